@@ -1,0 +1,259 @@
+#include "platform/db/Database.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace veq::db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+QString messageOf(sqlite3* handle) {
+    return handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
+}
+
+sqlite3* openHandle(const QString& path, int flags) {
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = messageOf(handle);
+        sqlite3_close(handle);
+        throw EngineError(kCannotOpenDatabase,
+                          QStringLiteral("Cannot open the database file '%1': %2").arg(path, why));
+    }
+    return handle;
+}
+
+void applyKey(sqlite3* handle, const QString& key) {
+    const QByteArray bytes = key.toUtf8();
+    sqlite3_key(handle, bytes.constData(), bytes.size());
+}
+
+class Statement {
+public:
+    Statement(sqlite3* handle, const QString& sql) {
+        rc_ = sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    int prepareResult() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+int bindAll(sqlite3_stmt* stmt, const Params& params) {
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != static_cast<int>(params.size()))
+        return SQLITE_RANGE;
+    for (int i = 0; i < expected; ++i) {
+        const Param& p = params[static_cast<size_t>(i)];
+        int rc = SQLITE_OK;
+        switch (p.kind()) {
+        case Param::Kind::Null:
+            rc = sqlite3_bind_null(stmt, i + 1);
+            break;
+        case Param::Kind::Text: {
+            const QByteArray utf8 = p.text().toUtf8();
+            rc = sqlite3_bind_text(stmt, i + 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        case Param::Kind::Integer:
+            rc = sqlite3_bind_int64(stmt, i + 1, p.integer());
+            break;
+        case Param::Kind::Decimal:
+            rc = sqlite3_bind_double(stmt, i + 1, p.decimal());
+            break;
+        }
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+    }
+    }
+}
+
+bool isDeletion(const QString& sql) {
+    return sql.trimmed().startsWith(QStringLiteral("DELETE"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+Database::Database(sqlite3* handle, QString path) : handle_(handle), path_(std::move(path)) {}
+
+Database::~Database() {
+    if (inTransaction_)
+        sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(handle_);
+}
+
+std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
+    if (!QFileInfo::exists(path))
+        throw EngineError(kCannotOpenDatabase,
+                          QStringLiteral("The database file '%1' does not exist.").arg(path));
+    sqlite3* handle = openHandle(path, SQLITE_OPEN_READWRITE);
+    applyKey(handle, key);
+    // A wrong key (or a file that is no database) shows on the first read.
+    const int rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                                nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(handle);
+        throw EngineError(kWrongKey,
+                          QStringLiteral("The database file '%1' could not be read: the key is "
+                                         "wrong or the file is not a station database.")
+                              .arg(path));
+    }
+    std::unique_ptr<Database> db(new Database(handle, path));
+    db->configure();
+    return db;
+}
+
+std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {
+    if (QFileInfo::exists(path))
+        throw EngineError(kCannotOpenDatabase,
+                          QStringLiteral("The database file '%1' already exists.").arg(path));
+    sqlite3* handle = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    applyKey(handle, key);
+    std::unique_ptr<Database> db(new Database(handle, path));
+    db->configure();
+    return db;
+}
+
+void Database::configure() {
+    sqlite3_extended_result_codes(handle_, 1);
+    sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
+    executeScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;"));
+}
+
+void Database::raise(int code, const QString& sql) const {
+    const QString engineMessage = messageOf(handle_);
+    switch (code) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+        throw EngineError(kDuplicateKey,
+                          QStringLiteral("The row would duplicate a value in a unique index or "
+                                         "PRIMARY KEY (%1).")
+                              .arg(engineMessage));
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        if (isDeletion(sql))
+            throw EngineError(kRowHasDependants,
+                              QStringLiteral("The row cannot be deleted: other rows depend on it "
+                                             "(COLUMN REFERENCE constraint)."));
+        throw EngineError(kNoMasterRow,
+                          QStringLiteral("The row has no master row (FOREIGN KEY constraint)."));
+    default:
+        throw EngineError(kUnexpectedEngineError,
+                          QStringLiteral("Unexpected engine error %1: %2").arg(code).arg(engineMessage));
+    }
+}
+
+int Database::execute(const QString& sql, const Params& params, ExecOption) {
+    Statement stmt(handle_, sql);
+    if (stmt.prepareResult() != SQLITE_OK)
+        raise(stmt.prepareResult(), sql);
+    if (const int rc = bindAll(stmt.get(), params); rc != SQLITE_OK) {
+        if (rc == SQLITE_RANGE)
+            throw EngineError(kUnexpectedEngineError,
+                              QStringLiteral("Wrong number of parameters for a statement."));
+        raise(rc, sql);
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        raise(sqlite3_extended_errcode(handle_), sql);
+    return sqlite3_changes(handle_);
+}
+
+void Database::executeScript(const QString& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    sqlite3_free(error);
+    if (rc != SQLITE_OK)
+        raise(sqlite3_extended_errcode(handle_), sql);
+}
+
+Recordset Database::query(const QString& sql, const Params& params) {
+    Statement stmt(handle_, sql);
+    if (stmt.prepareResult() != SQLITE_OK)
+        raise(stmt.prepareResult(), sql);
+    if (const int rc = bindAll(stmt.get(), params); rc != SQLITE_OK) {
+        if (rc == SQLITE_RANGE)
+            throw EngineError(kUnexpectedEngineError,
+                              QStringLiteral("Wrong number of parameters for a query."));
+        raise(rc, sql);
+    }
+    const int columnCount = sqlite3_column_count(stmt.get());
+    QStringList columns;
+    for (int c = 0; c < columnCount; ++c)
+        columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), c));
+    std::vector<std::vector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(static_cast<size_t>(columnCount));
+        for (int c = 0; c < columnCount; ++c)
+            row.push_back(columnValue(stmt.get(), c));
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        raise(sqlite3_extended_errcode(handle_), sql);
+    return Recordset(std::move(columns), std::move(rows));
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params) {
+    Recordset rs = query(sql, params);
+    if (rs.isEmpty() || rs.fieldCount() == 0)
+        return QVariant();
+    return rs.field(0).value();
+}
+
+void Database::begin() {
+    if (inTransaction_)
+        throw EngineError(3003, QStringLiteral("A transaction is already open on this connection."));
+    executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+    inTransaction_ = true;
+}
+
+void Database::commit() {
+    if (!inTransaction_)
+        throw EngineError(3034, QStringLiteral("Commit without an open transaction."));
+    executeScript(QStringLiteral("COMMIT"));
+    inTransaction_ = false;
+}
+
+void Database::rollback() {
+    if (!inTransaction_)
+        return;
+    inTransaction_ = false;
+    sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+long long Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(handle_); }
+
+TransactionGuard::~TransactionGuard() {
+    if (!done_)
+        db_.rollback();
+}
+
+void TransactionGuard::commit() {
+    db_.commit();
+    done_ = true;
+}
+
+} // namespace veq::db

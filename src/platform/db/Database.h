@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/db/EngineError.h"
+#include "platform/db/Param.h"
+#include "platform/db/Recordset.h"
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+namespace veq::db {
+
+// How a statement is run. The old engine's "fail on error" and "pass-through" options are
+// accepted so that callers can state them, but every statement here fails as a whole and raises
+// its error: a refused row is never dropped silently.
+enum class ExecOption { None = 0, PassThrough = 64, FailOnError = 128 };
+
+// One connection to an encrypted station database.
+class Database {
+public:
+    // Opens an existing file. A missing file, a file that is not a database or a wrong key
+    // raise EngineError with a clear description; the key itself is never part of it.
+    static std::unique_ptr<Database> open(const QString& path, const QString& key);
+    // Creates a new, empty encrypted file (replacing nothing: the file must not exist).
+    static std::unique_ptr<Database> create(const QString& path, const QString& key);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return path_; }
+
+    // Runs one statement with `?` parameters bound by type; returns the rows it changed.
+    int execute(const QString& sql, const Params& params = {}, ExecOption option = ExecOption::None);
+    // Runs several statements of a script without parameters (schema creation).
+    void executeScript(const QString& sql);
+    // Reads the rows of a query into memory.
+    Recordset query(const QString& sql, const Params& params = {});
+    // First column of the first row, or a null value when the query gives no row.
+    QVariant scalar(const QString& sql, const Params& params = {});
+
+    // Transactions are never nested: begin() inside an open one raises an error.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return inTransaction_; }
+
+    long long lastInsertRowId() const;
+
+private:
+    Database(sqlite3* handle, QString path);
+    [[noreturn]] void raise(int code, const QString& sql) const;
+    void configure();
+
+    sqlite3* handle_ = nullptr;
+    QString path_;
+    bool inTransaction_ = false;
+};
+
+// Rolls the connection's transaction back unless commit() was called.
+class TransactionGuard {
+public:
+    explicit TransactionGuard(Database& db) : db_(db) { db_.begin(); }
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+} // namespace veq::db

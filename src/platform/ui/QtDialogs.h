@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/ui/Dialogs.h"
+
+namespace veq::ui {
+
+// The real boxes, over QMessageBox, QInputDialog and QFileDialog.
+class QtDialogs : public Dialogs {
+public:
+    MsgResult msgBox(const QString& prompt, int style, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                     bool masked) override;
+    QString chooseFolder(const QString& caption, const QString& startFolder) override;
+};
+
+} // namespace veq::ui

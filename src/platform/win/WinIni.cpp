@@ -1,0 +1,46 @@
+#include "platform/win/WinIni.h"
+
+#include "platform/win/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+namespace veq::win {
+
+QString winIniPath() { return QDir(windowsDir()).filePath(QStringLiteral("WIN.INI")); }
+
+QString readProfileString(const QString& section, const QString& key, const QString& defaultValue) {
+    QFile file(winIniPath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return defaultValue;
+    QTextStream in(&file);
+    bool inSection = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            inSection = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return defaultValue;
+}
+
+namespace {
+QString intl(const QString& key, const QString& whenNoFile) {
+    if (!QFile::exists(winIniPath()))
+        return whenNoFile;
+    return readProfileString(QStringLiteral("INTL"), key);
+}
+} // namespace
+
+QString intlDecimal() { return intl(QStringLiteral("sDecimal"), QStringLiteral(",")); }
+QString intlThousand() { return intl(QStringLiteral("sThousand"), QStringLiteral(".")); }
+QString intlShortDate() { return intl(QStringLiteral("sShortDate"), QStringLiteral("dd/MM/yyyy")); }
+
+} // namespace veq::win

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace veq::win {
+
+// The stand-in for WIN.INI in the Windows folder. Reads a value as GetPrivateProfileStringA
+// would: the given default ("&" by convention) when the section or key is missing.
+QString readProfileString(const QString& section, const QString& key,
+                          const QString& defaultValue = QStringLiteral("&"));
+
+// Regional settings of the INTL section. When there is no WIN.INI at all, the regional settings
+// of the machine the program was made for apply: "," decimals, "." thousands, "dd/MM/yyyy".
+QString intlDecimal();
+QString intlThousand();
+QString intlShortDate();
+
+QString winIniPath();
+
+} // namespace veq::win

@@ -1,0 +1,170 @@
+#include "TestProgramFolder.h"
+#include "platform/db/Database.h"
+#include "platform/win/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace veq::db;
+
+namespace {
+
+// A small schema of a master, a detail that depends on it, and typed columns.
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        db = Database::create(path(), QStringLiteral("test-key"));
+        db->executeScript(QStringLiteral(
+            "CREATE TABLE M (K INTEGER PRIMARY KEY, T TEXT);"
+            "CREATE TABLE D (K INTEGER REFERENCES M(K), N INTEGER, PRIMARY KEY (K, N));"
+            "CREATE TABLE V (T TEXT, I INTEGER, R REAL, A TEXT, H TEXT, S INTEGER);"));
+    }
+    QString path() const { return QDir(dir.path()).filePath(QStringLiteral("x.db")); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+};
+
+int errorNumberOf(const std::function<void()>& action, QString* description = nullptr) {
+    try {
+        action();
+    } catch (const EngineError& e) {
+        if (description)
+            *description = e.description();
+        EXPECT_EQ(e.source(), kEngineSource);
+        return e.number();
+    }
+    return 0;
+}
+
+TEST_F(DatabaseTest, EngineErrorsCarryTheNumbersAndWordsTheErrorRoutineClassifies) {
+    db->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"), {1, QStringLiteral("a")});
+    db->execute(QStringLiteral("INSERT INTO D VALUES (?, ?)"), {1, 1});
+
+    QString description;
+    EXPECT_EQ(errorNumberOf([&] { db->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"), {1, QStringLiteral("b")}); }, &description),
+              kDuplicateKey);
+    EXPECT_TRUE(description.contains(QStringLiteral("PRIMARY KEY")));
+
+    EXPECT_EQ(errorNumberOf([&] { db->execute(QStringLiteral("DELETE FROM M WHERE K = ?"), {1}); }, &description),
+              kRowHasDependants);
+    EXPECT_TRUE(description.contains(QStringLiteral("COLUMN REFERENCE")));
+
+    EXPECT_EQ(errorNumberOf([&] { db->execute(QStringLiteral("INSERT INTO D VALUES (?, ?)"), {9, 1}); }, &description),
+              kNoMasterRow);
+    EXPECT_TRUE(description.contains(QStringLiteral("FOREIGN KEY")));
+
+    EXPECT_EQ(errorNumberOf([&] { db->execute(QStringLiteral("INSERT INTO Nowhere VALUES (1)")); }),
+              kUnexpectedEngineError);
+    // Nothing of the refused statements was written.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM M")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM D")).toInt(), 1);
+}
+
+TEST_F(DatabaseTest, GuardRollsBackUnlessCommitted) {
+    {
+        TransactionGuard guard(*db);
+        db->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"), {1, QStringLiteral("a")});
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM M")).toInt(), 0);
+    {
+        TransactionGuard guard(*db);
+        db->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"), {2, QStringLiteral("b")});
+        guard.commit();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM M")).toInt(), 1);
+}
+
+TEST_F(DatabaseTest, TransactionsAreNeverNested) {
+    db->begin();
+    EXPECT_THROW(db->begin(), EngineError);
+    db->rollback();
+    EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(DatabaseTest, TypedParametersAreStoredAndReadBackUnchanged) {
+    const QString text = QStringLiteral("D'ÁGUA ¬ AÇÃO é");
+    db->execute(QStringLiteral("INSERT INTO V VALUES (?, ?, ?, ?, ?, ?)"),
+                {text, 1234567890123LL, 12.5, QDate(2026, 2, 28), QTime(7, 5), Param::yesNo(true)});
+    db->execute(QStringLiteral("INSERT INTO V VALUES (?, ?, ?, ?, ?, ?)"),
+                {QString(""), Param(), Param(), QDate(), QTime(), Param::yesNo(false)});
+
+    Recordset rs = db->query(QStringLiteral("SELECT t, I, r, a, h, s FROM V ORDER BY rowid"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs[QStringLiteral("T")].toString(), text);
+    EXPECT_EQ(rs[QStringLiteral("i")].toLongLong(), 1234567890123LL);
+    EXPECT_DOUBLE_EQ(rs[QStringLiteral("R")].toDouble(), 12.5);
+    EXPECT_EQ(rs[QStringLiteral("A")].toString(), QStringLiteral("2026-02-28"));
+    EXPECT_EQ(rs[QStringLiteral("A")].toDate(), QDate(2026, 2, 28));
+    EXPECT_EQ(rs[QStringLiteral("H")].toTime(), QTime(7, 5));
+    EXPECT_EQ(rs[QStringLiteral("S")].value().toInt(), -1);
+    EXPECT_TRUE(rs[QStringLiteral("S")].toYesNo());
+
+    rs.moveNext();
+    EXPECT_FALSE(rs[0].isNull()); // empty text is not NULL
+    EXPECT_EQ(rs[0].toString(), QString());
+    EXPECT_TRUE(rs[1].isNull());
+    EXPECT_TRUE(rs[3].isNull()); // an empty date is stored as NULL
+    EXPECT_TRUE(rs[4].isNull());
+    EXPECT_EQ(rs[5].value().toInt(), 0);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+}
+
+TEST_F(DatabaseTest, ApostropheInATextCannotChangeTheStatement) {
+    db->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"), {1, QStringLiteral("x")});
+    const QString hostile = QStringLiteral("x' OR '1'='1");
+    Recordset rs = db->query(QStringLiteral("SELECT K FROM M WHERE T = ?"), {hostile});
+    EXPECT_TRUE(rs.isEmpty());
+}
+
+TEST_F(DatabaseTest, WrongParameterCountIsAnEngineError) {
+    EXPECT_THROW(db->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"), {1}), EngineError);
+}
+
+TEST_F(DatabaseTest, FileIsEncryptedAndAWrongKeyIsRefusedClearly) {
+    db->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"), {1, QStringLiteral("segredo")});
+    db.reset();
+
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains("segredo"));
+
+    try {
+        Database::open(path(), QStringLiteral("wrong-key"));
+        FAIL() << "a wrong key opened the database";
+    } catch (const EngineError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("key is wrong")));
+        EXPECT_FALSE(e.description().contains(QStringLiteral("test-key")));
+        EXPECT_FALSE(e.description().contains(QStringLiteral("wrong-key")));
+    }
+    EXPECT_NO_THROW(Database::open(path(), QStringLiteral("test-key")));
+}
+
+TEST_F(DatabaseTest, MissingFileIsNotCreatedSilently) {
+    const QString missing = QDir(dir.path()).filePath(QStringLiteral("none.db"));
+    EXPECT_THROW(Database::open(missing, QStringLiteral("k")), EngineError);
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(DatabaseTest, TwoConnectionsWorkSideBySide) {
+    auto second = Database::open(path(), QStringLiteral("test-key"));
+    db->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"), {1, QStringLiteral("a")});
+    EXPECT_EQ(second->scalar(QStringLiteral("SELECT T FROM M WHERE K = 1")).toString(), QStringLiteral("a"));
+    second->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"), {2, QStringLiteral("b")});
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM M")).toInt(), 2);
+}
+
+TEST(BuiltDatabase, OpensWithTheConfiguredKeyOnly) {
+    veq::test::TestProgramFolder folder;
+    EXPECT_NO_THROW(folder.open());
+    EXPECT_THROW(Database::open(folder.databasePath(), QStringLiteral("not-the-key")), EngineError);
+}
+
+} // namespace

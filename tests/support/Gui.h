@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class QAbstractButton;
+class QLineEdit;
+class QTableWidget;
+
+namespace veq::test {
+
+// Small helpers for driving real widgets in tests.
+
+// Gives the widget the focus, as a user's click or Tab would, and processes events.
+void focus(QWidget* widget);
+// Focuses a field and types the text key by key (each key passes the field's key filters).
+void type(QWidget* field, const QString& text);
+// Leaves the focused field by moving the focus to `next` (runs leave checks).
+void leaveTo(QWidget* next);
+// Clicks a button with the mouse and processes events.
+void click(QAbstractButton* button);
+// Text of one cell of a table widget ("" for an empty cell).
+QString cell(const QTableWidget* grid, int row, int column);
+// Runs the event loop until nothing is pending.
+void settle();
+
+} // namespace veq::test

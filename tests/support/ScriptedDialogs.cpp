@@ -1,0 +1,119 @@
+#include "ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace veq::test {
+
+namespace {
+const char* kindName(ScriptedDialogs::Shown::Kind kind) {
+    switch (kind) {
+    case ScriptedDialogs::Shown::Kind::Message:
+        return "message box";
+    case ScriptedDialogs::Shown::Kind::Input:
+        return "input box";
+    default:
+        return "folder choice";
+    }
+}
+} // namespace
+
+ScriptedDialogs& ScriptedDialogs::expectMessage(const QString& prompt, ui::MsgResult answer,
+                                                std::optional<int> style,
+                                                std::optional<QString> title) {
+    expected_.push_back({Shown::Kind::Message, prompt, false, style, title, answer, {}});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectMessageContaining(const QString& part, ui::MsgResult answer,
+                                                          std::optional<int> style,
+                                                          std::optional<QString> title) {
+    expected_.push_back({Shown::Kind::Message, part, true, style, title, answer, {}});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, const QString& answer,
+                                              std::optional<QString> title) {
+    expected_.push_back({Shown::Kind::Input, prompt, false, std::nullopt, title, ui::Ok, answer});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectFolder(const QString& answer) {
+    expected_.push_back({Shown::Kind::Folder, {}, true, std::nullopt, std::nullopt, ui::Ok, answer});
+    return *this;
+}
+
+std::optional<ScriptedDialogs::Expected>
+ScriptedDialogs::take(Shown::Kind kind, const QString& prompt, int style, const QString& title) {
+    if (expected_.empty()) {
+        ADD_FAILURE() << "unexpected " << kindName(kind) << ": \"" << prompt.toStdString()
+                      << "\" titled \"" << title.toStdString() << "\"";
+        return std::nullopt;
+    }
+    Expected next = expected_.front();
+    expected_.pop_front();
+    const bool promptMatches =
+        next.containing ? prompt.contains(next.prompt) : prompt == next.prompt;
+    if (next.kind != kind || !promptMatches) {
+        ADD_FAILURE() << "expected " << kindName(next.kind) << " \"" << next.prompt.toStdString()
+                      << "\", got " << kindName(kind) << " \"" << prompt.toStdString() << "\"";
+        return std::nullopt;
+    }
+    if (next.style && *next.style != style)
+        ADD_FAILURE() << "box \"" << prompt.toStdString() << "\": style " << style
+                      << ", expected " << *next.style;
+    if (next.title && *next.title != title)
+        ADD_FAILURE() << "box \"" << prompt.toStdString() << "\": title \"" << title.toStdString()
+                      << "\", expected \"" << next.title->toStdString() << "\"";
+    return next;
+}
+
+ui::MsgResult ScriptedDialogs::msgBox(const QString& prompt, int style, const QString& title) {
+    const QString shownTitle = title.isEmpty() ? ui::kApplicationTitle : title;
+    shown_.push_back({Shown::Kind::Message, prompt, style, shownTitle, false});
+    auto next = take(Shown::Kind::Message, prompt, style, shownTitle);
+    if (next)
+        return next->answer;
+    // Unscripted: answer with the cancelling button so that nothing is written by accident.
+    switch (ui::buttonsOf(style)) {
+    case ui::YesNo:
+        return ui::No;
+    case ui::OkOnly:
+        return ui::Ok;
+    default:
+        return ui::Cancel;
+    }
+}
+
+QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString&,
+                                  bool masked) {
+    const QString shownTitle = title.isEmpty() ? ui::kApplicationTitle : title;
+    shown_.push_back({Shown::Kind::Input, prompt, 0, shownTitle, masked});
+    auto next = take(Shown::Kind::Input, prompt, 0, shownTitle);
+    return next ? next->text : QString();
+}
+
+QString ScriptedDialogs::chooseFolder(const QString& caption, const QString&) {
+    shown_.push_back({Shown::Kind::Folder, caption, 0, {}, false});
+    auto next = take(Shown::Kind::Folder, caption, 0, {});
+    return next ? next->text : QString();
+}
+
+void ScriptedDialogs::verifyDone() {
+    for (const Expected& e : expected_)
+        ADD_FAILURE() << "expected " << kindName(e.kind) << " was never shown: \""
+                      << e.prompt.toStdString() << "\"";
+    expected_.clear();
+}
+
+DialogScript::DialogScript() {
+    auto owned = std::make_unique<ScriptedDialogs>();
+    script_ = owned.get();
+    ui::setDialogs(std::move(owned));
+}
+
+DialogScript::~DialogScript() {
+    script_->verifyDone();
+    ui::setDialogs(nullptr);
+}
+
+} // namespace veq::test

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/ui/Dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+namespace veq::test {
+
+// A strict script of the boxes a test expects, in order, each with its answer. A box that was
+// not expected, or that differs from the expectation, fails the test at once (gtest failure);
+// verifyDone() fails it when an expected box was never shown.
+class ScriptedDialogs : public ui::Dialogs {
+public:
+    struct Shown {
+        enum class Kind { Message, Input, Folder } kind;
+        QString prompt;
+        int style = 0;
+        QString title; // as shown: "VEQ" when the caller gave none
+        bool masked = false;
+    };
+
+    // Expect a message box with this prompt (and, when given, this style and title).
+    ScriptedDialogs& expectMessage(const QString& prompt, ui::MsgResult answer = ui::Ok,
+                                   std::optional<int> style = std::nullopt,
+                                   std::optional<QString> title = std::nullopt);
+    // Expect a message box whose prompt contains `part`.
+    ScriptedDialogs& expectMessageContaining(const QString& part, ui::MsgResult answer = ui::Ok,
+                                             std::optional<int> style = std::nullopt,
+                                             std::optional<QString> title = std::nullopt);
+    ScriptedDialogs& expectInput(const QString& prompt, const QString& answer,
+                                 std::optional<QString> title = std::nullopt);
+    ScriptedDialogs& expectFolder(const QString& answer);
+
+    ui::MsgResult msgBox(const QString& prompt, int style, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                     bool masked) override;
+    QString chooseFolder(const QString& caption, const QString& startFolder) override;
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    bool allShown() const { return expected_.empty(); }
+    // Fails the current test for every expected box that was not shown.
+    void verifyDone();
+
+private:
+    struct Expected {
+        Shown::Kind kind;
+        QString prompt;
+        bool containing = false;
+        std::optional<int> style;
+        std::optional<QString> title;
+        ui::MsgResult answer = ui::Ok;
+        QString text;
+    };
+    std::optional<Expected> take(Shown::Kind kind, const QString& prompt, int style,
+                                 const QString& title);
+
+    std::deque<Expected> expected_;
+    std::vector<Shown> shown_;
+};
+
+// Installs a fresh scripted service for the lifetime of the object and checks it at the end.
+class DialogScript {
+public:
+    DialogScript();
+    ~DialogScript();
+    ScriptedDialogs* operator->() { return script_; }
+    ScriptedDialogs& get() { return *script_; }
+
+private:
+    ScriptedDialogs* script_;
+};
+
+} // namespace veq::test
