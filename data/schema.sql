@@ -1,2 +1,2 @@
--- placeholder: the full schema follows
-CREATE TABLE MUNCP (NMUNCP INTEGER PRIMARY KEY, DMUNCP TEXT COLLATE NOCASE, DRESMDMUNCP TEXT COLLATE NOCASE);
+-- Station tables: generated from the column registry later.
+CREATE TABLE TB_VEQpMOVMN (IOBJTV TEXT);

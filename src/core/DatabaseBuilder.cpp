@@ -59,7 +59,12 @@ void loadLookup(db::Database& db, const QString& path) {
 void buildDatabase(const QString& path, const QString& dataDir) {
     auto db = db::Database::create(path, win::Settings::value(win::SettingKey::DatabaseKey));
     db->begin();
-    db->executeScript(readText(QDir(dataDir).filePath(QStringLiteral("schema.sql"))));
+    // The station tables first, then the read-only lookup tables with their rows.
+    for (const QString& script : {QStringLiteral("schema.sql"), QStringLiteral("lookup-schema.sql")}) {
+        const QString scriptPath = QDir(dataDir).filePath(script);
+        if (QFile::exists(scriptPath))
+            db->executeScript(readText(scriptPath));
+    }
     const QDir lookups(QDir(dataDir).filePath(QStringLiteral("lookups")));
     for (const QFileInfo& csv : lookups.entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name))
         loadLookup(*db, csv.absoluteFilePath());
