@@ -1,0 +1,131 @@
+#include "common/FieldHelpers.h"
+
+#include "common/SharedState.h"
+#include "platform/win/WinIni.h"
+
+namespace veq::common {
+
+void Trocar_Apostrofo(int& KeyAscii) {
+    if (KeyAscii == kKeyApostrophe)
+        KeyAscii = kKeyBackquote;
+}
+
+void Digitar_Numero(int& KeyAscii) {
+    if (KeyAscii == kKeyBackspace || KeyAscii == kKeyEnter)
+        return;
+    if (KeyAscii < kKeyZero || KeyAscii > kKeyNine)
+        KeyAscii = 0;
+}
+
+void Digitar_Decimal(const QString& text, int length, int& KeyAscii, int& maxLength) {
+    state().PosVirgula = posicaoVirgula(text);
+    if ((KeyAscii >= kKeyZero && KeyAscii <= kKeyNine) || KeyAscii == kKeyBackspace)
+        return;
+    if (KeyAscii == kKeyComma) {
+        maxLength = length;
+        if (!isNumeric(text + QLatin1Char(',')))
+            KeyAscii = 0;
+        return;
+    }
+    KeyAscii = 0;
+}
+
+QString Converter_Maiusculas(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return text;
+    return text.toUpper();
+}
+
+bool Consistir_Decimais(const QString& text, int decimals) {
+    const int pos = posicaoVirgula(text);
+    state().PosVirgula = pos;
+    return pos == 0 || text.size() - pos <= decimals;
+}
+
+QString decimaisMessage(int decimals) {
+    return QStringLiteral("Digitar apenas ") + QString::number(decimals) +
+           QStringLiteral(" casas decimais");
+}
+
+int posicaoVirgula(const QString& text) {
+    return text.indexOf(QLatin1Char(',')) + 1;
+}
+
+int Contar_VirgulaPonto(const QString& text) {
+    return static_cast<int>(text.count(QLatin1Char(',')) + text.count(QLatin1Char('.')));
+}
+
+int Contar_PontoBarra(const QString& text) {
+    return static_cast<int>(text.count(QLatin1Char('.')) + text.count(QLatin1Char('/')));
+}
+
+QString Retirar_Espacos(QString& text) {
+    if (text.isNull())
+        return QString();
+    text.remove(QLatin1Char(' '));
+    return text;
+}
+
+namespace {
+QString literalsOf(const QString& mask) {
+    QString literals;
+    for (const QChar c : mask)
+        if (c != QLatin1Char('@'))
+            literals += c;
+    return literals;
+}
+} // namespace
+
+QString Retirar_Mascara(const QString& text, const QString& mask) {
+    QString result = text;
+    for (const QChar literal : literalsOf(mask)) {
+        // One pass over the length the text had when the pass began; the character that moves
+        // into a cut place is not looked at again in the same pass.
+        const qsizetype passLength = result.size();
+        for (qsizetype position = 0; position < passLength && position < result.size(); ++position)
+            if (result.at(position) == literal)
+                result.remove(position, 1);
+    }
+    return result;
+}
+
+QString Aplicar_Mascara(const QString& text, const QString& mask) {
+    QString result(mask.size(), QLatin1Char(' '));
+    qsizetype next = text.size() - 1;
+    for (qsizetype i = mask.size() - 1; i >= 0; --i) {
+        if (mask.at(i) != QLatin1Char('@'))
+            result[i] = mask.at(i);
+        else if (next >= 0)
+            result[i] = text.at(next--);
+    }
+    // Characters beyond the mask's places stay in front, so that nothing typed is lost.
+    if (next >= 0)
+        result.prepend(text.left(next + 1));
+    return result.trimmed();
+}
+
+bool isNumeric(const QString& text) {
+    const QString decimal = win::intlDecimal();
+    const QString thousand = win::intlThousand();
+    const QString body = text.trimmed();
+    qsizetype i = 0;
+    if (i < body.size() && (body.at(i) == QLatin1Char('-') || body.at(i) == QLatin1Char('+')))
+        ++i;
+    bool digits = false;
+    bool inDecimals = false;
+    for (; i < body.size(); ++i) {
+        const QChar c = body.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            digits = true;
+        } else if (!decimal.isEmpty() && c == decimal.at(0) && !inDecimals) {
+            inDecimals = true;
+        } else if (!thousand.isEmpty() && c == thousand.at(0) && !inDecimals && digits) {
+            // thousands separators are taken loosely among the integer digits
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+} // namespace veq::common

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+namespace veq::common {
+
+// Key codes of a KeyPress as the forms receive them.
+enum KeyCode : int {
+    kKeyBackspace = 8,
+    kKeyEnter = 13,
+    kKeyApostrophe = 39,
+    kKeyComma = 44,
+    kKeyZero = 48,
+    kKeyNine = 57,
+    kKeyBackquote = 96,
+};
+
+// Key filters: they get the key by reference and set it to 0 to discard it.
+
+// An apostrophe becomes a backquote; every other key passes.
+void Trocar_Apostrofo(int& KeyAscii);
+// Digits, backspace and Enter only.
+void Digitar_Numero(int& KeyAscii);
+// Key filter of a decimal field holding `text`: digits and backspace pass; a comma sets
+// `maxLength` to `length` and passes only when the text followed by a comma is still a number;
+// any other key is discarded. Sets PosVirgula.
+void Digitar_Decimal(const QString& text, int length, int& KeyAscii, int& maxLength);
+
+// The text upper-cased, unless it is blank (then unchanged).
+QString Converter_Maiusculas(const QString& text);
+// Sets PosVirgula from the text and returns false when the decimal part after the first comma
+// is longer than `decimals` characters.
+bool Consistir_Decimais(const QString& text, int decimals);
+// The message a refused decimal part gets.
+QString decimaisMessage(int decimals);
+
+// Position (1-based) of the first comma, 0 when there is none.
+int posicaoVirgula(const QString& text);
+// Counts of "," and "." (respectively "." and "/") characters.
+int Contar_VirgulaPonto(const QString& text);
+int Contar_PontoBarra(const QString& text);
+// Removes every space, in place, and returns the result; a null text stays null.
+QString Retirar_Espacos(QString& text);
+
+// A mask keeps "@" for each character of the field and any other character as a literal.
+// Removes the mask's literals from the text, one left-to-right pass per literal.
+QString Retirar_Mascara(const QString& text, const QString& mask);
+// Formats the text with the mask (characters fill the "@" places from the right, places left
+// over become spaces) and trims the result. The field's maximum length becomes the mask's.
+QString Aplicar_Mascara(const QString& text, const QString& mask);
+
+// Whether the text is a number under the regional separators, as the old run time judged it:
+// sign, digits with thousands separators, at most one decimal separator, spaces around.
+bool isNumeric(const QString& text);
+
+} // namespace veq::common

@@ -1,0 +1,68 @@
+#include "common/NumberText.h"
+
+#include "platform/win/WinIni.h"
+
+#include <QMetaType>
+
+namespace veq::common {
+
+namespace {
+
+constexpr qsizetype kProfileBufferChars = 2047;
+
+// The first character of a regional separator, a space when it is empty.
+QString separator(const QString& value) {
+    return value.isEmpty() ? QStringLiteral(" ") : value.left(1);
+}
+
+QString doubleText(double value, const QString& decimal) {
+    // Fifteen significant digits, as the old run time converted a double.
+    QString text = QString::number(value, 'g', 15);
+    text.replace(QLatin1Char('e'), QLatin1Char('E'));
+    return text.replace(QLatin1Char('.'), decimal);
+}
+
+} // namespace
+
+QString Ler_Ini(const QString& section, const QString& key) {
+    return win::readProfileString(section, key, QStringLiteral("&")).left(kProfileBufferChars);
+}
+
+QString Formatar_Numero(const QVariant& value) {
+    // intlDecimal/intlThousand read WIN.INI with the "&" default, and give the machine's
+    // regional separators when there is no WIN.INI at all.
+    const QString decimal = separator(win::intlDecimal());
+    const QString thousand = separator(win::intlThousand());
+
+    QString text;
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        text = QString::number(value.toLongLong());
+        break;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        text = doubleText(value.toDouble(), decimal);
+        break;
+    case QMetaType::QString:
+        text = value.toString();
+        break;
+    default:
+        return QString();
+    }
+    while (text.contains(thousand))
+        text.remove(text.indexOf(thousand), 1);
+    if (const qsizetype at = text.indexOf(decimal); at >= 0)
+        text.replace(at, 1, QStringLiteral("."));
+    return text;
+}
+
+} // namespace veq::common

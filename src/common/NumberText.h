@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace veq::common {
+
+// One value of the regional settings file (section, key), "&" when the section or key is
+// missing, at most 2047 characters.
+QString Ler_Ini(const QString& section, const QString& key);
+
+// A number as text with "." as the decimal separator and no thousands separator, whatever the
+// regional settings say. Numbers are converted with the regional decimal separator first; a text
+// has its thousands separators removed and its first decimal separator turned into ".". Null,
+// empty, dates, yes/no and other kinds give an empty text.
+QString Formatar_Numero(const QVariant& value);
+
+} // namespace veq::common

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace veq::common {
+
+// The text a marked save keeps in MarcaTransacao while its transaction is open.
+inline const QString kInicioTransacao = QStringLiteral("inicio transacao");
+
+// A code that holds nothing until it is first set and reads as 0 while empty (the purpose of
+// the filling before the purpose dialog has ever closed).
+class EmptyOrInt {
+public:
+    EmptyOrInt() = default;
+    EmptyOrInt(int value) : value_(value) {}
+    EmptyOrInt& operator=(int value) {
+        value_ = value;
+        return *this;
+    }
+    bool isEmpty() const { return !value_.has_value(); }
+    void clear() { value_.reset(); }
+    operator int() const { return value_.value_or(0); }
+
+private:
+    std::optional<int> value_;
+};
+
+// The state every screen shares for the whole run of the program, never saved between runs.
+// Statement keys are plain ints: a sequence above 32767 is refused where a key is read back, not
+// by the type that holds it. SQL is built where it runs, with bound parameters, so there is no
+// shared SQL buffer.
+struct SharedState {
+    // Connections. dbVurez: the register's and the data-entry forms' connection, opened anew by
+    // every load of the MDI frame; dbform: the main screen's own; dbDestino: the database that
+    // receives copied rows (import, carry-over).
+    std::unique_ptr<db::Database> dbVurez;
+    std::unique_ptr<db::Database> dbform;
+    std::unique_ptr<db::Database> dbDestino;
+
+    // Error and save state, worked on by the error routine and the save helper.
+    bool ErroGravacao = false;
+    bool ContinuarAposErro = false;
+    QString MarcaTransacao;
+    // The connection whose transaction MarcaTransacao marks; the error routine rolls it back.
+    db::Database* ConexaoMarcada = nullptr;
+    // Explanatory texts by error number (entry n - 3000, entry 267 for error 2446); ships empty.
+    std::map<int, QString> TextoErroDAO;
+
+    // The current statement.
+    int NMUNCPAtual = 0;
+    int NSEQNCAtual = 0;
+    QDate AINFRMAtual;
+    QString RazaoSocialAtual;
+
+    // A statement handled outside the current one (export, carry-over).
+    int NMUNCPSelec = 0;
+    int NSEQNCSelec = 0;
+    // The information date written into every row carried over for one establishment.
+    QDate AINFRMExtr;
+
+    // Modes and choices handed between screens.
+    QString ModoCadastro;
+    QString ModoManut;
+    EmptyOrInt Objetivo;
+    int OrigemLista = 0;
+    bool OrdemRazao = false;
+    QString ChaveSalva;
+    bool DadosConsistidos = false;
+    QString CCGCCadast;
+    bool ErroExportacao = false;
+
+    // Change tracking of the maintenance forms and the compartments still to be entered.
+    QString ConteudoInicial;
+    QString ConteudoAtual;
+    int QuantComprIncluir = 0;
+
+    // Position of the first comma of the decimal field being typed (0: none).
+    int PosVirgula = 0;
+
+    // Remembered grid rows of the list screens (0: none).
+    int LinhaVEQ = 0;
+    int LinhaDistrConsl = 0;
+    int LinhaVurezTanqu = 0;
+    int LinhaVurezTanquCompar = 0;
+    int LinhaVurezTanquAereo = 0;
+    int LinhaVurezTanquAereoCompar = 0;
+    int LinhaBomba = 0;
+    int LinhaBombaCompar = 0;
+    int LinhaBombaAereo = 0;
+    int LinhaBombaAereoCompar = 0;
+    int LinhaHistrVazmnSubtr = 0;
+    int LinhaHistrVazmnAereo = 0;
+    int LinhaProtcCatdc = 0;
+    int LinhaBaciaContn = 0;
+    int LinhaBaciaContn2 = 0;
+    int LinhaMontrAmbnt = 0;
+    int LinhaMontrAmbntAereo = 0;
+    int LinhaMovmn = 0;
+    int LinhaConsmAgua = 0;
+    int LinhaEflntLiqdo = 0;
+    int LinhaResdu = 0;
+    int LinhaPrevnEmissAr = 0;
+    int LinhaRuido = 0;
+    int LinhaGasBatri = 0;
+    int LinhaGasCompr = 0;
+    int LinhaGasBomba = 0;
+    int LinhaGasComprBatri = 0;
+    int LinhaGasBombaBatri = 0;
+
+    // What the statement list's load does: every remembered row of the data-entry lists and the
+    // compartment counter back to 0; the list's own row LinhaVEQ stays.
+    void resetRememberedRows();
+};
+
+// The one shared state of the program.
+SharedState& state();
+// Back to the state of a fresh start (closes its connections). For tests.
+void resetState();
+
+} // namespace veq::common

@@ -1,0 +1,143 @@
+#include "common/ui/ErrorRoutine.h"
+
+#include "common/RunTimeError.h"
+#include "common/SharedState.h"
+#include "platform/db/EngineError.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
+
+#include <new>
+
+namespace veq::common {
+
+namespace {
+
+struct CurrentError {
+    bool fromEngine = false;
+    int number = 0;
+    QString description;
+    QString source;
+};
+
+CurrentError describe(std::exception_ptr error) {
+    CurrentError current;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+        current.number = kInvalidProcedureCall;
+        current.description = QStringLiteral("Erro desconhecido");
+    } catch (const db::EngineError& e) {
+        current = {e.source().contains(QStringLiteral("DAO"), Qt::CaseInsensitive), e.number(),
+                   e.description(), e.source()};
+    } catch (const RunTimeError& e) {
+        current = {false, e.number(), e.description(), e.source()};
+    } catch (const std::bad_alloc&) {
+        current = {false, 7, QStringLiteral("Memória insuficiente"), kRunTimeSource};
+    } catch (const std::exception& e) {
+        current = {false, kInvalidProcedureCall, QString::fromLocal8Bit(e.what()), kRunTimeSource};
+    } catch (...) {
+        current = {false, kInvalidProcedureCall, QStringLiteral("Erro desconhecido"),
+                   kRunTimeSource};
+    }
+    return current;
+}
+
+QString engineMessage(const QString& description) {
+    const auto has = [&](const char* words) {
+        return description.contains(QLatin1String(words), Qt::CaseInsensitive);
+    };
+    if (has("unique index") || has("PRIMARY KEY"))
+        return QStringLiteral("Tentativa de inserir um registro já existente.");
+    if (has("COLUMN REFERENCE"))
+        return QStringLiteral("Tentativa de excluir um registro que possui dependentes.");
+    if (has("FOREIGN KEY"))
+        return QStringLiteral("Tentativa de inserir um registro que não possui um registro "
+                              "mestre correspondente.");
+    return QStringLiteral("Ocorreu um erro não previsto de DAO.");
+}
+
+void rollBackMarked() {
+    SharedState& s = state();
+    if (s.MarcaTransacao != kInicioTransacao)
+        return;
+    db::Database* marked = s.ConexaoMarcada ? s.ConexaoMarcada : s.dbVurez.get();
+    if (marked)
+        marked->rollback();
+    s.MarcaTransacao.clear();
+    s.ConexaoMarcada = nullptr;
+}
+
+// The explanatory text kept for an error number, if any.
+QString explanationFor(int number) {
+    int index = -1;
+    if (number == 2446)
+        index = 267;
+    else if (number >= 3000)
+        index = number - 3000;
+    const auto& texts = state().TextoErroDAO;
+    const auto found = texts.find(index);
+    return index >= 0 && found != texts.end() ? found->second : QString();
+}
+
+} // namespace
+
+bool Exibir_Erro(int number, const QString& description) {
+    QString text = QStringLiteral("Anote este Numero : <") + QString::number(number) +
+                   QStringLiteral("> : ") + description + explanationFor(number);
+    if (number > 3100 && number <= 3200) {
+        text += QStringLiteral(". O que recomendamos neste caso é Anotar o Numero do Erro, "
+                               "Cancelar a Operacao e comunicar-se com o Depto de Informática. "
+                               "Voce deseja cancelar esta operação ?");
+        return ui::MsgBox(text, ui::YesNo + ui::Critical, QStringLiteral("Atenção")) == ui::Yes;
+    }
+    return ui::MsgBox(text, ui::OkCancel + ui::Critical, QStringLiteral("Atenção")) == ui::Cancel;
+}
+
+void Tratar_Erro(std::exception_ptr error) {
+    SharedState& s = state();
+    s.ErroGravacao = true;
+    const CurrentError current = describe(error);
+    if (current.fromEngine) {
+        ui::MsgBox(engineMessage(current.description) + QStringLiteral("\r\n\r\n") +
+                       QString::number(current.number) + QStringLiteral(":") + current.description,
+                   ui::OkOnly + ui::Exclamation, QStringLiteral("-Fonte : ") + current.source);
+        s.ContinuarAposErro = false;
+        rollBackMarked();
+        ui::restorePointer();
+        return;
+    }
+    const bool stop = Exibir_Erro(current.number, current.description);
+    rollBackMarked();
+    ui::restorePointer();
+    s.ContinuarAposErro = !stop;
+}
+
+bool errorTail(std::exception_ptr error) {
+    state().ContinuarAposErro = false;
+    Tratar_Erro(std::move(error));
+    return state().ContinuarAposErro;
+}
+
+bool runSteps(const std::vector<std::function<void()>>& steps) {
+    for (const auto& step : steps) {
+        try {
+            step();
+        } catch (...) {
+            if (!errorTail())
+                return false;
+        }
+    }
+    return true;
+}
+
+bool runTrapped(const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (...) {
+        errorTail();
+        return false;
+    }
+}
+
+} // namespace veq::common

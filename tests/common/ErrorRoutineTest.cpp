@@ -1,0 +1,222 @@
+#include "common/ui/ErrorRoutine.h"
+#include "CommonFixture.h"
+#include "common/RunTimeError.h"
+
+using namespace veq;
+using namespace veq::common;
+using veq::test::CommonFixture;
+
+namespace {
+
+const QString kAdvice = QStringLiteral(
+    ". O que recomendamos neste caso é Anotar o Numero do Erro, Cancelar a Operacao e "
+    "comunicar-se com o Depto de Informática. Voce deseja cancelar esta operação ?");
+
+enum class Kind { Engine, RunTime };
+
+struct ErrorCase {
+    const char* name;
+    Kind kind;
+    int number;
+    QString description;
+    ui::MsgResult answer;
+    QString prompt;
+    int style;
+    QString title;
+    bool resumes;
+};
+
+const QString kDupl = QStringLiteral("Tentativa de inserir um registro já existente.");
+const QString kDeps = QStringLiteral("Tentativa de excluir um registro que possui dependentes.");
+const QString kMaster = QStringLiteral(
+    "Tentativa de inserir um registro que não possui um registro mestre correspondente.");
+const QString kOther = QStringLiteral("Ocorreu um erro não previsto de DAO.");
+const QString kFonte = QStringLiteral("-Fonte : DAO.Database");
+const QString kAtencao = QStringLiteral("Atenção");
+
+QString engineText(const QString& message, int number, const QString& description) {
+    return message + QStringLiteral("\r\n\r\n") + QString::number(number) + ":" + description;
+}
+QString question(int number, const QString& description) {
+    return QStringLiteral("Anote este Numero : <%1> : ").arg(number) + description;
+}
+
+const QString kPk = QStringLiteral("violates primary key");
+const QString kBoth = QStringLiteral("FOREIGN KEY and unique index");
+const QString kColRef = QStringLiteral("COLUMN REFERENCE constraint");
+const QString kFk = QStringLiteral("FOREIGN KEY constraint");
+const QString kDisk = QStringLiteral("disk I/O error");
+const QString kMismatch = QStringLiteral("Tipo incompatível");
+
+const ErrorCase kCases[] = {
+    {"lowercase primary key", Kind::Engine, 3022, kPk, ui::Ok, engineText(kDupl, 3022, kPk), 48,
+     kFonte, false},
+    {"both words: first row wins", Kind::Engine, 3201, kBoth, ui::Ok,
+     engineText(kDupl, 3201, kBoth), 48, kFonte, false},
+    {"column reference", Kind::Engine, 3200, kColRef, ui::Ok, engineText(kDeps, 3200, kColRef), 48,
+     kFonte, false},
+    {"foreign key", Kind::Engine, 3201, kFk, ui::Ok, engineText(kMaster, 3201, kFk), 48, kFonte,
+     false},
+    {"other engine error", Kind::Engine, 3146, kDisk, ui::Ok, engineText(kOther, 3146, kDisk), 48,
+     kFonte, false},
+    {"3100 OK resumes", Kind::RunTime, 3100, kDisk, ui::Ok, question(3100, kDisk), 17, kAtencao,
+     true},
+    {"3100 Cancel ends", Kind::RunTime, 3100, kDisk, ui::Cancel, question(3100, kDisk), 17,
+     kAtencao, false},
+    {"3101 No resumes", Kind::RunTime, 3101, kDisk, ui::No, question(3101, kDisk) + kAdvice, 20,
+     kAtencao, true},
+    {"3101 Yes ends", Kind::RunTime, 3101, kDisk, ui::Yes, question(3101, kDisk) + kAdvice, 20,
+     kAtencao, false},
+    {"3200 No resumes", Kind::RunTime, 3200, kDisk, ui::No, question(3200, kDisk) + kAdvice, 20,
+     kAtencao, true},
+    {"3200 Yes ends", Kind::RunTime, 3200, kDisk, ui::Yes, question(3200, kDisk) + kAdvice, 20,
+     kAtencao, false},
+    {"3201 OK resumes", Kind::RunTime, 3201, kDisk, ui::Ok, question(3201, kDisk), 17, kAtencao,
+     true},
+    {"13 OK resumes", Kind::RunTime, 13, kMismatch, ui::Ok, question(13, kMismatch), 17, kAtencao,
+     true},
+    {"13 Cancel ends", Kind::RunTime, 13, kMismatch, ui::Cancel, question(13, kMismatch), 17,
+     kAtencao, false},
+    {"negative number", Kind::RunTime, -2147, kDisk, ui::Ok, question(-2147, kDisk), 17, kAtencao,
+     true},
+};
+
+std::exception_ptr errorOf(const ErrorCase& c) {
+    if (c.kind == Kind::Engine)
+        return std::make_exception_ptr(db::EngineError(c.number, c.description));
+    return std::make_exception_ptr(RunTimeError(c.number, c.description));
+}
+
+class TratarErroTest : public CommonFixture {};
+
+TEST_F(TratarErroTest, DecisionTableWithAndWithoutAMarkedTransaction) {
+    for (const ErrorCase& c : kCases) {
+        for (const bool marked : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (marked ? " (marked)" : " (unmarked)"));
+            db->begin();
+            insertM(1);
+            if (marked) {
+                state().MarcaTransacao = kInicioTransacao;
+                state().ConexaoMarcada = db.get();
+            }
+            state().ErroGravacao = false;
+            state().ContinuarAposErro = !c.resumes;
+            ui::showHourglass();
+            dialogs->expectMessage(c.prompt, c.answer, c.style, c.title);
+
+            Tratar_Erro(errorOf(c));
+
+            EXPECT_TRUE(state().ErroGravacao);
+            EXPECT_EQ(state().ContinuarAposErro, c.resumes);
+            EXPECT_FALSE(ui::hourglassShown());
+            EXPECT_EQ(db->inTransaction(), !marked);
+            EXPECT_TRUE(state().MarcaTransacao.isEmpty());
+            if (marked) {
+                EXPECT_EQ(countM(), 0);
+            } else {
+                EXPECT_EQ(countM(), 1); // the routine leaves an unmarked transaction alone
+                db->rollback();
+            }
+            dialogs->verifyDone();
+        }
+    }
+}
+
+TEST_F(TratarErroTest, CalledInsideACatchItTakesTheErrorBeingHandled) {
+    dialogs->expectMessage(question(13, kMismatch), ui::Ok, 17, kAtencao);
+    try {
+        throw RunTimeError(13, kMismatch);
+    } catch (...) {
+        EXPECT_TRUE(errorTail());
+    }
+}
+
+TEST_F(TratarErroTest, RealEngineErrorsGetTheirMessages) {
+    insertM(1);
+    db->execute(QStringLiteral("INSERT INTO D VALUES (1, 1)"));
+    struct {
+        const char* sql;
+        QString message;
+    } const cases[] = {
+        {"INSERT INTO M VALUES (1, 'y')", kDupl},
+        {"DELETE FROM M WHERE K = 1", kDeps},
+        {"INSERT INTO D VALUES (9, 1)", kMaster},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        dialogs->expectMessageContaining(c.message + QStringLiteral("\r\n\r\n"), ui::Ok, 48,
+                                         kFonte);
+        try {
+            db->execute(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << "no error";
+        } catch (...) {
+            EXPECT_FALSE(errorTail());
+        }
+        dialogs->verifyDone();
+    }
+}
+
+TEST_F(TratarErroTest, EngineNumberedErrorFromElsewhereIsAskedAbout) {
+    dialogs->expectMessage(question(3022, kDisk), ui::Ok, 17, kAtencao);
+    Tratar_Erro(std::make_exception_ptr(db::EngineError(3022, kDisk, QStringLiteral("VEQ"))));
+    EXPECT_TRUE(state().ContinuarAposErro);
+}
+
+TEST_F(TratarErroTest, ExplanatoryTextsAreAppendedOnlyWhenPresent) {
+    state().TextoErroDAO[201] = QStringLiteral(" [sem mestre]");
+    state().TextoErroDAO[267] = QStringLiteral(" [2446]");
+    dialogs->expectMessage(question(3201, kDisk) + QStringLiteral(" [sem mestre]"), ui::Ok, 17);
+    dialogs->expectMessage(question(2446, kDisk) + QStringLiteral(" [2446]"), ui::Ok, 17);
+    dialogs->expectMessage(question(3202, kDisk), ui::Ok, 17);
+    dialogs->expectMessage(question(3150, kDisk) + kAdvice, ui::No, 20);
+    for (const int number : {3201, 2446, 3202, 3150})
+        Tratar_Erro(std::make_exception_ptr(RunTimeError(number, kDisk)));
+}
+
+TEST_F(TratarErroTest, OtherExceptionsAreAskedAboutWithTheirText) {
+    dialogs->expectMessage(question(5, QStringLiteral("bad thing")), ui::Cancel, 17);
+    Tratar_Erro(std::make_exception_ptr(std::runtime_error("bad thing")));
+    EXPECT_FALSE(state().ContinuarAposErro);
+}
+
+TEST_F(TratarErroTest, StepRunnerResumesOnlyWhenTheRoutineSaysSo) {
+    struct {
+        const char* name;
+        std::exception_ptr error;
+        ui::MsgResult answer;
+        bool completes;
+    } const cases[] = {
+        {"OK resumes", std::make_exception_ptr(RunTimeError(13, kMismatch)), ui::Ok, true},
+        {"Cancel ends", std::make_exception_ptr(RunTimeError(13, kMismatch)), ui::Cancel, false},
+        {"engine error ends", std::make_exception_ptr(db::EngineError(3022, kPk)), ui::Ok, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->expectMessageContaining(QString(), c.answer);
+        std::vector<int> ran;
+        const bool completed = runSteps({
+            [&] { ran.push_back(1); },
+            [&] {
+                ran.push_back(2);
+                std::rethrow_exception(c.error);
+            },
+            [&] { ran.push_back(3); },
+        });
+        EXPECT_EQ(completed, c.completes);
+        EXPECT_EQ(ran, c.completes ? std::vector<int>({1, 2, 3}) : std::vector<int>({1, 2}));
+        dialogs->verifyDone();
+    }
+}
+
+TEST_F(TratarErroTest, TrappedProcedureEndsAtTheError) {
+    dialogs->expectMessageContaining(QStringLiteral("<13>"), ui::Ok);
+    bool after = false;
+    EXPECT_FALSE(runTrapped([&] {
+        throw RunTimeError(13, kMismatch);
+        after = true;
+    }));
+    EXPECT_FALSE(after);
+    EXPECT_TRUE(runTrapped([] {}));
+}
+
+} // namespace
