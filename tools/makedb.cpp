@@ -1,5 +1,6 @@
-// Builds the shipped station database: the schema, then the lookup rows from the CSV files of
-// data/lookups (one file per table, first line the column names, ';' between fields, UTF-8).
+// Builds the shipped station database: the station tables from the column registry, the lookup
+// tables of data/lookup-schema.sql, then the lookup rows from the CSV files of data/lookups (one
+// file per table, first line the column names, ';' between fields, UTF-8).
 #include "core/DatabaseBuilder.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,7 @@
 #include "core/DatabaseBuilder.h"
 
+#include "core/TableRegistry.h"
+
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
 
@@ -31,8 +33,9 @@ void loadLookup(db::Database& db, const QString& path) {
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     int lineNumber = 1;
     while (!in.atEnd()) {
         const QString line = in.readLine();
@@ -59,18 +62,19 @@ void loadLookup(db::Database& db, const QString& path) {
 void buildDatabase(const QString& path, const QString& dataDir) {
     auto db = db::Database::create(path, win::Settings::value(win::SettingKey::DatabaseKey));
     db->begin();
-    // The station tables first, then the read-only lookup tables with their rows.
-    for (const QString& script : {QStringLiteral("schema.sql"), QStringLiteral("lookup-schema.sql")}) {
-        const QString scriptPath = QDir(dataDir).filePath(script);
-        if (QFile::exists(scriptPath))
-            db->executeScript(readText(scriptPath));
-    }
+    // The station tables from the registry, then the read-only lookup tables with their rows.
+    db->executeScript(stationSchemaSql());
+    const QString lookupSchema = QDir(dataDir).filePath(QStringLiteral("lookup-schema.sql"));
+    if (QFile::exists(lookupSchema))
+        db->executeScript(readText(lookupSchema));
     const QDir lookups(QDir(dataDir).filePath(QStringLiteral("lookups")));
-    for (const QFileInfo& csv : lookups.entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name))
+    for (const QFileInfo& csv :
+         lookups.entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name))
         loadLookup(*db, csv.absoluteFilePath());
     db->commit();
     // The shipped file stands alone: fold the write-ahead log back into it.
-    db->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode = DELETE;"));
+    db->executeScript(
+        QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode = DELETE;"));
 }
 
 } // namespace veq::core

@@ -1,0 +1,565 @@
+#include "core/TableRegistry.h"
+
+#include "platform/db/Database.h"
+
+#include <QHash>
+#include <stdexcept>
+
+namespace veq::core {
+
+namespace {
+
+// One table as text, so that the forty-odd definitions read like the record lists they follow.
+//
+// columns: "NAME kind, NAME kind, ..." in file order, where kind is
+//   i  whole number (32 bits)      l  whole number (64 bits)     r  decimal number
+//   d  date                        h  time of day                b  yes/no
+//   tN text of at most N characters                             m  text without limit
+// key:     the primary key columns, blank-separated; also the existence key of the import and
+//          the carry-over
+// parents: foreign keys "COL COL > PARENT; COL > PARENT" (the parent's columns have the same
+//          names). Every table with a statement key also hangs on EMPRS; that one is implied.
+// unique:  single columns unique over the whole table
+struct TableSpec {
+    const char* name;
+    const char* columns;
+    const char* key;
+    const char* parents;
+    const char* unique;
+};
+
+// The owner and address block shared by the five owner tables, after the item columns.
+#define VEQ_OWNER_BLOCK                                                                            \
+    "DRAZAOSOCIL t50, DCONTT t50, DLOGRD t50, NLOGRD i, DLOGRDCOMPM t20, DBAIRR t30, CCEP i, "     \
+    "NMUNCPDISTRFORNC i, DMUNCPDISTRFORNC t50, NDDD i, NTELFN i, NFAX i, DEMAIL t50"
+
+#define VEQ_HEAD "NMUNCP i, NSEQNC i, AINFRM d, "
+
+// Listed in merge order; TB_VEQpMOVMN, which belongs to no statement, last.
+const TableSpec kSpecs[] = {
+    {"EMPRS",
+     "NMUNCP i, NSEQNC i, DFANTS t50, DRAZAOSOCIL t50, DLOGRD t50, NLOGRD i, DLOGRDCOMPM t20, "
+     "DBAIRR t30, CCEP i, NDDD i, NTELFN i, NTELEX i, CCGC l, NRCQA i, NBACIA i, NUGRHI i, "
+     "CIBGE i, DATIVD t50, ACADST d, NSITCA t10, SMICROEMPRS t1, QLATTD r, QLONGT r, QALTTD r, "
+     "CCPF l, DEMAIL t50, NINSCRESTDL l, NINSCRMUNCP l, CSITU i",
+     "NMUNCP NSEQNC", "", ""},
+    {"TB_VUREZ",
+     VEQ_HEAD "IESTBL t1, DBANDR t50, NANP t20, NANPANTRR t20, ICLASSABNT i, QAREATERRN r, "
+              "QAREACONST r, QAREAARLIVRE r, QFUNCNADMNS i, QFUNCNOPERC i, HINICIFUNCM h, "
+              "HTERMNFUNCM h, NHORASJORNDDIA i, NDIASJORNDMES i, NDIASJORNDANO i, ILOCLZATIVD t1, "
+              "AINICIATIVD d, ALEVNT d",
+     "NMUNCP NSEQNC", "", ""},
+    {"TB_POSTORESPN",
+     VEQ_HEAD "DRESPN t50, NRG l, DRGORGAO t20, IUF t2, CCPF l, DLOGRD t50, NLOGRD i, "
+              "DLOGRDCOMPM t20, DBAIRR t30, CCEP i, NMUNCPRESPN i, DMUNCPRESPN t50, NDDD i, "
+              "NTELFN i, NFAX i, DEMAIL t50",
+     "NMUNCP NSEQNC", "", ""},
+    {"TB_POSTOCONTT",
+     VEQ_HEAD "DNOMEROTNR t50, DCARGOROTNR t50, NDDDROTNR i, NTELFNROTNR i, NFAX i, "
+              "DEMAILROTNR t50, NCELLRROTNR i, DNOMEEMERG t50, DCARGOEMERG t50, NDDDEMERG i, "
+              "NTELFNEMERG i, NFAXEMERG i, DEMAILEMERG t50, NCELLREMERG i, NPAGEREMERG i, "
+              "NDDDACINM i, NTELFNACINM i",
+     "NMUNCP NSEQNC", "", ""},
+    {"TB_POSTODISTRFORNC",
+     VEQ_HEAD "NIDENT i, DRAZAOSOCIL t50, IDISTRFORNC t1, DCONTT t50, DLOGRD t50, NLOGRD i, "
+              "DLOGRDCOMPM t20, DBAIRR t30, CCEP i, NMUNCPDISTRFORNC i, DMUNCPDISTRFORNC t50, "
+              "NDDD i, NTELFN i, NFAX i, DEMAIL t50",
+     "NMUNCP NSEQNC NIDENT", "", "NIDENT"},
+    {"TB_POSTOCOMRCSERVC", VEQ_HEAD "NCOMRCSERVC i, DCOMRCSERVC t50", "NMUNCP NSEQNC NCOMRCSERVC",
+     "", ""},
+    {"TB_POSTOUSOOCUPCSOLO", VEQ_HEAD "NUSOOCUPCSOLO i", "NMUNCP NSEQNC NUSOOCUPCSOLO", "", ""},
+    {"TB_POSTOTANQU",
+     VEQ_HEAD "ITANQU t1, NTANQU i, NIDENT t20, AINSTL d, NMATRL i, QCOMPRT i, ATESTEESTNQ d, "
+              "SSISTMPROTC t1, IPROTC t2, DPROTC t50, IFREQNMANTN t2, AMANTNULTMA d, IPROPR t1, "
+              "IPOSCA t1, NBASE i, DMATRLOUTRO t50, ITESTEESTNQ t2, ISITCA t1",
+     "NMUNCP NSEQNC ITANQU NTANQU", "", ""},
+    {"TB_POSTOTANQUPROPR", VEQ_HEAD "ITANQU t1, NTANQU i, " VEQ_OWNER_BLOCK,
+     "NMUNCP NSEQNC ITANQU NTANQU", "NMUNCP NSEQNC ITANQU NTANQU > TB_POSTOTANQU", ""},
+    {"TB_POSTOTANQUCOMPR",
+     VEQ_HEAD "ITANQU t1, NTANQU i, NCOMPR i, NBOCACARRG i, QCAPCD i, NCOMBS i, QRESPRALTRA i, "
+              "QRESPRDISTCRECPT i",
+     "NMUNCP NSEQNC ITANQU NTANQU NCOMPR", "NMUNCP NSEQNC ITANQU NTANQU > TB_POSTOTANQU", ""},
+    {"TB_POSTOBOMBA",
+     VEQ_HEAD "ITANQU t1, NBOMBA i, NIDENT t20, AINSTL d, NVALVLRETNC i, NFILTRO i, "
+              "ATESTEESTNQ d, SSISTMPROTC b, IPROTC t2, DPROTC t50, ITESTEESTNQ t2, IPROPR t1",
+     "NMUNCP NSEQNC ITANQU NBOMBA", "", ""},
+    {"TB_POSTOBOMBAPROPR", VEQ_HEAD "ITANQU t1, NBOMBA i, " VEQ_OWNER_BLOCK,
+     "NMUNCP NSEQNC ITANQU NBOMBA", "NMUNCP NSEQNC ITANQU NBOMBA > TB_POSTOBOMBA", ""},
+    // A link names a compartment too, but the deletion of a statement removes compartments and
+    // tanks before the links, so only the pump is enforced.
+    {"TB_POSTOBOMBATANQU", VEQ_HEAD "ITANQU t1, NBOMBA i, NTANQU i, NCOMPR i, NMATRL i, ILINHA t1",
+     "NMUNCP NSEQNC ITANQU NBOMBA NTANQU NCOMPR", "NMUNCP NSEQNC ITANQU NBOMBA > TB_POSTOBOMBA",
+     ""},
+    {"TB_POSTOCONTRESTQU",
+     VEQ_HEAD "ITANQU t1, ICONTRESTQUREGUA t1, ICONTRESTQUHIDRL t1, ICONTRESTQUELETR t1, "
+              "ICONTRESTQUPNEMT t1, ICONTRESTQUMAGNT t1, ICONTRESTQUOUTRO t1, DCONTRESTQU t50, "
+              "SLMC b, SATULZ b",
+     "NMUNCP NSEQNC ITANQU", "", ""},
+    {"TB_POSTOVAZMN",
+     VEQ_HEAD "ITANQU t1, AVAZMN d, ILOCAL t1, NTANQU i, NCOMPR i, NBOMBA i, DLOCAL t50, "
+              "NCOMBS i, DACAO t50, DACAOSITCA t50",
+     "NMUNCP NSEQNC ITANQU AVAZMN ILOCAL NTANQU NCOMPR NBOMBA", "", ""},
+    {"TB_POSTOBACIA", VEQ_HEAD "NBACIA i, QCONTN r, IREVST t50, SDRENG b, DDESTN t50",
+     "NMUNCP NSEQNC NBACIA", "", ""},
+    // The reservoir names a tank too, but the deletion of a statement removes tanks first.
+    {"TB_POSTOBACIARESRV", VEQ_HEAD "NBACIA i, ITANQU t1, NTANQU i",
+     "NMUNCP NSEQNC NBACIA ITANQU NTANQU", "NMUNCP NSEQNC NBACIA > TB_POSTOBACIA", ""},
+    {"TB_POSTOMOVMN", VEQ_HEAD "NCOMBS i, NSEQNCCOMBS i, DCOMBS t50, QCOMBS r, CUNIDDMEDDA i",
+     "NMUNCP NSEQNC NCOMBS NSEQNCCOMBS", "", ""},
+    {"TB_POSTOAREAABAST",
+     VEQ_HEAD "SSEMPAVMN b, SCONCR b, SASFLT b, SBLOCR b, SPARLL b, SOUTRO b, SDRENG b, "
+              "SDRENGSAO b, SDRENGDEMAS b, SDRENGDEMASSAO b",
+     "NMUNCP NSEQNC", "", ""},
+    {"TB_POSTOAREADESCARGA",
+     VEQ_HEAD "SCONCR b, SASFLT b, SBLOCR b, SPARLL b, SOUTRO b, SDRENG b, SDRENGSAO b, "
+              "SSEMPAVMN b",
+     "NMUNCP NSEQNC", "", ""},
+    {"TB_POSTOAREALAVAGEM",
+     VEQ_HEAD "SSEMPAVMN b, SCONCR b, SASFLT b, SBLOCR b, SPARLL b, SOUTRO b, "
+              "SCOLTAAGUASERVD b, SCAIXARETNCSOLDO b, SSAO b, SSAOPROPR b, SSAOPISTA b",
+     "NMUNCP NSEQNC", "", ""},
+    {"TB_POSTOAREATROCAOLEO",
+     VEQ_HEAD "SSEMPAVMN b, SCONCR b, SASFLT b, SBLOCR b, SPARLL b, SOUTRO b", "NMUNCP NSEQNC", "",
+     ""},
+    {"TB_POSTOBALNCHIDRC",
+     VEQ_HEAD "IFONTEABAST t2, NFONTEABASTIDENT i, DFONTEABAST t50, QCONSMSANTR r, "
+              "QCONSMCOMRC r",
+     "NMUNCP NSEQNC IFONTEABAST NFONTEABASTIDENT", "", ""},
+    {"TB_POSTOPREVNACIDN",
+     VEQ_HEAD "AAPRVC d, NAUTOVISTR i, AAUTOVISTR d, SEQUPEEMERG b, SEQUPEEMERGPROPR b, "
+              "SEQUPEEMERGTERCR b, SEQUPEEMERGDISTR b, DRAZAOSOCIL t50, DCONTT t50, DCARGO t50, "
+              "NDDD i, NTELFN i, NCELLR i, NPAGER i, NDDDACINM i, NTELFNACINM i",
+     "NMUNCP NSEQNC", "", ""},
+    {"TB_POSTOEFLNTLIQDO", VEQ_HEAD "IEFLNTLIQDO t1, QEFLNTLIQDO r, NTRATM i, NDISPSFINAL i",
+     "NMUNCP NSEQNC IEFLNTLIQDO", "", ""},
+    {"TB_POSTOGASBATRI",
+     VEQ_HEAD "NBATRI i, AINSTL d, QCILND i, AMANTNULTMA d, IPROPR t1, ISITCA t1",
+     "NMUNCP NSEQNC NBATRI", "", ""},
+    {"TB_POSTOGASBATRIPROPR", VEQ_HEAD "NBATRI i, " VEQ_OWNER_BLOCK, "NMUNCP NSEQNC NBATRI",
+     "NMUNCP NSEQNC NBATRI > TB_POSTOGASBATRI", ""},
+    {"TB_POSTOGASBOMBA",
+     VEQ_HEAD "NBOMBA i, NIDENT t15, AINSTL d, NBICO i, AMANTNULTMA d, IPROPR t1, ISITCA t1",
+     "NMUNCP NSEQNC NBOMBA", "", ""},
+    {"TB_POSTOGASBOMBABATRI", VEQ_HEAD "NBOMBA i, NBATRI i, NMATRL i",
+     "NMUNCP NSEQNC NBOMBA NBATRI",
+     "NMUNCP NSEQNC NBOMBA > TB_POSTOGASBOMBA; NMUNCP NSEQNC NBATRI > TB_POSTOGASBATRI", ""},
+    {"TB_POSTOGASBOMBAPROPR", VEQ_HEAD "NBOMBA i, " VEQ_OWNER_BLOCK, "NMUNCP NSEQNC NBOMBA",
+     "NMUNCP NSEQNC NBOMBA > TB_POSTOGASBOMBA", ""},
+    {"TB_POSTOGASCOMPR",
+     VEQ_HEAD "NCOMPR i, NIDENT t15, AINSTL d, AMANTNULTMA d, IPROPR t1, ISITCA t1",
+     "NMUNCP NSEQNC NCOMPR", "", ""},
+    {"TB_POSTOGASCOMPRBATRI", VEQ_HEAD "NCOMPR i, NBATRI i, NMATRL i",
+     "NMUNCP NSEQNC NCOMPR NBATRI",
+     "NMUNCP NSEQNC NCOMPR > TB_POSTOGASCOMPR; NMUNCP NSEQNC NBATRI > TB_POSTOGASBATRI", ""},
+    {"TB_POSTOGASCOMPRPROPR", VEQ_HEAD "NCOMPR i, " VEQ_OWNER_BLOCK, "NMUNCP NSEQNC NCOMPR",
+     "NMUNCP NSEQNC NCOMPR > TB_POSTOGASCOMPR", ""},
+    {"TB_POSTOGASVAZMN",
+     VEQ_HEAD "AVAZMN d, ILOCAL t1, NBOMBA i, NCOMPR i, NBATRI i, DLOCAL t50, DACAO t50",
+     "NMUNCP NSEQNC AVAZMN ILOCAL", "", ""},
+    {"TB_POSTOMONTRAMBNT", VEQ_HEAD "ITANQU t1, NMONTR i, IEQUPM t1, NEQUPM i, DMONTR t50",
+     "NMUNCP NSEQNC ITANQU NMONTR IEQUPM NEQUPM", "", ""},
+    {"TB_POSTOPREVNEMISSAR", VEQ_HEAD "IFONTE t1, DFONTEOUTRO t50, DDISPSCONTR t50",
+     "NMUNCP NSEQNC IFONTE", "", ""},
+    {"TB_POSTOPREVNVAZMN", VEQ_HEAD "NPREVNVAZMN i, DPREVNVAZMN t255", "NMUNCP NSEQNC NPREVNVAZMN",
+     "", ""},
+    {"TB_POSTORESDU",
+     VEQ_HEAD "IRESDU t1, DRESDU t50, QRESDU r, CUNIDDMEDDA i, CDESTNRESDU t5, CDESTNRESDU1 t5",
+     "NMUNCP NSEQNC IRESDU", "", ""},
+    {"TB_POSTORUIDO",
+     VEQ_HEAD "IFONTE t1, DFONTEOUTRO t50, QFONTE i, HINICIFUNCM h, HTERMNFUNCM h, "
+              "DMEDDACONTR t50",
+     "NMUNCP NSEQNC IFONTE", "", ""},
+    {"TB_POSTOENTRG", VEQ_HEAD "DNOME t50, DCARGO t50, NRG l, IANEXO i, NQUANT i", "NMUNCP NSEQNC",
+     "", ""},
+    {"SUGESTOES", "NMUNCP i, NSEQNC i, DRAZAOSOCIL t50, SUGESTAO m, COD i", "NMUNCP NSEQNC", "",
+     ""},
+    {"TB_VEQpMOVMN", "IMOVMN t5, ADOCMNINCLR d, ADOCMNALTRR d", "", "", ""},
+};
+
+#undef VEQ_HEAD
+#undef VEQ_OWNER_BLOCK
+
+// The export writes TB_POSTOENTRG 25th; the merge moves it to 40th. Everything else is the merge
+// order.
+const char* const kExportOrder[] = {
+    "EMPRS",
+    "TB_VUREZ",
+    "TB_POSTORESPN",
+    "TB_POSTOCONTT",
+    "TB_POSTODISTRFORNC",
+    "TB_POSTOCOMRCSERVC",
+    "TB_POSTOUSOOCUPCSOLO",
+    "TB_POSTOTANQU",
+    "TB_POSTOTANQUPROPR",
+    "TB_POSTOTANQUCOMPR",
+    "TB_POSTOBOMBA",
+    "TB_POSTOBOMBAPROPR",
+    "TB_POSTOBOMBATANQU",
+    "TB_POSTOCONTRESTQU",
+    "TB_POSTOVAZMN",
+    "TB_POSTOBACIA",
+    "TB_POSTOBACIARESRV",
+    "TB_POSTOMOVMN",
+    "TB_POSTOAREAABAST",
+    "TB_POSTOAREADESCARGA",
+    "TB_POSTOAREALAVAGEM",
+    "TB_POSTOAREATROCAOLEO",
+    "TB_POSTOBALNCHIDRC",
+    "TB_POSTOPREVNACIDN",
+    "TB_POSTOENTRG",
+    "TB_POSTOEFLNTLIQDO",
+    "TB_POSTOGASBATRI",
+    "TB_POSTOGASBATRIPROPR",
+    "TB_POSTOGASBOMBA",
+    "TB_POSTOGASBOMBABATRI",
+    "TB_POSTOGASBOMBAPROPR",
+    "TB_POSTOGASCOMPR",
+    "TB_POSTOGASCOMPRBATRI",
+    "TB_POSTOGASCOMPRPROPR",
+    "TB_POSTOGASVAZMN",
+    "TB_POSTOMONTRAMBNT",
+    "TB_POSTOPREVNEMISSAR",
+    "TB_POSTOPREVNVAZMN",
+    "TB_POSTORESDU",
+    "TB_POSTORUIDO",
+    "SUGESTOES",
+};
+
+const char* const kDeletionOrder[] = {
+    "TB_POSTORESDU",
+    "TB_POSTORESPN",
+    "TB_POSTORUIDO",
+    "TB_POSTOEFLNTLIQDO",
+    "SUGESTOES",
+    "TB_POSTOUSOOCUPCSOLO",
+    "TB_POSTOVAZMN",
+    "TB_POSTOPREVNVAZMN",
+    "TB_POSTOPREVNACIDN",
+    "TB_POSTOPREVNEMISSAR",
+    "TB_POSTOMOVMN",
+    "TB_POSTOMONTRAMBNT",
+    "TB_POSTOTANQUCOMPR",
+    "TB_POSTOTANQUPROPR",
+    "TB_POSTOTANQU",
+    "TB_POSTOBOMBATANQU",
+    "TB_POSTOBOMBAPROPR",
+    "TB_POSTOBOMBA",
+    "TB_POSTOGASVAZMN",
+    "TB_POSTOGASCOMPRBATRI",
+    "TB_POSTOGASCOMPRPROPR",
+    "TB_POSTOGASCOMPR",
+    "TB_POSTOGASBOMBABATRI",
+    "TB_POSTOGASBOMBAPROPR",
+    "TB_POSTOGASBOMBA",
+    "TB_POSTOGASBATRIPROPR",
+    "TB_POSTOGASBATRI",
+    "TB_POSTOCONTRESTQU",
+    "TB_POSTOCOMRCSERVC",
+    "TB_POSTOENTRG",
+    "TB_POSTOCONTT",
+    "TB_POSTOBALNCHIDRC",
+    "TB_POSTOBACIARESRV",
+    "TB_POSTOBACIA",
+    "TB_POSTOAREATROCAOLEO",
+    "TB_POSTOAREALAVAGEM",
+    "TB_POSTOAREADESCARGA",
+    "TB_POSTOAREAABAST",
+    "TB_POSTODISTRFORNC",
+    "TB_VUREZ",
+    "EMPRS",
+};
+
+constexpr int kStatementTables = 41;
+
+[[noreturn]] void specError(const QString& what) {
+    throw std::logic_error(("table registry: " + what).toStdString());
+}
+
+QStringList words(const char* text) {
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+Column parseColumn(const QString& table, const QString& item) {
+    const QStringList parts = item.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 2 || parts[1].isEmpty())
+        specError(QStringLiteral("bad column '%1' in %2").arg(item, table));
+    Column c;
+    c.name = parts[0];
+    const QString kind = parts[1];
+    switch (kind[0].toLatin1()) {
+    case 'i':
+        c.kind = ColumnKind::Int32;
+        break;
+    case 'l':
+        c.kind = ColumnKind::Int64;
+        break;
+    case 'r':
+        c.kind = ColumnKind::Decimal;
+        break;
+    case 'd':
+        c.kind = ColumnKind::Date;
+        break;
+    case 'h':
+        c.kind = ColumnKind::Time;
+        break;
+    case 'b':
+        c.kind = ColumnKind::YesNo;
+        break;
+    case 'm':
+        c.kind = ColumnKind::Text;
+        break;
+    case 't': {
+        bool ok = false;
+        c.kind = ColumnKind::Text;
+        c.length = kind.mid(1).toInt(&ok);
+        if (!ok || c.length <= 0)
+            specError(QStringLiteral("bad text length '%1' in %2").arg(item, table));
+        break;
+    }
+    default:
+        specError(QStringLiteral("bad column kind '%1' in %2").arg(item, table));
+    }
+    if (kind.size() > 1 && kind[0] != QLatin1Char('t'))
+        specError(QStringLiteral("bad column kind '%1' in %2").arg(item, table));
+    return c;
+}
+
+Table parseTable(const TableSpec& spec) {
+    Table t;
+    t.name = QString::fromLatin1(spec.name);
+    for (const QString& item : QString::fromLatin1(spec.columns).split(QLatin1Char(',')))
+        t.columns.push_back(parseColumn(t.name, item));
+    t.primaryKey = words(spec.key);
+    t.existenceKey = t.primaryKey;
+    t.uniqueColumns = words(spec.unique);
+    if (t.hasStatementKey() && t.name != QLatin1String("EMPRS"))
+        t.foreignKeys.push_back(
+            {{QStringLiteral("NMUNCP"), QStringLiteral("NSEQNC")}, QStringLiteral("EMPRS")});
+    for (const QString& relation :
+         QString::fromLatin1(spec.parents).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList sides = relation.split(QLatin1Char('>'));
+        if (sides.size() != 2)
+            specError(QStringLiteral("bad relation '%1' in %2").arg(relation, t.name));
+        t.foreignKeys.push_back(
+            {sides[0].split(QLatin1Char(' '), Qt::SkipEmptyParts), sides[1].trimmed()});
+    }
+    for (const QStringList* list : {&t.primaryKey, &t.uniqueColumns})
+        for (const QString& name : *list)
+            if (t.indexOf(name) < 0)
+                specError(QStringLiteral("%1 has no column %2").arg(t.name, name));
+    return t;
+}
+
+struct Registry {
+    std::vector<Table> tables;
+    QHash<QString, int> byName; // upper-cased name -> index
+    std::vector<const Table*> exportOrder;
+    std::vector<const Table*> mergeOrder;
+    std::vector<const Table*> deletionOrder;
+};
+
+std::vector<const Table*> placeOrder(Registry& r, const char* const* names, int count,
+                                     int Table::*position) {
+    std::vector<const Table*> order;
+    for (int i = 0; i < count; ++i) {
+        const auto it = r.byName.constFind(QString::fromLatin1(names[i]).toUpper());
+        if (it == r.byName.constEnd())
+            specError(QStringLiteral("unknown table %1 in an order").arg(names[i]));
+        Table& t = r.tables[static_cast<size_t>(*it)];
+        if (t.*position != 0)
+            specError(QStringLiteral("%1 twice in an order").arg(t.name));
+        t.*position = i + 1;
+        order.push_back(&t);
+    }
+    return order;
+}
+
+Registry buildRegistry() {
+    Registry r;
+    for (const TableSpec& spec : kSpecs) {
+        r.tables.push_back(parseTable(spec));
+        r.byName.insert(r.tables.back().name.toUpper(), static_cast<int>(r.tables.size()) - 1);
+    }
+    for (const Table& t : r.tables)
+        for (const ForeignKey& fk : t.foreignKeys) {
+            const auto parent = r.byName.constFind(fk.parentTable.toUpper());
+            if (parent == r.byName.constEnd())
+                specError(QStringLiteral("%1 refers to unknown %2").arg(t.name, fk.parentTable));
+            for (const QString& c : fk.columns)
+                if (t.indexOf(c) < 0 || r.tables[static_cast<size_t>(*parent)].indexOf(c) < 0)
+                    specError(QStringLiteral("relation %1 > %2 on unknown column %3")
+                                  .arg(t.name, fk.parentTable, c));
+        }
+    r.exportOrder = placeOrder(r, kExportOrder, kStatementTables, &Table::exportPosition);
+    r.deletionOrder = placeOrder(r, kDeletionOrder, kStatementTables, &Table::deletionPosition);
+    // The merge order is the order of kSpecs, less TB_VEQpMOVMN.
+    for (Table& t : r.tables) {
+        if (t.exportPosition == 0)
+            continue;
+        r.mergeOrder.push_back(&t);
+        t.mergePosition = static_cast<int>(r.mergeOrder.size());
+    }
+    if (r.mergeOrder.size() != kStatementTables)
+        specError(QStringLiteral("merge order holds %1 tables").arg(r.mergeOrder.size()));
+    return r;
+}
+
+const Registry& registry() {
+    static const Registry r = buildRegistry();
+    return r;
+}
+
+QString columnDefinition(const Table& t, const Column& c) {
+    QString sql = c.name + QLatin1Char(' ') + sqlType(c.kind);
+    if (t.primaryKey.contains(c.name))
+        sql += QStringLiteral(" NOT NULL");
+    switch (c.kind) {
+    case ColumnKind::Text:
+        // The old engine compared text without regard to letter case.
+        sql += QStringLiteral(" COLLATE NOCASE");
+        break;
+    case ColumnKind::Date:
+        // Missing dates are NULL; a stored date is always 'yyyy-MM-dd'.
+        sql += QStringLiteral(" CHECK (%1 IS NULL OR %1 GLOB "
+                              "'[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]')")
+                   .arg(c.name);
+        break;
+    case ColumnKind::Time:
+        sql += QStringLiteral(" CHECK (%1 IS NULL OR %1 GLOB '[0-2][0-9]:[0-5][0-9]')").arg(c.name);
+        break;
+    case ColumnKind::YesNo:
+        sql += QStringLiteral(" DEFAULT 0");
+        break;
+    default:
+        break;
+    }
+    return sql;
+}
+
+// A yes/no column keeps -1 or 0 whatever non-zero number a statement writes into it, as the old
+// engine's yes/no columns did (the forms write a ticked box as 1 and read it back as true).
+QString yesNoTriggers(const Table& t) {
+    QStringList flags;
+    for (const Column& c : t.columns)
+        if (c.kind == ColumnKind::YesNo)
+            flags << c.name;
+    if (flags.isEmpty())
+        return {};
+    QStringList sets;
+    QStringList stray;
+    for (const QString& f : flags) {
+        sets << QStringLiteral("%1 = CASE WHEN %1 IS NULL THEN NULL WHEN %1 = 0 OR "
+                               "upper(%1) = 'FALSE' THEN 0 ELSE -1 END")
+                    .arg(f);
+        stray << QStringLiteral("(NEW.%1 IS NOT NULL AND NEW.%1 NOT IN (0, -1))").arg(f);
+    }
+    const QString body = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = NEW.rowid;")
+                             .arg(t.name, sets.join(QStringLiteral(", ")));
+    const QString when = stray.join(QStringLiteral(" OR "));
+    QString sql;
+    for (const char* event : {"INSERT", "UPDATE"})
+        sql += QStringLiteral("CREATE TRIGGER %1_YESNO_%2 AFTER %2 ON %1 WHEN %3 BEGIN %4 END;\n")
+                   .arg(t.name, QLatin1String(event), when, body);
+    return sql;
+}
+
+} // namespace
+
+bool Table::hasStatementKey() const {
+    return indexOf(u"NMUNCP") == 0 && indexOf(u"NSEQNC") == 1;
+}
+
+bool Table::hasInformationDate() const {
+    return indexOf(u"AINFRM") >= 0;
+}
+
+int Table::indexOf(QStringView column) const {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+const Column* Table::column(QStringView name) const {
+    const int i = indexOf(name);
+    return i < 0 ? nullptr : &columns[static_cast<size_t>(i)];
+}
+
+QStringList Table::columnNames() const {
+    QStringList names;
+    for (const Column& c : columns)
+        names << c.name;
+    return names;
+}
+
+const std::vector<Table>& allTables() {
+    return registry().tables;
+}
+
+const Table* findTable(QStringView name) {
+    const Registry& r = registry();
+    const auto it = r.byName.constFind(name.toString().toUpper());
+    return it == r.byName.constEnd() ? nullptr : &r.tables[static_cast<size_t>(*it)];
+}
+
+const Table& table(QStringView name) {
+    if (const Table* t = findTable(name))
+        return *t;
+    throw std::out_of_range(("no station table named " + name.toString()).toStdString());
+}
+
+const std::vector<const Table*>& tablesInExportOrder() {
+    return registry().exportOrder;
+}
+const std::vector<const Table*>& tablesInMergeOrder() {
+    return registry().mergeOrder;
+}
+const std::vector<const Table*>& tablesInDeletionOrder() {
+    return registry().deletionOrder;
+}
+
+QString sqlType(ColumnKind kind) {
+    switch (kind) {
+    case ColumnKind::Int32:
+    case ColumnKind::Int64:
+    case ColumnKind::YesNo:
+        return QStringLiteral("INTEGER");
+    case ColumnKind::Decimal:
+        return QStringLiteral("REAL");
+    case ColumnKind::Text:
+    case ColumnKind::Date:
+    case ColumnKind::Time:
+        break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString createTableSql(const Table& t) {
+    QStringList parts;
+    for (const Column& c : t.columns)
+        parts << columnDefinition(t, c);
+    if (!t.primaryKey.isEmpty())
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
+    for (const QString& u : t.uniqueColumns)
+        parts << QStringLiteral("UNIQUE (%1)").arg(u);
+    for (const ForeignKey& fk : t.foreignKeys) {
+        const QString cols = fk.columns.join(QStringLiteral(", "));
+        parts << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%1)").arg(cols, fk.parentTable);
+    }
+    return QStringLiteral("CREATE TABLE %1 (\n    %2\n);\n")
+               .arg(t.name, parts.join(QStringLiteral(",\n    "))) +
+           yesNoTriggers(t);
+}
+
+QString stationSchemaSql() {
+    QString sql;
+    for (const Table& t : allTables())
+        sql += createTableSql(t);
+    return sql;
+}
+
+int nextStatementSequence(db::Database& db) {
+    return db.scalar(QStringLiteral("SELECT COALESCE(MAX(NSEQNC), 0) + 1 FROM EMPRS")).toInt();
+}
+
+} // namespace veq::core

@@ -1,0 +1,118 @@
+#pragma once
+
+// The station tables as data: every table's columns in file order with their kinds, its primary
+// key (also the columns that the import and the carry-over compare to decide that a row is
+// already there), its foreign keys, and the three table orders (export, merge, deletion).
+//
+// The per-table writers and readers, the deletion of a statement and the schema are all driven
+// from here, so a column is named, typed and ordered in one place only.
+//
+// Typical use:
+//   for (const Table* t : tablesInMergeOrder()) {
+//       for (const Column& c : t->columns) ...          // file order
+//   }
+//   const Table& tank = table(u"TB_POSTOTANQU");         // throws on an unknown name
+//   int i = tank.indexOf(u"ncompr");                      // names match without regard to case
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <vector>
+
+namespace veq::db {
+class Database;
+}
+
+namespace veq::core {
+
+// The kind of value a column holds, which decides how it is bound, stored and written to files.
+//   Text     text; `length` is the widest text the program writes (0: no limit, a memo)
+//   Int32    whole number that fits 32 bits (the statement key, codes, counts, phone numbers)
+//   Int64    whole number that needs 64 bits (CNPJ, CPF, identity document, state registration)
+//   Decimal  number with a fractional part (areas, quantities, coordinates)
+//   Date     calendar date, stored as 'yyyy-MM-dd' text; missing = NULL, never ''
+//   Time     time of day, stored as 'HH:mm' text; missing = NULL, never ''
+//   YesNo    yes/no flag, stored -1 (true) or 0 (false); any other non-zero number written to it
+//            reads back as -1, as the old engine's yes/no columns did; NULL when never set
+enum class ColumnKind { Text, Int32, Int64, Decimal, Date, Time, YesNo };
+
+struct Column {
+    QString name;
+    ColumnKind kind = ColumnKind::Text;
+    int length = 0; // Text only: widest value; 0 = unlimited
+
+    bool isText() const { return kind == ColumnKind::Text; }
+    bool isWholeNumber() const { return kind == ColumnKind::Int32 || kind == ColumnKind::Int64; }
+    bool isNumber() const { return isWholeNumber() || kind == ColumnKind::Decimal; }
+};
+
+// A relation enforced by the engine: a row of the child needs a row of `parentTable` with the
+// same values in `columns` (the parent's columns of the same names), and a parent row cannot be
+// deleted while a child row names it (EngineError 3201 and 3200).
+struct ForeignKey {
+    QStringList columns;
+    QString parentTable;
+};
+
+struct Table {
+    QString name;
+    std::vector<Column> columns; // in file order (the order of the per-table records)
+    QStringList primaryKey;      // empty for TB_VEQpMOVMN, which has no key
+    // Columns that the import and the carry-over compare to decide whether a row exists.
+    // Always NMUNCP, NSEQNC first (for the station tables) followed by the item columns.
+    QStringList existenceKey;
+    QStringList
+        uniqueColumns; // single columns unique over the whole table (NIDENT of distributors)
+    std::vector<ForeignKey> foreignKeys;
+
+    // 1-based place in each order; 0 when the table is not part of that order.
+    int exportPosition = 0;   // table order of the export run (41 tables)
+    int mergePosition = 0;    // section order of the submission file (41 tables)
+    int deletionPosition = 0; // deletion of a whole statement / emptying by the import (41 tables)
+
+    // True for the tables whose rows carry the statement key NMUNCP, NSEQNC.
+    bool hasStatementKey() const;
+    // True when the rows carry the information date AINFRM (not EMPRS, SUGESTOES, TB_VEQpMOVMN).
+    bool hasInformationDate() const;
+
+    int columnCount() const { return static_cast<int>(columns.size()); }
+    // Index of a column in file order, matching the name without regard to letter case; -1 when
+    // the table has no such column.
+    int indexOf(QStringView column) const;
+    const Column* column(QStringView name) const;
+    QStringList columnNames() const;
+};
+
+// Every table of the registry (the 41 tables of a statement and TB_VEQpMOVMN), in merge order
+// with TB_VEQpMOVMN last.
+const std::vector<Table>& allTables();
+
+// The table of that name, matched without regard to letter case (as the engine matches names);
+// nullptr when there is none.
+const Table* findTable(QStringView name);
+// As findTable, but throws std::out_of_range for an unknown name.
+const Table& table(QStringView name);
+
+// The 41 tables of a statement in the order of the export run (EMPRS first, SUGESTOES last,
+// TB_POSTOENTRG 25th).
+const std::vector<const Table*>& tablesInExportOrder();
+// The 41 tables in the section order of the submission file (TB_POSTOENTRG 40th, SUGESTOES 41st).
+const std::vector<const Table*>& tablesInMergeOrder();
+// The 41 tables in the order in which a whole statement is deleted (EMPRS last). The foreign keys
+// allow this order and the merge order for insertion.
+const std::vector<const Table*>& tablesInDeletionOrder();
+
+// SQL type used for a column kind.
+QString sqlType(ColumnKind kind);
+// CREATE TABLE statement of one table (and, for tables with yes/no columns, the triggers that
+// keep those columns at -1/0), ended by ';'.
+QString createTableSql(const Table& table);
+// The whole station schema: every table of allTables() with its triggers.
+QString stationSchemaSql();
+
+// Next statement number: the highest NSEQNC of EMPRS (over every municipality) plus one, or 1 in
+// an empty table. Call it inside the transaction that inserts the EMPRS row, so that no other
+// insertion can take the same number in between.
+int nextStatementSequence(db::Database& db);
+
+} // namespace veq::core
