@@ -1,0 +1,132 @@
+#include "common/FieldHelpers.h"
+#include "TestProgramFolder.h"
+#include "common/SharedState.h"
+
+#include <gtest/gtest.h>
+
+using namespace veq::common;
+
+namespace {
+
+const QString kCnpjMask = QStringLiteral("@@.@@@.@@@/@@@@-@@");
+
+TEST(FieldHelpersTest, KeyFilters) {
+    struct {
+        int key;
+        int apostrofo;
+        int numero;
+    } const cases[] = {
+        {39, 96, 0},  {96, 96, 0}, {8, 8, 8},   {13, 13, 13}, {48, 48, 48},
+        {57, 57, 57}, {44, 44, 0}, {46, 46, 0}, {65, 65, 0},  {97, 97, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        int key = c.key;
+        Trocar_Apostrofo(key);
+        EXPECT_EQ(key, c.apostrofo);
+        key = c.key;
+        Digitar_Numero(key);
+        EXPECT_EQ(key, c.numero);
+    }
+}
+
+TEST(FieldHelpersTest, DecimalKeyFilter) {
+    veq::test::TestProgramFolder folder; // no WIN.INI: "," decimals, "." thousands
+    struct {
+        const char* text;
+        int key;
+        int passed;
+        bool setsMaxLength;
+        int posVirgula;
+    } const cases[] = {
+        {"", ',', 0, true, 0},        {"12", ',', ',', true, 0},  {"12,5", ',', 0, true, 3},
+        {"12", '.', 0, false, 0},     {"12", '5', '5', false, 0}, {"12,5", '7', '7', false, 3},
+        {"12", 8, 8, false, 0},       {"12", 13, 0, false, 0},    {"12", 'a', 0, false, 0},
+        {"1.234", ',', ',', true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " + " + char(c.key));
+        int key = c.key;
+        int maxLength = 4;
+        Digitar_Decimal(QString::fromLatin1(c.text), 15, key, maxLength);
+        EXPECT_EQ(key, c.passed);
+        EXPECT_EQ(maxLength, c.setsMaxLength ? 15 : 4);
+        EXPECT_EQ(state().PosVirgula, c.posVirgula);
+    }
+}
+
+TEST(FieldHelpersTest, DecimalPartLength) {
+    struct {
+        const char* text;
+        bool accepted;
+        int posVirgula;
+    } const cases[] = {
+        {"12,34", true, 3}, {"12,345", false, 3}, {"123456789012", true, 0},
+        {"1,", true, 2},    {"1,2,34", false, 2}, {"", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Consistir_Decimais(QString::fromLatin1(c.text), 2), c.accepted);
+        EXPECT_EQ(state().PosVirgula, c.posVirgula);
+    }
+    EXPECT_EQ(decimaisMessage(2), QStringLiteral("Digitar apenas 2 casas decimais"));
+}
+
+TEST(FieldHelpersTest, UpperCaseLeavesBlankTextAlone) {
+    struct {
+        QString in, out;
+    } const cases[] = {
+        {QStringLiteral("  abc "), QStringLiteral("  ABC ")},
+        {QStringLiteral("   "), QStringLiteral("   ")},
+        {QString(), QString()},
+        {QStringLiteral("ação rua"), QStringLiteral("AÇÃO RUA")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Converter_Maiusculas(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(FieldHelpersTest, CountersAndSpaces) {
+    EXPECT_EQ(Contar_VirgulaPonto(QStringLiteral("1.234,5")), 2);
+    EXPECT_EQ(Contar_VirgulaPonto(QString()), 0);
+    EXPECT_EQ(Contar_PontoBarra(QStringLiteral("12.345.678/0001")), 3);
+    EXPECT_EQ(Contar_PontoBarra(QString()), 0);
+
+    QString text = QStringLiteral("  1 2  3 ");
+    EXPECT_EQ(Retirar_Espacos(text), QStringLiteral("123"));
+    EXPECT_EQ(text, QStringLiteral("123"));
+    QString null;
+    EXPECT_TRUE(Retirar_Espacos(null).isNull());
+    EXPECT_TRUE(null.isNull());
+}
+
+TEST(FieldHelpersTest, Masks) {
+    struct {
+        const char* name;
+        QString text, mask, withoutMask;
+    } const removals[] = {
+        {"cnpj", QStringLiteral("12.345.678/0001-95"), kCnpjMask, QStringLiteral("12345678000195")},
+        {"moved character not looked at", QStringLiteral("1..2"), QStringLiteral("@.@"),
+         QStringLiteral("1.2")},
+        {"mask without literals", QStringLiteral("1.2"), QStringLiteral("@@@"),
+         QStringLiteral("1.2")},
+        {"no mask", QStringLiteral("1-2"), QString(), QStringLiteral("1-2")},
+    };
+    for (const auto& c : removals)
+        EXPECT_EQ(Retirar_Mascara(c.text, c.mask), c.withoutMask) << c.name;
+
+    struct {
+        const char* name;
+        QString text, mask, masked;
+    } const applications[] = {
+        {"cnpj", QStringLiteral("12345678000195"), kCnpjMask, QStringLiteral("12.345.678/0001-95")},
+        {"short text fills from the right", QStringLiteral("123"), kCnpjMask,
+         QStringLiteral(".   .   /   1-23")},
+        {"empty text", QString(), kCnpjMask, QStringLiteral(".   .   /    -")},
+        {"text longer than the mask keeps every character", QStringLiteral("1234"),
+         QStringLiteral("@-@@"), QStringLiteral("12-34")},
+    };
+    for (const auto& c : applications)
+        EXPECT_EQ(Aplicar_Mascara(c.text, c.mask), c.masked) << c.name;
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#include "common/NumberText.h"
+#include "TestProgramFolder.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace veq::common;
+
+namespace {
+
+void writeWinIni(const veq::test::TestProgramFolder& folder, const char* intl) {
+    QFile file(QDir(folder.windowsDir()).filePath(QStringLiteral("WIN.INI")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    file.write("[windows]\nload=\n\n[INTL]\n");
+    file.write(intl);
+}
+
+struct NumberCase {
+    const char* name;
+    QVariant value;
+    QString text;
+};
+
+template <size_t N> void checkAll(const NumberCase (&cases)[N]) {
+    for (const NumberCase& c : cases)
+        EXPECT_EQ(Formatar_Numero(c.value), c.text) << c.name;
+}
+
+TEST(NumberTextTest, BrazilianSeparators) {
+    veq::test::TestProgramFolder folder;
+    writeWinIni(folder, "sDecimal=,\nsThousand=.\n");
+    const NumberCase cases[] = {
+        {"double", 1234.5, QStringLiteral("1234.5")},
+        {"negative double", -0.25, QStringLiteral("-0.25")},
+        {"integer", 42, QStringLiteral("42")},
+        {"long long", 1234567890123LL, QStringLiteral("1234567890123")},
+        {"text", QStringLiteral("1.234,56"), QStringLiteral("1234.56")},
+        {"two thousands separators", QStringLiteral("1.234.567,8"), QStringLiteral("1234567.8")},
+        {"only the first decimal separator", QStringLiteral("1,2,3"), QStringLiteral("1.2,3")},
+        {"empty text", QStringLiteral(""), QString()},
+        {"empty value", QVariant(), QString()},
+        {"null", QVariant::fromValue(nullptr), QString()},
+        {"date", QDate(2024, 5, 1), QString()},
+        {"yes/no", true, QString()},
+    };
+    checkAll(cases);
+}
+
+TEST(NumberTextTest, EnglishSeparators) {
+    veq::test::TestProgramFolder folder;
+    writeWinIni(folder, "sDecimal=.\nsThousand=,\n");
+    const NumberCase cases[] = {
+        {"text", QStringLiteral("1,234.56"), QStringLiteral("1234.56")},
+        {"double", 1234.5, QStringLiteral("1234.5")},
+    };
+    checkAll(cases);
+}
+
+TEST(NumberTextTest, MissingOrEmptySettings) {
+    veq::test::TestProgramFolder folder;
+    {
+        writeWinIni(folder, "sDecimal=,\n");
+        const NumberCase cases[] = {
+            {"missing thousands: only ampersands go", QStringLiteral("1&2.3,4"),
+             QStringLiteral("12.3.4")},
+        };
+        checkAll(cases);
+    }
+    {
+        writeWinIni(folder, "sThousand=.\n");
+        const NumberCase cases[] = {
+            {"missing decimal: no comma replaced", QStringLiteral("1.234,5"),
+             QStringLiteral("1234,5")},
+            // A number is written with the separator read, so it still comes out with ".".
+            {"missing decimal, number", 1234.5, QStringLiteral("1234.5")},
+        };
+        checkAll(cases);
+    }
+    {
+        writeWinIni(folder, "sDecimal=,\nsThousand=\n");
+        const NumberCase cases[] = {
+            {"empty thousands: spaces go", QStringLiteral(" 1 234,5 "), QStringLiteral("1234.5")},
+        };
+        checkAll(cases);
+    }
+}
+
+TEST(NumberTextTest, NoWinIniUsesTheRegionalDefaults) {
+    veq::test::TestProgramFolder folder;
+    EXPECT_EQ(Formatar_Numero(1234.5), QStringLiteral("1234.5"));
+    EXPECT_EQ(Formatar_Numero(QStringLiteral("1.234,5")), QStringLiteral("1234.5"));
+}
+
+TEST(NumberTextTest, ReadsOneValueWithTheAmpersandDefault) {
+    veq::test::TestProgramFolder folder;
+    writeWinIni(folder, "sDecimal=,\n");
+    EXPECT_EQ(Ler_Ini(QStringLiteral("INTL"), QStringLiteral("sDecimal")), QStringLiteral(","));
+    EXPECT_EQ(Ler_Ini(QStringLiteral("INTL"), QStringLiteral("sThousand")), QStringLiteral("&"));
+    EXPECT_EQ(Ler_Ini(QStringLiteral("Nowhere"), QStringLiteral("sDecimal")), QStringLiteral("&"));
+}
+
+} // namespace
