@@ -1,0 +1,305 @@
+#include "platform/mail/MailSession.h"
+#include "MimeReader.h"
+#include "SmtpTestServer.h"
+#include "platform/mail/MimeMessage.h"
+#include "platform/win/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace veq::mail;
+using veq::test::decodeHeaderText;
+using veq::test::MimeEntity;
+using veq::test::SmtpTestServer;
+
+namespace {
+
+const QString kSender = QStringLiteral("posto@example.com");
+const QString kMailbox = QStringLiteral("veq@agencia.example.gov.br");
+const QString kPassword = QStringLiteral("S3nha-Secreta!");
+
+MailSettings localSettings(quint16 port, const QString& server = QStringLiteral("127.0.0.1")) {
+    return {server, port, kSender, kSender, kMailbox};
+}
+
+// A submission file as the export writes it: Windows-1252 text with 0xAC separators, accented
+// letters, CR LF and a lone CR, a line that is a single dot, and every other byte value too.
+QByteArray submissionBytes() {
+    QByteArray bytes = "EMPRS\xAC"
+                       "12345678000195\xAC"
+                       "POSTO S\xC3O JOS\xC9\xAC"
+                       "ALIMENTA\xC7\xC3O\r\n"
+                       "\xE7\xE3o\xAC\xAC\r\n"
+                       ".\r\n"
+                       "sem fim de linha\r";
+    for (int b = 0; b < 256; ++b)
+        bytes += char(b);
+    return bytes;
+}
+
+class MailTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QFile file(attachmentPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(submissionBytes());
+    }
+    QString attachmentPath() const {
+        return QDir(dir.path()).filePath(QStringLiteral("REUNIDO_12345678000195.TXT"));
+    }
+    MailMessage message(const QString& subject = QStringLiteral("VEQ-Rarevo "),
+                        const QString& text = QStringLiteral("Em anexo.\r\r")) const {
+        return {kMailbox, subject, text, attachmentPath()};
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(MailTest, SendsOneMessageWithSubjectTextAndAttachmentIntact) {
+    struct Case {
+        QByteArray mechanisms;
+        QByteArray expectedMechanism;
+        QString subject;
+        QString text;
+    };
+    const Case cases[] = {
+        {"PLAIN LOGIN", "PLAIN", QStringLiteral("VEQ-Rarevo "),
+         QStringLiteral("Em anexo, o Cadastro de Vurez do Empreendimento: POSTO SÃO JOSÉ LTDA "
+                        "CNPJ- 12.345.678/0001-95.\r\r")},
+        {"LOGIN", "LOGIN", QStringLiteral("VEQ-Rarevo (LP/LI) (Atualização)"),
+         QStringLiteral("Em anexo, o VEQ da Licença Prévia e de Instalação ALTERADO de Vurez do "
+                        "Empreendimento: AÇÃO & CIA CNPJ- 12.345.678/0001-95.\r\r")},
+        {"PLAIN", "PLAIN",
+         QStringLiteral("Açúcar, café, pão: é preciso que um assunto longo, com acentos em toda "
+                        "parte (ÇÃÕÉÍÓÚ), chegue inteiro €"),
+         QStringLiteral("Linha 1\r\nLinha 2\n.\r\n..\r\n") + QString(300, u'ç')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subject.toStdString());
+        SmtpTestServer::Behaviour behaviour;
+        behaviour.mechanisms = c.mechanisms;
+        SmtpTestServer server(behaviour);
+        MailSession session(localSettings(server.port()));
+
+        ASSERT_EQ(session.signOn(kPassword), std::nullopt);
+        EXPECT_NE(session.sessionId(), 0u);
+        const auto error = session.send(message(c.subject, c.text));
+        ASSERT_EQ(error, std::nullopt) << error->text.toStdString();
+        session.signOff();
+
+        EXPECT_FALSE(server.authAttempts().isEmpty());
+        for (const QByteArray& used : server.authAttempts())
+            EXPECT_EQ(used, c.expectedMechanism);
+        const auto mails = server.messages();
+        ASSERT_EQ(mails.size(), 1u);
+        EXPECT_EQ(mails[0].mailFrom, kSender.toLatin1());
+        EXPECT_EQ(mails[0].recipients, QList<QByteArray>{kMailbox.toLatin1()});
+        for (const QByteArray& line : mails[0].data.split('\n'))
+            EXPECT_LE(line.size(), 79) << line.toStdString(); // 78 and the CR
+
+        const MimeEntity mail = MimeEntity::parse(mails[0].data);
+        EXPECT_EQ(mail.header("To"), kMailbox.toLatin1());
+        EXPECT_EQ(mail.header("From"), kSender.toLatin1());
+        EXPECT_EQ(mail.header("MIME-Version"), "1.0");
+        EXPECT_FALSE(mail.header("Date").isEmpty());
+        EXPECT_EQ(decodeHeaderText(mail.header("Subject")), c.subject);
+        const QList<MimeEntity> parts = mail.parts();
+        ASSERT_EQ(parts.size(), 2);
+        EXPECT_TRUE(parts[0].header("Content-Type").startsWith("text/plain"));
+        EXPECT_EQ(parts[0].text(), c.text);
+        EXPECT_EQ(parts[1].decodedBody(), submissionBytes());
+        EXPECT_EQ(parts[1].parameter("Content-Disposition", "filename"),
+                  QStringLiteral("REUNIDO_12345678000195.TXT"));
+    }
+}
+
+TEST_F(MailTest, FailuresComeBackWithTheirCategoryAndNeverCarryThePassword) {
+    enum class At { SignOn, Send };
+    struct Case {
+        const char* name;
+        QByteArray dropOn;
+        bool refuseRecipient;
+        bool nothingListens;
+        QString password;
+        At failsAt;
+        MailErrorCategory category;
+        int number;
+    };
+    const QString wrong = QStringLiteral("Senha-Errada#7");
+    const Case cases[] = {
+        {"password refused", "", false, false, wrong, At::SignOn, MailErrorCategory::SignOn,
+         MailErrorNumber::LoginFailure},
+        {"nothing listens", "", false, true, kPassword, At::SignOn, MailErrorCategory::SignOn,
+         MailErrorNumber::LoginFailure},
+        {"dropped before the greeting", "CONNECT", false, false, kPassword, At::SignOn,
+         MailErrorCategory::SignOn, MailErrorNumber::LoginFailure},
+        {"dropped at AUTH", "AUTH", false, false, kPassword, At::SignOn, MailErrorCategory::SignOn,
+         MailErrorNumber::LoginFailure},
+        {"recipient refused", "", true, false, kPassword, At::Send, MailErrorCategory::Send,
+         MailErrorNumber::UnknownRecipient},
+        {"dropped at MAIL", "MAIL", false, false, kPassword, At::Send, MailErrorCategory::Send,
+         MailErrorNumber::Failure},
+        {"dropped at DATA", "DATA", false, false, kPassword, At::Send, MailErrorCategory::Send,
+         MailErrorNumber::Failure},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpTestServer::Behaviour behaviour;
+        behaviour.password = kPassword.toUtf8();
+        behaviour.dropOn = c.dropOn;
+        behaviour.refuseRecipient = c.refuseRecipient;
+        SmtpTestServer server(behaviour);
+        MailSession session(
+            localSettings(c.nothingListens ? SmtpTestServer::closedPort() : server.port()));
+
+        std::optional<MailError> error = session.signOn(c.password);
+        if (c.failsAt == At::SignOn) {
+            EXPECT_FALSE(session.isSignedOn());
+            EXPECT_EQ(session.sessionId(), 0u);
+        } else {
+            ASSERT_EQ(error, std::nullopt) << error->text.toStdString();
+            error = session.send(message());
+        }
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->category, c.category);
+        EXPECT_EQ(error->number, c.number);
+        EXPECT_FALSE(error->text.isEmpty());
+        EXPECT_FALSE(error->text.contains(c.password)) << error->text.toStdString();
+        EXPECT_FALSE(error->text.contains(QString::fromLatin1(c.password.toUtf8().toBase64())));
+        EXPECT_TRUE(server.messages().empty());
+    }
+}
+
+TEST(MailTls, ServerElsewhereWithoutTlsIsRefusedBeforeThePasswordIsSent) {
+    // 127.0.0.2 is not this machine's name as the settings give it, so TLS is required; the test
+    // server offers no STARTTLS.
+    std::unique_ptr<SmtpTestServer> server;
+    try {
+        SmtpTestServer::Behaviour behaviour;
+        behaviour.address = "127.0.0.2";
+        server = std::make_unique<SmtpTestServer>(behaviour);
+    } catch (const std::exception&) {
+        GTEST_SKIP() << "127.0.0.2 cannot be bound here";
+    }
+    MailSession session(localSettings(server->port(), QStringLiteral("127.0.0.2")));
+    const auto error = session.signOn(kPassword);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->category, MailErrorCategory::SignOn);
+    EXPECT_EQ(error->number, MailErrorNumber::LoginFailure);
+    EXPECT_TRUE(error->text.contains(QStringLiteral("conexão segura")))
+        << error->text.toStdString();
+    EXPECT_EQ(server->connections(), 1);
+    EXPECT_TRUE(server->authAttempts().isEmpty());
+}
+
+TEST_F(MailTest, BadSettingsAreRefusedBeforeAnyConnection) {
+    struct Case {
+        const char* key;
+        void (*spoil)(MailSettings&);
+    };
+    const Case cases[] = {
+        {veq::win::SettingKey::SmtpServer, [](MailSettings& s) { s.server.clear(); }},
+        {veq::win::SettingKey::SmtpServer, [](MailSettings& s) { s.server = "127.0.0.1/x?y"; }},
+        {veq::win::SettingKey::SmtpPort, [](MailSettings& s) { s.port = 0; }},
+        {veq::win::SettingKey::SmtpPort, [](MailSettings& s) { s.port = 70000; }},
+        {veq::win::SettingKey::SmtpSender, [](MailSettings& s) { s.sender.clear(); }},
+        {veq::win::SettingKey::SmtpSender, [](MailSettings& s) { s.sender = "posto>\r\nX@y"; }},
+        {veq::win::SettingKey::AgencyMailbox, [](MailSettings& s) { s.agencyMailbox.clear(); }},
+        {veq::win::SettingKey::AgencyMailbox, [](MailSettings& s) { s.agencyMailbox = "veq"; }},
+    };
+    SmtpTestServer server;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        MailSettings settings = localSettings(server.port());
+        c.spoil(settings);
+        MailSession session(settings);
+        const auto error = session.signOn(kPassword);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->category, MailErrorCategory::SignOn);
+        EXPECT_EQ(error->number, MailErrorNumber::LoginFailure);
+        EXPECT_TRUE(error->text.contains(QString::fromLatin1(c.key))) << error->text.toStdString();
+        EXPECT_FALSE(session.isSignedOn());
+    }
+    EXPECT_EQ(server.connections(), 0);
+}
+
+TEST_F(MailTest, SendRefusesWithoutSessionBadRecipientOrMissingAttachment) {
+    SmtpTestServer server;
+    MailSession session(localSettings(server.port()));
+
+    auto error = session.send(message());
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->category, MailErrorCategory::Send);
+    EXPECT_EQ(error->number, MailErrorNumber::InvalidSession);
+
+    ASSERT_EQ(session.signOn(kPassword), std::nullopt);
+    MailMessage injected = message();
+    injected.recipient = kMailbox + QStringLiteral(">\r\nRCPT TO:<outro@example.com");
+    error = session.send(injected);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->category, MailErrorCategory::Send);
+    EXPECT_EQ(error->number, MailErrorNumber::UnknownRecipient);
+
+    MailMessage missing = message();
+    missing.attachmentPath = QDir(dir.path()).filePath(QStringLiteral("NAO_EXISTE.TXT"));
+    error = session.send(missing);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->category, MailErrorCategory::Send);
+    EXPECT_EQ(error->number, MailErrorNumber::AttachmentNotFound);
+    EXPECT_TRUE(error->text.contains(QStringLiteral("NAO_EXISTE.TXT")));
+
+    session.signOff();
+    EXPECT_FALSE(session.isSignedOn());
+    error = session.send(message());
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->number, MailErrorNumber::InvalidSession);
+
+    EXPECT_EQ(server.connections(), 1); // the sign-on only
+    EXPECT_TRUE(server.messages().empty());
+}
+
+TEST(MailSettingsTest, ReadsTheSmtpKeysAndUsesTheSenderAsUserByDefault) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("VEQ_SETTINGS_FILE",
+            QDir(dir.path()).filePath(QStringLiteral("veq.ini")).toLocal8Bit());
+    veq::win::Settings::setValue(veq::win::SettingKey::SmtpServer,
+                                 QStringLiteral(" smtp.example.com "));
+    veq::win::Settings::setValue(veq::win::SettingKey::SmtpPort, QStringLiteral("465"));
+    veq::win::Settings::setValue(veq::win::SettingKey::SmtpSender, kSender);
+    veq::win::Settings::setValue(veq::win::SettingKey::AgencyMailbox, kMailbox);
+
+    MailSettings s = MailSettings::fromSettings();
+    EXPECT_EQ(s.server, QStringLiteral("smtp.example.com"));
+    EXPECT_EQ(s.port, 465);
+    EXPECT_EQ(s.sender, kSender);
+    EXPECT_EQ(s.user, kSender);
+    EXPECT_EQ(s.agencyMailbox, kMailbox);
+
+    veq::win::Settings::setValue(veq::win::SettingKey::SmtpUser, QStringLiteral("login-do-posto"));
+    veq::win::Settings::setValue(veq::win::SettingKey::SmtpPort, QStringLiteral("x"));
+    s = MailSettings::fromSettings();
+    EXPECT_EQ(s.user, QStringLiteral("login-do-posto"));
+    EXPECT_EQ(s.port, 0);
+    qunsetenv("VEQ_SETTINGS_FILE");
+}
+
+TEST(MimeComposition, AttachmentNameOutsideAsciiSurvives) {
+    MimeContent content{kSender,
+                        kMailbox,
+                        QStringLiteral("x"),
+                        QStringLiteral("y"),
+                        QStringLiteral("relatório çã \"1\".txt"),
+                        QByteArray("\xAC\r\n", 3),
+                        QDateTime::currentDateTime()};
+    const MimeEntity mail = MimeEntity::parse(composeMime(content, newBoundary()));
+    const QList<MimeEntity> parts = mail.parts();
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[1].parameter("Content-Disposition", "filename"), content.attachmentName);
+    EXPECT_EQ(parts[1].decodedBody(), content.attachment);
+}
+
+} // namespace

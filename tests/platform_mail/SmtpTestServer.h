@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace veq::test {
+
+// One message as the server took it: envelope and data, dot-stuffing undone.
+struct ReceivedMail {
+    QByteArray mailFrom;
+    QList<QByteArray> recipients;
+    QByteArray data;
+};
+
+// A small SMTP server on a loopback address, run on its own thread for one test. It serves one
+// connection at a time: EHLO/HELO, AUTH PLAIN and LOGIN, MAIL, RCPT, DATA, RSET, NOOP and QUIT.
+class SmtpTestServer {
+public:
+    struct Behaviour {
+        QByteArray mechanisms = "PLAIN LOGIN"; // advertised after AUTH
+        QByteArray user = "posto@example.com";
+        QByteArray password = "S3nha-Secreta!";
+        bool refuseRecipient = false;
+        // Close the connection without a reply on this command ("CONNECT": before the greeting).
+        QByteArray dropOn;
+        QByteArray address = "127.0.0.1";
+    };
+
+    explicit SmtpTestServer(Behaviour behaviour);
+    SmtpTestServer() : SmtpTestServer(Behaviour()) {}
+    ~SmtpTestServer();
+    SmtpTestServer(const SmtpTestServer&) = delete;
+    SmtpTestServer& operator=(const SmtpTestServer&) = delete;
+
+    quint16 port() const { return port_; }
+    std::vector<ReceivedMail> messages() const;
+    int connections() const;
+    // The AUTH mechanisms clients tried, in order, whether accepted or not.
+    QList<QByteArray> authAttempts() const;
+
+    // A loopback port on which nothing listens.
+    static quint16 closedPort();
+
+private:
+    void run();
+    void serve(int client);
+
+    Behaviour behaviour_;
+    int listener_ = -1;
+    quint16 port_ = 0;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::vector<ReceivedMail> messages_;
+    QList<QByteArray> authAttempts_;
+    int connections_ = 0;
+    std::thread thread_;
+};
+
+} // namespace veq::test
