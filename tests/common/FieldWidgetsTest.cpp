@@ -52,6 +52,13 @@ TEST(FieldWidgetsTest, CommaSetsTheMaximumLength) {
     Digitar_Decimal(&field, 15, key);
     EXPECT_EQ(key, ',');
     EXPECT_EQ(field.maxLength(), 15);
+
+    // A longer text already in the field is not cut.
+    field.setMaxLength(32767);
+    field.setText(QStringLiteral("12345678901234567"));
+    key = ',';
+    Digitar_Decimal(&field, 15, key);
+    EXPECT_EQ(field.text(), QStringLiteral("12345678901234567"));
 }
 
 TEST(FieldWidgetsTest, UpperCaseOnLeaving) {

@@ -49,6 +49,8 @@ void Consistir_Decimais(QLineEdit* field, int decimals) {
 void Digitar_Decimal(QLineEdit* field, int length, int& KeyAscii) {
     int maxLength = field->maxLength();
     Digitar_Decimal(field->text(), length, KeyAscii, maxLength);
+    // Qt would cut a longer text at the new maximum; what is there already is kept.
+    maxLength = std::max(maxLength, static_cast<int>(field->text().size()));
     if (maxLength != field->maxLength())
         field->setMaxLength(maxLength);
 }
