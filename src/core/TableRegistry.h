@@ -13,6 +13,17 @@
 //   }
 //   const Table& tank = table(u"TB_POSTOTANQU");         // throws on an unknown name
 //   int i = tank.indexOf(u"ncompr");                      // names match without regard to case
+//
+// What the generated schema enforces (so writers know which EngineError to expect):
+//   - 3022: a second row with the same primary key, and a distributor NIDENT used anywhere else
+//     in TB_POSTODISTRFORNC (NIDENT is unique over the whole table).
+//   - 3201 / 3200: every table with the statement key hangs on its EMPRS row; owners, compartments
+//     and pump links hang on their tank or pump; gas owners and battery links on their item and
+//     battery; basin reservoirs on their basin. Inserting in merge order and deleting in deletion
+//     order never trips them; a dependant must be deleted before its master.
+//   - Other refusals (3146): a NULL in a key column, a date or time not in its stored form (an
+//     empty text included: bind an invalid QDate/QTime, which becomes NULL).
+//   - Text compares without regard to letter case (COLLATE NOCASE), as the old engine did.
 
 #include <QString>
 #include <QStringList>
