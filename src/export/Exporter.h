@@ -1,0 +1,77 @@
+#pragma once
+
+#include "export/FileSink.h"
+#include "export/RecordFormat.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace veq::exporting {
+
+// The key of a statement, passed by value from the screen that chose it.
+struct StatementKey {
+    int nmuncp = 0;
+    int nseqnc = 0;
+};
+
+// What the main screen's progress bar follows.
+class ExportProgress {
+public:
+    virtual ~ExportProgress() = default;
+    // One table step done.
+    virtual void advance() = 0;
+    // Back to 0 (the destination is full).
+    virtual void reset() = 0;
+};
+
+struct WrittenFile {
+    QString table;
+    QString path;
+};
+
+// What one export leaves for the merge and the dispatch.
+struct ExportRun {
+    StatementKey key;
+    QString folder;
+    QString ccgcExtr;        // the CNPJ in 14 digits: the file key (empty when CCGC is Null)
+    QString razaoSocialExtr; // the company name as stored (empty when Null)
+    std::vector<WrittenFile> files; // the per-table files this run wrote, in export order
+};
+
+enum class ExportResult {
+    Exported,          // every file written, status raised
+    DestinationFailed, // the folder is missing, full or refuses writing
+    Refused,           // a text the file format cannot carry; nothing written
+    Failed,            // the statement or one of its tables could not be read, or the status set
+};
+
+struct ExportOutcome {
+    ExportResult result = ExportResult::Failed;
+    std::optional<DestinationFailure> destination;
+    QString message; // for the user, when the export did not succeed
+    ExportRun run;
+
+    bool ok() const { return result == ExportResult::Exported; }
+};
+
+// The three messages of a destination failure (and one for any other failure to write).
+QString destinationMessage(DestinationFailure failure, const QString& detail = QString());
+
+struct ExportOptions {
+    QString databasePath;            // empty: the program folder's station database
+    FileSystem* fileSystem = nullptr; // null: the real one
+    ExportProgress* progress = nullptr;
+    const std::vector<RecordFormat>* formats = nullptr; // null: the 41 tables of the registry
+    DecimalPointFormatter decimalPoint; // empty: Formatar_Numero of the regional settings
+    std::optional<Regional> regional;   // empty: the current regional settings
+};
+
+// Writes the per-table files of one statement into `folder` and raises its status below 2 to 2.
+// Every table is read and every record formatted before the first file is written, so that a
+// table that cannot be read or a text that cannot be carried leaves nothing behind. The run reads
+// through a connection of its own, opened and closed here.
+ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
+                              const ExportOptions& options = {});
+
+} // namespace veq::exporting

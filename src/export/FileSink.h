@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+namespace veq::exporting {
+
+// What went wrong at the destination, in the terms the user is told about.
+enum class DestinationFailure {
+    NotReady,       // the folder is missing or its medium is not mounted
+    Full,           // no space left
+    WriteProtected, // a read-only medium or a folder that refuses writing
+    Other,          // any other input/output failure
+};
+
+// A failure to create, write, read or delete a file of the export folder.
+class DestinationError : public std::runtime_error {
+public:
+    DestinationError(DestinationFailure failure, const QString& path, const QString& detail)
+        : std::runtime_error(detail.toStdString()), failure_(failure), path_(path),
+          detail_(detail) {}
+
+    DestinationFailure failure() const { return failure_; }
+    const QString& path() const { return path_; }
+    const QString& detail() const { return detail_; }
+    // The old run-time error number of the failure (71, 61, 70, or 75 for the rest).
+    int errorNumber() const;
+
+private:
+    DestinationFailure failure_;
+    QString path_;
+    QString detail_;
+};
+
+// The failure an errno value stands for.
+DestinationFailure failureOfErrno(int error);
+
+// A file opened for output; closed by close() or, at the latest, by its destructor.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual void write(const QByteArray& bytes) = 0;
+    // Closes the file; a failure that shows only now (a full disk) raises DestinationError.
+    virtual void close() = 0;
+};
+
+// The file operations of the export folder, behind one seam so that tests can make the
+// destination fail as a diskette would. Every failure raises DestinationError.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Creates or replaces a file for output.
+    virtual std::unique_ptr<OutputFile> createForOutput(const QString& path) = 0;
+    // True when the folder exists and is a folder.
+    virtual bool folderExists(const QString& path) = 0;
+    virtual QByteArray readAll(const QString& path) = 0;
+    virtual void remove(const QString& path) = 0;
+};
+
+// The real file system (POSIX calls, so that errno tells the failures apart).
+FileSystem& realFileSystem();
+
+// A file name in a folder: one "/" between them unless the folder already ends with one.
+QString pathInFolder(const QString& folder, const QString& fileName);
+
+} // namespace veq::exporting

@@ -1,0 +1,226 @@
+#include "export/Cp1252.h"
+#include "export/RecordFormat.h"
+#include "export/ValueText.h"
+
+#include <QVariant>
+#include <cctype>
+#include <ostream>
+#include <gtest/gtest.h>
+
+using namespace veq::exporting;
+
+namespace {
+
+Regional brazilian() { return Regional{}; }
+Regional pointDecimals() {
+    Regional r;
+    r.decimal = QLatin1Char('.');
+    r.thousand = QLatin1Char(',');
+    return r;
+}
+
+QString formatarNumero(const QString& text, const Regional& r) { return decimalPointText(text, r); }
+
+QByteArray render(const RecordFormat& format, const std::vector<QVariant>& values,
+                  const Regional& regional = brazilian()) {
+    const ColumnReader read = [&](const QString& column) {
+        for (size_t i = 0; i < format.fields.size(); ++i)
+            if (format.fields[i].column.compare(column, Qt::CaseInsensitive) == 0)
+                return values.at(i);
+        ADD_FAILURE() << "unknown column " << column.toStdString();
+        return QVariant();
+    };
+    return formatRecord(format, read, regional,
+                        [&](const QString& t) { return formatarNumero(t, regional); });
+}
+
+QVariant null() { return QVariant(); }
+
+// Test names from the case's description: letters and digits, words joined by "_".
+template <typename Info> std::string caseName(const Info& info) {
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+struct FieldCase {
+    const char* what;
+    ValueKind kind;
+    FieldRule rule;
+    QVariant stored;
+    bool pointDecimals;
+    QByteArray expected; // the field's bytes
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.what; }
+
+class FieldBytes : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldBytes, AreWrittenByTheValueRule) {
+    const FieldCase& c = GetParam();
+    RecordFormat format{QStringLiteral("T"), {{QStringLiteral("C"), c.kind, c.rule}}};
+    const QByteArray record = render(format, {c.stored}, c.pointDecimals ? pointDecimals() : brazilian());
+    EXPECT_EQ(record, c.expected + '\r') << c.what;
+}
+
+const FieldCase kFieldCases[] = {
+    {"text trimmed at both ends, inner blanks kept", ValueKind::Text, FieldRule::Plain,
+     QStringLiteral("  POSTO  DO ZÉ "), false, "POSTO  DO Z\xC9"},
+    {"text of blanks only", ValueKind::Text, FieldRule::Plain, QStringLiteral("    "), false, ""},
+    {"empty text", ValueKind::Text, FieldRule::Plain, QStringLiteral(""), false, ""},
+    {"null text", ValueKind::Text, FieldRule::Plain, null(), false, "Null"},
+    {"null number", ValueKind::Number, FieldRule::Plain, null(), false, "Null"},
+    {"null date", ValueKind::Date, FieldRule::Plain, null(), false, "Null"},
+    {"integer", ValueKind::Integer, FieldRule::Plain, QVariant(qlonglong(100)), false, "100"},
+    {"negative integer", ValueKind::Integer, FieldRule::Plain, QVariant(qlonglong(-7)), false, "-7"},
+    {"CNPJ-sized integer", ValueKind::Integer, FieldRule::Plain,
+     QVariant(qlonglong(12345678000195)), false, "12345678000195"},
+    {"decimal with the regional comma", ValueKind::Number, FieldRule::Plain, QVariant(12.5), false,
+     "12,5"},
+    {"decimal with a regional point", ValueKind::Number, FieldRule::Plain, QVariant(12.5), true,
+     "12.5"},
+    {"whole decimal without fraction or thousands", ValueKind::Number, FieldRule::Plain,
+     QVariant(1000.0), false, "1000"},
+    {"negative decimal", ValueKind::Number, FieldRule::Plain, QVariant(-23.456789), false,
+     "-23,456789"},
+    {"decimal rounded to 15 digits", ValueKind::Number, FieldRule::Plain, QVariant(0.1 + 0.2),
+     false, "0,3"},
+    {"small decimal without exponent", ValueKind::Number, FieldRule::Plain, QVariant(0.00005),
+     false, "0,00005"},
+    {"decimal stored whole", ValueKind::Number, FieldRule::Plain, QVariant(qlonglong(42)), false,
+     "42"},
+    {"date dd/mm/yyyy", ValueKind::Date, FieldRule::Plain, QStringLiteral("2024-03-05"), false,
+     "05/03/2024"},
+    {"date carrying a time", ValueKind::Date, FieldRule::Plain,
+     QStringLiteral("2024-03-05 10:30"), false, "05/03/2024 10:30:00"},
+    {"time of day alone", ValueKind::Time, FieldRule::Plain, QStringLiteral("08:00"), false,
+     "08:00:00"},
+    {"evening time", ValueKind::Time, FieldRule::Plain, QStringLiteral("18:45"), false, "18:45:00"},
+    {"yes", ValueKind::YesNo, FieldRule::Plain, QVariant(qlonglong(-1)), false, "True"},
+    {"no", ValueKind::YesNo, FieldRule::Plain, QVariant(qlonglong(0)), false, "False"},
+    {"null yes/no", ValueKind::YesNo, FieldRule::Plain, null(), false, "Null"},
+    {"accented letters in Windows-1252", ValueKind::Text, FieldRule::Plain,
+     QStringLiteral("AÇÃO ÀÉÍÓÚ ÂÊÔ ÜÑ ºª"), false,
+     "A\xC7\xC3O \xC0\xC9\xCD\xD3\xDA \xC2\xCA\xD4 \xDC\xD1 \xBA\xAA"},
+    {"the 0x80-0x9F characters", ValueKind::Text, FieldRule::Plain,
+     QStringLiteral("€ – — “x” ‘y’ • … ™ Œ š"), false,
+     "\x80 \x96 \x97 \x93x\x94 \x91y\x92 \x95 \x85 \x99 \x8C \x9A"},
+    {"effluent quantity with point decimals", ValueKind::Number, FieldRule::DecimalPoint,
+     QVariant(12.5), false, "12.5"},
+    {"effluent quantity of one thousand", ValueKind::Number, FieldRule::DecimalPoint,
+     QVariant(1000.0), false, "1000"},
+    {"effluent quantity under point settings", ValueKind::Number, FieldRule::DecimalPoint,
+     QVariant(12.5), true, "12.5"},
+    {"missing effluent quantity is empty", ValueKind::Number, FieldRule::DecimalPoint, null(),
+     false, ""},
+    {"water total row keeps its single blank", ValueKind::Text, FieldRule::KeepSingleBlank,
+     QStringLiteral(" "), false, " "},
+    {"water description of two blanks is empty", ValueKind::Text, FieldRule::KeepSingleBlank,
+     QStringLiteral("  "), false, ""},
+    {"water description trimmed", ValueKind::Text, FieldRule::KeepSingleBlank,
+     QStringLiteral("  POÇO ARTESIANO "), false, "PO\xC7O ARTESIANO"},
+    {"missing water description", ValueKind::Text, FieldRule::KeepSingleBlank, null(), false,
+     "Null"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FieldBytes, ::testing::ValuesIn(kFieldCases),
+                         caseName<::testing::TestParamInfo<FieldCase>>);
+
+RecordFormat threeFields(const char* table) {
+    return RecordFormat{QString::fromLatin1(table),
+                        {{QStringLiteral("nMuncp"), ValueKind::Integer},
+                         {QStringLiteral("DRESPN"), ValueKind::Text},
+                         {QStringLiteral("NFAX"), ValueKind::Integer}}};
+}
+
+TEST(Record, FieldsAreJoinedBy0xACAndEndWithOneCarriageReturn) {
+    EXPECT_EQ(render(threeFields("TB_POSTORESPN"),
+                     {QVariant(qlonglong(100)), QStringLiteral(" JOSÉ "), null()}),
+              QByteArray("100\xAC" "JOS\xC9\xACNull\r"));
+}
+
+TEST(Record, BlanksOnlyLastFieldGivesSeparatorThenTerminator) {
+    EXPECT_EQ(render(threeFields("T"), {QVariant(qlonglong(1)), null(), QStringLiteral("  ")}),
+              QByteArray("1\xACNull\xAC\r"));
+}
+
+TEST(Record, OilChangeRecordEndsWithASeparatorBeforeTheTerminator) {
+    RecordFormat f = threeFields("TB_POSTOAREATROCAOLEO");
+    f.separatorAfterLast = true;
+    EXPECT_EQ(render(f, {QVariant(qlonglong(1)), QStringLiteral("X"), QVariant(qlonglong(0))}),
+              QByteArray("1\xACX\xAC" "0\xAC\r"));
+}
+
+TEST(Record, SuggestionRecordIsFollowedByALineEnd) {
+    RecordFormat f = threeFields("SUGESTOES");
+    f.lineEndAfterRecord = true;
+    EXPECT_EQ(render(f, {QVariant(qlonglong(1)), QStringLiteral("BOM"), QVariant(qlonglong(3))}),
+              QByteArray("1\xAC" "BOM\xAC" "3\r\r\n"));
+}
+
+TEST(Record, ColumnsAreReadWithoutRegardToCase) {
+    RecordFormat f{QStringLiteral("T"), {{QStringLiteral("aInfrm"), ValueKind::Date}}};
+    const ColumnReader read = [](const QString& c) {
+        return c.compare(QStringLiteral("AINFRM"), Qt::CaseInsensitive) == 0
+                   ? QVariant(QStringLiteral("2023-12-31"))
+                   : QVariant();
+    };
+    EXPECT_EQ(formatRecord(f, read, brazilian(), [](const QString& t) { return t; }),
+              QByteArray("31/12/2023\r"));
+}
+
+struct RefusalCase {
+    const char* what;
+    QString text;
+    FieldRefused::Reason reason;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
+
+class RefusedText : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusedText, NamesTheTableAndTheField) {
+    const RefusalCase& c = GetParam();
+    RecordFormat f{QStringLiteral("TB_POSTOENTRG"),
+                   {{QStringLiteral("DNOME"), ValueKind::Text},
+                    {QStringLiteral("DCARGO"), ValueKind::Text}}};
+    try {
+        render(f, {QStringLiteral("OK"), c.text});
+        FAIL() << c.what << ": accepted";
+    } catch (const FieldRefused& e) {
+        EXPECT_EQ(e.reason(), c.reason) << c.what;
+        EXPECT_EQ(e.table(), QStringLiteral("TB_POSTOENTRG"));
+        EXPECT_EQ(e.column(), QStringLiteral("DCARGO"));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("DCARGO")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("TB_POSTOENTRG")));
+    }
+}
+
+const RefusalCase kRefusals[] = {
+    {"the separator byte", QStringLiteral("A¬B"), FieldRefused::Reason::Separator},
+    {"a carriage return", QStringLiteral("A\rB"), FieldRefused::Reason::LineBreak},
+    {"a line feed", QStringLiteral("A\nB"), FieldRefused::Reason::LineBreak},
+    {"a character outside the code page", QStringLiteral("GERENTE 中"),
+     FieldRefused::Reason::NotInCodePage},
+    {"a character outside the basic plane", QStringLiteral("OK 😀"),
+     FieldRefused::Reason::NotInCodePage},
+    {"a C1 control", QString(QChar(0x81)), FieldRefused::Reason::NotInCodePage},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedText, ::testing::ValuesIn(kRefusals),
+                         caseName<::testing::TestParamInfo<RefusalCase>>);
+
+TEST(Cp1252, EveryDefinedByteRoundTrips) {
+    for (int b = 0; b < 256; ++b) {
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            continue;
+        const QByteArray byte(1, static_cast<char>(b));
+        const QString text = cp1252::decode(byte);
+        const auto back = cp1252::encode(text);
+        ASSERT_TRUE(back.has_value()) << b;
+        EXPECT_EQ(*back, byte) << b;
+    }
+}
+
+} // namespace
