@@ -1,5 +1,6 @@
 #include "export/Exporter.h"
 
+#include "common/NumberText.h"
 #include "export/ExportTables.h"
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
@@ -112,7 +113,7 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
     const Regional regional = options.regional ? *options.regional : Regional::current();
     const DecimalPointFormatter decimalPoint =
         options.decimalPoint ? options.decimalPoint
-                             : [regional](const QString& t) { return decimalPointText(t, regional); };
+                             : [](const QString& t) { return common::Formatar_Numero(QVariant(t)); };
     const QString databasePath =
         options.databasePath.isEmpty() ? win::programDatabasePath() : options.databasePath;
 

@@ -63,7 +63,7 @@ struct ExportOptions {
     FileSystem* fileSystem = nullptr; // null: the real one
     ExportProgress* progress = nullptr;
     const std::vector<RecordFormat>* formats = nullptr; // null: the 41 tables of the registry
-    DecimalPointFormatter decimalPoint; // empty: Formatar_Numero of the regional settings
+    DecimalPointFormatter decimalPoint; // empty: Formatar_Numero
     std::optional<Regional> regional;   // empty: the current regional settings
 };
 

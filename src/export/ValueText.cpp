@@ -146,13 +146,4 @@ QString fieldText(const QVariant& stored, ValueKind kind, const Regional& region
     return trimBlanks(standardText(stored, kind, regional));
 }
 
-QString decimalPointText(const QString& text, const Regional& regional) {
-    QString out = text;
-    out.remove(regional.thousand);
-    const qsizetype at = out.indexOf(regional.decimal);
-    if (at >= 0)
-        out.replace(at, 1, QLatin1Char('.'));
-    return out;
-}
-
 } // namespace veq::exporting

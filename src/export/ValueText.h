@@ -36,8 +36,4 @@ QString fieldText(const QVariant& stored, ValueKind kind, const Regional& region
 // Leading and trailing blanks (spaces only, as the old Trim) removed.
 QString trimBlanks(const QString& text);
 
-// A number text with "." decimals and no thousands separators under the given settings:
-// every thousands separator removed, the first decimal separator replaced by ".".
-QString decimalPointText(const QString& text, const Regional& regional);
-
 } // namespace veq::exporting

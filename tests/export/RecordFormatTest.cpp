@@ -1,8 +1,12 @@
+#include "TestProgramFolder.h"
+#include "common/NumberText.h"
 #include "export/Cp1252.h"
 #include "export/RecordFormat.h"
 #include "export/ValueText.h"
 
+#include <QFile>
 #include <QVariant>
+#include "platform/win/WinIni.h"
 #include <cctype>
 #include <ostream>
 #include <gtest/gtest.h>
@@ -19,7 +23,14 @@ Regional pointDecimals() {
     return r;
 }
 
-QString formatarNumero(const QString& text, const Regional& r) { return decimalPointText(text, r); }
+// Points the regional settings file at the case's separators, as the export reads them.
+void writeWinIni(const Regional& r) {
+    QFile ini(veq::win::winIniPath());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(QStringLiteral("[intl]\nsDecimal=%1\nsThousand=%2\nsShortDate=%3\n")
+                  .arg(r.decimal, r.thousand, r.shortDate)
+                  .toUtf8());
+}
 
 QByteArray render(const RecordFormat& format, const std::vector<QVariant>& values,
                   const Regional& regional = brazilian()) {
@@ -30,8 +41,10 @@ QByteArray render(const RecordFormat& format, const std::vector<QVariant>& value
         ADD_FAILURE() << "unknown column " << column.toStdString();
         return QVariant();
     };
+    veq::test::TestProgramFolder folder;
+    writeWinIni(regional);
     return formatRecord(format, read, regional,
-                        [&](const QString& t) { return formatarNumero(t, regional); });
+                        [](const QString& t) { return veq::common::Formatar_Numero(t); });
 }
 
 QVariant null() { return QVariant(); }

@@ -1,0 +1,254 @@
+#include "StatementFixture.h"
+#include "core/TableRegistry.h"
+#include "export/ExportTables.h"
+#include "export/Exporter.h"
+#include "export/Merger.h"
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace veq::exporting;
+using veq::test::recordsOf;
+using veq::test::StatementFixture;
+
+namespace {
+
+const StatementKey kKey{100, 5};
+
+class CountingProgress : public ExportProgress {
+public:
+    void advance() override { ++value; }
+    void reset() override {
+        value = 0;
+        ++resets;
+    }
+    int value = 0;
+    int resets = 0;
+};
+
+QString fileOf(const QString& table) { return table + QStringLiteral("_") + StatementFixture::cnpj() + QStringLiteral(".TXT"); }
+
+QList<QByteArray> fieldsOf(const QByteArray& record) { return record.split('\xAC'); }
+
+// Fields per record of each table, as the agency's reader expects them.
+const std::pair<const char*, int> kFieldCounts[] = {
+    {"EMPRS", 29},                {"TB_VUREZ", 21},              {"TB_POSTORESPN", 19},
+    {"TB_POSTOCONTT", 20},        {"TB_POSTODISTRFORNC", 18},    {"TB_POSTOCOMRCSERVC", 5},
+    {"TB_POSTOUSOOCUPCSOLO", 4},  {"TB_POSTOTANQU", 21},         {"TB_POSTOTANQUPROPR", 18},
+    {"TB_POSTOTANQUCOMPR", 11},   {"TB_POSTOBOMBA", 15},         {"TB_POSTOBOMBAPROPR", 18},
+    {"TB_POSTOBOMBATANQU", 9},    {"TB_POSTOCONTRESTQU", 13},    {"TB_POSTOVAZMN", 13},
+    {"TB_POSTOBACIA", 8},         {"TB_POSTOBACIARESRV", 6},     {"TB_POSTOMOVMN", 8},
+    {"TB_POSTOAREAABAST", 13},    {"TB_POSTOAREADESCARGA", 11},  {"TB_POSTOAREALAVAGEM", 14},
+    {"TB_POSTOAREATROCAOLEO", 10}, // nine fields and the separator after the last
+    {"TB_POSTOBALNCHIDRC", 8},    {"TB_POSTOPREVNACIDN", 19},    {"TB_POSTOENTRG", 8},
+    {"TB_POSTOEFLNTLIQDO", 7},    {"TB_POSTOGASBATRI", 9},       {"TB_POSTOGASBATRIPROPR", 17},
+    {"TB_POSTOGASBOMBA", 10},     {"TB_POSTOGASBOMBABATRI", 6},  {"TB_POSTOGASBOMBAPROPR", 17},
+    {"TB_POSTOGASCOMPR", 9},      {"TB_POSTOGASCOMPRBATRI", 6},  {"TB_POSTOGASCOMPRPROPR", 17},
+    {"TB_POSTOGASVAZMN", 10},     {"TB_POSTOMONTRAMBNT", 8},     {"TB_POSTOPREVNEMISSAR", 6},
+    {"TB_POSTOPREVNVAZMN", 5},    {"TB_POSTORESDU", 9},          {"TB_POSTORUIDO", 9},
+    {"SUGESTOES", 5},
+};
+
+class ExportRun : public ::testing::Test {
+protected:
+    ExportOutcome run(const StatementKey& key = kKey) {
+        ExportOptions options;
+        options.progress = &progress;
+        return exportStatement(key, f.folder(), options);
+    }
+
+    StatementFixture f;
+    CountingProgress progress;
+};
+
+TEST_F(ExportRun, WritesOneFilePerTableInExportOrderWithEachTablesFields) {
+    f.insertEveryTable(kKey.nmuncp, kKey.nseqnc);
+    const ExportOutcome outcome = run();
+    ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
+
+    EXPECT_EQ(progress.value, 39);
+    EXPECT_EQ(outcome.run.ccgcExtr, StatementFixture::cnpj());
+    ASSERT_EQ(outcome.run.files.size(), std::size(kFieldCounts));
+    for (size_t i = 0; i < std::size(kFieldCounts); ++i) {
+        const QString table = QString::fromLatin1(kFieldCounts[i].first);
+        EXPECT_EQ(outcome.run.files[i].table, table);
+        const QByteArray bytes = f.read(fileOf(table));
+        const QList<QByteArray> records = recordsOf(bytes);
+        ASSERT_FALSE(records.isEmpty()) << table.toStdString();
+        EXPECT_EQ(fieldsOf(records.first()).size(), kFieldCounts[i].second) << table.toStdString();
+        EXPECT_TRUE(bytes.startsWith("100\xAC" "5\xAC")) << table.toStdString();
+    }
+    EXPECT_EQ(f.filesInFolder().size(), 41);
+}
+
+TEST_F(ExportRun, FileBytesFollowTheValueRuleAndTheTablesOwnDepartures) {
+    f.insertStatement(kKey.nmuncp, kKey.nseqnc);
+    f.insertRow(QStringLiteral("TB_POSTOAREATROCAOLEO"), 100, 5,
+                {{QStringLiteral("SCONCR"), 0}});
+    f.insertRow(QStringLiteral("TB_POSTOBALNCHIDRC"), 100, 5,
+                {{QStringLiteral("IFONTEABAST"), QStringLiteral("5T")},
+                 {QStringLiteral("DFONTEABAST"), QStringLiteral(" ")},
+                 {QStringLiteral("QCONSMSANTR"), 1000.0}});
+    f.insertRow(QStringLiteral("TB_POSTOEFLNTLIQDO"), 100, 5,
+                {{QStringLiteral("IEFLNTLIQDO"), QStringLiteral("D")}});
+    f.insertRow(QStringLiteral("TB_POSTOEFLNTLIQDO"), 100, 5,
+                {{QStringLiteral("IEFLNTLIQDO"), QStringLiteral("S")},
+                 {QStringLiteral("QEFLNTLIQDO"), QVariant()}});
+    f.insertRow(QStringLiteral("TB_POSTORESDU"), 100, 5);
+    f.insertRow(QStringLiteral("TB_POSTORUIDO"), 100, 5,
+                {{QStringLiteral("HTERMNFUNCM"), QStringLiteral("18:00")}});
+    f.insertRow(QStringLiteral("SUGESTOES"), 100, 5,
+                {{QStringLiteral("SUGESTAO"), QStringLiteral("MAIS CAMPOS")}});
+    ASSERT_TRUE(run().ok());
+
+    const QByteArray oil = f.read(fileOf(QStringLiteral("TB_POSTOAREATROCAOLEO")));
+    EXPECT_EQ(oil, QByteArray("100\xAC" "5\xAC" "05/03/2024\xAC" "True\xAC" "False\xAC" "True\xAC"
+                              "True\xAC" "True\xAC" "True\xAC\r"));
+
+    const QList<QByteArray> water = fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTOBALNCHIDRC")))).at(0));
+    EXPECT_EQ(water.at(3), "5T");
+    EXPECT_EQ(water.at(5), " ");
+    EXPECT_EQ(water.at(6), "1000");
+    EXPECT_EQ(water.at(7), "12,5");
+
+    const QList<QByteArray> effluents = recordsOf(f.read(fileOf(QStringLiteral("TB_POSTOEFLNTLIQDO"))));
+    ASSERT_EQ(effluents.size(), 2);
+    EXPECT_EQ(fieldsOf(effluents.at(0)).at(4), "12.5");
+    EXPECT_EQ(fieldsOf(effluents.at(1)).at(4), "");
+
+    const QList<QByteArray> residue = fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTORESDU")))).at(0));
+    EXPECT_EQ(residue.at(5), "12,5");
+    EXPECT_EQ(residue.at(4), "DRESDU A\xC7\xC3O"); // trimmed, in Windows-1252
+
+    const QList<QByteArray> noise = fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTORUIDO")))).at(0));
+    EXPECT_EQ(noise.at(6), "08:30:00");
+    EXPECT_EQ(noise.at(7), "18:00:00");
+
+    EXPECT_EQ(f.read(fileOf(QStringLiteral("SUGESTOES"))),
+              QByteArray("100\xAC" "5\xAC" "DRAZAOSOCIL A\xC7\xC3O\xAC" "MAIS CAMPOS\xAC") +
+                  QByteArray::number(StatementFixture::sampleValue({QStringLiteral("COD"), veq::core::ColumnKind::Int32}).toLongLong()) +
+                  QByteArray("\r\r\n"));
+}
+
+TEST_F(ExportRun, EmptyTablesGetNoFileAndLeaveAnOlderFileOfTheirNameAlone) {
+    f.insertStatement(kKey.nmuncp, kKey.nseqnc);
+    QFile older(f.outPath(fileOf(QStringLiteral("TB_POSTOTANQU"))));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("OLDER");
+    older.close();
+
+    const ExportOutcome outcome = run();
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(progress.value, 39);
+    ASSERT_EQ(outcome.run.files.size(), 2u);
+    EXPECT_EQ(outcome.run.files[0].table, QStringLiteral("EMPRS"));
+    EXPECT_EQ(outcome.run.files[1].table, QStringLiteral("TB_VUREZ"));
+    EXPECT_EQ(f.read(fileOf(QStringLiteral("TB_POSTOTANQU"))), "OLDER");
+    EXPECT_EQ(f.filesInFolder().size(), 3);
+}
+
+TEST_F(ExportRun, ReplacesAnExistingFileOfTheSameName) {
+    f.insertStatement(kKey.nmuncp, kKey.nseqnc);
+    QFile existing(f.outPath(fileOf(QStringLiteral("EMPRS"))));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write(QByteArray(5000, 'x'));
+    existing.close();
+    ASSERT_TRUE(run().ok());
+    EXPECT_EQ(recordsOf(f.read(fileOf(QStringLiteral("EMPRS")))).size(), 1);
+    EXPECT_FALSE(f.read(fileOf(QStringLiteral("EMPRS"))).contains('x'));
+}
+
+TEST_F(ExportRun, RowsOfAnotherStatementOfTheSameMunicipalityStayOut) {
+    f.insertStatement(100, 5);
+    f.insertStatement(100, 6);
+    f.insertRow(QStringLiteral("TB_POSTOTANQU"), 100, 6);
+    const ExportOutcome outcome = run();
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.run.files.size(), 2u);
+    EXPECT_EQ(recordsOf(f.read(fileOf(QStringLiteral("TB_VUREZ")))).size(), 1);
+}
+
+struct StatusCase {
+    QVariant before;
+    QVariant after;
+    QByteArray lastFieldOfEmprs;
+};
+
+TEST_F(ExportRun, RaisesAStatusBelowTwoToTwoAndLeavesTheOthers) {
+    const StatusCase cases[] = {
+        {0, 2, "0"}, {1, 2, "1"}, {2, 2, "2"}, {3, 3, "3"}, {4, 4, "4"}, {QVariant(), QVariant(), "Null"},
+    };
+    int seq = 10;
+    for (const StatusCase& c : cases) {
+        f.insertStatement(100, seq, c.before);
+        const ExportOutcome outcome = run({100, seq});
+        ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
+        EXPECT_EQ(f.status(100, seq), c.after) << c.before.toString().toStdString();
+        EXPECT_EQ(fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("EMPRS")))).at(0)).last(),
+                  c.lastFieldOfEmprs);
+        ++seq;
+    }
+}
+
+TEST_F(ExportRun, AnEstablishmentWithoutCnpjNamesItsFilesWithAnEmptyKey) {
+    f.insertRow(QStringLiteral("EMPRS"), 100, 5, {{QStringLiteral("CCGC"), QVariant()}});
+    const ExportOutcome outcome = run();
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(f.filesInFolder(), QStringList{QStringLiteral("EMPRS_.TXT")});
+}
+
+TEST_F(ExportRun, AMissingStatementFailsWithAMessageAndWritesNothing) {
+    const ExportOutcome outcome = run({100, 99});
+    EXPECT_EQ(outcome.result, ExportResult::Failed);
+    EXPECT_EQ(outcome.message, QStringLiteral("O VEQ 1000099 não foi encontrado no cadastro."));
+    EXPECT_TRUE(f.filesInFolder().isEmpty());
+}
+
+TEST_F(ExportRun, ATableThatCannotBeReadFailsTheExportAndWritesNothing) {
+    f.insertStatement(kKey.nmuncp, kKey.nseqnc, 1);
+    f.db().executeScript(QStringLiteral("ALTER TABLE TB_POSTORUIDO RENAME TO TB_POSTORUIDO_X;"));
+    const ExportOutcome outcome = run();
+    EXPECT_EQ(outcome.result, ExportResult::Failed);
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("TB_POSTORUIDO"))) << outcome.message.toStdString();
+    EXPECT_TRUE(f.filesInFolder().isEmpty());
+    EXPECT_EQ(f.status(100, 5), 1);
+}
+
+TEST_F(ExportRun, ATextTheFileCannotCarryIsRefusedAndNothingIsWritten) {
+    const std::pair<QString, QString> texts[] = {
+        {QStringLiteral("DCARGO"), QStringLiteral("GERENTE ¬ SÓCIO")},
+        {QStringLiteral("DNOME"), QStringLiteral("JOSÉ\r\nDA SILVA")},
+        {QStringLiteral("DCARGO"), QStringLiteral("GERENTE ★")},
+    };
+    int seq = 20;
+    for (const auto& [column, text] : texts) {
+        f.insertStatement(100, seq, 1);
+        f.insertRow(QStringLiteral("TB_POSTOENTRG"), 100, seq, {{column, text}});
+        const ExportOutcome outcome = run({100, seq});
+        EXPECT_EQ(outcome.result, ExportResult::Refused);
+        EXPECT_TRUE(outcome.message.contains(QStringLiteral("TB_POSTOENTRG")));
+        EXPECT_TRUE(outcome.message.contains(column)) << outcome.message.toStdString();
+        EXPECT_TRUE(f.filesInFolder().isEmpty());
+        EXPECT_EQ(f.status(100, seq), 1);
+        ++seq;
+    }
+}
+
+int openDescriptors() { return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size()); }
+
+TEST_F(ExportRun, ASecondExportInTheSameRunWorksAndLeavesNoFileOpen) {
+    f.insertEveryTable(kKey.nmuncp, kKey.nseqnc);
+    ASSERT_TRUE(run().ok());
+    const int before = openDescriptors();
+    mergeSubmission(run().run);
+    progress.value = 0;
+    const ExportOutcome second = run();
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(progress.value, 39);
+    EXPECT_EQ(f.filesInFolder().size(), 42); // 41 per-table files and the submission file
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "StatementFixture.h"
+
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace veq::test {
+
+StatementFixture::StatementFixture() : db_(program_.open()) {}
+StatementFixture::~StatementFixture() = default;
+
+QString StatementFixture::outPath(const QString& name) const { return QDir(out_.path()).filePath(name); }
+
+QVariant StatementFixture::sampleValue(const core::Column& c) {
+    const QString name = c.name.toUpper();
+    switch (c.kind) {
+    case core::ColumnKind::Text:
+        if (c.length == 1)
+            return name == QStringLiteral("ITANQU") ? QStringLiteral("S") : QStringLiteral("X");
+        if (c.length == 2)
+            return QStringLiteral("SP");
+        // Blanks at both ends and an accented letter: trimmed and in Windows-1252 in the file.
+        return QStringLiteral(" ") + name + QStringLiteral(" AÇÃO ");
+    case core::ColumnKind::Int32:
+        return qlonglong(qHash(name) % 900 + 100);
+    case core::ColumnKind::Int64:
+        return name == QStringLiteral("CCGC") ? kCnpj : qlonglong(98765432101);
+    case core::ColumnKind::Decimal:
+        return 12.5;
+    case core::ColumnKind::Date:
+        return QStringLiteral("2024-03-05");
+    case core::ColumnKind::Time:
+        return QStringLiteral("08:30");
+    case core::ColumnKind::YesNo:
+        return qlonglong(-1);
+    }
+    return QVariant();
+}
+
+void StatementFixture::insertRow(const QString& tableName, int nmuncp, int nseqnc,
+                                 const QMap<QString, QVariant>& values) {
+    const core::Table& t = core::table(tableName);
+    QStringList columns;
+    QStringList marks;
+    db::Params params;
+    for (const core::Column& c : t.columns) {
+        QVariant v = sampleValue(c);
+        if (c.name.compare(QStringLiteral("NMUNCP"), Qt::CaseInsensitive) == 0)
+            v = nmuncp;
+        else if (c.name.compare(QStringLiteral("NSEQNC"), Qt::CaseInsensitive) == 0)
+            v = nseqnc;
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            if (it.key().compare(c.name, Qt::CaseInsensitive) == 0)
+                v = it.value();
+        columns << c.name;
+        marks << QStringLiteral("?");
+        params.push_back(db::Param::fromVariant(v));
+    }
+    db_->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(t.name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                 params);
+}
+
+void StatementFixture::insertStatement(int nmuncp, int nseqnc, const QVariant& status) {
+    insertRow(QStringLiteral("EMPRS"), nmuncp, nseqnc, {{QStringLiteral("CSITU"), status}});
+    insertRow(QStringLiteral("TB_VUREZ"), nmuncp, nseqnc);
+}
+
+void StatementFixture::insertEveryTable(int nmuncp, int nseqnc, const QVariant& status) {
+    for (const core::Table* t : core::tablesInMergeOrder()) {
+        if (t->name == QStringLiteral("EMPRS"))
+            insertRow(t->name, nmuncp, nseqnc, {{QStringLiteral("CSITU"), status}});
+        else
+            insertRow(t->name, nmuncp, nseqnc);
+    }
+}
+
+QVariant StatementFixture::status(int nmuncp, int nseqnc) {
+    return db_->scalar(QStringLiteral("SELECT CSITU FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
+                       {nmuncp, nseqnc});
+}
+
+QStringList StatementFixture::filesInFolder() const {
+    return QDir(out_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QByteArray StatementFixture::read(const QString& name) const {
+    QFile f(outPath(name));
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << name.toStdString();
+        return {};
+    }
+    return f.readAll();
+}
+
+QList<QByteArray> recordsOf(const QByteArray& file) {
+    QList<QByteArray> records;
+    qsizetype start = 0;
+    while (start < file.size()) {
+        const qsizetype cr = file.indexOf('\r', start);
+        if (cr < 0) {
+            records << file.mid(start);
+            break;
+        }
+        records << file.mid(start, cr - start);
+        start = cr + 1;
+        if (start < file.size() && file.at(start) == '\n')
+            ++start;
+    }
+    return records;
+}
+
+} // namespace veq::test
