@@ -34,8 +34,7 @@ std::optional<QByteArray> encode(const QString& text, qsizetype* badPosition) {
         char32_t c = view[i].unicode();
         // A lone surrogate half is never a character the code page holds; a pair is one
         // character outside it.
-        const std::optional<char> byte =
-            QChar::isSurrogate(c) ? std::nullopt : encodeChar(c);
+        const std::optional<char> byte = QChar::isSurrogate(c) ? std::nullopt : encodeChar(c);
         if (!byte) {
             if (badPosition)
                 *badPosition = i;

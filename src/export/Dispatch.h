@@ -15,9 +15,9 @@ namespace veq::exporting {
 
 // What the recorded purpose of the filling gives the e-mail and the receipt.
 struct DispatchPurpose {
-    QString suffix;                    // "(LF)", "(LP)", "(LI)", "(LP/LI)" or empty
+    QString suffix; // "(LF)", "(LP)", "(LI)", "(LP/LI)" or empty
     QString title = QStringLiteral("Cadastro");
-    bool receipt = false;              // a registration, or no purpose recorded
+    bool receipt = false; // a registration, or no purpose recorded
 };
 
 // The purpose of a stored IMOVMN; nullopt: the purpose table has no row.

@@ -44,8 +44,8 @@ QString fileKeyOf(const QVariant& ccgc) {
     else
         digits = ccgc.toString().trimmed();
     const bool allDigits =
-        !digits.isEmpty() &&
-        std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+        !digits.isEmpty() && std::all_of(digits.cbegin(), digits.cend(),
+                                         [](QChar c) { return c.isDigit() && c.unicode() < 128; });
     if (!allDigits)
         throw ExportFailed(QStringLiteral("O CNPJ do estabelecimento (\"%1\") não é um número; "
                                           "corrija-o no cadastro antes de exportar.")
@@ -55,11 +55,12 @@ QString fileKeyOf(const QVariant& ccgc) {
 
 db::Recordset readTable(db::Database& db, const QString& table, const StatementKey& key) {
     try {
-        return db.query(QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(table),
-                        {key.nmuncp, key.nseqnc});
+        return db.query(
+            QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(table),
+            {key.nmuncp, key.nseqnc});
     } catch (const db::EngineError& e) {
-        throw ExportFailed(QStringLiteral("Não foi possível ler a tabela %1: %2")
-                               .arg(table, e.description()));
+        throw ExportFailed(
+            QStringLiteral("Não foi possível ler a tabela %1: %2").arg(table, e.description()));
     }
 }
 
@@ -112,8 +113,9 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
     const std::vector<RecordFormat>& formats = options.formats ? *options.formats : exportFormats();
     const Regional regional = options.regional ? *options.regional : Regional::current();
     const DecimalPointFormatter decimalPoint =
-        options.decimalPoint ? options.decimalPoint
-                             : [](const QString& t) { return common::Formatar_Numero(QVariant(t)); };
+        options.decimalPoint ? options.decimalPoint : [](const QString& t) {
+            return common::Formatar_Numero(QVariant(t));
+        };
     const QString databasePath =
         options.databasePath.isEmpty() ? win::programDatabasePath() : options.databasePath;
 
@@ -149,9 +151,9 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
         // Then write one file per table with rows.
         for (const RenderedTable& table : rendered) {
             if (table.hasRows) {
-                const QString path = pathInFolder(
-                    folder, table.format->table + QLatin1Char('_') + outcome.run.ccgcExtr +
-                                QStringLiteral(".TXT"));
+                const QString path =
+                    pathInFolder(folder, table.format->table + QLatin1Char('_') +
+                                             outcome.run.ccgcExtr + QStringLiteral(".TXT"));
                 writeFile(fs, path, table.bytes);
                 outcome.run.files.push_back({table.format->table, path});
             }

@@ -34,8 +34,8 @@ struct WrittenFile {
 struct ExportRun {
     StatementKey key;
     QString folder;
-    QString ccgcExtr;        // the CNPJ in 14 digits: the file key (empty when CCGC is Null)
-    QString razaoSocialExtr; // the company name as stored (empty when Null)
+    QString ccgcExtr;               // the CNPJ in 14 digits: the file key (empty when CCGC is Null)
+    QString razaoSocialExtr;        // the company name as stored (empty when Null)
     std::vector<WrittenFile> files; // the per-table files this run wrote, in export order
 };
 
@@ -59,12 +59,12 @@ struct ExportOutcome {
 QString destinationMessage(DestinationFailure failure, const QString& detail = QString());
 
 struct ExportOptions {
-    QString databasePath;            // empty: the program folder's station database
+    QString databasePath;             // empty: the program folder's station database
     FileSystem* fileSystem = nullptr; // null: the real one
     ExportProgress* progress = nullptr;
     const std::vector<RecordFormat>* formats = nullptr; // null: the 41 tables of the registry
-    DecimalPointFormatter decimalPoint; // empty: Formatar_Numero
-    std::optional<Regional> regional;   // empty: the current regional settings
+    DecimalPointFormatter decimalPoint;                 // empty: Formatar_Numero
+    std::optional<Regional> regional;                   // empty: the current regional settings
 };
 
 // Writes the per-table files of one statement into `folder` and raises its status below 2 to 2.

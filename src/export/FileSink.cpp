@@ -13,10 +13,10 @@ namespace veq::exporting {
 namespace {
 
 [[noreturn]] void raiseErrno(int error, const QString& path, const char* action) {
-    throw DestinationError(failureOfErrno(error), path,
-                           QStringLiteral("%1 '%2': %3")
-                               .arg(QString::fromLatin1(action), path,
-                                    QString::fromLocal8Bit(std::strerror(error))));
+    throw DestinationError(
+        failureOfErrno(error), path,
+        QStringLiteral("%1 '%2': %3")
+            .arg(QString::fromLatin1(action), path, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 class PosixOutputFile : public OutputFile {
@@ -78,14 +78,14 @@ public:
     QByteArray readAll(const QString& path) override {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw DestinationError(QFileInfo::exists(path) ? DestinationFailure::Other
-                                                           : DestinationFailure::NotReady,
-                                   path,
-                                   QStringLiteral("cannot read '%1': %2").arg(path, file.errorString()));
+            throw DestinationError(
+                QFileInfo::exists(path) ? DestinationFailure::Other : DestinationFailure::NotReady,
+                path, QStringLiteral("cannot read '%1': %2").arg(path, file.errorString()));
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            throw DestinationError(DestinationFailure::Other, path,
-                                   QStringLiteral("cannot read '%1': %2").arg(path, file.errorString()));
+            throw DestinationError(
+                DestinationFailure::Other, path,
+                QStringLiteral("cannot read '%1': %2").arg(path, file.errorString()));
         return bytes;
     }
 

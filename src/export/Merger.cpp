@@ -44,7 +44,8 @@ QString mergeSubmission(const ExportRun& run, FileSystem& fs) {
             merged.push_back(file.path);
         }
     }
-    if (merged.size() != run.files.size() || run.files.empty() || run.files.front().table != QStringLiteral("EMPRS"))
+    if (merged.size() != run.files.size() || run.files.empty() ||
+        run.files.front().table != QStringLiteral("EMPRS"))
         throw DestinationError(DestinationFailure::Other, run.folder,
                                QStringLiteral("the per-table files of the export are incomplete"));
 

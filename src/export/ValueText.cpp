@@ -14,7 +14,9 @@ namespace veq::exporting {
 namespace {
 
 // A separator as the settings give it: its first character, a blank when it is empty.
-QChar separatorOf(const QString& value) { return value.isEmpty() ? QLatin1Char(' ') : value.at(0); }
+QChar separatorOf(const QString& value) {
+    return value.isEmpty() ? QLatin1Char(' ') : value.at(0);
+}
 
 // A double as the old standard conversion writes it: at most 15 significant digits, never an
 // exponent, no trailing zeros.
@@ -57,7 +59,9 @@ QString numberText(const QVariant& v, const Regional& regional) {
     }
 }
 
-QString timeText(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+QString timeText(const QTime& t) {
+    return t.toString(QStringLiteral("HH:mm:ss"));
+}
 
 // Dates are stored as "yyyy-MM-dd", optionally followed by a time; times as "HH:mm".
 QString dateTimeText(const QVariant& v, ValueKind kind, const Regional& regional) {

@@ -28,26 +28,56 @@ public:
     int resets = 0;
 };
 
-QString fileOf(const QString& table) { return table + QStringLiteral("_") + StatementFixture::cnpj() + QStringLiteral(".TXT"); }
+QString fileOf(const QString& table) {
+    return table + QStringLiteral("_") + StatementFixture::cnpj() + QStringLiteral(".TXT");
+}
 
-QList<QByteArray> fieldsOf(const QByteArray& record) { return record.split('\xAC'); }
+QList<QByteArray> fieldsOf(const QByteArray& record) {
+    return record.split('\xAC');
+}
 
 // Fields per record of each table, as the agency's reader expects them.
 const std::pair<const char*, int> kFieldCounts[] = {
-    {"EMPRS", 29},                {"TB_VUREZ", 21},              {"TB_POSTORESPN", 19},
-    {"TB_POSTOCONTT", 20},        {"TB_POSTODISTRFORNC", 18},    {"TB_POSTOCOMRCSERVC", 5},
-    {"TB_POSTOUSOOCUPCSOLO", 4},  {"TB_POSTOTANQU", 21},         {"TB_POSTOTANQUPROPR", 18},
-    {"TB_POSTOTANQUCOMPR", 11},   {"TB_POSTOBOMBA", 15},         {"TB_POSTOBOMBAPROPR", 18},
-    {"TB_POSTOBOMBATANQU", 9},    {"TB_POSTOCONTRESTQU", 13},    {"TB_POSTOVAZMN", 13},
-    {"TB_POSTOBACIA", 8},         {"TB_POSTOBACIARESRV", 6},     {"TB_POSTOMOVMN", 8},
-    {"TB_POSTOAREAABAST", 13},    {"TB_POSTOAREADESCARGA", 11},  {"TB_POSTOAREALAVAGEM", 14},
+    {"EMPRS", 29},
+    {"TB_VUREZ", 21},
+    {"TB_POSTORESPN", 19},
+    {"TB_POSTOCONTT", 20},
+    {"TB_POSTODISTRFORNC", 18},
+    {"TB_POSTOCOMRCSERVC", 5},
+    {"TB_POSTOUSOOCUPCSOLO", 4},
+    {"TB_POSTOTANQU", 21},
+    {"TB_POSTOTANQUPROPR", 18},
+    {"TB_POSTOTANQUCOMPR", 11},
+    {"TB_POSTOBOMBA", 15},
+    {"TB_POSTOBOMBAPROPR", 18},
+    {"TB_POSTOBOMBATANQU", 9},
+    {"TB_POSTOCONTRESTQU", 13},
+    {"TB_POSTOVAZMN", 13},
+    {"TB_POSTOBACIA", 8},
+    {"TB_POSTOBACIARESRV", 6},
+    {"TB_POSTOMOVMN", 8},
+    {"TB_POSTOAREAABAST", 13},
+    {"TB_POSTOAREADESCARGA", 11},
+    {"TB_POSTOAREALAVAGEM", 14},
     {"TB_POSTOAREATROCAOLEO", 10}, // nine fields and the separator after the last
-    {"TB_POSTOBALNCHIDRC", 8},    {"TB_POSTOPREVNACIDN", 19},    {"TB_POSTOENTRG", 8},
-    {"TB_POSTOEFLNTLIQDO", 7},    {"TB_POSTOGASBATRI", 9},       {"TB_POSTOGASBATRIPROPR", 17},
-    {"TB_POSTOGASBOMBA", 10},     {"TB_POSTOGASBOMBABATRI", 6},  {"TB_POSTOGASBOMBAPROPR", 17},
-    {"TB_POSTOGASCOMPR", 9},      {"TB_POSTOGASCOMPRBATRI", 6},  {"TB_POSTOGASCOMPRPROPR", 17},
-    {"TB_POSTOGASVAZMN", 10},     {"TB_POSTOMONTRAMBNT", 8},     {"TB_POSTOPREVNEMISSAR", 6},
-    {"TB_POSTOPREVNVAZMN", 5},    {"TB_POSTORESDU", 9},          {"TB_POSTORUIDO", 9},
+    {"TB_POSTOBALNCHIDRC", 8},
+    {"TB_POSTOPREVNACIDN", 19},
+    {"TB_POSTOENTRG", 8},
+    {"TB_POSTOEFLNTLIQDO", 7},
+    {"TB_POSTOGASBATRI", 9},
+    {"TB_POSTOGASBATRIPROPR", 17},
+    {"TB_POSTOGASBOMBA", 10},
+    {"TB_POSTOGASBOMBABATRI", 6},
+    {"TB_POSTOGASBOMBAPROPR", 17},
+    {"TB_POSTOGASCOMPR", 9},
+    {"TB_POSTOGASCOMPRBATRI", 6},
+    {"TB_POSTOGASCOMPRPROPR", 17},
+    {"TB_POSTOGASVAZMN", 10},
+    {"TB_POSTOMONTRAMBNT", 8},
+    {"TB_POSTOPREVNEMISSAR", 6},
+    {"TB_POSTOPREVNVAZMN", 5},
+    {"TB_POSTORESDU", 9},
+    {"TB_POSTORUIDO", 9},
     {"SUGESTOES", 5},
 };
 
@@ -78,15 +108,16 @@ TEST_F(ExportRun, WritesOneFilePerTableInExportOrderWithEachTablesFields) {
         const QList<QByteArray> records = recordsOf(bytes);
         ASSERT_FALSE(records.isEmpty()) << table.toStdString();
         EXPECT_EQ(fieldsOf(records.first()).size(), kFieldCounts[i].second) << table.toStdString();
-        EXPECT_TRUE(bytes.startsWith("100\xAC" "5\xAC")) << table.toStdString();
+        EXPECT_TRUE(bytes.startsWith("100\xAC"
+                                     "5\xAC"))
+            << table.toStdString();
     }
     EXPECT_EQ(f.filesInFolder().size(), 41);
 }
 
 TEST_F(ExportRun, FileBytesFollowTheValueRuleAndTheTablesOwnDepartures) {
     f.insertStatement(kKey.nmuncp, kKey.nseqnc);
-    f.insertRow(QStringLiteral("TB_POSTOAREATROCAOLEO"), 100, 5,
-                {{QStringLiteral("SCONCR"), 0}});
+    f.insertRow(QStringLiteral("TB_POSTOAREATROCAOLEO"), 100, 5, {{QStringLiteral("SCONCR"), 0}});
     f.insertRow(QStringLiteral("TB_POSTOBALNCHIDRC"), 100, 5,
                 {{QStringLiteral("IFONTEABAST"), QStringLiteral("5T")},
                  {QStringLiteral("DFONTEABAST"), QStringLiteral(" ")},
@@ -104,31 +135,47 @@ TEST_F(ExportRun, FileBytesFollowTheValueRuleAndTheTablesOwnDepartures) {
     ASSERT_TRUE(run().ok());
 
     const QByteArray oil = f.read(fileOf(QStringLiteral("TB_POSTOAREATROCAOLEO")));
-    EXPECT_EQ(oil, QByteArray("100\xAC" "5\xAC" "05/03/2024\xAC" "True\xAC" "False\xAC" "True\xAC"
-                              "True\xAC" "True\xAC" "True\xAC\r"));
+    EXPECT_EQ(oil, QByteArray("100\xAC"
+                              "5\xAC"
+                              "05/03/2024\xAC"
+                              "True\xAC"
+                              "False\xAC"
+                              "True\xAC"
+                              "True\xAC"
+                              "True\xAC"
+                              "True\xAC\r"));
 
-    const QList<QByteArray> water = fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTOBALNCHIDRC")))).at(0));
+    const QList<QByteArray> water =
+        fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTOBALNCHIDRC")))).at(0));
     EXPECT_EQ(water.at(3), "5T");
     EXPECT_EQ(water.at(5), " ");
     EXPECT_EQ(water.at(6), "1000");
     EXPECT_EQ(water.at(7), "12,5");
 
-    const QList<QByteArray> effluents = recordsOf(f.read(fileOf(QStringLiteral("TB_POSTOEFLNTLIQDO"))));
+    const QList<QByteArray> effluents =
+        recordsOf(f.read(fileOf(QStringLiteral("TB_POSTOEFLNTLIQDO"))));
     ASSERT_EQ(effluents.size(), 2);
     EXPECT_EQ(fieldsOf(effluents.at(0)).at(4), "12.5");
     EXPECT_EQ(fieldsOf(effluents.at(1)).at(4), "");
 
-    const QList<QByteArray> residue = fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTORESDU")))).at(0));
+    const QList<QByteArray> residue =
+        fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTORESDU")))).at(0));
     EXPECT_EQ(residue.at(5), "12,5");
     EXPECT_EQ(residue.at(4), "DRESDU A\xC7\xC3O"); // trimmed, in Windows-1252
 
-    const QList<QByteArray> noise = fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTORUIDO")))).at(0));
+    const QList<QByteArray> noise =
+        fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTORUIDO")))).at(0));
     EXPECT_EQ(noise.at(6), "08:30:00");
     EXPECT_EQ(noise.at(7), "18:00:00");
 
     EXPECT_EQ(f.read(fileOf(QStringLiteral("SUGESTOES"))),
-              QByteArray("100\xAC" "5\xAC" "DRAZAOSOCIL A\xC7\xC3O\xAC" "MAIS CAMPOS\xAC") +
-                  QByteArray::number(StatementFixture::sampleValue({QStringLiteral("COD"), veq::core::ColumnKind::Int32}).toLongLong()) +
+              QByteArray("100\xAC"
+                         "5\xAC"
+                         "DRAZAOSOCIL A\xC7\xC3O\xAC"
+                         "MAIS CAMPOS\xAC") +
+                  QByteArray::number(StatementFixture::sampleValue(
+                                         {QStringLiteral("COD"), veq::core::ColumnKind::Int32})
+                                         .toLongLong()) +
                   QByteArray("\r\r\n"));
 }
 
@@ -178,7 +225,8 @@ struct StatusCase {
 
 TEST_F(ExportRun, RaisesAStatusBelowTwoToTwoAndLeavesTheOthers) {
     const StatusCase cases[] = {
-        {0, 2, "0"}, {1, 2, "1"}, {2, 2, "2"}, {3, 3, "3"}, {4, 4, "4"}, {QVariant(), QVariant(), "Null"},
+        {0, 2, "0"}, {1, 2, "1"}, {2, 2, "2"},
+        {3, 3, "3"}, {4, 4, "4"}, {QVariant(), QVariant(), "Null"},
     };
     int seq = 10;
     for (const StatusCase& c : cases) {
@@ -211,7 +259,8 @@ TEST_F(ExportRun, ATableThatCannotBeReadFailsTheExportAndWritesNothing) {
     f.db().executeScript(QStringLiteral("ALTER TABLE TB_POSTORUIDO RENAME TO TB_POSTORUIDO_X;"));
     const ExportOutcome outcome = run();
     EXPECT_EQ(outcome.result, ExportResult::Failed);
-    EXPECT_TRUE(outcome.message.contains(QStringLiteral("TB_POSTORUIDO"))) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("TB_POSTORUIDO")))
+        << outcome.message.toStdString();
     EXPECT_TRUE(f.filesInFolder().isEmpty());
     EXPECT_EQ(f.status(100, 5), 1);
 }
@@ -236,7 +285,10 @@ TEST_F(ExportRun, ATextTheFileCannotCarryIsRefusedAndNothingIsWritten) {
     }
 }
 
-int openDescriptors() { return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size()); }
+int openDescriptors() {
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
 
 TEST_F(ExportRun, ASecondExportInTheSameRunWorksAndLeavesNoFileOpen) {
     f.insertEveryTable(kKey.nmuncp, kKey.nseqnc);

@@ -1,21 +1,23 @@
+#include "export/RecordFormat.h"
 #include "TestProgramFolder.h"
 #include "common/NumberText.h"
 #include "export/Cp1252.h"
-#include "export/RecordFormat.h"
 #include "export/ValueText.h"
 
+#include "platform/win/WinIni.h"
 #include <QFile>
 #include <QVariant>
-#include "platform/win/WinIni.h"
 #include <cctype>
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace veq::exporting;
 
 namespace {
 
-Regional brazilian() { return Regional{}; }
+Regional brazilian() {
+    return Regional{};
+}
 Regional pointDecimals() {
     Regional r;
     r.decimal = QLatin1Char('.');
@@ -47,7 +49,9 @@ QByteArray render(const RecordFormat& format, const std::vector<QVariant>& value
                         [](const QString& t) { return veq::common::Formatar_Numero(t); });
 }
 
-QVariant null() { return QVariant(); }
+QVariant null() {
+    return QVariant();
+}
 
 // Test names from the case's description: letters and digits, words joined by "_".
 template <typename Info> std::string caseName(const Info& info) {
@@ -66,14 +70,17 @@ struct FieldCase {
     QByteArray expected; // the field's bytes
 };
 
-void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FieldBytes : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldBytes, AreWrittenByTheValueRule) {
     const FieldCase& c = GetParam();
     RecordFormat format{QStringLiteral("T"), {{QStringLiteral("C"), c.kind, c.rule}}};
-    const QByteArray record = render(format, {c.stored}, c.pointDecimals ? pointDecimals() : brazilian());
+    const QByteArray record =
+        render(format, {c.stored}, c.pointDecimals ? pointDecimals() : brazilian());
     EXPECT_EQ(record, c.expected + '\r') << c.what;
 }
 
@@ -86,7 +93,8 @@ const FieldCase kFieldCases[] = {
     {"null number", ValueKind::Number, FieldRule::Plain, null(), false, "Null"},
     {"null date", ValueKind::Date, FieldRule::Plain, null(), false, "Null"},
     {"integer", ValueKind::Integer, FieldRule::Plain, QVariant(qlonglong(100)), false, "100"},
-    {"negative integer", ValueKind::Integer, FieldRule::Plain, QVariant(qlonglong(-7)), false, "-7"},
+    {"negative integer", ValueKind::Integer, FieldRule::Plain, QVariant(qlonglong(-7)), false,
+     "-7"},
     {"CNPJ-sized integer", ValueKind::Integer, FieldRule::Plain,
      QVariant(qlonglong(12345678000195)), false, "12345678000195"},
     {"decimal with the regional comma", ValueKind::Number, FieldRule::Plain, QVariant(12.5), false,
@@ -105,8 +113,8 @@ const FieldCase kFieldCases[] = {
      "42"},
     {"date dd/mm/yyyy", ValueKind::Date, FieldRule::Plain, QStringLiteral("2024-03-05"), false,
      "05/03/2024"},
-    {"date carrying a time", ValueKind::Date, FieldRule::Plain,
-     QStringLiteral("2024-03-05 10:30"), false, "05/03/2024 10:30:00"},
+    {"date carrying a time", ValueKind::Date, FieldRule::Plain, QStringLiteral("2024-03-05 10:30"),
+     false, "05/03/2024 10:30:00"},
     {"time of day alone", ValueKind::Time, FieldRule::Plain, QStringLiteral("08:00"), false,
      "08:00:00"},
     {"evening time", ValueKind::Time, FieldRule::Plain, QStringLiteral("18:45"), false, "18:45:00"},
@@ -150,7 +158,8 @@ RecordFormat threeFields(const char* table) {
 TEST(Record, FieldsAreJoinedBy0xACAndEndWithOneCarriageReturn) {
     EXPECT_EQ(render(threeFields("TB_POSTORESPN"),
                      {QVariant(qlonglong(100)), QStringLiteral(" JOSÉ "), null()}),
-              QByteArray("100\xAC" "JOS\xC9\xACNull\r"));
+              QByteArray("100\xAC"
+                         "JOS\xC9\xACNull\r"));
 }
 
 TEST(Record, BlanksOnlyLastFieldGivesSeparatorThenTerminator) {
@@ -162,14 +171,17 @@ TEST(Record, OilChangeRecordEndsWithASeparatorBeforeTheTerminator) {
     RecordFormat f = threeFields("TB_POSTOAREATROCAOLEO");
     f.separatorAfterLast = true;
     EXPECT_EQ(render(f, {QVariant(qlonglong(1)), QStringLiteral("X"), QVariant(qlonglong(0))}),
-              QByteArray("1\xACX\xAC" "0\xAC\r"));
+              QByteArray("1\xACX\xAC"
+                         "0\xAC\r"));
 }
 
 TEST(Record, SuggestionRecordIsFollowedByALineEnd) {
     RecordFormat f = threeFields("SUGESTOES");
     f.lineEndAfterRecord = true;
     EXPECT_EQ(render(f, {QVariant(qlonglong(1)), QStringLiteral("BOM"), QVariant(qlonglong(3))}),
-              QByteArray("1\xAC" "BOM\xAC" "3\r\r\n"));
+              QByteArray("1\xAC"
+                         "BOM\xAC"
+                         "3\r\r\n"));
 }
 
 TEST(Record, ColumnsAreReadWithoutRegardToCase) {
@@ -189,15 +201,17 @@ struct RefusalCase {
     FieldRefused::Reason reason;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RefusedText : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(RefusedText, NamesTheTableAndTheField) {
     const RefusalCase& c = GetParam();
-    RecordFormat f{QStringLiteral("TB_POSTOENTRG"),
-                   {{QStringLiteral("DNOME"), ValueKind::Text},
-                    {QStringLiteral("DCARGO"), ValueKind::Text}}};
+    RecordFormat f{
+        QStringLiteral("TB_POSTOENTRG"),
+        {{QStringLiteral("DNOME"), ValueKind::Text}, {QStringLiteral("DCARGO"), ValueKind::Text}}};
     try {
         render(f, {QStringLiteral("OK"), c.text});
         FAIL() << c.what << ": accepted";

@@ -11,7 +11,9 @@ namespace veq::test {
 StatementFixture::StatementFixture() : db_(program_.open()) {}
 StatementFixture::~StatementFixture() = default;
 
-QString StatementFixture::outPath(const QString& name) const { return QDir(out_.path()).filePath(name); }
+QString StatementFixture::outPath(const QString& name) const {
+    return QDir(out_.path()).filePath(name);
+}
 
 QVariant StatementFixture::sampleValue(const core::Column& c) {
     const QString name = c.name.toUpper();

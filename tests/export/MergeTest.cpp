@@ -1,0 +1,139 @@
+#include "FailingFileSystem.h"
+#include "StatementFixture.h"
+#include "export/ExportTables.h"
+#include "export/Exporter.h"
+#include "export/Merger.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace veq::exporting;
+using veq::test::FailingFileSystem;
+using veq::test::StatementFixture;
+
+namespace {
+
+struct LineCase {
+    QByteArray in;
+    QByteArray out;
+};
+
+TEST(MergeLines, EveryLineEndsWithCrLf) {
+    const LineCase cases[] = {
+        {"a\rb\r", "a\r\nb\r\n"},
+        {"a\r\nb\r", "a\r\nb\r\n"},
+        {"a\nb\r", "a\nb\r\n"},   // a line feed alone belongs to the line
+        {"x\r\r\n", "x\r\n\r\n"}, // a suggestion record and its empty line
+        {"1\xAC"
+         "2\xAC\r",
+         "1\xAC"
+         "2\xAC\r\n"}, // the oil-change record keeps its last 0xAC
+        {"\r", "\r\n"},
+        {"", ""},
+        {"no end", "no end\r\n"},
+    };
+    for (const LineCase& c : cases)
+        EXPECT_EQ(linesWithCrLf(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(MergeOrder, IsTheExportOrderWithTheDeliveryBeforeTheSuggestions) {
+    const QStringList& order = mergeOrder();
+    ASSERT_EQ(order.size(), 41);
+    EXPECT_EQ(order.first(), QStringLiteral("EMPRS"));
+    EXPECT_EQ(order.at(38), QStringLiteral("TB_POSTORUIDO"));
+    EXPECT_EQ(order.at(39), QStringLiteral("TB_POSTOENTRG"));
+    EXPECT_EQ(order.last(), QStringLiteral("SUGESTOES"));
+    QStringList exportOrder;
+    for (const RecordFormat& f : exportFormats())
+        exportOrder << f.table;
+    exportOrder.removeOne(QStringLiteral("TB_POSTOENTRG"));
+    exportOrder.insert(39, QStringLiteral("TB_POSTOENTRG"));
+    EXPECT_EQ(order, exportOrder);
+}
+
+class Merge : public ::testing::Test {
+protected:
+    ExportRun exportRun(int nseqnc = 5) {
+        ExportOutcome outcome = exportStatement({100, nseqnc}, f.folder());
+        EXPECT_TRUE(outcome.ok()) << outcome.message.toStdString();
+        return outcome.run;
+    }
+    QString submission() const { return submissionFileName(StatementFixture::cnpj()); }
+
+    StatementFixture f;
+};
+
+TEST_F(Merge, JoinsTheFilesInMergeOrderAndDeletesThem) {
+    f.insertEveryTable(100, 5);
+    const ExportRun run = exportRun();
+    QByteArray expected;
+    for (const QString& table : mergeOrder()) {
+        const QString name =
+            table + QStringLiteral("_") + StatementFixture::cnpj() + QStringLiteral(".TXT");
+        expected += "[" + table.toLatin1() + "]\r\n" + linesWithCrLf(f.read(name));
+    }
+
+    const QString path = mergeSubmission(run);
+    EXPECT_EQ(path, f.outPath(submission()));
+    EXPECT_EQ(f.filesInFolder(), QStringList{submission()});
+    const QByteArray merged = f.read(submission());
+    EXPECT_EQ(merged, expected);
+    EXPECT_LT(merged.indexOf("[TB_POSTORUIDO]"), merged.indexOf("[TB_POSTOENTRG]"));
+    EXPECT_LT(merged.indexOf("[TB_POSTOENTRG]"), merged.indexOf("[SUGESTOES]"));
+    EXPECT_TRUE(merged.endsWith("\r\n\r\n")); // the suggestion's record and its empty line
+}
+
+TEST_F(Merge, AStatementWithTwoTablesGivesTwoSections) {
+    f.insertStatement(100, 5);
+    const ExportRun run = exportRun();
+    const QByteArray emprs = f.read(QStringLiteral("EMPRS_12345678000195.TXT"));
+    const QByteArray vurez = f.read(QStringLiteral("TB_VUREZ_12345678000195.TXT"));
+    ASSERT_TRUE(emprs.endsWith('\r') && vurez.endsWith('\r'));
+    mergeSubmission(run);
+    EXPECT_EQ(f.read(submission()),
+              "[EMPRS]\r\n" + emprs.chopped(1) + "\r\n[TB_VUREZ]\r\n" + vurez.chopped(1) + "\r\n");
+}
+
+TEST_F(Merge, AStaleFileOfAnotherStatementWithTheSameCnpjNeverEntersTheSubmission) {
+    f.insertStatement(100, 5);
+    f.insertStatement(100, 6);
+    f.insertRow(QStringLiteral("TB_POSTOTANQU"), 100, 6);
+    // The other statement's export stopped before its merge and left its tank file behind.
+    ASSERT_FALSE(exportStatement({100, 6}, f.folder()).run.files.empty());
+    QFile::remove(f.outPath(QStringLiteral("EMPRS_12345678000195.TXT")));
+    QFile::remove(f.outPath(QStringLiteral("TB_VUREZ_12345678000195.TXT")));
+
+    mergeSubmission(exportRun(5));
+    const QByteArray merged = f.read(submission());
+    EXPECT_FALSE(merged.contains("[TB_POSTOTANQU]"));
+    EXPECT_TRUE(merged.startsWith("[EMPRS]\r\n100\xAC"
+                                  "5\xAC"));
+    EXPECT_TRUE(f.filesInFolder().contains(QStringLiteral("TB_POSTOTANQU_12345678000195.TXT")));
+}
+
+TEST_F(Merge, ReplacesAnExistingSubmissionFile) {
+    f.insertStatement(100, 5);
+    QFile old(f.outPath(submission()));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(10000, 'z'));
+    old.close();
+    mergeSubmission(exportRun());
+    EXPECT_FALSE(f.read(submission()).contains('z'));
+}
+
+TEST_F(Merge, ASubmissionFileThatCannotBeCompletedIsRemovedAndThePerTableFilesStay) {
+    f.insertStatement(100, 5);
+    const ExportRun run = exportRun();
+    FailingFileSystem full(FailingFileSystem::At::Write, 1, ENOSPC);
+    try {
+        mergeSubmission(run, full);
+        FAIL() << "merged onto a full disk";
+    } catch (const DestinationError& e) {
+        EXPECT_EQ(e.failure(), DestinationFailure::Full);
+        EXPECT_EQ(e.errorNumber(), 61);
+    }
+    EXPECT_EQ(f.filesInFolder(), (QStringList{QStringLiteral("EMPRS_12345678000195.TXT"),
+                                              QStringLiteral("TB_VUREZ_12345678000195.TXT")}));
+}
+
+} // namespace
