@@ -1,0 +1,146 @@
+#include "import/BatchImport.h"
+
+#include "core/TableRegistry.h"
+#include "import/FieldReader.h"
+#include "import/TextLines.h"
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace veq::import {
+
+namespace {
+
+bool allDigits(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return digits.match(text).hasMatch();
+}
+
+ListedFile refused(ListedFile file, const QString& message) {
+    file.result = ListedFile::Result::Refused;
+    file.message = message;
+    return file;
+}
+
+QString corrupted(const QString& name) {
+    return QStringLiteral("O Arquivo %1 possui dados que não podem ser importados por este sistema, "
+                          "possivelmente podem estar corrompidos.")
+        .arg(name);
+}
+
+bool wholeNumber(const QString& text, int* value) {
+    long long number = 0;
+    if (!parseWholeNumber(text, &number) || number < 0 || number > 32767)
+        return false;
+    *value = static_cast<int>(number);
+    return true;
+}
+
+} // namespace
+
+QStringList listTextFiles(const QString& folder) {
+    QDir dir(folder);
+    QStringList names = dir.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden,
+                                      QDir::NoSort);
+    QStringList accepted;
+    for (const QString& name : names) {
+        if (name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+            accepted << name;
+    }
+    std::sort(accepted.begin(), accepted.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return accepted;
+}
+
+bool cnpjCheckDigitsValid(const QString& cnpj) {
+    if (cnpj.size() != 14 || !allDigits(cnpj))
+        return false;
+    auto digit = [&](int i) { return cnpj[i].digitValue(); };
+    auto check = [&](int count) {
+        static const int weights[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+        int sum = 0;
+        for (int i = 0; i < count; ++i)
+            sum += digit(i) * weights[13 - count + i];
+        const int rest = sum % 11;
+        return rest < 2 ? 0 : 11 - rest;
+    };
+    return check(12) == digit(12) && check(13) == digit(13);
+}
+
+ListedFile examineListedFile(db::Database& db, const QString& dirImp, const QString& nomeArq) {
+    ListedFile file;
+    file.state.DirImp = dirImp;
+    file.state.NomeArq = nomeArq;
+
+    QFile source(QDir(dirImp).filePath(nomeArq));
+    if (!source.open(QIODevice::ReadOnly))
+        return refused(file, QStringLiteral("O Arquivo %1 não pode ser lido.").arg(nomeArq));
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return refused(file, QStringLiteral("O Arquivo %1 não pode ser lido.").arg(nomeArq));
+    source.close();
+
+    // The establishment row: the first line that is not the "[EMPRS]" header.
+    TextLines lines = TextLines::fromBytes(bytes);
+    FieldReader reader;
+    for (;;) {
+        if (lines.atEnd())
+            return refused(file, QStringLiteral("O Arquivo %1 está vazio.").arg(nomeArq));
+        const QString line = lines.readLine();
+        if (line.isEmpty()) {
+            file.result = ListedFile::Result::PassedOver;
+            return file;
+        }
+        reader.startLine(line);
+        if (reader.next().trimmed() != QStringLiteral("[EMPRS]"))
+            break;
+    }
+    const QString nmuncp = reader.CampoArq;
+    const QString nseqnc = reader.next();
+    reader.next();
+    file.state.companyName = reader.next();
+    for (int field = 5; field <= 12; ++field)
+        reader.next();
+    const QString ccgc = reader.next();
+
+    // The CNPJ: the row's own, or, for the stand-in number, the one in the file's name.
+    long long number = 0;
+    const bool standIn = parseWholeNumber(ccgc, &number) && number == kCnpjFromFileName;
+    if (!standIn) {
+        file.state.CNPJImp = allDigits(ccgc) && ccgc.size() < 14
+                                 ? QString(14 - ccgc.size(), QLatin1Char('0')) + ccgc
+                                 : ccgc;
+    } else {
+        file.state.cnpjFromName = true;
+        file.state.CNPJImp = nomeArq.size() > 12 ? nomeArq.mid(8, nomeArq.size() - 12) : QString();
+    }
+
+    if (!wholeNumber(nmuncp, &file.state.key.NMUNCP) || !wholeNumber(nseqnc, &file.state.key.NSEQNC) ||
+        file.state.CNPJImp == kNull ||
+        (file.state.cnpjFromName && (file.state.CNPJImp.size() != 14 || !allDigits(file.state.CNPJImp))))
+        return refused(file, corrupted(nomeArq));
+    if (!file.state.cnpjFromName && !cnpjCheckDigitsValid(file.state.CNPJImp))
+        return refused(file, QStringLiteral("O Arquivo %1 possui o CNPJ inválido, não poderá ser importado")
+                                 .arg(nomeArq));
+
+    const qlonglong cnpj = file.state.CNPJImp.toLongLong();
+    if (!db.query(QStringLiteral("SELECT CCGC FROM EMPRS WHERE CCGC = ?"), {cnpj}).isEmpty())
+        return refused(file, QStringLiteral("Empresa %1 com CNPJ %2 já cadastrada.")
+                                 .arg(file.state.companyName, file.state.CNPJImp));
+
+    // A key already taken gives the statement the next free sequence number.
+    if (!db.query(QStringLiteral("SELECT 1 FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
+                  {file.state.key.NMUNCP, file.state.key.NSEQNC})
+             .isEmpty())
+        file.state.key.NSEQNC = core::nextStatementSequence(db);
+
+    file.result = ListedFile::Result::Accepted;
+    return file;
+}
+
+} // namespace veq::import

@@ -1,0 +1,262 @@
+#include "import/FieldConversion.h"
+
+#include "core/TableRegistry.h"
+#include "import/FieldReader.h"
+#include "platform/win/WinIni.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace veq::import {
+
+namespace {
+
+QChar firstOr(const QString& text, QChar fallback) { return text.isEmpty() ? fallback : text[0]; }
+
+using ColumnSet = std::set<QString>;
+
+// Columns whose empty field is stored as the text Null: the texts the data-entry forms require.
+const std::map<QString, ColumnSet>& nullTextColumns() {
+    static const std::map<QString, ColumnSet> columns = {
+        {QStringLiteral("EMPRS"), {QStringLiteral("NSITCA")}},
+        {QStringLiteral("TB_VUREZ"), {QStringLiteral("IESTBL"), QStringLiteral("DBANDR")}},
+        {QStringLiteral("TB_POSTORESPN"), {QStringLiteral("DRESPN"), QStringLiteral("DLOGRD")}},
+        {QStringLiteral("TB_POSTOCONTT"),
+         {QStringLiteral("DNOMEROTNR"), QStringLiteral("DCARGOROTNR"), QStringLiteral("DNOMEEMERG"),
+          QStringLiteral("DCARGOEMERG")}},
+        {QStringLiteral("TB_POSTODISTRFORNC"),
+         {QStringLiteral("DRAZAOSOCIL"), QStringLiteral("IDISTRFORNC"), QStringLiteral("DCONTT"),
+          QStringLiteral("DLOGRD")}},
+        {QStringLiteral("TB_POSTOTANQU"),
+         {QStringLiteral("ITANQU"), QStringLiteral("NIDENT"), QStringLiteral("IPROPR"),
+          QStringLiteral("ISITCA")}},
+        {QStringLiteral("TB_POSTOTANQUPROPR"),
+         {QStringLiteral("ITANQU"), QStringLiteral("DRAZAOSOCIL"), QStringLiteral("DCONTT"),
+          QStringLiteral("DLOGRD")}},
+        {QStringLiteral("TB_POSTOTANQUCOMPR"), {QStringLiteral("ITANQU")}},
+        {QStringLiteral("TB_POSTOBOMBA"),
+         {QStringLiteral("ITANQU"), QStringLiteral("NIDENT"), QStringLiteral("IPROPR")}},
+        {QStringLiteral("TB_POSTOBOMBAPROPR"),
+         {QStringLiteral("ITANQU"), QStringLiteral("DRAZAOSOCIL"), QStringLiteral("DCONTT"),
+          QStringLiteral("DLOGRD")}},
+        {QStringLiteral("TB_POSTOBOMBATANQU"), {QStringLiteral("ITANQU"), QStringLiteral("ILINHA")}},
+        {QStringLiteral("TB_POSTOCONTRESTQU"), {QStringLiteral("ITANQU")}},
+        {QStringLiteral("TB_POSTOVAZMN"), {QStringLiteral("ITANQU"), QStringLiteral("ILOCAL")}},
+        {QStringLiteral("TB_POSTOBACIA"), {QStringLiteral("IREVST")}},
+        {QStringLiteral("TB_POSTOBACIARESRV"), {QStringLiteral("ITANQU")}},
+        {QStringLiteral("TB_POSTOBALNCHIDRC"),
+         {QStringLiteral("IFONTEABAST"), QStringLiteral("DFONTEABAST")}},
+        {QStringLiteral("TB_POSTOEFLNTLIQDO"), {QStringLiteral("IEFLNTLIQDO")}},
+        {QStringLiteral("TB_POSTOGASBATRI"), {QStringLiteral("IPROPR"), QStringLiteral("ISITCA")}},
+        {QStringLiteral("TB_POSTOGASBATRIPROPR"),
+         {QStringLiteral("DRAZAOSOCIL"), QStringLiteral("DCONTT"), QStringLiteral("DLOGRD")}},
+        {QStringLiteral("TB_POSTOGASBOMBA"),
+         {QStringLiteral("NIDENT"), QStringLiteral("IPROPR"), QStringLiteral("ISITCA")}},
+        {QStringLiteral("TB_POSTOGASBOMBAPROPR"),
+         {QStringLiteral("DRAZAOSOCIL"), QStringLiteral("DCONTT"), QStringLiteral("DLOGRD")}},
+        {QStringLiteral("TB_POSTOGASCOMPR"),
+         {QStringLiteral("NIDENT"), QStringLiteral("IPROPR"), QStringLiteral("ISITCA")}},
+        {QStringLiteral("TB_POSTOGASCOMPRPROPR"),
+         {QStringLiteral("DRAZAOSOCIL"), QStringLiteral("DCONTT"), QStringLiteral("DLOGRD")}},
+        {QStringLiteral("TB_POSTOMONTRAMBNT"), {QStringLiteral("ITANQU"), QStringLiteral("IEQUPM")}},
+        {QStringLiteral("TB_POSTOPREVNEMISSAR"),
+         {QStringLiteral("IFONTE"), QStringLiteral("DDISPSCONTR")}},
+        {QStringLiteral("TB_POSTORESDU"),
+         {QStringLiteral("IRESDU"), QStringLiteral("CDESTNRESDU"), QStringLiteral("CDESTNRESDU1")}},
+        {QStringLiteral("TB_POSTORUIDO"), {QStringLiteral("IFONTE")}},
+        {QStringLiteral("TB_POSTOENTRG"), {QStringLiteral("DNOME")}},
+    };
+    return columns;
+}
+
+// Dates and times without which a row cannot be stored: the forms require them.
+const std::map<QString, ColumnSet>& requiredDateColumns() {
+    static const std::map<QString, ColumnSet> columns = {
+        {QStringLiteral("EMPRS"), {QStringLiteral("ACADST")}},
+        {QStringLiteral("TB_POSTOTANQU"), {QStringLiteral("AINSTL")}},
+        {QStringLiteral("TB_POSTOBOMBA"), {QStringLiteral("AINSTL")}},
+        {QStringLiteral("TB_POSTOVAZMN"), {QStringLiteral("AVAZMN")}},
+        {QStringLiteral("TB_POSTOGASVAZMN"), {QStringLiteral("AVAZMN")}},
+        {QStringLiteral("TB_POSTOGASBATRI"), {QStringLiteral("AINSTL")}},
+        {QStringLiteral("TB_POSTOGASBOMBA"), {QStringLiteral("AINSTL")}},
+        {QStringLiteral("TB_POSTOGASCOMPR"), {QStringLiteral("AINSTL")}},
+        {QStringLiteral("TB_POSTORUIDO"), {QStringLiteral("HINICIFUNCM"), QStringLiteral("HTERMNFUNCM")}},
+    };
+    return columns;
+}
+
+bool listed(const std::map<QString, ColumnSet>& sets, const QString& table, const QString& column) {
+    const auto found = sets.find(table.toUpper());
+    return found != sets.end() && found->second.count(column.toUpper()) > 0;
+}
+
+QString quotedField(const QString& field) { return QStringLiteral("\"%1\"").arg(field); }
+
+[[noreturn]] void refuse(const core::Column& column, const QString& field, const QString& what) {
+    throw MalformedLine(QStringLiteral("o campo %1 (%2) não é %3")
+                            .arg(column.name, quotedField(field), what));
+}
+
+} // namespace
+
+RegionalSettings RegionalSettings::current() {
+    RegionalSettings settings;
+    settings.decimal = firstOr(win::intlDecimal(), QLatin1Char(','));
+    settings.thousand = firstOr(win::intlThousand(), QLatin1Char('.'));
+    const QString shortDate = win::intlShortDate();
+    if (!shortDate.isEmpty() && shortDate != QStringLiteral("&"))
+        settings.shortDate = shortDate;
+    return settings;
+}
+
+ColumnRule columnRule(const QString& table, const QString& column) {
+    ColumnRule rule;
+    if (listed(nullTextColumns(), table, column))
+        rule.empty = EmptyField::NullText;
+    else if (listed(requiredDateColumns(), table, column))
+        rule.empty = EmptyField::Refused;
+    // The export writes the effluent quantity with "." already, whatever its regional settings.
+    rule.pointDecimal = table.compare(QStringLiteral("TB_POSTOEFLNTLIQDO"), Qt::CaseInsensitive) == 0 &&
+                        column.compare(QStringLiteral("QEFLNTLIQDO"), Qt::CaseInsensitive) == 0;
+    return rule;
+}
+
+bool parseWholeNumber(const QString& text, long long* value) {
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString t = text.trimmed();
+    if (!whole.match(t).hasMatch())
+        return false;
+    bool ok = false;
+    *value = t.toLongLong(&ok);
+    return ok;
+}
+
+bool parseFileDecimal(const QString& text, QChar decimal, QChar thousand, double* value) {
+    QString t = text.trimmed();
+    if (thousand != decimal)
+        t.remove(thousand);
+    const qsizetype at = t.indexOf(decimal);
+    if (at >= 0)
+        t[at] = QLatin1Char('.');
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!number.match(t).hasMatch())
+        return false;
+    bool ok = false;
+    *value = t.toDouble(&ok);
+    return ok;
+}
+
+QDate parseFileDate(const QString& text, const QString& shortDate) {
+    // Only the date part of a date-and-time text counts.
+    const QString t = text.trimmed().section(QLatin1Char(' '), 0, 0);
+    static const QRegularExpression parts(QStringLiteral("^([0-9]{1,4})[/.-]([0-9]{1,2})[/.-]([0-9]{1,4})$"));
+    const auto m = parts.match(t);
+    if (!m.hasMatch())
+        return {};
+    const int a = m.captured(1).toInt();
+    const int b = m.captured(2).toInt();
+    const int c = m.captured(3).toInt();
+    int day = 0, month = 0, year = 0;
+    if (m.captured(1).size() == 4) { // year first, whatever the regional order
+        year = a, month = b, day = c;
+    } else {
+        const QString f = shortDate.toLower();
+        const qsizetype d = f.indexOf(QLatin1Char('d'));
+        const qsizetype mo = f.indexOf(QLatin1Char('m'));
+        const qsizetype y = f.indexOf(QLatin1Char('y'));
+        if (d < 0 || mo < 0 || y < 0)
+            return {};
+        // The three numbers stand in the order of the short-date pattern.
+        std::array<std::pair<qsizetype, int*>, 3> order{{{d, &day}, {mo, &month}, {y, &year}}};
+        std::sort(order.begin(), order.end());
+        *order[0].second = a;
+        *order[1].second = b;
+        *order[2].second = c;
+        const QString yearText = order[0].second == &year   ? m.captured(1)
+                                 : order[1].second == &year ? m.captured(2)
+                                                            : m.captured(3);
+        if (yearText.size() <= 2) // two-digit years: 1930 to 2029, as the old run time read them
+            year += year < 30 ? 2000 : 1900;
+    }
+    return QDate(year, month, day);
+}
+
+QTime parseFileTime(const QString& text) {
+    static const QRegularExpression time(QStringLiteral("^([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?$"));
+    const auto m = time.match(text.trimmed());
+    if (!m.hasMatch())
+        return {};
+    return QTime(m.captured(1).toInt(), m.captured(2).toInt(),
+                 m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+}
+
+db::Param convertField(const core::Column& column, const QString& field, const ColumnRule& rule,
+                       const RegionalSettings& regional) {
+    if (field == kNull) {
+        switch (rule.empty) {
+        case EmptyField::NullText:
+            if (column.kind == core::ColumnKind::Text)
+                return db::Param(kNull);
+            return db::Param();
+        case EmptyField::Refused:
+            throw MalformedLine(QStringLiteral("o campo %1 está vazio").arg(column.name));
+        case EmptyField::Missing:
+            return db::Param();
+        }
+    }
+    switch (column.kind) {
+    case core::ColumnKind::Text:
+        return db::Param(field);
+    case core::ColumnKind::Int32:
+    case core::ColumnKind::Int64: {
+        long long value = 0;
+        if (!parseWholeNumber(field, &value) ||
+            (column.kind == core::ColumnKind::Int32 &&
+             (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())))
+            refuse(column, field, QStringLiteral("um número inteiro"));
+        return db::Param(value);
+    }
+    case core::ColumnKind::Decimal: {
+        double value = 0;
+        const bool ok = rule.pointDecimal
+                            ? parseFileDecimal(field, QLatin1Char('.'), QLatin1Char('.'), &value)
+                            : parseFileDecimal(field, regional.decimal, regional.thousand, &value);
+        if (!ok)
+            refuse(column, field, QStringLiteral("um número"));
+        return db::Param(value);
+    }
+    case core::ColumnKind::Date: {
+        const QDate date = parseFileDate(field, regional.shortDate);
+        if (!date.isValid())
+            refuse(column, field, QStringLiteral("uma data"));
+        return db::Param(date);
+    }
+    case core::ColumnKind::Time: {
+        const QTime time = parseFileTime(field);
+        if (!time.isValid())
+            refuse(column, field, QStringLiteral("uma hora"));
+        return db::Param(time);
+    }
+    case core::ColumnKind::YesNo: {
+        long long value = 0;
+        if (parseWholeNumber(field, &value))
+            return db::Param::yesNo(value != 0);
+        const QString word = field.trimmed();
+        if (word.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
+            word.compare(QStringLiteral("Verdadeiro"), Qt::CaseInsensitive) == 0)
+            return db::Param::yesNo(true);
+        if (word.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 ||
+            word.compare(QStringLiteral("Falso"), Qt::CaseInsensitive) == 0)
+            return db::Param::yesNo(false);
+        refuse(column, field, QStringLiteral("um valor sim/não"));
+    }
+    }
+    return db::Param(field);
+}
+
+} // namespace veq::import

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/db/Param.h"
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+#include <stdexcept>
+
+namespace veq::core {
+struct Column;
+}
+
+namespace veq::import {
+
+// A line of a text file that cannot become a row: a field that is not what its column holds,
+// a line that is no record of its section. The description says which and why, in the
+// program's words.
+class MalformedLine : public std::runtime_error {
+public:
+    explicit MalformedLine(const QString& description)
+        : std::runtime_error(description.toStdString()), description_(description) {}
+    const QString& description() const { return description_; }
+
+private:
+    QString description_;
+};
+
+// The regional settings that numbers and dates of a file are read with (WIN.INI's INTL section):
+// files carry them in the exporting machine's regional form.
+struct RegionalSettings {
+    QChar decimal = QLatin1Char(',');
+    QChar thousand = QLatin1Char('.');
+    QString shortDate = QStringLiteral("dd/MM/yyyy");
+
+    static RegionalSettings current();
+};
+
+// How an empty field ("Null") of a column is taken.
+enum class EmptyField {
+    Missing,    // a missing value (NULL)
+    NullText,   // text columns the forms require: stored as the four letters Null
+    Refused,    // dates and times the forms require: the row cannot be stored
+};
+
+// Per-column particulars of the import beyond the column's kind.
+struct ColumnRule {
+    EmptyField empty = EmptyField::Missing;
+    bool pointDecimal = false; // a decimal written with "." whatever the regional settings
+};
+
+// The rule of a column of a table.
+ColumnRule columnRule(const QString& table, const QString& column);
+
+// The value of one field for its column, as it is bound in the insert and the existence test.
+// Throws MalformedLine when the field is no value of the column's kind.
+db::Param convertField(const core::Column& column, const QString& field, const ColumnRule& rule,
+                       const RegionalSettings& regional);
+
+// Dates, times and numbers as the files carry them. Each returns an invalid value / false when
+// the text is none.
+QDate parseFileDate(const QString& text, const QString& shortDate);
+QTime parseFileTime(const QString& text);
+bool parseFileDecimal(const QString& text, QChar decimal, QChar thousand, double* value);
+bool parseWholeNumber(const QString& text, long long* value);
+
+} // namespace veq::import

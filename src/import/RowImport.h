@@ -1,0 +1,54 @@
+#pragma once
+
+#include "import/FieldConversion.h"
+#include "platform/db/Param.h"
+
+#include <QDate>
+#include <QString>
+
+namespace veq::core {
+struct Table;
+}
+namespace veq::db {
+class Database;
+}
+
+namespace veq::import {
+
+struct FieldReader;
+
+// The statement under which the rows of a file are stored: its key, and the information date
+// that every station-table row receives (not used for EMPRS and SUGESTOES).
+struct ImportKey {
+    int NMUNCP = 0;
+    int NSEQNC = 0;
+    QDate AINFRM;
+};
+
+// One data line of a table as the values of its insert, in the table's column order. The
+// line's own NMUNCP, NSEQNC and AINFRM are replaced by the import key and date.
+struct RowValues {
+    const core::Table* table = nullptr;
+    db::Params values;
+};
+
+// Reads the fields of a data line whose first field the reader has just returned (in CampoArq)
+// and converts them by the table's columns. The line's own key fields must be whole numbers
+// (a line that is no record of the table is refused). Throws MalformedLine.
+RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey& key,
+                  const RegionalSettings& regional);
+
+// Stores the row unless the statement already has a row with the same existence key: one
+// existence test and, when absent, one insert in a transaction of its own. Returns true when the
+// row was inserted. An engine error (EngineError) rolls the row back and is raised.
+bool insertUnlessPresent(db::Database& db, const RowValues& row);
+
+// Deletes every row of one statement from the 41 tables, in one transaction (all or nothing).
+void deleteStatementRows(db::Database& db, int nmuncp, int nseqnc);
+
+// Empties the 41 tables of the statements (the establishments, the suggestions and every station
+// table) in one transaction: a failure leaves every row in place. The purpose table and the
+// lookup tables keep their rows.
+void LimpaTabelas(db::Database& db);
+
+} // namespace veq::import
