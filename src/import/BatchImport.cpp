@@ -1,5 +1,6 @@
 #include "import/BatchImport.h"
 
+#include "common/CgcCpf.h"
 #include "core/TableRegistry.h"
 #include "import/FieldReader.h"
 #include "import/TextLines.h"
@@ -58,18 +59,7 @@ QStringList listTextFiles(const QString& folder) {
 }
 
 bool cnpjCheckDigitsValid(const QString& cnpj) {
-    if (cnpj.size() != 14 || !allDigits(cnpj))
-        return false;
-    auto digit = [&](int i) { return cnpj[i].digitValue(); };
-    auto check = [&](int count) {
-        static const int weights[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-        int sum = 0;
-        for (int i = 0; i < count; ++i)
-            sum += digit(i) * weights[13 - count + i];
-        const int rest = sum % 11;
-        return rest < 2 ? 0 : 11 - rest;
-    };
-    return check(12) == digit(12) && check(13) == digit(13);
+    return cnpj.size() == 14 && allDigits(cnpj) && common::Consistir_CGCCPF(cnpj);
 }
 
 ListedFile examineListedFile(db::Database& db, const QString& dirImp, const QString& nomeArq) {

@@ -126,6 +126,18 @@ ColumnRule columnRule(const QString& table, const QString& column) {
     return rule;
 }
 
+std::vector<std::pair<QString, QString>> columnsWithRules() {
+    std::vector<std::pair<QString, QString>> all;
+    for (const auto* sets : {&nullTextColumns(), &requiredDateColumns()}) {
+        for (const auto& [table, columns] : *sets) {
+            for (const QString& column : columns)
+                all.emplace_back(table, column);
+        }
+    }
+    all.emplace_back(QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("QEFLNTLIQDO"));
+    return all;
+}
+
 bool parseWholeNumber(const QString& text, long long* value) {
     static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
     const QString t = text.trimmed();

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace veq::core {
 struct Column;
@@ -51,6 +53,8 @@ struct ColumnRule {
 
 // The rule of a column of a table.
 ColumnRule columnRule(const QString& table, const QString& column);
+// Every table and column that has a rule of its own.
+std::vector<std::pair<QString, QString>> columnsWithRules();
 
 // The value of one field for its column, as it is bound in the insert and the existence test.
 // Throws MalformedLine when the field is no value of the column's kind.

@@ -39,21 +39,46 @@ RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey
     return row;
 }
 
-bool insertUnlessPresent(db::Database& db, const RowValues& row) {
-    const core::Table& table = *row.table;
+bool RowInserter::store(const RowValues& source) {
+    const core::Table& table = *source.table;
+    RowValues row = source;
+    for (const QString& column : table.uniqueColumns) {
+        const auto index = static_cast<std::size_t>(table.indexOf(column));
+        db::Param& value = row.values.at(index);
+        if (value.kind() != db::Param::Kind::Integer)
+            continue;
+        const auto& map = renumbered_[table.name + QLatin1Char('.') + column];
+        if (const auto found = map.find(value.integer()); found != map.end())
+            value = db::Param(found->second);
+    }
+
     QStringList where;
     db::Params keyValues;
     for (const QString& name : table.existenceKey) {
-        const int index = table.indexOf(name);
         where << name + QStringLiteral(" = ?");
-        keyValues.push_back(row.values.at(static_cast<std::size_t>(index)));
+        keyValues.push_back(row.values.at(static_cast<std::size_t>(table.indexOf(name))));
     }
     // A missing value in a key column matches no row, so such a row is always inserted.
     QString test = QStringLiteral("SELECT 1 FROM ") + table.name;
     if (!where.isEmpty())
         test += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    if (!db.query(test + QStringLiteral(" LIMIT 1"), keyValues).isEmpty())
+    if (!db_.query(test + QStringLiteral(" LIMIT 1"), keyValues).isEmpty())
         return false;
+
+    for (const QString& column : table.uniqueColumns) {
+        const auto index = static_cast<std::size_t>(table.indexOf(column));
+        db::Param& value = row.values.at(index);
+        if (value.kind() != db::Param::Kind::Integer)
+            continue;
+        const QString taken = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table.name, column);
+        if (db_.query(taken, {value.integer()}).isEmpty())
+            continue;
+        const long long next =
+            db_.scalar(QStringLiteral("SELECT COALESCE(MAX(%2), 0) + 1 FROM %1").arg(table.name, column))
+                .toLongLong();
+        renumbered_[table.name + QLatin1Char('.') + column][source.values.at(index).integer()] = next;
+        value = db::Param(next);
+    }
 
     QStringList marks;
     for (std::size_t i = 0; i < row.values.size(); ++i)
@@ -61,8 +86,8 @@ bool insertUnlessPresent(db::Database& db, const RowValues& row) {
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(table.name, table.columnNames().join(QStringLiteral(", ")),
                                     marks.join(QLatin1Char(',')));
-    db::TransactionGuard transaction(db);
-    db.execute(insert, row.values);
+    db::TransactionGuard transaction(db_);
+    db_.execute(insert, row.values);
     transaction.commit();
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <map>
 
 namespace veq::core {
 struct Table;
@@ -38,10 +39,27 @@ struct RowValues {
 RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey& key,
                   const RegionalSettings& regional);
 
-// Stores the row unless the statement already has a row with the same existence key: one
-// existence test and, when absent, one insert in a transaction of its own. Returns true when the
-// row was inserted. An engine error (EngineError) rolls the row back and is raised.
-bool insertUnlessPresent(db::Database& db, const RowValues& row);
+// Stores rows unless their statement already has a row with the same existence key: one
+// existence test and, when absent, one insert in a transaction of its own. An existing row is
+// never updated.
+//
+// A column that is unique over the whole table (the distributor identifier) keeps the file's
+// value when it is free; when another statement already uses it, the row gets the highest value
+// plus one, and later rows of the same file that name the file's value are matched against the
+// new one. Use one inserter per file.
+class RowInserter {
+public:
+    explicit RowInserter(db::Database& db) : db_(db) {}
+
+    // True when the row was inserted, false when it was already there. An engine error
+    // (EngineError) rolls the row back and is raised.
+    bool store(const RowValues& row);
+
+private:
+    db::Database& db_;
+    // Per table and unique column: the file's value and the value it was stored under.
+    std::map<QString, std::map<long long, long long>> renumbered_;
+};
 
 // Deletes every row of one statement from the 41 tables, in one transaction (all or nothing).
 void deleteStatementRows(db::Database& db, int nmuncp, int nseqnc);

@@ -88,13 +88,14 @@ FileOutcome importSubmission(db::Database& db, LineSource& lines, const QString&
 
     // Storing: one existence test and one transaction per row.
     FileOutcome outcome;
+    RowInserter inserter(db);
     for (std::size_t s = 0; s < sections.size(); ++s) {
         if (s > 0 && sectionPassed)
             sectionPassed();
         const Section& section = sections[s];
         for (std::size_t r = 0; r < section.rows.size(); ++r) {
             try {
-                if (insertUnlessPresent(db, section.rows[r]))
+                if (inserter.store(section.rows[r]))
                     ++outcome.rowsInserted;
             } catch (const db::EngineError& e) {
                 QString why = atLine(section.lines[r],
@@ -148,8 +149,7 @@ FileOutcome EMPRSimp(db::Database& db, const ImportState& state,
     if (file.error() != QFileDevice::NoError)
         return failure(QStringLiteral("O Arquivo %1 não pode ser lido.").arg(QFileInfo(path).fileName()));
     TextLines lines = TextLines::fromBytes(bytes);
-    ImportKey key = state.key;
-    return importSubmission(db, lines, QFileInfo(path).fileName(), key, RegionalSettings::current(),
+    return importSubmission(db, lines, QFileInfo(path).fileName(), state.key, RegionalSettings::current(),
                             sectionPassed);
 }
 

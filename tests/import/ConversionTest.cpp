@@ -1,0 +1,137 @@
+#include "core/TableRegistry.h"
+#include "import/FieldConversion.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+using namespace veq;
+using namespace veq::import;
+using core::ColumnKind;
+
+namespace {
+
+struct ConversionCase {
+    const char* what;
+    ColumnKind kind;
+    ColumnRule rule;
+    QString field;
+    db::Param::Kind expectedKind;
+    QString expected; // text of the bound value, or its number as text
+};
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.what; }
+
+
+QString valueText(const db::Param& p) {
+    switch (p.kind()) {
+    case db::Param::Kind::Null:
+        return QStringLiteral("<null>");
+    case db::Param::Kind::Text:
+        return p.text();
+    case db::Param::Kind::Integer:
+        return QString::number(p.integer());
+    case db::Param::Kind::Decimal:
+        return QString::number(p.decimal(), 'g', 15);
+    }
+    return {};
+}
+
+class ConversionCases : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ConversionCases, BindsTheValueOfTheColumnKind) {
+    const ConversionCase& c = GetParam();
+    core::Column column{QStringLiteral("X"), c.kind, 0};
+    const db::Param value = convertField(column, c.field, c.rule, RegionalSettings{});
+    EXPECT_EQ(value.kind(), c.expectedKind) << c.what;
+    EXPECT_EQ(valueText(value), c.expected) << c.what;
+}
+
+const ColumnRule plain{};
+const ColumnRule nullText{EmptyField::NullText, false};
+const ColumnRule point{EmptyField::Missing, true};
+using K = db::Param::Kind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ConversionCases,
+    ::testing::Values(
+        ConversionCase{"text", ColumnKind::Text, plain, QString::fromUtf8("Ação"), K::Text, QString::fromUtf8("Ação")},
+        ConversionCase{"empty text", ColumnKind::Text, plain, "Null", K::Null, "<null>"},
+        ConversionCase{"required text left empty", ColumnKind::Text, nullText, "Null", K::Text, "Null"},
+        ConversionCase{"one blank stays", ColumnKind::Text, nullText, " ", K::Text, " "},
+        ConversionCase{"whole number", ColumnKind::Int32, plain, "42", K::Integer, "42"},
+        ConversionCase{"CNPJ", ColumnKind::Int64, plain, "11222333000181", K::Integer, "11222333000181"},
+        ConversionCase{"empty number", ColumnKind::Int32, plain, "Null", K::Null, "<null>"},
+        ConversionCase{"decimal comma", ColumnKind::Decimal, plain, "1234,5", K::Decimal, "1234.5"},
+        ConversionCase{"thousands and decimals", ColumnKind::Decimal, plain, "1.234,5", K::Decimal, "1234.5"},
+        ConversionCase{"negative coordinate", ColumnKind::Decimal, plain, "-23,55", K::Decimal, "-23.55"},
+        ConversionCase{"quantity written with a point", ColumnKind::Decimal, point, "12.5", K::Decimal, "12.5"},
+        ConversionCase{"empty decimal", ColumnKind::Decimal, plain, "Null", K::Null, "<null>"},
+        ConversionCase{"day first", ColumnKind::Date, plain, "05/03/2002", K::Text, "2002-03-05"},
+        ConversionCase{"short day and month", ColumnKind::Date, plain, "5/3/2002", K::Text, "2002-03-05"},
+        ConversionCase{"two-digit year", ColumnKind::Date, plain, "25/12/01", K::Text, "2001-12-25"},
+        ConversionCase{"empty optional date", ColumnKind::Date, plain, "Null", K::Null, "<null>"},
+        ConversionCase{"time", ColumnKind::Time, plain, "07:30", K::Text, "07:30"},
+        ConversionCase{"time with seconds", ColumnKind::Time, plain, "22:00:00", K::Text, "22:00"},
+        ConversionCase{"yes", ColumnKind::YesNo, plain, "-1", K::Integer, "-1"},
+        ConversionCase{"yes as one", ColumnKind::YesNo, plain, "1", K::Integer, "-1"},
+        ConversionCase{"no", ColumnKind::YesNo, plain, "0", K::Integer, "0"},
+        ConversionCase{"yes as a word", ColumnKind::YesNo, plain, "True", K::Integer, "-1"},
+        ConversionCase{"empty flag", ColumnKind::YesNo, plain, "Null", K::Null, "<null>"}));
+
+struct RefusedCase {
+    const char* what;
+    ColumnKind kind;
+    ColumnRule rule;
+    QString field;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
+
+
+class RefusedCases : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedCases, NamesTheColumnOfAFieldThatIsNoValue) {
+    const RefusedCase& c = GetParam();
+    core::Column column{QStringLiteral("QCOLUNA"), c.kind, 0};
+    try {
+        convertField(column, c.field, c.rule, RegionalSettings{});
+        ADD_FAILURE() << c.what << ": accepted";
+    } catch (const MalformedLine& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("QCOLUNA"))) << c.what;
+    }
+}
+
+const ColumnRule required{EmptyField::Refused, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RefusedCases,
+    ::testing::Values(
+        RefusedCase{"letters in a number", ColumnKind::Int32, plain, "12a"},
+        RefusedCase{"decimal comma in a whole number", ColumnKind::Int32, plain, "12,5"},
+        RefusedCase{"too big for 32 bits", ColumnKind::Int32, plain, "99999999999"},
+        RefusedCase{"no number", ColumnKind::Decimal, plain, "abc"},
+        RefusedCase{"no date", ColumnKind::Date, plain, "32/13/2002"},
+        RefusedCase{"required date left empty", ColumnKind::Date, required, "Null"},
+        RefusedCase{"required time left empty", ColumnKind::Time, required, "Null"},
+        RefusedCase{"no time", ColumnKind::Time, plain, "25:00"},
+        RefusedCase{"no flag", ColumnKind::YesNo, plain, "talvez"}));
+
+TEST(ColumnRules, FollowWhatTheFormsRequire) {
+    EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("ISITCA")).empty, EmptyField::NullText);
+    EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("DPROTC")).empty, EmptyField::Missing);
+    EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("AINSTL")).empty, EmptyField::Refused);
+    EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("ATESTEESTNQ")).empty, EmptyField::Missing);
+    EXPECT_TRUE(columnRule(QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("QEFLNTLIQDO")).pointDecimal);
+    EXPECT_FALSE(columnRule(QStringLiteral("TB_POSTORESDU"), QStringLiteral("QRESDU")).pointDecimal);
+}
+
+// Every column a rule names is a column of the registry: a misspelt name would go unnoticed.
+TEST(ColumnRules, NameOnlyColumnsOfTheRegistry) {
+    const auto ruled = columnsWithRules();
+    EXPECT_GT(ruled.size(), 70u);
+    for (const auto& [table, column] : ruled) {
+        const core::Table* t = core::findTable(table);
+        ASSERT_NE(t, nullptr) << table.toStdString();
+        EXPECT_GE(t->indexOf(column), 0) << table.toStdString() << "." << column.toStdString();
+    }
+}
+
+} // namespace
