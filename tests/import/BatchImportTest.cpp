@@ -1,0 +1,144 @@
+#include "ImportFixture.h"
+#include "core/TableRegistry.h"
+#include "import/BatchImport.h"
+#include "import/RowImport.h"
+
+using namespace veq;
+using namespace veq::import;
+using veq::test::ImportFixture;
+using Result = ListedFile::Result;
+
+namespace {
+
+class BatchImportTest : public ImportFixture {
+protected:
+    ListedFile examine(const QString& name, const QByteArray& content) {
+        write(name, content);
+        return examineListedFile(*db, dirImp(), name);
+    }
+    void addEstablishment(int nmuncp, int nseqnc, long long cnpj) {
+        db->execute("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CCGC, ACADST) VALUES (?, ?, ?, ?, ?)",
+                    {nmuncp, nseqnc, "Outra", cnpj, QDate(2001, 1, 1)});
+    }
+};
+
+struct ListedCase {
+    const char* what;
+    const char* name;
+    QStringList lines;
+    Result result;
+    QString message; // exact box text ("" for none)
+    QString cnpj;    // CNPJImp when accepted
+};
+void PrintTo(const ListedCase& c, std::ostream* os) { *os << c.what; }
+
+class ListedFiles : public BatchImportTest, public ::testing::WithParamInterface<ListedCase> {};
+
+TEST_P(ListedFiles, AreAcceptedOrRefusedByTheirEstablishmentRow) {
+    const ListedCase& c = GetParam();
+    const ListedFile file = examine(c.name, bytes(c.lines));
+    EXPECT_EQ(file.result, c.result);
+    EXPECT_EQ(file.message, c.message);
+    if (c.result == Result::Accepted) {
+        EXPECT_EQ(file.state.CNPJImp, c.cnpj);
+        EXPECT_EQ(file.state.key.NMUNCP, 123);
+        EXPECT_EQ(file.state.key.NSEQNC, 45);
+        EXPECT_EQ(file.state.NomeArq, QString::fromLatin1(c.name));
+    }
+}
+
+const QString emprs = ImportFixture::establishment(123, 45, "11222333000181", "Posto");
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ListedFiles,
+    ::testing::Values(
+        ListedCase{"with its header", "a.txt", {"[EMPRS]", emprs}, Result::Accepted, "", "11222333000181"},
+        ListedCase{"without header", "a.txt", {emprs}, Result::Accepted, "", "11222333000181"},
+        ListedCase{"header repeated", "a.txt", {"[EMPRS]", " [EMPRS] ", emprs}, Result::Accepted, "",
+                   "11222333000181"},
+        ListedCase{"short CNPJ padded", "a.txt",
+                   {ImportFixture::establishment(123, 45, "191", "Banco")}, Result::Accepted, "",
+                   "00000000000191"},
+        ListedCase{"CNPJ taken from the name", "REUNIDO_11444777000161.TXT",
+                   {ImportFixture::establishment(123, 45, "12345678901230", "Posto")}, Result::Accepted, "",
+                   "11444777000161"},
+        ListedCase{"first line empty", "a.txt", {"", emprs}, Result::PassedOver, "", ""},
+        ListedCase{"only headers", "a.txt", {"[EMPRS]"}, Result::Refused,
+                   QString::fromUtf8("O Arquivo a.txt está vazio."), ""},
+        ListedCase{"no bytes", "a.txt", {}, Result::Refused, QString::fromUtf8("O Arquivo a.txt está vazio."), ""},
+        ListedCase{"not a submission file", "leia.txt", {"Leia-me"}, Result::Refused,
+                   QString::fromUtf8("O Arquivo leia.txt possui dados que não podem ser importados por este "
+                                     "sistema, possivelmente podem estar corrompidos."),
+                   ""},
+        ListedCase{"stand-in CNPJ in a name without one", "dados.txt",
+                   {ImportFixture::establishment(123, 45, "12345678901230", "Posto")}, Result::Refused,
+                   QString::fromUtf8("O Arquivo dados.txt possui dados que não podem ser importados por este "
+                                     "sistema, possivelmente podem estar corrompidos."),
+                   ""},
+        ListedCase{"wrong check digits", "a.txt",
+                   {ImportFixture::establishment(123, 45, "11222333000182", "Posto")}, Result::Refused,
+                   QString::fromUtf8("O Arquivo a.txt possui o CNPJ inválido, não poderá ser importado"), ""}));
+
+TEST_F(BatchImportTest, AnEstablishmentAlreadyImportedIsRefused) {
+    addEstablishment(1, 1, 11222333000181LL);
+    const ListedFile file = examine("a.txt", bytes({emprs}));
+    EXPECT_EQ(file.result, Result::Refused);
+    EXPECT_EQ(file.message, QString::fromUtf8("Empresa Posto com CNPJ 11222333000181 já cadastrada."));
+}
+
+TEST_F(BatchImportTest, ATakenKeyGetsTheHighestSequencePlusOne) {
+    addEstablishment(123, 45, 11444777000161LL);
+    addEstablishment(200, 77, 191LL);
+    const ListedFile file = examine("a.txt", bytes({emprs}));
+    ASSERT_EQ(file.result, Result::Accepted);
+    EXPECT_EQ(file.state.key.NMUNCP, 123);
+    EXPECT_EQ(file.state.key.NSEQNC, 78);
+}
+
+TEST_F(BatchImportTest, FileNamesAreOnlyEverFileNames) {
+    // A name that reads like SQL is looked up as a file and named in the box, nothing more.
+    const QString name = "x' OR '1'='1.txt";
+    const ListedFile file = examine(name, bytes({"Leia-me"}));
+    EXPECT_EQ(file.result, Result::Refused);
+    EXPECT_TRUE(file.message.contains(name));
+    EXPECT_EQ(count("EMPRS"), 0);
+}
+
+TEST_F(BatchImportTest, ListsTheTextFilesOfTheFolderInAnyLetterCase) {
+    write("b.TXT", "x");
+    write("a.txt", "x");
+    write("c.doc", "x");
+    QDir(importDir.path()).mkdir("pasta.txt");
+    EXPECT_EQ(listTextFiles(importDir.path()), QStringList({"a.txt", "b.TXT"}));
+}
+
+// The emptying takes every statement table or none.
+class EmptyingTest : public ImportFixture {
+protected:
+    void fill() {
+        db->execute("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CCGC, ACADST) VALUES (1, 1, 'A', 191, '2001-01-01')");
+        db->execute("INSERT INTO TB_POSTORESDU (NMUNCP, NSEQNC, AINFRM, IRESDU) VALUES (1, 1, '2001-01-01', 'D')");
+        db->execute("INSERT INTO TB_POSTORUIDO (NMUNCP, NSEQNC, AINFRM, IFONTE) VALUES (1, 1, '2001-01-01', 'C')");
+        db->execute("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, SUGESTAO) VALUES (1, 1, 'x')");
+        db->execute("INSERT INTO TB_VEQpMOVMN (IMOVMN) VALUES ('LF')");
+    }
+};
+
+TEST_F(EmptyingTest, EmptiesEveryStatementTableAndKeepsThePurpose) {
+    fill();
+    LimpaTabelas(*db);
+    for (const core::Table* table : core::tablesInDeletionOrder())
+        EXPECT_EQ(count(table->name), 0) << table->name.toStdString();
+    EXPECT_EQ(count("TB_VEQpMOVMN"), 1);
+}
+
+TEST_F(EmptyingTest, AFailureEmptiesNothing) {
+    fill();
+    db->execute("CREATE TRIGGER keep BEFORE DELETE ON TB_POSTORUIDO BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    EXPECT_THROW(LimpaTabelas(*db), db::EngineError);
+    EXPECT_FALSE(db->inTransaction());
+    for (const char* table : {"EMPRS", "TB_POSTORESDU", "TB_POSTORUIDO", "SUGESTOES"})
+        EXPECT_EQ(count(table), 1) << table;
+}
+
+} // namespace
