@@ -1,0 +1,674 @@
+#include "platform/report/ReportControl.h"
+
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QTextLayout>
+#include <QTime>
+#include <map>
+
+namespace veq::report {
+
+namespace {
+
+// Layouts are made in dots of 1/1200 inch, whatever the device, so that the page count of a
+// run never depends on where it is drawn; painting scales the dots to the device.
+constexpr double kDpi = 1200.0;
+double mm(double value) { return value / 25.4 * kDpi; }
+
+enum FontRole { Normal = 0, Bold = 1, Heading = 2, FontCount = 3 };
+
+class Fonts {
+public:
+    explicit Fonts(const PageSetup& page) {
+        for (int role = 0; role < FontCount; ++role) {
+            QFont f(page.fontFamily);
+            const double points = role == Heading ? page.fontSize * 1.25 : page.fontSize;
+            f.setPixelSize(qRound(points / 72.0 * kDpi));
+            f.setBold(role != Normal);
+            f.setHintingPreference(QFont::PreferNoHinting);
+            f.setKerning(false);
+            fonts_[role] = f;
+        }
+    }
+    const QFont& font(int role) const { return fonts_[role]; }
+    double lineHeight(int role) const { return QFontMetricsF(fonts_[role]).lineSpacing(); }
+    double ascent(int role) const { return QFontMetricsF(fonts_[role]).ascent(); }
+
+private:
+    QFont fonts_[FontCount];
+};
+
+struct Op {
+    enum class Kind { Text, Line };
+    Kind kind = Kind::Text;
+    int font = Normal;
+    QPointF at; // text: top-left of its line; line: start
+    QPointF to;
+    QString text;
+    bool light = false;
+
+    Op moved(double dx, double dy) const {
+        Op o = *this;
+        o.at += QPointF(dx, dy);
+        o.to += QPointF(dx, dy);
+        return o;
+    }
+};
+
+// Something placed whole on one page: a line of text, a label/value line, a table row.
+struct Unit {
+    double height = 0;
+    std::vector<Op> ops; // relative to the unit's top-left corner
+    bool keepWithNext = false;
+    bool isSpace = false;
+    int caption = -1; // table rows: the caption unit to repeat on a new page
+};
+
+struct PageValues {
+    bool known = false;
+    int runPage = 0;
+    int runPages = 0;
+};
+
+// The row a table or group is on, and the ones around it.
+struct RowScope {
+    QString query;
+    const db::Recordset* rows = nullptr;
+    int row = 0;
+    const RowScope* outer = nullptr;
+};
+
+QString paramText(const db::Param& p) {
+    switch (p.kind()) {
+    case db::Param::Kind::Text:
+        return p.text();
+    case db::Param::Kind::Integer:
+        return QString::number(p.integer());
+    case db::Param::Kind::Decimal:
+        return QLocale().toString(p.decimal(), 'f', QLocale::FloatingPointShortest);
+    case db::Param::Kind::Null:
+        break;
+    }
+    return {};
+}
+
+QString plainText(const QVariant& v) {
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QLocale().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm"));
+    default:
+        return v.toString();
+    }
+}
+
+// Evaluates the texts of one run: binds and runs the queries, reads fields, applies formats.
+class Evaluator {
+public:
+    Evaluator(db::Database& db, const ReportTemplate& t, const QMap<QString, db::Param>& params,
+              const QMap<QString, QString>& formulas, int firstPage)
+        : db_(db), t_(t), params_(params), formulas_(formulas), firstPage_(firstPage) {}
+
+    const db::Recordset& rows(const QString& queryName, const RowScope* scope) {
+        const QueryDef* q = t_.query(queryName);
+        db::Params bound;
+        QString key = queryName;
+        for (const QString& name : q->bind) {
+            const qsizetype dot = name.indexOf(QLatin1Char('.'));
+            const db::Param p = dot < 0 ? params_.value(name)
+                                        : db::Param::fromVariant(
+                                              field(name.left(dot), name.mid(dot + 1), scope));
+            key += QChar(0x1f) + QString::number(int(p.kind())) + QChar(0x1e) + paramText(p);
+            bound.push_back(p);
+        }
+        auto it = cache_.find(key);
+        if (it == cache_.end())
+            it = cache_.emplace(key, db_.query(q->sql, bound)).first;
+        return it->second;
+    }
+
+    QString text(const Text& text, const RowScope* scope, const PageValues& page) {
+        QString out;
+        for (const TextPiece& piece : text.pieces)
+            out += pieceText(piece, scope, page);
+        return out;
+    }
+
+private:
+    QVariant field(const QString& query, const QString& column, const RowScope* scope) {
+        const db::Recordset* rs = nullptr;
+        int row = 0;
+        for (const RowScope* s = scope; s && !rs; s = s->outer) {
+            if (query.isEmpty() || s->query == query) {
+                rs = s->rows;
+                row = s->row;
+            }
+        }
+        if (!rs) {
+            rs = &rows(query, scope);
+            if (rs->isEmpty())
+                return {};
+        }
+        const int index = rs->indexOf(column);
+        if (index < 0)
+            throw ReportError(kBadValue,
+                              QStringLiteral("Relatório \"%1\": a consulta \"%2\" não tem a coluna %3")
+                                  .arg(t_.title, query.isEmpty() && scope ? scope->query : query,
+                                       column));
+        return rs->at(row, index).value();
+    }
+
+    QString pageValue(const QString& name, const PageValues& page) const {
+        if (name == QLatin1String("title"))
+            return t_.title;
+        if (name == QLatin1String("firstPage"))
+            return QString::number(firstPage_);
+        if (!page.known)
+            return {};
+        if (name == QLatin1String("page"))
+            return QString::number(firstPage_ + page.runPage - 1);
+        if (name == QLatin1String("runPage"))
+            return QString::number(page.runPage);
+        return QString::number(page.runPages);
+    }
+
+    QString pieceText(const TextPiece& piece, const RowScope* scope, const PageValues& page) {
+        QVariant value;
+        switch (piece.kind) {
+        case TextPiece::Kind::Literal:
+            return piece.text;
+        case TextPiece::Kind::Formula: {
+            QString f = formulas_.value(piece.text, t_.formulas.value(piece.text));
+            // The caller's label may hold page values; anything else in it stays as written.
+            if (f.contains(QLatin1String("{#")))
+                for (const char* name : {"title", "page", "runPage", "runPages", "firstPage"})
+                    f.replace(QStringLiteral("{#%1}").arg(QLatin1String(name)),
+                              pageValue(QLatin1String(name), page));
+            value = f;
+            break;
+        }
+        case TextPiece::Kind::Parameter:
+            value = paramText(params_.value(piece.text));
+            break;
+        case TextPiece::Kind::Page:
+            value = pageValue(piece.text, page);
+            break;
+        case TextPiece::Kind::Field:
+            value = field(piece.query, piece.text, scope);
+            break;
+        }
+        for (const TextPiece::Format& f : piece.formats)
+            value = format(value, f);
+        return plainText(value);
+    }
+
+    QVariant format(const QVariant& value, const TextPiece::Format& f) {
+        const QString& n = f.name;
+        const QString s = plainText(value);
+        if (n == QLatin1String("lookup")) {
+            if (s.isEmpty())
+                return s;
+            const QString key = f.argument + QChar(0x1f) + s;
+            auto it = lookupCache_.find(key);
+            if (it == lookupCache_.end()) {
+                const db::Recordset rs =
+                    db_.query(t_.lookups.value(f.argument), {db::Param::fromVariant(value)});
+                it = lookupCache_.emplace(key, rs.isEmpty() ? value : rs.at(0, 0).value()).first;
+            }
+            return it->second;
+        }
+        if (n == QLatin1String("map")) {
+            const QMap<QString, QString>& map = t_.maps[f.argument];
+            if (map.contains(s))
+                return map.value(s);
+            return map.contains(QStringLiteral("*")) ? map.value(QStringLiteral("*")) : s;
+        }
+        if (s.isEmpty())
+            return s;
+        if (n == QLatin1String("date")) {
+            if (value.typeId() == QMetaType::QDate)
+                return value;
+            const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+            return d.isValid() ? QVariant(d) : QVariant(s);
+        }
+        if (n == QLatin1String("time")) {
+            if (value.typeId() == QMetaType::QTime)
+                return value;
+            const QTime t = QTime::fromString(s.left(5), QStringLiteral("HH:mm"));
+            return t.isValid() ? QVariant(t) : QVariant(s);
+        }
+        if (n == QLatin1String("num")) {
+            bool ok = false;
+            const double d = value.toDouble(&ok);
+            return ok ? QLocale().toString(d, 'f', f.argument.toInt()) : s;
+        }
+        if (n == QLatin1String("pad"))
+            return s.rightJustified(f.argument.toInt(), QLatin1Char('0'));
+        if (n == QLatin1String("upper"))
+            return s.toUpper();
+        if (n == QLatin1String("trim"))
+            return s.trimmed();
+        // mask: each # takes the next character; the value's remainder follows the pattern.
+        QString out;
+        qsizetype next = 0;
+        for (const QChar c : f.argument) {
+            if (next >= s.size())
+                break;
+            out += c == QLatin1Char('#') ? s[next++] : c;
+        }
+        return out + s.mid(next);
+    }
+
+    db::Database& db_;
+    const ReportTemplate& t_;
+    const QMap<QString, db::Param>& params_;
+    const QMap<QString, QString>& formulas_;
+    int firstPage_;
+    std::map<QString, db::Recordset> cache_;
+    std::map<QString, QVariant> lookupCache_;
+};
+
+struct WrappedLine {
+    QString text;
+    double width = 0;
+};
+
+// Breaks a text into lines no wider than width (long words are broken too, so nothing is cut).
+std::vector<WrappedLine> wrap(const QString& text, const QFont& font, double width) {
+    QString s = text;
+    s.remove(QLatin1Char('\r'));
+    s.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(s, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(std::max(width, 1.0));
+    layout.endLayout();
+    std::vector<WrappedLine> lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        QString part = s.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
+            part.chop(1);
+        lines.push_back({part, line.naturalTextWidth()});
+    }
+    if (lines.empty())
+        lines.push_back({});
+    return lines;
+}
+
+// Turns blocks into units for one width.
+class Builder {
+public:
+    Builder(Evaluator& eval, const Fonts& fonts, double width, PageValues page = {})
+        : eval_(eval), fonts_(fonts), width_(width), page_(page) {}
+
+    void blocks(const std::vector<Block>& list, const RowScope* scope, std::vector<Unit>& out) {
+        for (const Block& b : list)
+            block(b, scope, out);
+    }
+
+private:
+    double pad() const { return mm(1); }
+
+    // Lines of text at x within a box of the given width, aligned.
+    double addLines(Unit& u, const QString& text, int font, double x, double y, double width,
+                    Qt::Alignment align) const {
+        const double lh = fonts_.lineHeight(font);
+        double top = y;
+        for (const WrappedLine& line : wrap(text, fonts_.font(font), width)) {
+            double left = x;
+            if (align & Qt::AlignHCenter)
+                left = x + (width - line.width) / 2;
+            else if (align & Qt::AlignRight)
+                left = x + width - line.width;
+            if (!line.text.isEmpty())
+                u.ops.push_back({Op::Kind::Text, font, {left, top}, {}, line.text, false});
+            top += lh;
+        }
+        return top - y;
+    }
+
+    static void addRule(Unit& u, double y, double width, bool light) {
+        u.ops.push_back({Op::Kind::Line, Normal, {0, y}, {width, y}, {}, light});
+    }
+
+    const db::Recordset* scopeRows(const Block& b, const RowScope* scope) {
+        return &eval_.rows(b.query, scope);
+    }
+
+    void emptyText(const Block& b, const RowScope* scope, std::vector<Unit>& out) {
+        if (b.empty.isEmpty())
+            return;
+        Unit u;
+        u.height = addLines(u, eval_.text(b.empty, scope, page_), Normal, 0, 0, width_,
+                            Qt::AlignLeft);
+        out.push_back(std::move(u));
+    }
+
+    void block(const Block& b, const RowScope* scope, std::vector<Unit>& out) {
+        switch (b.kind) {
+        case Block::Kind::Heading: {
+            const QString text = eval_.text(b.text, scope, page_);
+            if (text.isEmpty())
+                return;
+            Unit u;
+            const double before = fonts_.lineHeight(Normal) * 0.4;
+            u.height = before + addLines(u, text, Heading, 0, before, width_, Qt::AlignLeft) +
+                       fonts_.lineHeight(Normal) * 0.2;
+            u.keepWithNext = true;
+            out.push_back(std::move(u));
+            return;
+        }
+        case Block::Kind::Text: {
+            const QString text = eval_.text(b.text, scope, page_);
+            if (text.isEmpty())
+                return;
+            const int font = b.bold ? Bold : Normal;
+            // One unit a line, so that a long paragraph runs on to the next page.
+            for (const WrappedLine& line : wrap(text, fonts_.font(font), width_)) {
+                Unit u;
+                u.height = addLines(u, line.text, font, 0, 0, width_, b.align);
+                out.push_back(std::move(u));
+            }
+            return;
+        }
+        case Block::Kind::Fields: {
+            RowScope inner;
+            if (!b.query.isEmpty()) {
+                const db::Recordset* rs = scopeRows(b, scope);
+                if (rs->isEmpty())
+                    return;
+                inner = {b.query, rs, 0, scope};
+                scope = &inner;
+            }
+            const double labelWidth = width_ * b.labelWidth / 100.0;
+            for (const Block::Line& line : b.lines) {
+                Unit u;
+                const double top = pad() / 2;
+                const double l = addLines(u, eval_.text(line.label, scope, page_), Bold, 0, top,
+                                          labelWidth - mm(2), Qt::AlignLeft);
+                const double v = addLines(u, eval_.text(line.value, scope, page_), Normal,
+                                          labelWidth, top, width_ - labelWidth, Qt::AlignLeft);
+                u.height = std::max(l, v) + pad();
+                out.push_back(std::move(u));
+            }
+            return;
+        }
+        case Block::Kind::Table: {
+            const db::Recordset* rs = scopeRows(b, scope);
+            if (rs->isEmpty())
+                return emptyText(b, scope, out);
+            double total = 0;
+            for (const Block::Column& c : b.columns)
+                total += c.width;
+            std::vector<double> x{0};
+            for (const Block::Column& c : b.columns)
+                x.push_back(x.back() + width_ * c.width / total);
+
+            Unit caption;
+            caption.keepWithNext = true;
+            double h = 0;
+            for (size_t i = 0; i < b.columns.size(); ++i)
+                h = std::max(h, addLines(caption, eval_.text(b.columns[i].caption, scope, page_),
+                                         Bold, x[i] + pad(), pad() / 2, x[i + 1] - x[i] - 2 * pad(),
+                                         b.columns[i].align));
+            caption.height = h + pad();
+            addRule(caption, 0, width_, false);
+            addRule(caption, caption.height, width_, false);
+            const int captionIndex = static_cast<int>(out.size());
+            out.push_back(std::move(caption));
+
+            for (int r = 0; r < rs->recordCount(); ++r) {
+                const RowScope row{b.query, rs, r, scope};
+                Unit u;
+                u.caption = captionIndex;
+                double rh = 0;
+                for (size_t i = 0; i < b.columns.size(); ++i)
+                    rh = std::max(rh, addLines(u, eval_.text(b.columns[i].value, &row, page_),
+                                               Normal, x[i] + pad(), pad() / 2,
+                                               x[i + 1] - x[i] - 2 * pad(), b.columns[i].align));
+                u.height = rh + pad();
+                addRule(u, u.height, width_, true);
+                out.push_back(std::move(u));
+            }
+            return;
+        }
+        case Block::Kind::Group: {
+            const db::Recordset* rs = scopeRows(b, scope);
+            if (rs->isEmpty())
+                return emptyText(b, scope, out);
+            for (int r = 0; r < rs->recordCount(); ++r) {
+                const RowScope row{b.query, rs, r, scope};
+                if (r > 0) {
+                    Unit gap;
+                    gap.height = mm(3);
+                    gap.isSpace = true;
+                    out.push_back(std::move(gap));
+                }
+                const QString title = eval_.text(b.text, &row, page_);
+                if (!title.isEmpty()) {
+                    Unit u;
+                    u.height = addLines(u, title, Bold, 0, pad() / 2, width_, Qt::AlignLeft) + pad();
+                    addRule(u, u.height - pad() / 2, width_, true);
+                    u.keepWithNext = true;
+                    out.push_back(std::move(u));
+                }
+                blocks(b.blocks, &row, out);
+            }
+            return;
+        }
+        case Block::Kind::Space: {
+            Unit u;
+            u.height = mm(b.heightMm);
+            u.isSpace = true;
+            out.push_back(std::move(u));
+            return;
+        }
+        case Block::Kind::Rule: {
+            Unit u;
+            u.height = fonts_.lineHeight(Normal) * 0.5;
+            addRule(u, u.height / 2, width_, false);
+            out.push_back(std::move(u));
+            return;
+        }
+        }
+    }
+
+    Evaluator& eval_;
+    const Fonts& fonts_;
+    double width_;
+    PageValues page_;
+};
+
+// Header or footer blocks stacked from the top; returns their height.
+double stack(const std::vector<Unit>& units, double y, std::vector<Op>* out) {
+    double h = 0;
+    for (const Unit& u : units) {
+        if (out)
+            for (const Op& op : u.ops)
+                out->push_back(op.moved(0, y + h));
+        h += u.height;
+    }
+    return h;
+}
+
+QSizeF pageSizeDots(const PageSetup& page) {
+    QSizeF size = QPageSize(page.size).size(QPageSize::Millimeter);
+    if (page.orientation == QPageLayout::Landscape)
+        size.transpose();
+    return {mm(size.width()), mm(size.height())};
+}
+
+} // namespace
+
+struct ReportControl::Pages {
+    std::vector<std::vector<Op>> pages; // in dots, origin at the top-left margin corner
+};
+
+void ReportControl::load(const QString& path) { template_ = ReportTemplate::load(path); }
+
+void ReportControl::setTemplate(ReportTemplate t) { template_ = std::move(t); }
+
+const ReportTemplate& ReportControl::reportTemplate() const {
+    if (!template_)
+        throw ReportError(kCannotOpenTemplate, QStringLiteral("Nenhum modelo de relatório carregado."));
+    return *template_;
+}
+
+void ReportControl::setParameter(const QString& name, const db::Param& value) {
+    parameters_.insert(name, value);
+}
+
+void ReportControl::setFormula(const QString& name, const QString& value) {
+    formulas_.insert(name, value);
+}
+
+void ReportControl::setFirstPage(int number) { firstPage_ = std::max(1, number); }
+
+ReportControl::Pages ReportControl::layout(db::Database& db) {
+    const ReportTemplate& t = reportTemplate();
+    pageCount_ = 0;
+    hasRows_ = false;
+    for (const QString& p : t.parameters)
+        if (!parameters_.contains(p))
+            throw ReportError(kMissingParameter,
+                              QStringLiteral("Relatório \"%1\": o parâmetro %2 não foi informado.")
+                                  .arg(t.title, p));
+
+    Evaluator eval(db, t, parameters_, formulas_, firstPage_);
+    Pages result;
+    hasRows_ = t.main.isEmpty() || !eval.rows(t.main, nullptr).isEmpty();
+    if (!hasRows_)
+        return result;
+
+    const Fonts fonts(t.page);
+    const QSizeF page = pageSizeDots(t.page);
+    const QMarginsF& m = t.page.marginsMm;
+    const double width = page.width() - mm(m.left() + m.right());
+    const double height = page.height() - mm(m.top() + m.bottom());
+    const double gap = fonts.lineHeight(Normal) * 0.6;
+
+    // Room for header and footer, measured with page numbers wider than any real one.
+    const PageValues widest{true, 99999, 99999};
+    std::vector<Unit> units;
+    Builder(eval, fonts, width, widest).blocks(t.header, nullptr, units);
+    const double headerRoom = units.empty() ? 0 : stack(units, 0, nullptr) + gap;
+    units.clear();
+    Builder(eval, fonts, width, widest).blocks(t.footer, nullptr, units);
+    const double footerRoom = units.empty() ? 0 : stack(units, 0, nullptr) + gap;
+
+    std::vector<Unit> body;
+    Builder(eval, fonts, width).blocks(t.body, nullptr, body);
+
+    const double top = headerRoom;
+    const double bottom = height - footerRoom;
+    std::vector<Op> current;
+    double y = top;
+    bool empty = true;
+    auto place = [&](const Unit& u) {
+        for (const Op& op : u.ops)
+            current.push_back(op.moved(0, y));
+        y += u.height;
+        empty = false;
+    };
+    for (size_t i = 0; i < body.size(); ++i) {
+        const Unit& u = body[i];
+        if (u.isSpace && empty)
+            continue;
+        double need = u.height;
+        if (u.keepWithNext && i + 1 < body.size())
+            need += body[i + 1].height;
+        if (!empty && y + need > bottom) {
+            result.pages.push_back(std::move(current));
+            current.clear();
+            y = top;
+            empty = true;
+            if (u.isSpace)
+                continue;
+        }
+        if (empty && u.caption >= 0)
+            place(body[static_cast<size_t>(u.caption)]);
+        place(u);
+    }
+    if (!empty || result.pages.empty())
+        result.pages.push_back(std::move(current));
+    pageCount_ = static_cast<int>(result.pages.size());
+
+    for (int i = 0; i < pageCount_; ++i) {
+        const PageValues values{true, i + 1, pageCount_};
+        std::vector<Op>& ops = result.pages[static_cast<size_t>(i)];
+        units.clear();
+        Builder(eval, fonts, width, values).blocks(t.header, nullptr, units);
+        if (!units.empty()) {
+            const double h = stack(units, 0, &ops);
+            ops.push_back({Op::Kind::Line, Normal, {0, h + gap / 2}, {width, h + gap / 2}, {}, false});
+        }
+        units.clear();
+        Builder(eval, fonts, width, values).blocks(t.footer, nullptr, units);
+        if (!units.empty()) {
+            const double y0 = height - footerRoom + gap;
+            stack(units, y0, &ops);
+            ops.push_back({Op::Kind::Line, Normal, {0, y0 - gap / 2}, {width, y0 - gap / 2}, {}, false});
+        }
+    }
+    return result;
+}
+
+int ReportControl::count(db::Database& db) {
+    layout(db);
+    return pageCount_;
+}
+
+int ReportControl::print(db::Database& db, PrintJob& job) {
+    const Pages laid = layout(db);
+    const ReportTemplate& t = *template_;
+    const Fonts fonts(t.page);
+    QPen rule(Qt::black, mm(0.25));
+    QPen light(Qt::gray, mm(0.1));
+    for (const std::vector<Op>& ops : laid.pages) {
+        QPainter& p = job.nextPage(t.page.size, t.page.orientation);
+        p.save();
+        p.scale(p.device()->logicalDpiX() / kDpi, p.device()->logicalDpiY() / kDpi);
+        p.translate(mm(t.page.marginsMm.left()), mm(t.page.marginsMm.top()));
+        for (const Op& op : ops) {
+            if (op.kind == Op::Kind::Line) {
+                p.setPen(op.light ? light : rule);
+                p.drawLine(op.at, op.to);
+            } else {
+                p.setPen(Qt::black);
+                p.setFont(fonts.font(op.font));
+                p.drawText(op.at + QPointF(0, fonts.ascent(op.font)), op.text);
+            }
+        }
+        p.restore();
+    }
+    return pageCount_;
+}
+
+int ReportControl::printToPdf(db::Database& db, const QString& path) {
+    const auto job = PrintJob::toPdf(path, reportTemplate().title);
+    print(db, *job);
+    job->finish();
+    return pageCount_;
+}
+
+int ReportControl::printToPrinter(db::Database& db) {
+    const auto job = PrintJob::toPrinter(reportTemplate().title);
+    print(db, *job);
+    job->finish();
+    return pageCount_;
+}
+
+} // namespace veq::report

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/db/Param.h"
+#include "platform/report/PrintJob.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportTemplate.h"
+
+#include <QMap>
+#include <QString>
+#include <optional>
+
+namespace veq::db {
+class Database;
+}
+
+namespace veq::report {
+
+// Runs report templates (format in ReportTemplate.h) against an open station database.
+//
+//   ReportControl rc;
+//   rc.load(templatePath("rpt03_distrfornc.rpt"));
+//   rc.setParameter("NMUNCP", 101);                    bound to the template's `?`
+//   rc.setParameter("NSEQNC", 23);
+//   rc.setFormula("tiporel", "CADASTRO");
+//   rc.setFormula("pagina", "Página {#page} de 12");   page values filled in on every page
+//   rc.setFirstPage(2);                                 its first page is page 2 of the printout
+//   int pages = rc.count(db);                           layout only: nothing is output
+//   rc.print(db, job);                                  the same pages, drawn onto a PrintJob
+//
+// A run whose main query returns no row has no data: hasRows() is false, the page count is 0,
+// and print() outputs nothing, so the caller can skip the section. A layout depends only on
+// the template, the data and the values set, never on the device, so count() and print() give
+// the same page count for the printer and for a PDF. Database errors propagate as
+// db::EngineError, everything else as ReportError.
+class ReportControl {
+public:
+    // Loads a template file (a full path; templatePath() gives the program folder's).
+    void load(const QString& path);
+    void setTemplate(ReportTemplate t);
+    const ReportTemplate& reportTemplate() const;
+    bool loaded() const { return template_.has_value(); }
+
+    // Run parameters, bound by name; every parameter the template declares must be set.
+    void setParameter(const QString& name, const db::Param& value);
+    void clearParameters() { parameters_.clear(); }
+    // Formula values; a name the template does not show is kept and ignored.
+    void setFormula(const QString& name, const QString& value);
+    void clearFormulas() { formulas_.clear(); }
+    // Number of the run's first page within the whole printout (1 unless set).
+    void setFirstPage(int number);
+    int firstPage() const { return firstPage_; }
+
+    // Runs the queries and lays the pages out, without any output. Returns the page count.
+    int count(db::Database& db);
+    // Runs and draws the pages after those already in the job. Returns the page count.
+    int print(db::Database& db, PrintJob& job);
+    // One run as a PDF file (none is written when the run has no data).
+    int printToPdf(db::Database& db, const QString& path);
+    // One run on the default printer; raises ReportError (kNoPrinter) without one.
+    int printToPrinter(db::Database& db);
+
+    // Results of the last count() or print().
+    int pageCount() const { return pageCount_; }
+    bool hasRows() const { return hasRows_; }
+
+private:
+    struct Pages;
+    Pages layout(db::Database& db);
+
+    std::optional<ReportTemplate> template_;
+    QMap<QString, db::Param> parameters_;
+    QMap<QString, QString> formulas_;
+    int firstPage_ = 1;
+    int pageCount_ = 0;
+    bool hasRows_ = false;
+};
+
+} // namespace veq::report

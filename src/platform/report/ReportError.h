@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace veq::report {
+
+// Error numbers of the report control, so that the error routine can show one.
+enum ReportErrorNumber : int {
+    kCannotOpenTemplate = 20504, // missing or unreadable template file
+    kBadTemplate = 20515,        // a template that does not follow the format
+    kMissingParameter = 20520,   // a run parameter the template needs was not given
+    kBadValue = 20525,           // a field or column the template names is not in the query
+    kNoPrinter = 20530,          // no printer on this machine
+    kOutputFailed = 20535,       // the printer or the PDF file refused the output
+};
+
+inline const QString kReportSource = QStringLiteral("VEQ.Relatorio");
+
+// A failure of the report control: raised to the caller, whose error handling reports it.
+class ReportError : public std::runtime_error {
+public:
+    ReportError(int number, const QString& description)
+        : std::runtime_error(description.toStdString()), number_(number),
+          description_(description) {}
+
+    int number() const { return number_; }
+    const QString& description() const { return description_; }
+    const QString& source() const { return kReportSource; }
+
+private:
+    int number_;
+    QString description_;
+};
+
+} // namespace veq::report

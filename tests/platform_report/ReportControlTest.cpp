@@ -1,0 +1,311 @@
+#include "ReportFixture.h"
+
+#include "platform/report/PrintJob.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <map>
+
+using namespace veq;
+using namespace veq::report;
+using veq::test::havePdfToText;
+using veq::test::pdfPages;
+using veq::test::pdfText;
+
+namespace {
+
+class ReportControlTest : public veq::test::ReportFixture {
+protected:
+    ReportControl control(ReportTemplate t = {}) {
+        ReportControl rc;
+        rc.setTemplate(t.title.isEmpty() ? sample() : std::move(t));
+        rc.setParameter(QStringLiteral("NMUNCP"), 101);
+        rc.setParameter(QStringLiteral("NSEQNC"), 23);
+        return rc;
+    }
+};
+
+// Every "Página k de T" label of a text, in order.
+std::vector<QString> labels(const QString& text) {
+    std::vector<QString> found;
+    static const QRegularExpression label(QStringLiteral("Página \\d+ de \\d+"));
+    for (auto it = label.globalMatch(text); it.hasNext();)
+        found.push_back(it.next().captured());
+    return found;
+}
+
+TEST_F(ReportControlTest, SampleRendersTitleHeaderValuesAndDecodedWordsToPdf) {
+    addTanks(2);
+    // A tank with neither system nor capacity: the map's entry for an empty value.
+    db->execute(QStringLiteral("INSERT INTO TANQU (NMUNCP, NSEQNC, NTANQU) VALUES (101, 23, 3)"));
+    ReportControl rc = control();
+    rc.setFormula(QStringLiteral("tiporel"), QStringLiteral("CADASTRO"));
+    const QString pdf = path(QStringLiteral("sample.pdf"));
+
+    EXPECT_EQ(rc.printToPdf(*db, pdf), 1);
+    EXPECT_TRUE(rc.hasRows());
+    ASSERT_TRUE(QFile::exists(pdf));
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = pdfText(pdf);
+    for (const char* expected :
+         {"Tanques do Posto", "1010023", "Posto Boa Viagem Ltda", "12.345.678/0001-95",
+          "CADASTRO", "Vitória", "05/03/2024", "Subterrâneo", "Aéreo", "Não informado",
+          "Tanque nº 1", "Tanque nº 2", "15,50", "Capacidade (m³)", "Página 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+    // A formula left unset shows the template's default; no code or ISO date leaks through.
+    EXPECT_FALSE(text.contains(QStringLiteral("2024-03-05")));
+    EXPECT_FALSE(text.contains(QStringLiteral("{")));
+}
+
+TEST_F(ReportControlTest, LongRunSpansSeveralPagesWithEveryRowOnceAndCaptionsOnEachPage) {
+    addTanks(150);
+    ReportControl rc = control();
+    const int counted = rc.count(*db);
+    EXPECT_GT(counted, 2);
+    EXPECT_EQ(rc.pageCount(), counted);
+
+    const QString pdf = path(QStringLiteral("long.pdf"));
+    EXPECT_EQ(rc.printToPdf(*db, pdf), counted);
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = pdfText(pdf);
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), counted);
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains(QStringLiteral("Capacidade (m³)")));
+        EXPECT_TRUE(page.contains(QStringLiteral("Posto Boa Viagem Ltda")));
+    }
+    std::map<int, int> seen;
+    static const QRegularExpression row(QStringLiteral("Tanque nº (\\d+)"));
+    for (auto it = row.globalMatch(text); it.hasNext();)
+        ++seen[it.next().captured(1).toInt()];
+    ASSERT_EQ(seen.size(), 150u);
+    for (const auto& [number, times] : seen)
+        EXPECT_EQ(times, 1) << "tank " << number;
+}
+
+TEST_F(ReportControlTest, CountingPassOutputsNothingAndMatchesAnyDevice) {
+    addTanks(90);
+    ReportControl rc = control();
+    const int counted = rc.count(*db);
+
+    // A printer-like device of another resolution lays out the same pages.
+    const QString viaPrinter = path(QStringLiteral("printer.pdf"));
+    {
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(viaPrinter);
+        PrintJob job(printer);
+        EXPECT_EQ(rc.print(*db, job), counted);
+        job.finish();
+        EXPECT_EQ(job.pageCount(), counted);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}), QStringList{"printer.pdf"});
+    if (havePdfToText()) {
+        EXPECT_EQ(pdfPages(viaPrinter), counted);
+    }
+}
+
+struct LabelCase {
+    const char* name;
+    std::vector<int> pagesPerRun;
+};
+
+class ContinuousLabels : public ReportControlTest,
+                         public ::testing::WithParamInterface<LabelCase> {};
+
+void setTanks(db::Database& db, int rows) {
+    db.execute(QStringLiteral("DELETE FROM TANQU"));
+    for (int n = 1; n <= rows; ++n)
+        db.execute(QStringLiteral("INSERT INTO TANQU VALUES (101, 23, ?, 'S', 1)"), {n});
+}
+
+// The fewest tank rows for which the sample takes the wanted number of pages.
+int rowsFor(ReportControl& rc, int pages, db::Database& db) {
+    int low = 1, high = 4000;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        setTanks(db, mid);
+        if (rc.count(db) >= pages)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
+}
+
+TEST_P(ContinuousLabels, PageLabelsRunOnAcrossRunsWithoutBeingCut) {
+    const LabelCase& c = GetParam();
+    int total = 0;
+    for (int p : c.pagesPerRun)
+        total += p;
+
+    ReportControl rc = control();
+    const QString pdf = path(QStringLiteral("labels.pdf"));
+    {
+        auto job = PrintJob::toPdf(pdf);
+        int first = 1;
+        for (int pages : c.pagesPerRun) {
+            setTanks(*db, rowsFor(rc, pages, *db));
+            rc.setFirstPage(first);
+            rc.setFormula(QStringLiteral("pagina"),
+                          QStringLiteral("Página {#page} de %1").arg(total));
+            ASSERT_EQ(rc.count(*db), pages);
+            ASSERT_EQ(rc.print(*db, *job), pages);
+            first += pages;
+        }
+        job->finish();
+        EXPECT_EQ(job->pageCount(), total);
+    }
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), total);
+    for (int k = 1; k <= total; ++k) {
+        const std::vector<QString> found = labels(pages[k - 1]);
+        ASSERT_EQ(found.size(), 1u) << "page " << k;
+        EXPECT_EQ(found.front(), QStringLiteral("Página %1 de %2").arg(k).arg(total));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ContinuousLabels,
+                         ::testing::Values(LabelCase{"SecondRunStartsOnPage4", {3, 3}},
+                                           LabelCase{"RunStartingOn8CrossesPage10", {7, 4}},
+                                           LabelCase{"RunStartingOn10", {9, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReportControlTest, ParametersAreBoundSoAnApostropheOrBracePrintsUnchanged) {
+    const QString name = QStringLiteral("Posto D'Ávila {#page} & Filhos");
+    db->execute(QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = ?"), {name});
+    ReportControl rc;
+    rc.setTemplate(templateOf(R"json({
+      "title": "Por nome",
+      "parameters": ["RAZAO"],
+      "queries": [ { "name": "e", "sql": "SELECT * FROM EMPRS WHERE DRAZAOSOCIL = ?",
+                     "bind": ["RAZAO"] } ],
+      "body": [ { "type": "fields", "query": "e", "lines": [
+        { "label": "Pedido", "value": "{$RAZAO}" },
+        { "label": "Encontrado", "value": "{DRAZAOSOCIL}" } ] } ]
+    })json"));
+    rc.setParameter(QStringLiteral("RAZAO"), name);
+    const QString pdf = path(QStringLiteral("bound.pdf"));
+    EXPECT_EQ(rc.printToPdf(*db, pdf), 1);
+    EXPECT_TRUE(rc.hasRows());
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(pdfText(pdf).count(name), 2) << pdfText(pdf).toStdString();
+}
+
+TEST_F(ReportControlTest, RunWithoutRowsReportsNoDataAndWritesNothing) {
+    ReportControl rc = control();
+    rc.setParameter(QStringLiteral("NSEQNC"), 99);
+    EXPECT_EQ(rc.count(*db), 0);
+    EXPECT_FALSE(rc.hasRows());
+    const QString pdf = path(QStringLiteral("none.pdf"));
+    EXPECT_EQ(rc.printToPdf(*db, pdf), 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // The same control on a statement with data has rows again.
+    rc.setParameter(QStringLiteral("NSEQNC"), 23);
+    EXPECT_EQ(rc.count(*db), 1);
+    EXPECT_TRUE(rc.hasRows());
+}
+
+TEST_F(ReportControlTest, EmptyTableShowsItsEmptyText) {
+    ReportControl rc = control();
+    const QString pdf = path(QStringLiteral("notanks.pdf"));
+    EXPECT_EQ(rc.printToPdf(*db, pdf), 1);
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Nenhum tanque cadastrado.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Capacidade")));
+}
+
+TEST_F(ReportControlTest, GroupQueriesBindTheColumnsOfTheirOuterRow) {
+    addTanks(3);
+    ReportControl rc = control(templateOf(R"json({
+      "title": "Compartimentos",
+      "parameters": ["NMUNCP", "NSEQNC"],
+      "queries": [
+        { "name": "tanque", "sql": "SELECT * FROM TANQU WHERE NMUNCP = ? AND NSEQNC = ? ORDER BY NTANQU",
+          "bind": ["NMUNCP", "NSEQNC"] },
+        { "name": "compart",
+          "sql": "SELECT * FROM COMPR WHERE NMUNCP = ? AND NSEQNC = ? AND NTANQU = ? ORDER BY NCOMPR",
+          "bind": ["NMUNCP", "NSEQNC", "tanque.NTANQU"] } ],
+      "body": [ { "type": "group", "query": "tanque", "title": "Tanque {NTANQU}", "blocks": [
+        { "type": "table", "query": "compart", "columns": [
+          { "caption": "Compartimento", "value": "{NCOMPR} de {tanque.NTANQU}" },
+          { "caption": "Produto", "value": "{DPRODT}" } ] } ] } ]
+    })json"));
+    const QString pdf = path(QStringLiteral("group.pdf"));
+    EXPECT_EQ(rc.printToPdf(*db, pdf), 1);
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = pdfText(pdf);
+    qsizetype at = 0;
+    for (int t = 1; t <= 3; ++t) {
+        at = text.indexOf(QStringLiteral("Tanque %1").arg(t), at);
+        ASSERT_GE(at, 0) << t;
+        for (int c = 1; c <= 2; ++c) {
+            at = text.indexOf(QStringLiteral("Produto %1.%2").arg(t).arg(c), at);
+            ASSERT_GE(at, 0) << t << "." << c << "\n" << text.toStdString();
+        }
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("2 de 3")));
+}
+
+TEST_F(ReportControlTest, RunErrorsAreRaisedWithTheirNumbers) {
+    ReportControl unloaded;
+    EXPECT_THROW(unloaded.count(*db), ReportError);
+
+    ReportControl missing = control();
+    missing.clearParameters();
+    missing.setParameter(QStringLiteral("NMUNCP"), 101);
+    try {
+        missing.count(*db);
+        ADD_FAILURE() << "a missing parameter was accepted";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.number(), kMissingParameter);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("NSEQNC")));
+    }
+
+    ReportControl badColumn = control(templateOf(R"json({
+      "title": "Coluna", "parameters": ["NMUNCP", "NSEQNC"],
+      "queries": [ { "name": "e", "sql": "SELECT NMUNCP FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?",
+                     "bind": ["NMUNCP", "NSEQNC"] } ],
+      "body": [ { "type": "text", "text": "{e.DRAZAOSOCIL}" } ]
+    })json"));
+    try {
+        badColumn.count(*db);
+        ADD_FAILURE() << "an unknown column was accepted";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.number(), kBadValue);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("DRAZAOSOCIL")));
+    }
+
+    try {
+        ReportControl().load(path(QStringLiteral("rpt99_nada.rpt")));
+        ADD_FAILURE() << "a missing template was accepted";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.number(), kCannotOpenTemplate);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("rpt99_nada.rpt")));
+    }
+}
+
+TEST_F(ReportControlTest, PrinterOutputNeedsAPrinter) {
+    if (printerAvailable())
+        GTEST_SKIP() << "this machine has a printer";
+    ReportControl rc = control();
+    try {
+        rc.printToPrinter(*db);
+        ADD_FAILURE() << "printing without a printer was accepted";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.number(), kNoPrinter);
+    }
+}
+
+} // namespace
