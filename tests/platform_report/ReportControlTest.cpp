@@ -50,9 +50,9 @@ TEST_F(ReportControlTest, SampleRendersTitleHeaderValuesAndDecodedWordsToPdf) {
         GTEST_SKIP() << "pdftotext is not installed";
     const QString text = pdfText(pdf);
     for (const char* expected :
-         {"Tanques do Posto", "1010023", "Posto Boa Viagem Ltda", "12.345.678/0001-95",
-          "CADASTRO", "Vitória", "05/03/2024", "Subterrâneo", "Aéreo", "Não informado",
-          "Tanque nº 1", "Tanque nº 2", "15,50", "Capacidade (m³)", "Página 1"})
+         {"Tanques do Posto", "1010023", "Posto Boa Viagem Ltda", "12.345.678/0001-95", "CADASTRO",
+          "Vitória", "05/03/2024", "Subterrâneo", "Aéreo", "Não informado", "Tanque nº 1",
+          "Tanque nº 2", "15,50", "Capacidade (m³)", "Página 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.toStdString();
     // A formula left unset shows the template's default; no code or ISO date leaks through.

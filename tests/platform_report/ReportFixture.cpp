@@ -75,7 +75,9 @@ report::ReportTemplate ReportFixture::templateOf(const char* json) const {
     return report::ReportTemplate::parse(QByteArray(json), QStringLiteral("teste.rpt"));
 }
 
-report::ReportTemplate ReportFixture::sample() const { return templateOf(kSample); }
+report::ReportTemplate ReportFixture::sample() const {
+    return templateOf(kSample);
+}
 
 bool havePdfToText() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();

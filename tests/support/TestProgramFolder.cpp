@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace veq::test {
@@ -18,6 +19,11 @@ TestProgramFolder::TestProgramFolder() {
     if (!QFile::copy(builtDatabasePath(), databasePath()))
         throw std::runtime_error("cannot copy the built database");
     QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner);
+    // The report templates sit beside the database, as in the real program folder.
+    const QDir built = QFileInfo(builtDatabasePath()).dir();
+    for (const QString& name : built.entryList({QStringLiteral("*.rpt")}, QDir::Files))
+        if (!QFile::copy(built.filePath(name), QDir(programDir()).filePath(name)))
+            throw std::runtime_error("cannot copy a report template");
     qputenv("VEQ_PROGRAM_DIR", programDir().toLocal8Bit());
     qputenv("VEQ_WINDOWS_DIR", windowsDir().toLocal8Bit());
     qputenv("VEQ_SETTINGS_FILE", root.filePath(QStringLiteral("veq.ini")).toLocal8Bit());

@@ -10,8 +10,9 @@ class Database;
 
 namespace veq::test {
 
-// A fresh program folder for one test: a copy of the built database, an empty Windows folder
-// and a settings file of its own, all in a temporary folder, pointed at through the environment.
+// A fresh program folder for one test: a copy of the built database and report templates, an
+// empty Windows folder and a settings file of its own, all in a temporary folder, pointed at
+// through the environment.
 class TestProgramFolder {
 public:
     TestProgramFolder();

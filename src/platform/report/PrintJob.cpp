@@ -21,7 +21,9 @@ QPrinterInfo chosenPrinter() {
 
 } // namespace
 
-bool printerAvailable() { return !chosenPrinter().isNull(); }
+bool printerAvailable() {
+    return !chosenPrinter().isNull();
+}
 
 std::unique_ptr<PrintJob> PrintJob::toPdf(const QString& path, const QString& title) {
     auto writer = std::make_unique<QPdfWriter>(path);
@@ -34,7 +36,8 @@ std::unique_ptr<PrintJob> PrintJob::toPdf(const QString& path, const QString& ti
 std::unique_ptr<PrintJob> PrintJob::toPrinter(const QString& documentName) {
     const QPrinterInfo info = chosenPrinter();
     if (info.isNull())
-        throw ReportError(kNoPrinter, QStringLiteral("Nenhuma impressora instalada neste computador."));
+        throw ReportError(kNoPrinter,
+                          QStringLiteral("Nenhuma impressora instalada neste computador."));
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     printer->setDocName(documentName.isEmpty() ? QStringLiteral("VEQ") : documentName);
     QPrinter* raw = printer.get();
@@ -70,17 +73,18 @@ QPainter& PrintJob::nextPage(QPageSize::PageSizeId size, QPageLayout::Orientatio
             printer_->setFullPage(true);
         device_->setPageLayout(layout);
         if (!painter_.begin(device_)) {
-            const QString where = path_.isEmpty()
-                                      ? QStringLiteral("na impressora")
-                                      : QStringLiteral("no arquivo %1")
-                                            .arg(QDir::toNativeSeparators(path_));
+            const QString where =
+                path_.isEmpty()
+                    ? QStringLiteral("na impressora")
+                    : QStringLiteral("no arquivo %1").arg(QDir::toNativeSeparators(path_));
             throw ReportError(kOutputFailed,
                               QStringLiteral("Não foi possível imprimir %1.").arg(where));
         }
     } else {
         device_->setPageLayout(layout);
         if (!device_->newPage())
-            throw ReportError(kOutputFailed, QStringLiteral("Não foi possível iniciar nova página."));
+            throw ReportError(kOutputFailed,
+                              QStringLiteral("Não foi possível iniciar nova página."));
     }
     ++pages_;
     return painter_;

@@ -16,7 +16,9 @@ namespace {
 // Layouts are made in dots of 1/1200 inch, whatever the device, so that the page count of a
 // run never depends on where it is drawn; painting scales the dots to the device.
 constexpr double kDpi = 1200.0;
-double mm(double value) { return value / 25.4 * kDpi; }
+double mm(double value) {
+    return value / 25.4 * kDpi;
+}
 
 enum FontRole { Normal = 0, Bold = 1, Heading = 2, FontCount = 3 };
 
@@ -124,9 +126,9 @@ public:
         QString key = queryName;
         for (const QString& name : q->bind) {
             const qsizetype dot = name.indexOf(QLatin1Char('.'));
-            const db::Param p = dot < 0 ? params_.value(name)
-                                        : db::Param::fromVariant(
-                                              field(name.left(dot), name.mid(dot + 1), scope));
+            const db::Param p =
+                dot < 0 ? params_.value(name)
+                        : db::Param::fromVariant(field(name.left(dot), name.mid(dot + 1), scope));
             key += QChar(0x1f) + QString::number(int(p.kind())) + QChar(0x1e) + paramText(p);
             bound.push_back(p);
         }
@@ -160,10 +162,10 @@ private:
         }
         const int index = rs->indexOf(column);
         if (index < 0)
-            throw ReportError(kBadValue,
-                              QStringLiteral("Relatório \"%1\": a consulta \"%2\" não tem a coluna %3")
-                                  .arg(t_.title, query.isEmpty() && scope ? scope->query : query,
-                                       column));
+            throw ReportError(
+                kBadValue,
+                QStringLiteral("Relatório \"%1\": a consulta \"%2\" não tem a coluna %3")
+                    .arg(t_.title, query.isEmpty() && scope ? scope->query : query, column));
         return rs->at(row, index).value();
     }
 
@@ -352,8 +354,8 @@ private:
         if (b.empty.isEmpty())
             return;
         Unit u;
-        u.height = addLines(u, eval_.text(b.empty, scope, page_), Normal, 0, 0, width_,
-                            Qt::AlignLeft);
+        u.height =
+            addLines(u, eval_.text(b.empty, scope, page_), Normal, 0, 0, width_, Qt::AlignLeft);
         out.push_back(std::move(u));
     }
 
@@ -460,7 +462,8 @@ private:
                 const QString title = eval_.text(b.text, &row, page_);
                 if (!title.isEmpty()) {
                     Unit u;
-                    u.height = addLines(u, title, Bold, 0, pad() / 2, width_, Qt::AlignLeft) + pad();
+                    u.height =
+                        addLines(u, title, Bold, 0, pad() / 2, width_, Qt::AlignLeft) + pad();
                     addRule(u, u.height - pad() / 2, width_, true);
                     u.keepWithNext = true;
                     out.push_back(std::move(u));
@@ -517,13 +520,18 @@ struct ReportControl::Pages {
     std::vector<std::vector<Op>> pages; // in dots, origin at the top-left margin corner
 };
 
-void ReportControl::load(const QString& path) { template_ = ReportTemplate::load(path); }
+void ReportControl::load(const QString& path) {
+    template_ = ReportTemplate::load(path);
+}
 
-void ReportControl::setTemplate(ReportTemplate t) { template_ = std::move(t); }
+void ReportControl::setTemplate(ReportTemplate t) {
+    template_ = std::move(t);
+}
 
 const ReportTemplate& ReportControl::reportTemplate() const {
     if (!template_)
-        throw ReportError(kCannotOpenTemplate, QStringLiteral("Nenhum modelo de relatório carregado."));
+        throw ReportError(kCannotOpenTemplate,
+                          QStringLiteral("Nenhum modelo de relatório carregado."));
     return *template_;
 }
 
@@ -535,7 +543,9 @@ void ReportControl::setFormula(const QString& name, const QString& value) {
     formulas_.insert(name, value);
 }
 
-void ReportControl::setFirstPage(int number) { firstPage_ = std::max(1, number); }
+void ReportControl::setFirstPage(int number) {
+    firstPage_ = std::max(1, number);
+}
 
 ReportControl::Pages ReportControl::layout(db::Database& db) {
     const ReportTemplate& t = reportTemplate();
@@ -613,14 +623,16 @@ ReportControl::Pages ReportControl::layout(db::Database& db) {
         Builder(eval, fonts, width, values).blocks(t.header, nullptr, units);
         if (!units.empty()) {
             const double h = stack(units, 0, &ops);
-            ops.push_back({Op::Kind::Line, Normal, {0, h + gap / 2}, {width, h + gap / 2}, {}, false});
+            ops.push_back(
+                {Op::Kind::Line, Normal, {0, h + gap / 2}, {width, h + gap / 2}, {}, false});
         }
         units.clear();
         Builder(eval, fonts, width, values).blocks(t.footer, nullptr, units);
         if (!units.empty()) {
             const double y0 = height - footerRoom + gap;
             stack(units, y0, &ops);
-            ops.push_back({Op::Kind::Line, Normal, {0, y0 - gap / 2}, {width, y0 - gap / 2}, {}, false});
+            ops.push_back(
+                {Op::Kind::Line, Normal, {0, y0 - gap / 2}, {width, y0 - gap / 2}, {}, false});
         }
     }
     return result;

@@ -1,5 +1,6 @@
 #include "platform/report/ReportTemplate.h"
 
+#include "platform/db/Database.h"
 #include "platform/win/Settings.h"
 
 #include <QDir>
@@ -55,19 +56,20 @@ public:
         readQueries(root);
         checkQueries();
 
-        readBlocks(array(root, "header", QStringLiteral("raiz")), t_.header, QStringLiteral("header"),
-                   {}, true);
+        readBlocks(array(root, "header", QStringLiteral("raiz")), t_.header,
+                   QStringLiteral("header"), {}, true);
         readBlocks(array(root, "body", QStringLiteral("raiz")), t_.body, QStringLiteral("body"), {},
                    false);
-        readBlocks(array(root, "footer", QStringLiteral("raiz")), t_.footer, QStringLiteral("footer"),
-                   {}, true);
+        readBlocks(array(root, "footer", QStringLiteral("raiz")), t_.footer,
+                   QStringLiteral("footer"), {}, true);
         return std::move(t_);
     }
 
 private:
     [[noreturn]] void fail(const QString& what) const {
-        throw ReportError(kBadTemplate,
-                          QStringLiteral("Modelo de relatório inválido (%1): %2").arg(origin_, what));
+        throw ReportError(
+            kBadTemplate,
+            QStringLiteral("Modelo de relatório inválido (%1): %2").arg(origin_, what));
     }
 
     void checkKeys(const QJsonObject& o, std::initializer_list<const char*> allowed,
@@ -102,7 +104,8 @@ private:
         if (v.isUndefined())
             return fallback;
         if (!v.isDouble() || v.toDouble() < 0)
-            fail(QStringLiteral("%1.%2 deve ser um número positivo").arg(where, QLatin1String(key)));
+            fail(
+                QStringLiteral("%1.%2 deve ser um número positivo").arg(where, QLatin1String(key)));
         return v.toDouble();
     }
 
@@ -184,9 +187,10 @@ private:
                 QMap<QString, QString> entries;
                 const QJsonObject e = it.value().toObject();
                 for (auto entry = e.begin(); entry != e.end(); ++entry)
-                    entries.insert(entry.key(),
-                                   stringValue(entry.value(),
-                                               QStringLiteral("maps.%1.%2").arg(it.key(), entry.key())));
+                    entries.insert(
+                        entry.key(),
+                        stringValue(entry.value(),
+                                    QStringLiteral("maps.%1.%2").arg(it.key(), entry.key())));
                 t_.maps.insert(it.key(), entries);
             }
         }
@@ -265,7 +269,8 @@ private:
                     fail(QStringLiteral("consulta \"%1\": \"%2\" não nomeia uma consulta")
                              .arg(q.name, b));
                 if (q.name == t_.main)
-                    fail(QStringLiteral("a consulta main \"%1\" só pode usar parâmetros").arg(q.name));
+                    fail(QStringLiteral("a consulta main \"%1\" só pode usar parâmetros")
+                             .arg(q.name));
             }
         }
         // A query that needs itself through its binds could never run.
@@ -320,7 +325,8 @@ private:
                 result.pieces.push_back(parseValue(s.mid(i + 1, end - i - 1), where, scope));
                 i = end;
             } else if (c == QLatin1Char('}')) {
-                fail(QStringLiteral("%1: \"}\" sem \"{\" em \"%2\" (use }} para a chave)").arg(where, s));
+                fail(QStringLiteral("%1: \"}\" sem \"{\" em \"%2\" (use }} para a chave)")
+                         .arg(where, s));
             } else {
                 literal += c;
             }
@@ -341,7 +347,8 @@ private:
         case '@':
             piece.kind = TextPiece::Kind::Formula;
             if (!t_.formulas.contains(name))
-                fail(QStringLiteral("%1: fórmula \"%2\" não declarada em formulas").arg(where, name));
+                fail(QStringLiteral("%1: fórmula \"%2\" não declarada em formulas")
+                         .arg(where, name));
             break;
         case '$':
             piece.kind = TextPiece::Kind::Parameter;
@@ -360,7 +367,8 @@ private:
             if (dot >= 0) {
                 piece.query = ref.left(dot);
                 if (!t_.query(piece.query))
-                    fail(QStringLiteral("%1: \"%2\" não nomeia uma consulta").arg(where, piece.query));
+                    fail(QStringLiteral("%1: \"%2\" não nomeia uma consulta")
+                             .arg(where, piece.query));
                 piece.text = ref.mid(dot + 1);
             } else {
                 if (scope.isEmpty())
@@ -491,8 +499,8 @@ private:
             const QStringList inner = QStringList(scope) << b.query;
             b.text = text(o, "title", where, inner);
             b.empty = text(o, "empty", where, scope);
-            readBlocks(array(o, "blocks", where), b.blocks, where + QStringLiteral(".blocks"), inner,
-                       false);
+            readBlocks(array(o, "blocks", where), b.blocks, where + QStringLiteral(".blocks"),
+                       inner, false);
         } else if (type == QLatin1String("space")) {
             checkKeys(o, {"type", "height"}, where);
             b.kind = Block::Kind::Space;
@@ -530,6 +538,85 @@ ReportTemplate ReportTemplate::load(const QString& path) {
                           QStringLiteral("Não foi possível abrir o modelo de relatório %1")
                               .arg(QDir::toNativeSeparators(path)));
     return parse(file.readAll(), QFileInfo(path).fileName());
+}
+
+namespace {
+
+class Checker {
+public:
+    Checker(const ReportTemplate& t, db::Database& db) {
+        for (const QueryDef& q : t.queries) {
+            try {
+                columns_.insert(q.name, db.query(q.sql, db::Params(q.bind.size())).columnNames());
+            } catch (const db::EngineError& e) {
+                problems_ << QStringLiteral("consulta \"%1\": %2").arg(q.name, e.description());
+            }
+        }
+        for (auto it = t.lookups.begin(); it != t.lookups.end(); ++it) {
+            try {
+                db.query(it.value(), {db::Param()});
+            } catch (const db::EngineError& e) {
+                problems_ << QStringLiteral("lookup \"%1\": %2").arg(it.key(), e.description());
+            }
+        }
+        for (const QueryDef& q : t.queries)
+            for (const QString& b : q.bind)
+                if (b.contains(QLatin1Char('.')))
+                    column(b.section(QLatin1Char('.'), 0, 0), b.section(QLatin1Char('.'), 1),
+                           QStringLiteral("bind de \"%1\"").arg(q.name));
+        blocks(t.header, {});
+        blocks(t.body, {});
+        blocks(t.footer, {});
+    }
+
+    QStringList problems() const { return problems_; }
+
+private:
+    void column(const QString& query, const QString& name, const QString& where) {
+        if (!columns_.contains(query))
+            return; // its own failure is already reported
+        for (const QString& c : columns_.value(query))
+            if (c.compare(name, Qt::CaseInsensitive) == 0)
+                return;
+        problems_
+            << QStringLiteral("%1: a consulta \"%2\" não tem a coluna %3").arg(where, query, name);
+    }
+
+    void text(const Text& text, const QStringList& scope) {
+        for (const TextPiece& p : text.pieces)
+            if (p.kind == TextPiece::Kind::Field)
+                column(p.query.isEmpty() ? scope.back() : p.query, p.text,
+                       QStringLiteral("{%1%2}").arg(
+                           p.query.isEmpty() ? QString() : p.query + QLatin1Char('.'), p.text));
+    }
+
+    void blocks(const std::vector<Block>& list, const QStringList& scope) {
+        for (const Block& b : list) {
+            const QStringList inner = b.query.isEmpty() ? scope : QStringList(scope) << b.query;
+            text(b.kind == Block::Kind::Group ? Text{} : b.text, scope);
+            if (b.kind == Block::Kind::Group)
+                text(b.text, inner);
+            text(b.empty, scope);
+            for (const Block::Line& l : b.lines) {
+                text(l.label, inner);
+                text(l.value, inner);
+            }
+            for (const Block::Column& c : b.columns) {
+                text(c.caption, scope);
+                text(c.value, inner);
+            }
+            blocks(b.blocks, inner);
+        }
+    }
+
+    QMap<QString, QStringList> columns_;
+    QStringList problems_;
+};
+
+} // namespace
+
+QStringList checkAgainst(const ReportTemplate& t, db::Database& db) {
+    return Checker(t, db).problems();
 }
 
 QString templatePath(const QString& fileName) {

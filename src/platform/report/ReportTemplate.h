@@ -12,7 +12,7 @@
 //               "font": "DejaVu Sans", "fontSize": 9 },
 //     "parameters": ["NMUNCP", "NSEQNC"],                    run parameters: every one must be set
 //     "formulas": { "pagina": "", "tiporel": "" },           formulas shown, with default values
-//     "queries": [                                           run in order of need, never concatenated
+//     "queries": [                                           values only through bind
 //       { "name": "empresa",
 //         "sql": "SELECT * FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?",
 //         "bind": ["NMUNCP", "NSEQNC"] },                    one name per `?`, in order
@@ -55,7 +55,8 @@
 //                    may itself hold the page values below ("Página {#page} de 12").
 //   {$name}          a run parameter
 //   {query.COLUMN}   a column of the current row of query (inside a table or group over it), or
-//                    of its first row; {COLUMN} alone reads the innermost table or group row
+//                    of its first row; {COLUMN} alone reads the innermost row in scope (table,
+//                    group, or fields block with a query); column names ignore letter case
 //   {#title}         the template's title
 //   {#page}          the page's number in the whole printout: the run's first page number plus
 //                    the page within the run, minus 1
@@ -79,6 +80,10 @@
 #include <QStringList>
 #include <vector>
 
+namespace veq::db {
+class Database;
+}
+
 namespace veq::report {
 
 // One {...} value of a text, or a run of literal text.
@@ -89,8 +94,8 @@ struct TextPiece {
         QString argument;
     };
     Kind kind = Kind::Literal;
-    QString text;   // literal text; formula, parameter or page value name; field column
-    QString query;  // field: the query named, empty for the innermost row
+    QString text;  // literal text; formula, parameter or page value name; field column
+    QString query; // field: the query named, empty for the innermost row
     std::vector<Format> formats;
 };
 
@@ -161,6 +166,11 @@ public:
 
     const QueryDef* query(const QString& name) const;
 };
+
+// Checks a template against a database without needing data: every query and lookup is run
+// with null values, and every column a text or a bind names must be one its query returns.
+// Returns one message a fault; none when the template fits the database.
+QStringList checkAgainst(const ReportTemplate& t, db::Database& db);
 
 // Full path of a template shipped in the program folder ("rpt01_ident.rpt" and so on).
 QString templatePath(const QString& fileName);
