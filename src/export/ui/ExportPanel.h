@@ -1,0 +1,58 @@
+#pragma once
+
+#include "export/Exporter.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QProgressBar;
+
+namespace veq::db {
+class Database;
+}
+
+namespace veq::exporting::ui {
+
+class ReceiptPrinter;
+
+// What the export and the dispatch use of the screen that started them (the main screen's
+// export panel, or the statement list through it).
+struct ExportPanel {
+    QString folder;                    // the export folder (the path of Dir1)
+    QProgressBar* pBar1 = nullptr;     // advanced once per table step and once after the merge
+    std::function<void()> hidePanel;   // hides Picture6 after an e-mail attempt
+    db::Database* dbform = nullptr;    // the main screen's connection: status and purpose
+    ReceiptPrinter* receipt = nullptr; // null: the receipt report
+    FileSystem* fileSystem = nullptr;  // null: the real file system (tests inject failures)
+    QString databasePath;              // empty: the program folder's station database
+};
+
+// Follows the export on a progress bar.
+class ProgressBarFollower : public ExportProgress {
+public:
+    explicit ProgressBarFollower(QProgressBar* bar) : bar_(bar) {}
+    void advance() override;
+    void reset() override;
+
+private:
+    QProgressBar* bar_;
+};
+
+// Writes the per-table files of the statement `key` into the panel's folder and raises its
+// status to 2. Shows the hourglass and leaves it for the dispatch. When the export fails, shows
+// why (a critical box titled "VEQ"), restores the pointer and returns nothing: the caller then
+// sets ErroExportacao and neither merges nor e-mails.
+std::optional<ExportRun> Exportar_Dados(const StatementKey& key, const ExportPanel& panel);
+
+// Merges the files of `run` into the submission file, asks whether to e-mail it, sends it to
+// the agency's mailbox, raises the status to 3 or 4 and, for a registration or when no purpose is
+// recorded, prints the receipt. The mail password is asked in a masked box at sign-on and kept
+// only in memory for that session.
+void ReunirArquivos(const ExportRun& run, const ExportPanel& panel);
+
+// The export button's work after the notice and the bar are shown: the export, then the
+// dispatch unless the export failed. Returns ErroExportacao: true when the export failed.
+bool exportAndDispatch(const StatementKey& key, const ExportPanel& panel);
+
+} // namespace veq::exporting::ui
