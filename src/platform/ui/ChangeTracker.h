@@ -1,0 +1,68 @@
+#pragma once
+
+// ChangeTracker: the maintenance forms' change tracking, kept generic.
+//
+// The tracked text is the concatenation, with no separator, of its fields' texts in the order
+// they were added: a QLineEdit gives its text, a MaskEdBox its masked text (literals and "_"
+// included), a QComboBox its current text, a check box or option button "1"/"0", and a value
+// added with addValue() whatever its function returns (a choice held outside a text).
+//
+//     tracker = new ui::ChangeTracker(this);
+//     tracker->addFields({txtDRAZAOSOCIL, txtDCONTT, txtCCEP, cmbNMUNCP});
+//     tracker->addValue([this] { return TipoDistrForn; });
+//     connect(tracker, &ui::ChangeTracker::stateChanged, this, [this](bool changed) {
+//         cmdOk->setEnabled(changed); cmdCancelar->setEnabled(changed);
+//         cmdFechar->setEnabled(!changed);
+//     });
+//     // Form_Activate: tracker->takeSnapshot();   (ConteudoInicial; emits stateChanged(false))
+//     // VerificaAlteracao: tracker->check();        (ConteudoAtual vs the snapshot)
+//
+// check() recomputes the text and emits stateChanged(differs) every time. When the form wants
+// the test on every edit, checkOnEveryChange() connects the fields' change signals to check();
+// checkOnLeave() runs it when the focus leaves any of the fields (after the field's own
+// LostFocus handlers added before it).
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class QWidget;
+
+namespace veq::ui {
+
+// A field's text as the change tracking reads it.
+QString trackedText(const QWidget* field);
+
+class ChangeTracker : public QObject {
+    Q_OBJECT
+public:
+    explicit ChangeTracker(QObject* parent = nullptr);
+
+    void addField(QWidget* field);
+    void addFields(std::initializer_list<QWidget*> fields);
+    void addValue(std::function<QString()> value);
+
+    // The joined text of the fields as they stand.
+    QString currentText() const;
+    const QString& snapshot() const { return snapshot_; }
+    void takeSnapshot();
+    bool differs() const { return currentText() != snapshot_; }
+    // Recomputes and reports; returns whether the fields differ from the snapshot.
+    bool check();
+
+    void checkOnEveryChange();
+    void checkOnLeave();
+
+signals:
+    void stateChanged(bool changed);
+
+private:
+    std::vector<std::function<QString()>> parts_;
+    std::vector<QPointer<QWidget>> fields_;
+    QString snapshot_;
+};
+
+} // namespace veq::ui

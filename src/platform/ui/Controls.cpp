@@ -1,0 +1,72 @@
+#include "platform/ui/Controls.h"
+
+#include <QFocusEvent>
+
+namespace veq::ui {
+
+OptionButton::OptionButton(QWidget* parent) : QRadioButton(parent) {
+    wire();
+}
+
+OptionButton::OptionButton(const QString& caption, QWidget* parent, int index)
+    : QRadioButton(caption, parent), index_(index) {
+    wire();
+}
+
+void OptionButton::wire() {
+    connect(this, &QAbstractButton::clicked, this, &OptionButton::Click);
+}
+
+void OptionButton::setValue(bool selected) {
+    if (!selected) {
+        // An exclusive button cannot be unchecked directly: lift the exclusivity for the change.
+        const bool exclusive = autoExclusive();
+        setAutoExclusive(false);
+        setChecked(false);
+        setAutoExclusive(exclusive);
+        return;
+    }
+    setChecked(true);
+    emit Click();
+}
+
+void OptionButton::SetFocus() {
+    setFocus(Qt::OtherFocusReason);
+    setValue(true);
+}
+
+void OptionButton::focusInEvent(QFocusEvent* event) {
+    QRadioButton::focusInEvent(event);
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        if (!isChecked())
+            setValue(true);
+        break;
+    default: // a mouse click raises Click itself; re-activation of the window changes nothing
+        break;
+    }
+}
+
+CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
+    wire();
+}
+
+CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
+    wire();
+}
+
+void CheckBox::wire() {
+    connect(this, &QAbstractButton::clicked, this, &CheckBox::Click);
+}
+
+void CheckBox::setValue(int value) {
+    const bool checked = value != 0;
+    if (checked == isChecked())
+        return;
+    setChecked(checked);
+    emit Click();
+}
+
+} // namespace veq::ui

@@ -1,0 +1,332 @@
+#include "platform/ui/FieldEvents.h"
+
+#include "platform/ui/Form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <vector>
+
+namespace veq::ui {
+
+namespace {
+
+const char* const kCausesValidation = "veqCausesValidation";
+
+// True while a leave is being handled: focus moves made meanwhile are not leaves.
+bool leaveInProgress = false;
+// True while a replacement key is being sent, so that it is not filtered again.
+bool injecting = false;
+
+struct LeaveScope {
+    bool previous = leaveInProgress;
+    LeaveScope() { leaveInProgress = true; }
+    ~LeaveScope() { leaveInProgress = previous; }
+};
+
+QLineEdit* textEditorOf(QWidget* field) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit;
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        return combo->lineEdit();
+    return nullptr;
+}
+
+// The form (or, outside forms, the window) a control belongs to.
+QWidget* scopeOf(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<Form*>(w))
+            return w;
+    return widget->window();
+}
+
+// The character code the old KeyPress would have received, or -1 for a key that types none.
+int keyAsciiOf(const QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return -1;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return -1;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.size() != 1 || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
+        return -1;
+    return text.at(0).unicode();
+}
+
+// Drops the mouse press (and its release) that tried to move the focus onto a control whose
+// leave was refused, so that a refused button click does not run the button's Click.
+class ClickSwallower : public QObject {
+public:
+    static void start() {
+        auto* swallower = new ClickSwallower;
+        qApp->installEventFilter(swallower);
+        // The press being delivered arrives at once; if none comes, stop swallowing.
+        QTimer::singleShot(0, swallower, [swallower] {
+            if (!swallower->sawPress_)
+                swallower->deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (sawPress_)
+                return false;
+            sawPress_ = true;
+            if (QGuiApplication::mouseButtons() == Qt::NoButton)
+                finish();
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (!sawPress_)
+                return false;
+            finish();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void finish() {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+    bool sawPress_ = false;
+};
+
+class FieldHooks : public QObject {
+public:
+    explicit FieldHooks(QWidget* field) : QObject(field), field_(field) {
+        field->installEventFilter(this);
+    }
+
+    static FieldHooks* of(QWidget* field) {
+        for (QObject* child : field->children())
+            if (auto* hooks = dynamic_cast<FieldHooks*>(child))
+                return hooks;
+        return new FieldHooks(field);
+    }
+
+    void addKeyPress(KeyPressHandler handler) {
+        if (keyPress_.empty()) {
+            field_->setAcceptDrops(false);
+            if (QLineEdit* edit = textEditorOf(field_); edit && edit != field_) {
+                edit->setAcceptDrops(false);
+                edit->installEventFilter(this); // context menu and middle button of the editor
+            }
+        }
+        keyPress_.push_back(std::move(handler));
+    }
+    void addValidate(ValidateHandler handler) { validate_.push_back(std::move(handler)); }
+    void addLostFocus(FocusHandler handler) { lostFocus_.push_back(std::move(handler)); }
+    void addGotFocus(FocusHandler handler) { gotFocus_.push_back(std::move(handler)); }
+
+    // Runs the KeyPress handlers; the code after them (0: discarded).
+    int filter(int key) const {
+        for (const auto& handler : keyPress_) {
+            handler(key);
+            if (key == 0)
+                break;
+        }
+        return key;
+    }
+
+    void pasteFiltered(const QString& text) {
+        QLineEdit* edit = textEditorOf(field_);
+        if (!edit || edit->isReadOnly())
+            return;
+        for (const QChar ch : text) {
+            if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+                continue;
+            const int key = filter(ch.unicode());
+            if (key == 0 || key == 13)
+                continue;
+            if (key == 8)
+                edit->backspace();
+            else
+                edit->insert(QString(QChar(key)));
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return watched == field_ && keyPressEvent(static_cast<QKeyEvent*>(event));
+        case QEvent::ContextMenu:
+            return contextMenuEvent(static_cast<QContextMenuEvent*>(event));
+        case QEvent::MouseButtonRelease:
+            return middleButtonPaste(static_cast<QMouseEvent*>(event));
+        case QEvent::FocusOut:
+            return watched == field_ && focusOutEvent(static_cast<QFocusEvent*>(event));
+        case QEvent::FocusIn:
+            if (watched == field_)
+                focusInEvent(static_cast<QFocusEvent*>(event));
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool keyPressEvent(QKeyEvent* event) {
+        if (keyPress_.empty() || injecting)
+            return false;
+        if (event->matches(QKeySequence::Paste)) {
+            pasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+            return true;
+        }
+        const int original = keyAsciiOf(event);
+        if (original < 0)
+            return false;
+        const int key = filter(original);
+        if (key == original)
+            return false;
+        if (key != 0)
+            sendKey(key);
+        return true;
+    }
+
+    void sendKey(int key) {
+        Qt::Key qtKey = Qt::Key_unknown;
+        const QString text{QChar(key)};
+        if (key == 8)
+            qtKey = Qt::Key_Backspace;
+        else if (key == 13)
+            qtKey = Qt::Key_Return;
+        else if (QChar(key).toUpper().unicode() < 0x7f)
+            qtKey = static_cast<Qt::Key>(QChar(key).toUpper().unicode());
+        QKeyEvent replacement(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        injecting = true;
+        QCoreApplication::sendEvent(field_, &replacement);
+        injecting = false;
+    }
+
+    bool contextMenuEvent(QContextMenuEvent* event) {
+        QLineEdit* edit = textEditorOf(field_);
+        if (keyPress_.empty() || !edit)
+            return false;
+        QMenu* menu = edit->createStandardContextMenu();
+        if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+            disconnect(paste, &QAction::triggered, nullptr, nullptr);
+            connect(paste, &QAction::triggered, this, [this] {
+                pasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+            });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+        return true;
+    }
+
+    bool middleButtonPaste(QMouseEvent* event) {
+        if (keyPress_.empty() || event->button() != Qt::MiddleButton)
+            return false;
+        if (QGuiApplication::clipboard()->supportsSelection())
+            pasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return true;
+    }
+
+    bool focusOutEvent(QFocusEvent* event) {
+        if (leaveInProgress)
+            return false;
+        const Qt::FocusReason reason = event->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+            reason == Qt::MenuBarFocusReason)
+            return false;
+        QPointer<QWidget> to = QApplication::focusWidget();
+        if (!to || to == field_ || scopeOf(to) != scopeOf(field_))
+            return false;
+
+        LeaveScope leaving;
+        const bool check = !validate_.empty() && causesValidation(to);
+        if (check) {
+            // Take the focus back while the check runs, so that the other control does not see
+            // it arrive (and its own checks do not run) unless the leave is accepted.
+            field_->setFocus(Qt::OtherFocusReason);
+            bool cancel = false;
+            for (const auto& handler : validate_) {
+                handler(cancel);
+                if (cancel)
+                    break;
+            }
+            if (cancel || !to) {
+                if (reason == Qt::MouseFocusReason)
+                    ClickSwallower::start();
+                return true;
+            }
+            to->setFocus(reason);
+        }
+        for (const auto& handler : lostFocus_)
+            handler();
+        // The field already had its focus-out while the check gave the focus on.
+        return check;
+    }
+
+    void focusInEvent(QFocusEvent* event) {
+        if (leaveInProgress)
+            return;
+        const Qt::FocusReason reason = event->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+            reason == Qt::MenuBarFocusReason)
+            return;
+        for (const auto& handler : gotFocus_)
+            handler();
+    }
+
+    QWidget* field_;
+    std::vector<KeyPressHandler> keyPress_;
+    std::vector<ValidateHandler> validate_;
+    std::vector<FocusHandler> lostFocus_;
+    std::vector<FocusHandler> gotFocus_;
+};
+
+} // namespace
+
+void onKeyPress(QWidget* field, KeyPressHandler handler) {
+    FieldHooks::of(field)->addKeyPress(std::move(handler));
+}
+void onValidate(QWidget* field, ValidateHandler handler) {
+    FieldHooks::of(field)->addValidate(std::move(handler));
+}
+void onLostFocus(QWidget* field, FocusHandler handler) {
+    FieldHooks::of(field)->addLostFocus(std::move(handler));
+}
+void onGotFocus(QWidget* field, FocusHandler handler) {
+    FieldHooks::of(field)->addGotFocus(std::move(handler));
+}
+
+void setCausesValidation(QWidget* control, bool causes) {
+    control->setProperty(kCausesValidation, causes);
+}
+
+bool causesValidation(const QWidget* control) {
+    const QVariant value = control->property(kCausesValidation);
+    return !value.isValid() || value.toBool();
+}
+
+void typeFiltered(QWidget* field, const QString& text) {
+    FieldHooks::of(field)->pasteFiltered(text);
+}
+
+} // namespace veq::ui

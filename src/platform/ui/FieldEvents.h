@@ -1,0 +1,76 @@
+#pragma once
+
+// Field events of the old run time that Qt does not have: KeyPress filters, the field-leave
+// check (Validate with Cancel), LostFocus/GotFocus as the forms mean them, and CausesValidation.
+//
+// KeyPress
+//     ui::onKeyPress(txtDRAZAOSOCIL, this, &frmX::txtDRAZAOSOCIL_KeyPress);
+//     void frmX::txtDRAZAOSOCIL_KeyPress(int& keyAscii) { Trocar_Apostrofo(keyAscii); }
+//   The handler gets the typed character's code (8 backspace, 13 Enter, else the character's
+//   code) by reference; it may change it (the new character is typed instead) or set it to 0
+//   (the key is discarded). Keys that type no character (arrows, F-keys, Tab, Escape, Ctrl or
+//   Alt combinations) do not reach it. Pasting into the field (Ctrl+V, Shift+Insert, the context
+//   menu, the middle button) feeds each pasted character through the same handler, so a field
+//   that takes only digits takes only the digits of a pasted text; dropping text is refused.
+//   Works on QLineEdit (MaskEdBox included) and QComboBox; an editable combo's text gets the
+//   pasted characters.
+//
+// Validate (field-leave check)
+//     ui::onValidate(txtCCEP, this, &frmX::txtCCEP_Validate);
+//     void frmX::txtCCEP_Validate(bool& cancel) { if (!ok) { MsgBox(...); cancel = true; } }
+//   Runs when the focus is about to move from the field to another control of the same form
+//   whose CausesValidation is true (the default; see setCausesValidation). Setting cancel keeps
+//   the focus in the field: the other control never gets the focus, and a mouse click that tried
+//   to move it there (on a button: its Click) is dropped. Focus moves made while a leave is being
+//   checked (by the check's message box, by the check itself, or by the LostFocus handlers) are
+//   not leaves: they run no check and no LostFocus, so two refusing fields never bounce the
+//   focus between them. Switching to another window or form runs no check.
+//
+// LostFocus / GotFocus
+//     ui::onLostFocus(txtDRAZAOSOCIL, this, &frmX::txtDRAZAOSOCIL_LostFocus);
+//   LostFocus runs after a leave to another control of the same form was accepted (after
+//   Validate); GotFocus when the field receives the focus from inside the program, not when its
+//   window is re-activated (a message box closing).
+//
+// Several handlers of one kind may be added to one field; they run in the order added.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace veq::ui {
+
+using KeyPressHandler = std::function<void(int& keyAscii)>;
+using ValidateHandler = std::function<void(bool& cancel)>;
+using FocusHandler = std::function<void()>;
+
+void onKeyPress(QWidget* field, KeyPressHandler handler);
+void onValidate(QWidget* field, ValidateHandler handler);
+void onLostFocus(QWidget* field, FocusHandler handler);
+void onGotFocus(QWidget* field, FocusHandler handler);
+
+// Member-function forms: ui::onKeyPress(txtX, this, &frmX::txtX_KeyPress).
+template <class T> void onKeyPress(QWidget* field, T* object, void (T::*method)(int&)) {
+    onKeyPress(field, [object, method](int& key) { (object->*method)(key); });
+}
+template <class T> void onValidate(QWidget* field, T* object, void (T::*method)(bool&)) {
+    onValidate(field, [object, method](bool& cancel) { (object->*method)(cancel); });
+}
+template <class T> void onLostFocus(QWidget* field, T* object, void (T::*method)()) {
+    onLostFocus(field, [object, method] { (object->*method)(); });
+}
+template <class T> void onGotFocus(QWidget* field, T* object, void (T::*method)()) {
+    onGotFocus(field, [object, method] { (object->*method)(); });
+}
+
+// Whether moving the focus onto this control runs the Validate of the field being left
+// (default true; a Cancel or Close button usually sets it false).
+void setCausesValidation(QWidget* control, bool causes);
+bool causesValidation(const QWidget* control);
+
+// Feeds a text into a field as if each character were typed, through its KeyPress handlers
+// (what a paste does). Exposed for fields that take text from elsewhere.
+void typeFiltered(QWidget* field, const QString& text);
+
+} // namespace veq::ui

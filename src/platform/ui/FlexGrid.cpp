@@ -1,0 +1,210 @@
+#include "platform/ui/FlexGrid.h"
+
+#include "platform/ui/Twips.h"
+
+#include <QHeaderView>
+
+namespace veq::ui {
+
+namespace {
+// Row data lives with the first cell of the row.
+constexpr int kRowDataRole = Qt::UserRole + 1;
+} // namespace
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    setWordWrap(false);
+    connect(this, &QTableWidget::currentCellChanged, this, [this] { emit RowColChange(); });
+    connect(this, &QTableWidget::cellClicked, this, [this] { emit Click(); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this] { emit Click(); });
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this] { emit DblClick(); });
+}
+
+void FlexGrid::setRows(int rows) {
+    const int data = std::max(rows, 1) - 1;
+    const int before = rowCount();
+    setRowCount(data);
+    for (int r = before; r < data; ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            dataItem(r + 1, c);
+}
+
+void FlexGrid::setCols(int cols) {
+    const int before = columnCount();
+    setColumnCount(std::max(cols, 0));
+    colAlignment_.resize(static_cast<size_t>(columnCount()), General);
+    for (int c = before; c < columnCount(); ++c) {
+        headerItem(c);
+        for (int r = 1; r < Rows(); ++r)
+            dataItem(r, c);
+    }
+}
+
+QTableWidgetItem* FlexGrid::dataItem(int row, int col) {
+    QTableWidgetItem* it = item(row - 1, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        it->setTextAlignment(toQt(ColAlignment(col)));
+        setItem(row - 1, col, it);
+    }
+    return it;
+}
+
+QTableWidgetItem* FlexGrid::headerItem(int col) {
+    QTableWidgetItem* it = horizontalHeaderItem(col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setTextAlignment(toQt(LeftCenter));
+        setHorizontalHeaderItem(col, it);
+    }
+    return it;
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const {
+    if (col < 0 || col >= columnCount() || row < 0 || row >= Rows())
+        return {};
+    const QTableWidgetItem* it = row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
+    if (col < 0 || col >= columnCount() || row < 0 || row >= Rows())
+        return;
+    (row == 0 ? headerItem(col) : dataItem(row, col))->setText(text);
+}
+
+int FlexGrid::Row() const {
+    return currentRow() < 0 ? 0 : currentRow() + 1;
+}
+
+void FlexGrid::setRow(int row) {
+    if (row <= 0 || row >= Rows()) {
+        if (row == 0)
+            setCurrentCell(-1, -1);
+        return;
+    }
+    setCurrentCell(row - 1, std::max(Col(), 0));
+}
+
+int FlexGrid::Col() const {
+    return currentColumn() < 0 ? 0 : currentColumn();
+}
+
+void FlexGrid::setCol(int col) {
+    if (col < 0 || col >= columnCount() || currentRow() < 0)
+        return;
+    setCurrentCell(currentRow(), col);
+}
+
+void FlexGrid::setColSel(int col) {
+    Q_UNUSED(col);
+    if (currentRow() >= 0)
+        selectRow(currentRow());
+}
+
+int FlexGrid::TopRow() const {
+    const int top = rowAt(0);
+    return top < 0 ? (rowCount() > 0 ? 1 : 0) : top + 1;
+}
+
+void FlexGrid::setTopRow(int row) {
+    if (row < 1 || row >= Rows())
+        return;
+    // The row goes to the top unless the end of the list is reached first.
+    scrollTo(model()->index(row - 1, 0), QAbstractItemView::PositionAtTop);
+}
+
+int FlexGrid::ColWidth(int col) const {
+    return static_cast<int>(pixelsToTwips(columnWidth(col)));
+}
+
+void FlexGrid::setColWidth(int col, int twips) {
+    setColumnWidth(col, twipsToPixels(twips));
+}
+
+int FlexGrid::ColAlignment(int col) const {
+    return col >= 0 && col < static_cast<int>(colAlignment_.size()) ? colAlignment_[col] : General;
+}
+
+void FlexGrid::setColAlignment(int col, int alignment) {
+    if (col < 0 || col >= columnCount())
+        return;
+    colAlignment_[col] = alignment;
+    applyColumnAlignment(col);
+}
+
+void FlexGrid::applyColumnAlignment(int col) {
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem* it = item(r, col))
+            it->setTextAlignment(toQt(ColAlignment(col)));
+}
+
+int FlexGrid::FixedAlignment(int col) const {
+    const QTableWidgetItem* it = horizontalHeaderItem(col);
+    if (!it)
+        return LeftCenter;
+    const auto a = Qt::Alignment(it->textAlignment());
+    const int h = (a & Qt::AlignHCenter) ? 1 : (a & Qt::AlignRight) ? 2 : 0;
+    const int v = (a & Qt::AlignTop) ? 0 : (a & Qt::AlignBottom) ? 2 : 1;
+    return h * 3 + v;
+}
+
+void FlexGrid::setFixedAlignment(int col, int alignment) {
+    if (col < 0 || col >= columnCount())
+        return;
+    headerItem(col)->setTextAlignment(toQt(alignment));
+}
+
+Qt::Alignment FlexGrid::toQt(int alignment) {
+    if (alignment < 0 || alignment >= General)
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    static constexpr Qt::AlignmentFlag horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter,
+                                                       Qt::AlignRight};
+    static constexpr Qt::AlignmentFlag vertical[] = {Qt::AlignTop, Qt::AlignVCenter,
+                                                     Qt::AlignBottom};
+    return horizontal[alignment / 3] | vertical[alignment % 3];
+}
+
+QVariant FlexGrid::RowData(int row) const {
+    const QTableWidgetItem* it = row >= 1 && row < Rows() ? item(row - 1, 0) : nullptr;
+    return it ? it->data(kRowDataRole) : QVariant();
+}
+
+void FlexGrid::setRowData(int row, const QVariant& data) {
+    if (row < 1 || row >= Rows() || columnCount() == 0)
+        return;
+    dataItem(row, 0)->setData(kRowDataRole, data);
+}
+
+void FlexGrid::AddItem(const QString& tabbedText) {
+    const QStringList cells = tabbedText.split(QLatin1Char('\t'));
+    const int row = Rows();
+    setRows(row + 1);
+    for (int c = 0; c < columnCount() && c < cells.size(); ++c)
+        setTextMatrix(row, c, cells.at(c));
+}
+
+void FlexGrid::RemoveItem(int row) {
+    if (row >= 1 && row < Rows())
+        removeRow(row - 1);
+}
+
+void FlexGrid::Clear() {
+    for (int c = 0; c < columnCount(); ++c) {
+        headerItem(c)->setText(QString());
+        for (int r = 1; r < Rows(); ++r) {
+            QTableWidgetItem* it = dataItem(r, c);
+            it->setText(QString());
+            it->setData(kRowDataRole, QVariant());
+        }
+    }
+}
+
+} // namespace veq::ui

@@ -1,0 +1,360 @@
+#include "platform/ui/Form.h"
+
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSet>
+#include <map>
+
+namespace veq::ui {
+
+// Decides which form is the active form of the program and runs Activate/Deactivate when that
+// changes. Windows that are not forms (message boxes, input boxes, file choosers) never become
+// the active form, so closing one over a form does not activate the form again.
+class ActivationTracker : public QObject {
+public:
+    static ActivationTracker& get() {
+        static auto* tracker = new ActivationTracker; // lives for the run
+        return *tracker;
+    }
+
+    Form* active() const { return active_; }
+
+    void watchWindow(QWidget* window) { window->installEventFilter(this); }
+
+    void watchArea(QMdiArea* area) {
+        if (areas_.contains(area))
+            return;
+        areas_.insert(area);
+        connect(area, &QObject::destroyed, this, [this, area] { areas_.remove(area); });
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+            if (sub && !sub->isHidden())
+                if (auto* form = qobject_cast<Form*>(sub->widget()))
+                    activate(form);
+        });
+    }
+
+    void activate(Form* form) {
+        if (!form || !form->isLoaded() || form->unloading_ || form == active_)
+            return;
+        QPointer<Form> previous = active_;
+        active_ = form;
+        if (previous)
+            previous->Form_Deactivate();
+        if (active_ == form)
+            form->Form_Activate();
+    }
+
+    void forget(Form* form) {
+        if (active_ == form)
+            active_ = nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate)
+            if (auto* window = qobject_cast<QWidget*>(watched))
+                activate(formShownIn(window));
+        return false;
+    }
+
+private:
+    // The active MDI child of a frame window, or the window itself when it is a form.
+    static Form* formShownIn(QWidget* window) {
+        const auto areas = window->findChildren<QMdiArea*>();
+        for (QMdiArea* area : areas)
+            if (QMdiSubWindow* sub = area->activeSubWindow())
+                if (auto* form = qobject_cast<Form*>(sub->widget()))
+                    return form;
+        return qobject_cast<Form*>(window);
+    }
+
+    QPointer<Form> active_;
+    QSet<QMdiArea*> areas_;
+};
+
+namespace {
+
+// Routes the close button of a form's sub-window through the form's Unload.
+class SubWindowGuard : public QObject {
+public:
+    explicit SubWindowGuard(Form* form) : QObject(form), form_(form) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        form_->Unload(UnloadMode::FormControlMenu);
+        return true;
+    }
+
+private:
+    Form* form_;
+};
+
+MdiAreaProvider& provider() {
+    static MdiAreaProvider p;
+    return p;
+}
+
+std::map<std::type_index, QPointer<Form>>& instances() {
+    static auto* map = new std::map<std::type_index, QPointer<Form>>; // lives for the run
+    return *map;
+}
+
+} // namespace
+
+Form::Form(QWidget* parent) : QWidget(parent) {}
+
+Form::~Form() {
+    ActivationTracker::get().forget(this);
+    if (sub_) {
+        sub_->removeEventFilter(subGuard_);
+        sub_->setWidget(nullptr);
+        setParent(nullptr);
+        sub_->deleteLater();
+    }
+}
+
+void Form::Load() {
+    if (loaded_ || loading_)
+        return;
+    loading_ = true;
+    createControls();
+    loaded_ = true;
+    loading_ = false;
+    Form_Load();
+    if (loaded_)
+        emit loaded();
+}
+
+void Form::Show() {
+    Load();
+    if (!loaded_)
+        return;
+    if (mdiChild_) {
+        if (QMdiArea* area = mdiArea()) {
+            if (!loaded_) // the frame's load may have unloaded us
+                return;
+            showInFrame(area);
+        } else {
+            showTopLevel();
+        }
+    } else {
+        showTopLevel();
+    }
+    ActivationTracker::get().activate(this);
+}
+
+void Form::showInFrame(QMdiArea* area) {
+    if (sub_ && sub_->mdiArea() != area)
+        detachFromFrame();
+    if (!sub_) {
+        sub_ = new QMdiSubWindow;
+        sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+        sub_->setWidget(this);
+        area->addSubWindow(sub_);
+        if (!subGuard_)
+            subGuard_ = new SubWindowGuard(this);
+        sub_->installEventFilter(subGuard_);
+        sub_->adjustSize();
+        if (pendingPosition_)
+            moveTwips(*pendingPosition_);
+    }
+    auto& tracker = ActivationTracker::get();
+    tracker.watchArea(area);
+    tracker.watchWindow(area->window());
+    QWidget::show();
+    sub_->show();
+    area->setActiveSubWindow(sub_);
+    area->window()->activateWindow();
+}
+
+void Form::showTopLevel() {
+    if (pendingPosition_)
+        moveTwips(*pendingPosition_);
+    ActivationTracker::get().watchWindow(this);
+    QWidget::show();
+    raise();
+    activateWindow();
+}
+
+void Form::ShowModal() {
+    Load();
+    if (!loaded_)
+        return;
+    const bool wasChild = mdiChild_;
+    mdiChild_ = false;
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    const auto onUnload = connect(this, &Form::unloaded, &loop, &QEventLoop::quit);
+    const auto onHide = connect(this, &Form::hidden, &loop, &QEventLoop::quit);
+    Show();
+    if (loaded_ && isVisible())
+        loop.exec();
+    disconnect(onUnload);
+    disconnect(onHide);
+    setWindowModality(Qt::NonModal);
+    mdiChild_ = wasChild;
+}
+
+void Form::Hide() {
+    ActivationTracker::get().forget(this);
+    if (sub_)
+        sub_->hide();
+    QWidget::hide();
+    emit hidden();
+}
+
+bool Form::Unload(UnloadMode mode) {
+    if (!loaded_ || unloading_)
+        return true;
+    unloading_ = true;
+    bool cancel = false;
+    Form_QueryUnload(cancel, mode);
+    if (!cancel)
+        Form_Unload(cancel);
+    if (cancel) {
+        unloading_ = false;
+        return false;
+    }
+    ActivationTracker::get().forget(this);
+    QWidget::hide();
+    detachFromFrame();
+    destroyControls();
+    loaded_ = false;
+    unloading_ = false;
+    emit unloaded();
+    return true;
+}
+
+void Form::detachFromFrame() {
+    if (!sub_)
+        return;
+    QMdiSubWindow* sub = sub_;
+    sub_ = nullptr;
+    sub->removeEventFilter(subGuard_);
+    sub->hide();
+    sub->setWidget(nullptr);
+    setParent(nullptr);
+    if (QMdiArea* area = sub->mdiArea())
+        area->removeSubWindow(sub);
+    // Later: the sub-window may be the one whose close event brought us here.
+    sub->deleteLater();
+}
+
+void Form::destroyControls() {
+    // The controls go to a hidden holder deleted later, so that "Unload Me" inside a control's
+    // own handler does not delete the control under its running signal.
+    auto* holder = new QWidget;
+    holder->hide();
+    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children)
+        child->setParent(holder);
+    delete layout();
+    holder->deleteLater();
+}
+
+void Form::setClientSizeTwips(double width, double height) {
+    clientSize_ = QSize(twipsToPixels(width), twipsToPixels(height));
+    resize(clientSize_);
+    if (sub_)
+        sub_->adjustSize();
+}
+
+QSize Form::sizeHint() const {
+    return clientSize_.isValid() ? clientSize_ : QWidget::sizeHint();
+}
+
+QSizeF Form::sizeTwips() const {
+    const QSize size = sub_ ? sub_->size() : (isWindow() ? frameGeometry().size() : this->size());
+    return {pixelsToTwips(size.width()), pixelsToTwips(size.height())};
+}
+
+QPointF Form::positionTwips() const {
+    const QPoint at = sub_ ? sub_->pos() : pos();
+    return {pixelsToTwips(at.x()), pixelsToTwips(at.y())};
+}
+
+void Form::moveTwips(const QPointF& position) {
+    pendingPosition_ = position;
+    const QPoint at(twipsToPixels(position.x()), twipsToPixels(position.y()));
+    if (sub_)
+        sub_->move(at);
+    else if (isWindow())
+        move(at);
+}
+
+void Form::placeCentredAboveMiddle() {
+    moveTwips(centredAboveMiddle(screenSizeTwips(), sizeTwips()));
+}
+
+void Form::placeAtPrintImportPosition() {
+    moveTwips(kPrintImportPosition);
+}
+
+bool Form::isActiveForm() const {
+    return ActivationTracker::get().active() == this;
+}
+
+Form* Form::activeForm() {
+    return ActivationTracker::get().active();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (loaded_)
+        Unload(UnloadMode::FormControlMenu);
+}
+
+void setMdiAreaProvider(MdiAreaProvider p) {
+    provider() = std::move(p);
+}
+
+QMdiArea* mdiArea() {
+    return provider() ? provider()() : nullptr;
+}
+
+bool unloadMdiChildren(QMdiArea* area) {
+    if (!area)
+        return true;
+    bool all = true;
+    const auto subs = area->subWindowList();
+    for (QMdiSubWindow* sub : subs) {
+        if (auto* form = qobject_cast<Form*>(sub->widget())) {
+            if (!form->Unload(UnloadMode::FormMdiForm))
+                all = false;
+        } else {
+            sub->close();
+        }
+    }
+    return all;
+}
+
+namespace detail {
+
+Form* findInstance(std::type_index type) {
+    const auto it = instances().find(type);
+    return it == instances().end() ? nullptr : it->second.data();
+}
+
+void registerInstance(std::type_index type, Form* form) {
+    instances()[type] = form;
+}
+
+} // namespace detail
+
+void destroyFormInstances() {
+    auto forms = std::move(instances());
+    instances().clear();
+    for (auto& [type, form] : forms)
+        delete form.data();
+}
+
+} // namespace veq::ui

@@ -1,0 +1,193 @@
+#pragma once
+
+// Form: the base class of every screen, with the old form life cycle.
+//
+// A form object lives for the whole run (see instance<F>() below); its window and controls come
+// and go with Load and Unload, while its public members keep their values across an Unload.
+//
+//   Load      Load() or the first Show(): createControls() builds the controls in their designed
+//             state, then Form_Load() runs. Controls of an unloaded form do not exist: call
+//             Load() before writing into another form's controls (the old "first touch loads").
+//   Activate  Form_Activate() runs when the form becomes the active form of the program: when
+//             Show() shows it, when the user switches to it (another MDI child or window), and
+//             when the form that was active before it unloads. It does NOT run when a message
+//             box or any other window that is not a Form closes over it.
+//   Unload    Unload() asks Form_QueryUnload(cancel, mode), then Form_Unload(cancel); either can
+//             set cancel to keep the form. Otherwise the window and every control are destroyed
+//             (control pointers are invalid until the next Load). Closing the window with its
+//             close button runs the same Unload (mode FormControlMenu).
+//
+// Declaring a form:
+//
+//     class frmTanquM : public veq::ui::Form {
+//         Q_OBJECT
+//     public:
+//         frmTanquM() { setMdiChild(true); setWindowTitle(u"Tanques"_s); }
+//         QString guardaNTANQU;                 // public member: survives Unload
+//         QLineEdit* txtNTANQU = nullptr;       // controls: valid while loaded
+//         QPushButton* cmdOk = nullptr;
+//     protected:
+//         void createControls() override {     // designed state, geometry in twips
+//             txtNTANQU = new QLineEdit(this);
+//             ui::setGeometryTwips(txtNTANQU, 120, 480, 900, 285);
+//             cmdOk = new QPushButton(u"&Ok"_s, this);
+//             connect(cmdOk, &QPushButton::clicked, this, &frmTanquM::cmdOk_Click);
+//             ui::onValidate(txtNTANQU, this, &frmTanquM::txtNTANQU_Validate);  // FieldEvents.h
+//             ui::onKeyPress(txtNTANQU, this, &frmTanquM::txtNTANQU_KeyPress);
+//             setClientSizeTwips(10215, 7170);
+//         }
+//         void Form_Load() override { placeCentredAboveMiddle(); ... }
+//         void Form_Activate() override { ... }
+//         void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override { ... }
+//     private slots:
+//         void cmdOk_Click();
+//         void txtNTANQU_Validate(bool& cancel);
+//         void txtNTANQU_KeyPress(int& keyAscii);
+//     };
+//
+// MDI children: a form that calls setMdiChild(true) is shown inside the frame's QMdiArea. The
+// shell registers how to get that area with setMdiAreaProvider(); the provider is called by
+// every Show() of an MDI child and may load the frame first (showing a child loads the frame).
+// Without a provider an MDI child shows as a top-level window. The frame's close request calls
+// unloadMdiChildren(area), which unloads every child form (mode FormMdiForm).
+//
+// Navigation step of the chain, as the forms write it:
+//
+//     ui::BusyCursor busy;
+//     Unload();
+//     ui::instance<frmVurezDistrConsl>().Show();
+
+#include <QMdiSubWindow>
+#include <QPointF>
+#include <QPointer>
+#include <QSizeF>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <typeindex>
+
+class QMdiArea;
+
+namespace veq::ui {
+
+// Why a form is being unloaded, as the old QueryUnload told it.
+enum class UnloadMode {
+    FormControlMenu = 0, // the user closed the window
+    FormCode = 1,        // Unload() called by the program
+    AppWindows = 2,
+    AppTaskManager = 3,
+    FormMdiForm = 4, // the MDI frame is closing
+};
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Creates the controls and runs Form_Load, unless the form is loaded already.
+    void Load();
+    bool isLoaded() const { return loaded_; }
+    // Loads the form if needed, shows it (inside the MDI frame for an MDI child) and makes it the
+    // active form, which runs Form_Activate when it was not the active form already. A form
+    // that unloads itself during its Load is not shown.
+    void Show();
+    // Shows a top-level form modally and returns once it is unloaded or hidden.
+    void ShowModal();
+    // Hides the window without unloading; a hidden form is no longer the active form.
+    void Hide();
+    // Runs QueryUnload and Unload; returns false when one of them cancelled.
+    bool Unload(UnloadMode mode = UnloadMode::FormCode);
+
+    void setMdiChild(bool child) { mdiChild_ = child; }
+    bool isMdiChild() const { return mdiChild_; }
+    // The frame's sub-window holding the form while it is shown as an MDI child, else null.
+    QMdiSubWindow* subWindow() const { return sub_; }
+
+    // Designed client size, in twips.
+    void setClientSizeTwips(double width, double height);
+    // Outer size and position of the window (the sub-window inside the frame), in twips.
+    QSizeF sizeTwips() const;
+    QPointF positionTwips() const;
+    // Moves the window; before the window exists the position is kept and applied on Show.
+    void moveTwips(const QPointF& position);
+    // Centred on the screen horizontally and 650 twips above its vertical centre (Twips.h).
+    void placeCentredAboveMiddle();
+    // 2160 twips from the left and 1680 from the top.
+    void placeAtPrintImportPosition();
+
+    // True while this form is the active form of the program.
+    bool isActiveForm() const;
+    static Form* activeForm();
+
+    QSize sizeHint() const override;
+
+signals:
+    void loaded();
+    void unloaded();
+    void hidden();
+
+protected:
+    // Builds the controls in their designed state (called by every Load).
+    virtual void createControls() {}
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Deactivate() {}
+    virtual void Form_QueryUnload(bool& cancel, UnloadMode mode) {
+        Q_UNUSED(cancel);
+        Q_UNUSED(mode);
+    }
+    virtual void Form_Unload(bool& cancel) { Q_UNUSED(cancel); }
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class ActivationTracker;
+    void showInFrame(QMdiArea* area);
+    void showTopLevel();
+    void destroyControls();
+    void detachFromFrame();
+
+    bool loaded_ = false;
+    bool loading_ = false;
+    bool unloading_ = false;
+    bool mdiChild_ = false;
+    QSize clientSize_;
+    std::optional<QPointF> pendingPosition_;
+    QPointer<QMdiSubWindow> sub_;
+    QObject* subGuard_ = nullptr;
+};
+
+// How an MDI child reaches the frame's area; the provider may load the frame. Null clears it.
+using MdiAreaProvider = std::function<QMdiArea*()>;
+void setMdiAreaProvider(MdiAreaProvider provider);
+// The frame's area from the provider, or null when none is registered or it gives none.
+QMdiArea* mdiArea();
+// Unloads every form shown in the area (mode FormMdiForm); false when one refused.
+bool unloadMdiChildren(QMdiArea* area);
+
+// Default instances: one object per form class, created at first use and kept for the run, as
+// the old forms' implicit instances were. destroyFormInstances() deletes them all (tests call it
+// between cases; the program before it ends).
+namespace detail {
+Form* findInstance(std::type_index type);
+void registerInstance(std::type_index type, Form* form);
+} // namespace detail
+
+template <class F> F& instance() {
+    static_assert(std::is_base_of_v<Form, F>, "instance<F>() needs a Form");
+    Form* form = detail::findInstance(typeid(F));
+    if (!form) {
+        form = new F;
+        detail::registerInstance(typeid(F), form);
+    }
+    return static_cast<F&>(*form);
+}
+// True when the default instance of F exists and is loaded.
+template <class F> bool isInstanceLoaded() {
+    const Form* form = detail::findInstance(typeid(F));
+    return form && form->isLoaded();
+}
+void destroyFormInstances();
+
+} // namespace veq::ui

@@ -1,0 +1,80 @@
+#include "platform/ui/MaskEdBox.h"
+
+namespace veq::ui {
+
+QString qtInputMaskFor(const QString& mask) {
+    static const QString special = QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{}");
+    QString out;
+    for (const QChar ch : mask) {
+        if (ch == QLatin1Char('#')) {
+            out += QLatin1Char('9');
+        } else {
+            if (special.contains(ch))
+                out += QLatin1Char('\\');
+            out += ch;
+        }
+    }
+    return out + QStringLiteral(";_");
+}
+
+MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent) {}
+
+MaskEdBox::MaskEdBox(const QString& mask, QWidget* parent) : QLineEdit(parent) {
+    setMask(mask);
+}
+
+void MaskEdBox::setMask(const QString& mask) {
+    mask_ = mask;
+    QLineEdit::setInputMask(mask.isEmpty() ? QString() : qtInputMaskFor(mask));
+    QLineEdit::setText(QString());
+    setCursorPosition(0);
+}
+
+QString MaskEdBox::Text() const {
+    return mask_.isEmpty() ? QLineEdit::text() : displayText();
+}
+
+QString MaskEdBox::ClipText() const {
+    if (mask_.isEmpty())
+        return QLineEdit::text();
+    const QString shown = displayText();
+    QString digits;
+    for (int i = 0; i < mask_.size() && i < shown.size(); ++i)
+        if (mask_.at(i) == QLatin1Char('#') && shown.at(i).isDigit())
+            digits += shown.at(i);
+    return digits;
+}
+
+void MaskEdBox::setText(const QString& text) {
+    QLineEdit::setText(QString());
+    setCursorPosition(0);
+    if (!text.isEmpty())
+        typeIn(text);
+}
+
+void MaskEdBox::typeIn(const QString& text) {
+    if (mask_.isEmpty()) {
+        insert(text);
+        return;
+    }
+    // Typed input starts at the first unfilled place.
+    const QString shown = displayText();
+    int first = 0;
+    while (first < mask_.size() &&
+           (mask_.at(first) != QLatin1Char('#') || shown.at(first) != kPrompt))
+        ++first;
+    if (first >= mask_.size())
+        return;
+    setCursorPosition(first);
+    for (const QChar ch : text)
+        if (ch.isDigit())
+            insert(QString(ch));
+}
+
+bool MaskEdBox::isComplete() const {
+    if (mask_.isEmpty())
+        return true;
+    return ClipText().size() == static_cast<int>(mask_.count(QLatin1Char('#')));
+}
+
+} // namespace veq::ui

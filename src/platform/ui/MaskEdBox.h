@@ -1,0 +1,54 @@
+#pragma once
+
+// MaskEdBox: the masked edit box (dates "##/##/####", postal code "#####-###", telephone
+// "####-####", time "##:##", and any mask made of "#" and literal characters).
+//
+//   Text()        the masked text: the mask's literals, the typed digits and "_" in every
+//                 unfilled place ("12/05/____"; "__/__/____" when empty). This is what the
+//                 change tracking joins.
+//   ClipText()    the digits alone, without literals and unfilled places ("1205"; "" when
+//                 nothing is entered). This is what the saves read.
+//   setText(t)    puts a value back as typed input: its digits fill the places from the first
+//                 one, skipping the literals, so "12/05/2020", "12052020" and "12/05" all work;
+//                 "" empties the box. Use it to load stored values.
+//   typeIn(t)     types the characters at the first unfilled place, as keystrokes would.
+//   setMask(m)    changes the mask at run time (the box empties); "" makes it a plain text box.
+//
+// Typing is the QLineEdit's masked editing: only digits go into "#" places, the cursor skips the
+// literals. Key filters (FieldEvents.h onKeyPress) see each key and each pasted character first.
+// Note: setText/Text hide QLineEdit's members of the same name; call them on a MaskEdBox*.
+
+#include <QLineEdit>
+
+namespace veq::ui {
+
+class MaskEdBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit MaskEdBox(QWidget* parent = nullptr);
+    explicit MaskEdBox(const QString& mask, QWidget* parent = nullptr);
+
+    void setMask(const QString& mask);
+    const QString& Mask() const { return mask_; }
+
+    QString Text() const;
+    QString ClipText() const;
+    void setText(const QString& text);
+    void typeIn(const QString& text);
+
+    // True when every "#" place holds a digit.
+    bool isComplete() const;
+    // True when no "#" place holds a digit.
+    bool isBlank() const { return ClipText().isEmpty(); }
+
+    static constexpr QChar kPrompt = QLatin1Char('_');
+
+private:
+    QString mask_;
+};
+
+// The Qt input mask for a mask of "#" and literals (literals escaped where Qt gives them a
+// meaning), with "_" as the blank.
+QString qtInputMaskFor(const QString& mask);
+
+} // namespace veq::ui

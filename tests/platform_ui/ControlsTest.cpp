@@ -1,0 +1,87 @@
+#include "platform/ui/Controls.h"
+#include "Gui.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ui = veq::ui;
+
+namespace {
+
+// A Sim/Não pair and a check box, each counting its Click handling.
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        optSim = new ui::OptionButton(QStringLiteral("Sim"), &window, 0);
+        optNao = new ui::OptionButton(QStringLiteral("Não"), &window, 1);
+        chkAtivo = new ui::CheckBox(QStringLiteral("Ativo"), &window);
+        before = new QPushButton(QStringLiteral("x"), &window);
+        before->move(0, 0);
+        optSim->move(0, 30);
+        optNao->move(0, 60);
+        chkAtivo->move(0, 90);
+        QObject::connect(optSim, &ui::OptionButton::Click,
+                         [this] { clicks << QStringLiteral("Sim"); });
+        QObject::connect(optNao, &ui::OptionButton::Click,
+                         [this] { clicks << QStringLiteral("Nao"); });
+        QObject::connect(chkAtivo, &ui::CheckBox::Click,
+                         [this] { clicks << QStringLiteral("Ativo"); });
+        window.show();
+    }
+    QWidget window;
+    ui::OptionButton* optSim = nullptr;
+    ui::OptionButton* optNao = nullptr;
+    ui::CheckBox* chkAtivo = nullptr;
+    QPushButton* before = nullptr;
+    QStringList clicks;
+};
+
+TEST_F(ControlsTest, SettingAValueFromCodeRunsTheClickHandling) {
+    optNao->setValue(true);
+    chkAtivo->setValue(1);
+    EXPECT_EQ(clicks, (QStringList{QStringLiteral("Nao"), QStringLiteral("Ativo")}));
+    EXPECT_TRUE(optNao->value());
+    EXPECT_FALSE(optSim->value());
+    EXPECT_EQ(chkAtivo->value(), 1);
+}
+
+TEST_F(ControlsTest, SelectingAnOptionAgainRunsItsClickAgainButACheckBoxOnlyOnAChange) {
+    optSim->setValue(true);
+    optSim->setValue(true);
+    chkAtivo->setValue(0);
+    chkAtivo->setValue(1);
+    chkAtivo->setValue(1);
+    EXPECT_EQ(clicks,
+              (QStringList{QStringLiteral("Sim"), QStringLiteral("Sim"), QStringLiteral("Ativo")}));
+}
+
+TEST_F(ControlsTest, ClearingAnOptionFromCodeRunsNoClick) {
+    optSim->setValue(true);
+    clicks.clear();
+    optSim->setValue(false);
+    EXPECT_FALSE(optSim->value());
+    EXPECT_FALSE(optNao->value());
+    EXPECT_TRUE(clicks.isEmpty());
+}
+
+TEST_F(ControlsTest, AUserClickRunsTheClickHandling) {
+    veq::test::click(optNao);
+    veq::test::click(chkAtivo);
+    EXPECT_EQ(clicks, (QStringList{QStringLiteral("Nao"), QStringLiteral("Ativo")}));
+    EXPECT_TRUE(optNao->value());
+    EXPECT_EQ(chkAtivo->value(), 1);
+}
+
+TEST_F(ControlsTest, GivingAnOptionTheFocusSelectsItAndRunsItsClick) {
+    veq::test::focus(before);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(optSim->hasFocus());
+    EXPECT_TRUE(optSim->value());
+    optNao->SetFocus();
+    EXPECT_TRUE(optNao->value());
+    EXPECT_FALSE(optSim->value());
+    EXPECT_EQ(clicks, (QStringList{QStringLiteral("Sim"), QStringLiteral("Nao")}));
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+#include "platform/ui/FieldEvents.h"
+#include "Gui.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ui = veq::ui;
+using veq::test::focus;
+using veq::test::type;
+
+namespace {
+
+// A form with three fields and a button, as the maintenance forms lay them out.
+class FieldsForm : public ui::Form {
+public:
+    QLineEdit* txtA = nullptr;
+    QLineEdit* txtB = nullptr;
+    QLineEdit* txtC = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancelar = nullptr;
+    int okClicks = 0;
+
+protected:
+    void createControls() override {
+        txtA = new QLineEdit(this);
+        txtB = new QLineEdit(this);
+        txtC = new QLineEdit(this);
+        cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
+        cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+        int y = 0;
+        for (QWidget* w :
+             {static_cast<QWidget*>(txtA), static_cast<QWidget*>(txtB), static_cast<QWidget*>(txtC),
+              static_cast<QWidget*>(cmdOk), static_cast<QWidget*>(cmdCancelar)}) {
+            w->setGeometry(10, y, 120, 24);
+            y += 30;
+        }
+        connect(cmdOk, &QPushButton::clicked, this, [this] { ++okClicks; });
+        setClientSizeTwips(3000, 3000);
+    }
+};
+
+class FieldEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override { form.Show(); }
+    void TearDown() override { form.Unload(); }
+    FieldsForm form;
+};
+
+// A filter as the forms write them: digits, backspace and Enter only.
+void digitsOnly(int& key) {
+    if (key != 8 && key != 13 && (key < '0' || key > '9'))
+        key = 0;
+}
+
+TEST_F(FieldEventsTest, AKeyPressFilterChangesOrDiscardsTypedCharacters) {
+    ui::onKeyPress(form.txtA, [](int& key) {
+        if (key == '\'')
+            key = '`';
+    });
+    ui::onKeyPress(form.txtB, digitsOnly);
+    type(form.txtA, QStringLiteral("D'AVILA"));
+    type(form.txtB, QStringLiteral("12.a3,-4"));
+    QTest::keyClick(form.txtB, Qt::Key_Backspace);
+    EXPECT_EQ(form.txtA->text(), QStringLiteral("D`AVILA"));
+    EXPECT_EQ(form.txtB->text(), QStringLiteral("123"));
+}
+
+TEST_F(FieldEventsTest, KeysThatTypeNoCharacterDoNotReachTheFilter) {
+    std::vector<int> seen;
+    ui::onKeyPress(form.txtA, [&](int& key) { seen.push_back(key); });
+    type(form.txtA, QStringLiteral("ab"));
+    QTest::keyClick(form.txtA, Qt::Key_Left);
+    QTest::keyClick(form.txtA, Qt::Key_F1);
+    QTest::keyClick(form.txtA, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form.txtA, Qt::Key_Backspace);
+    QTest::keyClick(form.txtA, Qt::Key_Return);
+    EXPECT_EQ(seen, (std::vector<int>{'a', 'b', 8, 13}));
+}
+
+TEST_F(FieldEventsTest, EachPastedCharacterGoesThroughTheFilter) {
+    ui::onKeyPress(form.txtA, digitsOnly);
+    ui::onKeyPress(form.txtB, [](int& key) {
+        if (key == '\'')
+            key = '`';
+    });
+    QGuiApplication::clipboard()->setText(QStringLiteral("12.345.678/0001-95"));
+    focus(form.txtA);
+    QTest::keyClick(form.txtA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.txtA->text(), QStringLiteral("12345678000195"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("O'Hara's"));
+    focus(form.txtB);
+    QTest::keyClick(form.txtB, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(form.txtB->text(), QStringLiteral("O`Hara`s"));
+}
+
+TEST_F(FieldEventsTest, AComboThatTakesNoTypingKeepsItsEntry) {
+    auto* combo = new QComboBox(&form);
+    combo->addItems({QStringLiteral("Posto"), QStringLiteral("Outros")});
+    combo->show();
+    ui::onKeyPress(combo, [](int& key) { key = 0; });
+    type(combo, QStringLiteral("O"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Posto"));
+}
+
+TEST_F(FieldEventsTest, ARefusedLeaveKeepsTheFocusInTheField) {
+    int checks = 0;
+    bool gotB = false;
+    ui::onValidate(form.txtA, [&](bool& cancel) {
+        ++checks;
+        cancel = form.txtA->text().isEmpty();
+    });
+    ui::onGotFocus(form.txtB, [&] { gotB = true; });
+    focus(form.txtA);
+    QTest::keyClick(form.txtA, Qt::Key_Tab);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(QApplication::focusWidget(), form.txtA);
+    EXPECT_FALSE(gotB);
+
+    type(form.txtA, QStringLiteral("x"));
+    QTest::keyClick(form.txtA, Qt::Key_Tab);
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(QApplication::focusWidget(), form.txtB);
+    EXPECT_TRUE(gotB);
+}
+
+TEST_F(FieldEventsTest, TwoRefusingFieldsDoNotBounceTheFocus) {
+    int checksA = 0;
+    int checksB = 0;
+    // Each refuses and, as the forms do, puts the focus back on itself.
+    ui::onValidate(form.txtA, [&](bool& cancel) {
+        ++checksA;
+        form.txtA->setFocus();
+        cancel = true;
+    });
+    ui::onValidate(form.txtB, [&](bool& cancel) {
+        ++checksB;
+        form.txtB->setFocus();
+        cancel = true;
+    });
+    focus(form.txtA);
+    form.txtB->setFocus(Qt::MouseFocusReason);
+    veq::test::settle();
+    EXPECT_EQ(QApplication::focusWidget(), form.txtA);
+    EXPECT_EQ(checksA, 1);
+    EXPECT_EQ(checksB, 0);
+}
+
+TEST_F(FieldEventsTest, ARefusedLeaveDropsTheClickOnTheButtonThatTookTheFocus) {
+    ui::onValidate(form.txtA, [&](bool& cancel) { cancel = form.txtA->text().isEmpty(); });
+    focus(form.txtA);
+    QTest::mouseClick(form.cmdOk, Qt::LeftButton);
+    veq::test::settle();
+    EXPECT_EQ(form.okClicks, 0);
+    EXPECT_EQ(QApplication::focusWidget(), form.txtA);
+
+    type(form.txtA, QStringLiteral("x"));
+    QTest::mouseClick(form.cmdOk, Qt::LeftButton);
+    veq::test::settle();
+    EXPECT_EQ(form.okClicks, 1);
+    EXPECT_EQ(QApplication::focusWidget(), form.cmdOk);
+}
+
+TEST_F(FieldEventsTest, AControlThatCausesNoValidationIsReachedWithoutTheCheck) {
+    int checks = 0;
+    ui::onValidate(form.txtA, [&](bool& cancel) {
+        ++checks;
+        cancel = true;
+    });
+    ui::setCausesValidation(form.cmdCancelar, false);
+    focus(form.txtA);
+    form.cmdCancelar->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(QApplication::focusWidget(), form.cmdCancelar);
+}
+
+TEST_F(FieldEventsTest, LostFocusRunsAfterAnAcceptedLeaveOnly) {
+    QStringList events;
+    ui::onValidate(form.txtA, [&](bool& cancel) {
+        events << QStringLiteral("validate");
+        cancel = form.txtA->text().isEmpty();
+    });
+    ui::onLostFocus(form.txtA, [&] { events << QStringLiteral("lost"); });
+    focus(form.txtA);
+    form.txtB->setFocus(Qt::TabFocusReason);
+    type(form.txtA, QStringLiteral("x"));
+    form.txtB->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("validate"), QStringLiteral("validate"),
+                                   QStringLiteral("lost")}));
+}
+
+TEST_F(FieldEventsTest, ALostFocusThatReturnsTheFocusToItsFieldKeepsItThere) {
+    int lostB = 0;
+    ui::onLostFocus(form.txtA, [&] { form.txtA->setFocus(); });
+    ui::onLostFocus(form.txtB, [&] { ++lostB; });
+    focus(form.txtA);
+    form.txtB->setFocus(Qt::TabFocusReason);
+    veq::test::settle();
+    EXPECT_EQ(QApplication::focusWidget(), form.txtA);
+    EXPECT_EQ(lostB, 0);
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+#include "platform/ui/Form.h"
+#include "Gui.h"
+#include "platform/ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace ui = veq::ui;
+
+namespace {
+
+// Records its life-cycle events in order.
+class LoggingForm : public ui::Form {
+public:
+    QStringList events;
+    QString guarda; // a public member
+    QLineEdit* txtCampo = nullptr;
+    bool refuseUnload = false;
+
+protected:
+    void createControls() override {
+        txtCampo = new QLineEdit(this);
+        setClientSizeTwips(4500, 3000);
+    }
+    void Form_Load() override { events << QStringLiteral("Load"); }
+    void Form_Activate() override { events << QStringLiteral("Activate"); }
+    void Form_Deactivate() override { events << QStringLiteral("Deactivate"); }
+    void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override {
+        events << QStringLiteral("QueryUnload%1").arg(static_cast<int>(mode));
+        cancel = refuseUnload;
+    }
+    void Form_Unload(bool&) override { events << QStringLiteral("Unload"); }
+};
+
+class FirstForm : public LoggingForm {};
+class SecondForm : public LoggingForm {};
+
+// An MDI frame as the shell makes one, registered for the forms.
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        area = new QMdiArea;
+        frame.setCentralWidget(area);
+        frame.resize(800, 600);
+        ui::setMdiAreaProvider([this] {
+            if (!frame.isVisible())
+                frame.show();
+            return area;
+        });
+    }
+    void TearDown() override {
+        ui::destroyFormInstances();
+        ui::setMdiAreaProvider(nullptr);
+    }
+    QMainWindow frame;
+    QMdiArea* area = nullptr;
+};
+
+TEST_F(FormTest, ShowLoadsThenActivatesAndASecondShowDoesNothingMore) {
+    auto& form = ui::instance<FirstForm>();
+    form.Show();
+    form.Show();
+    EXPECT_EQ(form.events, (QStringList{QStringLiteral("Load"), QStringLiteral("Activate")}));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.isActiveForm());
+}
+
+TEST_F(FormTest, LoadCreatesTheControlsWithoutShowingTheForm) {
+    auto& form = ui::instance<FirstForm>();
+    EXPECT_FALSE(form.isLoaded());
+    form.Load();
+    ASSERT_NE(form.txtCampo, nullptr);
+    form.txtCampo->setText(QStringLiteral("escrito antes"));
+    EXPECT_FALSE(form.isVisible());
+    form.Show();
+    EXPECT_EQ(form.txtCampo->text(), QStringLiteral("escrito antes"));
+    EXPECT_EQ(form.events, (QStringList{QStringLiteral("Load"), QStringLiteral("Activate")}));
+}
+
+TEST_F(FormTest, UnloadDestroysTheControlsButKeepsPublicMembers) {
+    auto& form = ui::instance<FirstForm>();
+    form.Show();
+    form.txtCampo->setText(QStringLiteral("digitado"));
+    form.guarda = QStringLiteral("12");
+    EXPECT_TRUE(form.Unload());
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_EQ(form.guarda, QStringLiteral("12"));
+
+    form.Show(); // loads again: controls in their designed state
+    EXPECT_TRUE(form.txtCampo->text().isEmpty());
+    EXPECT_EQ(form.events.count(QStringLiteral("Load")), 2);
+    EXPECT_EQ(&form, &ui::instance<FirstForm>());
+}
+
+TEST_F(FormTest, QueryUnloadCanKeepTheForm) {
+    auto& form = ui::instance<FirstForm>();
+    form.Show();
+    form.refuseUnload = true;
+    EXPECT_FALSE(form.Unload());
+    EXPECT_TRUE(form.isLoaded());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.events.contains(QStringLiteral("Unload")));
+}
+
+TEST_F(FormTest, AnMdiChildShowsInsideTheFrame) {
+    auto& form = ui::instance<FirstForm>();
+    form.setMdiChild(true);
+    form.Show();
+    ASSERT_NE(form.subWindow(), nullptr);
+    EXPECT_EQ(form.subWindow()->mdiArea(), area);
+    EXPECT_EQ(area->activeSubWindow(), form.subWindow());
+    EXPECT_TRUE(frame.isVisible());
+}
+
+TEST_F(FormTest, ClosingTheSubWindowUnloadsTheFormUnlessItRefuses) {
+    auto& form = ui::instance<FirstForm>();
+    form.setMdiChild(true);
+    form.Show();
+    form.refuseUnload = true;
+    form.subWindow()->close();
+    EXPECT_TRUE(form.isLoaded());
+    form.refuseUnload = false;
+    form.subWindow()->close();
+    veq::test::settle();
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_TRUE(form.events.contains(QStringLiteral("QueryUnload0")));
+}
+
+TEST_F(FormTest, UnloadingTheFrameChildrenUnloadsEveryForm) {
+    auto& first = ui::instance<FirstForm>();
+    auto& second = ui::instance<SecondForm>();
+    first.setMdiChild(true);
+    second.setMdiChild(true);
+    first.Show();
+    second.Show();
+    EXPECT_TRUE(ui::unloadMdiChildren(area));
+    EXPECT_FALSE(first.isLoaded());
+    EXPECT_FALSE(second.isLoaded());
+    EXPECT_TRUE(second.events.contains(QStringLiteral("QueryUnload4")));
+}
+
+TEST_F(FormTest, SwitchingBetweenChildrenActivatesEachInTurn) {
+    auto& first = ui::instance<FirstForm>();
+    auto& second = ui::instance<SecondForm>();
+    first.setMdiChild(true);
+    second.setMdiChild(true);
+    first.Show();
+    second.Show();
+    area->setActiveSubWindow(first.subWindow());
+    EXPECT_EQ(first.events,
+              (QStringList{QStringLiteral("Load"), QStringLiteral("Activate"),
+                           QStringLiteral("Deactivate"), QStringLiteral("Activate")}));
+    EXPECT_EQ(second.events, (QStringList{QStringLiteral("Load"), QStringLiteral("Activate"),
+                                          QStringLiteral("Deactivate")}));
+}
+
+TEST_F(FormTest, UnloadingTheActiveChildActivatesTheOneBehindIt) {
+    auto& first = ui::instance<FirstForm>();
+    auto& second = ui::instance<SecondForm>();
+    first.setMdiChild(true);
+    second.setMdiChild(true);
+    first.Show();
+    second.Show();
+    first.events.clear();
+    second.Unload();
+    veq::test::settle();
+    EXPECT_EQ(first.events, QStringList{QStringLiteral("Activate")});
+}
+
+TEST_F(FormTest, AMessageBoxClosingOverTheFormDoesNotActivateItAgain) {
+    auto& form = ui::instance<FirstForm>();
+    form.setMdiChild(true);
+    form.Show();
+    form.events.clear();
+    // A real box, closed by a timer; the frame is active again once it is gone.
+    QTimer::singleShot(50, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    ui::QtDialogs().msgBox(QStringLiteral("Alterado com Sucesso"), ui::Information,
+                           QStringLiteral("VEQ"));
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+    veq::test::settle();
+    EXPECT_TRUE(form.events.isEmpty()) << form.events.join(u',').toStdString();
+    EXPECT_TRUE(form.isActiveForm());
+}
+
+TEST_F(FormTest, AnotherFormWindowTakingTheActivationDoesActivateOnReturn) {
+    auto& child = ui::instance<FirstForm>();
+    auto& topLevel = ui::instance<SecondForm>();
+    child.setMdiChild(true);
+    child.Show();
+    topLevel.Show();
+    veq::test::settle();
+    EXPECT_TRUE(topLevel.isActiveForm());
+    child.events.clear();
+    QApplication::setActiveWindow(&frame);
+    veq::test::settle();
+    EXPECT_EQ(child.events, QStringList{QStringLiteral("Activate")});
+}
+
+TEST_F(FormTest, AFormThatUnloadsItselfInLoadIsNotShown) {
+    class Refusing : public ui::Form {
+    protected:
+        void Form_Load() override { Unload(); }
+    };
+    auto& form = ui::instance<Refusing>();
+    form.Show();
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(FormTest, PlacementUsesTheScreenAndTheFormSizeInTwips) {
+    auto& form = ui::instance<FirstForm>();
+    form.Load();
+    form.placeAtPrintImportPosition();
+    form.Show();
+    EXPECT_EQ(form.pos(), QPoint(144, 112));
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+#include "Gui.h"
+#include "TestProgramFolder.h"
+#include "platform/db/Database.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ui = veq::ui;
+
+namespace {
+
+QStringList rowTexts(const ui::FlexGrid& grid, int row) {
+    QStringList cells;
+    for (int c = 0; c < grid.Cols(); ++c)
+        cells << grid.TextMatrix(row, c);
+    return cells;
+}
+
+TEST(FlexGrid, RowsCountTheFixedHeaderRow) {
+    ui::FlexGrid grid;
+    grid.setCols(2);
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.Row(), 0);
+    grid.setTextMatrix(0, 0, QStringLiteral("Nº Tanque"));
+    grid.AddItem(QStringLiteral("1\tGasolina"));
+    grid.AddItem(QStringLiteral("2\tDiesel"));
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(0, 0), QStringLiteral("Nº Tanque"));
+    EXPECT_EQ(rowTexts(grid, 2), (QStringList{QStringLiteral("2"), QStringLiteral("Diesel")}));
+    grid.setTextMatrix(1, 1, QStringLiteral("Álcool"));
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("Álcool"));
+    EXPECT_EQ(grid.TextMatrix(5, 0), QString()); // outside the grid: nothing
+    grid.RemoveItem(1);
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("2"));
+}
+
+TEST(FlexGrid, RowDataStaysWithItsRow) {
+    ui::FlexGrid grid;
+    grid.setCols(1);
+    grid.setRows(4);
+    for (int r = 1; r < 4; ++r) {
+        grid.setTextMatrix(r, 0, QStringLiteral("Tanque %1").arg(r));
+        grid.setRowData(r, r * 10);
+    }
+    grid.RemoveItem(1);
+    EXPECT_EQ(grid.RowData(1).toInt(), 20);
+    EXPECT_EQ(grid.RowData(2).toInt(), 30);
+    EXPECT_FALSE(grid.RowData(0).isValid());
+    grid.setTextMatrix(1, 0, QStringLiteral("outro texto"));
+    EXPECT_EQ(grid.RowData(1).toInt(), 20);
+}
+
+TEST(FlexGrid, ChangingTheCurrentRowFromCodeRaisesRowColChange) {
+    ui::FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(6);
+    QSignalSpy changes(&grid, &ui::FlexGrid::RowColChange);
+    grid.setRow(3);
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(changes.count(), 1);
+    grid.setCol(2);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(changes.count(), 2);
+    grid.setColSel(grid.Cols() - 1);
+    const auto selected = grid.selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row() + 1, 3);
+    grid.setRow(0);
+    EXPECT_EQ(grid.Row(), 0);
+}
+
+TEST(FlexGrid, ClicksOnRowsRaiseRowColChangeClickAndDblClick) {
+    QWidget window;
+    auto* grid = new ui::FlexGrid(&window);
+    grid->setGeometry(0, 0, 300, 200);
+    grid->setCols(2);
+    grid->setRows(4);
+    window.show();
+    QStringList events;
+    QObject::connect(grid, &ui::FlexGrid::RowColChange,
+                     [&] { events << QStringLiteral("RowColChange"); });
+    QObject::connect(grid, &ui::FlexGrid::Click, [&] { events << QStringLiteral("Click"); });
+    QObject::connect(grid, &ui::FlexGrid::DblClick, [&] { events << QStringLiteral("DblClick"); });
+    const QRect cell = grid->visualItemRect(grid->item(1, 0)); // row 2
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(grid->Row(), 2);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(events.first(), QStringLiteral("RowColChange"));
+    EXPECT_TRUE(events.contains(QStringLiteral("Click")));
+    EXPECT_EQ(events.last(), QStringLiteral("DblClick"));
+}
+
+TEST(FlexGrid, ColumnWidthsAreInTwipsAndAlignmentsUseTheOldNumbers) {
+    ui::FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(2);
+    grid.setColWidth(0, 1500);
+    EXPECT_EQ(grid.columnWidth(0), 100);
+    EXPECT_EQ(grid.ColWidth(0), 1500);
+    grid.setFixedAlignment(1, ui::FlexGrid::CenterCenter);
+    EXPECT_EQ(grid.FixedAlignment(1), ui::FlexGrid::CenterCenter);
+    EXPECT_EQ(Qt::Alignment(grid.horizontalHeaderItem(1)->textAlignment()), Qt::AlignCenter);
+    grid.setColAlignment(0, ui::FlexGrid::RightCenter);
+    EXPECT_EQ(Qt::Alignment(grid.item(0, 0)->textAlignment()), Qt::AlignRight | Qt::AlignVCenter);
+}
+
+TEST(FlexGrid, TopRowScrollsARowToTheTop) {
+    QWidget window;
+    auto* grid = new ui::FlexGrid(&window);
+    grid->setGeometry(0, 0, 300, 120);
+    grid->setCols(1);
+    grid->setRows(51);
+    window.show();
+    EXPECT_EQ(grid->TopRow(), 1);
+    grid->setTopRow(20);
+    veq::test::settle();
+    EXPECT_EQ(grid->TopRow(), 20);
+}
+
+// A data control over a small table of the test's own database.
+class DataControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = folder.open();
+        db->execute(QStringLiteral("CREATE TABLE TMP_GRADE (NTANQU INTEGER, DPRODT TEXT, "
+                                   "QCAPCD REAL, NSEQNC INTEGER)"));
+        const std::vector<std::tuple<int, QString, std::optional<double>, int>> rows = {
+            {2, QStringLiteral("Diesel"), 15.5, 7},
+            {1, QStringLiteral("Gasolina"), std::nullopt, 7},
+            {3, QStringLiteral("O'Brien"), 30.0, 8},
+        };
+        for (const auto& [n, d, q, s] : rows)
+            db->execute(QStringLiteral("INSERT INTO TMP_GRADE VALUES (?, ?, ?, ?)"), {n, d, q, s});
+        grid = new ui::FlexGrid(&window);
+        data = new ui::DataControl(&window);
+        data->bind(grid);
+        data->setDatabase(db.get());
+    }
+    veq::test::TestProgramFolder folder;
+    std::unique_ptr<veq::db::Database> db;
+    QWidget window;
+    ui::FlexGrid* grid = nullptr;
+    ui::DataControl* data = nullptr;
+};
+
+TEST_F(DataControlTest, RefreshFillsTheGridWithCaptionsAndRowKeys) {
+    data->setRecordSource(QStringLiteral("SELECT NTANQU, DPRODT, QCAPCD, NSEQNC FROM TMP_GRADE "
+                                         "WHERE NSEQNC = ? ORDER BY NTANQU"),
+                          {7});
+    data->setCaptions({QStringLiteral("Nº Tanque"), QStringLiteral("Produto")});
+    data->setKeyColumns({QStringLiteral("nseqnc"), QStringLiteral("NTANQU")});
+    QSignalSpy changes(grid, &ui::FlexGrid::RowColChange);
+    data->Refresh();
+    EXPECT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(grid->Cols(), 2);
+    EXPECT_EQ(rowTexts(*grid, 0),
+              (QStringList{QStringLiteral("Nº Tanque"), QStringLiteral("Produto")}));
+    EXPECT_EQ(rowTexts(*grid, 1), (QStringList{QStringLiteral("Gasolina"), QString()}));
+    EXPECT_EQ(rowTexts(*grid, 2), (QStringList{QStringLiteral("Diesel"), QStringLiteral("15.5")}));
+    EXPECT_EQ(data->keyOf(2), (QVariantList{7, 2}));
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(DataControlTest, ColumnsWithoutCaptionShowTheirNamesAndAnEmptyResultLeavesTheHeader) {
+    data->setRecordSource(QStringLiteral("SELECT DPRODT, NTANQU FROM TMP_GRADE WHERE NSEQNC = ?"),
+                          {99});
+    data->Refresh();
+    EXPECT_EQ(grid->Rows(), 1);
+    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_EQ(rowTexts(*grid, 0),
+              (QStringList{QStringLiteral("DPRODT"), QStringLiteral("NTANQU")}));
+}
+
+TEST_F(DataControlTest, TextFromTheUserReachesTheQueryOnlyAsAParameter) {
+    data->setRecordSource(QStringLiteral("SELECT DPRODT FROM TMP_GRADE WHERE DPRODT = ?"),
+                          {QStringLiteral("O'Brien")});
+    data->Refresh();
+    EXPECT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("O'Brien"));
+}
+
+TEST_F(DataControlTest, AFailingQueryRaisesAndLeavesTheGridAsItWas) {
+    data->setRecordSource(QStringLiteral("SELECT DPRODT FROM TMP_GRADE ORDER BY DPRODT"));
+    data->Refresh();
+    data->setRecordSource(QStringLiteral("SELECT NADA FROM TMP_GRADE"));
+    EXPECT_THROW(data->Refresh(), veq::db::EngineError);
+    data->setRecordSource(QStringLiteral("SELECT DPRODT FROM TMP_GRADE"));
+    data->setKeyColumns({QStringLiteral("NTANQU")});
+    EXPECT_THROW(data->Refresh(), veq::db::EngineError);
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("Diesel"));
+}
+
+TEST_F(DataControlTest, AFormatterDecidesTheShownText) {
+    data->setRecordSource(QStringLiteral("SELECT NTANQU, QCAPCD FROM TMP_GRADE ORDER BY NTANQU"));
+    data->setFormatter([](const QString& column, const veq::db::Field& value) {
+        if (column == QStringLiteral("QCAPCD"))
+            return value.isNull() ? QStringLiteral("-") : QString::number(value.toDouble(), 'f', 2);
+        return value.toString();
+    });
+    data->Refresh();
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("-"));
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("15.50"));
+}
+
+} // namespace

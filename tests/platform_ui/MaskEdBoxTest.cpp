@@ -1,0 +1,131 @@
+#include "platform/ui/MaskEdBox.h"
+#include "Gui.h"
+#include "platform/ui/FieldEvents.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using veq::ui::MaskEdBox;
+
+namespace {
+
+struct MaskCase {
+    const char* mask;
+    const char* input; // typed, pasted or set
+    const char* text;  // masked text afterwards
+    const char* digits;
+};
+
+// Typing and pasting give the same result: only digits fill the "#" places, in order.
+const MaskCase kCases[] = {
+    {"#####-###", "", "_____-___", ""},
+    {"#####-###", "29000", "29000-___", "29000"},
+    {"#####-###", "29000123", "29000-123", "29000123"},
+    {"#####-###", "290001234", "29000-123", "29000123"},
+    {"####-####", "3333", "3333-____", "3333"},
+    {"####-####", "33334444", "3333-4444", "33334444"},
+    {"##/##/####", "1205", "12/05/____", "1205"},
+    {"##/##/####", "12052020", "12/05/2020", "12052020"},
+    {"##:##", "0830", "08:30", "0830"},
+    {"##:##", "8", "8_:__", "8"},
+    {"(##) #.#", "1234", "(12) 3.4", "1234"},
+};
+
+class MaskEdBoxTest : public ::testing::TestWithParam<MaskCase> {
+protected:
+    void SetUp() override {
+        window.resize(300, 100);
+        box = new MaskEdBox(QString::fromUtf8(GetParam().mask), &window);
+        window.show();
+    }
+    QWidget window;
+    MaskEdBox* box = nullptr;
+};
+
+TEST_P(MaskEdBoxTest, TypedDigitsFillThePlacesAndTheTextKeepsLiteralsAndPrompts) {
+    const MaskCase& c = GetParam();
+    veq::test::type(box, QString::fromUtf8(c.input));
+    EXPECT_EQ(box->Text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(box->ClipText(), QString::fromUtf8(c.digits));
+}
+
+TEST_P(MaskEdBoxTest, PastedTextFillsThePlacesLikeTyping) {
+    const MaskCase& c = GetParam();
+    veq::test::focus(box);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.input));
+    box->paste();
+    EXPECT_EQ(box->Text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(box->ClipText(), QString::fromUtf8(c.digits));
+}
+
+TEST_P(MaskEdBoxTest, SettingTheTextPutsAStoredValueBackAsTypedInput) {
+    const MaskCase& c = GetParam();
+    box->setText(QString::fromUtf8(c.input));
+    EXPECT_EQ(box->Text(), QString::fromUtf8(c.text));
+    // The masked text read back goes in again unchanged.
+    box->setText(box->Text());
+    EXPECT_EQ(box->Text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(box->ClipText(), QString::fromUtf8(c.digits));
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, MaskEdBoxTest, ::testing::ValuesIn(kCases));
+
+TEST(MaskEdBox, LettersAndSignsAreNotTakenAndLiteralsAreSkipped) {
+    QWidget window;
+    auto* box = new MaskEdBox(QStringLiteral("##/##/####"), &window);
+    window.show();
+    veq::test::type(box, QStringLiteral("1a2/0x5"));
+    EXPECT_EQ(box->Text(), QStringLiteral("12/05/____"));
+    EXPECT_EQ(box->ClipText(), QStringLiteral("1205"));
+    EXPECT_FALSE(box->isComplete());
+}
+
+TEST(MaskEdBox, BackspaceFreesThePlaceAgain) {
+    QWidget window;
+    auto* box = new MaskEdBox(QStringLiteral("#####-###"), &window);
+    window.show();
+    veq::test::type(box, QStringLiteral("290001"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->Text(), QStringLiteral("29000-___"));
+}
+
+TEST(MaskEdBox, TypeInFillsFromTheFirstUnfilledPlace) {
+    MaskEdBox box(QStringLiteral("##/##/####"));
+    box.setText(QStringLiteral("12"));
+    box.typeIn(QStringLiteral("052020"));
+    EXPECT_EQ(box.Text(), QStringLiteral("12/05/2020"));
+    EXPECT_TRUE(box.isComplete());
+}
+
+TEST(MaskEdBox, ANewMaskEmptiesTheBoxAndNoMaskMakesAPlainTextBox) {
+    MaskEdBox box(QStringLiteral("####-####"));
+    box.setText(QStringLiteral("12345678"));
+    box.setMask(QStringLiteral("#####-###"));
+    EXPECT_EQ(box.Text(), QStringLiteral("_____-___"));
+    EXPECT_TRUE(box.isBlank());
+    box.setMask(QString());
+    box.setText(QStringLiteral("abc-1"));
+    EXPECT_EQ(box.Text(), QStringLiteral("abc-1"));
+    EXPECT_EQ(box.ClipText(), QStringLiteral("abc-1"));
+}
+
+TEST(MaskEdBox, AKeyFilterSeesEachTypedAndPastedCharacter) {
+    QWidget window;
+    auto* box = new MaskEdBox(QStringLiteral("####-####"), &window);
+    window.show();
+    QString seen;
+    veq::ui::onKeyPress(box, [&](int& key) {
+        seen += QChar(key);
+        if (key == '3')
+            key = 0; // a filter that refuses the digit 3
+    });
+    veq::test::type(box, QStringLiteral("123"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("435"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(seen, QStringLiteral("123435"));
+    EXPECT_EQ(box->Text(), QStringLiteral("1245-____"));
+}
+
+} // namespace
