@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <map>
 
 using namespace veq;
@@ -118,14 +120,20 @@ class ContinuousLabels : public ReportControlTest,
                          public ::testing::WithParamInterface<LabelCase> {};
 
 void setTanks(db::Database& db, int rows) {
+    db::TransactionGuard transaction(db);
     db.execute(QStringLiteral("DELETE FROM TANQU"));
     for (int n = 1; n <= rows; ++n)
         db.execute(QStringLiteral("INSERT INTO TANQU VALUES (101, 23, ?, 'S', 1)"), {n});
+    transaction.commit();
 }
 
 // The fewest tank rows for which the sample takes the wanted number of pages.
 int rowsFor(ReportControl& rc, int pages, db::Database& db) {
-    int low = 1, high = 4000;
+    int low = 1, high = 32;
+    for (setTanks(db, high); rc.count(db) < pages; setTanks(db, high)) {
+        low = high + 1;
+        high *= 2;
+    }
     while (low < high) {
         const int mid = (low + high) / 2;
         setTanks(db, mid);
@@ -293,6 +301,108 @@ TEST_F(ReportControlTest, RunErrorsAreRaisedWithTheirNumbers) {
     } catch (const ReportError& e) {
         EXPECT_EQ(e.number(), kCannotOpenTemplate);
         EXPECT_TRUE(e.description().contains(QStringLiteral("rpt99_nada.rpt")));
+    }
+}
+
+TEST_F(ReportControlTest, ValuesTallerThanAPageFlowOnWithNothingCutOff) {
+    QStringList words;
+    for (int n = 1; n <= 1500; ++n)
+        words << QStringLiteral("w%1").arg(n);
+    db->execute(QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = ?"), {words.join(u' ')});
+    ReportControl rc = control(templateOf(R"json({
+      "title": "Longo", "parameters": ["NMUNCP", "NSEQNC"],
+      "queries": [ { "name": "e", "sql": "SELECT * FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?",
+                     "bind": ["NMUNCP", "NSEQNC"] } ],
+      "body": [
+        { "type": "fields", "query": "e", "lines": [ { "label": "Campo", "value": "{DRAZAOSOCIL}" } ] },
+        { "type": "table", "query": "e", "columns": [ { "caption": "Coluna", "value": "{DRAZAOSOCIL}" },
+                                                       { "caption": "Outra", "value": "x" } ] } ],
+      "footer": [ { "type": "text", "text": "{#runPage}/{#runPages}" } ]
+    })json"));
+    const QString pdf = path(QStringLiteral("tall.pdf"));
+    const int pages = rc.printToPdf(*db, pdf);
+    EXPECT_GT(pages, 2);
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = pdfText(pdf);
+    EXPECT_EQ(pdfPages(pdf), pages);
+    // Both copies of every word, in order: once in the field, once in the table cell.
+    static const QRegularExpression word(QStringLiteral("\\bw(\\d+)\\b"));
+    std::vector<int> seen;
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        seen.push_back(it.next().captured(1).toInt());
+    ASSERT_EQ(seen.size(), 3000u);
+    for (int i = 0; i < 3000; ++i)
+        EXPECT_EQ(seen[static_cast<size_t>(i)], i % 1500 + 1) << i;
+    // The table's captions open every page the cell runs onto.
+    const QStringList pageTexts = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const qsizetype tableStart =
+        pageTexts.indexOf(*std::find_if(pageTexts.begin(), pageTexts.end(), [](const QString& p) {
+            return p.contains(QStringLiteral("Coluna"));
+        }));
+    for (qsizetype i = tableStart; i < pageTexts.size(); ++i)
+        EXPECT_TRUE(pageTexts[i].contains(QStringLiteral("Coluna"))) << "page " << i + 1;
+}
+
+TEST_F(ReportControlTest, RunsOfOneJobKeepTheirOwnPageOrientation) {
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    ReportControl portrait = control();
+    ReportControl landscape = control(templateOf(R"json({
+      "title": "Deitado", "page": { "orientation": "landscape", "size": "A4" },
+      "body": [ { "type": "text", "text": "{#title}" } ]
+    })json"));
+    const QString pdf = path(QStringLiteral("mixed.pdf"));
+    {
+        auto job = PrintJob::toPdf(pdf);
+        EXPECT_EQ(portrait.print(*db, *job), 1);
+        EXPECT_EQ(landscape.print(*db, *job), 1);
+        EXPECT_EQ(portrait.print(*db, *job), 1);
+        job->finish();
+    }
+    if (pdfinfo.isEmpty())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    QProcess p;
+    p.start(pdfinfo, {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                      QStringLiteral("3"), pdf});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression size(
+        QStringLiteral("Page +(\\d) size: +([\\d.]+) x ([\\d.]+)"));
+    std::vector<bool> wide;
+    for (auto it = size.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        wide.push_back(m.captured(2).toDouble() > m.captured(3).toDouble());
+    }
+    EXPECT_EQ(wide, (std::vector<bool>{false, true, false})) << info.toStdString();
+}
+
+struct FormulaTextCase {
+    const char* text;
+    const char* name; // null: refused
+    const char* value;
+};
+
+TEST_F(ReportControlTest, FormulaTextsInTheOldFormSetTheirFormula) {
+    const FormulaTextCase cases[] = {
+        {"tiporel='CADASTRO'", "tiporel", "CADASTRO"},
+        {"alevnt=''", "alevnt", ""},
+        {"0 = 'Página 1 de 12'", "0", "Página 1 de 12"},
+        {"datahora='05/03/2024 14:07'", "datahora", "05/03/2024 14:07"},
+        {"x='D''Ávila'", "x", "D'Ávila"},
+        {"tiporel=CADASTRO", nullptr, nullptr},
+        {"='x'", nullptr, nullptr},
+        {"semigual", nullptr, nullptr},
+        {"a='b' + 'c'", nullptr, nullptr},
+    };
+    for (const FormulaTextCase& c : cases) {
+        ReportControl rc;
+        const QString text = QString::fromUtf8(c.text);
+        if (!c.name) {
+            EXPECT_THROW(rc.setFormulaText(text), ReportError) << c.text;
+            continue;
+        }
+        rc.setFormulaText(text);
+        EXPECT_EQ(rc.formula(QString::fromUtf8(c.name)), QString::fromUtf8(c.value)) << c.text;
     }
 }
 

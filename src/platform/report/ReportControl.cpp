@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QTime>
 #include <map>
@@ -507,6 +508,35 @@ double stack(const std::vector<Unit>& units, double y, std::vector<Op>* out) {
     return h;
 }
 
+// Cuts a unit that is taller than room between two of its text lines: the part that fits first,
+// the rest moved up to start at 0. Only a unit taller than a whole page is ever cut.
+std::pair<Unit, Unit> split(const Unit& u, double room, const Fonts& fonts) {
+    double cut = room;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Op& op : u.ops) {
+            if (op.kind != Op::Kind::Text)
+                continue;
+            const double top = op.at.y();
+            if (top < cut && top + fonts.lineHeight(op.font) > cut) {
+                cut = top;
+                moved = true;
+            }
+        }
+    }
+    Unit first, rest;
+    first.height = cut;
+    rest.height = u.height - cut;
+    rest.caption = u.caption;
+    for (const Op& op : u.ops) {
+        if (op.at.y() < cut)
+            first.ops.push_back(op);
+        else
+            rest.ops.push_back(op.moved(0, -cut));
+    }
+    return {first, rest};
+}
+
 QSizeF pageSizeDots(const PageSetup& page) {
     QSizeF size = QPageSize(page.size).size(QPageSize::Millimeter);
     if (page.orientation == QPageLayout::Landscape)
@@ -541,6 +571,20 @@ void ReportControl::setParameter(const QString& name, const db::Param& value) {
 
 void ReportControl::setFormula(const QString& name, const QString& value) {
     formulas_.insert(name, value);
+}
+
+void ReportControl::setFormulaText(const QString& text) {
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*([^=\s]+)\s*=\s*'((?:[^']|'')*)'\s*$)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        throw ReportError(
+            kBadFormula,
+            QStringLiteral("Fórmula inválida (esperado nome = 'texto'): %1").arg(text));
+    QString value = m.captured(2);
+    value.replace(QStringLiteral("''"), QStringLiteral("'"));
+    setFormula(m.captured(1), value);
 }
 
 void ReportControl::setFirstPage(int number) {
@@ -587,30 +631,54 @@ ReportControl::Pages ReportControl::layout(db::Database& db) {
     std::vector<Op> current;
     double y = top;
     bool empty = true;
-    auto place = [&](const Unit& u) {
+    auto put = [&](const Unit& u) {
         for (const Op& op : u.ops)
             current.push_back(op.moved(0, y));
         y += u.height;
         empty = false;
     };
+    // A table row that opens a page brings its table's captions along.
+    auto captionIfNewPage = [&](const Unit& u) {
+        if (empty && u.caption >= 0)
+            put(body[static_cast<size_t>(u.caption)]);
+    };
+    auto newPage = [&] {
+        result.pages.push_back(std::move(current));
+        current.clear();
+        y = top;
+        empty = true;
+    };
     for (size_t i = 0; i < body.size(); ++i) {
         const Unit& u = body[i];
         if (u.isSpace && empty)
             continue;
+        if (u.height > bottom - top) {
+            // Taller than a page: it flows on from line to line rather than being cut off.
+            Unit rest = u;
+            for (;;) {
+                captionIfNewPage(rest);
+                if (rest.height <= bottom - y)
+                    break;
+                auto [part, remainder] = split(rest, bottom - y, fonts);
+                if (part.ops.empty() && empty)
+                    break; // no line fits on a whole page: drawn as it is
+                put(part);
+                newPage();
+                rest = std::move(remainder);
+            }
+            put(rest);
+            continue;
+        }
         double need = u.height;
         if (u.keepWithNext && i + 1 < body.size())
             need += body[i + 1].height;
         if (!empty && y + need > bottom) {
-            result.pages.push_back(std::move(current));
-            current.clear();
-            y = top;
-            empty = true;
+            newPage();
             if (u.isSpace)
                 continue;
         }
-        if (empty && u.caption >= 0)
-            place(body[static_cast<size_t>(u.caption)]);
-        place(u);
+        captionIfNewPage(u);
+        put(u);
     }
     if (!empty || result.pages.empty())
         result.pages.push_back(std::move(current));

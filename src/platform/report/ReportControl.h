@@ -45,6 +45,11 @@ public:
     void clearParameters() { parameters_.clear(); }
     // Formula values; a name the template does not show is kept and ignored.
     void setFormula(const QString& name, const QString& value);
+    // A formula in the old control's text form: name = 'text' ('' stands for a quote inside), as
+    // in "tiporel='CADASTRO'" or "0 = 'Página 1 de 12'". Any other form raises ReportError.
+    void setFormulaText(const QString& text);
+    // The value set for a formula (empty when none was set).
+    QString formula(const QString& name) const { return formulas_.value(name); }
     void clearFormulas() { formulas_.clear(); }
     // Number of the run's first page within the whole printout (1 unless set).
     void setFirstPage(int number);

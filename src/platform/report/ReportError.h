@@ -9,6 +9,7 @@ namespace veq::report {
 enum ReportErrorNumber : int {
     kCannotOpenTemplate = 20504, // missing or unreadable template file
     kBadTemplate = 20515,        // a template that does not follow the format
+    kBadFormula = 20516,         // a formula text that is not name = 'text'
     kMissingParameter = 20520,   // a run parameter the template needs was not given
     kBadValue = 20525,           // a field or column the template names is not in the query
     kNoPrinter = 20530,          // no printer on this machine
