@@ -1,0 +1,91 @@
+#include "platform/ui/HelpWindow.h"
+
+#include "platform/ui/Dialogs.h"
+#include "platform/win/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace veq::ui {
+
+namespace {
+
+QString& configuredHelpFile() {
+    static QString path;
+    return path;
+}
+
+QPointer<HelpWindow>& theWindow() {
+    static QPointer<HelpWindow> window;
+    return window;
+}
+
+} // namespace
+
+void setHelpFile(const QString& path) {
+    configuredHelpFile() = path;
+}
+
+QString helpFile() {
+    if (!configuredHelpFile().isEmpty())
+        return configuredHelpFile();
+    return QDir(win::programDir()).filePath(kManualFileName);
+}
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent), browser_(new QTextBrowser(this)) {
+    setWindowTitle(kApplicationTitle);
+    browser_->setOpenExternalLinks(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    resize(720, 540);
+}
+
+bool HelpWindow::open(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    file.close();
+    browser_->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()),
+                        QTextDocument::HtmlResource);
+    const QString title = browser_->documentTitle();
+    setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
+    return true;
+}
+
+HelpWindow* helpWindow() {
+    return theWindow();
+}
+
+void openManual() {
+    const QString path = helpFile();
+    QPointer<HelpWindow>& window = theWindow();
+    if (!window) {
+        window = new HelpWindow;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (!window->open(path)) {
+        delete window.data();
+        MsgBox(QStringLiteral("Não foi possível abrir o manual do programa:\n%1")
+                   .arg(QDir::toNativeSeparators(path)),
+               Exclamation);
+        return;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void installHelpKey(QWidget* window) {
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, key, [] { openManual(); });
+}
+
+} // namespace veq::ui
