@@ -406,6 +406,34 @@ TEST_F(ReportControlTest, FormulaTextsInTheOldFormSetTheirFormula) {
     }
 }
 
+TEST_F(ReportControlTest, PdfOutputGoesToTheChosenFolderAndReportsAnUnwritablePlace) {
+    qputenv("VEQ_PDF_OUTPUT_DIR", path(QStringLiteral("saida/novos")).toLocal8Bit());
+    const QString chosen = pdfOutputPath(QStringLiteral("VEQ 1010023.pdf"));
+    qunsetenv("VEQ_PDF_OUTPUT_DIR");
+    EXPECT_EQ(chosen, path(QStringLiteral("saida/novos/VEQ 1010023.pdf")));
+
+    ReportControl rc = control();
+    // A folder that is missing is made; a file standing where the folder should be is an error.
+    EXPECT_EQ(rc.printToPdf(*db, chosen), 1);
+    EXPECT_TRUE(QFile::exists(chosen));
+    try {
+        rc.printToPdf(*db, chosen + QStringLiteral("/dentro.pdf"));
+        ADD_FAILURE() << "a PDF inside a file was accepted";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.number(), kOutputFailed);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("dentro.pdf")));
+    }
+
+    if (printerAvailable())
+        GTEST_SKIP() << "this machine has a printer";
+    const QString fallback = path(QStringLiteral("sem-impressora.pdf"));
+    auto job = PrintJob::toPrinterOrPdf(fallback);
+    EXPECT_EQ(rc.print(*db, *job), 1);
+    job->finish();
+    EXPECT_EQ(job->pdfPath(), fallback);
+    EXPECT_TRUE(QFile::exists(fallback));
+}
+
 TEST_F(ReportControlTest, PrinterOutputNeedsAPrinter) {
     if (printerAvailable())
         GTEST_SKIP() << "this machine has a printer";

@@ -1,11 +1,14 @@
 #include "platform/report/PrintJob.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/win/Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 namespace veq::report {
 
@@ -23,6 +26,17 @@ QPrinterInfo chosenPrinter() {
 
 bool printerAvailable() {
     return !chosenPrinter().isNull();
+}
+
+QString pdfOutputPath(const QString& fileName) {
+    QString folder = win::Settings::value(win::SettingKey::PdfOutputDir);
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder).filePath(fileName);
+}
+
+std::unique_ptr<PrintJob> PrintJob::toPrinterOrPdf(const QString& pdfPath, const QString& title) {
+    return printerAvailable() ? toPrinter(title) : toPdf(pdfPath, title);
 }
 
 std::unique_ptr<PrintJob> PrintJob::toPdf(const QString& path, const QString& title) {
@@ -72,6 +86,8 @@ QPainter& PrintJob::nextPage(QPageSize::PageSizeId size, QPageLayout::Orientatio
         if (printer_)
             printer_->setFullPage(true);
         device_->setPageLayout(layout);
+        if (!path_.isEmpty())
+            QDir().mkpath(QFileInfo(path_).absolutePath());
         if (!painter_.begin(device_)) {
             const QString where =
                 path_.isEmpty()

@@ -12,6 +12,9 @@ namespace veq::report {
 
 // Whether this machine has a printer to print on (a default one, or any).
 bool printerAvailable();
+// Where printouts go as PDF files on a machine without a printer: fileName in the folder of the
+// PDF_OUTPUT_DIR setting, by default the user's documents folder.
+QString pdfOutputPath(const QString& fileName);
 
 // One output: a printer job or a PDF file. The pages of several report runs follow each other in
 // it, so a whole printout can be one job or one file. Nothing is written before the first page:
@@ -23,6 +26,9 @@ public:
     // The system's default printer (or the only one there is); raises ReportError (kNoPrinter)
     // when the machine has none: callers test printerAvailable() and choose a PDF path instead.
     static std::unique_ptr<PrintJob> toPrinter(const QString& documentName = {});
+    // The printer when there is one, else the PDF file at pdfPath.
+    static std::unique_ptr<PrintJob> toPrinterOrPdf(const QString& pdfPath,
+                                                    const QString& title = {});
     // Pages drawn on a device the caller owns and keeps alive until finish().
     explicit PrintJob(QPagedPaintDevice& device);
     ~PrintJob();
@@ -33,6 +39,8 @@ public:
     // device refused it. Called by the destructor too, where errors are dropped.
     void finish();
     int pageCount() const { return pages_; }
+    // The PDF file written, or empty for a printer or a caller's device.
+    const QString& pdfPath() const { return path_; }
 
     // Starts the next page of the given size and orientation and gives the painter, in device
     // units with the origin at the page's top-left corner (margins are the caller's to draw).
