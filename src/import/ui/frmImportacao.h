@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace veq::import::ui {
+
+// The import screen: opens the import's own connection, counts the chosen folder's files and
+// runs the batch import over them.
+//
+// The main screen opens it after the access code with open(this): placed 2160 twips from the
+// left and 1680 from the top, shown not modally, the main screen disabled until the import
+// screen unloads.
+class frmImportacao : public veq::ui::Form {
+    Q_OBJECT
+public:
+    frmImportacao();
+
+    static void open(QWidget* mainScreen);
+
+    // The screen that opened the import; enabled again when the import screen unloads.
+    QPointer<QWidget> TelaPrincipal;
+    // The chosen folder (ending in a separator) and the names its file list held when it was
+    // taken: the batch's files. Set by the folder chooser.
+    QString DirImp;
+    QStringList ArquivosImp;
+
+    QFrame* Picture1 = nullptr;
+    QPushButton* cmdProcr = nullptr;
+    QPushButton* cmdFechr = nullptr;
+    QPushButton* cmdImprt = nullptr;
+    QFrame* Picture2 = nullptr;
+    QLabel* lblTotalExis = nullptr;
+    QLineEdit* txtTotalExis = nullptr;
+    QLabel* lblTotalLidos = nullptr;
+    QLineEdit* txtTotalLidos = nullptr;
+
+public slots:
+    void cmdProcr_Click();
+    void cmdFechr_Click();
+    void cmdImprt_Click();
+
+protected:
+    void createControls() override;
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+
+private:
+    // One listed file: its checks, then its import in the progress form. True when imported.
+    bool importListedFile(const QString& name);
+};
+
+} // namespace veq::import::ui

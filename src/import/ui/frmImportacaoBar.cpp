@@ -1,0 +1,63 @@
+#include "import/ui/frmImportacaoBar.h"
+
+#include "common/SharedState.h"
+#include "core/TableRegistry.h"
+#include "import/ui/frmImportacao.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Twips.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace veq::import::ui {
+
+using namespace veq::ui;
+
+frmImportacaoBar::frmImportacaoBar() { setWindowTitle(QStringLiteral("Importando Dados...")); }
+
+void frmImportacaoBar::createControls() {
+    Label1 = new QLabel(QStringLiteral("Aguarde, a operação poderá levar alguns minutos"), this);
+    setGeometryTwips(Label1, 240, 240, 5295, 255);
+    pBar1 = new QProgressBar(this);
+    pBar1->setRange(0, static_cast<int>(core::tablesInMergeOrder().size()) - 1);
+    pBar1->setTextVisible(false);
+    setGeometryTwips(pBar1, 240, 720, 5295, 375);
+    setClientSizeTwips(5775, 1425);
+}
+
+void frmImportacaoBar::Form_Activate() {
+    if (running_)
+        return;
+    running_ = true;
+    showHourglass();
+    pBar1->setValue(0);
+    auto& db = common::state().dbDestino;
+    if (db) {
+        outcome = EMPRSimp(*db, state, [this] { sectionPassed(); });
+    } else {
+        outcome = FileOutcome{};
+        outcome.message = QStringLiteral("O Arquivo %1 não foi importado: o banco de dados não está aberto.")
+                              .arg(state.NomeArq);
+    }
+    pBar1->setValue(0);
+    running_ = false;
+    Unload();
+}
+
+void frmImportacaoBar::sectionPassed() {
+    pBar1->setValue(std::min(pBar1->value() + 1, pBar1->maximum()));
+    // Lets the bar paint; the form is modal, so nothing else can be started meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void frmImportacaoBar::Form_Unload(bool& cancel) {
+    if (running_) { // the chain finishes the file before the form may go
+        cancel = true;
+        return;
+    }
+    if (isInstanceLoaded<frmImportacao>())
+        instance<frmImportacao>().setEnabled(true);
+}
+
+} // namespace veq::import::ui

@@ -1,0 +1,85 @@
+#include "import/ui/frmImportacaoDir.h"
+
+#include "import/ui/FolderLists.h"
+#include "import/ui/frmImportacao.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::import::ui {
+
+using namespace veq::ui;
+
+frmImportacaoDir::frmImportacaoDir() { setWindowTitle(QStringLiteral("Importação dos Dados")); }
+
+void frmImportacaoDir::createControls() {
+    Drive1 = new DriveListBox(this);
+    setGeometryTwips(Drive1, 120, 120, 3015, 315);
+    Dir1 = new DirListBox(this);
+    setGeometryTwips(Dir1, 120, 540, 3015, 2790);
+    File1 = new FileListBox(this);
+    setGeometryTwips(File1, 3240, 120, 2655, 3210);
+    cmdProcr = new QPushButton(QStringLiteral("&Abrir"), this);
+    setGeometryTwips(cmdProcr, 1560, 3480, 1215, 375);
+    cmdFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    setGeometryTwips(cmdFechar, 3240, 3480, 1215, 375);
+
+    connect(Drive1, &DriveListBox::Change, this, &frmImportacaoDir::Drive1_Change);
+    connect(Dir1, &DirListBox::Change, this, &frmImportacaoDir::Dir1_Change);
+    connect(File1, &FileListBox::DblClick, this, &frmImportacaoDir::File1_DblClick);
+    connect(cmdProcr, &QPushButton::clicked, this, &frmImportacaoDir::cmdProcr_Click);
+    connect(cmdFechar, &QPushButton::clicked, this, &frmImportacaoDir::cmdFechar_Click);
+    setClientSizeTwips(6015, 3975);
+}
+
+void frmImportacaoDir::Form_Load() {
+    restorePointer();
+    const QString start = QDir::currentPath();
+    Drive1->setDriveOf(start);
+    Dir1->setPath(start);
+}
+
+void frmImportacaoDir::Drive1_Change() {
+    // A volume that cannot be read keeps the folder list where it was.
+    if (!Dir1->setPath(Drive1->Drive())) {
+        MsgBox(QStringLiteral("Disquete não está na unidade especificada."), Critical, QStringLiteral("VEQ"));
+        restorePointer();
+        Drive1->setDriveOf(Dir1->Path());
+    }
+}
+
+void frmImportacaoDir::Dir1_Change() { File1->setPath(Dir1->Path()); }
+
+void frmImportacaoDir::File1_DblClick() { Obterdados(); }
+
+void frmImportacaoDir::cmdProcr_Click() { Obterdados(); }
+
+void frmImportacaoDir::cmdFechar_Click() { Unload(); }
+
+void frmImportacaoDir::Obterdados() {
+    showHourglass();
+    auto& screen = instance<frmImportacao>();
+    screen.Load();
+    screen.txtTotalExis->setText(QString::number(File1->ListCount()));
+    screen.txtTotalLidos->setText(QStringLiteral("0"));
+    if (File1->ListCount() == 0) {
+        restorePointer();
+        MsgBox(QStringLiteral("Selecione um diretório."), Information, QStringLiteral("VEQ"));
+        return;
+    }
+    QString folder = File1->Path();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    screen.DirImp = folder;
+    screen.ArquivosImp = File1->names();
+    Hide();
+    screen.Show();
+    screen.cmdImprt->setEnabled(true);
+    restorePointer();
+}
+
+} // namespace veq::import::ui

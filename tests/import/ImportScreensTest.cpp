@@ -1,0 +1,196 @@
+#include "Gui.h"
+#include "ImportFixture.h"
+#include "ScriptedDialogs.h"
+#include "common/SharedState.h"
+#include "import/ui/FolderLists.h"
+#include "import/ui/frmImportacao.h"
+#include "import/ui/frmImportacaoBar.h"
+#include "import/ui/frmImportacaoDir.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace veq;
+using namespace veq::import::ui;
+using veq::test::click;
+using veq::test::DialogScript;
+
+namespace {
+
+const QString kYes = QStringLiteral("Continuar Importação?");
+
+class ImportScreensTest : public veq::test::ImportFixture {
+protected:
+    void SetUp() override {
+        ImportFixture::SetUp();
+        common::resetState();
+        frmImportacao::open(&mainScreen);
+        screen = &ui::instance<frmImportacao>();
+    }
+    void TearDown() override {
+        ui::destroyFormInstances();
+        ui::restorePointer();
+        common::resetState();
+    }
+
+    // A statement's submission file, named as the export names it.
+    void submission(int nmuncp, int nseqnc, const QString& cnpj, const QStringList& more = {}) {
+        QStringList lines = {"[EMPRS]", establishment(nmuncp, nseqnc, cnpj, "Posto " + cnpj)};
+        lines += more;
+        write("REUNIDO_" + cnpj + ".TXT", bytes(lines));
+    }
+
+    // The folder chosen in the chooser and taken with Abrir.
+    void chooseImportFolder() {
+        auto& chooser = ui::instance<frmImportacaoDir>();
+        chooser.Load();
+        chooser.Dir1->setPath(importDir.path());
+        click(chooser.cmdProcr);
+    }
+
+    void addStatement(int nseqnc, long long cnpj) {
+        db->execute("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CCGC, ACADST) VALUES (1, ?, 'Antiga', ?, '2001-01-01')",
+                    {nseqnc, cnpj});
+    }
+
+    QWidget mainScreen;
+    frmImportacao* screen = nullptr;
+};
+
+TEST_F(ImportScreensTest, OpensOverADisabledMainScreenThatClosingEnablesAgain) {
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->windowTitle(), QString::fromUtf8("Cadastro das Empresas Selecionadas"));
+    EXPECT_FALSE(mainScreen.isEnabled());
+    EXPECT_FALSE(screen->cmdImprt->isEnabled());
+    EXPECT_EQ(screen->txtTotalExis->text(), "0");
+    ASSERT_TRUE(common::state().dbDestino);
+
+    ui::instance<frmImportacaoDir>().Load();
+    click(screen->cmdFechr);
+    EXPECT_FALSE(screen->isLoaded());
+    EXPECT_FALSE(ui::isInstanceLoaded<frmImportacaoDir>());
+    EXPECT_TRUE(mainScreen.isEnabled());
+}
+
+TEST_F(ImportScreensTest, TheChooserCountsTheFolderFilesAndEnablesTheImport) {
+    submission(123, 45, "11222333000181");
+    write("leia.TXT", "x");
+    write("outro.doc", "x");
+    // Through the modal chooser, as the user opens it.
+    QTimer::singleShot(0, [this] {
+        auto& chooser = ui::instance<frmImportacaoDir>();
+        chooser.Dir1->setPath(importDir.path());
+        EXPECT_EQ(chooser.File1->ListCount(), 2);
+        click(chooser.cmdProcr);
+    });
+    click(screen->cmdProcr);
+    EXPECT_EQ(screen->txtTotalExis->text(), "2");
+    EXPECT_EQ(screen->txtTotalLidos->text(), "0");
+    EXPECT_TRUE(screen->cmdImprt->isEnabled());
+    EXPECT_EQ(screen->DirImp, dirImp());
+    EXPECT_FALSE(ui::instance<frmImportacaoDir>().isVisible());
+    EXPECT_TRUE(ui::isInstanceLoaded<frmImportacaoDir>());
+}
+
+TEST_F(ImportScreensTest, AFolderWithoutFilesIsNotTaken) {
+    DialogScript dialogs;
+    dialogs->expectMessage(QString::fromUtf8("Selecione um diretório."), ui::Ok, ui::Information, "VEQ");
+    chooseImportFolder();
+    EXPECT_EQ(screen->txtTotalExis->text(), "0");
+    EXPECT_TRUE(screen->DirImp.isEmpty());
+    EXPECT_FALSE(screen->cmdImprt->isEnabled());
+}
+
+TEST_F(ImportScreensTest, ImportWithoutAFolderAsksForOne) {
+    DialogScript dialogs;
+    dialogs->expectMessage(QString::fromUtf8("Necessita localizar o diretório."), ui::Ok, ui::Critical, "VEQ");
+    screen->cmdImprt_Click();
+}
+
+TEST_F(ImportScreensTest, AnsweringNoLeavesTheDatabaseUntouched) {
+    addStatement(9, 191);
+    submission(123, 45, "11222333000181");
+    chooseImportFolder();
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::No, ui::YesNo + ui::Question, QString::fromUtf8("Importação"));
+    click(screen->cmdImprt);
+    EXPECT_EQ(count("EMPRS"), 1);
+    EXPECT_EQ(screen->txtTotalLidos->text(), "0");
+}
+
+TEST_F(ImportScreensTest, ReplacesTheStatementsWithTheFolderFiles) {
+    addStatement(9, 11444777000161LL); // emptied first, so its CNPJ can come back
+    submission(123, 45, "11222333000181",
+               {"[TB_POSTOTANQU]", tank(1), "[SUGESTOES]", row({"123", "45", "P", "S", "1"}), ""});
+    submission(123, 45, "11444777000161"); // the same key: renumbered
+    chooseImportFolder();
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessage(QString::fromUtf8("Importação Concluída"), ui::Ok, ui::Information,
+                           "VEQ-VUREZ-TARVIX");
+    click(screen->cmdImprt);
+
+    EXPECT_EQ(screen->txtTotalLidos->text(), "2");
+    EXPECT_TRUE(screen->isEnabled());
+    EXPECT_FALSE(ui::hourglassShown());
+    auto rows = db->query("SELECT NSEQNC, CCGC FROM EMPRS ORDER BY NSEQNC");
+    ASSERT_EQ(rows.recordCount(), 2);
+    EXPECT_EQ(rows.at(0, "NSEQNC").toInt(), 45);
+    EXPECT_EQ(rows.at(0, "CCGC").toLongLong(), 11222333000181LL);
+    EXPECT_EQ(rows.at(1, "NSEQNC").toInt(), 46);
+    EXPECT_EQ(rows.at(1, "CCGC").toLongLong(), 11444777000161LL);
+    EXPECT_EQ(count("TB_POSTOTANQU", 45), 1);
+    EXPECT_EQ(count("SUGESTOES"), 1);
+}
+
+TEST_F(ImportScreensTest, FilesNotImportedAreReportedAndTheEndSaysSo) {
+    submission(123, 45, "11222333000181");
+    submission(123, 46, "11444777000161", {"[TB_POSTOTANQU]", tank(1, "Null")});
+    write("leia.txt", bytes({"Leia-me"}));
+    chooseImportFolder();
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessage(QString::fromUtf8("O Arquivo leia.txt possui dados que não podem ser importados por "
+                                             "este sistema, possivelmente podem estar corrompidos."),
+                           ui::Ok, ui::Critical, "VEQ");
+    dialogs->expectMessage(QString::fromUtf8("O Arquivo REUNIDO_11444777000161.TXT não foi importado: linha 4, "
+                                             "o campo AINSTL está vazio."),
+                           ui::Ok, ui::Critical, "VEQ");
+    dialogs->expectMessage(QString::fromUtf8("Importação Concluída com falhas: 2 de 3 arquivo(s) não "
+                                             "foi(ram) importado(s)."),
+                           ui::Ok, ui::Exclamation, "VEQ-VUREZ-TARVIX");
+    click(screen->cmdImprt);
+    EXPECT_EQ(screen->txtTotalLidos->text(), "1");
+    EXPECT_EQ(count("EMPRS"), 1);
+    EXPECT_EQ(count("EMPRS", 46), 0);
+}
+
+TEST_F(ImportScreensTest, TheProgressBarFollowsTheSectionsAndEndsAtZero) {
+    auto& bar = ui::instance<frmImportacaoBar>();
+    bar.Load();
+    EXPECT_EQ(bar.windowTitle(), "Importando Dados...");
+    EXPECT_EQ(bar.pBar1->minimum(), 0);
+    EXPECT_EQ(bar.pBar1->maximum(), 40);
+    bar.Unload();
+
+    submission(123, 45, "11222333000181", {"[TB_POSTOTANQU]", tank(1), "[TB_POSTOTANQUCOMPR]", compartment(1, 1)});
+    chooseImportFolder();
+    QList<int> values;
+    // Watch the bar while the chain runs.
+    QObject::connect(&bar, &ui::Form::loaded, [&] {
+        QObject::connect(bar.pBar1, &QProgressBar::valueChanged, [&](int v) { values << v; });
+    });
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessage(QString::fromUtf8("Importação Concluída"));
+    click(screen->cmdImprt);
+    EXPECT_EQ(values, (QList<int>{0, 1, 2, 0}));
+    EXPECT_FALSE(bar.isLoaded());
+}
+
+} // namespace
