@@ -1,13 +1,16 @@
 #include "platform/ui/FieldEvents.h"
 #include "Gui.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace ui = veq::ui;
@@ -204,6 +207,33 @@ TEST_F(FieldEventsTest, ALostFocusThatReturnsTheFocusToItsFieldKeepsItThere) {
     veq::test::settle();
     EXPECT_EQ(QApplication::focusWidget(), form.txtA);
     EXPECT_EQ(lostB, 0);
+}
+
+TEST_F(FieldEventsTest, ARealMessageBoxInTheCheckLeavesTheFocusInTheRefusedField) {
+    int checksA = 0;
+    int checksB = 0;
+    ui::onValidate(form.txtA, [&](bool& cancel) {
+        ++checksA;
+        QTimer::singleShot(50, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        ui::QtDialogs().msgBox(QStringLiteral("Preenchimento Obrigatório"), ui::Critical,
+                               QStringLiteral("VEQ"));
+        cancel = true;
+    });
+    ui::onValidate(form.txtB, [&](bool& cancel) {
+        ++checksB;
+        cancel = true;
+    });
+    focus(form.txtA);
+    QTest::keyClick(form.txtA, Qt::Key_Tab);
+    // The window comes back to the front once the box is gone.
+    QApplication::setActiveWindow(&form);
+    veq::test::settle();
+    EXPECT_EQ(QApplication::focusWidget(), form.txtA);
+    EXPECT_EQ(checksA, 1);
+    EXPECT_EQ(checksB, 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 #include "Gui.h"
+#include "ScriptedDialogs.h"
 #include "platform/ui/QtDialogs.h"
 
 #include <QApplication>
@@ -119,6 +120,50 @@ TEST_F(FormTest, AnMdiChildShowsInsideTheFrame) {
     EXPECT_TRUE(frame.isVisible());
 }
 
+TEST_F(FormTest, LoadingAChildLoadsTheFrameFirst) {
+    QStringList order;
+    bool frameLoaded = false;
+    ui::setMdiAreaProvider([&]() -> QMdiArea* {
+        if (!frameLoaded) {
+            frameLoaded = true;
+            order << QStringLiteral("frame Load");
+            frame.show();
+        }
+        return area;
+    });
+    class Child : public ui::Form {
+    public:
+        QStringList* order = nullptr;
+
+    protected:
+        void Form_Load() override { *order << QStringLiteral("child Load"); }
+    };
+    auto& child = ui::instance<Child>();
+    child.order = &order;
+    child.setMdiChild(true);
+    child.Load();
+    child.Show();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("frame Load"), QStringLiteral("child Load")}));
+    EXPECT_EQ(child.subWindow()->mdiArea(), area);
+}
+
+TEST_F(FormTest, AFrameWhoseLoadShowsTheChildBeingShownShowsItOnce) {
+    auto& list = ui::instance<FirstForm>();
+    list.setMdiChild(true);
+    bool frameLoaded = false;
+    ui::setMdiAreaProvider([&]() -> QMdiArea* {
+        if (!frameLoaded) {
+            frameLoaded = true;
+            frame.show();
+            list.Show(); // the frame's load shows the statement list
+        }
+        return area;
+    });
+    list.Show();
+    EXPECT_EQ(list.events, (QStringList{QStringLiteral("Load"), QStringLiteral("Activate")}));
+    EXPECT_EQ(area->subWindowList().size(), 1);
+}
+
 TEST_F(FormTest, ClosingTheSubWindowUnloadsTheFormUnlessItRefuses) {
     auto& form = ui::instance<FirstForm>();
     form.setMdiChild(true);
@@ -191,6 +236,28 @@ TEST_F(FormTest, AMessageBoxClosingOverTheFormDoesNotActivateItAgain) {
     veq::test::settle();
     EXPECT_TRUE(form.events.isEmpty()) << form.events.join(u',').toStdString();
     EXPECT_TRUE(form.isActiveForm());
+}
+
+TEST_F(FormTest, AScriptedBoxOverTheFormDoesNotActivateItAgain) {
+    auto& form = ui::instance<FirstForm>();
+    form.setMdiChild(true);
+    form.Show();
+    veq::test::settle();
+    form.events.clear();
+    veq::test::DialogScript script;
+    script->expectMessage(QStringLiteral("Incluído com Sucesso"));
+    ui::MsgBox(QStringLiteral("Incluído com Sucesso"), ui::Information);
+    veq::test::settle();
+    EXPECT_TRUE(form.events.isEmpty());
+}
+
+TEST_F(FormTest, ShowModalReturnsOnceTheFormIsUnloaded) {
+    auto& form = ui::instance<FirstForm>();
+    QTimer::singleShot(50, [&form] { form.Unload(); });
+    form.ShowModal();
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_EQ(form.events.first(), QStringLiteral("Load"));
+    EXPECT_EQ(form.events.last(), QStringLiteral("Unload"));
 }
 
 TEST_F(FormTest, AnotherFormWindowTakingTheActivationDoesActivateOnReturn) {

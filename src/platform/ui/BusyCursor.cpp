@@ -23,6 +23,8 @@ void restorePointer() {
     QApplication::restoreOverrideCursor();
 }
 
-bool hourglassShown() { return busy; }
+bool hourglassShown() {
+    return busy;
+}
 
 } // namespace veq::ui

@@ -125,6 +125,12 @@ Form::~Form() {
 void Form::Load() {
     if (loaded_ || loading_)
         return;
+    if (mdiChild_) {
+        // Loading a child loads the frame first; the frame's own load may show this very form.
+        mdiArea();
+        if (loaded_ || loading_)
+            return;
+    }
     loading_ = true;
     createControls();
     loaded_ = true;

@@ -1,5 +1,18 @@
 #pragma once
 
+// The form run time (platform/ui), header by header:
+//   Form.h          Form base class: Load/Activate/QueryUnload/Unload, MDI children, instances
+//   FieldEvents.h   KeyPress filters (typing and paste), Validate with Cancel, LostFocus/GotFocus
+//   Controls.h      OptionButton and CheckBox whose value set from code runs Click
+//   MaskEdBox.h     masked edit box: Text() with literals and "_", ClipText() digits
+//   FlexGrid.h      list grid: Rows/Cols/TextMatrix/Row/Col/TopRow/ColWidth, row data, events
+//   DataControl.h   fills a FlexGrid from a query with bound parameters
+//   ChangeTracker.h joined field texts, snapshot and change test of the maintenance forms
+//   Keystrokes.h    direct actions in place of queued keystrokes
+//   HelpWindow.h    the manual on F1
+//   Twips.h         twips, screen size, standard placements
+//   Dialogs.h       message box / input box / folder choice service; BusyCursor.h hourglass
+
 // Form: the base class of every screen, with the old form life cycle.
 //
 // A form object lives for the whole run (see instance<F>() below); its window and controls come
@@ -45,11 +58,15 @@
 //         void txtNTANQU_KeyPress(int& keyAscii);
 //     };
 //
-// MDI children: a form that calls setMdiChild(true) is shown inside the frame's QMdiArea. The
-// shell registers how to get that area with setMdiAreaProvider(); the provider is called by
-// every Show() of an MDI child and may load the frame first (showing a child loads the frame).
+// MDI children: a form that calls setMdiChild(true) (in its constructor) is shown inside the
+// frame's QMdiArea. The shell registers how to get that area with setMdiAreaProvider(); the
+// provider is called by every Load() and Show() of an MDI child, before the child's own load, and
+// loads the frame when it is not loaded (loading a child loads the frame first, so the frame's
+// load can open the shared connection the child reads). It must return the area at once when the
+// frame is loaded, also while the frame's own load is running (that load may show a child).
 // Without a provider an MDI child shows as a top-level window. The frame's close request calls
-// unloadMdiChildren(area), which unloads every child form (mode FormMdiForm).
+// unloadMdiChildren(area), which unloads every child form (mode FormMdiForm); destroy the frame
+// only after that, since a sub-window deletes the form it still holds.
 //
 // Navigation step of the chain, as the forms write it:
 //
