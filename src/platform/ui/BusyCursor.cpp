@@ -23,8 +23,6 @@ void restorePointer() {
     QApplication::restoreOverrideCursor();
 }
 
-bool hourglassShown() {
-    return busy;
-}
+bool hourglassShown() { return busy; }
 
 } // namespace veq::ui

@@ -27,12 +27,8 @@ enum MsgStyle : int {
 
 enum MsgResult : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
-inline int buttonsOf(int style) {
-    return style & 0x0F;
-}
-inline int iconOf(int style) {
-    return style & 0xF0;
-}
+inline int buttonsOf(int style) { return style & 0x0F; }
+inline int iconOf(int style) { return style & 0xF0; }
 
 // The title a box shows when it is given none.
 inline const QString kApplicationTitle = QStringLiteral("VEQ");
@@ -57,8 +53,7 @@ Dialogs& dialogs();
 void setDialogs(std::unique_ptr<Dialogs> service);
 
 // Shorthands that read like the old code.
-inline MsgResult MsgBox(const QString& prompt, int style = OkOnly,
-                        const QString& title = QString()) {
+inline MsgResult MsgBox(const QString& prompt, int style = OkOnly, const QString& title = QString()) {
     return dialogs().msgBox(prompt, style, title);
 }
 

@@ -89,9 +89,7 @@ std::unique_ptr<Dialogs>& current() {
 }
 } // namespace
 
-Dialogs& dialogs() {
-    return *current();
-}
+Dialogs& dialogs() { return *current(); }
 
 void setDialogs(std::unique_ptr<Dialogs> service) {
     current() = service ? std::move(service) : std::make_unique<QtDialogs>();
