@@ -110,6 +110,15 @@ TEST_F(FormTest, QueryUnloadCanKeepTheForm) {
     EXPECT_FALSE(form.events.contains(QStringLiteral("Unload")));
 }
 
+TEST_F(FormTest, ClosingATopLevelWindowUnloadsTheForm) {
+    auto& form = ui::instance<FirstForm>();
+    form.Show();
+    form.close();
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.events.contains(QStringLiteral("QueryUnload0")));
+}
+
 TEST_F(FormTest, AnMdiChildShowsInsideTheFrame) {
     auto& form = ui::instance<FirstForm>();
     form.setMdiChild(true);

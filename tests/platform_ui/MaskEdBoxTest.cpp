@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -89,6 +90,17 @@ TEST(MaskEdBox, BackspaceFreesThePlaceAgain) {
     veq::test::type(box, QStringLiteral("290001"));
     QTest::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->Text(), QStringLiteral("29000-___"));
+}
+
+TEST(MaskEdBox, SettingTheTextRaisesOneChange) {
+    MaskEdBox box(QStringLiteral("##/##/####"));
+    QSignalSpy changes(&box, &QLineEdit::textChanged);
+    box.setText(QStringLiteral("12052020"));
+    EXPECT_EQ(changes.count(), 1);
+    box.setText(QStringLiteral("12/05/2020"));
+    EXPECT_EQ(changes.count(), 1);
+    box.setText(QString());
+    EXPECT_EQ(changes.count(), 2);
 }
 
 TEST(MaskEdBox, TypeInFillsFromTheFirstUnfilledPlace) {

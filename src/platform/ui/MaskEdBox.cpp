@@ -1,5 +1,7 @@
 #include "platform/ui/MaskEdBox.h"
 
+#include <QSignalBlocker>
+
 namespace veq::ui {
 
 QString qtInputMaskFor(const QString& mask) {
@@ -46,10 +48,17 @@ QString MaskEdBox::ClipText() const {
 }
 
 void MaskEdBox::setText(const QString& text) {
-    QLineEdit::setText(QString());
-    setCursorPosition(0);
-    if (!text.isEmpty())
-        typeIn(text);
+    const QString before = Text();
+    {
+        // One change for the whole value, not one per character.
+        const QSignalBlocker quiet(this);
+        QLineEdit::setText(QString());
+        setCursorPosition(0);
+        if (!text.isEmpty())
+            typeIn(text);
+    }
+    if (Text() != before)
+        emit textChanged(QLineEdit::text());
 }
 
 void MaskEdBox::typeIn(const QString& text) {

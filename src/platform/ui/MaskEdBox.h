@@ -10,7 +10,8 @@
 //                 nothing is entered). This is what the saves read.
 //   setText(t)    puts a value back as typed input: its digits fill the places from the first
 //                 one, skipping the literals, so "12/05/2020", "12052020" and "12/05" all work;
-//                 "" empties the box. Use it to load stored values.
+//                 "" empties the box. Use it to load stored values. It raises textChanged
+//                 once (when the text changed), not once per character.
 //   typeIn(t)     types the characters at the first unfilled place, as keystrokes would.
 //   setMask(m)    changes the mask at run time (the box empties); "" makes it a plain text box.
 //
