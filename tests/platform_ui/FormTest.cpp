@@ -247,6 +247,42 @@ TEST_F(FormTest, AMessageBoxClosingOverTheFormDoesNotActivateItAgain) {
     EXPECT_TRUE(form.isActiveForm());
 }
 
+TEST_F(FormTest, ABoxOverAChildOfAFrameThatIsAFormActivatesNeither) {
+    class Frame : public LoggingForm {
+    public:
+        QMdiArea* mdi = nullptr;
+
+    protected:
+        void createControls() override {
+            mdi = new QMdiArea(this);
+            mdi->setGeometry(0, 0, 600, 400);
+            resize(600, 400);
+        }
+    };
+    auto& frameForm = ui::instance<Frame>();
+    ui::setMdiAreaProvider([&frameForm] {
+        frameForm.Show();
+        return frameForm.mdi;
+    });
+    auto& child = ui::instance<FirstForm>();
+    child.setMdiChild(true);
+    child.Show();
+    veq::test::settle();
+    child.events.clear();
+    frameForm.events.clear();
+    QTimer::singleShot(50, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    ui::QtDialogs().msgBox(QStringLiteral("Excluído com Sucesso"), ui::Information,
+                           QStringLiteral("VEQ"));
+    QApplication::setActiveWindow(&frameForm);
+    veq::test::settle();
+    EXPECT_TRUE(child.events.isEmpty()) << child.events.join(u',').toStdString();
+    EXPECT_TRUE(frameForm.events.isEmpty()) << frameForm.events.join(u',').toStdString();
+    EXPECT_TRUE(child.isActiveForm());
+}
+
 TEST_F(FormTest, AScriptedBoxOverTheFormDoesNotActivateItAgain) {
     auto& form = ui::instance<FirstForm>();
     form.setMdiChild(true);

@@ -64,14 +64,19 @@ protected:
     }
 
 private:
-    // The active MDI child of a frame window, or the window itself when it is a form.
+    // The active MDI child of a frame window, or the window itself when it is a form. A frame
+    // whose area shows children but has none active yet (it re-activates one right after the
+    // window) gives none, so that the frame does not take the activation from its child.
     static Form* formShownIn(QWidget* window) {
         const auto areas = window->findChildren<QMdiArea*>();
-        for (QMdiArea* area : areas)
+        bool children = false;
+        for (QMdiArea* area : areas) {
             if (QMdiSubWindow* sub = area->activeSubWindow())
                 if (auto* form = qobject_cast<Form*>(sub->widget()))
                     return form;
-        return qobject_cast<Form*>(window);
+            children = children || !area->subWindowList().isEmpty();
+        }
+        return children ? nullptr : qobject_cast<Form*>(window);
     }
 
     QPointer<Form> active_;
