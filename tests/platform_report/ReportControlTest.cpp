@@ -376,6 +376,42 @@ TEST_F(ReportControlTest, RunsOfOneJobKeepTheirOwnPageOrientation) {
     EXPECT_EQ(wide, (std::vector<bool>{false, true, false})) << info.toStdString();
 }
 
+struct RegionalCase {
+    const char* winIni; // null: no WIN.INI
+    const char* printed;
+};
+
+TEST_F(ReportControlTest, NumbersAndDatesFollowTheRegionalSettings) {
+    const RegionalCase cases[] = {
+        {nullptr, "1.234,50 | 12,5 | 05/03/2024 | -1.234.567,00 | 0,25"},
+        {"[intl]\nsDecimal=.\nsThousand=,\nsShortDate=dd.MM.yyyy\n",
+         "1,234.50 | 12.5 | 05.03.2024 | -1,234,567.00 | 0.25"},
+        {"[windows]\nload=\n", "1.234,50 | 12,5 | 05/03/2024 | -1.234.567,00 | 0,25"},
+    };
+    ReportControl rc = control(templateOf(R"json({
+      "title": "Regional",
+      "queries": [ { "name": "q", "sql":
+        "SELECT 1234.5 AS A, 12.5 AS B, '2024-03-05' AS C, -1234567 AS D, 0.25 AS E" } ],
+      "body": [ { "type": "text",
+                  "text": "{q.A|num:2} | {q.B} | {q.C|date} | {q.D|num:2} | {q.E}" } ]
+    })json"));
+    for (const RegionalCase& c : cases) {
+        QFile::remove(path(QStringLiteral("WIN.INI")));
+        if (c.winIni) {
+            QFile ini(path(QStringLiteral("WIN.INI")));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(c.winIni);
+        }
+        const QString pdf = path(QStringLiteral("regional.pdf"));
+        EXPECT_EQ(rc.printToPdf(*db, pdf), 1);
+        if (!havePdfToText())
+            GTEST_SKIP() << "pdftotext is not installed";
+        EXPECT_TRUE(pdfText(pdf).contains(QString::fromUtf8(c.printed)))
+            << c.printed << "\n"
+            << pdfText(pdf).toStdString();
+    }
+}
+
 struct FormulaTextCase {
     const char* text;
     const char* name; // null: refused

@@ -47,6 +47,8 @@ const char* kSample = R"json({
 
 void ReportFixture::SetUp() {
     ASSERT_TRUE(dir.isValid());
+    // Regional settings from this test's own (missing) WIN.INI, not the machine's.
+    qputenv("VEQ_WINDOWS_DIR", dir.path().toLocal8Bit());
     db = db::Database::create(path(QStringLiteral("station.db")), QStringLiteral("test-key"));
     db->executeScript(QStringLiteral(
         "CREATE TABLE EMPRS (NMUNCP INTEGER, NSEQNC INTEGER, DRAZAOSOCIL TEXT, CCGC TEXT,"
@@ -59,6 +61,10 @@ void ReportFixture::SetUp() {
     db->execute(QStringLiteral("INSERT INTO MUNCP VALUES (?, ?)"), {101, "Vitória"});
     db->execute(QStringLiteral("INSERT INTO EMPRS VALUES (?, ?, ?, ?, ?)"),
                 {101, 23, "Posto Boa Viagem Ltda", "12345678000195", "2024-03-05"});
+}
+
+void ReportFixture::TearDown() {
+    qunsetenv("VEQ_WINDOWS_DIR");
 }
 
 void ReportFixture::addTanks(int count) {

@@ -14,6 +14,7 @@ namespace veq::test {
 class ReportFixture : public ::testing::Test {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     // Adds tanks 1..count to the statement (odd numbers underground, even ones aboveground),
     // each with two compartments.

@@ -1,6 +1,7 @@
 #include "platform/report/ReportControl.h"
 
 #include "platform/db/Database.h"
+#include "platform/win/WinIni.h"
 
 #include <QDate>
 #include <QFontMetricsF>
@@ -84,29 +85,64 @@ struct RowScope {
     const RowScope* outer = nullptr;
 };
 
-QString paramText(const db::Param& p) {
+// The regional settings numbers and dates print in, read once a run.
+class Regional {
+public:
+    Regional() {
+        const auto or_ = [](const QString& value, const char* fallback) {
+            return value == QLatin1String("&") ? QString::fromLatin1(fallback) : value;
+        };
+        decimal_ = or_(win::intlDecimal(), ",");
+        thousand_ = or_(win::intlThousand(), ".");
+        shortDate_ = or_(win::intlShortDate(), "dd/MM/yyyy");
+    }
+
+    // decimals < 0: as many as the value needs, without thousands separators.
+    QString number(double value, int decimals) const {
+        QString text = decimals < 0 ? QString::number(value, 'f', QLocale::FloatingPointShortest)
+                                    : QString::number(value, 'f', decimals);
+        QString sign;
+        if (text.startsWith(QLatin1Char('-'))) {
+            sign = QStringLiteral("-");
+            text.remove(0, 1);
+        }
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        QString whole = point < 0 ? text : text.left(point);
+        const QString fraction = point < 0 ? QString() : text.mid(point + 1);
+        if (decimals >= 0)
+            for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+                whole.insert(i, thousand_);
+        return sign + whole + (fraction.isEmpty() ? QString() : decimal_ + fraction);
+    }
+    QString date(const QDate& d) const { return d.toString(shortDate_); }
+
+private:
+    QString decimal_, thousand_, shortDate_;
+};
+
+QString paramText(const db::Param& p, const Regional& regional) {
     switch (p.kind()) {
     case db::Param::Kind::Text:
         return p.text();
     case db::Param::Kind::Integer:
         return QString::number(p.integer());
     case db::Param::Kind::Decimal:
-        return QLocale().toString(p.decimal(), 'f', QLocale::FloatingPointShortest);
+        return regional.number(p.decimal(), -1);
     case db::Param::Kind::Null:
         break;
     }
     return {};
 }
 
-QString plainText(const QVariant& v) {
+QString plainText(const QVariant& v, const Regional& regional) {
     if (v.isNull() || !v.isValid())
         return {};
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return QLocale().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+        return regional.number(v.toDouble(), -1);
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return regional.date(v.toDate());
     case QMetaType::QTime:
         return v.toTime().toString(QStringLiteral("HH:mm"));
     default:
@@ -130,7 +166,9 @@ public:
             const db::Param p =
                 dot < 0 ? params_.value(name)
                         : db::Param::fromVariant(field(name.left(dot), name.mid(dot + 1), scope));
-            key += QChar(0x1f) + QString::number(int(p.kind())) + QChar(0x1e) + paramText(p);
+            key += QChar(0x1f) + QString::number(int(p.kind())) + QChar(0x1e) +
+                   (p.kind() == db::Param::Kind::Decimal ? QString::number(p.decimal(), 'g', 17)
+                                                         : paramText(p, regional_));
             bound.push_back(p);
         }
         auto it = cache_.find(key);
@@ -200,7 +238,7 @@ private:
             break;
         }
         case TextPiece::Kind::Parameter:
-            value = paramText(params_.value(piece.text));
+            value = paramText(params_.value(piece.text), regional_);
             break;
         case TextPiece::Kind::Page:
             value = pageValue(piece.text, page);
@@ -211,12 +249,12 @@ private:
         }
         for (const TextPiece::Format& f : piece.formats)
             value = format(value, f);
-        return plainText(value);
+        return plainText(value, regional_);
     }
 
     QVariant format(const QVariant& value, const TextPiece::Format& f) {
         const QString& n = f.name;
-        const QString s = plainText(value);
+        const QString s = plainText(value, regional_);
         if (n == QLatin1String("lookup")) {
             if (s.isEmpty())
                 return s;
@@ -252,7 +290,7 @@ private:
         if (n == QLatin1String("num")) {
             bool ok = false;
             const double d = value.toDouble(&ok);
-            return ok ? QLocale().toString(d, 'f', f.argument.toInt()) : s;
+            return ok ? regional_.number(d, f.argument.toInt()) : s;
         }
         if (n == QLatin1String("pad"))
             return s.rightJustified(f.argument.toInt(), QLatin1Char('0'));
@@ -278,6 +316,7 @@ private:
     int firstPage_;
     std::map<QString, db::Recordset> cache_;
     std::map<QString, QVariant> lookupCache_;
+    Regional regional_;
 };
 
 struct WrappedLine {

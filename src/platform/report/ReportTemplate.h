@@ -63,12 +63,13 @@
 //   {#runPage} {#runPages} {#firstPage}   page within the run, pages of the run, first number
 // The page values are known in the header and the footer only; in the body they are empty.
 // A value may be followed by formats, applied left to right: {empresa.CCGC|mask:##.###.###/####-##}
-//   date             ISO date text (as stored) to dd/MM/yyyy      time     HH:mm
-//   num:N            number with N decimals in the regional form  pad:N    zero-padded to N
+//   date             ISO date text (as stored) to the short date  time     HH:mm
+//   num:N            N decimals, thousands grouped                pad:N    zero-padded to N
 //   mask:PATTERN     each # takes the next character of the value upper   trim
 //   map:NAME         decode through "maps"                        lookup:NAME   through "lookups"
-// A null value is the empty text. Numbers print in the regional form ("12,5"), dates as stored
-// unless |date is given.
+// A null value is the empty text. Numbers and dates follow the regional settings (WIN.INI's
+// sDecimal, sThousand, sShortDate: "12,5", "1.234,50", "05/03/2024"); a number without a format
+// prints without grouping; a date column prints as stored (ISO text) unless |date is given.
 
 #include "platform/report/ReportError.h"
 
