@@ -1,0 +1,96 @@
+#include "register/EstablishmentStore.h"
+
+#include "common/RunTimeError.h"
+#include "core/TableRegistry.h"
+#include "platform/db/Database.h"
+
+namespace veq::reg {
+
+namespace {
+
+using db::Param;
+
+// A field of digits as a number; a blank one is NULL. Anything else is a conversion error.
+Param numero(const QString& digits) {
+    if (digits.isEmpty())
+        return Param();
+    bool ok = false;
+    const long long value = digits.toLongLong(&ok);
+    if (!ok)
+        throw common::RunTimeError(common::kTypeMismatch,
+                                   QStringLiteral("Tipos incompatíveis: \"%1\"").arg(digits));
+    return Param(value);
+}
+
+Param texto(const QString& text) { return Param::textOrNull(text); }
+
+// The street number of a new establishment: NULL when its value is 0 (blank included).
+Param numeroNaoZero(const QString& digits) {
+    Param p = numero(digits);
+    return p.kind() == Param::Kind::Integer && p.integer() == 0 ? Param() : p;
+}
+
+} // namespace
+
+int incluirEmpresa(db::Database& db, const Estabelecimento& e) {
+    const int seq = core::nextStatementSequence(db);
+    if (seq > kMaiorChave)
+        throw common::RunTimeError(
+            common::kOverflow,
+            QStringLiteral("O número seqüencial %1 ultrapassa o maior número de VEQ aceito (%2). "
+                           "Nenhum VEQ foi incluído.")
+                .arg(seq)
+                .arg(kMaiorChave));
+    db.execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DFANTS, DRAZAOSOCIL, DLOGRD, "
+                              "NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, NDDD, NTELFN, NTELEX, CCGC, "
+                              "DATIVD, ACADST, QLATTD, QLONGT, DEMAIL, NINSCRESTDL, NINSCRMUNCP, "
+                              "CIBGE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                              "?, ?, ?, ?)"),
+               {e.chave.nmuncp, seq, Param(e.DFANTS),
+                Param(e.DRAZAOSOCIL), Param(e.DLOGRD), numeroNaoZero(e.NLOGRD),
+                texto(e.DLOGRDCOMPM), texto(e.DBAIRR), numero(e.CCEP), numero(e.NDDD),
+                numero(e.NTELFN), numero(e.NTELEX), numero(e.CCGC), Param(), e.ACADST,
+                numero(e.QLATTD), numero(e.QLONGT), texto(e.DEMAIL), numero(e.NINSCRESTDL),
+                numero(e.NINSCRMUNCP), 6109001},
+               db::ExecOption::PassThrough);
+    return seq;
+}
+
+void incluirVurez(db::Database& db, const Estabelecimento& e, const QDate& hoje) {
+    db.execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, IESTBL, DBANDR, NANP, "
+                              "NANPANTRR, ICLASSABNT, QAREATERRN, QFUNCNADMNS, QFUNCNOPERC, "
+                              "HINICIFUNCM, HTERMNFUNCM, NHORASJORNDDIA, NDIASJORNDMES, "
+                              "NDIASJORNDANO, ILOCLZATIVD, AINICIATIVD, ALEVNT) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, NULL, NULL, 0, 0, 0, NULL, "
+                              "?, ?)"),
+               {e.chave.nmuncp, e.chave.nseqnc, hoje, Param(e.IESTBL), Param(e.DBANDR),
+                texto(e.NANP), texto(e.NANPANTRR), e.ACADST, e.ALEVNT});
+}
+
+void alterarEmpresa(db::Database& db, const Estabelecimento& e) {
+    db.execute(QStringLiteral("UPDATE EMPRS SET DFANTS = ?, DRAZAOSOCIL = ?, DLOGRD = ?, "
+                              "NLOGRD = ?, DLOGRDCOMPM = ?, DBAIRR = ?, CCEP = ?, NDDD = ?, "
+                              "NTELFN = ?, NTELEX = ?, CCGC = ?, ACADST = ?, QLATTD = ?, "
+                              "QLONGT = ?, DEMAIL = ?, NINSCRESTDL = ?, NINSCRMUNCP = ? "
+                              "WHERE NMUNCP = ? AND NSEQNC = ?"),
+               {texto(e.DFANTS), Param(e.DRAZAOSOCIL), Param(e.DLOGRD), numero(e.NLOGRD),
+                texto(e.DLOGRDCOMPM), texto(e.DBAIRR), numero(e.CCEP), numero(e.NDDD),
+                numero(e.NTELFN), numero(e.NTELEX), numero(e.CCGC), e.ACADST, numero(e.QLATTD),
+                numero(e.QLONGT), texto(e.DEMAIL), numero(e.NINSCRESTDL), numero(e.NINSCRMUNCP),
+                e.chave.nmuncp, e.chave.nseqnc},
+               db::ExecOption::PassThrough);
+}
+
+void alterarVurez(db::Database& db, const Estabelecimento& e) {
+    db.execute(QStringLiteral("UPDATE TB_VUREZ SET IESTBL = ?, DBANDR = ?, NANP = ?, NANPANTRR = ?, "
+                              "AINICIATIVD = ?, ALEVNT = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
+               {Param(e.IESTBL), Param(e.DBANDR), texto(e.NANP), texto(e.NANPANTRR), e.ACADST,
+                e.ALEVNT, e.chave.nmuncp, e.chave.nseqnc});
+}
+
+void gravarSituacao(db::Database& db, const StatementKey& key) {
+    db.execute(QStringLiteral("UPDATE EMPRS SET CSITU = 1 WHERE NMUNCP = ? AND NSEQNC = ?"),
+               {key.nmuncp, key.nseqnc}, db::ExecOption::FailOnError);
+}
+
+} // namespace veq::reg

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "register/StatementKey.h"
+
+#include <QDate>
+#include <QString>
+
+namespace veq::db {
+class Database;
+}
+
+namespace veq::reg {
+
+// An establishment as the record form holds it when it is saved: texts as typed (numbers as their
+// digits, "" for a blank field), dates as dates.
+struct Estabelecimento {
+    StatementKey chave;
+    QString DFANTS, DRAZAOSOCIL, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR;
+    QString CCEP;   // eight digits
+    QString NDDD;   // digits
+    QString NTELFN; // digits, "" when none
+    QString NTELEX; // digits, "" when none
+    QString CCGC;   // fourteen digits, or "0" for a blank CNPJ
+    QDate ACADST;
+    QString QLATTD, QLONGT; // six digits ddmmss, "" when none
+    QString DEMAIL, NINSCRESTDL, NINSCRMUNCP;
+    // TB_VUREZ
+    QString IESTBL, DBANDR, NANP, NANPANTRR;
+    QDate ALEVNT;
+};
+
+// The statements of a save, each run inside the save's transaction on `db`.
+
+// Inserts the EMPRS row of a new statement and returns its sequence number, the highest NSEQNC
+// of the table plus one, taken inside the transaction. A number above 32767 is refused (a
+// run-time error with a clear description) and nothing is inserted.
+int incluirEmpresa(db::Database& db, const Estabelecimento& e);
+// Creates the TB_VUREZ row of a new statement (today as its information date).
+void incluirVurez(db::Database& db, const Estabelecimento& e, const QDate& hoje);
+// Rewrites the establishment's columns of an existing statement.
+void alterarEmpresa(db::Database& db, const Estabelecimento& e);
+void alterarVurez(db::Database& db, const Estabelecimento& e);
+// Status 1 ("OK") after every insert and alteration.
+void gravarSituacao(db::Database& db, const StatementKey& key);
+
+} // namespace veq::reg

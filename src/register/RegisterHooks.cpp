@@ -1,0 +1,10 @@
+#include "register/RegisterHooks.h"
+
+namespace veq::reg {
+
+RegisterHooks& registerHooks() {
+    static RegisterHooks hooks;
+    return hooks;
+}
+
+} // namespace veq::reg

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "register/StatementKey.h"
+
+#include <QString>
+#include <functional>
+
+namespace veq::reg {
+
+// What the statement list asks of the subsystems around it. Each owner fills its hook when the
+// program starts; a hook left empty makes its button say that the function is not available,
+// never pretend that it worked.
+struct RegisterHooks {
+    // Continuar: shows the first form of the data-entry chain (frmVurezRespnContt) inside the
+    // frame, once the list has set the current statement and unloaded itself. Owner: station
+    // identification.
+    std::function<void()> mostrarPrimeiroFormulario;
+    // Exportar: shows the folder chooser and returns the folder the export will write into (the
+    // main screen's folder list), also when the chooser was closed without OK. Owner: shell.
+    std::function<QString()> escolherPastaExportacao;
+    // Exportar, after the operator confirmed: exports the statement into that folder (the list
+    // has set OrigemLista to 1 and NMUNCPSelec, NSEQNCSelec to the key). Owner: export.
+    std::function<void(const StatementKey&)> exportarDeclaracao;
+    // Imprimir: confirms, prints the statement and reports completion (OrigemLista is 1).
+    // Owner: printing.
+    std::function<void(const StatementKey&)> imprimirDeclaracao;
+    // Voltar: unloads the MDI frame with every form inside it. Owner: shell. When empty the list
+    // only unloads itself.
+    std::function<void()> fecharMoldura;
+};
+
+RegisterHooks& registerHooks();
+
+} // namespace veq::reg

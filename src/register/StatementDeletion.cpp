@@ -1,0 +1,23 @@
+#include "register/StatementDeletion.h"
+
+#include "common/ui/Save.h"
+#include "core/TableRegistry.h"
+#include "platform/db/Database.h"
+
+namespace veq::reg {
+
+bool excluirDeclaracao(db::Database& db, const StatementKey& key) {
+    common::Save save(db, common::Marked::No);
+    for (const core::Table* table : core::tablesInDeletionOrder()) {
+        // The table name comes from the registry, never from outside input.
+        const QString sql =
+            QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(table->name);
+        if (!save.step([&] {
+                db.execute(sql, {key.nmuncp, key.nseqnc}, db::ExecOption::FailOnError);
+            }))
+            break;
+    }
+    return save.commit();
+}
+
+} // namespace veq::reg

@@ -1,0 +1,22 @@
+#include "register/StatementKey.h"
+
+namespace veq::reg {
+
+QString codigoVEQ(int nmuncp, int nseqnc) {
+    return QStringLiteral("%1%2")
+        .arg(nmuncp, 3, 10, QLatin1Char('0'))
+        .arg(nseqnc, 4, 10, QLatin1Char('0'));
+}
+
+QString situacaoLabel(const QString& cell) {
+    static const QString labels[] = {
+        QStringLiteral("EM MANUTENÇÃO"), QStringLiteral("OK"),       QStringLiteral("EXPORTADO"),
+        QStringLiteral("ENVIADO"),       QStringLiteral("REENVIADO"),
+    };
+    for (int code = 0; code < 5; ++code)
+        if (cell == QString::number(code))
+            return labels[code];
+    return cell;
+}
+
+} // namespace veq::reg

@@ -1,0 +1,510 @@
+#include "register/frmVEQ.h"
+
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "common/ui/FieldWidgets.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Twips.h"
+#include "platform/win/WinIni.h"
+#include "register/EstablishmentRules.h"
+#include "register/RegisterHooks.h"
+#include "register/StatementDeletion.h"
+#include "register/frmVEQCadast.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::reg {
+
+using common::state;
+
+namespace {
+
+// Key columns carried with each row: the statement key and its information date.
+const QString kColMuncp = QStringLiteral("CHAVENMUNCP");
+const QString kColSeqnc = QStringLiteral("CHAVENSEQNC");
+const QString kColData = QStringLiteral("CHAVEACADST");
+
+QString consultaLista(bool porRazao) {
+    return QStringLiteral("SELECT NMUNCP AS CHAVENMUNCP, NSEQNC AS CHAVENSEQNC, "
+                          "ACADST AS CHAVEACADST, "
+                          "printf('%03d', NMUNCP) || printf('%04d', NSEQNC) AS EMILI, "
+                          "DRAZAOSOCIL, CCGC, ACADST, CSITU FROM EMPRS "
+                          "WHERE CSITU IS NOT NULL ORDER BY ") +
+           (porRazao ? QStringLiteral("DRAZAOSOCIL") : QStringLiteral("CCGC"));
+}
+
+void naoDisponivel(const QString& funcao) {
+    ui::MsgBox(funcao + QStringLiteral(" não está disponível nesta instalação."),
+               ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+}
+
+} // namespace
+
+frmVEQ::frmVEQ() {
+    setMdiChild(true);
+    setWindowTitle(QStringLiteral("Quadrivel de Empreendimento - [VEQ]"));
+}
+
+void frmVEQ::createControls() {
+    Frame1 = new QGroupBox(QStringLiteral("Situação do Quadrivel do Empreendimento"), this);
+    ui::setGeometryTwips(Frame1, 120, 60, 9135, 4335);
+    fgrVEQ = new ui::FlexGrid(Frame1);
+    ui::setGeometryTwips(fgrVEQ, 120, 300, 8895, 3435);
+    fgrVEQ->setCols(5);
+    fgrVEQ->installEventFilter(this);
+    dtaVEQ = new ui::DataControl(this);
+    dtaVEQ->bind(fgrVEQ);
+    dtaVEQ->setKeyColumns({kColMuncp, kColSeqnc, kColData});
+    dtaVEQ->setFormatter([](const QString& column, const db::Field& value) {
+        if (column.compare(QStringLiteral("ACADST"), Qt::CaseInsensitive) == 0)
+            return value.isNull() ? QString() : value.toDate().toString(win::intlShortDate());
+        return value.toString();
+    });
+    Option1 = new ui::OptionButton(QStringLiteral("por Razão Social"), Frame1);
+    ui::setGeometryTwips(Option1, 1200, 3855, 2055, 315);
+    Option2 = new ui::OptionButton(QStringLiteral("por CNPJ"), Frame1);
+    ui::setGeometryTwips(Option2, 4200, 3855, 1575, 315);
+
+    Frame17 = new QGroupBox(QStringLiteral("VEQ"), this);
+    ui::setGeometryTwips(Frame17, 120, 4455, 6255, 735);
+    const auto button = [](const QString& caption, QWidget* parent, double left) {
+        auto* b = new QPushButton(caption, parent);
+        ui::setGeometryTwips(b, left, 240, 1155, 375);
+        return b;
+    };
+    cmdIncluir = button(QStringLiteral("&Incluir"), Frame17, 90);
+    cmdAlterar = button(QStringLiteral("&Alterar"), Frame17, 1320);
+    cmdExcluir = button(QStringLiteral("&Excluir"), Frame17, 2550);
+    cmdImprm = button(QStringLiteral("Im&primir"), Frame17, 3780);
+    cmdExprt = button(QStringLiteral("E&xportar"), Frame17, 5010);
+    Frame4 = new QGroupBox(QStringLiteral("Operação"), this);
+    ui::setGeometryTwips(Frame4, 6495, 4455, 2760, 735);
+    cmdVoltar = button(QStringLiteral("&Voltar"), Frame4, 90);
+    cmdContinuar = button(QStringLiteral("&Continuar"), Frame4, 1320);
+
+    connect(fgrVEQ, &ui::FlexGrid::RowColChange, this, &frmVEQ::fgrVEQ_RowColChange);
+    connect(fgrVEQ, &ui::FlexGrid::Click, this, &frmVEQ::fgrVEQ_Click);
+    connect(fgrVEQ, &ui::FlexGrid::DblClick, this, &frmVEQ::fgrVEQ_DblClick);
+    connect(cmdIncluir, &QPushButton::clicked, this, &frmVEQ::cmdIncluir_Click);
+    connect(cmdAlterar, &QPushButton::clicked, this, &frmVEQ::cmdAlterar_Click);
+    connect(cmdExcluir, &QPushButton::clicked, this, &frmVEQ::cmdExcluir_Click);
+    connect(cmdImprm, &QPushButton::clicked, this, &frmVEQ::cmdImprm_Click);
+    connect(cmdExprt, &QPushButton::clicked, this, &frmVEQ::cmdExprt_Click);
+    connect(cmdVoltar, &QPushButton::clicked, this, &frmVEQ::cmdVoltar_Click);
+    connect(cmdContinuar, &QPushButton::clicked, this, &frmVEQ::cmdContinuar_Click);
+    connect(Option1, &ui::OptionButton::Click, this, &frmVEQ::Option1_Click);
+    connect(Option2, &ui::OptionButton::Click, this, &frmVEQ::Option2_Click);
+    setClientSizeTwips(9375, 5310);
+}
+
+// Load: places the form, fills the list in the remembered order, labels the statuses, sets the
+// buttons and resets the remembered rows of the data-entry lists.
+void frmVEQ::Form_Load() {
+    ui::BusyCursor busy;
+    common::runSteps({
+        [&] { placeCentredAboveMiddle(); },
+        [&] {
+            const int widths[] = {720, 4775, 1605, 990, 805};
+            for (int col = 0; col < 5; ++col)
+                fgrVEQ->setColWidth(col, widths[col]);
+            fgrVEQ->setColAlignment(0, ui::FlexGrid::CenterCenter);
+            fgrVEQ->setColAlignment(4, ui::FlexGrid::LeftCenter);
+        },
+        [&] {
+            // Selecting an option from code would re-read the list: not wanted here.
+            const QSignalBlocker b1(Option1);
+            const QSignalBlocker b2(Option2);
+            Option1->setValue(state().OrdemRazao);
+            Option2->setValue(!state().OrdemRazao);
+        },
+        [&] { lerLista(state().OrdemRazao); },
+        [&] { fgrVEQ_RowColChange(); },
+        [&] { Zerar_Estados(); },
+    });
+}
+
+void frmVEQ::lerLista(bool porRazao) {
+    dtaVEQ->setDatabase(state().dbVurez.get());
+    dtaVEQ->setRecordSource(consultaLista(porRazao));
+    dtaVEQ->Refresh();
+    Rotular_Situacao();
+}
+
+void frmVEQ::Rotular_Situacao() {
+    for (int row = 1; row < fgrVEQ->Rows(); ++row)
+        fgrVEQ->setTextMatrix(row, 4, situacaoLabel(fgrVEQ->TextMatrix(row, 4)));
+}
+
+bool frmVEQ::temDeclaracoes() const { return fgrVEQ->Rows() > 1; }
+
+std::optional<StatementKey> frmVEQ::chaveDaLinha(int row) const {
+    if (row < 1 || row >= fgrVEQ->Rows())
+        return std::nullopt;
+    const QVariantList key = fgrVEQ->RowData(row).toList();
+    if (key.size() < 2)
+        return std::nullopt;
+    return StatementKey{key.at(0).toInt(), key.at(1).toInt()};
+}
+
+QDate frmVEQ::dataDaLinha(int row) const {
+    if (row < 1 || row >= fgrVEQ->Rows())
+        return {};
+    const QVariantList key = fgrVEQ->RowData(row).toList();
+    return key.size() < 3 || key.at(2).isNull() ? QDate() : db::Field(key.at(2)).toDate();
+}
+
+std::optional<StatementKey> frmVEQ::chaveSelecionada() const { return chaveDaLinha(fgrVEQ->Row()); }
+
+void frmVEQ::selecionarLinha(int row) {
+    fgrVEQ->setRow(row);
+    if (row > 0)
+        fgrVEQ->setTopRow(row);
+    fgrVEQ->setColSel(fgrVEQ->Cols() - 1);
+}
+
+// Header texts and the buttons that need a statement row: with none, only Incluir is left.
+void frmVEQ::fgrVEQ_RowColChange() {
+    const QString headers[] = {QStringLiteral("Código"), QStringLiteral("Razão Social"),
+                               QStringLiteral("CNPJ"), QStringLiteral("Data"),
+                               QStringLiteral("Situação")};
+    for (int col = 0; col < 5 && col < fgrVEQ->Cols(); ++col)
+        fgrVEQ->setTextMatrix(0, col, headers[col]);
+    const bool rows = temDeclaracoes();
+    cmdIncluir->setEnabled(true);
+    for (QPushButton* b : {cmdAlterar, cmdExcluir, cmdContinuar, cmdImprm, cmdExprt})
+        b->setEnabled(rows);
+}
+
+void frmVEQ::Form_Activate() {
+    common::runTrapped([&] {
+        if (!temDeclaracoes()) {
+            for (QPushButton* b : {cmdContinuar, cmdAlterar, cmdExcluir, cmdImprm, cmdExprt})
+                b->setEnabled(false);
+            if (cmdIncluir->isEnabled())
+                cmdIncluir->setFocus();
+            selecionarLinha(0);
+            return;
+        }
+        common::SharedState& s = state();
+        if (s.ChaveSalva.isEmpty()) {
+            if (s.LinhaVEQ < 1)
+                s.LinhaVEQ = 1;
+            if (s.LinhaVEQ > fgrVEQ->Rows() - 1)
+                s.LinhaVEQ = fgrVEQ->Rows() - 1;
+            selecionarLinha(s.LinhaVEQ);
+            return;
+        }
+        for (int row = 1; row < fgrVEQ->Rows(); ++row) {
+            const auto key = chaveDaLinha(row);
+            if (key && codigoVEQ(*key) == s.ChaveSalva) {
+                selecionarLinha(row);
+                break;
+            }
+        }
+        s.ChaveSalva.clear();
+    });
+}
+
+void frmVEQ::fgrVEQ_Click() {
+    QPushButton* target = temDeclaracoes() ? cmdAlterar : cmdIncluir;
+    target->setEnabled(true);
+    target->setFocus();
+}
+
+void frmVEQ::fgrVEQ_DblClick() {
+    if (temDeclaracoes()) {
+        cmdAlterar->setEnabled(true);
+        cmdAlterar_Click();
+    } else {
+        cmdIncluir->setEnabled(true);
+        cmdIncluir_Click();
+    }
+}
+
+bool frmVEQ::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fgrVEQ && event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            fgrVEQ_DblClick();
+            return true;
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+void frmVEQ::cmdIncluir_Click() {
+    ui::BusyCursor busy;
+    common::runTrapped([&] {
+        state().ModoCadastro = QStringLiteral("Incluir");
+        state().LinhaVEQ = fgrVEQ->Row();
+        abrirCadastro(QStringLiteral("Incluir"));
+    });
+}
+
+void frmVEQ::cmdAlterar_Click() {
+    if (!chaveSelecionada())
+        return;
+    ui::BusyCursor busy;
+    common::runTrapped([&] {
+        state().ModoCadastro = QStringLiteral("Alterar");
+        Selecao_VEQ();
+        state().LinhaVEQ = fgrVEQ->Row();
+        state().OrdemRazao = Option1->value();
+        abrirCadastro(QStringLiteral("Alterar"));
+    });
+}
+
+void frmVEQ::abrirCadastro(const QString& modo) {
+    Unload();
+    auto& cadastro = ui::instance<frmVEQCadast>();
+    cadastro.Load();
+    // The display mask is applied before the form becomes active, so that its snapshot holds
+    // the punctuated CNPJ.
+    common::Aplicar_Mascara(cadastro.txtcCnpj);
+    cadastro.setWindowTitle(QStringLiteral("Quadrivel de Empreendimento") +
+                            (modo == QStringLiteral("Alterar") ? QStringLiteral(" - Alteração")
+                                                               : QStringLiteral(" - Inclusão")));
+    cadastro.Show();
+}
+
+void frmVEQ::cmdContinuar_Click() {
+    const auto key = chaveSelecionada();
+    if (!key)
+        return;
+    const auto& mostrar = registerHooks().mostrarPrimeiroFormulario;
+    if (!mostrar) {
+        naoDisponivel(QStringLiteral("O preenchimento dos dados do posto"));
+        return;
+    }
+    const int row = fgrVEQ->Row();
+    const QDate data = dataDaLinha(row);
+    if (!data.isValid()) {
+        // Opening the chain would carry another statement's date into every row written.
+        ui::MsgBox(QStringLiteral("Este VEQ não possui a Data de Início das Atividades no Local. "
+                                  "Informe-a em Alterar antes de continuar."),
+                   ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        return;
+    }
+    ui::BusyCursor busy;
+    common::runTrapped([&] {
+        common::SharedState& s = state();
+        s.NMUNCPAtual = key->nmuncp;
+        s.NSEQNCAtual = key->nseqnc;
+        s.RazaoSocialAtual = fgrVEQ->TextMatrix(row, 1).trimmed();
+        s.AINFRMAtual = data;
+        s.LinhaVEQ = row;
+        Unload();
+        mostrar();
+    });
+}
+
+void frmVEQ::cmdExcluir_Click() {
+    if (!chaveSelecionada())
+        return;
+    Excluir_Dados();
+    if (ExclusaoConfirmada) {
+        ui::BusyCursor busy;
+        common::runTrapped([&] {
+            int row = fgrVEQ->Row();
+            dtaVEQ->Refresh();
+            Rotular_Situacao();
+            fgrVEQ_RowColChange();
+            if (temDeclaracoes()) {
+                if (row > fgrVEQ->Rows() - 1)
+                    row = fgrVEQ->Rows() - 1;
+                if (row < 1)
+                    row = 1;
+                selecionarLinha(row);
+            } else {
+                if (cmdIncluir->isEnabled())
+                    cmdIncluir->setFocus();
+                selecionarLinha(0);
+            }
+        });
+    }
+    ui::restorePointer();
+}
+
+void frmVEQ::Excluir_Dados() {
+    if (ui::MsgBox(QStringLiteral("Confirma a Exclusão ?"),
+                   ui::YesNo + ui::Question + ui::DefaultButton2,
+                   QStringLiteral("VEQ")) != ui::Yes) {
+        ExclusaoConfirmada = false;
+        return;
+    }
+    ExclusaoConfirmada = true;
+    const auto key = chaveSelecionada();
+    if (!key)
+        return;
+    common::SharedState& s = state();
+    s.NMUNCPAtual = key->nmuncp;
+    s.NSEQNCAtual = key->nseqnc;
+    s.AINFRMAtual = dataDaLinha(fgrVEQ->Row());
+    excluirDeclaracao(*s.dbVurez, *key);
+    ui::restorePointer();
+}
+
+void frmVEQ::cmdExprt_Click() {
+    const auto key = chaveSelecionada();
+    if (!key)
+        return;
+    const auto& hooks = registerHooks();
+    if (!hooks.escolherPastaExportacao || !hooks.exportarDeclaracao) {
+        naoDisponivel(QStringLiteral("A exportação"));
+        return;
+    }
+    ui::BusyCursor busy;
+    common::runTrapped([&] {
+        const QString pasta = hooks.escolherPastaExportacao();
+        if (ui::MsgBox(QStringLiteral("Continuar a Exportação dos dados do posto selecionado "
+                                      "para ") +
+                           pasta + QStringLiteral("?"),
+                       ui::YesNo, QStringLiteral("Confirmação")) != ui::Yes)
+            return;
+        common::SharedState& s = state();
+        s.OrigemLista = 1;
+        s.NMUNCPSelec = key->nmuncp;
+        s.NSEQNCSelec = key->nseqnc;
+        hooks.exportarDeclaracao(*key);
+    });
+}
+
+void frmVEQ::cmdImprm_Click() {
+    const auto key = chaveSelecionada();
+    if (!key)
+        return;
+    const auto& imprimir = registerHooks().imprimirDeclaracao;
+    if (!imprimir) {
+        naoDisponivel(QStringLiteral("A impressão"));
+        return;
+    }
+    ui::BusyCursor busy;
+    common::runTrapped([&] {
+        state().OrigemLista = 1;
+        imprimir(*key);
+    });
+}
+
+void frmVEQ::cmdVoltar_Click() {
+    common::runTrapped([&] {
+        if (registerHooks().fecharMoldura)
+            registerHooks().fecharMoldura();
+        else
+            Unload();
+    });
+    ui::restorePointer();
+}
+
+void frmVEQ::Option1_Click() {
+    ui::BusyCursor busy;
+    common::runSteps({[&] { lerLista(true); }, [&] { fgrVEQ_RowColChange(); }});
+}
+
+void frmVEQ::Option2_Click() {
+    ui::BusyCursor busy;
+    common::runSteps({[&] { lerLista(false); }, [&] { fgrVEQ_RowColChange(); }});
+}
+
+void frmVEQ::Zerar_Estados() { state().resetRememberedRows(); }
+
+} // namespace veq::reg
+
+namespace veq::reg {
+
+// The statement of the selected row becomes the current one and its stored establishment fills
+// a freshly loaded record form.
+void frmVEQ::Selecao_VEQ() {
+    const auto key = chaveSelecionada();
+    if (!key)
+        return;
+    common::runTrapped([&] {
+        common::SharedState& s = state();
+        const int row = fgrVEQ->Row();
+        s.NMUNCPAtual = key->nmuncp;
+        s.NSEQNCAtual = key->nseqnc;
+        s.RazaoSocialAtual = fgrVEQ->TextMatrix(row, 1);
+        s.AINFRMAtual = dataDaLinha(row);
+        const db::Recordset rs = s.dbVurez->query(
+            QStringLiteral(
+                "SELECT EMPRS.NMUNCP, EMPRS.NSEQNC, EMPRS.DFANTS, EMPRS.DRAZAOSOCIL, "
+                "EMPRS.DLOGRD, EMPRS.NLOGRD, EMPRS.DLOGRDCOMPM, EMPRS.DBAIRR, EMPRS.CCEP, "
+                "EMPRS.NDDD, EMPRS.NTELFN, EMPRS.NTELEX, EMPRS.CCGC, EMPRS.ACADST, EMPRS.NRCQA, "
+                "EMPRS.CIBGE, EMPRS.DATIVD, EMPRS.QLATTD, EMPRS.QLONGT, EMPRS.QALTTD, "
+                "EMPRS.DEMAIL, EMPRS.NINSCRESTDL, EMPRS.NINSCRMUNCP, TB_VUREZ.IESTBL, "
+                "TB_VUREZ.DBANDR, TB_VUREZ.NANP, TB_VUREZ.NANPANTRR, TB_VUREZ.ALEVNT "
+                "FROM EMPRS INNER JOIN TB_VUREZ ON (EMPRS.NSEQNC = TB_VUREZ.NSEQNC) "
+                "AND (EMPRS.NMUNCP = TB_VUREZ.NMUNCP) "
+                "WHERE EMPRS.NMUNCP = ? AND EMPRS.NSEQNC = ?"),
+            {key->nmuncp, key->nseqnc});
+        if (rs.isEmpty())
+            throw db::EngineError(3021, QStringLiteral("Não há registro corrente."));
+
+        auto& f = ui::instance<frmVEQCadast>();
+        f.Load();
+        const auto text = [&](const char* column) { return rs[QLatin1String(column)].toString(); };
+        const auto number = [&](const char* column, int width) {
+            const db::Field value = rs[QLatin1String(column)];
+            return value.isNull() ? QString()
+                                  : QStringLiteral("%1").arg(value.toLongLong(), width, 10,
+                                                             QLatin1Char('0'));
+        };
+        const auto date = [&](const char* column) {
+            const db::Field value = rs[QLatin1String(column)];
+            return value.isNull() ? QString()
+                                  : value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        };
+        f.txtnMuncp->setText(text("NMUNCP"));
+        f.txtnSeqnc->setText(text("NSEQNC"));
+        f.txtDFANTS->setText(text("DFANTS"));
+        f.txtDRAZAOSOCIL->setText(text("DRAZAOSOCIL"));
+        f.txtDLOGRD->setText(text("DLOGRD"));
+        f.txtNLOGRD->setText(number("NLOGRD", 0));
+        f.txtDLOGRDCOMPM->setText(text("DLOGRDCOMPM"));
+        f.txtDBAIRR->setText(text("DBAIRR"));
+        f.txtCCEP->setText(number("CCEP", 8));
+        f.txtndddemprs->setText(number("NDDD", 3));
+        f.txtntelfnemprs->setText(number("NTELFN", 0));
+        f.txtNFAX->setText(number("NTELEX", 0));
+        f.txtcCnpj->setText(number("CCGC", 14));
+        f.txtqLattd->QLineEdit::setText(coordenadaExibida(number("QLATTD", 0)));
+        f.txtqLongt->QLineEdit::setText(coordenadaExibida(number("QLONGT", 0)));
+        f.txtDEMAIL->setText(text("DEMAIL"));
+        f.txtNINSCRESTDL->setText(number("NINSCRESTDL", 0));
+        f.txtNINSCRMUNCP->setText(number("NINSCRMUNCP", 0));
+        f.mskACADST->setText(date("ACADST"));
+        f.mskALEVNT->setText(date("ALEVNT"));
+        const QString tipo = text("IESTBL");
+        const QString tipos[4] = {QStringLiteral("R"), QStringLiteral("I"), QStringLiteral("A"),
+                                  QStringLiteral("F")};
+        for (size_t i = 0; i < 4; ++i)
+            if (tipo == tipos[i]) {
+                f.Option1[i]->setValue(true);
+                break;
+            }
+        f.txtDBANDR->setText(text("DBANDR"));
+        f.txtNANP->setText(text("NANP"));
+        f.txtNANPANTRR->setText(text("NANPANTRR"));
+
+        const QVariant municipio =
+            s.dbVurez->scalar(QStringLiteral("SELECT DMUNCP FROM MUNCP WHERE NMUNCP = ?"),
+                              {rs[QStringLiteral("NMUNCP")].toInt()});
+        if (!municipio.isNull())
+            f.cmbDMUNCP->setEditText(municipio.toString());
+
+        frmVEQCadast::alinharTelefone(f.txtntelfnemprs, f.txtntelfnemprs->ClipText());
+        frmVEQCadast::alinharTelefone(f.txtNFAX, f.txtNFAX->ClipText());
+    });
+}
+
+} // namespace veq::reg

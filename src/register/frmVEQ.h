@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+#include "register/StatementKey.h"
+
+#include <QDate>
+#include <optional>
+
+class QGroupBox;
+class QPushButton;
+
+namespace veq::ui {
+class DataControl;
+class FlexGrid;
+class OptionButton;
+} // namespace veq::ui
+
+namespace veq::reg {
+
+// The statement list, an MDI child of the frame: one row per establishment whose status is set,
+// from which a statement is included, altered, deleted, exported, printed or continued into the
+// data-entry chain. It is loaded afresh each time it is shown.
+class frmVEQ : public ui::Form {
+    Q_OBJECT
+public:
+    frmVEQ();
+
+    // Deletes the statement of the selected row after confirmation (sets ExclusaoConfirmada).
+    void Excluir_Dados();
+    // Makes the statement of the selected row the current one and loads it into frmVEQCadast.
+    void Selecao_VEQ();
+
+    // The key and the information date of a grid row (carried with the row, never cut out of
+    // its shown code); nothing for the header row.
+    std::optional<StatementKey> chaveDaLinha(int row) const;
+    QDate dataDaLinha(int row) const;
+
+    bool ExclusaoConfirmada = false;
+
+    QGroupBox* Frame1 = nullptr;
+    ui::FlexGrid* fgrVEQ = nullptr;
+    ui::DataControl* dtaVEQ = nullptr;
+    ui::OptionButton* Option1 = nullptr;
+    ui::OptionButton* Option2 = nullptr;
+    QGroupBox* Frame17 = nullptr;
+    QPushButton* cmdIncluir = nullptr;
+    QPushButton* cmdAlterar = nullptr;
+    QPushButton* cmdExcluir = nullptr;
+    QPushButton* cmdImprm = nullptr;
+    QPushButton* cmdExprt = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QPushButton* cmdVoltar = nullptr;
+    QPushButton* cmdContinuar = nullptr;
+
+protected:
+    void createControls() override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void fgrVEQ_RowColChange();
+    void fgrVEQ_Click();
+    void fgrVEQ_DblClick();
+    void cmdIncluir_Click();
+    void cmdAlterar_Click();
+    void cmdExcluir_Click();
+    void cmdContinuar_Click();
+    void cmdExprt_Click();
+    void cmdImprm_Click();
+    void cmdVoltar_Click();
+    void Option1_Click();
+    void Option2_Click();
+
+private:
+    bool temDeclaracoes() const;
+    // The list query in the given order, the grid re-read, its statuses labelled.
+    void lerLista(bool porRazao);
+    void Rotular_Situacao();
+    void selecionarLinha(int row);
+    void Zerar_Estados();
+    // Opens the record form in the mode given (after the list has unloaded itself).
+    void abrirCadastro(const QString& modo);
+    // The key of the selected row; nothing when no statement row is selected.
+    std::optional<StatementKey> chaveSelecionada() const;
+};
+
+} // namespace veq::reg

@@ -1,0 +1,748 @@
+#include "register/frmVEQCadast.h"
+
+#include "common/CgcCpf.h"
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "common/ui/FieldWidgets.h"
+#include "common/ui/Save.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/ChangeTracker.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Keystrokes.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Twips.h"
+#include "register/EstablishmentRules.h"
+#include "register/frmVEQ.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::reg {
+
+using common::state;
+
+namespace {
+
+const QString kTitulo = QStringLiteral("VEQ");
+const QString kCarregou = QStringLiteral("Carregou");
+const QString kIncluir = QStringLiteral("Incluir");
+const QString kAlterar = QStringLiteral("Alterar");
+const QString kTipos[4] = {QStringLiteral("R"), QStringLiteral("I"), QStringLiteral("A"),
+                           QStringLiteral("F")};
+constexpr int kCritico = ui::OkOnly + ui::Critical;
+constexpr int kInformacao = ui::OkOnly + ui::Information;
+
+// This form's own filter: digits and backspace, nothing else (Enter included).
+void digitosEBackspace(int& keyAscii) {
+    if (keyAscii != common::kKeyBackspace &&
+        (keyAscii < common::kKeyZero || keyAscii > common::kKeyNine))
+        keyAscii = 0;
+}
+
+QLabel* rotulo(QWidget* parent, const QString& caption, double left, double top, double width) {
+    auto* label = new QLabel(caption, parent);
+    ui::setGeometryTwips(label, left, top + 30, width, 255);
+    return label;
+}
+
+QLineEdit* campo(QWidget* parent, double left, double top, double width, int maxLength,
+                 bool right = false) {
+    auto* edit = new QLineEdit(parent);
+    ui::setGeometryTwips(edit, left, top, width, 315);
+    edit->setMaxLength(maxLength);
+    if (right)
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
+ui::MaskEdBox* mascarado(QWidget* parent, const QString& mask, double left, double top,
+                         double width) {
+    auto* edit = new ui::MaskEdBox(mask, parent);
+    ui::setGeometryTwips(edit, left, top, width, 315);
+    return edit;
+}
+
+int inteiro(const QString& text) { return text.trimmed().toInt(); }
+
+} // namespace
+
+frmVEQCadast::frmVEQCadast() {
+    setMdiChild(true);
+    setWindowTitle(QStringLiteral("Quadrivel de Empreendimento"));
+}
+
+void frmVEQCadast::createControls() {
+    criarCampos();
+    ligarEventos();
+    setClientSizeTwips(10215, 7170);
+}
+
+// The controls in their designed state, created in tab order.
+void frmVEQCadast::criarCampos() {
+    Frame17 = new QGroupBox(QStringLiteral("Tipo de Empreendimento"), this);
+    ui::setGeometryTwips(Frame17, 120, 60, 9975, 900);
+    const QString tipos[4] = {QStringLiteral("Vurez Revendedor"),
+                              QStringLiteral("Instalação de Sistema Retalhista"),
+                              QStringLiteral("Vurez de Abastecimento"),
+                              QStringLiteral("Vurez Flutuante")};
+    for (int i = 0; i < 4; ++i) {
+        Option1[static_cast<size_t>(i)] = new ui::OptionButton(tipos[i], Frame17, i);
+        // Indexes 0 and 2 on the first row, 1 and 3 on the second.
+        ui::setGeometryTwips(Option1[static_cast<size_t>(i)], i < 2 ? 600 : 5400,
+                             i % 2 == 0 ? 240 : 540, 4200, 285);
+    }
+    {
+        const QSignalBlocker designed(Option1[0]);
+        Option1[0]->setValue(true);
+    }
+
+    Frame2 = new QGroupBox(QStringLiteral("Identificação:"), this);
+    ui::setGeometryTwips(Frame2, 120, 1020, 9975, 5460);
+    QWidget* f = Frame2;
+    rotulo(f, QStringLiteral("Razão Social:"), 120, 240, 1500);
+    txtDRAZAOSOCIL = campo(f, 1700, 240, 8100, 70);
+    rotulo(f, QStringLiteral("Nome Fantasia:"), 120, 660, 1500);
+    txtDFANTS = campo(f, 1700, 660, 4600, 70);
+    rotulo(f, QStringLiteral("Bandeira:"), 6400, 660, 900);
+    txtDBANDR = campo(f, 7300, 660, 2500, 20);
+    rotulo(f, QStringLiteral("Endereço:"), 120, 1080, 1500);
+    txtDLOGRD = campo(f, 1700, 1080, 8100, 45);
+    rotulo(f, QStringLiteral("Número:"), 120, 1500, 1500);
+    txtNLOGRD = campo(f, 1700, 1500, 800, 5, true);
+    rotulo(f, QStringLiteral("Complemento:"), 2600, 1500, 1100);
+    txtDLOGRDCOMPM = campo(f, 3700, 1500, 1800, 17);
+    txtDLOGRDCOMPM->setText(QStringLiteral(" "));
+    rotulo(f, QStringLiteral("CEP:"), 5600, 1500, 500);
+    txtCCEP = mascarado(f, QStringLiteral("#####-###"), 6100, 1500, 1200);
+    rotulo(f, QStringLiteral("Bairro:"), 7400, 1500, 600);
+    txtDBAIRR = campo(f, 8000, 1500, 1800, 17);
+    rotulo(f, QStringLiteral("Município:"), 120, 1920, 1500);
+    picDMUNCP = new QFrame(f);
+    ui::setGeometryTwips(picDMUNCP, 1700, 1920, 4000, 330);
+    cmbDMUNCP = new QComboBox(picDMUNCP);
+    cmbDMUNCP->setEditable(true);
+    cmbDMUNCP->setInsertPolicy(QComboBox::NoInsert);
+    ui::setGeometryTwips(cmbDMUNCP, 0, 0, 4000, 315);
+    rotulo(f, QStringLiteral("Tel.:"), 5800, 1920, 500);
+    txtndddemprs = campo(f, 6400, 1920, 600, 4, true);
+    txtntelfnemprs = mascarado(f, QStringLiteral("####-####"), 7100, 1920, 1200);
+    rotulo(f, QStringLiteral("Fax:"), 120, 2340, 1500);
+    txtNFAX = mascarado(f, QStringLiteral("####-####"), 1700, 2340, 1200);
+    rotulo(f, QStringLiteral("Correio Eletrônico:"), 3100, 2340, 1600);
+    txtDEMAIL = campo(f, 4800, 2340, 5000, 50);
+
+    Frame16 = new QGroupBox(QStringLiteral("Coordenadas Geográficas"), f);
+    ui::setGeometryTwips(Frame16, 120, 2760, 9700, 720);
+    rotulo(Frame16, QStringLiteral("Latitude (grau/min/seg):"), 120, 300, 2200);
+    txtqLattd = mascarado(Frame16, QString(), 2400, 300, 1000);
+    rotulo(Frame16, QStringLiteral("Longitude (grau/min/seg):"), 4000, 300, 2200);
+    txtqLongt = mascarado(Frame16, QString(), 6300, 300, 1000);
+    // Six digits while edited; the shown dd:mm:ss needs eight places.
+    txtqLattd->setMaxLength(8);
+    txtqLongt->setMaxLength(8);
+
+    rotulo(f, QStringLiteral("CÓD. Atividade:"), 120, 3600, 1500);
+    txtcibge = campo(f, 1700, 3600, 1000, 7, true);
+    txtcibge->setEnabled(false);
+    rotulo(f, QStringLiteral("CNPJ Nº:"), 3100, 3600, 900);
+    txtcCnpj = campo(f, 4000, 3600, 2200, 14, true);
+    txtcCnpj->setProperty("Tag", QStringLiteral("@@.@@@.@@@/@@@@-@@"));
+    rotulo(f, QStringLiteral("REG. ANP Atual:"), 120, 4020, 1500);
+    txtNANP = campo(f, 1700, 4020, 1300, 9, true);
+    rotulo(f, QStringLiteral("REG. ANP Anterior:"), 3100, 4020, 1500);
+    txtNANPANTRR = campo(f, 4600, 4020, 1200, 8, true);
+    rotulo(f, QStringLiteral("INSC. Estadual:"), 120, 4440, 1500);
+    txtNINSCRESTDL = campo(f, 1700, 4440, 1600, 12, true);
+    rotulo(f, QStringLiteral("INSC. Municipal:"), 3500, 4440, 1500);
+    txtNINSCRMUNCP = campo(f, 5000, 4440, 1600, 12, true);
+    rotulo(f, QStringLiteral("Data de Início das Atividades no Local:"), 120, 4860, 3300);
+    mskACADST = mascarado(f, QStringLiteral("##/##/####"), 3500, 4860, 1200);
+    rotulo(f, QStringLiteral("Data do Levantamento :"), 4900, 4860, 1900);
+    mskALEVNT = mascarado(f, QStringLiteral("##/##/####"), 6800, 4860, 1200);
+
+    Frame21 = new QFrame(this);
+    ui::setGeometryTwips(Frame21, 6600, 6540, 3495, 540);
+    cmkOk = new QPushButton(QStringLiteral("&Ok"), Frame21);
+    ui::setGeometryTwips(cmkOk, 60, 90, 1095, 375);
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), Frame21);
+    ui::setGeometryTwips(cmdCancelar, 1200, 90, 1095, 375);
+    cmdFechar = new QPushButton(QStringLiteral("&Fechar"), Frame21);
+    ui::setGeometryTwips(cmdFechar, 2340, 90, 1095, 375);
+    cmkOk->setEnabled(false);
+    cmdCancelar->setEnabled(false);
+
+    // The statement key and two fields that nothing fills, never shown.
+    for (QLineEdit** hidden : {&txtnMuncp, &txtnSeqnc, &txtnUGRHI, &txtNBACIA}) {
+        *hidden = new QLineEdit(this);
+        (*hidden)->hide();
+    }
+}
+
+void frmVEQCadast::ligarEventos() {
+    for (ui::OptionButton* option : Option1)
+        connect(option, &ui::OptionButton::Click, this, &frmVEQCadast::Option1_Click);
+    connect(cmkOk, &QPushButton::clicked, this, &frmVEQCadast::cmkOk_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmVEQCadast::cmdCancelar_Click);
+    connect(cmdFechar, &QPushButton::clicked, this, &frmVEQCadast::cmdFechar_Click);
+    cmdFechar->setShortcut(Qt::Key_Escape);
+
+    const auto change = [this] { VerificaAlteracao(); };
+    // Texts: apostrophe filter; upper-cased when left (the e-mail keeps its case).
+    for (QLineEdit* text : {txtDRAZAOSOCIL, txtDFANTS, txtDBANDR, txtDLOGRD, txtDLOGRDCOMPM,
+                            txtDBAIRR, txtNANP}) {
+        ui::onKeyPress(text, [](int& key) { common::Trocar_Apostrofo(key); });
+        ui::onLostFocus(text, [this, text] {
+            common::Converter_Maiusculas(text);
+            VerificaAlteracao();
+        });
+    }
+    ui::onKeyPress(txtDEMAIL, [](int& key) { common::Trocar_Apostrofo(key); });
+    ui::onLostFocus(txtDEMAIL, change);
+    ui::onKeyPress(txtNLOGRD, [](int& key) { common::Digitar_Numero(key); });
+    ui::onLostFocus(txtNLOGRD, change);
+    ui::onKeyPress(txtCCEP, [](int& key) { common::Trocar_Apostrofo(key); });
+    ui::onLostFocus(txtCCEP, this, &frmVEQCadast::txtCCEP_LostFocus);
+
+    ui::onGotFocus(cmbDMUNCP, this, &frmVEQCadast::cmbDMUNCP_GotFocus);
+    ui::onKeyPress(cmbDMUNCP, [](int& key) { common::Trocar_Apostrofo(key); });
+    ui::onValidate(cmbDMUNCP, this, &frmVEQCadast::cmbDMUNCP_Validate);
+    ui::onLostFocus(cmbDMUNCP, change);
+    connect(cmbDMUNCP, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            cmbDMUNCP_Click();
+    });
+
+    ui::onKeyPress(txtndddemprs, [](int& key) { common::Digitar_Numero(key); });
+    ui::onValidate(txtndddemprs, this, &frmVEQCadast::txtndddemprs_Validate);
+    ui::onLostFocus(txtndddemprs, change);
+    ui::onValidate(txtntelfnemprs, this, &frmVEQCadast::txtntelfnemprs_Validate);
+    ui::onLostFocus(txtntelfnemprs, change);
+    ui::onLostFocus(txtNFAX, this, &frmVEQCadast::txtNFAX_LostFocus);
+
+    for (ui::MaskEdBox* coordinate : {txtqLattd, txtqLongt}) {
+        ui::onGotFocus(coordinate, [this, coordinate] { coordenada_GotFocus(coordinate); });
+        ui::onKeyPress(coordinate, [](int& key) { common::Digitar_Numero(key); });
+        ui::onValidate(coordinate,
+                       [this, coordinate](bool& cancel) { coordenada_Validate(coordinate, cancel); });
+    }
+
+    ui::onGotFocus(txtcCnpj, this, &frmVEQCadast::txtcCnpj_GotFocus);
+    ui::onKeyPress(txtcCnpj, this, &frmVEQCadast::txtcCnpj_KeyPress);
+    ui::onLostFocus(txtcCnpj, this, &frmVEQCadast::txtcCnpj_LostFocus);
+    for (QLineEdit* digits : {txtNANPANTRR, txtNINSCRESTDL, txtNINSCRMUNCP})
+        ui::onKeyPress(digits, digitosEBackspace);
+    ui::onLostFocus(txtNANPANTRR, change);
+    ui::onLostFocus(txtNINSCRESTDL, this, &frmVEQCadast::txtNINSCRESTDL_LostFocus);
+    ui::onLostFocus(txtNINSCRMUNCP, change);
+    ui::onValidate(mskACADST, this, &frmVEQCadast::mskACADST_Validate);
+    ui::onLostFocus(mskACADST, change);
+    ui::onLostFocus(mskALEVNT, this, &frmVEQCadast::mskALEVNT_LostFocus);
+    ui::onKeyPress(txtnMuncp, [](int&) {});
+
+    // What the change tracking compares: the masked fields by their digits.
+    tracker_ = new ui::ChangeTracker(this);
+    const auto digitsOf = [](ui::MaskEdBox* box) { return [box] { return box->ClipText(); }; };
+    tracker_->addFields({txtnMuncp, txtnSeqnc, Option1[0], Option1[1], Option1[2], Option1[3],
+                         txtDRAZAOSOCIL, txtDFANTS, txtDBANDR, txtDLOGRD, txtNLOGRD,
+                         txtDLOGRDCOMPM, txtDBAIRR, cmbDMUNCP});
+    tracker_->addValue(digitsOf(txtCCEP));
+    tracker_->addField(txtndddemprs);
+    tracker_->addValue(digitsOf(txtntelfnemprs));
+    tracker_->addValue(digitsOf(txtNFAX));
+    tracker_->addFields({txtDEMAIL, txtqLattd, txtqLongt, txtcibge, txtcCnpj, txtNANP,
+                         txtNANPANTRR, txtNINSCRESTDL, txtNINSCRMUNCP});
+    tracker_->addValue(digitsOf(mskACADST));
+    tracker_->addValue(digitsOf(mskALEVNT));
+    connect(tracker_, &ui::ChangeTracker::stateChanged, this, [this](bool changed) {
+        cmkOk->setEnabled(changed);
+        cmdCancelar->setEnabled(changed);
+        cmdFechar->setEnabled(!changed);
+    });
+}
+
+void frmVEQCadast::Form_Load() {
+    placeCentredAboveMiddle();
+    marcadorMunicipios_.clear();
+}
+
+void frmVEQCadast::Form_Activate() {
+    common::runSteps({
+        [&] { tracker_->takeSnapshot(); },
+        [&] { state().NMUNCPAtual = inteiro(txtnMuncp->text()); },
+        [&] {
+            for (size_t i = 0; i < Option1.size(); ++i)
+                if (Option1[i]->value()) {
+                    TipodoVurez = kTipos[i];
+                    break;
+                }
+        },
+        [&] { picDMUNCP->setEnabled(state().ModoCadastro != kAlterar); },
+        [&] {
+            cmkOk->setEnabled(false);
+            cmdCancelar->setEnabled(false);
+            cmdFechar->setEnabled(true);
+        },
+    });
+}
+
+void frmVEQCadast::VerificaAlteracao() {
+    if (tracker_)
+        tracker_->check();
+}
+
+void frmVEQCadast::Option1_Click() {
+    common::runTrapped([&] {
+        size_t chosen = Option1.size();
+        for (size_t i = 0; i < Option1.size() && chosen == Option1.size(); ++i)
+            if (Option1[i]->value())
+                chosen = i;
+        if (chosen == Option1.size())
+            return;
+        for (size_t i = 0; i < Option1.size(); ++i)
+            if (i != chosen)
+                Option1[i]->setValue(false);
+        TipodoVurez = kTipos[chosen];
+        if (state().ModoCadastro != kIncluir)
+            VerificaAlteracao();
+    });
+}
+
+// The home state's municipalities, read once per load at the combo's first focus.
+void frmVEQCadast::cmbDMUNCP_GotFocus() {
+    if (marcadorMunicipios_ == kCarregou)
+        return;
+    ui::BusyCursor busy;
+    common::runTrapped([&] {
+        const db::Recordset rs = state().dbVurez->query(
+            QStringLiteral("SELECT NMUNCP, DMUNCP FROM MUNCP WHERE NMUNCP >= 100 ORDER BY DMUNCP"));
+        const QSignalBlocker quiet(cmbDMUNCP);
+        const QString typed = cmbDMUNCP->currentText();
+        for (int row = 0; row < rs.recordCount(); ++row)
+            cmbDMUNCP->addItem(rs.at(row, QStringLiteral("DMUNCP")).toString(),
+                               rs.at(row, QStringLiteral("NMUNCP")).toInt());
+        // Filling chooses no entry.
+        cmbDMUNCP->setCurrentIndex(-1);
+        cmbDMUNCP->setEditText(typed);
+        marcadorMunicipios_ = kCarregou;
+    });
+}
+
+void frmVEQCadast::cmbDMUNCP_Click() {
+    ui::BusyCursor busy;
+    common::runTrapped([&] {
+        const QString cep = txtCCEP->Text();
+        pegaNMUNCP = cmbDMUNCP->currentData().toInt();
+        int regional = 0;
+        if (!consscep(cep, pegaNMUNCP, regional).isEmpty()) {
+            ui::MsgBox(QStringLiteral("CEP Inválido para o Município"), ui::OkOnly);
+            txtCCEP->setFocus();
+        } else {
+            txtndddemprs->setFocus();
+        }
+    });
+}
+
+// Leaving is refused while no entry is chosen; the next entry is then chosen for the operator
+// (the typed name's entry when there is one).
+void frmVEQCadast::cmbDMUNCP_Validate(bool& cancel) {
+    const int index = cmbDMUNCP->currentIndex();
+    if (index >= 0 && cmbDMUNCP->itemText(index) == cmbDMUNCP->currentText())
+        return;
+    cancel = true;
+    const int typed = cmbDMUNCP->findText(cmbDMUNCP->currentText(), Qt::MatchFixedString);
+    if (typed >= 0 && !cmbDMUNCP->currentText().isEmpty())
+        cmbDMUNCP->setCurrentIndex(typed);
+    else
+        ui::comboNextEntry(cmbDMUNCP);
+}
+
+QString frmVEQCadast::consscep(const QString& cepText, int nmuncp, int& regional) {
+    return reg::consscep(*state().dbVurez, cepText, nmuncp, regional);
+}
+
+void frmVEQCadast::txtCCEP_LostFocus() {
+    const QString digits = txtCCEP->ClipText();
+    if (digits.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Preenchimento Obrigatório do CEP."), kCritico, kTitulo);
+        txtCCEP->setFocus();
+    } else if (digits.size() != 8) {
+        ui::MsgBox(QStringLiteral("Preenchimento Incorreto do CEP"), kCritico, kTitulo);
+        txtCCEP->setFocus();
+    } else {
+        VerificaAlteracao();
+    }
+}
+
+void frmVEQCadast::txtcCnpj_GotFocus() { common::Retirar_Mascara(txtcCnpj); }
+
+// Digits only, whatever the purpose, and no more than fourteen of them.
+void frmVEQCadast::txtcCnpj_KeyPress(int& keyAscii) {
+    common::Digitar_Numero(keyAscii);
+    if (keyAscii == common::kKeyEnter)
+        keyAscii = 0;
+    if (keyAscii != 0 && txtcCnpj->text().trimmed().size() > 13)
+        keyAscii = 0;
+}
+
+void frmVEQCadast::txtcCnpj_LostFocus() {
+    QString text = txtcCnpj->text();
+    common::Retirar_Espacos(text);
+    txtcCnpj->setText(text);
+    common::Aplicar_Mascara(txtcCnpj);
+    VerificaAlteracao();
+}
+
+void frmVEQCadast::txtndddemprs_Validate(bool& cancel) {
+    const auto accepted = dddAceito(txtndddemprs->text());
+    if (!accepted) {
+        ui::MsgBox(QStringLiteral("Preenchimento Incorreto do DDD."), kCritico, kTitulo);
+        cancel = true;
+        return;
+    }
+    if (*accepted != txtndddemprs->text())
+        txtndddemprs->setText(*accepted);
+}
+
+void frmVEQCadast::alinharTelefone(ui::MaskEdBox* field, const QString& digits) {
+    const QString aligned = telefoneAlinhado(digits);
+    field->setText(QString());
+    for (int i = 0; i < aligned.size(); ++i) {
+        if (!aligned.at(i).isDigit())
+            continue;
+        field->setCursorPosition(i);
+        field->insert(QString(aligned.at(i)));
+    }
+}
+
+void frmVEQCadast::txtntelfnemprs_Validate(bool& cancel) {
+    const QString digits = txtntelfnemprs->ClipText();
+    if (telefoneIncorreto(digits)) {
+        ui::MsgBox(QStringLiteral("Preenchimento Incorreto do Telefone"), kCritico, kTitulo);
+        cancel = true;
+        return;
+    }
+    alinharTelefone(txtntelfnemprs, digits);
+}
+
+void frmVEQCadast::txtNFAX_LostFocus() {
+    const QString digits = txtNFAX->ClipText();
+    if (telefoneIncorreto(digits)) {
+        ui::MsgBox(QStringLiteral("Preenchimento Incorreto do FAX"), kCritico, kTitulo);
+        txtNFAX->setFocus();
+        return;
+    }
+    alinharTelefone(txtNFAX, digits);
+    VerificaAlteracao();
+}
+
+void frmVEQCadast::txtNINSCRESTDL_LostFocus() {
+    const QString text = txtNINSCRESTDL->text();
+    if (!text.isEmpty() && text.toLongLong() == 0) {
+        ui::MsgBox(QStringLiteral("Preenchimento Incorreto da Inscrição Estadual"), kInformacao,
+                   kTitulo);
+        txtNINSCRESTDL->setFocus();
+        return;
+    }
+    VerificaAlteracao();
+}
+
+void frmVEQCadast::mskACADST_Validate(bool& cancel) {
+    switch (consistirData(mskACADST->Text())) {
+    case ErroData::Obrigatoria:
+        ui::MsgBox(
+            QStringLiteral("Preenchimento Obrigatório da Data de Início das Atividades no Local"),
+            kCritico, kTitulo);
+        cancel = true;
+        break;
+    case ErroData::Incorreta:
+        ui::MsgBox(
+            QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no Local"),
+            kCritico, kTitulo);
+        cancel = true;
+        break;
+    case ErroData::Nenhum:
+        break;
+    }
+}
+
+void frmVEQCadast::mskALEVNT_LostFocus() {
+    switch (consistirData(mskALEVNT->Text())) {
+    case ErroData::Obrigatoria:
+        ui::MsgBox(QStringLiteral("Preenchimento Obrigatório da Data de Levantamento"), kCritico,
+                   kTitulo);
+        mskALEVNT->setFocus();
+        break;
+    case ErroData::Incorreta:
+        ui::MsgBox(QStringLiteral("Preenchimento Incorreto da Data de Levantamento"), kCritico,
+                   kTitulo);
+        mskALEVNT->setFocus();
+        break;
+    case ErroData::Nenhum:
+        VerificaAlteracao();
+        break;
+    }
+}
+
+void frmVEQCadast::coordenada_GotFocus(ui::MaskEdBox* field) {
+    const QString text = field->text();
+    if (!text.isEmpty() && text.size() == 8)
+        field->QLineEdit::setText(coordenadaParaEdicao(text));
+    field->setMaxLength(6);
+}
+
+void frmVEQCadast::coordenada_Validate(ui::MaskEdBox* field, bool& cancel) {
+    const bool latitude = field == txtqLattd;
+    const QString text = field->text();
+    if (coordenadaIncorreta(text, latitude ? 20 : 40, latitude ? 30 : 60)) {
+        cancel = true;
+        ui::MsgBox(latitude ? QStringLiteral("Preenchimento da Latitude Incorreto")
+                            : QStringLiteral("Preenchimento da Longitude Incorreto"),
+                   kCritico, kTitulo);
+        return;
+    }
+    field->setProperty("Tag", text);
+    field->setMaxLength(8);
+    field->QLineEdit::setText(coordenadaExibida(text));
+    VerificaAlteracao();
+}
+
+void frmVEQCadast::falha(const QString& message, int style, QWidget* field) {
+    ui::MsgBox(message, style, style == ui::OkOnly ? QString() : kTitulo);
+    field->setFocus();
+}
+
+// The postal code against the municipality: the CEP table, then the regional rule.
+bool frmVEQCadast::consistirCep() {
+    common::SharedState& s = state();
+    const QString cep = txtCCEP->Text();
+    if (s.ModoCadastro != kAlterar)
+        s.NMUNCPAtual = cmbDMUNCP->currentIndex() >= 0 ? cmbDMUNCP->currentData().toInt() : 0;
+    int regional = 0;
+    if (!consscep(cep, s.NMUNCPAtual, regional).isEmpty()) {
+        falha(QStringLiteral("CEP Inválido para o Município"), ui::OkOnly, txtCCEP);
+        return false;
+    }
+    if (consistecep100(cep, s.NMUNCPAtual, regional) == QStringLiteral("sim")) {
+        falha(QStringLiteral("CEP Inválido - Não pertence a Regional "), ui::OkOnly, txtCCEP);
+        return false;
+    }
+    return true;
+}
+
+void frmVEQCadast::Consistir_Dados() {
+    common::SharedState& s = state();
+    const auto blank = [](const QLineEdit* field) { return field->text().trimmed().isEmpty(); };
+    const bool cadastroOuLF = s.Objetivo < 2;
+
+    if (blank(txtDRAZAOSOCIL))
+        return falha(QStringLiteral("Preenchimento Obrigatório da Razão Social"), kCritico,
+                     txtDRAZAOSOCIL);
+    if (blank(txtDBANDR))
+        return falha(QStringLiteral("Preenchimento Obrigatório da Bandeira"), kCritico, txtDBANDR);
+    if (blank(txtDLOGRD))
+        return falha(QStringLiteral("Preenchimento Obrigatório do Nome do Logradouro"), kCritico,
+                     txtDLOGRD);
+    if (blank(txtDLOGRDCOMPM) && blank(txtNLOGRD))
+        return falha(QStringLiteral("Preencher Número do Logradouro ou Complemento"), kCritico,
+                     txtNLOGRD);
+    if (txtCCEP->ClipText().isEmpty())
+        return falha(QStringLiteral("Preenchimento Obrigatório do CEP."), kCritico, txtCCEP);
+    if (txtCCEP->ClipText().size() != 8)
+        return falha(QStringLiteral("Preenchimento Incorreto do CEP"), kCritico, txtCCEP);
+    if (!cmbDMUNCP->currentText().isEmpty() && !consistirCep())
+        return;
+    if (cmbDMUNCP->currentText().trimmed().isEmpty())
+        return falha(QStringLiteral("Preenchimento Obrigatório do Município"), kCritico,
+                     cmbDMUNCP);
+    if (txtndddemprs->text().isEmpty())
+        return falha(QStringLiteral("Preenchimento Obrigatório do Número do DDD."), kCritico,
+                     txtndddemprs);
+    const QString telefone = txtntelfnemprs->ClipText();
+    if (telefone.isEmpty())
+        return falha(QStringLiteral("Preenchimento Obrigatório do Número do Telefone."), kCritico,
+                     txtntelfnemprs);
+    if (telefone.size() < 7)
+        return falha(QStringLiteral("Preenchimento Incorreto do Telefone"), kCritico,
+                     txtntelfnemprs);
+    const QString fax = txtNFAX->ClipText();
+    if (!fax.isEmpty() && fax.size() < 7)
+        return falha(QStringLiteral("Preenchimento Incorreto do FAX"), kCritico, txtNFAX);
+    if (cadastroOuLF && txtcCnpj->text().isEmpty())
+        return falha(QStringLiteral("Preenchimento Obrigatório do campo CNPJ"), kCritico,
+                     txtcCnpj);
+    if (cadastroOuLF && numeroInicial(txtcCnpj->text()) == 0)
+        return falha(QStringLiteral("Preenchimento Inválido do campo CNPJ"), kCritico, txtcCnpj);
+    if (!blank(txtcCnpj)) {
+        s.CCGCCadast = cnpjCortado(txtcCnpj->text());
+        // A text with anything but fourteen digits never passes the check digits.
+        const bool separadores = common::Contar_PontoBarra(s.CCGCCadast) > 0;
+        if (separadores || !somenteDigitos(s.CCGCCadast) ||
+            !common::Consistir_CGCCPF(s.CCGCCadast)) {
+            s.CCGCCadast = QStringLiteral("null");
+            return falha(QStringLiteral("Preenchimento Incorreto do código de CNPJ"), kCritico,
+                         txtcCnpj);
+        }
+    } else {
+        s.CCGCCadast = QStringLiteral("0");
+    }
+    if (txtqLattd->text().isEmpty() != txtqLongt->text().isEmpty())
+        return falha(QStringLiteral("Ao preencher um dos campos de Coordenadas Geográficas, é "
+                                    "Obrigatório o preenchimento dos campos restantes de "
+                                    "Coordenadas Geográficas"),
+                     kCritico, txtqLattd);
+    switch (consistirAnp(txtNANP->text(), s.Objetivo)) {
+    case ErroAnp::SiglaUF:
+        return falha(QStringLiteral("Os dois primeiros dígitos do Registro ANP devem ser siglas "
+                                    "de UF"),
+                     kInformacao, txtNANP);
+    case ErroAnp::Incorreto:
+        return falha(QStringLiteral("Preenchimento Incorreto do Registro ANP"), kCritico, txtNANP);
+    case ErroAnp::Nenhum:
+        break;
+    }
+    if (mskACADST->ClipText().isEmpty())
+        return falha(QStringLiteral("Preenchimento Obrigatório da Data de Início das Atividades "
+                                    "no Local."),
+                     kCritico, mskACADST);
+    // A date that is not one would be stored as none.
+    if (consistirData(mskACADST->Text()) != ErroData::Nenhum)
+        return falha(QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no "
+                                    "Local"),
+                     kCritico, mskACADST);
+    if (mskALEVNT->ClipText().isEmpty())
+        return falha(QStringLiteral("Preenchimento Obrigatório da Data de Levantamento."),
+                     kCritico, mskALEVNT);
+    const QDate levantamento = dataDigitada(mskALEVNT->Text());
+    if (consistirData(mskALEVNT->Text()) != ErroData::Nenhum ||
+        levantamento > QDate::currentDate())
+        return falha(QStringLiteral("Preenchimento Incorreto da Data de Levantamento."), kCritico,
+                     mskALEVNT);
+
+    s.DadosConsistidos = true;
+    if (s.ModoCadastro == kAlterar)
+        s.NMUNCPAtual = inteiro(txtnMuncp->text());
+    else
+        txtnMuncp->setText(QString::number(s.NMUNCPAtual));
+    s.RazaoSocialAtual = txtDRAZAOSOCIL->text();
+}
+
+Estabelecimento frmVEQCadast::lerCampos() const {
+    const common::SharedState& s = state();
+    Estabelecimento e;
+    e.chave = {s.NMUNCPAtual, s.NSEQNCAtual};
+    e.DFANTS = txtDFANTS->text();
+    e.DRAZAOSOCIL = txtDRAZAOSOCIL->text();
+    e.DLOGRD = txtDLOGRD->text();
+    e.NLOGRD = txtNLOGRD->text();
+    e.DLOGRDCOMPM = txtDLOGRDCOMPM->text();
+    e.DBAIRR = txtDBAIRR->text();
+    e.CCEP = txtCCEP->ClipText();
+    e.NDDD = txtndddemprs->text();
+    e.NTELFN = txtntelfnemprs->ClipText();
+    e.NTELEX = txtNFAX->ClipText();
+    e.CCGC = s.CCGCCadast;
+    e.ACADST = dataDigitada(mskACADST->Text());
+    e.QLATTD = coordenadaParaEdicao(txtqLattd->text().trimmed());
+    e.QLONGT = coordenadaParaEdicao(txtqLongt->text().trimmed());
+    e.DEMAIL = txtDEMAIL->text();
+    e.NINSCRESTDL = txtNINSCRESTDL->text();
+    e.NINSCRMUNCP = txtNINSCRMUNCP->text();
+    e.IESTBL = TipodoVurez;
+    e.DBANDR = txtDBANDR->text();
+    e.NANP = txtNANP->text();
+    e.NANPANTRR = txtNANPANTRR->text();
+    e.ALEVNT = dataDigitada(mskALEVNT->Text());
+    return e;
+}
+
+void frmVEQCadast::Incluir_Empresa() {
+    const int seq = incluirEmpresa(*state().dbVurez, lerCampos());
+    state().NSEQNCAtual = seq;
+    txtnSeqnc->setText(QString::number(seq));
+}
+
+void frmVEQCadast::Incluir_Vurez() {
+    Estabelecimento e = lerCampos();
+    e.chave = {inteiro(txtnMuncp->text()), inteiro(txtnSeqnc->text())};
+    incluirVurez(*state().dbVurez, e, QDate::currentDate());
+}
+
+void frmVEQCadast::Alterar_Empresa() {
+    Estabelecimento e = lerCampos();
+    e.chave.nmuncp = inteiro(txtnMuncp->text());
+    alterarEmpresa(*state().dbVurez, e);
+}
+
+void frmVEQCadast::Alterar_Vurez() { alterarVurez(*state().dbVurez, lerCampos()); }
+
+void frmVEQCadast::Gravar_Situacao() {
+    gravarSituacao(*state().dbVurez, {state().NMUNCPAtual, state().NSEQNCAtual});
+}
+
+// The question comes before anything is written, so that No keeps the stored rows as they are.
+bool frmVEQCadast::Alterar_VEQ() {
+    const bool alterado = tracker_->check();
+    if (alterado && ui::MsgBox(QStringLiteral("Confirma Alterações?"), ui::YesNo + ui::Question,
+                               kTitulo) != ui::Yes)
+        return false;
+    common::Save save(*state().dbVurez, common::Marked::Yes);
+    save.step([&] { Alterar_Empresa(); });
+    save.step([&] { Alterar_Vurez(); });
+    save.step([&] { Gravar_Situacao(); });
+    return save.commit();
+}
+
+void frmVEQCadast::cmkOk_Click() {
+    if (gravando_)
+        return;
+    gravando_ = true;
+    ui::BusyCursor busy;
+    common::SharedState& s = state();
+    s.DadosConsistidos = false;
+    Consistir_Dados();
+    const bool consistidos = s.DadosConsistidos;
+    s.DadosConsistidos = false;
+    bool gravado = false;
+    if (consistidos && s.ModoCadastro == kIncluir) {
+        // A failed save leaves the form as the operator typed it, with no key of its own.
+        const int seqAnterior = s.NSEQNCAtual;
+        const QString txtAnterior = txtnSeqnc->text();
+        {
+            common::Save save(*s.dbVurez, common::Marked::Yes);
+            save.step([&] { Incluir_Empresa(); });
+            save.step([&] { Incluir_Vurez(); });
+            save.step([&] { Gravar_Situacao(); });
+            gravado = save.commit();
+        }
+        if (gravado) {
+            s.ChaveSalva = codigoVEQ(s.NMUNCPAtual, s.NSEQNCAtual);
+        } else {
+            s.NSEQNCAtual = seqAnterior;
+            txtnSeqnc->setText(txtAnterior);
+        }
+    } else if (consistidos && s.ModoCadastro == kAlterar) {
+        gravado = Alterar_VEQ();
+    }
+    gravando_ = false;
+    if (gravado)
+        fecharEMostrarLista();
+}
+
+void frmVEQCadast::fecharEMostrarLista() {
+    ui::BusyCursor busy;
+    if (Unload())
+        ui::instance<frmVEQ>().Show();
+}
+
+void frmVEQCadast::cmdCancelar_Click() { fecharEMostrarLista(); }
+
+void frmVEQCadast::cmdFechar_Click() { fecharEMostrarLista(); }
+
+} // namespace veq::reg

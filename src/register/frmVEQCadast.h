@@ -1,0 +1,131 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+#include "register/EstablishmentStore.h"
+
+#include <array>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace veq::ui {
+class ChangeTracker;
+class MaskEdBox;
+class OptionButton;
+} // namespace veq::ui
+
+namespace veq::reg {
+
+// The establishment record: a new establishment (which creates a statement) or the establishment
+// of an existing statement, in the mode that ModoCadastro names. An MDI child of the frame.
+class frmVEQCadast : public ui::Form {
+    Q_OBJECT
+public:
+    frmVEQCadast();
+
+    // The establishment type of the selected option: "R", "I", "A" or "F".
+    QString TipodoVurez;
+    // The municipality of the entry last chosen in cmbDMUNCP.
+    int pegaNMUNCP = 0;
+
+    // Checks every field in order; the first failure shows its message, puts the focus on its
+    // field and leaves DadosConsistidos False.
+    void Consistir_Dados();
+    QString consscep(const QString& cepText, int nmuncp, int& regional);
+    // The statements of the saves, each run inside the save's transaction.
+    void Incluir_Empresa();
+    void Incluir_Vurez();
+    void Alterar_Empresa();
+    void Alterar_Vurez();
+    // Asks "Confirma Alterações?" when the fields changed and writes the alteration on Yes;
+    // true when it was written.
+    bool Alterar_VEQ();
+
+    // The establishment as the fields hold it now.
+    Estabelecimento lerCampos() const;
+
+    std::array<ui::OptionButton*, 4> Option1{};
+    QGroupBox* Frame17 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame16 = nullptr;
+    QFrame* Frame21 = nullptr;
+    QFrame* picDMUNCP = nullptr;
+    QLineEdit* txtDRAZAOSOCIL = nullptr;
+    QLineEdit* txtDFANTS = nullptr;
+    QLineEdit* txtDBANDR = nullptr;
+    QLineEdit* txtDLOGRD = nullptr;
+    QLineEdit* txtNLOGRD = nullptr;
+    QLineEdit* txtDLOGRDCOMPM = nullptr;
+    ui::MaskEdBox* txtCCEP = nullptr;
+    QLineEdit* txtDBAIRR = nullptr;
+    QComboBox* cmbDMUNCP = nullptr;
+    QLineEdit* txtndddemprs = nullptr;
+    ui::MaskEdBox* txtntelfnemprs = nullptr;
+    ui::MaskEdBox* txtNFAX = nullptr;
+    QLineEdit* txtDEMAIL = nullptr;
+    ui::MaskEdBox* txtqLattd = nullptr;
+    ui::MaskEdBox* txtqLongt = nullptr;
+    QLineEdit* txtcibge = nullptr;
+    QLineEdit* txtcCnpj = nullptr;
+    QLineEdit* txtNANP = nullptr;
+    QLineEdit* txtNANPANTRR = nullptr;
+    QLineEdit* txtNINSCRESTDL = nullptr;
+    QLineEdit* txtNINSCRMUNCP = nullptr;
+    ui::MaskEdBox* mskACADST = nullptr;
+    ui::MaskEdBox* mskALEVNT = nullptr;
+    QPushButton* cmkOk = nullptr;
+    QPushButton* cmdCancelar = nullptr;
+    QPushButton* cmdFechar = nullptr;
+    QLineEdit* txtnMuncp = nullptr;
+    QLineEdit* txtnSeqnc = nullptr;
+    QLineEdit* txtnUGRHI = nullptr;
+    QLineEdit* txtNBACIA = nullptr;
+
+    // Puts the digits of a stored telephone or fax right-aligned into its masked field.
+    static void alinharTelefone(ui::MaskEdBox* field, const QString& digits);
+
+protected:
+    void createControls() override;
+    void Form_Load() override;
+    void Form_Activate() override;
+
+public slots:
+    void Option1_Click();
+    void cmkOk_Click();
+    void cmdCancelar_Click();
+    void cmdFechar_Click();
+    void cmbDMUNCP_Click();
+
+private:
+    void criarCampos();
+    void ligarEventos();
+    void VerificaAlteracao();
+    void Gravar_Situacao();
+    void cmbDMUNCP_GotFocus();
+    void cmbDMUNCP_Validate(bool& cancel);
+    void txtCCEP_LostFocus();
+    void txtcCnpj_GotFocus();
+    void txtcCnpj_KeyPress(int& keyAscii);
+    void txtcCnpj_LostFocus();
+    void txtndddemprs_Validate(bool& cancel);
+    void txtntelfnemprs_Validate(bool& cancel);
+    void txtNFAX_LostFocus();
+    void txtNINSCRESTDL_LostFocus();
+    void mskACADST_Validate(bool& cancel);
+    void mskALEVNT_LostFocus();
+    void coordenada_GotFocus(ui::MaskEdBox* field);
+    void coordenada_Validate(ui::MaskEdBox* field, bool& cancel);
+    void fecharEMostrarLista();
+    void falha(const QString& message, int style, QWidget* field);
+    bool consistirCep();
+
+    ui::ChangeTracker* tracker_ = nullptr;
+    QString marcadorMunicipios_;
+    bool gravando_ = false;
+};
+
+} // namespace veq::reg
