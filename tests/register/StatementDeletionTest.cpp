@@ -1,0 +1,92 @@
+#include "RegisterFixture.h"
+#include "core/TableRegistry.h"
+#include "register/StatementDeletion.h"
+
+using namespace veq;
+
+namespace {
+
+// One row of a statement in every one of its tables: every whole-number column 1, every text
+// "S", so that the rows of the child tables find their master rows.
+class StatementDeletionTest : public test::RegisterFixture {
+protected:
+    void fillStatement(int nmuncp, int nseqnc) {
+        for (const core::Table* t : core::tablesInMergeOrder()) {
+            QStringList names, marks;
+            db::Params values;
+            for (const core::Column& c : t->columns) {
+                names << c.name;
+                marks << QStringLiteral("?");
+                if (c.name == QStringLiteral("NMUNCP"))
+                    values.emplace_back(nmuncp);
+                else if (c.name == QStringLiteral("NSEQNC"))
+                    values.emplace_back(nseqnc);
+                else if (t->uniqueColumns.contains(c.name))
+                    values.emplace_back(nmuncp * 100000 + nseqnc);
+                else if (c.kind == core::ColumnKind::Text)
+                    values.emplace_back(QStringLiteral("S"));
+                else if (c.kind == core::ColumnKind::Date)
+                    values.emplace_back(QDate(2002, 3, 5));
+                else if (c.kind == core::ColumnKind::Time)
+                    values.emplace_back(QTime(8, 0));
+                else if (c.kind == core::ColumnKind::YesNo)
+                    values.push_back(db::Param::yesNo(true));
+                else
+                    values.emplace_back(1);
+            }
+            db().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(t->name, names.join(QLatin1Char(',')),
+                                  marks.join(QLatin1Char(','))),
+                         values);
+        }
+    }
+    // Rows of the statement in each of the 41 tables.
+    std::vector<int> rowsOf(int nmuncp, int nseqnc) {
+        std::vector<int> counts;
+        for (const core::Table* t : core::tablesInDeletionOrder())
+            counts.push_back(count(
+                QStringLiteral("SELECT count(*) FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(t->name),
+                {nmuncp, nseqnc}));
+        return counts;
+    }
+    const std::vector<int> one = std::vector<int>(41, 1);
+    const std::vector<int> none = std::vector<int>(41, 0);
+};
+
+TEST_F(StatementDeletionTest, DeletesEveryRowOfTheStatementAndNothingElse) {
+    ASSERT_EQ(core::tablesInDeletionOrder().size(), 41u);
+    fillStatement(100, 1);
+    fillStatement(100, 2);
+    fillStatement(101, 1); // the same sequence in another municipality
+    EXPECT_EQ(rowsOf(100, 1), one);
+    EXPECT_TRUE(reg::excluirDeclaracao(db(), {100, 1}));
+    EXPECT_EQ(rowsOf(100, 1), none);
+    EXPECT_EQ(rowsOf(100, 2), one);
+    EXPECT_EQ(rowsOf(101, 1), one);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_F(StatementDeletionTest, NewStatementWithOnlyItsTwoRowsIsDeleted) {
+    insertStatement(100, 7, QStringLiteral("NOVO"));
+    EXPECT_TRUE(reg::excluirDeclaracao(db(), {100, 7}));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TB_VUREZ")), 0);
+}
+
+// A row that cannot be deleted in the middle of the order fails the whole deletion: the rows of
+// the tables before it come back, whatever the operator answers.
+TEST_F(StatementDeletionTest, FailureInTheMiddleLeavesAllTablesUnchanged) {
+    fillStatement(100, 1);
+    fillStatement(100, 2);
+    db().execute(QStringLiteral("CREATE TRIGGER falha BEFORE DELETE ON TB_POSTOGASBATRI "
+                                "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
+    dialogs->expectMessageContaining(QStringLiteral("falha injetada"), ui::Ok,
+                                     ui::OkOnly + ui::Exclamation);
+    EXPECT_FALSE(reg::excluirDeclaracao(db(), {100, 1}));
+    EXPECT_EQ(rowsOf(100, 1), one);
+    EXPECT_EQ(rowsOf(100, 2), one);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_FALSE(common::state().ErroGravacao);
+}
+
+} // namespace
