@@ -1,0 +1,235 @@
+#include "RegisterFixture.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "register/frmVEQ.h"
+#include "register/frmVEQCadast.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace veq;
+using veq::reg::frmVEQ;
+using veq::reg::frmVEQCadast;
+
+namespace {
+
+class StatementListTest : public test::RegisterFixture {
+protected:
+    frmVEQ& showList() {
+        auto& list = ui::instance<frmVEQ>();
+        list.Show();
+        test::settle();
+        return list;
+    }
+    // Enabled state of Incluir, Alterar, Excluir, Continuar, Imprimir, Exportar.
+    static QString buttons(const frmVEQ& l) {
+        QString s;
+        for (auto* b : {l.cmdIncluir, l.cmdAlterar, l.cmdExcluir, l.cmdContinuar, l.cmdImprm,
+                        l.cmdExprt})
+            s += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+    static QStringList column(const frmVEQ& l, int col) {
+        QStringList out;
+        for (int row = 1; row < l.fgrVEQ->Rows(); ++row)
+            out << l.fgrVEQ->TextMatrix(row, col);
+        return out;
+    }
+    // Selects the row whose company name is given.
+    static void select(frmVEQ& l, const QString& name) {
+        for (int row = 1; row < l.fgrVEQ->Rows(); ++row)
+            if (l.fgrVEQ->TextMatrix(row, 1) == name) {
+                l.fgrVEQ->setRow(row);
+                return;
+            }
+        ADD_FAILURE() << "no row " << name.toStdString();
+    }
+    int statements() { return count(QStringLiteral("SELECT count(*) FROM EMPRS")); }
+};
+
+TEST_F(StatementListTest, EmptyListLeavesOnlyIncluir) {
+    auto& l = showList();
+    EXPECT_EQ(l.fgrVEQ->Rows(), 1);
+    EXPECT_EQ(buttons(l), QStringLiteral("100000"));
+    EXPECT_EQ(l.fgrVEQ->TextMatrix(0, 0), QStringLiteral("Código"));
+    EXPECT_EQ(l.fgrVEQ->TextMatrix(0, 4), QStringLiteral("Situação"));
+    EXPECT_TRUE(l.cmdIncluir->hasFocus());
+    // The disabled handlers refuse as well when called.
+    l.cmdContinuar_Click();
+    l.cmdExcluir_Click();
+    EXPECT_TRUE(l.isLoaded());
+}
+
+TEST_F(StatementListTest, ListsCodesAndStatusLabelsInEitherOrder) {
+    insertStatement(100, 12, QStringLiteral("BETA"), 22, QDate(2002, 3, 5), 0);
+    insertStatement(100, 10000, QStringLiteral("ALFA"), 33, QDate(2003, 4, 6), 4);
+    insertStatement(101, 3, QStringLiteral("GAMA"), 11, QDate(2004, 5, 7), 7);
+    insertStatement(101, 4, QStringLiteral("SEM SITUACAO"), 44, QDate(2004, 5, 7), std::nullopt);
+    auto& l = showList();
+    EXPECT_EQ(column(l, 1), (QStringList{"ALFA", "BETA", "GAMA"}));
+    EXPECT_EQ(column(l, 0), (QStringList{"10010000", "1000012", "1010003"}));
+    EXPECT_EQ(column(l, 4), (QStringList{"REENVIADO", "EM MANUTENÇÃO", "7"}));
+    EXPECT_EQ(column(l, 3).at(1), QStringLiteral("05/03/2002"));
+    EXPECT_EQ(buttons(l), QStringLiteral("111111"));
+    EXPECT_EQ(l.fgrVEQ->Row(), 1);
+
+    test::click(l.Option2);
+    EXPECT_EQ(column(l, 1), (QStringList{"GAMA", "BETA", "ALFA"}));
+    EXPECT_EQ(column(l, 4), (QStringList{"7", "EM MANUTENÇÃO", "REENVIADO"}));
+    EXPECT_EQ(l.fgrVEQ->TextMatrix(0, 2), QStringLiteral("CNPJ"));
+}
+
+TEST_F(StatementListTest, RemembersItsRowAndClampsItToTheLastStatement) {
+    insertStatement(100, 1, QStringLiteral("A"));
+    insertStatement(100, 2, QStringLiteral("B"));
+    common::state().LinhaVEQ = 9;
+    common::state().LinhaBomba = 3;
+    auto& l = showList();
+    EXPECT_EQ(l.fgrVEQ->Row(), 2);
+    EXPECT_EQ(common::state().LinhaBomba, 0);
+}
+
+// The key travels with the row: a sequence above 9999 does not fit the shown code's four places,
+// and Continuar, Alterar and Excluir still act on the statement chosen.
+TEST_F(StatementListTest, ContinuarAlterarAndExcluirActOnTheRowChosen) {
+    insertStatement(100, 12, QStringLiteral("DOZE"), 0, QDate(2002, 3, 5));
+    insertStatement(100, 10000, QStringLiteral("DEZ MIL"), 0, QDate(2003, 4, 6));
+    int shown = 0;
+    reg::registerHooks().mostrarPrimeiroFormulario = [&] { ++shown; };
+    struct Case {
+        QString name;
+        int nseqnc;
+        QDate date;
+    } cases[] = {{QStringLiteral("DOZE"), 12, QDate(2002, 3, 5)},
+                 {QStringLiteral("DEZ MIL"), 10000, QDate(2003, 4, 6)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        auto& l = showList();
+        select(l, c.name);
+        test::click(l.cmdContinuar);
+        EXPECT_FALSE(l.isLoaded());
+        EXPECT_EQ(common::state().NMUNCPAtual, 100);
+        EXPECT_EQ(common::state().NSEQNCAtual, c.nseqnc);
+        EXPECT_EQ(common::state().AINFRMAtual, c.date);
+        EXPECT_EQ(common::state().RazaoSocialAtual, c.name);
+
+        auto& again = showList();
+        select(again, c.name);
+        test::click(again.cmdAlterar);
+        auto& f = ui::instance<frmVEQCadast>();
+        ASSERT_TRUE(f.isLoaded());
+        EXPECT_EQ(f.txtDRAZAOSOCIL->text(), c.name);
+        EXPECT_EQ(f.txtnSeqnc->text(), QString::number(c.nseqnc));
+        EXPECT_EQ(common::state().NSEQNCAtual, c.nseqnc);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Quadrivel de Empreendimento - Alteração"));
+        test::click(f.cmdFechar);
+        EXPECT_FALSE(f.isLoaded());
+        EXPECT_TRUE(ui::instance<frmVEQ>().isLoaded());
+    }
+    EXPECT_EQ(shown, 2);
+
+    auto& l = showList();
+    select(l, QStringLiteral("DEZ MIL"));
+    dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes,
+                           ui::YesNo + ui::Question + ui::DefaultButton2, QStringLiteral("VEQ"));
+    test::click(l.cmdExcluir);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NSEQNC = 10000")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NSEQNC = 12")), 1);
+    EXPECT_EQ(column(l, 1), QStringList{QStringLiteral("DOZE")});
+}
+
+TEST_F(StatementListTest, ExcluirAnsweredNoKeepsEverything) {
+    insertStatement(100, 1, QStringLiteral("A"));
+    auto& l = showList();
+    dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::No);
+    test::click(l.cmdExcluir);
+    EXPECT_FALSE(l.ExclusaoConfirmada);
+    EXPECT_EQ(statements(), 1);
+    EXPECT_EQ(l.fgrVEQ->Rows(), 2);
+}
+
+TEST_F(StatementListTest, DeletingKeepsThePositionAndTheLastDeletionLeavesOnlyIncluir) {
+    insertStatement(100, 1, QStringLiteral("A"));
+    insertStatement(100, 2, QStringLiteral("B"));
+    insertStatement(100, 3, QStringLiteral("C"));
+    auto& l = showList();
+    l.fgrVEQ->setRow(2);
+    dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes);
+    test::click(l.cmdExcluir);
+    EXPECT_EQ(l.fgrVEQ->Row(), 2);
+    EXPECT_EQ(l.fgrVEQ->TextMatrix(2, 1), QStringLiteral("C"));
+    dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes);
+    test::click(l.cmdExcluir);
+    EXPECT_EQ(l.fgrVEQ->Row(), 1);
+    EXPECT_EQ(l.fgrVEQ->TextMatrix(1, 1), QStringLiteral("A"));
+    dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes);
+    test::click(l.cmdExcluir);
+    EXPECT_EQ(statements(), 0);
+    EXPECT_EQ(buttons(l), QStringLiteral("100000"));
+}
+
+TEST_F(StatementListTest, ContinuarRefusesAStatementWithoutDate) {
+    insertStatement(100, 1, QStringLiteral("SEM DATA"), 0, QDate());
+    common::state().AINFRMAtual = QDate(1999, 1, 1);
+    bool shown = false;
+    reg::registerHooks().mostrarPrimeiroFormulario = [&] { shown = true; };
+    auto& l = showList();
+    dialogs->expectMessageContaining(QStringLiteral("não possui a Data de Início"), ui::Ok,
+                                     ui::OkOnly + ui::Critical);
+    test::click(l.cmdContinuar);
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(l.isLoaded());
+    EXPECT_EQ(common::state().AINFRMAtual, QDate(1999, 1, 1));
+}
+
+TEST_F(StatementListTest, FunctionsWithoutTheirOwnerSaySoAndDoNothing) {
+    insertStatement(100, 1, QStringLiteral("A"));
+    auto& l = showList();
+    dialogs->expectMessageContaining(QStringLiteral("preenchimento dos dados do posto não está"));
+    test::click(l.cmdContinuar);
+    dialogs->expectMessageContaining(QStringLiteral("exportação não está disponível"));
+    test::click(l.cmdExprt);
+    dialogs->expectMessageContaining(QStringLiteral("impressão não está disponível"));
+    test::click(l.cmdImprm);
+    EXPECT_TRUE(l.isLoaded());
+    EXPECT_EQ(common::state().OrigemLista, 0);
+}
+
+TEST_F(StatementListTest, ExportarAndImprimirHandTheChosenKeyToTheirOwners) {
+    insertStatement(100, 12, QStringLiteral("DOZE"));
+    insertStatement(100, 10000, QStringLiteral("DEZ MIL"));
+    std::vector<reg::StatementKey> exported, printed;
+    reg::registerHooks().escolherPastaExportacao = [] { return QStringLiteral("/tmp/destino"); };
+    reg::registerHooks().exportarDeclaracao = [&](const reg::StatementKey& k) {
+        exported.push_back(k);
+    };
+    reg::registerHooks().imprimirDeclaracao = [&](const reg::StatementKey& k) {
+        printed.push_back(k);
+    };
+    auto& l = showList();
+    select(l, QStringLiteral("DEZ MIL"));
+    const QString question =
+        QStringLiteral("Continuar a Exportação dos dados do posto selecionado para /tmp/destino?");
+    dialogs->expectMessage(question, ui::No, ui::YesNo, QStringLiteral("Confirmação"));
+    test::click(l.cmdExprt);
+    EXPECT_TRUE(exported.empty());
+    dialogs->expectMessage(question, ui::Yes);
+    test::click(l.cmdExprt);
+    test::click(l.cmdImprm);
+    ASSERT_EQ(exported.size(), 1u);
+    EXPECT_EQ(exported[0], (reg::StatementKey{100, 10000}));
+    EXPECT_EQ(common::state().NSEQNCSelec, 10000);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0], (reg::StatementKey{100, 10000}));
+    EXPECT_EQ(common::state().OrigemLista, 1);
+}
+
+TEST_F(StatementListTest, VoltarClosesTheFrameThroughItsOwner) {
+    bool closed = false;
+    reg::registerHooks().fecharMoldura = [&] { closed = true; };
+    auto& l = showList();
+    test::click(l.cmdVoltar);
+    EXPECT_TRUE(closed);
+}
+
+} // namespace
