@@ -27,8 +27,9 @@ ListedFile refused(ListedFile file, const QString& message) {
 }
 
 QString corrupted(const QString& name) {
-    return QStringLiteral("O Arquivo %1 possui dados que não podem ser importados por este sistema, "
-                          "possivelmente podem estar corrompidos.")
+    return QStringLiteral(
+               "O Arquivo %1 possui dados que não podem ser importados por este sistema, "
+               "possivelmente podem estar corrompidos.")
         .arg(name);
 }
 
@@ -44,8 +45,8 @@ bool wholeNumber(const QString& text, int* value) {
 
 QStringList listTextFiles(const QString& folder) {
     QDir dir(folder);
-    QStringList names = dir.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden,
-                                      QDir::NoSort);
+    QStringList names =
+        dir.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden, QDir::NoSort);
     QStringList accepted;
     for (const QString& name : names) {
         if (name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
@@ -110,13 +111,15 @@ ListedFile examineListedFile(db::Database& db, const QString& dirImp, const QStr
         file.state.CNPJImp = nomeArq.size() > 12 ? nomeArq.mid(8, nomeArq.size() - 12) : QString();
     }
 
-    if (!wholeNumber(nmuncp, &file.state.key.NMUNCP) || !wholeNumber(nseqnc, &file.state.key.NSEQNC) ||
-        file.state.CNPJImp == kNull ||
-        (file.state.cnpjFromName && (file.state.CNPJImp.size() != 14 || !allDigits(file.state.CNPJImp))))
+    if (!wholeNumber(nmuncp, &file.state.key.NMUNCP) ||
+        !wholeNumber(nseqnc, &file.state.key.NSEQNC) || file.state.CNPJImp == kNull ||
+        (file.state.cnpjFromName &&
+         (file.state.CNPJImp.size() != 14 || !allDigits(file.state.CNPJImp))))
         return refused(file, corrupted(nomeArq));
     if (!file.state.cnpjFromName && !cnpjCheckDigitsValid(file.state.CNPJImp))
-        return refused(file, QStringLiteral("O Arquivo %1 possui o CNPJ inválido, não poderá ser importado")
-                                 .arg(nomeArq));
+        return refused(
+            file, QStringLiteral("O Arquivo %1 possui o CNPJ inválido, não poderá ser importado")
+                      .arg(nomeArq));
 
     const qlonglong cnpj = file.state.CNPJImp.toLongLong();
     if (!db.query(QStringLiteral("SELECT CCGC FROM EMPRS WHERE CCGC = ?"), {cnpj}).isEmpty())

@@ -16,7 +16,9 @@ namespace veq::import {
 
 namespace {
 
-QChar firstOr(const QString& text, QChar fallback) { return text.isEmpty() ? fallback : text[0]; }
+QChar firstOr(const QString& text, QChar fallback) {
+    return text.isEmpty() ? fallback : text[0];
+}
 
 using ColumnSet = std::set<QString>;
 
@@ -44,7 +46,8 @@ const std::map<QString, ColumnSet>& nullTextColumns() {
         {QStringLiteral("TB_POSTOBOMBAPROPR"),
          {QStringLiteral("ITANQU"), QStringLiteral("DRAZAOSOCIL"), QStringLiteral("DCONTT"),
           QStringLiteral("DLOGRD")}},
-        {QStringLiteral("TB_POSTOBOMBATANQU"), {QStringLiteral("ITANQU"), QStringLiteral("ILINHA")}},
+        {QStringLiteral("TB_POSTOBOMBATANQU"),
+         {QStringLiteral("ITANQU"), QStringLiteral("ILINHA")}},
         {QStringLiteral("TB_POSTOCONTRESTQU"), {QStringLiteral("ITANQU")}},
         {QStringLiteral("TB_POSTOVAZMN"), {QStringLiteral("ITANQU"), QStringLiteral("ILOCAL")}},
         {QStringLiteral("TB_POSTOBACIA"), {QStringLiteral("IREVST")}},
@@ -63,7 +66,8 @@ const std::map<QString, ColumnSet>& nullTextColumns() {
          {QStringLiteral("NIDENT"), QStringLiteral("IPROPR"), QStringLiteral("ISITCA")}},
         {QStringLiteral("TB_POSTOGASCOMPRPROPR"),
          {QStringLiteral("DRAZAOSOCIL"), QStringLiteral("DCONTT"), QStringLiteral("DLOGRD")}},
-        {QStringLiteral("TB_POSTOMONTRAMBNT"), {QStringLiteral("ITANQU"), QStringLiteral("IEQUPM")}},
+        {QStringLiteral("TB_POSTOMONTRAMBNT"),
+         {QStringLiteral("ITANQU"), QStringLiteral("IEQUPM")}},
         {QStringLiteral("TB_POSTOPREVNEMISSAR"),
          {QStringLiteral("IFONTE"), QStringLiteral("DDISPSCONTR")}},
         {QStringLiteral("TB_POSTORESDU"),
@@ -85,7 +89,8 @@ const std::map<QString, ColumnSet>& requiredDateColumns() {
         {QStringLiteral("TB_POSTOGASBATRI"), {QStringLiteral("AINSTL")}},
         {QStringLiteral("TB_POSTOGASBOMBA"), {QStringLiteral("AINSTL")}},
         {QStringLiteral("TB_POSTOGASCOMPR"), {QStringLiteral("AINSTL")}},
-        {QStringLiteral("TB_POSTORUIDO"), {QStringLiteral("HINICIFUNCM"), QStringLiteral("HTERMNFUNCM")}},
+        {QStringLiteral("TB_POSTORUIDO"),
+         {QStringLiteral("HINICIFUNCM"), QStringLiteral("HTERMNFUNCM")}},
     };
     return columns;
 }
@@ -95,11 +100,13 @@ bool listed(const std::map<QString, ColumnSet>& sets, const QString& table, cons
     return found != sets.end() && found->second.count(column.toUpper()) > 0;
 }
 
-QString quotedField(const QString& field) { return QStringLiteral("\"%1\"").arg(field); }
+QString quotedField(const QString& field) {
+    return QStringLiteral("\"%1\"").arg(field);
+}
 
 [[noreturn]] void refuse(const core::Column& column, const QString& field, const QString& what) {
-    throw MalformedLine(QStringLiteral("o campo %1 (%2) não é %3")
-                            .arg(column.name, quotedField(field), what));
+    throw MalformedLine(
+        QStringLiteral("o campo %1 (%2) não é %3").arg(column.name, quotedField(field), what));
 }
 
 } // namespace
@@ -121,8 +128,9 @@ ColumnRule columnRule(const QString& table, const QString& column) {
     else if (listed(requiredDateColumns(), table, column))
         rule.empty = EmptyField::Refused;
     // The export writes the effluent quantity with "." already, whatever its regional settings.
-    rule.pointDecimal = table.compare(QStringLiteral("TB_POSTOEFLNTLIQDO"), Qt::CaseInsensitive) == 0 &&
-                        column.compare(QStringLiteral("QEFLNTLIQDO"), Qt::CaseInsensitive) == 0;
+    rule.pointDecimal =
+        table.compare(QStringLiteral("TB_POSTOEFLNTLIQDO"), Qt::CaseInsensitive) == 0 &&
+        column.compare(QStringLiteral("QEFLNTLIQDO"), Qt::CaseInsensitive) == 0;
     return rule;
 }
 
@@ -166,7 +174,8 @@ bool parseFileDecimal(const QString& text, QChar decimal, QChar thousand, double
 QDate parseFileDate(const QString& text, const QString& shortDate) {
     // Only the date part of a date-and-time text counts.
     const QString t = text.trimmed().section(QLatin1Char(' '), 0, 0);
-    static const QRegularExpression parts(QStringLiteral("^([0-9]{1,4})[/.-]([0-9]{1,2})[/.-]([0-9]{1,4})$"));
+    static const QRegularExpression parts(
+        QStringLiteral("^([0-9]{1,4})[/.-]([0-9]{1,2})[/.-]([0-9]{1,4})$"));
     const auto m = parts.match(t);
     if (!m.hasMatch())
         return {};
@@ -199,7 +208,8 @@ QDate parseFileDate(const QString& text, const QString& shortDate) {
 }
 
 QTime parseFileTime(const QString& text) {
-    static const QRegularExpression time(QStringLiteral("^([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?$"));
+    static const QRegularExpression time(
+        QStringLiteral("^([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?$"));
     const auto m = time.match(text.trimmed());
     if (!m.hasMatch())
         return {};

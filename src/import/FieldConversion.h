@@ -40,9 +40,9 @@ struct RegionalSettings {
 
 // How an empty field ("Null") of a column is taken.
 enum class EmptyField {
-    Missing,    // a missing value (NULL)
-    NullText,   // text columns the forms require: stored as the four letters Null
-    Refused,    // dates and times the forms require: the row cannot be stored
+    Missing,  // a missing value (NULL)
+    NullText, // text columns the forms require: stored as the four letters Null
+    Refused,  // dates and times the forms require: the row cannot be stored
 };
 
 // Per-column particulars of the import beyond the column's kind.

@@ -27,7 +27,8 @@ RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey
             // The exporting database's key is replaced, but a line without one is no record.
             long long ignored = 0;
             if (!parseWholeNumber(field, &ignored))
-                throw MalformedLine(QStringLiteral("a linha não é um registro de %1").arg(table.name));
+                throw MalformedLine(
+                    QStringLiteral("a linha não é um registro de %1").arg(table.name));
             row.values.push_back(db::Param(nmuncp ? key.NMUNCP : key.NSEQNC));
         } else if (isColumn(column, "AINFRM") && table.hasInformationDate()) {
             row.values.push_back(db::Param(key.AINFRM));
@@ -70,13 +71,15 @@ bool RowInserter::store(const RowValues& source) {
         db::Param& value = row.values.at(index);
         if (value.kind() != db::Param::Kind::Integer)
             continue;
-        const QString taken = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table.name, column);
+        const QString taken =
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table.name, column);
         if (db_.query(taken, {value.integer()}).isEmpty())
             continue;
-        const long long next =
-            db_.scalar(QStringLiteral("SELECT COALESCE(MAX(%2), 0) + 1 FROM %1").arg(table.name, column))
-                .toLongLong();
-        renumbered_[table.name + QLatin1Char('.') + column][source.values.at(index).integer()] = next;
+        const long long next = db_.scalar(QStringLiteral("SELECT COALESCE(MAX(%2), 0) + 1 FROM %1")
+                                              .arg(table.name, column))
+                                   .toLongLong();
+        renumbered_[table.name + QLatin1Char('.') + column][source.values.at(index).integer()] =
+            next;
         value = db::Param(next);
     }
 
@@ -98,8 +101,9 @@ void deleteStatementRows(db::Database& db, int nmuncp, int nseqnc) {
     db.execute(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
     for (const core::Table* table : core::tablesInDeletionOrder()) {
         if (table->hasStatementKey())
-            db.execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(table->name),
-                       {nmuncp, nseqnc});
+            db.execute(
+                QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(table->name),
+                {nmuncp, nseqnc});
     }
     transaction.commit();
 }

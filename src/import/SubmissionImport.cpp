@@ -34,7 +34,9 @@ QString atLine(int line, const QString& what) {
     return QStringLiteral("linha %1, %2").arg(line).arg(what);
 }
 
-QString header(const core::Table& table) { return QLatin1Char('[') + table.name + QLatin1Char(']'); }
+QString header(const core::Table& table) {
+    return QLatin1Char('[') + table.name + QLatin1Char(']');
+}
 
 } // namespace
 
@@ -76,7 +78,8 @@ FileOutcome importSubmission(db::Database& db, LineSource& lines, const QString&
                                         .arg(header(table)));
             RowValues row = readRow(table, reader, rowKey, regional);
             if (place == 0 && !rowKey.AINFRM.isValid())
-                rowKey.AINFRM = db::dateFromStorage(row.values.at(static_cast<std::size_t>(acadst)).text());
+                rowKey.AINFRM =
+                    db::dateFromStorage(row.values.at(static_cast<std::size_t>(acadst)).text());
             sections.back().rows.push_back(std::move(row));
             sections.back().lines.push_back(lines.lineNumber());
         } catch (const MalformedLine& e) {
@@ -98,14 +101,16 @@ FileOutcome importSubmission(db::Database& db, LineSource& lines, const QString&
                 if (inserter.store(section.rows[r]))
                     ++outcome.rowsInserted;
             } catch (const db::EngineError& e) {
-                QString why = atLine(section.lines[r],
-                                     QStringLiteral("o banco de dados recusou o registro de %1 (%2)")
-                                         .arg(section.table->name, e.description()));
+                QString why =
+                    atLine(section.lines[r],
+                           QStringLiteral("o banco de dados recusou o registro de %1 (%2)")
+                               .arg(section.table->name, e.description()));
                 try {
                     deleteStatementRows(db, key.NMUNCP, key.NSEQNC);
                 } catch (const db::EngineError& undo) {
-                    why += QStringLiteral("; os registros já gravados não puderam ser removidos (%1)")
-                               .arg(undo.description());
+                    why +=
+                        QStringLiteral("; os registros já gravados não puderam ser removidos (%1)")
+                            .arg(undo.description());
                 }
                 return failure(notImported(fileName, why));
             }
@@ -137,20 +142,23 @@ FileOutcome EMPRSimp(db::Database& db, const ImportState& state,
     const QString name = submissionFileName(state.CNPJImp);
     const QString path = findFileInFolder(state.DirImp, name);
     if (path.isEmpty()) {
-        FileOutcome outcome = failure(QStringLiteral("Arquivo %1 com CNPJ %2 não pode ser importado")
-                                          .arg(state.NomeArq, state.CNPJImp));
+        FileOutcome outcome =
+            failure(QStringLiteral("Arquivo %1 com CNPJ %2 não pode ser importado")
+                        .arg(state.NomeArq, state.CNPJImp));
         outcome.critical = false;
         return outcome;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("O Arquivo %1 não pode ser lido.").arg(QFileInfo(path).fileName()));
+        return failure(
+            QStringLiteral("O Arquivo %1 não pode ser lido.").arg(QFileInfo(path).fileName()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return failure(QStringLiteral("O Arquivo %1 não pode ser lido.").arg(QFileInfo(path).fileName()));
+        return failure(
+            QStringLiteral("O Arquivo %1 não pode ser lido.").arg(QFileInfo(path).fileName()));
     TextLines lines = TextLines::fromBytes(bytes);
-    return importSubmission(db, lines, QFileInfo(path).fileName(), state.key, RegionalSettings::current(),
-                            sectionPassed);
+    return importSubmission(db, lines, QFileInfo(path).fileName(), state.key,
+                            RegionalSettings::current(), sectionPassed);
 }
 
 } // namespace veq::import

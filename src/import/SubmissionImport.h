@@ -27,9 +27,9 @@ struct FileOutcome {
 
 // The import state of one listed file, as the batch sets it for the chain.
 struct ImportState {
-    QString DirImp;     // the chosen folder
-    QString NomeArq;    // the listed file's name (without folder)
-    QString CNPJImp;    // 14 digits; names the submission file
+    QString DirImp;  // the chosen folder
+    QString NomeArq; // the listed file's name (without folder)
+    QString CNPJImp; // 14 digits; names the submission file
     bool cnpjFromName = false;
     QString companyName; // field 4 of the listed file's establishment row
     ImportKey key;       // NMUNCPImp, NSEQNCImp (the date comes from the submission file)

@@ -36,6 +36,8 @@ TextLines::TextLines(const QString& text) {
         lines_.append(text.mid(start));
 }
 
-QString TextLines::readLine() { return atEnd() ? QString() : lines_[next_++]; }
+QString TextLines::readLine() {
+    return atEnd() ? QString() : lines_[next_++];
+}
 
 } // namespace veq::import

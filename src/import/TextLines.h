@@ -27,7 +27,9 @@ public:
     // Splits decoded text.
     explicit TextLines(const QString& text);
     // Splits bytes in the Windows ANSI code page.
-    static TextLines fromBytes(const QByteArray& bytes) { return TextLines(decodeWindows1252(bytes)); }
+    static TextLines fromBytes(const QByteArray& bytes) {
+        return TextLines(decodeWindows1252(bytes));
+    }
 
     bool atEnd() const override { return next_ >= lines_.size(); }
     QString readLine() override;

@@ -1,6 +1,6 @@
+#include "import/BatchImport.h"
 #include "ImportFixture.h"
 #include "core/TableRegistry.h"
-#include "import/BatchImport.h"
 #include "import/RowImport.h"
 
 using namespace veq;
@@ -17,8 +17,9 @@ protected:
         return examineListedFile(*db, dirImp(), name);
     }
     void addEstablishment(int nmuncp, int nseqnc, long long cnpj) {
-        db->execute("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CCGC, ACADST) VALUES (?, ?, ?, ?, ?)",
-                    {nmuncp, nseqnc, "Outra", cnpj, QDate(2001, 1, 1)});
+        db->execute(
+            "INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CCGC, ACADST) VALUES (?, ?, ?, ?, ?)",
+            {nmuncp, nseqnc, "Outra", cnpj, QDate(2001, 1, 1)});
     }
 };
 
@@ -30,7 +31,9 @@ struct ListedCase {
     QString message; // exact box text ("" for none)
     QString cnpj;    // CNPJImp when accepted
 };
-void PrintTo(const ListedCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ListedCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ListedFiles : public BatchImportTest, public ::testing::WithParamInterface<ListedCase> {};
 
@@ -52,38 +55,70 @@ const QString emprs = ImportFixture::establishment(123, 45, "11222333000181", "P
 INSTANTIATE_TEST_SUITE_P(
     Files, ListedFiles,
     ::testing::Values(
-        ListedCase{"with its header", "a.txt", {"[EMPRS]", emprs}, Result::Accepted, "", "11222333000181"},
+        ListedCase{
+            "with its header", "a.txt", {"[EMPRS]", emprs}, Result::Accepted, "", "11222333000181"},
         ListedCase{"without header", "a.txt", {emprs}, Result::Accepted, "", "11222333000181"},
-        ListedCase{"header repeated", "a.txt", {"[EMPRS]", " [EMPRS] ", emprs}, Result::Accepted, "",
+        ListedCase{"header repeated",
+                   "a.txt",
+                   {"[EMPRS]", " [EMPRS] ", emprs},
+                   Result::Accepted,
+                   "",
                    "11222333000181"},
-        ListedCase{"short CNPJ padded", "a.txt",
-                   {ImportFixture::establishment(123, 45, "191", "Banco")}, Result::Accepted, "",
+        ListedCase{"short CNPJ padded",
+                   "a.txt",
+                   {ImportFixture::establishment(123, 45, "191", "Banco")},
+                   Result::Accepted,
+                   "",
                    "00000000000191"},
-        ListedCase{"CNPJ taken from the name", "REUNIDO_11444777000161.TXT",
-                   {ImportFixture::establishment(123, 45, "12345678901230", "Posto")}, Result::Accepted, "",
+        ListedCase{"CNPJ taken from the name",
+                   "REUNIDO_11444777000161.TXT",
+                   {ImportFixture::establishment(123, 45, "12345678901230", "Posto")},
+                   Result::Accepted,
+                   "",
                    "11444777000161"},
         ListedCase{"first line empty", "a.txt", {"", emprs}, Result::PassedOver, "", ""},
-        ListedCase{"only headers", "a.txt", {"[EMPRS]"}, Result::Refused,
-                   QString::fromUtf8("O Arquivo a.txt está vazio."), ""},
-        ListedCase{"no bytes", "a.txt", {}, Result::Refused, QString::fromUtf8("O Arquivo a.txt está vazio."), ""},
-        ListedCase{"not a submission file", "leia.txt", {"Leia-me"}, Result::Refused,
-                   QString::fromUtf8("O Arquivo leia.txt possui dados que não podem ser importados por este "
-                                     "sistema, possivelmente podem estar corrompidos."),
+        ListedCase{"only headers",
+                   "a.txt",
+                   {"[EMPRS]"},
+                   Result::Refused,
+                   QString::fromUtf8("O Arquivo a.txt está vazio."),
                    ""},
-        ListedCase{"stand-in CNPJ in a name without one", "dados.txt",
-                   {ImportFixture::establishment(123, 45, "12345678901230", "Posto")}, Result::Refused,
-                   QString::fromUtf8("O Arquivo dados.txt possui dados que não podem ser importados por este "
-                                     "sistema, possivelmente podem estar corrompidos."),
+        ListedCase{"no bytes",
+                   "a.txt",
+                   {},
+                   Result::Refused,
+                   QString::fromUtf8("O Arquivo a.txt está vazio."),
                    ""},
-        ListedCase{"wrong check digits", "a.txt",
-                   {ImportFixture::establishment(123, 45, "11222333000182", "Posto")}, Result::Refused,
-                   QString::fromUtf8("O Arquivo a.txt possui o CNPJ inválido, não poderá ser importado"), ""}));
+        ListedCase{"not a submission file",
+                   "leia.txt",
+                   {"Leia-me"},
+                   Result::Refused,
+                   QString::fromUtf8(
+                       "O Arquivo leia.txt possui dados que não podem ser importados por este "
+                       "sistema, possivelmente podem estar corrompidos."),
+                   ""},
+        ListedCase{"stand-in CNPJ in a name without one",
+                   "dados.txt",
+                   {ImportFixture::establishment(123, 45, "12345678901230", "Posto")},
+                   Result::Refused,
+                   QString::fromUtf8(
+                       "O Arquivo dados.txt possui dados que não podem ser importados por este "
+                       "sistema, possivelmente podem estar corrompidos."),
+                   ""},
+        ListedCase{
+            "wrong check digits",
+            "a.txt",
+            {ImportFixture::establishment(123, 45, "11222333000182", "Posto")},
+            Result::Refused,
+            QString::fromUtf8("O Arquivo a.txt possui o CNPJ inválido, não poderá ser importado"),
+            ""}));
 
 TEST_F(BatchImportTest, AnEstablishmentAlreadyImportedIsRefused) {
     addEstablishment(1, 1, 11222333000181LL);
     const ListedFile file = examine("a.txt", bytes({emprs}));
     EXPECT_EQ(file.result, Result::Refused);
-    EXPECT_EQ(file.message, QString::fromUtf8("Empresa Posto com CNPJ 11222333000181 já cadastrada."));
+    EXPECT_EQ(file.message,
+              QString::fromUtf8("Empresa Posto com CNPJ 11222333000181 já cadastrada."));
 }
 
 TEST_F(BatchImportTest, ATakenKeyGetsTheHighestSequencePlusOne) {
@@ -116,9 +151,12 @@ TEST_F(BatchImportTest, ListsTheTextFilesOfTheFolderInAnyLetterCase) {
 class EmptyingTest : public ImportFixture {
 protected:
     void fill() {
-        db->execute("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CCGC, ACADST) VALUES (1, 1, 'A', 191, '2001-01-01')");
-        db->execute("INSERT INTO TB_POSTORESDU (NMUNCP, NSEQNC, AINFRM, IRESDU) VALUES (1, 1, '2001-01-01', 'D')");
-        db->execute("INSERT INTO TB_POSTORUIDO (NMUNCP, NSEQNC, AINFRM, IFONTE) VALUES (1, 1, '2001-01-01', 'C')");
+        db->execute("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CCGC, ACADST) VALUES (1, 1, "
+                    "'A', 191, '2001-01-01')");
+        db->execute("INSERT INTO TB_POSTORESDU (NMUNCP, NSEQNC, AINFRM, IRESDU) VALUES (1, 1, "
+                    "'2001-01-01', 'D')");
+        db->execute("INSERT INTO TB_POSTORUIDO (NMUNCP, NSEQNC, AINFRM, IFONTE) VALUES (1, 1, "
+                    "'2001-01-01', 'C')");
         db->execute("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, SUGESTAO) VALUES (1, 1, 'x')");
         db->execute("INSERT INTO TB_VEQpMOVMN (IMOVMN) VALUES ('LF')");
     }
@@ -134,7 +172,8 @@ TEST_F(EmptyingTest, EmptiesEveryStatementTableAndKeepsThePurpose) {
 
 TEST_F(EmptyingTest, AFailureEmptiesNothing) {
     fill();
-    db->execute("CREATE TRIGGER keep BEFORE DELETE ON TB_POSTORUIDO BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    db->execute("CREATE TRIGGER keep BEFORE DELETE ON TB_POSTORUIDO BEGIN SELECT RAISE(ABORT, "
+                "'kept'); END");
     EXPECT_THROW(LimpaTabelas(*db), db::EngineError);
     EXPECT_FALSE(db->inTransaction());
     for (const char* table : {"EMPRS", "TB_POSTORESDU", "TB_POSTORUIDO", "SUGESTOES"})

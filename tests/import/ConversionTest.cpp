@@ -18,8 +18,9 @@ struct ConversionCase {
     db::Param::Kind expectedKind;
     QString expected; // text of the bound value, or its number as text
 };
-void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.what; }
-
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 QString valueText(const db::Param& p) {
     switch (p.kind()) {
@@ -53,21 +54,29 @@ using K = db::Param::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Fields, ConversionCases,
     ::testing::Values(
-        ConversionCase{"text", ColumnKind::Text, plain, QString::fromUtf8("Ação"), K::Text, QString::fromUtf8("Ação")},
+        ConversionCase{"text", ColumnKind::Text, plain, QString::fromUtf8("Ação"), K::Text,
+                       QString::fromUtf8("Ação")},
         ConversionCase{"empty text", ColumnKind::Text, plain, "Null", K::Null, "<null>"},
-        ConversionCase{"required text left empty", ColumnKind::Text, nullText, "Null", K::Text, "Null"},
+        ConversionCase{"required text left empty", ColumnKind::Text, nullText, "Null", K::Text,
+                       "Null"},
         ConversionCase{"one blank stays", ColumnKind::Text, nullText, " ", K::Text, " "},
         ConversionCase{"whole number", ColumnKind::Int32, plain, "42", K::Integer, "42"},
-        ConversionCase{"CNPJ", ColumnKind::Int64, plain, "11222333000181", K::Integer, "11222333000181"},
+        ConversionCase{"CNPJ", ColumnKind::Int64, plain, "11222333000181", K::Integer,
+                       "11222333000181"},
         ConversionCase{"empty number", ColumnKind::Int32, plain, "Null", K::Null, "<null>"},
         ConversionCase{"decimal comma", ColumnKind::Decimal, plain, "1234,5", K::Decimal, "1234.5"},
-        ConversionCase{"thousands and decimals", ColumnKind::Decimal, plain, "1.234,5", K::Decimal, "1234.5"},
-        ConversionCase{"negative coordinate", ColumnKind::Decimal, plain, "-23,55", K::Decimal, "-23.55"},
-        ConversionCase{"quantity written with a point", ColumnKind::Decimal, point, "12.5", K::Decimal, "12.5"},
+        ConversionCase{"thousands and decimals", ColumnKind::Decimal, plain, "1.234,5", K::Decimal,
+                       "1234.5"},
+        ConversionCase{"negative coordinate", ColumnKind::Decimal, plain, "-23,55", K::Decimal,
+                       "-23.55"},
+        ConversionCase{"quantity written with a point", ColumnKind::Decimal, point, "12.5",
+                       K::Decimal, "12.5"},
         ConversionCase{"empty decimal", ColumnKind::Decimal, plain, "Null", K::Null, "<null>"},
         ConversionCase{"day first", ColumnKind::Date, plain, "05/03/2002", K::Text, "2002-03-05"},
-        ConversionCase{"short day and month", ColumnKind::Date, plain, "5/3/2002", K::Text, "2002-03-05"},
-        ConversionCase{"two-digit year", ColumnKind::Date, plain, "25/12/01", K::Text, "2001-12-25"},
+        ConversionCase{"short day and month", ColumnKind::Date, plain, "5/3/2002", K::Text,
+                       "2002-03-05"},
+        ConversionCase{"two-digit year", ColumnKind::Date, plain, "25/12/01", K::Text,
+                       "2001-12-25"},
         ConversionCase{"empty optional date", ColumnKind::Date, plain, "Null", K::Null, "<null>"},
         ConversionCase{"time", ColumnKind::Time, plain, "07:30", K::Text, "07:30"},
         ConversionCase{"time with seconds", ColumnKind::Time, plain, "22:00:00", K::Text, "22:00"},
@@ -83,8 +92,9 @@ struct RefusedCase {
     ColumnRule rule;
     QString field;
 };
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
-
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RefusedCases : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -103,24 +113,30 @@ const ColumnRule required{EmptyField::Refused, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, RefusedCases,
-    ::testing::Values(
-        RefusedCase{"letters in a number", ColumnKind::Int32, plain, "12a"},
-        RefusedCase{"decimal comma in a whole number", ColumnKind::Int32, plain, "12,5"},
-        RefusedCase{"too big for 32 bits", ColumnKind::Int32, plain, "99999999999"},
-        RefusedCase{"no number", ColumnKind::Decimal, plain, "abc"},
-        RefusedCase{"no date", ColumnKind::Date, plain, "32/13/2002"},
-        RefusedCase{"required date left empty", ColumnKind::Date, required, "Null"},
-        RefusedCase{"required time left empty", ColumnKind::Time, required, "Null"},
-        RefusedCase{"no time", ColumnKind::Time, plain, "25:00"},
-        RefusedCase{"no flag", ColumnKind::YesNo, plain, "talvez"}));
+    ::testing::Values(RefusedCase{"letters in a number", ColumnKind::Int32, plain, "12a"},
+                      RefusedCase{"decimal comma in a whole number", ColumnKind::Int32, plain,
+                                  "12,5"},
+                      RefusedCase{"too big for 32 bits", ColumnKind::Int32, plain, "99999999999"},
+                      RefusedCase{"no number", ColumnKind::Decimal, plain, "abc"},
+                      RefusedCase{"no date", ColumnKind::Date, plain, "32/13/2002"},
+                      RefusedCase{"required date left empty", ColumnKind::Date, required, "Null"},
+                      RefusedCase{"required time left empty", ColumnKind::Time, required, "Null"},
+                      RefusedCase{"no time", ColumnKind::Time, plain, "25:00"},
+                      RefusedCase{"no flag", ColumnKind::YesNo, plain, "talvez"}));
 
 TEST(ColumnRules, FollowWhatTheFormsRequire) {
-    EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("ISITCA")).empty, EmptyField::NullText);
-    EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("DPROTC")).empty, EmptyField::Missing);
-    EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("AINSTL")).empty, EmptyField::Refused);
-    EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("ATESTEESTNQ")).empty, EmptyField::Missing);
-    EXPECT_TRUE(columnRule(QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("QEFLNTLIQDO")).pointDecimal);
-    EXPECT_FALSE(columnRule(QStringLiteral("TB_POSTORESDU"), QStringLiteral("QRESDU")).pointDecimal);
+    EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("ISITCA")).empty,
+              EmptyField::NullText);
+    EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("DPROTC")).empty,
+              EmptyField::Missing);
+    EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("AINSTL")).empty,
+              EmptyField::Refused);
+    EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("ATESTEESTNQ")).empty,
+              EmptyField::Missing);
+    EXPECT_TRUE(columnRule(QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("QEFLNTLIQDO"))
+                    .pointDecimal);
+    EXPECT_FALSE(
+        columnRule(QStringLiteral("TB_POSTORESDU"), QStringLiteral("QRESDU")).pointDecimal);
 }
 
 // Every column a rule names is a column of the registry: a misspelt name would go unnoticed.

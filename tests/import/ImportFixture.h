@@ -45,27 +45,71 @@ public:
 
     static QString establishment(int nmuncp, int nseqnc, const QString& cnpj, const QString& name,
                                  const QString& acadst = QStringLiteral("05/03/2002")) {
-        return row({QString::number(nmuncp), QString::number(nseqnc), "Posto Fantasia", name, "Rua A",
-                    "100", "Null", "Centro", "1310100", "11", "55551234", "Null", cnpj, "Null", "Null",
-                    "Null", "Null", QString::fromUtf8("Comércio"), acadst, "A", "Null", "-23,5",
-                    "-46,25", "760", "Null", "posto@exemplo.br", "Null", "Null", "2"});
+        return row({QString::number(nmuncp),
+                    QString::number(nseqnc),
+                    "Posto Fantasia",
+                    name,
+                    "Rua A",
+                    "100",
+                    "Null",
+                    "Centro",
+                    "1310100",
+                    "11",
+                    "55551234",
+                    "Null",
+                    cnpj,
+                    "Null",
+                    "Null",
+                    "Null",
+                    "Null",
+                    QString::fromUtf8("Comércio"),
+                    acadst,
+                    "A",
+                    "Null",
+                    "-23,5",
+                    "-46,25",
+                    "760",
+                    "Null",
+                    "posto@exemplo.br",
+                    "Null",
+                    "Null",
+                    "2"});
     }
 
     static QString tank(int ntanqu, const QString& ainstl = QStringLiteral("25/12/2001"),
                         const QString& ntanquText = QString()) {
-        return row({"123", "45", "05/03/2002", "S", ntanquText.isEmpty() ? QString::number(ntanqu) : ntanquText,
-                    "T1", ainstl, "1", "2", "Null", "N", "Null", "Null", "Null", "Null", "P", "Null",
-                    "Null", "Null", "Null", "A"});
+        return row({"123",
+                    "45",
+                    "05/03/2002",
+                    "S",
+                    ntanquText.isEmpty() ? QString::number(ntanqu) : ntanquText,
+                    "T1",
+                    ainstl,
+                    "1",
+                    "2",
+                    "Null",
+                    "N",
+                    "Null",
+                    "Null",
+                    "Null",
+                    "Null",
+                    "P",
+                    "Null",
+                    "Null",
+                    "Null",
+                    "Null",
+                    "A"});
     }
 
     static QString compartment(int ntanqu, int ncompr) {
-        return row({"123", "45", "05/03/2002", "S", QString::number(ntanqu), QString::number(ncompr), "1",
-                    "15000", "101", "Null", "Null"});
+        return row({"123", "45", "05/03/2002", "S", QString::number(ntanqu),
+                    QString::number(ncompr), "1", "15000", "101", "Null", "Null"});
     }
 
     static QString distributor(int nident) {
-        return row({"123", "45", "05/03/2002", QString::number(nident), "Distribuidora", "D", "Contato",
-                    "Rua B", "5", "Null", "Null", "Null", "Null", "Null", "Null", "Null", "Null", "Null"});
+        return row({"123", "45", "05/03/2002", QString::number(nident), "Distribuidora", "D",
+                    "Contato", "Rua B", "5", "Null", "Null", "Null", "Null", "Null", "Null", "Null",
+                    "Null", "Null"});
     }
 
 protected:

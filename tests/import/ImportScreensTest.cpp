@@ -10,6 +10,7 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -54,7 +55,8 @@ protected:
     }
 
     void addStatement(int nseqnc, long long cnpj) {
-        db->execute("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CCGC, ACADST) VALUES (1, ?, 'Antiga', ?, '2001-01-01')",
+        db->execute("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CCGC, ACADST) VALUES (1, ?, "
+                    "'Antiga', ?, '2001-01-01')",
                     {nseqnc, cnpj});
     }
 
@@ -99,7 +101,8 @@ TEST_F(ImportScreensTest, TheChooserCountsTheFolderFilesAndEnablesTheImport) {
 
 TEST_F(ImportScreensTest, AFolderWithoutFilesIsNotTaken) {
     DialogScript dialogs;
-    dialogs->expectMessage(QString::fromUtf8("Selecione um diretório."), ui::Ok, ui::Information, "VEQ");
+    dialogs->expectMessage(QString::fromUtf8("Selecione um diretório."), ui::Ok, ui::Information,
+                           "VEQ");
     chooseImportFolder();
     EXPECT_EQ(screen->txtTotalExis->text(), "0");
     EXPECT_TRUE(screen->DirImp.isEmpty());
@@ -108,7 +111,8 @@ TEST_F(ImportScreensTest, AFolderWithoutFilesIsNotTaken) {
 
 TEST_F(ImportScreensTest, ImportWithoutAFolderAsksForOne) {
     DialogScript dialogs;
-    dialogs->expectMessage(QString::fromUtf8("Necessita localizar o diretório."), ui::Ok, ui::Critical, "VEQ");
+    dialogs->expectMessage(QString::fromUtf8("Necessita localizar o diretório."), ui::Ok,
+                           ui::Critical, "VEQ");
     screen->cmdImprt_Click();
 }
 
@@ -155,15 +159,18 @@ TEST_F(ImportScreensTest, FilesNotImportedAreReportedAndTheEndSaysSo) {
     chooseImportFolder();
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
-    dialogs->expectMessage(QString::fromUtf8("O Arquivo leia.txt possui dados que não podem ser importados por "
-                                             "este sistema, possivelmente podem estar corrompidos."),
-                           ui::Ok, ui::Critical, "VEQ");
-    dialogs->expectMessage(QString::fromUtf8("O Arquivo REUNIDO_11444777000161.TXT não foi importado: linha 4, "
-                                             "o campo AINSTL está vazio."),
-                           ui::Ok, ui::Critical, "VEQ");
-    dialogs->expectMessage(QString::fromUtf8("Importação Concluída com falhas: 2 de 3 arquivo(s) não "
-                                             "foi(ram) importado(s)."),
-                           ui::Ok, ui::Exclamation, "VEQ-VUREZ-TARVIX");
+    dialogs->expectMessage(
+        QString::fromUtf8("O Arquivo leia.txt possui dados que não podem ser importados por "
+                          "este sistema, possivelmente podem estar corrompidos."),
+        ui::Ok, ui::Critical, "VEQ");
+    dialogs->expectMessage(
+        QString::fromUtf8("O Arquivo REUNIDO_11444777000161.TXT não foi importado: linha 4, "
+                          "o campo AINSTL está vazio."),
+        ui::Ok, ui::Critical, "VEQ");
+    dialogs->expectMessage(
+        QString::fromUtf8("Importação Concluída com falhas: 2 de 3 arquivo(s) não "
+                          "foi(ram) importado(s)."),
+        ui::Ok, ui::Exclamation, "VEQ-VUREZ-TARVIX");
     click(screen->cmdImprt);
     EXPECT_EQ(screen->txtTotalLidos->text(), "1");
     EXPECT_EQ(count("EMPRS"), 1);
@@ -178,7 +185,8 @@ TEST_F(ImportScreensTest, TheProgressBarFollowsTheSectionsAndEndsAtZero) {
     EXPECT_EQ(bar.pBar1->maximum(), 40);
     bar.Unload();
 
-    submission(123, 45, "11222333000181", {"[TB_POSTOTANQU]", tank(1), "[TB_POSTOTANQUCOMPR]", compartment(1, 1)});
+    submission(123, 45, "11222333000181",
+               {"[TB_POSTOTANQU]", tank(1), "[TB_POSTOTANQUCOMPR]", compartment(1, 1)});
     chooseImportFolder();
     QList<int> values;
     // Watch the bar while the chain runs.
@@ -191,6 +199,27 @@ TEST_F(ImportScreensTest, TheProgressBarFollowsTheSectionsAndEndsAtZero) {
     click(screen->cmdImprt);
     EXPECT_EQ(values, (QList<int>{0, 1, 2, 0}));
     EXPECT_FALSE(bar.isLoaded());
+}
+
+TEST_F(ImportScreensTest, WithoutItsConnectionTheScreenSaysSoAndImportsNothing) {
+    screen->Unload();
+    QFile::rename(folder.databasePath(), folder.databasePath() + ".fora");
+    {
+        DialogScript dialogs;
+        dialogs->expectMessageContaining(QString::fromUtf8("Ocorreu um erro não previsto de DAO."));
+        frmImportacao::open(&mainScreen);
+    }
+    EXPECT_FALSE(common::state().dbDestino);
+    QFile::rename(folder.databasePath() + ".fora", folder.databasePath());
+    submission(123, 45, "11222333000181");
+    chooseImportFolder();
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessage(
+        QString::fromUtf8("O banco de dados não está aberto: nada foi importado."), ui::Ok,
+        ui::Critical, "VEQ");
+    click(screen->cmdImprt);
+    EXPECT_EQ(count("EMPRS"), 0);
 }
 
 } // namespace

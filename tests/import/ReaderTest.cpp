@@ -16,8 +16,9 @@ struct ReaderCase {
     QString line;
     QStringList fields; // what successive calls return
 };
-void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.what; }
-
+void PrintTo(const ReaderCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FieldReaderCases : public ::testing::TestWithParam<ReaderCase> {};
 
@@ -35,27 +36,30 @@ const QString longField = QString(1200, QLatin1Char('x'));
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, FieldReaderCases,
-    ::testing::Values(
-        ReaderCase{"three fields", "a" + S + "b" + S + "c", {"a", "b", "c"}},
-        ReaderCase{"leading separator", S + "x", {kNull, "x"}},
-        ReaderCase{"two separators in a row", "a" + S + S + "c", {"a", kNull, "c"}},
-        ReaderCase{"separator at the end of the line", "a" + S + "b" + S, {"a", "b", kNull}},
-        ReaderCase{"the word Null", "Null" + S + "x", {kNull, "x"}},
-        ReaderCase{"empty line", "", {kNull}},
-        ReaderCase{"blanks stay", " " + S + " b ", {" ", " b "}},
-        ReaderCase{"header line", "[EMPRS]", {"[EMPRS]"}},
-        ReaderCase{"accented text", QString::fromUtf8("São João") + S + QString::fromUtf8("Ação"),
-                   {QString::fromUtf8("São João"), QString::fromUtf8("Ação")}},
-        ReaderCase{"a field longer than 1000 characters is kept whole", longField + S + "z",
-                   {longField, "z"}}));
+    ::testing::Values(ReaderCase{"three fields", "a" + S + "b" + S + "c", {"a", "b", "c"}},
+                      ReaderCase{"leading separator", S + "x", {kNull, "x"}},
+                      ReaderCase{"two separators in a row", "a" + S + S + "c", {"a", kNull, "c"}},
+                      ReaderCase{
+                          "separator at the end of the line", "a" + S + "b" + S, {"a", "b", kNull}},
+                      ReaderCase{"the word Null", "Null" + S + "x", {kNull, "x"}},
+                      ReaderCase{"empty line", "", {kNull}},
+                      ReaderCase{"blanks stay", " " + S + " b ", {" ", " b "}},
+                      ReaderCase{"header line", "[EMPRS]", {"[EMPRS]"}},
+                      ReaderCase{"accented text",
+                                 QString::fromUtf8("São João") + S + QString::fromUtf8("Ação"),
+                                 {QString::fromUtf8("São João"), QString::fromUtf8("Ação")}},
+                      ReaderCase{"a field longer than 1000 characters is kept whole",
+                                 longField + S + "z",
+                                 {longField, "z"}}));
 
 struct LinesCase {
     const char* what;
     QByteArray bytes;
     QStringList lines;
 };
-void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.what; }
-
+void PrintTo(const LinesCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TextLinesCases : public ::testing::TestWithParam<LinesCase> {};
 
@@ -71,16 +75,16 @@ TEST_P(TextLinesCases, SplitsAsTheLineInputDid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, TextLinesCases,
-    ::testing::Values(
-        LinesCase{"CR LF", "a\r\nb\r\n", {"a", "b"}},
-        LinesCase{"lone CR", "a\rb\r", {"a", "b"}},
-        LinesCase{"no ending on the last line", "a\r\nb", {"a", "b"}},
-        LinesCase{"empty lines kept", "a\r\n\r\nb\r\n", {"a", "", "b"}},
-        LinesCase{"a lone LF stays in the line", "a\nb\r\n", {"a\nb"}},
-        LinesCase{"separator byte and accents in Windows-1252",
-                  QByteArray("S\xe3o\xac" "A\xe7\xe3o\xac\x80\r\n"),
-                  {QString::fromUtf8("São¬Ação¬€")}},
-        LinesCase{"nothing", "", {}}));
+    ::testing::Values(LinesCase{"CR LF", "a\r\nb\r\n", {"a", "b"}},
+                      LinesCase{"lone CR", "a\rb\r", {"a", "b"}},
+                      LinesCase{"no ending on the last line", "a\r\nb", {"a", "b"}},
+                      LinesCase{"empty lines kept", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+                      LinesCase{"a lone LF stays in the line", "a\nb\r\n", {"a\nb"}},
+                      LinesCase{"separator byte and accents in Windows-1252",
+                                QByteArray("S\xe3o\xac"
+                                           "A\xe7\xe3o\xac\x80\r\n"),
+                                {QString::fromUtf8("São¬Ação¬€")}},
+                      LinesCase{"nothing", "", {}}));
 
 TEST(Windows1252, DecodesEveryByteToOneCharacter) {
     QByteArray all;

@@ -1,5 +1,5 @@
-#include "ImportFixture.h"
 #include "import/SubmissionImport.h"
+#include "ImportFixture.h"
 #include "import/TextLines.h"
 
 using namespace veq;
@@ -16,8 +16,9 @@ protected:
             "[EMPRS]",
             establishment(123, 45, "11222333000181", QString::fromUtf8("Posto São João Ltda")),
             "[TB_VUREZ]",
-            row({"123", "45", "05/03/2002", "U", "Bandeira", "Null", "Null", "2", "1234,5", "Null", "Null",
-                 "3", "4", "07:30", "22:00", "8", "26", "300", "U", "01/02/1990", "Null"}),
+            row({"123",   "45",     "05/03/2002", "U",    "Bandeira", "Null",       "Null",
+                 "2",     "1234,5", "Null",       "Null", "3",        "4",          "07:30",
+                 "22:00", "8",      "26",         "300",  "U",        "01/02/1990", "Null"}),
             "[TB_POSTOTANQU]",
             tank(1),
             "[TB_POSTOTANQUCOMPR]",
@@ -35,9 +36,9 @@ protected:
     FileOutcome run(const QByteArray& content, int nseqnc = 45, int* sections = nullptr) {
         TextLines lines = TextLines::fromBytes(content);
         int passed = 0;
-        const FileOutcome outcome = importSubmission(*db, lines, "REUNIDO_11222333000181.TXT",
-                                                     {123, nseqnc, {}}, RegionalSettings{},
-                                                     [&] { ++passed; });
+        const FileOutcome outcome =
+            importSubmission(*db, lines, "REUNIDO_11222333000181.TXT", {123, nseqnc, {}},
+                             RegionalSettings{}, [&] { ++passed; });
         if (sections)
             *sections = passed;
         return outcome;
@@ -107,13 +108,15 @@ TEST_F(SubmissionImportTest, ReadsFilesWithLoneCarriageReturnsAlike) {
     const FileOutcome outcome = run(bytes(statement(), "\r"));
     ASSERT_TRUE(outcome.imported) << outcome.message.toStdString();
     EXPECT_EQ(totalRows(), 7);
-    EXPECT_EQ(db->scalar("SELECT DRAZAOSOCIL FROM EMPRS").toString(), QString::fromUtf8("Posto São João Ltda"));
+    EXPECT_EQ(db->scalar("SELECT DRAZAOSOCIL FROM EMPRS").toString(),
+              QString::fromUtf8("Posto São João Ltda"));
 }
 
 TEST_F(SubmissionImportTest, EmptyRequiredTextIsStoredAsTheWordNull) {
     QStringList lines = statement();
-    lines[5] = row({"123", "45", "05/03/2002", "S", "1", "T1", "25/12/2001", "1", "2", "Null", "N", "Null",
-                    "Null", "Null", "Null", "P", "Null", "Null", "Null", "Null"}); // no ISITCA
+    lines[5] = row({"123",  "45", "05/03/2002", "S",    "1",    "T1",   "25/12/2001",
+                    "1",    "2",  "Null",       "N",    "Null", "Null", "Null",
+                    "Null", "P",  "Null",       "Null", "Null", "Null"}); // no ISITCA
     ASSERT_TRUE(run(bytes(lines)).imported);
     EXPECT_EQ(db->scalar("SELECT ISITCA FROM TB_POSTOTANQU").toString(), kNull);
 }
@@ -137,9 +140,12 @@ struct MalformedCase {
     QString content;  // its new content
     const char* said; // part of the message
 };
-void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
-class MalformedFiles : public SubmissionImportTest, public ::testing::WithParamInterface<MalformedCase> {};
+class MalformedFiles : public SubmissionImportTest,
+                       public ::testing::WithParamInterface<MalformedCase> {};
 
 TEST_P(MalformedFiles, LeaveTheDatabaseAsItWasAndSaySo) {
     const MalformedCase& c = GetParam();
@@ -148,7 +154,8 @@ TEST_P(MalformedFiles, LeaveTheDatabaseAsItWasAndSaySo) {
     const FileOutcome outcome = run(bytes(lines));
     EXPECT_FALSE(outcome.imported);
     EXPECT_TRUE(outcome.critical);
-    EXPECT_TRUE(outcome.message.contains("REUNIDO_11222333000181.TXT")) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.contains("REUNIDO_11222333000181.TXT"))
+        << outcome.message.toStdString();
     EXPECT_TRUE(outcome.message.contains(c.said)) << outcome.message.toStdString();
     EXPECT_EQ(totalRows(), 0);
 }
@@ -156,17 +163,19 @@ TEST_P(MalformedFiles, LeaveTheDatabaseAsItWasAndSaySo) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, MalformedFiles,
     ::testing::Values(
-        MalformedCase{"letters in a number", 5, ImportFixture::tank(0, "25/12/2001", "abc"), "NTANQU"},
+        MalformedCase{"letters in a number", 5, ImportFixture::tank(0, "25/12/2001", "abc"),
+                      "NTANQU"},
         MalformedCase{"empty installation date", 5, ImportFixture::tank(1, "Null"), "AINSTL"},
         MalformedCase{"no date", 5, ImportFixture::tank(1, "31/02/2001"), "AINSTL"},
         MalformedCase{"header in other letter case", 6, "[tb_postotanqucompr]", "linha 7"},
         MalformedCase{"earlier header inside a section", 9, "[TB_VUREZ]", "TB_POSTOAREAABAST"},
         MalformedCase{"decimal comma in a whole number", 7,
-                      ImportFixture::row({"123", "45", "05/03/2002", "S", "1", "1", "1", "15000,5", "101",
-                                          "Null", "Null"}),
+                      ImportFixture::row({"123", "45", "05/03/2002", "S", "1", "1", "1", "15000,5",
+                                          "101", "Null", "Null"}),
                       "QCAPCD"},
         MalformedCase{"no establishment date", 1,
-                      ImportFixture::establishment(123, 45, "11222333000181", "X", "Null"), "ACADST"}));
+                      ImportFixture::establishment(123, 45, "11222333000181", "X", "Null"),
+                      "ACADST"}));
 
 TEST_F(SubmissionImportTest, ARowTheDatabaseRefusesUndoesTheWholeFile) {
     // An earlier statement stays whatever happens to this file.
@@ -199,11 +208,15 @@ TEST_F(SubmissionImportTest, RepeatedEstablishmentHeadersAndEmptyLinesAreSkipped
 
 TEST_F(SubmissionImportTest, LeakSectionOfTheGasInstallationGoesToItsOwnTable) {
     const QStringList lines = {
-        "[EMPRS]", establishment(123, 45, "11222333000181", "Posto"),
-        "[TB_POSTOGASCOMPR]", row({"123", "45", "05/03/2002", "1", "C1", "01/01/2001", "Null", "P", "A"}),
+        "[EMPRS]",
+        establishment(123, 45, "11222333000181", "Posto"),
+        "[TB_POSTOGASCOMPR]",
+        row({"123", "45", "05/03/2002", "1", "C1", "01/01/2001", "Null", "P", "A"}),
         "[TB_POSTOGASVAZMN]",
-        row({"123", "45", "05/03/2002", "10/10/2001", "C", "Null", "1", "Null", "Local", QString::fromUtf8("Ação")}),
-        "[TB_POSTOMONTRAMBNT]", row({"123", "45", "05/03/2002", "S", "1", "P", "1", "Null"})};
+        row({"123", "45", "05/03/2002", "10/10/2001", "C", "Null", "1", "Null", "Local",
+             QString::fromUtf8("Ação")}),
+        "[TB_POSTOMONTRAMBNT]",
+        row({"123", "45", "05/03/2002", "S", "1", "P", "1", "Null"})};
     ASSERT_TRUE(run(bytes(lines)).imported);
     EXPECT_EQ(count("TB_POSTOGASCOMPR"), 1);
     EXPECT_EQ(count("TB_POSTOGASCOMPRPROPR"), 0);
@@ -215,10 +228,15 @@ TEST_F(SubmissionImportTest, ADistributorNumberTakenByAnotherStatementGetsTheNex
     const QStringList first = {"[EMPRS]", establishment(123, 45, "11222333000181", "A"),
                                "[TB_POSTODISTRFORNC]", distributor(1), distributor(2)};
     ASSERT_TRUE(run(bytes(first), 45).imported);
-    const QStringList second = {"[EMPRS]", establishment(123, 45, "11444777000161", "B"),
-                                "[TB_POSTODISTRFORNC]", distributor(1), distributor(1), distributor(7)};
+    const QStringList second = {"[EMPRS]",
+                                establishment(123, 45, "11444777000161", "B"),
+                                "[TB_POSTODISTRFORNC]",
+                                distributor(1),
+                                distributor(1),
+                                distributor(7)};
     ASSERT_TRUE(run(bytes(second), 46).imported);
-    auto rows = db->query("SELECT NIDENT FROM TB_POSTODISTRFORNC WHERE NSEQNC = 46 ORDER BY NIDENT");
+    auto rows =
+        db->query("SELECT NIDENT FROM TB_POSTODISTRFORNC WHERE NSEQNC = 46 ORDER BY NIDENT");
     ASSERT_EQ(rows.recordCount(), 2);
     EXPECT_EQ(rows.at(0, 0).toInt(), 3);
     EXPECT_EQ(rows.at(1, 0).toInt(), 7);
@@ -233,7 +251,9 @@ TEST_F(SubmissionImportTest, MissingSubmissionFileIsNamedWithTheListedFile) {
     const FileOutcome outcome = EMPRSimp(*db, state);
     EXPECT_FALSE(outcome.imported);
     EXPECT_FALSE(outcome.critical);
-    EXPECT_EQ(outcome.message, QString::fromUtf8("Arquivo outro.txt com CNPJ 11222333000181 não pode ser importado"));
+    EXPECT_EQ(
+        outcome.message,
+        QString::fromUtf8("Arquivo outro.txt com CNPJ 11222333000181 não pode ser importado"));
 }
 
 TEST_F(SubmissionImportTest, FindsTheSubmissionFileWhateverItsLetterCase) {

@@ -26,7 +26,9 @@ const QString kTitle = QStringLiteral("VEQ");
 const QString kClosingTitle = QStringLiteral("VEQ-VUREZ-TARVIX");
 } // namespace
 
-frmImportacao::frmImportacao() { setWindowTitle(QStringLiteral("Cadastro das Empresas Selecionadas")); }
+frmImportacao::frmImportacao() {
+    setWindowTitle(QStringLiteral("Cadastro das Empresas Selecionadas"));
+}
 
 void frmImportacao::open(QWidget* mainScreen) {
     auto& screen = instance<frmImportacao>();
@@ -53,7 +55,8 @@ void frmImportacao::createControls() {
     Picture2 = new QFrame(this);
     Picture2->setFrameShape(QFrame::StyledPanel);
     setGeometryTwips(Picture2, 120, 840, 5535, 975);
-    lblTotalExis = new QLabel(QStringLiteral("Total de Arquivos Existentes no Diretório :"), Picture2);
+    lblTotalExis =
+        new QLabel(QStringLiteral("Total de Arquivos Existentes no Diretório :"), Picture2);
     setGeometryTwips(lblTotalExis, 120, 165, 4095, 255);
     txtTotalExis = new QLineEdit(QStringLiteral("0"), Picture2);
     txtTotalExis->setReadOnly(true);
@@ -88,20 +91,26 @@ void frmImportacao::Form_Unload(bool& cancel) {
         TelaPrincipal->setEnabled(true);
 }
 
-void frmImportacao::cmdProcr_Click() { instance<frmImportacaoDir>().ShowModal(); }
+void frmImportacao::cmdProcr_Click() {
+    instance<frmImportacaoDir>().ShowModal();
+}
 
-void frmImportacao::cmdFechr_Click() { Unload(); }
+void frmImportacao::cmdFechr_Click() {
+    Unload();
+}
 
 void frmImportacao::cmdImprt_Click() {
     if (DirImp.isEmpty()) {
         MsgBox(QStringLiteral("Necessita localizar o diretório."), Critical, kTitle);
         return;
     }
-    if (MsgBox(QStringLiteral("Continuar Importação?"), YesNo + Question, QStringLiteral("Importação")) != Yes)
+    if (MsgBox(QStringLiteral("Continuar Importação?"), YesNo + Question,
+               QStringLiteral("Importação")) != Yes)
         return;
     auto& db = common::state().dbDestino;
     if (!db) {
-        MsgBox(QStringLiteral("O banco de dados não está aberto: nada foi importado."), Critical, kTitle);
+        MsgBox(QStringLiteral("O banco de dados não está aberto: nada foi importado."), Critical,
+               kTitle);
         return;
     }
 
@@ -128,10 +137,12 @@ void frmImportacao::cmdImprt_Click() {
     if (imported == total) {
         MsgBox(QStringLiteral("Importação Concluída"), Information, kClosingTitle);
     } else {
-        MsgBox(QStringLiteral("Importação Concluída com falhas: %1 de %2 arquivo(s) não foi(ram) importado(s).")
-                   .arg(total - imported)
-                   .arg(total),
-               Exclamation, kClosingTitle);
+        MsgBox(
+            QStringLiteral(
+                "Importação Concluída com falhas: %1 de %2 arquivo(s) não foi(ram) importado(s).")
+                .arg(total - imported)
+                .arg(total),
+            Exclamation, kClosingTitle);
     }
 }
 
@@ -141,7 +152,8 @@ bool frmImportacao::importListedFile(const QString& name) {
     try {
         file = examineListedFile(db, DirImp, name);
     } catch (const db::EngineError& e) {
-        MsgBox(QStringLiteral("O Arquivo %1 não foi importado: %2").arg(name, e.description()), Critical, kTitle);
+        MsgBox(QStringLiteral("O Arquivo %1 não foi importado: %2").arg(name, e.description()),
+               Critical, kTitle);
         return false;
     }
     switch (file.result) {

@@ -14,7 +14,9 @@ namespace veq::import::ui {
 
 using namespace veq::ui;
 
-frmImportacaoBar::frmImportacaoBar() { setWindowTitle(QStringLiteral("Importando Dados...")); }
+frmImportacaoBar::frmImportacaoBar() {
+    setWindowTitle(QStringLiteral("Importando Dados..."));
+}
 
 void frmImportacaoBar::createControls() {
     Label1 = new QLabel(QStringLiteral("Aguarde, a operação poderá levar alguns minutos"), this);
@@ -37,8 +39,9 @@ void frmImportacaoBar::Form_Activate() {
         outcome = EMPRSimp(*db, state, [this] { sectionPassed(); });
     } else {
         outcome = FileOutcome{};
-        outcome.message = QStringLiteral("O Arquivo %1 não foi importado: o banco de dados não está aberto.")
-                              .arg(state.NomeArq);
+        outcome.message =
+            QStringLiteral("O Arquivo %1 não foi importado: o banco de dados não está aberto.")
+                .arg(state.NomeArq);
     }
     pBar1->setValue(0);
     running_ = false;

@@ -14,7 +14,9 @@ namespace veq::import::ui {
 
 using namespace veq::ui;
 
-frmImportacaoDir::frmImportacaoDir() { setWindowTitle(QStringLiteral("Importação dos Dados")); }
+frmImportacaoDir::frmImportacaoDir() {
+    setWindowTitle(QStringLiteral("Importação dos Dados"));
+}
 
 void frmImportacaoDir::createControls() {
     Drive1 = new DriveListBox(this);
@@ -46,19 +48,28 @@ void frmImportacaoDir::Form_Load() {
 void frmImportacaoDir::Drive1_Change() {
     // A volume that cannot be read keeps the folder list where it was.
     if (!Dir1->setPath(Drive1->Drive())) {
-        MsgBox(QStringLiteral("Disquete não está na unidade especificada."), Critical, QStringLiteral("VEQ"));
+        MsgBox(QStringLiteral("Disquete não está na unidade especificada."), Critical,
+               QStringLiteral("VEQ"));
         restorePointer();
         Drive1->setDriveOf(Dir1->Path());
     }
 }
 
-void frmImportacaoDir::Dir1_Change() { File1->setPath(Dir1->Path()); }
+void frmImportacaoDir::Dir1_Change() {
+    File1->setPath(Dir1->Path());
+}
 
-void frmImportacaoDir::File1_DblClick() { Obterdados(); }
+void frmImportacaoDir::File1_DblClick() {
+    Obterdados();
+}
 
-void frmImportacaoDir::cmdProcr_Click() { Obterdados(); }
+void frmImportacaoDir::cmdProcr_Click() {
+    Obterdados();
+}
 
-void frmImportacaoDir::cmdFechar_Click() { Unload(); }
+void frmImportacaoDir::cmdFechar_Click() {
+    Unload();
+}
 
 void frmImportacaoDir::Obterdados() {
     showHourglass();
