@@ -1,7 +1,9 @@
 #include "platform/ui/Controls.h"
 #include "Gui.h"
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -82,6 +84,23 @@ TEST_F(ControlsTest, GivingAnOptionTheFocusSelectsItAndRunsItsClick) {
     EXPECT_TRUE(optNao->value());
     EXPECT_FALSE(optSim->value());
     EXPECT_EQ(clicks, (QStringList{QStringLiteral("Sim"), QStringLiteral("Nao")}));
+}
+
+TEST(ComboText, SettingTheTextOfAnEntrySelectsIt) {
+    for (const bool editable : {false, true}) {
+        QComboBox combo;
+        combo.setEditable(editable);
+        combo.addItems({QStringLiteral("Posto"), QStringLiteral("Distribuidora")});
+        combo.setCurrentIndex(-1);
+        QSignalSpy changes(&combo, &QComboBox::currentTextChanged);
+        ui::setComboText(&combo, QStringLiteral("Distribuidora"));
+        EXPECT_EQ(combo.currentIndex(), 1);
+        EXPECT_EQ(combo.currentText(), QStringLiteral("Distribuidora"));
+        EXPECT_GE(changes.count(), 1);
+        ui::setComboText(&combo, QStringLiteral("VITÓRIA"));
+        EXPECT_EQ(combo.currentIndex(), -1);
+        EXPECT_EQ(combo.currentText(), editable ? QStringLiteral("VITÓRIA") : QString());
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 
 namespace veq::ui {
@@ -67,6 +68,19 @@ void CheckBox::setValue(int value) {
         return;
     setChecked(checked);
     emit Click();
+}
+
+void setComboText(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        combo->setCurrentIndex(index);
+        if (combo->isEditable())
+            combo->setEditText(text);
+        return;
+    }
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable())
+        combo->setEditText(text);
 }
 
 } // namespace veq::ui

@@ -19,9 +19,15 @@
 //     array apart.
 //   CheckBox: value 0 unchecked, 1 checked; a user click and setValue() with a different value
 //     raise Click.
+//   setComboText(combo, text): the old way of setting a combo's Text: the entry with that text
+//     becomes the selected one; an editable combo without such an entry shows the text with no
+//     entry selected; a fixed list without it selects nothing. The combo's change signals run
+//     as for a user's choice.
 
 #include <QCheckBox>
 #include <QRadioButton>
+
+class QComboBox;
 
 namespace veq::ui {
 
@@ -65,5 +71,7 @@ signals:
 private:
     void wire();
 };
+
+void setComboText(QComboBox* combo, const QString& text);
 
 } // namespace veq::ui
