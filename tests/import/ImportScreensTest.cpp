@@ -222,4 +222,59 @@ TEST_F(ImportScreensTest, WithoutItsConnectionTheScreenSaysSoAndImportsNothing) 
     EXPECT_EQ(count("EMPRS"), 0);
 }
 
+TEST_F(ImportScreensTest, ADriveThatCannotBeReadKeepsTheFolderWhereItWas) {
+    auto& chooser = ui::instance<frmImportacaoDir>();
+    chooser.Load();
+    chooser.Dir1->setPath(importDir.path());
+    const QString before = chooser.Dir1->Path();
+    chooser.Drive1->addItem(importDir.path() + "/sem-midia");
+    chooser.Drive1->setCurrentIndex(chooser.Drive1->count() - 1);
+    DialogScript dialogs;
+    dialogs->expectMessage(QString::fromUtf8("Disquete não está na unidade especificada."), ui::Ok,
+                           ui::Critical, "VEQ");
+    emit chooser.Drive1->activated(chooser.Drive1->currentIndex());
+    EXPECT_EQ(chooser.Dir1->Path(), before);
+    EXPECT_FALSE(ui::hourglassShown());
+}
+
+TEST_F(ImportScreensTest, TheFolderListOpensSubfoldersAndGoesUp) {
+    QDir(importDir.path()).mkdir("envios");
+    write("envios/REUNIDO_11222333000181.TXT", "x");
+    auto& chooser = ui::instance<frmImportacaoDir>();
+    chooser.Load();
+    chooser.Dir1->setPath(importDir.path());
+    EXPECT_EQ(chooser.File1->ListCount(), 0);
+    const auto found = chooser.Dir1->findItems("envios", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    emit chooser.Dir1->itemActivated(found.first());
+    EXPECT_EQ(chooser.File1->ListCount(), 1);
+    EXPECT_EQ(chooser.File1->List(0), "REUNIDO_11222333000181.TXT");
+    emit chooser.Dir1->itemActivated(chooser.Dir1->item(0)); // ".."
+    EXPECT_EQ(chooser.Dir1->Path(), QDir::cleanPath(importDir.path()));
+}
+
+TEST_F(ImportScreensTest, AnEmptyFolderAfterAGoodOneLeavesNothingToImport) {
+    submission(123, 45, "11222333000181");
+    chooseImportFolder();
+    QTemporaryDir empty;
+    auto& chooser = ui::instance<frmImportacaoDir>();
+    chooser.Dir1->setPath(empty.path());
+    {
+        DialogScript dialogs;
+        dialogs->expectMessage(QString::fromUtf8("Selecione um diretório."));
+        click(chooser.cmdProcr);
+    }
+    EXPECT_EQ(screen->txtTotalExis->text(), "0");
+    EXPECT_EQ(screen->DirImp, dirImp());
+    EXPECT_TRUE(screen->cmdImprt->isEnabled());
+
+    addStatement(9, 191);
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessage(QString::fromUtf8("Importação Concluída"));
+    click(screen->cmdImprt);
+    EXPECT_EQ(count("EMPRS"), 0);
+    EXPECT_EQ(screen->txtTotalLidos->text(), "0");
+}
+
 } // namespace
