@@ -165,6 +165,8 @@ const PurposeCase kPurposes[] = {
     {"preliminary_and_installation_already_resent", QStringLiteral("LP/LI"), 4, kQuestionAgain,
      QStringLiteral("VEQ-Rarevo (LP/LI) (Atualização)"),
      QStringLiteral("Em anexo, o VEQ da Licença Prévia e de Instalação") + kAltered, 4, false},
+    {"null_purpose_code", QVariant::fromValue(nullptr), 2, kQuestion, QStringLiteral("VEQ-Rarevo "),
+     QStringLiteral("Em anexo, o Cadastro") + kFirst, 3, false},
     {"null_status_is_a_resending", QStringLiteral("LF"), QVariant(), kQuestionAgain,
      QStringLiteral("VEQ-Rarevo (LF) (Atualização)"),
      QStringLiteral("Em anexo, o VEQ da Licença de Funcionamento") + kAltered, 4, false},
@@ -172,6 +174,31 @@ const PurposeCase kPurposes[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DispatchPurpose, ::testing::ValuesIn(kPurposes),
                          [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Dispatch, ASecondSendingOfTheSameStatementIsAResending) {
+    setPurpose(QStringLiteral("LF"));
+    f.insertStatement(100, 5, 1);
+    {
+        DialogScript script;
+        script->expectMessage(kQuestion, veq::ui::Yes);
+        script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
+        EXPECT_FALSE(exportAndDispatch({100, 5}, panel));
+    }
+    EXPECT_EQ(f.status(100, 5), 3);
+    bar.setValue(0);
+    {
+        DialogScript script;
+        script->expectMessage(kQuestionAgain, veq::ui::Yes);
+        script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
+        EXPECT_FALSE(exportAndDispatch({100, 5}, panel));
+    }
+    EXPECT_EQ(f.status(100, 5), 4);
+    const auto messages = server.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(veq::test::decodeHeaderText(MimeEntity::parse(messages[1].data).header("Subject")),
+              QStringLiteral("VEQ-Rarevo (LF) (Atualização)"));
+    EXPECT_EQ(f.filesInFolder(), QStringList{submissionFileName(StatementFixture::cnpj())});
+}
 
 TEST_F(Dispatch, AnsweringNoKeepsTheSubmissionFileAndTheStatus) {
     const ExportRun run = exported(1);
