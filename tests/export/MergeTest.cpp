@@ -137,3 +137,15 @@ TEST_F(Merge, ASubmissionFileThatCannotBeCompletedIsRemovedAndThePerTableFilesSt
 }
 
 } // namespace
+
+namespace {
+
+TEST(FolderPath, AFolderEndingInASeparatorGetsNoSecondOne) {
+    EXPECT_EQ(pathInFolder(QStringLiteral("/media/disquete/"), QStringLiteral("EMPRS_1.TXT")),
+              QStringLiteral("/media/disquete/EMPRS_1.TXT"));
+    EXPECT_EQ(pathInFolder(QStringLiteral("/tmp/veq"), QStringLiteral("EMPRS_1.TXT")),
+              QStringLiteral("/tmp/veq/EMPRS_1.TXT"));
+    EXPECT_EQ(submissionFileName(QString()), QStringLiteral("REUNIDO_.TXT"));
+}
+
+} // namespace
