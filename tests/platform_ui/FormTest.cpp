@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -98,6 +99,27 @@ TEST_F(FormTest, UnloadDestroysTheControlsButKeepsPublicMembers) {
     EXPECT_TRUE(form.txtCampo->text().isEmpty());
     EXPECT_EQ(form.events.count(QStringLiteral("Load")), 2);
     EXPECT_EQ(&form, &ui::instance<FirstForm>());
+}
+
+TEST_F(FormTest, HelpersMadeByTheLoadGoWithTheControlsAndTheConstructorsStay) {
+    class WithHelpers : public ui::Form {
+    public:
+        WithHelpers() { kept = new QObject(this); }
+        QPointer<QObject> kept;
+        QPointer<QObject> perLoad;
+
+    protected:
+        void createControls() override { perLoad = new QObject(this); }
+    };
+    auto& form = ui::instance<WithHelpers>();
+    form.Show();
+    ASSERT_TRUE(form.perLoad);
+    form.Unload();
+    veq::test::settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form.perLoad);
+    EXPECT_TRUE(form.kept);
+    EXPECT_EQ(form.kept->parent(), &form);
 }
 
 TEST_F(FormTest, QueryUnloadCanKeepTheForm) {

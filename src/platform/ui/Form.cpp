@@ -137,6 +137,9 @@ void Form::Load() {
             return;
     }
     loading_ = true;
+    persistentChildren_.clear();
+    for (QObject* child : children())
+        persistentChildren_.insert(child);
     createControls();
     loaded_ = true;
     loading_ = false;
@@ -263,12 +266,20 @@ void Form::detachFromFrame() {
 void Form::destroyControls() {
     // The controls go to a hidden holder deleted later, so that "Unload Me" inside a control's
     // own handler does not delete the control under its running signal.
+    // Whatever the load made (controls, and helpers such as data controls and trackers) goes;
+    // what the constructor made stays with the form object.
+    delete layout();
     auto* holder = new QWidget;
     holder->hide();
-    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children)
-        child->setParent(holder);
-    delete layout();
+    const QObjectList kids = children();
+    for (QObject* child : kids) {
+        if (child == subGuard_ || persistentChildren_.contains(child))
+            continue;
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            widget->setParent(holder);
+        else
+            child->setParent(holder);
+    }
     holder->deleteLater();
 }
 

@@ -27,8 +27,10 @@
 //             box or any other window that is not a Form closes over it.
 //   Unload    Unload() asks Form_QueryUnload(cancel, mode), then Form_Unload(cancel); either can
 //             set cancel to keep the form. Otherwise the window and every control are destroyed
-//             (control pointers are invalid until the next Load). Closing the window with its
-//             close button runs the same Unload (mode FormControlMenu).
+//             (control pointers are invalid until the next Load), and so is every other child
+//             object made after the constructor (a DataControl or ChangeTracker made in
+//             createControls goes with the controls). Closing the window with its close button
+//             runs the same Unload (mode FormControlMenu).
 //
 // Declaring a form:
 //
@@ -77,6 +79,7 @@
 #include <QMdiSubWindow>
 #include <QPointF>
 #include <QPointer>
+#include <QSet>
 #include <QSizeF>
 #include <QWidget>
 #include <functional>
@@ -173,6 +176,7 @@ private:
     std::optional<QPointF> pendingPosition_;
     QPointer<QMdiSubWindow> sub_;
     QObject* subGuard_ = nullptr;
+    QSet<QObject*> persistentChildren_; // made by the constructor: kept across Unload
 };
 
 // How an MDI child reaches the frame's area; the provider may load the frame. Null clears it.
