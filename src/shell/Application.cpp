@@ -1,12 +1,11 @@
 #include "shell/Application.h"
 
-#include "platform/db/Database.h"
+#include "common/SharedState.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/win/Settings.h"
+#include "shell/F1_TelaPrincipal.h"
+#include "shell/MDIForm1.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 namespace veq::shell {
 
@@ -15,20 +14,20 @@ int runApplication(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("veq"));
     QApplication::setApplicationDisplayName(ui::kApplicationTitle);
 
-    std::unique_ptr<db::Database> database;
-    try {
-        database = db::Database::open(win::programDatabasePath(),
-                                      win::Settings::value(win::SettingKey::DatabaseKey));
-    } catch (const db::EngineError& e) {
-        ui::MsgBox(e.description(), ui::Critical);
-        return 1;
+    int result = 0;
+    {
+        F1_TelaPrincipal mainScreen;
+        QObject::connect(&mainScreen, &F1_TelaPrincipal::programEnded, &app,
+                         [] { QCoreApplication::exit(0); });
+        // A refusal of the start-up unloads the main screen, and with it the program ends.
+        if (mainScreen.Load()) {
+            mainScreen.show();
+            result = QApplication::exec();
+        }
+        destroyMdiFrame();
     }
-    QMainWindow window;
-    window.setWindowTitle(ui::kApplicationTitle);
-    window.setCentralWidget(new QLabel(QStringLiteral("VEQ")));
-    window.resize(800, 600);
-    window.show();
-    return QApplication::exec();
+    common::resetState();
+    return result;
 }
 
 } // namespace veq::shell

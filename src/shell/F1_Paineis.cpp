@@ -1,0 +1,611 @@
+// The main screen's panels: statement selection, export, suggestions, agencies and the
+// printing selection.
+#include "shell/F1_TelaPrincipal.h"
+
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/ShellHooks.h"
+#include "shell/StatementRows.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace veq::shell {
+
+namespace {
+
+const QString kModoDisquete = QStringLiteral("Disquete");
+const QString kModoSugestoes = QStringLiteral("Sugestões");
+const QString kCadastrarVEQ = QStringLiteral("É necessário cadastrar o VEQ");
+
+QTableWidget* newGrid(QWidget* parent) {
+    auto* grid = new QTableWidget(parent);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    return grid;
+}
+
+QPushButton* newButton(const QString& caption, QWidget* parent, double left, double top,
+                       double width, double height) {
+    auto* button = new QPushButton(caption, parent);
+    placeTwips(button, left, top, width, height);
+    return button;
+}
+
+void setCell(QTableWidget* grid, int row, int column, const QString& text,
+             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    QTableWidgetItem* item = grid->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        grid->setItem(row, column, item);
+    }
+    item->setText(text);
+    item->setTextAlignment(alignment);
+}
+
+void setHeader(QTableWidget* grid, int column, const QString& caption, double widthTwips) {
+    auto* item = new QTableWidgetItem(caption);
+    item->setTextAlignment(Qt::AlignCenter);
+    grid->setHorizontalHeaderItem(column, item);
+    grid->setColumnWidth(column, px(widthTwips));
+}
+
+QString situacao(const db::Field& field) {
+    static const char* const labels[] = {"EM MANUTENÇÃO", "A EXPORTAR", "EXPORTADO", "ENVIADO",
+                                          "REENVIADO"};
+    const QString text = field.toString();
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (ok && value >= 0 && value <= 4 && text == QString::number(value))
+        return QString::fromUtf8(labels[value]);
+    return text;
+}
+
+// "00000-000", "000" and "###0-0000" of the agencies' list; an empty value stays empty.
+QString padded(const db::Field& field, int digits) {
+    if (field.isNull())
+        return {};
+    return QStringLiteral("%1").arg(field.toLongLong(), digits, 10, QLatin1Char('0'));
+}
+
+QString cep(const db::Field& field) {
+    if (field.isNull())
+        return {};
+    const QString digits = padded(field, 8);
+    return digits.left(digits.size() - 3) + QLatin1Char('-') + digits.right(3);
+}
+
+QString telefone(const db::Field& field) {
+    if (field.isNull())
+        return {};
+    const long long number = field.toLongLong();
+    return QString::number(number / 10000) + QLatin1Char('-') +
+           QStringLiteral("%1").arg(number % 10000, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void F1_TelaPrincipal::createSelectionFrame() {
+    Frame1 = new Panel(this);
+    placeTwips(Frame1, 1650, 1935, 7212, 2490);
+    Frame1->hide();
+    fgrVEQ = newGrid(Frame1);
+    fgrVEQ->setColumnCount(4);
+    fgrVEQ->setRowCount(1);
+    placeTwips(fgrVEQ, 120, 465, 6960, 1485);
+    lblSelecioneVEQ = new QLabel(QStringLiteral("Selecione o VEQ a ser exportado"), Frame1);
+    lblSelecioneVEQ->setStyleSheet(QStringLiteral("color: red"));
+    moveTwips(lblSelecioneVEQ, 135, 240);
+    lblSelecioneVEQ->hide();
+    Command4 = newButton(QStringLiteral("Tela Principal"), Frame1, 3930, 2040, 1845, 360);
+    Command2 = newButton(QStringLiteral("OK"), Frame1, 5820, 2040, 1215, 360);
+    Command2->setEnabled(false);
+
+    connect(fgrVEQ, &QTableWidget::cellClicked, this, &F1_TelaPrincipal::fgrVEQ_Click);
+    connect(fgrVEQ, &QTableWidget::cellDoubleClicked, this, &F1_TelaPrincipal::Command2_Click);
+    connect(Command2, &QPushButton::clicked, this, &F1_TelaPrincipal::Command2_Click);
+    connect(Command4, &QPushButton::clicked, this, &F1_TelaPrincipal::Command4_Click);
+}
+
+void F1_TelaPrincipal::createExportPanel() {
+    Picture6 = new Panel(this);
+    placeTwips(Picture6, 2160, 1680, 6915, 3810);
+    Picture6->hide();
+    Label10 = new QLabel(QStringLiteral("Exportação de Dados"), Picture6);
+    moveTwips(Label10, 1950, 180);
+    Dir1 = new QLineEdit(Picture6);
+    Dir1->setReadOnly(true);
+    placeTwips(Dir1, 840, 735, 2400, 315);
+    cmdPasta = newButton(QStringLiteral("Pasta..."), Picture6, 840, 1125, 2400, 360);
+    File1 = new QListWidget(Picture6);
+    placeTwips(File1, 3255, 735, 2895, 1845);
+    cmdExportar = newButton(QStringLiteral("Exportar"), Picture6, 1785, 2670, 1545, 360);
+    cmdExportar->setEnabled(false);
+    Command3 = newButton(QStringLiteral("Tela Principal"), Picture6, 3375, 2670, 1545, 360);
+    Command3->setEnabled(false);
+    pBar1 = new QProgressBar(Picture6);
+    pBar1->setRange(0, 41);
+    placeTwips(pBar1, 1545, 3105, 3600, 360);
+    pBar1->hide();
+    lblAvisoExportacao =
+        new QLabel(QStringLiteral("Aguarde enquanto os dados são exportados..."), Picture6);
+    moveTwips(lblAvisoExportacao, 1695, 3525);
+    lblAvisoExportacao->hide();
+    // The lists start at the process's current folder.
+    setExportFolder(QDir::currentPath());
+
+    connect(cmdPasta, &QPushButton::clicked, this, &F1_TelaPrincipal::cmdPasta_Click);
+    connect(cmdExportar, &QPushButton::clicked, this, &F1_TelaPrincipal::cmdExportar_Click);
+    connect(Command3, &QPushButton::clicked, this, &F1_TelaPrincipal::Command3_Click);
+}
+
+void F1_TelaPrincipal::createSuggestionsPanel() {
+    auto* panel = new Panel(this);
+    PnAviso[0] = panel;
+    placeTwips(panel, 2160, 1680, 7212, 5070);
+    panel->hide();
+    Label1 = new QLabel(QStringLiteral("Este espaço é reservado para seu(s) comentário(s) sobre a "
+                                       "aplicabilidade e eficiência deste sistema. Contamos com "
+                                       "sua colaboração!"),
+                        panel);
+    Label1->setWordWrap(true);
+    Label1->setStyleSheet(QStringLiteral("color: blue; background: white; font-weight: bold"));
+    placeTwips(Label1, 240, 150, 6735, 1485);
+    Text1 = new QPlainTextEdit(panel);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    placeTwips(Text1, 210, 1800, 6852, 2385);
+    Text1->installEventFilter(this);
+    cmdInsere = newButton(QStringLiteral("OK"), panel, 735, 4605, 1545, 360);
+    cmdExcluir = newButton(QStringLiteral("Excluir/Limpar"), panel, 2715, 4605, 1545, 360);
+    cmdTelaPrincipal = newButton(QStringLiteral("Tela Principal"), panel, 4695, 4605, 1545, 360);
+
+    connect(cmdInsere, &QPushButton::clicked, this, &F1_TelaPrincipal::cmdInsere_Click);
+    connect(cmdExcluir, &QPushButton::clicked, this, &F1_TelaPrincipal::cmdExcluir_Click);
+    connect(cmdTelaPrincipal, &QPushButton::clicked, this,
+            &F1_TelaPrincipal::cmdTelaPrincipal_Click);
+}
+
+void F1_TelaPrincipal::createAgenciesPanel() {
+    auto* panel = new Panel(this);
+    PnAviso[1] = panel;
+    placeTwips(panel, 2160, 1680, 7212, 4485);
+    panel->hide();
+    Label4 = new QLabel(QStringLiteral("Agências Ambientais da Tarvix :"), panel);
+    moveTwips(Label4, 120, 120);
+    fgr1 = newGrid(panel);
+    placeTwips(fgr1, 120, 480, 6960, 3285);
+    Command1 = newButton(QStringLiteral("Tela Principal"), panel, 2685, 3930, 1845, 360);
+
+    connect(fgr1, &QTableWidget::currentCellChanged, this, &F1_TelaPrincipal::fgr1_RowColChange);
+    connect(Command1, &QPushButton::clicked, this, &F1_TelaPrincipal::Command1_Click);
+}
+
+// The "Tela Principal" buttons.
+
+void F1_TelaPrincipal::Command4_Click() { Frame1->hide(); }
+
+void F1_TelaPrincipal::Command3_Click() {
+    Picture6->hide();
+    Frame1->hide();
+}
+
+void F1_TelaPrincipal::cmdTelaPrincipal_Click() { PnAviso[0]->hide(); }
+
+void F1_TelaPrincipal::Command1_Click() { PnAviso[1]->hide(); }
+
+// Statement selection.
+
+void F1_TelaPrincipal::fgrVEQ_Click() {
+    Command2->setEnabled(true);
+    lblSelecioneVEQ->hide();
+}
+
+void F1_TelaPrincipal::Command2_Click() { Exibir_Painel(); }
+
+void F1_TelaPrincipal::lblGerco_Click() {
+    common::runTrapped([&] {
+        auto& st = common::state();
+        st.OrigemLista = 0;
+        PnAviso[0]->hide();
+        PnAviso[1]->hide();
+        moveTwips(Frame1, 2160, 1680);
+        Frame1->show();
+        Frame1->raise();
+        lblSelecioneVEQ->show();
+        frameTag = kModoDisquete;
+        moveTwips(Picture6, 2160, 1680);
+
+        db::Database& db = dbform();
+        const int count =
+            db.scalar(QStringLiteral("Select Count(NMUNCP) As CountNMUNCP From EMPRS")).toInt();
+        fgrVEQ->clearContents();
+        fgrVEQ->setColumnCount(4);
+        fgrVEQ->setRowCount(count);
+        const db::Recordset rs = db.query(QStringLiteral(
+            "Select DRAZAOSOCIL, NMUNCP, NSEQNC, CSITU From EMPRS Order By DRAZAOSOCIL, NMUNCP, "
+            "NSEQNC"));
+        if (rs.isEmpty()) {
+            ui::MsgBox(kCadastrarVEQ, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+            return;
+        }
+        fgrVEQ->setRowCount(rs.recordCount());
+        for (int i = 0; i < rs.recordCount(); ++i) {
+            setCell(fgrVEQ, i, 0, rs.at(i, 0).toString(), Qt::AlignLeft | Qt::AlignTop);
+            setCell(fgrVEQ, i, 1, rs.at(i, 1).toString(), Qt::AlignCenter);
+            setCell(fgrVEQ, i, 2, rs.at(i, 2).toString());
+            setCell(fgrVEQ, i, 3, situacao(rs.at(i, 3)));
+            setRowKey(fgrVEQ, i, {rs.at(i, 1).toInt(), rs.at(i, 2).toInt()});
+        }
+        setHeader(fgrVEQ, 0, QStringLiteral("Razão Social"), 2500);
+        setHeader(fgrVEQ, 1, QStringLiteral("Código"), 835);
+        setHeader(fgrVEQ, 2, QStringLiteral("Sequência"), 900);
+        setHeader(fgrVEQ, 3, QStringLiteral("Situação"), 1500);
+    });
+}
+
+void F1_TelaPrincipal::Exibir_Painel() {
+    common::runTrapped([&] {
+        const std::optional<StatementKey> key = rowKey(fgrVEQ, fgrVEQ->currentRow());
+        if (!key)
+            return;
+        auto& st = common::state();
+        if (frameTag == kModoDisquete) {
+            st.NMUNCPSelec = key->NMUNCP;
+            st.NSEQNCSelec = key->NSEQNC;
+            cmdExportar->setEnabled(true);
+            Command3->setEnabled(true);
+            lblSelecioneVEQ->hide();
+            Frame1->hide();
+            Picture6->show();
+            Picture6->raise();
+            pBar1->setValue(0);
+            return;
+        }
+
+        const db::Recordset rs = dbform().query(
+            QStringLiteral("Select SUGESTAO From SUGESTOES Where NMUNCP = ? And NSEQNC = ?"),
+            {key->NMUNCP, key->NSEQNC});
+        Frame1->hide();
+        PnAviso[0]->show();
+        PnAviso[0]->raise();
+        Text1->setEnabled(true);
+        cmdInsere->setEnabled(true);
+        cmdTelaPrincipal->setEnabled(true);
+        if (rs.isEmpty()) {
+            Text1->clear();
+            cmdExcluir->setEnabled(false);
+            setTabOrder(cmdInsere, Text1);
+            Text1->setFocus();
+            return;
+        }
+        setTabOrder(Text1, cmdInsere);
+        setTabOrder(cmdInsere, cmdTelaPrincipal);
+        setTabOrder(cmdTelaPrincipal, cmdExcluir);
+        Text1->setPlainText(rs.at(0, 0).toString());
+        cmdExcluir->setEnabled(true);
+        if (SugestaoGravada == 1)
+            cmdTelaPrincipal->setFocus();
+        else
+            Text1->setFocus();
+    });
+}
+
+// Export.
+
+QString F1_TelaPrincipal::exportFolder() const { return Dir1->text(); }
+
+void F1_TelaPrincipal::setExportFolder(const QString& folder) {
+    const QDir dir(folder);
+    if (!dir.exists() || !dir.isReadable()) {
+        ui::MsgBox(QStringLiteral("Insira o Disquete"), ui::OkOnly | ui::Critical,
+                   ui::kApplicationTitle);
+        Dir1->setText(QDir::currentPath());
+    } else {
+        Dir1->setText(dir.absolutePath());
+    }
+    refreshFileList();
+}
+
+void F1_TelaPrincipal::refreshFileList() {
+    File1->clear();
+    File1->addItems(QDir(Dir1->text()).entryList(QDir::Files, QDir::Name));
+}
+
+bool F1_TelaPrincipal::frmSelDir() {
+    const QString chosen = ui::dialogs().chooseFolder(
+        QStringLiteral("Selecione o local para onde será exportado"), Dir1->text());
+    if (chosen.isEmpty())
+        return false;
+    setExportFolder(chosen);
+    return true;
+}
+
+void F1_TelaPrincipal::cmdPasta_Click() { frmSelDir(); }
+
+void F1_TelaPrincipal::cmdExportar_Click() {
+    common::runTrapped([&] {
+        auto& st = common::state();
+        lblAvisoExportacao->show();
+        pBar1->show();
+        pBar1->setValue(0);
+        lblAvisoExportacao->repaint();
+        st.ErroExportacao = false;
+        if (!hooks().exportStatement) {
+            lblAvisoExportacao->hide();
+            pBar1->hide();
+            reportUnavailable(QStringLiteral("Geração do Disquete"));
+            return;
+        }
+        ExportRequest request;
+        request.NMUNCP = st.NMUNCPSelec;
+        request.NSEQNC = st.NSEQNCSelec;
+        request.folder = Dir1->text();
+        request.pBar1 = pBar1;
+        request.hidePanel = [this] { Picture6->hide(); };
+        st.ErroExportacao = hooks().exportStatement(request);
+        refreshFileList();
+    });
+}
+
+// Printing selection.
+
+void F1_TelaPrincipal::lblImprimir_Click() {
+    common::runTrapped([&] {
+        ui::BusyCursor busy;
+        common::state().OrigemLista = 0;
+        if (!hooks().showPrintingScreen) {
+            ui::restorePointer();
+            reportUnavailable(QStringLiteral("Impressão do Memorial"));
+            return;
+        }
+        QTableWidget* grid = hooks().showPrintingScreen();
+        db::Database& db = dbform();
+        const int count =
+            db.scalar(QStringLiteral("Select Count(NMUNCP) As CountNMUNCP From EMPRS")).toInt();
+        grid->clearContents();
+        grid->setColumnCount(3);
+        grid->setRowCount(count);
+        const db::Recordset rs = db.query(QStringLiteral(
+            "Select DRAZAOSOCIL, NMUNCP, NSEQNC From EMPRS Order By DRAZAOSOCIL, NMUNCP, NSEQNC"));
+        if (rs.isEmpty()) {
+            ui::MsgBox(kCadastrarVEQ, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+            return;
+        }
+        grid->setRowCount(rs.recordCount());
+        for (int i = 0; i < rs.recordCount(); ++i) {
+            setCell(grid, i, 0, rs.at(i, 0).toString());
+            setCell(grid, i, 1, rs.at(i, 1).toString(), Qt::AlignCenter);
+            setCell(grid, i, 2, rs.at(i, 2).toString(), Qt::AlignCenter);
+            setRowKey(grid, i, {rs.at(i, 1).toInt(), rs.at(i, 2).toInt()});
+        }
+        setHeader(grid, 0, QStringLiteral("Razão Social"), 4500);
+        grid->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setHeader(grid, 1, QStringLiteral("Código"), 835);
+        setHeader(grid, 2, QStringLiteral("Sequência"), 900);
+    });
+}
+
+// Agencies.
+
+void F1_TelaPrincipal::lblAgenc_Click() {
+    common::runTrapped([&] {
+        db::Database& db = dbform();
+        const int count = db.scalar(QStringLiteral("SELECT count(NREGNL) From REGNL")).toInt();
+        moveTwips(PnAviso[1], 2160, 1680);
+        PnAviso[1]->show();
+        PnAviso[1]->raise();
+        PnAviso[0]->hide();
+        Frame1->hide();
+        Picture6->hide();
+        fgr1->clearContents();
+        fgr1->setRowCount(0);
+
+        const QString columns = QStringLiteral(
+            "Select DRESMDREGNL, DLOGRD, NLOGRD, DBAIRR, CCEP, NDDD, NTELFN, NDDDFAX, NFAX");
+        const db::Recordset sede =
+            db.query(columns + QStringLiteral(" From REGNL Where NREGNL = 1"));
+        if (sede.isEmpty())
+            throw db::EngineError(3021, QStringLiteral("Nenhum registro atual."));
+        const db::Recordset rs = db.query(
+            columns + QStringLiteral(" From REGNL Where NREGNL < ? And NREGNL <> 2 And "
+                                     "NREGNL <> 8 And NREGNL <> 20 And NREGNL <> 0 And "
+                                     "NREGNL <> 1 Order By DRESMDREGNL"),
+            {count + 1});
+        fgr1->setColumnCount(9);
+        fgr1->setRowCount(rs.recordCount() + 1);
+        const auto fill = [&](int row, const db::Recordset& from, int at) {
+            setCell(fgr1, row, 0, from.at(at, 0).toString());
+            setCell(fgr1, row, 1, from.at(at, 1).toString());
+            setCell(fgr1, row, 2, from.at(at, 2).toString());
+            setCell(fgr1, row, 3, from.at(at, 3).toString());
+            setCell(fgr1, row, 4, cep(from.at(at, 4)));
+            setCell(fgr1, row, 5, padded(from.at(at, 5), 3));
+            setCell(fgr1, row, 6, telefone(from.at(at, 6)));
+            setCell(fgr1, row, 7, padded(from.at(at, 7), 3));
+            setCell(fgr1, row, 8, telefone(from.at(at, 8)));
+        };
+        fill(0, sede, 0);
+        for (int i = 0; i < rs.recordCount(); ++i)
+            fill(i + 1, rs, i);
+        fgr1_RowColChange();
+    });
+}
+
+void F1_TelaPrincipal::fgr1_RowColChange() {
+    static const std::pair<const char*, double> layout[] = {
+        {"Agência", 1305},  {"Endereço", 2670}, {"Número", 780},
+        {"Bairro", 1440},   {"CEP", 1065},      {"DDD", 1005},
+        {"Telefone", 1005}, {"DDD do Fax", 1005}, {"Fax", 1005},
+    };
+    if (fgr1->columnCount() < 9)
+        return;
+    for (int column = 0; column < 9; ++column)
+        setHeader(fgr1, column, QString::fromUtf8(layout[column].first), layout[column].second);
+}
+
+// Suggestions.
+
+void F1_TelaPrincipal::lblSugestoes_Click() {
+    common::runTrapped([&] {
+        frameTag = kModoSugestoes;
+        moveTwips(PnAviso[0], 2160, 1680);
+        moveTwips(Frame1, 2160, 1680);
+        Picture6->hide();
+        lblSelecioneVEQ->hide();
+        for (QWidget* w : std::initializer_list<QWidget*>{Text1, cmdExcluir, cmdInsere,
+                                                          cmdTelaPrincipal})
+            w->setEnabled(false);
+        db::Database& db = dbform();
+        const int count =
+            db.scalar(QStringLiteral("Select Count(NMUNCP) As CountNMUNCP From EMPRS")).toInt();
+        fgrVEQ->clearContents();
+        fgrVEQ->setRowCount(count);
+        const db::Recordset rs = db.query(QStringLiteral(
+            "Select DRAZAOSOCIL, NMUNCP, NSEQNC From EMPRS Order By DRAZAOSOCIL, NMUNCP, NSEQNC"));
+        if (rs.isEmpty()) {
+            ui::MsgBox(kCadastrarVEQ, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+            return;
+        }
+        Frame1->show();
+        Frame1->raise();
+        fgrVEQ->setRowCount(rs.recordCount());
+        for (int i = 0; i < rs.recordCount(); ++i) {
+            setCell(fgrVEQ, i, 0, rs.at(i, 1).toString(), Qt::AlignCenter);
+            setCell(fgrVEQ, i, 1, rs.at(i, 0).toString());
+            setCell(fgrVEQ, i, 2, rs.at(i, 2).toString());
+            setRowKey(fgrVEQ, i, {rs.at(i, 1).toInt(), rs.at(i, 2).toInt()});
+        }
+        setHeader(fgrVEQ, 0, QStringLiteral("Código"), 835);
+        setHeader(fgrVEQ, 1, QStringLiteral("Razão Social"), 6500);
+        setHeader(fgrVEQ, 2, QStringLiteral("Sequência"), 835);
+        SugestaoGravada = 0;
+        PnAviso[1]->hide();
+    });
+}
+
+void F1_TelaPrincipal::cmdInsere_Click() {
+    common::runTrapped([&] {
+        const std::optional<StatementKey> key = rowKey(fgrVEQ, fgrVEQ->currentRow());
+        if (!key)
+            return;
+        const QVariant found = dbform().scalar(
+            QStringLiteral("Select Count(*) From SUGESTOES Where NMUNCP = ? And NSEQNC = ?"),
+            {key->NMUNCP, key->NSEQNC});
+        if (found.toInt() == 0)
+            Incluir_Sugestao();
+        else
+            Alterar_Sugestao();
+    });
+}
+
+void F1_TelaPrincipal::Incluir_Sugestao() {
+    const QString text = Text1->toPlainText();
+    if (text.isEmpty()) {
+        ui::MsgBox(QStringLiteral("O campo não pode estar em branco."), ui::OkOnly | ui::Critical,
+                   ui::kApplicationTitle);
+        return;
+    }
+    const std::optional<StatementKey> key = rowKey(fgrVEQ, fgrVEQ->currentRow());
+    db::Database& db = dbform();
+    const db::Recordset empresa = db.query(
+        QStringLiteral("Select NMUNCP, NSEQNC, DRAZAOSOCIL From EMPRS Where NMUNCP = ? And "
+                       "NSEQNC = ?"),
+        {key->NMUNCP, key->NSEQNC});
+    if (empresa.isEmpty()) {
+        ui::MsgBox(QStringLiteral("O VEQ selecionado não foi encontrado: a sugestão não foi "
+                                  "cadastrada."),
+                   ui::OkOnly | ui::Critical, ui::kApplicationTitle);
+        return;
+    }
+    const int written = db.execute(
+        QStringLiteral("Insert Into SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO, COD) "
+                       "Values (?, ?, ?, ?, 0)"),
+        {empresa.at(0, 0).toInt(), empresa.at(0, 1).toInt(),
+         db::Param::fromVariant(empresa.at(0, 2).value()), text});
+    if (written != 1) {
+        ui::MsgBox(QStringLiteral("A sugestão não foi cadastrada."), ui::OkOnly | ui::Critical,
+                   ui::kApplicationTitle);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."),
+               ui::OkOnly | ui::Information, ui::kApplicationTitle);
+    Text1->clear();
+    SugestaoGravada = 1;
+    Exibir_Painel();
+}
+
+void F1_TelaPrincipal::Alterar_Sugestao() {
+    const QString text = Text1->toPlainText();
+    if (text.isEmpty()) {
+        ui::MsgBox(QStringLiteral("O campo não pode estar em branco."), ui::OkOnly | ui::Critical,
+                   ui::kApplicationTitle);
+        return;
+    }
+    const std::optional<StatementKey> key = rowKey(fgrVEQ, fgrVEQ->currentRow());
+    const int written = dbform().execute(
+        QStringLiteral("Update SUGESTOES Set SUGESTAO = ? Where NMUNCP = ? And NSEQNC = ?"),
+        {text, key->NMUNCP, key->NSEQNC});
+    if (written != 1) {
+        // The row went away since the panel showed it: nothing was changed.
+        ui::MsgBox(QStringLiteral("A sugestão deste VEQ não foi encontrada: nada foi alterado."),
+                   ui::OkOnly | ui::Critical, ui::kApplicationTitle);
+        Exibir_Painel();
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Sua sugestão foi alterada com Sucesso."),
+               ui::OkOnly | ui::Information, ui::kApplicationTitle);
+    Text1->clear();
+    SugestaoGravada = 1;
+    Exibir_Painel();
+}
+
+void F1_TelaPrincipal::cmdExcluir_Click() {
+    common::runTrapped([&] {
+        const std::optional<StatementKey> key = rowKey(fgrVEQ, fgrVEQ->currentRow());
+        if (!key)
+            return;
+        const int deleted = dbform().execute(
+            QStringLiteral("Delete From SUGESTOES Where NMUNCP = ? And NSEQNC = ?"),
+            {key->NMUNCP, key->NSEQNC});
+        if (deleted != 1) {
+            ui::MsgBox(QStringLiteral("Não há sugestão deste VEQ a excluir."),
+                       ui::OkOnly | ui::Critical, ui::kApplicationTitle);
+            Exibir_Painel();
+            return;
+        }
+        ui::MsgBox(QStringLiteral("Sua sugestão foi excluída com Sucesso."),
+                   ui::OkOnly | ui::Information, ui::kApplicationTitle);
+        Text1->clear();
+        Exibir_Painel();
+    });
+}
+
+bool F1_TelaPrincipal::Text1_KeyPress(QKeyEvent* event) {
+    if (event->text() == QStringLiteral("|"))
+        return true; // dropped
+    if (event->text() == QStringLiteral("'")) {
+        Text1->insertPlainText(QStringLiteral("`"));
+        return true;
+    }
+    return false;
+}
+
+bool F1_TelaPrincipal::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 && event->type() == QEvent::KeyPress)
+        return Text1_KeyPress(static_cast<QKeyEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace veq::shell

@@ -1,0 +1,345 @@
+#include "shell/F1_TelaPrincipal.h"
+
+#include "common/RunTimeError.h"
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/win/Settings.h"
+#include "shell/ShellHooks.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace veq::shell {
+
+namespace {
+
+const QString kTituloSenha = QStringLiteral("VEQ - Rarevo e Sistemas Retalhistas de Combustíveis");
+
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+F1_TelaPrincipal::F1_TelaPrincipal() {
+    setWindowTitle(ui::kApplicationTitle);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+    setFixedSize(px(11880), px(8445));
+    createControls();
+}
+
+F1_TelaPrincipal::~F1_TelaPrincipal() = default;
+
+db::Database& F1_TelaPrincipal::dbform() {
+    if (!common::state().dbform)
+        throw common::RunTimeError(91, QStringLiteral("Variável de objeto não definida"));
+    return *common::state().dbform;
+}
+
+void F1_TelaPrincipal::createControls() {
+    QFont labelFont(QStringLiteral("Comic Sans MS"), 9);
+    labelFont.setBold(true);
+
+    lbl1 = new QLabel(QStringLiteral("Cadastramento de Rarevo e Sistemas Retalhistas de Combustíveis"),
+                      this);
+    lbl1->setWordWrap(true);
+    lbl1->setAlignment(Qt::AlignCenter);
+    lbl1->setFont(labelFont);
+    placeTwips(lbl1, 10005, 240, 1695, 840);
+
+    struct Design {
+        ClickLabel** label;
+        const char* caption;
+        double top;
+        double height;
+    };
+    const Design design[] = {
+        {&lblPrenc, "Preenchimento do Memorial", 1200, 510},
+        {&lblManual, "Manual de Preenchimento", 1881, 510},
+        {&lblGerco, "Geração do Disquete", 2562, 510},
+        {&lblImprimir, "Impressão do Memorial", 3243, 510},
+        {&lblAgenc, "Agências Ambientais", 3924, 510},
+        {&lblSugestoes, "Sugestões", 4605, 270},
+        {&lblImprt, "Importação do Memorial", 5046, 510},
+        {&lblSair, "Sair", 5730, 510},
+    };
+    for (const Design& d : design) {
+        auto* label = new ClickLabel(QString::fromUtf8(d.caption), this);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setFont(labelFont);
+        label->setCursor(Qt::PointingHandCursor);
+        setTextColour(label, kCorNormal);
+        placeTwips(label, 10005, d.top, 1695, d.height);
+        *d.label = label;
+    }
+    QFont imprtFont = labelFont;
+    imprtFont.setBold(false);
+    lblImprt->setFont(imprtFont);
+    lblImprt->setCursor(Qt::ArrowCursor);
+    QFont sairFont = labelFont;
+    sairFont.setPointSize(12);
+    lblSair->setFont(sairFont);
+
+    Label18 = new QLabel(QStringLiteral("Versão 1.5"), this);
+    placeTwips(Label18, 10335, 6480, 1095, 255);
+    Label12 = new QLabel(QStringLiteral("06/02/2002"), this);
+    placeTwips(Label12, 10110, 6780, 1500, 255);
+    Label11 = new QLabel(this);
+    placeTwips(Label11, 9990, 7080, 1755, 495);
+
+    connect(lblPrenc, &ClickLabel::Click, this, &F1_TelaPrincipal::lblPrenc_Click);
+    connect(lblManual, &ClickLabel::Click, this, &F1_TelaPrincipal::lblManual_Click);
+    connect(lblGerco, &ClickLabel::Click, this, &F1_TelaPrincipal::lblGerco_Click);
+    connect(lblImprimir, &ClickLabel::Click, this, &F1_TelaPrincipal::lblImprimir_Click);
+    connect(lblAgenc, &ClickLabel::Click, this, &F1_TelaPrincipal::lblAgenc_Click);
+    connect(lblSugestoes, &ClickLabel::Click, this, &F1_TelaPrincipal::lblSugestoes_Click);
+    connect(lblImprt, &ClickLabel::DblClick, this, &F1_TelaPrincipal::lblImprt_DblClick);
+    connect(lblSair, &ClickLabel::Click, this, &F1_TelaPrincipal::lblSair_Click);
+    for (ClickLabel* label : {lblPrenc, lblManual, lblGerco, lblImprimir, lblAgenc, lblSugestoes,
+                              lblImprt, lblSair}) {
+        connect(label, &ClickLabel::MouseMove, this, [this, label] { highlight(label); });
+    }
+
+    createSelectionFrame();
+    createExportPanel();
+    createSuggestionsPanel();
+    createAgenciesPanel();
+}
+
+bool F1_TelaPrincipal::Load() {
+    if (loaded_)
+        return true;
+    loaded_ = true;
+    refused_ = false;
+    Form_Load();
+    if (refused_)
+        Unload();
+    return !refused_;
+}
+
+void F1_TelaPrincipal::Unload() {
+    if (!loaded_)
+        return;
+    loaded_ = false;
+    hide();
+    emit unloaded();
+}
+
+void F1_TelaPrincipal::Form_Load() {
+    auto& st = common::state();
+    // Steps that go wrong hand their error to the error routine, which decides whether the
+    // load goes on; the move stops at its failing step, so no file is touched after it.
+    try {
+        const QString windowsFolder = win::windowsDir();
+        Q_UNUSED(windowsFolder);
+        helpFile = joinFolder(win::programDir(), kManualFileName);
+        movimentoAtualizacao = moverBancoAtualizacao();
+        if (movimentoAtualizacao == UpgradeMove::CarryOverUnavailable) {
+            ui::MsgBox(QStringLiteral(
+                           "Foi encontrado um banco de dados novo na pasta do Windows, mas a "
+                           "transferência dos VEQs para ele não está disponível nesta versão."
+                           "\r\nNenhum arquivo foi apagado ou substituído: o programa continua "
+                           "com o banco de dados atual."),
+                       ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+        }
+    } catch (...) {
+        if (!common::errorTail())
+            return;
+        st.dbDestino.reset();
+    }
+
+    st.OrdemRazao = true;
+    try {
+        st.dbform = db::Database::open(joinFolder(win::programDir(), win::kDatabaseFileName),
+                                       win::Settings::value(win::SettingKey::DatabaseKey));
+    } catch (...) {
+        common::errorTail();
+        return;
+    }
+
+    if (!Verificar_FormatoData()) {
+        ui::MsgBox(QStringLiteral("Altere no Windows, o formato atual de data para 4 dígitos!\r\n"
+                                  "Em Configurações Regionais escolha \r\n"
+                                  "o item Data, e altere o estilo para dd/mm/aaaa "),
+                   ui::OkOnly | ui::Information, kTituloImpossivel);
+        refused_ = true;
+    }
+    if (telaInsuficiente(screenSizeTwips())) {
+        ui::MsgBox(QStringLiteral("Altere no Windows, o tamanho da tela para 800x600 (Fontes Pequenas)!"),
+                   ui::OkOnly | ui::Information, kTituloImpossivel);
+        refused_ = true;
+    }
+    st.OrigemLista = 0;
+}
+
+// Letter shortcuts.
+
+void F1_TelaPrincipal::Form_KeyPress(int keyAscii) {
+    common::runTrapped([&] {
+        switch (QChar(keyAscii).toUpper().unicode()) {
+        case 'P':
+            lblPrenc_Click();
+            break;
+        case 'M':
+            lblManual_Click();
+            break;
+        case 'G':
+            lblGerco_Click();
+            break;
+        case 'I':
+            lblImprimir_Click();
+            break;
+        case 'A':
+            lblAgenc_Click();
+            break;
+        case 'S':
+            lblSugestoes_Click();
+            break;
+        case 'T':
+            lblImprt_DblClick();
+            break;
+        case 'R':
+            lblSair_Click();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void F1_TelaPrincipal::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        openManual();
+        return;
+    }
+    const QString text = event->text();
+    if (text.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        Form_KeyPress(text.at(0).unicode());
+    QWidget::keyPressEvent(event);
+}
+
+// Moving the function column.
+
+void F1_TelaPrincipal::Form_MouseDown(int button, int shift, double x, double y) {
+    Q_UNUSED(shift);
+    Q_UNUSED(y);
+    if (button != 2)
+        return;
+    common::runTrapped([&] {
+        const double edge = x < 6000 ? 195 : 10005;
+        for (QWidget* w : std::initializer_list<QWidget*>{lbl1, lblPrenc, lblManual, lblGerco,
+                                                          lblImprimir, lblAgenc, lblSugestoes,
+                                                          lblImprt})
+            setLeftTwips(w, edge);
+        setLeftTwips(Label18, edge + 300);
+        setLeftTwips(Label12, edge + 105);
+        setLeftTwips(Label11, edge - 30);
+        setLeftTwips(lblSair, edge);
+    });
+}
+
+void F1_TelaPrincipal::mousePressEvent(QMouseEvent* event) {
+    const int button = event->button() == Qt::LeftButton    ? 1
+                       : event->button() == Qt::RightButton ? 2
+                       : event->button() == Qt::MiddleButton ? 4
+                                                             : 0;
+    const QPointF at = event->position();
+    Form_MouseDown(button, 0, at.x() * 15.0, at.y() * 15.0);
+    QWidget::mousePressEvent(event);
+}
+
+// Highlighting.
+
+void F1_TelaPrincipal::highlight(ClickLabel* label) {
+    for (ClickLabel* each : {lblPrenc, lblManual, lblGerco, lblImprt, lblImprimir, lblAgenc,
+                             lblSugestoes, lblSair}) {
+        if (each == lblImprt && label == lblImprt)
+            continue; // the import label never takes the highlight
+        setTextColour(each, each == label ? kCorDestaque : kCorNormal);
+    }
+}
+
+void F1_TelaPrincipal::Form_MouseMove() {
+    for (ClickLabel* each :
+         {lblPrenc, lblManual, lblGerco, lblImprimir, lblAgenc, lblSugestoes, lblSair})
+        setTextColour(each, kCorNormal);
+}
+
+void F1_TelaPrincipal::mouseMoveEvent(QMouseEvent* event) {
+    Form_MouseMove();
+    QWidget::mouseMoveEvent(event);
+}
+
+// Filling in, manual, exit.
+
+void F1_TelaPrincipal::lblPrenc_Click() {
+    common::runTrapped([&] {
+        if (hooks().showPurposeDialog)
+            hooks().showPurposeDialog();
+        else
+            reportUnavailable(QStringLiteral("Objetivo do Preenchimento"));
+        ui::BusyCursor busy;
+        if (hooks().showStatementList)
+            hooks().showStatementList();
+        else
+            reportUnavailable(QStringLiteral("Preenchimento do Memorial"));
+    });
+}
+
+void F1_TelaPrincipal::lblManual_Click() {
+    helpFile = joinFolder(win::programDir(), kManualFileName);
+    // The manual opens as F1 opens it: a keystroke queued, not waited for.
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+}
+
+void F1_TelaPrincipal::openManual() {
+    if (hooks().showHelp)
+        hooks().showHelp(helpFile);
+    else
+        reportUnavailable(QStringLiteral("Manual de Preenchimento"));
+}
+
+void F1_TelaPrincipal::lblSair_Click() {
+    common::runTrapped([&] {
+        common::state().dbform.reset();
+        emit programEnded();
+    });
+}
+
+// Access to the import.
+
+void F1_TelaPrincipal::lblImprt_DblClick() {
+    common::runTrapped([&] {
+        const QString typed = ui::dialogs().inputBox(QStringLiteral("Digite a senha:"),
+                                                     kTituloSenha, QString(), true);
+        const QString code = win::Settings::value(win::SettingKey::ImportAccessCode);
+        if (typed.isEmpty() || typed.toUpper() != code)
+            return;
+        PnAviso[0]->hide();
+        PnAviso[1]->hide();
+        if (!hooks().showImportScreen) {
+            reportUnavailable(QStringLiteral("Importação do Memorial"));
+            return;
+        }
+        QPointer<F1_TelaPrincipal> self(this);
+        hooks().showImportScreen(QPointF(2160, 1680), [self] {
+            if (self)
+                self->setEnabled(true);
+        });
+        setEnabled(false);
+    });
+}
+
+} // namespace veq::shell

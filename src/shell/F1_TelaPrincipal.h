@@ -1,0 +1,163 @@
+#pragma once
+
+#include "shell/Controls.h"
+#include "shell/Startup.h"
+
+#include <QColor>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace veq::db {
+class Database;
+}
+
+namespace veq::shell {
+
+// The main screen: the start form, with its column of function labels and the panels it opens
+// on itself (statement selection, export, suggestions, agencies). Positions are in twips.
+class F1_TelaPrincipal : public QWidget {
+    Q_OBJECT
+public:
+    F1_TelaPrincipal();
+    ~F1_TelaPrincipal() override;
+
+    // The start-up. False when a start-up test refused to run (the screen is then unloaded and
+    // the program ends).
+    bool Load();
+    bool isLoaded() const { return loaded_; }
+    void Unload();
+
+    // The help file set by the start-up and by the manual label.
+    QString helpFile;
+    // What the start-up's upgrade move did.
+    UpgradeMove movimentoAtualizacao = UpgradeMove::Nothing;
+
+    inline static const QColor kCorNormal{144, 48, 0};
+    inline static const QColor kCorDestaque{0, 0, 128};
+
+    // The export driver: exports the statement whose key stands in NMUNCPSelec and NSEQNCSelec
+    // into the folder of Dir1, then merges and offers the dispatch. The statement list sets the
+    // key of its own row in NMUNCPSelec and NSEQNCSelec before it calls this.
+    void cmdExportar_Click();
+    // The export folder chooser (frmSelDir): true when a folder was chosen, which then becomes
+    // the folder of Dir1; false when the choice was cancelled.
+    bool frmSelDir();
+    QString exportFolder() const;
+
+    // The screen's own events, with the pointer in twips.
+    void Form_KeyPress(int keyAscii);
+    void Form_MouseDown(int button, int shift, double x, double y);
+    void Form_MouseMove();
+
+    // The function column.
+    QLabel* lbl1 = nullptr;
+    ClickLabel* lblPrenc = nullptr;
+    ClickLabel* lblManual = nullptr;
+    ClickLabel* lblGerco = nullptr;
+    ClickLabel* lblImprimir = nullptr;
+    ClickLabel* lblAgenc = nullptr;
+    ClickLabel* lblSugestoes = nullptr;
+    ClickLabel* lblImprt = nullptr;
+    ClickLabel* lblSair = nullptr;
+    QLabel* Label18 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label11 = nullptr;
+
+    // Statement selection (export and suggestions).
+    Panel* Frame1 = nullptr;
+    QTableWidget* fgrVEQ = nullptr;
+    QLabel* lblSelecioneVEQ = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command2 = nullptr;
+
+    // Export panel. Dir1 shows the export folder, chosen with cmdPasta.
+    Panel* Picture6 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLineEdit* Dir1 = nullptr;
+    QPushButton* cmdPasta = nullptr;
+    QListWidget* File1 = nullptr;
+    QPushButton* cmdExportar = nullptr;
+    QPushButton* Command3 = nullptr;
+    QProgressBar* pBar1 = nullptr;
+    QLabel* lblAvisoExportacao = nullptr;
+
+    // PnAviso[0]: suggestions; PnAviso[1]: agencies.
+    std::array<Panel*, 2> PnAviso{};
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QPushButton* cmdInsere = nullptr;
+    QPushButton* cmdTelaPrincipal = nullptr;
+    QPushButton* cmdExcluir = nullptr;
+    QLabel* Label4 = nullptr;
+    QTableWidget* fgr1 = nullptr;
+    QPushButton* Command1 = nullptr;
+
+    // Mode of the selection frame: "Disquete" or "Sugestões".
+    QString frameTag;
+
+signals:
+    // Sair: the program ends.
+    void programEnded();
+    void unloaded();
+
+public slots:
+    void lblPrenc_Click();
+    void lblManual_Click();
+    void lblGerco_Click();
+    void lblImprimir_Click();
+    void lblAgenc_Click();
+    void lblSugestoes_Click();
+    void lblImprt_DblClick();
+    void lblSair_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private slots:
+    void fgrVEQ_Click();
+    void Command2_Click();
+    void Command4_Click();
+    void Command3_Click();
+    void cmdPasta_Click();
+    void cmdInsere_Click();
+    void cmdExcluir_Click();
+    void cmdTelaPrincipal_Click();
+    void Command1_Click();
+    void fgr1_RowColChange();
+
+private:
+    void createControls();
+    void createSelectionFrame();
+    void createExportPanel();
+    void createSuggestionsPanel();
+    void createAgenciesPanel();
+    void Form_Load();
+
+    void highlight(ClickLabel* label);
+    void openManual();
+    void Exibir_Painel();
+    void Incluir_Sugestao();
+    void Alterar_Sugestao();
+    void setExportFolder(const QString& folder);
+    void refreshFileList();
+    bool Text1_KeyPress(QKeyEvent* event);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    db::Database& dbform();
+
+    bool loaded_ = false;
+    bool refused_ = false;
+    int SugestaoGravada = 0;
+};
+
+} // namespace veq::shell

@@ -1,0 +1,126 @@
+#include "shell/MDIForm1.h"
+
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "platform/db/Database.h"
+#include "platform/win/Settings.h"
+#include "shell/ShellHooks.h"
+#include "shell/Startup.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+namespace veq::shell {
+
+namespace {
+QPointer<MDIForm1>& frameInstance() {
+    static QPointer<MDIForm1> frame;
+    return frame;
+}
+} // namespace
+
+MDIForm1& mdiFrame() {
+    if (!frameInstance())
+        frameInstance() = new MDIForm1;
+    return *frameInstance();
+}
+
+void destroyMdiFrame() { delete frameInstance().data(); }
+
+MDIForm1::MDIForm1() {
+    setWindowTitle(QStringLiteral("Quadrivel de Empreendimento - [VEQ]"));
+    area_ = new QMdiArea(this);
+    setCentralWidget(area_);
+    zMenuArquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+    zMenuSair = menuBar()->addAction(QStringLiteral("&Sair"));
+    // Opening Arquivo shows the statement list; its drop-down names the open windows.
+    connect(zMenuArquivo, &QMenu::aboutToShow, this, &MDIForm1::zMenuArquivo_Click);
+    connect(zMenuSair, &QAction::triggered, this, &MDIForm1::zMenuSair_Click);
+}
+
+MDIForm1::~MDIForm1() = default;
+
+bool MDIForm1::Load(bool showList) {
+    if (loaded_)
+        return true;
+    bool opened = false;
+    common::runTrapped([&] {
+        auto database = db::Database::open(joinFolder(win::programDir(), win::kDatabaseFileName),
+                                           win::Settings::value(win::SettingKey::DatabaseKey));
+        common::state().dbVurez = std::move(database);
+        opened = true;
+    });
+    loaded_ = true;
+    show();
+    if (!opened)
+        return false;
+    if (showList) {
+        common::runTrapped([&] {
+            if (hooks().showStatementList)
+                hooks().showStatementList();
+            else
+                reportUnavailable(QStringLiteral("Preenchimento do Memorial"));
+        });
+    }
+    return true;
+}
+
+void MDIForm1::Unload() {
+    if (!loaded_ || unloading_)
+        return;
+    unloading_ = true;
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        sub->close();
+    area_->closeAllSubWindows();
+    if (!area_->subWindowList().isEmpty()) {
+        unloading_ = false; // a child refused to close
+        return;
+    }
+    loaded_ = false;
+    hide();
+    unloading_ = false;
+    emit unloaded();
+}
+
+void MDIForm1::closeEvent(QCloseEvent* event) {
+    Unload();
+    if (loaded_)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void MDIForm1::zMenuArquivo_Click() {
+    common::runTrapped([&] {
+        if (hooks().showStatementList)
+            hooks().showStatementList();
+        else
+            reportUnavailable(QStringLiteral("Preenchimento do Memorial"));
+    });
+    fillWindowList();
+}
+
+void MDIForm1::fillWindowList() {
+    zMenuArquivo->clear();
+    const QList<QMdiSubWindow*> windows = area_->subWindowList();
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* sub = windows.at(i);
+        QAction* action =
+            zMenuArquivo->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(sub->windowTitle()));
+        action->setCheckable(true);
+        action->setChecked(sub == area_->activeSubWindow());
+        connect(action, &QAction::triggered, this,
+                [this, sub = QPointer<QMdiSubWindow>(sub)] {
+                    if (sub)
+                        area_->setActiveSubWindow(sub);
+                });
+    }
+}
+
+void MDIForm1::zMenuSair_Click() { Unload(); }
+
+} // namespace veq::shell

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QMdiArea;
+class QMenu;
+class QAction;
+
+namespace veq::shell {
+
+// The multiple-document frame that holds the statement list, the establishment record and the
+// data-entry forms. Every load opens the shared connection dbVurez anew.
+class MDIForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    MDIForm1();
+    ~MDIForm1() override;
+
+    // Loads the frame (opens dbVurez) unless it is loaded; with showList, the load also shows
+    // the statement list, as a load of its own does. False when the connection failed.
+    bool Load(bool showList = true);
+    bool isLoaded() const { return loaded_; }
+    // Closes every child window, then the frame.
+    void Unload();
+
+    QMdiArea* area() const { return area_; }
+
+    QMenu* zMenuArquivo = nullptr;
+    QAction* zMenuSair = nullptr;
+
+signals:
+    void unloaded();
+
+public slots:
+    void zMenuArquivo_Click();
+    void zMenuSair_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fillWindowList();
+
+    QMdiArea* area_ = nullptr;
+    bool loaded_ = false;
+    bool unloading_ = false;
+};
+
+// The frame of the run, created at first use.
+MDIForm1& mdiFrame();
+// Deletes the frame (tests, and the program before it ends).
+void destroyMdiFrame();
+
+} // namespace veq::shell

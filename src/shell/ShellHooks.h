@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointF>
+#include <QString>
+#include <functional>
+
+class QProgressBar;
+class QTableWidget;
+
+namespace veq::shell {
+
+// What the main screen starts in other parts of the program. Each part fills in its hook when
+// the program starts (Application.cpp); while a hook is empty, the function it stands for is
+// reported as not available and nothing is done.
+struct ExportRequest {
+    int NMUNCP = 0;                  // the statement to export (NMUNCPSelec, NSEQNCSelec)
+    int NSEQNC = 0;
+    QString folder;                  // the export folder (Dir1)
+    QProgressBar* pBar1 = nullptr;   // the panel's progress bar
+    std::function<void()> hidePanel; // hides the export panel after an e-mail attempt
+};
+
+struct ShellHooks {
+    // The purpose dialog frmVEQp, shown modally.
+    std::function<void()> showPurposeDialog;
+    // The statement list frmVEQ, shown not modally inside the MDI frame.
+    std::function<void()> showStatementList;
+    // Shows the printing screen frmImpressao (not modally, at its own place) and returns its
+    // statement grid fgrVEQi, which the main screen fills; each row carries its statement key
+    // as row data (StatementRows.h).
+    std::function<QTableWidget*()> showPrintingScreen;
+    // Shows the import screen frmImportacao at the given place (twips), not modally; it calls
+    // whenClosed once it is unloaded.
+    std::function<void(QPointF positionTwips, std::function<void()> whenClosed)> showImportScreen;
+    // Exports the statement, merges the submission file and offers the e-mail dispatch.
+    // Returns ErroExportacao: true when the export stopped on one of its reported failures.
+    std::function<bool(const ExportRequest&)> exportStatement;
+    // Shows the manual (the help file) in the program's help window.
+    std::function<void(const QString& helpFile)> showHelp;
+    // The carry-over of every statement of the program folder's database into dbDestino
+    // (ExtrairDados). Raises on failure.
+    std::function<void()> ExtrairDados;
+};
+
+ShellHooks& hooks();
+
+// The box shown when a function's hook is empty.
+void reportUnavailable(const QString& function);
+
+} // namespace veq::shell
