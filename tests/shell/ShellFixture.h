@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Gui.h"
+#include "ScriptedDialogs.h"
+#include "TestProgramFolder.h"
+#include "common/SharedState.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "shell/F1_TelaPrincipal.h"
+#include "shell/MDIForm1.h"
+#include "shell/ShellHooks.h"
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace veq::test {
+
+// A fresh program folder, scripted boxes, no hooks, a large enough screen and the main screen
+// built on demand.
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        common::resetState();
+        shell::hooks() = {};
+        setScreen(1024, 768);
+    }
+    void TearDown() override {
+        screen.reset();
+        shell::destroyMdiFrame();
+        shell::hooks() = {};
+        shell::setScreenSizeProvider({});
+        ui::restorePointer();
+        common::resetState();
+    }
+
+    static void setScreen(double widthPixels, double heightPixels, double twipsPerPixel = 15) {
+        shell::setScreenSizeProvider([=] {
+            return QSizeF(widthPixels * twipsPerPixel, heightPixels * twipsPerPixel);
+        });
+    }
+
+    void writeShortDate(const QString& style) {
+        QFile ini(QDir(folder.windowsDir()).filePath(QStringLiteral("WIN.INI")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+        ini.write(QStringLiteral("[intl]\nsShortDate=%1\n").arg(style).toUtf8());
+    }
+
+    // Creates the main screen and runs its start-up; the result of the load.
+    bool load() {
+        screen = std::make_unique<shell::F1_TelaPrincipal>();
+        const bool ok = screen->Load();
+        if (ok)
+            screen->show();
+        settle();
+        return ok;
+    }
+
+    void addStatement(int nmuncp, int nseqnc, const QString& name, int csitu = 1) {
+        auto db = folder.open();
+        db->execute(QStringLiteral(
+                        "INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) VALUES (?,?,?,?)"),
+                    {nmuncp, nseqnc, name, csitu});
+    }
+
+    // Clicks a label as the user does (press and release inside it).
+    static void clickLabel(QWidget* label) {
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+        settle();
+    }
+
+    // Clicks the grid row (0 = first statement) and confirms it with the frame's "OK".
+    void chooseRow(QTableWidget* grid, int row) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row, 0)).center());
+        settle();
+    }
+
+    TestProgramFolder folder;
+    DialogScript dialogs;
+    std::unique_ptr<shell::F1_TelaPrincipal> screen;
+};
+
+} // namespace veq::test
