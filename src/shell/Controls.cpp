@@ -5,21 +5,29 @@
 
 namespace veq::shell {
 
-int px(double twips) { return qRound(twips / 15.0); }
+int px(double twips) {
+    return qRound(twips / 15.0);
+}
 
 void placeTwips(QWidget* widget, double left, double top, double width, double height) {
     widget->setGeometry(px(left), px(top), px(width), px(height));
 }
 
-void moveTwips(QWidget* widget, double left, double top) { widget->move(px(left), px(top)); }
+void moveTwips(QWidget* widget, double left, double top) {
+    widget->move(px(left), px(top));
+}
 
-void setLeftTwips(QWidget* widget, double left) { widget->move(px(left), widget->y()); }
+void setLeftTwips(QWidget* widget, double left) {
+    widget->move(px(left), widget->y());
+}
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setMouseTracking(true);
 }
 
-void ClickLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
@@ -43,7 +51,11 @@ Panel::Panel(QWidget* parent) : QFrame(parent) {
     setAutoFillBackground(true);
 }
 
-void Panel::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void Panel::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void Panel::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+void Panel::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 } // namespace veq::shell

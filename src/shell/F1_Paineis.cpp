@@ -64,7 +64,7 @@ void setHeader(QTableWidget* grid, int column, const QString& caption, double wi
 
 QString situacao(const db::Field& field) {
     static const char* const labels[] = {"EM MANUTENÇÃO", "A EXPORTAR", "EXPORTADO", "ENVIADO",
-                                          "REENVIADO"};
+                                         "REENVIADO"};
     const QString text = field.toString();
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -194,16 +194,22 @@ void F1_TelaPrincipal::createAgenciesPanel() {
 
 // The "Tela Principal" buttons.
 
-void F1_TelaPrincipal::Command4_Click() { Frame1->hide(); }
+void F1_TelaPrincipal::Command4_Click() {
+    Frame1->hide();
+}
 
 void F1_TelaPrincipal::Command3_Click() {
     Picture6->hide();
     Frame1->hide();
 }
 
-void F1_TelaPrincipal::cmdTelaPrincipal_Click() { PnAviso[0]->hide(); }
+void F1_TelaPrincipal::cmdTelaPrincipal_Click() {
+    PnAviso[0]->hide();
+}
 
-void F1_TelaPrincipal::Command1_Click() { PnAviso[1]->hide(); }
+void F1_TelaPrincipal::Command1_Click() {
+    PnAviso[1]->hide();
+}
 
 // Statement selection.
 
@@ -212,7 +218,9 @@ void F1_TelaPrincipal::fgrVEQ_Click() {
     lblSelecioneVEQ->hide();
 }
 
-void F1_TelaPrincipal::Command2_Click() { Exibir_Painel(); }
+void F1_TelaPrincipal::Command2_Click() {
+    Exibir_Painel();
+}
 
 void F1_TelaPrincipal::lblGerco_Click() {
     common::runTrapped([&] {
@@ -304,7 +312,9 @@ void F1_TelaPrincipal::Exibir_Painel() {
 
 // Export.
 
-QString F1_TelaPrincipal::exportFolder() const { return Dir1->text(); }
+QString F1_TelaPrincipal::exportFolder() const {
+    return Dir1->text();
+}
 
 void F1_TelaPrincipal::setExportFolder(const QString& folder) {
     const QDir dir(folder);
@@ -332,7 +342,9 @@ bool F1_TelaPrincipal::frmSelDir() {
     return true;
 }
 
-void F1_TelaPrincipal::cmdPasta_Click() { frmSelDir(); }
+void F1_TelaPrincipal::cmdPasta_Click() {
+    frmSelDir();
+}
 
 void F1_TelaPrincipal::cmdExportar_Click() {
     common::runTrapped([&] {
@@ -418,11 +430,11 @@ void F1_TelaPrincipal::lblAgenc_Click() {
             db.query(columns + QStringLiteral(" From REGNL Where NREGNL = 1"));
         if (sede.isEmpty())
             throw db::EngineError(3021, QStringLiteral("Nenhum registro atual."));
-        const db::Recordset rs = db.query(
-            columns + QStringLiteral(" From REGNL Where NREGNL < ? And NREGNL <> 2 And "
-                                     "NREGNL <> 8 And NREGNL <> 20 And NREGNL <> 0 And "
-                                     "NREGNL <> 1 Order By DRESMDREGNL"),
-            {count + 1});
+        const db::Recordset rs =
+            db.query(columns + QStringLiteral(" From REGNL Where NREGNL < ? And NREGNL <> 2 And "
+                                              "NREGNL <> 8 And NREGNL <> 20 And NREGNL <> 0 And "
+                                              "NREGNL <> 1 Order By DRESMDREGNL"),
+                     {count + 1});
         fgr1->setColumnCount(9);
         fgr1->setRowCount(rs.recordCount() + 1);
         const auto fill = [&](int row, const db::Recordset& from, int at) {
@@ -445,8 +457,8 @@ void F1_TelaPrincipal::lblAgenc_Click() {
 
 void F1_TelaPrincipal::fgr1_RowColChange() {
     static const std::pair<const char*, double> layout[] = {
-        {"Agência", 1305},  {"Endereço", 2670}, {"Número", 780},
-        {"Bairro", 1440},   {"CEP", 1065},      {"DDD", 1005},
+        {"Agência", 1305},  {"Endereço", 2670},   {"Número", 780},
+        {"Bairro", 1440},   {"CEP", 1065},        {"DDD", 1005},
         {"Telefone", 1005}, {"DDD do Fax", 1005}, {"Fax", 1005},
     };
     if (fgr1->columnCount() < 9)
@@ -464,8 +476,8 @@ void F1_TelaPrincipal::lblSugestoes_Click() {
         moveTwips(Frame1, 2160, 1680);
         Picture6->hide();
         lblSelecioneVEQ->hide();
-        for (QWidget* w : std::initializer_list<QWidget*>{Text1, cmdExcluir, cmdInsere,
-                                                          cmdTelaPrincipal})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{Text1, cmdExcluir, cmdInsere, cmdTelaPrincipal})
             w->setEnabled(false);
         db::Database& db = dbform();
         const int count =

@@ -51,8 +51,8 @@ void F1_TelaPrincipal::createControls() {
     QFont labelFont(QStringLiteral("Comic Sans MS"), 9);
     labelFont.setBold(true);
 
-    lbl1 = new QLabel(QStringLiteral("Cadastramento de Rarevo e Sistemas Retalhistas de Combustíveis"),
-                      this);
+    lbl1 = new QLabel(
+        QStringLiteral("Cadastramento de Rarevo e Sistemas Retalhistas de Combustíveis"), this);
     lbl1->setWordWrap(true);
     lbl1->setAlignment(Qt::AlignCenter);
     lbl1->setFont(labelFont);
@@ -107,8 +107,8 @@ void F1_TelaPrincipal::createControls() {
     connect(lblSugestoes, &ClickLabel::Click, this, &F1_TelaPrincipal::lblSugestoes_Click);
     connect(lblImprt, &ClickLabel::DblClick, this, &F1_TelaPrincipal::lblImprt_DblClick);
     connect(lblSair, &ClickLabel::Click, this, &F1_TelaPrincipal::lblSair_Click);
-    for (ClickLabel* label : {lblPrenc, lblManual, lblGerco, lblImprimir, lblAgenc, lblSugestoes,
-                              lblImprt, lblSair}) {
+    for (ClickLabel* label :
+         {lblPrenc, lblManual, lblGerco, lblImprimir, lblAgenc, lblSugestoes, lblImprt, lblSair}) {
         connect(label, &ClickLabel::MouseMove, this, [this, label] { highlight(label); });
     }
 
@@ -147,12 +147,12 @@ void F1_TelaPrincipal::Form_Load() {
         helpFile = joinFolder(win::programDir(), kManualFileName);
         movimentoAtualizacao = moverBancoAtualizacao();
         if (movimentoAtualizacao == UpgradeMove::CarryOverUnavailable) {
-            ui::MsgBox(QStringLiteral(
-                           "Foi encontrado um banco de dados novo na pasta do Windows, mas a "
-                           "transferência dos VEQs para ele não está disponível nesta versão."
-                           "\r\nNenhum arquivo foi apagado ou substituído: o programa continua "
-                           "com o banco de dados atual."),
-                       ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+            ui::MsgBox(
+                QStringLiteral("Foi encontrado um banco de dados novo na pasta do Windows, mas a "
+                               "transferência dos VEQs para ele não está disponível nesta versão."
+                               "\r\nNenhum arquivo foi apagado ou substituído: o programa continua "
+                               "com o banco de dados atual."),
+                ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
         }
     } catch (...) {
         if (!common::errorTail())
@@ -177,8 +177,9 @@ void F1_TelaPrincipal::Form_Load() {
         refused_ = true;
     }
     if (telaInsuficiente(screenSizeTwips())) {
-        ui::MsgBox(QStringLiteral("Altere no Windows, o tamanho da tela para 800x600 (Fontes Pequenas)!"),
-                   ui::OkOnly | ui::Information, kTituloImpossivel);
+        ui::MsgBox(
+            QStringLiteral("Altere no Windows, o tamanho da tela para 800x600 (Fontes Pequenas)!"),
+            ui::OkOnly | ui::Information, kTituloImpossivel);
         refused_ = true;
     }
     st.OrigemLista = 0;
@@ -239,9 +240,9 @@ void F1_TelaPrincipal::Form_MouseDown(int button, int shift, double x, double y)
         return;
     common::runTrapped([&] {
         const double edge = x < 6000 ? 195 : 10005;
-        for (QWidget* w : std::initializer_list<QWidget*>{lbl1, lblPrenc, lblManual, lblGerco,
-                                                          lblImprimir, lblAgenc, lblSugestoes,
-                                                          lblImprt})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{lbl1, lblPrenc, lblManual, lblGerco, lblImprimir,
+                                             lblAgenc, lblSugestoes, lblImprt})
             setLeftTwips(w, edge);
         setLeftTwips(Label18, edge + 300);
         setLeftTwips(Label12, edge + 105);
@@ -251,8 +252,8 @@ void F1_TelaPrincipal::Form_MouseDown(int button, int shift, double x, double y)
 }
 
 void F1_TelaPrincipal::mousePressEvent(QMouseEvent* event) {
-    const int button = event->button() == Qt::LeftButton    ? 1
-                       : event->button() == Qt::RightButton ? 2
+    const int button = event->button() == Qt::LeftButton     ? 1
+                       : event->button() == Qt::RightButton  ? 2
                        : event->button() == Qt::MiddleButton ? 4
                                                              : 0;
     const QPointF at = event->position();
@@ -263,8 +264,8 @@ void F1_TelaPrincipal::mousePressEvent(QMouseEvent* event) {
 // Highlighting.
 
 void F1_TelaPrincipal::highlight(ClickLabel* label) {
-    for (ClickLabel* each : {lblPrenc, lblManual, lblGerco, lblImprt, lblImprimir, lblAgenc,
-                             lblSugestoes, lblSair}) {
+    for (ClickLabel* each :
+         {lblPrenc, lblManual, lblGerco, lblImprt, lblImprimir, lblAgenc, lblSugestoes, lblSair}) {
         if (each == lblImprt && label == lblImprt)
             continue; // the import label never takes the highlight
         setTextColour(each, each == label ? kCorDestaque : kCorNormal);

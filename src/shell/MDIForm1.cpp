@@ -29,7 +29,9 @@ MDIForm1& mdiFrame() {
     return *frameInstance();
 }
 
-void destroyMdiFrame() { delete frameInstance().data(); }
+void destroyMdiFrame() {
+    delete frameInstance().data();
+}
 
 MDIForm1::MDIForm1() {
     setWindowTitle(QStringLiteral("Quadrivel de Empreendimento - [VEQ]"));
@@ -113,14 +115,15 @@ void MDIForm1::fillWindowList() {
             zMenuArquivo->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(sub->windowTitle()));
         action->setCheckable(true);
         action->setChecked(sub == area_->activeSubWindow());
-        connect(action, &QAction::triggered, this,
-                [this, sub = QPointer<QMdiSubWindow>(sub)] {
-                    if (sub)
-                        area_->setActiveSubWindow(sub);
-                });
+        connect(action, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+            if (sub)
+                area_->setActiveSubWindow(sub);
+        });
     }
 }
 
-void MDIForm1::zMenuSair_Click() { Unload(); }
+void MDIForm1::zMenuSair_Click() {
+    Unload();
+}
 
 } // namespace veq::shell

@@ -60,7 +60,9 @@ bool Verificar_FormatoData(const QDate& today) {
     return QLocale::c().toString(today, win::intlShortDate()).size() == 10;
 }
 
-void setScreenSizeProvider(ScreenSizeProvider provider) { screenProvider() = std::move(provider); }
+void setScreenSizeProvider(ScreenSizeProvider provider) {
+    screenProvider() = std::move(provider);
+}
 
 QSizeF screenSizeTwips() {
     if (screenProvider())

@@ -32,10 +32,10 @@ bool telaInsuficiente(const QSizeF& twips);
 
 // What the start-up's upgrade move did.
 enum class UpgradeMove {
-    Nothing,               // no fresh database in the Windows folder
-    Copied,                // the fresh database was moved into the empty program folder
-    CarriedOver,           // the statements were carried over and the fresh database moved in
-    CarryOverUnavailable,  // both files found but no carry-over: both left in place
+    Nothing,              // no fresh database in the Windows folder
+    Copied,               // the fresh database was moved into the empty program folder
+    CarriedOver,          // the statements were carried over and the fresh database moved in
+    CarryOverUnavailable, // both files found but no carry-over: both left in place
 };
 
 // The upgrade move of the start-up. A failing step raises its error (EngineError or

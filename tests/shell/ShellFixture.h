@@ -39,9 +39,8 @@ protected:
     }
 
     static void setScreen(double widthPixels, double heightPixels, double twipsPerPixel = 15) {
-        shell::setScreenSizeProvider([=] {
-            return QSizeF(widthPixels * twipsPerPixel, heightPixels * twipsPerPixel);
-        });
+        shell::setScreenSizeProvider(
+            [=] { return QSizeF(widthPixels * twipsPerPixel, heightPixels * twipsPerPixel); });
     }
 
     void writeShortDate(const QString& style) {

@@ -6,9 +6,10 @@
 namespace veq::test {
 namespace {
 
-const QString kDateBox = QStringLiteral("Altere no Windows, o formato atual de data para 4 dígitos!\r\n"
-                                        "Em Configurações Regionais escolha \r\n"
-                                        "o item Data, e altere o estilo para dd/mm/aaaa ");
+const QString kDateBox =
+    QStringLiteral("Altere no Windows, o formato atual de data para 4 dígitos!\r\n"
+                   "Em Configurações Regionais escolha \r\n"
+                   "o item Data, e altere o estilo para dd/mm/aaaa ");
 const QString kScreenBox =
     QStringLiteral("Altere no Windows, o tamanho da tela para 800x600 (Fontes Pequenas)!");
 
@@ -63,14 +64,12 @@ TEST_F(Startup, WithoutTheCarryOverBothDatabasesStayAndTheUserIsTold) {
     mark(*folder.open(), 100);
     const QString fresh = putFreshDatabase(folder);
     dialogs->expectMessageContaining(QStringLiteral("Nenhum arquivo foi apagado ou substituído"),
-                                     ui::Ok, ui::OkOnly | ui::Exclamation,
-                                     QStringLiteral("VEQ"));
+                                     ui::Ok, ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
     ASSERT_TRUE(load());
     EXPECT_EQ(screen->movimentoAtualizacao, shell::UpgradeMove::CarryOverUnavailable);
     ASSERT_TRUE(QFile::exists(fresh));
-    EXPECT_TRUE(hasMark(*db::Database::open(fresh, win::Settings::value(
-                                                       win::SettingKey::DatabaseKey)),
-                        900));
+    EXPECT_TRUE(hasMark(
+        *db::Database::open(fresh, win::Settings::value(win::SettingKey::DatabaseKey)), 900));
     EXPECT_TRUE(hasMark(*common::state().dbform, 100));
     EXPECT_FALSE(hasMark(*common::state().dbform, 900));
 }
@@ -167,7 +166,11 @@ TEST_F(Startup, EachRefusalShowsItsBoxAndEndsTheProgram) {
         {"dd/MM/yy", 640, 480, 15, true, true}, // the date box first, then the screen box
     };
     for (const StartCase& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2x%3").arg(QLatin1String(c.style)).arg(c.width).arg(c.height).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2x%3")
+                         .arg(QLatin1String(c.style))
+                         .arg(c.width)
+                         .arg(c.height)
+                         .toStdString());
         common::resetState();
         writeShortDate(QString::fromLatin1(c.style));
         setScreen(c.width, c.height, c.twipsPerPixel);
@@ -183,6 +186,28 @@ TEST_F(Startup, EachRefusalShowsItsBoxAndEndsTheProgram) {
         EXPECT_EQ(screen->isVisible(), !refused);
         EXPECT_TRUE(dialogs->allShown());
     }
+}
+
+} // namespace
+} // namespace veq::test
+
+namespace veq::test {
+namespace {
+
+TEST_F(Startup, AFailedCopyAfterTheCarryOverKeepsTheFreshDatabase) {
+    // The old database under another letter case, and a folder where the copy has to go.
+    const QString old = QDir(folder.programDir()).filePath(QStringLiteral("veq-vurez.mdb"));
+    ASSERT_TRUE(QFile::rename(folder.databasePath(), old));
+    ASSERT_TRUE(QDir(folder.programDir()).mkdir(win::kDatabaseFileName));
+    const QString fresh = putFreshDatabase(folder);
+    shell::hooks().ExtrairDados = [] {};
+    dialogs->expectMessageContaining(QStringLiteral("Erro de acesso ao caminho/arquivo"), ui::Ok);
+    dialogs->expectMessageContaining(QString(), ui::Ok, std::nullopt,
+                                     QStringLiteral("-Fonte : DAO.Database"));
+    ASSERT_TRUE(load());
+    EXPECT_FALSE(QFile::exists(old)); // deleted before the copy failed
+    EXPECT_TRUE(QFile::exists(fresh));
+    EXPECT_FALSE(common::state().dbform);
 }
 
 } // namespace

@@ -1,0 +1,263 @@
+#include "ShellFixture.h"
+
+#include "platform/win/Settings.h"
+#include "shell/Controls.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+namespace veq::test {
+namespace {
+
+using MainScreen = ShellFixture;
+
+QColor colourOf(const QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
+
+void moveOver(QWidget* widget) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+TEST_F(MainScreen, TheLabelUnderThePointerIsHighlightedExceptTheImportLabel) {
+    ASSERT_TRUE(load());
+    const QList<QLabel*> labels = {screen->lblPrenc,    screen->lblManual, screen->lblGerco,
+                                   screen->lblImprimir, screen->lblAgenc,  screen->lblSugestoes,
+                                   screen->lblImprt,    screen->lblSair};
+    for (QLabel* under : labels) {
+        moveOver(under);
+        for (QLabel* each : labels) {
+            const bool lit = each == under && each != screen->lblImprt;
+            EXPECT_EQ(colourOf(each), lit ? shell::F1_TelaPrincipal::kCorDestaque
+                                          : shell::F1_TelaPrincipal::kCorNormal)
+                << each->text().toStdString() << " under " << under->text().toStdString();
+        }
+    }
+    moveOver(screen->lblGerco);
+    moveOver(screen.get()); // the background gives every label its plain colour back
+    for (QLabel* each : labels)
+        EXPECT_EQ(colourOf(each), shell::F1_TelaPrincipal::kCorNormal);
+}
+
+TEST_F(MainScreen, ARightClickMovesTheFunctionColumnToTheSideClicked) {
+    ASSERT_TRUE(load());
+    const auto expectColumnAt = [&](double edge) {
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 screen->lbl1, screen->lblPrenc, screen->lblManual, screen->lblGerco,
+                 screen->lblImprimir, screen->lblAgenc, screen->lblSugestoes, screen->lblImprt,
+                 screen->lblSair})
+            EXPECT_EQ(w->x(), shell::px(edge));
+        EXPECT_EQ(screen->Label18->x(), shell::px(edge + 300));
+        EXPECT_EQ(screen->Label12->x(), shell::px(edge + 105));
+        EXPECT_EQ(screen->Label11->x(), shell::px(edge - 30));
+    };
+    const int topOfSair = screen->lblSair->y();
+
+    screen->Form_MouseDown(2, 0, 5999, 3000);
+    expectColumnAt(195);
+    screen->Form_MouseDown(2, 0, 6000, 3000);
+    expectColumnAt(10005);
+
+    // Through the mouse: 399 pixels is left of 6000 twips, 400 pixels is at it.
+    QTest::mouseClick(screen.get(), Qt::RightButton, {}, QPoint(399, 500));
+    expectColumnAt(195);
+    QTest::mouseClick(screen.get(), Qt::LeftButton, {}, QPoint(700, 500));
+    expectColumnAt(195); // a left click does nothing
+    QTest::mouseClick(screen.get(), Qt::RightButton, {}, QPoint(400, 500));
+    expectColumnAt(10005);
+    EXPECT_EQ(screen->lblSair->y(), topOfSair);
+}
+
+// What each letter starts, observed through the hooks and the panels.
+struct LetterCase {
+    char letter;
+    const char* function;
+};
+
+class Letters : public ShellFixture, public ::testing::WithParamInterface<LetterCase> {};
+
+TEST_P(Letters, StartTheirFunctionInEitherCase) {
+    addStatement(100, 5, QStringLiteral("POSTO A"));
+    for (const QChar letter :
+         {QChar::fromLatin1(GetParam().letter), QChar::fromLatin1(GetParam().letter).toLower()}) {
+        SCOPED_TRACE(QString(letter).toStdString());
+        common::resetState();
+        QStringList started;
+        auto& h = shell::hooks();
+        h.showPurposeDialog = [&] { started << QStringLiteral("purpose"); };
+        h.showStatementList = [&] { started << QStringLiteral("list"); };
+        h.showHelp = [&](const QString&) { started << QStringLiteral("manual"); };
+        QTableWidget printGrid;
+        h.showPrintingScreen = [&] {
+            started << QStringLiteral("printing");
+            return &printGrid;
+        };
+        ASSERT_TRUE(load());
+        QSignalSpy ended(screen.get(), &shell::F1_TelaPrincipal::programEnded);
+        const QString function = QString::fromLatin1(GetParam().function);
+        if (function == QStringLiteral("import"))
+            dialogs->expectInput(QStringLiteral("Digite a senha:"), QString());
+
+        QTest::keyClick(screen.get(), letter.toLatin1());
+        settle();
+
+        if (function == QStringLiteral("filling"))
+            EXPECT_EQ(started, (QStringList{QStringLiteral("purpose"), QStringLiteral("list")}));
+        else if (function == QStringLiteral("manual") || function == QStringLiteral("printing"))
+            EXPECT_EQ(started, QStringList{function});
+        else
+            EXPECT_TRUE(started.isEmpty());
+        EXPECT_EQ(screen->Frame1->isVisible() && screen->frameTag == QStringLiteral("Disquete"),
+                  function == QStringLiteral("export"));
+        EXPECT_EQ(screen->Frame1->isVisible() && screen->frameTag == QStringLiteral("Sugestões"),
+                  function == QStringLiteral("suggestions"));
+        EXPECT_EQ(screen->PnAviso[1]->isVisible(), function == QStringLiteral("agencies"));
+        EXPECT_EQ(ended.count(), function == QStringLiteral("exit") ? 1 : 0);
+        EXPECT_EQ(common::state().dbform == nullptr, function == QStringLiteral("exit"));
+        EXPECT_TRUE(dialogs->allShown());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainScreen, Letters,
+                         ::testing::Values(LetterCase{'P', "filling"}, LetterCase{'M', "manual"},
+                                           LetterCase{'G', "export"}, LetterCase{'I', "printing"},
+                                           LetterCase{'A', "agencies"},
+                                           LetterCase{'S', "suggestions"},
+                                           LetterCase{'T', "import"}, LetterCase{'R', "exit"},
+                                           LetterCase{'X', "nothing"}),
+                         [](const auto& info) { return std::string(1, info.param.letter); });
+
+TEST_F(MainScreen, FunctionsWithoutTheirPartSayTheyAreNotAvailable) {
+    ASSERT_TRUE(load());
+    dialogs->expectMessageContaining(QStringLiteral("Objetivo do Preenchimento"), ui::Ok,
+                                     ui::OkOnly | ui::Exclamation);
+    dialogs->expectMessageContaining(
+        QStringLiteral("\"Preenchimento do Memorial\" não está disponível"));
+    clickLabel(screen->lblPrenc);
+    dialogs->expectMessageContaining(
+        QStringLiteral("\"Impressão do Memorial\" não está disponível"));
+    clickLabel(screen->lblImprimir);
+    dialogs->expectMessageContaining(
+        QStringLiteral("\"Manual de Preenchimento\" não está disponível"));
+    clickLabel(screen->lblManual);
+    EXPECT_FALSE(ui::hourglassShown());
+}
+
+TEST_F(MainScreen, TheManualLabelOpensTheHelpFileOfTheProgramFolder) {
+    QString opened;
+    shell::hooks().showHelp = [&](const QString& file) { opened = file; };
+    ASSERT_TRUE(load());
+    clickLabel(screen->lblManual);
+    EXPECT_EQ(opened, QDir(folder.programDir()).filePath(shell::kManualFileName));
+}
+
+TEST_F(MainScreen, SairClosesTheConnectionAndEndsTheProgram) {
+    ASSERT_TRUE(load());
+    QSignalSpy ended(screen.get(), &shell::F1_TelaPrincipal::programEnded);
+    clickLabel(screen->lblSair);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(common::state().dbform);
+}
+
+// Access to the import.
+
+struct CodeCase {
+    const char* name;
+    std::function<QString(const QString&)> typed; // from the right code
+    bool opens;
+};
+
+TEST_F(MainScreen, TheImportOpensOnlyForTheAccessCodeTypedInAMaskedBox) {
+    const QString code = win::Settings::value(win::SettingKey::ImportAccessCode);
+    const CodeCase cases[] = {
+        {"right code", [](const QString& c) { return c; }, true},
+        {"small letters", [](const QString& c) { return c.toLower(); }, true},
+        {"leading blank", [](const QString& c) { return QLatin1Char(' ') + c; }, false},
+        {"trailing blank", [](const QString& c) { return c + QLatin1Char(' '); }, false},
+        {"wrong code", [](const QString& c) { return c + QLatin1Char('X'); }, false},
+        {"cancel", [](const QString&) { return QString(); }, false},
+    };
+    for (const CodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<QPointF> shownAt;
+        std::function<void()> closeImport;
+        shell::hooks().showImportScreen = [&](QPointF at, std::function<void()> whenClosed) {
+            shownAt = at;
+            closeImport = std::move(whenClosed);
+        };
+        ASSERT_TRUE(load());
+        screen->PnAviso[1]->show();
+        dialogs->expectInput(QStringLiteral("Digite a senha:"), c.typed(code),
+                             QStringLiteral("VEQ - Rarevo e Sistemas Retalhistas de Combustíveis"));
+        QTest::mouseDClick(screen->lblImprt, Qt::LeftButton, {}, screen->lblImprt->rect().center());
+        settle();
+        ASSERT_FALSE(dialogs->shown().empty());
+        EXPECT_TRUE(dialogs->shown().back().masked);
+        EXPECT_EQ(shownAt.has_value(), c.opens);
+        EXPECT_EQ(screen->isEnabled(), !c.opens);
+        EXPECT_EQ(screen->PnAviso[1]->isVisible(), !c.opens);
+        if (c.opens) {
+            EXPECT_EQ(*shownAt, QPointF(2160, 1680));
+            closeImport();
+            EXPECT_TRUE(screen->isEnabled());
+        }
+    }
+}
+
+TEST_F(MainScreen, ASingleClickOnTheImportLabelDoesNothing) {
+    ASSERT_TRUE(load());
+    clickLabel(screen->lblImprt); // no box expected
+    EXPECT_TRUE(screen->isEnabled());
+}
+
+TEST_F(MainScreen, TheRightCodeWithoutTheImportSaysItIsNotAvailable) {
+    ASSERT_TRUE(load());
+    dialogs->expectInput(QStringLiteral("Digite a senha:"),
+                         win::Settings::value(win::SettingKey::ImportAccessCode));
+    dialogs->expectMessageContaining(
+        QStringLiteral("\"Importação do Memorial\" não está disponível"));
+    screen->lblImprt_DblClick();
+    EXPECT_TRUE(screen->isEnabled());
+}
+
+TEST_F(MainScreen, TheAccessCodeIsTheSetting) {
+    qputenv("VEQ_IMPORT_ACCESS_CODE", "Q9Z");
+    bool opened = false;
+    shell::hooks().showImportScreen = [&](QPointF, std::function<void()>) { opened = true; };
+    ASSERT_TRUE(load());
+    dialogs->expectInput(QStringLiteral("Digite a senha:"), QStringLiteral("q9z"));
+    screen->lblImprt_DblClick();
+    qunsetenv("VEQ_IMPORT_ACCESS_CODE");
+    EXPECT_TRUE(opened);
+}
+
+// The MDI frame.
+
+TEST_F(MainScreen, EveryLoadOfTheFrameOpensItsOwnConnection) {
+    int listsShown = 0;
+    shell::hooks().showStatementList = [&] { ++listsShown; };
+    auto& frame = shell::mdiFrame();
+    ASSERT_TRUE(frame.Load());
+    ASSERT_TRUE(common::state().dbVurez);
+    const db::Database* first = common::state().dbVurez.get();
+    EXPECT_EQ(listsShown, 1);
+    EXPECT_EQ(frame.zMenuArquivo->title(), QStringLiteral("&Arquivo"));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Quadrivel de Empreendimento - [VEQ]"));
+
+    frame.zMenuSair->trigger();
+    EXPECT_FALSE(frame.isLoaded());
+    ASSERT_TRUE(frame.Load());
+    EXPECT_NE(common::state().dbVurez.get(), first);
+    EXPECT_EQ(listsShown, 2);
+    frame.zMenuArquivo_Click();
+    EXPECT_EQ(listsShown, 3);
+    frame.close();
+    EXPECT_FALSE(frame.isLoaded());
+}
+
+} // namespace
+} // namespace veq::test

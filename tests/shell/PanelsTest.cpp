@@ -1,0 +1,295 @@
+#include "ShellFixture.h"
+
+#include "shell/StatementRows.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace veq::test {
+namespace {
+
+using Panels = ShellFixture;
+
+QString header(const QTableWidget* grid, int column) {
+    return grid->horizontalHeaderItem(column) ? grid->horizontalHeaderItem(column)->text()
+                                              : QString();
+}
+
+// Agencies.
+
+TEST_F(Panels, TheAgenciesListShowsTheHeadOfficeFirstAndTheListedAgenciesByName) {
+    {
+        auto db = folder.open();
+        // An agency numbered above the count is not listed, though its name sorts first.
+        db->execute(QStringLiteral("INSERT INTO REGNL (NREGNL, DRESMDREGNL) VALUES (99, 'AAA')"));
+    }
+    ASSERT_TRUE(load());
+    screen->PnAviso[0]->show();
+    clickLabel(screen->lblAgenc);
+    const QTableWidget* grid = screen->fgr1;
+    EXPECT_TRUE(screen->PnAviso[1]->isVisible());
+    EXPECT_FALSE(screen->PnAviso[0]->isVisible());
+    ASSERT_EQ(grid->columnCount(), 9);
+    const QStringList headers = {"Agência", "Endereço", "Número",     "Bairro", "CEP",
+                                 "DDD",     "Telefone", "DDD do Fax", "Fax"};
+    for (int c = 0; c < 9; ++c)
+        EXPECT_EQ(header(grid, c), headers.at(c));
+    EXPECT_EQ(grid->columnWidth(0), shell::px(1305));
+
+    // Agencies 0 to 46 less 0, 1, 2, 8 and 20, after the head office.
+    ASSERT_EQ(grid->rowCount(), 42);
+    const QStringList sede = {"SEDE",      "AV. DOS BANDEIRANTES",
+                              "1200",      "ALTO DE PINHEIROS",
+                              "05459-000", "011",
+                              "3133-0000", "011",
+                              "3133-0100"};
+    for (int c = 0; c < 9; ++c)
+        EXPECT_EQ(cell(grid, 0, c), sede.at(c)) << c;
+    EXPECT_EQ(cell(grid, 1, 0), QStringLiteral("AMERICANA"));
+    QStringList names;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        names << cell(grid, r, 0);
+    for (const char* never : {"AAA", "NÃO DEFINIDA", "DIRETORIA DE CONTROLE", "LABORATÓRIO CENTRAL",
+                              "CENTRO DE TREINAMENTO", "SEDE"})
+        EXPECT_FALSE(names.contains(QString::fromUtf8(never))) << never;
+    const int araraquara = names.indexOf(QStringLiteral("ARARAQUARA")) + 1;
+    ASSERT_GT(araraquara, 0);
+    EXPECT_EQ(cell(grid, araraquara, 7), QString()); // no fax
+    EXPECT_EQ(cell(grid, araraquara, 8), QString());
+
+    // Opening it again reads the table afresh.
+    folder.open()->execute(
+        QStringLiteral("UPDATE REGNL SET DRESMDREGNL = 'MATRIZ' WHERE NREGNL = 1"));
+    clickLabel(screen->lblAgenc);
+    EXPECT_EQ(cell(grid, 0, 0), QStringLiteral("MATRIZ"));
+    EXPECT_EQ(grid->rowCount(), 42);
+    QTest::mouseClick(screen->Command1, Qt::LeftButton);
+    EXPECT_FALSE(screen->PnAviso[1]->isVisible());
+}
+
+// Suggestions.
+
+class Suggestions : public ShellFixture {
+protected:
+    void open(int row) {
+        clickLabel(screen->lblSugestoes);
+        ASSERT_TRUE(screen->Frame1->isVisible());
+        chooseRow(screen->fgrVEQ, row);
+        QTest::mouseClick(screen->Command2, Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(screen->PnAviso[0]->isVisible());
+    }
+    void write(const QString& text) {
+        screen->Text1->setPlainText(text);
+        QTest::mouseClick(screen->cmdInsere, Qt::LeftButton);
+        settle();
+    }
+    QVariant stored(int nmuncp, int nseqnc) {
+        return folder.open()->scalar(
+            QStringLiteral("SELECT SUGESTAO FROM SUGESTOES WHERE NMUNCP = ? AND NSEQNC = ?"),
+            {nmuncp, nseqnc});
+    }
+};
+
+TEST_F(Suggestions, StatementsSharingACompanyNameKeepTheirOwnSuggestions) {
+    addStatement(100, 1, QStringLiteral("POSTO X"));
+    addStatement(101, 1, QStringLiteral("POSTO X"));
+    ASSERT_TRUE(load());
+
+    open(0); // 100/1
+    EXPECT_EQ(cell(screen->fgrVEQ, 0, 0), QStringLiteral("100"));
+    EXPECT_EQ(header(screen->fgrVEQ, 1), QStringLiteral("Razão Social"));
+    EXPECT_TRUE(screen->Text1->toPlainText().isEmpty());
+    EXPECT_FALSE(screen->cmdExcluir->isEnabled());
+    dialogs->expectMessage(QStringLiteral("O campo não pode estar em branco."), ui::Ok,
+                           ui::OkOnly | ui::Critical, QStringLiteral("VEQ"));
+    write(QString());
+    EXPECT_FALSE(stored(100, 1).isValid());
+    dialogs->expectMessage(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."), ui::Ok,
+                           ui::OkOnly | ui::Information, QStringLiteral("VEQ"));
+    write(QStringLiteral("BOM"));
+    EXPECT_EQ(stored(100, 1).toString(), QStringLiteral("BOM"));
+    EXPECT_EQ(screen->Text1->toPlainText(), QStringLiteral("BOM"));
+    EXPECT_TRUE(screen->cmdExcluir->isEnabled());
+    EXPECT_EQ(folder.open()->scalar(QStringLiteral(
+                  "SELECT DRAZAOSOCIL || '/' || COD FROM SUGESTOES WHERE NMUNCP = 100")),
+              QStringLiteral("POSTO X/0"));
+
+    open(1); // 101/1, same company name: its own, empty suggestion
+    EXPECT_TRUE(screen->Text1->toPlainText().isEmpty());
+    dialogs->expectMessage(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."));
+    write(QStringLiteral("RUIM"));
+
+    open(0);
+    EXPECT_EQ(screen->Text1->toPlainText(), QStringLiteral("BOM"));
+    dialogs->expectMessage(QStringLiteral("Sua sugestão foi alterada com Sucesso."), ui::Ok,
+                           ui::OkOnly | ui::Information, QStringLiteral("VEQ"));
+    write(QStringLiteral("   ")); // blanks are text
+    EXPECT_EQ(stored(100, 1).toString(), QStringLiteral("   "));
+    EXPECT_EQ(stored(101, 1).toString(), QStringLiteral("RUIM"));
+
+    open(1);
+    EXPECT_EQ(screen->Text1->toPlainText(), QStringLiteral("RUIM"));
+    dialogs->expectMessage(QStringLiteral("Sua sugestão foi excluída com Sucesso."), ui::Ok,
+                           ui::OkOnly | ui::Information, QStringLiteral("VEQ"));
+    QTest::mouseClick(screen->cmdExcluir, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(stored(101, 1).isValid());
+    EXPECT_EQ(stored(100, 1).toString(), QStringLiteral("   "));
+    EXPECT_FALSE(screen->cmdExcluir->isEnabled());
+}
+
+TEST_F(Suggestions, AChangeThatFindsNoRowIsNotReportedAsDone) {
+    addStatement(100, 1, QStringLiteral("POSTO X"));
+    ASSERT_TRUE(load());
+    open(0);
+    dialogs->expectMessage(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."));
+    write(QStringLiteral("BOM"));
+    // Deleted elsewhere while shown: the delete finds nothing to delete.
+    folder.open()->execute(QStringLiteral("DELETE FROM SUGESTOES"));
+    dialogs->expectMessage(QStringLiteral("Não há sugestão deste VEQ a excluir."), ui::Ok,
+                           ui::OkOnly | ui::Critical);
+    QTest::mouseClick(screen->cmdExcluir, Qt::LeftButton);
+    settle();
+}
+
+TEST_F(Suggestions, TheTextTurnsApostrophesIntoBackquotesAndDropsBars) {
+    addStatement(100, 1, QStringLiteral("POSTO X"));
+    ASSERT_TRUE(load());
+    open(0);
+    type(screen->Text1, QStringLiteral("D'A|B"));
+    EXPECT_EQ(screen->Text1->toPlainText(), QStringLiteral("D`AB"));
+}
+
+TEST_F(Suggestions, WithoutStatementsOnlyTheMessageIsShown) {
+    ASSERT_TRUE(load());
+    dialogs->expectMessage(QStringLiteral("É necessário cadastrar o VEQ"), ui::Ok,
+                           ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
+    clickLabel(screen->lblSugestoes);
+    EXPECT_FALSE(screen->Frame1->isVisible());
+}
+
+// Export panel.
+
+TEST_F(Panels, TheConfirmedRowsKeyIsTheStatementExported) {
+    addStatement(100, 5, QStringLiteral("POSTO B"), 1);
+    addStatement(7, 12, QStringLiteral("POSTO A"), 7);
+    std::vector<shell::ExportRequest> requests;
+    shell::hooks().exportStatement = [&](const shell::ExportRequest& r) {
+        requests.push_back(r);
+        r.hidePanel();
+        return false;
+    };
+    ASSERT_TRUE(load());
+    clickLabel(screen->lblGerco);
+    const QTableWidget* grid = screen->fgrVEQ;
+    ASSERT_EQ(grid->rowCount(), 2);
+    const QStringList expected[] = {{"POSTO A", "7", "12", "7"},
+                                    {"POSTO B", "100", "5", "A EXPORTAR"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(cell(grid, r, c), expected[r].at(c));
+    EXPECT_EQ(header(grid, 3), QStringLiteral("Situação"));
+    EXPECT_TRUE(screen->lblSelecioneVEQ->isVisible());
+    EXPECT_FALSE(screen->Command2->isEnabled());
+
+    chooseRow(screen->fgrVEQ, 1);
+    EXPECT_TRUE(screen->Command2->isEnabled());
+    EXPECT_FALSE(screen->lblSelecioneVEQ->isVisible());
+    QTest::mouseClick(screen->Command2, Qt::LeftButton);
+    EXPECT_EQ(common::state().NMUNCPSelec, 100);
+    EXPECT_EQ(common::state().NSEQNCSelec, 5);
+    EXPECT_TRUE(screen->Picture6->isVisible());
+    EXPECT_FALSE(screen->Frame1->isVisible());
+    EXPECT_TRUE(screen->cmdExportar->isEnabled());
+
+    // The folder is chosen in the folder box; its files are listed.
+    QTemporaryDir target;
+    QFile file(QDir(target.path()).filePath(QStringLiteral("ja-estava.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    dialogs->expectFolder(target.path());
+    QTest::mouseClick(screen->cmdPasta, Qt::LeftButton);
+    EXPECT_EQ(screen->Dir1->text(), target.path());
+    ASSERT_EQ(screen->File1->count(), 1);
+
+    // The statement list's export (OrigemLista 1) exports the key it put in NMUNCPSelec too.
+    common::state().OrigemLista = 1;
+    QTest::mouseClick(screen->cmdExportar, Qt::LeftButton);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].NMUNCP, 100);
+    EXPECT_EQ(requests[0].NSEQNC, 5);
+    EXPECT_EQ(requests[0].folder, target.path());
+    EXPECT_EQ(requests[0].pBar1, screen->pBar1);
+    EXPECT_FALSE(screen->Picture6->isVisible());
+    EXPECT_FALSE(common::state().ErroExportacao);
+
+    // The label again: OrigemLista back to 0, and the key stays until the next confirmation.
+    clickLabel(screen->lblGerco);
+    EXPECT_EQ(common::state().OrigemLista, 0);
+    EXPECT_EQ(common::state().NMUNCPSelec, 100);
+}
+
+TEST_F(Panels, ACancelledFolderChoiceKeepsTheFolder) {
+    ASSERT_TRUE(load());
+    const QString before = screen->exportFolder();
+    dialogs->expectFolder(QString());
+    EXPECT_FALSE(screen->frmSelDir());
+    EXPECT_EQ(screen->exportFolder(), before);
+}
+
+TEST_F(Panels, AFolderThatCannotBeReadAsksForTheDiskette) {
+    ASSERT_TRUE(load());
+    dialogs->expectFolder(QStringLiteral("/no/such/folder"));
+    dialogs->expectMessage(QStringLiteral("Insira o Disquete"), ui::Ok, ui::OkOnly | ui::Critical);
+    screen->frmSelDir();
+    EXPECT_EQ(screen->exportFolder(), QDir::currentPath());
+}
+
+TEST_F(Panels, WithoutStatementsTheExportFrameShowsOnlyItsHeader) {
+    ASSERT_TRUE(load());
+    dialogs->expectMessage(QStringLiteral("É necessário cadastrar o VEQ"), ui::Ok,
+                           ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
+    clickLabel(screen->lblGerco);
+    EXPECT_TRUE(screen->Frame1->isVisible());
+    EXPECT_EQ(screen->fgrVEQ->rowCount(), 0);
+}
+
+// Printing selection.
+
+TEST_F(Panels, ThePrintingListCarriesEachStatementsKey) {
+    addStatement(5, 12, QStringLiteral("POSTO B"));
+    addStatement(100, 1, QStringLiteral("POSTO A"));
+    QTableWidget fgrVEQi;
+    shell::hooks().showPrintingScreen = [&] { return &fgrVEQi; };
+    ASSERT_TRUE(load());
+    common::state().OrigemLista = 1;
+    clickLabel(screen->lblImprimir);
+    EXPECT_EQ(common::state().OrigemLista, 0);
+    EXPECT_FALSE(ui::hourglassShown());
+    ASSERT_EQ(fgrVEQi.rowCount(), 2);
+    EXPECT_EQ(cell(&fgrVEQi, 1, 0), QStringLiteral("POSTO B"));
+    EXPECT_EQ(cell(&fgrVEQi, 1, 1), QStringLiteral("5"));
+    EXPECT_EQ(cell(&fgrVEQi, 1, 2), QStringLiteral("12"));
+    EXPECT_EQ(shell::rowKey(&fgrVEQi, 1), (shell::StatementKey{5, 12}));
+    EXPECT_EQ(shell::rowKey(&fgrVEQi, 0), (shell::StatementKey{100, 1}));
+    EXPECT_EQ(header(&fgrVEQi, 2), QStringLiteral("Sequência"));
+}
+
+TEST_F(Panels, WithoutStatementsThePrintingScreenStaysEmpty) {
+    QTableWidget fgrVEQi;
+    shell::hooks().showPrintingScreen = [&] { return &fgrVEQi; };
+    ASSERT_TRUE(load());
+    dialogs->expectMessage(QStringLiteral("É necessário cadastrar o VEQ"), ui::Ok,
+                           ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
+    clickLabel(screen->lblImprimir);
+    EXPECT_EQ(fgrVEQi.rowCount(), 0);
+    EXPECT_FALSE(ui::hourglassShown());
+}
+
+} // namespace
+} // namespace veq::test
