@@ -1,0 +1,403 @@
+#include "forms/AddressBlock.h"
+
+#include "common/FieldHelpers.h"
+#include "common/ui/ErrorRoutine.h"
+#include "common/ui/FieldWidgets.h"
+#include "forms/EntryForm.h"
+#include "forms/Validation.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Keystrokes.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace veq::forms {
+
+AddressRules AddressRules::distributor() {
+    AddressRules r;
+    r.telefoneRequired = QStringLiteral("Preenchimento Obrigatório do Telefone.");
+    return r;
+}
+
+AddressRules AddressRules::responsible() {
+    AddressRules r;
+    r.companyFields = false;
+    r.streetCaption = QStringLiteral("Endereço:");
+    r.otherStatePrompt = QStringLiteral("Digite o Nome do Município deste Estado");
+    r.cepMismatch = QStringLiteral("Preenchimento Inválido do CEP para este Município");
+    r.cepMismatchStyle = ui::OkOnly;
+    r.cepMismatchTitle = ui::kApplicationTitle;
+    r.cepEmpty = QStringLiteral("Preenchimento Obrigatório do CEP.");
+    r.cepShort = QStringLiteral("Preenchimento Incorreto do CEP");
+    r.telefoneWrong = QStringLiteral("Preenchimento Incorreto do Telefone do Responsável.");
+    r.faxWrong = QStringLiteral("Preenchimento Incorreto do FAX do Responsável.");
+    return r;
+}
+
+std::optional<QString> consscep(const QString& cepText, int nmuncp, int* agency) {
+    if (nmuncp < 100)
+        return std::nullopt;
+    const db::Recordset rows =
+        dbVurez().query(QStringLiteral("SELECT NMUNCP, CCEP, NREGNL FROM CEP WHERE NMUNCP = ? AND "
+                                       "(CCEP = ? OR CCEP = ? OR CCEP = ?)"),
+                        {nmuncp, cepText.left(4) + QStringLiteral("*"),
+                         cepText.left(3) + QStringLiteral("**"), cepText.left(5)});
+    if (rows.isEmpty())
+        return QStringLiteral("Cep Inválido");
+    if (agency)
+        *agency = rows.at(0, QStringLiteral("NREGNL")).toInt();
+    return QString();
+}
+
+QString telefoneDisplay(const QString& digits) {
+    const QString padded =
+        QString(8 - std::min<qsizetype>(8, digits.size()), QLatin1Char('_')) + digits.right(8);
+    return padded.left(4) + QLatin1Char('-') + padded.mid(4);
+}
+
+void showTelefone(ui::MaskEdBox* box, const QString& digits) {
+    box->setText(QString());
+    const QString shown = digits.right(8);
+    if (shown.isEmpty())
+        return;
+    // The missing places stay blank at the start; the digits fill the places after them.
+    int place = 8 - static_cast<int>(shown.size());
+    box->QLineEdit::setCursorPosition(place < 4 ? place : place + 1);
+    box->insert(shown);
+}
+
+QString formatDDD(const QString& text) {
+    if (text.isEmpty())
+        return text;
+    return QStringLiteral("%1").arg(text.toLongLong(), 3, 10, QLatin1Char('0'));
+}
+
+void digitsOnly(int& keyAscii) {
+    if (keyAscii == common::kKeyBackspace)
+        return;
+    if (keyAscii < common::kKeyZero || keyAscii > common::kKeyNine)
+        keyAscii = 0;
+}
+
+namespace {
+
+QLineEdit* textBox(QWidget* parent, int maxLength) {
+    auto* box = new QLineEdit(parent);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+void label(QWidget* parent, const QString& caption, double left, double top, double width) {
+    auto* l = new QLabel(caption, parent);
+    ui::setGeometryTwips(l, left, top + 30, width, 240);
+}
+
+long long valueOf(const QString& digits) {
+    return digits.isEmpty() ? 0 : digits.toLongLong();
+}
+
+} // namespace
+
+AddressBlock::AddressBlock(QWidget* frame, AddressRules rules, double top)
+    : QObject(frame), rules_(std::move(rules)) {
+    constexpr double row = 360;
+    double y = top;
+    if (rules_.companyFields) {
+        label(frame, QStringLiteral("Razão Social:"), 120, y, 2300);
+        txtDRAZAOSOCIL = textBox(frame, 50);
+        ui::setGeometryTwips(txtDRAZAOSOCIL, 2460, y, 6900, 285);
+        y += row;
+        label(frame, QStringLiteral("Nome para contato:"), 120, y, 2300);
+        txtDCONTT = textBox(frame, 50);
+        ui::setGeometryTwips(txtDCONTT, 2460, y, 6900, 285);
+        y += row;
+    }
+    label(frame, rules_.streetCaption, 120, y, 2300);
+    txtDLOGRD = textBox(frame, 50);
+    ui::setGeometryTwips(txtDLOGRD, 2460, y, 4500, 285);
+    label(frame, QStringLiteral("Número:"), 7060, y, 800);
+    txtNLOGRD = textBox(frame, 5);
+    txtNLOGRD->setAlignment(Qt::AlignRight);
+    ui::setGeometryTwips(txtNLOGRD, 7900, y, 900, 285);
+    y += row;
+    label(frame, QStringLiteral("Complemento:"), 120, y, 2300);
+    txtDLOGRDCOMPM = textBox(frame, 17);
+    ui::setGeometryTwips(txtDLOGRDCOMPM, 2460, y, 2200, 285);
+    label(frame, QStringLiteral("CEP:"), 4800, y, 500);
+    txtCCEP = new ui::MaskEdBox(QStringLiteral("#####-###"), frame);
+    ui::setGeometryTwips(txtCCEP, 5340, y, 1200, 285);
+    label(frame, QStringLiteral("Bairro:"), 6640, y, 700);
+    txtDBAIRR = textBox(frame, 17);
+    ui::setGeometryTwips(txtDBAIRR, 7380, y, 2000, 285);
+    y += row;
+    label(frame, QStringLiteral("Município:"), 120, y, 2300);
+    picDMUNCP = new QWidget(frame);
+    ui::setGeometryTwips(picDMUNCP, 2460, y, 4000, 315);
+    cmbNMUNCP = new QComboBox(picDMUNCP);
+    cmbNMUNCP->setEditable(true);
+    cmbNMUNCP->setInsertPolicy(QComboBox::NoInsert);
+    cmbNMUNCP->setCompleter(nullptr);
+    ui::setGeometryTwips(cmbNMUNCP, 0, 0, 4000, 315);
+    label(frame, QStringLiteral("UF:"), 6560, y, 400);
+    Picture1 = new QWidget(frame);
+    ui::setGeometryTwips(Picture1, 7000, y, 600, 285);
+    txtMUNCPUF = textBox(Picture1, 2);
+    ui::setGeometryTwips(txtMUNCPUF, 0, 0, 600, 285);
+    Picture1->setEnabled(false); // display only
+    txtnMuncp = textBox(frame, 0);
+    txtnMuncp->hide();
+    y += row;
+    label(frame, QStringLiteral("Tel.:"), 120, y, 600);
+    txtNDDD = textBox(frame, 4);
+    txtNDDD->setAlignment(Qt::AlignRight);
+    ui::setGeometryTwips(txtNDDD, 760, y, 600, 285);
+    txtNTELFN = new ui::MaskEdBox(QStringLiteral("####-####"), frame);
+    ui::setGeometryTwips(txtNTELFN, 1440, y, 1200, 285);
+    label(frame, QStringLiteral("Fax:"), 2800, y, 500);
+    txtNFAX = new ui::MaskEdBox(QStringLiteral("####-####"), frame);
+    ui::setGeometryTwips(txtNFAX, 3340, y, 1200, 285);
+    label(frame, QStringLiteral("Correio Eletrônico:"), 4700, y, 1700);
+    txtDEMAIL = textBox(frame, 50);
+    ui::setGeometryTwips(txtDEMAIL, 6440, y, 2940, 285);
+    wire();
+}
+
+QWidgetList AddressBlock::fields() const {
+    QWidgetList list;
+    if (txtDRAZAOSOCIL)
+        list << txtDRAZAOSOCIL << txtDCONTT;
+    list << txtDLOGRD << txtNLOGRD << txtDLOGRDCOMPM << txtCCEP << txtDBAIRR << cmbNMUNCP << txtNDDD
+         << txtNTELFN << txtNFAX << txtDEMAIL;
+    return list;
+}
+
+void AddressBlock::wire() {
+    for (QWidget* field : {static_cast<QWidget*>(txtCCEP), static_cast<QWidget*>(txtNLOGRD),
+                           static_cast<QWidget*>(txtNDDD), static_cast<QWidget*>(txtNTELFN),
+                           static_cast<QWidget*>(txtNFAX)})
+        ui::onKeyPress(field, digitsOnly);
+    QList<QWidget*> texts{cmbNMUNCP, txtDLOGRD, txtDLOGRDCOMPM, txtDBAIRR, txtDEMAIL};
+    QList<QLineEdit*> upper{txtDLOGRD, txtDLOGRDCOMPM, txtDBAIRR};
+    if (txtDRAZAOSOCIL) {
+        texts << txtDRAZAOSOCIL << txtDCONTT;
+        upper << txtDRAZAOSOCIL << txtDCONTT;
+    }
+    for (QWidget* field : texts)
+        ui::onKeyPress(field, common::Trocar_Apostrofo);
+    for (QLineEdit* field : upper)
+        ui::onLostFocus(field, [field] { common::Converter_Maiusculas(field); });
+
+    ui::onGotFocus(cmbNMUNCP, [this] { common::runTrapped([this] { fillMunicipalities(); }); });
+    connect(cmbNMUNCP, &QComboBox::activated, this, &AddressBlock::chooseMunicipality);
+    ui::onValidate(cmbNMUNCP, this, &AddressBlock::cmbNMUNCP_Validate);
+    ui::onValidate(txtCCEP, this, &AddressBlock::txtCCEP_Validate);
+    ui::onValidate(txtNDDD, this, &AddressBlock::txtNDDD_Validate);
+    ui::onValidate(txtNTELFN, this, &AddressBlock::txtNTELFN_Validate);
+    ui::onValidate(txtNFAX, this, &AddressBlock::txtNFAX_Validate);
+}
+
+int AddressBlock::municipio() const {
+    return txtnMuncp->text().toInt();
+}
+
+AddressValues AddressBlock::values() const {
+    AddressValues v;
+    if (txtDRAZAOSOCIL) {
+        v.razaoSocial = txtDRAZAOSOCIL->text();
+        v.contato = txtDCONTT->text();
+    }
+    v.logradouro = txtDLOGRD->text();
+    v.numero = txtNLOGRD->text();
+    v.complemento = txtDLOGRDCOMPM->text();
+    v.bairro = txtDBAIRR->text();
+    v.cep = txtCCEP->ClipText();
+    v.municipio = txtnMuncp->text();
+    v.nomeMunicipio = cmbNMUNCP->currentText();
+    v.uf = txtMUNCPUF->text();
+    v.ddd = txtNDDD->text();
+    v.telefone = txtNTELFN->ClipText();
+    v.fax = txtNFAX->ClipText();
+    v.email = txtDEMAIL->text();
+    return v;
+}
+
+void AddressBlock::showStored(const db::Recordset& row, const QString& numberColumn,
+                              const QString& nameColumn) {
+    auto text = [&](const char* column) {
+        return row.field(QString::fromLatin1(column)).toString();
+    };
+    if (txtDRAZAOSOCIL) {
+        txtDRAZAOSOCIL->setText(text("DRAZAOSOCIL"));
+        txtDCONTT->setText(text("DCONTT"));
+    }
+    txtDLOGRD->setText(text("DLOGRD"));
+    txtNLOGRD->setText(text("NLOGRD"));
+    const QString complemento = text("DLOGRDCOMPM");
+    txtDLOGRDCOMPM->setText(complemento == QStringLiteral("Null") ? QString() : complemento);
+    txtDBAIRR->setText(text("DBAIRR"));
+    const db::Field cep = row.field(QStringLiteral("CCEP"));
+    txtCCEP->setText(cep.isNull()
+                         ? QString()
+                         : QStringLiteral("%1").arg(cep.toLongLong(), 8, 10, QLatin1Char('0')));
+
+    const db::Field number = row.field(numberColumn);
+    const int nmuncp = number.toInt();
+    const db::Recordset muncp = dbVurez().query(
+        QStringLiteral("SELECT DMUNCP, DRESMDMUNCP FROM MUNCP WHERE NMUNCP = ?"), {nmuncp});
+    const db::Field name = row.field(nameColumn);
+    QString shownName = name.toString();
+    if (name.isNull() && !muncp.isEmpty())
+        shownName = muncp.at(0, QStringLiteral("DMUNCP")).toString();
+    cmbNMUNCP->setEditText(shownName);
+    txtnMuncp->setText(number.isNull() ? QString() : QString::number(nmuncp));
+    if (nmuncp >= 100)
+        txtMUNCPUF->setText(QStringLiteral("SP"));
+    else
+        txtMUNCPUF->setText(
+            muncp.isEmpty() ? QString() : muncp.at(0, QStringLiteral("DRESMDMUNCP")).toString());
+
+    const db::Field ddd = row.field(QStringLiteral("NDDD"));
+    txtNDDD->setText(ddd.isNull() ? QString() : formatDDD(ddd.toString()));
+    showTelefone(txtNTELFN, text("NTELFN"));
+    showTelefone(txtNFAX, text("NFAX"));
+    txtDEMAIL->setText(text("DEMAIL"));
+}
+
+void AddressBlock::clear() {
+    for (QLineEdit* box : {txtDRAZAOSOCIL, txtDCONTT, txtDLOGRD, txtNLOGRD, txtDLOGRDCOMPM,
+                           txtDBAIRR, txtMUNCPUF, txtNDDD, txtDEMAIL})
+        if (box)
+            box->clear();
+    for (ui::MaskEdBox* box : {txtCCEP, txtNTELFN, txtNFAX})
+        box->setText(QString());
+    cmbNMUNCP->setCurrentIndex(-1);
+    cmbNMUNCP->setEditText(QString());
+}
+
+void AddressBlock::fillMunicipalities() {
+    if (cmbNMUNCP->count() >= 2)
+        return;
+    ui::BusyCursor busy;
+    const QString typed = cmbNMUNCP->currentText();
+    QSignalBlocker quiet(cmbNMUNCP);
+    cmbNMUNCP->clear();
+    for (const char* sql :
+         {"SELECT NMUNCP, DMUNCP FROM MUNCP WHERE NMUNCP < 99 ORDER BY DMUNCP",
+          "SELECT NMUNCP, DMUNCP FROM MUNCP WHERE NMUNCP >= 100 ORDER BY DMUNCP"}) {
+        const db::Recordset rows = dbVurez().query(QString::fromLatin1(sql));
+        for (int r = 0; r < rows.recordCount(); ++r)
+            cmbNMUNCP->addItem(rows.at(r, 1).toString(), rows.at(r, 0).toInt());
+    }
+    // The list never changes the text the combo shows.
+    cmbNMUNCP->setCurrentIndex(cmbNMUNCP->findText(typed, Qt::MatchFixedString));
+    cmbNMUNCP->setEditText(typed);
+}
+
+void AddressBlock::chooseMunicipality(int index) {
+    if (index < 0)
+        return;
+    common::runTrapped([&] {
+        ui::BusyCursor busy;
+        const QString cep = txtCCEP->Text();
+        const int number = cmbNMUNCP->itemData(index).toInt();
+        const std::optional<QString> message = consscep(cep, number);
+        if (number <= 99) {
+            ui::restorePointer();
+            ui::MsgBox(rules_.otherStatePrompt, ui::OkOnly + rules_.otherStateStyle,
+                       QStringLiteral("VEQ"));
+            const db::Recordset state = dbVurez().query(
+                QStringLiteral("SELECT DRESMDMUNCP FROM MUNCP WHERE NMUNCP = ?"), {number});
+            cmbNMUNCP->setEditText(QString());
+            focusField(cmbNMUNCP);
+            txtMUNCPUF->setText(state.isEmpty() ? QString() : state.at(0, 0).toString());
+        } else {
+            txtMUNCPUF->setText(QStringLiteral("SP"));
+        }
+        txtnMuncp->setText(QString::number(number));
+        if (message && !message->isEmpty()) {
+            ui::restorePointer();
+            ui::MsgBox(rules_.cepMismatch, ui::OkOnly + rules_.cepMismatchStyle,
+                       rules_.cepMismatchTitle);
+            focusField(txtCCEP);
+        }
+    });
+}
+
+void AddressBlock::cmbNMUNCP_Validate(bool& cancel) {
+    const QString upper = cmbNMUNCP->currentText().toUpper();
+    if (upper != cmbNMUNCP->currentText())
+        cmbNMUNCP->setEditText(upper);
+    const QString uf = txtMUNCPUF->text();
+    if (!uf.isEmpty() && uf != QStringLiteral("SP"))
+        return; // a municipality of another state, typed by the user
+    const int index = cmbNMUNCP->findText(upper, Qt::MatchFixedString);
+    if (index < 0 || cmbNMUNCP->count() == 0) {
+        cancel = true;
+        ui::comboNextEntry(cmbNMUNCP);
+        return;
+    }
+    if (index != cmbNMUNCP->currentIndex() || txtnMuncp->text().isEmpty()) {
+        cmbNMUNCP->setCurrentIndex(index);
+        chooseMunicipality(index);
+    }
+}
+
+void AddressBlock::txtCCEP_Validate(bool& cancel) {
+    const QString digits = txtCCEP->ClipText();
+    QString message;
+    if (digits.isEmpty())
+        message = rules_.cepEmpty;
+    else if (digits.size() != 8)
+        message = rules_.cepShort;
+    if (message.isEmpty())
+        return;
+    cancel = true;
+    fieldError(message, txtCCEP);
+}
+
+void AddressBlock::txtNDDD_Validate(bool& cancel) {
+    const QString text = txtNDDD->text();
+    if (text.isEmpty())
+        return;
+    if (text.size() == 1 || text.toLongLong() < 10) {
+        cancel = true;
+        fieldError(QStringLiteral("Preenchimento Incorreto do DDD."), txtNDDD);
+        return;
+    }
+    txtNDDD->setText(formatDDD(text));
+}
+
+void AddressBlock::txtNTELFN_Validate(bool& cancel) {
+    const QString digits = txtNTELFN->ClipText();
+    QString message;
+    if (!rules_.telefoneRequired.isEmpty() && txtNDDD->text().toLongLong() >= 10 &&
+        digits.isEmpty())
+        message = rules_.telefoneRequired;
+    else if (!digits.isEmpty() && valueOf(digits) <= 999999)
+        message = rules_.telefoneWrong;
+    if (!message.isEmpty()) {
+        cancel = true;
+        fieldError(message, txtNTELFN);
+        return;
+    }
+    showTelefone(txtNTELFN, digits);
+}
+
+void AddressBlock::txtNFAX_Validate(bool& cancel) {
+    const QString digits = txtNFAX->ClipText();
+    if (!digits.isEmpty() && valueOf(digits) <= 999999) {
+        cancel = true;
+        fieldError(rules_.faxWrong, txtNFAX);
+        return;
+    }
+    showTelefone(txtNFAX, digits);
+}
+
+} // namespace veq::forms

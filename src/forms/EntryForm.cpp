@@ -1,0 +1,108 @@
+#include "forms/EntryForm.h"
+
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "platform/db/EngineError.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Twips.h"
+#include "platform/win/WinIni.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::forms {
+
+QString statementCode(int nmuncp, int nseqnc) {
+    return QStringLiteral("%1%2")
+        .arg(nmuncp, 3, 10, QLatin1Char('0'))
+        .arg(nseqnc, 4, 10, QLatin1Char('0'));
+}
+
+QString shortDateText(const QDate& date) {
+    return date.isValid() ? date.toString(win::intlShortDate()) : QString();
+}
+
+db::Database& dbVurez() {
+    auto& db = common::state().dbVurez;
+    if (!db)
+        throw db::EngineError(db::kCannotOpenDatabase,
+                              QStringLiteral("A base de dados não está aberta."));
+    return *db;
+}
+
+EntryForm::EntryForm(const QString& caption) {
+    setMdiChild(true);
+    setWindowTitle(caption);
+}
+
+void EntryForm::createControls() {
+    fraCbclh = new QGroupBox(this);
+    ui::setGeometryTwips(fraCbclh, 172, 0, 9870, 420);
+    txtVEQ = new QLineEdit(fraCbclh);
+    ui::setGeometryTwips(txtVEQ, 90, 120, 900, 240);
+    txtRazaoSocil = new QLineEdit(fraCbclh);
+    ui::setGeometryTwips(txtRazaoSocil, 1035, 120, 7470, 240);
+    txtAinfrm = new QLineEdit(fraCbclh);
+    ui::setGeometryTwips(txtAinfrm, 8610, 120, 1155, 240);
+    // Disabled, so the header can neither take the focus nor be edited.
+    fraCbclh->setEnabled(false);
+
+    createStandardControls();
+    createBody();
+    finishControls();
+    setClientSizeTwips(kClientWidth, kClientHeight);
+}
+
+void EntryForm::fillHeader() {
+    const auto& s = common::state();
+    txtVEQ->setText(statementCode(s.NMUNCPAtual, s.NSEQNCAtual));
+    txtRazaoSocil->setText(s.RazaoSocialAtual);
+    txtAinfrm->setText(shortDateText(s.AINFRMAtual));
+}
+
+void EntryForm::Form_Load() {
+    placeCentredAboveMiddle();
+    fillHeader();
+    common::runTrapped([this] { loadForm(); });
+}
+
+ChainForm::ChainForm(ChainStep step, const QString& caption) : EntryForm(caption), step_(step) {}
+
+void ChainForm::createStandardControls() {
+    Frame4 = new QGroupBox(QStringLiteral("Operação"), this);
+    ui::setGeometryTwips(Frame4, 7560, 6420, 2475, 660);
+    cmdVoltar = new QPushButton(QStringLiteral("&Voltar"), Frame4);
+    ui::setGeometryTwips(cmdVoltar, 120, 240, 1080, 330);
+    cmdContinuar = new QPushButton(QStringLiteral("&Continuar"), Frame4);
+    ui::setGeometryTwips(cmdContinuar, 1275, 240, 1080, 330);
+    // Leaving the form checks nothing: a field that refuses its text does not hold the step.
+    ui::setCausesValidation(cmdVoltar, false);
+    ui::setCausesValidation(cmdContinuar, false);
+    connect(cmdVoltar, &QPushButton::clicked, this, &ChainForm::cmdVoltar_Click);
+    connect(cmdContinuar, &QPushButton::clicked, this, &ChainForm::cmdContinuar_Click);
+}
+
+void ChainForm::Form_Activate() {
+    activateForm();
+    if (!isLoaded())
+        return;
+    cmdContinuar->setEnabled(true);
+    cmdContinuar->setFocus(Qt::OtherFocusReason);
+}
+
+void ChainForm::cmdContinuar_Click() {
+    common::runTrapped([this] {
+        beforeStep();
+        goForward(*this, step_);
+    });
+}
+
+void ChainForm::cmdVoltar_Click() {
+    common::runTrapped([this] {
+        beforeStep();
+        goBack(*this, step_);
+    });
+}
+
+} // namespace veq::forms

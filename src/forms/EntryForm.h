@@ -1,0 +1,115 @@
+#pragma once
+
+// The window every data-entry form shares, and the chain step.
+//
+// EntryForm: an MDI child of the frame (shown in the frame's QMdiArea; a top-level window while
+// no frame is registered), client area 10215 x 7170 twips, with the read-only header frame
+// fraCbclh (txtVEQ statement code, txtRazaoSocil company name, txtAinfrm information date).
+// Its Load places the form (centred, 650 twips above the vertical centre, never above the top
+// of the screen), fills the header from the current statement, then runs loadForm().
+//
+// ChainForm: an EntryForm that is a step of the data-entry chain (Chain.h), with the frame
+// Frame4 "Operação" holding cmdVoltar and cmdContinuar. Activate runs activateForm(), then
+// enables cmdContinuar and gives it the focus. Continuar and Voltar check nothing: they run
+// beforeStep() (a list remembers its row there) and the chain's navigation step.
+//
+// A form derives from one of the patterns (SingleRecordForm.h, ListForm.h, MaintenanceForm.h) or
+// from ChainForm directly, and writes only its own part:
+//
+//     class frmVurezX : public forms::ChainForm {
+//         Q_OBJECT
+//     public:
+//         frmVurezX() : ChainForm(forms::ChainStep::X, u"Caption"_s) {}
+//         QLineEdit* txtDX = nullptr;
+//     protected:
+//         void createBody() override {           // controls below the header, in twips
+//             txtDX = new QLineEdit(this);
+//             ui::setGeometryTwips(txtDX, 240, 600, 3000, 285);
+//         }
+//         void loadForm() override { ... }        // the form's own loading
+//     };
+//
+// Controls are created anew by every Load (createBody); pointers are valid while loaded.
+
+#include "forms/Chain.h"
+#include "platform/ui/Form.h"
+
+#include <QDate>
+#include <QString>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace veq::db {
+class Database;
+}
+
+namespace veq::forms {
+
+// The seven-digit statement code: the municipality in at least three digits followed by the
+// sequence in at least four ("005" + "0012"); longer numbers keep all their digits.
+QString statementCode(int nmuncp, int nseqnc);
+// A date in the Windows short-date format (WIN.INI), empty for no date.
+QString shortDateText(const QDate& date);
+// The shared connection of the register and the data-entry forms.
+db::Database& dbVurez();
+
+class EntryForm : public ui::Form {
+    Q_OBJECT
+public:
+    QGroupBox* fraCbclh = nullptr;
+    QLineEdit* txtVEQ = nullptr;
+    QLineEdit* txtRazaoSocil = nullptr;
+    QLineEdit* txtAinfrm = nullptr;
+
+    static constexpr double kClientWidth = 10215;
+    static constexpr double kClientHeight = 7170;
+
+    // Fills the header from the current statement.
+    void fillHeader();
+
+protected:
+    explicit EntryForm(const QString& caption);
+
+    // Controls of the pattern (patterns override it and call the base first).
+    virtual void createStandardControls() {}
+    // Controls of the form itself.
+    virtual void createBody() = 0;
+    // Pattern work that needs the form's controls (patterns override it).
+    virtual void finishControls() {}
+    // The form's own loading, after placement and header.
+    virtual void loadForm() {}
+
+    void createControls() final;
+    void Form_Load() final;
+};
+
+class ChainForm : public EntryForm {
+    Q_OBJECT
+public:
+    QGroupBox* Frame4 = nullptr;
+    QPushButton* cmdVoltar = nullptr;
+    QPushButton* cmdContinuar = nullptr;
+
+    ChainStep chainStep() const { return step_; }
+
+public slots:
+    virtual void cmdContinuar_Click();
+    virtual void cmdVoltar_Click();
+
+protected:
+    ChainForm(ChainStep step, const QString& caption);
+
+    void createStandardControls() override;
+    void Form_Activate() override;
+    // Runs first in Activate (a form that re-reads its data on every activation does it here).
+    virtual void activateForm() {}
+    // Runs before Continuar and Voltar leave the form.
+    virtual void beforeStep() {}
+
+private:
+    ChainStep step_;
+};
+
+} // namespace veq::forms

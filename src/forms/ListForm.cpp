@@ -1,0 +1,192 @@
+#include "forms/ListForm.h"
+
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "common/ui/Save.h"
+#include "forms/MaintenanceForm.h"
+#include "platform/db/Param.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace veq::forms {
+
+ListForm::ListForm(ChainStep step, const QString& caption) : ChainForm(step, caption) {}
+
+void ListForm::createStandardControls() {
+    ChainForm::createStandardControls();
+    fraDescr = new QGroupBox(this);
+    ui::setGeometryTwips(fraDescr, 172, 480, 9870, 5820);
+    fgrList = new ui::FlexGrid(fraDescr);
+    ui::setGeometryTwips(fgrList, 120, 270, 9630, 5430);
+    dtaList = new ui::DataControl(this);
+    dtaList->bind(fgrList);
+    connect(fgrList, &ui::FlexGrid::RowColChange, this, &ListForm::grid_RowColChange);
+    connect(fgrList, &ui::FlexGrid::DblClick, this, &ListForm::grid_DblClick);
+
+    fraBotoes = new QGroupBox(this);
+    ui::setGeometryTwips(fraBotoes, 172, 6420, 3540, 660);
+    cmdIncluir = new QPushButton(QStringLiteral("&Incluir"), fraBotoes);
+    ui::setGeometryTwips(cmdIncluir, 120, 240, 1020, 330);
+    cmdAlterar = new QPushButton(QStringLiteral("&Alterar"), fraBotoes);
+    ui::setGeometryTwips(cmdAlterar, 1260, 240, 1020, 330);
+    cmdExcluir = new QPushButton(QStringLiteral("&Excluir"), fraBotoes);
+    ui::setGeometryTwips(cmdExcluir, 2400, 240, 1020, 330);
+    connect(cmdIncluir, &QPushButton::clicked, this, &ListForm::cmdIncluir_Click);
+    connect(cmdAlterar, &QPushButton::clicked, this, &ListForm::cmdAlterar_Click);
+    connect(cmdExcluir, &QPushButton::clicked, this, &ListForm::cmdExcluir_Click);
+}
+
+db::Params ListForm::listParams() const {
+    const auto& s = common::state();
+    return {s.NMUNCPAtual, s.NSEQNCAtual};
+}
+
+QString ListForm::deleteQuestion() const {
+    return QStringLiteral("Excluir o Item selecionado?");
+}
+
+QVariantList ListForm::keyOf(int row) const {
+    if (!fgrList || row < 1 || row >= fgrList->Rows())
+        return {};
+    return fgrList->RowData(row).toList();
+}
+
+QVariantList ListForm::currentKey() const {
+    return fgrList ? keyOf(fgrList->Row()) : QVariantList();
+}
+
+void ListForm::layoutGrid() {
+    const QList<ListColumn> cols = columns();
+    for (int c = 0; c < cols.size() && c < fgrList->Cols(); ++c) {
+        fgrList->setColWidth(c, cols[c].width);
+        fgrList->setTextMatrix(0, c, cols[c].title);
+        fgrList->setFixedAlignment(c, ui::FlexGrid::CenterCenter);
+    }
+}
+
+void ListForm::refreshList() {
+    dtaList->setDatabase(&dbVurez());
+    dtaList->setRecordSource(listQuery(), listParams());
+    dtaList->setKeyColumns(keyColumns());
+    QStringList captions;
+    for (const ListColumn& c : columns())
+        captions << c.title;
+    dtaList->setCaptions(captions);
+    dtaList->Refresh();
+    grid_RowColChange();
+}
+
+void ListForm::setButtonsByRows() {
+    const bool rows = fgrList->Rows() > 1;
+    cmdIncluir->setEnabled(true);
+    cmdAlterar->setEnabled(rows);
+    cmdExcluir->setEnabled(rows);
+}
+
+void ListForm::loadForm() {
+    ui::BusyCursor busy;
+    fraDescr->setTitle(listCaption());
+    refreshList();
+    setButtonsByRows();
+
+    const int rows = fgrList->Rows();
+    if (common::state().ModoManut == includeMode()) {
+        // A row may just have been included; when none matches, the refresh's row stays.
+        for (int r = 1; r < rows && !guardaChave.isEmpty(); ++r) {
+            if (keyOf(r) == guardaChave) {
+                fgrList->setRow(r);
+                fgrList->setTopRow(r);
+                fgrList->setColSel(fgrList->Cols() - 1);
+                guardaChave.clear();
+                return;
+            }
+        }
+        return;
+    }
+    int row = rememberedRow();
+    if (rows <= 1)
+        row = 0;
+    else if (row <= 0)
+        row = 1;
+    else if (row >= rows)
+        row = rows - 1;
+    fgrList->setRow(row);
+    if (row > 0)
+        fgrList->setColSel(fgrList->Cols() - 1);
+}
+
+void ListForm::beforeStep() {
+    rememberedRow() = fgrList->Row();
+}
+
+void ListForm::grid_RowColChange() {
+    common::runTrapped([this] { rowChanged(); });
+    layoutGrid();
+}
+
+void ListForm::grid_DblClick() {
+    if (fgrList->Row() < 1 || fgrList->TextMatrix(fgrList->Row(), 0).isEmpty())
+        return;
+    cmdAlterar->setEnabled(true);
+    cmdAlterar_Click();
+}
+
+void ListForm::cmdIncluir_Click() {
+    common::runTrapped([this] {
+        ui::BusyCursor busy;
+        common::state().ModoManut = includeMode();
+        MaintenanceForm& form = maintenanceForm();
+        form.Load();
+        form.chave.clear();
+        form.prepareInclude();
+        rememberedRow() = fgrList->Row();
+        if (Unload())
+            form.Show();
+    });
+}
+
+void ListForm::cmdAlterar_Click() {
+    common::runTrapped([this] {
+        const QVariantList key = currentKey();
+        if (key.isEmpty())
+            return;
+        ui::BusyCursor busy;
+        common::state().ModoManut = alterMode();
+        MaintenanceForm& form = maintenanceForm();
+        form.Load();
+        form.chave = key;
+        form.showRecord(key);
+        rememberedRow() = fgrList->Row();
+        if (Unload())
+            form.Show();
+    });
+}
+
+void ListForm::cmdExcluir_Click() {
+    common::runTrapped([this] {
+        const QVariantList key = currentKey();
+        if (key.isEmpty())
+            return;
+        if (ui::MsgBox(deleteQuestion(), ui::YesNo + ui::Question, QStringLiteral("VEQ")) !=
+            ui::Yes)
+            return;
+        ui::BusyCursor busy;
+        common::Save save(dbVurez(), common::Marked::No);
+        save.step([&] { deleteRow(dbVurez(), key); });
+        if (!save.commit())
+            return;
+        refreshList();
+        setButtonsByRows();
+        ui::restorePointer();
+        ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::OkOnly + ui::Information,
+                   QStringLiteral("VEQ"));
+    });
+}
+
+} // namespace veq::forms

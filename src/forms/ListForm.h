@@ -1,0 +1,139 @@
+#pragma once
+
+// The list form: a chain form that lists the statement's rows of a subject in a read-only grid,
+// opens the subject's maintenance form (MaintenanceForm.h) for Incluir and Alterar, deletes the
+// selected row, and steps along the chain.
+//
+// A new list is its query, its columns and its buttons' targets:
+//
+//     class frmVurezResdu : public forms::ListForm {
+//         Q_OBJECT
+//     public:
+//         frmVurezResdu() : ListForm(forms::ChainStep::Resdu, u"Resíduos Sólidos"_s) {}
+//     protected:
+//         void createBody() override {}              // the grid, frames and buttons exist already
+//         QString listQuery() const override {         // ? ? = NMUNCPAtual, NSEQNCAtual
+//             return u"SELECT r.NRESDU, d.DRESDU, r.QRESDU FROM TB_POSTORESDU r JOIN ... "
+//                    u"WHERE r.NMUNCP = ? AND r.NSEQNC = ? ORDER BY r.NRESDU"_s; }
+//         QStringList keyColumns() const override { return {u"NRESDU"_s}; }  // row data, hidden
+//         QList<ListColumn> columns() const override {
+//             return {{u"Resíduo"_s, 3000}, {u"Quantidade"_s, 1500}}; }
+//         int& rememberedRow() override { return common::state().LinhaResdu; }
+//         MaintenanceForm& maintenanceForm() override { return ui::instance<frmVurezResduM>(); }
+//         void deleteRow(db::Database& db, const QVariantList& key) override {
+//             db.execute(u"DELETE FROM TB_POSTORESDU WHERE NMUNCP = ? AND NSEQNC = ? "
+//                        u"AND NRESDU = ?"_s, {NMUNCPAtual, NSEQNCAtual,
+//                        Param::fromVariant(key[0])});
+//         }
+//     };
+//
+// Controls: fraDescr (captioned with the caption given, or listCaption()) holding the grid
+// fgrList and its data control dtaList (reading through the program's connection dbVurez with
+// bound parameters; key columns become each row's RowData); fraBotoes with cmdIncluir,
+// cmdAlterar, cmdExcluir; Frame4 with cmdVoltar and cmdContinuar (ChainForm). A form may move or
+// resize them in createBody() and add a detail panel below the grid (rowChanged()).
+//
+// What the pattern does:
+//   Load      hourglass; the query for the current statement fills the grid; the grid layout
+//             (widths, titles, header centred); Alterar and Excluir only with a data row; the
+//             current row: after an inclusion (ModoManut == includeMode()) the row whose key is
+//             guardaChave, scrolled to the top; otherwise the remembered row (none: the header
+//             row; remembered 0: the first data row; beyond the last: the last).
+//   Incluir   ModoManut := includeMode(); remembered row := current row; the maintenance form
+//             is loaded and told prepareInclude(); the list unloads; the maintenance form shows.
+//   Alterar   ModoManut := alterMode(); the maintenance form is loaded and given the selected
+//             row's key (showRecord(key)); remembered row saved; list unloads; form shows.
+//             A double click on a data row does the same.
+//   Excluir   deleteQuestion() Yes/No; one transaction runs deleteRow() for the selected row's
+//             key; after the commit the grid is read again and "Excluído com Sucesso" shown; a
+//             failed deletion changes nothing on screen.
+//   Continuar/Voltar  remembered row := current row; the chain step.
+// The remembered row is a global of SharedState (reset when the statement list loads).
+
+#include "forms/EntryForm.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+
+class QGroupBox;
+class QPushButton;
+
+namespace veq::ui {
+class FlexGrid;
+class DataControl;
+} // namespace veq::ui
+
+namespace veq::db {
+class Param;
+using Params = std::vector<Param>;
+} // namespace veq::db
+
+namespace veq::forms {
+
+class MaintenanceForm;
+
+struct ListColumn {
+    QString title;
+    int width = 0; // twips
+};
+
+class ListForm : public ChainForm {
+    Q_OBJECT
+public:
+    QGroupBox* fraDescr = nullptr;
+    ui::FlexGrid* fgrList = nullptr;
+    ui::DataControl* dtaList = nullptr;
+    QGroupBox* fraBotoes = nullptr;
+    QPushButton* cmdIncluir = nullptr;
+    QPushButton* cmdAlterar = nullptr;
+    QPushButton* cmdExcluir = nullptr;
+
+    // Key of the row the maintenance form has just included; Load selects it (then clears it).
+    QVariantList guardaChave;
+
+    // The key (RowData) of a grid row; empty for the header row.
+    QVariantList keyOf(int row) const;
+    // The key of the current row.
+    QVariantList currentKey() const;
+
+public slots:
+    virtual void cmdIncluir_Click();
+    virtual void cmdAlterar_Click();
+    virtual void cmdExcluir_Click();
+    virtual void grid_RowColChange();
+    virtual void grid_DblClick();
+
+protected:
+    ListForm(ChainStep step, const QString& caption);
+
+    // ---- what each list defines ----
+    virtual QString listQuery() const = 0;
+    // Values of the query's `?`s; by default the current statement's NMUNCP and NSEQNC.
+    virtual db::Params listParams() const;
+    virtual QStringList keyColumns() const = 0;
+    virtual QList<ListColumn> columns() const = 0;
+    virtual int& rememberedRow() = 0;
+    virtual MaintenanceForm& maintenanceForm() = 0;
+    virtual void deleteRow(db::Database& db, const QVariantList& key) = 0;
+    virtual QString includeMode() const { return QStringLiteral("Incluir"); }
+    virtual QString alterMode() const { return QStringLiteral("Alterar"); }
+    virtual QString deleteQuestion() const;
+    // Caption of fraDescr (defaults to the window caption).
+    virtual QString listCaption() const { return windowTitle(); }
+    // Runs on every change of the current row, before the grid layout (a detail panel).
+    virtual void rowChanged() {}
+
+    // ---- what the pattern gives ----
+    // Reads the grid again and lays it out.
+    void refreshList();
+    void layoutGrid();
+    void setButtonsByRows();
+
+    void createStandardControls() override;
+    void loadForm() override;
+    void activateForm() override {}
+    void beforeStep() override;
+};
+
+} // namespace veq::forms

@@ -1,0 +1,107 @@
+#include "forms/MaintenanceForm.h"
+
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "common/ui/Save.h"
+#include "forms/ListForm.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/ChangeTracker.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Twips.h"
+
+#include <QPushButton>
+
+namespace veq::forms {
+
+MaintenanceForm::MaintenanceForm(const QString& caption) : EntryForm(caption) {}
+
+void MaintenanceForm::createStandardControls() {
+    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
+    ui::setGeometryTwips(cmdOk, 5640, 6600, 1320, 375);
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    ui::setGeometryTwips(cmdCancelar, 7080, 6600, 1320, 375);
+    cmdFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    ui::setGeometryTwips(cmdFechar, 8520, 6600, 1320, 375);
+    // Giving up the edit checks nothing.
+    ui::setCausesValidation(cmdCancelar, false);
+    ui::setCausesValidation(cmdFechar, false);
+    connect(cmdOk, &QPushButton::clicked, this, &MaintenanceForm::cmdOk_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &MaintenanceForm::cmdCancelar_Click);
+    connect(cmdFechar, &QPushButton::clicked, this, &MaintenanceForm::cmdFechar_Click);
+}
+
+void MaintenanceForm::finishControls() {
+    tracker = new ui::ChangeTracker(this);
+    trackFields(*tracker);
+    connect(tracker, &ui::ChangeTracker::stateChanged, this, [this](bool changed) {
+        cmdOk->setEnabled(changed);
+        cmdCancelar->setEnabled(changed);
+        cmdFechar->setEnabled(!changed);
+    });
+    // After each field's own leave handlers, which were added with the field.
+    tracker->checkOnLeave();
+}
+
+bool MaintenanceForm::including() const {
+    return common::state().ModoManut == includeMode();
+}
+
+void MaintenanceForm::Form_Activate() {
+    common::runTrapped([this] { prepare(including()); });
+    if (!isLoaded())
+        return;
+    common::state().ConteudoInicial = tracker->currentText();
+    tracker->takeSnapshot();
+}
+
+void MaintenanceForm::VerificaAlteracao() {
+    common::state().ConteudoAtual = tracker->currentText();
+    tracker->check();
+}
+
+bool MaintenanceForm::save() {
+    const bool inserting = including();
+    if (!validate())
+        return false;
+    QVariantList newKey;
+    {
+        ui::BusyCursor busy;
+        common::Save save(dbVurez(), common::Marked::No);
+        save.step([&] {
+            if (inserting)
+                newKey = insertRecord(dbVurez());
+            else
+                updateRecord(dbVurez());
+        });
+        if (!save.commit())
+            return false;
+    }
+    ui::MsgBox(inserting ? insertedText() : alteredText(), ui::OkOnly + ui::Information,
+               QStringLiteral("VEQ"));
+    if (inserting)
+        if (auto* list = dynamic_cast<ListForm*>(&listForm()))
+            list->guardaChave = newKey;
+    backToList();
+    return true;
+}
+
+void MaintenanceForm::backToList() {
+    ui::BusyCursor busy;
+    if (Unload())
+        listForm().Show();
+}
+
+void MaintenanceForm::cmdOk_Click() {
+    common::runTrapped([this] { save(); });
+}
+
+void MaintenanceForm::cmdCancelar_Click() {
+    common::runTrapped([this] { backToList(); });
+}
+
+void MaintenanceForm::cmdFechar_Click() {
+    common::runTrapped([this] { backToList(); });
+}
+
+} // namespace veq::forms

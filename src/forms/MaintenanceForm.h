@@ -1,0 +1,103 @@
+#pragma once
+
+// The maintenance form: edits one row of a subject for its list form (ListForm.h), for an
+// inclusion or an alteration, with Ok, Cancelar and Fechar and change tracking.
+//
+// A new maintenance form is its fields, its validation and its save statements:
+//
+//     class frmVurezResduM : public forms::MaintenanceForm {
+//         Q_OBJECT
+//     public:
+//         frmVurezResduM() : MaintenanceForm(u"Resíduos Sólidos"_s) {}
+//     protected:
+//         void createBody() override;          // fields (and key picture boxes) in twips
+//         void trackFields(ui::ChangeTracker& t) override {
+//             t.addFields({txtNRESDU, cmbDRESDU, txtQRESDU});   // snapshot order
+//         }
+//         void prepare(bool including) override;   // enable frames / key boxes, first focus
+//         void showRecord(const QVariantList& key) override;   // Alterar: read the row, fill
+//         bool validate() override { return forms::runChecks({...}); }
+//         QVariantList insertRecord(db::Database& db) override;  // INSERT; returns the new key
+//         void updateRecord(db::Database& db) override;          // UPDATE ... WHERE key = chave
+//         ui::Form& listForm() override { return ui::instance<frmVurezResdu>(); }
+//     };
+//
+// What the pattern does:
+//   Activate   prepare(including()); Ok and Cancelar off, Fechar on; the snapshot of the tracked
+//              fields (ConteudoInicial). A message box closing over the form is no activation,
+//              so it does not retake the snapshot.
+//   Leaving a tracked field: VerificaAlteracao(): while the joined texts differ from the
+//              snapshot Ok and Cancelar are on and Fechar off, otherwise the reverse.
+//   Ok         by ModoManut (== includeMode(): insert, else update): validate(); one transaction
+//              runs the statements; only after the commit: the success box ("Incluído com
+//              Sucesso" / "Alterado com Sucesso"), the list's guardaChave := the new key
+//              (insert), the form unloads and the list shows again. A failed save keeps the form
+//              open with everything typed.
+//   Cancelar, Fechar  the form unloads (nothing written) and the list shows again.
+//
+// `chave` holds the key of the row being altered (set by the list before showRecord); the
+// update's WHERE uses it. ModoManut is left as the list set it.
+
+#include "forms/EntryForm.h"
+
+#include <QVariantList>
+
+class QPushButton;
+
+namespace veq::ui {
+class ChangeTracker;
+}
+
+namespace veq::forms {
+
+class MaintenanceForm : public EntryForm {
+    Q_OBJECT
+public:
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancelar = nullptr;
+    QPushButton* cmdFechar = nullptr;
+    ui::ChangeTracker* tracker = nullptr;
+
+    // Key of the row being altered; empty for an inclusion.
+    QVariantList chave;
+
+    // What the list calls before showing the form (the form is loaded already).
+    virtual void prepareInclude() {}
+    virtual void showRecord(const QVariantList& key) { Q_UNUSED(key); }
+
+    // The change test: compares the tracked fields with the snapshot and sets the buttons.
+    void VerificaAlteracao();
+    // True while ModoManut asks for an inclusion.
+    bool including() const;
+
+public slots:
+    virtual void cmdOk_Click();
+    virtual void cmdCancelar_Click();
+    virtual void cmdFechar_Click();
+
+protected:
+    explicit MaintenanceForm(const QString& caption);
+
+    // ---- what each form defines ----
+    virtual void trackFields(ui::ChangeTracker& tracker) = 0;
+    virtual void prepare(bool including) { Q_UNUSED(including); }
+    virtual bool validate() = 0;
+    virtual QVariantList insertRecord(db::Database& db) = 0;
+    virtual void updateRecord(db::Database& db) = 0;
+    virtual ui::Form& listForm() = 0;
+    virtual QString includeMode() const { return QStringLiteral("Incluir"); }
+    virtual QString insertedText() const { return QStringLiteral("Incluído com Sucesso"); }
+    virtual QString alteredText() const { return QStringLiteral("Alterado com Sucesso"); }
+
+    // ---- what the pattern gives ----
+    // Validates and saves; true when committed (the form has then returned to the list).
+    bool save();
+    // Unloads the form and shows the list again.
+    void backToList();
+
+    void createStandardControls() override;
+    void finishControls() override;
+    void Form_Activate() override;
+};
+
+} // namespace veq::forms

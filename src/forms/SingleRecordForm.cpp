@@ -1,0 +1,205 @@
+#include "forms/SingleRecordForm.h"
+
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "common/ui/Save.h"
+#include "forms/Validation.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace veq::forms {
+
+SingleRecordForm::SingleRecordForm(ChainStep step, const QString& caption, ExcluirButton excluir)
+    : ChainForm(step, caption), withExcluir_(excluir == WithExcluir) {}
+
+void SingleRecordForm::createStandardControls() {
+    ChainForm::createStandardControls();
+    fraBotoes = new QGroupBox(this);
+    ui::setGeometryTwips(fraBotoes, 172, 6420, withExcluir_ ? 5700 : 4620, 660);
+    double left = 120;
+    auto button = [&](const QString& caption) {
+        auto* b = new QPushButton(caption, fraBotoes);
+        ui::setGeometryTwips(b, left, 240, 1020, 330);
+        left += 1100;
+        return b;
+    };
+    cmdIncluir = button(QStringLiteral("&Incluir"));
+    cmdAlterar = button(QStringLiteral("&Alterar"));
+    if (withExcluir_)
+        cmdExcluir = button(QStringLiteral("&Excluir"));
+    cmdOk = button(QStringLiteral("&OK"));
+    cmdCancelar = button(QStringLiteral("&Cancelar"));
+    connect(cmdIncluir, &QPushButton::clicked, this, &SingleRecordForm::cmdIncluir_Click);
+    connect(cmdAlterar, &QPushButton::clicked, this, &SingleRecordForm::cmdAlterar_Click);
+    if (cmdExcluir)
+        connect(cmdExcluir, &QPushButton::clicked, this, &SingleRecordForm::cmdExcluir_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &SingleRecordForm::cmdOk_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &SingleRecordForm::cmdCancelar_Click);
+}
+
+void SingleRecordForm::loadForm() {
+    setEditing(false);
+    setButtons();
+    loadRecord();
+    setButtons();
+}
+
+void SingleRecordForm::deleteRecord(db::Database& db) {
+    Q_UNUSED(db);
+}
+
+QString SingleRecordForm::modeText(Operation op) const {
+    switch (op) {
+    case Operation::Include:
+        return QStringLiteral("Incluir");
+    case Operation::Alter:
+        return QStringLiteral("Alterar");
+    case Operation::Delete:
+        return QStringLiteral("Excluir");
+    }
+    return {};
+}
+
+QString SingleRecordForm::successText(Operation op) const {
+    switch (op) {
+    case Operation::Include:
+        return QStringLiteral("Incluído com Sucesso");
+    case Operation::Alter:
+        return QStringLiteral("Alterado com Sucesso");
+    case Operation::Delete:
+        return QStringLiteral("Excluído com Sucesso");
+    }
+    return {};
+}
+
+QString SingleRecordForm::deleteQuestion() const {
+    return QStringLiteral("Excluir o Item selecionado?");
+}
+
+void SingleRecordForm::setEditing(bool editing) {
+    for (QWidget* frame : editingFrames())
+        if (frame)
+            frame->setEnabled(editing);
+}
+
+std::optional<SingleRecordForm::Operation> SingleRecordForm::operation() const {
+    const QString& mode = common::state().ModoManut;
+    for (Operation op : {Operation::Include, Operation::Alter, Operation::Delete})
+        if (mode == modeText(op))
+            return op;
+    return std::nullopt;
+}
+
+void SingleRecordForm::setButtons() {
+    const bool has = hasRecord();
+    cmdIncluir->setEnabled(!has);
+    cmdAlterar->setEnabled(has);
+    if (cmdExcluir)
+        cmdExcluir->setEnabled(has);
+    cmdOk->setEnabled(false);
+    cmdCancelar->setEnabled(false);
+}
+
+void SingleRecordForm::showViewState() {
+    setButtons();
+    setEditing(false);
+}
+
+void SingleRecordForm::beginEdit(Operation op) {
+    common::state().ModoManut = modeText(op);
+    cmdIncluir->setEnabled(false);
+    cmdAlterar->setEnabled(false);
+    if (cmdExcluir)
+        cmdExcluir->setEnabled(false);
+    cmdOk->setEnabled(true);
+    cmdCancelar->setEnabled(true);
+    setEditing(true);
+    if (op != Operation::Delete)
+        focusField(firstField());
+}
+
+bool SingleRecordForm::saveRecord() {
+    const auto op = operation();
+    if (!op || *op == Operation::Delete)
+        return false;
+    if (!validateRecord()) {
+        refusedByValidation_ = true;
+        return false;
+    }
+    ui::BusyCursor busy;
+    common::Save save(dbVurez(), common::Marked::No);
+    save.step([&] { writeRecord(dbVurez(), *op); });
+    if (!save.commit())
+        return false;
+    ui::restorePointer();
+    ui::MsgBox(successText(*op), ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    common::runTrapped([this] { loadRecord(); });
+    showViewState();
+    return true;
+}
+
+bool SingleRecordForm::deleteNow() {
+    const QString question = deleteQuestion();
+    if (!question.isEmpty() &&
+        ui::MsgBox(question, ui::YesNo + ui::Question, QStringLiteral("VEQ")) != ui::Yes)
+        return false;
+    beginEdit(Operation::Delete);
+    ui::BusyCursor busy;
+    common::Save save(dbVurez(), common::Marked::No);
+    save.step([&] { deleteRecord(dbVurez()); });
+    if (!save.commit())
+        return false;
+    clearRecord();
+    common::runTrapped([this] { loadRecord(); });
+    ui::restorePointer();
+    ui::MsgBox(successText(Operation::Delete), ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    showViewState();
+    return true;
+}
+
+void SingleRecordForm::cancelEdit() {
+    clearRecord();
+    loadRecord();
+    showViewState();
+}
+
+void SingleRecordForm::cmdIncluir_Click() {
+    common::runTrapped([this] {
+        ui::BusyCursor busy;
+        beginEdit(Operation::Include);
+        beganEdit(Operation::Include);
+    });
+}
+
+void SingleRecordForm::cmdAlterar_Click() {
+    common::runTrapped([this] {
+        ui::BusyCursor busy;
+        beginEdit(Operation::Alter);
+        beganEdit(Operation::Alter);
+    });
+}
+
+void SingleRecordForm::cmdExcluir_Click() {
+    common::runTrapped([this] { deleteNow(); });
+}
+
+void SingleRecordForm::cmdOk_Click() {
+    refusedByValidation_ = false;
+    common::runTrapped([this] { saveRecord(); });
+    if (refusedByValidation_ && !focusContinuarAfterRefusal_)
+        return;
+    cmdContinuar->setEnabled(true);
+    cmdContinuar->setFocus(Qt::OtherFocusReason);
+}
+
+void SingleRecordForm::cmdCancelar_Click() {
+    common::runTrapped([this] { cancelEdit(); });
+    cmdContinuar->setEnabled(true);
+    cmdContinuar->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace veq::forms

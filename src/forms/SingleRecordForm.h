@@ -1,0 +1,125 @@
+#pragma once
+
+// The single-record form: a chain form that edits the statement's one row (or one set of rows)
+// of a table in place, with Incluir, Alterar, OK, Cancelar and, on some forms, Excluir.
+//
+// States and buttons (Voltar and Continuar always enabled):
+//   showing, no row      Incluir on;  Alterar, Excluir, OK, Cancelar off; editing frames off
+//   showing, its row     Alterar and Excluir on; Incluir, OK, Cancelar off; frames off
+//   editing              OK and Cancelar on; Incluir, Alterar, Excluir off; frames on
+//
+// What the pattern does:
+//   Load       loadRecord(), then the showing state by hasRecord().
+//   Incluir    ModoManut := modeText(Include); editing state; firstField() takes the focus.
+//              The fields stay as they are (empty after a load that found no row).
+//   Alterar    the same with modeText(Alter).
+//   OK         by ModoManut: validateRecord(); when it passes, one transaction (common::Save)
+//              runs writeRecord(); only after the commit the success box (successText) and the
+//              showing state; a failed save leaves the form in editing with everything typed.
+//              Then Continuar takes the focus.
+//   Cancelar   clearRecord(), loadRecord(): the fields show the stored row again (or nothing);
+//              then the showing state.
+//   Excluir    deleteQuestion() (Yes/No; none when it is empty); one transaction runs
+//              deleteRecord(); after the commit clearRecord() and loadRecord(), the success box
+//              and the showing state.
+//
+// A form writes only its own part:
+//
+//     class frmVurezPrevnAcidn : public forms::SingleRecordForm {
+//     public:
+//         frmVurezPrevnAcidn() : SingleRecordForm(forms::ChainStep::PrevnAcidn,
+//                                                 u"Prevenção de Acidentes"_s, WithExcluir) {}
+//     protected:
+//         void createBody() override;                   // fields in fraPrevn
+//         QList<QWidget*> editingFrames() const override { return {fraPrevn}; }
+//         QWidget* firstField() const override { return txtDX; }
+//         void loadRecord() override;                   // read the row, fill the fields
+//         bool hasRecord() const override { return hasRow_; }
+//         void clearRecord() override;                  // empty the fields
+//         bool validateRecord() override { return forms::runChecks({...}); }
+//         void writeRecord(db::Database& db, Operation op) override;  // INSERT or UPDATE, ? params
+//         void deleteRecord(db::Database& db) override;  // DELETE of the statement's row
+//     };
+//
+// Success texts default to "Incluído com Sucesso", "Alterado com Sucesso", "Excluído com
+// Sucesso"; mode words to "Incluir", "Alterar", "Excluir". Every handler traps errors through
+// the error routine; an engine error during a save rolls its transaction back.
+
+#include "forms/EntryForm.h"
+
+#include <QList>
+#include <optional>
+
+class QGroupBox;
+class QPushButton;
+
+namespace veq::forms {
+
+class SingleRecordForm : public ChainForm {
+    Q_OBJECT
+public:
+    enum class Operation { Include, Alter, Delete };
+    enum ExcluirButton { WithoutExcluir, WithExcluir };
+
+    QGroupBox* fraBotoes = nullptr;
+    QPushButton* cmdIncluir = nullptr;
+    QPushButton* cmdAlterar = nullptr;
+    QPushButton* cmdExcluir = nullptr; // only WithExcluir
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancelar = nullptr;
+
+public slots:
+    virtual void cmdIncluir_Click();
+    virtual void cmdAlterar_Click();
+    virtual void cmdExcluir_Click();
+    virtual void cmdOk_Click();
+    virtual void cmdCancelar_Click();
+
+protected:
+    SingleRecordForm(ChainStep step, const QString& caption, ExcluirButton excluir);
+
+    // ---- what each form defines ----
+    virtual QList<QWidget*> editingFrames() const = 0;
+    virtual QWidget* firstField() const = 0;
+    virtual void loadRecord() = 0;
+    virtual bool hasRecord() const = 0;
+    virtual void clearRecord() = 0;
+    virtual bool validateRecord() = 0;
+    virtual void writeRecord(db::Database& db, Operation op) = 0;
+    virtual void deleteRecord(db::Database& db);
+    virtual QString modeText(Operation op) const;
+    virtual QString successText(Operation op) const;
+    // The Yes/No question before Excluir; empty: no question.
+    virtual QString deleteQuestion() const;
+    // Enables or disables the editing frames (a form whose frames depend on the mode overrides).
+    virtual void setEditing(bool editing);
+    // Runs after Incluir or Alterar has put the form in editing (class locks, extra focus).
+    virtual void beganEdit(Operation op) { Q_UNUSED(op); }
+
+    // ---- what the pattern gives ----
+    // The operation in ModoManut, when it is one of this form's words.
+    std::optional<Operation> operation() const;
+    // Buttons of the showing state by hasRecord(); frames untouched.
+    void setButtons();
+    // Buttons of the showing state and the editing frames disabled.
+    void showViewState();
+    void beginEdit(Operation op);
+    // Validates and saves in one transaction; true when committed.
+    bool saveRecord();
+    // Deletes in one transaction; true when committed.
+    bool deleteNow();
+    // Cancelar's work: the stored data again, showing state.
+    virtual void cancelEdit();
+
+    void createStandardControls() override;
+    void loadForm() override;
+
+    // Whether OK gives Continuar the focus after a validation that failed.
+    bool focusContinuarAfterRefusal_ = true;
+
+private:
+    bool withExcluir_;
+    bool refusedByValidation_ = false;
+};
+
+} // namespace veq::forms

@@ -1,0 +1,97 @@
+#pragma once
+
+// Fixture for the data-entry forms: a fresh program folder with the built database opened as
+// the shared connection dbVurez, a current statement (its EMPRS and TB_VUREZ rows, as the
+// register creates them), an MDI area standing in for the frame, and scripted dialogs.
+//
+//     class MyFormTest : public veq::test::FormsFixture {};
+//     TEST_F(MyFormTest, Saves) {
+//         auto& form = show<frmVurezResdu>();          // shown inside the test's MDI area
+//         dialogs->expectMessage(u"Incluído com Sucesso"_s);
+//         ...
+//         EXPECT_EQ(count(u"TB_POSTORESDU"_s), 1);
+//     }
+
+#include "Gui.h"
+#include "ScriptedDialogs.h"
+#include "TestProgramFolder.h"
+#include "common/SharedState.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Form.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace veq::test {
+
+class FormsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        common::resetState();
+        folder = std::make_unique<TestProgramFolder>();
+        common::state().dbVurez = folder->open();
+        frame = std::make_unique<QMainWindow>();
+        area = new QMdiArea(frame.get());
+        frame->setCentralWidget(area);
+        frame->resize(1200, 800);
+        frame->show();
+        ui::setMdiAreaProvider([this] { return area; });
+        makeStatement(kMuncp, kSeqnc);
+        setCurrent(kMuncp, kSeqnc);
+    }
+
+    void TearDown() override {
+        ui::destroyFormInstances();
+        ui::setMdiAreaProvider(nullptr);
+        frame.reset();
+        ui::restorePointer();
+        common::resetState();
+        folder.reset();
+    }
+
+    // A statement as the register leaves it: its establishment and its TB_VUREZ row.
+    void makeStatement(int nmuncp, int nseqnc) {
+        db().execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
+                                    "VALUES (?, ?, ?, 1)"),
+                     {nmuncp, nseqnc, QStringLiteral("POSTO TESTE LTDA")});
+        db().execute(QStringLiteral(
+                         "INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, ICLASSABNT, QAREATERRN, "
+                         "QFUNCNADMNS, QFUNCNOPERC, NHORASJORNDDIA, NDIASJORNDMES, NDIASJORNDANO) "
+                         "VALUES (?, ?, ?, 0, 0, 0, 0, 0, 0, 0)"),
+                     {nmuncp, nseqnc, kDate});
+    }
+
+    void setCurrent(int nmuncp, int nseqnc) {
+        auto& s = common::state();
+        s.NMUNCPAtual = nmuncp;
+        s.NSEQNCAtual = nseqnc;
+        s.AINFRMAtual = kDate;
+        s.RazaoSocialAtual = QStringLiteral("POSTO TESTE LTDA");
+    }
+
+    db::Database& db() { return *common::state().dbVurez; }
+    int count(const QString& table) {
+        return db().scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
+    }
+
+    template <class F> F& show() {
+        F& form = ui::instance<F>();
+        form.Show();
+        settle();
+        return form;
+    }
+
+    static constexpr int kMuncp = 105;
+    static constexpr int kSeqnc = 12;
+    inline static const QDate kDate{2026, 3, 15};
+
+    std::unique_ptr<TestProgramFolder> folder;
+    std::unique_ptr<QMainWindow> frame;
+    QMdiArea* area = nullptr;
+    DialogScript dialogs;
+};
+
+} // namespace veq::test
