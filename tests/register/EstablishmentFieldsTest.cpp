@@ -1,0 +1,236 @@
+#include "RegisterFixture.h"
+#include "platform/ui/MaskEdBox.h"
+#include "register/frmVEQCadast.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace veq;
+using veq::reg::frmVEQCadast;
+
+namespace {
+
+const int kCritical = ui::OkOnly + ui::Critical;
+
+// The checks that run while the operator leaves a field, through the real widgets.
+class EstablishmentFieldsTest : public test::RegisterFixture {
+protected:
+    frmVEQCadast& newForm() {
+        auto& f = ui::instance<frmVEQCadast>();
+        if (f.isLoaded())
+            f.Unload();
+        common::state().ModoCadastro = QStringLiteral("Incluir");
+        f.Show();
+        test::settle();
+        return f;
+    }
+    // Types into the field from a neutral place and leaves it for `next`.
+    void typeAndLeave(frmVEQCadast& f, QWidget* field, const QString& text, QWidget* next) {
+        test::focus(f.cmdFechar);
+        test::type(field, text);
+        test::leaveTo(next);
+    }
+};
+
+TEST_F(EstablishmentFieldsTest, CoordinatesAreCheckedAndShownAsDegreesMinutesSeconds) {
+    struct Case {
+        bool latitude;
+        QString typed;
+        bool accepted;
+        QString shown;
+    } cases[] = {
+        {true, "234530", true, "23:45:30"}, {true, "200000", true, "20:00:00"},
+        {true, "300000", true, "30:00:00"}, {true, "190000", false, {}},
+        {true, "310000", false, {}},        {true, "2345", false, {}},
+        {true, "236030", false, {}},        {false, "400000", true, "40:00:00"},
+        {false, "600000", true, "60:00:00"}, {false, "390000", false, {}},
+        {false, "610000", false, {}},       {false, "465960", false, {}},
+        {true, "", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        auto& f = newForm();
+        ui::MaskEdBox* field = c.latitude ? f.txtqLattd : f.txtqLongt;
+        QWidget* next = c.latitude ? static_cast<QWidget*>(f.txtqLongt) : f.txtcCnpj;
+        if (!c.accepted)
+            dialogs->expectMessage(c.latitude ? QStringLiteral("Preenchimento da Latitude Incorreto")
+                                              : QStringLiteral("Preenchimento da Longitude Incorreto"),
+                                   ui::Ok, kCritical, QStringLiteral("VEQ"));
+        typeAndLeave(f, field, c.typed, next);
+        dialogs->verifyDone();
+        if (c.accepted) {
+            EXPECT_EQ(field->text(), c.shown);
+            EXPECT_EQ(field->property("Tag").toString(), c.typed);
+            EXPECT_TRUE(next->hasFocus());
+        } else {
+            EXPECT_TRUE(field->hasFocus());
+            EXPECT_EQ(field->text(), c.typed);
+        }
+    }
+}
+
+TEST_F(EstablishmentFieldsTest, ShownCoordinateTurnsBackIntoItsDigitsForEditing) {
+    auto& f = newForm();
+    typeAndLeave(f, f.txtqLattd, QStringLiteral("231234"), f.txtqLongt);
+    EXPECT_EQ(f.txtqLattd->text(), QStringLiteral("23:12:34"));
+    test::focus(f.txtqLattd);
+    EXPECT_EQ(f.txtqLattd->text(), QStringLiteral("231234"));
+    EXPECT_EQ(f.txtqLattd->maxLength(), 6);
+}
+
+TEST_F(EstablishmentFieldsTest, DatesAreRequiredAndMustBeRealDates) {
+    const QString required[] = {
+        QStringLiteral("Preenchimento Obrigatório da Data de Início das Atividades no Local"),
+        QStringLiteral("Preenchimento Obrigatório da Data de Levantamento")};
+    const QString wrong[] = {
+        QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no Local"),
+        QStringLiteral("Preenchimento Incorreto da Data de Levantamento")};
+    struct Case {
+        QString typed;
+        int message; // 0 none, 1 required, 2 wrong
+    } cases[] = {{"05032002", 0}, {"", 1},         {"31132002", 2}, {"32012002", 2},
+                 {"01011899", 2}, {"01012101", 2}, {"29022001", 2}, {"0503", 2}};
+    for (int which = 0; which < 2; ++which) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((QString::number(which) + QLatin1Char(' ') + c.typed).toStdString());
+            auto& f = newForm();
+            ui::MaskEdBox* field = which == 0 ? f.mskACADST : f.mskALEVNT;
+            if (c.message == 1)
+                dialogs->expectMessage(required[which], ui::Ok, kCritical, QStringLiteral("VEQ"));
+            if (c.message == 2)
+                dialogs->expectMessage(wrong[which], ui::Ok, kCritical, QStringLiteral("VEQ"));
+            typeAndLeave(f, field, c.typed, f.cmdFechar);
+            dialogs->verifyDone();
+            EXPECT_EQ(field->hasFocus(), c.message != 0);
+        }
+    }
+}
+
+TEST_F(EstablishmentFieldsTest, AreaCodeRule) {
+    struct Case {
+        QString typed;
+        bool accepted;
+        QString after;
+    } cases[] = {{"", true, ""},         {"9", false, "9"},      {"05", false, "05"},
+                 {"11", true, "011"},    {"0011", true, "011"},  {"1234", true, "1234"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        auto& f = newForm();
+        if (!c.accepted)
+            dialogs->expectMessage(QStringLiteral("Preenchimento Incorreto do DDD."), ui::Ok,
+                                   kCritical, QStringLiteral("VEQ"));
+        typeAndLeave(f, f.txtndddemprs, c.typed, f.txtntelfnemprs);
+        dialogs->verifyDone();
+        EXPECT_EQ(f.txtndddemprs->text(), c.after);
+        EXPECT_EQ(f.txtndddemprs->hasFocus(), !c.accepted);
+    }
+}
+
+TEST_F(EstablishmentFieldsTest, TelephoneAndFaxAreRightAlignedOrRefused) {
+    struct Case {
+        QString typed;
+        bool accepted;
+        QString shown;
+    } cases[] = {{"32345678", true, "3234-5678"}, {"1234567", true, "_123-4567"},
+                 {"123456", false, {}},          {"0123456", false, {}},
+                 {"", true, "____-____"}};
+    for (const bool fax : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((fax ? "fax " : "telephone ") + c.typed.toStdString());
+            auto& f = newForm();
+            ui::MaskEdBox* field = fax ? f.txtNFAX : f.txtntelfnemprs;
+            if (!c.accepted)
+                dialogs->expectMessage(fax ? QStringLiteral("Preenchimento Incorreto do FAX")
+                                           : QStringLiteral("Preenchimento Incorreto do Telefone"),
+                                       ui::Ok, kCritical, QStringLiteral("VEQ"));
+            typeAndLeave(f, field, c.typed, f.txtDEMAIL);
+            dialogs->verifyDone();
+            if (c.accepted) {
+                EXPECT_EQ(field->Text(), c.shown);
+            }
+            EXPECT_EQ(field->hasFocus(), !c.accepted);
+        }
+    }
+}
+
+// Whatever the purpose, the CNPJ takes only digits, typed or pasted, and at most fourteen.
+TEST_F(EstablishmentFieldsTest, CnpjTakesOnlyDigitsAndShowsPunctuated) {
+    for (const int objetivo : {0, 3}) {
+        SCOPED_TRACE(objetivo);
+        common::state().Objetivo = objetivo;
+        auto& f = newForm();
+        test::focus(f.cmdFechar);
+        test::type(f.txtcCnpj, QStringLiteral("11a.222"));
+        EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
+        QApplication::clipboard()->setText(QStringLiteral("x333/0001-81999"));
+        QTest::keyClick(f.txtcCnpj, Qt::Key_V, Qt::ControlModifier);
+        test::settle();
+        EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222333000181"));
+        test::leaveTo(f.txtNANP);
+        EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11.222.333/0001-81"));
+        test::focus(f.txtcCnpj);
+        EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222333000181"));
+    }
+}
+
+TEST_F(EstablishmentFieldsTest, StateRegistrationOfZerosIsRefused) {
+    auto& f = newForm();
+    dialogs->expectMessage(QStringLiteral("Preenchimento Incorreto da Inscrição Estadual"), ui::Ok,
+                           ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    typeAndLeave(f, f.txtNINSCRESTDL, QStringLiteral("000"), f.txtNINSCRMUNCP);
+    EXPECT_TRUE(f.txtNINSCRESTDL->hasFocus());
+}
+
+TEST_F(EstablishmentFieldsTest, TextsAreUpperCasedAndApostrophesBecomeBackquotes) {
+    auto& f = newForm();
+    typeAndLeave(f, f.txtDRAZAOSOCIL, QStringLiteral("posto d'ouro"), f.txtDFANTS);
+    EXPECT_EQ(f.txtDRAZAOSOCIL->text(), QStringLiteral("POSTO D`OURO"));
+    typeAndLeave(f, f.txtDEMAIL, QStringLiteral("Posto@Mail.com"), f.txtqLattd);
+    EXPECT_EQ(f.txtDEMAIL->text(), QStringLiteral("Posto@Mail.com"));
+}
+
+TEST_F(EstablishmentFieldsTest, ChangesEnableOkAndCancelarUntilTheyAreUndone) {
+    auto& f = newForm();
+    EXPECT_EQ(f.TipodoVurez, QStringLiteral("R"));
+    EXPECT_TRUE(f.picDMUNCP->isEnabled());
+    EXPECT_FALSE(f.cmkOk->isEnabled());
+    EXPECT_FALSE(f.cmdCancelar->isEnabled());
+    EXPECT_TRUE(f.cmdFechar->isEnabled());
+    typeAndLeave(f, f.txtDBANDR, QStringLiteral("br"), f.txtDLOGRD);
+    EXPECT_TRUE(f.cmkOk->isEnabled());
+    EXPECT_TRUE(f.cmdCancelar->isEnabled());
+    EXPECT_FALSE(f.cmdFechar->isEnabled());
+    f.txtDBANDR->clear();
+    test::focus(f.txtDBANDR);
+    test::leaveTo(f.txtDLOGRD);
+    EXPECT_FALSE(f.cmkOk->isEnabled());
+    EXPECT_TRUE(f.cmdFechar->isEnabled());
+}
+
+TEST_F(EstablishmentFieldsTest, MunicipalityListHoldsTheHomeStateAndChecksThePostalCode) {
+    auto& f = newForm();
+    test::focus(f.cmbDMUNCP);
+    ASSERT_GT(f.cmbDMUNCP->count(), 0);
+    for (int i = 0; i < f.cmbDMUNCP->count(); ++i)
+        EXPECT_GE(f.cmbDMUNCP->itemData(i).toInt(), 100);
+    EXPECT_EQ(f.cmbDMUNCP->currentIndex(), -1);
+    // Postal code still empty: the choice is refused and the focus goes to it.
+    dialogs->expectMessage(QStringLiteral("CEP Inválido para o Município"), ui::Ok, ui::OkOnly);
+    f.cmbDMUNCP->setCurrentIndex(f.cmbDMUNCP->findText(QStringLiteral("SÃO PAULO")));
+    test::settle();
+    dialogs->verifyDone();
+    EXPECT_TRUE(f.txtCCEP->hasFocus());
+    EXPECT_EQ(f.pegaNMUNCP, 100);
+    f.txtCCEP->setText(QStringLiteral("01310100"));
+    test::focus(f.cmbDMUNCP);
+    f.cmbDMUNCP->setCurrentIndex(-1);
+    f.cmbDMUNCP->setCurrentIndex(f.cmbDMUNCP->findText(QStringLiteral("SÃO PAULO")));
+    test::settle();
+    EXPECT_TRUE(f.txtndddemprs->hasFocus());
+}
+
+} // namespace
