@@ -271,7 +271,7 @@ void frmVEQ::abrirCadastro(const QString& modo) {
     cadastro.Load();
     // The display mask is applied before the form becomes active, so that its snapshot holds
     // the punctuated CNPJ.
-    common::Aplicar_Mascara(cadastro.txtcCnpj);
+    cadastro.mostrarCnpj();
     cadastro.setWindowTitle(QStringLiteral("Quadrivel de Empreendimento") +
                             (modo == QStringLiteral("Alterar") ? QStringLiteral(" - Alteração")
                                                                : QStringLiteral(" - Inclusão")));

@@ -380,7 +380,27 @@ void frmVEQCadast::txtCCEP_LostFocus() {
     }
 }
 
-void frmVEQCadast::txtcCnpj_GotFocus() { common::Retirar_Mascara(txtcCnpj); }
+// The bare digits for editing: the blanks that the display mask leaves in unfilled places would
+// otherwise take up the field's length.
+void frmVEQCadast::txtcCnpj_GotFocus() {
+    common::Retirar_Mascara(txtcCnpj);
+    QString text = txtcCnpj->text();
+    common::Retirar_Espacos(text);
+    if (text != txtcCnpj->text())
+        txtcCnpj->setText(text);
+}
+
+// The display mask, applied only to a CNPJ that holds something: an empty field stays empty, so
+// that it reads as blank where the CNPJ is optional.
+void frmVEQCadast::mostrarCnpj() {
+    QString text = txtcCnpj->text();
+    common::Retirar_Espacos(text);
+    txtcCnpj->setText(text);
+    if (text.isEmpty())
+        txtcCnpj->setMaxLength(18);
+    else
+        common::Aplicar_Mascara(txtcCnpj);
+}
 
 // Digits only, whatever the purpose, and no more than fourteen of them.
 void frmVEQCadast::txtcCnpj_KeyPress(int& keyAscii) {
@@ -392,10 +412,7 @@ void frmVEQCadast::txtcCnpj_KeyPress(int& keyAscii) {
 }
 
 void frmVEQCadast::txtcCnpj_LostFocus() {
-    QString text = txtcCnpj->text();
-    common::Retirar_Espacos(text);
-    txtcCnpj->setText(text);
-    common::Aplicar_Mascara(txtcCnpj);
+    mostrarCnpj();
     VerificaAlteracao();
 }
 

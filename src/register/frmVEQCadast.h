@@ -85,6 +85,8 @@ public:
     QLineEdit* txtnUGRHI = nullptr;
     QLineEdit* txtNBACIA = nullptr;
 
+    // Formats the CNPJ for display (Retirar_Espacos, then Aplicar_Mascara unless it is empty).
+    void mostrarCnpj();
     // Puts the digits of a stored telephone or fax right-aligned into its masked field.
     static void alinharTelefone(ui::MaskEdBox* field, const QString& digits);
 

@@ -1,0 +1,266 @@
+#include "RegisterFixture.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MaskEdBox.h"
+#include "register/frmVEQ.h"
+#include "register/frmVEQCadast.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace veq;
+using veq::reg::frmVEQ;
+using veq::reg::frmVEQCadast;
+
+namespace {
+
+class EstablishmentSaveTest : public test::RegisterFixture {
+protected:
+    frmVEQ& showList() {
+        auto& list = ui::instance<frmVEQ>();
+        list.Show();
+        test::settle();
+        return list;
+    }
+    frmVEQCadast& openIncluir() {
+        test::click(showList().cmdIncluir);
+        auto& f = ui::instance<frmVEQCadast>();
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Quadrivel de Empreendimento - Inclusão"));
+        return f;
+    }
+    // Types a whole new establishment, field after field in tab order.
+    void typeEstablishment(frmVEQCadast& f) {
+        test::type(f.txtDRAZAOSOCIL, QStringLiteral("posto d'ouro"));
+        test::type(f.txtDBANDR, QStringLiteral("br"));
+        test::type(f.txtDLOGRD, QStringLiteral("rua a"));
+        test::type(f.txtNLOGRD, QStringLiteral("0"));
+        test::type(f.txtCCEP, QStringLiteral("01310100"));
+        test::type(f.txtDBAIRR, QStringLiteral("centro"));
+        test::focus(f.cmbDMUNCP);
+        f.cmbDMUNCP->setCurrentIndex(f.cmbDMUNCP->findText(QStringLiteral("SÃO PAULO")));
+        test::settle();
+        test::type(f.txtndddemprs, QStringLiteral("11"));
+        test::type(f.txtntelfnemprs, QStringLiteral("1234567"));
+        test::type(f.txtNFAX, QString());
+        test::type(f.txtDEMAIL, QStringLiteral("posto@mail.com"));
+        test::type(f.txtqLattd, QStringLiteral("231234"));
+        test::type(f.txtqLongt, QStringLiteral("463015"));
+        test::type(f.txtcCnpj, QStringLiteral("11222333000181"));
+        test::type(f.txtNANP, QStringLiteral("sp1234567"));
+        test::type(f.txtNANPANTRR, QStringLiteral("01234567"));
+        test::type(f.txtNINSCRESTDL, QStringLiteral("123"));
+        test::type(f.mskACADST, QStringLiteral("05032002"));
+        test::type(f.mskALEVNT, QStringLiteral("01012020"));
+        test::leaveTo(f.txtDFANTS);
+    }
+    db::Recordset row(const QString& table, int nmuncp, int nseqnc) {
+        return db().query(QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?")
+                              .arg(table),
+                          {nmuncp, nseqnc});
+    }
+    static int selectedSeq(const frmVEQ& l) {
+        return l.chaveDaLinha(l.fgrVEQ->Row()).value_or(reg::StatementKey{}).nseqnc;
+    }
+};
+
+// A new establishment, typed into the real form, creates its statement with the next sequence
+// of the whole table, its station row and status 1, and the list comes back on it.
+TEST_F(EstablishmentSaveTest, InsertionCreatesTheStatementAndTheListSelectsIt) {
+    insertStatement(101, 41, QStringLiteral("ZULU"));
+    insertStatement(100, 7, QStringLiteral("AAA"));
+    auto& f = openIncluir();
+    EXPECT_EQ(f.TipodoVurez, QStringLiteral("R"));
+    typeEstablishment(f);
+    ASSERT_TRUE(f.cmkOk->isEnabled());
+    test::click(f.cmkOk);
+
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_EQ(common::state().NMUNCPAtual, 100);
+    EXPECT_EQ(common::state().NSEQNCAtual, 42);
+    EXPECT_TRUE(common::state().ChaveSalva.isEmpty());
+    const db::Recordset e = row(QStringLiteral("EMPRS"), 100, 42);
+    ASSERT_EQ(e.recordCount(), 1);
+    EXPECT_EQ(e[QStringLiteral("DRAZAOSOCIL")].toString(), QStringLiteral("POSTO D`OURO"));
+    EXPECT_FALSE(e[QStringLiteral("DFANTS")].isNull());
+    EXPECT_EQ(e[QStringLiteral("DFANTS")].toString(), QString());
+    EXPECT_TRUE(e[QStringLiteral("NLOGRD")].isNull());
+    EXPECT_EQ(e[QStringLiteral("DLOGRDCOMPM")].toString(), QStringLiteral(" "));
+    EXPECT_EQ(e[QStringLiteral("CCEP")].toLongLong(), 1310100);
+    EXPECT_EQ(e[QStringLiteral("NDDD")].toInt(), 11);
+    EXPECT_EQ(e[QStringLiteral("NTELFN")].toLongLong(), 1234567);
+    EXPECT_TRUE(e[QStringLiteral("NTELEX")].isNull());
+    EXPECT_EQ(e[QStringLiteral("CCGC")].toLongLong(), 11222333000181LL);
+    EXPECT_TRUE(e[QStringLiteral("DATIVD")].isNull());
+    EXPECT_EQ(e[QStringLiteral("ACADST")].toDate(), QDate(2002, 3, 5));
+    EXPECT_EQ(e[QStringLiteral("QLATTD")].toLongLong(), 231234);
+    EXPECT_EQ(e[QStringLiteral("QLONGT")].toLongLong(), 463015);
+    EXPECT_EQ(e[QStringLiteral("DEMAIL")].toString(), QStringLiteral("posto@mail.com"));
+    EXPECT_EQ(e[QStringLiteral("NINSCRESTDL")].toLongLong(), 123);
+    EXPECT_TRUE(e[QStringLiteral("NINSCRMUNCP")].isNull());
+    EXPECT_EQ(e[QStringLiteral("CIBGE")].toInt(), 6109001);
+    EXPECT_EQ(e[QStringLiteral("CSITU")].toInt(), 1);
+
+    const db::Recordset v = row(QStringLiteral("TB_VUREZ"), 100, 42);
+    ASSERT_EQ(v.recordCount(), 1);
+    EXPECT_EQ(v[QStringLiteral("AINFRM")].toDate(), QDate::currentDate());
+    EXPECT_EQ(v[QStringLiteral("IESTBL")].toString(), QStringLiteral("R"));
+    EXPECT_EQ(v[QStringLiteral("DBANDR")].toString(), QStringLiteral("BR"));
+    EXPECT_EQ(v[QStringLiteral("NANP")].toString(), QStringLiteral("SP1234567"));
+    EXPECT_EQ(v[QStringLiteral("NANPANTRR")].value().typeId(), QMetaType::QString);
+    EXPECT_EQ(v[QStringLiteral("NANPANTRR")].toString(), QStringLiteral("01234567"));
+    for (const char* zero : {"ICLASSABNT", "QAREATERRN", "QFUNCNADMNS", "QFUNCNOPERC",
+                             "NHORASJORNDDIA", "NDIASJORNDMES", "NDIASJORNDANO"}) {
+        EXPECT_FALSE(v[QLatin1String(zero)].isNull()) << zero;
+        EXPECT_EQ(v[QLatin1String(zero)].toInt(), 0) << zero;
+    }
+    for (const char* null : {"HINICIFUNCM", "HTERMNFUNCM", "ILOCLZATIVD"})
+        EXPECT_TRUE(v[QLatin1String(null)].isNull()) << null;
+    EXPECT_EQ(v[QStringLiteral("AINICIATIVD")].toDate(), QDate(2002, 3, 5));
+    EXPECT_EQ(v[QStringLiteral("ALEVNT")].toDate(), QDate(2020, 1, 1));
+
+    auto& l = ui::instance<frmVEQ>();
+    ASSERT_TRUE(l.isLoaded());
+    EXPECT_EQ(selectedSeq(l), 42);
+    EXPECT_EQ(l.fgrVEQ->TextMatrix(l.fgrVEQ->Row(), 0), QStringLiteral("1000042"));
+}
+
+// A save that fails leaves both tables as they were and the form open with what was typed.
+TEST_F(EstablishmentSaveTest, FailedInsertionKeepsTheFormAndWritesNothing) {
+    db().execute(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON TB_VUREZ "
+                                "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
+    common::state().NSEQNCAtual = 5;
+    auto& f = openIncluir();
+    typeEstablishment(f);
+    dialogs->expectMessageContaining(QStringLiteral("falha injetada"), ui::Ok,
+                                     ui::OkOnly + ui::Exclamation);
+    test::click(f.cmkOk);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(f.txtDRAZAOSOCIL->text(), QStringLiteral("POSTO D`OURO"));
+    EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(f.mskALEVNT->Text(), QStringLiteral("01/01/2020"));
+    EXPECT_TRUE(f.txtnSeqnc->text().isEmpty());
+    EXPECT_EQ(common::state().NSEQNCAtual, 5);
+    EXPECT_TRUE(common::state().ChaveSalva.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TB_VUREZ")), 0);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_F(EstablishmentSaveTest, SequenceAbove32767IsRefused) {
+    insertStatement(101, 32767, QStringLiteral("ULTIMO"));
+    auto& f = openIncluir();
+    typeEstablishment(f);
+    dialogs->expectMessageContaining(QStringLiteral("32767"), ui::Cancel);
+    test::click(f.cmkOk);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS")), 1);
+}
+
+// Where the CNPJ is optional, a field left without digits reads as blank and is stored as 0.
+TEST_F(EstablishmentSaveTest, UntouchedCnpjIsStoredAsZeroWhereOptional) {
+    common::state().Objetivo = 2;
+    auto& f = openIncluir();
+    typeEstablishment(f);
+    test::focus(f.txtcCnpj);
+    f.txtcCnpj->clear();
+    test::leaveTo(f.txtNANP);
+    EXPECT_EQ(f.txtcCnpj->text(), QString());
+    test::click(f.cmkOk);
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CCGC FROM EMPRS")).toLongLong(), 0);
+}
+
+class AlterationTest : public EstablishmentSaveTest {
+protected:
+    void SetUp() override {
+        EstablishmentSaveTest::SetUp();
+        db().execute(QStringLiteral(
+            "INSERT INTO EMPRS (NMUNCP, NSEQNC, DFANTS, DRAZAOSOCIL, DLOGRD, NLOGRD, CCEP, NDDD, "
+            "NTELFN, NTELEX, CCGC, ACADST, QLATTD, QLONGT, CSITU) VALUES (100, 12, NULL, "
+            "'POSTO VELHO', 'RUA B', 0, 1310100, 11, 1234567, NULL, 11222333000181, "
+            "'2002-03-05', 231234, 463015, 3)"));
+        db().execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, IESTBL, DBANDR, "
+                                    "NANPANTRR, ALEVNT) VALUES (100, 12, '2002-03-05', 'I', 'BR', "
+                                    "'00123', NULL)"));
+    }
+    frmVEQCadast& openAlterar() {
+        test::click(showList().cmdAlterar);
+        auto& f = ui::instance<frmVEQCadast>();
+        EXPECT_TRUE(f.isLoaded());
+        return f;
+    }
+};
+
+TEST_F(AlterationTest, StoredStatementIsLoadedIntoTheForm) {
+    auto& f = openAlterar();
+    EXPECT_EQ(f.txtnMuncp->text(), QStringLiteral("100"));
+    EXPECT_EQ(f.txtnSeqnc->text(), QStringLiteral("12"));
+    EXPECT_EQ(f.txtDFANTS->text(), QString());
+    EXPECT_EQ(f.txtNLOGRD->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.txtCCEP->Text(), QStringLiteral("01310-100"));
+    EXPECT_EQ(f.txtndddemprs->text(), QStringLiteral("011"));
+    EXPECT_EQ(f.txtntelfnemprs->Text(), QStringLiteral("_123-4567"));
+    EXPECT_EQ(f.txtNFAX->Text(), QStringLiteral("____-____"));
+    EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(f.txtqLattd->text(), QStringLiteral("23:12:34"));
+    EXPECT_EQ(f.mskACADST->Text(), QStringLiteral("05/03/2002"));
+    EXPECT_EQ(f.mskALEVNT->Text(), QStringLiteral("__/__/____"));
+    EXPECT_EQ(f.cmbDMUNCP->currentText(), QStringLiteral("SÃO PAULO"));
+    EXPECT_TRUE(f.Option1[1]->value());
+    EXPECT_EQ(f.TipodoVurez, QStringLiteral("I"));
+    EXPECT_EQ(f.txtNANPANTRR->text(), QStringLiteral("00123"));
+    EXPECT_FALSE(f.picDMUNCP->isEnabled());
+    EXPECT_FALSE(f.cmkOk->isEnabled());
+    EXPECT_EQ(common::state().NSEQNCAtual, 12);
+    EXPECT_EQ(common::state().AINFRMAtual, QDate(2002, 3, 5));
+}
+
+// The question comes before anything is written: No keeps the stored rows and the form.
+TEST_F(AlterationTest, ConfirmaAlteracoesIsAskedBeforeWriting) {
+    auto& f = openAlterar();
+    test::focus(f.txtDBANDR);
+    f.txtDBANDR->setText(QStringLiteral("ipiranga"));
+    test::type(f.mskALEVNT, QStringLiteral("01012020"));
+    test::leaveTo(f.txtDFANTS);
+    ASSERT_TRUE(f.cmkOk->isEnabled());
+
+    dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::No,
+                           ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    test::click(f.cmkOk);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(row(QStringLiteral("TB_VUREZ"), 100, 12)[QStringLiteral("DBANDR")].toString(),
+              QStringLiteral("BR"));
+    EXPECT_EQ(row(QStringLiteral("EMPRS"), 100, 12)[QStringLiteral("CSITU")].toInt(), 3);
+
+    dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::Yes);
+    test::click(f.cmkOk);
+    EXPECT_FALSE(f.isLoaded());
+    const db::Recordset v = row(QStringLiteral("TB_VUREZ"), 100, 12);
+    EXPECT_EQ(v[QStringLiteral("DBANDR")].toString(), QStringLiteral("IPIRANGA"));
+    EXPECT_EQ(v[QStringLiteral("IESTBL")].toString(), QStringLiteral("I"));
+    EXPECT_EQ(v[QStringLiteral("NANPANTRR")].toString(), QStringLiteral("00123"));
+    EXPECT_EQ(v[QStringLiteral("ALEVNT")].toDate(), QDate(2020, 1, 1));
+    const db::Recordset e = row(QStringLiteral("EMPRS"), 100, 12);
+    EXPECT_EQ(e[QStringLiteral("CSITU")].toInt(), 1);
+    EXPECT_TRUE(e[QStringLiteral("DFANTS")].isNull());
+    EXPECT_EQ(e[QStringLiteral("NLOGRD")].toInt(), 0);
+    EXPECT_FALSE(e[QStringLiteral("NLOGRD")].isNull());
+    EXPECT_EQ(e[QStringLiteral("QLATTD")].toLongLong(), 231234);
+    EXPECT_TRUE(ui::instance<frmVEQ>().isLoaded());
+}
+
+TEST_F(AlterationTest, CancelarClosesWithoutSaving) {
+    auto& f = openAlterar();
+    test::type(f.txtDBANDR, QStringLiteral("x"));
+    test::leaveTo(f.txtDLOGRD);
+    ASSERT_TRUE(f.cmdCancelar->isEnabled());
+    test::click(f.cmdCancelar);
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_EQ(row(QStringLiteral("TB_VUREZ"), 100, 12)[QStringLiteral("DBANDR")].toString(),
+              QStringLiteral("BR"));
+    EXPECT_TRUE(ui::instance<frmVEQ>().isLoaded());
+}
+
+} // namespace
