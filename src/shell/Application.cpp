@@ -2,8 +2,10 @@
 
 #include "common/SharedState.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "shell/F1_TelaPrincipal.h"
 #include "shell/MDIForm1.h"
+#include "shell/Wiring.h"
 
 #include <QApplication>
 
@@ -17,6 +19,7 @@ int runApplication(int argc, char** argv) {
     int result = 0;
     {
         F1_TelaPrincipal mainScreen;
+        installHooks(mainScreen);
         QObject::connect(&mainScreen, &F1_TelaPrincipal::programEnded, &app,
                          [] { QCoreApplication::exit(0); });
         // A refusal of the start-up unloads the main screen, and with it the program ends.
@@ -24,6 +27,8 @@ int runApplication(int argc, char** argv) {
             mainScreen.show();
             result = QApplication::exec();
         }
+        removeHooks();
+        ui::destroyFormInstances();
         destroyMdiFrame();
     }
     common::resetState();

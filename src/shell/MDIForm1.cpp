@@ -3,6 +3,8 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/HelpWindow.h"
 #include "platform/win/Settings.h"
 #include "shell/ShellHooks.h"
 #include "shell/Startup.h"
@@ -42,6 +44,7 @@ MDIForm1::MDIForm1() {
     // Opening Arquivo shows the statement list; its drop-down names the open windows.
     connect(zMenuArquivo, &QMenu::aboutToShow, this, &MDIForm1::zMenuArquivo_Click);
     connect(zMenuSair, &QAction::triggered, this, &MDIForm1::zMenuSair_Click);
+    ui::installHelpKey(this);
 }
 
 MDIForm1::~MDIForm1() = default;
@@ -75,8 +78,8 @@ void MDIForm1::Unload() {
     if (!loaded_ || unloading_)
         return;
     unloading_ = true;
-    for (QMdiSubWindow* sub : area_->subWindowList())
-        sub->close();
+    // Every child unloads first (its own unload handlers run); one that refuses keeps the frame.
+    ui::unloadMdiChildren(area_);
     area_->closeAllSubWindows();
     if (!area_->subWindowList().isEmpty()) {
         unloading_ = false; // a child refused to close

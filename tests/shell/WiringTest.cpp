@@ -1,0 +1,85 @@
+#include "ShellFixture.h"
+
+#include "platform/ui/Form.h"
+#include "register/frmVEQ.h"
+#include "shell/Wiring.h"
+
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace veq::test {
+namespace {
+
+// The main screen with the program's own hooks: the statement list in the frame, the export.
+class Wired : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(load());
+        shell::installHooks(*screen);
+    }
+    void TearDown() override {
+        ui::destroyFormInstances();
+        shell::removeHooks();
+        ShellFixture::TearDown();
+    }
+    void addStation(int nmuncp, int nseqnc, const QString& name) {
+        addStatement(nmuncp, nseqnc, name, 1);
+        folder.open()->execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, "
+                                              "IESTBL) VALUES (?, ?, '2002-03-05', 'R')"),
+                               {nmuncp, nseqnc});
+    }
+};
+
+TEST_F(Wired, TheStatementListOpensInsideTheFrameWhichOpensItsConnection) {
+    shell::hooks().showStatementList();
+    settle();
+    shell::MDIForm1& frame = shell::mdiFrame();
+    ASSERT_TRUE(frame.isLoaded());
+    ASSERT_TRUE(ui::isInstanceLoaded<reg::frmVEQ>());
+    EXPECT_EQ(ui::instance<reg::frmVEQ>().subWindow()->mdiArea(), frame.area());
+    ASSERT_TRUE(common::state().dbVurez);
+    const db::Database* first = common::state().dbVurez.get();
+
+    // Closing the frame closes the list with it; the main screen stays usable.
+    frame.close();
+    settle();
+    EXPECT_FALSE(frame.isLoaded());
+    EXPECT_FALSE(ui::isInstanceLoaded<reg::frmVEQ>());
+    EXPECT_TRUE(screen->isEnabled());
+
+    shell::hooks().showStatementList();
+    settle();
+    EXPECT_TRUE(frame.isLoaded());
+    EXPECT_NE(common::state().dbVurez.get(), first);
+    // Voltar of the list unloads the frame.
+    QTest::mouseClick(ui::instance<reg::frmVEQ>().cmdVoltar, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(frame.isLoaded());
+}
+
+TEST_F(Wired, TheListsExportGoesThroughTheMainScreensFolderAndDriver) {
+    addStation(100, 5, QStringLiteral("POSTO A"));
+    QTemporaryDir target;
+    shell::hooks().showStatementList();
+    settle();
+    auto& list = ui::instance<reg::frmVEQ>();
+    dialogs->expectFolder(target.path());
+    dialogs->expectMessageContaining(QStringLiteral("Continuar a Exportação"), ui::Yes);
+    dialogs->expectMessageContaining(QStringLiteral("Exportação Concluída"), ui::No);
+    QTest::mouseClick(list.cmdExprt, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(common::state().NMUNCPSelec, 100);
+    EXPECT_EQ(common::state().NSEQNCSelec, 5);
+    EXPECT_FALSE(common::state().ErroExportacao);
+    const QStringList files = QDir(target.path()).entryList(QDir::Files);
+    EXPECT_FALSE(files.isEmpty());
+    EXPECT_EQ(screen->File1->count(), files.size());
+    EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT CSITU FROM EMPRS")).toInt(), 2);
+}
+
+} // namespace
+} // namespace veq::test
