@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/HelpWindow.h"
+
 #include <QDate>
 #include <QSizeF>
 #include <QString>
@@ -8,7 +10,7 @@
 namespace veq::shell {
 
 // The manual in the program folder, opened by F1 and by the manual label.
-inline const QString kManualFileName = QStringLiteral("Manual-VEQ-Vurez.html");
+inline const QString kManualFileName = ui::kManualFileName;
 // Title of both refusals of the start-up.
 inline const QString kTituloImpossivel = QStringLiteral("ATENÇÃO! Impossível continuar...");
 
