@@ -1,10 +1,12 @@
 #include "forms/Chain.h"
 #include "forms/station/StationForms.h"
+#include "register/frmVEQ.h"
 
 namespace veq::forms {
 
 // One line per subsystem whose forms take part in the data-entry chain.
 void registerAllChainForms() {
+    registerChainForm<reg::frmVEQ>(ChainStep::StatementList);
     station::registerStationForms();
 }
 

@@ -7,14 +7,11 @@
 
 namespace veq::reg {
 
-// What the statement list asks of the subsystems around it. Each owner fills its hook when the
-// program starts; a hook left empty makes its button say that the function is not available,
-// never pretend that it worked.
+// What the statement list asks of the subsystems around it (its Continuar goes into the
+// data-entry chain, forms/Chain.h). Each owner fills its hook when the program starts; a hook
+// left empty makes its button say that the function is not available, never pretend that it
+// worked.
 struct RegisterHooks {
-    // Continuar: shows the first form of the data-entry chain (frmVurezRespnContt) inside the
-    // frame, once the list has set the current statement and unloaded itself. Owner: station
-    // identification.
-    std::function<void()> mostrarPrimeiroFormulario;
     // Exportar: shows the folder chooser and returns the folder the export will write into (the
     // main screen's folder list), also when the chooser was closed without OK. Owner: shell.
     std::function<QString()> escolherPastaExportacao;

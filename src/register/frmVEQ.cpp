@@ -3,7 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
-#include "common/ui/FieldWidgets.h"
+#include "forms/Chain.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Controls.h"
@@ -282,8 +282,7 @@ void frmVEQ::cmdContinuar_Click() {
     const auto key = chaveSelecionada();
     if (!key)
         return;
-    const auto& mostrar = registerHooks().mostrarPrimeiroFormulario;
-    if (!mostrar) {
+    if (!forms::nextStep(forms::ChainStep::StatementList)) {
         naoDisponivel(QStringLiteral("O preenchimento dos dados do posto"));
         return;
     }
@@ -304,8 +303,7 @@ void frmVEQ::cmdContinuar_Click() {
         s.RazaoSocialAtual = fgrVEQ->TextMatrix(row, 1).trimmed();
         s.AINFRMAtual = data;
         s.LinhaVEQ = row;
-        Unload();
-        mostrar();
+        forms::enterChain(*this);
     });
 }
 

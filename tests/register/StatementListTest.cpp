@@ -1,4 +1,5 @@
 #include "RegisterFixture.h"
+#include "forms/Chain.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "register/frmVEQ.h"
@@ -13,8 +14,28 @@ using veq::reg::frmVEQCadast;
 
 namespace {
 
+// Stands for the first form of the data-entry chain.
+class FirstChainForm : public ui::Form {
+public:
+    FirstChainForm() { setMdiChild(true); }
+    int shown = 0;
+
+protected:
+    void Form_Load() override { ++shown; }
+};
+
 class StatementListTest : public test::RegisterFixture {
 protected:
+    void SetUp() override {
+        test::RegisterFixture::SetUp();
+        forms::registerChainForm<FirstChainForm>(forms::ChainStep::RespnContt);
+    }
+    void TearDown() override {
+        // Back to the forms the program registers.
+        forms::unregisterChainStep(forms::ChainStep::RespnContt);
+        forms::registerAllChainForms();
+        test::RegisterFixture::TearDown();
+    }
     frmVEQ& showList() {
         auto& list = ui::instance<frmVEQ>();
         list.Show();
@@ -94,8 +115,6 @@ TEST_F(StatementListTest, RemembersItsRowAndClampsItToTheLastStatement) {
 TEST_F(StatementListTest, ContinuarAlterarAndExcluirActOnTheRowChosen) {
     insertStatement(100, 12, QStringLiteral("DOZE"), 0, QDate(2002, 3, 5));
     insertStatement(100, 10000, QStringLiteral("DEZ MIL"), 0, QDate(2003, 4, 6));
-    int shown = 0;
-    reg::registerHooks().mostrarPrimeiroFormulario = [&] { ++shown; };
     struct Case {
         QString name;
         int nseqnc;
@@ -108,6 +127,14 @@ TEST_F(StatementListTest, ContinuarAlterarAndExcluirActOnTheRowChosen) {
         select(l, c.name);
         test::click(l.cmdContinuar);
         EXPECT_FALSE(l.isLoaded());
+        EXPECT_TRUE(ui::instance<FirstChainForm>().isLoaded());
+        // The first form's Voltar comes back to the list, on the same row.
+        const int row = common::state().LinhaVEQ;
+        ASSERT_TRUE(forms::goBack(ui::instance<FirstChainForm>(), forms::ChainStep::RespnContt));
+        ASSERT_TRUE(ui::instance<frmVEQ>().isLoaded());
+        EXPECT_EQ(ui::instance<frmVEQ>().fgrVEQ->Row(), row);
+        EXPECT_EQ(ui::instance<frmVEQ>().fgrVEQ->TextMatrix(row, 1), c.name);
+        ui::instance<frmVEQ>().Unload();
         EXPECT_EQ(common::state().NMUNCPAtual, 100);
         EXPECT_EQ(common::state().NSEQNCAtual, c.nseqnc);
         EXPECT_EQ(common::state().AINFRMAtual, c.date);
@@ -126,7 +153,7 @@ TEST_F(StatementListTest, ContinuarAlterarAndExcluirActOnTheRowChosen) {
         EXPECT_FALSE(f.isLoaded());
         EXPECT_TRUE(ui::instance<frmVEQ>().isLoaded());
     }
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(ui::instance<FirstChainForm>().shown, 2);
 
     auto& l = showList();
     select(l, QStringLiteral("DEZ MIL"));
@@ -171,19 +198,20 @@ TEST_F(StatementListTest, DeletingKeepsThePositionAndTheLastDeletionLeavesOnlyIn
 TEST_F(StatementListTest, ContinuarRefusesAStatementWithoutDate) {
     insertStatement(100, 1, QStringLiteral("SEM DATA"), 0, QDate());
     common::state().AINFRMAtual = QDate(1999, 1, 1);
-    bool shown = false;
-    reg::registerHooks().mostrarPrimeiroFormulario = [&] { shown = true; };
     auto& l = showList();
     dialogs->expectMessageContaining(QStringLiteral("não possui a Data de Início"), ui::Ok,
                                      ui::OkOnly + ui::Critical);
     test::click(l.cmdContinuar);
-    EXPECT_FALSE(shown);
+    EXPECT_FALSE(ui::isInstanceLoaded<FirstChainForm>());
     EXPECT_TRUE(l.isLoaded());
     EXPECT_EQ(common::state().AINFRMAtual, QDate(1999, 1, 1));
 }
 
 TEST_F(StatementListTest, FunctionsWithoutTheirOwnerSaySoAndDoNothing) {
     insertStatement(100, 1, QStringLiteral("A"));
+    for (const forms::ChainStep step : forms::chainSteps(0))
+        if (step != forms::ChainStep::StatementList)
+            forms::unregisterChainStep(step);
     auto& l = showList();
     dialogs->expectMessageContaining(QStringLiteral("preenchimento dos dados do posto não está"));
     test::click(l.cmdContinuar);
