@@ -56,7 +56,7 @@ void F1_TelaPrincipal::createControls() {
     lbl1->setWordWrap(true);
     lbl1->setAlignment(Qt::AlignCenter);
     lbl1->setFont(labelFont);
-    placeTwips(lbl1, 10005, 240, 1695, 840);
+    placeTwips(lbl1, 10005, 60, 1695, 1110);
 
     struct Design {
         ClickLabel** label;
