@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
+#include "import/ui/frmImportacao.h"
 #include "platform/ui/Form.h"
+#include "platform/win/Settings.h"
 #include "register/frmVEQ.h"
 #include "shell/Wiring.h"
 
@@ -79,6 +81,21 @@ TEST_F(Wired, TheListsExportGoesThroughTheMainScreensFolderAndDriver) {
     EXPECT_FALSE(files.isEmpty());
     EXPECT_EQ(screen->File1->count(), files.size());
     EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT CSITU FROM EMPRS")).toInt(), 2);
+}
+
+TEST_F(Wired, TheImportScreenKeepsTheMainScreenDisabledUntilItCloses) {
+    dialogs->expectInput(QStringLiteral("Digite a senha:"),
+                         win::Settings::value(win::SettingKey::ImportAccessCode).toLower());
+    screen->Form_KeyPress('t');
+    settle();
+    auto& import = ui::instance<import::ui::frmImportacao>();
+    ASSERT_TRUE(import.isLoaded());
+    EXPECT_FALSE(screen->isEnabled());
+    EXPECT_EQ(import.positionTwips(), QPointF(2160, 1680));
+    QTest::mouseClick(import.cmdFechr, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(import.isLoaded());
+    EXPECT_TRUE(screen->isEnabled());
 }
 
 } // namespace
