@@ -79,11 +79,11 @@ ErroData consistirData(const QString& maskedText) {
 }
 
 QString consscep(db::Database& db, const QString& cepText, int nmuncp, int& regional) {
-    const db::Recordset rs = db.query(
-        QStringLiteral("SELECT NMUNCP, CCEP, NREGNL FROM CEP WHERE NMUNCP = ? "
-                       "AND (CCEP = ? OR CCEP = ? OR CCEP = ?)"),
-        {nmuncp, cepText.left(4) + QLatin1Char('*'), cepText.left(3) + QStringLiteral("**"),
-         cepText.left(5)});
+    const db::Recordset rs =
+        db.query(QStringLiteral("SELECT NMUNCP, CCEP, NREGNL FROM CEP WHERE NMUNCP = ? "
+                                "AND (CCEP = ? OR CCEP = ? OR CCEP = ?)"),
+                 {nmuncp, cepText.left(4) + QLatin1Char('*'),
+                  cepText.left(3) + QStringLiteral("**"), cepText.left(5)});
     if (rs.isEmpty())
         return QStringLiteral("Cep Inválido");
     regional = rs[QStringLiteral("NREGNL")].toInt();
@@ -102,13 +102,13 @@ QString consistecep100(const QString& cepText, int nmuncp, int regional) {
         std::initializer_list<int> regionais;
     };
     static const Faixa faixas[] = {
-        {32000, 42000, 99000, 99999, {45}},         {42000, 52000, 96000, 97000, {29}},
-        {72000, 82000, 97000, 98000, {30}},         {52000, 62000, -1, -1, {45, 16, 30, 31}},
+        {32000, 42000, 99000, 99999, {45}}, {42000, 52000, 96000, 97000, {29}},
+        {72000, 82000, 97000, 98000, {30}}, {52000, 62000, -1, -1, {45, 16, 30, 31}},
         {62000, 72000, 98000, 99000, {33}},
     };
     for (const Faixa& f : faixas) {
-        const bool dentro =
-            (numero > f.de && numero <= f.ate) || (f.de2 >= 0 && numero > f.de2 && numero <= f.ate2);
+        const bool dentro = (numero > f.de && numero <= f.ate) ||
+                            (f.de2 >= 0 && numero > f.de2 && numero <= f.ate2);
         if (!dentro)
             continue;
         for (const int r : f.regionais)

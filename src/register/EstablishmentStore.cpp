@@ -22,7 +22,9 @@ Param numero(const QString& digits) {
     return Param(value);
 }
 
-Param texto(const QString& text) { return Param::textOrNull(text); }
+Param texto(const QString& text) {
+    return Param::textOrNull(text);
+}
 
 // The street number of a new establishment: NULL when its value is 0 (blank included).
 Param numeroNaoZero(const QString& digits) {
@@ -46,12 +48,27 @@ int incluirEmpresa(db::Database& db, const Estabelecimento& e) {
                               "DATIVD, ACADST, QLATTD, QLONGT, DEMAIL, NINSCRESTDL, NINSCRMUNCP, "
                               "CIBGE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                               "?, ?, ?, ?)"),
-               {e.chave.nmuncp, seq, Param(e.DFANTS),
-                Param(e.DRAZAOSOCIL), Param(e.DLOGRD), numeroNaoZero(e.NLOGRD),
-                texto(e.DLOGRDCOMPM), texto(e.DBAIRR), numero(e.CCEP), numero(e.NDDD),
-                numero(e.NTELFN), numero(e.NTELEX), numero(e.CCGC), Param(), e.ACADST,
-                numero(e.QLATTD), numero(e.QLONGT), texto(e.DEMAIL), numero(e.NINSCRESTDL),
-                numero(e.NINSCRMUNCP), 6109001},
+               {e.chave.nmuncp,
+                seq,
+                Param(e.DFANTS),
+                Param(e.DRAZAOSOCIL),
+                Param(e.DLOGRD),
+                numeroNaoZero(e.NLOGRD),
+                texto(e.DLOGRDCOMPM),
+                texto(e.DBAIRR),
+                numero(e.CCEP),
+                numero(e.NDDD),
+                numero(e.NTELFN),
+                numero(e.NTELEX),
+                numero(e.CCGC),
+                Param(),
+                e.ACADST,
+                numero(e.QLATTD),
+                numero(e.QLONGT),
+                texto(e.DEMAIL),
+                numero(e.NINSCRESTDL),
+                numero(e.NINSCRMUNCP),
+                6109001},
                db::ExecOption::PassThrough);
     return seq;
 }
@@ -82,10 +99,11 @@ void alterarEmpresa(db::Database& db, const Estabelecimento& e) {
 }
 
 void alterarVurez(db::Database& db, const Estabelecimento& e) {
-    db.execute(QStringLiteral("UPDATE TB_VUREZ SET IESTBL = ?, DBANDR = ?, NANP = ?, NANPANTRR = ?, "
-                              "AINICIATIVD = ?, ALEVNT = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
-               {Param(e.IESTBL), Param(e.DBANDR), texto(e.NANP), texto(e.NANPANTRR), e.ACADST,
-                e.ALEVNT, e.chave.nmuncp, e.chave.nseqnc});
+    db.execute(
+        QStringLiteral("UPDATE TB_VUREZ SET IESTBL = ?, DBANDR = ?, NANP = ?, NANPANTRR = ?, "
+                       "AINICIATIVD = ?, ALEVNT = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
+        {Param(e.IESTBL), Param(e.DBANDR), texto(e.NANP), texto(e.NANPANTRR), e.ACADST, e.ALEVNT,
+         e.chave.nmuncp, e.chave.nseqnc});
 }
 
 void gravarSituacao(db::Database& db, const StatementKey& key) {

@@ -7,8 +7,8 @@ namespace veq::reg {
 
 namespace {
 const QString kCodigos[kQuantObjetivos] = {
-    QStringLiteral("C"), QStringLiteral("LF"), QStringLiteral("LP"), QStringLiteral("LI"),
-    QStringLiteral("LP/LI"),
+    QStringLiteral("C"),  QStringLiteral("LF"),    QStringLiteral("LP"),
+    QStringLiteral("LI"), QStringLiteral("LP/LI"),
 };
 } // namespace
 
@@ -38,8 +38,9 @@ bool gravarObjetivo(db::Database& db, int objetivo, const std::optional<Moviment
     common::Save save(db, common::Marked::No);
     if (!lido) {
         save.step([&] {
-            db.execute(QStringLiteral("INSERT INTO TB_VEQpMOVMN (IMOVMN, ADOCMNINCLR) VALUES (?, ?)"),
-                       {codigo, hoje});
+            db.execute(
+                QStringLiteral("INSERT INTO TB_VEQpMOVMN (IMOVMN, ADOCMNINCLR) VALUES (?, ?)"),
+                {codigo, hoje});
         });
     } else {
         save.step([&] { db.execute(QStringLiteral("UPDATE EMPRS SET CSITU = 1")); });

@@ -10,7 +10,7 @@ QString codigoVEQ(int nmuncp, int nseqnc) {
 
 QString situacaoLabel(const QString& cell) {
     static const QString labels[] = {
-        QStringLiteral("EM MANUTENÇÃO"), QStringLiteral("OK"),       QStringLiteral("EXPORTADO"),
+        QStringLiteral("EM MANUTENÇÃO"), QStringLiteral("OK"),        QStringLiteral("EXPORTADO"),
         QStringLiteral("ENVIADO"),       QStringLiteral("REENVIADO"),
     };
     for (int code = 0; code < 5; ++code)

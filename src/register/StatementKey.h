@@ -18,7 +18,9 @@ inline constexpr int kMaiorChave = 32767;
 // The shown statement code: NMUNCP in three digits followed by NSEQNC in four (longer numbers
 // keep all their digits).
 QString codigoVEQ(int nmuncp, int nseqnc);
-inline QString codigoVEQ(const StatementKey& key) { return codigoVEQ(key.nmuncp, key.nseqnc); }
+inline QString codigoVEQ(const StatementKey& key) {
+    return codigoVEQ(key.nmuncp, key.nseqnc);
+}
 
 // The label of a status cell ("0" to "4"); any other text stays as it is.
 QString situacaoLabel(const QString& cell);

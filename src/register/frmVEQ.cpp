@@ -146,7 +146,9 @@ void frmVEQ::Rotular_Situacao() {
         fgrVEQ->setTextMatrix(row, 4, situacaoLabel(fgrVEQ->TextMatrix(row, 4)));
 }
 
-bool frmVEQ::temDeclaracoes() const { return fgrVEQ->Rows() > 1; }
+bool frmVEQ::temDeclaracoes() const {
+    return fgrVEQ->Rows() > 1;
+}
 
 std::optional<StatementKey> frmVEQ::chaveDaLinha(int row) const {
     if (row < 1 || row >= fgrVEQ->Rows())
@@ -164,7 +166,9 @@ QDate frmVEQ::dataDaLinha(int row) const {
     return key.size() < 3 || key.at(2).isNull() ? QDate() : db::Field(key.at(2)).toDate();
 }
 
-std::optional<StatementKey> frmVEQ::chaveSelecionada() const { return chaveDaLinha(fgrVEQ->Row()); }
+std::optional<StatementKey> frmVEQ::chaveSelecionada() const {
+    return chaveDaLinha(fgrVEQ->Row());
+}
 
 void frmVEQ::selecionarLinha(int row) {
     fgrVEQ->setRow(row);
@@ -414,7 +418,9 @@ void frmVEQ::Option2_Click() {
     common::runSteps({[&] { lerLista(false); }, [&] { fgrVEQ_RowColChange(); }});
 }
 
-void frmVEQ::Zerar_Estados() { state().resetRememberedRows(); }
+void frmVEQ::Zerar_Estados() {
+    state().resetRememberedRows();
+}
 
 } // namespace veq::reg
 
@@ -453,9 +459,9 @@ void frmVEQ::Selecao_VEQ() {
         const auto text = [&](const char* column) { return rs[QLatin1String(column)].toString(); };
         const auto number = [&](const char* column, int width) {
             const db::Field value = rs[QLatin1String(column)];
-            return value.isNull() ? QString()
-                                  : QStringLiteral("%1").arg(value.toLongLong(), width, 10,
-                                                             QLatin1Char('0'));
+            return value.isNull()
+                       ? QString()
+                       : QStringLiteral("%1").arg(value.toLongLong(), width, 10, QLatin1Char('0'));
         };
         const auto date = [&](const char* column) {
             const db::Field value = rs[QLatin1String(column)];

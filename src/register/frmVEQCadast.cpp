@@ -69,7 +69,9 @@ ui::MaskEdBox* mascarado(QWidget* parent, const QString& mask, double left, doub
     return edit;
 }
 
-int inteiro(const QString& text) { return text.trimmed().toInt(); }
+int inteiro(const QString& text) {
+    return text.trimmed().toInt();
+}
 
 } // namespace
 
@@ -88,10 +90,9 @@ void frmVEQCadast::createControls() {
 void frmVEQCadast::criarCampos() {
     Frame17 = new QGroupBox(QStringLiteral("Tipo de Empreendimento"), this);
     ui::setGeometryTwips(Frame17, 120, 60, 9975, 900);
-    const QString tipos[4] = {QStringLiteral("Vurez Revendedor"),
-                              QStringLiteral("Instalação de Sistema Retalhista"),
-                              QStringLiteral("Vurez de Abastecimento"),
-                              QStringLiteral("Vurez Flutuante")};
+    const QString tipos[4] = {
+        QStringLiteral("Vurez Revendedor"), QStringLiteral("Instalação de Sistema Retalhista"),
+        QStringLiteral("Vurez de Abastecimento"), QStringLiteral("Vurez Flutuante")};
     for (int i = 0; i < 4; ++i) {
         Option1[static_cast<size_t>(i)] = new ui::OptionButton(tipos[i], Frame17, i);
         // Indexes 0 and 2 on the first row, 1 and 3 on the second.
@@ -195,8 +196,8 @@ void frmVEQCadast::ligarEventos() {
 
     const auto change = [this] { VerificaAlteracao(); };
     // Texts: apostrophe filter; upper-cased when left (the e-mail keeps its case).
-    for (QLineEdit* text : {txtDRAZAOSOCIL, txtDFANTS, txtDBANDR, txtDLOGRD, txtDLOGRDCOMPM,
-                            txtDBAIRR, txtNANP}) {
+    for (QLineEdit* text :
+         {txtDRAZAOSOCIL, txtDFANTS, txtDBANDR, txtDLOGRD, txtDLOGRDCOMPM, txtDBAIRR, txtNANP}) {
         ui::onKeyPress(text, [](int& key) { common::Trocar_Apostrofo(key); });
         ui::onLostFocus(text, [this, text] {
             common::Converter_Maiusculas(text);
@@ -229,8 +230,9 @@ void frmVEQCadast::ligarEventos() {
     for (ui::MaskEdBox* coordinate : {txtqLattd, txtqLongt}) {
         ui::onGotFocus(coordinate, [this, coordinate] { coordenada_GotFocus(coordinate); });
         ui::onKeyPress(coordinate, [](int& key) { common::Digitar_Numero(key); });
-        ui::onValidate(coordinate,
-                       [this, coordinate](bool& cancel) { coordenada_Validate(coordinate, cancel); });
+        ui::onValidate(coordinate, [this, coordinate](bool& cancel) {
+            coordenada_Validate(coordinate, cancel);
+        });
     }
 
     ui::onGotFocus(txtcCnpj, this, &frmVEQCadast::txtcCnpj_GotFocus);
@@ -250,14 +252,14 @@ void frmVEQCadast::ligarEventos() {
     tracker_ = new ui::ChangeTracker(this);
     const auto digitsOf = [](ui::MaskEdBox* box) { return [box] { return box->ClipText(); }; };
     tracker_->addFields({txtnMuncp, txtnSeqnc, Option1[0], Option1[1], Option1[2], Option1[3],
-                         txtDRAZAOSOCIL, txtDFANTS, txtDBANDR, txtDLOGRD, txtNLOGRD,
-                         txtDLOGRDCOMPM, txtDBAIRR, cmbDMUNCP});
+                         txtDRAZAOSOCIL, txtDFANTS, txtDBANDR, txtDLOGRD, txtNLOGRD, txtDLOGRDCOMPM,
+                         txtDBAIRR, cmbDMUNCP});
     tracker_->addValue(digitsOf(txtCCEP));
     tracker_->addField(txtndddemprs);
     tracker_->addValue(digitsOf(txtntelfnemprs));
     tracker_->addValue(digitsOf(txtNFAX));
-    tracker_->addFields({txtDEMAIL, txtqLattd, txtqLongt, txtcibge, txtcCnpj, txtNANP,
-                         txtNANPANTRR, txtNINSCRESTDL, txtNINSCRMUNCP});
+    tracker_->addFields({txtDEMAIL, txtqLattd, txtqLongt, txtcibge, txtcCnpj, txtNANP, txtNANPANTRR,
+                         txtNINSCRESTDL, txtNINSCRMUNCP});
     tracker_->addValue(digitsOf(mskACADST));
     tracker_->addValue(digitsOf(mskALEVNT));
     connect(tracker_, &ui::ChangeTracker::stateChanged, this, [this](bool changed) {
@@ -576,8 +578,7 @@ void frmVEQCadast::Consistir_Dados() {
     if (!cmbDMUNCP->currentText().isEmpty() && !consistirCep())
         return;
     if (cmbDMUNCP->currentText().trimmed().isEmpty())
-        return falha(QStringLiteral("Preenchimento Obrigatório do Município"), kCritico,
-                     cmbDMUNCP);
+        return falha(QStringLiteral("Preenchimento Obrigatório do Município"), kCritico, cmbDMUNCP);
     if (txtndddemprs->text().isEmpty())
         return falha(QStringLiteral("Preenchimento Obrigatório do Número do DDD."), kCritico,
                      txtndddemprs);
@@ -592,8 +593,7 @@ void frmVEQCadast::Consistir_Dados() {
     if (!fax.isEmpty() && fax.size() < 7)
         return falha(QStringLiteral("Preenchimento Incorreto do FAX"), kCritico, txtNFAX);
     if (cadastroOuLF && txtcCnpj->text().isEmpty())
-        return falha(QStringLiteral("Preenchimento Obrigatório do campo CNPJ"), kCritico,
-                     txtcCnpj);
+        return falha(QStringLiteral("Preenchimento Obrigatório do campo CNPJ"), kCritico, txtcCnpj);
     if (cadastroOuLF && numeroInicial(txtcCnpj->text()) == 0)
         return falha(QStringLiteral("Preenchimento Inválido do campo CNPJ"), kCritico, txtcCnpj);
     if (!blank(txtcCnpj)) {
@@ -634,11 +634,10 @@ void frmVEQCadast::Consistir_Dados() {
                                     "Local"),
                      kCritico, mskACADST);
     if (mskALEVNT->ClipText().isEmpty())
-        return falha(QStringLiteral("Preenchimento Obrigatório da Data de Levantamento."),
-                     kCritico, mskALEVNT);
+        return falha(QStringLiteral("Preenchimento Obrigatório da Data de Levantamento."), kCritico,
+                     mskALEVNT);
     const QDate levantamento = dataDigitada(mskALEVNT->Text());
-    if (consistirData(mskALEVNT->Text()) != ErroData::Nenhum ||
-        levantamento > QDate::currentDate())
+    if (consistirData(mskALEVNT->Text()) != ErroData::Nenhum || levantamento > QDate::currentDate())
         return falha(QStringLiteral("Preenchimento Incorreto da Data de Levantamento."), kCritico,
                      mskALEVNT);
 
@@ -697,7 +696,9 @@ void frmVEQCadast::Alterar_Empresa() {
     alterarEmpresa(*state().dbVurez, e);
 }
 
-void frmVEQCadast::Alterar_Vurez() { alterarVurez(*state().dbVurez, lerCampos()); }
+void frmVEQCadast::Alterar_Vurez() {
+    alterarVurez(*state().dbVurez, lerCampos());
+}
 
 void frmVEQCadast::Gravar_Situacao() {
     gravarSituacao(*state().dbVurez, {state().NMUNCPAtual, state().NSEQNCAtual});
@@ -758,8 +759,12 @@ void frmVEQCadast::fecharEMostrarLista() {
         ui::instance<frmVEQ>().Show();
 }
 
-void frmVEQCadast::cmdCancelar_Click() { fecharEMostrarLista(); }
+void frmVEQCadast::cmdCancelar_Click() {
+    fecharEMostrarLista();
+}
 
-void frmVEQCadast::cmdFechar_Click() { fecharEMostrarLista(); }
+void frmVEQCadast::cmdFechar_Click() {
+    fecharEMostrarLista();
+}
 
 } // namespace veq::reg

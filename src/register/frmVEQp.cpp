@@ -85,8 +85,7 @@ void frmVEQp::cmdContnr_Click() {
         if (options[i]->value())
             chosen = static_cast<int>(i);
     if (chosen < 0) {
-        ui::MsgBox(QStringLiteral("Selecione uma das opções"), ui::OkOnly,
-                   QStringLiteral("Aviso"));
+        ui::MsgBox(QStringLiteral("Selecione uma das opções"), ui::OkOnly, QStringLiteral("Aviso"));
         return;
     }
     state().Objetivo = chosen;

@@ -43,12 +43,18 @@ TEST_F(EstablishmentFieldsTest, CoordinatesAreCheckedAndShownAsDegreesMinutesSec
         bool accepted;
         QString shown;
     } cases[] = {
-        {true, "234530", true, "23:45:30"}, {true, "200000", true, "20:00:00"},
-        {true, "300000", true, "30:00:00"}, {true, "190000", false, {}},
-        {true, "310000", false, {}},        {true, "2345", false, {}},
-        {true, "236030", false, {}},        {false, "400000", true, "40:00:00"},
-        {false, "600000", true, "60:00:00"}, {false, "390000", false, {}},
-        {false, "610000", false, {}},       {false, "465960", false, {}},
+        {true, "234530", true, "23:45:30"},
+        {true, "200000", true, "20:00:00"},
+        {true, "300000", true, "30:00:00"},
+        {true, "190000", false, {}},
+        {true, "310000", false, {}},
+        {true, "2345", false, {}},
+        {true, "236030", false, {}},
+        {false, "400000", true, "40:00:00"},
+        {false, "600000", true, "60:00:00"},
+        {false, "390000", false, {}},
+        {false, "610000", false, {}},
+        {false, "465960", false, {}},
         {true, "", true, ""},
     };
     for (const Case& c : cases) {
@@ -57,8 +63,9 @@ TEST_F(EstablishmentFieldsTest, CoordinatesAreCheckedAndShownAsDegreesMinutesSec
         ui::MaskEdBox* field = c.latitude ? f.txtqLattd : f.txtqLongt;
         QWidget* next = c.latitude ? static_cast<QWidget*>(f.txtqLongt) : f.txtcCnpj;
         if (!c.accepted)
-            dialogs->expectMessage(c.latitude ? QStringLiteral("Preenchimento da Latitude Incorreto")
-                                              : QStringLiteral("Preenchimento da Longitude Incorreto"),
+            dialogs->expectMessage(c.latitude
+                                       ? QStringLiteral("Preenchimento da Latitude Incorreto")
+                                       : QStringLiteral("Preenchimento da Longitude Incorreto"),
                                    ui::Ok, kCritical, QStringLiteral("VEQ"));
         typeAndLeave(f, field, c.typed, next);
         dialogs->verifyDone();
@@ -115,8 +122,8 @@ TEST_F(EstablishmentFieldsTest, AreaCodeRule) {
         QString typed;
         bool accepted;
         QString after;
-    } cases[] = {{"", true, ""},         {"9", false, "9"},      {"05", false, "05"},
-                 {"11", true, "011"},    {"0011", true, "011"},  {"1234", true, "1234"}};
+    } cases[] = {{"", true, ""},      {"9", false, "9"},     {"05", false, "05"},
+                 {"11", true, "011"}, {"0011", true, "011"}, {"1234", true, "1234"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         auto& f = newForm();
@@ -135,8 +142,10 @@ TEST_F(EstablishmentFieldsTest, TelephoneAndFaxAreRightAlignedOrRefused) {
         QString typed;
         bool accepted;
         QString shown;
-    } cases[] = {{"32345678", true, "3234-5678"}, {"1234567", true, "_123-4567"},
-                 {"123456", false, {}},          {"0123456", false, {}},
+    } cases[] = {{"32345678", true, "3234-5678"},
+                 {"1234567", true, "_123-4567"},
+                 {"123456", false, {}},
+                 {"0123456", false, {}},
                  {"", true, "____-____"}};
     for (const bool fax : {false, true}) {
         for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 #include "RegisterFixture.h"
+#include "common/ui/FieldWidgets.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
-#include "common/ui/FieldWidgets.h"
 #include "register/frmVEQ.h"
 #include "register/frmVEQCadast.h"
 
@@ -78,7 +78,9 @@ struct ValidationCase {
     int objetivo = 0;
 };
 
-QWidget* none(frmVEQCadast&) { return nullptr; }
+QWidget* none(frmVEQCadast&) {
+    return nullptr;
+}
 
 // The CNPJ as the field shows it once left (its display mask widens the field).
 void setCnpj(frmVEQCadast& f, const QString& shown) {
@@ -117,7 +119,9 @@ TEST_F(EstablishmentFormTest, ConsistirDadosStopsAtTheFirstFailingCheckInOrder) 
              f.txtNLOGRD->setText(QString());
              f.txtDLOGRDCOMPM->setText(QStringLiteral("APTO 12"));
          },
-         {}, 0, none},
+         {},
+         0,
+         none},
         {"postal code empty", [](frmVEQCadast& f) { f.txtCCEP->setText(QString()); },
          QStringLiteral("Preenchimento Obrigatório do CEP."), kCritical,
          [](frmVEQCadast& f) -> QWidget* { return f.txtCCEP; }},
@@ -145,19 +149,25 @@ TEST_F(EstablishmentFormTest, ConsistirDadosStopsAtTheFirstFailingCheckInOrder) 
          QStringLiteral("Preenchimento Incorreto do Telefone"), kCritical,
          [](frmVEQCadast& f) -> QWidget* { return f.txtntelfnemprs; }},
         {"telephone of seven digits passes",
-         [](frmVEQCadast& f) { f.txtntelfnemprs->setText("1234567"); }, {}, 0, none},
+         [](frmVEQCadast& f) { f.txtntelfnemprs->setText("1234567"); },
+         {},
+         0,
+         none},
         {"fax of five digits", [](frmVEQCadast& f) { f.txtNFAX->setText("12345"); },
          QStringLiteral("Preenchimento Incorreto do FAX"), kCritical,
          [](frmVEQCadast& f) -> QWidget* { return f.txtNFAX; }},
         {"CNPJ required for a registration", [](frmVEQCadast& f) { f.txtcCnpj->setText({}); },
          QStringLiteral("Preenchimento Obrigatório do campo CNPJ"), kCritical,
          [](frmVEQCadast& f) -> QWidget* { return f.txtcCnpj; }},
-        {"CNPJ required for an operating licence",
-         [](frmVEQCadast& f) { f.txtcCnpj->setText({}); },
+        {"CNPJ required for an operating licence", [](frmVEQCadast& f) { f.txtcCnpj->setText({}); },
          QStringLiteral("Preenchimento Obrigatório do campo CNPJ"), kCritical,
          [](frmVEQCadast& f) -> QWidget* { return f.txtcCnpj; }, 1},
         {"CNPJ optional for a preliminary licence",
-         [](frmVEQCadast& f) { f.txtcCnpj->setText({}); }, {}, 0, none, 2},
+         [](frmVEQCadast& f) { f.txtcCnpj->setText({}); },
+         {},
+         0,
+         none,
+         2},
         {"CNPJ starting with five zeros",
          [](frmVEQCadast& f) { setCnpj(f, QStringLiteral("00.000.000/0001-91")); },
          QStringLiteral("Preenchimento Inválido do campo CNPJ"), kCritical,
@@ -190,7 +200,11 @@ TEST_F(EstablishmentFormTest, ConsistirDadosStopsAtTheFirstFailingCheckInOrder) 
          QStringLiteral("Preenchimento Incorreto do Registro ANP"), kCritical,
          [](frmVEQCadast& f) -> QWidget* { return f.txtNANP; }},
         {"ANP blanks for an operating licence pass",
-         [](frmVEQCadast& f) { f.txtNANP->setText("   "); }, {}, 0, none, 1},
+         [](frmVEQCadast& f) { f.txtNANP->setText("   "); },
+         {},
+         0,
+         none,
+         1},
         {"start of activities", [](frmVEQCadast& f) { f.mskACADST->setText(QString()); },
          QStringLiteral("Preenchimento Obrigatório da Data de Início das Atividades no Local."),
          kCritical, [](frmVEQCadast& f) -> QWidget* { return f.mskACADST; }},
@@ -202,7 +216,9 @@ TEST_F(EstablishmentFormTest, ConsistirDadosStopsAtTheFirstFailingCheckInOrder) 
          QStringLiteral("Preenchimento Incorreto da Data de Levantamento."), kCritical,
          [](frmVEQCadast& f) -> QWidget* { return f.mskALEVNT; }},
         {"survey today passes",
-         [](frmVEQCadast& f) { f.mskALEVNT->setText(typedDate(QDate::currentDate())); }, {}, 0,
+         [](frmVEQCadast& f) { f.mskALEVNT->setText(typedDate(QDate::currentDate())); },
+         {},
+         0,
          none},
     };
     for (const ValidationCase& c : cases) {
@@ -218,10 +234,11 @@ TEST_F(EstablishmentFormTest, ConsistirDadosStopsAtTheFirstFailingCheckInOrder) 
         dialogs->verifyDone();
         EXPECT_EQ(common::state().DadosConsistidos, c.message.isEmpty());
         if (QWidget* field = c.focus(f)) {
-            EXPECT_TRUE(field->hasFocus()) << "focus on "
-                                           << (QApplication::focusWidget()
-                                                   ? QApplication::focusWidget()->metaObject()->className()
-                                                   : "nothing");
+            EXPECT_TRUE(field->hasFocus())
+                << "focus on "
+                << (QApplication::focusWidget()
+                        ? QApplication::focusWidget()->metaObject()->className()
+                        : "nothing");
         }
         common::state().DadosConsistidos = false;
     }
@@ -240,7 +257,8 @@ TEST_F(EstablishmentFormTest, PassingValidationHandsOverMunicipalityNameAndCnpj)
 }
 
 TEST_F(EstablishmentFormTest, PostalCodeOutsideTheAgencyRegionIsRefused) {
-    db().execute(QStringLiteral("INSERT INTO CEP (NMUNCP, CCEP, NREGNL) VALUES (100, '3500*', 39)"));
+    db().execute(
+        QStringLiteral("INSERT INTO CEP (NMUNCP, CCEP, NREGNL) VALUES (100, '3500*', 39)"));
     auto& f = newForm();
     fillValid(f);
     f.txtCCEP->setText(QStringLiteral("35000100"));

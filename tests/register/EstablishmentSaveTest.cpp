@@ -56,9 +56,9 @@ protected:
         test::leaveTo(f.txtDFANTS);
     }
     db::Recordset row(const QString& table, int nmuncp, int nseqnc) {
-        return db().query(QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?")
-                              .arg(table),
-                          {nmuncp, nseqnc});
+        return db().query(
+            QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(table),
+            {nmuncp, nseqnc});
     }
     static int selectedSeq(const frmVEQ& l) {
         return l.chaveDaLinha(l.fgrVEQ->Row()).value_or(reg::StatementKey{}).nseqnc;
@@ -226,8 +226,8 @@ TEST_F(AlterationTest, ConfirmaAlteracoesIsAskedBeforeWriting) {
     test::leaveTo(f.txtDFANTS);
     ASSERT_TRUE(f.cmkOk->isEnabled());
 
-    dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::No,
-                           ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::No, ui::YesNo + ui::Question,
+                           QStringLiteral("VEQ"));
     test::click(f.cmkOk);
     EXPECT_TRUE(f.isLoaded());
     EXPECT_EQ(row(QStringLiteral("TB_VUREZ"), 100, 12)[QStringLiteral("DBANDR")].toString(),

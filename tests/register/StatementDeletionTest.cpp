@@ -1,6 +1,6 @@
+#include "register/StatementDeletion.h"
 #include "RegisterFixture.h"
 #include "core/TableRegistry.h"
-#include "register/StatementDeletion.h"
 
 using namespace veq;
 
@@ -34,19 +34,20 @@ protected:
                 else
                     values.emplace_back(1);
             }
-            db().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(t->name, names.join(QLatin1Char(',')),
-                                  marks.join(QLatin1Char(','))),
-                         values);
+            db().execute(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(t->name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                values);
         }
     }
     // Rows of the statement in each of the 41 tables.
     std::vector<int> rowsOf(int nmuncp, int nseqnc) {
         std::vector<int> counts;
         for (const core::Table* t : core::tablesInDeletionOrder())
-            counts.push_back(count(
-                QStringLiteral("SELECT count(*) FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(t->name),
-                {nmuncp, nseqnc}));
+            counts.push_back(
+                count(QStringLiteral("SELECT count(*) FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?")
+                          .arg(t->name),
+                      {nmuncp, nseqnc}));
         return counts;
     }
     const std::vector<int> one = std::vector<int>(41, 1);

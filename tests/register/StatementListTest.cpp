@@ -45,8 +45,8 @@ protected:
     // Enabled state of Incluir, Alterar, Excluir, Continuar, Imprimir, Exportar.
     static QString buttons(const frmVEQ& l) {
         QString s;
-        for (auto* b : {l.cmdIncluir, l.cmdAlterar, l.cmdExcluir, l.cmdContinuar, l.cmdImprm,
-                        l.cmdExprt})
+        for (auto* b :
+             {l.cmdIncluir, l.cmdAlterar, l.cmdExcluir, l.cmdContinuar, l.cmdImprm, l.cmdExprt})
             s += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         return s;
     }
@@ -79,6 +79,27 @@ TEST_F(StatementListTest, EmptyListLeavesOnlyIncluir) {
     l.cmdContinuar_Click();
     l.cmdExcluir_Click();
     EXPECT_TRUE(l.isLoaded());
+    // A double click in the empty grid opens the record for a new establishment.
+    l.fgrVEQ_DblClick();
+    EXPECT_FALSE(l.isLoaded());
+    auto& f = ui::instance<frmVEQCadast>();
+    ASSERT_TRUE(f.isLoaded());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Quadrivel de Empreendimento - Inclusão"));
+    EXPECT_EQ(common::state().ModoCadastro, QStringLiteral("Incluir"));
+}
+
+TEST_F(StatementListTest, FailedDeletionLeavesTheStatementListed) {
+    insertStatement(100, 1, QStringLiteral("A"));
+    db().execute(QStringLiteral("CREATE TRIGGER falha BEFORE DELETE ON TB_VUREZ "
+                                "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
+    auto& l = showList();
+    dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes);
+    dialogs->expectMessageContaining(QStringLiteral("falha injetada"));
+    test::click(l.cmdExcluir);
+    EXPECT_EQ(statements(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TB_VUREZ")), 1);
+    EXPECT_EQ(column(l, 1), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(buttons(l), QStringLiteral("111111"));
 }
 
 TEST_F(StatementListTest, ListsCodesAndStatusLabelsInEitherOrder) {
