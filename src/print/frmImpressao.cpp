@@ -1,0 +1,343 @@
+#include "print/frmImpressao.h"
+
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "platform/db/Database.h"
+#include "platform/report/ReportControl.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/win/Settings.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace veq::print {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+const QString kTitulo = QStringLiteral("VEQ");
+const QString kCrLf = QStringLiteral("\r\n");
+
+int px(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
+// Sets up one section's run: the statement, the report type, the survey date and, for the
+// printing pass, the page label of every page ("Página k de T", k counted from `primeira`).
+void prepararSecao(report::ReportControl& rc, const Section& s, const frmImpressao& f,
+                   int primeira) {
+    rc.load(report::templatePath(s.templateFile));
+    rc.setParameter(QStringLiteral("NMUNCP"), f.NMUNCPImpr);
+    rc.setParameter(QStringLiteral("NSEQNC"), f.NSEQNCImpr);
+    rc.setFormula(QStringLiteral("tiporel"), f.tiporel);
+    rc.setFormula(QStringLiteral("alevnt"), f.datalevnt);
+    rc.setFormula(QStringLiteral("pagina"),
+                  QStringLiteral("Página {#page} de %1").arg(f.TotaldePaginas));
+    rc.setFirstPage(primeira);
+}
+
+QString pdfName(const StatementKey& key) {
+    return QStringLiteral("Memorial_VEQ_%1.pdf").arg(codigoVEQ(key));
+}
+
+} // namespace
+
+frmImpressao::frmImpressao() {
+    setWindowTitle(QStringLiteral("Im"));
+    Label12 = new QLabel(QStringLiteral("Selecione o VEQ a ser impresso"), this);
+    Label12->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    Label12->setGeometry(px(240), px(120), px(6240), px(300));
+
+    fgrVEQi = new QTableWidget(0, 3, this);
+    fgrVEQi->setObjectName(QStringLiteral("fgrVEQi"));
+    fgrVEQi->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fgrVEQi->setSelectionBehavior(QAbstractItemView::SelectRows);
+    fgrVEQi->setSelectionMode(QAbstractItemView::SingleSelection);
+    fgrVEQi->verticalHeader()->hide();
+    fgrVEQi->setGeometry(px(240), px(480), px(6600), px(3600));
+    connect(fgrVEQi, &QTableWidget::cellClicked, this, &frmImpressao::fgrVEQi_Click);
+    connect(fgrVEQi->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &frmImpressao::fgrVEQi_Click);
+
+    Command6 = new QPushButton(QStringLiteral("OK"), this);
+    Command6->setGeometry(px(1800), px(4320), px(1335), px(405));
+    connect(Command6, &QPushButton::clicked, this, &frmImpressao::Command6_Click);
+    Command5 = new QPushButton(QStringLiteral("Tela Principal"), this);
+    Command5->setGeometry(px(3840), px(4320), px(1335), px(405));
+    connect(Command5, &QPushButton::clicked, this, &frmImpressao::Command5_Click);
+
+    resize(px(7080), px(5040));
+    Form_Load();
+}
+
+frmImpressao::~frmImpressao() = default;
+
+frmImpressao& frmImpressao::instance() {
+    static QPointer<frmImpressao> form;
+    if (!form) {
+        form = new frmImpressao;
+        // Gone with the program's last window, before the application object is.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, &QObject::deleteLater);
+    }
+    return *form;
+}
+
+void frmImpressao::Form_Load() {
+    move(px(2160), px(1680));
+    Label12->show();
+    Command6->setEnabled(false);
+    fgrVEQi->clearContents();
+    fgrVEQi->setRowCount(0);
+}
+
+QTableWidget* frmImpressao::Show() {
+    if (!isVisible())
+        Form_Load();
+    show();
+    raise();
+    return fgrVEQi;
+}
+
+void frmImpressao::fgrVEQi_Click() {
+    Command6->setEnabled(true);
+    Label12->hide();
+}
+
+void frmImpressao::Command6_Click() {
+    ImprimePrimeira();
+}
+
+void frmImpressao::Command5_Click() {
+    hide();
+}
+
+void frmImpressao::ImprimePrimeira() {
+    const int row = fgrVEQi->currentRow();
+    const QTableWidgetItem* first = row >= 0 ? fgrVEQi->item(row, 0) : nullptr;
+    StatementKey key;
+    bool ok = false;
+    if (first && first->data(Qt::UserRole).isValid() && first->data(Qt::UserRole + 1).isValid()) {
+        key = {first->data(Qt::UserRole).toInt(), first->data(Qt::UserRole + 1).toInt()};
+        ok = true;
+    } else if (row >= 0 && fgrVEQi->item(row, 1) && fgrVEQi->item(row, 2)) {
+        bool okM = false;
+        bool okS = false;
+        key = {fgrVEQi->item(row, 1)->text().trimmed().toInt(&okM),
+               fgrVEQi->item(row, 2)->text().trimmed().toInt(&okS)};
+        ok = okM && okS;
+    }
+    if (!ok) {
+        ui::MsgBox(QStringLiteral("Selecione o VEQ a ser impresso"), ui::OkOnly + ui::Exclamation,
+                   kTitulo);
+        return;
+    }
+    ImprimePrimeira(key);
+}
+
+db::Database& frmImpressao::conexao() {
+    auto& dbform = common::state().dbform;
+    if (!dbform)
+        dbform = db::Database::open(win::programDatabasePath(),
+                                    win::Settings::value(win::SettingKey::DatabaseKey));
+    return *dbform;
+}
+
+// The report type from the purpose of the filling: a registration, or no purpose recorded,
+// prints "CADASTRO"; any licence "LICENCIAMENTO".
+bool frmImpressao::lerTipoRelatorio(db::Database& db) {
+    tiporel = QStringLiteral("CADASTRO");
+    try {
+        const db::Recordset rs = db.query(QStringLiteral("SELECT IMOVMN FROM TB_VEQpMOVMN"));
+        if (!rs.isEmpty()) {
+            const db::Field code = rs.at(0, 0);
+            if (!code.isNull() && code.toString() != QLatin1String("C"))
+                tiporel = QStringLiteral("LICENCIAMENTO");
+        }
+    } catch (...) {
+        return common::errorTail();
+    }
+    return true;
+}
+
+// The survey date. Without one the operator chooses between printing without it and going
+// back to enter it; `continuar` is false when the run is to end there.
+bool frmImpressao::lerDataLevantamento(db::Database& db, bool& continuar) {
+    continuar = true;
+    datalevnt.clear();
+    QDate alevnt;
+    try {
+        const db::Recordset rs = db.query(
+            QStringLiteral("SELECT ALEVNT FROM TB_VUREZ WHERE NMUNCP = ? AND NSEQNC = ?"),
+            {db::Param(NMUNCPImpr), db::Param(NSEQNCImpr)});
+        if (!rs.isEmpty())
+            alevnt = rs.at(0, 0).toDate();
+    } catch (...) {
+        if (!common::errorTail())
+            return false;
+    }
+    if (alevnt.isValid()) {
+        datalevnt = alevnt.toString(QStringLiteral("dd/MM/yyyy"));
+        return true;
+    }
+    const QString texto =
+        QStringLiteral("Data do Levantamento não está cadastrada!") + kCrLf +
+        QStringLiteral("Existem 2 alternativas:") + kCrLf +
+        QStringLiteral("1) Imprimir o Relatório sem constar a Data de Levantamento.") + kCrLf +
+        QStringLiteral("2) Inserir a data de levantamento, no Preenchimento do Memorial.") + kCrLf +
+        kCrLf + QStringLiteral("Continuar a impressão?") + kCrLf;
+    continuar = ui::MsgBox(texto, ui::YesNo + ui::Information,
+                           QStringLiteral("Confirmação de Impressão")) == ui::Yes;
+    return true;
+}
+
+// The counting pass: every section with data is laid out without output; its first page and
+// the running total are kept. False when a failure ended the run.
+bool frmImpressao::contar(db::Database& db) {
+    TotaldePaginas = 0;
+    PaginaInicial.clear();
+    contadas_.clear();
+    for (const Section& s : sections()) {
+        try {
+            if (!temDados(db, s, {NMUNCPImpr, NSEQNCImpr}))
+                continue;
+            report::ReportControl rc;
+            prepararSecao(rc, s, *this, TotaldePaginas + 1);
+            const int paginas = rc.count(db);
+            if (paginas <= 0)
+                continue;
+            PaginaInicial[s.variable] = TotaldePaginas + 1;
+            TotaldePaginas += paginas;
+            contadas_.push_back(&s);
+        } catch (...) {
+            if (!common::errorTail())
+                return false;
+            naoImpressas_ << s.title;
+        }
+    }
+    return true;
+}
+
+void frmImpressao::ImprimeSegunda() {
+    const StatementKey key{NMUNCPImpr, NSEQNCImpr};
+    db::Database& db = conexao();
+    Output out;
+    try {
+        out = openOutput(QStringLiteral("Memorial VEQ %1").arg(codigoVEQ(key)), pdfName(key));
+    } catch (...) {
+        common::errorTail();
+        interrompida_ = true;
+        for (const Section* s : contadas_)
+            naoImpressas_ << s->title;
+        return;
+    }
+    QStringList impressas;
+    for (size_t i = 0; i < contadas_.size(); ++i) {
+        const Section& s = *contadas_[i];
+        try {
+            report::ReportControl rc;
+            prepararSecao(rc, s, *this, PaginaInicial.at(s.variable));
+            rc.print(db, *out.job);
+            impressas << s.title;
+        } catch (...) {
+            naoImpressas_ << s.title;
+            if (!common::errorTail()) {
+                interrompida_ = true;
+                for (size_t j = i + 1; j < contadas_.size(); ++j)
+                    naoImpressas_ << contadas_[j]->title;
+                break;
+            }
+        }
+    }
+    try {
+        out.job->finish();
+        if (out.job->pageCount() > 0)
+            ArquivoPdf = out.pdfPath;
+    } catch (...) {
+        common::errorTail();
+        naoImpressas_ << impressas;
+    }
+}
+
+void frmImpressao::ImprimePrimeira(const StatementKey& key) {
+    if (ui::MsgBox(QStringLiteral("Confirma a Impressão do Memorial?"), ui::YesNo + ui::Question,
+                   kTitulo) != ui::Yes)
+        return;
+    ui::showHourglass();
+    NMUNCPImpr = key.NMUNCP;
+    NSEQNCImpr = key.NSEQNC;
+    TotaldePaginas = 0;
+    PaginaInicial.clear();
+    ArquivoPdf.clear();
+    contadas_.clear();
+    naoImpressas_.clear();
+    interrompida_ = false;
+
+    db::Database* db = nullptr;
+    try {
+        db = &conexao();
+    } catch (...) {
+        common::errorTail();
+        interrompida_ = true;
+        concluir();
+        return;
+    }
+    bool continuar = true;
+    if (!lerTipoRelatorio(*db) || !lerDataLevantamento(*db, continuar)) {
+        interrompida_ = true;
+        concluir();
+        return;
+    }
+    if (!continuar) {
+        ui::restorePointer();
+        return;
+    }
+    if (!contar(*db)) {
+        interrompida_ = true;
+        contadas_.clear();
+        concluir();
+        return;
+    }
+    ImprimeSegunda();
+    concluir();
+}
+
+// The closing message: what was printed, where a PDF went, or what was not printed.
+void frmImpressao::concluir() {
+    ui::restorePointer();
+    QString onde;
+    if (!ArquivoPdf.isEmpty())
+        onde = kCrLf + kCrLf +
+               QStringLiteral("Não há impressora instalada: o memorial foi gravado no arquivo") +
+               kCrLf + ArquivoPdf;
+    if (!interrompida_ && naoImpressas_.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Impressão Concluída") + onde, ui::OkOnly + ui::Information,
+                   kTitulo);
+        return;
+    }
+    QString texto = QStringLiteral("Impressão não concluída.");
+    if (naoImpressas_.isEmpty() && ArquivoPdf.isEmpty())
+        texto += kCrLf + QStringLiteral("Nenhuma página do memorial foi impressa.");
+    if (!naoImpressas_.isEmpty()) {
+        texto += kCrLf + QStringLiteral("Não foram impressas as seções:");
+        for (const QString& t : naoImpressas_)
+            texto += kCrLf + QStringLiteral("- ") + t;
+    }
+    ui::MsgBox(texto + onde, ui::OkOnly + ui::Exclamation, kTitulo);
+}
+
+QTableWidget* mostrarTelaImpressao() {
+    common::state().OrigemLista = 0;
+    return frmImpressao::instance().Show();
+}
+
+void imprimirMemorial(const StatementKey& key) {
+    common::state().OrigemLista = 1;
+    frmImpressao::instance().ImprimePrimeira(key);
+}
+
+} // namespace veq::print

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "print/PrintOutput.h"
+#include "print/PrintSections.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <map>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace veq::db {
+class Database;
+}
+
+namespace veq::print {
+
+// The print screen: the operator picks a statement in the grid and OK prints it.
+//
+// The printing itself (ImprimePrimeira) runs over the sections of the statement twice: a
+// counting pass that learns each section's pages, then the printing pass that prints them with
+// page labels numbered across the whole printout ("Página 5 de 12"). The statement list prints
+// its selected statement with ImprimePrimeira(key), without showing this screen.
+//
+//   frmImpressao& f = frmImpressao::instance();
+//   QTableWidget* grid = f.Show();        // the main screen fills fgrVEQi
+//   f.ImprimePrimeira(StatementKey{101, 23});
+class frmImpressao : public QWidget {
+    Q_OBJECT
+public:
+    frmImpressao();
+    ~frmImpressao() override;
+
+    // The one print screen of the program.
+    static frmImpressao& instance();
+
+    // Load and show: the screen comes back in its designed state (label shown, OK disabled,
+    // grid empty) at its place; returns the grid for the caller to fill. Each grid row carries
+    // its statement key (Qt::UserRole and Qt::UserRole + 1 of its first cell); without them,
+    // columns 1 and 2 hold NMUNCP and NSEQNC as plain numbers.
+    QTableWidget* Show();
+
+    // Prints the statement of the grid's current row.
+    void ImprimePrimeira();
+    // Prints the given statement.
+    void ImprimePrimeira(const StatementKey& key);
+    // The printing pass; run by ImprimePrimeira after the counting pass.
+    void ImprimeSegunda();
+
+    QLabel* Label12 = nullptr;
+    QTableWidget* fgrVEQi = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command5 = nullptr;
+
+    // State of the last print run.
+    int NMUNCPImpr = 0;
+    int NSEQNCImpr = 0;
+    QString tiporel;   // "CADASTRO" or "LICENCIAMENTO"
+    QString datalevnt; // the survey date as dd/mm/yyyy, or empty
+    int TotaldePaginas = 0;
+    // First page within the printout of each section that has data, by its start-page name
+    // ("rpt03_distrfornc"); only the sections of the last run are present.
+    std::map<QString, int> PaginaInicial;
+    // The file written when there was no printer (empty otherwise).
+    QString ArquivoPdf;
+
+public slots:
+    void fgrVEQi_Click();
+    void Command6_Click();
+    void Command5_Click();
+
+private:
+    void Form_Load();
+    db::Database& conexao();
+    bool lerTipoRelatorio(db::Database& db);
+    bool lerDataLevantamento(db::Database& db, bool& continuar);
+    bool contar(db::Database& db);
+    void concluir();
+
+    // Sections counted in this run, in print order.
+    std::vector<const Section*> contadas_;
+    // Titles of the sections that were not printed, in print order.
+    QStringList naoImpressas_;
+    // The run stopped on a failure the operator chose not to go on from.
+    bool interrompida_ = false;
+};
+
+// What the shell and the statement list call.
+//   Shows the print screen and gives its grid to fill (the main screen's printing selection).
+QTableWidget* mostrarTelaImpressao();
+//   Prints one statement without showing the print screen (the statement list's Imprimir).
+void imprimirMemorial(const StatementKey& key);
+
+} // namespace veq::print
