@@ -1,10 +1,9 @@
 #include "print/PrintOutput.h"
 
 #include "platform/report/ReportError.h"
-#include "platform/win/Settings.h"
 
 #include <QDir>
-#include <QStandardPaths>
+#include <QFileInfo>
 
 namespace veq::print {
 
@@ -19,14 +18,6 @@ void setPrinterProbe(std::function<bool()> p) {
     probe() = std::move(p);
 }
 
-QString pdfOutputDir() {
-    const QString configured = win::Settings::value(win::SettingKey::PdfOutputDir);
-    if (!configured.isEmpty())
-        return configured;
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
-}
-
 Output openOutput(const QString& documentName, const QString& pdfFileName) {
     const bool printer = probe() ? probe()() : report::printerAvailable();
     Output out;
@@ -34,11 +25,11 @@ Output openOutput(const QString& documentName, const QString& pdfFileName) {
         out.job = report::PrintJob::toPrinter(documentName);
         return out;
     }
-    const QString dir = pdfOutputDir();
+    out.pdfPath = QDir::cleanPath(report::pdfOutputPath(pdfFileName));
+    const QString dir = QFileInfo(out.pdfPath).absolutePath();
     if (!QDir().mkpath(dir))
         throw report::ReportError(report::kOutputFailed,
                                   QStringLiteral("Não foi possível criar a pasta %1").arg(dir));
-    out.pdfPath = QDir::cleanPath(QDir(dir).filePath(pdfFileName));
     out.job = report::PrintJob::toPdf(out.pdfPath, documentName);
     return out;
 }

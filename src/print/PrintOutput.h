@@ -17,8 +17,6 @@ struct Output {
     QString pdfPath; // the file written; empty when the pages go to the printer
 };
 
-// The folder that receives the PDF files.
-QString pdfOutputDir();
 // Opens the output of one printout. documentName names the printer job; pdfFileName the file
 // written when there is no printer. A folder that cannot be made or a printer that refuses the
 // job raise ReportError.

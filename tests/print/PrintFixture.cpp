@@ -13,10 +13,6 @@ namespace veq::test {
 
 void PrintFixture::SetUp() {
     common::resetState();
-    const QDir built = QFileInfo(TestProgramFolder::builtDatabasePath()).dir();
-    for (const QString& name : built.entryList({QStringLiteral("*.rpt")}, QDir::Files))
-        ASSERT_TRUE(QFile::copy(built.filePath(name), QDir(folder.programDir()).filePath(name)))
-            << name.toStdString();
     qputenv("VEQ_PDF_OUTPUT_DIR", pdfDir.path().toLocal8Bit());
     print::setPrinterProbe([] { return false; });
     common::state().dbform = folder.open();

@@ -17,7 +17,7 @@ namespace veq::test {
 // connection open on it, no printer (output goes to PDF files in pdfDir) and one statement,
 // 101/23, with its establishment and station rows.
 class PrintFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 
