@@ -36,9 +36,9 @@ std::vector<Section> buildSections() {
         section("rpt01_ident", "Identificação do Empreendimento", Test::Always, {}),
         section("rpt03_distrfornc", "Distribuidoras e Fornecedores", any,
                 {rows("TB_POSTODISTRFORNC")}),
-        section("rpt02_carct", "Características Gerais do Empreendimento", Test::FirstRow,
-                {QStringLiteral(
-                    "SELECT HINICIFUNCM FROM TB_VUREZ WHERE NMUNCP = ? AND NSEQNC = ?")}),
+        section(
+            "rpt02_carct", "Características Gerais do Empreendimento", Test::FirstRow,
+            {QStringLiteral("SELECT HINICIFUNCM FROM TB_VUREZ WHERE NMUNCP = ? AND NSEQNC = ?")}),
         section("rpt04_tanqusubtr", "Tanques Subterrâneos", any,
                 {rows("TB_POSTOTANQU", " AND ITANQU = 'S' AND IPROPR <> 'O'")}),
         section("rpt06_tanqusubtrpropr", "Tanques Subterrâneos de Terceiros", any,

@@ -7,6 +7,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Settings.h"
+#include "register/RegisterHooks.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -171,9 +172,9 @@ bool frmImpressao::lerDataLevantamento(db::Database& db, bool& continuar) {
     datalevnt.clear();
     QDate alevnt;
     try {
-        const db::Recordset rs = db.query(
-            QStringLiteral("SELECT ALEVNT FROM TB_VUREZ WHERE NMUNCP = ? AND NSEQNC = ?"),
-            {db::Param(NMUNCPImpr), db::Param(NSEQNCImpr)});
+        const db::Recordset rs =
+            db.query(QStringLiteral("SELECT ALEVNT FROM TB_VUREZ WHERE NMUNCP = ? AND NSEQNC = ?"),
+                     {db::Param(NMUNCPImpr), db::Param(NSEQNCImpr)});
         if (!rs.isEmpty())
             alevnt = rs.at(0, 0).toDate();
     } catch (...) {
@@ -338,6 +339,12 @@ QTableWidget* mostrarTelaImpressao() {
 void imprimirMemorial(const StatementKey& key) {
     common::state().OrigemLista = 1;
     frmImpressao::instance().ImprimePrimeira(key);
+}
+
+void instalarGanchosImpressao() {
+    reg::registerHooks().imprimirDeclaracao = [](const reg::StatementKey& key) {
+        imprimirMemorial({key.nmuncp, key.nseqnc});
+    };
 }
 
 } // namespace veq::print

@@ -96,3 +96,9 @@ QTableWidget* mostrarTelaImpressao();
 void imprimirMemorial(const StatementKey& key);
 
 } // namespace veq::print
+
+namespace veq::print {
+// Fills the statement list's Imprimir hook with imprimirMemorial; the program calls it once at
+// start-up (the main screen's hook takes mostrarTelaImpressao).
+void instalarGanchosImpressao();
+} // namespace veq::print

@@ -118,7 +118,10 @@ QString pdfText(const QString& pdf, int page) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), args);
     p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    // The PDF's fonts join some letters into one glyph ("fi"); the text is read without them.
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"));
 }
 
 int pdfPages(const QString& pdf) {

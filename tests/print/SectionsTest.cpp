@@ -17,10 +17,8 @@ struct Case {
 class SectionsTest : public PrintFixture {
 public:
     void tank(const char* kind, int n, db::Param owner, db::Param protection = {}) {
-        insert("TB_POSTOTANQU", {{"ITANQU", kind},
-                                 {"NTANQU", n},
-                                 {"IPROPR", owner},
-                                 {"SSISTMPROTC", protection}});
+        insert("TB_POSTOTANQU",
+               {{"ITANQU", kind}, {"NTANQU", n}, {"IPROPR", owner}, {"SSISTMPROTC", protection}});
     }
     void pump(const char* kind, int n, const char* owner) {
         insert("TB_POSTOBOMBA", {{"ITANQU", kind}, {"NBOMBA", n}, {"IPROPR", owner}});
@@ -54,7 +52,8 @@ const Case kCases[] = {
      },
      {"rpt02_carct", "rpt04_tanqusubtr", "rpt06_tanqusubtrpropr"}},
     {"a tank without owner type makes neither tank section print",
-     [](SectionsTest& t) { t.tank("S", 1, db::Param()); }, {"rpt02_carct"}},
+     [](SectionsTest& t) { t.tank("S", 1, db::Param()); },
+     {"rpt02_carct"}},
     {"aboveground tanks of others only",
      [](SectionsTest& t) { t.tank("A", 1, "O"); },
      {"rpt02_carct", "rpt07_tanquaereopropr"}},
@@ -81,7 +80,9 @@ const Case kCases[] = {
      },
      {"rpt02_carct", "rpt08_bombasubtr", "rpt10_bombasubtrpropr", "rpt11_bombaaereopropr"}},
     {"only a washing area among the service areas",
-     [](SectionsTest& t) { t.insert("TB_POSTOAREALAVAGEM", {{"SCONCR", -1}}); },
+     [](SectionsTest& t) {
+         t.insert("TB_POSTOAREALAVAGEM", {{"SCONCR", -1}});
+     },
      {"rpt02_carct", "rpt26_areasserv"}},
     {"natural-gas equipment own and of others",
      [](SectionsTest& t) {
@@ -94,11 +95,14 @@ const Case kCases[] = {
      [](SectionsTest& t) {
          t.insert("TB_POSTODISTRFORNC", {{"NIDENT", 1}, {"IDISTRFORNC", "D"}});
          t.insert("TB_POSTOCONTRESTQU", {{"ITANQU", "S"}});
-         t.insert("TB_POSTOVAZMN", {{"ITANQU", "A"}, {"AVAZMN", QDate(2000, 1, 1)},
-                                    {"ILOCAL", "O"}, {"NTANQU", 0}, {"NCOMPR", 0},
+         t.insert("TB_POSTOVAZMN", {{"ITANQU", "A"},
+                                    {"AVAZMN", QDate(2000, 1, 1)},
+                                    {"ILOCAL", "O"},
+                                    {"NTANQU", 0},
+                                    {"NCOMPR", 0},
                                     {"NBOMBA", 0}});
-         t.insert("TB_POSTOMONTRAMBNT", {{"ITANQU", "S"}, {"NMONTR", 1}, {"IEQUPM", "P"},
-                                         {"NEQUPM", 0}});
+         t.insert("TB_POSTOMONTRAMBNT",
+                  {{"ITANQU", "S"}, {"NMONTR", 1}, {"IEQUPM", "P"}, {"NEQUPM", 0}});
          t.insert("TB_POSTOBACIA", {{"NBACIA", 1}});
          t.insert("TB_POSTOMOVMN", {{"NCOMBS", 101}, {"NSEQNCCOMBS", 1}});
          t.insert("TB_POSTOBALNCHIDRC", {{"IFONTEABAST", "3R"}, {"NFONTEABASTIDENT", 1}});
@@ -110,22 +114,25 @@ const Case kCases[] = {
          t.insert("TB_POSTOENTRG", {{"DNOME", "JOSE"}});
      },
      {"rpt03_distrfornc", "rpt02_carct", "rpt12_contrestqusubtr", "rpt30_monitambntsubtr",
-      "rpt15_histrvazmnaereo", "rpt18_baciacontn", "rpt25_movmnmensalmedia",
-      "rpt27_inforutilzagua", "rpt28_eflntliqds", "rpt29_residuos",
-      "rpt32_emissatmosféricas", "rpt35_ruidos", "rpt33_prevnacidn", "rpt34_entrega"}},
+      "rpt15_histrvazmnaereo", "rpt18_baciacontn", "rpt25_movmnmensalmedia", "rpt27_inforutilzagua",
+      "rpt28_eflntliqds", "rpt29_residuos", "rpt32_emissatmosféricas", "rpt35_ruidos",
+      "rpt33_prevnacidn", "rpt34_entrega"}},
 };
 
 TEST_F(SectionsTest, EachSectionPrintsOnlyWhenTheStatementHasItsData) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         // Each case on a statement of its own, so that cases do not see each other's rows.
-        for (const char* table :
-             {"TB_POSTOTANQU", "TB_POSTOBOMBA", "TB_POSTOAREALAVAGEM", "TB_POSTOGASBATRI",
-              "TB_POSTOGASCOMPR", "TB_POSTOGASBOMBA", "TB_POSTODISTRFORNC",
-              "TB_POSTOCONTRESTQU", "TB_POSTOVAZMN", "TB_POSTOMONTRAMBNT", "TB_POSTOBACIA",
-              "TB_POSTOMOVMN", "TB_POSTOBALNCHIDRC", "TB_POSTOEFLNTLIQDO", "TB_POSTORESDU",
-              "TB_POSTOPREVNEMISSAR", "TB_POSTORUIDO", "TB_POSTOPREVNACIDN", "TB_POSTOENTRG",
-              "TB_VUREZ"})
+        for (const char* table : {"TB_POSTOTANQU",       "TB_POSTOBOMBA",
+                                  "TB_POSTOAREALAVAGEM", "TB_POSTOGASBATRI",
+                                  "TB_POSTOGASCOMPR",    "TB_POSTOGASBOMBA",
+                                  "TB_POSTODISTRFORNC",  "TB_POSTOCONTRESTQU",
+                                  "TB_POSTOVAZMN",       "TB_POSTOMONTRAMBNT",
+                                  "TB_POSTOBACIA",       "TB_POSTOMOVMN",
+                                  "TB_POSTOBALNCHIDRC",  "TB_POSTOEFLNTLIQDO",
+                                  "TB_POSTORESDU",       "TB_POSTOPREVNEMISSAR",
+                                  "TB_POSTORUIDO",       "TB_POSTOPREVNACIDN",
+                                  "TB_POSTOENTRG",       "TB_VUREZ"})
             db->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         db->execute(QStringLiteral("DELETE FROM EMPRS"));
         addStatement(kKey, QStringLiteral("AUTO POSTO TESTE LTDA"), QDate(2001, 12, 25));
@@ -140,8 +147,8 @@ TEST_F(SectionsTest, AnotherStatementsRowsDoNotCount) {
     addStatement(other, QStringLiteral("OUTRO POSTO"), QDate(2001, 1, 1), QString());
     tank("S", 1, "O");
     EXPECT_EQ(printedSections(other), QStringList());
-    EXPECT_EQ(printedSections(kKey),
-              (QStringList{QStringLiteral("rpt02_carct"), QStringLiteral("rpt06_tanqusubtrpropr")}));
+    EXPECT_EQ(printedSections(kKey), (QStringList{QStringLiteral("rpt02_carct"),
+                                                  QStringLiteral("rpt06_tanqusubtrpropr")}));
 }
 
 TEST(StatementCode, ThreeDigitsOfMunicipalityAndFourOfSequence) {

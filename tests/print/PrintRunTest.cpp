@@ -1,0 +1,271 @@
+// The print run through the print screen: confirmation, survey-date question, the two passes,
+// page labels across the whole printout, the PDF written without a printer, and failures.
+#include "PrintFixture.h"
+
+#include "Gui.h"
+#include "ScriptedDialogs.h"
+#include "common/SharedState.h"
+#include "platform/ui/BusyCursor.h"
+#include "print/frmImpressao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace veq::test {
+namespace {
+
+using print::frmImpressao;
+
+const QString kConfirma = QStringLiteral("Confirma a Impressão do Memorial?");
+const QString kSemData = QStringLiteral("Data do Levantamento não está cadastrada!");
+
+class PrintRunTest : public PrintFixture {
+public:
+    QString pdfPath() const {
+        return QDir(pdfDir.path()).filePath(QStringLiteral("Memorial_VEQ_1010023.pdf"));
+    }
+    // Runs the printing of the fixture's statement, answering Yes to the confirmation.
+    void printAnswering(DialogScript& script, frmImpressao& f) {
+        script->expectMessage(kConfirma, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+        f.ImprimePrimeira(kKey);
+    }
+};
+
+TEST_F(PrintRunTest, NoToTheConfirmationLeavesEverythingAsItWas) {
+    frmImpressao f;
+    DialogScript script;
+    script->expectMessage(kConfirma, ui::No, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    f.ImprimePrimeira(kKey);
+    script->verifyDone();
+    EXPECT_FALSE(QFile::exists(pdfPath()));
+    EXPECT_FALSE(ui::hourglassShown());
+    EXPECT_EQ(f.TotaldePaginas, 0);
+}
+
+TEST_F(PrintRunTest, SurveyDateQuestion) {
+    struct Case {
+        const char* name;
+        ui::MsgResult answer;
+        bool printed;
+    };
+    const Case cases[] = {{"Yes prints without the date", ui::Yes, true},
+                          {"No prints nothing", ui::No, false}};
+    db->execute(QStringLiteral("UPDATE TB_VUREZ SET ALEVNT = NULL"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pdfPath());
+        frmImpressao f;
+        DialogScript script;
+        script->expectMessage(kConfirma, ui::Yes);
+        script->expectMessageContaining(kSemData, c.answer, ui::YesNo + ui::Information,
+                                        QStringLiteral("Confirmação de Impressão"));
+        if (c.printed)
+            script->expectMessageContaining(QStringLiteral("Impressão Concluída"), ui::Ok,
+                                            ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+        f.ImprimePrimeira(kKey);
+        script->verifyDone();
+        EXPECT_FALSE(ui::hourglassShown());
+        ASSERT_EQ(QFile::exists(pdfPath()), c.printed);
+        if (c.printed) {
+            EXPECT_EQ(f.datalevnt, QString());
+            const QString text = pdfText(pdfPath());
+            EXPECT_TRUE(text.contains(QStringLiteral("Data do Levantamento:")));
+            EXPECT_FALSE(text.contains(QStringLiteral("25/12/2001")));
+        }
+    }
+    // The question's text, line by line.
+    frmImpressao f;
+    DialogScript script;
+    script->expectMessage(kConfirma, ui::Yes);
+    script->expectMessage(
+        QStringLiteral("Data do Levantamento não está cadastrada!\r\nExistem 2 alternativas:\r\n"
+                       "1) Imprimir o Relatório sem constar a Data de Levantamento.\r\n"
+                       "2) Inserir a data de levantamento, no Preenchimento do Memorial.\r\n"
+                       "\r\nContinuar a impressão?\r\n"),
+        ui::No);
+    f.ImprimePrimeira(kKey);
+    script->verifyDone();
+}
+
+TEST_F(PrintRunTest, ReportTypeFollowsThePurposeOfTheFilling) {
+    struct Case {
+        db::Param code;
+        bool row;
+        const char* tiporel;
+    };
+    const Case cases[] = {{"C", true, "CADASTRO"},          {db::Param(), true, "CADASTRO"},
+                          {db::Param(), false, "CADASTRO"}, {"LF", true, "LICENCIAMENTO"},
+                          {"LP", true, "LICENCIAMENTO"},    {"LI", true, "LICENCIAMENTO"},
+                          {"LP/LI", true, "LICENCIAMENTO"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tiporel);
+        db->execute(QStringLiteral("DELETE FROM TB_VEQpMOVMN"));
+        if (c.row)
+            db->execute(QStringLiteral("INSERT INTO TB_VEQpMOVMN (IMOVMN) VALUES (?)"), {c.code});
+        frmImpressao f;
+        DialogScript script;
+        script->expectMessage(kConfirma, ui::Yes);
+        script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+        f.ImprimePrimeira(kKey);
+        script->verifyDone();
+        EXPECT_EQ(f.tiporel, QLatin1String(c.tiporel));
+        EXPECT_TRUE(pdfText(pdfPath(), 1).contains(QLatin1String(c.tiporel)));
+    }
+}
+
+// A statement whose sections take several pages: every page carries its number in the whole
+// printout and the total, across the 9/10 boundary, the first section included.
+TEST_F(PrintRunTest, FullStatementToPdfWithContinuousPageLabels) {
+    insert("TB_POSTODISTRFORNC", {{"NIDENT", 7},
+                                  {"IDISTRFORNC", "D"},
+                                  {"DRAZAOSOCIL", QStringLiteral("DISTRIBUIDORA ALFA")}});
+    insert("TB_POSTOCOMRCSERVC", {{"NCOMRCSERVC", 11}});
+    insert("TB_POSTOUSOOCUPCSOLO", {{"NUSOOCUPCSOLO", 5}});
+    addTanks("S", "P", 1, 30);
+    addTanks("S", "O", 31, 2);
+    addTanks("A", "D", 1, 1);
+    insert("TB_POSTOAREALAVAGEM", {{"SCONCR", -1}, {"SSAO", -1}});
+    insert("TB_POSTORESDU", {{"IRESDU", "Q"}, {"QRESDU", 12.5}, {"CUNIDDMEDDA", 2310}});
+    insert("TB_POSTOENTRG",
+           {{"DNOME", QStringLiteral("JOSE DA SILVA")}, {"IANEXO", -1}, {"NQUANT", 2}});
+
+    frmImpressao f;
+    DialogScript script;
+    script->expectMessage(kConfirma, ui::Yes);
+    script->expectMessage(QStringLiteral("Impressão Concluída\r\n\r\nNão há impressora "
+                                         "instalada: o memorial foi gravado no arquivo\r\n") +
+                              pdfPath(),
+                          ui::Ok, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    f.ImprimePrimeira(kKey);
+    script->verifyDone();
+    EXPECT_EQ(f.ArquivoPdf, pdfPath());
+
+    const QStringList expected = {"rpt01_ident",      "rpt03_distrfornc",      "rpt02_carct",
+                                  "rpt04_tanqusubtr", "rpt06_tanqusubtrpropr", "rpt05_tanquaereo",
+                                  "rpt26_areasserv",  "rpt29_residuos",        "rpt34_entrega"};
+    QStringList started;
+    for (const auto& [name, page] : f.PaginaInicial)
+        started << name;
+    started.sort();
+    QStringList sortedExpected = expected;
+    sortedExpected.sort();
+    ASSERT_EQ(started, sortedExpected);
+
+    const int total = f.TotaldePaginas;
+    ASSERT_EQ(pdfPages(pdfPath()), total);
+    ASSERT_GE(total, 11) << "the fixture must cross page 10";
+    // The tank section starts before page 10 and ends after it.
+    const int tanksFrom = f.PaginaInicial.at(QStringLiteral("rpt04_tanqusubtr"));
+    const int tanksTo = f.PaginaInicial.at(QStringLiteral("rpt06_tanqusubtrpropr")) - 1;
+    EXPECT_LE(tanksFrom, 9);
+    EXPECT_GE(tanksTo, 10);
+
+    for (int k = 1; k <= total; ++k) {
+        SCOPED_TRACE(k);
+        const QString page = pdfText(pdfPath(), k);
+        EXPECT_TRUE(page.contains(QStringLiteral("Página %1 de %2").arg(k).arg(total)));
+        EXPECT_TRUE(page.contains(QStringLiteral("1010023")));
+        EXPECT_TRUE(page.contains(QStringLiteral("AUTO POSTO TESTE LTDA")));
+        EXPECT_TRUE(page.contains(QStringLiteral("12.345.678/0001-95")));
+        EXPECT_TRUE(page.contains(QStringLiteral("25/12/2001")));
+    }
+    for (const QString& name : expected) {
+        const print::Section* s = print::findSection(name);
+        const QString page = pdfText(pdfPath(), f.PaginaInicial.at(name));
+        EXPECT_TRUE(page.simplified().contains(s->title)) << name.toStdString() << "\n"
+                                                          << page.toStdString();
+    }
+    // Coded values are printed as words.
+    const QString text = pdfText(pdfPath());
+    for (const char* word :
+         {"Vurez Revendedor", "Classe 2", "Zona Urbana", "Loja de Conveniências", "ESCOLA",
+          "Distribuidora nº 7", "Gasolina Comum", "Aço", "Em Uso", "Realizado",
+          "LOCADORA DE TANQUES SA", "Óleo Queimado", "L/mês", "Sim"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+}
+
+TEST_F(PrintRunTest, AFailedSectionIsNamedInsteadOfReportingCompletion) {
+    addTanks("S", "P", 1, 2);
+    insert("TB_POSTORESDU", {{"IRESDU", "D"}});
+    QFile::remove(QDir(folder.programDir()).filePath(QStringLiteral("rpt04_tanqusubtr.rpt")));
+    struct Case {
+        const char* name;
+        ui::MsgResult answer; // to the error routine's question: Ok goes on, Cancel stops
+        QString closing;
+    };
+    const Case cases[] = {
+        {"going on after the failure", ui::Ok,
+         QStringLiteral("Impressão não concluída.\r\nNão foram impressas as seções:\r\n"
+                        "- Tanques Subterrâneos")},
+        {"stopping at the failure", ui::Cancel,
+         QStringLiteral("Impressão não concluída.\r\nNenhuma página do memorial foi impressa.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pdfPath());
+        frmImpressao f;
+        DialogScript script;
+        script->expectMessage(kConfirma, ui::Yes);
+        script->expectMessageContaining(QStringLiteral("rpt04_tanqusubtr.rpt"), c.answer);
+        script->expectMessageContaining(c.closing, ui::Ok, ui::OkOnly + ui::Exclamation,
+                                        QStringLiteral("VEQ"));
+        f.ImprimePrimeira(kKey);
+        script->verifyDone();
+        for (const ScriptedDialogs::Shown& shown : script->shown())
+            EXPECT_FALSE(shown.prompt.startsWith(QStringLiteral("Impressão Concluída")));
+        if (c.answer == ui::Ok) {
+            // The other sections are printed, numbered as counted.
+            EXPECT_EQ(pdfPages(pdfPath()), f.TotaldePaginas);
+            EXPECT_TRUE(pdfText(pdfPath()).contains(QStringLiteral("Resíduos Sólidos")));
+        } else {
+            EXPECT_FALSE(QFile::exists(pdfPath()));
+        }
+    }
+}
+
+TEST_F(PrintRunTest, ScreenStartsDisabledAndOkPrintsTheKeyOfTheCurrentRow) {
+    addStatement({5, 12}, QStringLiteral("BETA"), QDate(2001, 1, 1));
+    frmImpressao f;
+    QTableWidget* grid = f.Show();
+    EXPECT_FALSE(f.Command6->isEnabled());
+    EXPECT_TRUE(f.Label12->isVisible());
+    EXPECT_EQ(f.Label12->text(), QStringLiteral("Selecione o VEQ a ser impresso"));
+
+    // Filled as the main screen fills it: the key as row data, shown as plain numbers.
+    grid->setRowCount(2);
+    const int keys[2][2] = {{101, 23}, {5, 12}};
+    for (int r = 0; r < 2; ++r) {
+        grid->setItem(r, 0, new QTableWidgetItem(r == 0 ? "AUTO POSTO" : "BETA"));
+        grid->item(r, 0)->setData(Qt::UserRole, keys[r][0]);
+        grid->item(r, 0)->setData(Qt::UserRole + 1, keys[r][1]);
+        grid->setItem(r, 1, new QTableWidgetItem(QString::number(keys[r][0])));
+        grid->setItem(r, 2, new QTableWidgetItem(QString::number(keys[r][1])));
+    }
+    grid->setCurrentCell(1, 0);
+    emit grid->cellClicked(1, 0);
+    EXPECT_TRUE(f.Command6->isEnabled());
+    EXPECT_FALSE(f.Label12->isVisible());
+
+    DialogScript script;
+    script->expectMessage(kConfirma, ui::Yes);
+    script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+    click(f.Command6);
+    script->verifyDone();
+    EXPECT_EQ(f.NMUNCPImpr, 5);
+    EXPECT_EQ(f.NSEQNCImpr, 12);
+    EXPECT_TRUE(QFile::exists(QDir(pdfDir.path()).filePath("Memorial_VEQ_0050012.pdf")));
+    EXPECT_TRUE(f.isVisible()) << "the screen stays open for another statement";
+
+    click(f.Command5);
+    EXPECT_FALSE(f.isVisible());
+    f.Show();
+    EXPECT_FALSE(f.Command6->isEnabled());
+    EXPECT_TRUE(f.Label12->isVisible());
+    EXPECT_EQ(f.fgrVEQi->rowCount(), 0);
+}
+
+} // namespace
+} // namespace veq::test

@@ -1,0 +1,51 @@
+// The receipt of a statement sent by e-mail, printed into a PDF when there is no printer.
+#include "PrintFixture.h"
+
+#include "ScriptedDialogs.h"
+#include "common/SharedState.h"
+#include "print/Receipt.h"
+#include "print/frmImpressao.h"
+#include "register/RegisterHooks.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace veq::test {
+namespace {
+
+using ReceiptTest = PrintFixture;
+
+TEST_F(ReceiptTest, ReceiptOfARegistrationToPdf) {
+    const print::ReceiptResult r =
+        print::printReceipt(*db, kKey, QStringLiteral("13/12/2026 09:05"), QString());
+    EXPECT_EQ(r.pages, 1);
+    EXPECT_EQ(r.pdfPath, QDir(pdfDir.path()).filePath(QStringLiteral("Protocolo_VEQ_1010023.pdf")));
+    ASSERT_TRUE(QFile::exists(r.pdfPath));
+    const QString text = pdfText(r.pdfPath);
+    for (const char* part : {"Protocolo de Envio do VEQ", "1010023", "AUTO POSTO TESTE LTDA",
+                             "12.345.678/0001-95", "13/12/2026 09:05"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+}
+
+TEST_F(ReceiptTest, ReceiptOfAMissingStatementWritesNothing) {
+    const print::ReceiptResult r = print::printReceipt(*db, {9, 9}, QString(), QString());
+    EXPECT_EQ(r.pages, 0);
+    EXPECT_TRUE(r.pdfPath.isEmpty());
+    EXPECT_TRUE(QDir(pdfDir.path()).isEmpty());
+}
+
+TEST_F(ReceiptTest, StatementListHookPrintsTheKeyItIsGiven) {
+    print::instalarGanchosImpressao();
+    DialogScript script;
+    script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
+    script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+    reg::registerHooks().imprimirDeclaracao(reg::StatementKey{101, 23});
+    script->verifyDone();
+    EXPECT_EQ(common::state().OrigemLista, 1);
+    EXPECT_TRUE(QFile::exists(QDir(pdfDir.path()).filePath("Memorial_VEQ_1010023.pdf")));
+    EXPECT_FALSE(print::frmImpressao::instance().isVisible());
+    reg::registerHooks().imprimirDeclaracao = {};
+}
+
+} // namespace
+} // namespace veq::test
