@@ -8,6 +8,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Settings.h"
 #include "register/RegisterHooks.h"
+#include "shell/ShellHooks.h"
+#include "shell/StatementRows.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -119,13 +121,13 @@ void frmImpressao::Command5_Click() {
 
 void frmImpressao::ImprimePrimeira() {
     const int row = fgrVEQi->currentRow();
-    const QTableWidgetItem* first = row >= 0 ? fgrVEQi->item(row, 0) : nullptr;
     StatementKey key;
     bool ok = false;
-    if (first && first->data(Qt::UserRole).isValid() && first->data(Qt::UserRole + 1).isValid()) {
-        key = {first->data(Qt::UserRole).toInt(), first->data(Qt::UserRole + 1).toInt()};
+    if (const auto carried = shell::rowKey(fgrVEQi, row)) {
+        key = {carried->NMUNCP, carried->NSEQNC};
         ok = true;
     } else if (row >= 0 && fgrVEQi->item(row, 1) && fgrVEQi->item(row, 2)) {
+        // Columns 1 and 2 hold NMUNCP and NSEQNC as plain numbers.
         bool okM = false;
         bool okS = false;
         key = {fgrVEQi->item(row, 1)->text().trimmed().toInt(&okM),
@@ -342,6 +344,7 @@ void imprimirMemorial(const StatementKey& key) {
 }
 
 void instalarGanchosImpressao() {
+    shell::hooks().showPrintingScreen = [] { return frmImpressao::instance().Show(); };
     reg::registerHooks().imprimirDeclaracao = [](const reg::StatementKey& key) {
         imprimirMemorial({key.nmuncp, key.nseqnc});
     };

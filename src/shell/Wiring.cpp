@@ -5,6 +5,7 @@
 #include "import/ui/frmImportacao.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HelpWindow.h"
+#include "print/frmImpressao.h"
 #include "register/RegisterHooks.h"
 #include "register/frmVEQ.h"
 #include "register/frmVEQp.h"
@@ -61,6 +62,9 @@ void installHooks(F1_TelaPrincipal& mainScreen) {
             main->cmdExportar_Click();
     };
     r.fecharMoldura = [] { mdiFrame().Unload(); };
+
+    // The printing selection and the list's Imprimir.
+    print::instalarGanchosImpressao();
 }
 
 void removeHooks() {

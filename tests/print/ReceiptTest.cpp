@@ -6,6 +6,9 @@
 #include "print/Receipt.h"
 #include "print/frmImpressao.h"
 #include "register/RegisterHooks.h"
+#include "shell/ShellHooks.h"
+
+#include <QPushButton>
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +48,14 @@ TEST_F(ReceiptTest, StatementListHookPrintsTheKeyItIsGiven) {
     EXPECT_TRUE(QFile::exists(QDir(pdfDir.path()).filePath("Memorial_VEQ_1010023.pdf")));
     EXPECT_FALSE(print::frmImpressao::instance().isVisible());
     reg::registerHooks().imprimirDeclaracao = {};
+
+    // The main screen's printing selection gets the print screen's grid to fill.
+    print::frmImpressao& screen = print::frmImpressao::instance();
+    EXPECT_EQ(shell::hooks().showPrintingScreen(), screen.fgrVEQi);
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_FALSE(screen.Command6->isEnabled());
+    screen.Command5_Click();
+    shell::hooks().showPrintingScreen = {};
 }
 
 } // namespace
