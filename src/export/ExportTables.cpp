@@ -29,7 +29,9 @@ bool is(const QString& a, const char* b) {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-RecordFormat formatOf(const core::Table& table) {
+} // namespace
+
+RecordFormat recordFormatOf(const core::Table& table) {
     RecordFormat f;
     f.table = table.name;
     for (const core::Column& c : table.columns) {
@@ -48,13 +50,11 @@ RecordFormat formatOf(const core::Table& table) {
     return f;
 }
 
-} // namespace
-
 const std::vector<RecordFormat>& exportFormats() {
     static const std::vector<RecordFormat> formats = [] {
         std::vector<RecordFormat> out;
         for (const core::Table* t : core::tablesInExportOrder())
-            out.push_back(formatOf(*t));
+            out.push_back(recordFormatOf(*t));
         return out;
     }();
     return formats;

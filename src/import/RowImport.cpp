@@ -16,6 +16,11 @@ bool isColumn(const core::Column& column, const char* name) {
 
 RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey& key,
                   const RegionalSettings& regional) {
+    return readRow(table, reader, key, regional, columnRule);
+}
+
+RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey& key,
+                  const RegionalSettings& regional, const ColumnRules& rules) {
     RowValues row;
     row.table = &table;
     row.values.reserve(table.columns.size());
@@ -34,7 +39,7 @@ RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey
             row.values.push_back(db::Param(key.AINFRM));
         } else {
             row.values.push_back(
-                convertField(column, field, columnRule(table.name, column.name), regional));
+                convertField(column, field, rules(table.name, column.name), regional));
         }
     }
     return row;
@@ -69,7 +74,7 @@ bool RowInserter::store(const RowValues& source) {
     for (const QString& column : table.uniqueColumns) {
         const auto index = static_cast<std::size_t>(table.indexOf(column));
         db::Param& value = row.values.at(index);
-        if (value.kind() != db::Param::Kind::Integer)
+        if (!renumberUnique_ || value.kind() != db::Param::Kind::Integer)
             continue;
         const QString taken =
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table.name, column);

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <map>
 
 namespace veq::core {
@@ -39,6 +40,12 @@ struct RowValues {
 RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey& key,
                   const RegionalSettings& regional);
 
+// The rule of each column, for a reader that takes some fields otherwise than the import does
+// (the carry-over).
+using ColumnRules = std::function<ColumnRule(const QString& table, const QString& column)>;
+RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey& key,
+                  const RegionalSettings& regional, const ColumnRules& rules);
+
 // Stores rows unless their statement already has a row with the same existence key: one
 // existence test and, when absent, one insert in a transaction of its own. An existing row is
 // never updated.
@@ -49,7 +56,10 @@ RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey
 // new one. Use one inserter per file.
 class RowInserter {
 public:
-    explicit RowInserter(db::Database& db) : db_(db) {}
+    // Unique values taken by another statement get a new number unless `renumberUnique` is
+    // false; the row is then offered as it stands (and refused by the engine).
+    explicit RowInserter(db::Database& db, bool renumberUnique = true)
+        : db_(db), renumberUnique_(renumberUnique) {}
 
     // True when the row was inserted, false when it was already there. An engine error
     // (EngineError) rolls the row back and is raised.
@@ -57,6 +67,7 @@ public:
 
 private:
     db::Database& db_;
+    bool renumberUnique_ = true;
     // Per table and unique column: the file's value and the value it was stored under.
     std::map<QString, std::map<long long, long long>> renumbered_;
 };

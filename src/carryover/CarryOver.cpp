@@ -1,0 +1,173 @@
+#include "carryover/CarryOver.h"
+
+#include "carryover/CarryOverError.h"
+#include "carryover/FileLoader.h"
+#include "carryover/StatementFiles.h"
+#include "common/SharedState.h"
+#include "export/FileSink.h"
+#include "import/SubmissionImport.h"
+#include "platform/db/Database.h"
+#include "platform/win/Settings.h"
+
+#include <QFileInfo>
+
+namespace veq::carryover {
+
+namespace {
+
+const QString kNotReplaced = QStringLiteral("O banco de dados atual não foi substituído.");
+
+QString statementCode(int nmuncp, int nseqnc) {
+    return QStringLiteral("%1%2")
+        .arg(nmuncp, 3, 10, QLatin1Char('0'))
+        .arg(nseqnc, 4, 10, QLatin1Char('0'));
+}
+
+[[noreturn]] void raise(const Stop& stop, const QString& description) {
+    if (stop.fromEngine())
+        throw db::EngineError(stop.number(), description);
+    throw common::RunTimeError(stop.number(), description);
+}
+
+// The establishment's CNPJ in fourteen digits (empty when it has none); it names every file.
+QString fileKeyOf(const db::Field& ccgc) {
+    if (ccgc.isNull())
+        return QString();
+    bool ok = false;
+    const long long digits = ccgc.value().toString().trimmed().toLongLong(&ok);
+    if (!ok || digits < 0)
+        throw Stop::runTime(common::kTypeMismatch,
+                            QStringLiteral("o CNPJ do estabelecimento (\"%1\") não é um número")
+                                .arg(ccgc.toString()));
+    return QString::number(digits).rightJustified(14, QLatin1Char('0'));
+}
+
+int keyOf(const db::Field& field, const char* column) {
+    bool ok = false;
+    const int value = field.value().toInt(&ok);
+    if (field.isNull() || !ok || value < -32768 || value > 32767)
+        throw Stop::runTime(common::kOverflow,
+                            QStringLiteral("o estabelecimento tem %1 \"%2\", que não cabe na "
+                                           "chave do VEQ")
+                                .arg(QLatin1String(column), field.toString()));
+    return value;
+}
+
+QStringList tablesOf(db::Database& db) {
+    QStringList names;
+    const db::Recordset rows =
+        db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    for (int r = 0; r < rows.recordCount(); ++r)
+        names << rows.at(r, 0).toString().toUpper();
+    return names;
+}
+
+// Deletes what is left of the statement's files; says which could not be deleted.
+QString removeLeftovers(exporting::FileSystem& fs, const std::vector<StatementFile>& files) {
+    QString note;
+    for (const StatementFile& file : files) {
+        if (!QFileInfo::exists(file.path))
+            continue;
+        try {
+            fs.remove(file.path);
+        } catch (const exporting::DestinationError& e) {
+            note += QStringLiteral(" O arquivo %1 não pôde ser apagado (%2).").arg(file.path,
+                                                                                   e.detail());
+        }
+    }
+    return note;
+}
+
+} // namespace
+
+CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options) {
+    exporting::FileSystem& fs =
+        options.fileSystem ? *options.fileSystem : exporting::realFileSystem();
+    const QString folder = options.folder.isEmpty() ? win::programDir() : options.folder;
+    QString oldPath = options.oldDatabasePath;
+    if (oldPath.isEmpty()) {
+        oldPath = import::findFileInFolder(win::programDir(), win::kDatabaseFileName);
+        if (oldPath.isEmpty())
+            oldPath = win::programDatabasePath();
+    }
+
+    std::unique_ptr<db::Database> old;
+    db::Recordset establishments;
+    WriteContext context;
+    try {
+        old = db::Database::open(oldPath, win::Settings::value(win::SettingKey::DatabaseKey));
+        establishments = old->query(QStringLiteral("SELECT * FROM EMPRS"));
+        context.oldTables = tablesOf(*old);
+    } catch (const db::EngineError& e) {
+        throw db::EngineError(e.number(), QStringLiteral("Não foi possível ler o banco de dados "
+                                                         "atual para copiar os seus dados (%1). ")
+                                                  .arg(e.description()) +
+                                              kNotReplaced);
+    }
+    context.old = old.get();
+    context.folder = folder;
+    context.fileSystem = &fs;
+    context.regional = exporting::Regional::current();
+    context.regional.shortDate = kFileDatePattern;
+    import::RegionalSettings regional = import::RegionalSettings::current();
+    regional.shortDate = kFileDatePattern;
+
+    common::SharedState& shared = common::state();
+    CarryOverResult result;
+    for (int r = 0; r < establishments.recordCount(); ++r) {
+        int nmuncp = 0;
+        int nseqnc = 0;
+        std::vector<StatementFile> written;
+        try {
+            nmuncp = keyOf(establishments.at(r, QStringLiteral("NMUNCP")), "NMUNCP");
+            nseqnc = keyOf(establishments.at(r, QStringLiteral("NSEQNC")), "NSEQNC");
+            shared.NMUNCPSelec = nmuncp;
+            shared.NSEQNCSelec = nseqnc;
+            shared.AINFRMExtr = establishments.at(r, QStringLiteral("ACADST")).toDate();
+            context.ccgcExtr = fileKeyOf(establishments.at(r, QStringLiteral("CCGC")));
+
+            writeStatementFiles(context, establishments, r, nmuncp, nseqnc, written);
+
+            // The statement is marked in the user's database; its file keeps the status it had.
+            try {
+                old->execute(
+                    QStringLiteral("UPDATE EMPRS SET CSITU = 2 WHERE NMUNCP = ? AND NSEQNC = ?"),
+                    {nmuncp, nseqnc});
+            } catch (const db::EngineError& e) {
+                throw Stop::engine(e, QStringLiteral("não foi possível marcar o VEQ no banco de "
+                                                     "dados atual"));
+            }
+
+            const import::ImportKey key{nmuncp, nseqnc, shared.AINFRMExtr};
+            for (const CarriedTable* table : tablesInLoadOrder()) {
+                for (const StatementFile& file : written) {
+                    if (file.table != table)
+                        continue;
+                    const LoadCount count = loadFile(destino, *table, file.path, key, regional, fs);
+                    result.rowsInserted += count.inserted;
+                    result.rowsAlreadyThere += count.alreadyThere;
+                }
+            }
+        } catch (const Stop& stop) {
+            const QString leftovers = removeLeftovers(fs, written);
+            raise(stop, QStringLiteral("Não foi possível copiar os dados do VEQ %1 para o novo "
+                                       "banco de dados: %2. ")
+                                .arg(statementCode(nmuncp, nseqnc), stop.description()) +
+                            kNotReplaced + leftovers);
+        }
+        ++result.statements;
+    }
+    return result;
+}
+
+void ExtrairDados() {
+    db::Database* destino = common::state().dbDestino.get();
+    if (!destino)
+        throw common::RunTimeError(common::kInvalidProcedureCall,
+                                   QStringLiteral("O novo banco de dados não está aberto; os dados "
+                                                  "não foram copiados. ") +
+                                       kNotReplaced);
+    carryOver(*destino);
+}
+
+} // namespace veq::carryover

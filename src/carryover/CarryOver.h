@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+namespace veq::db {
+class Database;
+}
+namespace veq::exporting {
+class FileSystem;
+}
+
+namespace veq::carryover {
+
+// The carry-over of an upgrade: every statement of the user's database (the program folder's)
+// is copied into the fresh database of a new installation, one statement at a time, through
+// per-table text files in the program folder: the statement's rows are written in the export's
+// file format, the statement is marked with status 2 in the user's database, and the files are
+// read back with the import's field reader, each row inserted in a transaction of its own
+// unless the fresh database holds it already, each file deleted once read. Nothing is shown.
+//
+// A failure ends the run at once and is raised: db::EngineError (its source the engine) when a
+// database refused something, common::RunTimeError otherwise (a file that cannot be written or
+// read, a value that cannot be carried). Its description says which statement, table and line,
+// and that the user's database was not replaced. The row being inserted is rolled back, the
+// rows committed before stay, and the failing statement's per-table files are deleted, so no
+// file is left behind to be read by a later run. The caller must then keep both database files
+// as they are: a normal return is the only sign that every statement was copied.
+
+struct CarryOverOptions {
+    QString oldDatabasePath;                  // empty: the program folder's station database
+    QString folder;                           // empty: the program folder
+    exporting::FileSystem* fileSystem = nullptr; // null: the real one
+};
+
+struct CarryOverResult {
+    int statements = 0;       // establishments carried over
+    int rowsInserted = 0;     // rows the fresh database received
+    int rowsAlreadyThere = 0; // rows it held already, left unchanged
+};
+
+// Copies every statement into `destino`, which stays open.
+CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options = {});
+
+// The start-up's entry point: copies every statement of the program folder's database into the
+// database open in the shared dbDestino, which stays open. Raises as carryOver does (a missing
+// dbDestino too). The start-up runs it inside its error trap and, when it raises, reports the
+// error through Tratar_Erro and copies or deletes no database file.
+void ExtrairDados();
+
+} // namespace veq::carryover

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "export/RecordFormat.h"
+#include "import/FieldConversion.h"
+
+#include <QString>
+#include <vector>
+
+namespace veq::core {
+struct Table;
+}
+
+namespace veq::carryover {
+
+// One table of the carry-over: its registry entry and its record in the per-table files, which
+// is the export's record (every column, the export's field rules and record ends).
+struct CarriedTable {
+    const core::Table* table = nullptr;
+    exporting::RecordFormat format;
+    // The purpose table belongs to no statement: every statement's run writes all its rows.
+    bool wholeTable = false;
+};
+
+// The 42 tables in the order their files are written: the export's order, then the purpose
+// table.
+const std::vector<CarriedTable>& tablesInWriteOrder();
+// The 42 tables in the order their files are loaded: the section order of the submission file
+// (the delivery declaration after the noise sources, the suggestion last), then the purpose
+// table. Masters come before the rows that depend on them.
+const std::vector<const CarriedTable*>& tablesInLoadOrder();
+
+// How the carry-over takes an empty field ("Null") of a column: as the import does, except for
+// the few columns the carry-over reads otherwise (a text kept missing instead of stored as the
+// text Null, or the reverse; the registration date, which may be missing).
+import::ColumnRule columnRule(const QString& table, const QString& column);
+
+// Dates in the carry-over's files always carry four-digit years, whatever the regional short
+// date, so that no year moves by a century between the writing and the reading.
+inline const QString kFileDatePattern = QStringLiteral("dd/MM/yyyy");
+
+// Name of a table's file for an establishment: the table, "_", the CNPJ in 14 digits, ".TXT".
+QString fileNameOf(const QString& table, const QString& ccgcExtr);
+
+} // namespace veq::carryover

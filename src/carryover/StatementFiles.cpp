@@ -1,0 +1,112 @@
+#include "carryover/StatementFiles.h"
+
+#include "carryover/CarryOverError.h"
+#include "common/NumberText.h"
+#include "core/TableRegistry.h"
+#include "export/FileSink.h"
+#include "platform/db/Database.h"
+
+#include <memory>
+
+namespace veq::carryover {
+
+namespace {
+
+QByteArray formatRows(const CarriedTable& table, const db::Recordset& rows, int first, int last,
+                      const exporting::Regional& regional) {
+    const exporting::DecimalPointFormatter decimalPoint = [](const QString& text) {
+        return common::Formatar_Numero(QVariant(text));
+    };
+    QByteArray bytes;
+    for (int r = first; r < last; ++r) {
+        const exporting::ColumnReader read = [&](const QString& column) -> QVariant {
+            if (rows.indexOf(column) < 0)
+                throw Stop::runTime(
+                    common::kTypeMismatch,
+                    QStringLiteral("a tabela %1 do banco de dados atual não tem a coluna %2")
+                        .arg(table.table->name, column));
+            return rows.at(r, column).value();
+        };
+        try {
+            bytes.append(exporting::formatRecord(table.format, read, regional, decimalPoint));
+        } catch (const exporting::FieldRefused& e) {
+            QString what;
+            switch (e.reason()) {
+            case exporting::FieldRefused::Reason::Separator:
+                what = QStringLiteral("o caractere \"¬\", que separa os campos do arquivo");
+                break;
+            case exporting::FieldRefused::Reason::LineBreak:
+                what = QStringLiteral("uma quebra de linha");
+                break;
+            case exporting::FieldRefused::Reason::NotInCodePage:
+                what = QStringLiteral("um caractere que o arquivo não pode representar");
+                break;
+            }
+            throw Stop::runTime(common::kTypeMismatch,
+                                QStringLiteral("o campo %1 da tabela %2 contém %3; corrija o "
+                                               "texto e inicie o programa novamente")
+                                    .arg(e.column(), e.table(), what));
+        }
+    }
+    return bytes;
+}
+
+db::Recordset readRows(const WriteContext& context, const CarriedTable& table, int nmuncp,
+                       int nseqnc) {
+    try {
+        if (table.wholeTable)
+            return context.old->query(QStringLiteral("SELECT * FROM ") + table.table->name);
+        return context.old->query(QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?")
+                                      .arg(table.table->name),
+                                  {nmuncp, nseqnc});
+    } catch (const db::EngineError& e) {
+        throw Stop::engine(e, QStringLiteral("não foi possível ler a tabela %1 do banco de dados "
+                                             "atual")
+                                  .arg(table.table->name));
+    }
+}
+
+void writeFile(exporting::FileSystem& fs, const QString& path, const QByteArray& bytes) {
+    try {
+        std::unique_ptr<exporting::OutputFile> file = fs.createForOutput(path);
+        file->write(bytes);
+        file->close();
+    } catch (const exporting::DestinationError& e) {
+        throw Stop::runTime(e.errorNumber(),
+                            QStringLiteral("não foi possível gravar o arquivo %1 (%2)")
+                                .arg(path, e.detail()));
+    }
+}
+
+} // namespace
+
+void writeStatementFiles(const WriteContext& context, const db::Recordset& establishments,
+                         int row, int nmuncp, int nseqnc, std::vector<StatementFile>& written) {
+    struct Rendered {
+        const CarriedTable* table;
+        QByteArray bytes;
+    };
+    std::vector<Rendered> rendered;
+    for (const CarriedTable& table : tablesInWriteOrder()) {
+        if (table.table->name == QStringLiteral("EMPRS")) {
+            rendered.push_back(
+                {&table, formatRows(table, establishments, row, row + 1, context.regional)});
+            continue;
+        }
+        // A table that an earlier version's database lacks holds nothing to carry.
+        if (!context.oldTables.contains(table.table->name.toUpper()))
+            continue;
+        const db::Recordset rows = readRows(context, table, nmuncp, nseqnc);
+        if (rows.isEmpty())
+            continue;
+        rendered.push_back({&table, formatRows(table, rows, 0, rows.recordCount(), context.regional)});
+    }
+    for (const Rendered& r : rendered) {
+        const QString path = exporting::pathInFolder(
+            context.folder, fileNameOf(r.table->table->name, context.ccgcExtr));
+        written.push_back({r.table, path});
+        writeFile(*context.fileSystem, path, r.bytes);
+    }
+}
+
+} // namespace veq::carryover
