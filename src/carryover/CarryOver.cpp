@@ -71,8 +71,8 @@ QString removeLeftovers(exporting::FileSystem& fs, const std::vector<StatementFi
         try {
             fs.remove(file.path);
         } catch (const exporting::DestinationError& e) {
-            note += QStringLiteral(" O arquivo %1 não pôde ser apagado (%2).").arg(file.path,
-                                                                                   e.detail());
+            note += QStringLiteral(" O arquivo %1 não pôde ser apagado (%2).")
+                        .arg(file.path, e.detail());
         }
     }
     return note;

@@ -27,8 +27,8 @@ namespace veq::carryover {
 // as they are: a normal return is the only sign that every statement was copied.
 
 struct CarryOverOptions {
-    QString oldDatabasePath;                  // empty: the program folder's station database
-    QString folder;                           // empty: the program folder
+    QString oldDatabasePath;                     // empty: the program folder's station database
+    QString folder;                              // empty: the program folder
     exporting::FileSystem* fileSystem = nullptr; // null: the real one
 };
 

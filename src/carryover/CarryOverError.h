@@ -16,8 +16,8 @@ public:
           what_(std::move(what)) {}
 
     static Stop engine(const db::EngineError& e, const QString& where) {
-        return Stop(true, e.number(), where + QStringLiteral(" (") + e.description() +
-                                          QLatin1Char(')'));
+        return Stop(true, e.number(),
+                    where + QStringLiteral(" (") + e.description() + QLatin1Char(')'));
     }
     static Stop runTime(int number, const QString& what) { return Stop(false, number, what); }
 

@@ -64,13 +64,13 @@ const std::vector<const CarriedTable*>& tablesInLoadOrder() {
     return tables;
 }
 
-import::ColumnRule columnRule(const QString& table, const QString& column) {
+import::ColumnRule columnRule(const QString& table, const QString& column){
     import::ColumnRule rule = import::columnRule(table, column);
-    for (const RuleOverride& o : kOverrides)
-        if (same(table, o.table) && same(column, o.column))
-            rule.empty = o.empty;
-    return rule;
-}
+for (const RuleOverride& o : kOverrides)
+    if (same(table, o.table) && same(column, o.column))
+        rule.empty = o.empty;
+return rule;
+} // namespace veq::carryover
 
 QString fileNameOf(const QString& table, const QString& ccgcExtr) {
     return table + QLatin1Char('_') + ccgcExtr + QStringLiteral(".TXT");

@@ -32,9 +32,9 @@ LoadCount loadFile(db::Database& destino, const CarriedTable& carried, const QSt
     try {
         bytes = fs.readAll(path);
     } catch (const exporting::DestinationError& e) {
-        throw Stop::runTime(e.errorNumber(),
-                            QStringLiteral("não foi possível ler o arquivo %1 (%2)")
-                                .arg(path, e.detail()));
+        throw Stop::runTime(
+            e.errorNumber(),
+            QStringLiteral("não foi possível ler o arquivo %1 (%2)").arg(path, e.detail()));
     }
 
     LoadCount count;
@@ -76,9 +76,9 @@ LoadCount loadFile(db::Database& destino, const CarriedTable& carried, const QSt
     try {
         fs.remove(path);
     } catch (const exporting::DestinationError& e) {
-        throw Stop::runTime(e.errorNumber(),
-                            QStringLiteral("não foi possível apagar o arquivo %1 (%2)")
-                                .arg(path, e.detail()));
+        throw Stop::runTime(
+            e.errorNumber(),
+            QStringLiteral("não foi possível apagar o arquivo %1 (%2)").arg(path, e.detail()));
     }
     return count;
 }

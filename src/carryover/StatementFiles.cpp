@@ -1,7 +1,6 @@
 #include "carryover/StatementFiles.h"
 
 #include "carryover/CarryOverError.h"
-#include "common/NumberText.h"
 #include "core/TableRegistry.h"
 #include "export/FileSink.h"
 #include "platform/db/Database.h"
@@ -14,8 +13,14 @@ namespace {
 
 QByteArray formatRows(const CarriedTable& table, const db::Recordset& rows, int first, int last,
                       const exporting::Regional& regional) {
-    const exporting::DecimalPointFormatter decimalPoint = [](const QString& text) {
-        return common::Formatar_Numero(QVariant(text));
+    // The number text carries no thousands separator, so only its decimal separator turns
+    // into "." (the settings may give both separators the same character).
+    const exporting::DecimalPointFormatter decimalPoint = [&](const QString& text) {
+        QString point = text;
+        const qsizetype at = point.indexOf(regional.decimal);
+        if (at >= 0)
+            point[at] = QLatin1Char('.');
+        return point;
     };
     QByteArray bytes;
     for (int r = first; r < last; ++r) {
@@ -72,16 +77,16 @@ void writeFile(exporting::FileSystem& fs, const QString& path, const QByteArray&
         file->write(bytes);
         file->close();
     } catch (const exporting::DestinationError& e) {
-        throw Stop::runTime(e.errorNumber(),
-                            QStringLiteral("não foi possível gravar o arquivo %1 (%2)")
-                                .arg(path, e.detail()));
+        throw Stop::runTime(
+            e.errorNumber(),
+            QStringLiteral("não foi possível gravar o arquivo %1 (%2)").arg(path, e.detail()));
     }
 }
 
 } // namespace
 
-void writeStatementFiles(const WriteContext& context, const db::Recordset& establishments,
-                         int row, int nmuncp, int nseqnc, std::vector<StatementFile>& written) {
+void writeStatementFiles(const WriteContext& context, const db::Recordset& establishments, int row,
+                         int nmuncp, int nseqnc, std::vector<StatementFile>& written) {
     struct Rendered {
         const CarriedTable* table;
         QByteArray bytes;
@@ -99,7 +104,8 @@ void writeStatementFiles(const WriteContext& context, const db::Recordset& estab
         const db::Recordset rows = readRows(context, table, nmuncp, nseqnc);
         if (rows.isEmpty())
             continue;
-        rendered.push_back({&table, formatRows(table, rows, 0, rows.recordCount(), context.regional)});
+        rendered.push_back(
+            {&table, formatRows(table, rows, 0, rows.recordCount(), context.regional)});
     }
     for (const Rendered& r : rendered) {
         const QString path = exporting::pathInFolder(

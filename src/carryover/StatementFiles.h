@@ -37,7 +37,7 @@ struct WriteContext {
 // whole), in write order. Every record is formatted before the first file is created, so a
 // value the files cannot carry leaves no file. The files written so far are appended to
 // `written` as they are created. Raises Stop.
-void writeStatementFiles(const WriteContext& context, const db::Recordset& establishments,
-                         int row, int nmuncp, int nseqnc, std::vector<StatementFile>& written);
+void writeStatementFiles(const WriteContext& context, const db::Recordset& establishments, int row,
+                         int nmuncp, int nseqnc, std::vector<StatementFile>& written);
 
 } // namespace veq::carryover

@@ -1,5 +1,6 @@
 #include "shell/Wiring.h"
 
+#include "carryover/CarryOver.h"
 #include "common/SharedState.h"
 #include "export/ui/ExportPanel.h"
 #include "import/ui/frmImportacao.h"
@@ -48,6 +49,7 @@ void installHooks(F1_TelaPrincipal& mainScreen) {
         ui::setHelpFile(helpFile);
         ui::openManual();
     };
+    h.ExtrairDados = carryover::ExtrairDados;
 
     reg::RegisterHooks& r = reg::registerHooks();
     r.escolherPastaExportacao = [main] {

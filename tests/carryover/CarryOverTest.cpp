@@ -1,0 +1,350 @@
+#include "CarryOverFixture.h"
+
+#include "ScriptedDialogs.h"
+#include "carryover/CarryOver.h"
+#include "common/RunTimeError.h"
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "export/FileSink.h"
+#include "platform/win/Settings.h"
+#include "shell/ShellHooks.h"
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+
+namespace veq::test {
+namespace {
+
+using carryover::ExtrairDados;
+
+int statusIn(db::Database& db, int nmuncp, int nseqnc) {
+    return db
+        .scalar(QStringLiteral("SELECT CSITU FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
+                {nmuncp, nseqnc})
+        .toInt();
+}
+
+// ----------------------------------------------------------------------------------------------
+// Every row arrives with its values and types, under every regional setting the start-up may
+// meet (the carry-over runs before the date-format test).
+
+struct Regional {
+    const char* name;
+    const char* winIni; // empty: no WIN.INI (decimal comma, day/month/year)
+};
+
+class CarryOverRoundTrip : public CarryOverFixture,
+                           public ::testing::WithParamInterface<Regional> {};
+
+TEST_P(CarryOverRoundTrip, EveryRowArrivesWithTheSameValuesAndTypes) {
+    if (*GetParam().winIni)
+        writeWinIni(QString::fromLatin1(GetParam().winIni));
+    insertStatement(*old, kFirst);
+    insertStatement(*old, kSecond);
+    insertPurpose(*old);
+    const QStringList before = snapshot(*old);
+    // 41 tables and the second tank for each statement, and the purpose row.
+    ASSERT_EQ(before.size(), 2 * 42 + 1);
+
+    ExtrairDados();
+
+    const QStringList after = snapshot(fresh());
+    ASSERT_EQ(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
+    // The user's database has both statements marked as exported; the fresh one keeps their
+    // status (compared above: 1 and 3).
+    EXPECT_EQ(statusIn(*old, kFirst.nmuncp, kFirst.nseqnc), 2);
+    EXPECT_EQ(statusIn(*old, kSecond.nmuncp, kSecond.nseqnc), 2);
+    EXPECT_TRUE(perTableFiles().isEmpty()) << perTableFiles().join(' ').toStdString();
+    EXPECT_EQ(common::state().dbDestino->path(), freshPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, CarryOverRoundTrip,
+    ::testing::Values(Regional{"Brazilian", ""},
+                      Regional{"PointDecimalsTwoDigitYears",
+                               "[intl]\nsDecimal=.\nsThousand=,\nsShortDate=MM/dd/yy\n"},
+                      Regional{"SameSeparators", "[intl]\nsDecimal=,\nsThousand=,\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ----------------------------------------------------------------------------------------------
+// Rows already in the fresh database.
+
+using CarryOver = CarryOverFixture;
+
+TEST_F(CarryOver, RowsAlreadyInTheFreshDatabaseAreKeptAndNotDuplicated) {
+    insertStatement(*old, kFirst);
+    insertStatement(*old, kSecond);
+    insertPurpose(*old);
+    // The fresh database holds the first statement's establishment and one tank already, with
+    // other values, and a purpose row of its own.
+    insertRow(fresh(), QStringLiteral("EMPRS"), kFirst,
+              {{QStringLiteral("DRAZAOSOCIL"), QStringLiteral("JÁ NO BANCO NOVO")}});
+    insertRow(fresh(), QStringLiteral("TB_POSTOTANQU"), kFirst,
+              {{QStringLiteral("NIDENT"), QStringLiteral("TANQUE DO BANCO NOVO")}});
+    fresh().execute(QStringLiteral("INSERT INTO TB_VEQpMOVMN (IMOVMN) VALUES ('C')"));
+
+    const carryover::CarryOverResult first = carryover::carryOver(fresh());
+    EXPECT_EQ(first.statements, 2);
+    EXPECT_EQ(first.rowsAlreadyThere, 3 + 1); // two rows above, the purpose row once per statement
+
+    for (const core::Table& t : core::allTables())
+        EXPECT_EQ(rowCount(fresh(), t.name), rowCount(*old, t.name)) << t.name.toStdString();
+    EXPECT_EQ(fresh()
+                  .scalar(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE NSEQNC = 12"))
+                  .toString(),
+              QStringLiteral("JÁ NO BANCO NOVO"));
+    EXPECT_EQ(fresh()
+                  .scalar(QStringLiteral("SELECT NIDENT FROM TB_POSTOTANQU WHERE NSEQNC = 12 AND "
+                                         "ITANQU = 'S'"))
+                  .toString(),
+              QStringLiteral("TANQUE DO BANCO NOVO"));
+    EXPECT_EQ(fresh().scalar(QStringLiteral("SELECT IMOVMN FROM TB_VEQpMOVMN")).toString(),
+              QStringLiteral("C"));
+
+    // A second run (after a failure, say) inserts nothing more.
+    const QStringList once = snapshot(fresh());
+    const carryover::CarryOverResult again = carryover::carryOver(fresh());
+    EXPECT_EQ(again.rowsInserted, 0);
+    EXPECT_EQ(snapshot(fresh()), once);
+    EXPECT_TRUE(perTableFiles().isEmpty());
+}
+
+TEST_F(CarryOver, ADatabaseWithoutStatementsCopiesNothing) {
+    const carryover::CarryOverResult result = carryover::carryOver(fresh());
+    EXPECT_EQ(result.statements, 0);
+    EXPECT_EQ(result.rowsInserted, 0);
+    EXPECT_EQ(rowCount(fresh(), QStringLiteral("EMPRS")), 0);
+    EXPECT_TRUE(perTableFiles().isEmpty());
+}
+
+TEST_F(CarryOver, AnEstablishmentWithoutCnpjIsCarriedUnderEmptyFileNames) {
+    insertRow(*old, QStringLiteral("EMPRS"), kFirst, {{QStringLiteral("CCGC"), QVariant()}});
+    insertRow(*old, QStringLiteral("TB_VUREZ"), kFirst);
+    ExtrairDados();
+    EXPECT_EQ(snapshot(fresh()),
+              snapshot(*old).replaceInStrings(QStringLiteral("CSITU=qlonglong:2"),
+                                              QStringLiteral("CSITU=qlonglong:1")));
+    EXPECT_TRUE(perTableFiles().isEmpty());
+}
+
+TEST_F(CarryOver, WithoutARegistrationDateTheRowsKeepTheirOwnInformationDate) {
+    insertRow(*old, QStringLiteral("EMPRS"), kFirst, {{QStringLiteral("ACADST"), QVariant()}});
+    insertRow(*old, QStringLiteral("TB_VUREZ"), kFirst,
+              {{QStringLiteral("AINFRM"), QStringLiteral("2001-07-09")}});
+    ExtrairDados();
+    EXPECT_TRUE(fresh().scalar(QStringLiteral("SELECT ACADST FROM EMPRS")).isNull());
+    EXPECT_EQ(fresh().scalar(QStringLiteral("SELECT AINFRM FROM TB_VUREZ")).toString(),
+              QStringLiteral("2001-07-09"));
+}
+
+TEST_F(CarryOver, ATableTheUserDatabaseLacksIsSkipped) {
+    insertStatement(*old, kFirst);
+    old->execute(QStringLiteral("DROP TABLE TB_VEQpMOVMN"));
+    ExtrairDados();
+    EXPECT_EQ(rowCount(fresh(), QStringLiteral("TB_POSTORUIDO")), 1);
+    EXPECT_EQ(rowCount(fresh(), QStringLiteral("TB_VEQpMOVMN")), 0);
+}
+
+TEST_F(CarryOver, WithoutAnOpenFreshDatabaseNothingIsDone) {
+    insertStatement(*old, kFirst);
+    common::state().dbDestino.reset();
+    try {
+        ExtrairDados();
+        FAIL() << "no error";
+    } catch (const common::RunTimeError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("não foi substituído")));
+    }
+    EXPECT_EQ(statusIn(*old, kFirst.nmuncp, kFirst.nseqnc), 1);
+}
+
+// ----------------------------------------------------------------------------------------------
+// How an empty field is taken: missing stays missing, except the texts the forms require, which
+// are stored as the text Null.
+
+struct EmptyValue {
+    const char* table;
+    const char* column;
+    QVariant expected; // null QVariant: missing
+};
+
+class CarryOverEmptyValue : public CarryOverFixture,
+                            public ::testing::WithParamInterface<EmptyValue> {};
+
+TEST_P(CarryOverEmptyValue, IsTakenAsTheCarryOverReadsIt) {
+    const EmptyValue& c = GetParam();
+    insertStatement(*old, kFirst);
+    old->execute(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(c.table, c.column));
+    ExtrairDados();
+    const QVariant v =
+        fresh().scalar(QStringLiteral("SELECT %2 FROM %1 LIMIT 1").arg(c.table, c.column));
+    if (c.expected.isNull())
+        EXPECT_TRUE(v.isNull()) << v.toString().toStdString();
+    else
+        EXPECT_EQ(v.toString(), c.expected.toString());
+}
+
+const QVariant kNullText = QStringLiteral("Null");
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, CarryOverEmptyValue,
+    ::testing::Values(EmptyValue{"EMPRS", "NSITCA", {}}, EmptyValue{"EMPRS", "SMICROEMPRS", {}},
+                      EmptyValue{"EMPRS", "QLATTD", {}},
+                      EmptyValue{"TB_VUREZ", "DBANDR", kNullText},
+                      EmptyValue{"TB_VUREZ", "NANP", {}}, EmptyValue{"TB_VUREZ", "HINICIFUNCM", {}},
+                      EmptyValue{"TB_VUREZ", "ALEVNT", {}},
+                      EmptyValue{"TB_POSTOCONTT", "DNOMEROTNR", kNullText},
+                      EmptyValue{"TB_POSTOCONTT", "DCARGOEMERG", {}},
+                      EmptyValue{"TB_POSTOTANQU", "ATESTEESTNQ", {}},
+                      EmptyValue{"TB_POSTOTANQU", "ISITCA", kNullText},
+                      EmptyValue{"TB_POSTOBOMBATANQU", "ILINHA", {}},
+                      EmptyValue{"TB_POSTOBOMBA", "SSISTMPROTC", {}},
+                      EmptyValue{"TB_POSTOBALNCHIDRC", "DFONTEABAST", {}},
+                      EmptyValue{"TB_POSTOEFLNTLIQDO", "QEFLNTLIQDO", {}},
+                      EmptyValue{"TB_POSTORESDU", "CDESTNRESDU", kNullText},
+                      EmptyValue{"TB_POSTOENTRG", "NQUANT", {}}),
+    [](const auto& info) {
+        return std::string(info.param.table) + "_" + std::string(info.param.column);
+    });
+
+// ----------------------------------------------------------------------------------------------
+// A failure in the middle: the run stops, says where, leaves no per-table file, and the start-up
+// copies and deletes no database file.
+
+// The real file system, failing to create its n-th file.
+class FailingFiles : public exporting::FileSystem {
+public:
+    explicit FailingFiles(int failAt) : failAt_(failAt) {}
+    std::unique_ptr<exporting::OutputFile> createForOutput(const QString& path) override {
+        if (++created_ == failAt_)
+            throw exporting::DestinationError(exporting::DestinationFailure::Full, path,
+                                              QStringLiteral("no space left on device"));
+        return exporting::realFileSystem().createForOutput(path);
+    }
+    bool folderExists(const QString& path) override {
+        return exporting::realFileSystem().folderExists(path);
+    }
+    QByteArray readAll(const QString& path) override {
+        return exporting::realFileSystem().readAll(path);
+    }
+    void remove(const QString& path) override { exporting::realFileSystem().remove(path); }
+
+private:
+    int failAt_;
+    int created_ = 0;
+};
+
+struct Failure {
+    const char* name;
+    std::function<void(CarryOverFixture&, db::Database& old, db::Database& fresh)> inject;
+    bool fromEngine;
+    int number; // 0: any engine number
+    const char* saying;
+    int failAtFile; // 0: the real file system
+};
+
+class CarryOverFailure : public CarryOverFixture, public ::testing::WithParamInterface<Failure> {
+protected:
+    // Runs the start-up's move with the carry-over and reports its error as the start-up does.
+    void runMove() {
+        shell::hooks() = {};
+        FailingFiles files(GetParam().failAtFile);
+        if (GetParam().failAtFile)
+            shell::hooks().ExtrairDados = [&] {
+                carryover::CarryOverOptions options;
+                options.fileSystem = &files;
+                carryover::carryOver(*common::state().dbDestino, options);
+            };
+        else
+            shell::hooks().ExtrairDados = carryover::ExtrairDados;
+        common::state().dbDestino.reset(); // the move opens it itself
+        try {
+            shell::moverBancoAtualizacao();
+            ADD_FAILURE() << "the move did not fail";
+        } catch (...) {
+            common::errorTail();
+        }
+        shell::hooks() = {};
+        common::state().dbDestino.reset();
+    }
+};
+
+TEST_P(CarryOverFailure, StopsTheMoveLeavesNoFileAndSaysWhy) {
+    const Failure& f = GetParam();
+    insertStatement(*old, kFirst);
+    insertStatement(*old, kSecond);
+    common::state().dbDestino.reset();
+    {
+        auto freshDb =
+            db::Database::open(freshPath, win::Settings::value(win::SettingKey::DatabaseKey));
+        f.inject(*this, *old, *freshDb);
+    }
+    const QString oldPath = program.databasePath();
+
+    DialogScript dialogs;
+    const QString where = QStringLiteral("VEQ 1000007");
+    if (f.fromEngine)
+        dialogs->expectMessageContaining(where, ui::Ok, std::nullopt,
+                                         QStringLiteral("-Fonte : DAO.Database"));
+    else
+        dialogs->expectMessageContaining(QStringLiteral("Anote este Numero : <%1>").arg(f.number),
+                                         ui::Ok, std::nullopt, QStringLiteral("Atenção"));
+    runMove();
+    ASSERT_FALSE(dialogs->shown().empty());
+    const QString said = dialogs->shown().back().prompt;
+    EXPECT_TRUE(said.contains(where)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromUtf8(f.saying))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("não foi substituído"))) << said.toStdString();
+    if (f.number && f.fromEngine) {
+        EXPECT_TRUE(said.contains(QString::number(f.number))) << said.toStdString();
+    }
+
+    // Both database files where they were; no per-table file left behind.
+    EXPECT_TRUE(QFileInfo::exists(oldPath));
+    EXPECT_TRUE(QFileInfo::exists(freshPath));
+    EXPECT_TRUE(perTableFiles().isEmpty()) << perTableFiles().join(' ').toStdString();
+    // The user's database still holds both statements whole; the first one is in the fresh one.
+    auto freshDb =
+        db::Database::open(freshPath, win::Settings::value(win::SettingKey::DatabaseKey));
+    for (const core::Table* t : core::tablesInMergeOrder()) {
+        EXPECT_EQ(rowCount(*old, t->name), t->name == "TB_POSTOTANQU" ? 4 : 2)
+            << t->name.toStdString();
+        EXPECT_GE(rowCount(*freshDb, t->name), t->name == "TB_POSTOTANQU" ? 2 : 1)
+            << t->name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InTheMiddle, CarryOverFailure,
+    ::testing::Values(
+        Failure{"TheFreshDatabaseRefusesARow",
+                [](CarryOverFixture&, db::Database&, db::Database& fresh) {
+                    fresh.execute(QStringLiteral(
+                        "CREATE TRIGGER refuse BEFORE INSERT ON TB_POSTOBOMBA WHEN NEW.NSEQNC = 7 "
+                        "BEGIN SELECT RAISE(ABORT, 'row refused'); END"));
+                },
+                true, 0, "TB_POSTOBOMBA", 0},
+        Failure{"ARequiredDateIsMissing",
+                [](CarryOverFixture&, db::Database& old, db::Database&) {
+                    old.execute(QStringLiteral("UPDATE TB_POSTOGASBATRI SET AINSTL = NULL WHERE "
+                                               "NSEQNC = 7"));
+                },
+                false, common::kTypeMismatch, "AINSTL", 0},
+        Failure{"ATextTheFilesCannotCarry",
+                [](CarryOverFixture&, db::Database& old, db::Database&) {
+                    old.execute(
+                        QStringLiteral("UPDATE SUGESTOES SET SUGESTAO = ? WHERE NSEQNC = 7"),
+                        {QStringLiteral("primeira linha\r\nsegunda linha")});
+                },
+                false, common::kTypeMismatch, "quebra de linha", 0},
+        // The second statement's fifth file: the disk is full.
+        Failure{"TheProgramFolderIsFull", [](CarryOverFixture&, db::Database&, db::Database&) {},
+                false, common::kDiskFull, "não foi possível gravar", 45}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace veq::test
