@@ -114,6 +114,35 @@ TEST_F(CarryOver, RowsAlreadyInTheFreshDatabaseAreKeptAndNotDuplicated) {
     EXPECT_TRUE(perTableFiles().isEmpty());
 }
 
+TEST_F(CarryOver, TheStartUpMovesTheFilledFreshDatabaseIntoPlace) {
+    insertStatement(*old, kFirst);
+    insertStatement(*old, kSecond);
+    const QStringList before = snapshot(*old);
+    old.reset();
+    common::state().dbDestino.reset(); // the move opens it itself
+    shell::hooks() = {};
+    shell::hooks().ExtrairDados = carryover::ExtrairDados;
+    const shell::UpgradeMove move = shell::moverBancoAtualizacao();
+    shell::hooks() = {};
+
+    EXPECT_EQ(move, shell::UpgradeMove::CarriedOver);
+    EXPECT_FALSE(QFileInfo::exists(freshPath));
+    EXPECT_TRUE(perTableFiles().isEmpty());
+    auto moved = program.open();
+    EXPECT_EQ(snapshot(*moved), before);
+}
+
+TEST_F(CarryOver, TwoEstablishmentsWithTheSameCnpjAreBothCarried) {
+    Statement same = kSecond;
+    same.cnpj = kFirst.cnpj;
+    insertStatement(*old, kFirst);
+    insertStatement(*old, same);
+    ExtrairDados();
+    for (const core::Table* t : core::tablesInMergeOrder())
+        EXPECT_EQ(rowCount(fresh(), t->name), rowCount(*old, t->name)) << t->name.toStdString();
+    EXPECT_TRUE(perTableFiles().isEmpty());
+}
+
 TEST_F(CarryOver, ADatabaseWithoutStatementsCopiesNothing) {
     const carryover::CarryOverResult result = carryover::carryOver(fresh());
     EXPECT_EQ(result.statements, 0);
