@@ -535,7 +535,7 @@ section("rpt25_movmnmensalmedia", "Movimentação Mensal Média de Combustíveis
         [rows("movimento", "TB_POSTOMOVMN", order="NCOMBS, NSEQNCCOMBS")], "movimento", [
             table("movimento", [("Produto", "{DCOMBS}", 5),
                                 ("Quantidade mensal média", "{QCOMBS|num:2}", 2),
-                                ("Unidade", "{CUNIDDMEDDA|lookup:unidade}", 1)])])
+                                ("Unidade", "{CUNIDDMEDDA|lookup:unidade}", 2)])])
 
 PISO = [("Sem pavimento", "{SSEMPAVMN|map:simnao}"), ("Concreto", "{SCONCR|map:simnao}"),
         ("Asfalto", "{SASFLT|map:simnao}"), ("Bloquete", "{SBLOCR|map:simnao}"),
@@ -582,7 +582,7 @@ section("rpt29_residuos", "Resíduos Sólidos",
         [rows("residuos", "TB_POSTORESDU", order="IRESDU")], "residuos", [
             table("residuos", [("Tipo", "{IRESDU|map:resdu} {DRESDU}", 3),
                                ("Quantidade", "{QRESDU|num:2}", 2),
-                               ("Unidade", "{CUNIDDMEDDA|lookup:unidade}", 1),
+                               ("Unidade", "{CUNIDDMEDDA|lookup:unidade}", 2),
                                ("Armazenamento", "{CDESTNRESDU|lookup:destino}", 3),
                                ("Disposição final", "{CDESTNRESDU1|lookup:destino}", 3)])])
 

@@ -84,8 +84,8 @@ frmImpressao& frmImpressao::instance() {
     static QPointer<frmImpressao> form;
     if (!form) {
         form = new frmImpressao;
-        // Gone with the program's last window, before the application object is.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, &QObject::deleteLater);
+        // Gone when the program's event loop ends, before the application object is.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete form.data(); });
     }
     return *form;
 }

@@ -187,6 +187,29 @@ TEST_F(PrintRunTest, FullStatementToPdfWithContinuousPageLabels) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
 }
 
+// Labels keep every digit past page 99: nothing is cut or rounded at page 100.
+TEST_F(PrintRunTest, LabelsPastPageOneHundredKeepEveryDigit) {
+    addTanks("S", "P", 1, 360);
+    addTanks("A", "P", 1, 2);
+    frmImpressao f;
+    DialogScript script;
+    script->expectMessage(kConfirma, ui::Yes);
+    script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+    f.ImprimePrimeira(kKey);
+    script->verifyDone();
+    const int total = f.TotaldePaginas;
+    ASSERT_GT(total, 101);
+    ASSERT_EQ(pdfPages(pdfPath()), total);
+    // The aboveground section starts past page 100.
+    const int aereo = f.PaginaInicial.at(QStringLiteral("rpt05_tanquaereo"));
+    EXPECT_GT(aereo, 100);
+    for (int k : {1, 9, 10, 11, 99, 100, 101, aereo, total}) {
+        SCOPED_TRACE(k);
+        const QString page = pdfText(pdfPath(), k);
+        EXPECT_TRUE(page.contains(QStringLiteral("Página %1 de %2").arg(k).arg(total)));
+    }
+}
+
 TEST_F(PrintRunTest, AFailedSectionIsNamedInsteadOfReportingCompletion) {
     addTanks("S", "P", 1, 2);
     insert("TB_POSTORESDU", {{"IRESDU", "D"}});
