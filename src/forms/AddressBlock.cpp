@@ -87,6 +87,44 @@ void digitsOnly(int& keyAscii) {
 
 namespace {
 
+bool phoneRefused(const QString& digits, PhoneTest test) {
+    if (digits.isEmpty())
+        return false;
+    return test == PhoneTest::Value ? digits.toLongLong() <= 999999 : digits.size() <= 6;
+}
+
+} // namespace
+
+void wireDDD(QLineEdit* box) {
+    ui::onKeyPress(box, digitsOnly);
+    ui::onValidate(box, [box](bool& cancel) {
+        const QString text = box->text();
+        if (text.isEmpty())
+            return;
+        if (text.size() == 1 || text.toLongLong() < 10) {
+            cancel = true;
+            fieldError(QStringLiteral("Preenchimento Incorreto do DDD."), box);
+            return;
+        }
+        box->setText(formatDDD(text));
+    });
+}
+
+void wirePhone(ui::MaskEdBox* box, PhoneTest test, const QString& message) {
+    ui::onKeyPress(box, digitsOnly);
+    ui::onValidate(box, [box, test, message](bool& cancel) {
+        const QString digits = box->ClipText();
+        if (phoneRefused(digits, test)) {
+            cancel = true;
+            fieldError(message, box);
+            return;
+        }
+        showTelefone(box, digits);
+    });
+}
+
+namespace {
+
 QLineEdit* textBox(QWidget* parent, int maxLength) {
     auto* box = new QLineEdit(parent);
     if (maxLength > 0)
@@ -166,6 +204,25 @@ AddressBlock::AddressBlock(QWidget* frame, AddressRules rules, double top)
     label(frame, QStringLiteral("Correio Eletrônico:"), 4700, y, 1700);
     txtDEMAIL = textBox(frame, 50);
     ui::setGeometryTwips(txtDEMAIL, 6440, y, 2940, 285);
+    const std::pair<QWidget*, const char*> names[] = {{txtDRAZAOSOCIL, "txtDRAZAOSOCIL"},
+                                                      {txtDCONTT, "txtDCONTT"},
+                                                      {txtDLOGRD, "txtDLOGRD"},
+                                                      {txtNLOGRD, "txtNLOGRD"},
+                                                      {txtDLOGRDCOMPM, "txtDLOGRDCOMPM"},
+                                                      {txtDBAIRR, "txtDBAIRR"},
+                                                      {txtCCEP, "txtCCEP"},
+                                                      {picDMUNCP, "picDMUNCP"},
+                                                      {cmbNMUNCP, "cmbNMUNCP"},
+                                                      {Picture1, "Picture1"},
+                                                      {txtMUNCPUF, "txtMUNCPUF"},
+                                                      {txtnMuncp, "txtnMuncp"},
+                                                      {txtNDDD, "txtNDDD"},
+                                                      {txtNTELFN, "txtNTELFN"},
+                                                      {txtNFAX, "txtNFAX"},
+                                                      {txtDEMAIL, "txtDEMAIL"}};
+    for (const auto& [widget, name] : names)
+        if (widget)
+            widget->setObjectName(QString::fromLatin1(name));
     wire();
 }
 
@@ -180,9 +237,10 @@ QWidgetList AddressBlock::fields() const {
 
 void AddressBlock::wire() {
     for (QWidget* field : {static_cast<QWidget*>(txtCCEP), static_cast<QWidget*>(txtNLOGRD),
-                           static_cast<QWidget*>(txtNDDD), static_cast<QWidget*>(txtNTELFN),
-                           static_cast<QWidget*>(txtNFAX)})
+                           static_cast<QWidget*>(txtNTELFN)})
         ui::onKeyPress(field, digitsOnly);
+    wireDDD(txtNDDD);
+    wirePhone(txtNFAX, PhoneTest::Value, rules_.faxWrong);
     QList<QWidget*> texts{cmbNMUNCP, txtDLOGRD, txtDLOGRDCOMPM, txtDBAIRR, txtDEMAIL};
     QList<QLineEdit*> upper{txtDLOGRD, txtDLOGRDCOMPM, txtDBAIRR};
     if (txtDRAZAOSOCIL) {
@@ -198,9 +256,7 @@ void AddressBlock::wire() {
     connect(cmbNMUNCP, &QComboBox::activated, this, &AddressBlock::chooseMunicipality);
     ui::onValidate(cmbNMUNCP, this, &AddressBlock::cmbNMUNCP_Validate);
     ui::onValidate(txtCCEP, this, &AddressBlock::txtCCEP_Validate);
-    ui::onValidate(txtNDDD, this, &AddressBlock::txtNDDD_Validate);
     ui::onValidate(txtNTELFN, this, &AddressBlock::txtNTELFN_Validate);
-    ui::onValidate(txtNFAX, this, &AddressBlock::txtNFAX_Validate);
 }
 
 int AddressBlock::municipio() const {
@@ -343,7 +399,8 @@ void AddressBlock::cmbNMUNCP_Validate(bool& cancel) {
         ui::comboNextEntry(cmbNMUNCP);
         return;
     }
-    if (index != cmbNMUNCP->currentIndex() || txtnMuncp->text().isEmpty()) {
+    if (index != cmbNMUNCP->currentIndex() ||
+        txtnMuncp->text() != cmbNMUNCP->itemData(index).toString()) {
         cmbNMUNCP->setCurrentIndex(index);
         chooseMunicipality(index);
     }
@@ -362,18 +419,6 @@ void AddressBlock::txtCCEP_Validate(bool& cancel) {
     fieldError(message, txtCCEP);
 }
 
-void AddressBlock::txtNDDD_Validate(bool& cancel) {
-    const QString text = txtNDDD->text();
-    if (text.isEmpty())
-        return;
-    if (text.size() == 1 || text.toLongLong() < 10) {
-        cancel = true;
-        fieldError(QStringLiteral("Preenchimento Incorreto do DDD."), txtNDDD);
-        return;
-    }
-    txtNDDD->setText(formatDDD(text));
-}
-
 void AddressBlock::txtNTELFN_Validate(bool& cancel) {
     const QString digits = txtNTELFN->ClipText();
     QString message;
@@ -388,16 +433,6 @@ void AddressBlock::txtNTELFN_Validate(bool& cancel) {
         return;
     }
     showTelefone(txtNTELFN, digits);
-}
-
-void AddressBlock::txtNFAX_Validate(bool& cancel) {
-    const QString digits = txtNFAX->ClipText();
-    if (!digits.isEmpty() && valueOf(digits) <= 999999) {
-        cancel = true;
-        fieldError(rules_.faxWrong, txtNFAX);
-        return;
-    }
-    showTelefone(txtNFAX, digits);
 }
 
 } // namespace veq::forms

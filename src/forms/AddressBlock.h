@@ -136,9 +136,7 @@ private:
     void wire();
     void cmbNMUNCP_Validate(bool& cancel);
     void txtCCEP_Validate(bool& cancel);
-    void txtNDDD_Validate(bool& cancel);
     void txtNTELFN_Validate(bool& cancel);
-    void txtNFAX_Validate(bool& cancel);
 
     AddressRules rules_;
 };
@@ -159,5 +157,18 @@ QString formatDDD(const QString& text);
 // Key filter of the number fields: digits and Backspace pass; everything else, Enter included,
 // is dropped.
 void digitsOnly(int& keyAscii);
+
+// Field rules of telephone-like fields, for fields outside a block (contacts, owners):
+// a DDD box: digits only; leaving it empty passes, one character or a value below 10 is refused
+// with "Preenchimento Incorreto do DDD.", anything else is shown formatted "0##".
+void wireDDD(QLineEdit* box);
+// How a telephone-like number is judged on leaving.
+enum class PhoneTest {
+    Value,  // refused when it has digits whose value is 999999 or less (so "0123456" fails)
+    Length, // refused when it has one to six digits (so "0123456" passes)
+};
+// A "####-####" box: digits only; leaving it with a refused number shows `message` (critical,
+// "VEQ") and keeps the focus; an accepted number is shown right-aligned.
+void wirePhone(ui::MaskEdBox* box, PhoneTest test, const QString& message);
 
 } // namespace veq::forms

@@ -31,6 +31,16 @@ db::Database& dbVurez() {
     return *db;
 }
 
+db::Param numberOrNull(const QString& text) {
+    if (text.isEmpty())
+        return db::Param();
+    return db::Param(text.toLongLong());
+}
+
+db::Param textOrNull(const QString& text) {
+    return db::Param::textOrNull(text);
+}
+
 EntryForm::EntryForm(const QString& caption) {
     setMdiChild(true);
     setWindowTitle(caption);

@@ -41,6 +41,8 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
+#include "platform/db/Param.h"
+
 namespace veq::db {
 class Database;
 }
@@ -54,6 +56,10 @@ QString statementCode(int nmuncp, int nseqnc);
 QString shortDateText(const QDate& date);
 // The shared connection of the register and the data-entry forms.
 db::Database& dbVurez();
+// A number typed into a field as a bound value: NULL when the text is empty.
+db::Param numberOrNull(const QString& text);
+// A text typed into a field as a bound value: NULL when the text is empty.
+db::Param textOrNull(const QString& text);
 
 class EntryForm : public ui::Form {
     Q_OBJECT
