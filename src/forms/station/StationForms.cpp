@@ -2,10 +2,12 @@
 
 #include "forms/Chain.h"
 #include "forms/station/frmVurezDistrConsl.h"
+#include "forms/station/frmVurezRespnContt.h"
 
 namespace veq::forms::station {
 
 void registerStationForms() {
+    registerChainForm<frmVurezRespnContt>(ChainStep::RespnContt);
     registerChainForm<frmVurezDistrConsl>(ChainStep::DistrConsl);
 }
 

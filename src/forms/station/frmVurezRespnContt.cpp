@@ -1,0 +1,534 @@
+#include "forms/station/frmVurezRespnContt.h"
+
+#include "common/CgcCpf.h"
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "common/ui/FieldWidgets.h"
+#include "forms/Validation.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::forms::station {
+
+namespace {
+
+const QString kResponsavel = QStringLiteral("Responsavel");
+
+void label(QWidget* parent, const QString& caption, double left, double top, double width) {
+    auto* l = new QLabel(caption, parent);
+    ui::setGeometryTwips(l, left, top + 30, width, 240);
+}
+
+QLineEdit* text(QWidget* parent, const char* name, int maxLength, double left, double top,
+                double width) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(maxLength);
+    ui::setGeometryTwips(box, left, top, width, 285);
+    return box;
+}
+
+ui::MaskEdBox* phone(QWidget* parent, const char* name, double left, double top) {
+    auto* box = new ui::MaskEdBox(QStringLiteral("####-####"), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    ui::setGeometryTwips(box, left, top, 1100, 285);
+    return box;
+}
+
+// Apostrophe filter, and upper case on leaving when `upper`.
+void textRules(QLineEdit* box, bool upper) {
+    ui::onKeyPress(box, common::Trocar_Apostrofo);
+    if (upper)
+        ui::onLostFocus(box, [box] { common::Converter_Maiusculas(box); });
+}
+
+QString dddText(const db::Field& value) {
+    return value.isNull() ? QString() : formatDDD(value.toString());
+}
+
+} // namespace
+
+frmVurezRespnContt::frmVurezRespnContt()
+    : SingleRecordForm(ChainStep::RespnContt,
+                       QStringLiteral("Cadastro de Responsável e Pessoas para Contato"),
+                       WithExcluir) {}
+
+void frmVurezRespnContt::createBody() {
+    optOperacao[0] = new ui::OptionButton(QStringLiteral("Responsável"), this, 0);
+    ui::setGeometryTwips(optOperacao[0], 300, 460, 1800, 285);
+    optOperacao[1] = new ui::OptionButton(QStringLiteral("Pessoas para contato"), this, 1);
+    ui::setGeometryTwips(optOperacao[1], 2300, 460, 2400, 285);
+    optOperacao[0]->setChecked(true);
+    for (ui::OptionButton* option : optOperacao)
+        connect(option, &ui::OptionButton::Click, this, &frmVurezRespnContt::optOperacao_Click);
+    createResponsible();
+    createContacts();
+}
+
+void frmVurezRespnContt::createResponsible() {
+    fraResp = new QGroupBox(QStringLiteral("Responsável:"), this);
+    ui::setGeometryTwips(fraResp, 172, 760, 9870, 2960);
+    label(fraResp, QStringLiteral("Titular da Razão Social:"), 120, 240, 2300);
+    txtDRESPN = text(fraResp, "txtDRESPN", 50, 2460, 240, 6900);
+    label(fraResp, QStringLiteral("DOC. Identidade:"), 120, 600, 2300);
+    txtNRG = text(fraResp, "txtNRG", 15, 2460, 600, 1800);
+    label(fraResp, QStringLiteral("Órgão Expedidor:"), 4360, 600, 1500);
+    txtDRGORGAO = text(fraResp, "txtDRGORGAO", 70, 5900, 600, 2300);
+    label(fraResp, QStringLiteral("UF:"), 8300, 600, 400);
+    txtIUF = text(fraResp, "txtIUF", 2, 8740, 600, 600);
+    label(fraResp, QStringLiteral("CPF/CNPJ:"), 120, 960, 2300);
+    txtCCPF = text(fraResp, "txtCCPF", 14, 2460, 960, 1800);
+    block = new AddressBlock(fraResp, AddressRules::responsible(), 1320);
+
+    for (QLineEdit* box : {txtDRESPN, txtDRGORGAO, txtIUF})
+        textRules(box, true);
+    ui::onKeyPress(txtNRG, digitsOnly);
+    ui::onKeyPress(txtCCPF, digitsOnly);
+    ui::onValidate(txtCCPF, [this](bool& cancel) {
+        if (common::Consistir_CGCCPF(txtCCPF->text()))
+            return;
+        cancel = true;
+        fieldError(QStringLiteral("Preenchimento Inválido do CPF."), txtCCPF);
+    });
+}
+
+void frmVurezRespnContt::createContacts() {
+    fraContt = new QGroupBox(QStringLiteral("Pessoas para contato:"), this);
+    ui::setGeometryTwips(fraContt, 172, 3760, 9870, 2600);
+    QWidget* f = fraContt;
+    label(f, QStringLiteral("Em situações rotineiras: Nome: "), 120, 240, 2800);
+    txtDNOMEROTNR = text(f, "txtDNOMEROTNR", 50, 2960, 240, 6400);
+    label(f, QStringLiteral("Cargo:"), 120, 560, 700);
+    txtDCARGOROTNR = text(f, "txtDCARGOROTNR", 50, 860, 560, 4400);
+    label(f, QStringLiteral("Tel.:"), 5400, 560, 500);
+    txtNDDDROTNR = text(f, "txtNDDDROTNR", 4, 5940, 560, 600);
+    txtNTELFNROTNR = phone(f, "txtNTELFNROTNR", 6600, 560);
+    label(f, QStringLiteral("Fax:"), 120, 880, 700);
+    txtNFAXcontt = phone(f, "txtNFAXcontt", 860, 880);
+    label(f, QStringLiteral("Correio Eletrônico:"), 2100, 880, 1700);
+    txtDEMAILROTNR = text(f, "txtDEMAILROTNR", 50, 3840, 880, 5500);
+    label(f, QStringLiteral("Em situações emergenciais: Nome: "), 120, 1200, 2800);
+    txtDNOMEEMERG = text(f, "txtDNOMEEMERG", 50, 2960, 1200, 6400);
+    label(f, QStringLiteral("Cargo:"), 120, 1520, 700);
+    txtDCARGOEMERG = text(f, "txtDCARGOEMERG", 50, 860, 1520, 4400);
+    label(f, QStringLiteral("Tel.:"), 5400, 1520, 500);
+    txtNDDDEMERG = text(f, "txtNDDDEMERG", 4, 5940, 1520, 600);
+    txtNTELFNEMERG = phone(f, "txtNTELFNEMERG", 6600, 1520);
+    label(f, QStringLiteral("Fax:"), 120, 1840, 700);
+    txtNFAXEMERG = phone(f, "txtNFAXEMERG", 860, 1840);
+    label(f, QStringLiteral("Correio Eletrônico:"), 2100, 1840, 1700);
+    txtDEMAILEMERG = text(f, "txtDEMAILEMERG", 50, 3840, 1840, 5500);
+    label(f, QStringLiteral("Celular:"), 120, 2160, 800);
+    txtNCELLREMERG = phone(f, "txtNCELLREMERG", 960, 2160);
+    label(f, QStringLiteral("Pager Cod.:"), 2200, 2160, 1000);
+    txtNPAGEREMERG = phone(f, "txtNPAGEREMERG", 3240, 2160);
+    label(f, QStringLiteral("Tel. Acionamento:"), 4500, 2160, 1600);
+    txtNDDDACINM = text(f, "txtNDDDACINM", 4, 6140, 2160, 600);
+    txtNTELFNACINM = phone(f, "txtNTELFNACINM", 6800, 2160);
+
+    textRules(txtDNOMEROTNR, true);
+    textRules(txtDNOMEEMERG, true);
+    for (QLineEdit* box : {txtDCARGOROTNR, txtDCARGOEMERG, txtDEMAILROTNR, txtDEMAILEMERG})
+        textRules(box, false);
+    for (QLineEdit* box : {txtNDDDROTNR, txtNDDDEMERG, txtNDDDACINM})
+        wireDDD(box);
+    const QString wrong = QStringLiteral("Preenchimento Incorreto do ");
+    wirePhone(txtNTELFNROTNR, PhoneTest::Value,
+              wrong + QStringLiteral("Telefone do Contato Rotineiro."));
+    wirePhone(txtNFAXcontt, PhoneTest::Value, wrong + QStringLiteral("FAX do Contato Rotineiro."));
+    wirePhone(txtNTELFNEMERG, PhoneTest::Value,
+              wrong + QStringLiteral("Telefone do Contato Emergencial."));
+    wirePhone(txtNFAXEMERG, PhoneTest::Value,
+              wrong + QStringLiteral("FAX do Contato Emergencial."));
+    wirePhone(txtNCELLREMERG, PhoneTest::Length,
+              wrong + QStringLiteral("Celular do Contato Emergencial."));
+    wirePhone(txtNPAGEREMERG, PhoneTest::Length,
+              wrong + QStringLiteral("Pager do Contato Emergencial."));
+    wirePhone(txtNTELFNACINM, PhoneTest::Length,
+              wrong + QStringLiteral("Telefone de Acionamento do Contato Emergencial."));
+}
+
+// ---- form ----
+
+void frmVurezRespnContt::loadForm() {
+    setEditing(false);
+    cmdOk->setEnabled(false);
+    cmdCancelar->setEnabled(false);
+}
+
+void frmVurezRespnContt::activateForm() {
+    // Both sections are read again whenever the form becomes active.
+    fillHeader();
+    loadRecord();
+    Habilitar_Botoes();
+}
+
+void frmVurezRespnContt::optOperacao_Click() {
+    Habilitar_Botoes();
+}
+
+QList<QWidget*> frmVurezRespnContt::editingFrames() const {
+    return {fraResp, fraContt};
+}
+
+bool frmVurezRespnContt::responsibleSelected() const {
+    return optOperacao[0]->isChecked();
+}
+
+bool frmVurezRespnContt::responsibleInMode() const {
+    return common::state().ModoManut.endsWith(kResponsavel);
+}
+
+QWidget* frmVurezRespnContt::firstField() const {
+    return responsibleSelected() ? static_cast<QWidget*>(txtDRESPN) : txtDNOMEROTNR;
+}
+
+bool frmVurezRespnContt::hasRecord() const {
+    return responsibleSelected() ? !txtDRESPN->text().isEmpty() : !txtDNOMEROTNR->text().isEmpty();
+}
+
+QString frmVurezRespnContt::modeText(Operation op) const {
+    if (responsibleSelected()) {
+        switch (op) {
+        case Operation::Include:
+            return QStringLiteral("Incluir Responsavel");
+        case Operation::Alter:
+            return QStringLiteral("Alterar Responsavel");
+        case Operation::Delete:
+            return QStringLiteral("Excluir Responsavel");
+        }
+    }
+    switch (op) {
+    case Operation::Include:
+        return QStringLiteral("Incluir Pessoas para Contato");
+    case Operation::Alter:
+        return QStringLiteral("Alterar Pessoas para Contato");
+    case Operation::Delete:
+        return QStringLiteral("Excluir PessoasContt");
+    }
+    return {};
+}
+
+QString frmVurezRespnContt::successText(Operation op) const {
+    if (responsibleSelected()) {
+        switch (op) {
+        case Operation::Include:
+            return QStringLiteral("Responsável Incluído com Sucesso");
+        case Operation::Alter:
+            return QStringLiteral("Responsável Alterado com Sucesso");
+        case Operation::Delete:
+            return QStringLiteral("Responsável Excluído com Sucesso");
+        }
+    }
+    switch (op) {
+    case Operation::Include:
+        return QStringLiteral("Pessoas para Contato Incluídas com Sucesso");
+    case Operation::Alter:
+        return QStringLiteral("Pessoas para Contato Alteradas com Sucesso");
+    case Operation::Delete:
+        return QStringLiteral("Pessoas para Contato Excluídas com Sucesso");
+    }
+    return {};
+}
+
+void frmVurezRespnContt::setEditing(bool editing) {
+    const bool responsible = responsibleInMode();
+    fraResp->setEnabled(editing && responsible);
+    fraContt->setEnabled(editing && !responsible);
+}
+
+void frmVurezRespnContt::loadRecord() {
+    Carregar_Responsavel();
+    Carregar_Contato();
+}
+
+void frmVurezRespnContt::clearRecord() {
+    if (responsibleInMode())
+        Limpar_Responsavel();
+    else
+        Limpar_Contato();
+}
+
+void frmVurezRespnContt::cancelEdit() {
+    // Only the section being edited goes back to what is stored.
+    const bool responsible = responsibleInMode();
+    clearRecord();
+    if (responsible)
+        Carregar_Responsavel();
+    else
+        Carregar_Contato();
+    showViewState();
+}
+
+bool frmVurezRespnContt::validateRecord() {
+    return responsibleInMode() ? Consistir_Responsavel() : Consistir_Contato();
+}
+
+void frmVurezRespnContt::writeRecord(db::Database& db, Operation op) {
+    if (responsibleInMode()) {
+        if (op == Operation::Include)
+            insertResponsible(db);
+        else
+            updateResponsible(db);
+    } else {
+        writeContacts(db, op == Operation::Include);
+    }
+}
+
+void frmVurezRespnContt::deleteRecord(db::Database& db) {
+    const auto& s = common::state();
+    db.execute(responsibleInMode()
+                   ? QStringLiteral("DELETE FROM TB_POSTORESPN WHERE NMUNCP = ? AND NSEQNC = ?")
+                   : QStringLiteral("DELETE FROM TB_POSTOCONTT WHERE NMUNCP = ? AND NSEQNC = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual});
+}
+
+std::optional<QString> frmVurezRespnContt::consscep(const QString& cepText, int nmuncp,
+                                                    int* agency) {
+    return forms::consscep(cepText, nmuncp, agency);
+}
+
+// ---- responsible person ----
+
+void frmVurezRespnContt::Carregar_Responsavel() {
+    const auto& s = common::state();
+    const db::Recordset row = dbVurez().query(
+        QStringLiteral("SELECT * FROM TB_POSTORESPN WHERE NMUNCP = ? AND NSEQNC = ?"),
+        {s.NMUNCPAtual, s.NSEQNCAtual});
+    if (row.isEmpty())
+        return; // the fields stay as they are
+    auto field = [&](const char* column) {
+        return row.field(QString::fromLatin1(column)).toString();
+    };
+    txtDRESPN->setText(field("DRESPN"));
+    txtNRG->setText(field("NRG"));
+    txtDRGORGAO->setText(field("DRGORGAO"));
+    txtIUF->setText(field("IUF"));
+    txtCCPF->setText(field("CCPF"));
+    block->showStored(row, QStringLiteral("NMUNCPRESPN"), QStringLiteral("DMUNCPRESPN"));
+}
+
+bool frmVurezRespnContt::Consistir_Responsavel() {
+    const AddressBlock& b = *block;
+    auto blank = [](const QLineEdit* box) { return box->text().trimmed().isEmpty(); };
+    auto empty = [](const QLineEdit* box) { return box->text().isEmpty(); };
+    const QString rg = QStringLiteral("Ao Preencher o Campo RG, é Obrigatório o Preenchimento ");
+    const QString orgao =
+        QStringLiteral("Ao Preencher o Campo Órgão Expedidor, é Obrigatório o Preenchimento ");
+    const QString uf = QStringLiteral("Ao Preencher o Campo UF, é Obrigatório o Preenchimento ");
+    return runChecks({
+        {[&] { return blank(txtDRESPN); },
+         QStringLiteral("Preenchimento Obrigatório do Nome do Responsável."), txtDRESPN},
+        {[&] { return !empty(txtNRG) && blank(txtDRGORGAO); },
+         rg + QStringLiteral("do Órgão Expedidor."), txtDRGORGAO},
+        {[&] { return !empty(txtNRG) && blank(txtIUF); }, rg + QStringLiteral("do Campo UF."),
+         txtIUF},
+        {[&] { return !blank(txtDRGORGAO) && empty(txtNRG); },
+         orgao + QStringLiteral("do Campo RG."), txtNRG},
+        {[&] { return !blank(txtDRGORGAO) && blank(txtIUF); },
+         orgao + QStringLiteral("do Campo UF."), txtIUF},
+        {[&] { return !blank(txtIUF) && empty(txtNRG); }, uf + QStringLiteral("do Campo RG."),
+         txtNRG},
+        {[&] { return !blank(txtIUF) && blank(txtDRGORGAO); },
+         uf + QStringLiteral("do Campo Órgão Expedidor."), txtDRGORGAO},
+        {[&] { return !common::Consistir_CGCCPF(txtCCPF->text()); },
+         QStringLiteral("Preenchimento Inválido do CPF."), txtCCPF},
+        {[&] { return blank(b.txtDLOGRD); },
+         QStringLiteral("Preenchimento Obrigatório do Endereço."), b.txtDLOGRD},
+        {[&] { return empty(b.txtNLOGRD) && blank(b.txtDLOGRDCOMPM); },
+         QStringLiteral("Preenchimento Obrigatório do Número ou do Complemento"), b.txtNLOGRD},
+        {[&] { return b.txtCCEP->ClipText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do CEP."), b.txtCCEP},
+        {[&] { return b.txtCCEP->ClipText().size() < 8; },
+         QStringLiteral("Preenchimento Incorrento do CEP."), b.txtCCEP},
+        {[&] { return b.cmbNMUNCP->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Município."), b.cmbNMUNCP},
+        {[&] { return empty(b.txtNDDD); }, QStringLiteral("Preenchimento Obrigatório do DDD."),
+         b.txtNDDD},
+        {[&] { return b.txtNTELFN->ClipText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Telefone do Responsável."), b.txtNTELFN},
+        {[&] { return b.txtNTELFN->ClipText().size() < 7; },
+         QStringLiteral("Preenchimento Incorreto do Telefone do Responsável."), b.txtNTELFN},
+        {[&] {
+             const auto n = b.txtNFAX->ClipText().size();
+             return n > 0 && n < 7;
+         },
+         QStringLiteral("Preenchimento Incorreto do FAX."), b.txtNFAX},
+    });
+}
+
+void frmVurezRespnContt::insertResponsible(db::Database& db) {
+    const auto& s = common::state();
+    const AddressValues v = block->values();
+    db.execute(QStringLiteral("INSERT INTO TB_POSTORESPN (NMUNCP, NSEQNC, AINFRM, DRESPN, NRG, "
+                              "DRGORGAO, IUF, CCPF, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, "
+                              "NMUNCPRESPN, DMUNCPRESPN, NDDD, NTELFN, NFAX, DEMAIL) VALUES (?, ?, "
+                              "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, txtDRESPN->text(),
+                numberOrNull(txtNRG->text()), textOrNull(txtDRGORGAO->text()),
+                textOrNull(txtIUF->text()), numberOrNull(txtCCPF->text()), v.logradouro,
+                numberOrNull(v.numero), textOrNull(v.complemento), textOrNull(v.bairro),
+                numberOrNull(v.cep), numberOrNull(v.municipio), v.nomeMunicipio,
+                numberOrNull(v.ddd), numberOrNull(v.telefone), numberOrNull(v.fax),
+                textOrNull(v.email)});
+}
+
+void frmVurezRespnContt::updateResponsible(db::Database& db) {
+    const auto& s = common::state();
+    const AddressValues v = block->values();
+    QString orgao = txtDRGORGAO->text();
+    while (orgao.startsWith(QLatin1Char(' ')))
+        orgao.remove(0, 1);
+    db.execute(QStringLiteral("UPDATE TB_POSTORESPN SET AINFRM = ?, DRESPN = ?, NRG = ?, "
+                              "DRGORGAO = ?, IUF = ?, CCPF = ?, DLOGRD = ?, NLOGRD = ?, "
+                              "DLOGRDCOMPM = ?, DBAIRR = ?, CCEP = ?, NMUNCPRESPN = ?, "
+                              "DMUNCPRESPN = ?, NDDD = ?, NTELFN = ?, NFAX = ?, DEMAIL = ? "
+                              "WHERE NMUNCP = ? AND NSEQNC = ?"),
+               {s.AINFRMAtual, txtDRESPN->text(), numberOrNull(txtNRG->text()), textOrNull(orgao),
+                textOrNull(txtIUF->text()), numberOrNull(txtCCPF->text()), v.logradouro,
+                numberOrNull(v.numero), textOrNull(v.complemento), textOrNull(v.bairro),
+                numberOrNull(v.cep), numberOrNull(v.municipio), v.nomeMunicipio,
+                numberOrNull(v.ddd), numberOrNull(v.telefone), numberOrNull(v.fax),
+                textOrNull(v.email), s.NMUNCPAtual, s.NSEQNCAtual});
+}
+
+void frmVurezRespnContt::Limpar_Responsavel() {
+    // Only this section's fields: the contacts keep what they show.
+    for (QLineEdit* box : {txtDRESPN, txtNRG, txtDRGORGAO, txtIUF, txtCCPF})
+        box->clear();
+    block->clear();
+}
+
+// ---- contact persons ----
+
+void frmVurezRespnContt::Carregar_Contato() {
+    const auto& s = common::state();
+    const db::Recordset row = dbVurez().query(
+        QStringLiteral("SELECT * FROM TB_POSTOCONTT WHERE NMUNCP = ? AND NSEQNC = ?"),
+        {s.NMUNCPAtual, s.NSEQNCAtual});
+    if (row.isEmpty())
+        return; // the fields stay as they are
+    auto field = [&](const char* column) { return row.field(QString::fromLatin1(column)); };
+    txtDNOMEROTNR->setText(field("DNOMEROTNR").toString());
+    txtDCARGOROTNR->setText(field("DCARGOROTNR").toString());
+    txtNDDDROTNR->setText(dddText(field("NDDDROTNR")));
+    showTelefone(txtNTELFNROTNR, field("NTELFNROTNR").toString());
+    showTelefone(txtNFAXcontt, field("NFAX").toString());
+    txtDEMAILROTNR->setText(field("DEMAILROTNR").toString());
+    txtDNOMEEMERG->setText(field("DNOMEEMERG").toString());
+    txtDCARGOEMERG->setText(field("DCARGOEMERG").toString());
+    txtNDDDEMERG->setText(dddText(field("NDDDEMERG")));
+    showTelefone(txtNTELFNEMERG, field("NTELFNEMERG").toString());
+    showTelefone(txtNFAXEMERG, field("NFAXEMERG").toString());
+    txtDEMAILEMERG->setText(field("DEMAILEMERG").toString());
+    showTelefone(txtNCELLREMERG, field("NCELLREMERG").toString());
+    showTelefone(txtNPAGEREMERG, field("NPAGEREMERG").toString());
+    txtNDDDACINM->setText(dddText(field("NDDDACINM")));
+    showTelefone(txtNTELFNACINM, field("NTELFNACINM").toString());
+}
+
+bool frmVurezRespnContt::Consistir_Contato() {
+    auto blank = [](const QLineEdit* box) { return box->text().trimmed().isEmpty(); };
+    auto none = [](const ui::MaskEdBox* box) { return box->ClipText().isEmpty(); };
+    auto partial = [](const ui::MaskEdBox* box) {
+        const auto n = box->ClipText().size();
+        return n >= 1 && n <= 6;
+    };
+    const QString required = QStringLiteral("Preenchimento Obrigatório do ");
+    const QString wrong = QStringLiteral("Preenchimento Incorreto do ");
+    return runChecks({
+        {[&] { return blank(txtDNOMEROTNR); },
+         required + QStringLiteral("Nome do Contato Rotineiro."), txtDNOMEROTNR},
+        {[&] { return blank(txtDCARGOROTNR); },
+         required + QStringLiteral("Cargo do Contato Rotineiro."), txtDCARGOROTNR},
+        {[&] { return txtNDDDROTNR->text().isEmpty(); },
+         required + QStringLiteral("DDD do Contato Rotineiro."), txtNDDDROTNR},
+        {[&] { return none(txtNTELFNROTNR); },
+         required + QStringLiteral("Telefone do Contato Rotineiro."), txtNTELFNROTNR},
+        {[&] { return blank(txtDNOMEEMERG); },
+         required + QStringLiteral("Nome do Contato Emergencial."), txtDNOMEEMERG},
+        {[&] { return blank(txtDCARGOEMERG); },
+         required + QStringLiteral("Cargo do Contato Emergencial."), txtDCARGOEMERG},
+        {[&] { return txtNDDDEMERG->text().isEmpty(); },
+         required + QStringLiteral("DDD do Contato Emergencial."), txtNDDDEMERG},
+        {[&] { return none(txtNTELFNEMERG); },
+         required + QStringLiteral("Telefone do Contato Emergencial."), txtNTELFNEMERG},
+        {[&] { return txtNTELFNROTNR->ClipText().size() < 7; },
+         wrong + QStringLiteral("Telefone do Contato."), txtNTELFNROTNR},
+        {[&] { return partial(txtNFAXcontt); }, wrong + QStringLiteral("FAX do Contato."),
+         txtNFAXcontt},
+        {[&] { return partial(txtNFAXEMERG); }, wrong + QStringLiteral("FAX Emergencial."),
+         txtNFAXEMERG},
+        {[&] { return partial(txtNCELLREMERG); }, wrong + QStringLiteral("Celular Emergencial."),
+         txtNCELLREMERG},
+        {[&] { return partial(txtNPAGEREMERG); }, wrong + QStringLiteral("Número do Pager."),
+         txtNPAGEREMERG},
+        {[&] { return partial(txtNTELFNACINM); },
+         wrong + QStringLiteral("Telefone de Acionamento."), txtNTELFNACINM},
+    });
+}
+
+void frmVurezRespnContt::writeContacts(db::Database& db, bool insert) {
+    const auto& s = common::state();
+    db::Params values{
+        s.AINFRMAtual,
+        txtDNOMEROTNR->text(),
+        txtDCARGOROTNR->text(),
+        numberOrNull(txtNDDDROTNR->text()),
+        numberOrNull(txtNTELFNROTNR->ClipText()),
+        numberOrNull(txtNFAXcontt->ClipText()),
+        textOrNull(txtDEMAILROTNR->text()),
+        db::Param(), // the routine contact's cell phone has no field
+        txtDNOMEEMERG->text(),
+        txtDCARGOEMERG->text(),
+        numberOrNull(txtNDDDEMERG->text()),
+        numberOrNull(txtNTELFNEMERG->ClipText()),
+        numberOrNull(txtNFAXEMERG->ClipText()),
+        textOrNull(txtDEMAILEMERG->text()),
+        numberOrNull(txtNCELLREMERG->ClipText()),
+        numberOrNull(txtNPAGEREMERG->ClipText()),
+        numberOrNull(txtNDDDACINM->text()),
+        numberOrNull(txtNTELFNACINM->ClipText()),
+    };
+    values.push_back(s.NMUNCPAtual);
+    values.push_back(s.NSEQNCAtual);
+    if (insert) {
+        db.execute(QStringLiteral("INSERT INTO TB_POSTOCONTT (AINFRM, DNOMEROTNR, DCARGOROTNR, "
+                                  "NDDDROTNR, NTELFNROTNR, NFAX, DEMAILROTNR, NCELLRROTNR, "
+                                  "DNOMEEMERG, DCARGOEMERG, NDDDEMERG, NTELFNEMERG, NFAXEMERG, "
+                                  "DEMAILEMERG, NCELLREMERG, NPAGEREMERG, NDDDACINM, NTELFNACINM, "
+                                  "NMUNCP, NSEQNC) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                  "?, ?, ?, ?, ?, ?, ?)"),
+                   values);
+    } else {
+        db.execute(QStringLiteral("UPDATE TB_POSTOCONTT SET AINFRM = ?, DNOMEROTNR = ?, "
+                                  "DCARGOROTNR = ?, NDDDROTNR = ?, NTELFNROTNR = ?, NFAX = ?, "
+                                  "DEMAILROTNR = ?, NCELLRROTNR = ?, DNOMEEMERG = ?, "
+                                  "DCARGOEMERG = ?, NDDDEMERG = ?, NTELFNEMERG = ?, NFAXEMERG = ?, "
+                                  "DEMAILEMERG = ?, NCELLREMERG = ?, NPAGEREMERG = ?, "
+                                  "NDDDACINM = ?, NTELFNACINM = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
+                   values);
+    }
+}
+
+void frmVurezRespnContt::Limpar_Contato() {
+    // Only this section's fields: the responsible person keeps what it shows.
+    for (ui::MaskEdBox* box : {txtNTELFNROTNR, txtNFAXcontt, txtNTELFNEMERG, txtNFAXEMERG,
+                               txtNCELLREMERG, txtNPAGEREMERG, txtNTELFNACINM})
+        box->setText(QString());
+    for (QLineEdit* box :
+         {txtDNOMEROTNR, txtDCARGOROTNR, txtNDDDROTNR, txtDEMAILROTNR, txtDNOMEEMERG,
+          txtDCARGOEMERG, txtNDDDEMERG, txtDEMAILEMERG, txtNDDDACINM})
+        box->clear();
+}
+
+} // namespace veq::forms::station

@@ -1,0 +1,491 @@
+#include "StationFixture.h"
+
+#include "forms/station/frmVurezRespnContt.h"
+#include "platform/ui/Controls.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+using namespace veq;
+using forms::station::frmVurezRespnContt;
+
+namespace {
+
+class ResponsibleTest : public test::StationFixture {
+protected:
+    frmVurezRespnContt& open() { return show<frmVurezRespnContt>(); }
+
+    static void fillResponsible(frmVurezRespnContt& f) {
+        f.txtDRESPN->setText(QStringLiteral("MARIA DA SILVA"));
+        f.txtNRG->setText(QStringLiteral("123456789"));
+        f.txtDRGORGAO->setText(QStringLiteral("SSP"));
+        f.txtIUF->setText(QStringLiteral("SP"));
+        f.txtCCPF->setText(QStringLiteral("11144477735"));
+        fillValidAddress(*f.block);
+    }
+    static void fillContacts(frmVurezRespnContt& f) {
+        f.txtDNOMEROTNR->setText(QStringLiteral("JOAO"));
+        f.txtDCARGOROTNR->setText(QStringLiteral("Gerente"));
+        f.txtNDDDROTNR->setText(QStringLiteral("011"));
+        f.txtNTELFNROTNR->setText(QStringLiteral("1234567"));
+        f.txtDNOMEEMERG->setText(QStringLiteral("PEDRO"));
+        f.txtDCARGOEMERG->setText(QStringLiteral("Frentista"));
+        f.txtNDDDEMERG->setText(QStringLiteral("011"));
+        f.txtNTELFNEMERG->setText(QStringLiteral("23456789"));
+    }
+    void storeBoth() {
+        db().execute(QStringLiteral(
+                         "INSERT INTO TB_POSTORESPN (NMUNCP, NSEQNC, AINFRM, DRESPN, DLOGRD, "
+                         "DLOGRDCOMPM, CCEP, NMUNCPRESPN, DMUNCPRESPN, NDDD, NTELFN, NFAX) VALUES "
+                         "(?, ?, ?, 'ANA', 'RUA DOIS', 'Null', 1234567, 101, 'AMERICANA', 11, "
+                         "3456789, 12345678)"),
+                     {kMuncp, kSeqnc, kDate});
+        db().execute(QStringLiteral(
+                         "INSERT INTO TB_POSTOCONTT (NMUNCP, NSEQNC, AINFRM, DNOMEROTNR, "
+                         "DCARGOROTNR, NDDDROTNR, NTELFNROTNR, DNOMEEMERG, DCARGOEMERG, NDDDEMERG, "
+                         "NTELFNEMERG, NCELLREMERG) VALUES (?, ?, ?, 'JOAO', 'Gerente', 11, "
+                         "1234567, 'PEDRO', 'Frentista', 19, 23456789, 98765432)"),
+                     {kMuncp, kSeqnc, kDate});
+    }
+    QVariant value(const QString& table, const QString& column) {
+        return db().scalar(QStringLiteral("SELECT %1 FROM %2").arg(column, table));
+    }
+
+    struct Buttons {
+        bool incluir, alterar, excluir, ok, cancelar;
+        bool operator==(const Buttons&) const = default;
+    };
+    static Buttons buttonsOf(frmVurezRespnContt& f) {
+        return {f.cmdIncluir->isEnabled(), f.cmdAlterar->isEnabled(), f.cmdExcluir->isEnabled(),
+                f.cmdOk->isEnabled(), f.cmdCancelar->isEnabled()};
+    }
+    static constexpr Buttons kNoRow{true, false, false, false, false};
+    static constexpr Buttons kHasRow{false, true, true, false, false};
+    static constexpr Buttons kEditing{false, false, false, true, true};
+};
+
+TEST_F(ResponsibleTest, OpensOnTheResponsibleSectionWithEverythingLocked) {
+    auto& f = open();
+    EXPECT_TRUE(f.optOperacao[0]->isChecked());
+    EXPECT_FALSE(f.fraResp->isEnabled());
+    EXPECT_FALSE(f.fraContt->isEnabled());
+    EXPECT_EQ(buttonsOf(f), kNoRow);
+    EXPECT_EQ(f.focusWidget(), f.cmdContinuar);
+    EXPECT_EQ(f.txtVEQ->text(), QStringLiteral("1050012"));
+}
+
+TEST_F(ResponsibleTest, IncluirSavesTheResponsiblePerson) {
+    auto& f = open();
+    test::click(f.cmdIncluir);
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Responsavel"));
+    EXPECT_TRUE(f.fraResp->isEnabled());
+    EXPECT_FALSE(f.fraContt->isEnabled());
+    EXPECT_EQ(f.focusWidget(), f.txtDRESPN);
+    fillResponsible(f);
+    f.txtNRG->clear();
+    f.txtDRGORGAO->clear();
+    f.txtIUF->clear();
+    f.txtCCPF->clear();
+    dialogs->expectMessage(QStringLiteral("Responsável Incluído com Sucesso"), ui::Ok,
+                           ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    test::click(f.cmdOk);
+    EXPECT_EQ(buttonsOf(f), kHasRow);
+    EXPECT_FALSE(f.fraResp->isEnabled());
+    EXPECT_EQ(f.focusWidget(), f.cmdContinuar);
+    const QString t = QStringLiteral("TB_POSTORESPN");
+    EXPECT_EQ(value(t, QStringLiteral("DRESPN")).toString(), QStringLiteral("MARIA DA SILVA"));
+    for (const char* column : {"NRG", "DRGORGAO", "IUF", "CCPF", "NFAX", "DEMAIL", "DBAIRR"})
+        EXPECT_TRUE(value(t, QString::fromLatin1(column)).isNull()) << column;
+    EXPECT_EQ(value(t, QStringLiteral("CCEP")).toInt(), 13465000);
+    EXPECT_EQ(value(t, QStringLiteral("NMUNCPRESPN")).toInt(), 101);
+    EXPECT_EQ(value(t, QStringLiteral("DMUNCPRESPN")).toString(), QStringLiteral("AMERICANA"));
+    EXPECT_EQ(value(t, QStringLiteral("NDDD")).toInt(), 19);
+    EXPECT_EQ(value(t, QStringLiteral("NTELFN")).toInt(), 34567890);
+    EXPECT_EQ(value(t, QStringLiteral("AINFRM")).toString(), QStringLiteral("2026-03-15"));
+}
+
+TEST_F(ResponsibleTest, ResponsibleValidationInItsOrder) {
+    using F = frmVurezRespnContt;
+    struct Case {
+        std::function<void(F&)> mutate;
+        QString message;
+        std::function<QWidget*(F&)> field;
+    } cases[] = {
+        {[](F& f) { f.txtDRESPN->setText(QStringLiteral("  ")); },
+         QStringLiteral("Preenchimento Obrigatório do Nome do Responsável."),
+         [](F& f) { return f.txtDRESPN; }},
+        {[](F& f) {
+             f.txtDRGORGAO->setText(QStringLiteral(" "));
+             f.txtIUF->clear();
+         },
+         QStringLiteral(
+             "Ao Preencher o Campo RG, é Obrigatório o Preenchimento do Órgão Expedidor."),
+         [](F& f) { return f.txtDRGORGAO; }},
+        {[](F& f) { f.txtIUF->clear(); },
+         QStringLiteral("Ao Preencher o Campo RG, é Obrigatório o Preenchimento do Campo UF."),
+         [](F& f) { return f.txtIUF; }},
+        {[](F& f) { f.txtNRG->clear(); },
+         QStringLiteral("Ao Preencher o Campo Órgão Expedidor, é Obrigatório o Preenchimento do "
+                        "Campo RG."),
+         [](F& f) { return f.txtNRG; }},
+        {[](F& f) {
+             f.txtNRG->clear();
+             f.txtIUF->clear();
+         },
+         QStringLiteral("Ao Preencher o Campo Órgão Expedidor, é Obrigatório o Preenchimento do "
+                        "Campo RG."),
+         [](F& f) { return f.txtNRG; }},
+        {[](F& f) {
+             f.txtNRG->clear();
+             f.txtDRGORGAO->clear();
+         },
+         QStringLiteral("Ao Preencher o Campo UF, é Obrigatório o Preenchimento do Campo RG."),
+         [](F& f) { return f.txtNRG; }},
+        {[](F& f) { f.txtCCPF->setText(QStringLiteral("11144477736")); },
+         QStringLiteral("Preenchimento Inválido do CPF."), [](F& f) { return f.txtCCPF; }},
+        {[](F& f) { f.txtCCPF->setText(QStringLiteral("11222333000180")); },
+         QStringLiteral("Preenchimento Inválido do CPF."), [](F& f) { return f.txtCCPF; }},
+        {[](F& f) { f.block->txtDLOGRD->setText(QStringLiteral(" ")); },
+         QStringLiteral("Preenchimento Obrigatório do Endereço."),
+         [](F& f) { return f.block->txtDLOGRD; }},
+        {[](F& f) {
+             f.block->txtNLOGRD->clear();
+             f.block->txtDLOGRDCOMPM->setText(QStringLiteral("  "));
+         },
+         QStringLiteral("Preenchimento Obrigatório do Número ou do Complemento"),
+         [](F& f) { return f.block->txtNLOGRD; }},
+        {[](F& f) { f.block->txtCCEP->setText(QString()); },
+         QStringLiteral("Preenchimento Obrigatório do CEP."),
+         [](F& f) { return f.block->txtCCEP; }},
+        {[](F& f) { f.block->txtCCEP->setText(QStringLiteral("1346500")); },
+         QStringLiteral("Preenchimento Incorrento do CEP."), [](F& f) { return f.block->txtCCEP; }},
+        {[](F& f) { f.block->cmbNMUNCP->setEditText(QString()); },
+         QStringLiteral("Preenchimento Obrigatório do Município."),
+         [](F& f) { return f.block->cmbNMUNCP; }},
+        {[](F& f) { f.block->txtNDDD->clear(); },
+         QStringLiteral("Preenchimento Obrigatório do DDD."),
+         [](F& f) { return f.block->txtNDDD; }},
+        {[](F& f) { f.block->txtNTELFN->setText(QString()); },
+         QStringLiteral("Preenchimento Obrigatório do Telefone do Responsável."),
+         [](F& f) { return f.block->txtNTELFN; }},
+        {[](F& f) { f.block->txtNTELFN->setText(QStringLiteral("345678")); },
+         QStringLiteral("Preenchimento Incorreto do Telefone do Responsável."),
+         [](F& f) { return f.block->txtNTELFN; }},
+        {[](F& f) { f.block->txtNFAX->setText(QStringLiteral("345678")); },
+         QStringLiteral("Preenchimento Incorreto do FAX."), [](F& f) { return f.block->txtNFAX; }},
+    };
+    auto& f = open();
+    test::click(f.cmdIncluir);
+    for (const Case& c : cases) {
+        // Every field right again before the focus moves off the one that failed.
+        f.block->txtNFAX->setText(QString());
+        f.block->txtDLOGRDCOMPM->clear();
+        fillResponsible(f);
+        test::focus(f.block->txtDEMAIL);
+        c.mutate(f);
+        dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        EXPECT_FALSE(f.Consistir_Responsavel()) << c.message.toStdString();
+        EXPECT_EQ(f.focusWidget(), c.field(f)) << c.message.toStdString();
+    }
+    // All three identity fields empty, a complement without number, a CNPJ: accepted.
+    f.block->txtNFAX->setText(QString());
+    fillResponsible(f);
+    test::focus(f.block->txtDEMAIL);
+    f.txtNRG->clear();
+    f.txtDRGORGAO->clear();
+    f.txtIUF->clear();
+    f.txtCCPF->setText(QStringLiteral("11222333000181"));
+    f.block->txtNLOGRD->clear();
+    f.block->txtDLOGRDCOMPM->setText(QStringLiteral("FUNDOS"));
+    EXPECT_TRUE(f.Consistir_Responsavel());
+}
+
+TEST_F(ResponsibleTest, ContactValidationInItsOrder) {
+    using F = frmVurezRespnContt;
+    auto maskedField = [](ui::MaskEdBox* F::*field, const char* digits) {
+        return [field, digits](F& f) { (f.*field)->setText(QString::fromLatin1(digits)); };
+    };
+    struct Case {
+        std::function<void(F&)> mutate;
+        QString message;
+        std::function<QWidget*(F&)> field;
+    } cases[] = {
+        {[](F& f) { f.txtDNOMEROTNR->setText(QStringLiteral(" ")); },
+         QStringLiteral("Preenchimento Obrigatório do Nome do Contato Rotineiro."),
+         [](F& f) { return f.txtDNOMEROTNR; }},
+        {[](F& f) { f.txtDCARGOROTNR->clear(); },
+         QStringLiteral("Preenchimento Obrigatório do Cargo do Contato Rotineiro."),
+         [](F& f) { return f.txtDCARGOROTNR; }},
+        {[](F& f) { f.txtNDDDROTNR->clear(); },
+         QStringLiteral("Preenchimento Obrigatório do DDD do Contato Rotineiro."),
+         [](F& f) { return f.txtNDDDROTNR; }},
+        {maskedField(&F::txtNTELFNROTNR, ""),
+         QStringLiteral("Preenchimento Obrigatório do Telefone do Contato Rotineiro."),
+         [](F& f) { return f.txtNTELFNROTNR; }},
+        {[](F& f) { f.txtDNOMEEMERG->clear(); },
+         QStringLiteral("Preenchimento Obrigatório do Nome do Contato Emergencial."),
+         [](F& f) { return f.txtDNOMEEMERG; }},
+        {[](F& f) { f.txtDCARGOEMERG->setText(QStringLiteral("   ")); },
+         QStringLiteral("Preenchimento Obrigatório do Cargo do Contato Emergencial."),
+         [](F& f) { return f.txtDCARGOEMERG; }},
+        {[](F& f) { f.txtNDDDEMERG->clear(); },
+         QStringLiteral("Preenchimento Obrigatório do DDD do Contato Emergencial."),
+         [](F& f) { return f.txtNDDDEMERG; }},
+        {maskedField(&F::txtNTELFNEMERG, ""),
+         QStringLiteral("Preenchimento Obrigatório do Telefone do Contato Emergencial."),
+         [](F& f) { return f.txtNTELFNEMERG; }},
+        {maskedField(&F::txtNTELFNROTNR, "123456"),
+         QStringLiteral("Preenchimento Incorreto do Telefone do Contato."),
+         [](F& f) { return f.txtNTELFNROTNR; }},
+        {maskedField(&F::txtNFAXcontt, "1"),
+         QStringLiteral("Preenchimento Incorreto do FAX do Contato."),
+         [](F& f) { return f.txtNFAXcontt; }},
+        {maskedField(&F::txtNFAXEMERG, "123456"),
+         QStringLiteral("Preenchimento Incorreto do FAX Emergencial."),
+         [](F& f) { return f.txtNFAXEMERG; }},
+        {maskedField(&F::txtNCELLREMERG, "12"),
+         QStringLiteral("Preenchimento Incorreto do Celular Emergencial."),
+         [](F& f) { return f.txtNCELLREMERG; }},
+        {maskedField(&F::txtNPAGEREMERG, "12345"),
+         QStringLiteral("Preenchimento Incorreto do Número do Pager."),
+         [](F& f) { return f.txtNPAGEREMERG; }},
+        {maskedField(&F::txtNTELFNACINM, "123456"),
+         QStringLiteral("Preenchimento Incorreto do Telefone de Acionamento."),
+         [](F& f) { return f.txtNTELFNACINM; }},
+    };
+    auto& f = open();
+    test::click(f.optOperacao[1]);
+    test::click(f.cmdIncluir);
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Pessoas para Contato"));
+    EXPECT_TRUE(f.fraContt->isEnabled());
+    for (const Case& c : cases) {
+        for (auto* box :
+             {f.txtNFAXcontt, f.txtNFAXEMERG, f.txtNCELLREMERG, f.txtNPAGEREMERG, f.txtNTELFNACINM})
+            box->setText(QString());
+        fillContacts(f);
+        test::focus(f.txtDEMAILROTNR);
+        c.mutate(f);
+        dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        EXPECT_FALSE(f.Consistir_Contato()) << c.message.toStdString();
+        EXPECT_EQ(f.focusWidget(), c.field(f)) << c.message.toStdString();
+    }
+    f.txtNTELFNACINM->setText(QString());
+    // A six-digit emergency telephone passes this validation.
+    fillContacts(f);
+    f.txtNTELFNEMERG->setText(QStringLiteral("123456"));
+    EXPECT_TRUE(f.Consistir_Contato());
+}
+
+TEST_F(ResponsibleTest, StoredRowsAreShownAsTheFieldsShowThem) {
+    storeBoth();
+    auto& f = open();
+    EXPECT_EQ(buttonsOf(f), kHasRow);
+    EXPECT_EQ(f.block->txtCCEP->Text(), QStringLiteral("01234-567"));
+    EXPECT_EQ(f.block->txtNDDD->text(), QStringLiteral("011"));
+    EXPECT_EQ(f.block->txtNTELFN->Text(), QStringLiteral("_345-6789"));
+    EXPECT_EQ(f.block->txtNFAX->Text(), QStringLiteral("1234-5678"));
+    EXPECT_EQ(f.block->txtDLOGRDCOMPM->text(), QString());
+    EXPECT_EQ(f.block->txtMUNCPUF->text(), QStringLiteral("SP"));
+    EXPECT_EQ(f.txtNDDDEMERG->text(), QStringLiteral("019"));
+    EXPECT_EQ(f.txtNTELFNROTNR->Text(), QStringLiteral("_123-4567"));
+    EXPECT_EQ(f.txtNFAXcontt->Text(), QStringLiteral("____-____"));
+    EXPECT_EQ(f.txtNDDDACINM->text(), QString());
+    EXPECT_EQ(f.txtDEMAILEMERG->text(), QString());
+}
+
+TEST_F(ResponsibleTest, ClearingOneSectionLeavesTheOtherAlone) {
+    storeBoth();
+    auto& f = open();
+    // Deleting the responsible person empties only its own fields.
+    dialogs->expectMessage(QStringLiteral("Responsável Excluído com Sucesso"), ui::Ok,
+                           ui::OkOnly + ui::Information);
+    test::click(f.cmdExcluir);
+    EXPECT_EQ(count(QStringLiteral("TB_POSTORESPN")), 0);
+    EXPECT_EQ(f.block->txtNTELFN->Text(), QStringLiteral("____-____"));
+    EXPECT_EQ(f.txtNTELFNROTNR->Text(), QStringLiteral("_123-4567"));
+    EXPECT_EQ(f.txtNCELLREMERG->Text(), QStringLiteral("9876-5432"));
+    EXPECT_EQ(buttonsOf(f), kNoRow);
+
+    // Saving the contacts afterwards writes their stored numbers back unchanged.
+    test::click(f.optOperacao[1]);
+    EXPECT_EQ(buttonsOf(f), kHasRow);
+    test::click(f.cmdAlterar);
+    dialogs->expectMessage(QStringLiteral("Pessoas para Contato Alteradas com Sucesso"));
+    test::click(f.cmdOk);
+    EXPECT_EQ(value(QStringLiteral("TB_POSTOCONTT"), QStringLiteral("NTELFNROTNR")).toInt(),
+              1234567);
+    EXPECT_EQ(value(QStringLiteral("TB_POSTOCONTT"), QStringLiteral("NCELLREMERG")).toInt(),
+              98765432);
+    EXPECT_TRUE(value(QStringLiteral("TB_POSTOCONTT"), QStringLiteral("NCELLRROTNR")).isNull());
+
+    // Cancelling an inclusion of the responsible person empties only that section.
+    test::click(f.optOperacao[0]);
+    test::click(f.cmdIncluir);
+    f.txtDRESPN->setText(QStringLiteral("NOVO"));
+    test::click(f.cmdCancelar);
+    EXPECT_EQ(f.txtDRESPN->text(), QString());
+    EXPECT_EQ(f.txtDNOMEROTNR->text(), QStringLiteral("JOAO"));
+    EXPECT_EQ(f.txtNTELFNEMERG->Text(), QStringLiteral("2345-6789"));
+}
+
+TEST_F(ResponsibleTest, CancelarAfterAlterarShowsTheStoredRowAgain) {
+    storeBoth();
+    auto& f = open();
+    test::click(f.cmdAlterar);
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Responsavel"));
+    f.txtDRESPN->setText(QStringLiteral("EDITADO"));
+    f.block->txtDLOGRD->setText(QStringLiteral("OUTRA RUA"));
+    test::click(f.cmdCancelar);
+    EXPECT_EQ(f.txtDRESPN->text(), QStringLiteral("ANA"));
+    EXPECT_EQ(f.block->txtDLOGRD->text(), QStringLiteral("RUA DOIS"));
+    EXPECT_EQ(buttonsOf(f), kHasRow);
+    EXPECT_FALSE(f.fraResp->isEnabled());
+    EXPECT_EQ(value(QStringLiteral("TB_POSTORESPN"), QStringLiteral("DRESPN")).toString(),
+              QStringLiteral("ANA"));
+}
+
+TEST_F(ResponsibleTest, ContactsAreIncludedAndDeletedWithoutAQuestion) {
+    auto& f = open();
+    test::click(f.optOperacao[1]);
+    test::click(f.cmdIncluir);
+    EXPECT_EQ(f.focusWidget(), f.txtDNOMEROTNR);
+    fillContacts(f);
+    f.txtNDDDACINM->setText(QStringLiteral("011"));
+    f.txtDEMAILROTNR->setText(QStringLiteral("Joao@Posto.com"));
+    dialogs->expectMessage(QStringLiteral("Pessoas para Contato Incluídas com Sucesso"));
+    test::click(f.cmdOk);
+    const QString t = QStringLiteral("TB_POSTOCONTT");
+    EXPECT_EQ(value(t, QStringLiteral("NDDDACINM")).toInt(), 11);
+    EXPECT_TRUE(value(t, QStringLiteral("NTELFNACINM")).isNull());
+    EXPECT_TRUE(value(t, QStringLiteral("NFAX")).isNull());
+    EXPECT_EQ(value(t, QStringLiteral("DEMAILROTNR")).toString(), QStringLiteral("Joao@Posto.com"));
+    EXPECT_EQ(buttonsOf(f), kHasRow);
+
+    dialogs->expectMessage(QStringLiteral("Pessoas para Contato Excluídas com Sucesso"));
+    test::click(f.cmdExcluir);
+    EXPECT_EQ(count(t), 0);
+    EXPECT_EQ(f.txtDNOMEROTNR->text(), QString());
+    EXPECT_EQ(buttonsOf(f), kNoRow);
+    EXPECT_FALSE(f.fraContt->isEnabled());
+}
+
+TEST_F(ResponsibleTest, TheOptionChoosesTheSectionTheButtonsFollow) {
+    db().execute(QStringLiteral("INSERT INTO TB_POSTOCONTT (NMUNCP, NSEQNC, AINFRM, DNOMEROTNR, "
+                                "DCARGOROTNR, NDDDROTNR, NTELFNROTNR, DNOMEEMERG, DCARGOEMERG, "
+                                "NDDDEMERG, NTELFNEMERG) VALUES (?, ?, ?, 'A', 'B', 11, 1234567, "
+                                "'C', 'D', 11, 1234567)"),
+                 {kMuncp, kSeqnc, kDate});
+    auto& f = open();
+    EXPECT_EQ(buttonsOf(f), kNoRow);
+    test::click(f.optOperacao[1]);
+    EXPECT_EQ(buttonsOf(f), kHasRow);
+    test::click(f.cmdAlterar);
+    EXPECT_EQ(buttonsOf(f), kEditing);
+    // Choosing the other section during an edit leaves the edit unsaveable.
+    test::click(f.optOperacao[0]);
+    EXPECT_EQ(buttonsOf(f), kNoRow);
+    EXPECT_TRUE(f.fraContt->isEnabled());
+}
+
+TEST_F(ResponsibleTest, AFailedSaveCommitsNothingAndKeepsWhatWasTyped) {
+    auto& f = open();
+    test::click(f.cmdIncluir);
+    fillResponsible(f);
+    db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TB_POSTORESPN "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    test::click(f.cmdOk);
+    EXPECT_EQ(count(QStringLiteral("TB_POSTORESPN")), 0);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(f.txtDRESPN->text(), QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(buttonsOf(f), kEditing);
+    EXPECT_TRUE(f.fraResp->isEnabled());
+}
+
+TEST_F(ResponsibleTest, FieldRulesOfTheResponsibleAndContactSections) {
+    auto& f = open();
+    test::click(f.cmdIncluir);
+    struct Case {
+        QLineEdit* field;
+        QString typed, message, shown;
+    } cases[] = {
+        {f.block->txtCCEP, QString(), QStringLiteral("Preenchimento Obrigatório do CEP."), {}},
+        {f.block->txtCCEP,
+         QStringLiteral("1234567"),
+         QStringLiteral("Preenchimento Incorreto do CEP"),
+         {}},
+        {f.block->txtNTELFN, QString(), QString(), QStringLiteral("____-____")},
+        {f.block->txtNTELFN,
+         QStringLiteral("123456"),
+         QStringLiteral("Preenchimento Incorreto do Telefone do Responsável."),
+         {}},
+        {f.block->txtNFAX,
+         QStringLiteral("0123456"),
+         QStringLiteral("Preenchimento Incorreto do FAX do Responsável."),
+         {}},
+        {f.txtCCPF,
+         QStringLiteral("12345678901"),
+         QStringLiteral("Preenchimento Inválido do CPF."),
+         {}},
+        {f.txtCCPF, QStringLiteral("11144477735"), QString(), QStringLiteral("11144477735")},
+        {f.txtDRESPN, QStringLiteral("maria d'ajuda"), QString(), QStringLiteral("MARIA D`AJUDA")},
+        {f.txtNRG, QStringLiteral("12.345-6"), QString(), QStringLiteral("123456")},
+    };
+    for (const Case& c : cases) {
+        if (auto* masked = qobject_cast<ui::MaskEdBox*>(c.field))
+            masked->setText(QString());
+        else
+            c.field->clear();
+        test::type(c.field, c.typed);
+        if (!c.message.isEmpty())
+            dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical,
+                                   QStringLiteral("VEQ"));
+        test::leaveTo(f.block->txtDEMAIL);
+        const std::string what = (c.field->objectName() + QLatin1Char(' ') + c.typed).toStdString();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(f.focusWidget(), f.block->txtDEMAIL) << what;
+            const auto* masked = qobject_cast<ui::MaskEdBox*>(c.field);
+            EXPECT_EQ(masked ? masked->Text() : c.field->text(), c.shown) << what;
+        } else {
+            EXPECT_EQ(f.focusWidget(), c.field) << what;
+            if (c.field == f.block->txtCCEP)
+                f.block->txtCCEP->setText(QStringLiteral("13465000"));
+            else if (auto* masked = qobject_cast<ui::MaskEdBox*>(c.field))
+                masked->setText(QString());
+            else
+                c.field->clear();
+            test::leaveTo(f.block->txtDEMAIL);
+        }
+    }
+
+    // A CEP that does not belong to the chosen municipality: a plain box.
+    f.block->txtCCEP->setText(QStringLiteral("16050000"));
+    dialogs->expectMessage(QStringLiteral("Preenchimento Inválido do CEP para este Município"),
+                           ui::Ok, ui::OkOnly);
+    chooseMunicipality(*f.block, QStringLiteral("AMERICANA"));
+    EXPECT_EQ(f.focusWidget(), f.block->txtCCEP);
+    dialogs->expectMessage(QStringLiteral("Digite o Nome do Município deste Estado"));
+    f.block->txtCCEP->setText(QStringLiteral("13465000"));
+    chooseMunicipality(*f.block, QStringLiteral("ACRE"));
+    EXPECT_EQ(f.block->txtMUNCPUF->text(), QStringLiteral("AC"));
+
+    // Contacts: the cell phone is judged by its length, the fax by its value.
+    test::click(f.cmdCancelar);
+    test::click(f.optOperacao[1]);
+    test::click(f.cmdIncluir);
+    test::type(f.txtNCELLREMERG, QStringLiteral("0123456"));
+    test::leaveTo(f.txtDEMAILEMERG);
+    EXPECT_EQ(f.txtNCELLREMERG->Text(), QStringLiteral("_012-3456"));
+    test::type(f.txtNFAXEMERG, QStringLiteral("0123456"));
+    dialogs->expectMessage(
+        QStringLiteral("Preenchimento Incorreto do FAX do Contato Emergencial."));
+    test::leaveTo(f.txtDEMAILEMERG);
+    EXPECT_EQ(f.focusWidget(), f.txtNFAXEMERG);
+    f.txtNFAXEMERG->setText(QString());
+    test::type(f.txtNDDDACINM, QStringLiteral("9"));
+    dialogs->expectMessage(QStringLiteral("Preenchimento Incorreto do DDD."));
+    test::leaveTo(f.txtDEMAILEMERG);
+    EXPECT_EQ(f.focusWidget(), f.txtNDDDACINM);
+}
+
+} // namespace
