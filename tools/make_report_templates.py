@@ -197,8 +197,12 @@ def frame(title, queries, main, body, formulas=None, footer=None, header_title=N
 TEMPLATES = {}
 
 
-def section(var, title, queries, main, body):
+def section(var, title, queries, main, body, landscape=False):
     TEMPLATES[var] = frame(title, queries, main, body)
+    if landscape:
+        TEMPLATES[var] = dict(list(TEMPLATES[var].items())[:1] +
+                              [("page", {"orientation": "landscape"})] +
+                              list(TEMPLATES[var].items())[1:])
 
 
 # 1: identification of the establishment, its responsible person and contacts.
@@ -342,7 +346,7 @@ def tanks(var, title, kind, others):
               ("Data do teste", "{ATESTEESTNQ|date}")]
     blocks = [fields(lines, None, 40),
               table("compart", [
-                  ("Compart.", "{NCOMPR}", 1),
+                  ("Compart.", "{NCOMPR}", 1.5),
                   ("Alimentação" if aereo else "Boca de carregamento", "{NBOCACARRG|lookup:boca}",
                    3),
                   ("Capacidade (m³)", "{QCAPCD}", 2),
@@ -436,7 +440,7 @@ def leaks(var, title, kind):
         ("Data", "{AVAZMN|date}", 2),
         ("Local", "{ILOCAL|map:local%s} {DLOCAL}" % kind, 3),
         ("Reservatório" if kind == "A" else "Tanque", "{TANQUE}", 2),
-        ("Compart.", "{COMPART}", 1),
+        ("Compart.", "{COMPART}", 1.5),
         ("Unid. abast." if kind == "A" else "Bomba", "{BOMBA}", 2),
         ("Produto", "{NCOMBS|lookup:combs}", 3),
         ("Ação decorrente", "{DACAO}", 3),
@@ -446,7 +450,7 @@ def leaks(var, title, kind):
         body += [space(),
                  table("prevencao", [("Nº", "{NPREVNVAZMN}", 1),
                                      ("Medida de prevenção de vazamentos", "{DPREVNVAZMN}", 10)])]
-    section(var, title, queries, "vazamentos", body)
+    section(var, title, queries, "vazamentos", body, landscape=True)
 
 
 leaks("rpt14_histrvazmnsubtr", "Histórico de Vazamentos do Sistema Subterrâneo", "S")
@@ -462,7 +466,7 @@ def protection(var, title, kind, only_recorded):
             ("Possui proteção", "{SSISTMPROTC|map:sn}", 1),
             ("Tipo de proteção", "{IPROTC|map:iprotc}", 2), ("Descrição", "{DPROTC}", 2),
             ("Frequência de manutenção", "{IFREQNMANTN|map:freq}", 2),
-            ("Última manutenção", "{AMANTNULTMA|date}", 2)])])
+            ("Última manutenção", "{AMANTNULTMA|date}", 2)])], landscape=True)
 
 
 protection("rpt16_protccatdc", "Proteção Catódica dos Tanques Subterrâneos", "S", True)
@@ -574,9 +578,9 @@ section("rpt27_inforutilzagua", "Utilização de Água",
 section("rpt28_eflntliqds", "Efluentes Líquidos",
         [rows("efluentes", "TB_POSTOEFLNTLIQDO", order="IEFLNTLIQDO")], "efluentes", [
             table("efluentes", [("Tipo", "{IEFLNTLIQDO|map:eflnt}", 2),
-                                ("Quantidade (m³/mês)", "{QEFLNTLIQDO|num:2}", 2),
-                                ("Sistema de tratamento", "{NTRATM|lookup:tratm}", 3),
-                                ("Disposição final", "{NDISPSFINAL|lookup:disps}", 3)])])
+                                ("Quantidade (m³/mês)", "{QEFLNTLIQDO|num:2}", 2.5),
+                                ("Sistema de tratamento", "{NTRATM|lookup:tratm}", 4),
+                                ("Disposição final", "{NDISPSFINAL|lookup:disps}", 4)])])
 
 section("rpt29_residuos", "Resíduos Sólidos",
         [rows("residuos", "TB_POSTORESDU", order="IRESDU")], "residuos", [

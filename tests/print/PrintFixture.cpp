@@ -110,7 +110,8 @@ void PrintFixture::addTanks(const char* kind, const char* owner, int first, int 
 }
 
 QString pdfText(const QString& pdf, int page) {
-    QStringList args{QStringLiteral("-layout")};
+    // Content order: a cell that wraps keeps its lines together.
+    QStringList args{QStringLiteral("-raw")};
     if (page > 0)
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
              << QString::number(page);

@@ -210,6 +210,127 @@ TEST_F(PrintRunTest, LabelsPastPageOneHundredKeepEveryDigit) {
     }
 }
 
+// Every section of a statement that has data for all of them: each title is printed on the
+// section's first page, and coded values are printed as their words.
+TEST_F(PrintRunTest, EverySectionPrintsItsTitleAndWords) {
+    insert("TB_POSTODISTRFORNC", {{"NIDENT", 1}, {"IDISTRFORNC", "F"}});
+    for (const char* kind : {"S", "A"}) {
+        insert("TB_POSTOTANQU", {{"ITANQU", kind},
+                                 {"NTANQU", 1},
+                                 {"IPROPR", "P"},
+                                 {"SSISTMPROTC", "S"},
+                                 {"IPROTC", kind == QLatin1String("S") ? "C" : "R"},
+                                 {"IFREQNMANTN", "M"},
+                                 {"NBASE", 2},
+                                 {"IPOSCA", "V"}});
+        insert("TB_POSTOTANQU", {{"ITANQU", kind}, {"NTANQU", 2}, {"IPROPR", "O"}});
+        insert(
+            "TB_POSTOTANQUPROPR",
+            {{"ITANQU", kind}, {"NTANQU", 2}, {"DRAZAOSOCIL", QStringLiteral("DONO DO TANQUE")}});
+        insert(
+            "TB_POSTOTANQUCOMPR",
+            {{"ITANQU", kind}, {"NTANQU", 1}, {"NCOMPR", 1}, {"NBOCACARRG", 2}, {"NCOMBS", 101}});
+        insert(
+            "TB_POSTOBOMBA",
+            {{"ITANQU", kind}, {"NBOMBA", 1}, {"IPROPR", "D"}, {"NVALVLRETNC", 2}, {"NFILTRO", 3}});
+        insert("TB_POSTOBOMBA", {{"ITANQU", kind}, {"NBOMBA", 2}, {"IPROPR", "O"}});
+        insert("TB_POSTOBOMBAPROPR",
+               {{"ITANQU", kind}, {"NBOMBA", 2}, {"DRAZAOSOCIL", QStringLiteral("DONO DA BOMBA")}});
+        insert("TB_POSTOBOMBATANQU", {{"ITANQU", kind},
+                                      {"NBOMBA", 1},
+                                      {"NTANQU", 1},
+                                      {"NCOMPR", 1},
+                                      {"NMATRL", 12},
+                                      {"ILINHA", "P"}});
+        insert("TB_POSTOCONTRESTQU", {{"ITANQU", kind}, {"ICONTRESTQUELETR", "E"}, {"SLMC", -1}});
+        insert("TB_POSTOVAZMN", {{"ITANQU", kind},
+                                 {"AVAZMN", QDate(1999, 5, 4)},
+                                 {"ILOCAL", "T"},
+                                 {"NTANQU", 0},
+                                 {"NCOMPR", 0},
+                                 {"NBOMBA", 0},
+                                 {"DACAO", "Reparo"},
+                                 {"DACAOSITCA", "Finalizada"}});
+        insert("TB_POSTOMONTRAMBNT",
+               {{"ITANQU", kind}, {"NMONTR", 1}, {"IEQUPM", "T"}, {"NEQUPM", 1}});
+    }
+    insert("TB_POSTOBACIA", {{"NBACIA", 1}, {"IREVST", "Manta"}, {"SDRENG", -1}});
+    insert("TB_POSTOBACIARESRV", {{"NBACIA", 1}, {"ITANQU", "A"}, {"NTANQU", 1}});
+    for (const char* table : {"TB_POSTOGASBATRI", "TB_POSTOGASCOMPR", "TB_POSTOGASBOMBA"}) {
+        const char* item = QLatin1String(table) == QLatin1String("TB_POSTOGASBATRI")   ? "NBATRI"
+                           : QLatin1String(table) == QLatin1String("TB_POSTOGASCOMPR") ? "NCOMPR"
+                                                                                       : "NBOMBA";
+        db->execute(QStringLiteral("INSERT INTO %1 (NMUNCP, NSEQNC, %2, IPROPR, ISITCA) VALUES "
+                                   "(101, 23, 1, 'P', 'D'), (101, 23, 2, 'O', 'A')")
+                        .arg(QLatin1String(table), QLatin1String(item)));
+        db->execute(QStringLiteral("INSERT INTO %1PROPR (NMUNCP, NSEQNC, %2, DRAZAOSOCIL) "
+                                   "VALUES (101, 23, 2, 'DONO DO GNV')")
+                        .arg(QLatin1String(table), QLatin1String(item)));
+    }
+    insert("TB_POSTOMOVMN", {{"NCOMBS", 101},
+                             {"NSEQNCCOMBS", 1},
+                             {"DCOMBS", QStringLiteral("Gasolina Comum")},
+                             {"QCOMBS", 30.0},
+                             {"CUNIDDMEDDA", 1201}});
+    insert("TB_POSTOAREAABAST", {{"SASFLT", -1}});
+    insert("TB_POSTOBALNCHIDRC", {{"IFONTEABAST", "1P"}, {"NFONTEABASTIDENT", 1}});
+    insert("TB_POSTOEFLNTLIQDO", {{"IEFLNTLIQDO", "S"}, {"NTRATM", 112}, {"NDISPSFINAL", 801}});
+    insert("TB_POSTORESDU", {{"IRESDU", "E"}});
+    insert("TB_POSTOPREVNEMISSAR", {{"IFONTE", "C"}});
+    insert("TB_POSTORUIDO", {{"IFONTE", "N"}, {"DMEDDACONTR", "12"}});
+    insert("TB_POSTOPREVNACIDN", {{"SEQUPEEMERG", -1}});
+    insert("TB_POSTOENTRG", {{"DNOME", QStringLiteral("MARIA")}});
+
+    frmImpressao f;
+    DialogScript script;
+    script->expectMessage(kConfirma, ui::Yes);
+    script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+    f.ImprimePrimeira(kKey);
+    script->verifyDone();
+    ASSERT_EQ(f.PaginaInicial.size(), print::sections().size());
+    ASSERT_EQ(pdfPages(pdfPath()), f.TotaldePaginas);
+    int previous = 0;
+    for (const print::Section& s : print::sections()) {
+        const int first = f.PaginaInicial.at(s.variable);
+        EXPECT_GT(first, previous) << "sections print in their order";
+        previous = first;
+        EXPECT_TRUE(pdfText(pdfPath(), first).simplified().contains(s.title))
+            << s.variable.toStdString();
+    }
+    const QString text = pdfText(pdfPath()).simplified();
+    for (const char* word : {"Fornecedor nº 1",
+                             "Corrente Impressa",
+                             "Primer e Resina Epoxi",
+                             "Mensal",
+                             "Berço de Concreto",
+                             "Vertical",
+                             "Descarga Selada Direta",
+                             "Junto ao Tanque",
+                             "Filtro Separador de Água",
+                             "Aço Carbono",
+                             "Pressurizada",
+                             "Distribuidora",
+                             "DONO DO TANQUE",
+                             "DONO DA BOMBA",
+                             "DONO DO GNV",
+                             "Não Identificado",
+                             "Reservatório",
+                             "Sensor Intersticial",
+                             "Manta",
+                             "Desativado",
+                             "m³",
+                             "Poços",
+                             "Efluentes de Serviço",
+                             "Caixa Separadora de Água e Óleo",
+                             "Rede Pública de Esgoto",
+                             "Embalagens",
+                             "Braço de Carregamento",
+                             "Compressor para GNV",
+                             "Adequação de Lay-out e Isolamento Acústico",
+                             "MARIA"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+}
+
 TEST_F(PrintRunTest, AFailedSectionIsNamedInsteadOfReportingCompletion) {
     addTanks("S", "P", 1, 2);
     insert("TB_POSTORESDU", {{"IRESDU", "D"}});
