@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -370,6 +371,22 @@ TEST_F(PrintRunTest, AFailedSectionIsNamedInsteadOfReportingCompletion) {
     }
 }
 
+TEST_F(PrintRunTest, EachRunDecidesItsSectionsAfresh) {
+    addTanks("S", "P", 1, 1);
+    addStatement({5, 12}, QStringLiteral("BETA"), QDate(2001, 1, 1), QString());
+    frmImpressao f;
+    for (const print::StatementKey key : {kKey, print::StatementKey{5, 12}}) {
+        DialogScript script;
+        script->expectMessage(kConfirma, ui::Yes);
+        script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+        f.ImprimePrimeira(key);
+        script->verifyDone();
+    }
+    EXPECT_EQ(f.PaginaInicial.size(), 1u) << "only the identification of the second statement";
+    EXPECT_EQ(f.PaginaInicial.count(QStringLiteral("rpt04_tanqusubtr")), 0u);
+    EXPECT_EQ(f.TotaldePaginas, 1);
+}
+
 TEST_F(PrintRunTest, ScreenStartsDisabledAndOkPrintsTheKeyOfTheCurrentRow) {
     addStatement({5, 12}, QStringLiteral("BETA"), QDate(2001, 1, 1));
     frmImpressao f;
@@ -389,7 +406,8 @@ TEST_F(PrintRunTest, ScreenStartsDisabledAndOkPrintsTheKeyOfTheCurrentRow) {
         grid->setItem(r, 2, new QTableWidgetItem(QString::number(keys[r][1])));
     }
     grid->setCurrentCell(1, 0);
-    emit grid->cellClicked(1, 0);
+    // The first click, on the header row too, enables OK and hides the instruction.
+    emit grid->horizontalHeader()->sectionClicked(0);
     EXPECT_TRUE(f.Command6->isEnabled());
     EXPECT_FALSE(f.Label12->isVisible());
 
