@@ -7,10 +7,14 @@
 #include "export/ui/ExportPanel.h"
 #include "export/ui/Receipt.h"
 #include "platform/db/Database.h"
+#include "print/PrintOutput.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace veq::exporting;
@@ -198,6 +202,28 @@ TEST_F(Dispatch, ASecondSendingOfTheSameStatementIsAResending) {
     EXPECT_EQ(veq::test::decodeHeaderText(MimeEntity::parse(messages[1].data).header("Subject")),
               QStringLiteral("VEQ-Rarevo (LF) (Atualização)"));
     EXPECT_EQ(f.filesInFolder(), QStringList{submissionFileName(StatementFixture::cnpj())});
+}
+
+TEST_F(Dispatch, TheReceiptOfARegistrationIsPrintedFromItsTemplate) {
+    QTemporaryDir pdfDir;
+    qputenv("VEQ_PDF_OUTPUT_DIR", pdfDir.path().toUtf8());
+    veq::print::setPrinterProbe([] { return false; });
+    panel.receipt = nullptr;
+    setPurpose(QStringLiteral("C"));
+    const ExportRun run = exported(1);
+    {
+        DialogScript script;
+        script->expectMessage(kQuestion, veq::ui::Yes);
+        script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
+        ReunirArquivos(run, panel);
+    }
+    veq::print::setPrinterProbe(nullptr);
+    qunsetenv("VEQ_PDF_OUTPUT_DIR");
+    EXPECT_EQ(f.status(100, 5), 3);
+    const QStringList pdfs = QDir(pdfDir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(pdfs.front().contains(QStringLiteral("1000005")));
+    EXPECT_GT(QFileInfo(QDir(pdfDir.path()).filePath(pdfs.front())).size(), 0);
 }
 
 TEST_F(Dispatch, AnsweringNoKeepsTheSubmissionFileAndTheStatus) {

@@ -1,22 +1,25 @@
 #include "export/ui/Receipt.h"
 
-#include <stdexcept>
+#include "print/Receipt.h"
 
 namespace veq::exporting::ui {
 
 namespace {
 
-class UnavailableReceipt : public ReceiptPrinter {
+// The printing's receipt over the template of the program folder: on the printer, or into a
+// PDF file when the machine has none.
+class ReceiptReport : public ReceiptPrinter {
 public:
-    void print(db::Database&, const ReceiptRun&) override {
-        throw std::runtime_error("the receipt report is not available");
+    void print(db::Database& db, const ReceiptRun& run) override {
+        print::printReceipt(db, {run.key.nmuncp, run.key.nseqnc}, run.datahora,
+                            run.tiporel.value_or(QString()));
     }
 };
 
 } // namespace
 
 ReceiptPrinter& receiptReport() {
-    static UnavailableReceipt instance;
+    static ReceiptReport instance;
     return instance;
 }
 
