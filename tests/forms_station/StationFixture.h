@@ -5,13 +5,21 @@
 #include "forms/AddressBlock.h"
 #include "platform/ui/MaskEdBox.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 namespace veq::test {
 
 class StationFixture : public FormsFixture {
 protected:
+    // Clicks a check box or option button on its box, whatever the length of its caption.
+    static void clickBox(QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        settle();
+    }
+
     // Chooses a municipality in a block's combo as a click on the list entry does.
     static void chooseMunicipality(forms::AddressBlock& block, const QString& name) {
         focus(block.cmbNMUNCP); // the first focus fills the list

@@ -1,0 +1,470 @@
+#include "forms/station/frmVurez.h"
+
+#include "common/FieldHelpers.h"
+#include "common/NumberText.h"
+#include "common/SharedState.h"
+#include "common/ui/FieldWidgets.h"
+#include "forms/AddressBlock.h"
+#include "forms/Validation.h"
+#include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Twips.h"
+#include "platform/win/WinIni.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTime>
+
+namespace veq::forms::station {
+
+namespace {
+
+const char* const kServicos[] = {
+    nullptr,          "Lavagem Simples/Completa",
+    "Lava Rápido",    "Pulverização",
+    "Lubrificação",   "Borracharia",
+    "Auto Elétrico",  "Loja de Auto Peças",
+    "Estacionamento", "Bar/Lanchonete",
+    "Garagem",        "Loja de Conveniências",
+    "Ducha",          "Troca de Óleo",
+    "Mecânico",       "Restaurante",
+    "Venda de GLP",   "Outros (Especificar):",
+};
+
+const QString kZonas = QStringLiteral("UREC"); // option index -> location code
+
+void label(QWidget* parent, const QString& caption, double left, double top, double width) {
+    auto* l = new QLabel(caption, parent);
+    ui::setGeometryTwips(l, left, top + 30, width, 240);
+}
+
+QLineEdit* field(QWidget* parent, const char* name, int maxLength, double left, double top,
+                 double width, Qt::Alignment alignment) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(maxLength);
+    box->setAlignment(alignment);
+    ui::setGeometryTwips(box, left, top, width, 285);
+    return box;
+}
+
+// A stored number as the regional settings write it, empty for 0 or nothing.
+QString numberText(const db::Field& value) {
+    if (value.isNull() || value.toDouble() == 0)
+        return {};
+    QString text = QString::number(value.toDouble(), 'f', 2);
+    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0'))))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text.replace(QLatin1Char('.'), win::intlDecimal());
+}
+
+double decimalValue(const QString& text) {
+    return common::Formatar_Numero(text).toDouble();
+}
+
+long long wholeValue(const QString& text) {
+    return text.isEmpty() ? 0 : text.toLongLong();
+}
+
+} // namespace
+
+frmVurez::frmVurez()
+    : SingleRecordForm(ChainStep::Vurez, QStringLiteral("Características Gerais"), WithoutExcluir) {
+    focusContinuarAfterRefusal_ = false;
+}
+
+void frmVurez::createBody() {
+    constexpr auto right = Qt::AlignRight | Qt::AlignVCenter;
+    constexpr auto centre = Qt::AlignHCenter | Qt::AlignVCenter;
+
+    fraClassi = new QGroupBox(QStringLiteral("CLASSIFICAÇÃO: (Conforme NBR 13.786, da ABNT - "
+                                             "Associação Brasileira de Normas Técnicas)"),
+                              this);
+    ui::setGeometryTwips(fraClassi, 172, 450, 9870, 540);
+    for (int i = 0; i < 4; ++i) {
+        optClasse[i] = new ui::OptionButton(QStringLiteral("Classe %1").arg(i), fraClassi, i);
+        ui::setGeometryTwips(optClasse[i], 240 + i * 1800, 230, 1500, 270);
+        connect(optClasse[i], &ui::OptionButton::Click, this, &frmVurez::optClasse_Click);
+    }
+    optClasse[0]->setChecked(true);
+
+    fraAreas = new QGroupBox(QStringLiteral("Áreas (m²)"), this);
+    ui::setGeometryTwips(fraAreas, 172, 1020, 9870, 560);
+    label(fraAreas, QStringLiteral("Total do Terreno : "), 120, 220, 1500);
+    txtQAREATERRN = field(fraAreas, "txtQAREATERRN", 8, 1640, 220, 1300, right);
+    label(fraAreas, QStringLiteral("Construída : "), 3100, 220, 1100);
+    txtQAREACONST = field(fraAreas, "txtQAREACONST", 8, 4220, 220, 1300, right);
+    label(fraAreas, QStringLiteral("Atividade ao Ar Livre : "), 5700, 220, 1900);
+    txtQAREAARLIVRE = field(fraAreas, "txtQAREAARLIVRE", 8, 7640, 220, 1300, right);
+
+    fraJornadadeTrabalho = new QGroupBox(QStringLiteral("Jornada de Trabalho"), this);
+    ui::setGeometryTwips(fraJornadadeTrabalho, 172, 1610, 9870, 560);
+    txtNHORASJORNDDIA = field(fraJornadadeTrabalho, "txtNHORASJORNDDIA", 2, 240, 220, 600, centre);
+    label(fraJornadadeTrabalho, QStringLiteral("HORAS/DIA"), 900, 220, 1100);
+    txtNDIASJORNDMES = field(fraJornadadeTrabalho, "txtNDIASJORNDMES", 2, 2400, 220, 600, centre);
+    label(fraJornadadeTrabalho, QStringLiteral("DIAS/MÊS"), 3060, 220, 1100);
+    txtNDOASJORNDANO = field(fraJornadadeTrabalho, "txtNDOASJORNDANO", 3, 4560, 220, 700, centre);
+    label(fraJornadadeTrabalho, QStringLiteral("DIAS/ANO"), 5320, 220, 1100);
+
+    fra1 = new QGroupBox(QStringLiteral("Horário de Funcionamento"), this);
+    ui::setGeometryTwips(fra1, 172, 2200, 4800, 560);
+    label(fra1, QStringLiteral("Das"), 240, 220, 400);
+    mskHINICIFUNCM = new ui::MaskEdBox(QStringLiteral("##:##"), fra1);
+    mskHINICIFUNCM->setObjectName(QStringLiteral("mskHINICIFUNCM"));
+    ui::setGeometryTwips(mskHINICIFUNCM, 700, 220, 800, 285);
+    label(fra1, QStringLiteral("às"), 1600, 220, 300);
+    mskHTERMNFUNCM = new ui::MaskEdBox(QStringLiteral("##:##"), fra1);
+    mskHTERMNFUNCM->setObjectName(QStringLiteral("mskHTERMNFUNCM"));
+    ui::setGeometryTwips(mskHTERMNFUNCM, 1960, 220, 800, 285);
+    label(fra1, QStringLiteral("horas"), 2860, 220, 600);
+
+    fraNumeroFun = new QGroupBox(QStringLiteral("Número de Funcionários"), this);
+    ui::setGeometryTwips(fraNumeroFun, 5060, 2200, 4982, 560);
+    label(fraNumeroFun, QStringLiteral("Administração :"), 120, 220, 1300);
+    txtQFUNCNADMNS = field(fraNumeroFun, "txtQFUNCNADMNS", 4, 1440, 220, 600, right);
+    label(fraNumeroFun, QStringLiteral("Operação :"), 2100, 220, 900);
+    txtQFUNCNOPERC = field(fraNumeroFun, "txtQFUNCNOPERC", 4, 3020, 220, 600, right);
+    label(fraNumeroFun, QStringLiteral("Total :"), 3680, 220, 560);
+    Picture1 = new QWidget(fraNumeroFun);
+    ui::setGeometryTwips(Picture1, 4260, 220, 650, 285);
+    txtTotal = field(Picture1, "txtTotal", 5, 0, 0, 650, right);
+    Picture1->setEnabled(false);
+
+    fraLocalizacaodaAtividade = new QGroupBox(QStringLiteral("Localização da Atividade"), this);
+    ui::setGeometryTwips(fraLocalizacaodaAtividade, 172, 2790, 9870, 540);
+    const char* zonas[] = {"Zona Urbana", "Zona Rural", "Zona Fluvial /Lacustre", "Zona Marítima"};
+    for (int i = 0; i < 4; ++i) {
+        optLocAtiv[i] =
+            new ui::OptionButton(QString::fromUtf8(zonas[i]), fraLocalizacaodaAtividade, i);
+        ui::setGeometryTwips(optLocAtiv[i], 240 + i * 2300, 230, 2200, 270);
+        connect(optLocAtiv[i], &ui::OptionButton::Click, this, &frmVurez::optLocAtiv_Click);
+    }
+    optLocAtiv[0]->setChecked(true);
+
+    fraComerServ =
+        new QGroupBox(QStringLiteral("COMÉRCIO E SERVIÇOS AGREGADOS AO EMPREENDIMENTO"), this);
+    ui::setGeometryTwips(fraComerServ, 172, 3360, 9870, 3000);
+    for (int code = 1; code <= 17; ++code) {
+        Check1[code] = new ui::CheckBox(QString::fromUtf8(kServicos[code]), fraComerServ);
+        Check1[code]->setObjectName(QStringLiteral("Check1_%1").arg(code));
+        Check1[code]->setProperty("Tag", QString::number(code));
+        const int column = (code - 1) / 6;
+        const int row = (code - 1) % 6;
+        ui::setGeometryTwips(Check1[code], 240 + column * 3200, 260 + row * 420, 3000, 300);
+        connect(Check1[code], &ui::CheckBox::Click, this, &frmVurez::Check1_Click);
+    }
+    // Below box 17, the last of the third column.
+    txtDCOMRCSERVC = field(fraComerServ, "txtDCOMRCSERVC", 30, 6640, 260 + 4 * 420 + 360, 3000,
+                           Qt::AlignLeft | Qt::AlignVCenter);
+    txtDCOMRCSERVC->setEnabled(false);
+    ui::onKeyPress(txtDCOMRCSERVC, common::Trocar_Apostrofo);
+
+    // Field rules.
+    for (QLineEdit* box : {txtNHORASJORNDDIA, txtNDIASJORNDMES, txtNDOASJORNDANO, txtQFUNCNADMNS,
+                           txtQFUNCNOPERC, txtTotal})
+        ui::onKeyPress(box, digitsOnly);
+    struct Journey {
+        QLineEdit* box;
+        int limit;
+        const char* wrong;
+        const char* required;
+    };
+    const Journey journeys[] = {
+        {txtNHORASJORNDDIA, 24,
+         "Preenchimento Incorreto do Número de Horas de Jornada de Trabalho.",
+         "Preenchimento Obrigatório do Número de Horas de Jornada de Trabalho."},
+        {txtNDIASJORNDMES, 31,
+         "Preenchimento Incorreto do Número de Dias de Jornada de Trabalho por Mês.",
+         "Preenchimento Obrigatório do Número de Dias de Jornada de Trabalho por Mês."},
+        {txtNDOASJORNDANO, 365,
+         "Preenchimento Incorreto do Número de Dias de Jornada de Trabalho por Ano.",
+         "Preenchimento Obrigatório do Número de Dias de Jornada de Trabalho por Ano."},
+    };
+    for (const Journey& j : journeys) {
+        ui::onValidate(j.box, [j](bool& cancel) {
+            const long long value = wholeValue(j.box->text());
+            const char* message = value > j.limit ? j.wrong : value == 0 ? j.required : nullptr;
+            if (!message)
+                return;
+            cancel = true;
+            fieldError(QString::fromUtf8(message), j.box);
+        });
+    }
+    for (ui::MaskEdBox* box : {mskHINICIFUNCM, mskHTERMNFUNCM}) {
+        ui::onValidate(box, [box](bool& cancel) {
+            const QString digits = box->ClipText();
+            if (digits.isEmpty())
+                return;
+            if (digits.size() < 4 || digits.left(2).toInt() > 23 || digits.mid(2, 2).toInt() > 59) {
+                cancel = true;
+                fieldError(QStringLiteral("Preenchimento Incorreto do Horário de Funcionamento."),
+                           box);
+            }
+        });
+    }
+    for (QLineEdit* box : {txtQAREATERRN, txtQAREACONST, txtQAREAARLIVRE}) {
+        ui::onKeyPress(box, [box](int& key) { common::Digitar_Decimal(box, 15, key); });
+        connect(box, &QLineEdit::textEdited, this, [box] { common::Consistir_Decimais(box, 2); });
+    }
+    ui::onValidate(txtQAREATERRN, [this](bool& cancel) {
+        const QString text = txtQAREATERRN->text().trimmed();
+        if (!text.isEmpty() && text.section(QLatin1Char(','), 0, 0).toLongLong() != 0)
+            return;
+        cancel = true;
+        fieldError(QStringLiteral("Preenchimento Obrigatório da Área Total do Terreno"),
+                   txtQAREATERRN);
+    });
+    ui::onLostFocus(txtQFUNCNADMNS, [this] { total(); });
+    ui::onLostFocus(txtQFUNCNOPERC, [this] { total(); });
+    connect(txtTotal, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty() || text.toLongLong() != 0)
+            return;
+        ui::MsgBox(QStringLiteral("Total de Funcionários Não Pode ser Zero"),
+                   ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        focusField(txtQFUNCNADMNS);
+    });
+}
+
+void frmVurez::total() {
+    if (txtQFUNCNADMNS->text().isEmpty())
+        return;
+    txtTotal->setText(
+        QString::number(wholeValue(txtQFUNCNOPERC->text()) + wholeValue(txtQFUNCNADMNS->text())));
+}
+
+QList<QWidget*> frmVurez::editingFrames() const {
+    return {fraClassi,   fraAreas,     fraJornadadeTrabalho,
+            fra1,        fraNumeroFun, fraLocalizacaodaAtividade,
+            fraComerServ};
+}
+
+void frmVurez::setEditing(bool editing) {
+    // The class frame is opened by the class lock only.
+    for (QWidget* frame : editingFrames())
+        if (frame != fraClassi || !editing)
+            frame->setEnabled(editing);
+}
+
+QWidget* frmVurez::firstField() const {
+    return txtQAREATERRN;
+}
+
+bool frmVurez::classLock() {
+    const QVariant poco =
+        dbVurez().scalar(QStringLiteral("SELECT NPOCO FROM MUNCPPOCO WHERE NMUNCP = ?"),
+                         {common::state().NMUNCPAtual});
+    if (poco.isNull() || poco.toInt() <= 0)
+        return false;
+    optClasse[3]->setValue(true);
+    fraClassi->setEnabled(false);
+    return true;
+}
+
+void frmVurez::beganEdit(Operation op) {
+    const bool locked = classLock();
+    if (!locked)
+        fraClassi->setEnabled(true);
+    if (op == Operation::Include) {
+        focusField(locked ? static_cast<QWidget*>(txtQAREATERRN) : optClasse[0]);
+        LocalAtividade = QStringLiteral("U");
+    } else {
+        focusField(txtQAREATERRN);
+        for (int i = 0; i < 4; ++i)
+            if (optLocAtiv[i]->isChecked())
+                LocalAtividade = kZonas.at(i);
+    }
+}
+
+void frmVurez::optClasse_Click() {
+    for (int i = 0; i < 4; ++i) {
+        if (optClasse[i]->isChecked()) {
+            ClasseABNT = i;
+            return;
+        }
+    }
+}
+
+void frmVurez::optLocAtiv_Click() {
+    for (int i = 0; i < 4; ++i) {
+        if (optLocAtiv[i]->isChecked()) {
+            LocalAtividade = kZonas.at(i);
+            return;
+        }
+    }
+}
+
+void frmVurez::Check1_Click() {
+    if (!cmdOk->isEnabled())
+        return;
+    if (Check1[17]->value() != 0) {
+        focusField(txtDCOMRCSERVC);
+    } else {
+        txtDCOMRCSERVC->setEnabled(false);
+        txtDCOMRCSERVC->clear();
+    }
+}
+
+void frmVurez::loadRecord() {
+    Carregar_Vurez();
+    Carregar_ComrcServc();
+}
+
+void frmVurez::clearRecord() {
+    for (int code = 1; code <= 17; ++code)
+        Check1[code]->setValue(0);
+}
+
+void frmVurez::Carregar_Vurez() {
+    const auto& s = common::state();
+    const db::Recordset row =
+        dbVurez().query(QStringLiteral("SELECT * FROM TB_VUREZ WHERE NMUNCP = ? AND NSEQNC = ?"),
+                        {s.NMUNCPAtual, s.NSEQNCAtual});
+    if (row.isEmpty())
+        throw db::EngineError(db::kUnexpectedEngineError,
+                              QStringLiteral("A declaração não tem seus dados gerais."));
+    auto field = [&](const char* column) { return row.field(QString::fromLatin1(column)); };
+    if (!classLock()) {
+        const db::Field stored = field("ICLASSABNT");
+        if (!stored.isNull() && stored.toInt() >= 0 && stored.toInt() <= 3)
+            optClasse[stored.toInt()]->setValue(true);
+    }
+    txtQAREATERRN->setText(numberText(field("QAREATERRN")));
+    txtQAREACONST->setText(numberText(field("QAREACONST")));
+    txtQAREAARLIVRE->setText(numberText(field("QAREAARLIVRE")));
+    txtQFUNCNADMNS->setText(numberText(field("QFUNCNADMNS")));
+    txtQFUNCNOPERC->setText(numberText(field("QFUNCNOPERC")));
+    total();
+    txtNHORASJORNDDIA->setText(numberText(field("NHORASJORNDDIA")));
+    txtNDIASJORNDMES->setText(numberText(field("NDIASJORNDMES")));
+    txtNDOASJORNDANO->setText(numberText(field("NDIASJORNDANO")));
+    const QTime inicio = field("HINICIFUNCM").toTime();
+    const QTime termino = field("HTERMNFUNCM").toTime();
+    mskHINICIFUNCM->setText(inicio.isValid() ? inicio.toString(QStringLiteral("HH:mm"))
+                                             : QString());
+    mskHTERMNFUNCM->setText(termino.isValid() ? termino.toString(QStringLiteral("HH:mm"))
+                                              : QString());
+    const QString zona = field("ILOCLZATIVD").toString();
+    const int index = zona.size() == 1 ? static_cast<int>(kZonas.indexOf(zona)) : -1;
+    if (index >= 0)
+        optLocAtiv[index]->setValue(true);
+    hasData_ = zona != QStringLiteral("N");
+}
+
+void frmVurez::Carregar_ComrcServc() {
+    const auto& s = common::state();
+    const db::Recordset rows = dbVurez().query(
+        QStringLiteral("SELECT NCOMRCSERVC, DCOMRCSERVC FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? "
+                       "AND NSEQNC = ? ORDER BY NCOMRCSERVC"),
+        {s.NMUNCPAtual, s.NSEQNCAtual});
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        const int code = rows.at(r, 0).toInt();
+        if (code < 1 || code > 17)
+            continue; // no box for it; the next save drops it
+        Check1[code]->setValue(1);
+        if (code == 17)
+            txtDCOMRCSERVC->setText(rows.at(r, 1).toString());
+    }
+}
+
+bool frmVurez::Consistir_Vurez() {
+    auto empty = [](const QLineEdit* box) { return box->text().isEmpty(); };
+    const QString required = QStringLiteral("Preenchimento Obrigatório d");
+    return runChecks({
+        {[&] { return empty(txtQAREATERRN); },
+         required + QStringLiteral("a Área Total do Terreno."), txtQAREATERRN},
+        {[&] { return empty(txtQAREACONST); }, required + QStringLiteral("a Área Construída."),
+         txtQAREACONST},
+        {[&] { return empty(txtQAREAARLIVRE); },
+         required + QStringLiteral("a Área de Atividade ao Ar Livre."), txtQAREAARLIVRE},
+        {[&] {
+             return decimalValue(txtQAREAARLIVRE->text()) > decimalValue(txtQAREATERRN->text());
+         },
+         QStringLiteral("A Área Livre não deve ser maior que a Área do Terreno."), txtQAREAARLIVRE},
+        {[&] { return empty(txtNHORASJORNDDIA); },
+         required + QStringLiteral("o Número de Horas de Jornada de Trabalho por Dia."),
+         txtNHORASJORNDDIA},
+        {[&] { return wholeValue(txtNHORASJORNDDIA->text()) > 24; },
+         QStringLiteral(
+             "Número de Horas de Jornada de Trabalho por Dia não pode ser maior que 24."),
+         txtNHORASJORNDDIA},
+        {[&] { return empty(txtNDIASJORNDMES); },
+         required + QStringLiteral("o Número de Dias de Jornada de Trabalho por Mês."),
+         txtNDIASJORNDMES},
+        {[&] { return wholeValue(txtNDIASJORNDMES->text()) > 31; },
+         QStringLiteral("Número de Dias de Jornada de Trabalho por Mês não pode ser maior que 31."),
+         txtNDIASJORNDMES},
+        {[&] { return empty(txtNDOASJORNDANO); },
+         required + QStringLiteral("o Número de Dias de Jornada de Trabalho por Ano."),
+         txtNDOASJORNDANO},
+        {[&] { return wholeValue(txtNDOASJORNDANO->text()) > 365; },
+         QStringLiteral(
+             "Número de Dias de Jornada de Trabalho por Ano não pode ser maior que 365."),
+         txtNDOASJORNDANO},
+        {[&] { return mskHINICIFUNCM->ClipText().isEmpty(); },
+         required + QStringLiteral("a Hora Início de Funcionamento."), mskHINICIFUNCM},
+        {[&] { return mskHTERMNFUNCM->ClipText().isEmpty(); },
+         required + QStringLiteral("a Hora Término de Funcionamento."), mskHTERMNFUNCM},
+        {[&] { return empty(txtQFUNCNADMNS) && empty(txtQFUNCNOPERC); },
+         required + QStringLiteral("o Número de Funcionários Administrativos."), txtQFUNCNADMNS},
+        {[&] { return Check1[17]->value() != 0 && empty(txtDCOMRCSERVC); },
+         required + QStringLiteral("o Comércio e Serviços Agregados."), txtDCOMRCSERVC},
+    });
+}
+
+void frmVurez::writeRecord(db::Database& db, Operation op) {
+    Q_UNUSED(op);
+    // The row and its services are one save: both are written or neither.
+    Gravar_Vurez(db);
+    Gravar_ComrcServc(db);
+}
+
+void frmVurez::Gravar_Vurez(db::Database& db) {
+    const auto& s = common::state();
+    auto time = [](const ui::MaskEdBox* box) {
+        const QTime t = QTime::fromString(box->Text(), QStringLiteral("HH:mm"));
+        if (!t.isValid())
+            throw db::EngineError(db::kUnexpectedEngineError,
+                                  QStringLiteral("Horário inválido: %1").arg(box->Text()));
+        return t;
+    };
+    db.execute(
+        QStringLiteral("UPDATE TB_VUREZ SET ICLASSABNT = ?, QAREATERRN = ?, QAREACONST = ?, "
+                       "QAREAARLIVRE = ?, QFUNCNADMNS = ?, QFUNCNOPERC = ?, HINICIFUNCM = ?, "
+                       "HTERMNFUNCM = ?, NHORASJORNDDIA = ?, NDIASJORNDMES = ?, "
+                       "NDIASJORNDANO = ?, ILOCLZATIVD = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
+        {ClasseABNT, decimalValue(txtQAREATERRN->text()), decimalValue(txtQAREACONST->text()),
+         decimalValue(txtQAREAARLIVRE->text()), wholeValue(txtQFUNCNADMNS->text()),
+         wholeValue(txtQFUNCNOPERC->text()), time(mskHINICIFUNCM), time(mskHTERMNFUNCM),
+         wholeValue(txtNHORASJORNDDIA->text()), wholeValue(txtNDIASJORNDMES->text()),
+         wholeValue(txtNDOASJORNDANO->text()), LocalAtividade, s.NMUNCPAtual, s.NSEQNCAtual});
+}
+
+void frmVurez::Gravar_ComrcServc(db::Database& db) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("DELETE FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? AND NSEQNC = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual});
+    for (int code = 1; code <= 17; ++code) {
+        if (Check1[code]->value() == 0)
+            continue;
+        db.execute(QStringLiteral("INSERT INTO TB_POSTOCOMRCSERVC (NMUNCP, NSEQNC, AINFRM, "
+                                  "NCOMRCSERVC, DCOMRCSERVC) VALUES (?, ?, ?, ?, ?)"),
+                   {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual,
+                    Check1[code]->property("Tag").toInt(),
+                    code == 17 ? db::Param(txtDCOMRCSERVC->text()) : db::Param()});
+    }
+}
+
+QString frmVurez::successText(Operation op) const {
+    return op == Operation::Include ? QStringLiteral("Dados Incluídos com Sucesso.")
+                                    : QStringLiteral("Dados Alterados com Sucesso.");
+}
+
+} // namespace veq::forms::station

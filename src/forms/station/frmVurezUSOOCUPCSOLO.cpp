@@ -1,0 +1,156 @@
+#include "forms/station/frmVurezUSOOCUPCSOLO.h"
+
+#include "common/SharedState.h"
+#include "forms/Validation.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Twips.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QScrollArea>
+
+namespace veq::forms::station {
+
+namespace {
+
+const char* const kItens[] = {
+    nullptr,
+    "EDIFÍCIO MULTIFAMILIAR COM ATÉ QUATRO ANDARES, SEM GARAGEM SUBTERRÂNEA (NBR 13786)",
+    "EDIFÍCIO MULTIFAMILIAR COM MAIS DE QUATRO ANDARES, COM GARAGEM SUBTERRÂNEA (NBR 13786)",
+    "EDIFÍCIOS DE ESCRITÓRIO COMERCIAIS COM MAIS DE QUATRO ANDARES (NBR 13786)",
+    "FAVELA EM COTA IGUAL OU INFERIOR (NBR 13786)",
+    "ESCOLA",
+    "CRECHE",
+    "HOSPITAL (NBR 13786)",
+    "TEMPLO RELIGIOSO (NBR 13786)",
+    "CASA DE ESPETÁCULOS (NBR 13786)",
+    "EDIFÍCIOS TOMBADOS PELO PATRIMÔNIO HISTÓRICO",
+    "ATIVIDADE INDUSTRIAL DE RISCO (NB-16) (NBR 13786)",
+    "GARAGEM SUBTERRÂNEA (NBR 13786)",
+    "TÚNEL (NBR 13786)",
+    "FERROVIA/METRÔ DE SUPERFÍCIE",
+    "METRÔ (NBR 13786)",
+    "RODOVIA",
+    "GALERIA DE DRENAGEM DE ÁGUAS PLUVIAIS(NBR 13786)",
+    "REDE DE ÁGUA PARA ABASTECIMENTO (NBR 13786)",
+    "REDE DE ESGOTO (NBR 13786)",
+    "FOSSA (NBR 13786)",
+    "REDE DE GÁS (NBR 13786)",
+    "REDE ELÉTRICA (NBR 13786)",
+    "AEROPORTO",
+    "ÁREA MILITAR",
+    "CEMITÉRIO",
+    "PARQUE, ÁREA VERDE",
+    "PARQUE INFANTIL",
+    "ÁREA DE DESPORTO",
+    "ÁREA AGRÍCOLA",
+    "ÁREA PECUÁRIA",
+    "HORTAS",
+    "MINERAÇÃO",
+    "MATA NATURAL",
+    "ÁREA DE PROTEÇÃO AMBIENTAL",
+    "ÁREA DE PROTEÇÃO DE MANANCIAIS",
+    "CORPOS D` ÁGUA DESTINADOS AO ABASTECIMENTO PÚBLICO (NBR 13786)",
+    "CORPOS D` ÁGUA DESTINADOS À PROTEÇÃO DAS COMUNIDADES AQUÁTICAS (NBR 13786)",
+    "CORPOS D` ÁGUA DESTINADOS À RECREAÇÃO DE CONTATO PRIMÁRIO (NBR 13786)",
+    "CORPOS D` ÁGUA DESTINADOS À IRRIGAÇÃO (NBR 13786)",
+    "CORPOS D` ÁGUA DESTINADOS À CRIAÇÃO DE ESPÉCIES PARA A ALIMENTAÇÃO HUMANA (NBR 13786)",
+    "UTILIZAÇÃO DE ÁGUA SUBTERRÂNEA PARA ABASTECIMENTO PÚBLICO (NBR 13786)",
+    "UTILIZAÇÃO DE ÁGUA SUBTERRÂNEA PARA ABASTECIMENTO DOMÉSTICO (NBR 13786)",
+    "UTILIZAÇÃO DE ÁGUA SUBTERRÂNEA PARA USO INDUSTRIAL",
+    "ÁREA INUNDÁVEL, VÁRZEA",
+    "LAGOA, REPRESA, OCEANO, OUTROS CORPOS D` ÁGUA",
+    "GASODUTO",
+    "OLEODUTO",
+};
+
+} // namespace
+
+frmVurezUSOOCUPCSOLO::frmVurezUSOOCUPCSOLO()
+    : SingleRecordForm(ChainStep::UsoOcupcSolo,
+                       QStringLiteral("Características da Região Vizinha ao Empreendimento"),
+                       WithoutExcluir) {}
+
+QString frmVurezUSOOCUPCSOLO::itemCaption(int code) {
+    return code >= 1 && code <= kItems ? QString::fromUtf8(kItens[code]) : QString();
+}
+
+void frmVurezUSOOCUPCSOLO::createBody() {
+    fraOcupacao = new QGroupBox(this);
+    ui::setGeometryTwips(fraOcupacao, 172, 480, 9870, 5880);
+    auto* scroll = new QScrollArea(fraOcupacao);
+    ui::setGeometryTwips(scroll, 60, 60, 9750, 5760);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* items = new QWidget;
+    auto* grid = new QGridLayout(items);
+    grid->setVerticalSpacing(2);
+    constexpr int rows = (kItems + 1) / 2; // two columns, in code order down each column
+    for (int code = 1; code <= kItems; ++code) {
+        Check[code] = new ui::CheckBox(itemCaption(code), items);
+        Check[code]->setObjectName(QStringLiteral("Check_%1").arg(code));
+        grid->addWidget(Check[code], (code - 1) % rows, (code - 1) / rows);
+    }
+    scroll->setWidget(items);
+}
+
+QList<QWidget*> frmVurezUSOOCUPCSOLO::editingFrames() const {
+    return {fraOcupacao};
+}
+
+QWidget* frmVurezUSOOCUPCSOLO::firstField() const {
+    return Check[1];
+}
+
+void frmVurezUSOOCUPCSOLO::Carregar_UsoSolo() {
+    const auto& s = common::state();
+    const db::Recordset rows = dbVurez().query(
+        QStringLiteral("SELECT NUSOOCUPCSOLO FROM TB_POSTOUSOOCUPCSOLO WHERE NMUNCP = ? AND "
+                       "NSEQNC = ? ORDER BY NUSOOCUPCSOLO"),
+        {s.NMUNCPAtual, s.NSEQNCAtual});
+    hasRows_ = !rows.isEmpty();
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        const int code = rows.at(r, 0).toInt();
+        if (code >= 1 && code <= kItems) // a code without a box is passed over
+            Check[code]->setValue(1);
+    }
+}
+
+void frmVurezUSOOCUPCSOLO::clearRecord() {
+    for (int code = 1; code <= kItems; ++code)
+        Check[code]->setValue(0);
+}
+
+bool frmVurezUSOOCUPCSOLO::validateRecord() {
+    if (operation() != Operation::Include)
+        return true;
+    return runChecks({{[&] {
+                           for (int code = 1; code <= kItems; ++code)
+                               if (Check[code]->value() != 0)
+                                   return false;
+                           return true;
+                       },
+                       QStringLiteral("É necessário selecionar pelo menos um item de Uso e "
+                                      "Ocupação do Solo na Vizinhança."),
+                       nullptr}});
+}
+
+void frmVurezUSOOCUPCSOLO::writeRecord(db::Database& db, Operation op) {
+    Q_UNUSED(op);
+    const auto& s = common::state();
+    db.execute(QStringLiteral("DELETE FROM TB_POSTOUSOOCUPCSOLO WHERE NMUNCP = ? AND NSEQNC = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual});
+    for (int code = 1; code <= kItems; ++code)
+        if (Check[code]->value() != 0)
+            db.execute(QStringLiteral("INSERT INTO TB_POSTOUSOOCUPCSOLO (NMUNCP, NSEQNC, AINFRM, "
+                                      "NUSOOCUPCSOLO) VALUES (?, ?, ?, ?)"),
+                       {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, code});
+}
+
+QString frmVurezUSOOCUPCSOLO::successText(Operation op) const {
+    return op == Operation::Include ? QStringLiteral("Dados incluídos com Sucesso.")
+                                    : QStringLiteral("Dados alterados com Sucesso.");
+}
+
+} // namespace veq::forms::station

@@ -1,0 +1,355 @@
+#include "StationFixture.h"
+
+#include "forms/station/frmVurez.h"
+#include "platform/ui/Controls.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+using namespace veq;
+using forms::station::frmVurez;
+
+namespace {
+
+class GeneralDataTest : public test::StationFixture {
+protected:
+    static void fillValid(frmVurez& f) {
+        f.txtQAREATERRN->setText(QStringLiteral("100,5"));
+        f.txtQAREACONST->setText(QStringLiteral("40"));
+        f.txtQAREAARLIVRE->setText(QStringLiteral("100,5"));
+        f.txtNHORASJORNDDIA->setText(QStringLiteral("24"));
+        f.txtNDIASJORNDMES->setText(QStringLiteral("31"));
+        f.txtNDOASJORNDANO->setText(QStringLiteral("365"));
+        f.mskHINICIFUNCM->setText(QStringLiteral("0600"));
+        f.mskHTERMNFUNCM->setText(QStringLiteral("2359"));
+        f.txtQFUNCNADMNS->clear();
+        f.txtQFUNCNOPERC->setText(QStringLiteral("5"));
+        f.Check1[17]->setValue(0);
+    }
+    QVariant vurez(const QString& column) {
+        return db().scalar(
+            QStringLiteral("SELECT %1 FROM TB_VUREZ WHERE NMUNCP = ? AND NSEQNC = ?").arg(column),
+            {common::state().NMUNCPAtual, common::state().NSEQNCAtual});
+    }
+    QList<int> services() {
+        QList<int> codes;
+        const db::Recordset rows = db().query(
+            QStringLiteral("SELECT NCOMRCSERVC FROM TB_POSTOCOMRCSERVC ORDER BY NCOMRCSERVC"));
+        for (int r = 0; r < rows.recordCount(); ++r)
+            codes << rows.at(r, 0).toInt();
+        return codes;
+    }
+    static bool framesLocked(frmVurez& f) {
+        for (QWidget* frame :
+             {static_cast<QWidget*>(f.fraClassi), static_cast<QWidget*>(f.fraAreas),
+              static_cast<QWidget*>(f.fra1), static_cast<QWidget*>(f.fraNumeroFun),
+              static_cast<QWidget*>(f.fraJornadadeTrabalho),
+              static_cast<QWidget*>(f.fraLocalizacaodaAtividade),
+              static_cast<QWidget*>(f.fraComerServ)})
+            if (frame->isEnabled())
+                return false;
+        return true;
+    }
+};
+
+TEST_F(GeneralDataTest, ANewStatementOpensOnAlterarAndAMarkedOneOnIncluir) {
+    auto& f = show<frmVurez>();
+    EXPECT_FALSE(f.cmdIncluir->isEnabled());
+    EXPECT_TRUE(f.cmdAlterar->isEnabled());
+    EXPECT_FALSE(f.cmdOk->isEnabled());
+    EXPECT_TRUE(framesLocked(f));
+    EXPECT_TRUE(f.optClasse[0]->isChecked());
+    EXPECT_TRUE(f.optLocAtiv[0]->isChecked());
+    EXPECT_EQ(f.txtQAREATERRN->text(), QString());
+    EXPECT_EQ(f.txtNHORASJORNDDIA->text(), QString());
+    EXPECT_EQ(f.focusWidget(), f.cmdContinuar);
+    f.Unload();
+
+    db().execute(QStringLiteral("UPDATE TB_VUREZ SET ILOCLZATIVD = 'N'"));
+    auto& marked = show<frmVurez>();
+    EXPECT_TRUE(marked.cmdIncluir->isEnabled());
+    EXPECT_FALSE(marked.cmdAlterar->isEnabled());
+}
+
+TEST_F(GeneralDataTest, ValidationInItsOrder) {
+    using F = frmVurez;
+    struct Case {
+        std::function<void(F&)> mutate;
+        QString message;
+        std::function<QWidget*(F&)> field;
+    } cases[] = {
+        {[](F& f) { f.txtQAREATERRN->clear(); },
+         QStringLiteral("Preenchimento Obrigatório da Área Total do Terreno."),
+         [](F& f) { return f.txtQAREATERRN; }},
+        {[](F& f) { f.txtQAREACONST->clear(); },
+         QStringLiteral("Preenchimento Obrigatório da Área Construída."),
+         [](F& f) { return f.txtQAREACONST; }},
+        {[](F& f) { f.txtQAREAARLIVRE->clear(); },
+         QStringLiteral("Preenchimento Obrigatório da Área de Atividade ao Ar Livre."),
+         [](F& f) { return f.txtQAREAARLIVRE; }},
+        {[](F& f) { f.txtQAREAARLIVRE->setText(QStringLiteral("100,9")); },
+         QStringLiteral("A Área Livre não deve ser maior que a Área do Terreno."),
+         [](F& f) { return f.txtQAREAARLIVRE; }},
+        {[](F& f) { f.txtNHORASJORNDDIA->clear(); },
+         QStringLiteral(
+             "Preenchimento Obrigatório do Número de Horas de Jornada de Trabalho por Dia."),
+         [](F& f) { return f.txtNHORASJORNDDIA; }},
+        {[](F& f) { f.txtNHORASJORNDDIA->setText(QStringLiteral("25")); },
+         QStringLiteral(
+             "Número de Horas de Jornada de Trabalho por Dia não pode ser maior que 24."),
+         [](F& f) { return f.txtNHORASJORNDDIA; }},
+        {[](F& f) { f.txtNDIASJORNDMES->clear(); },
+         QStringLiteral(
+             "Preenchimento Obrigatório do Número de Dias de Jornada de Trabalho por Mês."),
+         [](F& f) { return f.txtNDIASJORNDMES; }},
+        {[](F& f) { f.txtNDIASJORNDMES->setText(QStringLiteral("32")); },
+         QStringLiteral("Número de Dias de Jornada de Trabalho por Mês não pode ser maior que 31."),
+         [](F& f) { return f.txtNDIASJORNDMES; }},
+        {[](F& f) { f.txtNDOASJORNDANO->clear(); },
+         QStringLiteral(
+             "Preenchimento Obrigatório do Número de Dias de Jornada de Trabalho por Ano."),
+         [](F& f) { return f.txtNDOASJORNDANO; }},
+        {[](F& f) { f.txtNDOASJORNDANO->setText(QStringLiteral("366")); },
+         QStringLiteral(
+             "Número de Dias de Jornada de Trabalho por Ano não pode ser maior que 365."),
+         [](F& f) { return f.txtNDOASJORNDANO; }},
+        {[](F& f) { f.mskHINICIFUNCM->setText(QString()); },
+         QStringLiteral("Preenchimento Obrigatório da Hora Início de Funcionamento."),
+         [](F& f) { return f.mskHINICIFUNCM; }},
+        {[](F& f) { f.mskHTERMNFUNCM->setText(QString()); },
+         QStringLiteral("Preenchimento Obrigatório da Hora Término de Funcionamento."),
+         [](F& f) { return f.mskHTERMNFUNCM; }},
+        {[](F& f) { f.txtQFUNCNOPERC->clear(); },
+         QStringLiteral("Preenchimento Obrigatório do Número de Funcionários Administrativos."),
+         [](F& f) { return f.txtQFUNCNADMNS; }},
+        {[](F& f) {
+             f.Check1[17]->setValue(1);
+             f.txtDCOMRCSERVC->clear();
+         },
+         QStringLiteral("Preenchimento Obrigatório do Comércio e Serviços Agregados."),
+         [](F& f) { return f.txtDCOMRCSERVC; }},
+    };
+    auto& f = show<frmVurez>();
+    test::click(f.cmdAlterar);
+    for (const Case& c : cases) {
+        fillValid(f);
+        test::focus(f.cmdAlterar->isEnabled() ? f.txtQAREACONST : f.txtQAREACONST);
+        c.mutate(f);
+        dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        EXPECT_FALSE(f.Consistir_Vurez()) << c.message.toStdString();
+        EXPECT_EQ(f.focusWidget(), c.field(f)) << c.message.toStdString();
+        // Put the failing field right before the focus leaves it.
+        fillValid(f);
+        test::focus(f.txtQAREACONST);
+    }
+    fillValid(f);
+    EXPECT_TRUE(f.Consistir_Vurez()) << "limits, equal areas and one staff count pass";
+}
+
+TEST_F(GeneralDataTest, OkSavesTheRowAndItsServicesAndLocksTheForm) {
+    auto& f = show<frmVurez>();
+    test::click(f.cmdAlterar);
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar"));
+    EXPECT_EQ(f.focusWidget(), f.txtQAREATERRN);
+    EXPECT_FALSE(f.fraClassi->isEnabled() == false) << "no wells: the class may be chosen";
+    fillValid(f);
+    test::click(f.optClasse[2]);
+    test::click(f.optLocAtiv[1]);
+    for (int code : {1, 5})
+        clickBox(f.Check1[code]);
+    clickBox(f.Check1[17]);
+    EXPECT_TRUE(f.txtDCOMRCSERVC->isEnabled());
+    EXPECT_EQ(f.focusWidget(), f.txtDCOMRCSERVC);
+    test::type(f.txtDCOMRCSERVC, QStringLiteral("Loja d'agua"));
+    dialogs->expectMessage(QStringLiteral("Dados Alterados com Sucesso."), ui::Ok,
+                           ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    test::click(f.cmdOk);
+
+    EXPECT_EQ(vurez(QStringLiteral("ICLASSABNT")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(vurez(QStringLiteral("QAREATERRN")).toDouble(), 100.5);
+    EXPECT_DOUBLE_EQ(vurez(QStringLiteral("QAREACONST")).toDouble(), 40);
+    EXPECT_EQ(vurez(QStringLiteral("QFUNCNADMNS")).toInt(), 0);
+    EXPECT_EQ(vurez(QStringLiteral("QFUNCNOPERC")).toInt(), 5);
+    EXPECT_EQ(vurez(QStringLiteral("HINICIFUNCM")).toString(), QStringLiteral("06:00"));
+    EXPECT_EQ(vurez(QStringLiteral("HTERMNFUNCM")).toString(), QStringLiteral("23:59"));
+    EXPECT_EQ(vurez(QStringLiteral("NDIASJORNDANO")).toInt(), 365);
+    EXPECT_EQ(vurez(QStringLiteral("ILOCLZATIVD")).toString(), QStringLiteral("R"));
+    EXPECT_EQ(services(), (QList<int>{1, 5, 17}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT DCOMRCSERVC FROM TB_POSTOCOMRCSERVC WHERE "
+                                         "NCOMRCSERVC = 17"))
+                  .toString(),
+              QStringLiteral("Loja d`agua"));
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT DCOMRCSERVC IS NULL FROM TB_POSTOCOMRCSERVC "
+                                           "WHERE NCOMRCSERVC = 1"))
+                    .toBool());
+    EXPECT_TRUE(framesLocked(f));
+    EXPECT_FALSE(f.cmdIncluir->isEnabled());
+    EXPECT_TRUE(f.cmdAlterar->isEnabled());
+    EXPECT_FALSE(f.cmdOk->isEnabled());
+    EXPECT_EQ(f.focusWidget(), f.cmdContinuar);
+
+    // Shown again as stored; an Alterar without touching the location keeps it.
+    f.Unload();
+    auto& again = show<frmVurez>();
+    EXPECT_EQ(again.txtQAREATERRN->text(), QStringLiteral("100,5"));
+    EXPECT_EQ(again.txtQFUNCNADMNS->text(), QString());
+    EXPECT_EQ(again.txtTotal->text(), QString());
+    EXPECT_EQ(again.mskHINICIFUNCM->Text(), QStringLiteral("06:00"));
+    EXPECT_TRUE(again.optLocAtiv[1]->isChecked());
+    EXPECT_TRUE(again.Check1[17]->value());
+    EXPECT_FALSE(again.txtDCOMRCSERVC->isEnabled());
+    test::click(again.cmdAlterar);
+    EXPECT_EQ(again.LocalAtividade, QStringLiteral("R"));
+    dialogs->expectMessage(QStringLiteral("Dados Alterados com Sucesso."));
+    test::click(again.cmdOk);
+    EXPECT_EQ(vurez(QStringLiteral("ILOCLZATIVD")).toString(), QStringLiteral("R"));
+}
+
+TEST_F(GeneralDataTest, RowAndServicesAreOneSave) {
+    db().execute(QStringLiteral("INSERT INTO TB_POSTOCOMRCSERVC (NMUNCP, NSEQNC, AINFRM, "
+                                "NCOMRCSERVC) VALUES (?, ?, ?, 3)"),
+                 {kMuncp, kSeqnc, kDate});
+    auto& f = show<frmVurez>();
+    test::click(f.cmdAlterar);
+    fillValid(f);
+    clickBox(f.Check1[3]); // unticked
+    clickBox(f.Check1[8]);
+    db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TB_POSTOCOMRCSERVC "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    test::click(f.cmdOk);
+    EXPECT_EQ(vurez(QStringLiteral("QAREATERRN")).toDouble(), 0) << "the row's update is undone";
+    EXPECT_EQ(services(), QList<int>{3}) << "the services' delete is undone";
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(f.txtQAREATERRN->text(), QStringLiteral("100,5"));
+    EXPECT_TRUE(f.Check1[8]->value());
+    EXPECT_TRUE(f.cmdOk->isEnabled());
+    EXPECT_TRUE(f.fraAreas->isEnabled());
+}
+
+TEST_F(GeneralDataTest, WellsLockTheClassAtThree) {
+    makeStatement(102, 7); // a municipality supplied by wells
+    setCurrent(102, 7);
+    db().execute(QStringLiteral("UPDATE TB_VUREZ SET ICLASSABNT = 1, ILOCLZATIVD = 'N' WHERE "
+                                "NMUNCP = 102"));
+    auto& f = show<frmVurez>();
+    EXPECT_TRUE(f.optClasse[3]->isChecked());
+    test::click(f.cmdIncluir);
+    EXPECT_EQ(f.ClasseABNT, 3);
+    EXPECT_FALSE(f.fraClassi->isEnabled());
+    EXPECT_EQ(f.focusWidget(), f.txtQAREATERRN);
+    EXPECT_EQ(f.LocalAtividade, QStringLiteral("U"));
+    fillValid(f);
+    dialogs->expectMessage(QStringLiteral("Dados Incluídos com Sucesso."));
+    test::click(f.cmdOk);
+    EXPECT_EQ(vurez(QStringLiteral("ICLASSABNT")).toInt(), 3);
+    EXPECT_EQ(vurez(QStringLiteral("ILOCLZATIVD")).toString(), QStringLiteral("U"));
+}
+
+TEST_F(GeneralDataTest, CancelarShowsTheStoredDataAgain) {
+    db().execute(QStringLiteral("UPDATE TB_VUREZ SET QAREATERRN = 250, NHORASJORNDDIA = 8"));
+    db().execute(QStringLiteral("INSERT INTO TB_POSTOCOMRCSERVC (NMUNCP, NSEQNC, AINFRM, "
+                                "NCOMRCSERVC, DCOMRCSERVC) VALUES (?, ?, ?, 17, 'LOJA')"),
+                 {kMuncp, kSeqnc, kDate});
+    auto& f = show<frmVurez>();
+    test::click(f.cmdAlterar);
+    f.txtQAREATERRN->setText(QStringLiteral("999"));
+    clickBox(f.Check1[2]);
+    clickBox(f.Check1[17]);
+    EXPECT_EQ(f.txtDCOMRCSERVC->text(), QString()) << "unticking Outros empties its text";
+    test::click(f.cmdCancelar);
+    EXPECT_EQ(f.txtQAREATERRN->text(), QStringLiteral("250"));
+    EXPECT_FALSE(f.Check1[2]->value());
+    EXPECT_TRUE(f.Check1[17]->value());
+    EXPECT_EQ(f.txtDCOMRCSERVC->text(), QStringLiteral("LOJA"));
+    EXPECT_TRUE(framesLocked(f));
+    EXPECT_TRUE(f.cmdAlterar->isEnabled());
+}
+
+TEST_F(GeneralDataTest, FieldRulesOnLeaving) {
+    auto& f = show<frmVurez>();
+    test::click(f.cmdAlterar);
+    fillValid(f);
+    struct Case {
+        QLineEdit* field;
+        QString typed, message;
+    } cases[] = {
+        {f.txtNHORASJORNDDIA, QStringLiteral("24"), QString()},
+        {f.txtNHORASJORNDDIA, QStringLiteral("25"),
+         QStringLiteral("Preenchimento Incorreto do Número de Horas de Jornada de Trabalho.")},
+        {f.txtNHORASJORNDDIA, QStringLiteral("0"),
+         QStringLiteral("Preenchimento Obrigatório do Número de Horas de Jornada de Trabalho.")},
+        {f.txtNDIASJORNDMES, QString(),
+         QStringLiteral(
+             "Preenchimento Obrigatório do Número de Dias de Jornada de Trabalho por Mês.")},
+        {f.txtNDIASJORNDMES, QStringLiteral("32"),
+         QStringLiteral(
+             "Preenchimento Incorreto do Número de Dias de Jornada de Trabalho por Mês.")},
+        {f.txtNDOASJORNDANO, QStringLiteral("366"),
+         QStringLiteral(
+             "Preenchimento Incorreto do Número de Dias de Jornada de Trabalho por Ano.")},
+        {f.txtNDOASJORNDANO, QStringLiteral("365"), QString()},
+        {f.mskHINICIFUNCM, QStringLiteral("2359"), QString()},
+        {f.mskHINICIFUNCM, QStringLiteral("0000"), QString()},
+        {f.mskHINICIFUNCM, QStringLiteral("2400"),
+         QStringLiteral("Preenchimento Incorreto do Horário de Funcionamento.")},
+        {f.mskHTERMNFUNCM, QStringLiteral("1260"),
+         QStringLiteral("Preenchimento Incorreto do Horário de Funcionamento.")},
+        {f.mskHTERMNFUNCM, QStringLiteral("123"),
+         QStringLiteral("Preenchimento Incorreto do Horário de Funcionamento.")},
+        {f.mskHTERMNFUNCM, QString(), QString()},
+        {f.txtQAREATERRN, QStringLiteral("0,5"),
+         QStringLiteral("Preenchimento Obrigatório da Área Total do Terreno")},
+        {f.txtQAREATERRN, QStringLiteral("1,5"), QString()},
+        {f.txtNDIASJORNDMES, QStringLiteral("3a1"), QString()}, // the letter never arrives
+    };
+    for (const Case& c : cases) {
+        if (auto* masked = qobject_cast<ui::MaskEdBox*>(c.field))
+            masked->setText(QString());
+        else
+            c.field->clear();
+        test::type(c.field, c.typed);
+        if (!c.message.isEmpty())
+            dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical,
+                                   QStringLiteral("VEQ"));
+        test::leaveTo(f.txtQAREACONST);
+        const std::string what = (c.field->objectName() + QLatin1Char(' ') + c.typed).toStdString();
+        EXPECT_EQ(f.focusWidget(), c.message.isEmpty() ? f.txtQAREACONST : c.field) << what;
+        if (!c.message.isEmpty()) {
+            fillValid(f);
+            test::leaveTo(f.txtQAREACONST);
+        }
+    }
+    EXPECT_EQ(f.txtNDIASJORNDMES->text(), QStringLiteral("31"));
+}
+
+TEST_F(GeneralDataTest, AreasTakeTwoDecimalsAndStaffAddUp) {
+    auto& f = show<frmVurez>();
+    test::click(f.cmdAlterar);
+    // The land area is required before the focus can leave it.
+    test::type(f.txtQAREATERRN, QStringLiteral("100"));
+    // A comma in an empty field is refused; the third decimal is refused and removed.
+    test::type(f.txtQAREACONST, QStringLiteral(",12,3"));
+    EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,3"));
+    dialogs->expectMessage(QStringLiteral("Digitar apenas 2 casas decimais"), ui::Ok,
+                           ui::OkOnly + ui::Critical);
+    test::type(f.txtQAREACONST, QStringLiteral("45"));
+    EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,34"));
+    EXPECT_EQ(f.txtQAREACONST->maxLength(), 15);
+
+    test::type(f.txtQFUNCNOPERC, QStringLiteral("5"));
+    test::leaveTo(f.txtQFUNCNADMNS);
+    EXPECT_EQ(f.txtTotal->text(), QString()) << "no total without the administrative count";
+    test::type(f.txtQFUNCNADMNS, QStringLiteral("2"));
+    test::leaveTo(f.txtQFUNCNOPERC);
+    EXPECT_EQ(f.txtTotal->text(), QStringLiteral("7"));
+
+    f.txtQFUNCNOPERC->clear();
+    f.txtQFUNCNADMNS->setText(QStringLiteral("0"));
+    dialogs->expectMessage(QStringLiteral("Total de Funcionários Não Pode ser Zero"));
+    test::leaveTo(f.txtQAREACONST);
+    EXPECT_EQ(f.txtTotal->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.focusWidget(), f.txtQFUNCNADMNS);
+}
+
+} // namespace

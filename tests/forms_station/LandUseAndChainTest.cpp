@@ -1,0 +1,191 @@
+#include "StationFixture.h"
+
+#include "forms/Chain.h"
+#include "forms/station/frmVurez.h"
+#include "forms/station/frmVurezDistrConsl.h"
+#include "forms/station/frmVurezRespnContt.h"
+#include "forms/station/frmVurezUSOOCUPCSOLO.h"
+#include "platform/ui/Controls.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+using namespace veq;
+using forms::ChainStep;
+using forms::station::frmVurezUSOOCUPCSOLO;
+
+namespace {
+
+// Stand-ins for the forms of other subsystems around this one.
+template <ChainStep S> class Neighbour : public forms::ChainForm {
+public:
+    Neighbour() : ChainForm(S, forms::chainStepName(S)) {}
+
+protected:
+    void createBody() override {}
+};
+
+class LandUseTest : public test::StationFixture {
+protected:
+    QList<int> items() {
+        QList<int> codes;
+        const db::Recordset rows = db().query(QStringLiteral(
+            "SELECT NUSOOCUPCSOLO, AINFRM FROM TB_POSTOUSOOCUPCSOLO ORDER BY NUSOOCUPCSOLO"));
+        for (int r = 0; r < rows.recordCount(); ++r) {
+            codes << rows.at(r, 0).toInt();
+            EXPECT_EQ(rows.at(r, 1).toString(), QStringLiteral("2026-03-15"));
+        }
+        return codes;
+    }
+    void store(std::initializer_list<int> codes) {
+        for (int code : codes)
+            db().execute(QStringLiteral("INSERT INTO TB_POSTOUSOOCUPCSOLO (NMUNCP, NSEQNC, AINFRM, "
+                                        "NUSOOCUPCSOLO) VALUES (?, ?, ?, ?)"),
+                         {kMuncp, kSeqnc, kDate, code});
+    }
+    static QList<int> ticked(frmVurezUSOOCUPCSOLO& f) {
+        QList<int> codes;
+        for (int code = 1; code <= frmVurezUSOOCUPCSOLO::kItems; ++code)
+            if (f.Check[code]->value())
+                codes << code;
+        return codes;
+    }
+};
+
+TEST_F(LandUseTest, IncluirWritesOneRowPerTickedItem) {
+    auto& f = show<frmVurezUSOOCUPCSOLO>();
+    EXPECT_TRUE(f.cmdIncluir->isEnabled());
+    EXPECT_FALSE(f.cmdAlterar->isEnabled());
+    EXPECT_FALSE(f.fraOcupacao->isEnabled());
+    EXPECT_EQ(f.focusWidget(), f.cmdContinuar);
+    EXPECT_EQ(f.Check[36]->text(),
+              QStringLiteral("CORPOS D` ÁGUA DESTINADOS AO ABASTECIMENTO PÚBLICO (NBR 13786)"));
+
+    test::click(f.cmdIncluir);
+    EXPECT_TRUE(f.fraOcupacao->isEnabled());
+    EXPECT_EQ(f.focusWidget(), f.Check[1]);
+    // None ticked: refused, nothing stored, still editing.
+    dialogs->expectMessage(QStringLiteral("É necessário selecionar pelo menos um item de Uso e "
+                                          "Ocupação do Solo na Vizinhança."),
+                           ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    test::click(f.cmdOk);
+    EXPECT_TRUE(f.cmdOk->isEnabled());
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOUSOOCUPCSOLO")), 0);
+
+    for (int code : {1, 5, 47})
+        f.Check[code]->setValue(1);
+    dialogs->expectMessage(QStringLiteral("Dados incluídos com Sucesso."), ui::Ok,
+                           ui::OkOnly + ui::Information);
+    test::click(f.cmdOk);
+    EXPECT_EQ(items(), (QList<int>{1, 5, 47}));
+    EXPECT_FALSE(f.cmdIncluir->isEnabled());
+    EXPECT_TRUE(f.cmdAlterar->isEnabled());
+    EXPECT_FALSE(f.fraOcupacao->isEnabled());
+}
+
+TEST_F(LandUseTest, AlterarRewritesTheSetAndMayEmptyIt) {
+    store({2, 46});
+    auto& f = show<frmVurezUSOOCUPCSOLO>();
+    EXPECT_EQ(ticked(f), (QList<int>{2, 46}));
+    test::click(f.cmdAlterar);
+    f.Check[46]->setValue(0);
+    f.Check[47]->setValue(1);
+    test::click(f.cmdCancelar);
+    EXPECT_EQ(ticked(f), (QList<int>{2, 46}));
+    EXPECT_EQ(items(), (QList<int>{2, 46}));
+
+    test::click(f.cmdAlterar);
+    f.Check[2]->setValue(0);
+    f.Check[46]->setValue(0);
+    dialogs->expectMessage(QStringLiteral("Dados alterados com Sucesso."));
+    test::click(f.cmdOk);
+    EXPECT_TRUE(items().isEmpty());
+    EXPECT_TRUE(f.cmdIncluir->isEnabled());
+    EXPECT_FALSE(f.cmdAlterar->isEnabled());
+}
+
+TEST_F(LandUseTest, AFailedSaveKeepsTheStoredItems) {
+    store({3});
+    auto& f = show<frmVurezUSOOCUPCSOLO>();
+    test::click(f.cmdAlterar);
+    f.Check[4]->setValue(1);
+    db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TB_POSTOUSOOCUPCSOLO "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    test::click(f.cmdOk);
+    EXPECT_EQ(items(), QList<int>{3});
+    EXPECT_EQ(ticked(f), (QList<int>{3, 4}));
+    EXPECT_TRUE(f.fraOcupacao->isEnabled());
+    EXPECT_FALSE(db().inTransaction());
+}
+
+// ---- the chain through the four forms ----
+
+class StationChainTest : public test::StationFixture {
+protected:
+    void SetUp() override {
+        StationFixture::SetUp();
+        for (ChainStep step : forms::chainSteps(0))
+            if (step > ChainStep::UsoOcupcSolo)
+                forms::unregisterChainStep(step);
+        forms::registerChainForm<Neighbour<ChainStep::StatementList>>(ChainStep::StatementList);
+        forms::registerChainForm<Neighbour<ChainStep::Tanqu>>(ChainStep::Tanqu);
+        forms::registerChainForm<Neighbour<ChainStep::PrevnAcidn>>(ChainStep::PrevnAcidn);
+        forms::registerChainForm<Neighbour<ChainStep::Entrg>>(ChainStep::Entrg);
+    }
+    forms::ChainForm* current() { return dynamic_cast<forms::ChainForm*>(ui::Form::activeForm()); }
+    int loadedForms() {
+        int loaded = 0;
+        for (QObject* child : area->findChildren<forms::ChainForm*>())
+            loaded += static_cast<forms::ChainForm*>(child)->isLoaded() ? 1 : 0;
+        return loaded;
+    }
+};
+
+TEST_F(StationChainTest, ContinuarAndVoltarWalkTheFourFormsAndBranchOnThePurpose) {
+    struct Case {
+        int objetivo;
+        ChainStep after;
+    } cases[] = {
+        {0, ChainStep::Tanqu}, {1, ChainStep::Tanqu}, {2, ChainStep::Entrg}, {4, ChainStep::Entrg}};
+    const std::vector<ChainStep> station{ChainStep::RespnContt, ChainStep::DistrConsl,
+                                         ChainStep::Vurez, ChainStep::UsoOcupcSolo};
+    for (const Case& c : cases) {
+        common::state().Objetivo = c.objetivo;
+        auto& list = show<Neighbour<ChainStep::StatementList>>();
+        ASSERT_TRUE(forms::enterChain(list));
+        test::settle();
+        for (ChainStep step : station) {
+            ASSERT_NE(current(), nullptr);
+            EXPECT_EQ(current()->chainStep(), step) << c.objetivo;
+            EXPECT_EQ(loadedForms(), 1);
+            test::click(current()->cmdContinuar);
+        }
+        EXPECT_EQ(current()->chainStep(), c.after) << c.objetivo;
+        test::click(current()->cmdVoltar); // the tanks' and the delivery's Voltar alike
+        for (auto step = station.rbegin(); step != station.rend(); ++step) {
+            EXPECT_EQ(current()->chainStep(), *step) << c.objetivo;
+            EXPECT_EQ(loadedForms(), 1);
+            test::click(current()->cmdVoltar);
+        }
+        EXPECT_EQ(current()->chainStep(), ChainStep::StatementList);
+        current()->Unload();
+    }
+    // From the delivery declaration, Voltar mirrors the branch.
+    common::state().Objetivo = 0;
+    auto& entrg = show<Neighbour<ChainStep::Entrg>>();
+    test::click(entrg.cmdVoltar);
+    EXPECT_EQ(current()->chainStep(), ChainStep::PrevnAcidn);
+}
+
+TEST_F(StationChainTest, ContinuarDuringAnEditLeavesWithoutSaving) {
+    auto& f = show<forms::station::frmVurezRespnContt>();
+    test::click(f.cmdIncluir);
+    f.txtDRESPN->setText(QStringLiteral("NAO SALVO"));
+    test::click(f.cmdContinuar);
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_TRUE(ui::isInstanceLoaded<forms::station::frmVurezDistrConsl>());
+    EXPECT_EQ(count(QStringLiteral("TB_POSTORESPN")), 0);
+}
+
+} // namespace
