@@ -1,5 +1,6 @@
 #include "forms/Chain.h"
 #include "forms/station/StationForms.h"
+#include "forms/tanks/frmTanqu.h"
 #include "register/frmVEQ.h"
 
 namespace veq::forms {
@@ -8,6 +9,7 @@ namespace veq::forms {
 void registerAllChainForms() {
     registerChainForm<reg::frmVEQ>(ChainStep::StatementList);
     station::registerStationForms();
+    tanks::registerTankForms();
 }
 
 } // namespace veq::forms

@@ -1,0 +1,51 @@
+#pragma once
+
+// What tells the underground tank forms (system kind "S", the item called "Tanque") from the
+// aboveground ones ("A", "Reservatório"): the forms are one class each, given one of these.
+
+#include "common/SharedState.h"
+#include "forms/Chain.h"
+
+#include <QString>
+
+namespace veq::forms::tanks {
+
+struct TankKind {
+    QString itanqu;     // "S" or "A"
+    bool aereo = false; // aboveground: position, base and material in words
+    ChainStep step;
+    QString listCaption;
+    QString formCaption;
+    QString item; // "Tanque" / "Reservatório"
+    QString includeTank;
+    QString alterTank;
+    QString noTank;
+    QString countReached;
+    QString deleteTankQuestion;
+    QString deleteCompartmentQuestion;
+    // Messages of the tank validation that name the item.
+    QString numberRequired;
+    QString numberInvalid;
+    QString numberTaken;
+    QString compartmentsLowered;
+    // Remembered grid rows of the list.
+    int common::SharedState::*tankRow;
+    int common::SharedState::*compartmentRow;
+
+    static const TankKind& underground();
+    static const TankKind& aboveground();
+};
+
+// The operations on compartments, the same on both systems.
+inline const QString kIncluirCompartimento = QStringLiteral("Incluir Compartimento");
+inline const QString kAlterarCompartimento = QStringLiteral("Alterar Compartimento");
+
+// Words of the coded columns.
+QString situacaoWord(const QString& code);   // ISITCA: A, D
+QString proprietarioWord(const QString& code); // IPROPR: P, D, O
+QString posicaoWord(const QString& code);    // IPOSCA: H, V
+QString proprietarioCode(const QString& word);
+QString testeCode(const QString& word); // ITESTEESTNQ: R, NR, ND
+QString posicaoCode(const QString& word);
+
+} // namespace veq::forms::tanks

@@ -1,0 +1,477 @@
+#include "forms/tanks/frmTanqu.h"
+
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "common/ui/Save.h"
+#include "forms/tanks/frmTanquM.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace veq::forms::tanks {
+
+namespace {
+
+const QString kVEQ = QStringLiteral("VEQ");
+
+// The grid shows words for the coded columns and dates in the short-date form.
+QString cellText(const QString& column, const db::Field& value) {
+    const QString name = column.toUpper();
+    if (name == QLatin1String("ISITCA"))
+        return situacaoWord(value.toString());
+    if (name == QLatin1String("IPROPR"))
+        return proprietarioWord(value.toString());
+    if (name == QLatin1String("IPOSCA"))
+        return posicaoWord(value.toString());
+    if (name == QLatin1String("AINSTL") || name == QLatin1String("ATESTEESTNQ"))
+        return shortDateText(value.toDate());
+    return value.toString();
+}
+
+// The tank's Where clause: statement, system kind and tank number.
+const QString kTankWhere =
+    QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?");
+
+} // namespace
+
+frmTanqu::frmTanqu(const TankKind& kind) : ListForm(kind.step, kind.listCaption), kind_(kind) {}
+
+void frmTanqu::createBody() {
+    ui::setGeometryTwips(fraDescr, 172, 480, 9870, 2940);
+    ui::setGeometryTwips(fgrList, 120, 240, 9630, 2580);
+
+    Frame2 = new QGroupBox(QStringLiteral("Compartimento"), this);
+    ui::setGeometryTwips(Frame2, 172, 3480, 9870, 2880);
+    fgrVurezTanquCompar = new ui::FlexGrid(Frame2);
+    ui::setGeometryTwips(fgrVurezTanquCompar, 120, 240, 9630, 2520);
+    fgrVurezTanquCompar->setCols(4);
+    dtaVurezTanquCompar = new ui::DataControl(this);
+    dtaVurezTanquCompar->bind(fgrVurezTanquCompar);
+    layoutCompartments();
+
+    fraOperacao = new QGroupBox(QStringLiteral("Operação"), this);
+    ui::setGeometryTwips(fraOperacao, 3840, 6420, 3600, 660);
+    optOperacao[0] = new ui::OptionButton(kind_.item, fraOperacao, 0);
+    ui::setGeometryTwips(optOperacao[0], 120, 270, 1500, 285);
+    optOperacao[1] = new ui::OptionButton(QStringLiteral("Compartimento"), fraOperacao, 1);
+    ui::setGeometryTwips(optOperacao[1], 1740, 270, 1740, 285);
+    // Tank work is the designed state of both lists.
+    optOperacao[0]->setChecked(true);
+    for (ui::OptionButton* opt : optOperacao)
+        connect(opt, &ui::OptionButton::Click, this, &frmTanqu::optOperacao_Click);
+
+    dtaList->setFormatter(cellText);
+    connect(fgrList, &ui::FlexGrid::Click, this, &frmTanqu::fgrVurezTanqu_Click);
+    connect(fgrVurezTanquCompar, &ui::FlexGrid::Click, this, &frmTanqu::fgrVurezTanquCompar_Click);
+    connect(fgrVurezTanquCompar, &ui::FlexGrid::DblClick, this,
+            &frmTanqu::fgrVurezTanquCompar_DblClick);
+}
+
+QString frmTanqu::listQuery() const {
+    if (kind_.aereo)
+        return QStringLiteral(
+            "SELECT pt.NTANQU AS CHAVE, pt.NTANQU, pt.NIDENT, pt.AINSTL, pt.IPOSCA, dm.DMATRL, "
+            "db.DBASE, pt.QCOMPRT, pt.ISITCA, pt.ATESTEESTNQ, pt.IPROPR FROM TB_POSTOTANQU pt "
+            "JOIN DICNRBASE db ON pt.NBASE = db.NBASE "
+            "JOIN DICNRMATRLTANQU dm ON pt.NMATRL = dm.NMATRL "
+            "WHERE pt.NMUNCP = ? AND pt.NSEQNC = ? AND pt.ITANQU = ? ORDER BY pt.NTANQU");
+    return QStringLiteral(
+        "SELECT t.NTANQU AS CHAVE, t.NTANQU, t.NIDENT, t.AINSTL, m.DMATRL, t.QCOMPRT, t.ISITCA, "
+        "t.ATESTEESTNQ, t.IPROPR FROM TB_POSTOTANQU t "
+        "JOIN DICNRMATRLTANQU m ON t.NMATRL = m.NMATRL "
+        "WHERE t.NMUNCP = ? AND t.NSEQNC = ? AND t.ITANQU = ? ORDER BY t.NTANQU");
+}
+
+db::Params frmTanqu::listParams() const {
+    db::Params params = ListForm::listParams();
+    params.emplace_back(kind_.itanqu);
+    return params;
+}
+
+QStringList frmTanqu::keyColumns() const {
+    return {QStringLiteral("CHAVE")};
+}
+
+QList<ListColumn> frmTanqu::columns() const {
+    if (kind_.aereo)
+        return {{QStringLiteral("Nº Reservatório"), 870},
+                {QStringLiteral("Identificação"), 1110},
+                {QStringLiteral("Data de Instalação"), 1440},
+                {QStringLiteral("Tipo"), 825},
+                {QStringLiteral("Material"), 795},
+                {QStringLiteral("Tipo de Base"), 2445},
+                {QStringLiteral("Nº de Compartimentos"), 1710},
+                {QStringLiteral("Situação"), 795},
+                {QStringLiteral("Data do Último Laudo de Integridade"), 2985},
+                {QStringLiteral("Proprietário"), 975}};
+    return {{QStringLiteral("Nº Tanque"), 870},
+            {QStringLiteral("Identificação"), 1110},
+            {QStringLiteral("Data de Instalação"), 1440},
+            {QStringLiteral("Tipo de Material"), 1245},
+            {QStringLiteral("Nº de Compartimentos"), 1650},
+            {QStringLiteral("Situação"), 700},
+            {QStringLiteral("Data do Último Laudo de Integridade"), 2940},
+            {QStringLiteral("Proprietário"), 975}};
+}
+
+int& frmTanqu::rememberedRow() {
+    return common::state().*kind_.tankRow;
+}
+
+frmTanquM& frmTanqu::maintenance() {
+    if (kind_.aereo)
+        return ui::instance<frmTanquAereoM>();
+    return ui::instance<frmTanquM>();
+}
+
+MaintenanceForm& frmTanqu::maintenanceForm() {
+    return maintenance();
+}
+
+int frmTanqu::currentTank() const {
+    return currentKey().value(0).toInt();
+}
+
+int frmTanqu::currentCompartment() const {
+    if (!fgrVurezTanquCompar)
+        return 0;
+    const int row = fgrVurezTanquCompar->Row();
+    if (row < 1 || row >= fgrVurezTanquCompar->Rows())
+        return 0;
+    return fgrVurezTanquCompar->RowData(row).toList().value(0).toInt();
+}
+
+bool frmTanqu::tankWork() const {
+    return optOperacao[0]->value();
+}
+
+void frmTanqu::layoutCompartments() {
+    struct Col {
+        const char* title;
+        int width;
+    };
+    const Col under[] = {{"Nº do Compartimento", 1575},
+                         {"Boca de Carregamento", 3675},
+                         {"Capacidade", 1215},
+                         {"Produto Estocado", 2430}};
+    const Col above[] = {{"Nº do Compartimento", 1575},
+                         {"Alimentação", 2865},
+                         {"Capacidade", 1215},
+                         {"Produto Estocado", 4065}};
+    const Col* cols = kind_.aereo ? above : under;
+    for (int c = 0; c < 4 && c < fgrVurezTanquCompar->Cols(); ++c) {
+        fgrVurezTanquCompar->setColWidth(c, cols[c].width);
+        fgrVurezTanquCompar->setTextMatrix(0, c, QString::fromUtf8(cols[c].title));
+        fgrVurezTanquCompar->setFixedAlignment(c, ui::FlexGrid::CenterCenter);
+    }
+}
+
+void frmTanqu::refreshCompartments() {
+    if (!fgrVurezTanquCompar)
+        return;
+    // Without a tank (the last one deleted) no compartment is shown.
+    if (fgrList->Rows() < 2) {
+        fgrVurezTanquCompar->setRows(1);
+        return;
+    }
+    const auto& s = common::state();
+    dtaVurezTanquCompar->setDatabase(&dbVurez());
+    dtaVurezTanquCompar->setRecordSource(
+        QStringLiteral("SELECT c.NCOMPR AS CHAVE, c.NCOMPR, b.DBOCACARRG, c.QCAPCD, p.DCOMBS "
+                       "FROM TB_POSTOTANQUCOMPR c "
+                       "JOIN DICNRBOCACARRG b ON c.NBOCACARRG = b.NBOCACARRG "
+                       "JOIN DICNRCOMBS p ON c.NCOMBS = p.NCOMBS "
+                       "WHERE c.NMUNCP = ? AND c.NSEQNC = ? AND c.ITANQU = ? AND c.NTANQU = ? "
+                       "ORDER BY c.NCOMPR"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, currentTank()});
+    dtaVurezTanquCompar->setKeyColumns({QStringLiteral("CHAVE")});
+    dtaVurezTanquCompar->Refresh();
+    layoutCompartments();
+}
+
+void frmTanqu::rowChanged() {
+    ui::BusyCursor busy;
+    refreshCompartments();
+}
+
+void frmTanqu::selectCompartmentRow() {
+    ui::FlexGrid* grid = fgrVurezTanquCompar;
+    const int rows = grid->Rows();
+    if (common::state().ModoManut == kIncluirCompartimento && guardaNCOMPR != 0) {
+        for (int r = 1; r < rows; ++r) {
+            if (grid->RowData(r).toList().value(0).toInt() == guardaNCOMPR) {
+                grid->setRow(r);
+                grid->setTopRow(r);
+                grid->setColSel(grid->Cols() - 1);
+                guardaNCOMPR = 0;
+                return;
+            }
+        }
+    }
+    int row = common::state().*kind_.compartmentRow;
+    if (rows <= 1)
+        row = 0;
+    else if (row <= 0)
+        row = 1;
+    else if (row >= rows)
+        row = rows - 1;
+    grid->setRow(row);
+    if (row > 0)
+        grid->setColSel(grid->Cols() - 1);
+}
+
+void frmTanqu::loadForm() {
+    ui::BusyCursor busy;
+    ListForm::loadForm();
+    selectCompartmentRow();
+}
+
+void frmTanqu::rememberRows() {
+    auto& s = common::state();
+    s.*kind_.tankRow = fgrList->Row();
+    s.*kind_.compartmentRow = fgrVurezTanquCompar->Row();
+}
+
+void frmTanqu::beforeStep() {
+    rememberRows();
+}
+
+void frmTanqu::optOperacao_Click() {
+    const bool tanks = fgrList->Rows() > 1;
+    const bool compartments = fgrVurezTanquCompar->Rows() > 1;
+    if (optOperacao[0]->value()) {
+        cmdIncluir->setEnabled(true);
+        cmdAlterar->setEnabled(tanks);
+        cmdExcluir->setEnabled(tanks);
+    } else if (optOperacao[1]->value()) {
+        cmdIncluir->setEnabled(false);
+        cmdAlterar->setEnabled(tanks && compartments);
+        cmdExcluir->setEnabled(tanks && compartments);
+    }
+}
+
+namespace {
+
+void gridClick(ui::OptionButton* option, ui::FlexGrid* grid, QPushButton* incluir,
+               QPushButton* alterar) {
+    if (!option->value())
+        option->setValue(true);
+    option->setFocus(Qt::OtherFocusReason);
+    QPushButton* button = grid->Rows() > 1 ? alterar : incluir;
+    button->setEnabled(true);
+    button->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+void frmTanqu::fgrVurezTanqu_Click() {
+    common::runTrapped([this] { gridClick(optOperacao[0], fgrList, cmdIncluir, cmdAlterar); });
+}
+
+void frmTanqu::fgrVurezTanquCompar_Click() {
+    common::runTrapped(
+        [this] { gridClick(optOperacao[1], fgrVurezTanquCompar, cmdIncluir, cmdAlterar); });
+}
+
+void frmTanqu::grid_DblClick() {
+    common::runTrapped([this] {
+        if (!optOperacao[0]->value())
+            optOperacao[0]->setValue(true);
+        if (fgrList->Rows() > 1)
+            alterar();
+        else
+            incluir();
+    });
+}
+
+void frmTanqu::fgrVurezTanquCompar_DblClick() {
+    common::runTrapped([this] {
+        if (!optOperacao[1]->value())
+            optOperacao[1]->setValue(true);
+        if (fgrVurezTanquCompar->Rows() > 1)
+            alterar();
+        else
+            incluir();
+    });
+}
+
+void frmTanqu::cmdIncluir_Click() {
+    common::runTrapped([this] { incluir(); });
+}
+
+bool frmTanqu::incluir() {
+    if (!tankWork())
+        return includeCompartment();
+    ui::BusyCursor busy;
+    common::state().ModoManut = kind_.includeTank;
+    frmTanquM& form = maintenance();
+    form.Load();
+    form.chave.clear();
+    form.prepareInclude();
+    rememberRows();
+    if (Unload())
+        form.Show();
+    return true;
+}
+
+bool frmTanqu::includeCompartment() {
+    ui::BusyCursor busy;
+    if (fgrList->Rows() < 2) {
+        ui::restorePointer();
+        ui::MsgBox(kind_.noTank, ui::OkOnly + ui::Critical, kVEQ);
+        return false;
+    }
+    const auto& s = common::state();
+    const int ntanqu = currentTank();
+    const db::Params key{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu};
+    const int count =
+        dbVurez()
+            .scalar(QStringLiteral("SELECT count(NCOMPR) FROM TB_POSTOTANQUCOMPR") + kTankWhere,
+                    key)
+            .toInt();
+    const int declared =
+        dbVurez().scalar(QStringLiteral("SELECT QCOMPRT FROM TB_POSTOTANQU") + kTankWhere, key).toInt();
+    if (declared <= count) {
+        ui::restorePointer();
+        ui::MsgBox(kind_.countReached, ui::OkOnly + ui::Critical, kVEQ);
+        return false;
+    }
+    common::state().ModoManut = kIncluirCompartimento;
+    frmTanquM& form = maintenance();
+    form.Load();
+    form.showTank(ntanqu, false);
+    form.clearCompartment();
+    form.prepareOperation();
+    rememberRows();
+    if (Unload())
+        form.Show();
+    return true;
+}
+
+void frmTanqu::cmdAlterar_Click() {
+    common::runTrapped([this] { alterar(); });
+}
+
+void frmTanqu::alterar() {
+    const int ntanqu = currentTank();
+    if (ntanqu == 0)
+        return;
+    ui::BusyCursor busy;
+    const auto& s = common::state();
+    frmTanquM& form = maintenance();
+    if (tankWork()) {
+        common::state().ModoManut = kind_.alterTank;
+        form.Load();
+        form.chave = currentKey();
+        form.QuantCompr =
+            dbVurez()
+                .scalar(QStringLiteral("SELECT QCOMPRT FROM TB_POSTOTANQU") + kTankWhere,
+                        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu})
+                .toInt();
+        form.showTank(ntanqu, true);
+    } else {
+        const int ncompr = currentCompartment();
+        if (ncompr == 0)
+            return;
+        common::state().ModoManut = kAlterarCompartimento;
+        form.Load();
+        form.showTank(ntanqu, false);
+        form.showCompartment(ntanqu, ncompr);
+    }
+    form.prepareOperation();
+    rememberRows();
+    if (Unload())
+        form.Show();
+}
+
+void frmTanqu::deleteRow(db::Database& db, const QVariantList& key) {
+    const auto& s = common::state();
+    const db::Params where{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, key.value(0).toInt()};
+    // The pump links and the compartments first: they hang on the tank.
+    for (const char* table : {"TB_POSTOBOMBATANQU", "TB_POSTOTANQUCOMPR", "TB_POSTOTANQUPROPR",
+                              "TB_POSTOTANQU"})
+        db.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + kTankWhere, where);
+}
+
+void frmTanqu::cmdExcluir_Click() {
+    common::runTrapped([this] { excluir(); });
+}
+
+void frmTanqu::excluir() {
+    common::state().*kind_.tankRow = fgrList->Row();
+    const int ntanqu = currentTank();
+    const bool tank = optOperacao[0]->value();
+    if (ntanqu == 0 || (!tank && !optOperacao[1]->value()))
+        return;
+    const int ncompr = tank ? 0 : currentCompartment();
+    if (!tank && ncompr == 0)
+        return;
+    if (ui::MsgBox(tank ? kind_.deleteTankQuestion : kind_.deleteCompartmentQuestion,
+                   ui::YesNo + ui::Question, kVEQ) != ui::Yes)
+        return;
+
+    ui::BusyCursor busy;
+    db::Database& db = dbVurez();
+    common::Save save(db, common::Marked::No);
+    if (tank) {
+        save.step([&] { deleteRow(db, {ntanqu}); });
+    } else {
+        const auto& s = common::state();
+        const db::Params where{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu};
+        db::Params compartment = where;
+        compartment.emplace_back(ncompr);
+        save.step([&] {
+            db.execute(QStringLiteral("DELETE FROM TB_POSTOBOMBATANQU") + kTankWhere +
+                           QStringLiteral(" AND NCOMPR = ?"),
+                       compartment);
+        });
+        save.step([&] {
+            db.execute(QStringLiteral("DELETE FROM TB_POSTOTANQUCOMPR") + kTankWhere +
+                           QStringLiteral(" AND NCOMPR = ?"),
+                       compartment);
+        });
+        save.step([&] {
+            const int left =
+                db.scalar(QStringLiteral("SELECT count(NCOMPR) FROM TB_POSTOTANQUCOMPR") +
+                              kTankWhere,
+                          where)
+                    .toInt();
+            db::Params update{left};
+            update.insert(update.end(), where.begin(), where.end());
+            db.execute(QStringLiteral("UPDATE TB_POSTOTANQU SET QCOMPRT = ?") + kTankWhere, update);
+        });
+    }
+    if (!save.commit())
+        return;
+    ui::restorePointer();
+    ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::OkOnly + ui::Information, kVEQ);
+
+    refreshList();
+    if (!tank) {
+        const int rows = fgrList->Rows();
+        int row = common::state().*kind_.tankRow;
+        if (rows > 1) {
+            row = std::clamp(row, 1, rows - 1);
+            fgrList->setRow(row);
+            fgrList->setColSel(fgrList->Cols() - 1);
+            grid_RowColChange();
+        }
+    }
+    setButtonsByRows();
+    optOperacao[0]->setValue(false);
+    optOperacao[0]->setValue(true);
+}
+
+void registerTankForms() {
+    registerChainForm<frmTanqu>(ChainStep::Tanqu);
+    registerChainForm<frmTanquAereo>(ChainStep::TanquAereo);
+}
+
+} // namespace veq::forms::tanks

@@ -1,0 +1,858 @@
+#include "forms/tanks/frmTanquM.h"
+
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "common/ui/Save.h"
+#include "forms/AddressBlock.h"
+#include "forms/Validation.h"
+#include "forms/tanks/frmTanqu.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/ChangeTracker.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::forms::tanks {
+
+namespace {
+
+const QString kVEQ = QStringLiteral("VEQ");
+const QString kDateMask = QStringLiteral("##/##/####");
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+
+QLabel* label(QWidget* parent, const QString& caption, double left, double top, double width) {
+    auto* l = new QLabel(caption, parent);
+    ui::setGeometryTwips(l, left, top + 30, width, 240);
+    return l;
+}
+
+QLineEdit* numberBox(QWidget* parent, int maxLength) {
+    auto* box = new QLineEdit(parent);
+    box->setMaxLength(maxLength);
+    ui::onKeyPress(box, digitsOnly);
+    return box;
+}
+
+// A list whose entries are chosen, never typed.
+QComboBox* choiceList(QWidget* parent, const QStringList& entries = {}) {
+    auto* combo = new QComboBox(parent);
+    combo->addItems(entries);
+    combo->setCurrentIndex(-1);
+    ui::onKeyPress(combo, [](int& key) { key = 0; });
+    return combo;
+}
+
+void selectByData(QComboBox* combo, const QVariant& code) {
+    combo->setCurrentIndex(code.isNull() ? -1 : combo->findData(code.toInt()));
+}
+
+QDate dateOf(const ui::MaskEdBox* box) {
+    return QDate::fromString(box->Text(), kDateFormat);
+}
+
+AddressRules ownerRules(bool aereo) {
+    AddressRules r;
+    r.otherStateStyle = aereo ? ui::Critical : ui::OkOnly;
+    r.cepMismatchStyle = aereo ? ui::Critical : ui::OkOnly;
+    r.cepMismatchTitle = kVEQ;
+    r.cepEmpty = QStringLiteral("Preenchimento Obrigatório do CEP.");
+    r.cepShort = QStringLiteral("Preenchimento Incorreto do CEP.");
+    return r;
+}
+
+// Checks in order; the first that fails shows its box and takes the focus.
+bool firstFailure(const std::vector<Check>& checks) {
+    for (const Check& check : checks) {
+        if (check.fails && check.fails()) {
+            fieldError(check.message, check.field);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+frmTanquM::frmTanquM(const TankKind& kind) : MaintenanceForm(kind.formCaption), kind_(kind) {}
+
+frmTanqu& frmTanquM::list() {
+    if (kind_.aereo)
+        return ui::instance<frmTanquAereo>();
+    return ui::instance<frmTanqu>();
+}
+
+ui::Form& frmTanquM::listForm() {
+    return list();
+}
+
+void frmTanquM::createBody() {
+    createTankFrame();
+    createCompartmentFrame();
+    fraProp = new QGroupBox(QStringLiteral("Proprietário"), this);
+    ui::setGeometryTwips(fraProp, 172, 3600, 9870, 2880);
+    prop = new AddressBlock(fraProp, ownerRules(kind_.aereo), 240);
+    fraProp->hide();
+    wireFields();
+}
+
+void frmTanquM::createTankFrame() {
+    fraTanque = new QGroupBox(this);
+    ui::setGeometryTwips(fraTanque, 172, 480, 9870, kind_.aereo ? 1860 : 1470);
+    lblIdentForm = label(fraTanque, kind_.item, 120, 120, 1100);
+    label(fraTanque, QStringLiteral("Nº"), 1260, 120, 300);
+    picNTANQU = new QWidget(fraTanque);
+    ui::setGeometryTwips(picNTANQU, 1560, 120, 600, 285);
+    txtNTANQU = numberBox(picNTANQU, 3);
+    ui::setGeometryTwips(txtNTANQU, 0, 0, 600, 285);
+    label(fraTanque, QStringLiteral("Identificação"), 2280, 120, 1100);
+    txtNIDENT = new QLineEdit(fraTanque);
+    txtNIDENT->setMaxLength(30);
+    ui::setGeometryTwips(txtNIDENT, 3420, 120, 2700, 285);
+    label(fraTanque, QStringLiteral("Data de Instalação"), 6240, 120, 1560);
+    mskAINSTL = new ui::MaskEdBox(kDateMask, fraTanque);
+    ui::setGeometryTwips(mskAINSTL, 7860, 120, 1200, 285);
+
+    label(fraTanque, kind_.aereo ? QStringLiteral("Material") : QStringLiteral("Tipo de Material"),
+          120, 510, 1500);
+    cmbNMATRL = choiceList(fraTanque);
+    ui::setGeometryTwips(cmbNMATRL, 1680, 510, 2900, 315);
+    label(fraTanque, QStringLiteral("Nº de Compartimentos"), 4700, 510, 1800);
+    txtQCOMPRT = numberBox(fraTanque, 2);
+    ui::setGeometryTwips(txtQCOMPRT, 6540, 510, 500, 285);
+    label(fraTanque, QStringLiteral("Situação"), 7200, 510, 800);
+    cmbISITCA = choiceList(fraTanque, {QStringLiteral("Em Uso"), QStringLiteral("Desativado")});
+    ui::setGeometryTwips(cmbISITCA, 8040, 510, 1600, 315);
+
+    label(fraTanque, QStringLiteral("Data do Último Laudo de Integridade"), 120, 900, 2900);
+    cmbitesteestnq = choiceList(fraTanque, {QStringLiteral("Realizado"), QStringLiteral("Não Realizado"),
+                                      QStringLiteral("Não Disponível")});
+    ui::setGeometryTwips(cmbitesteestnq, 3060, 900, 1800, 315);
+    mskATESTEESTNQ = new ui::MaskEdBox(kDateMask, fraTanque);
+    ui::setGeometryTwips(mskATESTEESTNQ, 4980, 900, 1200, 285);
+    label(fraTanque, QStringLiteral("Proprietário"), 6300, 900, 1000);
+    cmbIPROPR = choiceList(fraTanque, {QStringLiteral("Proprietário"), QStringLiteral("Distribuidora"),
+                                 QStringLiteral("Outros")});
+    ui::setGeometryTwips(cmbIPROPR, 7380, 900, 1800, 315);
+
+    if (kind_.aereo) {
+        cmbNMATRL->addItem(QStringLiteral("Aço"), 10);
+        cmbNMATRL->addItem(QStringLiteral("Outros"), 9);
+        cmbNMATRL->setCurrentIndex(-1);
+        label(fraTanque, QStringLiteral("Tipo"), 120, 1290, 500);
+        cmbIPOSCA = choiceList(fraTanque, {QStringLiteral("Horizontal"), QStringLiteral("Vertical")});
+        ui::setGeometryTwips(cmbIPOSCA, 660, 1290, 1400, 315);
+        label(fraTanque, QStringLiteral("Tipo da Base"), 2160, 1290, 1100);
+        cmbNBASE = choiceList(fraTanque);
+        ui::setGeometryTwips(cmbNBASE, 3300, 1290, 2600, 315);
+        label(fraTanque, QStringLiteral("Material - Outros"), 6000, 1290, 1500);
+        picDMATRLOUTRO = new QWidget(fraTanque);
+        ui::setGeometryTwips(picDMATRLOUTRO, 7540, 1290, 2200, 285);
+        txtDMATRLOUTRO = new QLineEdit(picDMATRLOUTRO);
+        ui::setGeometryTwips(txtDMATRLOUTRO, 0, 0, 2200, 285);
+        picDMATRLOUTRO->setEnabled(false);
+    }
+}
+
+void frmTanquM::createCompartmentFrame() {
+    fraCompar = new QGroupBox(QStringLiteral("Compartimento"), this);
+    ui::setGeometryTwips(fraCompar, 172, 2400, 9870, 1140);
+    label(fraCompar, QStringLiteral("Nº"), 120, 240, 300);
+    picNCOMPR = new QWidget(fraCompar);
+    ui::setGeometryTwips(picNCOMPR, 420, 240, 500, 285);
+    txtNCOMPR = numberBox(picNCOMPR, 2);
+    ui::setGeometryTwips(txtNCOMPR, 0, 0, 500, 285);
+    label(fraCompar,
+          kind_.aereo ? QStringLiteral("Alimentação") : QStringLiteral("Boca de Carregamento"),
+          1020, 240, 1800);
+    cmbNBOCACARRG = choiceList(fraCompar);
+    ui::setGeometryTwips(cmbNBOCACARRG, 2860, 240, 3800, 315);
+    label(fraCompar, QStringLiteral("Capacidade m³"), 6780, 240, 1300);
+    txtQCAPCD = numberBox(fraCompar, 3);
+    ui::setGeometryTwips(txtQCAPCD, 8120, 240, 600, 285);
+
+    label(fraCompar, QStringLiteral("Produto Estocado"), 120, 660, 1500);
+    cmbNCOMBS = choiceList(fraCompar);
+    ui::setGeometryTwips(cmbNCOMBS, 1680, 660, 3200, 315);
+    label(fraCompar,
+          kind_.aereo ? QStringLiteral("Respiro (m)  Altura") : QStringLiteral("Respiro  Altura (m)"),
+          5000, 660, 1700);
+    txtQRESPRALTRA = numberBox(fraCompar, 3);
+    ui::setGeometryTwips(txtQRESPRALTRA, 6740, 660, 500, 285);
+    label(fraCompar,
+          kind_.aereo ? QStringLiteral("Dist. Receptor") : QStringLiteral("Distância do Receptor (m)"),
+          7320, 660, 1800);
+    txtQRESPRDISTCRECPT = numberBox(fraCompar, 4);
+    ui::setGeometryTwips(txtQRESPRDISTCRECPT, 9160, 660, 600, 285);
+    fraCompar->hide();
+    fraCompar->setEnabled(false);
+}
+
+void frmTanquM::wireFields() {
+    ui::onKeyPress(txtNIDENT, common::Trocar_Apostrofo);
+    ui::onKeyPress(mskAINSTL, digitsOnly);
+    ui::onKeyPress(mskATESTEESTNQ, digitsOnly);
+    ui::onValidate(mskAINSTL, this, &frmTanquM::mskAINSTL_Validate);
+    ui::onValidate(mskATESTEESTNQ, this, &frmTanquM::mskATESTEESTNQ_Validate);
+    ui::onValidate(txtQCOMPRT, this, &frmTanquM::txtQCOMPRT_Validate);
+    ui::onLostFocus(cmbitesteestnq, this, &frmTanquM::cmbitesteestnq_LostFocus);
+    connect(cmbIPROPR, &QComboBox::currentTextChanged, this, &frmTanquM::cmbIPROPR_Change);
+    if (kind_.aereo) {
+        ui::onKeyPress(txtDMATRLOUTRO, common::Trocar_Apostrofo);
+        connect(cmbNMATRL, &QComboBox::currentTextChanged, this, &frmTanquM::cmbNMATRL_Change);
+        ui::onLostFocus(cmbNMATRL, this, &frmTanquM::cmbNMATRL_LostFocus);
+    }
+}
+
+void frmTanquM::trackFields(ui::ChangeTracker& t) {
+    // Tank part, then owner part, then compartment part. The hidden frames cannot be edited,
+    // so their texts count only while their operation shows them.
+    if (kind_.aereo)
+        t.addFields({txtNTANQU, txtNIDENT, mskAINSTL, cmbIPOSCA, cmbNMATRL, txtDMATRLOUTRO,
+                     cmbNBASE, txtQCOMPRT, cmbitesteestnq, mskATESTEESTNQ, cmbIPROPR, cmbISITCA});
+    else
+        t.addFields({txtNTANQU, txtNIDENT, mskAINSTL, cmbNMATRL, txtQCOMPRT, cmbitesteestnq,
+                     mskATESTEESTNQ, cmbIPROPR, cmbISITCA});
+    for (QWidget* field : prop->fields())
+        t.addField(field);
+    t.addFields({txtNCOMPR, cmbNBOCACARRG, txtQCAPCD, cmbNCOMBS, txtQRESPRALTRA,
+                 txtQRESPRDISTCRECPT});
+}
+
+void frmTanquM::finishControls() {
+    MaintenanceForm::finishControls();
+    // During the entry of compartments Ok stays on and the form cannot be left otherwise.
+    connect(tracker, &ui::ChangeTracker::stateChanged, this, [this] {
+        if (inCompartmentEntry())
+            compartmentEntryButtons();
+    });
+}
+
+void frmTanquM::loadForm() {
+    fillLists();
+}
+
+void frmTanquM::fillLists() {
+    auto fill = [](QComboBox* combo, const QString& sql) {
+        const db::Recordset rows = dbVurez().query(sql);
+        for (int r = 0; r < rows.recordCount(); ++r)
+            combo->addItem(rows.at(r, 1).toString(), rows.at(r, 0).toInt());
+        combo->setCurrentIndex(-1);
+    };
+    if (kind_.aereo)
+        fill(cmbNBASE, QStringLiteral("SELECT NBASE, DBASE FROM DICNRBASE ORDER BY NBASE"));
+    else
+        fill(cmbNMATRL, QStringLiteral("SELECT NMATRL, DMATRL FROM DICNRMATRLTANQU WHERE "
+                                       "IMATRLTANQULINHA = 'T' AND DMATRL <> 'Aço' ORDER BY NMATRL"));
+    fill(cmbNBOCACARRG,
+         QStringLiteral("SELECT NBOCACARRG, DBOCACARRG FROM DICNRBOCACARRG ORDER BY NBOCACARRG"));
+    fill(cmbNCOMBS, QStringLiteral("SELECT NCOMBS, DCOMBS FROM DICNRCOMBS WHERE (NCOMBS >= 100 AND "
+                                   "NCOMBS <> 109 AND NCOMBS <> 119 AND NCOMBS <> 129 AND NCOMBS "
+                                   "< 131) OR NCOMBS = 135 ORDER BY NCOMBS"));
+}
+
+bool frmTanquM::inCompartmentEntry() const {
+    return common::state().ModoManut == kIncluirCompartimento;
+}
+
+void frmTanquM::compartmentEntryButtons() {
+    cmdOk->setEnabled(true);
+    cmdCancelar->setEnabled(false);
+    cmdFechar->setEnabled(false);
+}
+
+void frmTanquM::prepareOperation() {
+    const QString mode = common::state().ModoManut;
+    const bool tankOperation = mode == kind_.includeTank || mode == kind_.alterTank;
+    const bool compartmentOperation = mode == kIncluirCompartimento || mode == kAlterarCompartimento;
+    if (tankOperation) {
+        fraTanque->show();
+        fraTanque->setEnabled(true);
+        fraCompar->hide();
+        const bool including = mode == kind_.includeTank;
+        if (including)
+            fraProp->hide();
+        txtNTANQU->setReadOnly(!including);
+        picNTANQU->setEnabled(including);
+        txtNIDENT->setEnabled(true);
+    } else if (compartmentOperation) {
+        fraTanque->setEnabled(false);
+        fraCompar->show();
+        fraCompar->setEnabled(true);
+        fraProp->setEnabled(false);
+        const bool including = mode == kIncluirCompartimento;
+        txtNCOMPR->setReadOnly(!including);
+        picNCOMPR->setEnabled(including);
+        cmbNBOCACARRG->setEnabled(true);
+    }
+}
+
+void frmTanquM::Form_Activate() {
+    common::runTrapped([this] {
+        prepareOperation();
+        const QString mode = common::state().ModoManut;
+        if (mode == kind_.includeTank)
+            focusField(txtNTANQU);
+        else if (mode == kind_.alterTank)
+            focusField(txtNIDENT);
+        else if (mode == kIncluirCompartimento)
+            focusField(txtNCOMPR);
+        else if (mode == kAlterarCompartimento)
+            focusField(cmbNBOCACARRG);
+    });
+    if (!isLoaded())
+        return;
+    common::state().ConteudoInicial = tracker->currentText();
+    tracker->takeSnapshot();
+}
+
+// ---- what the list writes into the form ----
+
+void frmTanquM::showTank(int ntanqu, bool ownerEnabled) {
+    const auto& s = common::state();
+    const db::Recordset row = dbVurez().query(
+        QStringLiteral("SELECT * FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = "
+                       "? AND NTANQU = ?"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu});
+    if (row.isEmpty())
+        return;
+    auto field = [&](const char* name) { return row.field(QString::fromLatin1(name)); };
+    txtNTANQU->setText(field("NTANQU").toString());
+    txtNIDENT->setText(field("NIDENT").toString());
+    mskAINSTL->setText(field("AINSTL").toDate().toString(kDateFormat));
+    selectByData(cmbNMATRL, field("NMATRL").value());
+    txtQCOMPRT->setText(field("QCOMPRT").toString());
+    ui::setComboText(cmbISITCA, field("ISITCA").toString() == QLatin1String("A")
+                                    ? QStringLiteral("Em Uso")
+                                    : QStringLiteral("Desativado"));
+    const QDate report = field("ATESTEESTNQ").toDate();
+    if (report.isValid()) {
+        mskATESTEESTNQ->setText(report.toString(kDateFormat));
+        ui::setComboText(cmbitesteestnq, QStringLiteral("Realizado"));
+        mskATESTEESTNQ->setEnabled(true);
+    } else {
+        ui::setComboText(cmbitesteestnq, field("ITESTEESTNQ").toString() == QLatin1String("NR")
+                                             ? QStringLiteral("Não Realizado")
+                                             : QStringLiteral("Não Disponível"));
+        mskATESTEESTNQ->setText(QString());
+        mskATESTEESTNQ->setEnabled(false);
+    }
+    if (kind_.aereo) {
+        ui::setComboText(cmbIPOSCA, posicaoWord(field("IPOSCA").toString()));
+        selectByData(cmbNBASE, field("NBASE").value());
+        if (field("NMATRL").toInt() == 9)
+            txtDMATRLOUTRO->setText(field("DMATRLOUTRO").toString());
+    }
+    const QString owner = field("IPROPR").toString();
+    if (owner == QLatin1String("O")) {
+        CarregarProp(ntanqu);
+        ui::setComboText(cmbIPROPR, QStringLiteral("Outros"));
+        fraProp->show();
+        fraProp->setEnabled(ownerEnabled);
+    } else {
+        ui::setComboText(cmbIPROPR, proprietarioWord(owner));
+    }
+}
+
+void frmTanquM::showCompartment(int ntanqu, int ncompr) {
+    const auto& s = common::state();
+    const db::Recordset row = dbVurez().query(
+        QStringLiteral("SELECT * FROM TB_POSTOTANQUCOMPR WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                       "ITANQU = ? AND NTANQU = ? AND NCOMPR = ?"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu, ncompr});
+    if (row.isEmpty())
+        return;
+    auto field = [&](const char* name) { return row.field(QString::fromLatin1(name)); };
+    txtNCOMPR->setText(field("NCOMPR").toString());
+    selectByData(cmbNBOCACARRG, field("NBOCACARRG").value());
+    txtQCAPCD->setText(field("QCAPCD").toString());
+    selectByData(cmbNCOMBS, field("NCOMBS").value());
+    txtQRESPRALTRA->setText(field("QRESPRALTRA").toString());
+    txtQRESPRDISTCRECPT->setText(field("QRESPRDISTCRECPT").toString());
+}
+
+void frmTanquM::clearCompartment() {
+    for (QLineEdit* box : {txtNCOMPR, txtQCAPCD, txtQRESPRALTRA, txtQRESPRDISTCRECPT})
+        box->clear();
+    cmbNBOCACARRG->setCurrentIndex(-1);
+    cmbNCOMBS->setCurrentIndex(-1);
+}
+
+void frmTanquM::CarregarProp(int ntanqu) {
+    const auto& s = common::state();
+    const db::Recordset row = dbVurez().query(
+        QStringLiteral("SELECT * FROM TB_POSTOTANQUPROPR WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                       "ITANQU = ? AND NTANQU = ?"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu});
+    if (row.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Cadastrar dados do proprietário"), ui::OkOnly + ui::Critical,
+                   QStringLiteral("VEQ-Vurez"));
+        return;
+    }
+    prop->showStored(row, QStringLiteral("NMUNCPDISTRFORNC"), QStringLiteral("DMUNCPDISTRFORNC"));
+}
+
+// ---- field handlers ----
+
+void frmTanquM::cmbIPROPR_Change() {
+    const QString text = cmbIPROPR->currentText();
+    if (text == QLatin1String("Outros")) {
+        fraProp->setEnabled(true);
+        fraProp->show();
+    } else if (!text.isEmpty()) {
+        // The owner's fields keep what was typed, should "Outros" be chosen again.
+        fraProp->hide();
+    }
+}
+
+void frmTanquM::cmbNMATRL_Change() {
+    const QString text = cmbNMATRL->currentText();
+    if (text == QLatin1String("Aço"))
+        picDMATRLOUTRO->setEnabled(false);
+    else if (text == QLatin1String("Outros"))
+        picDMATRLOUTRO->setEnabled(true);
+}
+
+void frmTanquM::cmbNMATRL_LostFocus() {
+    if (cmbNMATRL->currentText() == QLatin1String("Outros"))
+        focusField(txtDMATRLOUTRO);
+}
+
+void frmTanquM::cmbitesteestnq_LostFocus() {
+    if (testeCode(cmbitesteestnq->currentText()) == QLatin1String("R")) {
+        focusField(mskATESTEESTNQ);
+        return;
+    }
+    // Only a report done has a date.
+    mskATESTEESTNQ->setText(QString());
+    focusField(cmbIPROPR);
+    mskATESTEESTNQ->setEnabled(false);
+}
+
+void frmTanquM::txtQCOMPRT_Validate(bool& cancel) {
+    const QString text = txtQCOMPRT->text();
+    if (!text.isEmpty() && text.count(QLatin1Char('0')) == text.size()) {
+        fieldError(QStringLiteral("Número de Compartimentos não pode ser Zero."), txtQCOMPRT);
+        cancel = true;
+    }
+}
+
+namespace {
+
+// The checks of a date field on leaving: filled, a real day and month, not after today and, for
+// the report, not before the installation.
+std::optional<QString> dateError(const ui::MaskEdBox* box, const QString& required,
+                                 const QString& wrong, const QString& future,
+                                 const ui::MaskEdBox* notBefore = nullptr,
+                                 const QString& beforeMessage = {}) {
+    if (box->ClipText().isEmpty())
+        return required;
+    const QDate date = dateOf(box);
+    if (!date.isValid())
+        return wrong;
+    if (notBefore && !notBefore->ClipText().isEmpty()) {
+        const QDate start = dateOf(notBefore);
+        if (start.isValid() && start > date)
+            return beforeMessage;
+    }
+    if (date > QDate::currentDate())
+        return future;
+    return std::nullopt;
+}
+
+} // namespace
+
+void frmTanquM::mskAINSTL_Validate(bool& cancel) {
+    const auto error =
+        dateError(mskAINSTL, QStringLiteral("Preenchimento Obrigatório da Data da Instalação."),
+                  QStringLiteral("Preenchimento Incorreto da Data da Instalação"),
+                  QStringLiteral("Data de Instalação não deve ser maior que a Data Atual."));
+    if (error) {
+        fieldError(*error, mskAINSTL);
+        cancel = true;
+    }
+}
+
+void frmTanquM::mskATESTEESTNQ_Validate(bool& cancel) {
+    if (!mskATESTEESTNQ->isEnabled())
+        return;
+    const auto error = dateError(
+        mskATESTEESTNQ,
+        QStringLiteral("Preenchimento Obrigatório da Data do Último Laudo de Integridade."),
+        QStringLiteral("Preenchimento Incorreto da Data do Último Laudo de Integridade"),
+        QStringLiteral("Data do Último Laudo de Integridade não deve ser maior que a Data Atual."),
+        mskAINSTL,
+        QStringLiteral("Data do Último Laudo de Integridade Deve Ser Maior ou Igual a Data de "
+                       "Instalação."));
+    if (error) {
+        fieldError(*error, mskATESTEESTNQ);
+        cancel = true;
+    }
+}
+
+// ---- validations ----
+
+bool frmTanquM::Consistir_Tanque() {
+    const bool including = common::state().ModoManut == kind_.includeTank;
+    const auto& s = common::state();
+    std::vector<Check> checks{
+        {[&] { return txtNTANQU->text().isEmpty(); }, kind_.numberRequired, txtNTANQU},
+        {[&] { return txtNTANQU->text().toInt() == 0; }, kind_.numberInvalid, txtNTANQU},
+        {[&] {
+             return including &&
+                    !dbVurez()
+                         .query(QStringLiteral("SELECT NTANQU FROM TB_POSTOTANQU WHERE NMUNCP = ? "
+                                               "AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"),
+                                {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
+                                 txtNTANQU->text().toInt()})
+                         .isEmpty();
+         },
+         kind_.numberTaken, txtNTANQU},
+        {[&] { return txtNIDENT->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Identificação."), txtNIDENT},
+        {[&] { return mskAINSTL->ClipText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), mskAINSTL},
+    };
+    if (kind_.aereo)
+        checks.push_back({[&] { return cmbIPOSCA->currentText().isEmpty(); },
+                          QStringLiteral("Preenchimento Obrigatório do Tipo do Reservatório."),
+                          cmbIPOSCA});
+    checks.push_back({[&] { return cmbNMATRL->currentText().isEmpty(); },
+                      QStringLiteral("Preenchimento Obrigatório do Tipo de Material"), cmbNMATRL});
+    if (kind_.aereo) {
+        checks.push_back(
+            {[&] {
+                 return cmbNMATRL->currentText() == QLatin1String("Outros") &&
+                        txtDMATRLOUTRO->text().isEmpty();
+             },
+             QStringLiteral("Preenchimento Obrigatório do Campo Material - Outros."),
+             txtDMATRLOUTRO});
+        checks.push_back({[&] { return cmbNBASE->currentText().isEmpty(); },
+                          QStringLiteral("Preenchimento Obrigatório do Tipo da Base."), cmbNBASE});
+    }
+    checks.push_back({[&] { return txtQCOMPRT->text().isEmpty(); },
+                      QStringLiteral("Preenchimento Obrigatório da Quantidade de Compartimentos"),
+                      txtQCOMPRT});
+    checks.push_back({[&] {
+                          if (including)
+                              return false;
+                          const int count = txtQCOMPRT->text().toInt();
+                          if (count > QuantCompr)
+                              StatusDeInclusao = kIncluirCompartimento;
+                          return count < QuantCompr;
+                      },
+                      kind_.compartmentsLowered, txtQCOMPRT});
+    checks.push_back(
+        {[&] { return cmbitesteestnq->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da condição do Último Laudo de Integridade"),
+         cmbitesteestnq});
+    checks.push_back(
+        {[&] { return mskATESTEESTNQ->isEnabled() && mskATESTEESTNQ->ClipText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Data do Último Laudo de Integridade"),
+         mskATESTEESTNQ});
+    checks.push_back({[&] { return cmbIPROPR->currentText().isEmpty(); },
+                      QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário"),
+                      cmbIPROPR});
+    checks.push_back({[&] { return cmbISITCA->currentText().isEmpty(); },
+                      QStringLiteral("Preenchimento Obrigatório da Situação do Tanque"),
+                      cmbISITCA});
+    return firstFailure(checks);
+}
+
+bool frmTanquM::Consistir_Proprietario() {
+    const AddressValues v = prop->values();
+    if (!firstFailure({
+            {[&] { return v.razaoSocial.isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório da Razão Social"), prop->txtDRAZAOSOCIL},
+            {[&] { return v.contato.isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Nome para Contato"), prop->txtDCONTT},
+            {[&] { return v.logradouro.isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Endereço"), prop->txtDLOGRD},
+            {[&] { return v.numero.isEmpty() && v.complemento.isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Número ou do Complemento"),
+             prop->txtNLOGRD},
+            {[&] { return v.cep.isEmpty(); }, QStringLiteral("Preenchimnto Obrigatório do CEP"),
+             prop->txtCCEP},
+            {[&] { return v.nomeMunicipio.isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Município"), prop->cmbNMUNCP},
+        }))
+        return false;
+    const auto cep = consscep(prop->txtCCEP->Text(), prop->municipio());
+    if (cep && !cep->isEmpty()) {
+        ui::MsgBox(QStringLiteral("CEP Inválido para o Município"), ui::OkOnly, kVEQ);
+        focusField(prop->txtCCEP);
+        return false;
+    }
+    return firstFailure({
+        {[&] { return v.ddd.isEmpty(); }, QStringLiteral("Preenchimento Obrigatório do DDD"),
+         prop->txtNDDD},
+        {[&] { return v.telefone.isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Telefone"), prop->txtNTELFN},
+        {[&] { return v.telefone.size() < 7; },
+         QStringLiteral("Preenchimento Incorreto do Telefone."), prop->txtNTELFN},
+        {[&] { return !v.fax.isEmpty() && v.fax.size() < 7; },
+         QStringLiteral("Preenchimento Incorreto do FAX."), prop->txtNFAX},
+    });
+}
+
+bool frmTanquM::Consistir_Compartimento() {
+    const auto& s = common::state();
+    return firstFailure({
+        {[&] { return txtNCOMPR->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Número do Compartimento"), txtNCOMPR},
+        {[&] {
+             return s.ModoManut == kIncluirCompartimento &&
+                    !dbVurez()
+                         .query(QStringLiteral("SELECT NCOMPR FROM TB_POSTOTANQUCOMPR WHERE "
+                                               "NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND "
+                                               "NTANQU = ? AND NCOMPR = ?"),
+                                {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
+                                 txtNTANQU->text().toInt(), txtNCOMPR->text().toInt()})
+                         .isEmpty();
+         },
+         QStringLiteral("Número do Compartimento já cadastrado"), txtNCOMPR},
+        {[&] { return cmbNBOCACARRG->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Boca de Carregamento"), cmbNBOCACARRG},
+        {[&] { return txtQCAPCD->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Capacidade de Armazenamento"), txtQCAPCD},
+        {[&] { return cmbNCOMBS->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Produto Estocado"), cmbNCOMBS},
+        {[&] { return txtQRESPRALTRA->text().isEmpty(); },
+         QStringLiteral("PreenchimentoObrigatório da Altura do Respiro."), txtQRESPRALTRA},
+        {[&] { return txtQRESPRDISTCRECPT->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Distância do Receptor."),
+         txtQRESPRDISTCRECPT},
+    });
+}
+
+// ---- writers ----
+
+QVariantList frmTanquM::insertRecord(db::Database& db) {
+    const auto& s = common::state();
+    const int ntanqu = txtNTANQU->text().toInt();
+    db::Params values{s.NMUNCPAtual,
+                      s.NSEQNCAtual,
+                      s.AINFRMAtual,
+                      kind_.itanqu,
+                      ntanqu,
+                      txtNIDENT->text(),
+                      dateOf(mskAINSTL),
+                      cmbNMATRL->currentData().toInt(),
+                      txtQCOMPRT->text().toInt(),
+                      mskATESTEESTNQ->ClipText().isEmpty() ? QDate() : dateOf(mskATESTEESTNQ),
+                      proprietarioCode(cmbIPROPR->currentText()),
+                      cmbISITCA->currentText() == QLatin1String("Em Uso") ? "A" : "D",
+                      testeCode(cmbitesteestnq->currentText())};
+    QString columns = QStringLiteral(
+        "NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, AINSTL, NMATRL, QCOMPRT, ATESTEESTNQ, "
+        "IPROPR, ISITCA, ITESTEESTNQ");
+    QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
+    if (kind_.aereo) {
+        columns += QStringLiteral(", IPOSCA, NBASE, DMATRLOUTRO");
+        marks += QStringLiteral(", ?, ?, ?");
+        values.emplace_back(posicaoCode(cmbIPOSCA->currentText()));
+        values.emplace_back(cmbNBASE->currentData().toInt());
+        values.push_back(db::Param::textOrNull(txtDMATRLOUTRO->text()));
+    }
+    // The protection columns are the protection forms' to fill.
+    db.execute(QStringLiteral("INSERT INTO TB_POSTOTANQU (%1, SSISTMPROTC, IPROTC, DPROTC, "
+                              "IFREQNMANTN) VALUES (%2, NULL, NULL, NULL, NULL)")
+                   .arg(columns, marks),
+               values);
+    return {qlonglong(ntanqu)};
+}
+
+void frmTanquM::updateRecord(db::Database& db) {
+    const auto& s = common::state();
+    db::Params values{txtNIDENT->text(),
+                      dateOf(mskAINSTL),
+                      cmbNMATRL->currentData().toInt(),
+                      txtQCOMPRT->text().toInt(),
+                      mskATESTEESTNQ->ClipText().isEmpty() ? QDate() : dateOf(mskATESTEESTNQ),
+                      testeCode(cmbitesteestnq->currentText()),
+                      proprietarioCode(cmbIPROPR->currentText()),
+                      cmbISITCA->currentText() == QLatin1String("Em Uso") ? "A" : "D"};
+    QString extra;
+    if (kind_.aereo) {
+        extra = QStringLiteral(", IPOSCA = ?, NBASE = ?, DMATRLOUTRO = ?");
+        values.emplace_back(posicaoCode(cmbIPOSCA->currentText()));
+        values.emplace_back(cmbNBASE->currentData().toInt());
+        values.push_back(db::Param::textOrNull(txtDMATRLOUTRO->text()));
+    }
+    for (const db::Param& key :
+         db::Params{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, txtNTANQU->text().toInt()})
+        values.push_back(key);
+    // An altered tank loses its recorded protection (its last maintenance date stays).
+    db.execute(QStringLiteral("UPDATE TB_POSTOTANQU SET NIDENT = ?, AINSTL = ?, NMATRL = ?, "
+                              "QCOMPRT = ?, ATESTEESTNQ = ?, SSISTMPROTC = NULL, "
+                              "ITESTEESTNQ = ?, IPROTC = NULL, DPROTC = NULL, IFREQNMANTN = NULL, "
+                              "IPROPR = ?, ISITCA = ?%1 WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                              "ITANQU = ? AND NTANQU = ?")
+                   .arg(extra),
+               values);
+}
+
+void frmTanquM::deleteOwner(db::Database& db) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("DELETE FROM TB_POSTOTANQUPROPR WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                              "ITANQU = ? AND NTANQU = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, txtNTANQU->text().toInt()});
+}
+
+void frmTanquM::Incluir_Proprietario(db::Database& db) {
+    const auto& s = common::state();
+    const AddressValues v = prop->values();
+    auto number = [](const QString& digits) {
+        return digits.isEmpty() ? db::Param() : db::Param(digits.toLongLong());
+    };
+    db.execute(
+        QStringLiteral("INSERT INTO TB_POSTOTANQUPROPR (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, "
+                       "DRAZAOSOCIL, DCONTT, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, "
+                       "NMUNCPDISTRFORNC, DMUNCPDISTRFORNC, NDDD, NTELFN, NFAX, DEMAIL) VALUES "
+                       "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, txtNTANQU->text().toInt(),
+         v.razaoSocial, v.contato, v.logradouro, number(v.numero),
+         db::Param::textOrNull(v.complemento), db::Param::textOrNull(v.bairro), number(v.cep),
+         prop->municipio(), v.uf.isEmpty() ? db::Param() : db::Param(v.nomeMunicipio),
+         number(v.ddd), number(v.telefone), number(v.fax), db::Param::textOrNull(v.email)});
+}
+
+// ---- Ok ----
+
+void frmTanquM::cmdOk_Click() {
+    common::runTrapped([this] {
+        const QString mode = common::state().ModoManut;
+        if (mode == kind_.includeTank || mode == kind_.alterTank) {
+            saveTank(mode == kind_.includeTank);
+        } else if (mode == kIncluirCompartimento) {
+            list().guardaNCOMPR = txtNCOMPR->text().toInt();
+            Incluir_Compartimento();
+        } else if (mode == kAlterarCompartimento) {
+            Alterar_Compartimento();
+        }
+    });
+    ui::restorePointer();
+}
+
+void frmTanquM::saveTank(bool inserting) {
+    if (!inserting)
+        StatusDeInclusao.clear();
+    if (!Consistir_Tanque())
+        return;
+    const bool owner = !fraProp->isHidden();
+    if (owner && !Consistir_Proprietario())
+        return;
+    QVariantList key;
+    {
+        ui::BusyCursor busy;
+        db::Database& db = dbVurez();
+        common::Save save(db, common::Marked::No);
+        if (inserting) {
+            save.step([&] { key = insertRecord(db); });
+            save.step([&] { owner ? Incluir_Proprietario(db) : deleteOwner(db); });
+        } else {
+            save.step([&] { updateRecord(db); });
+            save.step([&] { deleteOwner(db); });
+            if (owner)
+                save.step([&] { Incluir_Proprietario(db); });
+        }
+        // A failed save keeps the form open with everything typed.
+        if (!save.commit())
+            return;
+    }
+    ui::MsgBox(inserting ? insertedText() : alteredText(), ui::OkOnly + ui::Information, kVEQ);
+    auto& s = common::state();
+    if (inserting) {
+        list().guardaChave = key;
+        s.QuantComprIncluir = txtQCOMPRT->text().toInt();
+        startCompartmentEntry();
+    } else if (StatusDeInclusao == kIncluirCompartimento) {
+        s.QuantComprIncluir = txtQCOMPRT->text().toInt() - QuantCompr;
+        startCompartmentEntry();
+        StatusDeInclusao.clear();
+        if (isLoaded() && !kind_.aereo)
+            cmdOk->setFocus(Qt::OtherFocusReason);
+    } else {
+        backToList();
+    }
+}
+
+void frmTanquM::startCompartmentEntry() {
+    frmTanqu& l = list();
+    l.Show();
+    l.optOperacao[1]->setValue(true);
+    if (!l.includeCompartment()) {
+        // The list refused (its box is shown): the list stays, and this form, which could not
+        // be left otherwise, closes.
+        common::state().QuantComprIncluir = 0;
+        Unload();
+        return;
+    }
+    compartmentEntryButtons();
+}
+
+void frmTanquM::Incluir_Compartimento() {
+    if (!Consistir_Compartimento())
+        return;
+    {
+        ui::BusyCursor busy;
+        db::Database& db = dbVurez();
+        const auto& s = common::state();
+        common::Save save(db, common::Marked::No);
+        save.step([&] {
+            db.execute(QStringLiteral("INSERT INTO TB_POSTOTANQUCOMPR (NMUNCP, NSEQNC, AINFRM, "
+                                      "ITANQU, NTANQU, NCOMPR, NBOCACARRG, QCAPCD, NCOMBS, "
+                                      "QRESPRALTRA, QRESPRDISTCRECPT) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                                      "?, ?, ?, ?)"),
+                       {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu,
+                        txtNTANQU->text().toInt(), txtNCOMPR->text().toInt(),
+                        cmbNBOCACARRG->currentData().toInt(), txtQCAPCD->text().toInt(),
+                        cmbNCOMBS->currentData().toInt(), txtQRESPRALTRA->text().toInt(),
+                        txtQRESPRDISTCRECPT->text().toInt()});
+        });
+        // A refused compartment leaves the saved tank, the counter and the entries as they are.
+        if (!save.commit())
+            return;
+    }
+    ui::MsgBox(insertedText(), ui::OkOnly + ui::Information, kVEQ);
+    if (--common::state().QuantComprIncluir == 0)
+        backToList();
+    else
+        startCompartmentEntry();
+}
+
+void frmTanquM::Alterar_Compartimento() {
+    if (!Consistir_Compartimento())
+        return;
+    {
+        ui::BusyCursor busy;
+        db::Database& db = dbVurez();
+        const auto& s = common::state();
+        common::Save save(db, common::Marked::No);
+        save.step([&] {
+            db.execute(QStringLiteral("UPDATE TB_POSTOTANQUCOMPR SET NBOCACARRG = ?, QCAPCD = ?, "
+                                      "NCOMBS = ?, QRESPRALTRA = ?, QRESPRDISTCRECPT = ? WHERE "
+                                      "NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ? "
+                                      "AND NCOMPR = ?"),
+                       {cmbNBOCACARRG->currentData().toInt(), txtQCAPCD->text().toInt(),
+                        cmbNCOMBS->currentData().toInt(), txtQRESPRALTRA->text().toInt(),
+                        txtQRESPRDISTCRECPT->text().toInt(), s.NMUNCPAtual, s.NSEQNCAtual,
+                        kind_.itanqu, txtNTANQU->text().toInt(), txtNCOMPR->text().toInt()});
+        });
+        if (!save.commit())
+            return;
+    }
+    ui::MsgBox(alteredText(), ui::OkOnly + ui::Information, kVEQ);
+    backToList();
+}
+
+} // namespace veq::forms::tanks
