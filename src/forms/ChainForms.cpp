@@ -1,5 +1,6 @@
 #include "forms/Chain.h"
 #include "forms/station/StationForms.h"
+#include "forms/pumps/frmBomba.h"
 #include "forms/tanks/frmTanqu.h"
 #include "register/frmVEQ.h"
 
@@ -10,6 +11,7 @@ void registerAllChainForms() {
     registerChainForm<reg::frmVEQ>(ChainStep::StatementList);
     station::registerStationForms();
     tanks::registerTankForms();
+    pumps::registerPumpForms();
 }
 
 } // namespace veq::forms

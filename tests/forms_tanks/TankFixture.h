@@ -65,8 +65,8 @@ protected:
     }
     // Rows of a table naming one tank (and compartment, when given).
     int rowsOf(const QString& table, const QString& kind, int ntanqu, int ncompr = 0) {
-        QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE ITANQU = ? AND NTANQU = ?")
-                          .arg(table);
+        QString sql =
+            QStringLiteral("SELECT count(*) FROM %1 WHERE ITANQU = ? AND NTANQU = ?").arg(table);
         db::Params params{kind, ntanqu};
         if (ncompr) {
             sql += QStringLiteral(" AND NCOMPR = ?");
@@ -109,8 +109,7 @@ protected:
         m.mskATESTEESTNQ->setEnabled(false);
         ui::setComboText(m.cmbIPROPR, owner);
     }
-    static void fillOwner(forms::tanks::frmTanquM& m) {
-        forms::AddressBlock& p = *m.prop;
+    static void fillOwner(forms::AddressBlock& p) {
         p.txtDRAZAOSOCIL->setText(QStringLiteral("DONO LTDA"));
         p.txtDCONTT->setText(QStringLiteral("JOSE"));
         p.txtDLOGRD->setText(QStringLiteral("RUA A"));

@@ -73,7 +73,7 @@ TEST_F(TankFormsTest, NewTankOfOthersIsSavedWithItsOwnerAndLeadsThroughItsCompar
     auto& m = openInclude();
     fillTank(m, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("Outros"));
     EXPECT_FALSE(m.fraProp->isHidden());
-    fillOwner(m);
+    fillOwner(*m.prop);
     touch(m);
     EXPECT_EQ(buttons(m), (Buttons{true, true, false}));
 
@@ -218,14 +218,16 @@ TEST_F(TankFormsTest, TankValidationStopsAtTheFirstFailingCheck) {
          QStringLiteral("Preenchimento Obrigatório do Tipo de Material")},
         {[](frmTanquM& m) { m.txtQCOMPRT->clear(); },
          QStringLiteral("Preenchimento Obrigatório da Quantidade de Compartimentos")},
-        {[](frmTanquM& m) { m.cmbitesteestnq->setCurrentIndex(-1); },
-         QStringLiteral("Preenchimento Obrigatório da condição do Último Laudo de Integridade"),
+        {
+            [](frmTanquM& m) { m.cmbitesteestnq->setCurrentIndex(-1); },
+            QStringLiteral("Preenchimento Obrigatório da condição do Último Laudo de Integridade"),
         },
-        {[](frmTanquM& m) {
-             ui::setComboText(m.cmbitesteestnq, QStringLiteral("Realizado"));
-             m.mskATESTEESTNQ->setEnabled(true);
-         },
-         QStringLiteral("Preenchimento Obrigatório da Data do Último Laudo de Integridade"),
+        {
+            [](frmTanquM& m) {
+                ui::setComboText(m.cmbitesteestnq, QStringLiteral("Realizado"));
+                m.mskATESTEESTNQ->setEnabled(true);
+            },
+            QStringLiteral("Preenchimento Obrigatório da Data do Último Laudo de Integridade"),
         },
         {[](frmTanquM& m) { m.cmbIPROPR->setCurrentIndex(-1); },
          QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário")},
@@ -233,10 +235,9 @@ TEST_F(TankFormsTest, TankValidationStopsAtTheFirstFailingCheck) {
          QStringLiteral("Preenchimento Obrigatório da Situação do Tanque")},
     };
     auto& m = openInclude();
-    QWidget* const fields[] = {m.txtNTANQU,      m.txtNTANQU,  m.txtNTANQU,
-                               m.txtNIDENT,      m.mskAINSTL,  m.cmbNMATRL,
-                               m.txtQCOMPRT,     m.cmbitesteestnq, m.mskATESTEESTNQ,
-                               m.cmbIPROPR,      m.cmbISITCA};
+    QWidget* const fields[] = {m.txtNTANQU,      m.txtNTANQU, m.txtNTANQU,  m.txtNIDENT,
+                               m.mskAINSTL,      m.cmbNMATRL, m.txtQCOMPRT, m.cmbitesteestnq,
+                               m.mskATESTEESTNQ, m.cmbIPROPR, m.cmbISITCA};
     for (size_t i = 0; i < cases.size(); ++i) {
         fillTank(m, QStringLiteral("6"), QStringLiteral("1"));
         // Every later check would fail too: the first failure alone is reported.
@@ -278,13 +279,13 @@ TEST_F(TankFormsTest, OwnerValidationNamesTheFirstMissingOrWrongField) {
     auto& m = openInclude();
     fillTank(m, QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("Outros"));
     for (const Case& c : cases) {
-        fillOwner(m);
+        fillOwner(*m.prop);
         m.prop->txtNFAX->setText(QString());
         c.spoil(*m.prop);
         dialogs->expectMessage(c.message, ui::Ok, c.style, QStringLiteral("VEQ"));
         EXPECT_FALSE(m.Consistir_Proprietario()) << c.message.toStdString();
     }
-    fillOwner(m);
+    fillOwner(*m.prop);
     m.prop->txtNFAX->setText(QString());
     EXPECT_TRUE(m.Consistir_Proprietario());
 }
@@ -329,15 +330,15 @@ TEST_F(TankFormsTest, DeletingATankRemovesItsCompartmentsOwnerAndPumpLinksOnly) 
                                      ui::Yes);
     dialogs->expectMessage(kExcluido, ui::Ok, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
     test::click(list.cmdExcluir);
-    for (const char* table : {"TB_POSTOTANQU", "TB_POSTOTANQUCOMPR", "TB_POSTOTANQUPROPR",
-                              "TB_POSTOBOMBATANQU"})
+    for (const char* table :
+         {"TB_POSTOTANQU", "TB_POSTOTANQUCOMPR", "TB_POSTOTANQUPROPR", "TB_POSTOBOMBATANQU"})
         EXPECT_EQ(rowsOf(QString::fromLatin1(table), kS, 2), 0) << table;
     // The pump, the other tank and the aboveground tank of the same number stay.
     EXPECT_EQ(count(QStringLiteral("TB_POSTOBOMBA")), 2);
     EXPECT_EQ(rowsOf(QStringLiteral("TB_POSTOBOMBATANQU"), kS, 3), 1);
     EXPECT_EQ(rowsOf(QStringLiteral("TB_POSTOTANQUCOMPR"), kS, 3), 1);
-    for (const char* table : {"TB_POSTOTANQU", "TB_POSTOTANQUCOMPR", "TB_POSTOTANQUPROPR",
-                              "TB_POSTOBOMBATANQU"})
+    for (const char* table :
+         {"TB_POSTOTANQU", "TB_POSTOTANQUCOMPR", "TB_POSTOTANQUPROPR", "TB_POSTOBOMBATANQU"})
         EXPECT_EQ(rowsOf(QString::fromLatin1(table), kA, 2), 1) << table;
     EXPECT_EQ(list.fgrVurezTanqu->Rows(), 2);
     EXPECT_TRUE(list.optOperacao[0]->isChecked());
@@ -453,6 +454,12 @@ TEST_F(TankFormsTest, AbovegroundReservoirKeepsItsOwnKindAndWords) {
     test::click(m.cmdOk);
     EXPECT_EQ(m.focusWidget(), m.txtDMATRLOUTRO);
     m.txtDMATRLOUTRO->setText(QStringLiteral("PLASTICO"));
+    // Steel shuts the free-text material without emptying it.
+    ui::setComboText(m.cmbNMATRL, QStringLiteral("Aço"));
+    EXPECT_FALSE(m.picDMATRLOUTRO->isEnabled());
+    EXPECT_EQ(m.txtDMATRLOUTRO->text(), QStringLiteral("PLASTICO"));
+    ui::setComboText(m.cmbNMATRL, QStringLiteral("Outros"));
+    EXPECT_TRUE(m.picDMATRLOUTRO->isEnabled());
     expectSaved(kIncluido);
     test::click(m.cmdOk);
     ASSERT_TRUE(m.isLoaded());

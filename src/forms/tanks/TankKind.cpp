@@ -82,11 +82,9 @@ QString codeOf(const QString& word, std::span<const Word> words) {
 }
 
 constexpr Word kSituacao[] = {{"A", "Em Uso"}, {"D", "Desativado"}};
-constexpr Word kProprietario[] = {
-    {"P", "Proprietário"}, {"D", "Distribuidora"}, {"O", "Outros"}};
+constexpr Word kProprietario[] = {{"P", "Proprietário"}, {"D", "Distribuidora"}, {"O", "Outros"}};
 constexpr Word kPosicao[] = {{"H", "Horizontal"}, {"V", "Vertical"}};
-constexpr Word kTeste[] = {
-    {"R", "Realizado"}, {"NR", "Não Realizado"}, {"ND", "Não Disponível"}};
+constexpr Word kTeste[] = {{"R", "Realizado"}, {"NR", "Não Realizado"}, {"ND", "Não Disponível"}};
 
 } // namespace
 

@@ -41,9 +41,9 @@ inline const QString kIncluirCompartimento = QStringLiteral("Incluir Compartimen
 inline const QString kAlterarCompartimento = QStringLiteral("Alterar Compartimento");
 
 // Words of the coded columns.
-QString situacaoWord(const QString& code);   // ISITCA: A, D
+QString situacaoWord(const QString& code);     // ISITCA: A, D
 QString proprietarioWord(const QString& code); // IPROPR: P, D, O
-QString posicaoWord(const QString& code);    // IPOSCA: H, V
+QString posicaoWord(const QString& code);      // IPOSCA: H, V
 QString proprietarioCode(const QString& word);
 QString testeCode(const QString& word); // ITESTEESTNQ: R, NR, ND
 QString posicaoCode(const QString& word);

@@ -337,7 +337,9 @@ bool frmTanqu::includeCompartment() {
                     key)
             .toInt();
     const int declared =
-        dbVurez().scalar(QStringLiteral("SELECT QCOMPRT FROM TB_POSTOTANQU") + kTankWhere, key).toInt();
+        dbVurez()
+            .scalar(QStringLiteral("SELECT QCOMPRT FROM TB_POSTOTANQU") + kTankWhere, key)
+            .toInt();
     if (declared <= count) {
         ui::restorePointer();
         ui::MsgBox(kind_.countReached, ui::OkOnly + ui::Critical, kVEQ);
@@ -395,8 +397,8 @@ void frmTanqu::deleteRow(db::Database& db, const QVariantList& key) {
     const auto& s = common::state();
     const db::Params where{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, key.value(0).toInt()};
     // The pump links and the compartments first: they hang on the tank.
-    for (const char* table : {"TB_POSTOBOMBATANQU", "TB_POSTOTANQUCOMPR", "TB_POSTOTANQUPROPR",
-                              "TB_POSTOTANQU"})
+    for (const char* table :
+         {"TB_POSTOBOMBATANQU", "TB_POSTOTANQUCOMPR", "TB_POSTOTANQUPROPR", "TB_POSTOTANQU"})
         db.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + kTankWhere, where);
 }
 

@@ -6,6 +6,7 @@
 #include "common/ui/Save.h"
 #include "forms/AddressBlock.h"
 #include "forms/Validation.h"
+#include "forms/tanks/OwnerFrame.h"
 #include "forms/tanks/frmTanqu.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -58,16 +59,6 @@ void selectByData(QComboBox* combo, const QVariant& code) {
 
 QDate dateOf(const ui::MaskEdBox* box) {
     return QDate::fromString(box->Text(), kDateFormat);
-}
-
-AddressRules ownerRules(bool aereo) {
-    AddressRules r;
-    r.otherStateStyle = aereo ? ui::Critical : ui::OkOnly;
-    r.cepMismatchStyle = aereo ? ui::Critical : ui::OkOnly;
-    r.cepMismatchTitle = kVEQ;
-    r.cepEmpty = QStringLiteral("Preenchimento Obrigatório do CEP.");
-    r.cepShort = QStringLiteral("Preenchimento Incorreto do CEP.");
-    return r;
 }
 
 // Checks in order; the first that fails shows its box and takes the focus.
@@ -134,14 +125,15 @@ void frmTanquM::createTankFrame() {
     ui::setGeometryTwips(cmbISITCA, 8040, 510, 1600, 315);
 
     label(fraTanque, QStringLiteral("Data do Último Laudo de Integridade"), 120, 900, 2900);
-    cmbitesteestnq = choiceList(fraTanque, {QStringLiteral("Realizado"), QStringLiteral("Não Realizado"),
-                                      QStringLiteral("Não Disponível")});
+    cmbitesteestnq =
+        choiceList(fraTanque, {QStringLiteral("Realizado"), QStringLiteral("Não Realizado"),
+                               QStringLiteral("Não Disponível")});
     ui::setGeometryTwips(cmbitesteestnq, 3060, 900, 1800, 315);
     mskATESTEESTNQ = new ui::MaskEdBox(kDateMask, fraTanque);
     ui::setGeometryTwips(mskATESTEESTNQ, 4980, 900, 1200, 285);
     label(fraTanque, QStringLiteral("Proprietário"), 6300, 900, 1000);
-    cmbIPROPR = choiceList(fraTanque, {QStringLiteral("Proprietário"), QStringLiteral("Distribuidora"),
-                                 QStringLiteral("Outros")});
+    cmbIPROPR = choiceList(fraTanque, {QStringLiteral("Proprietário"),
+                                       QStringLiteral("Distribuidora"), QStringLiteral("Outros")});
     ui::setGeometryTwips(cmbIPROPR, 7380, 900, 1800, 315);
 
     if (kind_.aereo) {
@@ -149,7 +141,8 @@ void frmTanquM::createTankFrame() {
         cmbNMATRL->addItem(QStringLiteral("Outros"), 9);
         cmbNMATRL->setCurrentIndex(-1);
         label(fraTanque, QStringLiteral("Tipo"), 120, 1290, 500);
-        cmbIPOSCA = choiceList(fraTanque, {QStringLiteral("Horizontal"), QStringLiteral("Vertical")});
+        cmbIPOSCA =
+            choiceList(fraTanque, {QStringLiteral("Horizontal"), QStringLiteral("Vertical")});
         ui::setGeometryTwips(cmbIPOSCA, 660, 1290, 1400, 315);
         label(fraTanque, QStringLiteral("Tipo da Base"), 2160, 1290, 1100);
         cmbNBASE = choiceList(fraTanque);
@@ -184,12 +177,14 @@ void frmTanquM::createCompartmentFrame() {
     cmbNCOMBS = choiceList(fraCompar);
     ui::setGeometryTwips(cmbNCOMBS, 1680, 660, 3200, 315);
     label(fraCompar,
-          kind_.aereo ? QStringLiteral("Respiro (m)  Altura") : QStringLiteral("Respiro  Altura (m)"),
+          kind_.aereo ? QStringLiteral("Respiro (m)  Altura")
+                      : QStringLiteral("Respiro  Altura (m)"),
           5000, 660, 1700);
     txtQRESPRALTRA = numberBox(fraCompar, 3);
     ui::setGeometryTwips(txtQRESPRALTRA, 6740, 660, 500, 285);
     label(fraCompar,
-          kind_.aereo ? QStringLiteral("Dist. Receptor") : QStringLiteral("Distância do Receptor (m)"),
+          kind_.aereo ? QStringLiteral("Dist. Receptor")
+                      : QStringLiteral("Distância do Receptor (m)"),
           7320, 660, 1800);
     txtQRESPRDISTCRECPT = numberBox(fraCompar, 4);
     ui::setGeometryTwips(txtQRESPRDISTCRECPT, 9160, 660, 600, 285);
@@ -224,8 +219,8 @@ void frmTanquM::trackFields(ui::ChangeTracker& t) {
                      mskATESTEESTNQ, cmbIPROPR, cmbISITCA});
     for (QWidget* field : prop->fields())
         t.addField(field);
-    t.addFields({txtNCOMPR, cmbNBOCACARRG, txtQCAPCD, cmbNCOMBS, txtQRESPRALTRA,
-                 txtQRESPRDISTCRECPT});
+    t.addFields(
+        {txtNCOMPR, cmbNBOCACARRG, txtQCAPCD, cmbNCOMBS, txtQRESPRALTRA, txtQRESPRDISTCRECPT});
 }
 
 void frmTanquM::finishControls() {
@@ -251,8 +246,9 @@ void frmTanquM::fillLists() {
     if (kind_.aereo)
         fill(cmbNBASE, QStringLiteral("SELECT NBASE, DBASE FROM DICNRBASE ORDER BY NBASE"));
     else
-        fill(cmbNMATRL, QStringLiteral("SELECT NMATRL, DMATRL FROM DICNRMATRLTANQU WHERE "
-                                       "IMATRLTANQULINHA = 'T' AND DMATRL <> 'Aço' ORDER BY NMATRL"));
+        fill(cmbNMATRL,
+             QStringLiteral("SELECT NMATRL, DMATRL FROM DICNRMATRLTANQU WHERE "
+                            "IMATRLTANQULINHA = 'T' AND DMATRL <> 'Aço' ORDER BY NMATRL"));
     fill(cmbNBOCACARRG,
          QStringLiteral("SELECT NBOCACARRG, DBOCACARRG FROM DICNRBOCACARRG ORDER BY NBOCACARRG"));
     fill(cmbNCOMBS, QStringLiteral("SELECT NCOMBS, DCOMBS FROM DICNRCOMBS WHERE (NCOMBS >= 100 AND "
@@ -273,7 +269,8 @@ void frmTanquM::compartmentEntryButtons() {
 void frmTanquM::prepareOperation() {
     const QString mode = common::state().ModoManut;
     const bool tankOperation = mode == kind_.includeTank || mode == kind_.alterTank;
-    const bool compartmentOperation = mode == kIncluirCompartimento || mode == kAlterarCompartimento;
+    const bool compartmentOperation =
+        mode == kIncluirCompartimento || mode == kAlterarCompartimento;
     if (tankOperation) {
         fraTanque->show();
         fraTanque->setEnabled(true);
@@ -416,7 +413,7 @@ void frmTanquM::cmbIPROPR_Change() {
 
 void frmTanquM::cmbNMATRL_Change() {
     const QString text = cmbNMATRL->currentText();
-    if (text == QLatin1String("Aço"))
+    if (text == QStringLiteral("Aço"))
         picDMATRLOUTRO->setEnabled(false);
     else if (text == QLatin1String("Outros"))
         picDMATRLOUTRO->setEnabled(true);
@@ -529,13 +526,12 @@ bool frmTanquM::Consistir_Tanque() {
     checks.push_back({[&] { return cmbNMATRL->currentText().isEmpty(); },
                       QStringLiteral("Preenchimento Obrigatório do Tipo de Material"), cmbNMATRL});
     if (kind_.aereo) {
-        checks.push_back(
-            {[&] {
-                 return cmbNMATRL->currentText() == QLatin1String("Outros") &&
-                        txtDMATRLOUTRO->text().isEmpty();
-             },
-             QStringLiteral("Preenchimento Obrigatório do Campo Material - Outros."),
-             txtDMATRLOUTRO});
+        checks.push_back({[&] {
+                              return cmbNMATRL->currentText() == QLatin1String("Outros") &&
+                                     txtDMATRLOUTRO->text().isEmpty();
+                          },
+                          QStringLiteral("Preenchimento Obrigatório do Campo Material - Outros."),
+                          txtDMATRLOUTRO});
         checks.push_back({[&] { return cmbNBASE->currentText().isEmpty(); },
                           QStringLiteral("Preenchimento Obrigatório do Tipo da Base."), cmbNBASE});
     }
@@ -569,39 +565,7 @@ bool frmTanquM::Consistir_Tanque() {
 }
 
 bool frmTanquM::Consistir_Proprietario() {
-    const AddressValues v = prop->values();
-    if (!firstFailure({
-            {[&] { return v.razaoSocial.isEmpty(); },
-             QStringLiteral("Preenchimento Obrigatório da Razão Social"), prop->txtDRAZAOSOCIL},
-            {[&] { return v.contato.isEmpty(); },
-             QStringLiteral("Preenchimento Obrigatório do Nome para Contato"), prop->txtDCONTT},
-            {[&] { return v.logradouro.isEmpty(); },
-             QStringLiteral("Preenchimento Obrigatório do Endereço"), prop->txtDLOGRD},
-            {[&] { return v.numero.isEmpty() && v.complemento.isEmpty(); },
-             QStringLiteral("Preenchimento Obrigatório do Número ou do Complemento"),
-             prop->txtNLOGRD},
-            {[&] { return v.cep.isEmpty(); }, QStringLiteral("Preenchimnto Obrigatório do CEP"),
-             prop->txtCCEP},
-            {[&] { return v.nomeMunicipio.isEmpty(); },
-             QStringLiteral("Preenchimento Obrigatório do Município"), prop->cmbNMUNCP},
-        }))
-        return false;
-    const auto cep = consscep(prop->txtCCEP->Text(), prop->municipio());
-    if (cep && !cep->isEmpty()) {
-        ui::MsgBox(QStringLiteral("CEP Inválido para o Município"), ui::OkOnly, kVEQ);
-        focusField(prop->txtCCEP);
-        return false;
-    }
-    return firstFailure({
-        {[&] { return v.ddd.isEmpty(); }, QStringLiteral("Preenchimento Obrigatório do DDD"),
-         prop->txtNDDD},
-        {[&] { return v.telefone.isEmpty(); },
-         QStringLiteral("Preenchimento Obrigatório do Telefone"), prop->txtNTELFN},
-        {[&] { return v.telefone.size() < 7; },
-         QStringLiteral("Preenchimento Incorreto do Telefone."), prop->txtNTELFN},
-        {[&] { return !v.fax.isEmpty() && v.fax.size() < 7; },
-         QStringLiteral("Preenchimento Incorreto do FAX."), prop->txtNFAX},
-    });
+    return checkOwner(*prop);
 }
 
 bool frmTanquM::Consistir_Compartimento() {
@@ -702,28 +666,13 @@ void frmTanquM::updateRecord(db::Database& db) {
 }
 
 void frmTanquM::deleteOwner(db::Database& db) {
-    const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTOTANQUPROPR WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                              "ITANQU = ? AND NTANQU = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, txtNTANQU->text().toInt()});
+    tanks::deleteOwner(db, QStringLiteral("TB_POSTOTANQUPROPR"), QStringLiteral("NTANQU"),
+                       kind_.itanqu, txtNTANQU->text().toInt());
 }
 
 void frmTanquM::Incluir_Proprietario(db::Database& db) {
-    const auto& s = common::state();
-    const AddressValues v = prop->values();
-    auto number = [](const QString& digits) {
-        return digits.isEmpty() ? db::Param() : db::Param(digits.toLongLong());
-    };
-    db.execute(
-        QStringLiteral("INSERT INTO TB_POSTOTANQUPROPR (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, "
-                       "DRAZAOSOCIL, DCONTT, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, "
-                       "NMUNCPDISTRFORNC, DMUNCPDISTRFORNC, NDDD, NTELFN, NFAX, DEMAIL) VALUES "
-                       "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, txtNTANQU->text().toInt(),
-         v.razaoSocial, v.contato, v.logradouro, number(v.numero),
-         db::Param::textOrNull(v.complemento), db::Param::textOrNull(v.bairro), number(v.cep),
-         prop->municipio(), v.uf.isEmpty() ? db::Param() : db::Param(v.nomeMunicipio),
-         number(v.ddd), number(v.telefone), number(v.fax), db::Param::textOrNull(v.email)});
+    insertOwner(db, QStringLiteral("TB_POSTOTANQUPROPR"), QStringLiteral("NTANQU"), kind_.itanqu,
+                txtNTANQU->text().toInt(), *prop);
 }
 
 // ---- Ok ----

@@ -1,0 +1,146 @@
+#include "forms/pumps/frmBomba.h"
+
+#include "forms/pumps/frmBombaM.h"
+#include "forms/tanks/TankKind.h"
+#include "platform/db/Database.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
+
+#include <QGroupBox>
+
+namespace veq::forms::pumps {
+
+namespace {
+
+QString cellText(const QString& column, const db::Field& value) {
+    const QString name = column.toUpper();
+    if (name == QLatin1String("IPROPR"))
+        return tanks::proprietarioWord(value.toString());
+    if (name == QLatin1String("ILINHA"))
+        return value.toString() == QLatin1String("S")   ? QStringLiteral("Sucção")
+               : value.toString() == QLatin1String("P") ? QStringLiteral("Pressurizada")
+                                                        : value.toString();
+    if (name == QLatin1String("AINSTL") || name == QLatin1String("ATESTEESTNQ"))
+        return shortDateText(value.toDate());
+    return value.toString();
+}
+
+} // namespace
+
+frmBomba::frmBomba(const PumpKind& kind) : ListForm(kind.step, kind.caption), kind_(kind) {}
+
+void frmBomba::createBody() {
+    ui::setGeometryTwips(fraDescr, 172, 480, 9870, 3240);
+    ui::setGeometryTwips(fgrList, 120, 240, 9630, 2880);
+    Frame2 = new QGroupBox(QStringLiteral("Ligações aos Compartimentos"), this);
+    ui::setGeometryTwips(Frame2, 172, 3780, 9870, 2580);
+    fgrVurezBombaCompar = new ui::FlexGrid(Frame2);
+    ui::setGeometryTwips(fgrVurezBombaCompar, 120, 240, 9630, 2220);
+    dtaVurezBombaCompar = new ui::DataControl(this);
+    dtaVurezBombaCompar->bind(fgrVurezBombaCompar);
+    dtaVurezBombaCompar->setFormatter(cellText);
+    dtaList->setFormatter(cellText);
+}
+
+QString frmBomba::listQuery() const {
+    return QStringLiteral(
+        "SELECT b.NBOMBA AS CHAVE, b.NBOMBA, b.NIDENT, b.AINSTL, v.DVALVLRETNC, f.DFILTRO, "
+        "b.ATESTEESTNQ, b.IPROPR FROM TB_POSTOBOMBA b "
+        "LEFT JOIN DICNRVALVLRETNC v ON b.NVALVLRETNC = v.NVALVLRETNC "
+        "LEFT JOIN DICNRFILTRO f ON b.NFILTRO = f.NFILTRO "
+        "WHERE b.NMUNCP = ? AND b.NSEQNC = ? AND b.ITANQU = ? ORDER BY b.NBOMBA");
+}
+
+db::Params frmBomba::listParams() const {
+    db::Params params = ListForm::listParams();
+    params.emplace_back(kind_.itanqu);
+    return params;
+}
+
+QStringList frmBomba::keyColumns() const {
+    return {QStringLiteral("CHAVE")};
+}
+
+QList<ListColumn> frmBomba::columns() const {
+    return {{QStringLiteral("Nº"), 600},
+            {QStringLiteral("Identificação"), 1500},
+            {QStringLiteral("Data de Instalação"), 1440},
+            {QStringLiteral("Válvula de Retenção"), 1800},
+            {QStringLiteral("Filtro"), 1500},
+            {QStringLiteral("Data do Último Laudo de Integridade"), 1800},
+            {QStringLiteral("Proprietário"), 975}};
+}
+
+int& frmBomba::rememberedRow() {
+    return common::state().*kind_.pumpRow;
+}
+
+MaintenanceForm& frmBomba::maintenanceForm() {
+    if (kind_.aereo)
+        return ui::instance<frmBombaAereoM>();
+    return ui::instance<frmBombaM>();
+}
+
+QString frmBomba::deleteQuestion() const {
+    return QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídas Todas as Ligações "
+                          "da %1 Para os Compartimentos)")
+        .arg(kind_.item);
+}
+
+void frmBomba::deleteRow(db::Database& db, const QVariantList& key) {
+    const auto& s = common::state();
+    const db::Params where{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, key.value(0).toInt()};
+    // The links and the owner hang on the pump: they go first.
+    for (const char* table : {"TB_POSTOBOMBATANQU", "TB_POSTOBOMBAPROPR", "TB_POSTOBOMBA"})
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? "
+                                  "AND NBOMBA = ?")
+                       .arg(QString::fromLatin1(table)),
+                   where);
+}
+
+void frmBomba::rowChanged() {
+    if (!fgrVurezBombaCompar)
+        return;
+    const QVariantList key = currentKey();
+    if (key.isEmpty()) {
+        fgrVurezBombaCompar->setRows(1);
+        return;
+    }
+    const auto& s = common::state();
+    dtaVurezBombaCompar->setDatabase(&dbVurez());
+    QString sql = QStringLiteral(
+        "SELECT l.NTANQU, l.NCOMPR, p.DCOMBS, m.DMATRL%1 FROM TB_POSTOBOMBATANQU l "
+        "LEFT JOIN TB_POSTOTANQUCOMPR c ON c.NMUNCP = l.NMUNCP AND c.NSEQNC = l.NSEQNC AND "
+        "c.ITANQU = l.ITANQU AND c.NTANQU = l.NTANQU AND c.NCOMPR = l.NCOMPR "
+        "LEFT JOIN DICNRCOMBS p ON p.NCOMBS = c.NCOMBS "
+        "LEFT JOIN DICNRMATRLTANQU m ON m.NMATRL = l.NMATRL "
+        "WHERE l.NMUNCP = ? AND l.NSEQNC = ? AND l.ITANQU = ? AND l.NBOMBA = ? "
+        "ORDER BY l.NTANQU, l.NCOMPR");
+    sql = sql.arg(kind_.aereo ? QString() : QStringLiteral(", l.ILINHA"));
+    dtaVurezBombaCompar->setRecordSource(
+        sql, {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, key.value(0).toInt()});
+    QStringList captions{QStringLiteral("Nº Tanque"), QStringLiteral("Nº do Compartimento"),
+                         QStringLiteral("Produto Estocado"), QStringLiteral("Material da Linha")};
+    if (!kind_.aereo)
+        captions << QStringLiteral("Tipo de Linha");
+    dtaVurezBombaCompar->setCaptions(captions);
+    dtaVurezBombaCompar->Refresh();
+    const int widths[] = {1000, 1700, 3000, 2400, 1300};
+    for (int c = 0; c < fgrVurezBombaCompar->Cols(); ++c) {
+        fgrVurezBombaCompar->setColWidth(c, widths[c]);
+        fgrVurezBombaCompar->setFixedAlignment(c, ui::FlexGrid::CenterCenter);
+    }
+}
+
+void frmBomba::beforeStep() {
+    ListForm::beforeStep();
+    common::state().*kind_.linkRow = fgrVurezBombaCompar->Row();
+}
+
+void registerPumpForms() {
+    registerChainForm<frmBomba>(ChainStep::Bomba);
+    registerChainForm<frmBombaAereo>(ChainStep::BombaAereo);
+}
+
+} // namespace veq::forms::pumps

@@ -1,0 +1,406 @@
+#include "forms/pumps/frmBombaM.h"
+
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "forms/AddressBlock.h"
+#include "forms/Validation.h"
+#include "forms/pumps/frmBomba.h"
+#include "forms/tanks/OwnerFrame.h"
+#include "forms/tanks/TankKind.h"
+#include "platform/db/Database.h"
+#include "platform/ui/ChangeTracker.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <set>
+
+namespace veq::forms::pumps {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+const QString kOwnerTable = QStringLiteral("TB_POSTOBOMBAPROPR");
+const QString kPumpColumn = QStringLiteral("NBOMBA");
+
+void label(QWidget* parent, const QString& caption, double left, double top, double width) {
+    auto* l = new QLabel(caption, parent);
+    ui::setGeometryTwips(l, left, top + 30, width, 240);
+}
+
+QComboBox* choiceList(QWidget* parent, const QStringList& entries = {}) {
+    auto* combo = new QComboBox(parent);
+    combo->addItems(entries);
+    combo->setCurrentIndex(-1);
+    ui::onKeyPress(combo, [](int& key) { key = 0; });
+    return combo;
+}
+
+void fill(QComboBox* combo, const QString& sql) {
+    const db::Recordset rows = dbVurez().query(sql);
+    for (int r = 0; r < rows.recordCount(); ++r)
+        combo->addItem(rows.at(r, 1).toString(), rows.at(r, 0).toInt());
+    combo->setCurrentIndex(-1);
+}
+
+void selectByData(QComboBox* combo, const db::Field& code) {
+    combo->setCurrentIndex(code.isNull() ? -1 : combo->findData(code.toInt()));
+}
+
+QDate dateOf(const ui::MaskEdBox* box) {
+    return QDate::fromString(box->Text(), kDateFormat);
+}
+
+// Key of a compartment in the link list: tank, compartment, product.
+QVariantList linkOf(const QListWidgetItem* item) {
+    return item->data(Qt::UserRole).toList();
+}
+
+} // namespace
+
+frmBombaM::frmBombaM(const PumpKind& kind) : MaintenanceForm(kind.caption), kind_(kind) {}
+
+ui::Form& frmBombaM::listForm() {
+    if (kind_.aereo)
+        return ui::instance<frmBombaAereo>();
+    return ui::instance<frmBomba>();
+}
+
+void frmBombaM::createBody() {
+    fraBomba = new QGroupBox(kind_.item, this);
+    ui::setGeometryTwips(fraBomba, 172, 480, 9870, 1470);
+    label(fraBomba, QStringLiteral("Nº"), 120, 240, 300);
+    picNBOMBA = new QWidget(fraBomba);
+    ui::setGeometryTwips(picNBOMBA, 420, 240, 600, 285);
+    txtNBOMBA = new QLineEdit(picNBOMBA);
+    txtNBOMBA->setMaxLength(3);
+    ui::setGeometryTwips(txtNBOMBA, 0, 0, 600, 285);
+    ui::onKeyPress(txtNBOMBA, digitsOnly);
+    label(fraBomba, QStringLiteral("Identificação"), 1140, 240, 1100);
+    txtNIDENT = new QLineEdit(fraBomba);
+    txtNIDENT->setMaxLength(30);
+    ui::setGeometryTwips(txtNIDENT, 2280, 240, 3400, 285);
+    ui::onKeyPress(txtNIDENT, common::Trocar_Apostrofo);
+    label(fraBomba, QStringLiteral("Data de Instalação"), 5800, 240, 1560);
+    mskAINSTL = new ui::MaskEdBox(QStringLiteral("##/##/####"), fraBomba);
+    ui::setGeometryTwips(mskAINSTL, 7400, 240, 1200, 285);
+
+    label(fraBomba, QStringLiteral("Válvula de Retenção"), 120, 630, 1700);
+    cmbNVALVLRETNC = choiceList(fraBomba);
+    ui::setGeometryTwips(cmbNVALVLRETNC, 1860, 630, 3000, 315);
+    label(fraBomba, QStringLiteral("Filtro"), 5000, 630, 600);
+    cmbNFILTRO = choiceList(fraBomba);
+    ui::setGeometryTwips(cmbNFILTRO, 5640, 630, 3000, 315);
+
+    label(fraBomba, QStringLiteral("Data do Último Laudo de Integridade"), 120, 1020, 2900);
+    cmbitesteestnq =
+        choiceList(fraBomba, {QStringLiteral("Realizado"), QStringLiteral("Não Realizado"),
+                              QStringLiteral("Não Disponível")});
+    ui::setGeometryTwips(cmbitesteestnq, 3060, 1020, 1800, 315);
+    mskATESTEESTNQ = new ui::MaskEdBox(QStringLiteral("##/##/####"), fraBomba);
+    ui::setGeometryTwips(mskATESTEESTNQ, 4980, 1020, 1200, 285);
+    mskATESTEESTNQ->setEnabled(false);
+    label(fraBomba, QStringLiteral("Proprietário"), 6300, 1020, 1000);
+    cmbIPROPR = choiceList(fraBomba, {QStringLiteral("Proprietário"),
+                                      QStringLiteral("Distribuidora"), QStringLiteral("Outros")});
+    ui::setGeometryTwips(cmbIPROPR, 7380, 1020, 1800, 315);
+
+    fraLigacao = new QGroupBox(QStringLiteral("Ligações aos Compartimentos"), this);
+    ui::setGeometryTwips(fraLigacao, 172, 2010, 9870, 1530);
+    lstCompr = new QListWidget(fraLigacao);
+    ui::setGeometryTwips(lstCompr, 120, 240, 5800, 1170);
+    label(fraLigacao, QStringLiteral("Material da Linha"), 6060, 240, 1600);
+    cmbNMATRL = choiceList(fraLigacao);
+    ui::setGeometryTwips(cmbNMATRL, 6060, 540, 3600, 315);
+    if (!kind_.aereo) {
+        label(fraLigacao, QStringLiteral("Tipo de Linha"), 6060, 900, 1600);
+        cmbILINHA =
+            choiceList(fraLigacao, {QStringLiteral("Sucção"), QStringLiteral("Pressurizada")});
+        ui::setGeometryTwips(cmbILINHA, 7680, 900, 1980, 315);
+    }
+
+    fraProp = new QGroupBox(QStringLiteral("Proprietário"), this);
+    ui::setGeometryTwips(fraProp, 172, 3600, 9870, 2880);
+    prop = new AddressBlock(fraProp, tanks::ownerRules(kind_.aereo), 240);
+    fraProp->hide();
+
+    ui::onKeyPress(mskAINSTL, digitsOnly);
+    ui::onKeyPress(mskATESTEESTNQ, digitsOnly);
+    connect(cmbIPROPR, &QComboBox::currentTextChanged, this, &frmBombaM::cmbIPROPR_Change);
+    ui::onLostFocus(cmbitesteestnq, this, &frmBombaM::cmbitesteestnq_LostFocus);
+}
+
+void frmBombaM::trackFields(ui::ChangeTracker& t) {
+    t.addFields({txtNBOMBA, txtNIDENT, mskAINSTL, cmbNVALVLRETNC, cmbNFILTRO, cmbitesteestnq,
+                 mskATESTEESTNQ, cmbIPROPR, cmbNMATRL});
+    if (cmbILINHA)
+        t.addField(cmbILINHA);
+    for (QWidget* field : prop->fields())
+        t.addField(field);
+    t.addValue([this] { return linkedText(); });
+}
+
+void frmBombaM::finishControls() {
+    MaintenanceForm::finishControls();
+    // Ticking a compartment is a change as soon as it is made.
+    connect(lstCompr, &QListWidget::itemChanged, this, [this] { VerificaAlteracao(); });
+}
+
+void frmBombaM::loadForm() {
+    fill(cmbNVALVLRETNC,
+         QStringLiteral(
+             "SELECT NVALVLRETNC, DVALVLRETNC FROM DICNRVALVLRETNC ORDER BY NVALVLRETNC"));
+    fill(cmbNFILTRO, QStringLiteral("SELECT NFILTRO, DFILTRO FROM DICNRFILTRO ORDER BY NFILTRO"));
+    fill(cmbNMATRL, QStringLiteral("SELECT NMATRL, DMATRL FROM DICNRMATRLTANQU WHERE "
+                                   "IMATRLTANQULINHA = 'L' ORDER BY NMATRL"));
+    const auto& s = common::state();
+    const db::Recordset rows = dbVurez().query(
+        QStringLiteral("SELECT c.NTANQU, c.NCOMPR, c.NCOMBS, p.DCOMBS FROM TB_POSTOTANQUCOMPR c "
+                       "LEFT JOIN DICNRCOMBS p ON p.NCOMBS = c.NCOMBS WHERE c.NMUNCP = ? AND "
+                       "c.NSEQNC = ? AND c.ITANQU = ? ORDER BY c.NTANQU, c.NCOMPR"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
+    const QString tank = kind_.aereo ? QStringLiteral("Reservatório") : QStringLiteral("Tanque");
+    QSignalBlocker quiet(lstCompr);
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        auto* item =
+            new QListWidgetItem(QStringLiteral("%1 %2 - Compartimento %3 - %4")
+                                    .arg(tank, rows.at(r, 0).toString(), rows.at(r, 1).toString(),
+                                         rows.at(r, 3).toString()),
+                                lstCompr);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        item->setData(Qt::UserRole, QVariantList{rows.at(r, 0).toInt(), rows.at(r, 1).toInt(),
+                                                 rows.at(r, 2).value()});
+    }
+}
+
+QString frmBombaM::linkedText() const {
+    QString text;
+    for (int i = 0; lstCompr && i < lstCompr->count(); ++i)
+        text +=
+            lstCompr->item(i)->checkState() == Qt::Checked ? QLatin1Char('1') : QLatin1Char('0');
+    return text;
+}
+
+bool frmBombaM::setLinked(int ntanqu, int ncompr, bool linked) {
+    for (int i = 0; i < lstCompr->count(); ++i) {
+        const QVariantList key = linkOf(lstCompr->item(i));
+        if (key.value(0).toInt() == ntanqu && key.value(1).toInt() == ncompr) {
+            lstCompr->item(i)->setCheckState(linked ? Qt::Checked : Qt::Unchecked);
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmBombaM::prepare(bool including) {
+    txtNBOMBA->setReadOnly(!including);
+    picNBOMBA->setEnabled(including);
+    focusField(including ? static_cast<QWidget*>(txtNBOMBA) : txtNIDENT);
+}
+
+void frmBombaM::cmbIPROPR_Change() {
+    const QString text = cmbIPROPR->currentText();
+    if (text == QLatin1String("Outros")) {
+        fraProp->setEnabled(true);
+        fraProp->show();
+    } else if (!text.isEmpty()) {
+        fraProp->hide();
+    }
+}
+
+void frmBombaM::cmbitesteestnq_LostFocus() {
+    if (tanks::testeCode(cmbitesteestnq->currentText()) == QLatin1String("R")) {
+        focusField(mskATESTEESTNQ);
+        return;
+    }
+    mskATESTEESTNQ->setText(QString());
+    focusField(cmbIPROPR);
+    mskATESTEESTNQ->setEnabled(false);
+}
+
+void frmBombaM::showRecord(const QVariantList& key) {
+    const auto& s = common::state();
+    const int nbomba = key.value(0).toInt();
+    const db::Params where{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, nbomba};
+    const db::Recordset row = dbVurez().query(
+        QStringLiteral("SELECT * FROM TB_POSTOBOMBA WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = "
+                       "? AND NBOMBA = ?"),
+        where);
+    if (row.isEmpty())
+        return;
+    auto field = [&](const char* name) { return row.field(QString::fromLatin1(name)); };
+    txtNBOMBA->setText(field("NBOMBA").toString());
+    txtNIDENT->setText(field("NIDENT").toString());
+    mskAINSTL->setText(field("AINSTL").toDate().toString(kDateFormat));
+    selectByData(cmbNVALVLRETNC, field("NVALVLRETNC"));
+    selectByData(cmbNFILTRO, field("NFILTRO"));
+    const QDate report = field("ATESTEESTNQ").toDate();
+    ui::setComboText(cmbitesteestnq, report.isValid() ? QStringLiteral("Realizado")
+                                     : field("ITESTEESTNQ").toString() == QLatin1String("NR")
+                                         ? QStringLiteral("Não Realizado")
+                                         : QStringLiteral("Não Disponível"));
+    mskATESTEESTNQ->setEnabled(report.isValid());
+    mskATESTEESTNQ->setText(report.isValid() ? report.toString(kDateFormat) : QString());
+    if (field("IPROPR").toString() == QLatin1String("O")) {
+        const db::Recordset owner = dbVurez().query(
+            QStringLiteral("SELECT * FROM TB_POSTOBOMBAPROPR WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                           "ITANQU = ? AND NBOMBA = ?"),
+            where);
+        if (!owner.isEmpty())
+            prop->showStored(owner, QStringLiteral("NMUNCPDISTRFORNC"),
+                             QStringLiteral("DMUNCPDISTRFORNC"));
+    }
+    ui::setComboText(cmbIPROPR, tanks::proprietarioWord(field("IPROPR").toString()));
+
+    const db::Recordset links = dbVurez().query(
+        QStringLiteral("SELECT NTANQU, NCOMPR, NMATRL, ILINHA FROM TB_POSTOBOMBATANQU WHERE "
+                       "NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NBOMBA = ?"),
+        where);
+    QSignalBlocker quiet(lstCompr);
+    for (int r = 0; r < links.recordCount(); ++r)
+        setLinked(links.at(r, 0).toInt(), links.at(r, 1).toInt(), true);
+    if (!links.isEmpty()) {
+        selectByData(cmbNMATRL, links.at(0, 2));
+        if (cmbILINHA)
+            ui::setComboText(cmbILINHA, links.at(0, 3).toString() == QLatin1String("P")
+                                            ? QStringLiteral("Pressurizada")
+                                        : links.at(0, 3).toString() == QLatin1String("S")
+                                            ? QStringLiteral("Sucção")
+                                            : QString());
+    }
+}
+
+bool frmBombaM::validate() {
+    const auto& s = common::state();
+    const bool inserting = including();
+    std::set<QString> products;
+    int linked = 0;
+    for (int i = 0; i < lstCompr->count(); ++i) {
+        if (lstCompr->item(i)->checkState() != Qt::Checked)
+            continue;
+        ++linked;
+        products.insert(linkOf(lstCompr->item(i)).value(2).toString());
+    }
+    const bool aereo = kind_.aereo;
+    const QString item =
+        aereo ? QStringLiteral("da Unidade de Abastecimento") : QStringLiteral("da Bomba");
+    if (!runChecks({
+            {[&] { return txtNBOMBA->text().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Número ") + item, txtNBOMBA},
+            {[&] { return txtNBOMBA->text().toInt() == 0; },
+             QStringLiteral("Número ") + item + QStringLiteral(" Inválido"), txtNBOMBA},
+            {[&] {
+                 return inserting &&
+                        !dbVurez()
+                             .query(QStringLiteral("SELECT NBOMBA FROM TB_POSTOBOMBA WHERE NMUNCP "
+                                                   "= ? AND NSEQNC = ? AND ITANQU = ? AND NBOMBA "
+                                                   "= ?"),
+                                    {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
+                                     txtNBOMBA->text().toInt()})
+                             .isEmpty();
+             },
+             QStringLiteral("Número ") + item +
+                 QStringLiteral(" já está cadastrado, preencha com outro valor"),
+             txtNBOMBA},
+            {[&] { return txtNIDENT->text().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório da Identificação."), txtNIDENT},
+            {[&] { return mskAINSTL->ClipText().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), mskAINSTL},
+            {[&] {
+                 return !dateOf(mskAINSTL).isValid() || dateOf(mskAINSTL) > QDate::currentDate();
+             },
+             QStringLiteral("Preenchimento Incorreto da Data da Instalação"), mskAINSTL},
+            {[&] { return cmbNVALVLRETNC->currentText().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório da Válvula de Retenção"), cmbNVALVLRETNC},
+            {[&] { return cmbNFILTRO->currentText().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Filtro"), cmbNFILTRO},
+            {[&] { return cmbitesteestnq->currentText().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório da condição do Último Laudo de Integridade"),
+             cmbitesteestnq},
+            {[&] {
+                 return tanks::testeCode(cmbitesteestnq->currentText()) == QLatin1String("R") &&
+                        !dateOf(mskATESTEESTNQ).isValid();
+             },
+             QStringLiteral("Preenchimento Obrigatório da Data do Último Laudo de Integridade"),
+             mskATESTEESTNQ},
+            {[&] { return cmbIPROPR->currentText().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário"), cmbIPROPR},
+            {[&] { return products.size() > 1; },
+             QStringLiteral("As Ligações devem ser a Compartimentos de um mesmo Produto."),
+             lstCompr},
+            {[&] { return linked > 0 && cmbNMATRL->currentText().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Material da Linha"), cmbNMATRL},
+            {[&] { return linked > 0 && cmbILINHA && cmbILINHA->currentText().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Tipo de Linha"), cmbILINHA},
+        }))
+        return false;
+    return fraProp->isHidden() || tanks::checkOwner(*prop);
+}
+
+QVariantList frmBombaM::insertRecord(db::Database& db) {
+    const auto& s = common::state();
+    const int nbomba = txtNBOMBA->text().toInt();
+    const bool report = tanks::testeCode(cmbitesteestnq->currentText()) == QLatin1String("R");
+    // The protection columns of a pump are not entered here: no system, no type.
+    db.execute(
+        QStringLiteral("INSERT INTO TB_POSTOBOMBA (NMUNCP, NSEQNC, AINFRM, ITANQU, NBOMBA, "
+                       "NIDENT, AINSTL, NVALVLRETNC, NFILTRO, ATESTEESTNQ, SSISTMPROTC, "
+                       "IPROTC, DPROTC, ITESTEESTNQ, IPROPR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, NULL, NULL, ?, ?)"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, nbomba, txtNIDENT->text(),
+         dateOf(mskAINSTL), cmbNVALVLRETNC->currentData().toInt(),
+         cmbNFILTRO->currentData().toInt(), report ? dateOf(mskATESTEESTNQ) : QDate(),
+         db::Param::yesNo(false), tanks::testeCode(cmbitesteestnq->currentText()),
+         tanks::proprietarioCode(cmbIPROPR->currentText())});
+    writeOwnerAndLinks(db, nbomba);
+    return {qlonglong(nbomba)};
+}
+
+void frmBombaM::updateRecord(db::Database& db) {
+    const auto& s = common::state();
+    const int nbomba = chave.value(0).toInt();
+    const bool report = tanks::testeCode(cmbitesteestnq->currentText()) == QLatin1String("R");
+    db.execute(QStringLiteral("UPDATE TB_POSTOBOMBA SET NIDENT = ?, AINSTL = ?, NVALVLRETNC = ?, "
+                              "NFILTRO = ?, ATESTEESTNQ = ?, ITESTEESTNQ = ?, IPROPR = ? WHERE "
+                              "NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NBOMBA = ?"),
+               {txtNIDENT->text(), dateOf(mskAINSTL), cmbNVALVLRETNC->currentData().toInt(),
+                cmbNFILTRO->currentData().toInt(), report ? dateOf(mskATESTEESTNQ) : QDate(),
+                tanks::testeCode(cmbitesteestnq->currentText()),
+                tanks::proprietarioCode(cmbIPROPR->currentText()), s.NMUNCPAtual, s.NSEQNCAtual,
+                kind_.itanqu, nbomba});
+    writeOwnerAndLinks(db, nbomba);
+}
+
+void frmBombaM::writeOwnerAndLinks(db::Database& db, int nbomba) {
+    const auto& s = common::state();
+    tanks::deleteOwner(db, kOwnerTable, kPumpColumn, kind_.itanqu, nbomba);
+    if (!fraProp->isHidden())
+        tanks::insertOwner(db, kOwnerTable, kPumpColumn, kind_.itanqu, nbomba, *prop);
+    db.execute(QStringLiteral("DELETE FROM TB_POSTOBOMBATANQU WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                              "ITANQU = ? AND NBOMBA = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, nbomba});
+    const QString line = !cmbILINHA ? QString()
+                         : cmbILINHA->currentText() == QStringLiteral("Sucção")
+                             ? QStringLiteral("S")
+                             : QStringLiteral("P");
+    for (int i = 0; i < lstCompr->count(); ++i) {
+        if (lstCompr->item(i)->checkState() != Qt::Checked)
+            continue;
+        const QVariantList link = linkOf(lstCompr->item(i));
+        db.execute(QStringLiteral("INSERT INTO TB_POSTOBOMBATANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, "
+                                  "NBOMBA, NTANQU, NCOMPR, NMATRL, ILINHA) VALUES (?, ?, ?, ?, ?, "
+                                  "?, ?, ?, ?)"),
+                   {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, nbomba,
+                    link.value(0).toInt(), link.value(1).toInt(), cmbNMATRL->currentData().toInt(),
+                    db::Param::textOrNull(line)});
+    }
+}
+
+} // namespace veq::forms::pumps
