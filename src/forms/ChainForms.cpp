@@ -1,6 +1,6 @@
 #include "forms/Chain.h"
-#include "forms/station/StationForms.h"
 #include "forms/pumps/frmBomba.h"
+#include "forms/station/StationForms.h"
 #include "forms/tanks/frmTanqu.h"
 #include "register/frmVEQ.h"
 
