@@ -148,26 +148,26 @@ AddressBlock::AddressBlock(QWidget* frame, AddressRules rules, double top)
     constexpr double row = 360;
     double y = top;
     if (rules_.companyFields) {
-        label(frame, QStringLiteral("Razão Social:"), 120, y, 2300);
+        label(frame, QStringLiteral("Razão Social:"), 120, y, 2560);
         txtDRAZAOSOCIL = textBox(frame, 50);
-        ui::setGeometryTwips(txtDRAZAOSOCIL, 2460, y, 6900, 285);
+        ui::setGeometryTwips(txtDRAZAOSOCIL, 2700, y, 6660, 285);
         y += row;
-        label(frame, QStringLiteral("Nome para contato:"), 120, y, 2300);
+        label(frame, QStringLiteral("Nome para contato:"), 120, y, 2560);
         txtDCONTT = textBox(frame, 50);
-        ui::setGeometryTwips(txtDCONTT, 2460, y, 6900, 285);
+        ui::setGeometryTwips(txtDCONTT, 2700, y, 6660, 285);
         y += row;
     }
-    label(frame, rules_.streetCaption, 120, y, 2300);
+    label(frame, rules_.streetCaption, 120, y, 2560);
     txtDLOGRD = textBox(frame, 50);
-    ui::setGeometryTwips(txtDLOGRD, 2460, y, 4500, 285);
+    ui::setGeometryTwips(txtDLOGRD, 2700, y, 4260, 285);
     label(frame, QStringLiteral("Número:"), 7060, y, 800);
     txtNLOGRD = textBox(frame, 5);
     txtNLOGRD->setAlignment(Qt::AlignRight);
     ui::setGeometryTwips(txtNLOGRD, 7900, y, 900, 285);
     y += row;
-    label(frame, QStringLiteral("Complemento:"), 120, y, 2300);
+    label(frame, QStringLiteral("Complemento:"), 120, y, 2560);
     txtDLOGRDCOMPM = textBox(frame, 17);
-    ui::setGeometryTwips(txtDLOGRDCOMPM, 2460, y, 2200, 285);
+    ui::setGeometryTwips(txtDLOGRDCOMPM, 2700, y, 2000, 285);
     label(frame, QStringLiteral("CEP:"), 4800, y, 500);
     txtCCEP = new ui::MaskEdBox(QStringLiteral("#####-###"), frame);
     ui::setGeometryTwips(txtCCEP, 5340, y, 1200, 285);
@@ -175,17 +175,17 @@ AddressBlock::AddressBlock(QWidget* frame, AddressRules rules, double top)
     txtDBAIRR = textBox(frame, 17);
     ui::setGeometryTwips(txtDBAIRR, 7380, y, 2000, 285);
     y += row;
-    label(frame, QStringLiteral("Município:"), 120, y, 2300);
+    label(frame, QStringLiteral("Município:"), 120, y, 2560);
     picDMUNCP = new QWidget(frame);
-    ui::setGeometryTwips(picDMUNCP, 2460, y, 4000, 315);
+    ui::setGeometryTwips(picDMUNCP, 2700, y, 3900, 315);
     cmbNMUNCP = new QComboBox(picDMUNCP);
     cmbNMUNCP->setEditable(true);
     cmbNMUNCP->setInsertPolicy(QComboBox::NoInsert);
     cmbNMUNCP->setCompleter(nullptr);
-    ui::setGeometryTwips(cmbNMUNCP, 0, 0, 4000, 315);
-    label(frame, QStringLiteral("UF:"), 6560, y, 400);
+    ui::setGeometryTwips(cmbNMUNCP, 0, 0, 3900, 315);
+    label(frame, QStringLiteral("UF:"), 6700, y, 400);
     Picture1 = new QWidget(frame);
-    ui::setGeometryTwips(Picture1, 7000, y, 600, 285);
+    ui::setGeometryTwips(Picture1, 7140, y, 600, 285);
     txtMUNCPUF = textBox(Picture1, 2);
     ui::setGeometryTwips(txtMUNCPUF, 0, 0, 600, 285);
     Picture1->setEnabled(false); // display only

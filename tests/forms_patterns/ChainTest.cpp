@@ -3,6 +3,8 @@
 
 #include "forms/Chain.h"
 #include "forms/EntryForm.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Twips.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +74,18 @@ TEST_F(ChainTest, HeaderShowsTheCurrentStatementReadOnly) {
     EXPECT_EQ(area->subWindowList().size(), 1);
 }
 
+TEST_F(ChainTest, FormsArePlacedAboveTheMiddleOfTheScreen) {
+    auto& form = show<test::ToyStep<ChainStep::RespnContt>>();
+    // Placed by its Load, from its designed size, before the frame wraps it.
+    const QPointF at = ui::centredAboveMiddle(
+        ui::screenSizeTwips(), {forms::EntryForm::kClientWidth, forms::EntryForm::kClientHeight});
+    EXPECT_NEAR(form.positionTwips().x(), at.x(), ui::kTwipsPerPixel);
+    EXPECT_NEAR(form.positionTwips().y(), at.y(), ui::kTwipsPerPixel);
+    // The rule itself: 650 twips above the middle, never above the top.
+    EXPECT_EQ(ui::centredAboveMiddle({12000, 9000}, {10215, 7620}), QPointF(892.5, 40));
+    EXPECT_EQ(ui::centredAboveMiddle({12000, 9000}, {10215, 8000}).y(), 0);
+}
+
 TEST_F(ChainTest, NextAndPreviousFollowThePurposeAndSkipMissingForms) {
     struct Case {
         int objetivo;
@@ -136,6 +150,9 @@ TEST_F(ChainTest, EachVisitLoadsTheFormAgain) {
     auto& first = show<test::ToyStep<ChainStep::RespnContt>>();
     EXPECT_EQ(first.loads, 1);
     test::click(first.cmdContinuar);
+    EXPECT_TRUE(ui::instance<test::ToyStep<ChainStep::Vurez>>().hourglassAtLoad)
+        << "the step shows the hourglass while the next form loads";
+    EXPECT_FALSE(ui::hourglassShown());
     test::click(ui::instance<test::ToyStep<ChainStep::Vurez>>().cmdVoltar);
     EXPECT_EQ(first.loads, 2);
     EXPECT_TRUE(first.isLoaded());

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace veq;
 using forms::ChainStep;
@@ -265,6 +266,22 @@ TEST_F(PatternsTest, AlterarShowsTheRowAndSavesItByItsKey) {
     EXPECT_EQ(service(3), QStringLiteral("TRES B"));
     EXPECT_EQ(service(2), QStringLiteral("DOIS"));
     EXPECT_EQ(list.fgrList->Row(), 2) << "the remembered row";
+}
+
+TEST_F(PatternsTest, ADoubleClickOnARowAltersIt) {
+    addService(4, QStringLiteral("QUATRO"));
+    auto& list = show<test::ToyList>();
+    QWidget* viewport = list.fgrList->viewport();
+    const QRect cell = list.fgrList->visualItemRect(list.fgrList->item(0, 1));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, cell.center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell.center());
+    test::settle();
+    auto& m = ui::instance<test::ToyM>();
+    ASSERT_TRUE(m.isLoaded());
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar"));
+    EXPECT_EQ(m.chave, QVariantList{4});
+    EXPECT_EQ(m.txtD->text(), QStringLiteral("QUATRO"));
 }
 
 TEST_F(PatternsTest, CancelarAndFecharWriteNothing) {

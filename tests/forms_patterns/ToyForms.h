@@ -9,6 +9,7 @@
 #include "forms/SingleRecordForm.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Twips.h"
 
@@ -24,10 +25,14 @@ template <ChainStep S> class ToyStep : public forms::ChainForm {
 public:
     ToyStep() : ChainForm(S, forms::chainStepName(S)) {}
     int loads = 0;
+    bool hourglassAtLoad = false;
 
 protected:
     void createBody() override {}
-    void loadForm() override { ++loads; }
+    void loadForm() override {
+        ++loads;
+        hourglassAtLoad = ui::hourglassShown();
+    }
 };
 
 class ToyList;

@@ -98,12 +98,12 @@ void frmVurez::createBody() {
 
     fraAreas = new QGroupBox(QStringLiteral("Áreas (m²)"), this);
     ui::setGeometryTwips(fraAreas, 172, 1020, 9870, 560);
-    label(fraAreas, QStringLiteral("Total do Terreno : "), 120, 220, 1500);
-    txtQAREATERRN = field(fraAreas, "txtQAREATERRN", 8, 1640, 220, 1300, right);
-    label(fraAreas, QStringLiteral("Construída : "), 3100, 220, 1100);
-    txtQAREACONST = field(fraAreas, "txtQAREACONST", 8, 4220, 220, 1300, right);
-    label(fraAreas, QStringLiteral("Atividade ao Ar Livre : "), 5700, 220, 1900);
-    txtQAREAARLIVRE = field(fraAreas, "txtQAREAARLIVRE", 8, 7640, 220, 1300, right);
+    label(fraAreas, QStringLiteral("Total do Terreno : "), 120, 220, 1800);
+    txtQAREATERRN = field(fraAreas, "txtQAREATERRN", 8, 1940, 220, 1100, right);
+    label(fraAreas, QStringLiteral("Construída : "), 3160, 220, 1200);
+    txtQAREACONST = field(fraAreas, "txtQAREACONST", 8, 4380, 220, 1100, right);
+    label(fraAreas, QStringLiteral("Atividade ao Ar Livre : "), 5600, 220, 2300);
+    txtQAREAARLIVRE = field(fraAreas, "txtQAREAARLIVRE", 8, 7940, 220, 1100, right);
 
     fraJornadadeTrabalho = new QGroupBox(QStringLiteral("Jornada de Trabalho"), this);
     ui::setGeometryTwips(fraJornadadeTrabalho, 172, 1610, 9870, 560);
@@ -144,7 +144,7 @@ void frmVurez::createBody() {
     for (int i = 0; i < 4; ++i) {
         optLocAtiv[i] =
             new ui::OptionButton(QString::fromUtf8(zonas[i]), fraLocalizacaodaAtividade, i);
-        ui::setGeometryTwips(optLocAtiv[i], 240 + i * 2300, 230, 2200, 270);
+        ui::setGeometryTwips(optLocAtiv[i], 240 + i * 2400, 230, 2350, 270);
         connect(optLocAtiv[i], &ui::OptionButton::Click, this, &frmVurez::optLocAtiv_Click);
     }
     optLocAtiv[0]->setChecked(true);

@@ -77,16 +77,16 @@ void frmVurezRespnContt::createBody() {
 void frmVurezRespnContt::createResponsible() {
     fraResp = new QGroupBox(QStringLiteral("Responsável:"), this);
     ui::setGeometryTwips(fraResp, 172, 760, 9870, 2960);
-    label(fraResp, QStringLiteral("Titular da Razão Social:"), 120, 240, 2300);
-    txtDRESPN = text(fraResp, "txtDRESPN", 50, 2460, 240, 6900);
-    label(fraResp, QStringLiteral("DOC. Identidade:"), 120, 600, 2300);
-    txtNRG = text(fraResp, "txtNRG", 15, 2460, 600, 1800);
-    label(fraResp, QStringLiteral("Órgão Expedidor:"), 4360, 600, 1500);
-    txtDRGORGAO = text(fraResp, "txtDRGORGAO", 70, 5900, 600, 2300);
+    label(fraResp, QStringLiteral("Titular da Razão Social:"), 120, 240, 2560);
+    txtDRESPN = text(fraResp, "txtDRESPN", 50, 2700, 240, 6660);
+    label(fraResp, QStringLiteral("DOC. Identidade:"), 120, 600, 2560);
+    txtNRG = text(fraResp, "txtNRG", 15, 2700, 600, 1700);
+    label(fraResp, QStringLiteral("Órgão Expedidor:"), 4500, 600, 1560);
+    txtDRGORGAO = text(fraResp, "txtDRGORGAO", 70, 6100, 600, 2100);
     label(fraResp, QStringLiteral("UF:"), 8300, 600, 400);
     txtIUF = text(fraResp, "txtIUF", 2, 8740, 600, 600);
-    label(fraResp, QStringLiteral("CPF/CNPJ:"), 120, 960, 2300);
-    txtCCPF = text(fraResp, "txtCCPF", 14, 2460, 960, 1800);
+    label(fraResp, QStringLiteral("CPF/CNPJ:"), 120, 960, 2560);
+    txtCCPF = text(fraResp, "txtCCPF", 14, 2700, 960, 1700);
     block = new AddressBlock(fraResp, AddressRules::responsible(), 1320);
 
     for (QLineEdit* box : {txtDRESPN, txtDRGORGAO, txtIUF})
@@ -105,8 +105,8 @@ void frmVurezRespnContt::createContacts() {
     fraContt = new QGroupBox(QStringLiteral("Pessoas para contato:"), this);
     ui::setGeometryTwips(fraContt, 172, 3760, 9870, 2600);
     QWidget* f = fraContt;
-    label(f, QStringLiteral("Em situações rotineiras: Nome: "), 120, 240, 2800);
-    txtDNOMEROTNR = text(f, "txtDNOMEROTNR", 50, 2960, 240, 6400);
+    label(f, QStringLiteral("Em situações rotineiras: Nome: "), 120, 240, 3100);
+    txtDNOMEROTNR = text(f, "txtDNOMEROTNR", 50, 3260, 240, 6100);
     label(f, QStringLiteral("Cargo:"), 120, 560, 700);
     txtDCARGOROTNR = text(f, "txtDCARGOROTNR", 50, 860, 560, 4400);
     label(f, QStringLiteral("Tel.:"), 5400, 560, 500);
@@ -116,8 +116,8 @@ void frmVurezRespnContt::createContacts() {
     txtNFAXcontt = phone(f, "txtNFAXcontt", 860, 880);
     label(f, QStringLiteral("Correio Eletrônico:"), 2100, 880, 1700);
     txtDEMAILROTNR = text(f, "txtDEMAILROTNR", 50, 3840, 880, 5500);
-    label(f, QStringLiteral("Em situações emergenciais: Nome: "), 120, 1200, 2800);
-    txtDNOMEEMERG = text(f, "txtDNOMEEMERG", 50, 2960, 1200, 6400);
+    label(f, QStringLiteral("Em situações emergenciais: Nome: "), 120, 1200, 3100);
+    txtDNOMEEMERG = text(f, "txtDNOMEEMERG", 50, 3260, 1200, 6100);
     label(f, QStringLiteral("Cargo:"), 120, 1520, 700);
     txtDCARGOEMERG = text(f, "txtDCARGOEMERG", 50, 860, 1520, 4400);
     label(f, QStringLiteral("Tel.:"), 5400, 1520, 500);
