@@ -5,7 +5,8 @@
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
 
-#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace veq::exporting {

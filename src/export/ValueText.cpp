@@ -64,7 +64,7 @@ QString timeText(const QTime& t) {
 }
 
 // Dates are stored as "yyyy-MM-dd", optionally followed by a time; times as "HH:mm".
-QString dateTimeText(const QVariant& v, ValueKind kind, const Regional& regional) {
+QString dateTimeText(const QVariant& v, const Regional& regional) {
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString(regional.shortDate);
     if (v.typeId() == QMetaType::QTime)
@@ -93,7 +93,6 @@ QString dateTimeText(const QVariant& v, ValueKind kind, const Regional& regional
         time = QTime::fromString(stored, QStringLiteral("HH:mm"));
     if (time.isValid())
         return timeText(time);
-    Q_UNUSED(kind);
     return v.toString(); // not a stored date or time: as stored
 }
 
@@ -120,7 +119,7 @@ QString standardText(const QVariant& stored, ValueKind kind, const Regional& reg
         return stored.toString();
     case ValueKind::Date:
     case ValueKind::Time:
-        return dateTimeText(stored, kind, regional);
+        return dateTimeText(stored, regional);
     case ValueKind::YesNo:
         if (stored.typeId() == QMetaType::QString) {
             bool ok = false;
