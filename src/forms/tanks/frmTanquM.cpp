@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace veq::forms::tanks {
 
@@ -94,6 +95,13 @@ void frmTanquM::createBody() {
     prop = new AddressBlock(fraProp, ownerRules(kind_.aereo), 240);
     fraProp->hide();
     wireFields();
+    // Cancelar is the form's cancel button: Esc presses it while it is enabled.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (cmdCancelar->isEnabled())
+            cmdCancelar_Click();
+    });
 }
 
 void frmTanquM::createTankFrame() {
