@@ -171,3 +171,26 @@ TEST_F(TankFieldsTest, CompartmentWorkNeedsATankAndTheOptionSetsTheButtons) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TankFieldsTest, DoubleClickOnATankOfOthersWithoutOwnerRowAsksForTheOwner) {
+    addTank(QStringLiteral("S"), 8, 1, QStringLiteral("O"));
+    auto& list = show<frmTanqu>();
+    dialogs->expectMessage(QStringLiteral("Cadastrar dados do proprietário"), ui::Ok,
+                           ui::OkOnly + ui::Critical, QStringLiteral("VEQ-Vurez"));
+    list.grid_DblClick();
+    auto& m = ui::instance<frmTanquM>();
+    ASSERT_TRUE(m.isLoaded());
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Tanque"));
+    EXPECT_FALSE(m.fraProp->isHidden());
+    EXPECT_TRUE(m.prop->txtDRAZAOSOCIL->text().isEmpty());
+    // The owner entered now is inserted by the save.
+    fillOwner(*m.prop);
+    touch(m);
+    expectSaved(QStringLiteral("Alterado com Sucesso"));
+    test::click(m.cmdOk);
+    EXPECT_EQ(rowsOf(QStringLiteral("TB_POSTOTANQUPROPR"), QStringLiteral("S"), 8), 1);
+}
+
+} // namespace
