@@ -40,6 +40,16 @@ AddressRules AddressRules::responsible() {
     return r;
 }
 
+AddressRules AddressRules::owner(bool plainBoxes) {
+    AddressRules r;
+    r.cepEmpty = QStringLiteral("Preenchimento Obrigatório do CEP.");
+    if (plainBoxes) {
+        r.otherStateStyle = ui::OkOnly;
+        r.cepMismatchStyle = ui::OkOnly;
+    }
+    return r;
+}
+
 std::optional<QString> consscep(const QString& cepText, int nmuncp, int* agency) {
     if (nmuncp < 100)
         return std::nullopt;

@@ -71,10 +71,13 @@ struct AddressRules {
     QString telefoneWrong = QStringLiteral("Preenchimento Incorreto do Telefone.");
     QString faxWrong = QStringLiteral("Preenchimento Incorreto do FAX.");
 
-    // The distributor's record, the owner frames of the tanks, pumps and gas equipment.
+    // The distributor's record.
     static AddressRules distributor();
     // The responsible person's section.
     static AddressRules responsible();
+    // The owner frames of the tank, pump and gas maintenance forms: an empty CEP is required,
+    // the telephone is not; `plainBoxes` shows the municipality choice's two boxes without icon.
+    static AddressRules owner(bool plainBoxes);
 };
 
 // Values of the block as a record writes them.

@@ -173,6 +173,8 @@ void ListForm::cmdExcluir_Click() {
         const QVariantList key = currentKey();
         if (key.isEmpty())
             return;
+        if (!deleteMode().isEmpty())
+            common::state().ModoManut = deleteMode();
         if (ui::MsgBox(deleteQuestion(), ui::YesNo + ui::Question, QStringLiteral("VEQ")) !=
             ui::Yes)
             return;

@@ -44,7 +44,8 @@
 //   Alterar   ModoManut := alterMode(); the maintenance form is loaded and given the selected
 //             row's key (showRecord(key)); remembered row saved; list unloads; form shows.
 //             A double click on a data row does the same.
-//   Excluir   deleteQuestion() Yes/No; one transaction runs deleteRow() for the selected row's
+//   Excluir   ModoManut := deleteMode() when the list has one; deleteQuestion() Yes/No; one
+//             transaction runs deleteRow() for the selected row's
 //             key; after the commit the grid is read again and "Excluído com Sucesso" shown; a
 //             failed deletion changes nothing on screen.
 //   Continuar/Voltar  remembered row := current row; the chain step.
@@ -119,6 +120,8 @@ protected:
     virtual QString includeMode() const { return QStringLiteral("Incluir"); }
     virtual QString alterMode() const { return QStringLiteral("Alterar"); }
     virtual QString deleteQuestion() const;
+    // The ModoManut value Excluir sets; empty: Excluir leaves ModoManut as it is.
+    virtual QString deleteMode() const { return {}; }
     // Caption of fraDescr (defaults to the window caption).
     virtual QString listCaption() const { return windowTitle(); }
     // Runs on every change of the current row, before the grid layout (a detail panel).

@@ -2,8 +2,10 @@
 #include "ToyForms.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/MaskEdBox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -368,6 +370,32 @@ TEST_F(PatternsTest, TheRememberedRowSurvivesContinuarAndVoltar) {
     list.Unload();
     list.Show();
     EXPECT_EQ(list.fgrList->Row(), 1);
+}
+
+TEST_F(PatternsTest, OwnerBlocksFollowTheOwnerRules) {
+    auto& form = show<test::ToyOwner>();
+    forms::AddressBlock& b = *form.block;
+    EXPECT_EQ(b.txtUFMUNCP, b.txtMUNCPUF);
+    test::type(b.txtNDDD, QStringLiteral("11"));
+    test::focus(b.txtNTELFN);
+    test::leaveTo(b.txtDEMAIL);
+    EXPECT_EQ(form.focusWidget(), b.txtDEMAIL) << "no telephone required on an owner";
+    EXPECT_EQ(b.txtNDDD->text(), QStringLiteral("011"));
+    test::focus(b.txtCCEP);
+    dialogs->expectMessage(QStringLiteral("Preenchimento Obrigatório do CEP."), ui::Ok,
+                           ui::OkOnly + ui::Critical);
+    test::leaveTo(b.txtDEMAIL);
+    EXPECT_EQ(form.focusWidget(), b.txtCCEP);
+    b.txtCCEP->setText(QStringLiteral("13465000"));
+    test::focus(b.cmbNMUNCP);
+    const int acre = b.cmbNMUNCP->findText(QStringLiteral("ACRE"));
+    ASSERT_GE(acre, 0);
+    dialogs->expectMessage(QStringLiteral("Digite o nome do Município desse Estado"), ui::Ok,
+                           ui::OkOnly);
+    b.cmbNMUNCP->setCurrentIndex(acre);
+    b.chooseMunicipality(acre);
+    EXPECT_EQ(b.txtUFMUNCP->text(), QStringLiteral("AC"));
+    EXPECT_EQ(b.municipio(), 1);
 }
 
 } // namespace

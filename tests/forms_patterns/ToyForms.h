@@ -4,6 +4,7 @@
 // the patterns are tested apart from any real form.
 
 #include "common/SharedState.h"
+#include "forms/AddressBlock.h"
 #include "forms/ListForm.h"
 #include "forms/MaintenanceForm.h"
 #include "forms/SingleRecordForm.h"
@@ -32,6 +33,21 @@ protected:
     void loadForm() override {
         ++loads;
         hourglassAtLoad = ui::hourglassShown();
+    }
+};
+
+// A chain form carrying an owner block, as the tank, pump and gas maintenance forms do.
+class ToyOwner : public forms::ChainForm {
+public:
+    ToyOwner() : ChainForm(ChainStep::Tanqu, QStringLiteral("Proprietário")) {}
+    QGroupBox* fraProp = nullptr;
+    forms::AddressBlock* block = nullptr;
+
+protected:
+    void createBody() override {
+        fraProp = new QGroupBox(QStringLiteral("Proprietário"), this);
+        ui::setGeometryTwips(fraProp, 172, 600, 9870, 2400);
+        block = new forms::AddressBlock(fraProp, forms::AddressRules::owner(true), 300);
     }
 };
 
