@@ -94,7 +94,7 @@ void ChainForm::createStandardControls() {
 }
 
 void ChainForm::Form_Activate() {
-    activateForm();
+    common::runTrapped([this] { activateForm(); });
     if (!isLoaded())
         return;
     cmdContinuar->setEnabled(true);
