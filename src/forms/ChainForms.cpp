@@ -1,4 +1,5 @@
 #include "forms/Chain.h"
+#include "forms/environment/EnvironmentForms.h"
 #include "forms/pumps/frmBomba.h"
 #include "forms/station/StationForms.h"
 #include "forms/tanks/frmTanqu.h"
@@ -12,6 +13,7 @@ void registerAllChainForms() {
     station::registerStationForms();
     tanks::registerTankForms();
     pumps::registerPumpForms();
+    environment::registerEnvironmentForms();
 }
 
 } // namespace veq::forms

@@ -136,7 +136,8 @@ bool SingleRecordForm::saveRecord() {
     if (!save.commit())
         return false;
     ui::restorePointer();
-    ui::MsgBox(successText(*op), ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    if (!successText(*op).isEmpty())
+        ui::MsgBox(successText(*op), ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
     common::runTrapped([this] { loadRecord(); });
     showViewState();
     return true;
@@ -156,7 +157,9 @@ bool SingleRecordForm::deleteNow() {
     clearRecord();
     common::runTrapped([this] { loadRecord(); });
     ui::restorePointer();
-    ui::MsgBox(successText(Operation::Delete), ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    if (!successText(Operation::Delete).isEmpty())
+        ui::MsgBox(successText(Operation::Delete), ui::OkOnly + ui::Information,
+                   QStringLiteral("VEQ"));
     showViewState();
     return true;
 }

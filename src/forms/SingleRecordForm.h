@@ -42,7 +42,8 @@
 //     };
 //
 // Success texts default to "Incluído com Sucesso", "Alterado com Sucesso", "Excluído com
-// Sucesso"; mode words to "Incluir", "Alterar", "Excluir". Every handler traps errors through
+// Sucesso" (a form whose successText() is empty for an operation shows no box for it); mode
+// words to "Incluir", "Alterar", "Excluir". Every handler traps errors through
 // the error routine; an engine error during a save rolls its transaction back.
 
 #include "forms/EntryForm.h"

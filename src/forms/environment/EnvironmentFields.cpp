@@ -1,0 +1,103 @@
+#include "forms/environment/EnvironmentFields.h"
+
+#include "common/FieldHelpers.h"
+#include "common/NumberText.h"
+#include "common/SharedState.h"
+#include "forms/Validation.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Keystrokes.h"
+#include "platform/win/WinIni.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace veq::forms::environment {
+
+QString codeOf(const CodeTable& table, const QString& text, const QString& otherwise) {
+    for (const CodeText& entry : table)
+        if (entry.text == text)
+            return entry.code;
+    return otherwise;
+}
+
+QString textOf(const CodeTable& table, const QString& code, const QString& otherwise) {
+    for (const CodeText& entry : table)
+        if (entry.code == code)
+            return entry.text;
+    return otherwise;
+}
+
+QString caseExpression(const QString& column, const CodeTable& table, const QString& otherwise,
+                       bool numericCodes) {
+    // The texts are the program's own constants, never typed ones.
+    QString sql = QStringLiteral("CASE ") + column;
+    for (const CodeText& entry : table)
+        sql += (numericCodes ? QStringLiteral(" WHEN %1 THEN '%2'")
+                             : QStringLiteral(" WHEN '%1' THEN '%2'"))
+                   .arg(entry.code, entry.text);
+    sql += QStringLiteral(" ELSE ");
+    sql += otherwise.isNull() ? column : QStringLiteral("'%1'").arg(otherwise);
+    return sql + QStringLiteral(" END");
+}
+
+void fillCombo(QComboBox* combo, const CodeTable& table) {
+    for (const CodeText& entry : table)
+        combo->addItem(entry.text, entry.code);
+    combo->setCurrentIndex(-1);
+}
+
+QString formatQuantity(double value) {
+    QString text = QString::number(value, 'f', 2);
+    const QString decimal = win::intlDecimal();
+    if (!decimal.isEmpty())
+        text.replace(QLatin1Char('.'), decimal.at(0));
+    return text;
+}
+
+double quantityValue(const QString& typed) {
+    return common::Formatar_Numero(typed).toDouble();
+}
+
+QString reformatQuantity(const QString& typed) {
+    if (typed.isEmpty())
+        return typed;
+    return formatQuantity(quantityValue(typed));
+}
+
+void wireQuantity(QLineEdit* box) {
+    ui::onKeyPress(box, [box](int& key) {
+        common::state().PosVirgula = common::posicaoVirgula(box->text());
+        if (key == common::kKeyBackspace || (key >= common::kKeyZero && key <= common::kKeyNine))
+            return;
+        if (key == common::kKeyComma &&
+            common::isNumeric(box->text() + QLatin1Char(',')) &&
+            common::state().PosVirgula == 0)
+            return;
+        key = 0;
+    });
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+        const int pos = common::posicaoVirgula(text);
+        common::state().PosVirgula = pos;
+        if (pos != 0 && text.size() - pos > 2) {
+            ui::MsgBox(QStringLiteral("Apenas 2 casas decimais serão consideradas"),
+                       ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+            ui::removeLastTyped(box);
+        }
+    });
+    ui::onValidate(box, [box](bool& cancel) {
+        const QString text = reformatQuantity(box->text());
+        if (text != box->text())
+            box->setText(text);
+        if (!text.isEmpty() && quantityValue(text) == 0.0) {
+            cancel = true;
+            fieldError(QStringLiteral("O valor da Quantidade deve ser Maior do que Zero"), box);
+        }
+    });
+}
+
+void pickListOnly(QComboBox* combo) {
+    ui::onKeyPress(combo, [](int& key) { key = 0; });
+}
+
+} // namespace veq::forms::environment

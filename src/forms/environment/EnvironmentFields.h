@@ -1,0 +1,51 @@
+#pragma once
+
+// Field rules shared by the environmental forms: the decimal quantity box of the effluent and
+// waste forms, pick-list combos and the code tables that turn a shown text into its stored code.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+class QComboBox;
+class QLineEdit;
+
+namespace veq::forms::environment {
+
+// A code and the text shown for it.
+struct CodeText {
+    QString code;
+    QString text;
+};
+using CodeTable = std::vector<CodeText>;
+
+// The code of a text; `otherwise` when the text is not in the table.
+QString codeOf(const CodeTable& table, const QString& text, const QString& otherwise = QString());
+// The text of a code; `otherwise` when the code is not in the table.
+QString textOf(const CodeTable& table, const QString& code, const QString& otherwise = QString());
+// An SQL CASE expression giving the text of `column`'s code, `otherwise` for any other code.
+// Numeric codes are written bare, text codes quoted.
+QString caseExpression(const QString& column, const CodeTable& table, const QString& otherwise,
+                       bool numericCodes = false);
+// Fills a combo with the table's texts, each with its code as item data.
+void fillCombo(QComboBox* combo, const CodeTable& table);
+
+// A quantity as the lists show it ("###########0.00"): two decimals, the Windows decimal
+// separator, no grouping.
+QString formatQuantity(double value);
+// A typed quantity ("1234,5") reformatted the same way; an empty text stays empty.
+QString reformatQuantity(const QString& typed);
+// A typed quantity as a number for the database.
+double quantityValue(const QString& typed);
+
+// The decimal quantity box: digits and Backspace; a comma only where the text stays a number; a
+// third decimal is refused ("Apenas 2 casas decimais serão consideradas") and removed; leaving
+// reformats the text, and a quantity of zero is refused with its message and keeps the focus.
+void wireQuantity(QLineEdit* box);
+
+// A combo that is a pick list: every typed key is discarded.
+void pickListOnly(QComboBox* combo);
+
+} // namespace veq::forms::environment

@@ -1,0 +1,59 @@
+#include "forms/environment/frmVurezEflntLiqdo.h"
+
+#include "common/SharedState.h"
+#include "forms/environment/frmVurezEflntLiqdoM.h"
+#include "platform/db/Database.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/DataControl.h"
+
+namespace veq::forms::environment {
+
+frmVurezEflntLiqdo::frmVurezEflntLiqdo()
+    : ListForm(ChainStep::EflntLiqdo, QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+
+void frmVurezEflntLiqdo::createBody() {
+    dtaList->setFormatter([](const QString& column, const db::Field& value) {
+        if (column.compare(QStringLiteral("QEFLNTLIQDO"), Qt::CaseInsensitive) == 0)
+            return value.isNull() ? QString() : formatQuantity(value.toDouble());
+        return value.toString();
+    });
+}
+
+QString frmVurezEflntLiqdo::listQuery() const {
+    return QStringLiteral("SELECT ") +
+           caseExpression(QStringLiteral("e.IEFLNTLIQDO"), effluentTypes(),
+                          QStringLiteral("Drenagem de Tanque")) +
+           QStringLiteral(" AS TIPO, e.QEFLNTLIQDO, t.DTRATM, d.DDISPSFINAL, e.IEFLNTLIQDO "
+                          "FROM TB_POSTOEFLNTLIQDO e "
+                          "LEFT JOIN DICNRTRATM t ON t.NTRATM = e.NTRATM "
+                          "LEFT JOIN DICNRDISPSFINAL d ON d.NDISPSFINAL = e.NDISPSFINAL "
+                          "WHERE e.NMUNCP = ? AND e.NSEQNC = ? ORDER BY e.IEFLNTLIQDO");
+}
+
+QList<ListColumn> frmVurezEflntLiqdo::columns() const {
+    return {{QStringLiteral("Tipo"), 1650},
+            {QStringLiteral("Quantidade"), 1710},
+            {QStringLiteral("Sistema de Tratamento"), 3600},
+            {QStringLiteral("Disposição Final"), 3600}};
+}
+
+int& frmVurezEflntLiqdo::rememberedRow() {
+    return common::state().LinhaEflntLiqdo;
+}
+
+MaintenanceForm& frmVurezEflntLiqdo::maintenanceForm() {
+    return ui::instance<frmVurezEflntLiqdoM>();
+}
+
+QString frmVurezEflntLiqdo::deleteQuestion() const {
+    return QStringLiteral("Deseja Excluir o Item Selecionado?");
+}
+
+void frmVurezEflntLiqdo::deleteRow(db::Database& db, const QVariantList& key) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("DELETE FROM TB_POSTOEFLNTLIQDO WHERE NMUNCP = ? AND NSEQNC = ? "
+                              "AND IEFLNTLIQDO = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+}
+
+} // namespace veq::forms::environment

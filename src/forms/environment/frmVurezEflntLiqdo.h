@@ -1,0 +1,27 @@
+#pragma once
+
+#include "forms/ListForm.h"
+
+namespace veq::forms::environment {
+
+// The statement's liquid effluents, at most one per type, with treatment and final disposal.
+class frmVurezEflntLiqdo : public ListForm {
+    Q_OBJECT
+public:
+    frmVurezEflntLiqdo();
+
+protected:
+    void createBody() override;
+    QString listQuery() const override;
+    QStringList keyColumns() const override { return {QStringLiteral("IEFLNTLIQDO")}; }
+    QList<ListColumn> columns() const override;
+    int& rememberedRow() override;
+    MaintenanceForm& maintenanceForm() override;
+    void deleteRow(db::Database& db, const QVariantList& key) override;
+    QString includeMode() const override { return QStringLiteral("Incluir Efluente"); }
+    QString alterMode() const override { return QStringLiteral("Alterar Efluente"); }
+    QString deleteQuestion() const override;
+    QString listCaption() const override { return QStringLiteral("Efluentes Líquidos"); }
+};
+
+} // namespace veq::forms::environment

@@ -1,0 +1,205 @@
+#include "forms/environment/frmVurezEntrg.h"
+
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "forms/AddressBlock.h"
+#include "forms/Validation.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Twips.h"
+#include "register/RegisterHooks.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace veq::forms::environment {
+
+frmVurezEntrg::frmVurezEntrg()
+    : SingleRecordForm(ChainStep::Entrg,
+                       QStringLiteral("Entrega do Quadrivel de Rarevo de Combustíveis"),
+                       WithExcluir) {}
+
+void frmVurezEntrg::createBody() {
+    fra3 = new QGroupBox(this);
+    ui::setGeometryTwips(fra3, 172, 480, 9870, 2700);
+    auto label = [&](const QString& text, double left, double top, double width) {
+        auto* l = new QLabel(text, fra3);
+        ui::setGeometryTwips(l, left, top, width, 285);
+    };
+    auto text = [&](int length, double left, double top, double width) {
+        auto* box = new QLineEdit(fra3);
+        box->setMaxLength(length);
+        ui::setGeometryTwips(box, left, top, width, 285);
+        return box;
+    };
+    label(QStringLiteral("Nome :"), 240, 300, 1200);
+    txtDNOME = text(50, 1500, 300, 7000);
+    label(QStringLiteral("Cargo :"), 240, 720, 1200);
+    txtDCARGO = text(50, 1500, 720, 7000);
+    label(QStringLiteral("RG :"), 240, 1140, 1200);
+    txtNRG = text(10, 1500, 1140, 1800);
+    label(QStringLiteral("Anexos"), 240, 1620, 1200);
+    auto* anexos = new QWidget(fra3);
+    ui::setGeometryTwips(anexos, 1500, 1590, 2000, 345);
+    optANEXO[0] = new ui::OptionButton(QStringLiteral("Sim"), anexos, 0);
+    ui::setGeometryTwips(optANEXO[0], 0, 30, 800, 285);
+    optANEXO[1] = new ui::OptionButton(QStringLiteral("Não"), anexos, 1);
+    ui::setGeometryTwips(optANEXO[1], 900, 30, 800, 285);
+    label(QStringLiteral("Quantidade:"), 3720, 1620, 1200);
+    txtNQUANT = text(4, 4980, 1620, 900);
+    txtNQUANT->setEnabled(false);
+
+    lblDeclaracao = new QLabel(
+        QStringLiteral("Declaro para os devidos fins de direito, sob pena de responsabilidade "
+                       "civil e criminal, que as informações prestadas são a mais pura expressão "
+                       "da verdade."),
+        this);
+    lblDeclaracao->setWordWrap(true);
+    ui::setGeometryTwips(lblDeclaracao, 292, 3360, 9600, 900);
+
+    ui::onKeyPress(txtDNOME, common::Trocar_Apostrofo);
+    ui::onKeyPress(txtDCARGO, common::Trocar_Apostrofo);
+    ui::onKeyPress(txtNRG, digitsOnly);
+    ui::onKeyPress(txtNQUANT, digitsOnly);
+    for (ui::OptionButton* option : optANEXO)
+        connect(option, &ui::OptionButton::Click, this,
+                [this, option] { optANEXO_Click(option->index()); });
+    // Leaving "Sim" leads into the quantity; leaving "Não" keeps the quantity locked.
+    ui::onLostFocus(optANEXO[0], [this] {
+        txtNQUANT->setEnabled(true);
+        txtNQUANT->setFocus(Qt::OtherFocusReason);
+    });
+    ui::onLostFocus(optANEXO[1], [this] { txtNQUANT->setEnabled(false); });
+
+    setTabOrder(txtDNOME, txtDCARGO);
+    setTabOrder(txtDCARGO, txtNRG);
+    setTabOrder(txtNRG, optANEXO[0]);
+    setTabOrder(optANEXO[0], optANEXO[1]);
+    setTabOrder(optANEXO[1], txtNQUANT);
+}
+
+QList<QWidget*> frmVurezEntrg::editingFrames() const {
+    return {fra3};
+}
+
+QWidget* frmVurezEntrg::firstField() const {
+    return txtDNOME;
+}
+
+void frmVurezEntrg::optANEXO_Click(int index) {
+    if (index == 0) {
+        txtNQUANT->setEnabled(true);
+    } else {
+        txtNQUANT->clear();
+        txtNQUANT->setEnabled(false);
+    }
+}
+
+// Without a row the options keep the choice they had.
+void frmVurezEntrg::clearRecord() {
+    for (QLineEdit* box : {txtDNOME, txtDCARGO, txtNRG, txtNQUANT})
+        box->clear();
+    hasRow_ = false;
+}
+
+void frmVurezEntrg::loadRecord() {
+    clearRecord();
+    const auto& s = common::state();
+    const db::Recordset row = dbVurez().query(
+        QStringLiteral("SELECT * FROM TB_POSTOENTRG WHERE NMUNCP = ? AND NSEQNC = ?"),
+        {s.NMUNCPAtual, s.NSEQNCAtual});
+    if (row.isEmpty())
+        return;
+    const bool sim = row.field(QStringLiteral("IANEXO")).toLongLong() == -1;
+    if (!optANEXO[sim ? 0 : 1]->isChecked())
+        optANEXO[sim ? 0 : 1]->setValue(true);
+    txtDNOME->setText(row.field(QStringLiteral("DNOME")).toString());
+    txtDCARGO->setText(row.field(QStringLiteral("DCARGO")).toString());
+    txtNRG->setText(row.field(QStringLiteral("NRG")).toString());
+    const int quantity = row.field(QStringLiteral("NQUANT")).toInt();
+    txtNQUANT->setText(quantity == 0 ? QString() : QString::number(quantity));
+    hasRow_ = true;
+}
+
+bool frmVurezEntrg::validateRecord() {
+    if (txtDNOME->text().isEmpty()) {
+        fieldError(QStringLiteral("Preenchimento obrigatório do campo Nome"), txtDNOME);
+        return false;
+    }
+    if (txtDCARGO->text().isEmpty()) {
+        // A plain box under the program's own title.
+        ui::MsgBox(QStringLiteral("Preenchimento obrigatório do Cargo do Representante do "
+                                  "Empreendimento"),
+                   ui::OkOnly);
+        focusField(txtDCARGO);
+        return false;
+    }
+    if (txtNRG->text().isEmpty()) {
+        fieldError(QStringLiteral("Preenchimento obrigatório do campo RG"), txtNRG);
+        return false;
+    }
+    if (!optANEXO[0]->isChecked() && !optANEXO[1]->isChecked()) {
+        fieldError(QStringLiteral("Preenchimento obrigatório da existência ou não de documentos "
+                                  "anexos"),
+                   optANEXO[1]);
+        return false;
+    }
+    if (optANEXO[0]->isChecked() && txtNQUANT->text().toInt() <= 0) {
+        fieldError(QStringLiteral("Preenchimento obrigatório da quantidade de anexos"), txtNQUANT);
+        return false;
+    }
+    return true;
+}
+
+// Every save replaces the statement's one row.
+void frmVurezEntrg::writeRecord(db::Database& db, Operation) {
+    deleteRecord(db);
+    const auto& s = common::state();
+    db.execute(QStringLiteral("INSERT INTO TB_POSTOENTRG (NMUNCP, NSEQNC, AINFRM, DNOME, DCARGO, "
+                              "NRG, IANEXO, NQUANT) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, txtDNOME->text(), txtDCARGO->text(),
+                txtNRG->text().toLongLong(), db::Param::yesNo(optANEXO[0]->isChecked()),
+                txtNQUANT->text().toInt()});
+}
+
+void frmVurezEntrg::deleteRecord(db::Database& db) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("DELETE FROM TB_POSTOENTRG WHERE NMUNCP = ? AND NSEQNC = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual});
+    if (common::state().ModoManut == modeText(Operation::Delete))
+        for (ui::OptionButton* option : optANEXO)
+            option->setValue(false);
+}
+
+QString frmVurezEntrg::successText(Operation op) const {
+    switch (op) {
+    case Operation::Include:
+        return QStringLiteral("Incluído com Sucesso.");
+    case Operation::Alter:
+        return QStringLiteral("Alterado com Sucesso.");
+    case Operation::Delete:
+        break; // a deletion shows no box
+    }
+    return {};
+}
+
+QString frmVurezEntrg::deleteQuestion() const {
+    return QStringLiteral("Deseja Excluir os Ítens?.");
+}
+
+void frmVurezEntrg::cmdContinuar_Click() {
+    common::runTrapped([this] {
+        ui::BusyCursor busy;
+        if (!Unload())
+            return;
+        if (reg::registerHooks().fecharMoldura)
+            reg::registerHooks().fecharMoldura();
+    });
+}
+
+} // namespace veq::forms::environment

@@ -1,0 +1,358 @@
+#include "forms/environment/frmVurezPrevnAcidn.h"
+
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "forms/AddressBlock.h"
+#include "forms/Validation.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace veq::forms::environment {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+
+QDate dateOf(const ui::MaskEdBox* box) {
+    return QDate::fromString(box->Text(), kDateFormat);
+}
+
+db::Param dateOrNull(const ui::MaskEdBox* box) {
+    return box->isBlank() ? db::Param() : db::Param(dateOf(box));
+}
+
+void showDate(ui::MaskEdBox* box, const db::Field& value) {
+    const QDate date = value.toDate();
+    box->setText(date.isValid() ? date.toString(kDateFormat) : QString());
+}
+
+void showNumber(ui::MaskEdBox* box, const db::Field& value) {
+    showTelefone(box, value.isNull() ? QString() : QString::number(value.toLongLong()));
+}
+
+// A DDD box: an empty one passes; a value above 9 is shown "0##"; anything else is refused.
+void wireDDD(QLineEdit* box, const QString& message) {
+    ui::onKeyPress(box, digitsOnly);
+    ui::onValidate(box, [box, message](bool& cancel) {
+        if (box->text().isEmpty())
+            return;
+        if (box->text().toLongLong() > 9) {
+            box->setText(formatDDD(box->text()));
+            return;
+        }
+        cancel = true;
+        fieldError(message, box);
+    });
+}
+
+} // namespace
+
+frmVurezPrevnAcidn::frmVurezPrevnAcidn()
+    : SingleRecordForm(ChainStep::PrevnAcidn,
+                       QStringLiteral("Prevenção de Acidentes e Atendimentos Emergenciais"),
+                       WithExcluir) {
+    // A refused field keeps the focus after OK.
+    focusContinuarAfterRefusal_ = false;
+}
+
+void frmVurezPrevnAcidn::createBody() {
+    auto label = [](const QString& text, QWidget* parent, double left, double top, double width) {
+        auto* l = new QLabel(text, parent);
+        ui::setGeometryTwips(l, left, top, width, 285);
+    };
+    auto mask = [](const QString& m, QWidget* parent, double left, double top, double width) {
+        auto* box = new ui::MaskEdBox(m, parent);
+        ui::setGeometryTwips(box, left, top, width, 285);
+        return box;
+    };
+    auto text = [](QWidget* parent, int length, double left, double top, double width) {
+        auto* box = new QLineEdit(parent);
+        box->setMaxLength(length);
+        ui::setGeometryTwips(box, left, top, width, 285);
+        return box;
+    };
+
+    fra1 = new QGroupBox(QStringLiteral("Sistema de Combate a Incêndios"), this);
+    ui::setGeometryTwips(fra1, 172, 480, 9870, 1020);
+    label(QStringLiteral("Data da Aprovação pelo Corpo de Bombeiros : "), fra1, 120, 270, 4000);
+    mskAAPRVC = mask(QStringLiteral("##/##/####"), fra1, 4200, 270, 1200);
+    label(QStringLiteral("Nº do Auto de Vistoria :"), fra1, 120, 630, 2000);
+    txtNAUTOVISTR = text(fra1, 9, 2160, 630, 1400);
+    label(QStringLiteral("Validade :"), fra1, 5400, 630, 1000);
+    mskAAUTOVISTR = mask(QStringLiteral("##/##/####"), fra1, 6480, 630, 1200);
+
+    label(QStringLiteral("Possui Equipe de Pronto Atendimento à Emergência :"), this, 292, 1620,
+          4600);
+    picSEQUPEEMERG = new QWidget(this);
+    ui::setGeometryTwips(picSEQUPEEMERG, 5000, 1590, 2000, 345);
+    optSEQUPEEMERG[0] = new ui::OptionButton(QStringLiteral("Sim"), picSEQUPEEMERG, 0);
+    ui::setGeometryTwips(optSEQUPEEMERG[0], 60, 30, 800, 285);
+    optSEQUPEEMERG[1] = new ui::OptionButton(QStringLiteral("Não"), picSEQUPEEMERG, 1);
+    ui::setGeometryTwips(optSEQUPEEMERG[1], 960, 30, 800, 285);
+
+    fra2 = new QGroupBox(QStringLiteral("Equipe de Pronto Atendimento à Emergência"), this);
+    ui::setGeometryTwips(fra2, 172, 2040, 9870, 4260);
+    chkSEQUPEEMERGPROPR = new ui::CheckBox(QStringLiteral("Própria"), fra2);
+    ui::setGeometryTwips(chkSEQUPEEMERGPROPR, 240, 300, 1500, 285);
+    chkSEQUPEEMERGTERCR = new ui::CheckBox(QStringLiteral("Terceirizada"), fra2);
+    ui::setGeometryTwips(chkSEQUPEEMERGTERCR, 2040, 300, 1800, 285);
+    chkSEQUPEEMERGDISTR = new ui::CheckBox(QStringLiteral("Companhia Distribuidora"), fra2);
+    ui::setGeometryTwips(chkSEQUPEEMERGDISTR, 4200, 300, 2800, 285);
+
+    fra3 = new QGroupBox(fra2);
+    ui::setGeometryTwips(fra3, 120, 720, 9630, 3420);
+    label(QStringLiteral("Empresa  :"), fra3, 120, 240, 1500);
+    txtDRAZAOSOCIL = text(fra3, 50, 1800, 240, 7000);
+    label(QStringLiteral("Contato :"), fra3, 120, 660, 1500);
+    txtDCONTT = text(fra3, 50, 1800, 660, 7000);
+    label(QStringLiteral("Cargo :"), fra3, 120, 1080, 1500);
+    txtDCARGO = text(fra3, 50, 1800, 1080, 7000);
+    label(QStringLiteral("Tel. Com. :"), fra3, 120, 1500, 1500);
+    txtNDDD = text(fra3, 4, 1800, 1500, 600);
+    mskNTELFN = mask(QStringLiteral("####-####"), fra3, 2520, 1500, 1200);
+    label(QStringLiteral("Celular:"), fra3, 120, 1920, 1500);
+    mskNCELLR = mask(QStringLiteral("####-####"), fra3, 2520, 1920, 1200);
+    label(QStringLiteral("Pager Cod.:"), fra3, 120, 2340, 1500);
+    mskNPAGER = mask(QStringLiteral("####-####"), fra3, 2520, 2340, 1200);
+    label(QStringLiteral("Tel. Acionamento:"), fra3, 120, 2760, 1600);
+    txtNDDDACINM = text(fra3, 4, 1800, 2760, 600);
+    mskNTELFNACINM = mask(QStringLiteral("####-####"), fra3, 2520, 2760, 1200);
+
+    // Typing: digits only in the dates and numbers; no apostrophe in the texts.
+    for (QWidget* box : std::initializer_list<QWidget*>{mskAAPRVC, txtNAUTOVISTR, mskAAUTOVISTR})
+        ui::onKeyPress(box, digitsOnly);
+    for (QLineEdit* box : {txtDRAZAOSOCIL, txtDCONTT, txtDCARGO})
+        ui::onKeyPress(box, common::Trocar_Apostrofo);
+    ui::onValidate(mskAAPRVC, [this](bool& cancel) { checkDate(mskAAPRVC, cancel); });
+    ui::onValidate(mskAAUTOVISTR, [this](bool& cancel) { checkDate(mskAAUTOVISTR, cancel); });
+    wireDDD(txtNDDD, QStringLiteral("Preenchimento Incorreto do Número de DDD da Empresa de "
+                                    "Emergência Terceirizada"));
+    wireDDD(txtNDDDACINM, QStringLiteral("Preenchimento Incorreto do DDD de Acionamento da "
+                                         "Empresa de Emergência Terceirizada"));
+    wirePhone(mskNTELFN, PhoneTest::Value,
+              QStringLiteral("Preenchimento Incorreto do Número do Telefone."));
+    wirePhone(mskNCELLR, PhoneTest::Value,
+              QStringLiteral("Preenchimento Incorreto do Número do Telefone Celular."));
+    wirePhone(mskNPAGER, PhoneTest::Value,
+              QStringLiteral("Preenchimento Incorreto do Número do Pager."));
+    wirePhone(mskNTELFNACINM, PhoneTest::Value,
+              QStringLiteral("Preenchimento Incorreto do Número do Telefone de Acionamento."));
+
+    for (ui::OptionButton* option : optSEQUPEEMERG)
+        connect(option, &ui::OptionButton::Click, this, &frmVurezPrevnAcidn::optSEQUPEEMERG_Click);
+    for (ui::CheckBox* box : {chkSEQUPEEMERGPROPR, chkSEQUPEEMERGTERCR, chkSEQUPEEMERGDISTR})
+        connect(box, &ui::CheckBox::Click, this, [this, box] { chkSEQUPEEMERG_Click(box); });
+
+    QWidget* order[] = {mskAAPRVC,         txtNAUTOVISTR,       mskAAUTOVISTR,
+                        optSEQUPEEMERG[0], optSEQUPEEMERG[1],   chkSEQUPEEMERGPROPR,
+                        chkSEQUPEEMERGTERCR, chkSEQUPEEMERGDISTR, txtDRAZAOSOCIL,
+                        txtDCONTT,         txtDCARGO,           txtNDDD,
+                        mskNTELFN,         mskNCELLR,           mskNPAGER,
+                        txtNDDDACINM,      mskNTELFNACINM};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+QList<QWidget*> frmVurezPrevnAcidn::editingFrames() const {
+    return {fra1, picSEQUPEEMERG, fra2, fra3};
+}
+
+QWidget* frmVurezPrevnAcidn::firstField() const {
+    return mskAAPRVC;
+}
+
+// The answer rule: "Sim" shows the emergency team; hiding it clears nothing.
+void frmVurezPrevnAcidn::optSEQUPEEMERG_Click() {
+    if (optSEQUPEEMERG[0]->isChecked()) {
+        fra2->show();
+        fra2->setEnabled(true);
+    } else {
+        fra2->hide();
+    }
+}
+
+// The box rule: one team at a time; only the outsourced team shows its company.
+void frmVurezPrevnAcidn::chkSEQUPEEMERG_Click(ui::CheckBox* box) {
+    if (!box->isChecked())
+        return;
+    for (ui::CheckBox* other : {chkSEQUPEEMERGPROPR, chkSEQUPEEMERGTERCR, chkSEQUPEEMERGDISTR})
+        if (other != box)
+            other->setValue(0);
+    if (box == chkSEQUPEEMERGTERCR) {
+        fra3->show();
+        fra3->setEnabled(true);
+    } else {
+        fra3->hide();
+    }
+}
+
+void frmVurezPrevnAcidn::checkDate(ui::MaskEdBox* box, bool& cancel) {
+    if (box->isBlank())
+        return;
+    const bool approval = box == mskAAPRVC;
+    const QDate date = dateOf(box);
+    QString message;
+    if (!date.isValid())
+        message = approval
+                      ? QStringLiteral("Preenchimento Incorreto da Data da Aprovação pelo Corpo de "
+                                       "Bombeiros")
+                      : QStringLiteral("Preenchimento Incorreto da Data de Validade.");
+    else if (approval && date > QDate::currentDate())
+        message = QStringLiteral("Data da Aprovação pelo Corpo de Bombeiros não deve ser maior que "
+                                 "a Data Atual.");
+    else if (!approval && dateOf(mskAAPRVC).isValid() && date < dateOf(mskAAPRVC))
+        message = QStringLiteral("Data de Validade Deve Ser Maior ou Igual a Data da Aprovação "
+                                 "pelo Corpo de Bombeiros.");
+    if (message.isEmpty())
+        return;
+    cancel = true;
+    fieldError(message, box);
+}
+
+void frmVurezPrevnAcidn::clearRecord() {
+    for (ui::OptionButton* option : optSEQUPEEMERG)
+        option->setValue(false);
+    for (ui::CheckBox* box : {chkSEQUPEEMERGPROPR, chkSEQUPEEMERGTERCR, chkSEQUPEEMERGDISTR}) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(false);
+    }
+    for (ui::MaskEdBox* box : {mskAAPRVC, mskAAUTOVISTR, mskNTELFN, mskNCELLR, mskNPAGER,
+                               mskNTELFNACINM})
+        box->setText(QString());
+    for (QLineEdit* box :
+         {txtNAUTOVISTR, txtDRAZAOSOCIL, txtDCONTT, txtDCARGO, txtNDDD, txtNDDDACINM})
+        box->clear();
+    fra2->hide();
+    fra3->hide();
+    hasRow_ = false;
+}
+
+void frmVurezPrevnAcidn::loadRecord() {
+    clearRecord();
+    const auto& s = common::state();
+    const db::Recordset row = dbVurez().query(
+        QStringLiteral("SELECT * FROM TB_POSTOPREVNACIDN WHERE NMUNCP = ? AND NSEQNC = ?"),
+        {s.NMUNCPAtual, s.NSEQNCAtual});
+    if (!row.isEmpty()) {
+        showDate(mskAAPRVC, row.field(QStringLiteral("AAPRVC")));
+        showDate(mskAAUTOVISTR, row.field(QStringLiteral("AAUTOVISTR")));
+        const db::Field certificate = row.field(QStringLiteral("NAUTOVISTR"));
+        txtNAUTOVISTR->setText(certificate.isNull() ? QString() : certificate.toString());
+        // Only a stored 0 answers "Não".
+        const db::Field answer = row.field(QStringLiteral("SEQUPEEMERG"));
+        optSEQUPEEMERG[!answer.isNull() && answer.toLongLong() == 0 ? 1 : 0]->setValue(true);
+        const std::pair<ui::CheckBox*, const char*> flags[] = {
+            {chkSEQUPEEMERGPROPR, "SEQUPEEMERGPROPR"},
+            {chkSEQUPEEMERGTERCR, "SEQUPEEMERGTERCR"},
+            {chkSEQUPEEMERGDISTR, "SEQUPEEMERGDISTR"}};
+        for (const auto& [box, column] : flags)
+            if (row.field(QString::fromLatin1(column)).toYesNo())
+                box->setValue(1);
+        if (chkSEQUPEEMERGTERCR->isChecked()) {
+            txtDRAZAOSOCIL->setText(row.field(QStringLiteral("DRAZAOSOCIL")).toString());
+            txtDCONTT->setText(row.field(QStringLiteral("DCONTT")).toString());
+            txtDCARGO->setText(row.field(QStringLiteral("DCARGO")).toString());
+            txtNDDD->setText(row.field(QStringLiteral("NDDD")).toString());
+            showNumber(mskNTELFN, row.field(QStringLiteral("NTELFN")));
+            showNumber(mskNCELLR, row.field(QStringLiteral("NCELLR")));
+            showNumber(mskNPAGER, row.field(QStringLiteral("NPAGER")));
+            txtNDDDACINM->setText(row.field(QStringLiteral("NDDDACINM")).toString());
+            showNumber(mskNTELFNACINM, row.field(QStringLiteral("NTELFNACINM")));
+        }
+        hasRow_ = true;
+    }
+    // The form only shows the row until Incluir or Alterar.
+    setEditing(false);
+}
+
+bool frmVurezPrevnAcidn::Consistir_PrevnAcidn() {
+    const bool sim = optSEQUPEEMERG[0]->isChecked();
+    const bool terceirizada = sim && chkSEQUPEEMERGTERCR->isChecked();
+    return runChecks({
+        {[&] { return mskAAPRVC->isBlank(); },
+         QStringLiteral("Preenchimento Obrigatório da Data da Aprovação pelo Corpo de Bombeiros"),
+         mskAAPRVC},
+        {[&] { return !sim && !optSEQUPEEMERG[1]->isChecked(); },
+         QStringLiteral("Preenchimento Obrigatório de Equipe de Pronto Atendimento à Emergência."),
+         optSEQUPEEMERG[1]},
+        {[&] { return txtNAUTOVISTR->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Número do Auto de Vistoria."), txtNAUTOVISTR},
+        {[&] { return mskAAUTOVISTR->isBlank(); },
+         QStringLiteral("Preenchimento Obrigatório da Validade"), mskAAUTOVISTR},
+        {[&] { return terceirizada && txtDRAZAOSOCIL->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Empresa."), txtDRAZAOSOCIL},
+        {[&] { return terceirizada && txtDCONTT->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Contato."), txtDCONTT},
+        {[&] { return terceirizada && txtDCARGO->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Cargo."), txtDCARGO},
+        {[&] { return terceirizada && txtNDDD->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do DDD."), txtNDDD},
+        {[&] { return terceirizada && mskNTELFN->isBlank(); },
+         QStringLiteral("Preenchimento Obrigatório do Telefone."), mskNTELFN},
+        {[&] { return terceirizada && !txtNDDDACINM->text().isEmpty() && mskNTELFNACINM->isBlank(); },
+         QStringLiteral("Preenchimento Obrigatório do Telefone de Acionamento."), mskNTELFNACINM},
+        {[&] { return terceirizada && txtNDDDACINM->text().isEmpty() && !mskNTELFNACINM->isBlank(); },
+         QStringLiteral("Preenchimento Obrigatório do DDD de Acionamento"), txtNDDDACINM},
+        {[&] {
+             return sim && !chkSEQUPEEMERGTERCR->isChecked() && !chkSEQUPEEMERGPROPR->isChecked() &&
+                    !chkSEQUPEEMERGDISTR->isChecked();
+         },
+         QStringLiteral("Preenchimento Obrigatório da Equipe de Emergência"), chkSEQUPEEMERGPROPR},
+    });
+}
+
+// Every save replaces the statement's row; the team flags and the company are written as their
+// boxes stand, shown or not.
+void frmVurezPrevnAcidn::writeRecord(db::Database& db, Operation) {
+    deleteRecord(db);
+    const auto& s = common::state();
+    db.execute(QStringLiteral("INSERT INTO TB_POSTOPREVNACIDN (NMUNCP, NSEQNC, AINFRM, AAPRVC, "
+                              "NAUTOVISTR, AAUTOVISTR, SEQUPEEMERG, SEQUPEEMERGPROPR, "
+                              "SEQUPEEMERGTERCR, SEQUPEEMERGDISTR, DRAZAOSOCIL, DCONTT, DCARGO, "
+                              "NDDD, NTELFN, NCELLR, NPAGER, NDDDACINM, NTELFNACINM) VALUES (?, ?, "
+                              "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, dateOrNull(mskAAPRVC),
+                numberOrNull(txtNAUTOVISTR->text()), dateOrNull(mskAAUTOVISTR),
+                db::Param::yesNo(optSEQUPEEMERG[0]->isChecked()),
+                db::Param::yesNo(chkSEQUPEEMERGPROPR->isChecked()),
+                db::Param::yesNo(chkSEQUPEEMERGTERCR->isChecked()),
+                db::Param::yesNo(chkSEQUPEEMERGDISTR->isChecked()),
+                textOrNull(txtDRAZAOSOCIL->text()), textOrNull(txtDCONTT->text()),
+                textOrNull(txtDCARGO->text()), numberOrNull(txtNDDD->text()),
+                numberOrNull(mskNTELFN->ClipText()), numberOrNull(mskNCELLR->ClipText()),
+                numberOrNull(mskNPAGER->ClipText()), numberOrNull(txtNDDDACINM->text()),
+                numberOrNull(mskNTELFNACINM->ClipText())});
+}
+
+void frmVurezPrevnAcidn::deleteRecord(db::Database& db) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("DELETE FROM TB_POSTOPREVNACIDN WHERE NMUNCP = ? AND NSEQNC = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual});
+}
+
+QString frmVurezPrevnAcidn::successText(Operation op) const {
+    switch (op) {
+    case Operation::Include:
+        return QStringLiteral("Incluído com Sucesso.");
+    case Operation::Alter:
+        return QStringLiteral("Alterado com Sucesso.");
+    case Operation::Delete:
+        break; // a deletion shows no box
+    }
+    return {};
+}
+
+QString frmVurezPrevnAcidn::deleteQuestion() const {
+    return QStringLiteral("Deseja Excluir os Itens?.");
+}
+
+} // namespace veq::forms::environment

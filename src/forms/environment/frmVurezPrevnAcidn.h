@@ -1,0 +1,72 @@
+#pragma once
+
+#include "forms/SingleRecordForm.h"
+
+#include <array>
+
+class QGroupBox;
+class QLineEdit;
+class QWidget;
+
+namespace veq::ui {
+class CheckBox;
+class MaskEdBox;
+class OptionButton;
+} // namespace veq::ui
+
+namespace veq::forms::environment {
+
+// Accident prevention and emergency response: the fire brigade's approval, the inspection
+// certificate and the emergency team of the statement (one row of TB_POSTOPREVNACIDN).
+class frmVurezPrevnAcidn : public SingleRecordForm {
+    Q_OBJECT
+public:
+    frmVurezPrevnAcidn();
+
+    QGroupBox* fra1 = nullptr;
+    ui::MaskEdBox* mskAAPRVC = nullptr;
+    QLineEdit* txtNAUTOVISTR = nullptr;
+    ui::MaskEdBox* mskAAUTOVISTR = nullptr;
+    QWidget* picSEQUPEEMERG = nullptr;
+    std::array<ui::OptionButton*, 2> optSEQUPEEMERG{}; // 0 "Sim", 1 "Não"
+    QGroupBox* fra2 = nullptr;
+    ui::CheckBox* chkSEQUPEEMERGPROPR = nullptr;
+    ui::CheckBox* chkSEQUPEEMERGTERCR = nullptr;
+    ui::CheckBox* chkSEQUPEEMERGDISTR = nullptr;
+    QGroupBox* fra3 = nullptr;
+    QLineEdit* txtDRAZAOSOCIL = nullptr;
+    QLineEdit* txtDCONTT = nullptr;
+    QLineEdit* txtDCARGO = nullptr;
+    QLineEdit* txtNDDD = nullptr;
+    ui::MaskEdBox* mskNTELFN = nullptr;
+    ui::MaskEdBox* mskNCELLR = nullptr;
+    ui::MaskEdBox* mskNPAGER = nullptr;
+    QLineEdit* txtNDDDACINM = nullptr;
+    ui::MaskEdBox* mskNTELFNACINM = nullptr;
+
+    void Carregar_PrevnAcidn() { loadRecord(); }
+    bool Consistir_PrevnAcidn();
+
+public slots:
+    void optSEQUPEEMERG_Click();
+    void chkSEQUPEEMERG_Click(ui::CheckBox* box);
+
+protected:
+    void createBody() override;
+    QList<QWidget*> editingFrames() const override;
+    QWidget* firstField() const override;
+    void loadRecord() override;
+    bool hasRecord() const override { return hasRow_; }
+    void clearRecord() override;
+    bool validateRecord() override { return Consistir_PrevnAcidn(); }
+    void writeRecord(db::Database& db, Operation op) override;
+    void deleteRecord(db::Database& db) override;
+    QString successText(Operation op) const override;
+    QString deleteQuestion() const override;
+
+private:
+    void checkDate(ui::MaskEdBox* box, bool& cancel);
+    bool hasRow_ = false;
+};
+
+} // namespace veq::forms::environment

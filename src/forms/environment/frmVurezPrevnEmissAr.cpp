@@ -1,0 +1,47 @@
+#include "forms/environment/frmVurezPrevnEmissAr.h"
+
+#include "common/SharedState.h"
+#include "forms/environment/frmVurezPrevnEmissArM.h"
+#include "platform/db/Database.h"
+#include "platform/ui/FlexGrid.h"
+
+namespace veq::forms::environment {
+
+frmVurezPrevnEmissAr::frmVurezPrevnEmissAr()
+    : ListForm(ChainStep::PrevnEmissAr,
+               QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+
+QString frmVurezPrevnEmissAr::listQuery() const {
+    return QStringLiteral("SELECT ") +
+           caseExpression(QStringLiteral("IFONTE"), emissionSources(), QStringLiteral("Outros")) +
+           QStringLiteral(" AS FONTE, DDISPSCONTR, DFONTEOUTRO, IFONTE FROM TB_POSTOPREVNEMISSAR "
+                          "WHERE NMUNCP = ? AND NSEQNC = ? ORDER BY IFONTE");
+}
+
+QList<ListColumn> frmVurezPrevnEmissAr::columns() const {
+    return {{QStringLiteral("Fonte de Emissão"), 2000},
+            {QStringLiteral("Dispositivo de controle"), 4000},
+            {QStringLiteral("Descrição"), 3000}};
+}
+
+int& frmVurezPrevnEmissAr::rememberedRow() {
+    return common::state().LinhaPrevnEmissAr;
+}
+
+MaintenanceForm& frmVurezPrevnEmissAr::maintenanceForm() {
+    return ui::instance<frmVurezPrevnEmissArM>();
+}
+
+QString frmVurezPrevnEmissAr::deleteQuestion() const {
+    return QStringLiteral("Deseja Excluir o Item Selecionado?");
+}
+
+void frmVurezPrevnEmissAr::deleteRow(db::Database& db, const QVariantList& key) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("DELETE FROM TB_POSTOPREVNEMISSAR WHERE NMUNCP = ? AND NSEQNC = ? "
+                              "AND IFONTE = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    common::state().LinhaPrevnEmissAr = 0;
+}
+
+} // namespace veq::forms::environment

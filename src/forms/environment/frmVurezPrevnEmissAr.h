@@ -1,0 +1,27 @@
+#pragma once
+
+#include "forms/ListForm.h"
+
+namespace veq::forms::environment {
+
+// The statement's air-emission sources, one per type, with control device and description.
+class frmVurezPrevnEmissAr : public ListForm {
+    Q_OBJECT
+public:
+    frmVurezPrevnEmissAr();
+
+protected:
+    void createBody() override {}
+    QString listQuery() const override;
+    QStringList keyColumns() const override { return {QStringLiteral("IFONTE")}; }
+    QList<ListColumn> columns() const override;
+    int& rememberedRow() override;
+    MaintenanceForm& maintenanceForm() override;
+    void deleteRow(db::Database& db, const QVariantList& key) override;
+    QString includeMode() const override { return QStringLiteral("Incluir Emissao Atmosferica"); }
+    QString alterMode() const override { return QStringLiteral("Alterar Emissao Atmosferica"); }
+    QString deleteQuestion() const override;
+    QString listCaption() const override { return QStringLiteral("Emissões Atmosféricas"); }
+};
+
+} // namespace veq::forms::environment

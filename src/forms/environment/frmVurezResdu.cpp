@@ -1,0 +1,68 @@
+#include "forms/environment/frmVurezResdu.h"
+
+#include "common/SharedState.h"
+#include "forms/environment/frmVurezResduM.h"
+#include "platform/db/Database.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/DataControl.h"
+
+namespace veq::forms::environment {
+
+frmVurezResdu::frmVurezResdu()
+    : ListForm(ChainStep::Resdu, QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+
+void frmVurezResdu::createBody() {
+    dtaList->setFormatter([](const QString& column, const db::Field& value) {
+        if (column.compare(QStringLiteral("QRESDU"), Qt::CaseInsensitive) == 0)
+            return value.isNull() ? QString() : formatQuantity(value.toDouble());
+        return value.toString();
+    });
+}
+
+// A waste whose storage or final disposal has no dictionary row is not listed.
+QString frmVurezResdu::listQuery() const {
+    CodeTable units;
+    for (const CodeText& unit : wasteUnits())
+        if (unit.code != QStringLiteral("2311"))
+            units.push_back(unit);
+    return QStringLiteral("SELECT ") +
+           caseExpression(QStringLiteral("r.IRESDU"), wasteTypes(), QStringLiteral("Outros")) +
+           QStringLiteral(" AS TIPO, r.QRESDU, ") +
+           caseExpression(QStringLiteral("r.CUNIDDMEDDA"), units, QStringLiteral("L/ano"), true) +
+           QStringLiteral(" AS UNIDADE, a.DDESTNRESDU AS ARMAZENAMENTO, d.DDESTNRESDU AS "
+                          "DISPOSICAO, r.IRESDU FROM TB_POSTORESDU r "
+                          "JOIN DICNRDESTNRESDU a ON a.CDESTNRESDU = r.CDESTNRESDU "
+                          "JOIN DICNRDESTNRESDU d ON d.CDESTNRESDU = r.CDESTNRESDU1 "
+                          "WHERE r.NMUNCP = ? AND r.NSEQNC = ? ORDER BY r.IRESDU");
+}
+
+QList<ListColumn> frmVurezResdu::columns() const {
+    return {{QStringLiteral("Tipo"), 2350},
+            {QStringLiteral("Quantidade"), 1680},
+            {QStringLiteral("Unidade"), 800},
+            {QStringLiteral("Armazenamento"), 3600},
+            {QStringLiteral("Disposição Final"), 3600}};
+}
+
+int& frmVurezResdu::rememberedRow() {
+    return common::state().LinhaResdu;
+}
+
+MaintenanceForm& frmVurezResdu::maintenanceForm() {
+    return ui::instance<frmVurezResduM>();
+}
+
+QString frmVurezResdu::deleteQuestion() const {
+    return QStringLiteral("Deseja Excluir o Item Selecionado?");
+}
+
+void frmVurezResdu::deleteRow(db::Database& db, const QVariantList& key) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("DELETE FROM TB_POSTORESDU WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                              "IRESDU = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    // The remembered row goes back to the first row once a waste is deleted.
+    common::state().LinhaResdu = 0;
+}
+
+} // namespace veq::forms::environment

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "forms/ListForm.h"
+
+namespace veq::forms::environment {
+
+// The statement's solid wastes, one per type, with unit, storage and final disposal.
+class frmVurezResdu : public ListForm {
+    Q_OBJECT
+public:
+    frmVurezResdu();
+
+protected:
+    void createBody() override;
+    QString listQuery() const override;
+    QStringList keyColumns() const override { return {QStringLiteral("IRESDU")}; }
+    QList<ListColumn> columns() const override;
+    int& rememberedRow() override;
+    MaintenanceForm& maintenanceForm() override;
+    void deleteRow(db::Database& db, const QVariantList& key) override;
+    QString includeMode() const override { return QStringLiteral("Incluir Residuo"); }
+    QString alterMode() const override { return QStringLiteral("Alterar Residuo"); }
+    QString deleteQuestion() const override;
+    QString listCaption() const override { return QStringLiteral("Resíduos"); }
+};
+
+} // namespace veq::forms::environment

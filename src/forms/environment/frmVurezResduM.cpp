@@ -1,0 +1,226 @@
+#include "forms/environment/frmVurezResduM.h"
+
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "forms/Validation.h"
+#include "forms/environment/frmVurezResdu.h"
+#include "platform/db/Database.h"
+#include "platform/ui/ChangeTracker.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::forms::environment {
+
+const CodeTable& wasteTypes() {
+    static const CodeTable table{
+        {QStringLiteral("D"), QStringLiteral("Doméstico")},
+        {QStringLiteral("Q"), QStringLiteral("Óleo Queimado")},
+        {QStringLiteral("L"), QStringLiteral("Limpeza de Tanque")},
+        {QStringLiteral("C"), QStringLiteral("Caixa de Retenção de Sólidos")},
+        {QStringLiteral("E"), QStringLiteral("Embalagens")},
+        {QStringLiteral("S"), QStringLiteral("Estopa")},
+        {QStringLiteral("F"), QStringLiteral("Filtros")},
+        {QStringLiteral("O"), QStringLiteral("Outros")},
+    };
+    return table;
+}
+
+const CodeTable& wasteUnits() {
+    static const CodeTable table{
+        {QStringLiteral("2408"), QStringLiteral("kg/mês")},
+        {QStringLiteral("2404"), QStringLiteral("kg/ano")},
+        {QStringLiteral("2310"), QStringLiteral("L/mês")},
+        {QStringLiteral("2311"), QStringLiteral("L/ano")},
+    };
+    return table;
+}
+
+frmVurezResduM::frmVurezResduM()
+    : MaintenanceForm(QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+
+void frmVurezResduM::createBody() {
+    fraResdu = new QGroupBox(this);
+    ui::setGeometryTwips(fraResdu, 172, 540, 9870, 3300);
+    lblIdentForm = new QLabel(QStringLiteral("Resíduos"), fraResdu);
+    ui::setGeometryTwips(lblIdentForm, 240, 120, 4000, 285);
+    auto label = [&](const QString& text, double top) {
+        auto* l = new QLabel(text, fraResdu);
+        ui::setGeometryTwips(l, 240, top, 2000, 285);
+    };
+    auto combo = [&](double top, double width) {
+        auto* c = new QComboBox(fraResdu);
+        ui::setGeometryTwips(c, 2340, top, width, 315);
+        pickListOnly(c);
+        return c;
+    };
+    label(QStringLiteral("Tipo"), 480);
+    cmbTIPORESDU = combo(480, 3400);
+    fillCombo(cmbTIPORESDU, wasteTypes());
+    txtDRESDU = new QLineEdit(fraResdu);
+    txtDRESDU->setMaxLength(15);
+    ui::setGeometryTwips(txtDRESDU, 2340, 870, 3400, 285);
+    txtDRESDU->hide();
+    ui::onKeyPress(txtDRESDU, common::Trocar_Apostrofo);
+    label(QStringLiteral("Quantidade"), 1260);
+    txtQRESDU = new QLineEdit(fraResdu);
+    txtQRESDU->setMaxLength(15);
+    ui::setGeometryTwips(txtQRESDU, 2340, 1260, 1800, 285);
+    wireQuantity(txtQRESDU);
+    label(QStringLiteral("Unidade"), 1740);
+    txtCUNIDD = combo(1740, 1400);
+    fillCombo(txtCUNIDD, wasteUnits());
+    label(QStringLiteral("Armazenamento"), 2220);
+    cmbARMZN = combo(2220, 6900);
+    label(QStringLiteral("Disposição Final"), 2700);
+    cmbDISPSFINAL = combo(2700, 6900);
+    fraResdu->setEnabled(false);
+
+    connect(cmbTIPORESDU, &QComboBox::currentTextChanged, this,
+            &frmVurezResduM::cmbTIPORESDU_Change);
+    setTabOrder(cmbTIPORESDU, txtDRESDU);
+    setTabOrder(txtDRESDU, txtQRESDU);
+    setTabOrder(txtQRESDU, txtCUNIDD);
+    setTabOrder(txtCUNIDD, cmbARMZN);
+    setTabOrder(cmbARMZN, cmbDISPSFINAL);
+    setTabOrder(cmbDISPSFINAL, cmdOk);
+}
+
+// Carregar_Tela: the storage and final-disposal lists ("Outra" is never a final disposal).
+void frmVurezResduM::loadForm() {
+    tag_.clear();
+    auto fill = [](QComboBox* combo, const QString& sql) {
+        const db::Recordset rows = dbVurez().query(sql);
+        for (int i = 0; i < rows.recordCount(); ++i)
+            combo->addItem(rows.at(i, QStringLiteral("DDESTNRESDU")).toString(),
+                           rows.at(i, QStringLiteral("CDESTNRESDU")).toString());
+        combo->setCurrentIndex(-1);
+    };
+    fill(cmbARMZN, QStringLiteral("SELECT CDESTNRESDU, DDESTNRESDU FROM DICNRDESTNRESDU WHERE "
+                                  "ISITCA = 'A' ORDER BY DDESTNRESDU"));
+    fill(cmbDISPSFINAL, QStringLiteral("SELECT CDESTNRESDU, DDESTNRESDU FROM DICNRDESTNRESDU "
+                                       "WHERE ISITCA = 'D' AND DDESTNRESDU <> 'Outra' ORDER BY "
+                                       "DDESTNRESDU"));
+}
+
+void frmVurezResduM::trackFields(ui::ChangeTracker& tracker) {
+    tracker.addFields({cmbTIPORESDU, txtQRESDU});
+    // The description counts only while it is shown.
+    tracker.addValue([this] { return txtDRESDU->isHidden() ? QString() : txtDRESDU->text(); });
+    tracker.addFields({txtCUNIDD, cmbARMZN, cmbDISPSFINAL});
+    ui::onLostFocus(txtDRESDU, [this] { VerificaAlteracao(); });
+}
+
+void frmVurezResduM::cmbTIPORESDU_Change() {
+    const QString code = codeOf(wasteTypes(), cmbTIPORESDU->currentText());
+    if (code.isEmpty())
+        return;
+    tag_ = code;
+    txtDRESDU->setVisible(code == QStringLiteral("O"));
+}
+
+void frmVurezResduM::prepareInclude() {
+    txtVEQ->clear();
+    txtRazaoSocil->clear();
+    txtAinfrm->clear();
+    for (QComboBox* c : {cmbTIPORESDU, txtCUNIDD, cmbARMZN, cmbDISPSFINAL})
+        c->setCurrentIndex(-1);
+    txtDRESDU->clear();
+    txtQRESDU->clear();
+}
+
+void frmVurezResduM::showRecord(const QVariantList& key) {
+    const auto& s = common::state();
+    const db::Recordset row = dbVurez().query(
+        QStringLiteral("SELECT * FROM TB_POSTORESDU WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                       "IRESDU = ?"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    if (row.isEmpty())
+        return;
+    const QString code = row.field(QStringLiteral("IRESDU")).toString().toUpper();
+    cmbTIPORESDU->setCurrentIndex(
+        cmbTIPORESDU->findData(textOf(wasteTypes(), code).isEmpty() ? QStringLiteral("O") : code));
+    tag_ = code;
+    const db::Field quantity = row.field(QStringLiteral("QRESDU"));
+    txtQRESDU->setText(quantity.isNull() ? QString() : formatQuantity(quantity.toDouble()));
+    const QString unit = row.field(QStringLiteral("CUNIDDMEDDA")).toString();
+    txtCUNIDD->setCurrentIndex(
+        txtCUNIDD->findData(textOf(wasteUnits(), unit).isEmpty() ? QStringLiteral("2311") : unit));
+    cmbARMZN->setCurrentIndex(
+        cmbARMZN->findData(row.field(QStringLiteral("CDESTNRESDU")).toString()));
+    cmbDISPSFINAL->setCurrentIndex(
+        cmbDISPSFINAL->findData(row.field(QStringLiteral("CDESTNRESDU1")).toString()));
+    if (tag_ == QStringLiteral("O"))
+        txtDRESDU->setText(row.field(QStringLiteral("DRESDU")).toString());
+}
+
+void frmVurezResduM::prepare(bool including) {
+    fraResdu->setVisible(true);
+    fraResdu->setEnabled(true);
+    cmbTIPORESDU->setEnabled(including);
+    focusField(including ? static_cast<QWidget*>(cmbTIPORESDU) : txtQRESDU);
+}
+
+bool frmVurezResduM::Consistir_Registro() {
+    const auto& s = common::state();
+    return runChecks({
+        {[&] { return cmbTIPORESDU->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Tipo de Resíduo"), cmbTIPORESDU},
+        {[&] {
+             return including() &&
+                    !dbVurez()
+                         .query(QStringLiteral("SELECT IRESDU FROM TB_POSTORESDU WHERE NMUNCP = ? "
+                                               "AND NSEQNC = ? AND IRESDU = ?"),
+                                {s.NMUNCPAtual, s.NSEQNCAtual, tag_})
+                         .isEmpty();
+         },
+         QStringLiteral("Tipo de Resíduo já está cadastrado, preencha com outro tipo"),
+         cmbTIPORESDU},
+        {[&] { return txtQRESDU->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Quantidade de Resíduo"), txtQRESDU},
+        {[&] { return txtCUNIDD->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtCUNIDD},
+        {[&] { return cmbARMZN->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Armazenamento"), cmbARMZN},
+        {[&] { return cmbDISPSFINAL->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Disposição Final"), cmbDISPSFINAL},
+        {[&] { return !txtDRESDU->isHidden() && txtDRESDU->text().isEmpty(); },
+         QStringLiteral("Preenchimento Necessário da Descrição do Resíduo"), txtDRESDU},
+    });
+}
+
+QString frmVurezResduM::description() const {
+    return tag_ == QStringLiteral("O") ? txtDRESDU->text() : QString();
+}
+
+QVariantList frmVurezResduM::insertRecord(db::Database& db) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("INSERT INTO TB_POSTORESDU (NMUNCP, NSEQNC, AINFRM, IRESDU, DRESDU, "
+                              "QRESDU, CUNIDDMEDDA, CDESTNRESDU, CDESTNRESDU1) VALUES (?, ?, ?, ?, "
+                              "?, ?, ?, ?, ?)"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, tag_, description(),
+                quantityValue(txtQRESDU->text()), txtCUNIDD->currentData().toInt(),
+                cmbARMZN->currentData().toString(), cmbDISPSFINAL->currentData().toString()});
+    return {tag_};
+}
+
+void frmVurezResduM::updateRecord(db::Database& db) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("UPDATE TB_POSTORESDU SET QRESDU = ?, CUNIDDMEDDA = ?, "
+                              "CDESTNRESDU = ?, CDESTNRESDU1 = ?, DRESDU = ? WHERE NMUNCP = ? AND "
+                              "NSEQNC = ? AND IRESDU = ?"),
+               {quantityValue(txtQRESDU->text()), txtCUNIDD->currentData().toInt(),
+                cmbARMZN->currentData().toString(), cmbDISPSFINAL->currentData().toString(),
+                description(), s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
+}
+
+ui::Form& frmVurezResduM::listForm() {
+    return ui::instance<frmVurezResdu>();
+}
+
+} // namespace veq::forms::environment

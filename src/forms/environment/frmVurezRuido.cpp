@@ -1,0 +1,60 @@
+#include "forms/environment/frmVurezRuido.h"
+
+#include "common/SharedState.h"
+#include "forms/environment/frmVurezRuidoM.h"
+#include "platform/db/Database.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/DataControl.h"
+
+namespace veq::forms::environment {
+
+frmVurezRuido::frmVurezRuido()
+    : ListForm(ChainStep::Ruido, QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+
+void frmVurezRuido::createBody() {
+    // A number of 0 shows no digit.
+    dtaList->setFormatter([](const QString& column, const db::Field& value) {
+        if (column.compare(QStringLiteral("QFONTE"), Qt::CaseInsensitive) == 0)
+            return value.toInt() == 0 ? QString() : QString::number(value.toInt());
+        return value.toString();
+    });
+}
+
+QString frmVurezRuido::listQuery() const {
+    return QStringLiteral("SELECT ") +
+           caseExpression(QStringLiteral("IFONTE"), noiseEquipment(), QStringLiteral("Outros")) +
+           QStringLiteral(" AS EQUIPAMENTO, QFONTE, HINICIFUNCM, HTERMNFUNCM, ") +
+           caseExpression(QStringLiteral("DMEDDACONTR"), controlMeasures(), QString()) +
+           QStringLiteral(" AS MEDIDA, IFONTE FROM TB_POSTORUIDO WHERE NMUNCP = ? AND NSEQNC = ? "
+                          "ORDER BY IFONTE");
+}
+
+QList<ListColumn> frmVurezRuido::columns() const {
+    return {{QStringLiteral("Equipamento"), 1650},
+            {QStringLiteral("Quantidade"), 945},
+            {QStringLiteral("Hora Início de Funcionamento"), 2280},
+            {QStringLiteral("Hora Término de Funcionamento"), 2430},
+            {QStringLiteral("Medida de Controle"), 3600}};
+}
+
+int& frmVurezRuido::rememberedRow() {
+    return common::state().LinhaRuido;
+}
+
+MaintenanceForm& frmVurezRuido::maintenanceForm() {
+    return ui::instance<frmVurezRuidoM>();
+}
+
+QString frmVurezRuido::deleteQuestion() const {
+    return QStringLiteral("Deseja Excluir o Item Selecionado?");
+}
+
+void frmVurezRuido::deleteRow(db::Database& db, const QVariantList& key) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("DELETE FROM TB_POSTORUIDO WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                              "IFONTE = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    common::state().LinhaRuido = 0;
+}
+
+} // namespace veq::forms::environment

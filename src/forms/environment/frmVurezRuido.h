@@ -1,0 +1,27 @@
+#pragma once
+
+#include "forms/ListForm.h"
+
+namespace veq::forms::environment {
+
+// The statement's noise and vibration sources, one per kind of equipment.
+class frmVurezRuido : public ListForm {
+    Q_OBJECT
+public:
+    frmVurezRuido();
+
+protected:
+    void createBody() override;
+    QString listQuery() const override;
+    QStringList keyColumns() const override { return {QStringLiteral("IFONTE")}; }
+    QList<ListColumn> columns() const override;
+    int& rememberedRow() override;
+    MaintenanceForm& maintenanceForm() override;
+    void deleteRow(db::Database& db, const QVariantList& key) override;
+    QString includeMode() const override { return QStringLiteral("Incluir Ruido"); }
+    QString alterMode() const override { return QStringLiteral("Alterar Ruido"); }
+    QString deleteQuestion() const override;
+    QString listCaption() const override { return QStringLiteral("Ruídos e Vibrações"); }
+};
+
+} // namespace veq::forms::environment

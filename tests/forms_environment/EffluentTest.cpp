@@ -1,0 +1,203 @@
+#include "EnvironmentFixture.h"
+
+#include "forms/environment/frmVurezEflntLiqdo.h"
+#include "forms/environment/frmVurezEflntLiqdoM.h"
+
+#include <QLineEdit>
+
+using namespace veq;
+using forms::environment::frmVurezEflntLiqdo;
+using forms::environment::frmVurezEflntLiqdoM;
+
+namespace {
+
+class EffluentTest : public test::EnvironmentFixture {
+protected:
+    void addEffluent(const QString& code, double quantity, const QVariant& treatment,
+                     const QVariant& disposal) {
+        db().execute(QStringLiteral("INSERT INTO TB_POSTOEFLNTLIQDO (NMUNCP, NSEQNC, AINFRM, "
+                                    "IEFLNTLIQDO, QEFLNTLIQDO, NTRATM, NDISPSFINAL) VALUES (?, ?, "
+                                    "?, ?, ?, ?, ?)"),
+                     {kMuncp, kSeqnc, kDate, code, quantity, db::Param::fromVariant(treatment),
+                      db::Param::fromVariant(disposal)});
+    }
+    frmVurezEflntLiqdoM& openInclude() {
+        auto& list = show<frmVurezEflntLiqdo>();
+        test::click(list.cmdIncluir);
+        auto& form = ui::instance<frmVurezEflntLiqdoM>();
+        EXPECT_TRUE(form.isLoaded());
+        EXPECT_FALSE(list.isLoaded());
+        return form;
+    }
+};
+
+TEST_F(EffluentTest, IncluirWritesTheRowAndTheListSelectsIt) {
+    addEffluent(QStringLiteral("S"), 3, 111, 801);
+    auto& form = openInclude();
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Efluente"));
+    EXPECT_EQ(form.txtVEQ->text(), QString()); // an inclusion shows an empty header
+    // Only the offered dictionary rows are listed.
+    EXPECT_EQ(form.cmbSISTMTRATM->findText(QStringLiteral("Tratamento Preliminar e Físico")), -1);
+    EXPECT_EQ(form.cmbDISPSFINAL->findText(QStringLiteral("Infiltração Direta no Solo")), -1);
+    EXPECT_EQ(form.cmbSISTMTRATM->count(), 26);
+    EXPECT_EQ(form.cmbDISPSFINAL->count(), 8);
+
+    test::focus(form.cmbTIPOEFLNT);
+    choose(form.cmbTIPOEFLNT, QStringLiteral("Esgoto Doméstico"));
+    EXPECT_EQ(form.tipoTag(), QStringLiteral("D"));
+    choose(form.cmbSISTMTRATM, QStringLiteral("Tanque Séptico"));
+    choose(form.cmbDISPSFINAL, QStringLiteral("Sumidouro"));
+    test::type(form.txtQEFLNT, QStringLiteral("12,5"));
+    test::leaveTo(form.cmbSISTMTRATM);
+    EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12,50"));
+    ASSERT_TRUE(form.cmdOk->isEnabled());
+    expectInformation(QStringLiteral("Incluído com Sucesso"));
+    test::click(form.cmdOk);
+
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT QEFLNTLIQDO FROM TB_POSTOEFLNTLIQDO WHERE "
+                                          "IEFLNTLIQDO = 'D'"))
+                         .toDouble(),
+                     12.5);
+    EXPECT_EQ(value(QStringLiteral("SELECT NTRATM || '/' || NDISPSFINAL || '/' || AINFRM FROM "
+                                   "TB_POSTOEFLNTLIQDO WHERE IEFLNTLIQDO = 'D'"))
+                  .toString(),
+              QStringLiteral("141/804/2026-03-15"));
+    auto& list = ui::instance<frmVurezEflntLiqdo>();
+    ASSERT_TRUE(list.isLoaded());
+    EXPECT_EQ(list.currentKey(), QVariantList{QStringLiteral("D")});
+    EXPECT_EQ(rowTexts(list, list.fgrList->Row()),
+              (QStringList{QStringLiteral("Esgoto Doméstico"), QStringLiteral("12,50"),
+                           QStringLiteral("Tanque Séptico"), QStringLiteral("Sumidouro")}));
+}
+
+TEST_F(EffluentTest, AlterarOpensTheRowWithItsTypeLockedAndUpdatesIt) {
+    addEffluent(QStringLiteral("T"), 12, QVariant(), 804);
+    auto& list = show<frmVurezEflntLiqdo>();
+    // A row without treatment lists an empty cell.
+    EXPECT_EQ(rowTexts(list, 1), (QStringList{QStringLiteral("Drenagem de Tanque"),
+                                             QStringLiteral("12,00"), QString(),
+                                             QStringLiteral("Sumidouro")}));
+    test::click(list.cmdAlterar);
+    auto& form = ui::instance<frmVurezEflntLiqdoM>();
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Efluente"));
+    EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12")); // a whole quantity without decimals
+    EXPECT_EQ(form.cmbSISTMTRATM->currentText(), QString());
+    EXPECT_FALSE(form.cmbTIPOEFLNT->isEnabled());
+    EXPECT_EQ(form.txtVEQ->text(), QStringLiteral("1050012"));
+    EXPECT_FALSE(form.cmdOk->isEnabled());
+    EXPECT_TRUE(form.cmdFechar->isEnabled());
+
+    // A stored row without treatment must get one before it is saved.
+    test::leaveTo(form.cmbDISPSFINAL);
+    expectCritical(QStringLiteral("Preenchimento Obrigatório do Sistema de Tratamento"));
+    EXPECT_FALSE(form.Consistir_Registro());
+    choose(form.cmbSISTMTRATM, QStringLiteral("Biodisco"));
+    form.txtQEFLNT->clear();
+    test::type(form.txtQEFLNT, QStringLiteral("7,25"));
+    test::leaveTo(form.cmbDISPSFINAL);
+    expectInformation(QStringLiteral("Alterado com Sucesso"));
+    test::click(form.cmdOk);
+    EXPECT_EQ(value(QStringLiteral("SELECT IEFLNTLIQDO || '/' || QEFLNTLIQDO || '/' || NTRATM "
+                                   "FROM TB_POSTOEFLNTLIQDO"))
+                  .toString(),
+              QStringLiteral("T/7.25/371"));
+    EXPECT_TRUE(list.isLoaded());
+}
+
+TEST_F(EffluentTest, ExcluirDeletesTheSelectedTypeOnly) {
+    addEffluent(QStringLiteral("D"), 1, 111, 801);
+    addEffluent(QStringLiteral("S"), 2, 111, 801);
+    makeStatement(300, 1);
+    db().execute(QStringLiteral("INSERT INTO TB_POSTOEFLNTLIQDO (NMUNCP, NSEQNC, AINFRM, "
+                                "IEFLNTLIQDO, QEFLNTLIQDO) VALUES (300, 1, ?, 'D', 9)"),
+                 {kDate});
+    auto& list = show<frmVurezEflntLiqdo>();
+    ASSERT_EQ(list.fgrList->Rows(), 3);
+    list.fgrList->setRow(1);
+    expectDeletion();
+    test::click(list.cmdExcluir);
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(NMUNCP || IEFLNTLIQDO) FROM "
+                                   "TB_POSTOEFLNTLIQDO"))
+                  .toString(),
+              QStringLiteral("105S,300D"));
+    EXPECT_TRUE(list.cmdAlterar->isEnabled());
+    // No: nothing is deleted.
+    dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::No);
+    test::click(list.cmdExcluir);
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOEFLNTLIQDO")), 2);
+    expectDeletion();
+    test::click(list.cmdExcluir);
+    EXPECT_EQ(list.fgrList->Rows(), 1);
+    EXPECT_FALSE(list.cmdAlterar->isEnabled());
+    EXPECT_FALSE(list.cmdExcluir->isEnabled());
+}
+
+TEST_F(EffluentTest, ValidationReportsTheFirstFailingCheckInOrder) {
+    addEffluent(QStringLiteral("D"), 1, 111, 801);
+    auto& form = openInclude();
+    const auto fill = [&] {
+        choose(form.cmbTIPOEFLNT, QStringLiteral("Efluentes de Serviço"));
+        form.txtQEFLNT->setText(QStringLiteral("1,00"));
+        choose(form.cmbSISTMTRATM, QStringLiteral("Biodisco"));
+        choose(form.cmbDISPSFINAL, QStringLiteral("Sumidouro"));
+    };
+    const Check cases[] = {
+        {[&] {
+             form.cmbTIPOEFLNT->setCurrentIndex(-1);
+             form.txtQEFLNT->clear();
+         },
+         QStringLiteral("Preenchimento Obrigatório do Tipo de Efluente Líquido"),
+         [&] { return form.cmbTIPOEFLNT; }},
+        {[&] { choose(form.cmbTIPOEFLNT, QStringLiteral("Esgoto Doméstico")); },
+         QStringLiteral("Tipo de Efluente Líquido já está cadastrado, preencha com outro tipo"),
+         [&] { return form.cmbTIPOEFLNT; }},
+        {[&] { form.txtQEFLNT->clear(); },
+         QStringLiteral("Preenchimento Obrigatório da Quantidade de Efluente Líquido"),
+         [&] { return form.txtQEFLNT; }},
+        {[&] { form.cmbSISTMTRATM->setCurrentIndex(-1); },
+         QStringLiteral("Preenchimento Obrigatório do Sistema de Tratamento"),
+         [&] { return form.cmbSISTMTRATM; }},
+        {[&] { form.cmbDISPSFINAL->setCurrentIndex(-1); },
+         QStringLiteral("Preenchimento Obrigatório da Disposição Final"),
+         [&] { return form.cmbDISPSFINAL; }},
+    };
+    for (const Check& c : cases) {
+        fill();
+        test::focus(form.cmdFechar);
+        c.spoil();
+        expectCritical(c.message);
+        EXPECT_FALSE(form.Consistir_Registro()) << c.message.toStdString();
+        EXPECT_EQ(form.focusWidget(), c.field()) << c.message.toStdString();
+    }
+    fill();
+    EXPECT_TRUE(form.Consistir_Registro());
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOEFLNTLIQDO")), 1);
+}
+
+TEST_F(EffluentTest, QuantityTakesTwoDecimalsAndMustBeAboveZero) {
+    auto& form = openInclude();
+    // A third decimal is refused and removed; letters, points and a second comma are dropped.
+    expectCritical(QStringLiteral("Apenas 2 casas decimais serão consideradas"));
+    test::type(form.txtQEFLNT, QStringLiteral(",1a.2,3,45"));
+    EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12,34"));
+    struct Case {
+        QString typed;
+        QString shown;
+        bool refused;
+    } cases[] = {{QStringLiteral("0"), QStringLiteral("0,00"), true},
+                 {QStringLiteral("00,00"), QStringLiteral("0,00"), true},
+                 {QStringLiteral("0,01"), QStringLiteral("0,01"), false},
+                 {QStringLiteral("5"), QStringLiteral("5,00"), false},
+                 {QString(), QString(), false}};
+    for (const Case& c : cases) {
+        form.txtQEFLNT->clear();
+        test::type(form.txtQEFLNT, c.typed);
+        if (c.refused)
+            expectCritical(QStringLiteral("O valor da Quantidade deve ser Maior do que Zero"));
+        test::leaveTo(form.cmbSISTMTRATM);
+        EXPECT_EQ(form.txtQEFLNT->text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(form.focusWidget() == form.txtQEFLNT, c.refused) << c.typed.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "FormsFixture.h"
+
+#include "forms/ListForm.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <functional>
+
+namespace veq::test {
+
+class EnvironmentFixture : public FormsFixture {
+protected:
+    // Chooses an entry of a pick list as a click on it does.
+    static void choose(QComboBox* combo, const QString& text) {
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        settle();
+    }
+
+    QVariant value(const QString& sql, const db::Params& params = {}) {
+        return db().scalar(sql, params);
+    }
+
+    // The texts of a grid row, cell by cell.
+    static QStringList rowTexts(const forms::ListForm& list, int row) {
+        QStringList texts;
+        for (int c = 0; c < list.fgrList->Cols(); ++c)
+            texts << list.fgrList->TextMatrix(row, c);
+        return texts;
+    }
+
+    // Expects the delete question answered Yes and the success box.
+    void expectDeletion() {
+        dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::Yes,
+                               ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+        dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"), ui::Ok,
+                               ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    }
+
+    void expectCritical(const QString& message) {
+        dialogs->expectMessage(message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    }
+    void expectInformation(const QString& message) {
+        dialogs->expectMessage(message, ui::Ok, ui::OkOnly + ui::Information,
+                               QStringLiteral("VEQ"));
+    }
+
+    // A validation case: what to spoil, the message expected and the field that gets the focus.
+    struct Check {
+        std::function<void()> spoil;
+        QString message;
+        std::function<QWidget*()> field;
+    };
+};
+
+} // namespace veq::test
