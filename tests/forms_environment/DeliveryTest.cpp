@@ -1,0 +1,185 @@
+#include "EnvironmentFixture.h"
+
+#include "forms/environment/frmVurezEntrg.h"
+#include "platform/ui/Controls.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+
+using namespace veq;
+using forms::environment::frmVurezEntrg;
+
+namespace {
+
+class DeliveryTest : public test::EnvironmentFixture {
+protected:
+    frmVurezEntrg& open() { return show<frmVurezEntrg>(); }
+    void addDelivery(int anexo, int quantidade) {
+        db().execute(QStringLiteral("INSERT INTO TB_POSTOENTRG (NMUNCP, NSEQNC, AINFRM, DNOME, "
+                                    "DCARGO, NRG, IANEXO, NQUANT) VALUES (?, ?, ?, 'JOSE', "
+                                    "'DIRETOR', 123456789, ?, ?)"),
+                     {kMuncp, kSeqnc, kDate, anexo, quantidade});
+    }
+    QString stored() {
+        return value(QStringLiteral("SELECT DNOME || '/' || DCARGO || '/' || NRG || '/' || "
+                                    "IANEXO || '/' || NQUANT || '/' || AINFRM FROM TB_POSTOENTRG"))
+            .toString();
+    }
+    static void fill(frmVurezEntrg& f) {
+        f.txtDNOME->setText(QStringLiteral("MARIA"));
+        f.txtDCARGO->setText(QStringLiteral("GERENTE"));
+        f.txtNRG->setText(QStringLiteral("12345"));
+        test::click(f.optANEXO[0]);
+        f.txtNQUANT->setText(QStringLiteral("2"));
+    }
+};
+
+TEST_F(DeliveryTest, OpensEmptyAndSavesTheDeclaration) {
+    auto& f = open();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Entrega do Quadrivel de Rarevo de Combustíveis"));
+    EXPECT_TRUE(f.cmdIncluir->isEnabled());
+    EXPECT_FALSE(f.cmdAlterar->isEnabled());
+    EXPECT_FALSE(f.fra3->isEnabled());
+    EXPECT_FALSE(f.optANEXO[0]->isChecked());
+    EXPECT_FALSE(f.optANEXO[1]->isChecked());
+    EXPECT_FALSE(f.txtNQUANT->isEnabled());
+
+    test::click(f.cmdIncluir);
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir"));
+    EXPECT_EQ(f.focusWidget(), f.txtDNOME);
+    test::type(f.txtDNOME, QStringLiteral("D'AVILA"));
+    test::type(f.txtDCARGO, QStringLiteral("SOCIO"));
+    // The identity document takes only digits, and more than 32 bits of them.
+    test::type(f.txtNRG, QStringLiteral("98a765.4321 0x"));
+    EXPECT_EQ(f.txtNRG->text(), QStringLiteral("9876543210"));
+    test::click(f.optANEXO[0]);
+    EXPECT_TRUE(f.txtNQUANT->isEnabled());
+    test::type(f.txtNQUANT, QStringLiteral("3"));
+    expectInformation(QStringLiteral("Incluído com Sucesso."));
+    test::click(f.cmdOk);
+    EXPECT_EQ(stored(), QStringLiteral("D`AVILA/SOCIO/9876543210/-1/3/2026-03-15"));
+    EXPECT_FALSE(f.fra3->isEnabled());
+    EXPECT_TRUE(f.cmdAlterar->isEnabled());
+    EXPECT_EQ(f.focusWidget(), f.cmdContinuar);
+
+    // Alterar to "Não": the quantity empties and 0 / False are stored, replacing the row.
+    test::click(f.cmdAlterar);
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar"));
+    test::click(f.optANEXO[1]);
+    EXPECT_EQ(f.txtNQUANT->text(), QString());
+    EXPECT_FALSE(f.txtNQUANT->isEnabled());
+    expectInformation(QStringLiteral("Alterado com Sucesso."));
+    test::click(f.cmdOk);
+    EXPECT_EQ(stored(), QStringLiteral("D`AVILA/SOCIO/9876543210/0/0/2026-03-15"));
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOENTRG")), 1);
+}
+
+TEST_F(DeliveryTest, LoadsTheStoredAnswer) {
+    struct Case {
+        int anexo;
+        int quantidade;
+        bool sim;
+        QString shown;
+    } cases[] = {{-1, 3, true, QStringLiteral("3")},
+                 {0, 0, false, QString()},
+                 {1, 2, false, QStringLiteral("2")}};
+    for (const Case& c : cases) {
+        db().execute(QStringLiteral("DELETE FROM TB_POSTOENTRG"));
+        addDelivery(c.anexo, c.quantidade);
+        auto& f = open();
+        EXPECT_EQ(f.optANEXO[0]->isChecked(), c.sim) << c.anexo;
+        EXPECT_EQ(f.optANEXO[1]->isChecked(), !c.sim) << c.anexo;
+        EXPECT_EQ(f.txtNQUANT->text(), c.shown) << c.anexo;
+        EXPECT_EQ(f.txtNRG->text(), QStringLiteral("123456789"));
+        EXPECT_FALSE(f.cmdIncluir->isEnabled());
+        EXPECT_TRUE(f.cmdExcluir->isEnabled());
+        f.Unload();
+    }
+}
+
+TEST_F(DeliveryTest, ExcluirRemovesTheRowWithoutASuccessBox) {
+    addDelivery(-1, 3);
+    auto& f = open();
+    dialogs->expectMessage(QStringLiteral("Deseja Excluir os Ítens?."), ui::No,
+                           ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    test::click(f.cmdExcluir);
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOENTRG")), 1);
+    dialogs->expectMessage(QStringLiteral("Deseja Excluir os Ítens?."), ui::Yes);
+    test::click(f.cmdExcluir);
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOENTRG")), 0);
+    EXPECT_EQ(f.txtDNOME->text(), QString());
+    EXPECT_FALSE(f.optANEXO[0]->isChecked());
+    EXPECT_FALSE(f.optANEXO[1]->isChecked());
+    EXPECT_TRUE(f.cmdIncluir->isEnabled());
+    EXPECT_FALSE(f.cmdExcluir->isEnabled());
+}
+
+TEST_F(DeliveryTest, CancelarKeepsTheChosenOption) {
+    auto& f = open();
+    test::click(f.cmdIncluir);
+    fill(f);
+    test::click(f.cmdCancelar);
+    EXPECT_EQ(f.txtDNOME->text(), QString());
+    EXPECT_TRUE(f.optANEXO[0]->isChecked());
+    EXPECT_TRUE(f.cmdIncluir->isEnabled());
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOENTRG")), 0);
+}
+
+TEST_F(DeliveryTest, ValidationReportsTheFirstFailingCheckInOrder) {
+    auto& f = open();
+    test::click(f.cmdIncluir);
+    struct Case {
+        std::function<void()> spoil;
+        QString message;
+        int style;
+        QWidget* field;
+    } cases[] = {
+        {[&] {
+             f.txtDNOME->clear();
+             f.txtNRG->clear();
+         },
+         QStringLiteral("Preenchimento obrigatório do campo Nome"), ui::OkOnly + ui::Critical,
+         f.txtDNOME},
+        {[&] { f.txtDCARGO->clear(); },
+         QStringLiteral("Preenchimento obrigatório do Cargo do Representante do Empreendimento"),
+         ui::OkOnly, f.txtDCARGO},
+        {[&] { f.txtNRG->clear(); }, QStringLiteral("Preenchimento obrigatório do campo RG"),
+         ui::OkOnly + ui::Critical, f.txtNRG},
+        {[&] {
+             f.optANEXO[0]->setValue(false);
+             f.txtNQUANT->clear();
+         },
+         QStringLiteral("Preenchimento obrigatório da existência ou não de documentos anexos"),
+         ui::OkOnly + ui::Critical, f.optANEXO[1]},
+        {[&] { f.txtNQUANT->setText(QStringLiteral("0000")); },
+         QStringLiteral("Preenchimento obrigatório da quantidade de anexos"),
+         ui::OkOnly + ui::Critical, f.txtNQUANT},
+        {[&] { f.txtNQUANT->clear(); },
+         QStringLiteral("Preenchimento obrigatório da quantidade de anexos"),
+         ui::OkOnly + ui::Critical, f.txtNQUANT},
+    };
+    for (const Case& c : cases) {
+        fill(f);
+        c.spoil();
+        dialogs->expectMessage(c.message, ui::Ok, c.style);
+        test::click(f.cmdOk);
+        // The check puts the focus on its field; OK then moves it to Continuar.
+        EXPECT_EQ(f.focusWidget(), f.cmdContinuar) << c.message.toStdString();
+        EXPECT_TRUE(f.cmdOk->isEnabled()) << c.message.toStdString();
+        EXPECT_TRUE(c.field->isEnabled()) << c.message.toStdString();
+    }
+    // A title of its own only on the boxes that set one.
+    const auto& shown = dialogs->shown();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("VEQ"));
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOENTRG")), 0);
+    // Blanks pass; "Não" stores no quantity.
+    fill(f);
+    f.txtDNOME->setText(QStringLiteral("  "));
+    test::click(f.optANEXO[1]);
+    expectInformation(QStringLiteral("Incluído com Sucesso."));
+    test::click(f.cmdOk);
+    EXPECT_EQ(stored(), QStringLiteral("  /GERENTE/12345/0/0/2026-03-15"));
+}
+
+} // namespace
