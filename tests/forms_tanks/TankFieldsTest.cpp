@@ -194,3 +194,18 @@ TEST_F(TankFieldsTest, DoubleClickOnATankOfOthersWithoutOwnerRowAsksForTheOwner)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TankFieldsTest, ComingBackToANewTankKeepsTheOwnerFrameOfOthers) {
+    auto& m = openInclude();
+    ui::setComboText(m.cmbIPROPR, QStringLiteral("Outros"));
+    auto& other = ui::instance<test::StandIn<forms::ChainStep::Movmn>>();
+    other.Show();
+    m.Show();
+    test::settle();
+    EXPECT_TRUE(m.isActiveForm());
+    EXPECT_FALSE(m.fraProp->isHidden());
+}
+
+} // namespace

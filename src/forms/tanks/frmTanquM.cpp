@@ -284,7 +284,9 @@ void frmTanquM::prepareOperation() {
         fraTanque->setEnabled(true);
         fraCompar->hide();
         const bool including = mode == kind_.includeTank;
-        if (including)
+        // A new tank starts without an owner frame; coming back to the form (another window
+        // was active) keeps the frame of an owner chosen as "Outros".
+        if (including && cmbIPROPR->currentText() != QLatin1String("Outros"))
             fraProp->hide();
         txtNTANQU->setReadOnly(!including);
         picNTANQU->setEnabled(including);
