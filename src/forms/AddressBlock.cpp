@@ -105,15 +105,16 @@ bool phoneRefused(const QString& digits, PhoneTest test) {
 
 } // namespace
 
-void wireDDD(QLineEdit* box) {
+void wireDDD(QLineEdit* box, const QString& message, int style, bool required) {
     ui::onKeyPress(box, digitsOnly);
-    ui::onValidate(box, [box](bool& cancel) {
+    ui::onValidate(box, [box, message, style, required](bool& cancel) {
         const QString text = box->text();
-        if (text.isEmpty())
+        if (text.isEmpty() && !required)
             return;
-        if (text.size() == 1 || text.toLongLong() < 10) {
+        if (text.size() <= 1 || text.toLongLong() < 10) {
             cancel = true;
-            fieldError(QStringLiteral("Preenchimento Incorreto do DDD."), box);
+            ui::MsgBox(message, ui::OkOnly + style, QStringLiteral("VEQ"));
+            focusField(box);
             return;
         }
         box->setText(formatDDD(text));
@@ -249,7 +250,7 @@ void AddressBlock::wire() {
     for (QWidget* field : {static_cast<QWidget*>(txtCCEP), static_cast<QWidget*>(txtNLOGRD),
                            static_cast<QWidget*>(txtNTELFN)})
         ui::onKeyPress(field, digitsOnly);
-    wireDDD(txtNDDD);
+    wireDDD(txtNDDD, rules_.dddWrong, rules_.dddWrongStyle, rules_.dddRequired);
     wirePhone(txtNFAX, PhoneTest::Value, rules_.faxWrong);
     QList<QWidget*> texts{cmbNMUNCP, txtDLOGRD, txtDLOGRDCOMPM, txtDBAIRR, txtDEMAIL};
     QList<QLineEdit*> upper{txtDLOGRD, txtDLOGRDCOMPM, txtDBAIRR};

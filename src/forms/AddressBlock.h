@@ -70,6 +70,10 @@ struct AddressRules {
     QString telefoneRequired;
     QString telefoneWrong = QStringLiteral("Preenchimento Incorreto do Telefone.");
     QString faxWrong = QStringLiteral("Preenchimento Incorreto do FAX.");
+    // Leaving the DDD with a value below 10 (and, when required, empty): message and box style.
+    QString dddWrong = QStringLiteral("Preenchimento Incorreto do DDD.");
+    int dddWrongStyle = 16;
+    bool dddRequired = false;
 
     // The distributor's record.
     static AddressRules distributor();
@@ -163,8 +167,11 @@ void digitsOnly(int& keyAscii);
 
 // Field rules of telephone-like fields, for fields outside a block (contacts, owners):
 // a DDD box: digits only; leaving it empty passes, one character or a value below 10 is refused
-// with "Preenchimento Incorreto do DDD.", anything else is shown formatted "0##".
-void wireDDD(QLineEdit* box);
+// with "Preenchimento Incorreto do DDD.", anything else is shown formatted "0##". A form may give
+// its own message and box style, and refuse an empty DDD too.
+void wireDDD(QLineEdit* box,
+             const QString& message = QStringLiteral("Preenchimento Incorreto do DDD."),
+             int style = 16, bool required = false);
 // How a telephone-like number is judged on leaving.
 enum class PhoneTest {
     Value,  // refused when it has digits whose value is 999999 or less (so "0123456" fails)

@@ -1,5 +1,6 @@
 #include "forms/Chain.h"
 #include "forms/environment/EnvironmentForms.h"
+#include "forms/gas/GasForms.h"
 #include "forms/pumps/frmBomba.h"
 #include "forms/station/StationForms.h"
 #include "forms/tanks/frmTanqu.h"
@@ -14,6 +15,7 @@ void registerAllChainForms() {
     tanks::registerTankForms();
     pumps::registerPumpForms();
     environment::registerEnvironmentForms();
+    gas::registerGasForms();
 }
 
 } // namespace veq::forms

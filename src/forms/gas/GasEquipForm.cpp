@@ -1,0 +1,409 @@
+#include "forms/gas/GasEquipForm.h"
+
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "common/ui/Save.h"
+#include "forms/AddressBlock.h"
+#include "forms/Validation.h"
+#include "forms/gas/GasEquipList.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/ChangeTracker.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::forms::gas {
+
+namespace {
+
+QLabel* label(QWidget* parent, const QString& caption, double left, double top, double width) {
+    auto* l = new QLabel(caption, parent);
+    ui::setGeometryTwips(l, left, top + 30, width, 240);
+    return l;
+}
+
+void discardKeys(int& keyAscii) {
+    keyAscii = 0;
+}
+
+void selectByData(QComboBox* combo, int value) {
+    combo->setCurrentIndex(combo->findData(value));
+}
+
+} // namespace
+
+GasEquipForm::GasEquipForm(const GasKind& kind, EquipWords words)
+    : GasItemForm(kind, words.identLabel, words.dddMessage), words_(std::move(words)) {}
+
+void GasEquipForm::createItemFields() {
+    label(fraItem, QStringLiteral("Identificação"), 120, 1080, 1200);
+    txtNIDENT = new QLineEdit(fraItem);
+    txtNIDENT->setMaxLength(15);
+    ui::setGeometryTwips(txtNIDENT, 1350, 1080, 2000, 285);
+    ui::onKeyPress(txtNIDENT, common::Trocar_Apostrofo);
+    setTabOrder(txtNumero, txtNIDENT);
+    setTabOrder(txtNIDENT, mskAINSTL);
+    if (words_.nozzles) {
+        label(fraItem, QStringLiteral("Nº de Bicos"), 3500, 1080, 1100);
+        txtNBICOS = new QLineEdit(fraItem);
+        txtNBICOS->setMaxLength(2);
+        txtNBICOS->setAlignment(Qt::AlignCenter);
+        ui::setGeometryTwips(txtNBICOS, 4650, 1080, 500, 285);
+        ui::onKeyPress(txtNBICOS, digitsOnly);
+        setTabOrder(txtNIDENT, txtNBICOS);
+        setTabOrder(txtNBICOS, mskAINSTL);
+    }
+
+    fraBateria = new QGroupBox(QStringLiteral("Ligação"), this);
+    ui::setGeometryTwips(fraBateria, 172, 2340, 9870, 660);
+    label(fraBateria, QStringLiteral("Ligado à Bateria"), 120, 240, 1500);
+    cmbNBATRI = new QComboBox(fraBateria);
+    ui::setGeometryTwips(cmbNBATRI, 1650, 240, 1200, 315);
+    label(fraBateria, QStringLiteral("Material da Linha"), 3000, 240, 1500);
+    cmbDMATRILINHA = new QComboBox(fraBateria);
+    ui::setGeometryTwips(cmbDMATRILINHA, 4550, 240, 3800, 315);
+    ui::onKeyPress(cmbNBATRI, discardKeys);
+    ui::onKeyPress(cmbDMATRILINHA, discardKeys);
+    ui::onLostFocus(cmbNBATRI, [this] { VerificaAlteracao(); });
+}
+
+void GasEquipForm::fillItemFields(const db::Recordset& row) {
+    txtNIDENT->setText(row.field(QStringLiteral("NIDENT")).toString());
+    if (txtNBICOS)
+        txtNBICOS->setText(row.field(QStringLiteral("NBICO")).toString());
+}
+
+void GasEquipForm::trackFields(ui::ChangeTracker& t) {
+    t.addFields({txtNumero, txtNIDENT});
+    if (txtNBICOS)
+        t.addField(txtNBICOS);
+    t.addFields({mskAINSTL, cmbDMATRILINHA, mskAMANTN, cmbIPROPR, cmbISITCA});
+    // A link being altered also compares its battery and material.
+    t.addValue([this] {
+        return common::state().ModoManut == kAlterarLigacao
+                   ? cmbNBATRI->currentText() + cmbDMATRILINHA->currentText()
+                   : QString();
+    });
+    trackOwner(t);
+}
+
+void GasEquipForm::finishControls() {
+    GasItemForm::finishControls();
+    // After the pattern's own setting of the buttons.
+    connect(tracker, &ui::ChangeTracker::stateChanged, this, [this](bool changed) {
+        if (cadstparcl == Pending) {
+            // The first link of a new item is pending: only Ok leads on.
+            cmdOk->setEnabled(true);
+            cmdCancelar->setEnabled(false);
+            cmdFechar->setEnabled(false);
+        } else if (changed && linkSectionShown() && cadstparcl != Done) {
+            cmdCancelar->setEnabled(false);
+        }
+    });
+}
+
+bool GasEquipForm::linkSectionShown() const {
+    return fraBateria && !fraBateria->isHidden();
+}
+
+int GasEquipForm::chosenBattery() const {
+    return cmbNBATRI->currentIndex() < 0 ? 0 : cmbNBATRI->currentData().toInt();
+}
+
+int GasEquipForm::chosenMaterial() const {
+    return cmbDMATRILINHA->currentIndex() < 0 ? 0 : cmbDMATRILINHA->currentData().toInt();
+}
+
+void GasEquipForm::loadForm() {
+    cadstparcl = Fresh;
+    Carregar_Tela();
+}
+
+void GasEquipForm::Carregar_Tela() {
+    ui::BusyCursor busy;
+    fillHeader();
+    const auto& s = common::state();
+    cmbDMATRILINHA->clear();
+    const db::Recordset materials = dbVurez().query(
+        QStringLiteral("SELECT NMATRL, DMATRL FROM DICNRMATRLTANQU WHERE IMATRLTANQULINHA = 'L' "
+                       "ORDER BY NMATRL"));
+    for (int r = 0; r < materials.recordCount(); ++r)
+        cmbDMATRILINHA->addItem(materials.at(r, 1).toString(), materials.at(r, 0).toInt());
+    cmbDMATRILINHA->setCurrentIndex(-1);
+    fraItem->setEnabled(false);
+    fraBateria->show();
+    fraBateria->setEnabled(true);
+    cmbNBATRI->clear();
+    const db::Recordset batteries = dbVurez().query(
+        QStringLiteral("SELECT NBATRI FROM TB_POSTOGASBATRI WHERE NMUNCP = ? AND NSEQNC = ? "
+                       "ORDER BY NBATRI"),
+        {s.NMUNCPAtual, s.NSEQNCAtual});
+    for (int r = 0; r < batteries.recordCount(); ++r)
+        cmbNBATRI->addItem(batteries.at(r, 0).toString(), batteries.at(r, 0).toInt());
+    cmbNBATRI->setCurrentIndex(-1);
+}
+
+void GasEquipForm::prepare(bool) {
+    const QString mode = common::state().ModoManut;
+    if (mode == includeItemMode()) {
+        if (cadstparcl == Pending)
+            return;
+        fraItem->show();
+        fraItem->setEnabled(true);
+        focusField(txtNumero);
+    } else if (mode == kIncluirLigacao) {
+        fraProp->setEnabled(false);
+        focusField(cmbNBATRI);
+    } else if (mode == alterItemMode()) {
+        fraItem->show();
+        fraItem->setEnabled(true);
+        txtNumero->setReadOnly(true);
+        focusField(txtNIDENT);
+    } else if (mode == kAlterarLigacao) {
+        fraProp->setEnabled(false);
+        cmbNBATRI->setEnabled(false); // the battery is part of the link's key
+        focusField(cmbDMATRILINHA);
+    }
+}
+
+void GasEquipForm::showLink(int nbatri, int nmatrl) {
+    selectByData(cmbNBATRI, nbatri);
+    selectByData(cmbDMATRILINHA, nmatrl);
+}
+
+bool GasEquipForm::Consistir_Equipamento() {
+    const QString mode = common::state().ModoManut;
+    const bool battery = mode != alterItemMode() && linkSectionShown();
+    return runChecks({
+        {[&] { return txtNumero->text().isEmpty(); }, words_.numberRequired, txtNumero},
+        {[&] { return mode == includeItemMode() && cadstparcl != Pending && numberTaken(); },
+         words_.numberTaken, txtNumero},
+        {[&] { return txtNIDENT->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Identificação."), txtNIDENT},
+        {[&] { return !mskAINSTL->isComplete(); },
+         QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), mskAINSTL},
+        {[&] { return !installDate().isValid(); },
+         QStringLiteral("Preenchimento Incorreto da Data da Instalação"), mskAINSTL},
+        {[&] { return txtNBICOS && txtNBICOS->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Número de Bicos."), txtNBICOS},
+        {[&] { return battery && cmbNBATRI->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório de pelo menos uma Bateria"), cmbNBATRI},
+        {[&] { return battery && cmbDMATRILINHA->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Material da Linha"), cmbDMATRILINHA},
+        {[&] { return !mskAMANTN->isBlank() && !mskAMANTN->isComplete(); },
+         QStringLiteral("Preenchimento Incompleto da Data da Última Manutenção"), mskAMANTN},
+        {[&] { return !mskAMANTN->isBlank() && !maintenanceDate().isValid(); },
+         QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção"), mskAMANTN},
+        {[&] { return cmbIPROPR->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário"), cmbIPROPR},
+        {[&] { return cmbISITCA->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Situação do Compressor"), cmbISITCA},
+    });
+}
+
+bool GasEquipForm::Consistir_Ligacao() {
+    const auto& s = common::state();
+    return runChecks({
+        {[&] { return cmbNBATRI->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Número da Bateria"), cmbNBATRI},
+        {[&] {
+             return s.ModoManut == kIncluirLigacao &&
+                    !dbVurez()
+                         .query(QStringLiteral("SELECT 1 FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? "
+                                               "AND NBATRI = ? AND %2 = ?")
+                                    .arg(kind().linkTable, kind().keyColumn),
+                                {s.NMUNCPAtual, s.NSEQNCAtual, chosenBattery(),
+                                 txtNumero->text().toInt()})
+                         .isEmpty();
+         },
+         QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor"),
+         cmbNBATRI},
+    });
+}
+
+bool GasEquipForm::materialChosen() {
+    if (!cmbDMATRILINHA->currentText().isEmpty())
+        return true;
+    ui::MsgBox(QStringLiteral("É necessário a seleção de um material de linha"),
+               ui::OkOnly + ui::Information);
+    focusField(cmbDMATRILINHA);
+    return false;
+}
+
+void GasEquipForm::Incluir_Equipamento(db::Database& db) {
+    const auto& s = common::state();
+    if (cadstparcl == Fresh) {
+        const QString nozzleColumn = txtNBICOS ? QStringLiteral("NBICO, ") : QString();
+        const QString nozzleValue = txtNBICOS ? QStringLiteral("?, ") : QString();
+        db::Params values{s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual,
+                          txtNumero->text().toInt(), txtNIDENT->text(), installDate()};
+        if (txtNBICOS)
+            values.emplace_back(txtNBICOS->text().toInt());
+        values.insert(values.end(), {maintenanceDate(), IPROPRTag(), ISITCATag()});
+        db.execute(QStringLiteral("INSERT INTO %1 (NMUNCP, NSEQNC, AINFRM, %2, NIDENT, AINSTL, "
+                                  "%3AMANTNULTMA, IPROPR, ISITCA) VALUES (?, ?, ?, ?, ?, ?, %4?, "
+                                  "?, ?)")
+                       .arg(kind().itemTable, kind().keyColumn, nozzleColumn, nozzleValue),
+                   values);
+    }
+    if (linkSectionShown())
+        insertLink(db);
+}
+
+void GasEquipForm::insertLink(db::Database& db) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("INSERT INTO %1 (NMUNCP, NSEQNC, AINFRM, %2, NBATRI, NMATRL) "
+                              "VALUES (?, ?, ?, ?, ?, ?)")
+                   .arg(kind().linkTable, kind().keyColumn),
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, txtNumero->text().toInt(),
+                chosenBattery(), chosenMaterial()});
+}
+
+void GasEquipForm::Alterar_Equipamento(db::Database& db) {
+    const auto& s = common::state();
+    db::Params values{txtNIDENT->text(), installDate()};
+    if (txtNBICOS)
+        values.emplace_back(txtNBICOS->text().toInt());
+    values.insert(values.end(), {maintenanceDate(), IPROPRTag(), ISITCATag(), s.NMUNCPAtual,
+                                 s.NSEQNCAtual, txtNumero->text().toInt()});
+    db.execute(QStringLiteral("UPDATE %1 SET NIDENT = ?, AINSTL = ?, %3AMANTNULTMA = ?, "
+                              "IPROPR = ?, ISITCA = ? WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
+                   .arg(kind().itemTable, kind().keyColumn,
+                        txtNBICOS ? QStringLiteral("NBICO = ?, ") : QString()),
+               values);
+}
+
+QVariantList GasEquipForm::insertRecord(db::Database& db) {
+    Incluir_Equipamento(db);
+    writeOwnerRow(db);
+    return {static_cast<qlonglong>(txtNumero->text().toInt())};
+}
+
+void GasEquipForm::updateRecord(db::Database& db) {
+    Alterar_Equipamento(db);
+    writeOwnerRow(db);
+}
+
+ui::Form& GasEquipForm::listForm() {
+    return equipList();
+}
+
+void GasEquipForm::cmdOk_Click() {
+    common::runTrapped([this] {
+        const QString mode = common::state().ModoManut;
+        if (mode == includeItemMode())
+            includeItem();
+        else if (mode == alterItemMode())
+            alterItem();
+        else if (mode == kIncluirLigacao)
+            Incluir_Ligacao();
+        else if (mode == kAlterarLigacao)
+            Alterar_Ligacao();
+    });
+    ui::restorePointer();
+}
+
+void GasEquipForm::includeItem() {
+    if (!Consistir_Equipamento())
+        return;
+    if (ownerShown() && !Consistir_Proprietario())
+        return;
+    const bool withLink = linkSectionShown();
+    {
+        ui::BusyCursor busy;
+        common::Save save(dbVurez(), common::Marked::No);
+        save.step([&] { insertRecord(dbVurez()); });
+        if (!save.commit())
+            return;
+    }
+    GasEquipList& list = equipList();
+    list.guardaChave = {static_cast<qlonglong>(txtNumero->text().toInt())};
+    ui::MsgBox(QStringLiteral("Incluído com Sucesso"), ui::OkOnly + ui::Information,
+               QStringLiteral("VEQ"));
+    if (withLink) {
+        // The list selects the new item and opens this form again for its next link.
+        list.Show();
+        list.chooseOperation(1);
+        list.cmdIncluir_Click();
+        cadstparcl = Done;
+        Carregar_Tela();
+        tracker->takeSnapshot();
+        common::state().ConteudoInicial = tracker->currentText();
+        focusField(cmbNBATRI);
+        return;
+    }
+    fraItem->setEnabled(false);
+    fraBateria->show();
+    fraBateria->setEnabled(true);
+    cadstparcl = Pending;
+    cmdOk->setEnabled(true);
+    cmdCancelar->setEnabled(false);
+    cmdFechar->setEnabled(false);
+    focusField(cmbNBATRI);
+}
+
+void GasEquipForm::alterItem() {
+    if (!Consistir_Equipamento())
+        return;
+    if (ownerShown() && !Consistir_Proprietario())
+        return;
+    {
+        ui::BusyCursor busy;
+        common::Save save(dbVurez(), common::Marked::No);
+        save.step([&] { updateRecord(dbVurez()); });
+        if (!save.commit())
+            return;
+    }
+    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::OkOnly + ui::Information,
+               QStringLiteral("VEQ"));
+    backToList();
+}
+
+void GasEquipForm::Incluir_Ligacao() {
+    equipList().guardaNBATRI = cmbNBATRI->currentText();
+    if (!Consistir_Ligacao() || !materialChosen())
+        return;
+    {
+        ui::BusyCursor busy;
+        common::Save save(dbVurez(), common::Marked::No);
+        save.step([&] { insertLink(dbVurez()); });
+        if (!save.commit())
+            return;
+    }
+    ui::MsgBox(QStringLiteral("Incluído com Sucesso"), ui::OkOnly + ui::Information,
+               QStringLiteral("VEQ"));
+    backToList();
+}
+
+void GasEquipForm::Alterar_Ligacao() {
+    if (!Consistir_Ligacao() || !materialChosen())
+        return;
+    {
+        ui::BusyCursor busy;
+        const auto& s = common::state();
+        common::Save save(dbVurez(), common::Marked::No);
+        save.step([&] {
+            dbVurez().execute(QStringLiteral("UPDATE %1 SET AINFRM = ?, NMATRL = ? WHERE "
+                                             "NMUNCP = ? AND NSEQNC = ? AND %2 = ? AND NBATRI = ?")
+                                  .arg(kind().linkTable, kind().keyColumn),
+                              {s.AINFRMAtual, chosenMaterial(), s.NMUNCPAtual, s.NSEQNCAtual,
+                               txtNumero->text().toInt(), chosenBattery()});
+        });
+        if (!save.commit())
+            return;
+    }
+    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::OkOnly + ui::Information,
+               QStringLiteral("VEQ"));
+    backToList();
+}
+
+} // namespace veq::forms::gas

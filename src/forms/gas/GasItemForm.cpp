@@ -1,0 +1,397 @@
+#include "forms/gas/GasItemForm.h"
+
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "forms/AddressBlock.h"
+#include "forms/EntryForm.h"
+#include "forms/Validation.h"
+#include "platform/db/Database.h"
+#include "platform/ui/ChangeTracker.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::forms::gas {
+
+const GasKind& batteryKind() {
+    static const GasKind k{QStringLiteral("TB_POSTOGASBATRI"),
+                           QStringLiteral("TB_POSTOGASBATRIPROPR"), QString(),
+                           QStringLiteral("NBATRI"), QStringLiteral("Bateria")};
+    return k;
+}
+
+const GasKind& compressorKind() {
+    static const GasKind k{QStringLiteral("TB_POSTOGASCOMPR"),
+                           QStringLiteral("TB_POSTOGASCOMPRPROPR"),
+                           QStringLiteral("TB_POSTOGASCOMPRBATRI"), QStringLiteral("NCOMPR"),
+                           QStringLiteral("Compressor")};
+    return k;
+}
+
+const GasKind& dispenserKind() {
+    static const GasKind k{QStringLiteral("TB_POSTOGASBOMBA"),
+                           QStringLiteral("TB_POSTOGASBOMBAPROPR"),
+                           QStringLiteral("TB_POSTOGASBOMBABATRI"), QStringLiteral("NBOMBA"),
+                           QStringLiteral("Bomba")};
+    return k;
+}
+
+QString ownerLabel(const QString& code) {
+    if (code == QLatin1String("P"))
+        return QStringLiteral("Proprietário");
+    if (code == QLatin1String("D"))
+        return QStringLiteral("Distribuidora");
+    return QStringLiteral("Outros");
+}
+
+QString ownerCode(const QString& label) {
+    if (label == QLatin1String("Proprietário"))
+        return QStringLiteral("P");
+    if (label == QLatin1String("Distribuidora"))
+        return QStringLiteral("D");
+    if (label == QLatin1String("Outros"))
+        return QStringLiteral("O");
+    return {};
+}
+
+QString situationLabel(const QString& code) {
+    return code == QLatin1String("A") ? QStringLiteral("Em Uso") : QStringLiteral("Desativado");
+}
+
+QString situationCode(const QString& label) {
+    if (label == QLatin1String("Em Uso"))
+        return QStringLiteral("A");
+    if (label == QLatin1String("Desativado"))
+        return QStringLiteral("D");
+    return {};
+}
+
+QString decodedOwnerSql() {
+    return QStringLiteral("CASE IPROPR WHEN 'P' THEN 'Proprietário' WHEN 'D' THEN "
+                          "'Distribuidora' ELSE 'Outros' END");
+}
+
+QString decodedSituationSql() {
+    return QStringLiteral("CASE ISITCA WHEN 'A' THEN 'Em Uso' ELSE 'Desativado' END");
+}
+
+QString gridText(const QString& column, const QVariant& value) {
+    if (value.isNull())
+        return {};
+    if (column.compare(QLatin1String("AINSTL"), Qt::CaseInsensitive) == 0 ||
+        column.compare(QLatin1String("AMANTNULTMA"), Qt::CaseInsensitive) == 0)
+        return shortDateText(db::dateFromStorage(value.toString()));
+    return value.toString();
+}
+
+QDate boxDate(const ui::MaskEdBox* box) {
+    if (!box->isComplete())
+        return {};
+    return QDate::fromString(box->Text(), QStringLiteral("dd/MM/yyyy"));
+}
+
+namespace {
+
+AddressRules ownerRules(const QString& dddMessage) {
+    AddressRules r;
+    r.otherStateStyle = ui::OkOnly;
+    r.cepMismatchStyle = ui::OkOnly;
+    r.cepMismatchTitle = ui::kApplicationTitle;
+    r.cepEmpty = QStringLiteral("Preenchimento Obrigatório do CEP.");
+    r.cepShort = QStringLiteral("Preenchimento Incorreto do CEP.");
+    r.dddWrong = dddMessage;
+    r.dddWrongStyle = ui::OkOnly;
+    r.dddRequired = true;
+    return r;
+}
+
+QLabel* label(QWidget* parent, const QString& caption, double left, double top, double width) {
+    auto* l = new QLabel(caption, parent);
+    ui::setGeometryTwips(l, left, top + 30, width, 240);
+    return l;
+}
+
+void discardKeys(int& keyAscii) {
+    keyAscii = 0;
+}
+
+} // namespace
+
+GasItemForm::GasItemForm(const GasKind& kind, const QString& identLabel,
+                         const QString& dddMessage)
+    : MaintenanceForm(kCaption), kind_(kind), identLabel_(identLabel), dddMessage_(dddMessage) {}
+
+QString GasItemForm::installAfterMaintenanceMessage() const {
+    return QStringLiteral(
+        "Data da Instalação Deve Ser Menor ou Igual a Data da Última Manutenção.");
+}
+
+void GasItemForm::createBody() {
+    lblIdentForm = new QLabel(identLabel_, this);
+    ui::setGeometryTwips(lblIdentForm, 172, 480, 9870, 270);
+    lblIdentForm->setAlignment(Qt::AlignCenter);
+
+    fraItem = new QGroupBox(this);
+    ui::setGeometryTwips(fraItem, 172, 780, 9870, 1500);
+    fraItem->setEnabled(false);
+    label(fraItem, QStringLiteral("Nº"), 120, 240, 300);
+    txtNumero = new QLineEdit(fraItem);
+    txtNumero->setMaxLength(3);
+    txtNumero->setAlignment(Qt::AlignCenter);
+    ui::setGeometryTwips(txtNumero, 480, 240, 600, 285);
+    label(fraItem, QStringLiteral("Data da Instalação"), 1250, 240, 1500);
+    mskAINSTL = new ui::MaskEdBox(QStringLiteral("##/##/####"), fraItem);
+    ui::setGeometryTwips(mskAINSTL, 2800, 240, 1200, 285);
+    label(fraItem, QStringLiteral("Data da Última Manutenção"), 4150, 240, 2300);
+    mskAMANTN = new ui::MaskEdBox(QStringLiteral("##/##/####"), fraItem);
+    ui::setGeometryTwips(mskAMANTN, 6500, 240, 1200, 285);
+    label(fraItem, QStringLiteral("Proprietário"), 120, 720, 1100);
+    cmbIPROPR = new QComboBox(fraItem);
+    cmbIPROPR->addItems({QStringLiteral("Proprietário"), QStringLiteral("Distribuidora"),
+                         QStringLiteral("Outros")});
+    cmbIPROPR->setCurrentIndex(-1);
+    ui::setGeometryTwips(cmbIPROPR, 1250, 720, 1900, 315);
+    label(fraItem, QStringLiteral("Situação"), 3300, 720, 900);
+    cmbISITCA = new QComboBox(fraItem);
+    cmbISITCA->addItems({QStringLiteral("Em Uso"), QStringLiteral("Desativado")});
+    cmbISITCA->setCurrentIndex(-1);
+    ui::setGeometryTwips(cmbISITCA, 4250, 720, 1600, 315);
+    createItemFields();
+
+    fraProp = new QGroupBox(QStringLiteral("Proprietário"), this);
+    ui::setGeometryTwips(fraProp, 172, 3060, 9870, 2700);
+    owner = new AddressBlock(fraProp, ownerRules(dddMessage_), 240);
+    fraProp->hide();
+
+    ui::onKeyPress(txtNumero, digitsOnly);
+    ui::onKeyPress(cmbIPROPR, discardKeys);
+    ui::onKeyPress(cmbISITCA, discardKeys);
+    connect(cmbIPROPR, &QComboBox::currentIndexChanged, this, &GasItemForm::cmbIPROPR_Change);
+    connect(mskAINSTL, &QLineEdit::textChanged, this, &GasItemForm::mskAINSTL_Change);
+    connect(mskAMANTN, &QLineEdit::textChanged, this, &GasItemForm::mskAMANTN_Change);
+}
+
+void GasItemForm::trackOwner(ui::ChangeTracker& t) {
+    t.addFields({owner->txtDRAZAOSOCIL, owner->txtDCONTT, owner->txtDLOGRD, owner->txtNLOGRD,
+                 owner->txtDLOGRDCOMPM, owner->txtCCEP, owner->txtDBAIRR, owner->txtNDDD,
+                 owner->txtNTELFN, owner->txtNFAX, owner->txtDEMAIL, owner->cmbNMUNCP,
+                 owner->txtUFMUNCP});
+}
+
+int GasItemForm::pegaNMUNCP() const {
+    return owner->municipio();
+}
+
+bool GasItemForm::ownerShown() const {
+    return fraProp && !fraProp->isHidden();
+}
+
+QString GasItemForm::IPROPRTag() const {
+    return ownerCode(cmbIPROPR->currentText());
+}
+
+QString GasItemForm::ISITCATag() const {
+    return situationCode(cmbISITCA->currentText());
+}
+
+// The owner frame follows the owner type; its fields keep what they hold.
+void GasItemForm::cmbIPROPR_Change() {
+    const QString code = IPROPRTag();
+    if (code == QLatin1String("O")) {
+        fraProp->setEnabled(true);
+        fraProp->show();
+    } else if (!code.isEmpty()) {
+        fraProp->hide();
+    }
+}
+
+bool GasItemForm::dateRefused(ui::MaskEdBox* box, const QString& message) {
+    if (!box->isComplete() || boxDate(box).isValid())
+        return false;
+    fieldError(message, box);
+    return true;
+}
+
+void GasItemForm::mskAINSTL_Change() {
+    if (!mskAINSTL->isComplete())
+        return;
+    common::runTrapped([this] {
+        if (datesDriveOk())
+            cmdOk->setEnabled(false);
+        const QDate installed = boxDate(mskAINSTL);
+        const QDate maintained = boxDate(mskAMANTN);
+        QString message;
+        if (!installed.isValid())
+            message = QStringLiteral("Preenchimento Incorreto da Data da Instalação");
+        else if (installed > QDate::currentDate())
+            message = QStringLiteral("Data de Instalação não deve ser maior que a Data Atual.");
+        else if (maintained.isValid() && installed > maintained)
+            message = installAfterMaintenanceMessage();
+        if (!message.isEmpty()) {
+            fieldError(message, mskAINSTL);
+            return;
+        }
+        if (datesDriveOk())
+            cmdOk->setEnabled(true);
+    });
+}
+
+void GasItemForm::mskAMANTN_Change() {
+    if (!mskAMANTN->isComplete())
+        return;
+    common::runTrapped([this] {
+        if (datesDriveOk())
+            cmdOk->setEnabled(false);
+        const QDate installed = boxDate(mskAINSTL);
+        const QDate maintained = boxDate(mskAMANTN);
+        QString message;
+        if (!maintained.isValid())
+            message = QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção");
+        else if (installed.isValid() && installed > maintained)
+            message = QStringLiteral(
+                "Data da Última Manutenção Deve Ser Maior ou Igual a Data de Instalação.");
+        else if (maintained > QDate::currentDate())
+            message =
+                QStringLiteral("Data da Última Manutenção não deve ser maior que a Data Atual.");
+        if (!message.isEmpty()) {
+            fieldError(message, mskAMANTN);
+            return;
+        }
+        if (datesDriveOk())
+            cmdOk->setEnabled(true);
+    });
+}
+
+void GasItemForm::showRecord(const QVariantList& key) {
+    const auto& s = common::state();
+    const int number = key.value(0).toInt();
+    const db::Recordset row = dbVurez().query(
+        QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
+            .arg(kind_.itemTable, kind_.keyColumn),
+        {s.NMUNCPAtual, s.NSEQNCAtual, number});
+    if (row.isEmpty())
+        return;
+    txtNumero->setText(row.field(kind_.keyColumn).toString());
+    mskAINSTL->setText(row.field(QStringLiteral("AINSTL")).toDate().toString(
+        QStringLiteral("dd/MM/yyyy")));
+    fillItemFields(row);
+    const QDate maintained = row.field(QStringLiteral("AMANTNULTMA")).toDate();
+    if (maintained.isValid())
+        mskAMANTN->setText(maintained.toString(QStringLiteral("dd/MM/yyyy")));
+    const QString ownerText = ownerLabel(row.field(QStringLiteral("IPROPR")).toString());
+    ui::setComboText(cmbIPROPR, ownerText);
+    fraProp->hide();
+    if (ownerText == QLatin1String("Outros")) {
+        CarregarProp(number);
+        fraProp->show();
+        fraProp->setEnabled(true);
+    }
+    ui::setComboText(cmbISITCA, situationLabel(row.field(QStringLiteral("ISITCA")).toString()));
+}
+
+void GasItemForm::CarregarProp(int number) {
+    const auto& s = common::state();
+    const db::Recordset row = dbVurez().query(
+        QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
+            .arg(kind_.ownerTable, kind_.keyColumn),
+        {s.NMUNCPAtual, s.NSEQNCAtual, number});
+    if (row.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Cadastrar dados do proprietário"), ui::OkOnly + ui::Critical,
+                   QStringLiteral("VEQ-Vurez"));
+        return;
+    }
+    // A missing street number leaves the field as it was.
+    const QString numeroAntes = owner->txtNLOGRD->text();
+    owner->showStored(row, QStringLiteral("NMUNCPDISTRFORNC"), QStringLiteral("DMUNCPDISTRFORNC"));
+    if (row.field(QStringLiteral("NLOGRD")).isNull())
+        owner->txtNLOGRD->setText(numeroAntes);
+}
+
+bool GasItemForm::Consistir_Proprietario() {
+    const AddressBlock& o = *owner;
+    if (!runChecks({
+            {[&] { return o.txtDRAZAOSOCIL->text().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório da Razão Social"), o.txtDRAZAOSOCIL},
+            {[&] { return o.txtDCONTT->text().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Nome para Contato"), o.txtDCONTT},
+            {[&] { return o.txtDLOGRD->text().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Endereço"), o.txtDLOGRD},
+            {[&] { return o.txtNLOGRD->text().isEmpty() && o.txtDLOGRDCOMPM->text().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Número ou do Complemento"),
+             o.txtNLOGRD},
+            {[&] { return o.txtCCEP->ClipText().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do CEP"), o.txtCCEP},
+            {[&] { return o.cmbNMUNCP->currentText().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Município"), o.cmbNMUNCP},
+        }))
+        return false;
+    const std::optional<QString> cep = consscep(o.txtCCEP->Text(), pegaNMUNCP());
+    if (cep && !cep->isEmpty()) {
+        ui::MsgBox(QStringLiteral("CEP Inválido para o Município"), ui::OkOnly);
+        focusField(o.txtCCEP);
+        return false;
+    }
+    return runChecks({
+        {[&] { return o.txtNDDD->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do DDD"), o.txtNDDD},
+        {[&] { return o.txtNTELFN->ClipText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Telefone"), o.txtNTELFN},
+        {[&] { return o.txtNTELFN->ClipText().size() < 7; },
+         QStringLiteral("Preenchimento Incorreto do Telefone."), o.txtNTELFN},
+        {[&] {
+             const auto n = o.txtNFAX->ClipText().size();
+             return n >= 1 && n <= 6;
+         },
+         QStringLiteral("Preenchimento Incorreto do FAX."), o.txtNFAX},
+    });
+}
+
+void GasItemForm::Incluir_Proprietario(db::Database& db) {
+    const auto& s = common::state();
+    const AddressBlock& o = *owner;
+    auto numberOrNull = [](const QString& digits) {
+        return digits.isEmpty() ? db::Param() : db::Param(digits.toLongLong());
+    };
+    db.execute(
+        QStringLiteral("INSERT INTO %1 (NMUNCP, NSEQNC, AINFRM, %2, DRAZAOSOCIL, DCONTT, DLOGRD, "
+                       "NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, NMUNCPDISTRFORNC, DMUNCPDISTRFORNC, "
+                       "NDDD, NTELFN, NFAX, DEMAIL) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(kind_.ownerTable, kind_.keyColumn),
+        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, txtNumero->text().toInt(),
+         o.txtDRAZAOSOCIL->text(), o.txtDCONTT->text(), o.txtDLOGRD->text(),
+         numberOrNull(o.txtNLOGRD->text()), db::Param::textOrNull(o.txtDLOGRDCOMPM->text()),
+         db::Param::textOrNull(o.txtDBAIRR->text()), numberOrNull(o.txtCCEP->ClipText()),
+         pegaNMUNCP(),
+         o.txtUFMUNCP->text().isEmpty() ? db::Param() : db::Param(o.cmbNMUNCP->currentText()),
+         numberOrNull(o.txtNDDD->text()), numberOrNull(o.txtNTELFN->ClipText()),
+         numberOrNull(o.txtNFAX->ClipText()), db::Param::textOrNull(o.txtDEMAIL->text())});
+}
+
+void GasItemForm::writeOwnerRow(db::Database& db) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
+                   .arg(kind_.ownerTable, kind_.keyColumn),
+               {s.NMUNCPAtual, s.NSEQNCAtual, txtNumero->text().toInt()});
+    if (ownerShown())
+        Incluir_Proprietario(db);
+}
+
+bool GasItemForm::numberTaken() const {
+    const auto& s = common::state();
+    return !dbVurez()
+                .query(QStringLiteral("SELECT 1 FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
+                           .arg(kind_.itemTable, kind_.keyColumn),
+                       {s.NMUNCPAtual, s.NSEQNCAtual, txtNumero->text().toInt()})
+                .isEmpty();
+}
+
+} // namespace veq::forms::gas

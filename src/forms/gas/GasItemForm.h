@@ -1,0 +1,132 @@
+#pragma once
+
+// What the three natural-gas maintenance forms (battery, compressor, dispenser) share: the item
+// frame's number, dates, owner type and situation, and the owner frame fraProp with the owner
+// row of the item (load, check, write).
+//
+// The owner frame is an AddressBlock inside fraProp, shown only while the owner type is
+// "Outros"; whether it is shown decides whether a save checks and writes the owner row or deletes
+// it. A subclass adds its own fields in createItemFields() and names the shared controls as its
+// form does (txtNBATRI, fraBateria ... are references to txtNumero, fraItem).
+
+#include "forms/MaintenanceForm.h"
+
+#include <QString>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace veq::db {
+class Recordset;
+}
+namespace veq::ui {
+class MaskEdBox;
+}
+
+namespace veq::forms {
+class AddressBlock;
+}
+
+namespace veq::forms::gas {
+
+// The tables and words of one kind of natural-gas item.
+struct GasKind {
+    QString itemTable;  // TB_POSTOGASBATRI
+    QString ownerTable; // TB_POSTOGASBATRIPROPR
+    QString linkTable;  // TB_POSTOGASCOMPRBATRI; empty for the batteries
+    QString keyColumn;  // NBATRI
+    QString itemWord;   // "Bateria", "Compressor", "Bomba": the modes "Incluir <word>" ...
+};
+
+const GasKind& batteryKind();
+const GasKind& compressorKind();
+const GasKind& dispenserKind();
+
+inline const QString kCaption =
+    QStringLiteral("Sistema de Armazenamento de Combustível - Gás Natural Veicular");
+inline const QString kIncluirLigacao = QStringLiteral("Incluir Ligação");
+inline const QString kAlterarLigacao = QStringLiteral("Alterar Ligação");
+
+// Labels of the coded columns, and back.
+QString ownerLabel(const QString& code);
+QString ownerCode(const QString& label);
+QString situationLabel(const QString& code);
+QString situationCode(const QString& label);
+// The SQL that decodes the owner type and situation for the lists.
+QString decodedOwnerSql();
+QString decodedSituationSql();
+// Text of a list cell: stored dates in the short-date form, everything else as stored.
+QString gridText(const QString& column, const QVariant& value);
+// A "dd/mm/yyyy" box as a date (invalid when incomplete or no date).
+QDate boxDate(const ui::MaskEdBox* box);
+
+class GasItemForm : public MaintenanceForm {
+    Q_OBJECT
+public:
+    QLabel* lblIdentForm = nullptr;
+    QGroupBox* fraItem = nullptr;
+    QLineEdit* txtNumero = nullptr;
+    ui::MaskEdBox* mskAINSTL = nullptr;
+    ui::MaskEdBox* mskAMANTN = nullptr;
+    QComboBox* cmbIPROPR = nullptr;
+    QComboBox* cmbISITCA = nullptr;
+    QGroupBox* fraProp = nullptr;
+    AddressBlock* owner = nullptr;
+
+    const GasKind& kind() const { return kind_; }
+    QString includeItemMode() const { return QStringLiteral("Incluir ") + kind_.itemWord; }
+    QString alterItemMode() const { return QStringLiteral("Alterar ") + kind_.itemWord; }
+
+    // The owner's municipality number.
+    int pegaNMUNCP() const;
+    // Loads the owner row of the item into the owner frame.
+    void CarregarProp(int number);
+    // Fills the item fields (and the owner frame for "Outros") from the stored item.
+    void showRecord(const QVariantList& key) override;
+    // True while the owner frame is shown.
+    bool ownerShown() const;
+    // The owner-type code ("P", "D", "O") and the situation code ("A", "D") chosen.
+    QString IPROPRTag() const;
+    QString ISITCATag() const;
+
+protected:
+    GasItemForm(const GasKind& kind, const QString& identLabel, const QString& dddMessage);
+
+    // ---- what each form adds ----
+    // The form's own fields inside fraItem, after the number; `y` is the second row's top.
+    virtual void createItemFields() = 0;
+    // Its own values of the stored item row.
+    virtual void fillItemFields(const db::Recordset& row) = 0;
+    // Message when the installation date lies after the last maintenance.
+    virtual QString installAfterMaintenanceMessage() const;
+    // Whether the date checks switch Ok off and on (the compressor's).
+    virtual bool datesDriveOk() const { return false; }
+
+    // ---- what the base gives ----
+    void createBody() override;
+    // The owner fields in the change tracking's order.
+    void trackOwner(ui::ChangeTracker& tracker);
+    bool Consistir_Proprietario();
+    void Incluir_Proprietario(db::Database& db);
+    // Deletes the item's owner row and, while the frame is shown, inserts it from the frame.
+    void writeOwnerRow(db::Database& db);
+    bool numberTaken() const;
+    // The installation and last-maintenance dates as the statements bind them.
+    QDate installDate() const { return boxDate(mskAINSTL); }
+    QDate maintenanceDate() const { return boxDate(mskAMANTN); }
+    // Check of a complete date that is no date at all (31/02): true when refused.
+    bool dateRefused(ui::MaskEdBox* box, const QString& message);
+
+private:
+    void cmbIPROPR_Change();
+    void mskAINSTL_Change();
+    void mskAMANTN_Change();
+
+    const GasKind& kind_;
+    QString identLabel_;
+    QString dddMessage_;
+};
+
+} // namespace veq::forms::gas

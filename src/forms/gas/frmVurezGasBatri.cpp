@@ -1,0 +1,62 @@
+#include "forms/gas/frmVurezGasBatri.h"
+
+#include "common/SharedState.h"
+#include "forms/gas/GasItemForm.h"
+#include "forms/gas/frmVurezGasBatriM.h"
+#include "platform/db/Database.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
+
+namespace veq::forms::gas {
+
+frmVurezGasBatri::frmVurezGasBatri() : ListForm(ChainStep::GasBatri, kCaption) {}
+
+void frmVurezGasBatri::createBody() {
+    dtaList->setFormatter(
+        [](const QString& column, const db::Field& value) { return gridText(column, value.value()); });
+}
+
+QString frmVurezGasBatri::listQuery() const {
+    return QStringLiteral("SELECT NBATRI, AINSTL, QCILND, AMANTNULTMA, %1, %2, NBATRI AS KNBATRI "
+                          "FROM TB_POSTOGASBATRI WHERE NMUNCP = ? AND NSEQNC = ?")
+        .arg(decodedOwnerSql(), decodedSituationSql());
+}
+
+QStringList frmVurezGasBatri::keyColumns() const {
+    return {QStringLiteral("KNBATRI")};
+}
+
+QList<ListColumn> frmVurezGasBatri::columns() const {
+    return {{QStringLiteral("Nº Bateria"), 870},
+            {QStringLiteral("Data da Instalação"), 1440},
+            {QStringLiteral("Nº de Cilindros"), 1650},
+            {QStringLiteral("Data da Última Manutenção"), 2940},
+            {QStringLiteral("Proprietário"), 975},
+            {QStringLiteral("Situação"), 1300}};
+}
+
+int& frmVurezGasBatri::rememberedRow() {
+    return common::state().LinhaGasBatri;
+}
+
+MaintenanceForm& frmVurezGasBatri::maintenanceForm() {
+    return ui::instance<frmVurezGasBatriM>();
+}
+
+QString frmVurezGasBatri::deleteQuestion() const {
+    return QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídas As Ligações das "
+                          "Bombas e Compressores para Esta Bateria de Armazenagem.)");
+}
+
+// The links that draw on the battery and its owner row go with it; the compressors and
+// dispensers stay.
+void frmVurezGasBatri::deleteRow(db::Database& db, const QVariantList& key) {
+    const auto& s = common::state();
+    for (const char* table : {"TB_POSTOGASCOMPRBATRI", "TB_POSTOGASBOMBABATRI",
+                              "TB_POSTOGASBATRIPROPR", "TB_POSTOGASBATRI"})
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND NBATRI = ?")
+                       .arg(QLatin1String(table)),
+                   {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+}
+
+} // namespace veq::forms::gas

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "forms/ListForm.h"
+
+namespace veq::forms::gas {
+
+// The statement's cylinder batteries.
+class frmVurezGasBatri : public ListForm {
+    Q_OBJECT
+public:
+    frmVurezGasBatri();
+
+    ui::FlexGrid*& fgrVurezGasBatri = fgrList;
+    ui::DataControl*& dtaVurezGasBatri = dtaList;
+
+protected:
+    void createBody() override;
+    QString listQuery() const override;
+    QStringList keyColumns() const override;
+    QList<ListColumn> columns() const override;
+    int& rememberedRow() override;
+    MaintenanceForm& maintenanceForm() override;
+    void deleteRow(db::Database& db, const QVariantList& key) override;
+    QString includeMode() const override { return QStringLiteral("Incluir Bateria"); }
+    QString alterMode() const override { return QStringLiteral("Alterar Bateria"); }
+    QString deleteQuestion() const override;
+    QString listCaption() const override { return QStringLiteral("Bateria de Armazenagem"); }
+};
+
+} // namespace veq::forms::gas

@@ -1,0 +1,115 @@
+#include "forms/gas/frmVurezGasBatriM.h"
+
+#include "common/SharedState.h"
+#include "forms/AddressBlock.h"
+#include "forms/Validation.h"
+#include "forms/gas/frmVurezGasBatri.h"
+#include "platform/db/Database.h"
+#include "platform/ui/ChangeTracker.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace veq::forms::gas {
+
+frmVurezGasBatriM::frmVurezGasBatriM()
+    : GasItemForm(batteryKind(), QStringLiteral("Bateria de Armazenagem"),
+                  QStringLiteral("Preenchimento Incorreto do DDD")) {}
+
+void frmVurezGasBatriM::createItemFields() {
+    auto* caption = new QLabel(QStringLiteral("Nº de Cilindros"), fraItem);
+    ui::setGeometryTwips(caption, 6000, 750, 1400, 240);
+    txtQCILND = new QLineEdit(fraItem);
+    txtQCILND->setMaxLength(2);
+    txtQCILND->setAlignment(Qt::AlignCenter);
+    ui::setGeometryTwips(txtQCILND, 7450, 720, 500, 285);
+    ui::onKeyPress(txtQCILND, digitsOnly);
+    // Tab order as the fields are listed: number, installation, cylinders, maintenance, owner.
+    setTabOrder(mskAINSTL, txtQCILND);
+    setTabOrder(txtQCILND, mskAMANTN);
+    setTabOrder(mskAMANTN, cmbIPROPR);
+    setTabOrder(cmbIPROPR, cmbISITCA);
+}
+
+void frmVurezGasBatriM::fillItemFields(const db::Recordset& row) {
+    txtQCILND->setText(row.field(QStringLiteral("QCILND")).toString());
+}
+
+QString frmVurezGasBatriM::installAfterMaintenanceMessage() const {
+    return QStringLiteral(
+        "Data da Última Instalação Deve Ser Menor ou Igual a Data da Última Manutenção.");
+}
+
+void frmVurezGasBatriM::trackFields(ui::ChangeTracker& t) {
+    t.addFields({txtNBATRI, mskAINSTL, txtQCILND, mskAMANTN, cmbIPROPR, cmbISITCA});
+    trackOwner(t);
+}
+
+void frmVurezGasBatriM::prepare(bool including) {
+    fraBateria->show();
+    fraBateria->setEnabled(true);
+    txtNBATRI->setReadOnly(!including);
+    focusField(including ? static_cast<QWidget*>(txtNBATRI) : mskAINSTL);
+}
+
+bool frmVurezGasBatriM::Consistir_Equipamento() {
+    const bool including = this->including();
+    return runChecks({
+        {[&] { return txtNBATRI->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Número da Bateria"), txtNBATRI},
+        {[&] { return including && numberTaken(); },
+         QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor"),
+         txtNBATRI},
+        {[&] { return !mskAINSTL->isComplete(); },
+         QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), mskAINSTL},
+        {[&] { return !installDate().isValid(); },
+         QStringLiteral("Preenchimento Incorreto da Data da Instalação"), mskAINSTL},
+        {[&] { return txtQCILND->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Quantidade de Cilindros"), txtQCILND},
+        {[&] { return !mskAMANTN->isBlank() && !mskAMANTN->isComplete(); },
+         QStringLiteral("Preenchimento Incompleto da Data da Última Manutenção"), mskAMANTN},
+        {[&] { return !mskAMANTN->isBlank() && !maintenanceDate().isValid(); },
+         QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção"), mskAMANTN},
+        {[&] { return cmbIPROPR->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário"), cmbIPROPR},
+        {[&] { return cmbISITCA->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Situação do Tanque"), cmbISITCA},
+    });
+}
+
+bool frmVurezGasBatriM::validate() {
+    return Consistir_Equipamento() && (!ownerShown() || Consistir_Proprietario());
+}
+
+QVariantList frmVurezGasBatriM::insertRecord(db::Database& db) {
+    const auto& s = common::state();
+    const int number = txtNBATRI->text().toInt();
+    db.execute(QStringLiteral("INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, "
+                              "AINSTL, QCILND, AMANTNULTMA, IPROPR, ISITCA) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, number, installDate(),
+                txtQCILND->text().toInt(), maintenanceDate(), IPROPRTag(), ISITCATag()});
+    writeOwnerRow(db);
+    return {static_cast<qlonglong>(number)};
+}
+
+void frmVurezGasBatriM::updateRecord(db::Database& db) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("UPDATE TB_POSTOGASBATRI SET AINSTL = ?, QCILND = ?, "
+                              "AMANTNULTMA = ?, IPROPR = ?, ISITCA = ? "
+                              "WHERE NMUNCP = ? AND NSEQNC = ? AND NBATRI = ?"),
+               {installDate(), txtQCILND->text().toInt(), maintenanceDate(), IPROPRTag(),
+                ISITCATag(), s.NMUNCPAtual, s.NSEQNCAtual, txtNBATRI->text().toInt()});
+    writeOwnerRow(db);
+}
+
+ui::Form& frmVurezGasBatriM::listForm() {
+    return ui::instance<frmVurezGasBatri>();
+}
+
+} // namespace veq::forms::gas

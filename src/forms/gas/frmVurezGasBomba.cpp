@@ -1,0 +1,35 @@
+#include "forms/gas/frmVurezGasBomba.h"
+
+#include "common/SharedState.h"
+#include "forms/gas/GasItemForm.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
+#include "forms/gas/frmVurezGasBombaM.h"
+
+namespace veq::forms::gas {
+
+frmVurezGasBomba::frmVurezGasBomba()
+    : GasEquipList(ChainStep::GasBomba, dispenserKind(),
+                   {QStringLiteral("Unidade de Abastecimento"),
+                    QStringLiteral("Bomba"),
+                    {QStringLiteral("Nº Bomba"), QStringLiteral("Identificação"),
+                     QStringLiteral("Nº Bicos"), QStringLiteral("Data da Instalação")},
+                    {1170, 1110, 1170, 1440, 2940, 975, 975},
+                    QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídos As "
+                                   "Ligações das Baterias para Esta Unidade de Abastecimento.)"),
+                    QStringLiteral("É necessário incluir uma unidade de abastecimento "
+                                   "primeiramente")}) {}
+
+GasEquipForm& frmVurezGasBomba::equipForm() {
+    return ui::instance<frmVurezGasBombaM>();
+}
+
+QString frmVurezGasBomba::itemColumnsSql() const {
+    return QStringLiteral("NBOMBA, NIDENT, NBICO, AINSTL");
+}
+
+int& frmVurezGasBomba::rememberedRow() {
+    return common::state().LinhaGasBomba;
+}
+
+} // namespace veq::forms::gas

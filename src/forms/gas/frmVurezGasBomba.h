@@ -1,0 +1,23 @@
+#pragma once
+
+#include "forms/gas/GasEquipList.h"
+
+namespace veq::forms::gas {
+
+// The statement's dispensers ("Unidade de Abastecimento") and the battery links of the current
+// one.
+class frmVurezGasBomba : public GasEquipList {
+    Q_OBJECT
+public:
+    frmVurezGasBomba();
+
+    ui::FlexGrid*& fgrVurezGasBomba = fgrList;
+    QVariantList& guardaNBOMBA = guardaChave;
+
+protected:
+    GasEquipForm& equipForm() override;
+    QString itemColumnsSql() const override;
+    int& rememberedRow() override;
+};
+
+} // namespace veq::forms::gas

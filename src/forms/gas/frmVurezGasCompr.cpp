@@ -1,0 +1,34 @@
+#include "forms/gas/frmVurezGasCompr.h"
+
+#include "common/SharedState.h"
+#include "forms/gas/GasItemForm.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
+#include "forms/gas/frmVurezGasComprM.h"
+
+namespace veq::forms::gas {
+
+frmVurezGasCompr::frmVurezGasCompr()
+    : GasEquipList(ChainStep::GasCompr, compressorKind(),
+                   {QStringLiteral("Compressor"),
+                    QStringLiteral("Compressor"),
+                    {QStringLiteral("Nº Compressor"), QStringLiteral("Identificação"),
+                     QStringLiteral("Data da Instalação")},
+                    {1170, 1110, 1440, 2940, 975, 975},
+                    QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídos As "
+                                   "Ligações das Baterias para Este Compressor.)"),
+                    QStringLiteral("É necessário incluir um compressor primeiramente")}) {}
+
+GasEquipForm& frmVurezGasCompr::equipForm() {
+    return ui::instance<frmVurezGasComprM>();
+}
+
+QString frmVurezGasCompr::itemColumnsSql() const {
+    return QStringLiteral("NCOMPR, NIDENT, AINSTL");
+}
+
+int& frmVurezGasCompr::rememberedRow() {
+    return common::state().LinhaGasCompr;
+}
+
+} // namespace veq::forms::gas
