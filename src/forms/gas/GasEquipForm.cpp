@@ -244,8 +244,9 @@ void GasEquipForm::Incluir_Equipamento(db::Database& db) {
     if (cadstparcl == Fresh) {
         const QString nozzleColumn = txtNBICOS ? QStringLiteral("NBICO, ") : QString();
         const QString nozzleValue = txtNBICOS ? QStringLiteral("?, ") : QString();
-        db::Params values{s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual,
-                          txtNumero->text().toInt(), txtNIDENT->text(), installDate()};
+        db::Params values{s.NMUNCPAtual,     s.NSEQNCAtual,
+                          s.AINFRMAtual,     txtNumero->text().toInt(),
+                          txtNIDENT->text(), installDate()};
         if (txtNBICOS)
             values.emplace_back(txtNBICOS->text().toInt());
         values.insert(values.end(), {maintenanceDate(), IPROPRTag(), ISITCATag()});

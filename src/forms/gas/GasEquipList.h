@@ -18,12 +18,12 @@ struct GasKind;
 class GasEquipForm;
 
 struct EquipListWords {
-    QString listCaption;   // caption of fraDescr
-    QString itemOption;    // optOperacao(0)
+    QString listCaption;      // caption of fraDescr
+    QString itemOption;       // optOperacao(0)
     QStringList firstColumns; // item columns before the owner type and situation
-    QList<int> widths;     // every item column's width
-    QString itemQuestion;  // deletion of an item
-    QString noItem;        // link Incluir without any item
+    QList<int> widths;        // every item column's width
+    QString itemQuestion;     // deletion of an item
+    QString noItem;           // link Incluir without any item
 };
 
 class GasEquipList : public ListForm {

@@ -37,10 +37,9 @@ const GasKind& compressorKind() {
 }
 
 const GasKind& dispenserKind() {
-    static const GasKind k{QStringLiteral("TB_POSTOGASBOMBA"),
-                           QStringLiteral("TB_POSTOGASBOMBAPROPR"),
-                           QStringLiteral("TB_POSTOGASBOMBABATRI"), QStringLiteral("NBOMBA"),
-                           QStringLiteral("Bomba")};
+    static const GasKind k{
+        QStringLiteral("TB_POSTOGASBOMBA"), QStringLiteral("TB_POSTOGASBOMBAPROPR"),
+        QStringLiteral("TB_POSTOGASBOMBABATRI"), QStringLiteral("NBOMBA"), QStringLiteral("Bomba")};
     return k;
 }
 
@@ -125,8 +124,7 @@ void discardKeys(int& keyAscii) {
 
 } // namespace
 
-GasItemForm::GasItemForm(const GasKind& kind, const QString& identLabel,
-                         const QString& dddMessage)
+GasItemForm::GasItemForm(const GasKind& kind, const QString& identLabel, const QString& dddMessage)
     : MaintenanceForm(kCaption), kind_(kind), identLabel_(identLabel), dddMessage_(dddMessage) {}
 
 QString GasItemForm::installAfterMaintenanceMessage() const {
@@ -280,8 +278,8 @@ void GasItemForm::showRecord(const QVariantList& key) {
     if (row.isEmpty())
         return;
     txtNumero->setText(row.field(kind_.keyColumn).toString());
-    mskAINSTL->setText(row.field(QStringLiteral("AINSTL")).toDate().toString(
-        QStringLiteral("dd/MM/yyyy")));
+    mskAINSTL->setText(
+        row.field(QStringLiteral("AINSTL")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
     fillItemFields(row);
     const QDate maintained = row.field(QStringLiteral("AMANTNULTMA")).toDate();
     if (maintained.isValid())
@@ -325,8 +323,7 @@ bool GasItemForm::Consistir_Proprietario() {
             {[&] { return o.txtDLOGRD->text().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Endereço"), o.txtDLOGRD},
             {[&] { return o.txtNLOGRD->text().isEmpty() && o.txtDLOGRDCOMPM->text().isEmpty(); },
-             QStringLiteral("Preenchimento Obrigatório do Número ou do Complemento"),
-             o.txtNLOGRD},
+             QStringLiteral("Preenchimento Obrigatório do Número ou do Complemento"), o.txtNLOGRD},
             {[&] { return o.txtCCEP->ClipText().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do CEP"), o.txtCCEP},
             {[&] { return o.cmbNMUNCP->currentText().isEmpty(); },

@@ -12,8 +12,9 @@ namespace veq::forms::gas {
 frmVurezGasBatri::frmVurezGasBatri() : ListForm(ChainStep::GasBatri, kCaption) {}
 
 void frmVurezGasBatri::createBody() {
-    dtaList->setFormatter(
-        [](const QString& column, const db::Field& value) { return gridText(column, value.value()); });
+    dtaList->setFormatter([](const QString& column, const db::Field& value) {
+        return gridText(column, value.value());
+    });
 }
 
 QString frmVurezGasBatri::listQuery() const {

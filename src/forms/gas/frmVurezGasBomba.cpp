@@ -2,9 +2,9 @@
 
 #include "common/SharedState.h"
 #include "forms/gas/GasItemForm.h"
+#include "forms/gas/frmVurezGasBombaM.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
-#include "forms/gas/frmVurezGasBombaM.h"
 
 namespace veq::forms::gas {
 

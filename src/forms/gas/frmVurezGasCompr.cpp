@@ -2,9 +2,9 @@
 
 #include "common/SharedState.h"
 #include "forms/gas/GasItemForm.h"
+#include "forms/gas/frmVurezGasComprM.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
-#include "forms/gas/frmVurezGasComprM.h"
 
 namespace veq::forms::gas {
 

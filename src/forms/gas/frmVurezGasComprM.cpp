@@ -5,12 +5,12 @@
 namespace veq::forms::gas {
 
 frmVurezGasComprM::frmVurezGasComprM()
-    : GasEquipForm(compressorKind(),
-                   {QStringLiteral("Compressor"), QStringLiteral("Preenchimento Inválido do DDD"),
-                    QStringLiteral("Preenchimento Obrigatório do Número do Compressor"),
-                    QStringLiteral(
-                        "Número de Compressor já está cadastrado, preencha com outro valor"),
-                    false, true}) {}
+    : GasEquipForm(
+          compressorKind(),
+          {QStringLiteral("Compressor"), QStringLiteral("Preenchimento Inválido do DDD"),
+           QStringLiteral("Preenchimento Obrigatório do Número do Compressor"),
+           QStringLiteral("Número de Compressor já está cadastrado, preencha com outro valor"),
+           false, true}) {}
 
 GasEquipList& frmVurezGasComprM::equipList() {
     return ui::instance<frmVurezGasCompr>();
