@@ -52,7 +52,7 @@ QString ownerLabel(const QString& code) {
 }
 
 QString ownerCode(const QString& label) {
-    if (label == QLatin1String("Proprietário"))
+    if (label == QStringLiteral("Proprietário"))
         return QStringLiteral("P");
     if (label == QLatin1String("Distribuidora"))
         return QStringLiteral("D");
