@@ -100,11 +100,8 @@ QDate boxDate(const ui::MaskEdBox* box) {
 namespace {
 
 AddressRules ownerRules(const QString& dddMessage) {
-    AddressRules r;
-    r.otherStateStyle = ui::OkOnly;
-    r.cepMismatchStyle = ui::OkOnly;
+    AddressRules r = AddressRules::owner(true);
     r.cepMismatchTitle = ui::kApplicationTitle;
-    r.cepEmpty = QStringLiteral("Preenchimento Obrigatório do CEP.");
     r.cepShort = QStringLiteral("Preenchimento Incorreto do CEP.");
     r.dddWrong = dddMessage;
     r.dddWrongStyle = ui::OkOnly;
