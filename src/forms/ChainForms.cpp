@@ -1,6 +1,7 @@
 #include "forms/Chain.h"
 #include "forms/environment/EnvironmentForms.h"
 #include "forms/gas/GasForms.h"
+#include "forms/protection/ProtectionForms.h"
 #include "forms/pumps/frmBomba.h"
 #include "forms/station/StationForms.h"
 #include "forms/tanks/frmTanqu.h"
@@ -16,6 +17,7 @@ void registerAllChainForms() {
     pumps::registerPumpForms();
     environment::registerEnvironmentForms();
     gas::registerGasForms();
+    protection::registerProtectionForms();
 }
 
 } // namespace veq::forms

@@ -1,0 +1,309 @@
+#include "forms/protection/frmVurezProtcCatdcM.h"
+
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "common/ui/Save.h"
+#include "forms/Validation.h"
+#include "forms/protection/frmVurezProtcCatdc.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::forms::protection {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kVEQ = u"VEQ"_s;
+
+QLabel* label(const QString& text, QWidget* parent, double left, double top, double width) {
+    auto* l = new QLabel(text, parent);
+    ui::setGeometryTwips(l, left, top, width, 240);
+    return l;
+}
+
+// A picture box holding its one field.
+QWidget* container(QWidget* parent, double left, double top, double width, double height) {
+    auto* pic = new QWidget(parent);
+    ui::setGeometryTwips(pic, left, top, width, height);
+    return pic;
+}
+
+void discardKey(int& key) {
+    key = 0;
+}
+
+// dd/mm/yyyy as shown by the box: a real date, month not above 12, day not above 31.
+bool validShownDate(const QString& text) {
+    if (!QDate::fromString(text, u"dd/MM/yyyy"_s).isValid())
+        return false;
+    return text.mid(3, 2).toInt() <= 12 && text.left(2).toInt() <= 31;
+}
+
+} // namespace
+
+frmVurezProtcCatdcM::frmVurezProtcCatdcM(const ProtectionKind& kind)
+    : MaintenanceForm(kind.entryCaption), kind_(kind) {}
+
+void frmVurezProtcCatdcM::createBody() {
+    lblIdentForm = label(kind_.entryTitle, this, 240, 600, 9000);
+
+    label(kind_.tankLabel, this, 240, 1080, 2400);
+    picNTANQU = container(this, 240, 1320, 3000, 330);
+    cmbNTANQU = new QComboBox(picNTANQU);
+    ui::setGeometryTwips(cmbNTANQU, 0, 0, 3000, 315);
+
+    label(u"Possui Sistema de Proteção"_s, this, 3600, 1080, 2400);
+    picDLOCAL = container(this, 3600, 1320, 2400, 330);
+    optSSISTMPROTC[0] = new ui::OptionButton(u"Sim"_s, picDLOCAL, 0);
+    ui::setGeometryTwips(optSSISTMPROTC[0], 0, 0, 900, 300);
+    optSSISTMPROTC[1] = new ui::OptionButton(u"Não"_s, picDLOCAL, 1);
+    ui::setGeometryTwips(optSSISTMPROTC[1], 1100, 0, 900, 300);
+    optSSISTMPROTC[0]->setChecked(true);
+
+    label(u"Tipo de Proteção"_s, this, 240, 1920, 3000);
+    picIPROTC = container(this, 240, 2160, 3000, 330);
+    cmbIPROTC = new QComboBox(picIPROTC);
+    // Editable, so that a stored word the list does not offer ("Sem proteção") can be shown.
+    cmbIPROTC->setEditable(true);
+    cmbIPROTC->setInsertPolicy(QComboBox::NoInsert);
+    ui::setGeometryTwips(cmbIPROTC, 0, 0, 3000, 315);
+    for (const CodeWord& t : kind_.types)
+        cmbIPROTC->addItem(t.second);
+    cmbIPROTC->setCurrentIndex(-1);
+    cmbIPROTC->setEditText(QString());
+
+    label(u"Descrição da Proteção"_s, this, 3600, 1920, 3600);
+    picDPROTC = container(this, 3600, 2160, 3600, 330);
+    txtDPROTC = new QLineEdit(picDPROTC);
+    txtDPROTC->setMaxLength(30);
+    ui::setGeometryTwips(txtDPROTC, 0, 0, 3600, 315);
+    picDPROTC->setEnabled(false);
+
+    label(u"Manutenção do Sistema"_s, this, 240, 2760, 4000);
+    label(u"Frequência"_s, this, 240, 3060, 2400);
+    picIFREQNMANTN = container(this, 240, 3300, 2400, 330);
+    cmbIFREQNMANTN = new QComboBox(picIFREQNMANTN);
+    ui::setGeometryTwips(cmbIFREQNMANTN, 0, 0, 2400, 315);
+    for (const CodeWord& f : frequencies())
+        cmbIFREQNMANTN->addItem(f.second);
+    cmbIFREQNMANTN->setCurrentIndex(-1);
+
+    label(u"Última Data"_s, this, 3000, 3060, 1600);
+    picAMANTNULTMA = container(this, 3000, 3300, 1400, 330);
+    mskAMANTNULTMA = new ui::MaskEdBox(u"##/##/####"_s, picAMANTNULTMA);
+    ui::setGeometryTwips(mskAMANTNULTMA, 0, 0, 1400, 315);
+
+    // No change tracking here: Cancelar stays disabled for good.
+    cmdOk->setEnabled(true);
+    cmdCancelar->setEnabled(false);
+    cmdFechar->setEnabled(true);
+
+    for (int i = 0; i < 2; ++i)
+        connect(optSSISTMPROTC[i], &ui::OptionButton::Click, this,
+                [this, i] { optSSISTMPROTC_Click(i); });
+    connect(cmbIPROTC, &QComboBox::currentTextChanged, this, &frmVurezProtcCatdcM::cmbIPROTC_Change);
+    connect(cmbIFREQNMANTN, &QComboBox::currentTextChanged, this,
+            &frmVurezProtcCatdcM::cmbIFREQNMANTN_Change);
+    // The combos take their values from their lists only.
+    ui::onKeyPress(cmbNTANQU, &discardKey);
+    ui::onKeyPress(cmbIPROTC, &discardKey);
+    ui::onKeyPress(cmbIFREQNMANTN, &discardKey);
+    ui::onKeyPress(txtDPROTC, &common::Trocar_Apostrofo);
+    ui::onValidate(mskAMANTNULTMA, this, &frmVurezProtcCatdcM::mskAMANTNULTMA_Validate);
+}
+
+void frmVurezProtcCatdcM::loadForm() {
+    ui::BusyCursor busy;
+    const auto& s = common::state();
+    // Every tank of the kind is offered, whether its protection is recorded or not.
+    const db::Recordset rs = dbVurez().query(
+        u"SELECT NTANQU, CAST(NTANQU AS TEXT) || ' - ' || COALESCE(NIDENT, '') AS NTANQUeNSEQNC "
+        u"FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NTANQU"_s,
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
+    for (int r = 0; r < rs.recordCount(); ++r)
+        cmbNTANQU->addItem(rs.at(r, 1).toString(), rs.at(r, 0).toInt());
+    cmbNTANQU->setCurrentIndex(-1);
+}
+
+void frmVurezProtcCatdcM::Form_Activate() {
+    common::runTrapped([this] {
+        tSSISTMPROTC = optSSISTMPROTC[1]->value() ? u"N"_s : u"S"_s;
+        if (including()) {
+            picNTANQU->setEnabled(true);
+            picDPROTC->setEnabled(false);
+            cmbNTANQU->setFocus(Qt::OtherFocusReason);
+        } else {
+            picNTANQU->setEnabled(false);
+            optSSISTMPROTC[optSSISTMPROTC[1]->value() ? 1 : 0]->setFocus(Qt::OtherFocusReason);
+        }
+    });
+    ui::restorePointer();
+}
+
+void frmVurezProtcCatdcM::showRecord(const QVariantList& key) {
+    const auto& s = common::state();
+    const db::Recordset rs = dbVurez().query(
+        u"SELECT NTANQU, SSISTMPROTC, IPROTC, DPROTC, IFREQNMANTN, AMANTNULTMA FROM TB_POSTOTANQU "
+        u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"_s,
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(key.value(0))});
+    if (rs.isEmpty())
+        return;
+    cmbNTANQU->setCurrentIndex(cmbNTANQU->findData(rs["NTANQU"].toInt()));
+    optSSISTMPROTC[0]->setValue(false);
+    optSSISTMPROTC[1]->setValue(false);
+    if (rs["SSISTMPROTC"].toString() == u"S"_s)
+        optSSISTMPROTC[0]->setValue(true);
+    else
+        optSSISTMPROTC[1]->setValue(true);
+    const QString tipo = rs["IPROTC"].toString();
+    ui::setComboText(cmbIPROTC, tipo.isEmpty() ? QString() : wordOf(kind_.shownTypes, tipo));
+    if (tipo == u"O"_s)
+        txtDPROTC->setText(rs["DPROTC"].toString());
+    const QString freq = rs["IFREQNMANTN"].toString();
+    ui::setComboText(cmbIFREQNMANTN, freq.isEmpty() ? QString() : wordOf(frequencies(), freq));
+    const QDate data = db::dateFromStorage(rs["AMANTNULTMA"].toString());
+    mskAMANTNULTMA->setText(data.isValid() ? data.toString(u"dd/MM/yyyy"_s) : QString());
+}
+
+void frmVurezProtcCatdcM::optSSISTMPROTC_Click(int index) {
+    if (index == 0) {
+        tSSISTMPROTC = u"S"_s;
+        picIPROTC->setEnabled(true);
+        picIFREQNMANTN->setEnabled(true);
+        picAMANTNULTMA->setEnabled(true);
+        return;
+    }
+    tSSISTMPROTC = u"N"_s;
+    picIPROTC->setEnabled(false);
+    ui::setComboText(cmbIPROTC, QString());
+    picDPROTC->setEnabled(false);
+    txtDPROTC->clear();
+    picIFREQNMANTN->setEnabled(false);
+    ui::setComboText(cmbIFREQNMANTN, QString());
+    picAMANTNULTMA->setEnabled(false);
+    mskAMANTNULTMA->setText(QString());
+}
+
+void frmVurezProtcCatdcM::cmbIPROTC_Change() {
+    const QString text = cmbIPROTC->currentText();
+    const QString code = codeOf(kind_.shownTypes, text);
+    if (code.isEmpty())
+        return;
+    tipoProtecao = code;
+    if (code == u"O"_s) {
+        picDPROTC->setEnabled(true);
+        txtDPROTC->setEnabled(true);
+        txtDPROTC->setFocus(Qt::OtherFocusReason);
+    } else {
+        picDPROTC->setEnabled(false);
+        txtDPROTC->clear();
+    }
+}
+
+void frmVurezProtcCatdcM::cmbIFREQNMANTN_Change() {
+    const QString code = codeOf(frequencies(), cmbIFREQNMANTN->currentText());
+    if (!code.isEmpty())
+        frequencia = code;
+}
+
+void frmVurezProtcCatdcM::mskAMANTNULTMA_Validate(bool& cancel) {
+    if (mskAMANTNULTMA->isBlank())
+        return;
+    if (!validShownDate(mskAMANTNULTMA->Text())) {
+        ui::MsgBox(u"Preenchimento Incorreto da Última Data."_s, ui::OkOnly + ui::Critical, kVEQ);
+        cancel = true;
+    }
+}
+
+int frmVurezProtcCatdcM::tankNumber() const {
+    return cmbNTANQU->currentData().toInt();
+}
+
+bool frmVurezProtcCatdcM::Consistir_Protecao() {
+    const bool sim = optSSISTMPROTC[0]->value();
+    return runChecks({
+        {[&] { return cmbNTANQU->currentText().isEmpty(); }, kind_.missingTank, cmbNTANQU},
+        {[&] { return sim && cmbIPROTC->currentText().isEmpty(); },
+         u"Preenchimento Obrigatório do Tipo de Proteção."_s, cmbIPROTC},
+        {[&] {
+             return sim && cmbIPROTC->currentText() == u"Outros"_s && txtDPROTC->text().isEmpty();
+         },
+         u"Preenchimento Obrigatório da Descrição da Proteção."_s, txtDPROTC},
+        {[&] { return sim && cmbIFREQNMANTN->currentText().isEmpty(); },
+         u"Preenchimento Obrigatório da Frequência."_s, cmbIFREQNMANTN},
+    });
+}
+
+bool frmVurezProtcCatdcM::protectionRecorded() {
+    const auto& s = common::state();
+    const QVariant flag = dbVurez().scalar(
+        u"SELECT SSISTMPROTC FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? "
+        u"AND NTANQU = ?"_s,
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, tankNumber()});
+    return !flag.isNull() && !flag.toString().isEmpty();
+}
+
+void frmVurezProtcCatdcM::Gravar_Protecao(db::Database& db) {
+    const auto& s = common::state();
+    const bool blankDate = mskAMANTNULTMA->isBlank();
+    const QDate data =
+        blankDate ? QDate() : QDate::fromString(mskAMANTNULTMA->Text(), u"dd/MM/yyyy"_s);
+    db.execute(u"UPDATE TB_POSTOTANQU SET SSISTMPROTC = ?, IPROTC = ?, DPROTC = ?, "
+               u"IFREQNMANTN = ?, AMANTNULTMA = ? "
+               u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"_s,
+               {tSSISTMPROTC,
+                cmbIPROTC->currentText().isEmpty() ? db::Param() : db::Param(tipoProtecao),
+                db::Param::textOrNull(txtDPROTC->text()),
+                cmbIFREQNMANTN->currentText().isEmpty() ? db::Param() : db::Param(frequencia),
+                data, s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, tankNumber()});
+}
+
+QVariantList frmVurezProtcCatdcM::insertRecord(db::Database& db) {
+    Gravar_Protecao(db);
+    return {tankNumber()};
+}
+
+void frmVurezProtcCatdcM::updateRecord(db::Database& db) {
+    Gravar_Protecao(db);
+}
+
+void frmVurezProtcCatdcM::cmdOk_Click() {
+    common::runTrapped([this] {
+        if (!Consistir_Protecao())
+            return;
+        auto* list = dynamic_cast<ListForm*>(&listForm());
+        if (including() && protectionRecorded()) {
+            // Refused: the list shows again with that tank's row current.
+            ui::MsgBox(kind_.alreadyRecorded, ui::OkOnly + ui::Critical, kVEQ);
+            snJagravado = true;
+            if (list)
+                list->guardaChave = {tankNumber()};
+            backToList();
+            return;
+        }
+        if (save())
+            snJagravado = false;
+    });
+}
+
+ui::Form& frmVurezProtcCatdcSubtrM::listForm() {
+    return ui::instance<frmVurezProtcCatdcSubtr>();
+}
+
+ui::Form& frmVurezProtcCatdcAereoM::listForm() {
+    return ui::instance<frmVurezProtcCatdcAereo>();
+}
+
+} // namespace veq::forms::protection

@@ -1,0 +1,101 @@
+#pragma once
+
+// The corrosion protection of one tank (frmVurezProtcCatdcSubtrM underground, cathodic
+// protection; frmVurezProtcCatdcAereoM aboveground reservoir): five columns of the tank's own row
+// in TB_POSTOTANQU, written by one UPDATE in both modes. No change tracking: Ok and Fechar stay
+// enabled, Cancelar stays disabled.
+
+#include "forms/MaintenanceForm.h"
+#include "forms/protection/ProtectionKind.h"
+
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace veq::ui {
+class MaskEdBox;
+class OptionButton;
+} // namespace veq::ui
+
+namespace veq::forms::protection {
+
+class frmVurezProtcCatdcM : public MaintenanceForm {
+    Q_OBJECT
+public:
+    const ProtectionKind& kind() const { return kind_; }
+
+    QLabel* lblIdentForm = nullptr;
+    QWidget* picNTANQU = nullptr;
+    QComboBox* cmbNTANQU = nullptr;
+    QWidget* picDLOCAL = nullptr;
+    ui::OptionButton* optSSISTMPROTC[2] = {nullptr, nullptr}; // 0 "Sim", 1 "Não"
+    QWidget* picIPROTC = nullptr;
+    QComboBox* cmbIPROTC = nullptr;
+    QWidget* picDPROTC = nullptr;
+    QLineEdit* txtDPROTC = nullptr;
+    QWidget* picIFREQNMANTN = nullptr;
+    QComboBox* cmbIFREQNMANTN = nullptr;
+    QWidget* picAMANTNULTMA = nullptr;
+    ui::MaskEdBox* mskAMANTNULTMA = nullptr;
+
+    // "S" or "N": the code of the selected option.
+    QString tSSISTMPROTC;
+    // True after an Incluir was refused because the tank's protection was already recorded.
+    bool snJagravado = false;
+
+    // Alterar: fills the fields from the tank's row (key: NTANQU).
+    void showRecord(const QVariantList& key) override;
+
+    bool Consistir_Protecao();
+
+public slots:
+    void cmdOk_Click() override;
+    void optSSISTMPROTC_Click(int index);
+    void cmbIPROTC_Change();
+    void cmbIFREQNMANTN_Change();
+    void mskAMANTNULTMA_Validate(bool& cancel);
+
+protected:
+    explicit frmVurezProtcCatdcM(const ProtectionKind& kind);
+
+    void createBody() override;
+    void finishControls() override {}
+    void Form_Activate() override;
+    void loadForm() override;
+    void trackFields(ui::ChangeTracker&) override {}
+    bool validate() override { return Consistir_Protecao(); }
+    QVariantList insertRecord(db::Database& db) override;
+    void updateRecord(db::Database& db) override;
+
+private:
+    // Duplicate test of an Incluir: the tank's protection is recorded already.
+    bool protectionRecorded();
+    void Gravar_Protecao(db::Database& db);
+    int tankNumber() const;
+
+    const ProtectionKind& kind_;
+    QString tipoProtecao; // IPROTC code of the chosen type
+    QString frequencia;   // IFREQNMANTN code of the chosen frequency
+};
+
+class frmVurezProtcCatdcSubtrM : public frmVurezProtcCatdcM {
+    Q_OBJECT
+public:
+    frmVurezProtcCatdcSubtrM() : frmVurezProtcCatdcM(ProtectionKind::subterraneo()) {}
+
+protected:
+    ui::Form& listForm() override;
+};
+
+class frmVurezProtcCatdcAereoM : public frmVurezProtcCatdcM {
+    Q_OBJECT
+public:
+    frmVurezProtcCatdcAereoM() : frmVurezProtcCatdcM(ProtectionKind::aereo()) {}
+
+protected:
+    ui::Form& listForm() override;
+};
+
+} // namespace veq::forms::protection
