@@ -1,0 +1,270 @@
+#include "forms/protection/frmBaciaContn.h"
+
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "common/ui/Save.h"
+#include "forms/protection/frmBaciaContnM.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace veq::forms::protection {
+
+using namespace Qt::StringLiterals;
+
+frmBaciaContn::frmBaciaContn()
+    : ListForm(ChainStep::BaciaContn, u"Sistema de Armazenamento de Combustível - Aéreo"_s) {}
+
+void frmBaciaContn::createBody() {
+    ui::setGeometryTwips(fraDescr, 172, 480, 9870, 3000);
+    ui::setGeometryTwips(fgrList, 120, 270, 9630, 2610);
+    Frame2 = new QGroupBox(u"Reservatório da Bacia"_s, this);
+    ui::setGeometryTwips(Frame2, 172, 3540, 9870, 2760);
+    fgr2 = new ui::FlexGrid(Frame2);
+    ui::setGeometryTwips(fgr2, 120, 270, 9630, 2370);
+    fgr2->setCols(1);
+    dta2 = new ui::DataControl(this);
+    dta2->bind(fgr2);
+    layoutReservoirGrid();
+
+    fraOperacao = new QGroupBox(this);
+    ui::setGeometryTwips(fraOperacao, 3840, 6420, 3000, 660);
+    optOperacao[0] = new ui::OptionButton(u"Bacia"_s, fraOperacao, 0);
+    ui::setGeometryTwips(optOperacao[0], 120, 240, 1200, 300);
+    optOperacao[1] = new ui::OptionButton(u"Reservatório"_s, fraOperacao, 1);
+    ui::setGeometryTwips(optOperacao[1], 1380, 240, 1500, 300);
+    optOperacao[0]->setChecked(true);
+
+    for (int i = 0; i < 2; ++i)
+        connect(optOperacao[i], &ui::OptionButton::Click, this, [this, i] { optOperacao_Click(i); });
+    connect(fgrList, &ui::FlexGrid::Click, this, &frmBaciaContn::fgr1_Click);
+    connect(fgr2, &ui::FlexGrid::Click, this, &frmBaciaContn::fgr2_Click);
+    connect(fgr2, &ui::FlexGrid::DblClick, this, &frmBaciaContn::fgr2_DblClick);
+}
+
+QString frmBaciaContn::listQuery() const {
+    return u"SELECT NBACIA AS CHAVE, NBACIA, QCONTN, IREVST, SDRENG, DDESTN FROM TB_POSTOBACIA "
+           u"WHERE NMUNCP = ? AND NSEQNC = ? ORDER BY NBACIA"_s;
+}
+
+QStringList frmBaciaContn::keyColumns() const {
+    return {u"CHAVE"_s};
+}
+
+QList<ListColumn> frmBaciaContn::columns() const {
+    return {{u"Identificação"_s, 1110},
+            {u"Capacidade de Contenção (m³)"_s, 2400},
+            {u"Tipo de Revestimento"_s, 1920},
+            {u"Sistema de Drenagem"_s, 1725},
+            {u"Destino"_s, 2565}};
+}
+
+int& frmBaciaContn::rememberedRow() {
+    return common::state().LinhaBaciaContn;
+}
+
+MaintenanceForm& frmBaciaContn::maintenanceForm() {
+    return ui::instance<frmBaciaContnM>();
+}
+
+QString frmBaciaContn::deleteQuestion() const {
+    return u"Deseja Excluir o Item Selecionado?"_s;
+}
+
+bool frmBaciaContn::reservoirChosen() const {
+    return optOperacao[1]->value();
+}
+
+void frmBaciaContn::layoutReservoirGrid() {
+    fgr2->setTextMatrix(0, 0, u"Nº Reservatório/Identificação"_s);
+    fgr2->setColWidth(0, 9720);
+    fgr2->setFixedAlignment(0, ui::FlexGrid::CenterCenter);
+}
+
+void frmBaciaContn::rowChanged() {
+    // The reservoirs of the current basin; without a basin the grid keeps what it shows.
+    if (!fgr2 || fgrList->Rows() <= 1)
+        return;
+    const auto& s = common::state();
+    const QVariantList basin = keyOf(std::max(1, fgrList->Row()));
+    dta2->setDatabase(&dbVurez());
+    dta2->setRecordSource(
+        u"SELECT b.NTANQU, CAST(b.NTANQU AS TEXT) || ' - ' || COALESCE(t.NIDENT, '') AS "
+        u"NTANQUeNIDENT FROM TB_POSTOBACIARESRV b JOIN TB_POSTOTANQU t ON t.NMUNCP = b.NMUNCP "
+        u"AND t.NSEQNC = b.NSEQNC AND t.NTANQU = b.NTANQU AND t.ITANQU = b.ITANQU "
+        u"WHERE b.NMUNCP = ? AND b.NSEQNC = ? AND t.ITANQU = 'A' AND b.NBACIA = ? "
+        u"ORDER BY b.NTANQU"_s,
+        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(basin.value(0))});
+    dta2->setKeyColumns({u"NTANQU"_s});
+    dta2->setCaptions({u"Nº Reservatório/Identificação"_s});
+    dta2->Refresh();
+    layoutReservoirGrid();
+}
+
+void frmBaciaContn::loadForm() {
+    dtaList->setFormatter([](const QString& column, const db::Field& value) {
+        if (column.compare(u"SDRENG"_s, Qt::CaseInsensitive) == 0 && !value.isNull())
+            return value.toYesNo() ? u"Sim"_s : u"Não"_s;
+        if (column.compare(u"QCONTN"_s, Qt::CaseInsensitive) == 0 && !value.isNull())
+            return QString::number(value.toDouble(), 'g', 12).replace(u'.', u',');
+        return value.toString();
+    });
+    ListForm::loadForm();
+    rowChanged();
+    const int rows = fgr2->Rows();
+    int row = common::state().LinhaBaciaContn2;
+    if (rows <= 1)
+        row = 0;
+    else if (row <= 0)
+        row = 1;
+    else if (row >= rows)
+        row = rows - 1;
+    fgr2->setRow(row);
+    if (row > 0)
+        fgr2->setColSel(0);
+}
+
+void frmBaciaContn::beforeStep() {
+    ListForm::beforeStep();
+    common::state().LinhaBaciaContn2 = fgr2->Row();
+}
+
+void frmBaciaContn::applyOptionRules() {
+    const bool basins = fgrList->Rows() > 1;
+    const bool reservoirs = fgr2->Rows() > 1;
+    if (!reservoirChosen()) {
+        cmdIncluir->setEnabled(true);
+        cmdAlterar->setEnabled(basins);
+        cmdExcluir->setEnabled(basins);
+    } else {
+        cmdIncluir->setEnabled(basins);
+        cmdAlterar->setEnabled(false);
+        cmdExcluir->setEnabled(basins && reservoirs);
+    }
+}
+
+void frmBaciaContn::optOperacao_Click(int index) {
+    Q_UNUSED(index);
+    applyOptionRules();
+}
+
+void frmBaciaContn::gridClicked(ui::FlexGrid* grid) {
+    optOperacao[grid == fgr2 ? 1 : 0]->SetFocus();
+    const bool header = grid->Row() < 1;
+    cmdIncluir->setEnabled(true);
+    cmdAlterar->setEnabled(!header);
+    cmdExcluir->setEnabled(!header);
+    QPushButton* button = grid->Rows() > 1 ? cmdAlterar : cmdIncluir;
+    button->setEnabled(true);
+    button->setFocus(Qt::OtherFocusReason);
+}
+
+void frmBaciaContn::fgr1_Click() {
+    gridClicked(fgrList);
+}
+
+void frmBaciaContn::fgr2_Click() {
+    gridClicked(fgr2);
+}
+
+void frmBaciaContn::grid_DblClick() {
+    gridClicked(fgrList);
+    if (fgrList->Row() < 1)
+        cmdIncluir_Click();
+    else
+        cmdAlterar_Click();
+}
+
+void frmBaciaContn::fgr2_DblClick() {
+    gridClicked(fgr2);
+    if (fgr2->Row() < 1)
+        cmdIncluir_Click();
+    else
+        cmdAlterar_Click();
+}
+
+void frmBaciaContn::cmdIncluir_Click() {
+    if (!reservoirChosen()) {
+        common::state().LinhaBaciaContn2 = fgr2->Row();
+        ListForm::cmdIncluir_Click();
+        return;
+    }
+    common::runTrapped([this] {
+        // A reservoir needs its basin: without one there is nothing to add it to.
+        const QVariantList basin = currentKey();
+        if (basin.isEmpty())
+            return;
+        ui::BusyCursor busy;
+        common::state().ModoManut = QLatin1String(kIncluirReservatorio);
+        MaintenanceForm& form = maintenanceForm();
+        form.Load();
+        form.chave = basin;
+        form.showRecord(basin);
+        rememberedRow() = fgrList->Row();
+        common::state().LinhaBaciaContn2 = fgr2->Row();
+        if (Unload())
+            form.Show();
+    });
+}
+
+void frmBaciaContn::cmdAlterar_Click() {
+    common::state().LinhaBaciaContn2 = fgr2->Row();
+    ListForm::cmdAlterar_Click();
+}
+
+void frmBaciaContn::deleteRow(db::Database& db, const QVariantList& key) {
+    // A basin goes with its reservoir links, links first.
+    const auto& s = common::state();
+    db.execute(u"DELETE FROM TB_POSTOBACIARESRV WHERE NMUNCP = ? AND NSEQNC = ? AND "
+               u"ITANQU = 'A' AND NBACIA = ?"_s,
+               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    db.execute(u"DELETE FROM TB_POSTOBACIA WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
+               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+}
+
+void frmBaciaContn::cmdExcluir_Click() {
+    common::runTrapped([this] {
+        const QVariantList basin = currentKey();
+        const bool reservoir = reservoirChosen();
+        const QVariantList link = reservoir && fgr2->Row() >= 1
+                                      ? fgr2->RowData(fgr2->Row()).toList()
+                                      : QVariantList();
+        if (basin.isEmpty() || (reservoir && link.isEmpty()))
+            return;
+        if (ui::MsgBox(deleteQuestion(), ui::YesNo + ui::Question, u"VEQ"_s) != ui::Yes)
+            return;
+        bool done = false;
+        {
+            ui::BusyCursor busy;
+            common::Save save(dbVurez(), common::Marked::No);
+            const auto& s = common::state();
+            save.step([&] {
+                if (!reservoir) {
+                    deleteRow(dbVurez(), basin);
+                    return;
+                }
+                dbVurez().execute(u"DELETE FROM TB_POSTOBACIARESRV WHERE NMUNCP = ? AND "
+                                  u"NSEQNC = ? AND ITANQU = 'A' AND NBACIA = ? AND NTANQU = ?"_s,
+                                  {s.NMUNCPAtual, s.NSEQNCAtual,
+                                   db::Param::fromVariant(basin.value(0)),
+                                   db::Param::fromVariant(link.value(0))});
+            });
+            done = save.commit();
+        }
+        if (done)
+            ui::MsgBox(u"Excluído com Sucesso"_s, ui::OkOnly + ui::Information, u"VEQ"_s);
+        refreshList();
+        rowChanged();
+        optOperacao[0]->SetFocus();
+        optOperacao[1]->SetFocus();
+    });
+}
+
+} // namespace veq::forms::protection

@@ -1,0 +1,69 @@
+#pragma once
+
+// The containment basins of the current statement's aboveground system (fgr1) and the
+// reservoirs held by the current basin (fgr2). The option pair optOperacao chooses what Incluir
+// and Excluir act on: a basin, or a reservoir of the current basin; Alterar always alters the
+// current basin. Basin rows carry NBACIA and reservoir rows NTANQU as their keys.
+
+#include "forms/ListForm.h"
+
+class QGroupBox;
+
+namespace veq::ui {
+class OptionButton;
+}
+
+namespace veq::forms::protection {
+
+class frmBaciaContn : public ListForm {
+    Q_OBJECT
+public:
+    frmBaciaContn();
+
+    QGroupBox*& fra1 = fraDescr;
+    ui::FlexGrid*& fgr1 = fgrList;
+    ui::DataControl*& dta1 = dtaList;
+    QGroupBox* Frame2 = nullptr;
+    ui::FlexGrid* fgr2 = nullptr;
+    ui::DataControl* dta2 = nullptr;
+    QGroupBox* fraOperacao = nullptr;
+    ui::OptionButton* optOperacao[2] = {nullptr, nullptr}; // 0 "Bacia", 1 "Reservatório"
+
+    static constexpr const char* kIncluirReservatorio = "Incluir Bacia Reservatório";
+
+public slots:
+    void cmdIncluir_Click() override;
+    void cmdAlterar_Click() override;
+    void cmdExcluir_Click() override;
+    void grid_DblClick() override;
+    void optOperacao_Click(int index);
+    void fgr1_Click();
+    void fgr2_Click();
+    void fgr2_DblClick();
+
+protected:
+    void createBody() override;
+    QString listQuery() const override;
+    QStringList keyColumns() const override;
+    QList<ListColumn> columns() const override;
+    int& rememberedRow() override;
+    MaintenanceForm& maintenanceForm() override;
+    void deleteRow(db::Database& db, const QVariantList& key) override;
+    QString deleteQuestion() const override;
+    QString includeMode() const override { return QStringLiteral("Incluir Bacia"); }
+    QString alterMode() const override { return QStringLiteral("Alterar Bacia"); }
+    QString listCaption() const override { return QStringLiteral("Bacia de Contenção"); }
+    void rowChanged() override;
+    void loadForm() override;
+    void beforeStep() override;
+
+private:
+    bool reservoirChosen() const;
+    // The button states of the option pair.
+    void applyOptionRules();
+    // The button states after a click on a grid.
+    void gridClicked(ui::FlexGrid* grid);
+    void layoutReservoirGrid();
+};
+
+} // namespace veq::forms::protection

@@ -1,0 +1,395 @@
+#include "forms/protection/frmBaciaContnM.h"
+
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "common/ui/Save.h"
+#include "forms/Validation.h"
+#include "forms/protection/frmBaciaContn.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/ChangeTracker.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::forms::protection {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kVEQ = u"VEQ"_s;
+const QStringList kLinings = {u"Concreto"_s, u"Manta"_s, u"Solo Natural"_s, u"Outros"_s};
+
+QLabel* label(const QString& text, QWidget* parent, double left, double top, double width) {
+    auto* l = new QLabel(text, parent);
+    ui::setGeometryTwips(l, left, top, width, 240);
+    return l;
+}
+
+QWidget* container(QWidget* parent, double left, double top, double width) {
+    auto* pic = new QWidget(parent);
+    ui::setGeometryTwips(pic, left, top, width, 330);
+    return pic;
+}
+
+void discardKey(int& key) {
+    key = 0;
+}
+
+// A capacity as the field shows it: the decimal comma, no needless decimals.
+QString capacityText(const db::Field& value) {
+    if (value.isNull())
+        return {};
+    return QString::number(value.toDouble(), 'g', 12).replace(u'.', u',');
+}
+
+} // namespace
+
+frmBaciaContnM::frmBaciaContnM() : MaintenanceForm(u"Bacia de Contenção"_s) {}
+
+void frmBaciaContnM::createBody() {
+    lblIdentForm = label(u"Bacia de Contenção"_s, this, 240, 540, 9000);
+
+    fra1 = new QGroupBox(this);
+    ui::setGeometryTwips(fra1, 172, 840, 9870, 2520);
+    label(u"Identificação"_s, fra1, 240, 240, 1400);
+    txtNBACIA = new QLineEdit(fra1);
+    txtNBACIA->setMaxLength(3);
+    ui::setGeometryTwips(txtNBACIA, 240, 480, 1000, 315);
+    label(u"Capacidade (m³)"_s, fra1, 1800, 240, 1600);
+    txtQCONTN = new QLineEdit(fra1);
+    txtQCONTN->setMaxLength(3);
+    ui::setGeometryTwips(txtQCONTN, 1800, 480, 1200, 315);
+    label(u"Tipo de Revestimento"_s, fra1, 3600, 240, 2400);
+    Picture1 = container(fra1, 3600, 480, 2400);
+    cmbIREVST = new QComboBox(Picture1);
+    ui::setGeometryTwips(cmbIREVST, 0, 0, 2400, 315);
+    cmbIREVST->addItems(kLinings);
+    cmbIREVST->setCurrentIndex(-1);
+    label(u"Tipo de Revestimento - Outros"_s, fra1, 6240, 240, 3400);
+    picIREVST = container(fra1, 6240, 480, 3400);
+    txtIREVST = new QLineEdit(picIREVST);
+    txtIREVST->setMaxLength(30);
+    ui::setGeometryTwips(txtIREVST, 0, 0, 3400, 315);
+
+    label(u"Sistema de Drenagem"_s, fra1, 240, 1200, 2400);
+    optSDRENG[0] = new ui::OptionButton(u"Sim"_s, fra1, 0);
+    ui::setGeometryTwips(optSDRENG[0], 240, 1440, 900, 300);
+    optSDRENG[1] = new ui::OptionButton(u"Não"_s, fra1, 1);
+    ui::setGeometryTwips(optSDRENG[1], 1200, 1440, 900, 300);
+    optSDRENG[0]->setChecked(true);
+    label(u"Destino"_s, fra1, 3600, 1200, 6000);
+    picDDESTN = container(fra1, 3600, 1440, 6000);
+    txtDDESTN = new QLineEdit(picDDESTN);
+    txtDDESTN->setMaxLength(50);
+    ui::setGeometryTwips(txtDDESTN, 0, 0, 6000, 315);
+
+    fra2 = new QGroupBox(u"Reservatórios da Bacia"_s, this);
+    ui::setGeometryTwips(fra2, 172, 3480, 9870, 1200);
+    label(u"Nº Reservatório/Identificação"_s, fra2, 240, 300, 4000);
+    Picture4 = container(fra2, 240, 540, 4000);
+    cmbNTANQU = new QComboBox(Picture4);
+    ui::setGeometryTwips(cmbNTANQU, 0, 0, 4000, 315);
+    fra2->setVisible(false);
+    fra2->setEnabled(false);
+
+    cmdOk->setEnabled(false);
+    cmdCancelar->setEnabled(false);
+    // Esc gives up the edit, as Cancelar does.
+    cmdCancelar->setShortcut(QKeySequence(Qt::Key_Escape));
+
+    connect(cmbIREVST, &QComboBox::currentTextChanged, this, &frmBaciaContnM::cmbIREVST_Change);
+    for (int i = 0; i < 2; ++i) {
+        connect(optSDRENG[i], &ui::OptionButton::Click, this, [this, i] { optSDRENG_Click(i); });
+        ui::onLostFocus(optSDRENG[i], [this] { VerificaAlteracao(); });
+    }
+    ui::onLostFocus(cmbNTANQU, [this] { VerificaAlteracao(); });
+    ui::onKeyPress(txtNBACIA, this, &frmBaciaContnM::txtNBACIA_KeyPress);
+    ui::onKeyPress(txtQCONTN, this, &frmBaciaContnM::txtQCONTN_KeyPress);
+    ui::onKeyPress(cmbIREVST, &discardKey);
+    ui::onKeyPress(cmbNTANQU, &discardKey);
+    ui::onKeyPress(txtIREVST, &common::Trocar_Apostrofo);
+    ui::onKeyPress(txtDDESTN, &common::Trocar_Apostrofo);
+}
+
+void frmBaciaContnM::trackFields(ui::ChangeTracker& t) {
+    // The free text of "Outros" counts, but leaving it runs no test.
+    t.addFields({txtNBACIA, txtQCONTN, cmbIREVST});
+    t.addValue([this] { return txtIREVST->text(); });
+    t.addValue([this] { return SDRENG; });
+    t.addField(txtDDESTN);
+    t.addValue([this] { return reservoirMode() ? cmbNTANQU->currentText() : QString(); });
+}
+
+bool frmBaciaContnM::reservoirMode() const {
+    return common::state().ModoManut == QLatin1String(frmBaciaContn::kIncluirReservatorio);
+}
+
+void frmBaciaContnM::prepare(bool including) {
+    ui::BusyCursor busy;
+    if (reservoirMode()) {
+        fra1->setEnabled(false);
+        fra2->setVisible(true);
+        fra2->setEnabled(true);
+        cmbNTANQU->clear();
+        const auto& s = common::state();
+        // Every aboveground tank is offered, also one the basin holds already.
+        const db::Recordset rs = dbVurez().query(
+            u"SELECT NTANQU, CAST(NTANQU AS TEXT) || ' - ' || COALESCE(NIDENT, '') AS "
+            u"NTANQUeNIDENT FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = 'A' "
+            u"ORDER BY NTANQU"_s,
+            {s.NMUNCPAtual, s.NSEQNCAtual});
+        for (int r = 0; r < rs.recordCount(); ++r)
+            cmbNTANQU->addItem(rs.at(r, 1).toString(), rs.at(r, 0).toInt());
+        cmbNTANQU->setCurrentIndex(-1);
+        cmbNTANQU->setEnabled(true);
+        cmbNTANQU->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    fra1->setEnabled(true);
+    fra2->setVisible(false);
+    if (including) {
+        txtNBACIA->setReadOnly(false);
+        txtNBACIA->setEnabled(true);
+        txtNBACIA->setFocus(Qt::OtherFocusReason);
+    } else {
+        // The basin number is its key: it cannot change.
+        txtNBACIA->setReadOnly(true);
+        txtQCONTN->setEnabled(true);
+        txtQCONTN->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void frmBaciaContnM::showRecord(const QVariantList& key) {
+    const auto& s = common::state();
+    const db::Recordset rs = dbVurez().query(
+        u"SELECT NBACIA, QCONTN, IREVST, SDRENG, DDESTN FROM TB_POSTOBACIA "
+        u"WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
+        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    if (rs.isEmpty())
+        return;
+    const bool altering = common::state().ModoManut == u"Alterar Bacia"_s;
+    txtNBACIA->setText(rs["NBACIA"].toString());
+    const QString capacity = capacityText(rs["QCONTN"]);
+    if (altering)
+        txtQCONTN->setMaxLength(std::max(1, static_cast<int>(capacity.size())));
+    txtQCONTN->setText(capacity);
+    const QString lining = rs["IREVST"].toString();
+    if (kLinings.indexOf(lining) >= 0 && lining != u"Outros"_s) {
+        ui::setComboText(cmbIREVST, lining);
+    } else {
+        ui::setComboText(cmbIREVST, u"Outros"_s);
+        txtIREVST->setText(lining);
+    }
+    const bool drenagem = rs["SDRENG"].toYesNo();
+    optSDRENG[drenagem ? 1 : 0]->setValue(false);
+    optSDRENG[drenagem ? 0 : 1]->setValue(true);
+    SDRENG = drenagem ? u"Sim"_s : u"Não"_s;
+    if (altering)
+        picDDESTN->setEnabled(drenagem);
+    txtDDESTN->setText(rs["DDESTN"].toString());
+}
+
+void frmBaciaContnM::cmbIREVST_Change() {
+    if (cmbIREVST->currentText() == u"Outros"_s) {
+        picIREVST->setEnabled(true);
+        txtIREVST->setEnabled(true);
+        txtIREVST->setFocus(Qt::OtherFocusReason);
+    } else {
+        txtIREVST->clear();
+        picIREVST->setEnabled(false);
+    }
+}
+
+void frmBaciaContnM::optSDRENG_Click(int index) {
+    if (index == 0) {
+        SDRENG = u"Sim"_s;
+        picDDESTN->setEnabled(true);
+        txtDDESTN->setEnabled(true);
+        txtDDESTN->setFocus(Qt::OtherFocusReason);
+    } else {
+        SDRENG = u"Não"_s;
+        txtDDESTN->clear();
+        txtDDESTN->setEnabled(false);
+    }
+}
+
+void frmBaciaContnM::txtNBACIA_KeyPress(int& keyAscii) {
+    const bool digit = keyAscii >= common::kKeyZero && keyAscii <= common::kKeyNine;
+    if (!digit && keyAscii != common::kKeyBackspace)
+        keyAscii = 0;
+}
+
+void frmBaciaContnM::txtQCONTN_KeyPress(int& keyAscii) {
+    const QString text = txtQCONTN->text();
+    if (keyAscii == '.')
+        keyAscii = common::kKeyComma;
+    if (keyAscii == common::kKeyComma && common::Contar_VirgulaPonto(text) > 0) {
+        keyAscii = 0;
+        return;
+    }
+    if (keyAscii >= common::kKeyZero && keyAscii <= common::kKeyNine)
+        return;
+    if (keyAscii == common::kKeyBackspace) {
+        if (!text.isEmpty() && text.endsWith(u','))
+            txtQCONTN->setMaxLength(3);
+        return;
+    }
+    if (keyAscii == common::kKeyComma) {
+        // Room for the comma and two decimals.
+        txtQCONTN->setMaxLength(static_cast<int>(text.size()) + 3);
+        return;
+    }
+    keyAscii = 0;
+}
+
+int frmBaciaContnM::basinNumber() const {
+    return txtNBACIA->text().toInt();
+}
+
+int frmBaciaContnM::reservoirNumber() const {
+    return cmbNTANQU->currentIndex() < 0 ? 0 : cmbNTANQU->currentData().toInt();
+}
+
+bool frmBaciaContnM::Consistir_Bacia() {
+    const auto& s = common::state();
+    return runChecks({
+        {[&] { return txtNBACIA->text().isEmpty(); },
+         u"Preenchimento Obrigatório do Número da Bacia"_s, txtNBACIA},
+        {[&] {
+             return including() &&
+                    !dbVurez()
+                         .query(u"SELECT NBACIA FROM TB_POSTOBACIA WHERE NMUNCP = ? AND "
+                                u"NSEQNC = ? AND NBACIA = ?"_s,
+                                {s.NMUNCPAtual, s.NSEQNCAtual, basinNumber()})
+                         .isEmpty();
+         },
+         u"Número de Bacia já está cadastrado, preencha com outro valor."_s, txtNBACIA},
+        {[&] { return txtQCONTN->text().isEmpty(); },
+         u"Preenchimento Obrigatório da Capacidade de Contenção da Bacia em metros cúbicos"_s,
+         txtQCONTN},
+        {[&] { return cmbIREVST->currentText().isEmpty(); },
+         u"Preenchimento Obrigatório do Tipo de Revestimento."_s, cmbIREVST},
+        {[&] { return cmbIREVST->currentText() == u"Outros"_s && txtIREVST->text().isEmpty(); },
+         u"Preenchimento Obrigatório do Revestimento - Outros."_s, txtIREVST},
+        {[&] { return optSDRENG[0]->value() && txtDDESTN->text().isEmpty(); },
+         u"Preenchimento Obrigatório do Destino, quando há Sistema de Drenagem"_s, txtDDESTN},
+    });
+}
+
+bool frmBaciaContnM::Consistir_BaciaResrv() {
+    const auto& s = common::state();
+    return runChecks({
+        {[&] { return cmbNTANQU->currentText().isEmpty(); },
+         u"Preenchimento Obrigatório do Número do Reservatório"_s, cmbNTANQU},
+        {[&] {
+             return !dbVurez()
+                         .query(u"SELECT NTANQU FROM TB_POSTOBACIARESRV WHERE NMUNCP = ? AND "
+                                u"NSEQNC = ? AND NBACIA = ? AND ITANQU = 'A' AND NTANQU = ?"_s,
+                                {s.NMUNCPAtual, s.NSEQNCAtual, basinNumber(), reservoirNumber()})
+                         .isEmpty();
+         },
+         u"Reservatório já cadastrado, preencha com outro valor."_s, cmbNTANQU},
+    });
+}
+
+namespace {
+// The capacity typed with its decimal comma, as a number.
+double capacityValue(const QString& text) {
+    return QString(text).replace(u',', u'.').toDouble();
+}
+} // namespace
+
+void frmBaciaContnM::Incluir_Bacia(db::Database& db) {
+    const auto& s = common::state();
+    const QString lining = txtIREVST->text().isEmpty() ? cmbIREVST->currentText()
+                                                       : txtIREVST->text();
+    db.execute(u"INSERT INTO TB_POSTOBACIA (NMUNCP, NSEQNC, AINFRM, NBACIA, QCONTN, IREVST, "
+               u"SDRENG, DDESTN) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, basinNumber(),
+                capacityValue(txtQCONTN->text()), lining, db::Param::yesNo(optSDRENG[0]->value()),
+                db::Param::textOrNull(txtDDESTN->text())});
+}
+
+QVariantList frmBaciaContnM::insertRecord(db::Database& db) {
+    Incluir_Bacia(db);
+    return {basinNumber()};
+}
+
+void frmBaciaContnM::updateRecord(db::Database& db) {
+    const auto& s = common::state();
+    const QString lining = txtIREVST->text().isEmpty() ? cmbIREVST->currentText()
+                                                       : txtIREVST->text();
+    db.execute(u"UPDATE TB_POSTOBACIA SET QCONTN = ?, IREVST = ?, SDRENG = ?, DDESTN = ? "
+               u"WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
+               {capacityValue(txtQCONTN->text()), lining, db::Param::yesNo(optSDRENG[0]->value()),
+                db::Param::textOrNull(txtDDESTN->text()), s.NMUNCPAtual, s.NSEQNCAtual,
+                basinNumber()});
+}
+
+void frmBaciaContnM::nextReservoir() {
+    auto& list = ui::instance<frmBaciaContn>();
+    list.Show();
+    if (!list.isLoaded())
+        return;
+    list.optOperacao[1]->setValue(true);
+    list.cmdIncluir_Click();
+}
+
+void frmBaciaContnM::Alterar_Bacia() {
+    ui::instance<frmBaciaContn>().guardaChave.clear();
+    save();
+}
+
+void frmBaciaContnM::Incluir_BaciaResrv() {
+    if (!Consistir_BaciaResrv())
+        return;
+    const auto& s = common::state();
+    {
+        ui::BusyCursor busy;
+        common::Save save(dbVurez(), common::Marked::No);
+        save.step([&] {
+            dbVurez().execute(u"INSERT INTO TB_POSTOBACIARESRV (NMUNCP, NSEQNC, AINFRM, NBACIA, "
+                              u"ITANQU, NTANQU) VALUES (?, ?, ?, ?, 'A', ?)"_s,
+                              {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, basinNumber(),
+                               reservoirNumber()});
+        });
+        if (!save.commit())
+            return;
+    }
+    ui::MsgBox(u"Incluído com Sucesso"_s, ui::OkOnly + ui::Information, kVEQ);
+    if (!Unload())
+        return;
+    nextReservoir();
+}
+
+void frmBaciaContnM::cmdOk_Click() {
+    common::runTrapped([this] {
+        const QString mode = common::state().ModoManut;
+        if (mode == includeMode()) {
+            // save() inserts the basin and goes back to the list with the basin current; the
+            // form is loaded again at once for the basin's first reservoir.
+            if (save())
+                nextReservoir();
+        } else if (mode == u"Alterar Bacia"_s) {
+            Alterar_Bacia();
+        } else if (reservoirMode()) {
+            Incluir_BaciaResrv();
+        }
+    });
+}
+
+ui::Form& frmBaciaContnM::listForm() {
+    return ui::instance<frmBaciaContn>();
+}
+
+} // namespace veq::forms::protection

@@ -1,0 +1,66 @@
+#pragma once
+
+// The environmental-monitoring items of the current statement for one system kind
+// (frmVurezMontrAmbnt underground, frmVurezMontrAmbntAereo aboveground): the type, the tank,
+// the pump and the item's own description. Each row carries the item's key (NMONTR, IEQUPM,
+// NEQUPM), so Alterar and Excluir act on exactly that item.
+
+#include "forms/ListForm.h"
+#include "forms/protection/ProtectionKind.h"
+
+namespace veq::forms::protection {
+
+class frmMontrAmbnt : public ListForm {
+    Q_OBJECT
+public:
+    const MonitoringKind& kind() const { return kind_; }
+
+    ui::FlexGrid*& fgrVurezMontrAmbnt = fgrList;
+    ui::DataControl*& dtaVurezMontrAmbnt = dtaList;
+
+public slots:
+    void grid_DblClick() override;
+    void cmdExcluir_Click() override;
+    void fgrVurezMontrAmbnt_Click();
+
+protected:
+    explicit frmMontrAmbnt(const MonitoringKind& kind);
+
+    void createBody() override;
+    QString listQuery() const override;
+    db::Params listParams() const override;
+    QStringList keyColumns() const override;
+    QList<ListColumn> columns() const override;
+    void deleteRow(db::Database& db, const QVariantList& key) override;
+    QString deleteQuestion() const override;
+    QString listCaption() const override;
+    QString includeMode() const override { return kind_.includeMode; }
+    QString alterMode() const override { return kind_.alterMode; }
+    // Continuar and Voltar keep no row: only a declined deletion is remembered.
+    void beforeStep() override {}
+
+private:
+    const MonitoringKind& kind_;
+};
+
+class frmVurezMontrAmbnt : public frmMontrAmbnt {
+    Q_OBJECT
+public:
+    frmVurezMontrAmbnt() : frmMontrAmbnt(MonitoringKind::subterraneo()) {}
+
+protected:
+    int& rememberedRow() override;
+    MaintenanceForm& maintenanceForm() override;
+};
+
+class frmVurezMontrAmbntAereo : public frmMontrAmbnt {
+    Q_OBJECT
+public:
+    frmVurezMontrAmbntAereo() : frmMontrAmbnt(MonitoringKind::aereo()) {}
+
+protected:
+    int& rememberedRow() override;
+    MaintenanceForm& maintenanceForm() override;
+};
+
+} // namespace veq::forms::protection

@@ -1,0 +1,466 @@
+#include "forms/protection/frmVurezMontrAmbntM.h"
+
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "forms/ListForm.h"
+#include "forms/Validation.h"
+#include "forms/protection/frmVurezMontrAmbnt.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/ChangeTracker.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::forms::protection {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kVEQ = u"VEQ"_s;
+const QString kNao = u"nao"_s;
+
+void discardKey(int& key) {
+    key = 0;
+}
+
+// Empties a combo's choice and disables it.
+void emptyAndDisable(QComboBox* combo) {
+    combo->setCurrentIndex(-1);
+    combo->setEnabled(false);
+}
+
+} // namespace
+
+frmMontrAmbntM::frmMontrAmbntM(const MonitoringKind& kind)
+    : MaintenanceForm(kind.entryCaption), kind_(kind) {}
+
+void frmMontrAmbntM::createBody() {
+    fraMontrAmbnt = new QGroupBox(this);
+    ui::setGeometryTwips(fraMontrAmbnt, 172, 480, 9870, 2880);
+    lblIdentForm = new QLabel(kind_.entryTitle, fraMontrAmbnt);
+    ui::setGeometryTwips(lblIdentForm, 240, 240, 9000, 285);
+
+    Label2 = new QLabel(u"Tipo"_s, fraMontrAmbnt);
+    ui::setGeometryTwips(Label2, 240, 720, 3000, 240);
+    Picture1 = new QWidget(fraMontrAmbnt);
+    ui::setGeometryTwips(Picture1, 240, 960, 9360, 330);
+    cmbTIPOMONTR = new QComboBox(Picture1);
+    ui::setGeometryTwips(cmbTIPOMONTR, 0, 0, 9360, 315);
+
+    Label8 = new QLabel(u"Tanque"_s, fraMontrAmbnt);
+    ui::setGeometryTwips(Label8, 240, 1560, 3000, 240);
+    Picture3 = new QWidget(fraMontrAmbnt);
+    ui::setGeometryTwips(Picture3, 240, 1800, 3000, 330);
+    cmbTANQU = new QComboBox(Picture3);
+    ui::setGeometryTwips(cmbTANQU, 0, 0, 3000, 315);
+
+    Label20 = new QLabel(u"Bomba"_s, fraMontrAmbnt);
+    ui::setGeometryTwips(Label20, 3480, 1560, 3000, 240);
+    Picture2 = new QWidget(fraMontrAmbnt);
+    ui::setGeometryTwips(Picture2, 3480, 1800, 3000, 330);
+    cmbBOMBA = new QComboBox(Picture2);
+    ui::setGeometryTwips(cmbBOMBA, 0, 0, 3000, 315);
+
+    Label19 = new QLabel(u"Tipo de Monitoramento"_s, fraMontrAmbnt);
+    ui::setGeometryTwips(Label19, 6720, 1560, 2880, 240);
+    txtTIPOMONTR = new QLineEdit(fraMontrAmbnt);
+    txtTIPOMONTR->setMaxLength(15);
+    ui::setGeometryTwips(txtTIPOMONTR, 6720, 1800, 2880, 315);
+    txtTIPOMONTR->setEnabled(false);
+    Label19->setEnabled(false);
+
+    neq = new QLineEdit(this);
+    neq->setVisible(false);
+    dverif = new QLineEdit(this);
+    dverif->setVisible(false);
+    fraMontrAmbnt->setEnabled(false);
+
+    connect(cmbTIPOMONTR, &QComboBox::currentIndexChanged, this,
+            &frmMontrAmbntM::cmbTIPOMONTR_Change);
+    ui::onKeyPress(cmbTIPOMONTR, &discardKey);
+    ui::onKeyPress(cmbTANQU, &discardKey);
+    ui::onKeyPress(cmbBOMBA, &discardKey);
+    ui::onKeyPress(txtTIPOMONTR, &common::Trocar_Apostrofo);
+    ui::onLostFocus(cmbTIPOMONTR, [this] { VerificaAlteracao(); });
+    ui::onGotFocus(cmbTANQU, this, &frmMontrAmbntM::cmbTANQU_GotFocus);
+    ui::onLostFocus(cmbTANQU, this, &frmMontrAmbntM::cmbTANQU_LostFocus);
+    ui::onGotFocus(cmbBOMBA, this, &frmMontrAmbntM::cmbBOMBA_GotFocus);
+    ui::onLostFocus(cmbBOMBA, this, &frmMontrAmbntM::cmbBOMBA_LostFocus);
+    ui::onGotFocus(txtTIPOMONTR, this, &frmMontrAmbntM::txtTIPOMONTR_GotFocus);
+    ui::onLostFocus(txtTIPOMONTR, this, &frmMontrAmbntM::txtTIPOMONTR_LostFocus);
+}
+
+void frmMontrAmbntM::trackFields(ui::ChangeTracker& t) {
+    t.addFields({cmbTIPOMONTR, cmbTANQU, cmbBOMBA, txtTIPOMONTR});
+}
+
+void frmMontrAmbntM::finishControls() {
+    // The pattern's tracker, but run by the fields' own leave handlers (VerificaAlteracao), so
+    // that it can stand still while dverif says "nao".
+    tracker = new ui::ChangeTracker(this);
+    trackFields(*tracker);
+    connect(tracker, &ui::ChangeTracker::stateChanged, this, [this](bool changed) {
+        cmdOk->setEnabled(changed);
+        cmdCancelar->setEnabled(changed);
+        cmdFechar->setEnabled(!changed);
+    });
+    cmdOk->setEnabled(false);
+    cmdCancelar->setEnabled(false);
+}
+
+void frmMontrAmbntM::loadForm() {
+    Carregar_Montr();
+}
+
+void frmMontrAmbntM::Carregar_Montr() {
+    ui::BusyCursor busy;
+    const auto& s = common::state();
+    db::Database& db = dbVurez();
+    const db::Recordset types = db.query(
+        u"SELECT NMONTR, DMONTR FROM DICNRMONTRAMBNT WHERE ISISTM = ? OR ISISTM = 'D' OR "
+        u"ISISTM = 'G' ORDER BY DMONTR"_s,
+        {kind_.itanqu});
+    for (int r = 0; r < types.recordCount(); ++r)
+        cmbTIPOMONTR->addItem(types.at(r, 1).toString(), types.at(r, 0).toInt());
+    // The number with at least two digits, a hyphen and the identification: 03-T3.
+    const db::Recordset tanks = db.query(
+        u"SELECT NTANQU, printf('%02d', NTANQU) || '-' || COALESCE(NIDENT, '') AS Tanque "
+        u"FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NTANQU"_s,
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
+    for (int r = 0; r < tanks.recordCount(); ++r)
+        cmbTANQU->addItem(tanks.at(r, 1).toString(), tanks.at(r, 0).toInt());
+    const db::Recordset pumps = db.query(
+        u"SELECT NBOMBA, printf('%02d', NBOMBA) || '-' || COALESCE(NIDENT, '') AS Bomba "
+        u"FROM TB_POSTOBOMBA WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NBOMBA"_s,
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
+    for (int r = 0; r < pumps.recordCount(); ++r)
+        cmbBOMBA->addItem(pumps.at(r, 1).toString(), pumps.at(r, 0).toInt());
+    cmbTIPOMONTR->setCurrentIndex(-1);
+    cmbTANQU->setCurrentIndex(-1);
+    cmbBOMBA->setCurrentIndex(-1);
+}
+
+void frmMontrAmbntM::prepareInclude() {
+    cmbTIPOMONTR->setCurrentIndex(-1);
+    cmbTANQU->setCurrentIndex(-1);
+    cmbBOMBA->setCurrentIndex(-1);
+    txtTIPOMONTR->clear();
+    neq->clear();
+    dverif->clear();
+}
+
+void frmMontrAmbntM::showRecord(const QVariantList& key) {
+    const int nmontr = key.value(0).toInt();
+    const QString iequpm = key.value(1).toString();
+    const int nequpm = key.value(2).toInt();
+    // Choosing the type runs the type choice, which opens the field the type asks for.
+    cmbTIPOMONTR->setCurrentIndex(cmbTIPOMONTR->findData(nmontr));
+    if (iequpm == u"T"_s) {
+        cmbTANQU->setCurrentIndex(cmbTANQU->findData(nequpm));
+        neq->setText(QString::number(nequpm));
+        dverif->setText(numberList(u"T"_s));
+    } else if (iequpm == u"B"_s) {
+        cmbBOMBA->setCurrentIndex(cmbBOMBA->findData(nequpm));
+        neq->setText(QString::number(nequpm));
+        dverif->setText(numberList(u"B"_s));
+    } else if (iequpm == u"O"_s) {
+        const auto& s = common::state();
+        txtTIPOMONTR->setText(dbVurez()
+                                  .scalar(u"SELECT DMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? "
+                                          u"AND NSEQNC = ? AND ITANQU = ? AND NMONTR = ? AND "
+                                          u"IEQUPM = 'O'"_s,
+                                          {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, nmontr})
+                                  .toString());
+        dverif->setText(u"sim"_s);
+    }
+}
+
+void frmMontrAmbntM::prepare(bool including) {
+    ui::BusyCursor busy;
+    fraMontrAmbnt->setVisible(true);
+    fraMontrAmbnt->setEnabled(true);
+    if (including) {
+        cmbTIPOMONTR->setEnabled(true);
+        cmbTIPOMONTR->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // An item's type cannot change.
+    cmbTIPOMONTR->setEnabled(false);
+    if (cmbTANQU->isEnabled())
+        cmbTANQU->setFocus(Qt::OtherFocusReason);
+    else if (txtTIPOMONTR->isEnabled())
+        txtTIPOMONTR->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMontrAmbntM::VerificaAlteracao() {
+    if (dverif->text() == kNao)
+        return;
+    MaintenanceForm::VerificaAlteracao();
+}
+
+int frmMontrAmbntM::typeCode() const {
+    return cmbTIPOMONTR->currentIndex() < 0 ? 0 : cmbTIPOMONTR->currentData().toInt();
+}
+
+void frmMontrAmbntM::cmbTIPOMONTR_Change() {
+    common::runTrapped([this] {
+        if (cmbTIPOMONTR->currentText().isEmpty())
+            return;
+        const QString equipment =
+            dbVurez()
+                .scalar(u"SELECT IEQUPM FROM DICNRMONTRAMBNT WHERE NMONTR = ?"_s, {typeCode()})
+                .toString();
+        auto openDescription = [this](bool open) {
+            if (!open)
+                txtTIPOMONTR->clear();
+            txtTIPOMONTR->setEnabled(open);
+            Label19->setEnabled(open);
+        };
+        if (equipment == u"O"_s) {
+            emptyAndDisable(cmbTANQU);
+            emptyAndDisable(cmbBOMBA);
+            openDescription(true);
+        } else if (equipment == u"P"_s) {
+            emptyAndDisable(cmbTANQU);
+            emptyAndDisable(cmbBOMBA);
+            openDescription(false);
+            dverif->clear();
+            if (including()) {
+                const auto& s = common::state();
+                const db::Recordset rs = dbVurez().query(
+                    u"SELECT NMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                    u"ITANQU = ? AND IEQUPM = 'P' AND NMONTR = ?"_s,
+                    {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, typeCode()});
+                if (!rs.isEmpty())
+                    dverif->setText(kNao);
+            }
+        } else if (equipment == u"T"_s) {
+            cmbTANQU->setEnabled(true);
+            emptyAndDisable(cmbBOMBA);
+            openDescription(false);
+        } else if (equipment == u"B"_s) {
+            emptyAndDisable(cmbTANQU);
+            cmbBOMBA->setEnabled(true);
+            openDescription(false);
+        } else {
+            openDescription(false);
+        }
+    });
+}
+
+QString frmMontrAmbntM::numberList(const QString& equipment) {
+    const auto& s = common::state();
+    const db::Recordset rs = dbVurez().query(
+        u"SELECT NEQUPM FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? "
+        u"AND IEQUPM = ?"_s,
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, equipment});
+    QString list;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        list += QString::number(rs.at(r, 0).toInt()) + u'#';
+    return list + u'@';
+}
+
+void frmMontrAmbntM::cmbTANQU_GotFocus() {
+    if (including())
+        common::runTrapped([this] { dverif->setText(numberList(u"T"_s)); });
+}
+
+void frmMontrAmbntM::cmbBOMBA_GotFocus() {
+    if (including())
+        common::runTrapped([this] { dverif->setText(numberList(u"B"_s)); });
+}
+
+void frmMontrAmbntM::cmbTANQU_LostFocus() {
+    VerificaAlteracao();
+    checkEquipment(cmbTANQU, kind_.tankWarning);
+}
+
+void frmMontrAmbntM::cmbBOMBA_LostFocus() {
+    VerificaAlteracao();
+    checkEquipment(cmbBOMBA, kind_.pumpWarning);
+}
+
+void frmMontrAmbntM::checkEquipment(QComboBox* combo, const QString& warning) {
+    common::runTrapped([&] {
+        const QString list = dverif->text();
+        if (list.isEmpty())
+            return;
+        const QString chosen =
+            QString::number(combo->currentIndex() < 0 ? 0 : combo->currentData().toInt());
+        // Whole entries up to the closing "@": 1 does not match 12.
+        const QStringList entries = list.section(u'@', 0, 0).split(u'#', Qt::SkipEmptyParts);
+        if (!entries.contains(chosen) || neq->text() == chosen)
+            return;
+        const auto& s = common::state();
+        const db::Recordset rs = dbVurez().query(
+            u"SELECT NMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND NSEQNC = ? AND "
+            u"ITANQU = ? AND NMONTR = ? AND IEQUPM = ? AND NEQUPM = ?"_s,
+            {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, typeCode(), equipmentKind(),
+             equipmentNumber()});
+        if (rs.isEmpty())
+            return;
+        ui::MsgBox(warning, ui::OkOnly + ui::Critical, kVEQ);
+        refuse();
+    });
+}
+
+void frmMontrAmbntM::txtTIPOMONTR_GotFocus() {
+    if (!including())
+        return;
+    common::runTrapped([this] {
+        const auto& s = common::state();
+        const db::Recordset rs = dbVurez().query(
+            u"SELECT NMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND NSEQNC = ? AND "
+            u"ITANQU = ? AND IEQUPM = 'O'"_s,
+            {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
+        dverif->setText(rs.isEmpty() ? u"sim"_s : QString());
+    });
+}
+
+void frmMontrAmbntM::txtTIPOMONTR_LostFocus() {
+    VerificaAlteracao();
+    if (dverif->text().isEmpty()) {
+        ui::MsgBox(u"Já existe um Monitoramento cadastrado como Outros"_s,
+                   ui::OkOnly + ui::Critical, kVEQ);
+        refuse();
+    }
+}
+
+void frmMontrAmbntM::refuse() {
+    cmdOk->setEnabled(false);
+    cmdCancelar->setEnabled(false);
+    cmdFechar->setEnabled(true);
+}
+
+QString frmMontrAmbntM::equipmentKind() const {
+    if (!cmbTANQU->currentText().isEmpty())
+        return u"T"_s;
+    if (!cmbBOMBA->currentText().isEmpty())
+        return u"B"_s;
+    if (txtTIPOMONTR->isEnabled())
+        return u"O"_s;
+    return u"P"_s;
+}
+
+int frmMontrAmbntM::equipmentNumber() const {
+    if (!cmbTANQU->currentText().isEmpty())
+        return cmbTANQU->currentData().toInt();
+    if (!cmbBOMBA->currentText().isEmpty())
+        return cmbBOMBA->currentData().toInt();
+    return 0;
+}
+
+bool frmMontrAmbntM::Consistir_Montr() {
+    const bool equipmentChosen =
+        !cmbTANQU->currentText().isEmpty() || !cmbBOMBA->currentText().isEmpty();
+    return runChecks({
+        {[&] { return cmbTIPOMONTR->currentText().isEmpty(); },
+         u"Preenchimento Obrigatório do Tipo de Monitoramento Ambiental"_s, cmbTIPOMONTR},
+        {[&] {
+             if (!including() || !equipmentChosen)
+                 return false;
+             const auto& s = common::state();
+             return !dbVurez()
+                         .query(u"SELECT NMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND "
+                                u"NSEQNC = ? AND ITANQU = ? AND NMONTR = ? AND IEQUPM = ? AND "
+                                u"NEQUPM = ?"_s,
+                                {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, typeCode(),
+                                 equipmentKind(), equipmentNumber()})
+                         .isEmpty();
+         },
+         u"Tipo de Monitoramento Ambiental já está cadastrado, preencha com outro tipo"_s,
+         cmbTIPOMONTR},
+        {[&] { return cmbTANQU->isEnabled() && !equipmentChosen; },
+         u"Preenchimento Obrigatório do Tanque"_s, cmbTANQU},
+        {[&] { return cmbBOMBA->isEnabled() && !equipmentChosen; },
+         u"Preenchimento Obrigatório da Bomba"_s, cmbBOMBA},
+        {[&] { return txtTIPOMONTR->isEnabled() && txtTIPOMONTR->text().trimmed().isEmpty(); },
+         u"Preenchimento Necessário do tipo de monitoramento"_s, txtTIPOMONTR},
+    });
+}
+
+QVariantList frmMontrAmbntM::insertRecord(db::Database& db) {
+    const auto& s = common::state();
+    // Items without equipment carry the number 0, by which the list finds them.
+    const QString equipment = equipmentKind();
+    const int number = equipmentNumber();
+    db.execute(u"INSERT INTO TB_POSTOMONTRAMBNT (NMUNCP, NSEQNC, AINFRM, ITANQU, NMONTR, IEQUPM, "
+               u"NEQUPM, DMONTR) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, typeCode(), equipment,
+                number, txtTIPOMONTR->text()});
+    return {typeCode(), equipment, number};
+}
+
+void frmMontrAmbntM::updateRecord(db::Database& db) {
+    const auto& s = common::state();
+    const QString equipment = equipmentKind();
+    // A changed tank or pump moves the item to the new number; other items keep theirs.
+    const bool withNumber = equipment == u"T"_s || equipment == u"B"_s;
+    db.execute(u"UPDATE TB_POSTOMONTRAMBNT SET IEQUPM = ?, NEQUPM = ?, DMONTR = ? "
+               u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NMONTR = ? AND IEQUPM = ? "
+               u"AND NEQUPM = ?"_s,
+               {equipment, withNumber ? equipmentNumber() : chave.value(2).toInt(),
+                txtTIPOMONTR->text(), s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
+                chave.value(0).toInt(), chave.value(1).toString(), chave.value(2).toInt()});
+}
+
+void frmMontrAmbntM::returnToList(bool focusByMode) {
+    const bool incluir = including();
+    backToList();
+    auto* list = dynamic_cast<ListForm*>(&listForm());
+    if (!focusByMode || !list || !list->isLoaded())
+        return;
+    QPushButton* button = incluir ? list->cmdIncluir : list->cmdAlterar;
+    if (button->isEnabled())
+        button->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMontrAmbntM::cmdOk_Click() {
+    common::runTrapped([this] {
+        const QString mode = common::state().ModoManut;
+        if (mode == kind_.includeMode && dverif->text() == kNao) {
+            ui::MsgBox(u"Este Monitoramento já foi cadastrado"_s, ui::OkOnly);
+            refuse();
+            return;
+        }
+        if (mode != kind_.includeMode && mode != kind_.alterMode)
+            return;
+        const bool incluir = including();
+        if (!save())
+            return;
+        // save() has gone back to the list; the button of the operation takes the focus.
+        auto* list = dynamic_cast<ListForm*>(&listForm());
+        if (list && list->isLoaded()) {
+            QPushButton* button = incluir ? list->cmdIncluir : list->cmdAlterar;
+            if (button->isEnabled())
+                button->setFocus(Qt::OtherFocusReason);
+        }
+    });
+}
+
+void frmMontrAmbntM::cmdCancelar_Click() {
+    common::runTrapped([this] { returnToList(kind_.itanqu == u"S"_s); });
+}
+
+void frmMontrAmbntM::cmdFechar_Click() {
+    common::runTrapped([this] { returnToList(kind_.itanqu == u"S"_s); });
+}
+
+ui::Form& frmVurezMontrAmbntM::listForm() {
+    return ui::instance<frmVurezMontrAmbnt>();
+}
+
+ui::Form& frmVurezMontrAmbntAereoM::listForm() {
+    return ui::instance<frmVurezMontrAmbntAereo>();
+}
+
+} // namespace veq::forms::protection
