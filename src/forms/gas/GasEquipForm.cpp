@@ -342,6 +342,11 @@ void GasEquipForm::includeItem() {
         focusField(cmbNBATRI);
         return;
     }
+    if (cmbNBATRI->count() == 0) {
+        // No battery to link: the item stays stored without links rather than holding the form.
+        backToList();
+        return;
+    }
     fraItem->setEnabled(false);
     fraBateria->show();
     fraBateria->setEnabled(true);
