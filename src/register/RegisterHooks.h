@@ -15,8 +15,9 @@ struct RegisterHooks {
     // Exportar: shows the folder chooser and returns the folder the export will write into (the
     // main screen's folder list), also when the chooser was closed without OK. Owner: shell.
     std::function<QString()> escolherPastaExportacao;
-    // Exportar, after the operator confirmed: exports the statement into that folder (the list
-    // has set OrigemLista to 1 and NMUNCPSelec, NSEQNCSelec to the key). Owner: export.
+    // Exportar, after the operator confirmed: exports the statement `key` into that folder (the
+    // list has set OrigemLista to 1; the export takes its key from the argument, never from
+    // NMUNCPSelec and NSEQNCSelec). Owner: export.
     std::function<void(const StatementKey&)> exportarDeclaracao;
     // Imprimir: confirms, prints the statement and reports completion (OrigemLista is 1).
     // Owner: printing.

@@ -270,6 +270,7 @@ void F1_TelaPrincipal::Exibir_Painel() {
             return;
         auto& st = common::state();
         if (frameTag == kModoDisquete) {
+            chaveExportacao_ = *key;
             st.NMUNCPSelec = key->NMUNCP;
             st.NSEQNCSelec = key->NSEQNC;
             cmdExportar->setEnabled(true);
@@ -347,6 +348,10 @@ void F1_TelaPrincipal::cmdPasta_Click() {
 }
 
 void F1_TelaPrincipal::cmdExportar_Click() {
+    exportar(chaveExportacao_);
+}
+
+void F1_TelaPrincipal::exportar(const StatementKey& key) {
     common::runTrapped([&] {
         auto& st = common::state();
         lblAvisoExportacao->show();
@@ -361,8 +366,8 @@ void F1_TelaPrincipal::cmdExportar_Click() {
             return;
         }
         ExportRequest request;
-        request.NMUNCP = st.NMUNCPSelec;
-        request.NSEQNC = st.NSEQNCSelec;
+        request.NMUNCP = key.NMUNCP;
+        request.NSEQNC = key.NSEQNC;
         request.folder = Dir1->text();
         request.pBar1 = pBar1;
         request.hidePanel = [this] { Picture6->hide(); };

@@ -2,6 +2,7 @@
 
 #include "shell/Controls.h"
 #include "shell/Startup.h"
+#include "shell/StatementRows.h"
 
 #include <QColor>
 #include <QWidget>
@@ -43,9 +44,12 @@ public:
     inline static const QColor kCorNormal{144, 48, 0};
     inline static const QColor kCorDestaque{0, 0, 128};
 
-    // The export driver: exports the statement whose key stands in NMUNCPSelec and NSEQNCSelec
-    // into the folder of Dir1, then merges and offers the dispatch. The statement list sets the
-    // key of its own row in NMUNCPSelec and NSEQNCSelec before it calls this.
+    // The export driver: exports the statement `key` into the folder of Dir1, then merges and
+    // offers the dispatch. The statement list calls it with the key of its own row; the key is
+    // handed on as it is, since the shared NMUNCPSelec and NSEQNCSelec are written by other forms
+    // too.
+    void exportar(const StatementKey& key);
+    // The export panel's Exportar: exports the statement confirmed in the selection frame.
     void cmdExportar_Click();
     // The export folder chooser (frmSelDir): true when a folder was chosen, which then becomes
     // the folder of Dir1; false when the choice was cancelled.
@@ -158,6 +162,8 @@ private:
     bool loaded_ = false;
     bool refused_ = false;
     int SugestaoGravada = 0;
+    // The statement confirmed in the selection frame for the export panel.
+    StatementKey chaveExportacao_;
 };
 
 } // namespace veq::shell

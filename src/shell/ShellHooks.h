@@ -13,7 +13,7 @@ namespace veq::shell {
 // the program starts (Application.cpp); while a hook is empty, the function it stands for is
 // reported as not available and nothing is done.
 struct ExportRequest {
-    int NMUNCP = 0; // the statement to export (NMUNCPSelec, NSEQNCSelec)
+    int NMUNCP = 0; // the statement to export
     int NSEQNC = 0;
     QString folder;                  // the export folder (Dir1)
     QProgressBar* pBar1 = nullptr;   // the panel's progress bar

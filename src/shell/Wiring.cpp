@@ -58,10 +58,10 @@ void installHooks(F1_TelaPrincipal& mainScreen) {
         main->frmSelDir();
         return main->exportFolder();
     };
-    // The list has put the key of its row in NMUNCPSelec and NSEQNCSelec.
-    r.exportarDeclaracao = [main](const reg::StatementKey&) {
+    // The list's row key goes straight to the main screen's driver.
+    r.exportarDeclaracao = [main](const reg::StatementKey& key) {
         if (main)
-            main->cmdExportar_Click();
+            main->exportar({key.nmuncp, key.nseqnc});
     };
     r.fecharMoldura = [] { mdiFrame().Unload(); };
 

@@ -217,7 +217,7 @@ TEST_F(Panels, TheConfirmedRowsKeyIsTheStatementExported) {
     EXPECT_EQ(screen->Dir1->text(), target.path());
     ASSERT_EQ(screen->File1->count(), 1);
 
-    // The statement list's export (OrigemLista 1) exports the key it put in NMUNCPSelec too.
+    // With OrigemLista left at 1 the panel still exports the row confirmed in it.
     common::state().OrigemLista = 1;
     QTest::mouseClick(screen->cmdExportar, Qt::LeftButton);
     ASSERT_EQ(requests.size(), 1u);

@@ -1,8 +1,10 @@
 #include "ShellFixture.h"
 
 #include "import/ui/frmImportacao.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/win/Settings.h"
+#include "register/RegisterHooks.h"
 #include "register/frmVEQ.h"
 #include "shell/Wiring.h"
 
@@ -81,6 +83,65 @@ TEST_F(Wired, TheListsExportGoesThroughTheMainScreensFolderAndDriver) {
     EXPECT_FALSE(files.isEmpty());
     EXPECT_EQ(screen->File1->count(), files.size());
     EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT CSITU FROM EMPRS")).toInt(), 2);
+}
+
+// The key of the list's row goes straight to the export: another statement left in NMUNCPSelec
+// and NSEQNCSelec by a form (as the owner and address blocks do) does not change what is
+// exported, and the main screen's own export panel keeps the statement confirmed in it.
+TEST_F(Wired, TheListsExportExportsItsRowWhateverNMUNCPSelecHolds) {
+    addStation(100, 5, QStringLiteral("POSTO A"));
+    addStation(7, 12, QStringLiteral("POSTO B"));
+    const auto status = [&](int nmuncp, int nseqnc) {
+        return folder.open()
+            ->scalar(QStringLiteral("SELECT CSITU FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
+                     {nmuncp, nseqnc})
+            .toInt();
+    };
+
+    // The main screen's export panel confirms POSTO B.
+    clickLabel(screen->lblGerco);
+    chooseRow(screen->fgrVEQ, 1);
+    QTest::mouseClick(screen->Command2, Qt::LeftButton);
+    ASSERT_TRUE(screen->Picture6->isVisible());
+
+    // Between the list's confirmation and the export a form writes the shared key.
+    auto& hooks = reg::registerHooks();
+    const auto exportar = hooks.exportarDeclaracao;
+    hooks.exportarDeclaracao = [&](const reg::StatementKey& key) {
+        common::state().NMUNCPSelec = 7;
+        common::state().NSEQNCSelec = 12;
+        exportar(key);
+    };
+    QTemporaryDir target;
+    shell::hooks().showStatementList();
+    settle();
+    auto& list = ui::instance<reg::frmVEQ>();
+    bool chosen = false;
+    for (int row = 1; row < list.fgrVEQ->Rows(); ++row)
+        if (list.fgrVEQ->TextMatrix(row, 1) == QStringLiteral("POSTO A")) {
+            list.fgrVEQ->setRow(row);
+            chosen = true;
+        }
+    ASSERT_TRUE(chosen);
+    dialogs->expectFolder(target.path());
+    dialogs->expectMessageContaining(QStringLiteral("Continuar a Exportação"), ui::Yes);
+    dialogs->expectMessageContaining(QStringLiteral("Exportação Concluída"), ui::No);
+    QTest::mouseClick(list.cmdExprt, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(status(100, 5), 2);
+    EXPECT_EQ(status(7, 12), 1);
+
+    // The panel's Exportar still exports POSTO B, although the list wrote POSTO A's key into
+    // NMUNCPSelec and NSEQNCSelec.
+    hooks.exportarDeclaracao = exportar;
+    common::state().NMUNCPSelec = 100;
+    common::state().NSEQNCSelec = 5;
+    ASSERT_TRUE(screen->cmdExportar->isEnabled());
+    dialogs->expectMessageContaining(QStringLiteral("Exportação Concluída"), ui::No);
+    screen->cmdExportar->click();
+    settle();
+    EXPECT_EQ(status(7, 12), 2);
+    EXPECT_FALSE(common::state().ErroExportacao);
 }
 
 TEST_F(Wired, TheImportScreenKeepsTheMainScreenDisabledUntilItCloses) {
