@@ -58,8 +58,12 @@ QString Formatar_Numero(const QVariant& value) {
     default:
         return QString();
     }
-    while (text.contains(thousand))
-        text.remove(text.indexOf(thousand), 1);
+    // When both separators are the same character, removing the thousands separators would
+    // also remove the decimal one (12,5 would become 125): only the decimal one is converted.
+    if (thousand != decimal) {
+        while (text.contains(thousand))
+            text.remove(text.indexOf(thousand), 1);
+    }
     if (const qsizetype at = text.indexOf(decimal); at >= 0)
         text.replace(at, 1, QStringLiteral("."));
     return text;

@@ -11,8 +11,9 @@ QString Ler_Ini(const QString& section, const QString& key);
 
 // A number as text with "." as the decimal separator and no thousands separator, whatever the
 // regional settings say. Numbers are converted with the regional decimal separator first; a text
-// has its thousands separators removed and its first decimal separator turned into ".". Null,
-// empty, dates, yes/no and other kinds give an empty text.
+// has its thousands separators removed and its first decimal separator turned into "." (when
+// both separators are the same character, only that first one is turned into "."). Null, empty,
+// dates, yes/no and other kinds give an empty text.
 QString Formatar_Numero(const QVariant& value);
 
 } // namespace veq::common

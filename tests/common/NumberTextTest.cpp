@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace veq::common;
 
@@ -56,6 +57,34 @@ TEST(NumberTextTest, EnglishSeparators) {
         {"double", 1234.5, QStringLiteral("1234.5")},
     };
     checkAll(cases);
+}
+
+// One character for both separators: it is read as the decimal separator, so that a number
+// keeps its value instead of losing its decimal point.
+TEST(NumberTextTest, SameCharacterForBothSeparators) {
+    veq::test::TestProgramFolder folder;
+    struct Setting {
+        const char* intl;
+        std::vector<NumberCase> cases;
+    };
+    const Setting settings[] = {
+        {"sDecimal=,\nsThousand=,\n",
+         {{"double", 12.5, QStringLiteral("12.5")},
+          {"text", QStringLiteral("12,5"), QStringLiteral("12.5")},
+          {"only the first separator", QStringLiteral("1,234,5"), QStringLiteral("1.234,5")},
+          {"integer", 125, QStringLiteral("125")}}},
+        {"sDecimal=.\nsThousand=.\n",
+         {{"double", 12.5, QStringLiteral("12.5")},
+          {"text", QStringLiteral("12.5"), QStringLiteral("12.5")}}},
+        {"", // both missing: "&" for both
+         {{"double", -0.25, QStringLiteral("-0.25")},
+          {"text", QStringLiteral("12&5"), QStringLiteral("12.5")}}},
+    };
+    for (const Setting& s : settings) {
+        writeWinIni(folder, s.intl);
+        for (const NumberCase& c : s.cases)
+            EXPECT_EQ(Formatar_Numero(c.value), c.text) << s.intl << c.name;
+    }
 }
 
 TEST(NumberTextTest, MissingOrEmptySettings) {
