@@ -67,6 +67,8 @@ TEST_F(BatteryTest, EmptyListOffersOnlyIncluir) {
     EXPECT_TRUE(list.cmdIncluir->isEnabled());
     EXPECT_FALSE(list.cmdAlterar->isEnabled());
     EXPECT_FALSE(list.cmdExcluir->isEnabled());
+    list.fgrVurezGasBatri_Click();
+    EXPECT_EQ(list.focusWidget(), list.cmdIncluir);
 }
 
 TEST_F(BatteryTest, BatteryWithOtherOwnerIsIncludedAlteredAndDeleted) {

@@ -7,14 +7,23 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <QPushButton>
+
 namespace veq::forms::gas {
 
 frmVurezGasBatri::frmVurezGasBatri() : ListForm(ChainStep::GasBatri, kCaption) {}
 
 void frmVurezGasBatri::createBody() {
+    connect(fgrList, &ui::FlexGrid::Click, this, &frmVurezGasBatri::fgrVurezGasBatri_Click);
     dtaList->setFormatter([](const QString& column, const db::Field& value) {
         return gridText(column, value.value());
     });
+}
+
+void frmVurezGasBatri::fgrVurezGasBatri_Click() {
+    QPushButton* next = fgrList->Rows() > 1 ? cmdAlterar : cmdIncluir;
+    next->setEnabled(true);
+    next->setFocus(Qt::OtherFocusReason);
 }
 
 QString frmVurezGasBatri::listQuery() const {

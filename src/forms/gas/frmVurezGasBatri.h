@@ -13,6 +13,9 @@ public:
     ui::FlexGrid*& fgrVurezGasBatri = fgrList;
     ui::DataControl*& dtaVurezGasBatri = dtaList;
 
+public slots:
+    void fgrVurezGasBatri_Click();
+
 protected:
     void createBody() override;
     QString listQuery() const override;
