@@ -27,6 +27,8 @@ namespace {
 const QString kModoDisquete = QStringLiteral("Disquete");
 const QString kModoSugestoes = QStringLiteral("Sugestões");
 const QString kCadastrarVEQ = QStringLiteral("É necessário cadastrar o VEQ");
+const QString kStatementsByName = QStringLiteral(
+    "Select DRAZAOSOCIL, NMUNCP, NSEQNC From EMPRS Order By DRAZAOSOCIL, NMUNCP, NSEQNC");
 
 QTableWidget* newGrid(QWidget* parent) {
     auto* grid = new QTableWidget(parent);
@@ -93,6 +95,35 @@ QString telefone(const db::Field& field) {
     const long long number = field.toLongLong();
     return QString::number(number / 10000) + QLatin1Char('-') +
            QStringLiteral("%1").arg(number % 10000, 4, 10, QLatin1Char('0'));
+}
+
+// The statements for a selection grid, read by `select` (NMUNCP and NSEQNC its second and third
+// columns): the grid is emptied and given a row per establishment, then a row per statement read,
+// each carrying its key. Nothing when there is no statement: the box asking for one was shown.
+std::optional<db::Recordset> readStatements(db::Database& db, QTableWidget* grid,
+                                            const QString& select) {
+    const int count =
+        db.scalar(QStringLiteral("Select Count(NMUNCP) As CountNMUNCP From EMPRS")).toInt();
+    grid->clearContents();
+    grid->setRowCount(count);
+    db::Recordset rs = db.query(select);
+    if (rs.isEmpty()) {
+        ui::MsgBox(kCadastrarVEQ, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+        return std::nullopt;
+    }
+    grid->setRowCount(rs.recordCount());
+    for (int i = 0; i < rs.recordCount(); ++i)
+        setRowKey(grid, i, {rs.at(i, 1).toInt(), rs.at(i, 2).toInt()});
+    return rs;
+}
+
+// A suggestion cannot be saved blank.
+bool refuseBlank(const QString& text) {
+    if (!text.isEmpty())
+        return false;
+    ui::MsgBox(QStringLiteral("O campo não pode estar em branco."), ui::OkOnly | ui::Critical,
+               ui::kApplicationTitle);
+    return true;
 }
 
 } // namespace
@@ -235,26 +266,18 @@ void F1_TelaPrincipal::lblGerco_Click() {
         frameTag = kModoDisquete;
         moveTwips(Picture6, 2160, 1680);
 
-        db::Database& db = dbform();
-        const int count =
-            db.scalar(QStringLiteral("Select Count(NMUNCP) As CountNMUNCP From EMPRS")).toInt();
-        fgrVEQ->clearContents();
         fgrVEQ->setColumnCount(4);
-        fgrVEQ->setRowCount(count);
-        const db::Recordset rs = db.query(QStringLiteral(
-            "Select DRAZAOSOCIL, NMUNCP, NSEQNC, CSITU From EMPRS Order By DRAZAOSOCIL, NMUNCP, "
-            "NSEQNC"));
-        if (rs.isEmpty()) {
-            ui::MsgBox(kCadastrarVEQ, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+        const std::optional<db::Recordset> rs = readStatements(
+            dbform(), fgrVEQ,
+            QStringLiteral("Select DRAZAOSOCIL, NMUNCP, NSEQNC, CSITU From EMPRS Order By "
+                           "DRAZAOSOCIL, NMUNCP, NSEQNC"));
+        if (!rs)
             return;
-        }
-        fgrVEQ->setRowCount(rs.recordCount());
-        for (int i = 0; i < rs.recordCount(); ++i) {
-            setCell(fgrVEQ, i, 0, rs.at(i, 0).toString(), Qt::AlignLeft | Qt::AlignTop);
-            setCell(fgrVEQ, i, 1, rs.at(i, 1).toString(), Qt::AlignCenter);
-            setCell(fgrVEQ, i, 2, rs.at(i, 2).toString());
-            setCell(fgrVEQ, i, 3, situacao(rs.at(i, 3)));
-            setRowKey(fgrVEQ, i, {rs.at(i, 1).toInt(), rs.at(i, 2).toInt()});
+        for (int i = 0; i < rs->recordCount(); ++i) {
+            setCell(fgrVEQ, i, 0, rs->at(i, 0).toString(), Qt::AlignLeft | Qt::AlignTop);
+            setCell(fgrVEQ, i, 1, rs->at(i, 1).toString(), Qt::AlignCenter);
+            setCell(fgrVEQ, i, 2, rs->at(i, 2).toString());
+            setCell(fgrVEQ, i, 3, situacao(rs->at(i, 3)));
         }
         setHeader(fgrVEQ, 0, QStringLiteral("Razão Social"), 2500);
         setHeader(fgrVEQ, 1, QStringLiteral("Código"), 835);
@@ -388,24 +411,14 @@ void F1_TelaPrincipal::lblImprimir_Click() {
             return;
         }
         QTableWidget* grid = hooks().showPrintingScreen();
-        db::Database& db = dbform();
-        const int count =
-            db.scalar(QStringLiteral("Select Count(NMUNCP) As CountNMUNCP From EMPRS")).toInt();
-        grid->clearContents();
         grid->setColumnCount(3);
-        grid->setRowCount(count);
-        const db::Recordset rs = db.query(QStringLiteral(
-            "Select DRAZAOSOCIL, NMUNCP, NSEQNC From EMPRS Order By DRAZAOSOCIL, NMUNCP, NSEQNC"));
-        if (rs.isEmpty()) {
-            ui::MsgBox(kCadastrarVEQ, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+        const std::optional<db::Recordset> rs = readStatements(dbform(), grid, kStatementsByName);
+        if (!rs)
             return;
-        }
-        grid->setRowCount(rs.recordCount());
-        for (int i = 0; i < rs.recordCount(); ++i) {
-            setCell(grid, i, 0, rs.at(i, 0).toString());
-            setCell(grid, i, 1, rs.at(i, 1).toString(), Qt::AlignCenter);
-            setCell(grid, i, 2, rs.at(i, 2).toString(), Qt::AlignCenter);
-            setRowKey(grid, i, {rs.at(i, 1).toInt(), rs.at(i, 2).toInt()});
+        for (int i = 0; i < rs->recordCount(); ++i) {
+            setCell(grid, i, 0, rs->at(i, 0).toString());
+            setCell(grid, i, 1, rs->at(i, 1).toString(), Qt::AlignCenter);
+            setCell(grid, i, 2, rs->at(i, 2).toString(), Qt::AlignCenter);
         }
         setHeader(grid, 0, QStringLiteral("Razão Social"), 4500);
         grid->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -484,25 +497,15 @@ void F1_TelaPrincipal::lblSugestoes_Click() {
         for (QWidget* w :
              std::initializer_list<QWidget*>{Text1, cmdExcluir, cmdInsere, cmdTelaPrincipal})
             w->setEnabled(false);
-        db::Database& db = dbform();
-        const int count =
-            db.scalar(QStringLiteral("Select Count(NMUNCP) As CountNMUNCP From EMPRS")).toInt();
-        fgrVEQ->clearContents();
-        fgrVEQ->setRowCount(count);
-        const db::Recordset rs = db.query(QStringLiteral(
-            "Select DRAZAOSOCIL, NMUNCP, NSEQNC From EMPRS Order By DRAZAOSOCIL, NMUNCP, NSEQNC"));
-        if (rs.isEmpty()) {
-            ui::MsgBox(kCadastrarVEQ, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+        const std::optional<db::Recordset> rs = readStatements(dbform(), fgrVEQ, kStatementsByName);
+        if (!rs)
             return;
-        }
         Frame1->show();
         Frame1->raise();
-        fgrVEQ->setRowCount(rs.recordCount());
-        for (int i = 0; i < rs.recordCount(); ++i) {
-            setCell(fgrVEQ, i, 0, rs.at(i, 1).toString(), Qt::AlignCenter);
-            setCell(fgrVEQ, i, 1, rs.at(i, 0).toString());
-            setCell(fgrVEQ, i, 2, rs.at(i, 2).toString());
-            setRowKey(fgrVEQ, i, {rs.at(i, 1).toInt(), rs.at(i, 2).toInt()});
+        for (int i = 0; i < rs->recordCount(); ++i) {
+            setCell(fgrVEQ, i, 0, rs->at(i, 1).toString(), Qt::AlignCenter);
+            setCell(fgrVEQ, i, 1, rs->at(i, 0).toString());
+            setCell(fgrVEQ, i, 2, rs->at(i, 2).toString());
         }
         setHeader(fgrVEQ, 0, QStringLiteral("Código"), 835);
         setHeader(fgrVEQ, 1, QStringLiteral("Razão Social"), 6500);
@@ -529,11 +532,8 @@ void F1_TelaPrincipal::cmdInsere_Click() {
 
 void F1_TelaPrincipal::Incluir_Sugestao() {
     const QString text = Text1->toPlainText();
-    if (text.isEmpty()) {
-        ui::MsgBox(QStringLiteral("O campo não pode estar em branco."), ui::OkOnly | ui::Critical,
-                   ui::kApplicationTitle);
+    if (refuseBlank(text))
         return;
-    }
     const std::optional<StatementKey> key = rowKey(fgrVEQ, fgrVEQ->currentRow());
     db::Database& db = dbform();
     const db::Recordset empresa = db.query(
@@ -556,20 +556,13 @@ void F1_TelaPrincipal::Incluir_Sugestao() {
                    ui::kApplicationTitle);
         return;
     }
-    ui::MsgBox(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."),
-               ui::OkOnly | ui::Information, ui::kApplicationTitle);
-    Text1->clear();
-    SugestaoGravada = 1;
-    Exibir_Painel();
+    Sugestao_Gravada(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."));
 }
 
 void F1_TelaPrincipal::Alterar_Sugestao() {
     const QString text = Text1->toPlainText();
-    if (text.isEmpty()) {
-        ui::MsgBox(QStringLiteral("O campo não pode estar em branco."), ui::OkOnly | ui::Critical,
-                   ui::kApplicationTitle);
+    if (refuseBlank(text))
         return;
-    }
     const std::optional<StatementKey> key = rowKey(fgrVEQ, fgrVEQ->currentRow());
     const int written = dbform().execute(
         QStringLiteral("Update SUGESTOES Set SUGESTAO = ? Where NMUNCP = ? And NSEQNC = ?"),
@@ -581,8 +574,11 @@ void F1_TelaPrincipal::Alterar_Sugestao() {
         Exibir_Painel();
         return;
     }
-    ui::MsgBox(QStringLiteral("Sua sugestão foi alterada com Sucesso."),
-               ui::OkOnly | ui::Information, ui::kApplicationTitle);
+    Sugestao_Gravada(QStringLiteral("Sua sugestão foi alterada com Sucesso."));
+}
+
+void F1_TelaPrincipal::Sugestao_Gravada(const QString& message) {
+    ui::MsgBox(message, ui::OkOnly | ui::Information, ui::kApplicationTitle);
     Text1->clear();
     SugestaoGravada = 1;
     Exibir_Painel();

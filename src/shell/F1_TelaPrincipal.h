@@ -152,6 +152,8 @@ private:
     void Exibir_Painel();
     void Incluir_Sugestao();
     void Alterar_Sugestao();
+    // After a saved suggestion: the box, an empty text, and the panel shown again.
+    void Sugestao_Gravada(const QString& message);
     void setExportFolder(const QString& folder);
     void refreshFileList();
     bool Text1_KeyPress(QKeyEvent* event);
