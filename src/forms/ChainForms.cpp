@@ -2,6 +2,7 @@
 #include "forms/environment/EnvironmentForms.h"
 #include "forms/gas/GasForms.h"
 #include "forms/protection/ProtectionForms.h"
+#include "forms/leaks/LeakForms.h"
 #include "forms/pumps/frmBomba.h"
 #include "forms/station/StationForms.h"
 #include "forms/tanks/frmTanqu.h"
@@ -15,6 +16,7 @@ void registerAllChainForms() {
     station::registerStationForms();
     tanks::registerTankForms();
     pumps::registerPumpForms();
+    leaks::registerLeakForms();
     environment::registerEnvironmentForms();
     gas::registerGasForms();
     protection::registerProtectionForms();

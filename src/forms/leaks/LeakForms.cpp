@@ -1,0 +1,41 @@
+#include "forms/leaks/LeakForms.h"
+#include "forms/leaks/frmVurezContrEstq.h"
+#include "forms/leaks/frmVurezHistrVazmn.h"
+#include "forms/leaks/frmVurezHistrVazmnM.h"
+
+#include "platform/ui/Controls.h"
+
+namespace veq::forms::leaks {
+
+MaintenanceForm& frmVurezHistrVazmnSubtr::maintenanceForm() {
+    return ui::instance<frmVurezHistrVazmnSubtrM>();
+}
+
+MaintenanceForm& frmVurezHistrVazmnAereo::maintenanceForm() {
+    return ui::instance<frmVurezHistrVazmnAereoM>();
+}
+
+void registerLeakForms() {
+    // The pump list of a kind leads to the stock control of that kind.
+    registerChainStep(ChainStep::ContrEstqSubtr, [] {
+        auto& form = ui::instance<frmVurezContrEstq>();
+        form.Tipo = QStringLiteral("S");
+        form.setWindowTitle(
+            QStringLiteral("Sistema de Armazenamento de Combustível - Subterrâneo"));
+        return static_cast<ui::Form*>(&form);
+    });
+    registerChainStep(ChainStep::ContrEstqAereo, [] {
+        auto& form = ui::instance<frmVurezContrEstq>();
+        form.Tipo = QStringLiteral("A");
+        form.setWindowTitle(QStringLiteral("Sistema de Armazenamento de Combustível - Aéreo"));
+        // Above ground the book is the products' movement book.
+        form.Load();
+        if (form.isLoaded())
+            form.Check[4]->setText(frmVurezContrEstq::kLivroLMP);
+        return static_cast<ui::Form*>(&form);
+    });
+    registerChainForm<frmVurezHistrVazmnSubtr>(ChainStep::HistrVazmnSubtr);
+    registerChainForm<frmVurezHistrVazmnAereo>(ChainStep::HistrVazmnAereo);
+}
+
+} // namespace veq::forms::leaks

@@ -1,0 +1,108 @@
+// Saving a leak event: a new event is inserted whole; an alteration changes only what the form
+// leaves open while altering (the action and its situation; the compartment and the product of
+// a tank leak; the product and the free text of other equipment), and finds its row by the key
+// the list handed over.
+
+#include "common/RunTimeError.h"
+#include "common/SharedState.h"
+#include "forms/leaks/frmVurezHistrVazmn.h"
+#include "forms/leaks/frmVurezHistrVazmnM.h"
+#include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/MaskEdBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace veq::forms::leaks {
+
+namespace {
+
+// The equipment text the list hands back for the selection of a new event: "0" for none.
+QString shownOrZero(const QComboBox* combo) {
+    const QString text = combo->currentText();
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+} // namespace
+
+int frmVurezHistrVazmnM::productCode() const {
+    const int index = cmbNCOMBS->currentIndex();
+    if (index >= 0 && cmbNCOMBS->itemText(index) == cmbNCOMBS->currentText())
+        return cmbNCOMBS->itemData(index).toInt();
+    // A product text set by the program without its entry: its code by its name.
+    const db::Recordset rs =
+        dbVurez().query(QStringLiteral("SELECT NCOMBS FROM DICNRCOMBS WHERE DCOMBS = ?"),
+                        {cmbNCOMBS->currentText()});
+    if (rs.isEmpty())
+        throw db::EngineError(3021, QStringLiteral("Nenhum registro atual."));
+    return rs[QStringLiteral("NCOMBS")].toInt();
+}
+
+QVariantList frmVurezHistrVazmnM::insertRecord(db::Database& db) {
+    // The list finds the new event by these, whether the insert succeeds or not.
+    frmVurezHistrVazmn& list = leakList();
+    list.guardaAVAZMN = mskAVAZMN->Text();
+    list.guardaILOCAL = CodigoLocal;
+    list.guardaNTANQU = shownOrZero(cmbNTANQU);
+    list.guardaNCOMPR = shownOrZero(cmbNCOMPR);
+    list.guardaNBOMBA = shownOrZero(cmbNBOMBA);
+    Incluir_Vazamento(db);
+    return {db::dateToStorage(leakDate()), CodigoLocal, tank(), compartment(), pump()};
+}
+
+void frmVurezHistrVazmnM::Incluir_Vazamento(db::Database& db) {
+    ui::BusyCursor busy;
+    const auto& s = common::state();
+    db.execute(QStringLiteral("INSERT INTO TB_POSTOVAZMN (NMUNCP, NSEQNC, AINFRM, ITANQU, AVAZMN, "
+                              "ILOCAL, NTANQU, NCOMPR, NBOMBA, DLOCAL, NCOMBS, DACAO, DACAOSITCA) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, leakDate(), CodigoLocal,
+                tank(), compartment(), pump(), db::Param::textOrNull(txtDLOCAL->text()),
+                productCode(), db::Param::textOrNull(cmbDOBSRV->currentText()),
+                db::Param::textOrNull(cmbDACAOSITCA->currentText())});
+}
+
+void frmVurezHistrVazmnM::updateRecord(db::Database& db) {
+    Alterar_Vazamento(db);
+}
+
+void frmVurezHistrVazmnM::Alterar_Vazamento(db::Database& db) {
+    ui::BusyCursor busy;
+    // The event as the list handed it over: statement, kind and its whole key.
+    const auto& s = common::state();
+    const QString condition = QStringLiteral(
+        " WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND AVAZMN = ? AND ILOCAL = ? "
+        "AND NTANQU = ? AND NCOMPR = ? AND NBOMBA = ?");
+    const db::Params key = {s.NMUNCPAtual,
+                            s.NSEQNCAtual,
+                            kind_.itanqu,
+                            db::Param::fromVariant(chave.value(0)),
+                            db::Param::fromVariant(chave.value(1)),
+                            db::Param::fromVariant(chave.value(2)),
+                            db::Param::fromVariant(chave.value(3)),
+                            db::Param::fromVariant(chave.value(4))};
+    const db::Param action = db::Param::textOrNull(cmbDOBSRV->currentText());
+    const db::Param situation = db::Param::textOrNull(cmbDACAOSITCA->currentText());
+    const QString where = location();
+
+    db::Params params;
+    QString sql;
+    if (where == kind_.tankWord()) {
+        sql = QStringLiteral("UPDATE TB_POSTOVAZMN SET NCOMPR = ?, NCOMBS = ?, DACAO = ?, "
+                             "DACAOSITCA = ?");
+        params = {compartment(), productCode(), action, situation};
+    } else if (where == QLatin1String("Outros Equipamentos")) {
+        sql = QStringLiteral("UPDATE TB_POSTOVAZMN SET NCOMBS = ?, DACAO = ?, DACAOSITCA = ?, "
+                             "DLOCAL = ?");
+        params = {productCode(), action, situation, db::Param::textOrNull(txtDLOCAL->text())};
+    } else {
+        sql = QStringLiteral("UPDATE TB_POSTOVAZMN SET DACAO = ?, DACAOSITCA = ?");
+        params = {action, situation};
+    }
+    params.insert(params.end(), key.begin(), key.end());
+    db.execute(sql + condition, params);
+}
+
+} // namespace veq::forms::leaks

@@ -1,0 +1,214 @@
+#include "forms/leaks/frmVurezContrEstq.h"
+
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "forms/Validation.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::forms::leaks {
+
+const QString frmVurezContrEstq::kLivroLMC =
+    QStringLiteral("LMC - Livro de Movimentação de Combustíveis");
+const QString frmVurezContrEstq::kLivroLMP =
+    QStringLiteral("LMP - Livro de Movimentação de Produtos");
+
+namespace {
+
+// Method boxes by index: caption and the code stored when ticked (3 and 4 are special).
+struct Method {
+    const char* caption;
+    const char* column;
+    const char* code;
+};
+const Method kMethods[7] = {
+    {"Régua", "ICONTRESTQUREGUA", "R"},
+    {"Hidráulico", "ICONTRESTQUHIDRL", "H"},
+    {"Eletrônico", "ICONTRESTQUELETR", "E"},
+    {"Outros", "ICONTRESTQUOUTRO", "O"},
+    {"", "SLMC", ""},
+    {"Pneumático", "ICONTRESTQUPNEMT", "P"},
+    {"Magnético", "ICONTRESTQUMAGNT", "M"},
+};
+// The boxes from top to bottom of the screen.
+constexpr int kScreenOrder[7] = {0, 1, 2, 5, 6, 3, 4};
+
+} // namespace
+
+frmVurezContrEstq::frmVurezContrEstq()
+    : SingleRecordForm(ChainStep::ContrEstqSubtr,
+                       QStringLiteral("Sistema de Armazenamento de Combustível - Subterrâneo"),
+                       WithoutExcluir) {
+    // A refused OK keeps the focus in the description box.
+    focusContinuarAfterRefusal_ = false;
+}
+
+QString frmVurezContrEstq::kind() const {
+    return Tipo == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("A");
+}
+
+ChainStep frmVurezContrEstq::kindStep() const {
+    return kind() == QLatin1String("S") ? ChainStep::ContrEstqSubtr : ChainStep::ContrEstqAereo;
+}
+
+void frmVurezContrEstq::createBody() {
+    fra1 = new QGroupBox(QStringLiteral("Sistema de Controle de Estoque"), this);
+    ui::setGeometryTwips(fra1, 172, 600, 9870, 5580);
+    double top = 360;
+    for (int index : kScreenOrder) {
+        const QString caption = index == 4 ? kLivroLMC : QString::fromUtf8(kMethods[index].caption);
+        Check[index] = new ui::CheckBox(caption, fra1);
+        ui::setGeometryTwips(Check[index], 360, top, index == 4 ? 4440 : 1800, 315);
+        connect(Check[index], &ui::CheckBox::Click, this, &frmVurezContrEstq::Check_Click);
+        top += 600;
+    }
+    const double outrosTop = 360 + 5 * 600;
+    txtDCONTRESTQU = new QLineEdit(fra1);
+    txtDCONTRESTQU->setMaxLength(50);
+    txtDCONTRESTQU->setEnabled(false);
+    ui::setGeometryTwips(txtDCONTRESTQU, 2280, outrosTop, 5400, 315);
+    ui::onKeyPress(txtDCONTRESTQU, this, &frmVurezContrEstq::txtDCONTRESTQU_KeyPress);
+
+    const double livroTop = outrosTop + 600;
+    lblAtualizado = new QLabel(QStringLiteral("Atualizado?"), fra1);
+    ui::setGeometryTwips(lblAtualizado, 4920, livroTop + 30, 1080, 255);
+    optSATULZ[0] = new ui::OptionButton(QStringLiteral("Sim"), fra1, 0);
+    ui::setGeometryTwips(optSATULZ[0], 6120, livroTop, 840, 315);
+    optSATULZ[1] = new ui::OptionButton(QStringLiteral("Não"), fra1, 1);
+    ui::setGeometryTwips(optSATULZ[1], 7080, livroTop, 840, 315);
+    for (auto* option : optSATULZ)
+        option->setEnabled(false);
+
+    QWidget* order[] = {Check[0],     Check[1],     Check[2],       Check[5],
+                        Check[6],     Check[3],     txtDCONTRESTQU, Check[4],
+                        optSATULZ[0], optSATULZ[1], cmdIncluir,     cmdAlterar,
+                        cmdOk,        cmdCancelar,  cmdVoltar,      cmdContinuar};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+QList<QWidget*> frmVurezContrEstq::editingFrames() const {
+    return {fra1};
+}
+
+QWidget* frmVurezContrEstq::firstField() const {
+    return Check[0];
+}
+
+void frmVurezContrEstq::Carregar_ContrEstq() {
+    const auto& s = common::state();
+    const db::Recordset rs = dbVurez().query(
+        QStringLiteral("SELECT * FROM TB_POSTOCONTRESTQU WHERE NMUNCP = ? AND NSEQNC = ? "
+                       "AND ITANQU = ?"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind()});
+    hasRow_ = !rs.isEmpty();
+    if (!hasRow_)
+        return; // the boxes stay as they are
+    auto methodBox = [&](int index) {
+        Check[index]->setValue(rs[QString::fromLatin1(kMethods[index].column)].isNull() ? 0 : 1);
+    };
+    // Each box's change runs at once: an unticked "Outros" empties the description, so the
+    // description comes after it; an unticked book box clears the options, so they come after.
+    for (int index : {0, 1, 2, 3})
+        methodBox(index);
+    txtDCONTRESTQU->setText(rs[QStringLiteral("DCONTRESTQU")].toString());
+    Check[4]->setValue(rs[QStringLiteral("SLMC")].toInt() != 0 ? 1 : 0);
+    const bool atualizado = rs[QStringLiteral("SATULZ")].toYesNo();
+    optSATULZ[0]->setValue(atualizado);
+    optSATULZ[1]->setValue(!atualizado);
+    for (int index : {5, 6})
+        methodBox(index);
+}
+
+void frmVurezContrEstq::Check_Click() {
+    if (Check[3]->value() == 1) {
+        // While loading the description box keeps its state; once shown it opens for typing.
+        if (isVisible()) {
+            txtDCONTRESTQU->setEnabled(true);
+            txtDCONTRESTQU->setFocus(Qt::OtherFocusReason);
+        }
+    } else {
+        txtDCONTRESTQU->setEnabled(false);
+        txtDCONTRESTQU->clear();
+    }
+    if (Check[4]->value() == 1) {
+        for (auto* option : optSATULZ)
+            option->setEnabled(true);
+    } else {
+        for (auto* option : optSATULZ) {
+            option->setValue(false);
+            option->setEnabled(false);
+        }
+    }
+}
+
+bool frmVurezContrEstq::validateRecord() {
+    ui::BusyCursor busy;
+    return runChecks({
+        {[this] { return Check[3]->value() == 1 && txtDCONTRESTQU->text().isEmpty(); },
+         QStringLiteral("Ao selecionar Outros é necessário preencher o campo de descrição."),
+         txtDCONTRESTQU},
+    });
+}
+
+void frmVurezContrEstq::writeRecord(db::Database& db, Operation op) {
+    Q_UNUSED(op);
+    const auto& s = common::state();
+    db.execute(QStringLiteral("DELETE FROM TB_POSTOCONTRESTQU WHERE NMUNCP = ? AND NSEQNC = ? "
+                              "AND ITANQU = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, kind()});
+    bool anyTicked = false;
+    for (auto* box : Check)
+        anyTicked = anyTicked || box->value() == 1;
+    if (!anyTicked)
+        return; // the save has removed the row
+    auto code = [this](int index) {
+        return Check[index]->value() == 1 ? db::Param(QString::fromLatin1(kMethods[index].code))
+                                          : db::Param();
+    };
+    const bool outros = Check[3]->value() == 1;
+    const bool livro = Check[4]->value() == 1;
+    db.execute(QStringLiteral("INSERT INTO TB_POSTOCONTRESTQU (NMUNCP, NSEQNC, AINFRM, ITANQU, "
+                              "ICONTRESTQUREGUA, ICONTRESTQUHIDRL, ICONTRESTQUELETR, "
+                              "ICONTRESTQUPNEMT, ICONTRESTQUMAGNT, ICONTRESTQUOUTRO, DCONTRESTQU, "
+                              "SLMC, SATULZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind(), code(0), code(1), code(2),
+                code(5), code(6), code(3), outros ? db::Param(txtDCONTRESTQU->text()) : db::Param(),
+                db::Param::yesNo(livro), db::Param::yesNo(livro && optSATULZ[0]->value())});
+}
+
+QString frmVurezContrEstq::successText(Operation op) const {
+    return op == Operation::Include ? QStringLiteral("Dados incluídos com Sucesso.")
+                                    : QStringLiteral("Dados alterados com Sucesso.");
+}
+
+void frmVurezContrEstq::cmdCancelar_Click() {
+    // Only the stored row and the buttons come back; the frame stays open.
+    common::runTrapped([this] {
+        Carregar_ContrEstq();
+        setButtons();
+    });
+}
+
+void frmVurezContrEstq::cmdContinuar_Click() {
+    common::runTrapped([this] { goForward(*this, kindStep()); });
+}
+
+void frmVurezContrEstq::cmdVoltar_Click() {
+    common::runTrapped([this] { goBack(*this, kindStep()); });
+}
+
+void frmVurezContrEstq::txtDCONTRESTQU_KeyPress(int& keyAscii) {
+    common::Trocar_Apostrofo(keyAscii);
+}
+
+} // namespace veq::forms::leaks

@@ -1,0 +1,185 @@
+#include "forms/leaks/frmVurezHistrVazmn.h"
+
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "forms/leaks/frmVurezContrEstq.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace veq::forms::leaks {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+
+} // namespace
+
+frmVurezHistrVazmn::frmVurezHistrVazmn(const LeakKind& kind)
+    : ListForm(kind.listStep, kind.listCaption), kind_(kind) {}
+
+void frmVurezHistrVazmn::createBody() {
+    QFont bold = fraDescr->font();
+    bold.setBold(true);
+    fraDescr->setFont(bold);
+    fgrList->setFont(font());
+    // The leak date shows as the maintenance form's date field holds it.
+    dtaList->setFormatter([](const QString& column, const db::Field& value) {
+        if (column.compare(QLatin1String("AVAZMN"), Qt::CaseInsensitive) == 0)
+            return value.toDate().toString(kDateFormat);
+        return value.toString();
+    });
+    connect(fgrList, &ui::FlexGrid::Click, this, &frmVurezHistrVazmn::fgr1_Click);
+}
+
+QString frmVurezHistrVazmn::listCaption() const {
+    return QStringLiteral("Histórico de Vazamentos");
+}
+
+QString frmVurezHistrVazmn::listQuery() const {
+    // An event whose product is not in the dictionary is not listed (inner join). The shown
+    // columns come as stored; the row-change handling turns codes into words and zeros into
+    // empty cells. The K columns are the row's key, carried as row data.
+    return QStringLiteral(
+        "SELECT v.AVAZMN, v.ILOCAL, "
+        "CASE WHEN v.NTANQU = 0 AND v.ILOCAL = 'T' THEN ? ELSE v.NTANQU END AS NTANQU, "
+        "v.NCOMPR, "
+        "CASE WHEN v.NBOMBA = 0 AND v.ILOCAL = 'B' THEN ? ELSE v.NBOMBA END AS NBOMBA, "
+        "d.DCOMBS, v.DACAO, v.DACAOSITCA, "
+        "v.AVAZMN AS KAVAZMN, v.ILOCAL AS KILOCAL, v.NTANQU AS KNTANQU, v.NCOMPR AS KNCOMPR, "
+        "v.NBOMBA AS KNBOMBA "
+        "FROM TB_POSTOVAZMN v JOIN DICNRCOMBS d ON d.NCOMBS = v.NCOMBS "
+        "WHERE v.NMUNCP = ? AND v.NSEQNC = ? AND v.ITANQU = ? "
+        "ORDER BY v.AVAZMN, v.ILOCAL, v.NTANQU, v.NCOMPR, v.NBOMBA");
+}
+
+db::Params frmVurezHistrVazmn::listParams() const {
+    const auto& s = common::state();
+    return {kNaoIdentificado, kNaoIdentificado, s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu};
+}
+
+QStringList frmVurezHistrVazmn::keyColumns() const {
+    return {QStringLiteral("KAVAZMN"), QStringLiteral("KILOCAL"), QStringLiteral("KNTANQU"),
+            QStringLiteral("KNCOMPR"), QStringLiteral("KNBOMBA")};
+}
+
+QList<ListColumn> frmVurezHistrVazmn::columns() const {
+    return {
+        {QStringLiteral("Data do Evento"), 1230},
+        {QStringLiteral("Local do Vazamento"), 1590},
+        {kind_.tankLabel, 1320},
+        {QStringLiteral("Nº Compartimento"), 1410},
+        {kind_.pumpLabel, 2010},
+        {QStringLiteral("Produto Vazado"), 3660},
+        {QStringLiteral("Ação Decorrente"), 3990},
+        {QStringLiteral("Situação da Ação"), 2610},
+    };
+}
+
+int& frmVurezHistrVazmn::rememberedRow() {
+    auto& s = common::state();
+    return kind_.underground ? s.LinhaHistrVazmnSubtr : s.LinhaHistrVazmnAereo;
+}
+
+QString frmVurezHistrVazmn::deleteQuestion() const {
+    return QStringLiteral("Deseja excluir o item selecionado?");
+}
+
+void frmVurezHistrVazmn::deleteRow(db::Database& db, const QVariantList& key) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("DELETE FROM TB_POSTOVAZMN WHERE NMUNCP = ? AND NSEQNC = ? "
+                              "AND ITANQU = ? AND AVAZMN = ? AND ILOCAL = ? AND NTANQU = ? "
+                              "AND NCOMPR = ? AND NBOMBA = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(key.value(0)),
+                db::Param::fromVariant(key.value(1)), db::Param::fromVariant(key.value(2)),
+                db::Param::fromVariant(key.value(3)), db::Param::fromVariant(key.value(4))});
+}
+
+void frmVurezHistrVazmn::rowChanged() {
+    ui::BusyCursor busy;
+    const int rows = fgrList->Rows();
+    if (fgrList->Cols() > 4) {
+        for (int r = 0; r < rows; ++r) {
+            const QString word = kind_.word(fgrList->TextMatrix(r, 1));
+            if (!word.isEmpty())
+                fgrList->setTextMatrix(r, 1, word);
+        }
+        for (int c : {2, 3, 4})
+            for (int r = 0; r < rows; ++r)
+                if (fgrList->TextMatrix(r, c) == QLatin1String("0"))
+                    fgrList->setTextMatrix(r, c, QString());
+    }
+    setButtonsByRows();
+}
+
+QVariantList frmVurezHistrVazmn::guardaKey() const {
+    const QDate date = QDate::fromString(guardaAVAZMN, kDateFormat);
+    return {db::dateToStorage(date), guardaILOCAL, equipmentNumber(guardaNTANQU),
+            equipmentNumber(guardaNCOMPR), equipmentNumber(guardaNBOMBA)};
+}
+
+void frmVurezHistrVazmn::loadForm() {
+    ui::BusyCursor busy;
+    fraDescr->setTitle(listCaption());
+    common::runSteps({
+        [this] { refreshList(); },
+        [this] {
+            setButtonsByRows();
+            const int rows = fgrList->Rows();
+            const int last = fgrList->Cols() - 1;
+            if (!guardaAVAZMN.isEmpty() && common::state().ModoManut == QLatin1String("Incluir")) {
+                // The event just included; when it is not listed the row stays where the
+                // refresh left it.
+                const QVariantList wanted = guardaKey();
+                for (int r = 1; r < rows; ++r) {
+                    const QVariantList key = keyOf(r);
+                    bool same = key.size() == wanted.size();
+                    for (int i = 0; same && i < key.size(); ++i)
+                        same = key[i].toString() == wanted[i].toString();
+                    if (same) {
+                        fgrList->setRow(r);
+                        fgrList->setTopRow(r);
+                        fgrList->setColSel(last);
+                        break;
+                    }
+                }
+            } else {
+                int row = rememberedRow();
+                if (rows > 1 && row == 0)
+                    row = 1;
+                // A remembered row past the end (rows deleted meanwhile) falls back on the last.
+                row = std::min(row, rows - 1);
+                fgrList->setRow(row);
+                fgrList->setColSel(last);
+            }
+        },
+        [this] { grid_RowColChange(); },
+    });
+}
+
+void frmVurezHistrVazmn::fgr1_Click() {
+    QPushButton* target = fgrList->Rows() > 1 ? cmdAlterar : cmdIncluir;
+    target->setEnabled(true);
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void frmVurezHistrVazmn::grid_DblClick() {
+    if (fgrList->Rows() > 1)
+        cmdAlterar_Click();
+    else
+        cmdIncluir_Click();
+}
+
+void frmVurezHistrVazmn::cmdVoltar_Click() {
+    common::runTrapped([this] {
+        beforeStep();
+        if (goTo(*this, kind_.stockStep))
+            ui::instance<frmVurezContrEstq>().setWindowTitle(kind_.stockCaption);
+    });
+}
+
+} // namespace veq::forms::leaks

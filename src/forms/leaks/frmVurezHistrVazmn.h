@@ -1,0 +1,80 @@
+#pragma once
+
+// The leak history of one storage system: the list of the statement's leak events of the kind
+// (frmVurezHistrVazmnSubtr underground, frmVurezHistrVazmnAereo aboveground), one design
+// parameterised by the kind. Incluir and Alterar open the maintenance form of the kind,
+// Excluir deletes the selected event, Continuar leads on to the protection list of the kind,
+// Voltar back to the stock control of the kind.
+
+#include "forms/ListForm.h"
+#include "forms/leaks/LeakKind.h"
+
+#include <QString>
+
+namespace veq::forms::leaks {
+
+class frmVurezHistrVazmn : public ListForm {
+    Q_OBJECT
+public:
+    const LeakKind& kind() const { return kind_; }
+
+    // The spec's names of the grid and its data control.
+    ui::FlexGrid*& fgr1 = fgrList;
+    ui::DataControl*& dta1 = dtaList;
+
+    // Key of the last event included since the program started, as the maintenance form's
+    // fields showed it: the date dd/mm/yyyy, the location code, and the tank, compartment and
+    // pump ("0" for none, "Não Identificado" as shown). The list selects that event when it
+    // loads after an inclusion. Nothing clears them.
+    QString guardaAVAZMN;
+    QString guardaILOCAL;
+    QString guardaNTANQU;
+    QString guardaNCOMPR;
+    QString guardaNBOMBA;
+
+public slots:
+    void fgr1_Click();
+    void grid_DblClick() override;
+    void cmdVoltar_Click() override;
+
+protected:
+    explicit frmVurezHistrVazmn(const LeakKind& kind);
+
+    void createBody() override;
+    QString listQuery() const override;
+    db::Params listParams() const override;
+    QStringList keyColumns() const override;
+    QList<ListColumn> columns() const override;
+    int& rememberedRow() override;
+    void deleteRow(db::Database& db, const QVariantList& key) override;
+    QString deleteQuestion() const override;
+    QString listCaption() const override;
+    void rowChanged() override;
+    void loadForm() override;
+
+private:
+    // The remembered key as the key values of a grid row.
+    QVariantList guardaKey() const;
+
+    const LeakKind& kind_;
+};
+
+class frmVurezHistrVazmnSubtr : public frmVurezHistrVazmn {
+    Q_OBJECT
+public:
+    frmVurezHistrVazmnSubtr() : frmVurezHistrVazmn(LeakKind::subterraneo()) {}
+
+protected:
+    MaintenanceForm& maintenanceForm() override;
+};
+
+class frmVurezHistrVazmnAereo : public frmVurezHistrVazmn {
+    Q_OBJECT
+public:
+    frmVurezHistrVazmnAereo() : frmVurezHistrVazmn(LeakKind::aereo()) {}
+
+protected:
+    MaintenanceForm& maintenanceForm() override;
+};
+
+} // namespace veq::forms::leaks

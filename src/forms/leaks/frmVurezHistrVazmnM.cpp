@@ -1,0 +1,330 @@
+#include "forms/leaks/frmVurezHistrVazmnM.h"
+
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "forms/Validation.h"
+#include "forms/leaks/frmVurezHistrVazmn.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/ChangeTracker.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace veq::forms::leaks {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+
+const char* const kActions[] = {"Substituição", "Desativação", "Impermeabilização", "Reparo",
+                                "Nenhuma"};
+const char* const kSituations[] = {"Finalizada", "Em Andamento", "Suspensa", "Abandonada"};
+
+} // namespace
+
+frmVurezHistrVazmnM::frmVurezHistrVazmnM(const LeakKind& kind)
+    : MaintenanceForm(kind.maintenanceCaption), kind_(kind) {}
+
+frmVurezHistrVazmn& frmVurezHistrVazmnSubtrM::leakList() {
+    return ui::instance<frmVurezHistrVazmnSubtr>();
+}
+
+frmVurezHistrVazmn& frmVurezHistrVazmnAereoM::leakList() {
+    return ui::instance<frmVurezHistrVazmnAereo>();
+}
+
+ui::Form& frmVurezHistrVazmnM::listForm() {
+    return leakList();
+}
+
+void frmVurezHistrVazmnM::createBody() {
+    lblIdentForm = new QLabel(QStringLiteral("Histórico de Vazamento"), this);
+    QFont bold = lblIdentForm->font();
+    bold.setBold(true);
+    lblIdentForm->setFont(bold);
+    ui::setGeometryTwips(lblIdentForm, 240, 480, 4000, 285);
+
+    fraBomba = new QGroupBox(this);
+    ui::setGeometryTwips(fraBomba, 172, 840, 9870, 5580);
+
+    // Each field sits in a picture box of its own: disabling the box disables the field.
+    double row = 240;
+    auto field = [&](QWidget*& container, const QString& caption, double left, double width) {
+        container = new QWidget(fraBomba);
+        ui::setGeometryTwips(container, left, row, width, 600);
+        auto* label = new QLabel(caption, container);
+        ui::setGeometryTwips(label, 0, 0, width, 255);
+        return container;
+    };
+    auto combo = [](QWidget* container, double width) {
+        auto* c = new QComboBox(container);
+        // Editable so that the program can set a text that is not an entry; read-only so that
+        // nothing can be typed: a value is picked from the list.
+        c->setEditable(true);
+        c->lineEdit()->setReadOnly(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        ui::setGeometryTwips(c, 0, 270, width, 315);
+        return c;
+    };
+
+    field(picAVAZMN, QStringLiteral("Data"), 240, 1500);
+    mskAVAZMN = new ui::MaskEdBox(QStringLiteral("##/##/####"), picAVAZMN);
+    mskAVAZMN->setMaxLength(10);
+    ui::setGeometryTwips(mskAVAZMN, 0, 270, 1300, 315);
+    field(picILOCAL, QStringLiteral("Local"), 2040, 3000);
+    cmbILOCAL = combo(picILOCAL, 2800);
+    for (const QString& code : kind_.codes())
+        cmbILOCAL->addItem(kind_.word(code));
+    row += 720;
+    field(picNTANQU, kind_.tankLabel, 240, 2400);
+    cmbNTANQU = combo(picNTANQU, 2200);
+    field(picNCOMPR, QStringLiteral("Nº Compartimento"), 2880, 2400);
+    cmbNCOMPR = combo(picNCOMPR, 2200);
+    field(picNBOMBA, kind_.pumpLabel, 5520, 2600);
+    cmbNBOMBA = combo(picNBOMBA, 2200);
+    row += 720;
+    field(picNCOMBS, QStringLiteral("Produto Vazado"), 240, 4600);
+    cmbNCOMBS = combo(picNCOMBS, 4400);
+    field(picDLOCAL, QStringLiteral("Outros Equipamentos"), 5040, 4400);
+    txtDLOCAL = new QLineEdit(picDLOCAL);
+    txtDLOCAL->setMaxLength(30);
+    ui::setGeometryTwips(txtDLOCAL, 0, 270, 4200, 315);
+    row += 720;
+    field(Picture2, QStringLiteral("Ação Decorrente"), 240, 4600);
+    cmbDOBSRV = combo(Picture2, 4400);
+    for (const char* action : kActions)
+        cmbDOBSRV->addItem(QString::fromUtf8(action));
+    field(Picture1, QStringLiteral("Situação da Ação"), 5040, 4400);
+    cmbDACAOSITCA = combo(Picture1, 4200);
+    for (const char* situation : kSituations)
+        cmbDACAOSITCA->addItem(QString::fromUtf8(situation));
+    for (QComboBox* c :
+         {cmbILOCAL, cmbNTANQU, cmbNCOMPR, cmbNBOMBA, cmbNCOMBS, cmbDOBSRV, cmbDACAOSITCA}) {
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+        ui::onKeyPress(c, this, &frmVurezHistrVazmnM::discardKey);
+    }
+
+    Frame1 = new QGroupBox(this);
+    ui::setGeometryTwips(Frame1, 5520, 6480, 4520, 600);
+    double left = 120;
+    for (QPushButton* b : {cmdOk, cmdCancelar, cmdFechar}) {
+        b->setParent(Frame1);
+        ui::setGeometryTwips(b, left, 180, 1320, 375);
+        left += 1440;
+    }
+    cmdCancelar->setEnabled(false);
+    // Esc presses Cancelar while it is enabled.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (cmdCancelar && cmdCancelar->isEnabled())
+            cmdCancelar->click();
+    });
+
+    connect(cmbILOCAL, &QComboBox::activated, this, &frmVurezHistrVazmnM::cmbILOCAL_Click);
+    connect(cmbNTANQU, &QComboBox::activated, this, &frmVurezHistrVazmnM::cmbNTANQU_Click);
+    connect(cmbNCOMPR, &QComboBox::activated, this, &frmVurezHistrVazmnM::cmbNCOMPR_Click);
+    connect(cmbNBOMBA, &QComboBox::activated, this, &frmVurezHistrVazmnM::cmbNBOMBA_Click);
+    ui::onKeyPress(mskAVAZMN, this, &frmVurezHistrVazmnM::mskAVAZMN_KeyPress);
+    ui::onValidate(mskAVAZMN, this, &frmVurezHistrVazmnM::mskAVAZMN_Validate);
+    ui::onLostFocus(mskAVAZMN, this, &frmVurezHistrVazmnM::mskAVAZMN_LostFocus);
+    ui::onKeyPress(txtDLOCAL, this, &frmVurezHistrVazmnM::txtDLOCAL_KeyPress);
+    setStandardTabOrder(false);
+}
+
+void frmVurezHistrVazmnM::trackFields(ui::ChangeTracker& t) {
+    // The date is tracked as a value, not as a field: leaving it runs its own checks first and
+    // the change test only for an accepted date.
+    t.addValue([this] { return mskAVAZMN->Text(); });
+    t.addFields({cmbILOCAL, cmbNTANQU, cmbNCOMPR, cmbNBOMBA, cmbNCOMBS, txtDLOCAL, cmbDOBSRV,
+                 cmbDACAOSITCA});
+}
+
+void frmVurezHistrVazmnM::loadForm() {
+    ui::BusyCursor busy;
+    CodigoLocal.clear();
+    const QString& mode = common::state().ModoManut;
+    common::runSteps({
+        [&] {
+            if (mode == QLatin1String("Incluir") || mode == QLatin1String("Alterar"))
+                fillTanks();
+        },
+        [this] { fillPumps(); },
+        [this] {
+            for (QWidget* box : {picNTANQU, picNCOMPR, picNBOMBA, picDLOCAL})
+                box->setEnabled(false);
+        },
+    });
+}
+
+void frmVurezHistrVazmnM::Form_Activate() {
+    // Activation takes a new snapshot but leaves the buttons as the last change test set them
+    // (Ok stays enabled until the first test runs).
+    const bool ok = cmdOk->isEnabled();
+    const bool cancelar = cmdCancelar->isEnabled();
+    const bool fechar = cmdFechar->isEnabled();
+    MaintenanceForm::Form_Activate();
+    if (!isLoaded())
+        return;
+    cmdOk->setEnabled(ok);
+    cmdCancelar->setEnabled(cancelar);
+    cmdFechar->setEnabled(fechar);
+}
+
+void frmVurezHistrVazmnM::prepare(bool including) {
+    Q_UNUSED(including);
+    {
+        ui::BusyCursor busy;
+        if (picAVAZMN->isEnabled() && mskAVAZMN->isEnabled())
+            mskAVAZMN->setFocus(Qt::OtherFocusReason);
+    }
+    if (common::state().ModoManut != QLatin1String("Alterar"))
+        return;
+    // Altering: the key of the event stays as it is.
+    for (QWidget* box :
+         {picAVAZMN, picILOCAL, picNTANQU, picNCOMPR, picNBOMBA, picNCOMBS, picDLOCAL})
+        box->setEnabled(false);
+    const QString where = location();
+    if (where == kind_.tankWord()) {
+        picNCOMPR->setEnabled(true);
+        picNCOMBS->setEnabled(true);
+        if (cmbNTANQU->currentText() != kNaoIdentificado && cmbNCOMPR->isEnabled())
+            cmbNCOMPR->setFocus(Qt::OtherFocusReason);
+        else
+            cmbNCOMBS->setFocus(Qt::OtherFocusReason);
+    } else if (where == kind_.word(QStringLiteral("O"))) {
+        // The free text is read again from the stored event, dropping an edit not saved.
+        const auto& s = common::state();
+        const db::Recordset rs = dbVurez().query(
+            QStringLiteral("SELECT DLOCAL FROM TB_POSTOVAZMN WHERE NMUNCP = ? AND NSEQNC = ? "
+                           "AND ITANQU = ? AND AVAZMN = ? AND ILOCAL = ? AND NTANQU = ? "
+                           "AND NCOMPR = ? AND NBOMBA = ?"),
+            {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(chave.value(0)),
+             db::Param::fromVariant(chave.value(1)), db::Param::fromVariant(chave.value(2)),
+             db::Param::fromVariant(chave.value(3)), db::Param::fromVariant(chave.value(4))});
+        txtDLOCAL->setText(rs.isEmpty() ? QString() : rs[QStringLiteral("DLOCAL")].toString());
+        picDLOCAL->setEnabled(true);
+        picNCOMBS->setEnabled(true);
+        cmbNCOMBS->setFocus(Qt::OtherFocusReason);
+    } else {
+        cmbDOBSRV->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void frmVurezHistrVazmnM::showRecord(const QVariantList& key) {
+    const auto& s = common::state();
+    const db::Recordset rs = dbVurez().query(
+        QStringLiteral("SELECT v.*, d.DCOMBS FROM TB_POSTOVAZMN v "
+                       "LEFT JOIN DICNRCOMBS d ON d.NCOMBS = v.NCOMBS "
+                       "WHERE v.NMUNCP = ? AND v.NSEQNC = ? AND v.ITANQU = ? AND v.AVAZMN = ? "
+                       "AND v.ILOCAL = ? AND v.NTANQU = ? AND v.NCOMPR = ? AND v.NBOMBA = ?"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(key.value(0)),
+         db::Param::fromVariant(key.value(1)), db::Param::fromVariant(key.value(2)),
+         db::Param::fromVariant(key.value(3)), db::Param::fromVariant(key.value(4))});
+    if (rs.isEmpty())
+        return;
+    const QString code = rs[QStringLiteral("ILOCAL")].toString();
+    // The equipment as the list shows it: a zero is empty, but a tank event's tank 0 and a pump
+    // event's pump 0 read "Não Identificado".
+    auto number = [&](const char* column, const char* unnamedCode = nullptr) {
+        const int n = rs[QString::fromLatin1(column)].toInt();
+        if (n != 0)
+            return QString::number(n);
+        return unnamedCode && code == QLatin1String(unnamedCode) ? kNaoIdentificado : QString();
+    };
+    mskAVAZMN->setText(rs[QStringLiteral("AVAZMN")].toDate().toString(kDateFormat));
+    // The location first (it empties and refills the equipment lists), then pump, tank and
+    // compartment, each preparing the list of the next.
+    setField(cmbILOCAL, kind_.word(code).isEmpty() ? code : kind_.word(code));
+    setField(cmbNBOMBA, number("NBOMBA", "B"));
+    setField(cmbNTANQU, number("NTANQU", "T"));
+    setField(cmbNCOMPR, number("NCOMPR"));
+    setField(cmbNCOMBS, rs[QStringLiteral("DCOMBS")].toString());
+    setField(cmbDOBSRV, rs[QStringLiteral("DACAO")].toString());
+    setField(cmbDACAOSITCA, rs[QStringLiteral("DACAOSITCA")].toString());
+}
+
+void frmVurezHistrVazmnM::setField(QComboBox* combo, const QString& text) {
+    if (combo->currentText() == text)
+        return;
+    ui::setComboText(combo, text);
+    if (text.isEmpty()) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+    }
+    if (combo == cmbILOCAL)
+        cmbILOCAL_Change();
+    else if (combo == cmbNTANQU)
+        cmbNTANQU_Change();
+    else if (combo == cmbNCOMPR)
+        cmbNCOMPR_Change();
+    else if (combo == cmbNBOMBA)
+        cmbNBOMBA_Change();
+}
+
+void frmVurezHistrVazmnM::mskAVAZMN_KeyPress(int& keyAscii) {
+    const bool digit = keyAscii >= '0' && keyAscii <= '9';
+    if (!digit && keyAscii != 8)
+        keyAscii = 0;
+}
+
+void frmVurezHistrVazmnM::mskAVAZMN_Validate(bool& cancel) {
+    if (mskAVAZMN->isBlank())
+        return;
+    const QDate date = QDate::fromString(mskAVAZMN->Text(), kDateFormat);
+    QString message;
+    if (!date.isValid())
+        message = QStringLiteral("Preenchimento Incorreto da Data do Vazamento");
+    else if (QDate::currentDate().daysTo(date) > 0)
+        message = QStringLiteral("Data do Vazamento não deve ser maior que a Data Atual.");
+    if (message.isEmpty())
+        return;
+    ui::MsgBox(message, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    cancel = true;
+    mskAVAZMN->setFocus(Qt::OtherFocusReason);
+}
+
+void frmVurezHistrVazmnM::mskAVAZMN_LostFocus() {
+    if (mskAVAZMN->isBlank())
+        return;
+    VerificaAlteracao();
+}
+
+void frmVurezHistrVazmnM::txtDLOCAL_KeyPress(int& keyAscii) {
+    common::Trocar_Apostrofo(keyAscii);
+}
+
+QString frmVurezHistrVazmnM::location() const {
+    return cmbILOCAL->currentText();
+}
+
+QDate frmVurezHistrVazmnM::leakDate() const {
+    return QDate::fromString(mskAVAZMN->Text(), kDateFormat);
+}
+
+int frmVurezHistrVazmnM::tank() const {
+    return equipmentNumber(cmbNTANQU->currentText());
+}
+
+int frmVurezHistrVazmnM::compartment() const {
+    return equipmentNumber(cmbNCOMPR->currentText());
+}
+
+int frmVurezHistrVazmnM::pump() const {
+    return equipmentNumber(cmbNBOMBA->currentText());
+}
+
+} // namespace veq::forms::leaks
