@@ -1,0 +1,98 @@
+#pragma once
+
+// Fixture of the stock-control and leak-history tests: the forms fixture's statement, stand-in
+// forms for the chain neighbours (pump lists, protection lists), and helpers that register the
+// statement's tanks, compartments, pumps, pump links and leak events, and pick list entries.
+
+#include "FormsFixture.h"
+
+#include "forms/Chain.h"
+#include "forms/EntryForm.h"
+#include "forms/leaks/LeakKind.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace veq::test {
+
+// A chain form that only stands in for a neighbour of the leak forms.
+template <forms::ChainStep S> class StandIn : public forms::ChainForm {
+public:
+    StandIn() : ChainForm(S, forms::chainStepName(S)) {}
+
+protected:
+    void createBody() override {}
+};
+
+class LeakFixture : public FormsFixture {
+protected:
+    using ChainStep = forms::ChainStep;
+
+    void SetUp() override {
+        FormsFixture::SetUp();
+        forms::registerChainForm<StandIn<ChainStep::Bomba>>(ChainStep::Bomba);
+        forms::registerChainForm<StandIn<ChainStep::BombaAereo>>(ChainStep::BombaAereo);
+        forms::registerChainForm<StandIn<ChainStep::ProtcCatdcSubtr>>(ChainStep::ProtcCatdcSubtr);
+        forms::registerChainForm<StandIn<ChainStep::ProtcCatdcAereo>>(ChainStep::ProtcCatdcAereo);
+    }
+
+    void addTank(const QString& kind, int tank, const QDate& installed = {}) {
+        db().execute(QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, "
+                                    "NTANQU, AINSTL) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {kMuncp, kSeqnc, kDate, kind, tank, installed});
+    }
+    void addCompartment(const QString& kind, int tank, int compartment, int product) {
+        db().execute(QStringLiteral("INSERT INTO TB_POSTOTANQUCOMPR (NMUNCP, NSEQNC, AINFRM, "
+                                    "ITANQU, NTANQU, NCOMPR, NCOMBS) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {kMuncp, kSeqnc, kDate, kind, tank, compartment, product});
+    }
+    void addPump(const QString& kind, int pump, const QDate& installed = {}) {
+        db().execute(QStringLiteral("INSERT INTO TB_POSTOBOMBA (NMUNCP, NSEQNC, AINFRM, ITANQU, "
+                                    "NBOMBA, AINSTL) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {kMuncp, kSeqnc, kDate, kind, pump, installed});
+    }
+    void addLink(const QString& kind, int pump, int tank, int compartment) {
+        db().execute(QStringLiteral("INSERT INTO TB_POSTOBOMBATANQU (NMUNCP, NSEQNC, AINFRM, "
+                                    "ITANQU, NBOMBA, NTANQU, NCOMPR) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {kMuncp, kSeqnc, kDate, kind, pump, tank, compartment});
+    }
+
+    struct Leak {
+        QString kind = QStringLiteral("S");
+        QDate date{2025, 2, 10};
+        QString code = QStringLiteral("T");
+        int tank = 0, compartment = 0, pump = 0;
+        int product = 101;
+        QString dlocal, action = QStringLiteral("Reparo"), situation = QStringLiteral("Finalizada");
+    };
+    void addLeak(const Leak& l) {
+        db().execute(QStringLiteral("INSERT INTO TB_POSTOVAZMN (NMUNCP, NSEQNC, AINFRM, ITANQU, "
+                                    "AVAZMN, ILOCAL, NTANQU, NCOMPR, NBOMBA, DLOCAL, NCOMBS, "
+                                    "DACAO, DACAOSITCA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                    "?, ?)"),
+                     {kMuncp, kSeqnc, kDate, l.kind, l.date, l.code, l.tank, l.compartment,
+                      l.pump, db::Param::textOrNull(l.dlocal), l.product,
+                      db::Param::textOrNull(l.action), db::Param::textOrNull(l.situation)});
+    }
+
+    // Picks an entry of a list as a click on it does.
+    static void pick(QComboBox* combo, const QString& text) {
+        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ASSERT_GE(index, 0) << "no entry " << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        settle();
+    }
+    static QStringList items(const QComboBox* combo) {
+        QStringList list;
+        for (int i = 0; i < combo->count(); ++i)
+            list << combo->itemText(i);
+        return list;
+    }
+    static const forms::leaks::LeakKind& kindOf(const QString& itanqu) {
+        return itanqu == QLatin1String("S") ? forms::leaks::LeakKind::subterraneo()
+                                            : forms::leaks::LeakKind::aereo();
+    }
+};
+
+} // namespace veq::test
