@@ -1,0 +1,193 @@
+#include "LeakFixture.h"
+
+#include "forms/leaks/frmVurezContrEstq.h"
+#include "forms/leaks/frmVurezHistrVazmn.h"
+#include "forms/leaks/frmVurezHistrVazmnM.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace veq;
+using namespace veq::forms::leaks;
+
+namespace {
+
+class LeakListTest : public test::LeakFixture {
+protected:
+    frmVurezHistrVazmn& openList(const QString& kind) {
+        if (kind == QLatin1String("S"))
+            return show<frmVurezHistrVazmnSubtr>();
+        return show<frmVurezHistrVazmnAereo>();
+    }
+    static QStringList rowText(frmVurezHistrVazmn& list, int row) {
+        QStringList cells;
+        for (int c = 0; c < list.fgr1->Cols(); ++c)
+            cells << list.fgr1->TextMatrix(row, c);
+        return cells;
+    }
+    int leaks(const QString& kind) {
+        return db().scalar(QStringLiteral("SELECT count(*) FROM TB_POSTOVAZMN WHERE ITANQU = ?"),
+                           {kind})
+            .toInt();
+    }
+};
+
+TEST_F(LeakListTest, EmptyListOffersOnlyIncluir) {
+    auto& list = openList(QStringLiteral("S"));
+    EXPECT_EQ(list.windowTitle(),
+              QStringLiteral("Sistema de Armazenamento de Combustível - Subterrâneo"));
+    EXPECT_EQ(list.fgr1->Rows(), 1);
+    EXPECT_EQ(list.fgr1->TextMatrix(0, 0), QStringLiteral("Data do Evento"));
+    EXPECT_TRUE(list.cmdIncluir->isEnabled());
+    EXPECT_FALSE(list.cmdAlterar->isEnabled());
+    EXPECT_FALSE(list.cmdExcluir->isEnabled());
+    EXPECT_EQ(list.focusWidget(), list.cmdContinuar);
+    list.fgr1_Click();
+    EXPECT_EQ(list.focusWidget(), list.cmdIncluir);
+    // A double click on an empty list includes.
+    list.grid_DblClick();
+    test::settle();
+    EXPECT_FALSE(list.isLoaded());
+    EXPECT_TRUE(ui::isInstanceLoaded<frmVurezHistrVazmnSubtrM>());
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir"));
+}
+
+TEST_F(LeakListTest, RowsShowWordsNamesAndEmptyZeros) {
+    struct Case {
+        Leak leak;
+        QStringList cells; // columns 1 to 4
+    } cases[] = {
+        {{.code = QStringLiteral("T"), .tank = 0},
+         {QStringLiteral("Tanque"), QStringLiteral("Não Identificado"), "", ""}},
+        {{.code = QStringLiteral("R"), .tank = 0, .compartment = 0},
+         {QStringLiteral("Respiro"), "", "", ""}},
+        {{.code = QStringLiteral("B"), .pump = 0},
+         {QStringLiteral("Bomba"), "", "", QStringLiteral("Não Identificado")}},
+        {{.code = QStringLiteral("L"), .tank = 2, .compartment = 1, .pump = 3},
+         {QStringLiteral("Linha"), "2", "1", "3"}},
+        {{.code = QStringLiteral("V"), .tank = 2, .compartment = 1},
+         {QStringLiteral("Válvula Extratora"), "2", "1", ""}},
+        {{.kind = QStringLiteral("A"), .code = QStringLiteral("T"), .tank = 4},
+         {QStringLiteral("Reservatório"), "4", "", ""}},
+        {{.kind = QStringLiteral("A"), .code = QStringLiteral("B"), .pump = 0},
+         {QStringLiteral("Unidade de Abastecimento"), "", "", QStringLiteral("Não Identificado")}},
+        {{.kind = QStringLiteral("A"), .code = QStringLiteral("V"), .tank = 1, .compartment = 1},
+         {QStringLiteral("V"), "1", "1", ""}},
+    };
+    for (const Case& c : cases) {
+        db().execute(QStringLiteral("DELETE FROM TB_POSTOVAZMN"));
+        addLeak(c.leak);
+        // An event whose product is not in the dictionary is not listed.
+        Leak orphan = c.leak;
+        orphan.date = QDate(2024, 1, 1);
+        orphan.product = 555;
+        addLeak(orphan);
+        auto& list = openList(c.leak.kind);
+        ASSERT_EQ(list.fgr1->Rows(), 2) << c.cells.join(u'|').toStdString();
+        const QStringList row = rowText(list, 1);
+        EXPECT_EQ(row.mid(1, 4), c.cells);
+        EXPECT_EQ(row[0], QStringLiteral("10/02/2025"));
+        EXPECT_EQ(row[5], QStringLiteral("Gasolina Comum"));
+        EXPECT_EQ(row.mid(6), (QStringList{QStringLiteral("Reparo"), QStringLiteral("Finalizada")}));
+        EXPECT_EQ(list.fgr1->TextMatrix(0, 2), kindOf(c.leak.kind).tankLabel);
+        EXPECT_EQ(list.fgr1->TextMatrix(0, 4), kindOf(c.leak.kind).pumpLabel);
+        // The row-change handling changes nothing more when it runs again.
+        list.grid_RowColChange();
+        EXPECT_EQ(rowText(list, 1), row);
+        list.Unload();
+    }
+}
+
+TEST_F(LeakListTest, ComesBackToTheRowItLeftFrom) {
+    for (int day = 1; day <= 4; ++day)
+        addLeak({.date = QDate(2025, 3, day), .code = QStringLiteral("O")});
+    auto& list = openList(QStringLiteral("S"));
+    EXPECT_EQ(list.fgr1->Row(), 1);
+    list.fgr1->setRow(3);
+    test::click(list.cmdContinuar);
+    EXPECT_TRUE(ui::isInstanceLoaded<test::StandIn<ChainStep::ProtcCatdcSubtr>>());
+    EXPECT_EQ(common::state().LinhaHistrVazmnSubtr, 3);
+    auto& again = openList(QStringLiteral("S"));
+    EXPECT_EQ(again.fgr1->Row(), 3);
+    // The aboveground list keeps its own row.
+    EXPECT_EQ(common::state().LinhaHistrVazmnAereo, 0);
+}
+
+TEST_F(LeakListTest, ExcluirDeletesTheSelectedEventByItsKey) {
+    struct Case {
+        Leak leak;
+    } cases[] = {
+        {{.code = QStringLiteral("T"), .tank = 0}},
+        {{.code = QStringLiteral("B"), .pump = 0}},
+        {{.code = QStringLiteral("L"), .tank = 2, .compartment = 1, .pump = 3}},
+        {{.code = QStringLiteral("O"), .dlocal = QStringLiteral("Caixa")}},
+        {{.kind = QStringLiteral("A"), .code = QStringLiteral("F"), .pump = 2}},
+    };
+    for (const Case& c : cases) {
+        db().execute(QStringLiteral("DELETE FROM TB_POSTOVAZMN"));
+        addLeak(c.leak);
+        Leak other = c.leak;
+        other.kind = c.leak.kind == QLatin1String("S") ? QStringLiteral("A") : QStringLiteral("S");
+        addLeak(other);
+        auto& list = openList(c.leak.kind);
+        ASSERT_EQ(list.fgr1->Rows(), 2);
+        dialogs->expectMessage(QStringLiteral("Deseja excluir o item selecionado?"), ui::No,
+                               ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+        test::click(list.cmdExcluir);
+        EXPECT_EQ(leaks(c.leak.kind), 1);
+        dialogs->expectMessage(QStringLiteral("Deseja excluir o item selecionado?"), ui::Yes);
+        dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"), ui::Ok,
+                               ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+        test::click(list.cmdExcluir);
+        EXPECT_EQ(leaks(c.leak.kind), 0);
+        EXPECT_EQ(leaks(other.kind), 1);
+        EXPECT_EQ(list.fgr1->Rows(), 1);
+        EXPECT_FALSE(list.cmdExcluir->isEnabled());
+        EXPECT_TRUE(list.isLoaded());
+        list.Unload();
+    }
+}
+
+TEST_F(LeakListTest, VoltarOpensTheStockControlOfItsKindWithItsCaption) {
+    struct Case {
+        QString kind, caption;
+    } cases[] = {
+        {QStringLiteral("S"), QStringLiteral("Sistema de Controle de Estoque para "
+                                             "Armazenamento de Combustíveis Subterrâneo")},
+        {QStringLiteral("A"), QStringLiteral("Sistema de Controle de Estoque para "
+                                             "Armazenamento de Combustíveis Aéreo")},
+    };
+    for (const Case& c : cases) {
+        auto& list = openList(c.kind);
+        test::click(list.cmdVoltar);
+        EXPECT_FALSE(list.isLoaded());
+        auto& stock = ui::instance<frmVurezContrEstq>();
+        ASSERT_TRUE(stock.isLoaded());
+        EXPECT_EQ(stock.Tipo, c.kind);
+        EXPECT_EQ(stock.windowTitle(), c.caption);
+        // Its Continuar comes back to this list.
+        test::click(stock.cmdContinuar);
+        EXPECT_TRUE(c.kind == QLatin1String("S") ? ui::isInstanceLoaded<frmVurezHistrVazmnSubtr>()
+                                                 : ui::isInstanceLoaded<frmVurezHistrVazmnAereo>());
+        ui::destroyFormInstances();
+    }
+}
+
+TEST_F(LeakListTest, ContinuarLeadsToTheNextFormThatExists) {
+    // Without the protection lists the chain goes on to the next registered form.
+    forms::unregisterChainStep(ChainStep::ProtcCatdcAereo);
+    forms::registerChainForm<test::StandIn<ChainStep::BaciaContn>>(ChainStep::BaciaContn);
+    for (ChainStep step : {ChainStep::MontrAmbntAereo})
+        forms::unregisterChainStep(step);
+    auto& list = openList(QStringLiteral("A"));
+    test::click(list.cmdContinuar);
+    EXPECT_TRUE(ui::isInstanceLoaded<test::StandIn<ChainStep::BaciaContn>>());
+    // And the protection list's Voltar comes back here.
+    forms::registerChainForm<test::StandIn<ChainStep::ProtcCatdcAereo>>(ChainStep::ProtcCatdcAereo);
+    auto& protection = show<test::StandIn<ChainStep::ProtcCatdcAereo>>();
+    test::click(protection.cmdVoltar);
+    EXPECT_TRUE(ui::isInstanceLoaded<frmVurezHistrVazmnAereo>());
+}
+
+} // namespace
