@@ -70,9 +70,9 @@ protected:
                                     "AVAZMN, ILOCAL, NTANQU, NCOMPR, NBOMBA, DLOCAL, NCOMBS, "
                                     "DACAO, DACAOSITCA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                     "?, ?)"),
-                     {kMuncp, kSeqnc, kDate, l.kind, l.date, l.code, l.tank, l.compartment,
-                      l.pump, db::Param::textOrNull(l.dlocal), l.product,
-                      db::Param::textOrNull(l.action), db::Param::textOrNull(l.situation)});
+                     {kMuncp, kSeqnc, kDate, l.kind, l.date, l.code, l.tank, l.compartment, l.pump,
+                      db::Param::textOrNull(l.dlocal), l.product, db::Param::textOrNull(l.action),
+                      db::Param::textOrNull(l.situation)});
     }
 
     // Picks an entry of a list as a click on it does.

@@ -27,8 +27,8 @@ protected:
         return cells;
     }
     int leaks(const QString& kind) {
-        return db().scalar(QStringLiteral("SELECT count(*) FROM TB_POSTOVAZMN WHERE ITANQU = ?"),
-                           {kind})
+        return db()
+            .scalar(QStringLiteral("SELECT count(*) FROM TB_POSTOVAZMN WHERE ITANQU = ?"), {kind})
             .toInt();
     }
 };
@@ -89,7 +89,8 @@ TEST_F(LeakListTest, RowsShowWordsNamesAndEmptyZeros) {
         EXPECT_EQ(row.mid(1, 4), c.cells);
         EXPECT_EQ(row[0], QStringLiteral("10/02/2025"));
         EXPECT_EQ(row[5], QStringLiteral("Gasolina Comum"));
-        EXPECT_EQ(row.mid(6), (QStringList{QStringLiteral("Reparo"), QStringLiteral("Finalizada")}));
+        EXPECT_EQ(row.mid(6),
+                  (QStringList{QStringLiteral("Reparo"), QStringLiteral("Finalizada")}));
         EXPECT_EQ(list.fgr1->TextMatrix(0, 2), kindOf(c.leak.kind).tankLabel);
         EXPECT_EQ(list.fgr1->TextMatrix(0, 4), kindOf(c.leak.kind).pumpLabel);
         // The row-change handling changes nothing more when it runs again.

@@ -199,8 +199,8 @@ TEST_F(StockControlTest, OutrosWithoutDescriptionIsRefusedAndCancelarBringsTheRo
     test::click(form.Check[0]);
     test::click(form.Check[3]);
     dialogs->expectMessage(
-        QStringLiteral("Ao selecionar Outros é necessário preencher o campo de descrição."),
-        ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        QStringLiteral("Ao selecionar Outros é necessário preencher o campo de descrição."), ui::Ok,
+        ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
     test::click(form.cmdOk);
     EXPECT_EQ(buttons(form), kChanging);
     EXPECT_EQ(form.focusWidget(), form.txtDCONTRESTQU);
