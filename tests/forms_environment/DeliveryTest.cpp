@@ -183,3 +183,24 @@ TEST_F(DeliveryTest, ValidationReportsTheFirstFailingCheckInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A save whose insert fails keeps the stored row, writes nothing and leaves what was typed.
+TEST_F(DeliveryTest, AFailedSaveKeepsTheStoredRowAndTheTypedValues) {
+    addDelivery(-1, 3);
+    db().execute(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON TB_POSTOENTRG "
+                                "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
+    auto& f = open();
+    test::click(f.cmdAlterar);
+    f.txtDNOME->setText(QStringLiteral("OUTRO NOME"));
+    dialogs->expectMessageContaining(QStringLiteral("falha injetada"));
+    test::click(f.cmdOk);
+    EXPECT_EQ(stored(), QStringLiteral("JOSE/DIRETOR/123456789/-1/3/2026-03-15"));
+    EXPECT_EQ(f.txtDNOME->text(), QStringLiteral("OUTRO NOME"));
+    EXPECT_TRUE(f.cmdOk->isEnabled());
+    EXPECT_TRUE(f.fra3->isEnabled());
+    EXPECT_FALSE(db().inTransaction());
+}
+
+} // namespace

@@ -202,3 +202,23 @@ TEST_F(WasteTest, FecharLeavesWithoutSaving) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WasteTest, AFailedInclusionKeepsTheFormOpenWithWhatWasTyped) {
+    db().execute(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON TB_POSTORESDU "
+                                "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
+    auto& form = openInclude();
+    fill(form, QStringLiteral("Estopa"));
+    test::focus(form.txtQRESDU);
+    test::leaveTo(form.cmbARMZN);
+    dialogs->expectMessageContaining(QStringLiteral("falha injetada"));
+    test::click(form.cmdOk);
+    EXPECT_TRUE(form.isLoaded());
+    EXPECT_EQ(form.cmbTIPORESDU->currentText(), QStringLiteral("Estopa"));
+    EXPECT_EQ(form.txtQRESDU->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(count(QStringLiteral("TB_POSTORESDU")), 0);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+} // namespace
