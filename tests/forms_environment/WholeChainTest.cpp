@@ -1,0 +1,60 @@
+#include "EnvironmentFixture.h"
+
+#include "forms/environment/frmVurezEntrg.h"
+#include "forms/station/frmVurezRespnContt.h"
+#include "forms/station/frmVurezUSOOCUPCSOLO.h"
+#include "platform/ui/Form.h"
+#include "register/RegisterHooks.h"
+
+#include <QPushButton>
+
+using namespace veq;
+using forms::environment::frmVurezEntrg;
+using forms::station::frmVurezRespnContt;
+using forms::station::frmVurezUSOOCUPCSOLO;
+
+namespace {
+
+class WholeChainTest : public test::EnvironmentFixture {
+protected:
+    void SetUp() override {
+        EnvironmentFixture::SetUp();
+        reg::registerHooks().fecharMoldura = [this] { ++frameClosed; };
+    }
+    void TearDown() override {
+        reg::registerHooks().fecharMoldura = nullptr;
+        EnvironmentFixture::TearDown();
+    }
+    // Presses Continuar on the active chain form until the delivery declaration is reached.
+    int walkToTheDelivery() {
+        int steps = 0;
+        while (!ui::instance<frmVurezEntrg>().isLoaded() && steps < 40) {
+            auto* form = dynamic_cast<forms::ChainForm*>(ui::Form::activeForm());
+            if (!form)
+                break;
+            test::click(form->cmdContinuar);
+            ++steps;
+        }
+        return steps;
+    }
+    int frameClosed = 0;
+};
+
+// For a preliminary or installation licence the station forms lead straight to the delivery
+// declaration, whose Continuar ends the chain and whose Voltar goes back to the land use.
+TEST_F(WholeChainTest, PurposeTwoRunsFromTheFirstFormToTheDeliveryAndOut) {
+    common::state().Objetivo = 2;
+    show<frmVurezRespnContt>();
+    EXPECT_EQ(walkToTheDelivery(), 4);
+    auto& entrg = ui::instance<frmVurezEntrg>();
+    ASSERT_TRUE(entrg.isLoaded());
+    test::click(entrg.cmdVoltar);
+    EXPECT_TRUE(ui::instance<frmVurezUSOOCUPCSOLO>().isLoaded());
+    test::click(ui::instance<frmVurezUSOOCUPCSOLO>().cmdContinuar);
+    ASSERT_TRUE(entrg.isLoaded());
+    test::click(entrg.cmdContinuar);
+    EXPECT_FALSE(entrg.isLoaded());
+    EXPECT_EQ(frameClosed, 1);
+}
+
+} // namespace
