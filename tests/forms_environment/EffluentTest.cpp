@@ -65,6 +65,7 @@ TEST_F(EffluentTest, IncluirWritesTheRowAndTheListSelectsIt) {
     auto& list = ui::instance<frmVurezEflntLiqdo>();
     ASSERT_TRUE(list.isLoaded());
     EXPECT_EQ(list.currentKey(), QVariantList{QStringLiteral("D")});
+    EXPECT_EQ(list.focusWidget(), list.cmdIncluir);
     EXPECT_EQ(rowTexts(list, list.fgrList->Row()),
               (QStringList{QStringLiteral("Esgoto Doméstico"), QStringLiteral("12,50"),
                            QStringLiteral("Tanque Séptico"), QStringLiteral("Sumidouro")}));
@@ -102,6 +103,7 @@ TEST_F(EffluentTest, AlterarOpensTheRowWithItsTypeLockedAndUpdatesIt) {
                   .toString(),
               QStringLiteral("T/7.25/371"));
     EXPECT_TRUE(list.isLoaded());
+    EXPECT_EQ(list.focusWidget(), list.cmdAlterar);
 }
 
 TEST_F(EffluentTest, ExcluirDeletesTheSelectedTypeOnly) {

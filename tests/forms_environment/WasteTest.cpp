@@ -197,7 +197,9 @@ TEST_F(WasteTest, FecharLeavesWithoutSaving) {
     EXPECT_FALSE(form.cmdFechar->isEnabled());
     test::click(form.cmdCancelar);
     EXPECT_FALSE(form.isLoaded());
-    EXPECT_TRUE(ui::instance<frmVurezResdu>().isLoaded());
+    auto& list = ui::instance<frmVurezResdu>();
+    EXPECT_TRUE(list.isLoaded());
+    EXPECT_EQ(list.focusWidget(), list.cmdIncluir);
     EXPECT_EQ(count(QStringLiteral("TB_POSTORESDU")), 0);
 }
 

@@ -41,7 +41,7 @@ const CodeTable& effluentTypes() {
 }
 
 frmVurezEflntLiqdoM::frmVurezEflntLiqdoM()
-    : MaintenanceForm(QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+    : EnvironmentMaintenance(QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
 
 void frmVurezEflntLiqdoM::createBody() {
     lblIdentForm = new QLabel(QStringLiteral("Efluentes Líquidos"), this);

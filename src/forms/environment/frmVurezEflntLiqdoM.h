@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/MaintenanceForm.h"
+#include "forms/environment/EnvironmentMaintenance.h"
 #include "forms/environment/EnvironmentFields.h"
 
 class QComboBox;
@@ -15,7 +15,7 @@ namespace veq::forms::environment {
 const CodeTable& effluentTypes();
 
 // One liquid effluent of the statement, included or altered for frmVurezEflntLiqdo.
-class frmVurezEflntLiqdoM : public MaintenanceForm {
+class frmVurezEflntLiqdoM : public EnvironmentMaintenance {
     Q_OBJECT
 public:
     frmVurezEflntLiqdoM();

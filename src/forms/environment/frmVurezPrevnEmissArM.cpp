@@ -29,7 +29,7 @@ const CodeTable& emissionSources() {
 }
 
 frmVurezPrevnEmissArM::frmVurezPrevnEmissArM()
-    : MaintenanceForm(QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+    : EnvironmentMaintenance(QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
 
 void frmVurezPrevnEmissArM::createBody() {
     fraPrevnEmissAr = new QGroupBox(this);

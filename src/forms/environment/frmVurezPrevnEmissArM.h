@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/MaintenanceForm.h"
+#include "forms/environment/EnvironmentMaintenance.h"
 #include "forms/environment/EnvironmentFields.h"
 
 class QComboBox;
@@ -15,7 +15,7 @@ namespace veq::forms::environment {
 const CodeTable& emissionSources();
 
 // One air-emission source of the statement, included or altered for frmVurezPrevnEmissAr.
-class frmVurezPrevnEmissArM : public MaintenanceForm {
+class frmVurezPrevnEmissArM : public EnvironmentMaintenance {
     Q_OBJECT
 public:
     frmVurezPrevnEmissArM();

@@ -42,7 +42,7 @@ const CodeTable& wasteUnits() {
 }
 
 frmVurezResduM::frmVurezResduM()
-    : MaintenanceForm(QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+    : EnvironmentMaintenance(QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
 
 void frmVurezResduM::createBody() {
     fraResdu = new QGroupBox(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/MaintenanceForm.h"
+#include "forms/environment/EnvironmentMaintenance.h"
 #include "forms/environment/EnvironmentFields.h"
 
 class QComboBox;
@@ -15,7 +15,7 @@ const CodeTable& wasteTypes();
 const CodeTable& wasteUnits();
 
 // One solid waste of the statement, included or altered for frmVurezResdu.
-class frmVurezResduM : public MaintenanceForm {
+class frmVurezResduM : public EnvironmentMaintenance {
     Q_OBJECT
 public:
     frmVurezResduM();

@@ -84,7 +84,7 @@ QTime hourOf(const ui::MaskEdBox* box) {
 } // namespace
 
 frmVurezRuidoM::frmVurezRuidoM()
-    : MaintenanceForm(QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+    : EnvironmentMaintenance(QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
 
 void frmVurezRuidoM::createBody() {
     fraRuido = new QGroupBox(this);

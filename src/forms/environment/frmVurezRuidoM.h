@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/MaintenanceForm.h"
+#include "forms/environment/EnvironmentMaintenance.h"
 #include "forms/environment/EnvironmentFields.h"
 
 class QComboBox;
@@ -21,7 +21,7 @@ const CodeTable& noiseEquipment();
 const CodeTable& controlMeasures();
 
 // One noise source of the statement, included or altered for frmVurezRuido.
-class frmVurezRuidoM : public MaintenanceForm {
+class frmVurezRuidoM : public EnvironmentMaintenance {
     Q_OBJECT
 public:
     frmVurezRuidoM();
