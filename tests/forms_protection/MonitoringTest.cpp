@@ -1,0 +1,311 @@
+#include "ProtectionFixture.h"
+
+#include "forms/protection/frmVurezMontrAmbnt.h"
+#include "forms/protection/frmVurezMontrAmbntM.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace veq;
+using namespace veq::forms::protection;
+
+namespace {
+
+const QString kSensor = QStringLiteral("Sensor Intersticial");         // T, underground
+const QString kMedicao = QStringLiteral("Medição Eletrônica de Estoque"); // T, both
+const QString kCamaraBomba = QStringLiteral("Sensor na Câmara de Contenção da Bomba"); // B
+const QString kPoco = QStringLiteral("Poço de Monitoramento");          // P, underground
+const QString kAnalise = QStringLiteral("Análise de Água Subterrânea"); // P, both
+const QString kOutros = QStringLiteral("Outros");                       // O, both
+
+class MonitoringTest : public test::ProtectionFixture {
+protected:
+    void SetUp() override {
+        ProtectionFixture::SetUp();
+        for (int n : {1, 3, 5, 12, 123})
+            addTank(QStringLiteral("S"), n, QStringLiteral("T%1").arg(n));
+        addTank(QStringLiteral("A"), 3, QStringLiteral("R3"));
+        addPump(QStringLiteral("S"), 2, QStringLiteral("B2"));
+    }
+
+    frmVurezMontrAmbntM& incluir() {
+        auto& list = show<frmVurezMontrAmbnt>();
+        test::click(list.cmdIncluir);
+        return ui::instance<frmVurezMontrAmbntM>();
+    }
+    static bool okOnly(frmMontrAmbntM& m) {
+        return m.cmdOk->isEnabled() && m.cmdCancelar->isEnabled() && !m.cmdFechar->isEnabled();
+    }
+    static bool fecharOnly(frmMontrAmbntM& m) {
+        return !m.cmdOk->isEnabled() && !m.cmdCancelar->isEnabled() && m.cmdFechar->isEnabled();
+    }
+};
+
+TEST_F(MonitoringTest, TankItemIsIncludedAndListed) {
+    auto& list = show<frmVurezMontrAmbnt>();
+    EXPECT_EQ(list.fgrVurezMontrAmbnt->Rows(), 1);
+    EXPECT_FALSE(list.cmdAlterar->isEnabled());
+    test::click(list.cmdIncluir);
+    auto& m = ui::instance<frmVurezMontrAmbntM>();
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Monitoramento Ambiental"));
+    EXPECT_TRUE(fecharOnly(m));
+    EXPECT_EQ(m.cmbTANQU->itemText(1), QStringLiteral("03-T3"));
+    EXPECT_EQ(m.cmbTANQU->itemText(4), QStringLiteral("123-T123"));
+    pick(m.cmbTIPOMONTR, kSensor);
+    EXPECT_TRUE(m.cmbTANQU->isEnabled());
+    EXPECT_FALSE(m.cmbBOMBA->isEnabled());
+    EXPECT_FALSE(m.txtTIPOMONTR->isEnabled());
+    pick(m.cmbTANQU, QStringLiteral("03-T3"));
+    EXPECT_EQ(m.dverif->text(), QStringLiteral("@"));
+    test::leaveTo(m.cmbTIPOMONTR);
+    ASSERT_TRUE(okOnly(m));
+    dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"), ui::Ok,
+                           ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    test::click(m.cmdOk);
+
+    EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("1/T/3/")});
+    EXPECT_FALSE(m.isLoaded());
+    ASSERT_TRUE(list.isLoaded());
+    const QStringList row = {kSensor, QStringLiteral("3 - T3"), QString(), QString()};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(list.fgrVurezMontrAmbnt->TextMatrix(1, c), row[c]) << c;
+    EXPECT_EQ(list.focusWidget(), list.cmdIncluir);
+}
+
+TEST_F(MonitoringTest, LeavingTheTankWarnsOfTheSameTypeOnTheSameTank) {
+    addItem(QStringLiteral("S"), 1, QStringLiteral("T"), 3);
+    addItem(QStringLiteral("S"), 1, QStringLiteral("T"), 123);
+    addItem(QStringLiteral("A"), 3, QStringLiteral("T"), 3);
+    struct Case {
+        QString type;
+        const char* tank;
+        bool warns;
+    } cases[] = {
+        {kSensor, "03-T3", true},      {kSensor, "123-T123", true}, {kSensor, "12-T12", false},
+        {kSensor, "01-T1", false},     {kMedicao, "03-T3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tank);
+        auto& m = incluir();
+        pick(m.cmbTIPOMONTR, c.type);
+        pick(m.cmbTANQU, QString::fromLatin1(c.tank));
+        EXPECT_EQ(m.dverif->text(), QStringLiteral("3#123#@"));
+        if (c.warns)
+            dialogs->expectMessage(
+                QStringLiteral("Este tanque já está cadastrado com este Monitoramento"), ui::Ok,
+                ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        test::leaveTo(m.cmbTIPOMONTR);
+        EXPECT_EQ(fecharOnly(m), c.warns);
+        EXPECT_EQ(m.cmbTANQU->currentText(), QString::fromLatin1(c.tank)) << "the choice stays";
+        if (c.warns) {
+            // Ok decides: the same type on the same tank is refused.
+            dialogs->expectMessage(QStringLiteral("Tipo de Monitoramento Ambiental já está "
+                                                  "cadastrado, preencha com outro tipo"));
+            m.cmdOk_Click();
+            EXPECT_EQ(m.focusWidget(), m.cmbTIPOMONTR);
+        }
+        test::click(m.cmdFechar);
+    }
+    EXPECT_EQ(items(QStringLiteral("S")).size(), 2);
+}
+
+TEST_F(MonitoringTest, PumpItemWarnsOnLeavingThePump) {
+    addItem(QStringLiteral("S"), 4, QStringLiteral("B"), 2);
+    auto& m = incluir();
+    pick(m.cmbTIPOMONTR, kCamaraBomba);
+    EXPECT_FALSE(m.cmbTANQU->isEnabled());
+    pick(m.cmbBOMBA, QStringLiteral("02-B2"));
+    dialogs->expectMessage(QStringLiteral("Esta bomba já está cadastrada com este Monitoramento"));
+    test::leaveTo(m.cmbTIPOMONTR);
+    EXPECT_TRUE(fecharOnly(m));
+}
+
+TEST_F(MonitoringTest, ValidationStopsAtTheFirstFailure) {
+    addItem(QStringLiteral("S"), 1, QStringLiteral("T"), 3);
+    struct Case {
+        QString type;
+        const char* tank;
+        const char* description;
+        const char* message;
+        int focus; // 0 type, 1 tank, 2 pump, 3 description
+    } cases[] = {
+        {QString(), "", "", "Preenchimento Obrigatório do Tipo de Monitoramento Ambiental", 0},
+        {kSensor, "03-T3", "",
+         "Tipo de Monitoramento Ambiental já está cadastrado, preencha com outro tipo", 0},
+        {kSensor, "", "", "Preenchimento Obrigatório do Tanque", 1},
+        {kCamaraBomba, "", "", "Preenchimento Obrigatório da Bomba", 2},
+        {kOutros, "", "   ", "Preenchimento Necessário do tipo de monitoramento", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto& m = incluir();
+        if (!c.type.isEmpty())
+            pick(m.cmbTIPOMONTR, c.type);
+        if (*c.tank)
+            pick(m.cmbTANQU, QString::fromLatin1(c.tank));
+        if (*c.description)
+            m.txtTIPOMONTR->setText(QString::fromLatin1(c.description));
+        dialogs->expectMessage(QString::fromUtf8(c.message), ui::Ok, ui::OkOnly + ui::Critical,
+                               QStringLiteral("VEQ"));
+        if (c.focus == 0 && *c.tank)
+            // The focus moving back to the type leaves the tank, which warns in its turn.
+            dialogs->expectMessage(
+                QStringLiteral("Este tanque já está cadastrado com este Monitoramento"));
+        m.cmdOk_Click();
+        test::settle();
+        EXPECT_TRUE(m.isLoaded());
+        QWidget* fields[] = {m.cmbTIPOMONTR, m.cmbTANQU, m.cmbBOMBA, m.txtTIPOMONTR};
+        EXPECT_EQ(m.focusWidget(), fields[c.focus]);
+        test::click(m.cmdFechar);
+    }
+    EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("1/T/3/")});
+}
+
+TEST_F(MonitoringTest, ATypeWithoutEquipmentIsRecordedOnce) {
+    addItem(QStringLiteral("S"), 6, QStringLiteral("P"), 0);
+    auto& m = incluir();
+    pick(m.cmbTIPOMONTR, kPoco);
+    EXPECT_EQ(m.dverif->text(), QStringLiteral("nao"));
+    for (QWidget* w : {static_cast<QWidget*>(m.cmbTANQU), static_cast<QWidget*>(m.cmbBOMBA),
+                       static_cast<QWidget*>(m.txtTIPOMONTR)})
+        EXPECT_FALSE(w->isEnabled());
+    test::leaveTo(m.cmdFechar);
+    EXPECT_TRUE(fecharOnly(m)) << "the change tracking stands still";
+    dialogs->expectMessage(QStringLiteral("Este Monitoramento já foi cadastrado"), ui::Ok,
+                           ui::OkOnly, QStringLiteral("VEQ"));
+    m.cmdOk_Click();
+    EXPECT_TRUE(m.isLoaded());
+
+    pick(m.cmbTIPOMONTR, kAnalise);
+    EXPECT_TRUE(m.dverif->text().isEmpty());
+    test::leaveTo(m.cmdFechar);
+    ASSERT_TRUE(okOnly(m));
+    dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
+    test::click(m.cmdOk);
+    EXPECT_EQ(items(QStringLiteral("S")),
+              (QStringList{QStringLiteral("6/P/0/"), QStringLiteral("8/P/0/")}));
+}
+
+TEST_F(MonitoringTest, OneOutrosItemPerSystem) {
+    auto& m = incluir();
+    pick(m.cmbTIPOMONTR, kOutros);
+    EXPECT_TRUE(m.txtTIPOMONTR->isEnabled());
+    EXPECT_TRUE(m.Label19->isEnabled());
+    test::type(m.txtTIPOMONTR, QStringLiteral(" Sonda's "));
+    EXPECT_EQ(m.dverif->text(), QStringLiteral("sim"));
+    test::leaveTo(m.cmbTIPOMONTR);
+    ASSERT_TRUE(okOnly(m));
+    dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
+    test::click(m.cmdOk);
+    EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("99/O/0/ Sonda`s ")});
+
+    auto& again = incluir();
+    pick(again.cmbTIPOMONTR, kOutros);
+    test::focus(again.txtTIPOMONTR);
+    dialogs->expectMessage(QStringLiteral("Já existe um Monitoramento cadastrado como Outros"),
+                           ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    test::leaveTo(again.cmbTIPOMONTR);
+    EXPECT_TRUE(fecharOnly(again));
+}
+
+TEST_F(MonitoringTest, AlterarMovesTheItemToAnotherTank) {
+    addItem(QStringLiteral("S"), 1, QStringLiteral("T"), 3);
+    addItem(QStringLiteral("S"), 1, QStringLiteral("T"), 12);
+    auto& list = show<frmVurezMontrAmbnt>();
+    ASSERT_EQ(list.fgrVurezMontrAmbnt->Rows(), 3);
+    list.fgrVurezMontrAmbnt->setRow(1);
+    test::click(list.cmdAlterar);
+    auto& m = ui::instance<frmVurezMontrAmbntM>();
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Monitoramento Ambiental"));
+    EXPECT_EQ(m.cmbTIPOMONTR->currentText(), kSensor);
+    EXPECT_FALSE(m.cmbTIPOMONTR->isEnabled()) << "the type cannot change";
+    EXPECT_EQ(m.focusWidget(), m.cmbTANQU);
+    EXPECT_EQ(m.cmbTANQU->currentText(), QStringLiteral("03-T3"));
+    EXPECT_EQ(m.neq->text(), QStringLiteral("3"));
+    EXPECT_EQ(m.dverif->text(), QStringLiteral("3#12#@"));
+
+    test::leaveTo(m.cmdFechar);
+    EXPECT_TRUE(fecharOnly(m)) << "its own tank: nothing changed, nothing looked up";
+    pick(m.cmbTANQU, QStringLiteral("12-T12"));
+    dialogs->expectMessage(QStringLiteral("Este tanque já está cadastrado com este Monitoramento"));
+    test::leaveTo(m.cmdFechar);
+    pick(m.cmbTANQU, QStringLiteral("05-T5"));
+    test::leaveTo(m.cmdFechar);
+    ASSERT_TRUE(okOnly(m));
+    dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
+    test::click(m.cmdOk);
+    EXPECT_EQ(items(QStringLiteral("S")),
+              (QStringList{QStringLiteral("1/T/5/"), QStringLiteral("1/T/12/")}));
+    ASSERT_TRUE(list.isLoaded());
+    EXPECT_EQ(list.focusWidget(), list.cmdAlterar);
+}
+
+TEST_F(MonitoringTest, AlterarOfAnOutrosItemRewritesItsDescription) {
+    addItem(QStringLiteral("S"), 99, QStringLiteral("O"), 0, QStringLiteral("SONDA"));
+    auto& list = show<frmVurezMontrAmbnt>();
+    EXPECT_EQ(list.fgrVurezMontrAmbnt->TextMatrix(1, 3), QStringLiteral("SONDA"));
+    test::click(list.cmdAlterar);
+    auto& m = ui::instance<frmVurezMontrAmbntM>();
+    EXPECT_EQ(m.txtTIPOMONTR->text(), QStringLiteral("SONDA"));
+    EXPECT_EQ(m.dverif->text(), QStringLiteral("sim"));
+    EXPECT_EQ(m.focusWidget(), m.txtTIPOMONTR);
+    test::type(m.txtTIPOMONTR, QStringLiteral(" 2"));
+    test::leaveTo(m.cmdFechar);
+    ASSERT_TRUE(okOnly(m)) << "no warning for its own item";
+    dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
+    test::click(m.cmdOk);
+    EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("99/O/0/SONDA 2")});
+}
+
+TEST_F(MonitoringTest, ExcluirDeletesOnlyTheSelectedItem) {
+    addItem(QStringLiteral("S"), 1, QStringLiteral("T"), 3);
+    addItem(QStringLiteral("S"), 1, QStringLiteral("T"), 12);
+    addItem(QStringLiteral("S"), 6, QStringLiteral("P"), 0);
+    auto& list = show<frmVurezMontrAmbnt>();
+    ASSERT_EQ(list.fgrVurezMontrAmbnt->Rows(), 4);
+    EXPECT_EQ(list.fgrVurezMontrAmbnt->TextMatrix(3, 1), QStringLiteral("12 - T12"));
+    list.fgrVurezMontrAmbnt->setRow(3);
+    dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::No,
+                           ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    test::click(list.cmdExcluir);
+    EXPECT_EQ(common::state().LinhaMontrAmbnt, 3) << "a declined deletion is remembered";
+    list.Unload();
+    show<frmVurezMontrAmbnt>();
+    EXPECT_EQ(list.fgrVurezMontrAmbnt->Row(), 3);
+
+    dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::Yes);
+    dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
+    test::click(list.cmdExcluir);
+    EXPECT_EQ(items(QStringLiteral("S")),
+              (QStringList{QStringLiteral("1/T/3/"), QStringLiteral("6/P/0/")}));
+    EXPECT_EQ(common::state().LinhaMontrAmbnt, 0);
+    EXPECT_EQ(list.fgrVurezMontrAmbnt->Rows(), 3);
+}
+
+TEST_F(MonitoringTest, TheAbovegroundTwinKeepsToItsOwnSystem) {
+    addItem(QStringLiteral("S"), 1, QStringLiteral("T"), 3);
+    addItem(QStringLiteral("A"), 9, QStringLiteral("T"), 3);
+    auto& list = show<frmVurezMontrAmbntAereo>();
+    ASSERT_EQ(list.fgrVurezMontrAmbnt->Rows(), 2);
+    EXPECT_EQ(list.fgrVurezMontrAmbnt->TextMatrix(1, 1), QStringLiteral("3 - R3"));
+    test::click(list.cmdIncluir);
+    auto& m = ui::instance<frmVurezMontrAmbntAereoM>();
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Monitoramento Ambiental Aereo"));
+    EXPECT_EQ(m.lblIdentForm->text(), QStringLiteral("Monitoramento Ambiental (Aéreo)"));
+    EXPECT_GE(m.cmbTIPOMONTR->findText(QStringLiteral("Inspeção Visual do Reservatório")), 0);
+    EXPECT_GE(m.cmbTIPOMONTR->findText(kOutros), 0);
+    EXPECT_EQ(m.cmbTIPOMONTR->findText(kSensor), -1);
+    EXPECT_EQ(m.cmbTANQU->count(), 1);
+    pick(m.cmbTIPOMONTR, kMedicao);
+    pick(m.cmbTANQU, QStringLiteral("03-R3"));
+    test::leaveTo(m.cmbTIPOMONTR);
+    ASSERT_TRUE(okOnly(m)) << "the underground item on tank 3 does not count";
+    dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
+    test::click(m.cmdOk);
+    EXPECT_EQ(items(QStringLiteral("A")),
+              (QStringList{QStringLiteral("3/T/3/"), QStringLiteral("9/T/3/")}));
+}
+
+} // namespace
