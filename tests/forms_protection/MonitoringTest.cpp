@@ -106,7 +106,7 @@ TEST_F(MonitoringTest, LeavingTheTankWarnsOfTheSameTypeOnTheSameTank) {
             m.cmdOk_Click();
             EXPECT_EQ(m.focusWidget(), m.cmbTIPOMONTR);
         }
-        test::click(m.cmdFechar);
+        m.cmdFechar_Click();
     }
     EXPECT_EQ(items(QStringLiteral("S")).size(), 2);
 }
@@ -158,7 +158,7 @@ TEST_F(MonitoringTest, ValidationStopsAtTheFirstFailure) {
         EXPECT_TRUE(m.isLoaded());
         QWidget* fields[] = {m.cmbTIPOMONTR, m.cmbTANQU, m.cmbBOMBA, m.txtTIPOMONTR};
         EXPECT_EQ(m.focusWidget(), fields[c.focus]);
-        test::click(m.cmdFechar);
+        m.cmdFechar_Click();
     }
     EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("1/T/3/")});
 }

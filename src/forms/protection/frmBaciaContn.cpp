@@ -202,7 +202,7 @@ void frmBaciaContn::cmdIncluir_Click() {
         if (basin.isEmpty())
             return;
         ui::BusyCursor busy;
-        common::state().ModoManut = QLatin1String(kIncluirReservatorio);
+        common::state().ModoManut = QString::fromUtf8(kIncluirReservatorio);
         MaintenanceForm& form = maintenanceForm();
         form.Load();
         form.chave = basin;

@@ -131,7 +131,7 @@ void frmBaciaContnM::trackFields(ui::ChangeTracker& t) {
 }
 
 bool frmBaciaContnM::reservoirMode() const {
-    return common::state().ModoManut == QLatin1String(frmBaciaContn::kIncluirReservatorio);
+    return common::state().ModoManut == QString::fromUtf8(frmBaciaContn::kIncluirReservatorio);
 }
 
 void frmBaciaContnM::prepare(bool including) {
