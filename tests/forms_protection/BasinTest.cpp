@@ -187,8 +187,8 @@ TEST_F(BasinTest, ValidationStopsAtTheFirstFailure) {
         EXPECT_EQ(m.focusWidget(), fields[c.focus]);
         m.cmdFechar_Click();
     }
-    EXPECT_EQ(basins(), (QStringList{QStringLiteral("5/15.5/Manta/0/~"),
-                                     QStringLiteral("6/10/Brita/0/~")}));
+    EXPECT_EQ(basins(),
+              (QStringList{QStringLiteral("5/15.5/Manta/0/~"), QStringLiteral("6/10/Brita/0/~")}));
 }
 
 TEST_F(BasinTest, AlterarKeepsTheNumberAndWritesTheNewAnswers) {
@@ -291,7 +291,7 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         const char* capacity;
         const char* number;
     } cases[] = {
-        {"120.5", "120,5", "1205"}, {"1,2,3", "1,23", "123"}, {"12345", "123", "123"},
+        {"120.5", "120,5", "1205"},   {"1,2,3", "1,23", "123"}, {"12345", "123", "123"},
         {"120,555", "120,55", "120"}, {"1a2-", "12", "12"},
     };
     auto& m = incluirBacia();

@@ -25,16 +25,13 @@ protected:
         forms::registerChainForm<test::NeighbourStep<ChainStep::Tanqu>>(ChainStep::Tanqu);
         forms::registerChainForm<test::NeighbourStep<ChainStep::HistrVazmnSubtr>>(
             ChainStep::HistrVazmnSubtr);
-        forms::registerChainForm<test::NeighbourStep<ChainStep::TanquAereo>>(
-            ChainStep::TanquAereo);
+        forms::registerChainForm<test::NeighbourStep<ChainStep::TanquAereo>>(ChainStep::TanquAereo);
         forms::registerChainForm<test::NeighbourStep<ChainStep::HistrVazmnAereo>>(
             ChainStep::HistrVazmnAereo);
         forms::registerChainForm<test::NeighbourStep<ChainStep::GasBatri>>(ChainStep::GasBatri);
     }
 
-    forms::ChainForm* current() {
-        return dynamic_cast<forms::ChainForm*>(ui::Form::activeForm());
-    }
+    forms::ChainForm* current() { return dynamic_cast<forms::ChainForm*>(ui::Form::activeForm()); }
     ChainStep step(bool forward) {
         forms::ChainForm* form = current();
         EXPECT_NE(form, nullptr);
@@ -52,8 +49,8 @@ TEST_F(ChainStepsTest, ContinuarAndVoltarWalkThroughTheScreens) {
         bool forward;
         ChainStep to;
     } walk[] = {
-        {true, ChainStep::ProtcCatdcSubtr}, {true, ChainStep::MontrAmbnt},
-        {true, ChainStep::TanquAereo},      {false, ChainStep::MontrAmbnt},
+        {true, ChainStep::ProtcCatdcSubtr},  {true, ChainStep::MontrAmbnt},
+        {true, ChainStep::TanquAereo},       {false, ChainStep::MontrAmbnt},
         {false, ChainStep::ProtcCatdcSubtr}, {false, ChainStep::HistrVazmnSubtr},
     };
     for (const auto& w : walk)
@@ -65,9 +62,9 @@ TEST_F(ChainStepsTest, ContinuarAndVoltarWalkThroughTheScreens) {
         bool forward;
         ChainStep to;
     } aereo[] = {
-        {true, ChainStep::ProtcCatdcAereo}, {true, ChainStep::MontrAmbntAereo},
-        {true, ChainStep::BaciaContn},      {true, ChainStep::GasBatri},
-        {false, ChainStep::BaciaContn},     {false, ChainStep::MontrAmbntAereo},
+        {true, ChainStep::ProtcCatdcAereo},  {true, ChainStep::MontrAmbntAereo},
+        {true, ChainStep::BaciaContn},       {true, ChainStep::GasBatri},
+        {false, ChainStep::BaciaContn},      {false, ChainStep::MontrAmbntAereo},
         {false, ChainStep::ProtcCatdcAereo}, {false, ChainStep::HistrVazmnAereo},
     };
     for (const auto& w : aereo)

@@ -13,7 +13,7 @@ using namespace veq::forms::protection;
 
 namespace {
 
-const QString kSensor = QStringLiteral("Sensor Intersticial");         // T, underground
+const QString kSensor = QStringLiteral("Sensor Intersticial");            // T, underground
 const QString kMedicao = QStringLiteral("Medição Eletrônica de Estoque"); // T, both
 const QString kCamaraBomba = QStringLiteral("Sensor na Câmara de Contenção da Bomba"); // B
 const QString kPoco = QStringLiteral("Poço de Monitoramento");          // P, underground
@@ -83,8 +83,8 @@ TEST_F(MonitoringTest, LeavingTheTankWarnsOfTheSameTypeOnTheSameTank) {
         const char* tank;
         bool warns;
     } cases[] = {
-        {kSensor, "03-T3", true},      {kSensor, "123-T123", true}, {kSensor, "12-T12", false},
-        {kSensor, "01-T1", false},     {kMedicao, "03-T3", false},
+        {kSensor, "03-T3", true},  {kSensor, "123-T123", true}, {kSensor, "12-T12", false},
+        {kSensor, "01-T1", false}, {kMedicao, "03-T3", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tank);

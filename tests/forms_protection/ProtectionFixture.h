@@ -48,10 +48,10 @@ protected:
     }
     void setProtection(const QString& itanqu, int ntanqu, const QString& flag,
                        const QString& type = QString(), const QString& freq = QString()) {
-        db().execute(QStringLiteral("UPDATE TB_POSTOTANQU SET SSISTMPROTC = ?, IPROTC = ?, "
-                                    "IFREQNMANTN = ? WHERE ITANQU = ? AND NTANQU = ?"),
-                     {flag, db::Param::textOrNull(type), db::Param::textOrNull(freq), itanqu,
-                      ntanqu});
+        db().execute(
+            QStringLiteral("UPDATE TB_POSTOTANQU SET SSISTMPROTC = ?, IPROTC = ?, "
+                           "IFREQNMANTN = ? WHERE ITANQU = ? AND NTANQU = ?"),
+            {flag, db::Param::textOrNull(type), db::Param::textOrNull(freq), itanqu, ntanqu});
     }
     void addItem(const QString& itanqu, int nmontr, const QString& iequpm, int nequpm,
                  const QString& dmontr = QString()) {
@@ -69,8 +69,8 @@ protected:
         QStringList out;
         for (int r = 0; r < rs.recordCount(); ++r)
             out << QStringLiteral("%1/%2/%3/%4")
-                       .arg(rs.at(r, 0).toString(), rs.at(r, 1).toString(),
-                            rs.at(r, 2).toString(), rs.at(r, 3).toString());
+                       .arg(rs.at(r, 0).toString(), rs.at(r, 1).toString(), rs.at(r, 2).toString(),
+                            rs.at(r, 3).toString());
         return out;
     }
 

@@ -51,13 +51,11 @@ TEST_F(ProtectionTest, ProtectionOfATankIsSavedAndShownInItsList) {
     test::type(m.txtDPROTC, QStringLiteral("Fita d'agua"));
     pick(m.cmbIFREQNMANTN, QStringLiteral("Mensal"));
     test::type(m.mskAMANTNULTMA, QStringLiteral("29022004"));
-    dialogs->expectMessage(kIncluido, ui::Ok, ui::OkOnly + ui::Information,
-                           QStringLiteral("VEQ"));
+    dialogs->expectMessage(kIncluido, ui::Ok, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
     test::click(m.cmdOk);
 
     EXPECT_FALSE(m.isLoaded());
-    EXPECT_EQ(protection(QStringLiteral("S"), 12),
-              QStringLiteral("S|O|Fita d`agua|M|2004-02-29"));
+    EXPECT_EQ(protection(QStringLiteral("S"), 12), QStringLiteral("S|O|Fita d`agua|M|2004-02-29"));
     EXPECT_EQ(protection(QStringLiteral("S"), 1), QStringLiteral("~|~|~|~|~"));
     ASSERT_TRUE(list.isLoaded());
     ASSERT_EQ(list.fgr1->Rows(), 2);
@@ -215,8 +213,11 @@ TEST_F(ProtectionTest, LeavingTheDateBoxRefusesAnImpossibleDate) {
     struct Case {
         const char* typed;
         bool refused;
-    } cases[] = {{"29022004", false}, {"31022004", true}, {"05132004", true},
-                 {"1203", true},      {"01012099", false}};
+    } cases[] = {{"29022004", false},
+                 {"31022004", true},
+                 {"05132004", true},
+                 {"1203", true},
+                 {"01012099", false}};
     auto& list = show<frmVurezProtcCatdcSubtr>();
     auto& m = openIncluir(list);
     for (const Case& c : cases) {

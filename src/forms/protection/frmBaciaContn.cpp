@@ -43,7 +43,8 @@ void frmBaciaContn::createBody() {
     optOperacao[0]->setChecked(true);
 
     for (int i = 0; i < 2; ++i)
-        connect(optOperacao[i], &ui::OptionButton::Click, this, [this, i] { optOperacao_Click(i); });
+        connect(optOperacao[i], &ui::OptionButton::Click, this,
+                [this, i] { optOperacao_Click(i); });
     connect(fgrList, &ui::FlexGrid::Click, this, &frmBaciaContn::fgr1_Click);
     connect(fgr2, &ui::FlexGrid::Click, this, &frmBaciaContn::fgr2_Click);
     connect(fgr2, &ui::FlexGrid::DblClick, this, &frmBaciaContn::fgr2_DblClick);
@@ -233,9 +234,8 @@ void frmBaciaContn::cmdExcluir_Click() {
     common::runTrapped([this] {
         const QVariantList basin = currentKey();
         const bool reservoir = reservoirChosen();
-        const QVariantList link = reservoir && fgr2->Row() >= 1
-                                      ? fgr2->RowData(fgr2->Row()).toList()
-                                      : QVariantList();
+        const QVariantList link =
+            reservoir && fgr2->Row() >= 1 ? fgr2->RowData(fgr2->Row()).toList() : QVariantList();
         if (basin.isEmpty() || (reservoir && link.isEmpty()))
             return;
         if (ui::MsgBox(deleteQuestion(), ui::YesNo + ui::Question, u"VEQ"_s) != ui::Yes)

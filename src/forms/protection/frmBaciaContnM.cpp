@@ -171,10 +171,10 @@ void frmBaciaContnM::prepare(bool including) {
 
 void frmBaciaContnM::showRecord(const QVariantList& key) {
     const auto& s = common::state();
-    const db::Recordset rs = dbVurez().query(
-        u"SELECT NBACIA, QCONTN, IREVST, SDRENG, DDESTN FROM TB_POSTOBACIA "
-        u"WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
-        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    const db::Recordset rs =
+        dbVurez().query(u"SELECT NBACIA, QCONTN, IREVST, SDRENG, DDESTN FROM TB_POSTOBACIA "
+                        u"WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
+                        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
     if (rs.isEmpty())
         return;
     const bool altering = common::state().ModoManut == u"Alterar Bacia"_s;
@@ -311,8 +311,8 @@ double capacityValue(const QString& text) {
 
 void frmBaciaContnM::Incluir_Bacia(db::Database& db) {
     const auto& s = common::state();
-    const QString lining = txtIREVST->text().isEmpty() ? cmbIREVST->currentText()
-                                                       : txtIREVST->text();
+    const QString lining =
+        txtIREVST->text().isEmpty() ? cmbIREVST->currentText() : txtIREVST->text();
     db.execute(u"INSERT INTO TB_POSTOBACIA (NMUNCP, NSEQNC, AINFRM, NBACIA, QCONTN, IREVST, "
                u"SDRENG, DDESTN) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
                {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, basinNumber(),
@@ -327,8 +327,8 @@ QVariantList frmBaciaContnM::insertRecord(db::Database& db) {
 
 void frmBaciaContnM::updateRecord(db::Database& db) {
     const auto& s = common::state();
-    const QString lining = txtIREVST->text().isEmpty() ? cmbIREVST->currentText()
-                                                       : txtIREVST->text();
+    const QString lining =
+        txtIREVST->text().isEmpty() ? cmbIREVST->currentText() : txtIREVST->text();
     db.execute(u"UPDATE TB_POSTOBACIA SET QCONTN = ?, IREVST = ?, SDRENG = ?, DDESTN = ? "
                u"WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
                {capacityValue(txtQCONTN->text()), lining, db::Param::yesNo(optSDRENG[0]->value()),
@@ -358,10 +358,10 @@ void frmBaciaContnM::Incluir_BaciaResrv() {
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
         save.step([&] {
-            dbVurez().execute(u"INSERT INTO TB_POSTOBACIARESRV (NMUNCP, NSEQNC, AINFRM, NBACIA, "
-                              u"ITANQU, NTANQU) VALUES (?, ?, ?, ?, 'A', ?)"_s,
-                              {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, basinNumber(),
-                               reservoirNumber()});
+            dbVurez().execute(
+                u"INSERT INTO TB_POSTOBACIARESRV (NMUNCP, NSEQNC, AINFRM, NBACIA, "
+                u"ITANQU, NTANQU) VALUES (?, ?, ?, ?, 'A', ?)"_s,
+                {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, basinNumber(), reservoirNumber()});
         });
         if (!save.commit())
             return;

@@ -125,10 +125,10 @@ void frmMontrAmbntM::Carregar_Montr() {
     ui::BusyCursor busy;
     const auto& s = common::state();
     db::Database& db = dbVurez();
-    const db::Recordset types = db.query(
-        u"SELECT NMONTR, DMONTR FROM DICNRMONTRAMBNT WHERE ISISTM = ? OR ISISTM = 'D' OR "
-        u"ISISTM = 'G' ORDER BY DMONTR"_s,
-        {kind_.itanqu});
+    const db::Recordset types =
+        db.query(u"SELECT NMONTR, DMONTR FROM DICNRMONTRAMBNT WHERE ISISTM = ? OR ISISTM = 'D' OR "
+                 u"ISISTM = 'G' ORDER BY DMONTR"_s,
+                 {kind_.itanqu});
     for (int r = 0; r < types.recordCount(); ++r)
         cmbTIPOMONTR->addItem(types.at(r, 1).toString(), types.at(r, 0).toInt());
     // The number with at least two digits, a hyphen and the identification: 03-T3.

@@ -113,7 +113,8 @@ void frmVurezProtcCatdcM::createBody() {
     for (int i = 0; i < 2; ++i)
         connect(optSSISTMPROTC[i], &ui::OptionButton::Click, this,
                 [this, i] { optSSISTMPROTC_Click(i); });
-    connect(cmbIPROTC, &QComboBox::currentTextChanged, this, &frmVurezProtcCatdcM::cmbIPROTC_Change);
+    connect(cmbIPROTC, &QComboBox::currentTextChanged, this,
+            &frmVurezProtcCatdcM::cmbIPROTC_Change);
     connect(cmbIFREQNMANTN, &QComboBox::currentTextChanged, this,
             &frmVurezProtcCatdcM::cmbIFREQNMANTN_Change);
     // The combos take their values from their lists only.
@@ -266,8 +267,8 @@ void frmVurezProtcCatdcM::Gravar_Protecao(db::Database& db) {
                {tSSISTMPROTC,
                 cmbIPROTC->currentText().isEmpty() ? db::Param() : db::Param(tipoProtecao),
                 db::Param::textOrNull(txtDPROTC->text()),
-                cmbIFREQNMANTN->currentText().isEmpty() ? db::Param() : db::Param(frequencia),
-                data, s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, tankNumber()});
+                cmbIFREQNMANTN->currentText().isEmpty() ? db::Param() : db::Param(frequencia), data,
+                s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, tankNumber()});
 }
 
 QVariantList frmVurezProtcCatdcM::insertRecord(db::Database& db) {
