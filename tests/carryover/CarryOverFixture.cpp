@@ -1,5 +1,6 @@
 #include "CarryOverFixture.h"
 
+#include "RegistryRows.h"
 #include "carryover/CarryOverTables.h"
 #include "common/SharedState.h"
 #include "platform/win/Settings.h"
@@ -78,21 +79,13 @@ QVariant CarryOverFixture::sampleValue(const core::Table& table, int index, cons
 void CarryOverFixture::insertRow(db::Database& db, const QString& tableName, const Statement& s,
                                  const QMap<QString, QVariant>& values) {
     const core::Table& t = core::table(tableName);
-    QStringList marks;
-    db::Params params;
-    for (int i = 0; i < t.columnCount(); ++i) {
+    insertTableRow(db, t, [&](const core::Column& c, int i) {
         QVariant v = sampleValue(t, i, s);
         for (auto it = values.cbegin(); it != values.cend(); ++it)
-            if (it.key().compare(t.columns[static_cast<std::size_t>(i)].name,
-                                 Qt::CaseInsensitive) == 0)
+            if (it.key().compare(c.name, Qt::CaseInsensitive) == 0)
                 v = it.value();
-        marks << QStringLiteral("?");
-        params.push_back(db::Param::fromVariant(v));
-    }
-    db.execute(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(t.name, t.columnNames().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-        params);
+        return db::Param::fromVariant(v);
+    });
 }
 
 void CarryOverFixture::insertStatement(db::Database& db, const Statement& s) {

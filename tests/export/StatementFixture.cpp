@@ -1,5 +1,6 @@
 #include "StatementFixture.h"
 
+#include "RegistryRows.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
@@ -43,11 +44,7 @@ QVariant StatementFixture::sampleValue(const core::Column& c) {
 
 void StatementFixture::insertRow(const QString& tableName, int nmuncp, int nseqnc,
                                  const QMap<QString, QVariant>& values) {
-    const core::Table& t = core::table(tableName);
-    QStringList columns;
-    QStringList marks;
-    db::Params params;
-    for (const core::Column& c : t.columns) {
+    insertTableRow(*db_, core::table(tableName), [&](const core::Column& c, int) {
         QVariant v = sampleValue(c);
         if (c.name.compare(QStringLiteral("NMUNCP"), Qt::CaseInsensitive) == 0)
             v = nmuncp;
@@ -56,13 +53,8 @@ void StatementFixture::insertRow(const QString& tableName, int nmuncp, int nseqn
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             if (it.key().compare(c.name, Qt::CaseInsensitive) == 0)
                 v = it.value();
-        columns << c.name;
-        marks << QStringLiteral("?");
-        params.push_back(db::Param::fromVariant(v));
-    }
-    db_->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(t.name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                 params);
+        return db::Param::fromVariant(v);
+    });
 }
 
 void StatementFixture::insertStatement(int nmuncp, int nseqnc, const QVariant& status) {

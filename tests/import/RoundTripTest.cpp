@@ -1,4 +1,5 @@
 #include "ImportFixture.h"
+#include "RegistryRows.h"
 #include "core/TableRegistry.h"
 #include "export/Exporter.h"
 #include "export/Merger.h"
@@ -46,17 +47,9 @@ protected:
     }
 
     void fillStatement() {
-        for (const core::Table* table : core::tablesInMergeOrder()) {
-            QStringList marks;
-            db::Params values;
-            for (const core::Column& column : table->columns) {
-                marks << "?";
-                values.push_back(sample(column));
-            }
-            db->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table->name, table->columnNames().join(", "), marks.join(",")),
-                        values);
-        }
+        for (const core::Table* table : core::tablesInMergeOrder())
+            test::insertTableRow(*db, *table,
+                                 [](const core::Column& column, int) { return sample(column); });
     }
 
     QStringList snapshot() const {

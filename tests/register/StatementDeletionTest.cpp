@@ -1,5 +1,6 @@
 #include "register/StatementDeletion.h"
 #include "RegisterFixture.h"
+#include "RegistryRows.h"
 #include "core/TableRegistry.h"
 
 using namespace veq;
@@ -12,32 +13,23 @@ class StatementDeletionTest : public test::RegisterFixture {
 protected:
     void fillStatement(int nmuncp, int nseqnc) {
         for (const core::Table* t : core::tablesInMergeOrder()) {
-            QStringList names, marks;
-            db::Params values;
-            for (const core::Column& c : t->columns) {
-                names << c.name;
-                marks << QStringLiteral("?");
+            test::insertTableRow(db(), *t, [&](const core::Column& c, int) -> db::Param {
                 if (c.name == QStringLiteral("NMUNCP"))
-                    values.emplace_back(nmuncp);
-                else if (c.name == QStringLiteral("NSEQNC"))
-                    values.emplace_back(nseqnc);
-                else if (t->uniqueColumns.contains(c.name))
-                    values.emplace_back(nmuncp * 100000 + nseqnc);
-                else if (c.kind == core::ColumnKind::Text)
-                    values.emplace_back(QStringLiteral("S"));
-                else if (c.kind == core::ColumnKind::Date)
-                    values.emplace_back(QDate(2002, 3, 5));
-                else if (c.kind == core::ColumnKind::Time)
-                    values.emplace_back(QTime(8, 0));
-                else if (c.kind == core::ColumnKind::YesNo)
-                    values.push_back(db::Param::yesNo(true));
-                else
-                    values.emplace_back(1);
-            }
-            db().execute(
-                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(t->name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                values);
+                    return nmuncp;
+                if (c.name == QStringLiteral("NSEQNC"))
+                    return nseqnc;
+                if (t->uniqueColumns.contains(c.name))
+                    return nmuncp * 100000 + nseqnc;
+                if (c.kind == core::ColumnKind::Text)
+                    return QStringLiteral("S");
+                if (c.kind == core::ColumnKind::Date)
+                    return QDate(2002, 3, 5);
+                if (c.kind == core::ColumnKind::Time)
+                    return QTime(8, 0);
+                if (c.kind == core::ColumnKind::YesNo)
+                    return db::Param::yesNo(true);
+                return 1;
+            });
         }
     }
     // Rows of the statement in each of the 41 tables.

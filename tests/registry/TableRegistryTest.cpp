@@ -1,4 +1,5 @@
 #include "core/TableRegistry.h"
+#include "RegistryRows.h"
 #include "TestProgramFolder.h"
 #include "platform/db/Database.h"
 
@@ -246,21 +247,13 @@ protected:
     // A row of `t` for statement (nmuncp, nseqnc) with one plain value per column, so that rows of
     // different tables of one statement match each other's keys (tank 1 "A", pump 1, ...).
     void insertRow(const Table& t, int nmuncp, int nseqnc) {
-        QStringList marks;
-        Params values;
-        for (const Column& c : t.columns) {
-            marks << QStringLiteral("?");
+        veq::test::insertTableRow(*db, t, [&](const Column& c, int) {
             if (c.name == QLatin1String("NMUNCP"))
-                values.emplace_back(nmuncp);
-            else if (c.name == QLatin1String("NSEQNC"))
-                values.emplace_back(nseqnc);
-            else
-                values.push_back(sampleValue(c));
-        }
-        db->execute(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(t.name, t.columnNames().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-            values);
+                return Param(nmuncp);
+            if (c.name == QLatin1String("NSEQNC"))
+                return Param(nseqnc);
+            return sampleValue(c);
+        });
     }
     static Param sampleValue(const Column& c) {
         switch (c.kind) {
