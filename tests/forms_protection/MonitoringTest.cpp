@@ -309,3 +309,26 @@ TEST_F(MonitoringTest, TheAbovegroundTwinKeepsToItsOwnSystem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MonitoringTest, LeavingWithoutSavingWritesNothingAndFocusesTheOperation) {
+    addItem(QStringLiteral("S"), 1, QStringLiteral("T"), 3);
+    auto& m = incluir();
+    pick(m.cmbTIPOMONTR, kSensor);
+    pick(m.cmbTANQU, QStringLiteral("05-T5"));
+    test::leaveTo(m.cmbTIPOMONTR);
+    ASSERT_TRUE(m.cmdCancelar->isEnabled());
+    test::click(m.cmdCancelar);
+    auto& list = ui::instance<frmVurezMontrAmbnt>();
+    ASSERT_TRUE(list.isLoaded());
+    EXPECT_EQ(list.focusWidget(), list.cmdIncluir);
+
+    test::click(list.cmdAlterar);
+    test::click(m.cmdFechar);
+    ASSERT_TRUE(list.isLoaded());
+    EXPECT_EQ(list.focusWidget(), list.cmdAlterar);
+    EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("1/T/3/")});
+}
+
+} // namespace

@@ -261,3 +261,31 @@ TEST_F(ProtectionTest, DoubleClickOnAnEmptyListOpensAnInclusion) {
 }
 
 } // namespace
+
+namespace {
+
+class ProtectionRefusedTest : public ProtectionTest {};
+
+// A save the engine refuses keeps the form open with everything chosen, and writes nothing.
+TEST_F(ProtectionRefusedTest, ARefusedSaveKeepsTheFormOpen) {
+    auto& list = show<frmVurezProtcCatdcSubtr>();
+    auto& m = openIncluir(list);
+    pick(m.cmbNTANQU, QStringLiteral("1 - T1"));
+    pick(m.cmbIPROTC, QStringLiteral("Corrente Impressa"));
+    pick(m.cmbIFREQNMANTN, QStringLiteral("Diária"));
+    db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_tank BEFORE UPDATE ON TB_POSTOTANQU "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    test::click(m.cmdOk);
+    EXPECT_TRUE(m.isLoaded());
+    EXPECT_EQ(m.cmbIPROTC->currentText(), QStringLiteral("Corrente Impressa"));
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(protection(QStringLiteral("S"), 1), QStringLiteral("~|~|~|~|~"));
+
+    db().execute(QStringLiteral("DROP TRIGGER temp.refuse_tank"));
+    dialogs->expectMessage(kIncluido);
+    test::click(m.cmdOk);
+    EXPECT_EQ(protection(QStringLiteral("S"), 1), QStringLiteral("S|C|~|D|~"));
+}
+
+} // namespace
