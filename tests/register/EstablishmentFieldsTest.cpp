@@ -19,15 +19,6 @@ const int kCritical = ui::OkOnly + ui::Critical;
 // The checks that run while the operator leaves a field, through the real widgets.
 class EstablishmentFieldsTest : public test::RegisterFixture {
 protected:
-    frmVEQCadast& newForm() {
-        auto& f = ui::instance<frmVEQCadast>();
-        if (f.isLoaded())
-            f.Unload();
-        common::state().ModoCadastro = QStringLiteral("Incluir");
-        f.Show();
-        test::settle();
-        return f;
-    }
     // Types into the field from a neutral place and leaves it for `next`.
     void typeAndLeave(frmVEQCadast& f, QWidget* field, const QString& text, QWidget* next) {
         test::focus(f.cmdFechar);

@@ -24,16 +24,6 @@ const int kCritical = ui::OkOnly + ui::Critical;
 
 class EstablishmentFormTest : public test::RegisterFixture {
 protected:
-    // A freshly loaded record form for a new establishment, shown in the frame.
-    frmVEQCadast& newForm() {
-        auto& f = ui::instance<frmVEQCadast>();
-        if (f.isLoaded())
-            f.Unload();
-        common::state().ModoCadastro = QStringLiteral("Incluir");
-        f.Show();
-        test::settle();
-        return f;
-    }
     static void chooseMunicipality(frmVEQCadast& f, const QString& name, bool quietly) {
         test::focus(f.cmbDMUNCP);
         const int index = f.cmbDMUNCP->findText(name);

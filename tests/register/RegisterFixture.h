@@ -8,6 +8,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Form.h"
 #include "register/RegisterHooks.h"
+#include "register/frmVEQCadast.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -55,6 +56,16 @@ protected:
         db().execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, IESTBL, DBANDR) "
                                     "VALUES (?, ?, ?, 'R', 'BR')"),
                      {nmuncp, nseqnc, acadst});
+    }
+    // A freshly loaded record form for a new establishment, shown in the frame.
+    static reg::frmVEQCadast& newForm() {
+        auto& f = ui::instance<reg::frmVEQCadast>();
+        if (f.isLoaded())
+            f.Unload();
+        common::state().ModoCadastro = QStringLiteral("Incluir");
+        f.Show();
+        settle();
+        return f;
     }
     int count(const QString& sql, const db::Params& params = {}) {
         return db().scalar(sql, params).toInt();
