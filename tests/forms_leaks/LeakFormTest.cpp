@@ -195,6 +195,27 @@ TEST_F(LeakFormTest, AnotherLocationEmptiesTheEquipmentButKeepsProductAndText) {
     EXPECT_EQ(m.CodigoLocal, QStringLiteral("R"));
 }
 
+TEST_F(LeakFormTest, LineLeakTakesThePumpFirstInTheTabOrder) {
+    auto& m = include();
+    // The fields in the order the focus chain meets them.
+    auto order = [&m] {
+        const QList<QWidget*> fields = {m.mskAVAZMN, m.cmbILOCAL, m.cmbNTANQU, m.cmbNCOMPR,
+                                        m.cmbNBOMBA, m.cmbNCOMBS, m.txtDLOCAL, m.cmbDOBSRV};
+        QList<QWidget*> met;
+        QWidget* w = m.mskAVAZMN;
+        for (int i = 0; i < 200 && met.size() < fields.size(); ++i, w = w->nextInFocusChain())
+            if (fields.contains(w) && !met.contains(w))
+                met << w;
+        return met;
+    };
+    pick(m.cmbILOCAL, QStringLiteral("Linha"));
+    EXPECT_EQ(order(), (QList<QWidget*>{m.mskAVAZMN, m.cmbILOCAL, m.cmbNBOMBA, m.cmbNTANQU,
+                                        m.cmbNCOMPR, m.cmbNCOMBS, m.cmbDOBSRV, m.txtDLOCAL}));
+    pick(m.cmbILOCAL, QStringLiteral("Filtro"));
+    EXPECT_EQ(order(), (QList<QWidget*>{m.mskAVAZMN, m.cmbILOCAL, m.cmbNTANQU, m.cmbNCOMPR,
+                                        m.cmbNBOMBA, m.cmbNCOMBS, m.txtDLOCAL, m.cmbDOBSRV}));
+}
+
 TEST_F(LeakFormTest, EquipmentNarrowsTheListsThatFollow) {
     struct Pick {
         QComboBox* M::*combo;

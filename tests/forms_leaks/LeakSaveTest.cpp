@@ -342,6 +342,24 @@ TEST_F(LeakSaveTest, IncluirStoresTheEventAndTheListSelectsIt) {
     }
 }
 
+TEST_F(LeakSaveTest, ClosingAnInclusionUnsavedSelectsTheEventIncludedBefore) {
+    auto& first = include();
+    fill(first, QStringLiteral("Bomba"), {{&M::cmbNBOMBA, "1"}, {&M::cmbNCOMBS, kGasolina}});
+    pick(first.cmbDOBSRV, QStringLiteral("Reparo"));
+    pick(first.cmbDACAOSITCA, QStringLiteral("Suspensa"));
+    dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
+    test::click(first.cmdOk);
+    auto& list = ui::instance<frmVurezHistrVazmnSubtr>();
+    const int included = list.fgr1->Row();
+    EXPECT_EQ(list.fgr1->TextMatrix(included, 1), QStringLiteral("Bomba"));
+    // Another row is current when Incluir is pressed; Fechar comes back to the included event.
+    list.fgr1->setRow(included == 1 ? 2 : 1);
+    test::click(list.cmdIncluir);
+    test::click(form(QStringLiteral("S")).cmdFechar);
+    ASSERT_TRUE(list.isLoaded());
+    EXPECT_EQ(list.fgr1->Row(), included);
+}
+
 TEST_F(LeakSaveTest, AlterarChangesOnlyWhatTheLocationLeavesOpen) {
     struct Case {
         QString kind;
