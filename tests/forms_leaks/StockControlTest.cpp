@@ -221,6 +221,25 @@ TEST_F(StockControlTest, OutrosWithoutDescriptionIsRefusedAndCancelarBringsTheRo
               QStringLiteral("  "));
 }
 
+TEST_F(StockControlTest, RefusedInsertLeavesTheStoredRowAndTheChangesTyped) {
+    storeRow(QStringLiteral("S"), "H", QString(), 1, 1);
+    // The delete of the save passes, its insert is refused: the delete must be undone too.
+    db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TB_POSTOCONTRESTQU "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    auto& form = open(QStringLiteral("S"));
+    test::click(form.cmdAlterar);
+    test::click(form.Check[6]);
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    test::click(form.cmdOk);
+    const db::Recordset rs = row(QStringLiteral("S"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs[QStringLiteral("ICONTRESTQUHIDRL")].toString(), QStringLiteral("H"));
+    EXPECT_TRUE(rs[QStringLiteral("ICONTRESTQUMAGNT")].isNull());
+    EXPECT_EQ(ticked(form), QStringLiteral(".1..4.6"));
+    EXPECT_EQ(buttons(form), kChanging);
+    EXPECT_FALSE(common::state().ErroGravacao);
+}
+
 TEST_F(StockControlTest, BookBoxOpensAndClearsItsOptions) {
     auto& form = open(QStringLiteral("S"));
     test::click(form.cmdIncluir);
