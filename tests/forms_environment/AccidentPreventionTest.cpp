@@ -37,12 +37,11 @@ protected:
         f.mskNTELFN->setText(QStringLiteral("1234567"));
     }
     QString stored() {
-        return value(QStringLiteral(
-                         "SELECT SEQUPEEMERG || '/' || SEQUPEEMERGPROPR || '/' || "
-                         "SEQUPEEMERGTERCR || '/' || SEQUPEEMERGDISTR || '/' || "
-                         "NAUTOVISTR || '/' || ifnull(DRAZAOSOCIL, 'N') || '/' || "
-                         "ifnull(NDDD, 'N') || '/' || ifnull(NTELFN, 'N') || '/' || "
-                         "ifnull(NTELFNACINM, 'N') FROM TB_POSTOPREVNACIDN"))
+        return value(QStringLiteral("SELECT SEQUPEEMERG || '/' || SEQUPEEMERGPROPR || '/' || "
+                                    "SEQUPEEMERGTERCR || '/' || SEQUPEEMERGDISTR || '/' || "
+                                    "NAUTOVISTR || '/' || ifnull(DRAZAOSOCIL, 'N') || '/' || "
+                                    "ifnull(NDDD, 'N') || '/' || ifnull(NTELFN, 'N') || '/' || "
+                                    "ifnull(NTELFNACINM, 'N') FROM TB_POSTOPREVNACIDN"))
             .toString();
     }
 
@@ -84,9 +83,9 @@ TEST_F(AccidentPreventionTest, OpensEmptyAndIncluirSavesTheOwnTeam) {
     expectInformation(QStringLiteral("Incluído com Sucesso."));
     test::click(f.cmdOk);
     EXPECT_EQ(stored(), QStringLiteral("-1/-1/0/0/123/N/N/N/N"));
-    EXPECT_EQ(value(QStringLiteral("SELECT AAPRVC || '/' || AINFRM FROM TB_POSTOPREVNACIDN"))
-                  .toString(),
-              QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("/2026-03-15"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT AAPRVC || '/' || AINFRM FROM TB_POSTOPREVNACIDN")).toString(),
+        QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("/2026-03-15"));
     EXPECT_EQ(buttonsOf(f), kShowing);
     EXPECT_TRUE(f.fra2->isVisibleTo(&f));
     EXPECT_FALSE(f.fra2->isEnabled());
@@ -184,8 +183,8 @@ TEST_F(AccidentPreventionTest, ValidationReportsTheFirstFailingCheckInOrder) {
          [&] { return f.txtNAUTOVISTR; }},
         {[&] { f.mskAAUTOVISTR->setText(QString()); },
          QStringLiteral("Preenchimento Obrigatório da Validade"), [&] { return f.mskAAUTOVISTR; }},
-        {[&] { f.txtDRAZAOSOCIL->clear(); }, QStringLiteral("Preenchimento Obrigatório da Empresa."),
-         [&] { return f.txtDRAZAOSOCIL; }},
+        {[&] { f.txtDRAZAOSOCIL->clear(); },
+         QStringLiteral("Preenchimento Obrigatório da Empresa."), [&] { return f.txtDRAZAOSOCIL; }},
         {[&] { f.txtDCONTT->clear(); }, QStringLiteral("Preenchimento Obrigatório do Contato."),
          [&] { return f.txtDCONTT; }},
         {[&] { f.txtDCARGO->clear(); }, QStringLiteral("Preenchimento Obrigatório do Cargo."),
@@ -236,38 +235,49 @@ TEST_F(AccidentPreventionTest, FieldChecksOnLeaving) {
         QString message; // empty: accepted
         QString shown;   // the field's text afterwards (accepted cases)
     } cases[] = {
-        {[&] { return f.mskAAPRVC; }, tomorrow,
+        {[&] { return f.mskAAPRVC; },
+         tomorrow,
          QStringLiteral("Data da Aprovação pelo Corpo de Bombeiros não deve ser maior que a Data "
                         "Atual."),
          {}},
-        {[&] { return f.mskAAPRVC; }, QStringLiteral("31022002"),
+        {[&] { return f.mskAAPRVC; },
+         QStringLiteral("31022002"),
          QStringLiteral("Preenchimento Incorreto da Data da Aprovação pelo Corpo de Bombeiros"),
          {}},
-        {[&] { return f.mskAAPRVC; }, QStringLiteral("10052002"), {},
-         QStringLiteral("10/05/2002")},
-        {[&] { return f.mskAAUTOVISTR; }, QStringLiteral("09052002"),
+        {[&] { return f.mskAAPRVC; }, QStringLiteral("10052002"), {}, QStringLiteral("10/05/2002")},
+        {[&] { return f.mskAAUTOVISTR; },
+         QStringLiteral("09052002"),
          QStringLiteral("Data de Validade Deve Ser Maior ou Igual a Data da Aprovação pelo Corpo "
                         "de Bombeiros."),
          {}},
-        {[&] { return f.mskAAUTOVISTR; }, QStringLiteral("10052002"), {},
+        {[&] { return f.mskAAUTOVISTR; },
+         QStringLiteral("10052002"),
+         {},
          QStringLiteral("10/05/2002")},
-        {[&] { return f.mskNTELFN; }, QStringLiteral("123456"),
-         QStringLiteral("Preenchimento Incorreto do Número do Telefone."), {}},
-        {[&] { return f.mskNTELFN; }, QStringLiteral("0123456"),
-         QStringLiteral("Preenchimento Incorreto do Número do Telefone."), {}},
-        {[&] { return f.mskNTELFN; }, QStringLiteral("1234567"), {},
-         QStringLiteral("_123-4567")},
-        {[&] { return f.txtNDDD; }, QStringLiteral("09"),
+        {[&] { return f.mskNTELFN; },
+         QStringLiteral("123456"),
+         QStringLiteral("Preenchimento Incorreto do Número do Telefone."),
+         {}},
+        {[&] { return f.mskNTELFN; },
+         QStringLiteral("0123456"),
+         QStringLiteral("Preenchimento Incorreto do Número do Telefone."),
+         {}},
+        {[&] { return f.mskNTELFN; }, QStringLiteral("1234567"), {}, QStringLiteral("_123-4567")},
+        {[&] { return f.txtNDDD; },
+         QStringLiteral("09"),
          QStringLiteral("Preenchimento Incorreto do Número de DDD da Empresa de Emergência "
                         "Terceirizada"),
          {}},
         {[&] { return f.txtNDDD; }, QStringLiteral("11"), {}, QStringLiteral("011")},
-        {[&] { return f.txtNDDDACINM; }, QStringLiteral("0"),
+        {[&] { return f.txtNDDDACINM; },
+         QStringLiteral("0"),
          QStringLiteral("Preenchimento Incorreto do DDD de Acionamento da Empresa de Emergência "
                         "Terceirizada"),
          {}},
-        {[&] { return f.mskNPAGER; }, QStringLiteral("99"),
-         QStringLiteral("Preenchimento Incorreto do Número do Pager."), {}},
+        {[&] { return f.mskNPAGER; },
+         QStringLiteral("99"),
+         QStringLiteral("Preenchimento Incorreto do Número do Pager."),
+         {}},
     };
     for (const Case& c : cases) {
         QWidget* field = c.field();

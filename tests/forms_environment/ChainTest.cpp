@@ -27,8 +27,9 @@ class EnvironmentChainTest : public test::EnvironmentFixture {
 protected:
     void SetUp() override {
         EnvironmentFixture::SetUp();
-        forms::registerChainStep(ChainStep::UsoOcupcSolo,
-                                 [] { return static_cast<ui::Form*>(&ui::instance<ToyLandUse>()); });
+        forms::registerChainStep(ChainStep::UsoOcupcSolo, [] {
+            return static_cast<ui::Form*>(&ui::instance<ToyLandUse>());
+        });
         reg::registerHooks().fecharMoldura = [this] { ++frameClosed; };
     }
     void TearDown() override {
@@ -40,9 +41,9 @@ protected:
 
 TEST_F(EnvironmentChainTest, ContinuarWalksToTheDeliveryAndVoltarWalksBack) {
     common::state().Objetivo = 0;
-    ui::Form* forms[] = {&ui::instance<frmVurezEflntLiqdo>(), &ui::instance<frmVurezResdu>(),
+    ui::Form* forms[] = {&ui::instance<frmVurezEflntLiqdo>(),   &ui::instance<frmVurezResdu>(),
                          &ui::instance<frmVurezPrevnEmissAr>(), &ui::instance<frmVurezRuido>(),
-                         &ui::instance<frmVurezPrevnAcidn>(), &ui::instance<frmVurezEntrg>()};
+                         &ui::instance<frmVurezPrevnAcidn>(),   &ui::instance<frmVurezEntrg>()};
     show<frmVurezEflntLiqdo>();
     for (size_t i = 0; i + 1 < std::size(forms); ++i) {
         auto* chain = static_cast<forms::ChainForm*>(forms[i]);

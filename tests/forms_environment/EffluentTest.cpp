@@ -75,9 +75,9 @@ TEST_F(EffluentTest, AlterarOpensTheRowWithItsTypeLockedAndUpdatesIt) {
     addEffluent(QStringLiteral("T"), 12, QVariant(), 804);
     auto& list = show<frmVurezEflntLiqdo>();
     // A row without treatment lists an empty cell.
-    EXPECT_EQ(rowTexts(list, 1), (QStringList{QStringLiteral("Drenagem de Tanque"),
-                                             QStringLiteral("12,00"), QString(),
-                                             QStringLiteral("Sumidouro")}));
+    EXPECT_EQ(rowTexts(list, 1),
+              (QStringList{QStringLiteral("Drenagem de Tanque"), QStringLiteral("12,00"), QString(),
+                           QStringLiteral("Sumidouro")}));
     test::click(list.cmdAlterar);
     auto& form = ui::instance<frmVurezEflntLiqdoM>();
     EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Efluente"));
@@ -200,6 +200,32 @@ TEST_F(EffluentTest, QuantityTakesTwoDecimalsAndMustBeAboveZero) {
         EXPECT_EQ(form.txtQEFLNT->text(), c.shown) << c.typed.toStdString();
         EXPECT_EQ(form.focusWidget() == form.txtQEFLNT, c.refused) << c.typed.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EffluentTest, AnEmptyListLeadsClicksToIncluir) {
+    auto& list = show<frmVurezEflntLiqdo>();
+    EXPECT_EQ(list.fgrList->Rows(), 1);
+    EXPECT_EQ(list.fgrList->Row(), 0);
+    EXPECT_TRUE(list.cmdIncluir->isEnabled());
+    EXPECT_FALSE(list.cmdAlterar->isEnabled());
+    emit list.fgrList->Click();
+    EXPECT_EQ(list.focusWidget(), list.cmdIncluir);
+    emit list.fgrList->DblClick();
+    test::settle();
+    EXPECT_FALSE(list.isLoaded());
+    EXPECT_TRUE(ui::instance<frmVurezEflntLiqdoM>().isLoaded());
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Efluente"));
+}
+
+TEST_F(EffluentTest, AClickOnRowsLeadsToAlterar) {
+    addEffluent(QStringLiteral("S"), 3, 111, 801);
+    auto& list = show<frmVurezEflntLiqdo>();
+    emit list.fgrList->Click();
+    EXPECT_EQ(list.focusWidget(), list.cmdAlterar);
 }
 
 } // namespace

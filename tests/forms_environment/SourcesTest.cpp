@@ -36,7 +36,7 @@ TEST_F(AirEmissionTest, IncluirAlterarExcluir) {
     auto& list = show<frmVurezPrevnEmissAr>();
     EXPECT_EQ(list.fraDescr->title(), QStringLiteral("Emissões Atmosféricas"));
     EXPECT_EQ(rowTexts(list, 1), (QStringList{QStringLiteral("Braço de Carregamento"),
-                                             QStringLiteral("VALVULA"), QString()}));
+                                              QStringLiteral("VALVULA"), QString()}));
 
     // Include "Outros" with its description.
     test::click(list.cmdIncluir);
@@ -149,13 +149,13 @@ TEST_F(NoiseTest, TheListDecodesEquipmentAndMeasures) {
     EXPECT_EQ(list.fraDescr->title(), QStringLiteral("Ruídos e Vibrações"));
     EXPECT_EQ(list.fgrList->TextMatrix(0, 2), QStringLiteral("Hora Início de Funcionamento"));
     EXPECT_EQ(rowTexts(list, 1),
-              (QStringList{QStringLiteral("Aspirador"), QStringLiteral("3"), QStringLiteral("07:30"),
-                           QStringLiteral("22:00"),
+              (QStringList{QStringLiteral("Aspirador"), QStringLiteral("3"),
+                           QStringLiteral("07:30"), QStringLiteral("22:00"),
                            QStringLiteral("Adequação de Lay-out, Isolamento Acústico e Base "
                                           "Anti-Vibratória")}));
-    EXPECT_EQ(rowTexts(list, 2), (QStringList{QStringLiteral("Gerador"), QString(),
-                                             QStringLiteral("07:30"), QStringLiteral("22:00"),
-                                             QStringLiteral("Isolamento Acústico")}));
+    EXPECT_EQ(rowTexts(list, 2),
+              (QStringList{QStringLiteral("Gerador"), QString(), QStringLiteral("07:30"),
+                           QStringLiteral("22:00"), QStringLiteral("Isolamento Acústico")}));
     EXPECT_EQ(rowTexts(list, 3).first(), QStringLiteral("Outros"));
     EXPECT_EQ(rowTexts(list, 3).last(), QStringLiteral("Outras"));
 }

@@ -18,8 +18,7 @@ protected:
         db().execute(QStringLiteral("INSERT INTO TB_POSTORESDU (NMUNCP, NSEQNC, AINFRM, IRESDU, "
                                     "DRESDU, QRESDU, CUNIDDMEDDA, CDESTNRESDU, CDESTNRESDU1) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {kMuncp, kSeqnc, kDate, code, description, quantity, unit, storage,
-                      disposal});
+                     {kMuncp, kSeqnc, kDate, code, description, quantity, unit, storage, disposal});
     }
     QString row(const QString& code) {
         return value(QStringLiteral("SELECT IRESDU || '/' || DRESDU || '/' || QRESDU || '/' || "
@@ -51,14 +50,14 @@ TEST_F(WasteTest, TheListDecodesTypesUnitsAndDestinations) {
     ASSERT_EQ(list.fgrList->Rows(), 3);
     EXPECT_EQ(list.fgrList->TextMatrix(0, 3), QStringLiteral("Armazenamento"));
     EXPECT_EQ(list.fgrList->ColWidth(3), 3600);
-    EXPECT_EQ(rowTexts(list, 1), (QStringList{QStringLiteral("Óleo Queimado"),
-                                             QStringLiteral("10,00"), QStringLiteral("kg/mês"),
-                                             QStringLiteral("Tanque de Óleo Usado"),
-                                             QStringLiteral("Rerrefino")}));
-    EXPECT_EQ(rowTexts(list, 2), (QStringList{QStringLiteral("Estopa"), QStringLiteral("2,50"),
-                                             QStringLiteral("L/ano"),
-                                             QStringLiteral("Sacos Plásticos"),
-                                             QStringLiteral("Reciclagem")}));
+    EXPECT_EQ(rowTexts(list, 1),
+              (QStringList{QStringLiteral("Óleo Queimado"), QStringLiteral("10,00"),
+                           QStringLiteral("kg/mês"), QStringLiteral("Tanque de Óleo Usado"),
+                           QStringLiteral("Rerrefino")}));
+    EXPECT_EQ(
+        rowTexts(list, 2),
+        (QStringList{QStringLiteral("Estopa"), QStringLiteral("2,50"), QStringLiteral("L/ano"),
+                     QStringLiteral("Sacos Plásticos"), QStringLiteral("Reciclagem")}));
 }
 
 TEST_F(WasteTest, IncluirOutrosWritesItsDescriptionAndCodes) {

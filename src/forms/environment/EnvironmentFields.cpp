@@ -70,8 +70,7 @@ void wireQuantity(QLineEdit* box) {
         common::state().PosVirgula = common::posicaoVirgula(box->text());
         if (key == common::kKeyBackspace || (key >= common::kKeyZero && key <= common::kKeyNine))
             return;
-        if (key == common::kKeyComma &&
-            common::isNumeric(box->text() + QLatin1Char(',')) &&
+        if (key == common::kKeyComma && common::isNumeric(box->text() + QLatin1Char(',')) &&
             common::state().PosVirgula == 0)
             return;
         key = 0;

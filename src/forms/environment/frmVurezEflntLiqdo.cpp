@@ -3,13 +3,14 @@
 #include "common/SharedState.h"
 #include "forms/environment/frmVurezEflntLiqdoM.h"
 #include "platform/db/Database.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
 
 namespace veq::forms::environment {
 
 frmVurezEflntLiqdo::frmVurezEflntLiqdo()
-    : ListForm(ChainStep::EflntLiqdo, QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+    : EnvironmentList(ChainStep::EflntLiqdo,
+                      QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
 
 void frmVurezEflntLiqdo::createBody() {
     dtaList->setFormatter([](const QString& column, const db::Field& value) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "forms/ListForm.h"
+#include "forms/environment/EnvironmentList.h"
 
 namespace veq::forms::environment {
 
 // The statement's liquid effluents, at most one per type, with treatment and final disposal.
-class frmVurezEflntLiqdo : public ListForm {
+class frmVurezEflntLiqdo : public EnvironmentList {
     Q_OBJECT
 public:
     frmVurezEflntLiqdo();

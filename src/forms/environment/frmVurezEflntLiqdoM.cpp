@@ -82,20 +82,19 @@ void frmVurezEflntLiqdoM::createBody() {
 // Carregar_Tela: the two dictionary lists, each in the order of its description.
 void frmVurezEflntLiqdoM::loadForm() {
     tag_.clear();
-    const db::Recordset treatments = dbVurez().query(
-        QStringLiteral("SELECT NTRATM, DTRATM FROM DICNRTRATM ORDER BY DTRATM"));
+    const db::Recordset treatments =
+        dbVurez().query(QStringLiteral("SELECT NTRATM, DTRATM FROM DICNRTRATM ORDER BY DTRATM"));
     for (int i = 0; i < treatments.recordCount(); ++i) {
         const int code = treatments.at(i, QStringLiteral("NTRATM")).toInt();
         if (contains(kOfferedTreatments, code))
             cmbSISTMTRATM->addItem(treatments.at(i, QStringLiteral("DTRATM")).toString(), code);
     }
-    const db::Recordset disposals = dbVurez().query(
-        QStringLiteral("SELECT NDISPSFINAL, DDISPSFINAL FROM DICNRDISPSFINAL ORDER BY DDISPSFINAL"));
+    const db::Recordset disposals = dbVurez().query(QStringLiteral(
+        "SELECT NDISPSFINAL, DDISPSFINAL FROM DICNRDISPSFINAL ORDER BY DDISPSFINAL"));
     for (int i = 0; i < disposals.recordCount(); ++i) {
         const int code = disposals.at(i, QStringLiteral("NDISPSFINAL")).toInt();
         if (!contains(kRefusedDisposals, code))
-            cmbDISPSFINAL->addItem(disposals.at(i, QStringLiteral("DDISPSFINAL")).toString(),
-                                   code);
+            cmbDISPSFINAL->addItem(disposals.at(i, QStringLiteral("DDISPSFINAL")).toString(), code);
     }
     cmbSISTMTRATM->setCurrentIndex(-1);
     cmbDISPSFINAL->setCurrentIndex(-1);
@@ -130,10 +129,8 @@ void frmVurezEflntLiqdoM::showRecord(const QVariantList& key) {
     if (row.isEmpty())
         return;
     const QString code = row.field(QStringLiteral("IEFLNTLIQDO")).toString().toUpper();
-    cmbTIPOEFLNT->setCurrentIndex(cmbTIPOEFLNT->findData(code == QStringLiteral("D") ||
-                                                                 code == QStringLiteral("S")
-                                                             ? code
-                                                             : QStringLiteral("T")));
+    cmbTIPOEFLNT->setCurrentIndex(cmbTIPOEFLNT->findData(
+        code == QStringLiteral("D") || code == QStringLiteral("S") ? code : QStringLiteral("T")));
     tag_ = code;
     const db::Field quantity = row.field(QStringLiteral("QEFLNTLIQDO"));
     QString shown = quantity.isNull() ? QString() : formatQuantity(quantity.toDouble());
@@ -199,8 +196,8 @@ void frmVurezEflntLiqdoM::updateRecord(db::Database& db) {
                               "IEFLNTLIQDO = ?"),
                {quantityValue(txtQEFLNT->text()),
                 db::Param::fromVariant(cmbSISTMTRATM->currentData()),
-                db::Param::fromVariant(cmbDISPSFINAL->currentData()), s.NMUNCPAtual,
-                s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
+                db::Param::fromVariant(cmbDISPSFINAL->currentData()), s.NMUNCPAtual, s.NSEQNCAtual,
+                db::Param::fromVariant(chave.value(0))});
 }
 
 ui::Form& frmVurezEflntLiqdoM::listForm() {

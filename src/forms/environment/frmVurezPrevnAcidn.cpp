@@ -152,12 +152,12 @@ void frmVurezPrevnAcidn::createBody() {
     for (ui::CheckBox* box : {chkSEQUPEEMERGPROPR, chkSEQUPEEMERGTERCR, chkSEQUPEEMERGDISTR})
         connect(box, &ui::CheckBox::Click, this, [this, box] { chkSEQUPEEMERG_Click(box); });
 
-    QWidget* order[] = {mskAAPRVC,         txtNAUTOVISTR,       mskAAUTOVISTR,
-                        optSEQUPEEMERG[0], optSEQUPEEMERG[1],   chkSEQUPEEMERGPROPR,
+    QWidget* order[] = {mskAAPRVC,           txtNAUTOVISTR,       mskAAUTOVISTR,
+                        optSEQUPEEMERG[0],   optSEQUPEEMERG[1],   chkSEQUPEEMERGPROPR,
                         chkSEQUPEEMERGTERCR, chkSEQUPEEMERGDISTR, txtDRAZAOSOCIL,
-                        txtDCONTT,         txtDCARGO,           txtNDDD,
-                        mskNTELFN,         mskNCELLR,           mskNPAGER,
-                        txtNDDDACINM,      mskNTELFNACINM};
+                        txtDCONTT,           txtDCARGO,           txtNDDD,
+                        mskNTELFN,           mskNCELLR,           mskNPAGER,
+                        txtNDDDACINM,        mskNTELFNACINM};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -225,8 +225,8 @@ void frmVurezPrevnAcidn::clearRecord() {
         const QSignalBlocker quiet(box);
         box->setChecked(false);
     }
-    for (ui::MaskEdBox* box : {mskAAPRVC, mskAAUTOVISTR, mskNTELFN, mskNCELLR, mskNPAGER,
-                               mskNTELFNACINM})
+    for (ui::MaskEdBox* box :
+         {mskAAPRVC, mskAAUTOVISTR, mskNTELFN, mskNCELLR, mskNPAGER, mskNTELFNACINM})
         box->setText(QString());
     for (QLineEdit* box :
          {txtNAUTOVISTR, txtDRAZAOSOCIL, txtDCONTT, txtDCARGO, txtNDDD, txtNDDDACINM})
@@ -298,9 +298,13 @@ bool frmVurezPrevnAcidn::Consistir_PrevnAcidn() {
          QStringLiteral("Preenchimento Obrigatório do DDD."), txtNDDD},
         {[&] { return terceirizada && mskNTELFN->isBlank(); },
          QStringLiteral("Preenchimento Obrigatório do Telefone."), mskNTELFN},
-        {[&] { return terceirizada && !txtNDDDACINM->text().isEmpty() && mskNTELFNACINM->isBlank(); },
+        {[&] {
+             return terceirizada && !txtNDDDACINM->text().isEmpty() && mskNTELFNACINM->isBlank();
+         },
          QStringLiteral("Preenchimento Obrigatório do Telefone de Acionamento."), mskNTELFNACINM},
-        {[&] { return terceirizada && txtNDDDACINM->text().isEmpty() && !mskNTELFNACINM->isBlank(); },
+        {[&] {
+             return terceirizada && txtNDDDACINM->text().isEmpty() && !mskNTELFNACINM->isBlank();
+         },
          QStringLiteral("Preenchimento Obrigatório do DDD de Acionamento"), txtNDDDACINM},
         {[&] {
              return sim && !chkSEQUPEEMERGTERCR->isChecked() && !chkSEQUPEEMERGPROPR->isChecked() &&

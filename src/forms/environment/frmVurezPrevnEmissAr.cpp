@@ -8,8 +8,8 @@
 namespace veq::forms::environment {
 
 frmVurezPrevnEmissAr::frmVurezPrevnEmissAr()
-    : ListForm(ChainStep::PrevnEmissAr,
-               QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+    : EnvironmentList(ChainStep::PrevnEmissAr,
+                      QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
 
 QString frmVurezPrevnEmissAr::listQuery() const {
     return QStringLiteral("SELECT ") +

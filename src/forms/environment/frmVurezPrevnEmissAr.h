@@ -1,11 +1,11 @@
 #pragma once
 
-#include "forms/ListForm.h"
+#include "forms/environment/EnvironmentList.h"
 
 namespace veq::forms::environment {
 
 // The statement's air-emission sources, one per type, with control device and description.
-class frmVurezPrevnEmissAr : public ListForm {
+class frmVurezPrevnEmissAr : public EnvironmentList {
     Q_OBJECT
 public:
     frmVurezPrevnEmissAr();

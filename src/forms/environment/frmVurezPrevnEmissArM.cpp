@@ -139,10 +139,10 @@ QString frmVurezPrevnEmissArM::description() const {
 
 QVariantList frmVurezPrevnEmissArM::insertRecord(db::Database& db) {
     const auto& s = common::state();
-    db.execute(QStringLiteral("INSERT INTO TB_POSTOPREVNEMISSAR (NMUNCP, NSEQNC, AINFRM, IFONTE, "
-                              "DFONTEOUTRO, DDISPSCONTR) VALUES (?, ?, ?, ?, ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, tag_, description(),
-                txtDDISPSCONTR->text()});
+    db.execute(
+        QStringLiteral("INSERT INTO TB_POSTOPREVNEMISSAR (NMUNCP, NSEQNC, AINFRM, IFONTE, "
+                       "DFONTEOUTRO, DDISPSCONTR) VALUES (?, ?, ?, ?, ?, ?)"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, tag_, description(), txtDDISPSCONTR->text()});
     return {tag_};
 }
 

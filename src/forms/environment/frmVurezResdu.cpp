@@ -3,13 +3,14 @@
 #include "common/SharedState.h"
 #include "forms/environment/frmVurezResduM.h"
 #include "platform/db/Database.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
 
 namespace veq::forms::environment {
 
 frmVurezResdu::frmVurezResdu()
-    : ListForm(ChainStep::Resdu, QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+    : EnvironmentList(ChainStep::Resdu,
+                      QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
 
 void frmVurezResdu::createBody() {
     dtaList->setFormatter([](const QString& column, const db::Field& value) {

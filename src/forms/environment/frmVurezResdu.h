@@ -1,11 +1,11 @@
 #pragma once
 
-#include "forms/ListForm.h"
+#include "forms/environment/EnvironmentList.h"
 
 namespace veq::forms::environment {
 
 // The statement's solid wastes, one per type, with unit, storage and final disposal.
-class frmVurezResdu : public ListForm {
+class frmVurezResdu : public EnvironmentList {
     Q_OBJECT
 public:
     frmVurezResdu();

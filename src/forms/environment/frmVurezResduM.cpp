@@ -216,7 +216,8 @@ void frmVurezResduM::updateRecord(db::Database& db) {
                               "NSEQNC = ? AND IRESDU = ?"),
                {quantityValue(txtQRESDU->text()), txtCUNIDD->currentData().toInt(),
                 cmbARMZN->currentData().toString(), cmbDISPSFINAL->currentData().toString(),
-                description(), s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
+                description(), s.NMUNCPAtual, s.NSEQNCAtual,
+                db::Param::fromVariant(chave.value(0))});
 }
 
 ui::Form& frmVurezResduM::listForm() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/environment/EnvironmentMaintenance.h"
 #include "forms/environment/EnvironmentFields.h"
+#include "forms/environment/EnvironmentMaintenance.h"
 
 class QComboBox;
 class QGroupBox;

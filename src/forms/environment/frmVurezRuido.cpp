@@ -3,13 +3,14 @@
 #include "common/SharedState.h"
 #include "forms/environment/frmVurezRuidoM.h"
 #include "platform/db/Database.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
 
 namespace veq::forms::environment {
 
 frmVurezRuido::frmVurezRuido()
-    : ListForm(ChainStep::Ruido, QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+    : EnvironmentList(ChainStep::Ruido,
+                      QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
 
 void frmVurezRuido::createBody() {
     // A number of 0 shows no digit.

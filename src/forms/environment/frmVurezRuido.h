@@ -1,11 +1,11 @@
 #pragma once
 
-#include "forms/ListForm.h"
+#include "forms/environment/EnvironmentList.h"
 
 namespace veq::forms::environment {
 
 // The statement's noise and vibration sources, one per kind of equipment.
-class frmVurezRuido : public ListForm {
+class frmVurezRuido : public EnvironmentList {
     Q_OBJECT
 public:
     frmVurezRuido();

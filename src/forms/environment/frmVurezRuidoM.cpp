@@ -167,7 +167,8 @@ void frmVurezRuidoM::trackFields(ui::ChangeTracker& tracker) {
     tracker.addValue([this] { return mskHTERMNFUNCM->ClipText(); });
     tracker.addField(cmbDMEDDACONTR);
     tracker.addValue([this] { return txtDFONTE->isHidden() ? QString() : txtDFONTE->text(); });
-    for (QWidget* hour : {static_cast<QWidget*>(mskHINICIFUNCM), static_cast<QWidget*>(mskHTERMNFUNCM)})
+    for (QWidget* hour :
+         {static_cast<QWidget*>(mskHINICIFUNCM), static_cast<QWidget*>(mskHTERMNFUNCM)})
         ui::onLostFocus(hour, [this] { VerificaAlteracao(); });
 }
 
@@ -267,12 +268,13 @@ QString frmVurezRuidoM::measureValue() const {
 
 QVariantList frmVurezRuidoM::insertRecord(db::Database& db) {
     const auto& s = common::state();
-    db.execute(QStringLiteral("INSERT INTO TB_POSTORUIDO (NMUNCP, NSEQNC, AINFRM, IFONTE, QFONTE, "
-                              "HINICIFUNCM, HTERMNFUNCM, DMEDDACONTR, DFONTEOUTRO) VALUES (?, ?, ?, "
-                              "?, ?, ?, ?, ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, tag_, txtQFONTE->text().toInt(),
-                hourOf(mskHINICIFUNCM), hourOf(mskHTERMNFUNCM), measureValue(),
-                tag_ == QStringLiteral("O") ? txtDFONTE->text() : QString()});
+    db.execute(
+        QStringLiteral("INSERT INTO TB_POSTORUIDO (NMUNCP, NSEQNC, AINFRM, IFONTE, QFONTE, "
+                       "HINICIFUNCM, HTERMNFUNCM, DMEDDACONTR, DFONTEOUTRO) VALUES (?, ?, ?, "
+                       "?, ?, ?, ?, ?, ?)"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, tag_, txtQFONTE->text().toInt(),
+         hourOf(mskHINICIFUNCM), hourOf(mskHTERMNFUNCM), measureValue(),
+         tag_ == QStringLiteral("O") ? txtDFONTE->text() : QString()});
     return {tag_};
 }
 
