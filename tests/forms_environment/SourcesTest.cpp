@@ -280,3 +280,46 @@ TEST_F(NoiseTest, ValidationReportsTheFirstFailingCheckInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// Opening an "Outros" source and leaving its fields unchanged keeps Ok off; the description
+// counts only for "Outros".
+TEST_F(NoiseTest, AnUnchangedOutrosAlterationKeepsOkOff) {
+    addSource(QStringLiteral("O"), 4, QStringLiteral("0"), QStringLiteral("COMPRESSOR VELHO"));
+    auto& list = show<frmVurezRuido>();
+    test::click(list.cmdAlterar);
+    auto& form = ui::instance<frmVurezRuidoM>();
+    ASSERT_TRUE(form.isLoaded());
+    EXPECT_FALSE(form.txtDFONTE->isHidden());
+    EXPECT_EQ(form.txtDFONTE->text(), QStringLiteral("COMPRESSOR VELHO"));
+    test::focus(form.txtDFONTE);
+    test::leaveTo(form.txtQFONTE);
+    test::leaveTo(form.mskHINICIFUNCM);
+    EXPECT_FALSE(form.cmdOk->isEnabled());
+    EXPECT_TRUE(form.cmdFechar->isEnabled());
+    test::type(form.txtDFONTE, QStringLiteral("!"));
+    EXPECT_TRUE(form.cmdOk->isEnabled());
+    expectInformation(QStringLiteral("Alterado com Sucesso"));
+    test::click(form.cmdOk);
+    EXPECT_EQ(row(QStringLiteral("O")), QStringLiteral("O/COMPRESSOR VELHO!/4/07:30/22:00/0"));
+}
+
+TEST_F(AirEmissionTest, AnUnchangedOutrosAlterationKeepsOkOff) {
+    addSource(QStringLiteral("O"), QStringLiteral("LAVADOR"), QStringLiteral("FORNO"));
+    auto& list = show<frmVurezPrevnEmissAr>();
+    EXPECT_EQ(rowTexts(list, 1), (QStringList{QStringLiteral("Outros"), QStringLiteral("LAVADOR"),
+                                              QStringLiteral("FORNO")}));
+    test::click(list.cmdAlterar);
+    auto& form = ui::instance<frmVurezPrevnEmissArM>();
+    EXPECT_EQ(form.txtDFONTE->text(), QStringLiteral("FORNO"));
+    test::focus(form.txtDFONTE);
+    test::leaveTo(form.txtDDISPSCONTR);
+    test::leaveTo(form.txtDFONTE);
+    EXPECT_FALSE(form.cmdOk->isEnabled());
+    test::click(form.cmdFechar);
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_EQ(list.focusWidget(), list.cmdAlterar);
+}
+
+} // namespace
