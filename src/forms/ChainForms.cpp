@@ -1,6 +1,7 @@
 #include "forms/Chain.h"
 #include "forms/environment/EnvironmentForms.h"
 #include "forms/gas/GasForms.h"
+#include "forms/operations/OperationsForms.h"
 #include "forms/protection/ProtectionForms.h"
 #include "forms/leaks/LeakForms.h"
 #include "forms/pumps/frmBomba.h"
@@ -17,6 +18,7 @@ void registerAllChainForms() {
     tanks::registerTankForms();
     pumps::registerPumpForms();
     leaks::registerLeakForms();
+    operations::registerOperationsForms();
     environment::registerEnvironmentForms();
     gas::registerGasForms();
     protection::registerProtectionForms();

@@ -83,7 +83,7 @@ void ListForm::refreshList() {
 }
 
 void ListForm::setButtonsByRows() {
-    const bool rows = fgrList->Rows() > 1;
+    const bool rows = fgrList->Rows() > 1 && !lockedRow(fgrList->Row());
     cmdIncluir->setEnabled(true);
     cmdAlterar->setEnabled(rows);
     cmdExcluir->setEnabled(rows);
@@ -96,9 +96,10 @@ void ListForm::loadForm() {
     setButtonsByRows();
 
     const int rows = fgrList->Rows();
-    if (common::state().ModoManut == includeMode()) {
-        // A row may just have been included; when none matches, the refresh's row stays.
-        for (int r = 1; r < rows && !guardaChave.isEmpty(); ++r) {
+    if (common::state().ModoManut == includeMode() && !guardaChave.isEmpty()) {
+        // A row has just been included; when none matches, the refresh's row stays. An
+        // inclusion given up (Cancelar, Fechar) returns to the remembered row below.
+        for (int r = 1; r < rows; ++r) {
             if (keyOf(r) == guardaChave) {
                 fgrList->setRow(r);
                 fgrList->setTopRow(r);
@@ -128,10 +129,15 @@ void ListForm::beforeStep() {
 void ListForm::grid_RowColChange() {
     common::runTrapped([this] { rowChanged(); });
     layoutGrid();
+    if (lockedRow(fgrList->Row())) {
+        cmdAlterar->setEnabled(false);
+        cmdExcluir->setEnabled(false);
+    }
 }
 
 void ListForm::grid_DblClick() {
-    if (fgrList->Row() < 1 || fgrList->TextMatrix(fgrList->Row(), 0).isEmpty())
+    if (fgrList->Row() < 1 || fgrList->TextMatrix(fgrList->Row(), 0).isEmpty() ||
+        lockedRow(fgrList->Row()))
         return;
     cmdAlterar->setEnabled(true);
     cmdAlterar_Click();
@@ -154,7 +160,7 @@ void ListForm::cmdIncluir_Click() {
 void ListForm::cmdAlterar_Click() {
     common::runTrapped([this] {
         const QVariantList key = currentKey();
-        if (key.isEmpty())
+        if (key.isEmpty() || lockedRow(fgrList->Row()))
             return;
         ui::BusyCursor busy;
         common::state().ModoManut = alterMode();
@@ -171,7 +177,7 @@ void ListForm::cmdAlterar_Click() {
 void ListForm::cmdExcluir_Click() {
     common::runTrapped([this] {
         const QVariantList key = currentKey();
-        if (key.isEmpty())
+        if (key.isEmpty() || lockedRow(fgrList->Row()))
             return;
         if (!deleteMode().isEmpty())
             common::state().ModoManut = deleteMode();

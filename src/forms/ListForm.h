@@ -49,6 +49,9 @@
 //             key; after the commit the grid is read again and "Excluído com Sucesso" shown; a
 //             failed deletion changes nothing on screen.
 //   Continuar/Voltar  remembered row := current row; the chain step.
+//   Locked rows  a row that only the system writes (a subtotal or total row) is never offered
+//             for Alterar or Excluir: while it is current both buttons are off, and a double
+//             click on it opens nothing (lockedRow(); no row is locked by default).
 // The remembered row is a global of SharedState (reset when the statement list loads).
 
 #include "forms/EntryForm.h"
@@ -126,6 +129,11 @@ protected:
     virtual QString listCaption() const { return windowTitle(); }
     // Runs on every change of the current row, before the grid layout (a detail panel).
     virtual void rowChanged() {}
+    // A data row that the list never offers for Alterar or Excluir.
+    virtual bool lockedRow(int row) const {
+        Q_UNUSED(row);
+        return false;
+    }
 
     // ---- what the pattern gives ----
     // Reads the grid again and lays it out.

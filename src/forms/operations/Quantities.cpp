@@ -1,0 +1,64 @@
+#include "forms/operations/Quantities.h"
+
+#include "common/FieldHelpers.h"
+#include "common/NumberText.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/Recordset.h"
+#include "platform/win/WinIni.h"
+
+#include <QLineEdit>
+
+namespace veq::forms::operations {
+
+void quantityKeyPress(QLineEdit* field, int plainLength, int& keyAscii) {
+    using namespace common;
+    const QString text = field->text();
+    if (keyAscii == '.')
+        keyAscii = kKeyComma;
+    if (keyAscii == kKeyComma && Contar_VirgulaPonto(text) == 1) {
+        keyAscii = 0;
+    } else if (keyAscii >= kKeyZero && keyAscii <= kKeyNine) {
+        // within the field's limit
+    } else if (keyAscii == kKeyBackspace) {
+        if (text.endsWith(QLatin1Char(',')))
+            field->setMaxLength(plainLength);
+    } else if (keyAscii == kKeyComma) {
+        field->setMaxLength(static_cast<int>(text.size()) + 3);
+    } else {
+        keyAscii = 0;
+    }
+}
+
+void putQuantity(QLineEdit* field, const QString& text, int plainLength) {
+    field->setMaxLength(std::max(plainLength, static_cast<int>(text.size())));
+    field->setText(text);
+}
+
+bool quantityValue(const QString& text, double& value) {
+    bool ok = false;
+    value = common::Formatar_Numero(text).toDouble(&ok);
+    return ok;
+}
+
+db::Param quantityParam(const QString& text) {
+    if (text.isEmpty())
+        return db::Param();
+    double value = 0;
+    if (!quantityValue(text, value))
+        throw db::EngineError(db::kUnexpectedEngineError,
+                              QStringLiteral("Número inválido: \"%1\"").arg(text));
+    return db::Param(value);
+}
+
+QString quantityText(double value) {
+    QString text = QString::number(value, 'g', 15);
+    const QString decimal = win::intlDecimal();
+    return text.replace(QLatin1Char('.'),
+                        decimal.isEmpty() ? QStringLiteral(".") : decimal.left(1));
+}
+
+QString quantityText(const db::Field& value) {
+    return value.isNull() ? QString() : quantityText(value.toDouble());
+}
+
+} // namespace veq::forms::operations

@@ -1,0 +1,38 @@
+#pragma once
+
+// Quantities typed with a decimal comma, as the fuel movement and water use forms take them.
+
+#include "platform/db/Param.h"
+
+#include <QString>
+
+class QLineEdit;
+
+namespace veq::db {
+class Field;
+}
+
+namespace veq::forms::operations {
+
+// KeyPress of a quantity field: "." is typed as ","; a second separator is refused; digits and
+// backspace pass; a comma leaves room for two decimals (the field's maximum length becomes its
+// length plus 3) and deleting a final comma gives the field back its `plainLength`; every other
+// key is refused.
+void quantityKeyPress(QLineEdit* field, int plainLength, int& keyAscii);
+
+// Puts a stored quantity's text into a field, raising the field's limit so that it fits whole.
+void putQuantity(QLineEdit* field, const QString& text, int plainLength);
+
+// A typed quantity as a bound value: NULL when empty. A text that is no number (a lone comma)
+// is refused as the engine refuses a malformed number.
+db::Param quantityParam(const QString& text);
+
+// A quantity typed with the regional separators as a number; false when it is none.
+bool quantityValue(const QString& text, double& value);
+
+// A stored number as the program shows it: the regional decimal separator, no thousands
+// separator; empty for NULL.
+QString quantityText(const db::Field& value);
+QString quantityText(double value);
+
+} // namespace veq::forms::operations

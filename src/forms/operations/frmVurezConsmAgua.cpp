@@ -1,0 +1,123 @@
+#include "forms/operations/frmVurezConsmAgua.h"
+
+#include "common/SharedState.h"
+#include "forms/operations/Quantities.h"
+#include "forms/operations/Records.h"
+#include "forms/operations/frmVurezConsmAguaM.h"
+#include "platform/db/Database.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QPushButton>
+
+namespace veq::forms::operations {
+
+frmVurezConsmAgua::frmVurezConsmAgua()
+    : ListForm(ChainStep::ConsmAgua, QStringLiteral("Informacões Sobre Utilização de Água")) {}
+
+void frmVurezConsmAgua::createBody() {
+    dta1->setFormatter([](const QString& column, const db::Field& value) {
+        if (column.compare(QStringLiteral("IFONTEABAST"), Qt::CaseInsensitive) == 0)
+            return fonteName(value.toString());
+        if (column.startsWith(QStringLiteral("QCONSM"), Qt::CaseInsensitive) ||
+            column.compare(QStringLiteral("Total"), Qt::CaseInsensitive) == 0)
+            return quantityText(value);
+        return value.toString();
+    });
+    connect(fgr1, &ui::FlexGrid::Click, this, &frmVurezConsmAgua::fgr1_Click);
+}
+
+QString frmVurezConsmAgua::listQuery() const {
+    // The total row is listed too: its code "5T" sorts it last.
+    return QStringLiteral(
+        "SELECT IFONTEABAST, NFONTEABASTIDENT, DFONTEABAST, QCONSMSANTR, QCONSMCOMRC, "
+        "QCONSMSANTR + QCONSMCOMRC AS Total, IFONTEABAST AS CHAVEFONTE, "
+        "NFONTEABASTIDENT AS CHAVEIDENT FROM TB_POSTOBALNCHIDRC WHERE NMUNCP = ? AND NSEQNC = ? "
+        "ORDER BY IFONTEABAST, NFONTEABASTIDENT");
+}
+
+QStringList frmVurezConsmAgua::keyColumns() const {
+    return {QStringLiteral("CHAVEFONTE"), QStringLiteral("CHAVEIDENT")};
+}
+
+QList<ListColumn> frmVurezConsmAgua::columns() const {
+    return {{QStringLiteral("Fonte de Abastecimento"), 2595},
+            {QString(), 5},
+            {QStringLiteral("Identificação"), 3735},
+            {QStringLiteral("Sanitário"), 1080},
+            {QStringLiteral("Comercial"), 1080},
+            {QStringLiteral("Total (m³/mês)"), 1230}};
+}
+
+int& frmVurezConsmAgua::rememberedRow() {
+    return common::state().LinhaConsmAgua;
+}
+
+MaintenanceForm& frmVurezConsmAgua::maintenanceForm() {
+    return ui::instance<frmVurezConsmAguaM>();
+}
+
+QString frmVurezConsmAgua::includeMode() const {
+    return QStringLiteral("Incluir Água");
+}
+
+QString frmVurezConsmAgua::alterMode() const {
+    return QStringLiteral("Alterar Água");
+}
+
+QString frmVurezConsmAgua::deleteQuestion() const {
+    return QStringLiteral("Deseja Excluir o Item Selecionado?");
+}
+
+bool frmVurezConsmAgua::lockedRow(int row) const {
+    const QVariantList key = keyOf(row);
+    return !key.isEmpty() && key.value(0).toString() == kTotalAgua;
+}
+
+void frmVurezConsmAgua::rowChanged() {
+    // Moving off the total row offers the row's operations again.
+    const bool rows = fgr1->Rows() > 1;
+    cmdIncluir->setEnabled(true);
+    cmdAlterar->setEnabled(rows);
+    cmdExcluir->setEnabled(rows);
+}
+
+void frmVurezConsmAgua::deleteRow(db::Database& db, const QVariantList& key) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("DELETE FROM TB_POSTOBALNCHIDRC WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                              "IFONTEABAST = ? AND NFONTEABASTIDENT = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0)),
+                db::Param::fromVariant(key.value(1))});
+    // Rewritten with the sums of the rows left, or gone with the last one.
+    Gravar_TotalAgua(db);
+}
+
+void frmVurezConsmAgua::fgr1_Click() {
+    if (fgr1->Rows() <= 1) {
+        cmdIncluir->setEnabled(true);
+        cmdIncluir->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (lockedRow(fgr1->Row())) {
+        cmdIncluir->setEnabled(true);
+        cmdAlterar->setEnabled(false);
+        cmdExcluir->setEnabled(false);
+        return;
+    }
+    cmdIncluir->setEnabled(true);
+    cmdAlterar->setEnabled(true);
+    cmdExcluir->setEnabled(true);
+    cmdAlterar->setFocus(Qt::OtherFocusReason);
+}
+
+void frmVurezConsmAgua::grid_DblClick() {
+    if (lockedRow(fgr1->Row()))
+        return;
+    if (fgr1->Rows() <= 1) {
+        cmdIncluir_Click();
+        return;
+    }
+    ListForm::grid_DblClick();
+}
+
+} // namespace veq::forms::operations

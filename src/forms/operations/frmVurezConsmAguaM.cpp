@@ -1,0 +1,215 @@
+#include "forms/operations/frmVurezConsmAguaM.h"
+
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "forms/Validation.h"
+#include "forms/operations/Quantities.h"
+#include "forms/operations/Records.h"
+#include "forms/operations/frmVurezConsmAgua.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/ChangeTracker.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace veq::forms::operations {
+
+namespace {
+
+const QString kAlterar = QStringLiteral("Alterar Água");
+
+void label(const QString& text, QWidget* parent, double left, double width) {
+    auto* l = new QLabel(text, parent);
+    ui::setGeometryTwips(l, left, 300, width, 240);
+}
+
+} // namespace
+
+frmVurezConsmAguaM::frmVurezConsmAguaM()
+    : MaintenanceForm(QStringLiteral("Informacões Sobre Utilização de Água")) {}
+
+QString frmVurezConsmAguaM::includeMode() const {
+    return QStringLiteral("Incluir Água");
+}
+
+ui::Form& frmVurezConsmAguaM::listForm() {
+    return ui::instance<frmVurezConsmAgua>();
+}
+
+void frmVurezConsmAguaM::createBody() {
+    fra1 = new QGroupBox(QStringLiteral("Consumo Mensal de Água (m³/mês)"), this);
+    ui::setGeometryTwips(fra1, 172, 480, 9870, 1200);
+
+    label(QStringLiteral("Fonte de Abastecimento"), fra1, 120, 2000);
+    picIFONTEABAST = new QWidget(fra1);
+    ui::setGeometryTwips(picIFONTEABAST, 120, 540, 2000, 330);
+    cmbIFONTEABAST = new QComboBox(picIFONTEABAST);
+    ui::setGeometryTwips(cmbIFONTEABAST, 0, 0, 2000, 315);
+    for (const char* name : {"Poços", "Superficial", "Rede", "Outros"})
+        cmbIFONTEABAST->addItem(QString::fromUtf8(name));
+    cmbIFONTEABAST->setCurrentIndex(-1);
+
+    // The number is never shown nor typed: it is the system's.
+    picNFONTEABASTIDENT = new QWidget(fra1);
+    ui::setGeometryTwips(picNFONTEABASTIDENT, 2160, 540, 10, 330);
+    txtNFONTEABASTIDENT = new QLineEdit(picNFONTEABASTIDENT);
+    picNFONTEABASTIDENT->setEnabled(false);
+    picNFONTEABASTIDENT->hide();
+
+    label(QStringLiteral("Identificação"), fra1, 2220, 3600);
+    txtDFONTEABAST = new QLineEdit(fra1);
+    ui::setGeometryTwips(txtDFONTEABAST, 2220, 540, 3600, 315);
+    txtDFONTEABAST->setMaxLength(50);
+
+    label(QStringLiteral("Sanitário"), fra1, 5940, 1200);
+    txtQCONSMSANTR = new QLineEdit(fra1);
+    ui::setGeometryTwips(txtQCONSMSANTR, 5940, 540, 1200, 315);
+    label(QStringLiteral("Comercial"), fra1, 7260, 1200);
+    txtQCONSMCOMRC = new QLineEdit(fra1);
+    ui::setGeometryTwips(txtQCONSMCOMRC, 7260, 540, 1200, 315);
+    label(QStringLiteral("Total"), fra1, 8580, 1150);
+    picTotal = new QWidget(fra1);
+    ui::setGeometryTwips(picTotal, 8580, 540, 1150, 330);
+    txtTotal = new QLineEdit(picTotal);
+    ui::setGeometryTwips(txtTotal, 0, 0, 1150, 315);
+    picTotal->setEnabled(false);
+    fra1->setEnabled(false);
+
+    ui::onKeyPress(cmbIFONTEABAST, [](int& key) { key = 0; });
+    connect(cmbIFONTEABAST, &QComboBox::currentTextChanged, this,
+            &frmVurezConsmAguaM::cmbIFONTEABAST_Click);
+    ui::onKeyPress(txtDFONTEABAST, [](int& key) {
+        if (key == '\'')
+            key = 0;
+    });
+    for (QLineEdit* field : {txtQCONSMSANTR, txtQCONSMCOMRC}) {
+        field->setMaxLength(kQuantityLength);
+        ui::onKeyPress(field, [this, field](int& key) { txtQuantidade_KeyPress(field, key); });
+        ui::onLostFocus(field, [this, field] { txtQuantidade_LostFocus(field); });
+    }
+
+    // Esc presses Cancelar while it is enabled.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (cmdCancelar && cmdCancelar->isEnabled())
+            cmdCancelar->click();
+    });
+    setTabOrder(cmbIFONTEABAST, txtDFONTEABAST);
+    setTabOrder(txtDFONTEABAST, txtQCONSMSANTR);
+    setTabOrder(txtQCONSMSANTR, txtQCONSMCOMRC);
+}
+
+void frmVurezConsmAguaM::trackFields(ui::ChangeTracker& t) {
+    t.addFields({cmbIFONTEABAST, txtNFONTEABASTIDENT, txtDFONTEABAST, txtQCONSMSANTR,
+                 txtQCONSMCOMRC, txtTotal});
+}
+
+void frmVurezConsmAguaM::prepare(bool including) {
+    ui::BusyCursor busy;
+    if (including) {
+        fra1->setEnabled(true);
+        focusField(cmbIFONTEABAST);
+    } else if (common::state().ModoManut == kAlterar) {
+        fra1->setEnabled(true);
+        picIFONTEABAST->setEnabled(false);
+        picNFONTEABASTIDENT->setEnabled(false);
+        focusField(txtDFONTEABAST);
+    }
+}
+
+void frmVurezConsmAguaM::showRecord(const QVariantList& key) {
+    const auto& s = common::state();
+    const db::Recordset row = dbVurez().query(
+        QStringLiteral("SELECT DFONTEABAST, QCONSMSANTR, QCONSMCOMRC, QCONSMSANTR + QCONSMCOMRC "
+                       "AS Total FROM TB_POSTOBALNCHIDRC WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                       "IFONTEABAST = ? AND NFONTEABASTIDENT = ?"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0)),
+         db::Param::fromVariant(key.value(1))});
+    if (row.isEmpty())
+        return;
+    // Choosing the source proposes a number, which the row's own number then replaces.
+    ui::setComboText(cmbIFONTEABAST, fonteName(key.value(0).toString()));
+    IFONTEABAST = key.value(0).toString();
+    txtNFONTEABASTIDENT->setText(key.value(1).toString());
+    txtDFONTEABAST->setText(row.field(QStringLiteral("DFONTEABAST")).toString());
+    putQuantity(txtQCONSMSANTR, quantityText(row.field(QStringLiteral("QCONSMSANTR"))),
+                kQuantityLength);
+    putQuantity(txtQCONSMCOMRC, quantityText(row.field(QStringLiteral("QCONSMCOMRC"))),
+                kQuantityLength);
+    txtTotal->setText(quantityText(row.field(QStringLiteral("Total"))));
+}
+
+void frmVurezConsmAguaM::cmbIFONTEABAST_Click() {
+    common::runTrapped([this] {
+        const QString text = cmbIFONTEABAST->currentText();
+        if (text.isEmpty())
+            return;
+        if (const QString code = fonteCode(text); !code.isEmpty())
+            IFONTEABAST = code;
+        txtNFONTEABASTIDENT->setText(QString::number(nextFonteNumber(dbVurez(), IFONTEABAST)));
+    });
+}
+
+void frmVurezConsmAguaM::txtQuantidade_KeyPress(QLineEdit* field, int& keyAscii) {
+    quantityKeyPress(field, kQuantityLength, keyAscii);
+}
+
+void frmVurezConsmAguaM::txtQuantidade_LostFocus(QLineEdit* field) {
+    if (field->text().isEmpty())
+        return;
+    double sanitario = 0;
+    double comercial = 0;
+    const bool ok =
+        (txtQCONSMSANTR->text().isEmpty() || quantityValue(txtQCONSMSANTR->text(), sanitario)) &&
+        (txtQCONSMCOMRC->text().isEmpty() || quantityValue(txtQCONSMCOMRC->text(), comercial));
+    // A quantity that is no number yet (a lone comma) leaves the total as it was.
+    if (ok)
+        txtTotal->setText(quantityText(sanitario + comercial));
+}
+
+bool frmVurezConsmAguaM::Consistir_Agua() {
+    return runChecks({
+        {[&] { return cmbIFONTEABAST->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Fonte de Abastecimento."), cmbIFONTEABAST},
+        {[&] { return txtDFONTEABAST->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Identificação."), txtDFONTEABAST},
+        {[&] { return txtQCONSMSANTR->text().isEmpty() && txtQCONSMCOMRC->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório de um dos Campos: Consumo Sanitário em m³/mes "
+                        "ou Consumo Comercial em m³/mes."),
+         txtQCONSMSANTR},
+    });
+}
+
+QVariantList frmVurezConsmAguaM::insertRecord(db::Database& db) {
+    const auto& s = common::state();
+    const int number = txtNFONTEABASTIDENT->text().toInt();
+    db.execute(QStringLiteral("INSERT INTO TB_POSTOBALNCHIDRC (NMUNCP, NSEQNC, AINFRM, "
+                              "IFONTEABAST, NFONTEABASTIDENT, DFONTEABAST, QCONSMSANTR, "
+                              "QCONSMCOMRC) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, IFONTEABAST, number,
+                txtDFONTEABAST->text(), quantityParam(txtQCONSMSANTR->text()),
+                quantityParam(txtQCONSMCOMRC->text())});
+    Gravar_TotalAgua(db);
+    return {IFONTEABAST, number};
+}
+
+void frmVurezConsmAguaM::updateRecord(db::Database& db) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("UPDATE TB_POSTOBALNCHIDRC SET DFONTEABAST = ?, QCONSMSANTR = ?, "
+                              "QCONSMCOMRC = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                              "IFONTEABAST = ? AND NFONTEABASTIDENT = ?"),
+               {txtDFONTEABAST->text(), quantityParam(txtQCONSMSANTR->text()),
+                quantityParam(txtQCONSMCOMRC->text()), s.NMUNCPAtual, s.NSEQNCAtual,
+                db::Param::fromVariant(chave.value(0)), db::Param::fromVariant(chave.value(1))});
+    Gravar_TotalAgua(db);
+}
+
+} // namespace veq::forms::operations

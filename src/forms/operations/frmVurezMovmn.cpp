@@ -1,0 +1,123 @@
+#include "forms/operations/frmVurezMovmn.h"
+
+#include "common/SharedState.h"
+#include "common/ui/ErrorRoutine.h"
+#include "forms/operations/Quantities.h"
+#include "forms/operations/Records.h"
+#include "forms/operations/frmVurezMovmnM.h"
+#include "platform/db/Database.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QPushButton>
+
+namespace veq::forms::operations {
+
+frmVurezMovmn::frmVurezMovmn()
+    : ListForm(ChainStep::Movmn, QStringLiteral("Movimentação Mensal Média")) {}
+
+void frmVurezMovmn::createBody() {
+    dta1->setFormatter([](const QString& column, const db::Field& value) {
+        return column.compare(QStringLiteral("QCOMBS"), Qt::CaseInsensitive) == 0
+                   ? quantityText(value)
+                   : value.toString();
+    });
+    connect(fgr1, &ui::FlexGrid::Click, this, &frmVurezMovmn::fgr1_Click);
+}
+
+QString frmVurezMovmn::listQuery() const {
+    return QStringLiteral(
+        "SELECT c.DCOMBS AS PRODUTO, m.NSEQNCCOMBS, m.DCOMBS, m.QCOMBS, u.CSIGLAUNIDDMEDDA, "
+        "m.NCOMBS AS CHAVENCOMBS, m.NSEQNCCOMBS AS CHAVENSEQNCCOMBS "
+        "FROM TB_POSTOMOVMN m, DICNRCOMBS c, DICNRUNIDDMEDDA u "
+        "WHERE m.NMUNCP = ? AND m.NSEQNC = ? AND m.NCOMBS = c.NCOMBS AND "
+        "m.CUNIDDMEDDA = u.CUNIDDMEDDA ORDER BY m.NCOMBS, m.NSEQNCCOMBS");
+}
+
+QStringList frmVurezMovmn::keyColumns() const {
+    return {QStringLiteral("CHAVENCOMBS"), QStringLiteral("CHAVENSEQNCCOMBS")};
+}
+
+QList<ListColumn> frmVurezMovmn::columns() const {
+    return {{QStringLiteral("Produto"), 2985},
+            {QString(), 5},
+            {QStringLiteral("Produto - Outros"), 4065},
+            {QStringLiteral("Quantidade"), 1725},
+            {QStringLiteral("Unidade"), 945}};
+}
+
+int& frmVurezMovmn::rememberedRow() {
+    return common::state().LinhaMovmn;
+}
+
+MaintenanceForm& frmVurezMovmn::maintenanceForm() {
+    return ui::instance<frmVurezMovmnM>();
+}
+
+QString frmVurezMovmn::includeMode() const {
+    return QStringLiteral("Incluir Movimentação");
+}
+
+QString frmVurezMovmn::alterMode() const {
+    return QStringLiteral("Alterar Movimentação");
+}
+
+QString frmVurezMovmn::deleteQuestion() const {
+    return QStringLiteral("Deseja Excluir o Item Selecionado?");
+}
+
+bool frmVurezMovmn::lockedRow(int row) const {
+    const QVariantList key = keyOf(row);
+    return !key.isEmpty() && isSubtotalCode(key.value(0).toInt());
+}
+
+void frmVurezMovmn::rowChanged() {
+    // Moving off a subtotal row offers the row's operations again.
+    const bool rows = fgr1->Rows() > 1;
+    cmdIncluir->setEnabled(true);
+    cmdAlterar->setEnabled(rows);
+    cmdExcluir->setEnabled(rows);
+}
+
+void frmVurezMovmn::deleteRow(db::Database& db, const QVariantList& key) {
+    const auto& s = common::state();
+    const int code = key.value(0).toInt();
+    db.execute(QStringLiteral("DELETE FROM TB_POSTOMOVMN WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                              "NCOMBS = ? AND NSEQNCCOMBS = ?"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, code, db::Param::fromVariant(key.value(1))});
+    Gravar_Subtotal(db, code);
+}
+
+void frmVurezMovmn::fgr1_Click() {
+    if (fgr1->Rows() <= 1) {
+        cmdIncluir->setEnabled(true);
+        cmdIncluir->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (lockedRow(fgr1->Row())) {
+        cmdAlterar->setEnabled(false);
+        cmdExcluir->setEnabled(false);
+        return;
+    }
+    cmdAlterar->setEnabled(true);
+    cmdExcluir->setEnabled(true);
+    cmdAlterar->setFocus(Qt::OtherFocusReason);
+}
+
+void frmVurezMovmn::grid_DblClick() {
+    if (lockedRow(fgr1->Row()))
+        return;
+    if (fgr1->Rows() <= 1) {
+        cmdIncluir_Click();
+        return;
+    }
+    ListForm::grid_DblClick();
+}
+
+void frmVurezMovmn::cmdExcluir_Click() {
+    // The row is remembered even when the deletion is then declined.
+    rememberedRow() = fgr1->Row();
+    ListForm::cmdExcluir_Click();
+}
+
+} // namespace veq::forms::operations

@@ -1,0 +1,242 @@
+#include "forms/operations/frmVurezMovmnM.h"
+
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
+#include "forms/Validation.h"
+#include "forms/operations/Quantities.h"
+#include "forms/operations/Records.h"
+#include "forms/operations/frmVurezMovmn.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/ChangeTracker.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace veq::forms::operations {
+
+namespace {
+
+const QString kIncluir = QStringLiteral("Incluir Movimentação");
+const QString kAlterar = QStringLiteral("Alterar Movimentação");
+
+QLabel* label(const QString& text, QWidget* parent, double left, double top, double width) {
+    auto* l = new QLabel(text, parent);
+    ui::setGeometryTwips(l, left, top, width, 240);
+    return l;
+}
+
+void discardKey(int& keyAscii) {
+    keyAscii = 0;
+}
+
+} // namespace
+
+frmVurezMovmnM::frmVurezMovmnM() : MaintenanceForm(QStringLiteral("Movimentação Mensal Média")) {}
+
+QString frmVurezMovmnM::includeMode() const {
+    return kIncluir;
+}
+
+ui::Form& frmVurezMovmnM::listForm() {
+    return ui::instance<frmVurezMovmn>();
+}
+
+void frmVurezMovmnM::createBody() {
+    fra1 = new QGroupBox(this);
+    ui::setGeometryTwips(fra1, 172, 480, 9870, 2400);
+
+    label(QStringLiteral("Produto"), fra1, 240, 300, 3000);
+    picNCOMBS = new QWidget(fra1);
+    ui::setGeometryTwips(picNCOMBS, 240, 540, 4200, 330);
+    cmbNCOMBS = new QComboBox(picNCOMBS);
+    ui::setGeometryTwips(cmbNCOMBS, 0, 0, 4200, 315);
+
+    label(QStringLiteral("Produto - Outros"), fra1, 4680, 300, 3000);
+    picDCOMBS = new QWidget(fra1);
+    ui::setGeometryTwips(picDCOMBS, 4680, 540, 4950, 330);
+    txtDCOMBS = new QLineEdit(picDCOMBS);
+    ui::setGeometryTwips(txtDCOMBS, 0, 0, 4950, 315);
+    txtDCOMBS->setMaxLength(60);
+
+    label(QStringLiteral("Quantidade"), fra1, 240, 1140, 1800);
+    txtQCOMBS = new QLineEdit(fra1);
+    ui::setGeometryTwips(txtQCOMBS, 240, 1380, 1800, 315);
+    txtQCOMBS->setMaxLength(kQuantityLength);
+
+    label(QStringLiteral("Unidade de Medida"), fra1, 2280, 1140, 2000);
+    cmbCUNIDDMEDDA = new QComboBox(fra1);
+    ui::setGeometryTwips(cmbCUNIDDMEDDA, 2280, 1380, 1800, 315);
+
+    // Nothing but the form's activation opens the fields.
+    fra1->setEnabled(false);
+
+    ui::onKeyPress(cmbNCOMBS, [](int& key) { discardKey(key); });
+    ui::onKeyPress(cmbCUNIDDMEDDA, [](int& key) { discardKey(key); });
+    ui::onKeyPress(txtDCOMBS, [](int& key) { common::Trocar_Apostrofo(key); });
+    ui::onKeyPress(txtQCOMBS, this, &frmVurezMovmnM::txtQCOMBS_KeyPress);
+    ui::onLostFocus(cmbNCOMBS, this, &frmVurezMovmnM::cmbNCOMBS_LostFocus);
+
+    // Esc presses Cancelar while it is enabled.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (cmdCancelar && cmdCancelar->isEnabled())
+            cmdCancelar->click();
+    });
+}
+
+void frmVurezMovmnM::trackFields(ui::ChangeTracker& t) {
+    t.addFields({cmbNCOMBS, txtDCOMBS, txtQCOMBS, cmbCUNIDDMEDDA});
+}
+
+void frmVurezMovmnM::loadForm() {
+    ui::BusyCursor busy;
+    const db::Recordset products =
+        dbVurez().query(QStringLiteral("SELECT NCOMBS, DCOMBS FROM DICNRCOMBS WHERE NCOMBS > 100 "
+                                       "AND NCOMBS NOT IN (109, 119, 129, 132) ORDER BY NCOMBS"));
+    for (int r = 0; r < products.recordCount(); ++r)
+        cmbNCOMBS->addItem(products.at(r, 1).toString(), products.at(r, 0).toInt());
+    cmbNCOMBS->setCurrentIndex(-1);
+}
+
+void frmVurezMovmnM::prepare(bool including) {
+    ui::BusyCursor busy;
+    const QString& mode = common::state().ModoManut;
+    if (including) {
+        fra1->setEnabled(true);
+        cmbNCOMBS->setEnabled(true);
+        cmbNCOMBS->setFocus(Qt::OtherFocusReason);
+    } else if (mode == kAlterar) {
+        fra1->setEnabled(true);
+        picNCOMBS->setEnabled(false);
+        QWidget* first = txtDCOMBS->text().isEmpty() ? static_cast<QWidget*>(txtQCOMBS) : txtDCOMBS;
+        focusField(first);
+    }
+}
+
+void frmVurezMovmnM::showRecord(const QVariantList& key) {
+    const auto& s = common::state();
+    const db::Recordset row = dbVurez().query(
+        QStringLiteral("SELECT c.DCOMBS AS PRODUTO, m.DCOMBS, m.QCOMBS, m.CUNIDDMEDDA, "
+                       "u.CSIGLAUNIDDMEDDA FROM TB_POSTOMOVMN m JOIN DICNRCOMBS c ON c.NCOMBS = "
+                       "m.NCOMBS JOIN DICNRUNIDDMEDDA u ON u.CUNIDDMEDDA = m.CUNIDDMEDDA WHERE "
+                       "m.NMUNCP = ? AND m.NSEQNC = ? AND m.NCOMBS = ? AND m.NSEQNCCOMBS = ?"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0)),
+         db::Param::fromVariant(key.value(1))});
+    if (row.isEmpty())
+        return;
+    ui::setComboText(cmbNCOMBS, row.field(QStringLiteral("PRODUTO")).toString());
+    NSEQNCCOMBS = key.value(1).toInt();
+    if (key.value(0).toInt() == kOutros) {
+        txtDCOMBS->setText(row.field(QStringLiteral("DCOMBS")).toString());
+        txtDCOMBS->setEnabled(true);
+    } else {
+        txtDCOMBS->setEnabled(false);
+    }
+    putQuantity(txtQCOMBS, quantityText(row.field(QStringLiteral("QCOMBS"))), kQuantityLength);
+    // The unit comes as it is stored: the list of units is filled only by choosing a product.
+    cmbCUNIDDMEDDA->clear();
+    addUnit(row.field(QStringLiteral("CSIGLAUNIDDMEDDA")).toString(),
+            row.field(QStringLiteral("CUNIDDMEDDA")).toInt());
+    cmbCUNIDDMEDDA->setCurrentIndex(0);
+}
+
+int frmVurezMovmnM::productCode() const {
+    return cmbNCOMBS->currentIndex() < 0 ? 0 : cmbNCOMBS->currentData().toInt();
+}
+
+void frmVurezMovmnM::addUnit(const QString& abbreviation, int code) {
+    cmbCUNIDDMEDDA->addItem(abbreviation, code);
+}
+
+void frmVurezMovmnM::cmbNCOMBS_LostFocus() {
+    if (cmbNCOMBS->currentText().isEmpty())
+        return;
+    cmbCUNIDDMEDDA->clear();
+    picDCOMBS->setEnabled(false);
+    focusField(txtQCOMBS);
+    const int code = productCode();
+    if (code == 131) {
+        addUnit(QStringLiteral("m³"), 1201);
+    } else if (code == 133 || code == 135) {
+        addUnit(QStringLiteral("kg"), 2101);
+    } else if (code == kOutros) {
+        const db::Recordset units = dbVurez().query(QStringLiteral(
+            "SELECT CUNIDDMEDDA, CSIGLAUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE (CUNIDDMEDDA > 1200 "
+            "AND CUNIDDMEDDA < 1299) OR (CUNIDDMEDDA > 2100 AND CUNIDDMEDDA < 2105) ORDER BY "
+            "CASE WHEN CUNIDDMEDDA < 1299 THEN 0 ELSE 1 END, CUNIDDMEDDA"));
+        for (int r = 0; r < units.recordCount(); ++r)
+            addUnit(units.at(r, 1).toString(), units.at(r, 0).toInt());
+        picDCOMBS->setEnabled(true);
+        focusField(txtDCOMBS);
+    } else {
+        addUnit(QStringLiteral("L"), 1203);
+    }
+    // The operator chooses the unit, even when there is only one.
+    cmbCUNIDDMEDDA->setCurrentIndex(-1);
+    VerificaAlteracao();
+}
+
+void frmVurezMovmnM::txtQCOMBS_KeyPress(int& keyAscii) {
+    quantityKeyPress(txtQCOMBS, kQuantityLength, keyAscii);
+}
+
+bool frmVurezMovmnM::Consistir_Movimentacao() {
+    const bool include = including();
+    return runChecks({
+        {[&] { return cmbNCOMBS->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Produto."), cmbNCOMBS},
+        {[&] {
+             if (!include)
+                 return false;
+             NSEQNCCOMBS = 1;
+             if (productCode() == kOutros) {
+                 NSEQNCCOMBS = nextOutrosNumber(dbVurez());
+                 return false;
+             }
+             return productDeclared(dbVurez(), productCode());
+         },
+         QStringLiteral("Este Produto já está cadastrado."), cmbNCOMBS},
+        {[&] { return include && productCode() == kOutros && txtDCOMBS->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Descrição do Produto (Produto-Outros)."),
+         txtDCOMBS},
+        {[&] { return txtQCOMBS->text().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Quantidade."), txtQCOMBS},
+        {[&] { return cmbCUNIDDMEDDA->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório da Unidade de Medida."), cmbCUNIDDMEDDA},
+    });
+}
+
+QVariantList frmVurezMovmnM::insertRecord(db::Database& db) {
+    const auto& s = common::state();
+    const int code = productCode();
+    db.execute(QStringLiteral("INSERT INTO TB_POSTOMOVMN (NMUNCP, NSEQNC, AINFRM, NCOMBS, "
+                              "NSEQNCCOMBS, DCOMBS, QCOMBS, CUNIDDMEDDA) VALUES (?, ?, ?, ?, ?, ?, "
+                              "?, ?)"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, code, NSEQNCCOMBS,
+                textOrNull(txtDCOMBS->text()), quantityParam(txtQCOMBS->text()),
+                cmbCUNIDDMEDDA->currentData().toInt()});
+    Gravar_Subtotal(db, code);
+    return {code, NSEQNCCOMBS};
+}
+
+void frmVurezMovmnM::updateRecord(db::Database& db) {
+    const auto& s = common::state();
+    const int code = chave.value(0).toInt();
+    db.execute(QStringLiteral("UPDATE TB_POSTOMOVMN SET DCOMBS = ?, QCOMBS = ?, CUNIDDMEDDA = ? "
+                              "WHERE NMUNCP = ? AND NSEQNC = ? AND NCOMBS = ? AND "
+                              "NSEQNCCOMBS = ?"),
+               {textOrNull(txtDCOMBS->text()), quantityParam(txtQCOMBS->text()),
+                cmbCUNIDDMEDDA->currentData().toInt(), s.NMUNCPAtual, s.NSEQNCAtual, code,
+                code == kOutros ? NSEQNCCOMBS : 1});
+    Gravar_Subtotal(db, code);
+}
+
+} // namespace veq::forms::operations

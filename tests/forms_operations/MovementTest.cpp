@@ -1,0 +1,533 @@
+#include "OperationsFixture.h"
+
+#include "forms/operations/frmVurezAreaServc.h"
+#include "forms/operations/frmVurezMovmn.h"
+#include "forms/operations/frmVurezMovmnM.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+using namespace veq;
+using forms::operations::frmVurezAreaServc;
+using forms::operations::frmVurezMovmn;
+using forms::operations::frmVurezMovmnM;
+
+namespace {
+
+const QString kIncluido = QStringLiteral("Incluído com Sucesso");
+const QString kAlterado = QStringLiteral("Alterado com Sucesso");
+const QString kExcluido = QStringLiteral("Excluído com Sucesso");
+const QString kPergunta = QStringLiteral("Deseja Excluir o Item Selecionado?");
+
+class MovementTest : public test::OperationsFixture {
+protected:
+    // A row written directly (a subtotal too, when the test builds one itself).
+    void addRow(int nmuncp, int nseqnc, int ncombs, int number, double quantity, int unit = 1203,
+                const QString& description = {}) {
+        db().execute(QStringLiteral("INSERT INTO TB_POSTOMOVMN (NMUNCP, NSEQNC, AINFRM, NCOMBS, "
+                                    "NSEQNCCOMBS, DCOMBS, QCOMBS, CUNIDDMEDDA) VALUES (?, ?, ?, "
+                                    "?, ?, ?, ?, ?)"),
+                     {nmuncp, nseqnc, kDate, ncombs, number, db::Param::textOrNull(description),
+                      quantity, unit});
+    }
+    void addRow(int ncombs, double quantity) { addRow(kMuncp, kSeqnc, ncombs, 1, quantity); }
+
+    // The statement's quantity of a product (its first row); NULL when there is no row.
+    QVariant quantity(int ncombs, int nmuncp = kMuncp, int nseqnc = kSeqnc) {
+        return value(QStringLiteral("SELECT QCOMBS FROM TB_POSTOMOVMN WHERE NMUNCP = ? AND "
+                                    "NSEQNC = ? AND NCOMBS = ?"),
+                     {nmuncp, nseqnc, ncombs});
+    }
+    int rowsOf(int ncombs) {
+        return value(QStringLiteral("SELECT count(*) FROM TB_POSTOMOVMN WHERE NMUNCP = ? AND "
+                                    "NSEQNC = ? AND NCOMBS = ?"),
+                     {kMuncp, kSeqnc, ncombs})
+            .toInt();
+    }
+
+    frmVurezMovmnM& openInclude() {
+        auto& list = show<frmVurezMovmn>();
+        test::click(list.cmdIncluir);
+        auto& form = ui::instance<frmVurezMovmnM>();
+        EXPECT_TRUE(form.isLoaded());
+        return form;
+    }
+
+    // Chooses the product and leaves the field, as the operator does.
+    void chooseProduct(frmVurezMovmnM& m, const QString& product) {
+        choose(m.cmbNCOMBS, product);
+        test::leaveTo(m.txtQCOMBS);
+    }
+
+    void fill(frmVurezMovmnM& m, const QString& product, const QString& qty, const QString& unit,
+              const QString& description = {}) {
+        chooseProduct(m, product);
+        if (!description.isEmpty())
+            test::type(m.txtDCOMBS, description);
+        test::type(m.txtQCOMBS, qty);
+        choose(m.cmbCUNIDDMEDDA, unit);
+    }
+
+    void include(const QString& product, const QString& qty, const QString& unit,
+                 const QString& description = {}) {
+        auto& m = openInclude();
+        fill(m, product, qty, unit, description);
+        dialogs->expectMessage(kIncluido, ui::Ok, ui::OkOnly + ui::Information,
+                               QStringLiteral("VEQ"));
+        test::click(m.cmdOk);
+        ASSERT_FALSE(m.isLoaded());
+        ASSERT_TRUE(ui::isInstanceLoaded<frmVurezMovmn>());
+    }
+
+    static int rowOf(const frmVurezMovmn& list, int ncombs, int number = 1) {
+        for (int r = 1; r < list.fgr1->Rows(); ++r)
+            if (list.keyOf(r) == QVariantList{ncombs, number})
+                return r;
+        return -1;
+    }
+};
+
+TEST_F(MovementTest, IncluirWritesTheRowAndTheGroupSubtotal) {
+    addRow(101, 2000);
+    addRow(109, 2000);
+    // Another statement's gasolines never count.
+    makeStatement(200, 1);
+    addRow(200, 1, 103, 1, 999);
+
+    include(QStringLiteral("Gasolina Aditivada"), QStringLiteral("1500"), QStringLiteral("L"));
+
+    EXPECT_EQ(quantity(102).toDouble(), 1500);
+    EXPECT_EQ(quantity(109).toDouble(), 3500);
+    EXPECT_EQ(rowsOf(109), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT NSEQNCCOMBS || '/' || ifnull(DCOMBS, 'NULL') || '/' || "
+                                   "CUNIDDMEDDA || '/' || AINFRM FROM TB_POSTOMOVMN WHERE NCOMBS "
+                                   "= 109")),
+              QStringLiteral("1/NULL/1203/2026-03-15"));
+    EXPECT_FALSE(quantity(109, 200, 1).isValid());
+
+    // The list opens on the new row.
+    auto& list = ui::instance<frmVurezMovmn>();
+    EXPECT_EQ(list.currentKey(), (QVariantList{102, 1}));
+    EXPECT_EQ(rows(list.fgr1), (std::vector<QStringList>{
+                                   {QStringLiteral("Gasolina Comum"), "1", "", "2000", "L"},
+                                   {QStringLiteral("Gasolina Aditivada"), "1", "", "1500", "L"},
+                                   {QStringLiteral("Subtotal Gasolinas"), "1", "", "3500", "L"}}));
+}
+
+TEST_F(MovementTest, OnlyTheSavedProductsGroupIsRewritten) {
+    struct Case {
+        QString product;
+        int ncombs;
+        int rewritten; // 0: none
+    } cases[] = {
+        {QStringLiteral("Óleo Diesel Metropolitano"), 112, 119},
+        {QStringLiteral("Etanol Premium"), 123, 129},
+        {QStringLiteral("Querosene Iluminante"), 130, 0},
+        {QStringLiteral("Gás Natural Veicular"), 131, 0},
+    };
+    for (const Case& c : cases) {
+        db().execute(QStringLiteral("DELETE FROM TB_POSTOMOVMN"));
+        // Stale subtotals: only the saved product's group is set right.
+        for (int subtotal : {109, 119, 129})
+            addRow(subtotal, 7);
+        const QString unit = c.ncombs == 131 ? QStringLiteral("m³") : QStringLiteral("L");
+        include(c.product, QStringLiteral("40"), unit);
+        for (int subtotal : {109, 119, 129})
+            EXPECT_EQ(quantity(subtotal).toDouble(), subtotal == c.rewritten ? 40 : 7)
+                << c.ncombs << " " << subtotal;
+        ui::instance<frmVurezMovmn>().Unload();
+    }
+}
+
+TEST_F(MovementTest, LeavingTheProductOffersItsUnitsUnchosen) {
+    struct Case {
+        QString product;
+        QStringList units;
+        bool description; // the description is opened and takes the focus
+    } cases[] = {
+        {QStringLiteral("Gás Natural Veicular"), {QStringLiteral("m³")}, false},
+        {QStringLiteral("Gás Liquefeito de Petróleo"), {QStringLiteral("kg")}, false},
+        {QStringLiteral("Óleo Lubrificante Usado"), {QStringLiteral("kg")}, false},
+        {QStringLiteral("Solvente"), {QStringLiteral("L")}, false},
+        {QStringLiteral("Outros"),
+         {QStringLiteral("m³"), QStringLiteral("mil L"), QStringLiteral("L"), QStringLiteral("gal"),
+          QStringLiteral("bbl"), QStringLiteral("kg"), QStringLiteral("t"), QStringLiteral("g")},
+         true},
+    };
+    auto& m = openInclude();
+    for (const Case& c : cases) {
+        chooseProduct(m, c.product);
+        QStringList offered;
+        for (int i = 0; i < m.cmbCUNIDDMEDDA->count(); ++i)
+            offered << m.cmbCUNIDDMEDDA->itemText(i);
+        EXPECT_EQ(offered, c.units) << c.product.toStdString();
+        EXPECT_EQ(m.cmbCUNIDDMEDDA->currentIndex(), -1);
+        EXPECT_EQ(m.picDCOMBS->isEnabled(), c.description);
+        EXPECT_EQ(m.focusWidget(), c.description ? static_cast<QWidget*>(m.txtDCOMBS)
+                                                 : static_cast<QWidget*>(m.txtQCOMBS));
+        // A unit chosen before is lost when the product is left again.
+        choose(m.cmbCUNIDDMEDDA, c.units.first());
+    }
+    test::leaveTo(m.cmbNCOMBS);
+    test::leaveTo(m.txtQCOMBS);
+    EXPECT_EQ(m.cmbCUNIDDMEDDA->currentIndex(), -1);
+}
+
+TEST_F(MovementTest, TheProductListLeavesOutHeadingsSubtotalsAndTheGrandTotal) {
+    auto& m = openInclude();
+    QStringList offered;
+    for (int i = 0; i < m.cmbNCOMBS->count(); ++i)
+        offered << m.cmbNCOMBS->itemText(i);
+    EXPECT_EQ(offered.first(), QStringLiteral("Gasolina Comum"));
+    EXPECT_EQ(offered.last(), QStringLiteral("Outros"));
+    for (const char* never : {"Gasolinas", "Não Identificado", "Subtotal Gasolinas",
+                              "Subtotal Óleos Diesel", "Subtotal Álcoois", "Total Geral"})
+        EXPECT_FALSE(offered.contains(QString::fromUtf8(never))) << never;
+    // Typed letters choose nothing.
+    test::type(m.cmbNCOMBS, QStringLiteral("GS"));
+    EXPECT_EQ(m.cmbNCOMBS->currentIndex(), -1);
+}
+
+TEST_F(MovementTest, OutrosRowsAreNumberedAcrossStatements) {
+    struct Case {
+        int highestElsewhere; // 0: no row of Outros anywhere
+        int expected;
+    } cases[] = {{0, 1}, {7, 8}};
+    for (const Case& c : cases) {
+        db().execute(QStringLiteral("DELETE FROM TB_POSTOMOVMN"));
+        if (c.highestElsewhere) {
+            makeStatement(200 + c.highestElsewhere, 1);
+            addRow(200 + c.highestElsewhere, 1, 199, c.highestElsewhere, 5, 1203,
+                   QStringLiteral("ARLA"));
+        }
+        include(QStringLiteral("Outros"), QStringLiteral("12"), QStringLiteral("gal"),
+                QStringLiteral("ADITIVO"));
+        // A second one in the same statement is accepted with the next number.
+        include(QStringLiteral("Outros"), QStringLiteral("3"), QStringLiteral("kg"),
+                QStringLiteral("GRAXA"));
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT group_concat(NSEQNCCOMBS || ':' || DCOMBS || ':' "
+                                 "|| CUNIDDMEDDA, ' ') FROM TB_POSTOMOVMN WHERE NMUNCP = ? "
+                                 "AND NSEQNC = ?"),
+                  {kMuncp, kSeqnc})
+                .toString(),
+            QStringLiteral("%1:ADITIVO:1204 %2:GRAXA:2101").arg(c.expected).arg(c.expected + 1));
+        auto& list = ui::instance<frmVurezMovmn>();
+        EXPECT_EQ(list.currentKey(), (QVariantList{199, c.expected + 1}));
+        list.Unload();
+    }
+}
+
+TEST_F(MovementTest, ValidationReportsTheFirstFailingCheck) {
+    addRow(105, 10);
+    struct Case {
+        QString product;
+        QString description;
+        QString qty;
+        bool unit;
+        QString message;
+        std::function<QWidget*(frmVurezMovmnM&)> field;
+    } cases[] = {
+        // Everything empty: only the product is reported.
+        {{},
+         {},
+         {},
+         false,
+         QStringLiteral("Preenchimento Obrigatório do Produto."),
+         [](frmVurezMovmnM& m) -> QWidget* { return m.cmbNCOMBS; }},
+        {QStringLiteral("Gasolina Formulada"),
+         {},
+         QStringLiteral("5"),
+         true,
+         QStringLiteral("Este Produto já está cadastrado."),
+         [](frmVurezMovmnM& m) -> QWidget* { return m.cmbNCOMBS; }},
+        {QStringLiteral("Outros"),
+         {},
+         QStringLiteral("5"),
+         true,
+         QStringLiteral("Preenchimento Obrigatório da Descrição do Produto (Produto-Outros)."),
+         [](frmVurezMovmnM& m) -> QWidget* { return m.txtDCOMBS; }},
+        {QStringLiteral("Gasolina Comum"),
+         {},
+         {},
+         true,
+         QStringLiteral("Preenchimento Obrigatório da Quantidade."),
+         [](frmVurezMovmnM& m) -> QWidget* { return m.txtQCOMBS; }},
+        {QStringLiteral("Gasolina Comum"),
+         {},
+         QStringLiteral("5"),
+         false,
+         QStringLiteral("Preenchimento Obrigatório da Unidade de Medida."),
+         [](frmVurezMovmnM& m) -> QWidget* { return m.cmbCUNIDDMEDDA; }},
+    };
+    for (const Case& c : cases) {
+        auto& m = openInclude();
+        if (!c.product.isEmpty())
+            fill(m, c.product, c.qty, QStringLiteral("L"), c.description);
+        if (!c.unit)
+            m.cmbCUNIDDMEDDA->setCurrentIndex(-1);
+        if (c.qty.isEmpty())
+            m.txtQCOMBS->clear();
+        dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        EXPECT_FALSE(m.Consistir_Movimentacao()) << c.message.toStdString();
+        EXPECT_EQ(m.focusWidget(), c.field(m)) << c.message.toStdString();
+        m.Unload();
+    }
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOMOVMN")), 1);
+}
+
+TEST_F(MovementTest, QuantityTakesDigitsAndOneCommaWithTwoDecimals) {
+    struct Case {
+        QString typed;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("1.5"), QStringLiteral("1,5")},
+        {QStringLiteral("12,,3.4"), QStringLiteral("12,34")},
+        {QStringLiteral("123,456"), QStringLiteral("123,45")},
+        {QStringLiteral("1a2 -3'"), QStringLiteral("123")},
+        {QStringLiteral("123456789"), QStringLiteral("12345678")},
+        {QStringLiteral("12345678,999"), QStringLiteral("12345678,99")},
+    };
+    auto& m = openInclude();
+    for (const Case& c : cases) {
+        m.txtQCOMBS->clear();
+        m.txtQCOMBS->setMaxLength(frmVurezMovmnM::kQuantityLength);
+        test::type(m.txtQCOMBS, c.typed);
+        EXPECT_EQ(m.txtQCOMBS->text(), c.shown) << c.typed.toStdString();
+    }
+    // Deleting a final comma gives the field back its eight characters.
+    m.txtQCOMBS->clear();
+    test::type(m.txtQCOMBS, QStringLiteral("123,"));
+    QTest::keyClick(m.txtQCOMBS, Qt::Key_Backspace);
+    test::type(m.txtQCOMBS, QStringLiteral("456789"));
+    EXPECT_EQ(m.txtQCOMBS->text(), QStringLiteral("12345678"));
+}
+
+TEST_F(MovementTest, OkFollowsTheChangesAgainstTheSnapshot) {
+    auto& m = openInclude();
+    EXPECT_FALSE(m.cmdOk->isEnabled());
+    EXPECT_TRUE(m.cmdFechar->isEnabled());
+    chooseProduct(m, QStringLiteral("Gasolina Comum"));
+    EXPECT_TRUE(m.cmdOk->isEnabled());
+    EXPECT_TRUE(m.cmdCancelar->isEnabled());
+    EXPECT_FALSE(m.cmdFechar->isEnabled());
+    test::focus(m.cmbNCOMBS);
+    m.cmbNCOMBS->setCurrentIndex(-1);
+    test::leaveTo(m.txtQCOMBS);
+    EXPECT_FALSE(m.cmdOk->isEnabled());
+    EXPECT_TRUE(m.cmdFechar->isEnabled());
+    // Fechar gives up without writing.
+    test::click(m.cmdFechar);
+    EXPECT_FALSE(m.isLoaded());
+    EXPECT_TRUE(ui::isInstanceLoaded<frmVurezMovmn>());
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOMOVMN")), 0);
+}
+
+TEST_F(MovementTest, AlterarChangesQuantityAndDescriptionOnlyAndRewritesTheSubtotal) {
+    addRow(101, 2000);
+    addRow(109, 2000);
+    addRow(112, 100);
+    addRow(119, 100);
+    addRow(kMuncp, kSeqnc, 199, 4, 7, 1204, QStringLiteral("ARLA"));
+    auto& list = show<frmVurezMovmn>();
+
+    clickRow(list.fgr1, rowOf(list, 112));
+    test::click(list.cmdAlterar);
+    auto& m = ui::instance<frmVurezMovmnM>();
+    ASSERT_TRUE(m.isLoaded());
+    EXPECT_EQ(m.cmbNCOMBS->currentText(), QStringLiteral("Óleo Diesel Metropolitano"));
+    EXPECT_FALSE(m.picNCOMBS->isEnabled());
+    EXPECT_FALSE(m.txtDCOMBS->isEnabled());
+    EXPECT_EQ(m.txtQCOMBS->text(), QStringLiteral("100"));
+    EXPECT_EQ(m.cmbCUNIDDMEDDA->currentText(), QStringLiteral("L"));
+    EXPECT_EQ(m.focusWidget(), m.txtQCOMBS);
+    m.txtQCOMBS->clear();
+    test::type(m.txtQCOMBS, QStringLiteral("250,5"));
+    test::leaveTo(m.cmbCUNIDDMEDDA);
+    dialogs->expectMessage(kAlterado, ui::Ok, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    test::click(m.cmdOk);
+    EXPECT_EQ(quantity(112).toDouble(), 250.5);
+    EXPECT_EQ(quantity(119).toDouble(), 250.5);
+    EXPECT_EQ(quantity(109).toDouble(), 2000);
+    // Back on the row it was opened from.
+    auto& again = ui::instance<frmVurezMovmn>();
+    ASSERT_TRUE(again.isLoaded());
+    EXPECT_EQ(again.currentKey(), (QVariantList{112, 1}));
+    EXPECT_EQ(again.fgr1->TextMatrix(again.fgr1->Row(), 3), QStringLiteral("250,5"));
+
+    // An Outros row: its description opens first and may be emptied (stored as NULL).
+    clickRow(again.fgr1, rowOf(again, 199, 4));
+    test::click(again.cmdAlterar);
+    auto& outros = ui::instance<frmVurezMovmnM>();
+    EXPECT_TRUE(outros.txtDCOMBS->isEnabled());
+    EXPECT_EQ(outros.focusWidget(), outros.txtDCOMBS);
+    EXPECT_EQ(outros.NSEQNCCOMBS, 4);
+    EXPECT_EQ(outros.cmbCUNIDDMEDDA->currentText(), QStringLiteral("gal"));
+    outros.txtDCOMBS->clear();
+    test::leaveTo(outros.txtQCOMBS);
+    dialogs->expectMessage(kAlterado, ui::Ok, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    test::click(outros.cmdOk);
+    EXPECT_TRUE(value(QStringLiteral("SELECT DCOMBS IS NULL AND QCOMBS = 7 AND CUNIDDMEDDA = 1204 "
+                                     "FROM TB_POSTOMOVMN WHERE NCOMBS = 199 AND NSEQNCCOMBS = 4"))
+                    .toBool());
+}
+
+TEST_F(MovementTest, ExcluirRewritesOrRemovesTheSubtotal) {
+    addRow(101, 2000);
+    addRow(102, 1500);
+    addRow(109, 3500);
+    addRow(131, 80);
+    makeStatement(200, 1);
+    addRow(200, 1, 101, 1, 999);
+    auto& list = show<frmVurezMovmn>();
+
+    struct Step {
+        int ncombs;
+        QVariant subtotal; // invalid: no row
+    } steps[] = {{131, 3500.0}, {102, 2000.0}, {101, QVariant()}};
+    for (const Step& s : steps) {
+        clickRow(list.fgr1, rowOf(list, s.ncombs));
+        dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+        dialogs->expectMessage(kExcluido, ui::Ok, ui::OkOnly + ui::Information,
+                               QStringLiteral("VEQ"));
+        test::click(list.cmdExcluir);
+        EXPECT_EQ(rowsOf(s.ncombs), 0);
+        EXPECT_EQ(quantity(109), s.subtotal) << s.ncombs;
+    }
+    EXPECT_EQ(list.fgr1->Rows(), 1);
+    EXPECT_EQ(quantity(101, 200, 1).toDouble(), 999);
+}
+
+TEST_F(MovementTest, AnsweringNoDeletesNothingButRemembersTheRow) {
+    addRow(101, 2000);
+    addRow(102, 1500);
+    addRow(109, 3500);
+    auto& list = show<frmVurezMovmn>();
+    clickRow(list.fgr1, 2);
+    dialogs->expectMessage(kPergunta, ui::No, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    test::click(list.cmdExcluir);
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOMOVMN")), 3);
+    EXPECT_EQ(common::state().LinhaMovmn, 2);
+}
+
+TEST_F(MovementTest, RefusedDeletionLeavesRowAndSubtotal) {
+    addRow(101, 2000);
+    addRow(102, 500);
+    addRow(109, 2500);
+    db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TB_POSTOMOVMN "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    auto& list = show<frmVurezMovmn>();
+    clickRow(list.fgr1, 2);
+    dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    test::click(list.cmdExcluir);
+    EXPECT_EQ(quantity(102).toDouble(), 500);
+    EXPECT_EQ(quantity(109).toDouble(), 2500);
+    EXPECT_EQ(list.fgr1->Rows(), 4);
+}
+
+TEST_F(MovementTest, RefusedInsertKeepsTheFormAndWritesNothing) {
+    db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TB_POSTOMOVMN WHEN "
+                                "NEW.NCOMBS = 109 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    auto& m = openInclude();
+    fill(m, QStringLiteral("Gasolina Comum"), QStringLiteral("10"), QStringLiteral("L"));
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    test::click(m.cmdOk);
+    EXPECT_TRUE(m.isLoaded());
+    EXPECT_EQ(m.txtQCOMBS->text(), QStringLiteral("10"));
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOMOVMN")), 0);
+
+    // A lone comma is no number: refused the same way.
+    db().execute(QStringLiteral("DROP TRIGGER temp.refuse"));
+    m.txtQCOMBS->clear();
+    test::type(m.txtQCOMBS, QStringLiteral(","));
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    test::click(m.cmdOk);
+    EXPECT_TRUE(m.isLoaded());
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOMOVMN")), 0);
+}
+
+TEST_F(MovementTest, SubtotalRowsAreNeverOfferedForAlterarOrExcluir) {
+    addRow(101, 2000);
+    addRow(109, 2000);
+    addRow(131, 80);
+    common::state().LinhaMovmn = 2; // the subtotal row
+    auto& list = show<frmVurezMovmn>();
+    ASSERT_EQ(list.fgr1->Row(), 2);
+    EXPECT_FALSE(list.cmdAlterar->isEnabled());
+    EXPECT_FALSE(list.cmdExcluir->isEnabled());
+    EXPECT_TRUE(list.cmdIncluir->isEnabled());
+
+    emit list.fgr1->DblClick();
+    test::settle();
+    EXPECT_TRUE(list.isLoaded());
+    EXPECT_FALSE(ui::isInstanceLoaded<frmVurezMovmnM>());
+
+    // Moving onto a product row offers them again, with the keyboard as with the mouse.
+    test::focus(list.fgr1);
+    QTest::keyClick(list.fgr1, Qt::Key_Down);
+    test::settle();
+    EXPECT_EQ(list.fgr1->Row(), 3);
+    EXPECT_TRUE(list.cmdAlterar->isEnabled());
+    EXPECT_TRUE(list.cmdExcluir->isEnabled());
+    clickRow(list.fgr1, 2);
+    EXPECT_FALSE(list.cmdAlterar->isEnabled());
+    clickRow(list.fgr1, 1);
+    EXPECT_TRUE(list.cmdAlterar->isEnabled());
+    EXPECT_EQ(list.focusWidget(), list.cmdAlterar);
+}
+
+TEST_F(MovementTest, AnEmptyListOffersOnlyIncluir) {
+    auto& list = show<frmVurezMovmn>();
+    EXPECT_EQ(list.fgr1->Rows(), 1);
+    EXPECT_EQ(list.fraDescr->title(), QStringLiteral("Produtos"));
+    EXPECT_EQ(list.fgr1->TextMatrix(0, 0), QStringLiteral("Produto"));
+    EXPECT_EQ(list.fgr1->TextMatrix(0, 1), QString());
+    EXPECT_EQ(list.fgr1->ColWidth(2), 4065);
+    EXPECT_FALSE(list.cmdAlterar->isEnabled());
+    EXPECT_FALSE(list.cmdExcluir->isEnabled());
+    clickRow(list.fgr1, 0);
+    EXPECT_EQ(list.focusWidget(), list.cmdIncluir);
+    emit list.fgr1->DblClick();
+    test::settle();
+    ASSERT_TRUE(ui::isInstanceLoaded<frmVurezMovmnM>());
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Movimentação"));
+}
+
+TEST_F(MovementTest, CancelledInclusionReturnsToTheRememberedRow) {
+    addRow(101, 2000);
+    addRow(102, 1500);
+    addRow(109, 3500);
+    auto& list = show<frmVurezMovmn>();
+    clickRow(list.fgr1, 2);
+    test::click(list.cmdIncluir);
+    EXPECT_EQ(common::state().LinhaMovmn, 2);
+    auto& m = ui::instance<frmVurezMovmnM>();
+    chooseProduct(m, QStringLiteral("Solvente"));
+    test::click(m.cmdCancelar);
+    ASSERT_TRUE(list.isLoaded());
+    EXPECT_EQ(list.fgr1->Row(), 2);
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOMOVMN")), 3);
+}
+
+TEST_F(MovementTest, TheChainLeadsInFromTheDispensersAndOnToTheServiceAreas) {
+    addRow(101, 2000);
+    addRow(102, 1500);
+    auto& list = show<frmVurezMovmn>();
+    clickRow(list.fgr1, 2);
+    test::click(list.cmdVoltar);
+    EXPECT_FALSE(list.isLoaded());
+    ASSERT_TRUE(neighbourShown<forms::ChainStep::GasBomba>());
+    EXPECT_EQ(common::state().LinhaMovmn, 2);
+
+    auto& gas = ui::instance<test::NeighbourStep<forms::ChainStep::GasBomba>>();
+    test::click(gas.cmdContinuar);
+    ASSERT_TRUE(list.isLoaded());
+    EXPECT_EQ(list.fgr1->Row(), 2);
+
+    test::click(list.cmdContinuar);
+    EXPECT_FALSE(list.isLoaded());
+    EXPECT_TRUE(ui::isInstanceLoaded<frmVurezAreaServc>());
+}
+
+} // namespace

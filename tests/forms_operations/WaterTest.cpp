@@ -1,0 +1,382 @@
+#include "OperationsFixture.h"
+
+#include "forms/operations/frmVurezAreaServc.h"
+#include "forms/operations/frmVurezConsmAgua.h"
+#include "forms/operations/frmVurezConsmAguaM.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+using namespace veq;
+using forms::operations::frmVurezAreaServc;
+using forms::operations::frmVurezConsmAgua;
+using forms::operations::frmVurezConsmAguaM;
+
+namespace {
+
+const QString kIncluido = QStringLiteral("Incluído com Sucesso");
+const QString kAlterado = QStringLiteral("Alterado com Sucesso");
+const QString kExcluido = QStringLiteral("Excluído com Sucesso");
+const QString kPergunta = QStringLiteral("Deseja Excluir o Item Selecionado?");
+
+class WaterTest : public test::OperationsFixture {
+protected:
+    // A source row written directly; an empty quantity is NULL.
+    void addSource(int nmuncp, int nseqnc, const QString& code, int number, const QString& name,
+                   std::optional<double> sanitario, std::optional<double> comercial) {
+        db().execute(QStringLiteral("INSERT INTO TB_POSTOBALNCHIDRC (NMUNCP, NSEQNC, AINFRM, "
+                                    "IFONTEABAST, NFONTEABASTIDENT, DFONTEABAST, QCONSMSANTR, "
+                                    "QCONSMCOMRC) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {nmuncp, nseqnc, kDate, code, number, name, sanitario, comercial});
+    }
+    void addSource(const QString& code, int number, std::optional<double> sanitario,
+                   std::optional<double> comercial) {
+        addSource(kMuncp, kSeqnc, code, number, QStringLiteral("FONTE %1").arg(number), sanitario,
+                  comercial);
+    }
+    // The statement's total row as "number|description|sanitary|commercial|date", empty when
+    // there is none.
+    QString total() {
+        return value(QStringLiteral("SELECT NFONTEABASTIDENT || '|' || DFONTEABAST || '|' || "
+                                    "ifnull(QCONSMSANTR, 'NULL') || '|' || ifnull(QCONSMCOMRC, "
+                                    "'NULL') || '|' || AINFRM FROM TB_POSTOBALNCHIDRC WHERE "
+                                    "NMUNCP = ? AND NSEQNC = ? AND IFONTEABAST = '5T'"),
+                     {kMuncp, kSeqnc})
+            .toString();
+    }
+    int totalRows() {
+        return value(QStringLiteral("SELECT count(*) FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = "
+                                    "'5T' AND NMUNCP = ? AND NSEQNC = ?"),
+                     {kMuncp, kSeqnc})
+            .toInt();
+    }
+
+    frmVurezConsmAguaM& openInclude() {
+        auto& list = show<frmVurezConsmAgua>();
+        test::click(list.cmdIncluir);
+        auto& form = ui::instance<frmVurezConsmAguaM>();
+        EXPECT_TRUE(form.isLoaded());
+        return form;
+    }
+
+    void fill(frmVurezConsmAguaM& m, const QString& source, const QString& description,
+              const QString& sanitario, const QString& comercial) {
+        choose(m.cmbIFONTEABAST, source);
+        test::type(m.txtDFONTEABAST, description);
+        test::type(m.txtQCONSMSANTR, sanitario);
+        test::type(m.txtQCONSMCOMRC, comercial);
+        test::leaveTo(m.txtDFONTEABAST);
+    }
+
+    void include(const QString& source, const QString& description, const QString& sanitario,
+                 const QString& comercial) {
+        auto& m = openInclude();
+        fill(m, source, description, sanitario, comercial);
+        dialogs->expectMessage(kIncluido, ui::Ok, ui::OkOnly + ui::Information,
+                               QStringLiteral("VEQ"));
+        test::click(m.cmdOk);
+        ASSERT_FALSE(m.isLoaded());
+    }
+
+    static int rowOf(const frmVurezConsmAgua& list, const QString& code, int number) {
+        for (int r = 1; r < list.fgr1->Rows(); ++r)
+            if (list.keyOf(r) == QVariantList{code, number})
+                return r;
+        return -1;
+    }
+};
+
+TEST_F(WaterTest, IncluirWritesTheSourceAndTheTotalRow) {
+    // Wells 1 to 3 of another statement: this statement's first well is number 4.
+    makeStatement(200, 1);
+    for (int n = 1; n <= 3; ++n)
+        addSource(200, 1, QStringLiteral("1P"), n, QStringLiteral("OUTRO"), 1, 1);
+
+    include(QStringLiteral("Poços"), QStringLiteral("POÇO ARTESIANO"), QStringLiteral("10,5"),
+            QStringLiteral("2,5"));
+    include(QStringLiteral("Rede"), QStringLiteral("SABESP"), QStringLiteral(""),
+            QStringLiteral("7"));
+
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(IFONTEABAST || NFONTEABASTIDENT || ':' || "
+                                   "DFONTEABAST || ':' || ifnull(QCONSMSANTR, 'NULL') || ':' || "
+                                   "QCONSMCOMRC, ' ') FROM (SELECT * FROM TB_POSTOBALNCHIDRC "
+                                   "WHERE NMUNCP = ? AND NSEQNC = ? AND IFONTEABAST <> '5T' "
+                                   "ORDER BY IFONTEABAST)"),
+                    {kMuncp, kSeqnc})
+                  .toString(),
+              QStringLiteral("1P4:POÇO ARTESIANO:10.5:2.5 3R1:SABESP:NULL:7.0"));
+    EXPECT_EQ(total(), QStringLiteral("1| |10.5|9.5|2026-03-15"));
+    EXPECT_EQ(totalRows(), 1);
+
+    auto& list = ui::instance<frmVurezConsmAgua>();
+    ASSERT_TRUE(list.isLoaded());
+    EXPECT_EQ(list.currentKey(), (QVariantList{QStringLiteral("3R"), 1}));
+    EXPECT_EQ(
+        rows(list.fgr1),
+        (std::vector<QStringList>{
+            {QStringLiteral("Poços"), "4", QStringLiteral("POÇO ARTESIANO"), "10,5", "2,5", "13"},
+            {QStringLiteral("Rede"), "1", QStringLiteral("SABESP"), "", "7", ""},
+            {QStringLiteral("Total (m³/mês)"), "1", " ", "10,5", "9,5", "20"}}));
+}
+
+TEST_F(WaterTest, ChoosingASourceProposesItsNextNumber) {
+    makeStatement(200, 1);
+    addSource(200, 1, QStringLiteral("3R"), 7, QStringLiteral("REDE"), 1, 1);
+    addSource(200, 1, QStringLiteral("1P"), 2, QStringLiteral("POÇO"), 1, 1);
+    auto& m = openInclude();
+    struct Case {
+        QString source;
+        QString code;
+        QString number;
+    } cases[] = {
+        {QStringLiteral("Rede"), QStringLiteral("3R"), QStringLiteral("8")},
+        {QStringLiteral("Poços"), QStringLiteral("1P"), QStringLiteral("3")},
+        {QStringLiteral("Superficial"), QStringLiteral("2S"), QStringLiteral("1")},
+        {QStringLiteral("Outros"), QStringLiteral("4O"), QStringLiteral("1")},
+    };
+    for (const Case& c : cases) {
+        choose(m.cmbIFONTEABAST, c.source);
+        EXPECT_EQ(m.IFONTEABAST, c.code);
+        EXPECT_EQ(m.txtNFONTEABASTIDENT->text(), c.number) << c.source.toStdString();
+    }
+    EXPECT_TRUE(m.picNFONTEABASTIDENT->isHidden());
+    // Typed keys choose nothing.
+    const int chosen = m.cmbIFONTEABAST->currentIndex();
+    test::type(m.cmbIFONTEABAST, QStringLiteral("PR"));
+    EXPECT_EQ(m.cmbIFONTEABAST->currentIndex(), chosen);
+}
+
+TEST_F(WaterTest, QuantitiesTakeFiveDigitsAndTwoDecimals) {
+    struct Case {
+        QString typed;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("1.5"), QStringLiteral("1,5")},
+        {QStringLiteral("12,,3"), QStringLiteral("12,3")},
+        {QStringLiteral("123,456"), QStringLiteral("123,45")},
+        {QStringLiteral("1a b-2"), QStringLiteral("12")},
+        {QStringLiteral("1234567"), QStringLiteral("12345")},
+        {QStringLiteral("12345,678"), QStringLiteral("12345,67")},
+    };
+    auto& m = openInclude();
+    for (QLineEdit* field : {m.txtQCONSMSANTR, m.txtQCONSMCOMRC}) {
+        for (const Case& c : cases) {
+            field->clear();
+            field->setMaxLength(frmVurezConsmAguaM::kQuantityLength);
+            test::type(field, c.typed);
+            EXPECT_EQ(field->text(), c.shown) << c.typed.toStdString();
+        }
+    }
+    // Deleting a final comma gives the field back its five characters.
+    m.txtQCONSMSANTR->clear();
+    test::type(m.txtQCONSMSANTR, QStringLiteral("123,"));
+    QTest::keyClick(m.txtQCONSMSANTR, Qt::Key_Backspace);
+    test::type(m.txtQCONSMSANTR, QStringLiteral("4567"));
+    EXPECT_EQ(m.txtQCONSMSANTR->text(), QStringLiteral("12345"));
+    // An apostrophe never reaches the description.
+    test::type(m.txtDFONTEABAST, QStringLiteral("D'AGUA"));
+    EXPECT_EQ(m.txtDFONTEABAST->text(), QStringLiteral("DAGUA"));
+}
+
+TEST_F(WaterTest, LeavingAQuantityShowsTheTotal) {
+    auto& m = openInclude();
+    test::type(m.txtQCONSMSANTR, QStringLiteral("10,5"));
+    test::leaveTo(m.txtQCONSMCOMRC);
+    EXPECT_EQ(m.txtTotal->text(), QStringLiteral("10,5"));
+    test::type(m.txtQCONSMCOMRC, QStringLiteral("2,5"));
+    test::leaveTo(m.txtDFONTEABAST);
+    EXPECT_EQ(m.txtTotal->text(), QStringLiteral("13"));
+    // Emptying a quantity and leaving it keeps the total as it was.
+    m.txtQCONSMCOMRC->clear();
+    test::focus(m.txtQCONSMCOMRC);
+    test::leaveTo(m.txtDFONTEABAST);
+    EXPECT_EQ(m.txtTotal->text(), QStringLiteral("13"));
+}
+
+TEST_F(WaterTest, ValidationReportsTheFirstFailingCheck) {
+    struct Case {
+        QString source;
+        QString description;
+        QString sanitario;
+        QString message;
+        std::function<QWidget*(frmVurezConsmAguaM&)> field;
+    } cases[] = {
+        {{},
+         {},
+         {},
+         QStringLiteral("Preenchimento Obrigatório da Fonte de Abastecimento."),
+         [](auto& m) -> QWidget* { return m.cmbIFONTEABAST; }},
+        {QStringLiteral("Rede"),
+         {},
+         QStringLiteral("1"),
+         QStringLiteral("Preenchimento Obrigatório da Identificação."),
+         [](auto& m) -> QWidget* { return m.txtDFONTEABAST; }},
+        {QStringLiteral("Rede"),
+         QStringLiteral("SABESP"),
+         {},
+         QStringLiteral("Preenchimento Obrigatório de um dos Campos: Consumo Sanitário em m³/mes "
+                        "ou Consumo Comercial em m³/mes."),
+         [](auto& m) -> QWidget* { return m.txtQCONSMSANTR; }},
+    };
+    for (const Case& c : cases) {
+        auto& m = openInclude();
+        if (!c.source.isEmpty())
+            choose(m.cmbIFONTEABAST, c.source);
+        if (!c.description.isEmpty())
+            test::type(m.txtDFONTEABAST, c.description);
+        if (!c.sanitario.isEmpty())
+            test::type(m.txtQCONSMSANTR, c.sanitario);
+        test::leaveTo(m.txtQCONSMCOMRC);
+        test::leaveTo(m.txtDFONTEABAST);
+        dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        if (m.cmdOk->isEnabled())
+            test::click(m.cmdOk);
+        else
+            EXPECT_FALSE(m.Consistir_Agua());
+        EXPECT_TRUE(m.isLoaded());
+        EXPECT_EQ(m.focusWidget(), c.field(m)) << c.message.toStdString();
+        m.Unload();
+    }
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOBALNCHIDRC")), 0);
+    // Blanks are a description, and one quantity is enough.
+    auto& m = openInclude();
+    choose(m.cmbIFONTEABAST, QStringLiteral("Outros"));
+    test::type(m.txtDFONTEABAST, QStringLiteral("  "));
+    test::type(m.txtQCONSMCOMRC, QStringLiteral("0"));
+    EXPECT_TRUE(m.Consistir_Agua());
+}
+
+TEST_F(WaterTest, AlterarChangesDescriptionAndQuantitiesOnly) {
+    addSource(QStringLiteral("1P"), 5, 1234.5, 2);
+    addSource(QStringLiteral("3R"), 1, 1, std::nullopt);
+    db().execute(QStringLiteral("UPDATE TB_POSTOBALNCHIDRC SET AINFRM = '2020-01-01'"));
+    auto& list = show<frmVurezConsmAgua>();
+    clickRow(list.fgr1, rowOf(list, QStringLiteral("1P"), 5));
+    test::click(list.cmdAlterar);
+    auto& m = ui::instance<frmVurezConsmAguaM>();
+    ASSERT_TRUE(m.isLoaded());
+    EXPECT_EQ(m.cmbIFONTEABAST->currentText(), QStringLiteral("Poços"));
+    EXPECT_EQ(m.txtNFONTEABASTIDENT->text(), QStringLiteral("5"));
+    EXPECT_EQ(m.txtQCONSMSANTR->text(), QStringLiteral("1234,5"));
+    EXPECT_EQ(m.txtTotal->text(), QStringLiteral("1236,5"));
+    EXPECT_FALSE(m.picIFONTEABAST->isEnabled());
+    EXPECT_EQ(m.focusWidget(), m.txtDFONTEABAST);
+    EXPECT_FALSE(m.cmdOk->isEnabled());
+
+    m.txtDFONTEABAST->setText(QStringLiteral("POÇO NOVO"));
+    m.txtQCONSMCOMRC->clear();
+    test::type(m.txtQCONSMCOMRC, QStringLiteral("12345,67"));
+    test::leaveTo(m.txtDFONTEABAST);
+    EXPECT_TRUE(m.cmdOk->isEnabled());
+    dialogs->expectMessage(kAlterado, ui::Ok, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    test::click(m.cmdOk);
+    EXPECT_EQ(value(QStringLiteral("SELECT DFONTEABAST || '|' || QCONSMCOMRC || '|' || AINFRM "
+                                   "FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '1P'"))
+                  .toString(),
+              QStringLiteral("POÇO NOVO|12345.67|2020-01-01"));
+    // The total row is written anew, with today's statement date.
+    EXPECT_EQ(total(), QStringLiteral("1| |1235.5|12345.67|2026-03-15"));
+    ASSERT_TRUE(list.isLoaded());
+    EXPECT_EQ(list.currentKey(), (QVariantList{QStringLiteral("1P"), 5}));
+}
+
+TEST_F(WaterTest, ExcluirRewritesTheTotalAndRemovesItWithTheLastSource) {
+    addSource(QStringLiteral("1P"), 1, 4, 6);
+    addSource(QStringLiteral("2S"), 1, std::nullopt, 3);
+    addSource(QStringLiteral("3R"), 2, std::nullopt, std::nullopt);
+    db().execute(QStringLiteral("UPDATE TB_POSTOBALNCHIDRC SET QCONSMSANTR = 9 WHERE "
+                                "IFONTEABAST = '3R'"));
+    addSource(QStringLiteral("5T"), 1, 13, 9);
+    auto& list = show<frmVurezConsmAgua>();
+    struct Step {
+        QString code;
+        int number;
+        QString total;
+    } steps[] = {
+        {QStringLiteral("1P"), 1, QStringLiteral("1| |9.0|3.0|2026-03-15")},
+        // None of the rows left has a sanitary quantity.
+        {QStringLiteral("3R"), 2, QStringLiteral("1| |NULL|3.0|2026-03-15")},
+        {QStringLiteral("2S"), 1, QString()},
+    };
+    for (const Step& s : steps) {
+        clickRow(list.fgr1, rowOf(list, s.code, s.number));
+        dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+        dialogs->expectMessage(kExcluido, ui::Ok, ui::OkOnly + ui::Information,
+                               QStringLiteral("VEQ"));
+        test::click(list.cmdExcluir);
+        EXPECT_EQ(total(), s.total) << s.code.toStdString();
+    }
+    EXPECT_EQ(list.fgr1->Rows(), 1);
+    EXPECT_FALSE(list.cmdAlterar->isEnabled());
+}
+
+TEST_F(WaterTest, TheTotalRowIsNeverOfferedForAlterarOrExcluir) {
+    addSource(QStringLiteral("1P"), 1, 4, 6);
+    addSource(QStringLiteral("5T"), 1, 4, 6);
+    common::state().LinhaConsmAgua = 2;
+    auto& list = show<frmVurezConsmAgua>();
+    ASSERT_EQ(list.fgr1->Row(), 2);
+    EXPECT_EQ(list.fgr1->TextMatrix(2, 0), QStringLiteral("Total (m³/mês)"));
+    EXPECT_FALSE(list.cmdAlterar->isEnabled());
+    EXPECT_FALSE(list.cmdExcluir->isEnabled());
+    EXPECT_TRUE(list.cmdIncluir->isEnabled());
+    emit list.fgr1->DblClick();
+    test::settle();
+    EXPECT_FALSE(ui::isInstanceLoaded<frmVurezConsmAguaM>());
+    clickRow(list.fgr1, 1);
+    EXPECT_TRUE(list.cmdAlterar->isEnabled());
+    EXPECT_EQ(list.focusWidget(), list.cmdAlterar);
+    clickRow(list.fgr1, 2);
+    EXPECT_FALSE(list.cmdExcluir->isEnabled());
+}
+
+TEST_F(WaterTest, AnEmptyListOffersOnlyIncluir) {
+    auto& list = show<frmVurezConsmAgua>();
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("Informacões Sobre Utilização de Água"));
+    EXPECT_EQ(list.fra1->title(), QStringLiteral("Consumo Mensal de Água"));
+    EXPECT_EQ(list.fgr1->Row(), 0);
+    EXPECT_EQ(list.fgr1->TextMatrix(0, 5), QStringLiteral("Total (m³/mês)"));
+    EXPECT_FALSE(list.cmdAlterar->isEnabled());
+    EXPECT_FALSE(list.cmdExcluir->isEnabled());
+    clickRow(list.fgr1, 0);
+    EXPECT_EQ(list.focusWidget(), list.cmdIncluir);
+    emit list.fgr1->DblClick();
+    test::settle();
+    ASSERT_TRUE(ui::isInstanceLoaded<frmVurezConsmAguaM>());
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Água"));
+}
+
+TEST_F(WaterTest, RefusedTotalRowUndoesTheInsert) {
+    db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TB_POSTOBALNCHIDRC "
+                                "WHEN NEW.IFONTEABAST = '5T' BEGIN SELECT RAISE(ABORT, "
+                                "'refused'); END"));
+    auto& m = openInclude();
+    fill(m, QStringLiteral("Rede"), QStringLiteral("SABESP"), QStringLiteral("1"),
+         QStringLiteral("2"));
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    test::click(m.cmdOk);
+    EXPECT_TRUE(m.isLoaded());
+    EXPECT_EQ(m.txtDFONTEABAST->text(), QStringLiteral("SABESP"));
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOBALNCHIDRC")), 0);
+}
+
+TEST_F(WaterTest, TheChainLeadsInFromTheServiceAreasAndOnToTheEffluents) {
+    addSource(QStringLiteral("1P"), 1, 4, 6);
+    addSource(QStringLiteral("2S"), 1, 4, 6);
+    auto& list = show<frmVurezConsmAgua>();
+    clickRow(list.fgr1, 2);
+    test::click(list.cmdVoltar);
+    EXPECT_FALSE(list.isLoaded());
+    auto& areas = ui::instance<frmVurezAreaServc>();
+    ASSERT_TRUE(areas.isLoaded());
+    EXPECT_EQ(common::state().LinhaConsmAgua, 2);
+
+    test::click(areas.cmdContinuar);
+    ASSERT_TRUE(list.isLoaded());
+    EXPECT_EQ(list.fgr1->Row(), 2);
+    test::click(list.cmdContinuar);
+    EXPECT_FALSE(list.isLoaded());
+    EXPECT_TRUE(neighbourShown<forms::ChainStep::EflntLiqdo>());
+}
+
+} // namespace
