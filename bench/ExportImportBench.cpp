@@ -27,47 +27,18 @@ namespace {
 constexpr int kNmuncp = 123;
 constexpr int kNseqnc = 45;
 
-// Row `k` of a table: every whole number is k, so that the row k of a child finds the row k of
-// its master; texts, dates and the rest are alike in every row.
-db::Param sample(const core::Column& column, int k) {
-    const QString name = column.name.toUpper();
-    if (name == QStringLiteral("NMUNCP"))
-        return kNmuncp;
-    if (name == QStringLiteral("NSEQNC"))
-        return kNseqnc;
-    switch (column.kind) {
-    case core::ColumnKind::Text:
-        if (column.length == 1)
-            return QStringLiteral("S");
-        if (column.length > 0 && column.length < 10)
-            return QStringLiteral("AB");
-        return QString::fromUtf8("Ação ") + name.toLower();
-    case core::ColumnKind::Int32:
-        return k;
-    case core::ColumnKind::Int64:
-        return name == QStringLiteral("CCGC") ? 11222333000181LL : 98765432100LL + k;
-    case core::ColumnKind::Decimal:
-        return 1234.5;
-    case core::ColumnKind::Date:
-        return QDate(2002, 3, 5);
-    case core::ColumnKind::Time:
-        return QTime(7, 30);
-    case core::ColumnKind::YesNo:
-        return db::Param::yesNo(true);
-    }
-    return {};
-}
-
-// Up to `rows` rows in every table: a table whose key admits one row per statement (or whose
-// master has only one) keeps the rows its key allows.
+// Up to `rows` rows in every table, row k with every whole number k so that it finds the row k
+// of its master: a table whose key admits one row per statement (or whose master has only one)
+// keeps the rows its key allows.
 int fillStatement(db::Database& db, int rows) {
     int total = 0;
     db.begin();
     for (const core::Table* table : core::tablesInMergeOrder()) {
         for (int k = 1; k <= rows; ++k) {
             try {
-                test::insertTableRow(db, *table,
-                                     [k](const core::Column& c, int) { return sample(c, k); });
+                test::insertTableRow(db, *table, [k](const core::Column& c, int) {
+                    return test::roundTripValue(c, {kNmuncp, kNseqnc, k});
+                });
                 ++total;
             } catch (const db::EngineError& e) {
                 if (k == 1 || (e.number() != db::kDuplicateKey && e.number() != db::kNoMasterRow))

@@ -17,39 +17,11 @@ namespace {
 // comes back the same, column by column.
 class RoundTripTest : public veq::test::ImportFixture {
 protected:
-    static db::Param sample(const core::Column& column) {
-        const QString name = column.name.toUpper();
-        if (name == "NMUNCP")
-            return 123;
-        if (name == "NSEQNC")
-            return 45;
-        switch (column.kind) {
-        case core::ColumnKind::Text:
-            if (column.length == 1)
-                return QStringLiteral("S");
-            if (column.length > 0 && column.length < 10)
-                return QStringLiteral("AB");
-            return QString::fromUtf8("Ação ") + name.toLower();
-        case core::ColumnKind::Int32:
-            return 7;
-        case core::ColumnKind::Int64:
-            return 11222333000181LL;
-        case core::ColumnKind::Decimal:
-            return 1234.5;
-        case core::ColumnKind::Date:
-            return QDate(2002, 3, 5);
-        case core::ColumnKind::Time:
-            return QTime(7, 30);
-        case core::ColumnKind::YesNo:
-            return db::Param::yesNo(true);
-        }
-        return {};
-    }
-
     void fillStatement() {
         for (const core::Table* table : core::tablesInMergeOrder())
-            test::insertTableRow(*db, *table,
-                                 [](const core::Column& column, int) { return sample(column); });
+            test::insertTableRow(*db, *table, [](const core::Column& column, int) {
+                return test::roundTripValue(column);
+            });
     }
 
     QStringList snapshot() const {

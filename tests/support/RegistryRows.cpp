@@ -20,4 +20,33 @@ void insertTableRow(db::Database& db, const core::Table& table, const ColumnValu
                values);
 }
 
+db::Param roundTripValue(const core::Column& column, const RoundTripRow& row) {
+    const QString name = column.name.toUpper();
+    if (name == QStringLiteral("NMUNCP"))
+        return row.nmuncp;
+    if (name == QStringLiteral("NSEQNC"))
+        return row.nseqnc;
+    switch (column.kind) {
+    case core::ColumnKind::Text:
+        if (column.length == 1)
+            return QStringLiteral("S");
+        if (column.length > 0 && column.length < 10)
+            return QStringLiteral("AB");
+        return QString::fromUtf8("Ação ") + name.toLower();
+    case core::ColumnKind::Int32:
+        return row.whole;
+    case core::ColumnKind::Int64:
+        return 11222333000181LL; // a CNPJ with right check digits
+    case core::ColumnKind::Decimal:
+        return 1234.5;
+    case core::ColumnKind::Date:
+        return QDate(2002, 3, 5);
+    case core::ColumnKind::Time:
+        return QTime(7, 30);
+    case core::ColumnKind::YesNo:
+        return db::Param::yesNo(true);
+    }
+    return {};
+}
+
 } // namespace veq::test

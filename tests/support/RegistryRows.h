@@ -15,7 +15,17 @@ namespace veq::test {
 using ColumnValue = std::function<db::Param(const core::Column& column, int index)>;
 
 // Inserts one row of `table` with a value for every column of the registry, in file order.
-// Fixtures that build whole statements keep their own values and share the statement.
+// Fixtures that build whole statements keep their own values and share this insertion.
 void insertTableRow(db::Database& db, const core::Table& table, const ColumnValue& valueOf);
+
+// A value of the column's kind that the export writes and the import reads back unchanged, for
+// a statement numbered `nmuncp`, `nseqnc`. Every other whole number (Int32) is `whole`, so that
+// rows given the same number find each other across tables (a child row its master).
+struct RoundTripRow {
+    int nmuncp = 123;
+    int nseqnc = 45;
+    int whole = 7;
+};
+db::Param roundTripValue(const core::Column& column, const RoundTripRow& row = {});
 
 } // namespace veq::test
