@@ -531,3 +531,22 @@ TEST_F(MovementTest, TheChainLeadsInFromTheDispensersAndOnToTheServiceAreas) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MovementTest, AStoredQuantityReachesTheEntryFormWhole) {
+    addRow(101, 12345678.99);
+    addRow(102, 123456789);
+    auto& list = show<frmVurezMovmn>();
+    const QString expected[] = {QStringLiteral("12345678,99"), QStringLiteral("123456789")};
+    for (int r = 1; r <= 2; ++r) {
+        clickRow(list.fgr1, r);
+        test::click(list.cmdAlterar);
+        auto& m = ui::instance<frmVurezMovmnM>();
+        ASSERT_TRUE(m.isLoaded());
+        EXPECT_EQ(m.txtQCOMBS->text(), expected[r - 1]);
+        test::click(m.cmdFechar);
+    }
+}
+
+} // namespace

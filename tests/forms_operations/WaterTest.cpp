@@ -380,3 +380,18 @@ TEST_F(WaterTest, TheChainLeadsInFromTheServiceAreasAndOnToTheEffluents) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WaterTest, AStoredQuantityReachesTheEntryFormWhole) {
+    addSource(QStringLiteral("2S"), 1, 12345.67, 1234.5);
+    auto& list = show<frmVurezConsmAgua>();
+    clickRow(list.fgr1, 1);
+    test::click(list.cmdAlterar);
+    auto& m = ui::instance<frmVurezConsmAguaM>();
+    ASSERT_TRUE(m.isLoaded());
+    EXPECT_EQ(m.txtQCONSMSANTR->text(), QStringLiteral("12345,67"));
+    EXPECT_EQ(m.txtQCONSMCOMRC->text(), QStringLiteral("1234,5"));
+}
+
+} // namespace
