@@ -4,6 +4,7 @@
 #include "carryover/FileLoader.h"
 #include "carryover/StatementFiles.h"
 #include "common/SharedState.h"
+#include "common/StatementCode.h"
 #include "export/FileSink.h"
 #include "import/SubmissionImport.h"
 #include "platform/db/Database.h"
@@ -16,12 +17,6 @@ namespace veq::carryover {
 namespace {
 
 const QString kNotReplaced = QStringLiteral("O banco de dados atual não foi substituído.");
-
-QString statementCode(int nmuncp, int nseqnc) {
-    return QStringLiteral("%1%2")
-        .arg(nmuncp, 3, 10, QLatin1Char('0'))
-        .arg(nseqnc, 4, 10, QLatin1Char('0'));
-}
 
 [[noreturn]] void raise(const Stop& stop, const QString& description) {
     if (stop.fromEngine())
@@ -152,7 +147,7 @@ CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options
             const QString leftovers = removeLeftovers(fs, written);
             raise(stop, QStringLiteral("Não foi possível copiar os dados do VEQ %1 para o novo "
                                        "banco de dados: %2. ")
-                                .arg(statementCode(nmuncp, nseqnc), stop.description()) +
+                                .arg(common::codigoVEQ(nmuncp, nseqnc), stop.description()) +
                             kNotReplaced + leftovers);
         }
         ++result.statements;

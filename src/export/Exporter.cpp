@@ -1,6 +1,7 @@
 #include "export/Exporter.h"
 
 #include "common/NumberText.h"
+#include "common/StatementCode.h"
 #include "export/ExportTables.h"
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
@@ -29,11 +30,7 @@ private:
     QString message_;
 };
 
-QString statementCode(const StatementKey& key) {
-    return QStringLiteral("%1%2")
-        .arg(key.nmuncp, 3, 10, QLatin1Char('0'))
-        .arg(key.nseqnc, 4, 10, QLatin1Char('0'));
-}
+QString statementCode(const StatementKey& key) { return common::codigoVEQ(key.nmuncp, key.nseqnc); }
 
 // The CNPJ formatted with fourteen zeros; it names every file, so nothing but digits passes.
 QString fileKeyOf(const QVariant& ccgc) {

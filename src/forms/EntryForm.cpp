@@ -1,6 +1,7 @@
 #include "forms/EntryForm.h"
 
 #include "common/SharedState.h"
+#include "common/StatementCode.h"
 #include "common/ui/ErrorRoutine.h"
 #include "platform/db/EngineError.h"
 #include "platform/ui/FieldEvents.h"
@@ -13,11 +14,7 @@
 
 namespace veq::forms {
 
-QString statementCode(int nmuncp, int nseqnc) {
-    return QStringLiteral("%1%2")
-        .arg(nmuncp, 3, 10, QLatin1Char('0'))
-        .arg(nseqnc, 4, 10, QLatin1Char('0'));
-}
+QString statementCode(int nmuncp, int nseqnc) { return common::codigoVEQ(nmuncp, nseqnc); }
 
 QString shortDateText(const QDate& date) {
     return date.isValid() ? date.toString(win::intlShortDate()) : QString();

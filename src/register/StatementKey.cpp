@@ -1,12 +1,10 @@
 #include "register/StatementKey.h"
 
+#include "common/StatementCode.h"
+
 namespace veq::reg {
 
-QString codigoVEQ(int nmuncp, int nseqnc) {
-    return QStringLiteral("%1%2")
-        .arg(nmuncp, 3, 10, QLatin1Char('0'))
-        .arg(nseqnc, 4, 10, QLatin1Char('0'));
-}
+QString codigoVEQ(int nmuncp, int nseqnc) { return common::codigoVEQ(nmuncp, nseqnc); }
 
 QString situacaoLabel(const QString& cell) {
     static const QString labels[] = {
