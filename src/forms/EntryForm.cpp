@@ -101,14 +101,14 @@ void ChainForm::Form_Activate() {
 void ChainForm::cmdContinuar_Click() {
     common::runTrapped([this] {
         beforeStep();
-        goForward(*this, step_);
+        goForward(*this, chainStep());
     });
 }
 
 void ChainForm::cmdVoltar_Click() {
     common::runTrapped([this] {
         beforeStep();
-        goBack(*this, step_);
+        goBack(*this, chainStep());
     });
 }
 

@@ -98,7 +98,8 @@ public:
     QPushButton* cmdVoltar = nullptr;
     QPushButton* cmdContinuar = nullptr;
 
-    ChainStep chainStep() const { return step_; }
+    // The step this form stands for; a form that serves two steps answers by its state.
+    virtual ChainStep chainStep() const { return step_; }
 
 public slots:
     virtual void cmdContinuar_Click();

@@ -3,6 +3,8 @@
 #include "forms/environment/frmVurezEntrg.h"
 #include "forms/station/frmVurezRespnContt.h"
 #include "forms/station/frmVurezUSOOCUPCSOLO.h"
+#include "forms/Chain.h"
+#include "forms/EntryForm.h"
 #include "platform/ui/Form.h"
 #include "register/RegisterHooks.h"
 
@@ -55,6 +57,42 @@ TEST_F(WholeChainTest, PurposeTwoRunsFromTheFirstFormToTheDeliveryAndOut) {
     test::click(entrg.cmdContinuar);
     EXPECT_FALSE(entrg.isLoaded());
     EXPECT_EQ(frameClosed, 1);
+}
+
+// For a registration or an operating licence every form of the chain is shown in its order, from
+// the first station form to the delivery declaration, and Voltar walks the same road back.
+TEST_F(WholeChainTest, RegistrationAndOperatingLicenceRunThroughEveryForm) {
+    for (int objetivo : {0, 1}) {
+        SCOPED_TRACE(objetivo);
+        common::state().Objetivo = objetivo;
+        std::vector<forms::ChainStep> expected = forms::chainSteps(objetivo);
+        expected.erase(expected.begin()); // the statement list comes before the first form
+        ASSERT_EQ(expected.back(), forms::ChainStep::Entrg);
+
+        show<frmVurezRespnContt>();
+        std::vector<forms::ChainStep> seen;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            auto* form = dynamic_cast<forms::ChainForm*>(ui::Form::activeForm());
+            ASSERT_NE(form, nullptr) << "no chain form after " << seen.size() << " steps";
+            seen.push_back(form->chainStep());
+            if (form->chainStep() == forms::ChainStep::Entrg)
+                break;
+            test::click(form->cmdContinuar);
+        }
+        EXPECT_EQ(seen, expected);
+
+        std::vector<forms::ChainStep> back;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            auto* form = dynamic_cast<forms::ChainForm*>(ui::Form::activeForm());
+            ASSERT_NE(form, nullptr);
+            back.insert(back.begin(), form->chainStep());
+            if (form->chainStep() == forms::ChainStep::RespnContt)
+                break;
+            test::click(form->cmdVoltar);
+        }
+        EXPECT_EQ(back, expected);
+        ui::Form::activeForm()->Unload();
+    }
 }
 
 } // namespace

@@ -56,7 +56,7 @@ QString frmVurezContrEstq::kind() const {
     return Tipo == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("A");
 }
 
-ChainStep frmVurezContrEstq::kindStep() const {
+ChainStep frmVurezContrEstq::chainStep() const {
     return kind() == QLatin1String("S") ? ChainStep::ContrEstqSubtr : ChainStep::ContrEstqAereo;
 }
 
@@ -197,14 +197,6 @@ void frmVurezContrEstq::cmdCancelar_Click() {
         Carregar_ContrEstq();
         setButtons();
     });
-}
-
-void frmVurezContrEstq::cmdContinuar_Click() {
-    common::runTrapped([this] { goForward(*this, kindStep()); });
-}
-
-void frmVurezContrEstq::cmdVoltar_Click() {
-    common::runTrapped([this] { goBack(*this, kindStep()); });
 }
 
 void frmVurezContrEstq::txtDCONTRESTQU_KeyPress(int& keyAscii) {

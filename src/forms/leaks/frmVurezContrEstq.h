@@ -40,13 +40,11 @@ public:
     QLabel* lblAtualizado = nullptr;
     std::array<ui::OptionButton*, 2> optSATULZ{}; // 0 "Sim", 1 "Não"
 
-    // The chain step of the kind in Tipo.
-    ChainStep kindStep() const;
+    // The chain step of the kind in Tipo: the one form serves both systems.
+    ChainStep chainStep() const override;
 
 public slots:
     void Check_Click();
-    void cmdContinuar_Click() override;
-    void cmdVoltar_Click() override;
     void cmdCancelar_Click() override;
 
 protected:
