@@ -95,31 +95,40 @@ void ListForm::loadForm() {
     refreshList();
     setButtonsByRows();
 
-    const int rows = fgrList->Rows();
     if (common::state().ModoManut == includeMode() && !guardaChave.isEmpty()) {
         // A row has just been included; when none matches, the refresh's row stays. An
         // inclusion given up (Cancelar, Fechar) returns to the remembered row below.
-        for (int r = 1; r < rows; ++r) {
-            if (keyOf(r) == guardaChave) {
-                fgrList->setRow(r);
-                fgrList->setTopRow(r);
-                fgrList->setColSel(fgrList->Cols() - 1);
-                guardaChave.clear();
-                return;
-            }
-        }
+        if (selectMatchingRow(fgrList, [this](int r) { return keyOf(r) == guardaChave; }))
+            guardaChave.clear();
         return;
     }
-    int row = rememberedRow();
+    selectRememberedRow(fgrList, rememberedRow(), fgrList->Cols() - 1);
+}
+
+bool ListForm::selectMatchingRow(ui::FlexGrid* grid, const std::function<bool(int row)>& matches) {
+    const int rows = grid->Rows();
+    for (int r = 1; r < rows; ++r) {
+        if (matches(r)) {
+            grid->setRow(r);
+            grid->setTopRow(r);
+            grid->setColSel(grid->Cols() - 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ListForm::selectRememberedRow(ui::FlexGrid* grid, int row, int selCol) {
+    const int rows = grid->Rows();
     if (rows <= 1)
         row = 0;
     else if (row <= 0)
         row = 1;
     else if (row >= rows)
         row = rows - 1;
-    fgrList->setRow(row);
+    grid->setRow(row);
     if (row > 0)
-        fgrList->setColSel(fgrList->Cols() - 1);
+        grid->setColSel(selCol);
 }
 
 void ListForm::beforeStep() {

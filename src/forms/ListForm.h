@@ -59,6 +59,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 class QGroupBox;
 class QPushButton;
@@ -140,6 +141,11 @@ protected:
     void refreshList();
     void layoutGrid();
     void setButtonsByRows();
+    // The current row of any grid of a list: the first data row `matches` accepts, scrolled to
+    // the top (false when none does); or the remembered row kept within the data rows (none:
+    // the header row), its selection reaching column selCol.
+    static bool selectMatchingRow(ui::FlexGrid* grid, const std::function<bool(int row)>& matches);
+    static void selectRememberedRow(ui::FlexGrid* grid, int row, int selCol);
 
     void createStandardControls() override;
     void loadForm() override;

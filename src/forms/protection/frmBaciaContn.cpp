@@ -119,17 +119,7 @@ void frmBaciaContn::loadForm() {
     });
     ListForm::loadForm();
     rowChanged();
-    const int rows = fgr2->Rows();
-    int row = common::state().LinhaBaciaContn2;
-    if (rows <= 1)
-        row = 0;
-    else if (row <= 0)
-        row = 1;
-    else if (row >= rows)
-        row = rows - 1;
-    fgr2->setRow(row);
-    if (row > 0)
-        fgr2->setColSel(0);
+    selectRememberedRow(fgr2, common::state().LinhaBaciaContn2, 0);
 }
 
 void frmBaciaContn::beforeStep() {

@@ -203,28 +203,14 @@ void frmTanqu::rowChanged() {
 
 void frmTanqu::selectCompartmentRow() {
     ui::FlexGrid* grid = fgrVurezTanquCompar;
-    const int rows = grid->Rows();
-    if (common::state().ModoManut == kIncluirCompartimento && guardaNCOMPR != 0) {
-        for (int r = 1; r < rows; ++r) {
-            if (grid->RowData(r).toList().value(0).toInt() == guardaNCOMPR) {
-                grid->setRow(r);
-                grid->setTopRow(r);
-                grid->setColSel(grid->Cols() - 1);
-                guardaNCOMPR = 0;
-                return;
-            }
-        }
+    if (common::state().ModoManut == kIncluirCompartimento && guardaNCOMPR != 0 &&
+        selectMatchingRow(grid, [&](int r) {
+            return grid->RowData(r).toList().value(0).toInt() == guardaNCOMPR;
+        })) {
+        guardaNCOMPR = 0;
+        return;
     }
-    int row = common::state().*kind_.compartmentRow;
-    if (rows <= 1)
-        row = 0;
-    else if (row <= 0)
-        row = 1;
-    else if (row >= rows)
-        row = rows - 1;
-    grid->setRow(row);
-    if (row > 0)
-        grid->setColSel(grid->Cols() - 1);
+    selectRememberedRow(grid, common::state().*kind_.compartmentRow, grid->Cols() - 1);
 }
 
 void frmTanqu::loadForm() {
