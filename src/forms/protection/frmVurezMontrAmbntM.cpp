@@ -38,6 +38,18 @@ void emptyAndDisable(QComboBox* combo) {
     combo->setEnabled(false);
 }
 
+// A caption over a list held in its picture box, the picture box just below the caption.
+QLabel* captionedList(QWidget* frame, const QString& caption, double left, double top, double width,
+                      QWidget*& picture, QComboBox*& list) {
+    auto* label = new QLabel(caption, frame);
+    ui::setGeometryTwips(label, left, top, 3000, 240);
+    picture = new QWidget(frame);
+    ui::setGeometryTwips(picture, left, top + 240, width, 330);
+    list = new QComboBox(picture);
+    ui::setGeometryTwips(list, 0, 0, width, 315);
+    return label;
+}
+
 } // namespace
 
 frmMontrAmbntM::frmMontrAmbntM(const MonitoringKind& kind)
@@ -49,26 +61,9 @@ void frmMontrAmbntM::createBody() {
     lblIdentForm = new QLabel(kind_.entryTitle, fraMontrAmbnt);
     ui::setGeometryTwips(lblIdentForm, 240, 240, 9000, 285);
 
-    Label2 = new QLabel(u"Tipo"_s, fraMontrAmbnt);
-    ui::setGeometryTwips(Label2, 240, 720, 3000, 240);
-    Picture1 = new QWidget(fraMontrAmbnt);
-    ui::setGeometryTwips(Picture1, 240, 960, 9360, 330);
-    cmbTIPOMONTR = new QComboBox(Picture1);
-    ui::setGeometryTwips(cmbTIPOMONTR, 0, 0, 9360, 315);
-
-    Label8 = new QLabel(u"Tanque"_s, fraMontrAmbnt);
-    ui::setGeometryTwips(Label8, 240, 1560, 3000, 240);
-    Picture3 = new QWidget(fraMontrAmbnt);
-    ui::setGeometryTwips(Picture3, 240, 1800, 3000, 330);
-    cmbTANQU = new QComboBox(Picture3);
-    ui::setGeometryTwips(cmbTANQU, 0, 0, 3000, 315);
-
-    Label20 = new QLabel(u"Bomba"_s, fraMontrAmbnt);
-    ui::setGeometryTwips(Label20, 3480, 1560, 3000, 240);
-    Picture2 = new QWidget(fraMontrAmbnt);
-    ui::setGeometryTwips(Picture2, 3480, 1800, 3000, 330);
-    cmbBOMBA = new QComboBox(Picture2);
-    ui::setGeometryTwips(cmbBOMBA, 0, 0, 3000, 315);
+    Label2 = captionedList(fraMontrAmbnt, u"Tipo"_s, 240, 720, 9360, Picture1, cmbTIPOMONTR);
+    Label8 = captionedList(fraMontrAmbnt, u"Tanque"_s, 240, 1560, 3000, Picture3, cmbTANQU);
+    Label20 = captionedList(fraMontrAmbnt, u"Bomba"_s, 3480, 1560, 3000, Picture2, cmbBOMBA);
 
     Label19 = new QLabel(u"Tipo de Monitoramento"_s, fraMontrAmbnt);
     ui::setGeometryTwips(Label19, 6720, 1560, 2880, 240);
