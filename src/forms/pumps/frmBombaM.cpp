@@ -5,6 +5,7 @@
 #include "forms/AddressBlock.h"
 #include "forms/Validation.h"
 #include "forms/pumps/frmBomba.h"
+#include "forms/tanks/EntryFields.h"
 #include "forms/tanks/OwnerFrame.h"
 #include "forms/tanks/TankKind.h"
 #include "platform/db/Database.h"
@@ -29,32 +30,11 @@ const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 const QString kOwnerTable = QStringLiteral("TB_POSTOBOMBAPROPR");
 const QString kPumpColumn = QStringLiteral("NBOMBA");
 
-void label(QWidget* parent, const QString& caption, double left, double top, double width) {
-    auto* l = new QLabel(caption, parent);
-    ui::setGeometryTwips(l, left, top + 30, width, 240);
-}
-
-QComboBox* choiceList(QWidget* parent, const QStringList& entries = {}) {
-    auto* combo = new QComboBox(parent);
-    combo->addItems(entries);
-    combo->setCurrentIndex(-1);
-    ui::onKeyPress(combo, [](int& key) { key = 0; });
-    return combo;
-}
-
 void fill(QComboBox* combo, const QString& sql) {
     const db::Recordset rows = dbVurez().query(sql);
     for (int r = 0; r < rows.recordCount(); ++r)
         combo->addItem(rows.at(r, 1).toString(), rows.at(r, 0).toInt());
     combo->setCurrentIndex(-1);
-}
-
-void selectByData(QComboBox* combo, const db::Field& code) {
-    combo->setCurrentIndex(code.isNull() ? -1 : combo->findData(code.toInt()));
-}
-
-QDate dateOf(const ui::MaskEdBox* box) {
-    return QDate::fromString(box->Text(), kDateFormat);
 }
 
 // Key of a compartment in the link list: tank, compartment, product.
@@ -63,6 +43,10 @@ QVariantList linkOf(const QListWidgetItem* item) {
 }
 
 } // namespace
+
+using tanks::choiceList;
+using tanks::dateOf;
+using tanks::label;
 
 frmBombaM::frmBombaM(const PumpKind& kind) : MaintenanceForm(kind.caption), kind_(kind) {}
 
@@ -206,23 +190,11 @@ void frmBombaM::prepare(bool including) {
 }
 
 void frmBombaM::cmbIPROPR_Change() {
-    const QString text = cmbIPROPR->currentText();
-    if (text == QLatin1String("Outros")) {
-        fraProp->setEnabled(true);
-        fraProp->show();
-    } else if (!text.isEmpty()) {
-        fraProp->hide();
-    }
+    tanks::ownerKindChanged(cmbIPROPR, fraProp);
 }
 
 void frmBombaM::cmbitesteestnq_LostFocus() {
-    if (tanks::testeCode(cmbitesteestnq->currentText()) == QLatin1String("R")) {
-        focusField(mskATESTEESTNQ);
-        return;
-    }
-    mskATESTEESTNQ->setText(QString());
-    focusField(cmbIPROPR);
-    mskATESTEESTNQ->setEnabled(false);
+    tanks::reportConditionLeft(cmbitesteestnq, mskATESTEESTNQ, cmbIPROPR);
 }
 
 void frmBombaM::showRecord(const QVariantList& key) {
@@ -239,8 +211,8 @@ void frmBombaM::showRecord(const QVariantList& key) {
     txtNBOMBA->setText(field("NBOMBA").toString());
     txtNIDENT->setText(field("NIDENT").toString());
     mskAINSTL->setText(field("AINSTL").toDate().toString(kDateFormat));
-    selectByData(cmbNVALVLRETNC, field("NVALVLRETNC"));
-    selectByData(cmbNFILTRO, field("NFILTRO"));
+    tanks::selectByData(cmbNVALVLRETNC, field("NVALVLRETNC").value());
+    tanks::selectByData(cmbNFILTRO, field("NFILTRO").value());
     const QDate report = field("ATESTEESTNQ").toDate();
     ui::setComboText(cmbitesteestnq, report.isValid() ? QStringLiteral("Realizado")
                                      : field("ITESTEESTNQ").toString() == QLatin1String("NR")
@@ -267,7 +239,7 @@ void frmBombaM::showRecord(const QVariantList& key) {
     for (int r = 0; r < links.recordCount(); ++r)
         setLinked(links.at(r, 0).toInt(), links.at(r, 1).toInt(), true);
     if (!links.isEmpty()) {
-        selectByData(cmbNMATRL, links.at(0, 2));
+        tanks::selectByData(cmbNMATRL, links.at(0, 2).value());
         if (cmbILINHA)
             ui::setComboText(cmbILINHA, links.at(0, 3).toString() == QLatin1String("P")
                                             ? QStringLiteral("Pressurizada")

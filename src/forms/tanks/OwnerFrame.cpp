@@ -2,11 +2,13 @@
 
 #include "common/SharedState.h"
 #include "forms/Validation.h"
+#include "forms/tanks/TankKind.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MaskEdBox.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 
 namespace veq::forms::tanks {
@@ -19,6 +21,26 @@ AddressRules ownerRules(bool aboveground) {
     r.cepEmpty = QStringLiteral("Preenchimento Obrigatório do CEP.");
     r.cepShort = QStringLiteral("Preenchimento Incorreto do CEP.");
     return r;
+}
+
+void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp) {
+    const QString text = cmbIPROPR->currentText();
+    if (text == QLatin1String("Outros")) {
+        fraProp->setEnabled(true);
+        fraProp->show();
+    } else if (!text.isEmpty()) {
+        fraProp->hide();
+    }
+}
+
+void reportConditionLeft(const QComboBox* condition, ui::MaskEdBox* date, QWidget* next) {
+    if (testeCode(condition->currentText()) == QLatin1String("R")) {
+        focusField(date);
+        return;
+    }
+    date->setText(QString());
+    focusField(next);
+    date->setEnabled(false);
 }
 
 bool checkOwner(const AddressBlock& prop) {

@@ -7,14 +7,28 @@
 
 #include <QString>
 
+class QComboBox;
+class QGroupBox;
+
 namespace veq::db {
 class Database;
+}
+namespace veq::ui {
+class MaskEdBox;
 }
 
 namespace veq::forms::tanks {
 
 // Underground forms answer with plain boxes where the aboveground ones show critical boxes.
 AddressRules ownerRules(bool aboveground);
+
+// The owner kind chosen (cmbIPROPR): "Outros" shows the owner frame, enabled; another kind hides
+// it, keeping what was typed should "Outros" be chosen again; no choice changes nothing.
+void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp);
+
+// Leaving the integrity report's condition: a report done goes on to its date; otherwise, as only
+// a report done has a date, the date is cleared and disabled and the focus goes to `next`.
+void reportConditionLeft(const QComboBox* condition, ui::MaskEdBox* date, QWidget* next);
 
 // The owner's checks in order; the first failure shows its box, takes the focus and gives false.
 bool checkOwner(const AddressBlock& prop);

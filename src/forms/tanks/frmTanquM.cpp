@@ -6,6 +6,7 @@
 #include "common/ui/Save.h"
 #include "forms/AddressBlock.h"
 #include "forms/Validation.h"
+#include "forms/tanks/EntryFields.h"
 #include "forms/tanks/OwnerFrame.h"
 #include "forms/tanks/frmTanqu.h"
 #include "platform/db/Database.h"
@@ -32,12 +33,6 @@ const QString kVEQ = QStringLiteral("VEQ");
 const QString kDateMask = QStringLiteral("##/##/####");
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
-QLabel* label(QWidget* parent, const QString& caption, double left, double top, double width) {
-    auto* l = new QLabel(caption, parent);
-    ui::setGeometryTwips(l, left, top + 30, width, 240);
-    return l;
-}
-
 QLineEdit* numberBox(QWidget* parent, int maxLength) {
     auto* box = new QLineEdit(parent);
     box->setMaxLength(maxLength);
@@ -45,21 +40,14 @@ QLineEdit* numberBox(QWidget* parent, int maxLength) {
     return box;
 }
 
-// A list whose entries are chosen, never typed.
-QComboBox* choiceList(QWidget* parent, const QStringList& entries = {}) {
-    auto* combo = new QComboBox(parent);
-    combo->addItems(entries);
-    combo->setCurrentIndex(-1);
-    ui::onKeyPress(combo, [](int& key) { key = 0; });
-    return combo;
-}
-
-void selectByData(QComboBox* combo, const QVariant& code) {
-    combo->setCurrentIndex(code.isNull() ? -1 : combo->findData(code.toInt()));
-}
-
-QDate dateOf(const ui::MaskEdBox* box) {
-    return QDate::fromString(box->Text(), kDateFormat);
+// One statement on a compartment row in its own save, under the hourglass; false when the save
+// was refused (its box shown).
+bool saveCompartment(const QString& sql, const db::Params& params) {
+    ui::BusyCursor busy;
+    db::Database& db = dbVurez();
+    common::Save save(db, common::Marked::No);
+    save.step([&] { db.execute(sql, params); });
+    return save.commit();
 }
 
 // Checks in order; the first that fails shows its box and takes the focus.
@@ -411,14 +399,7 @@ void frmTanquM::CarregarProp(int ntanqu) {
 // ---- field handlers ----
 
 void frmTanquM::cmbIPROPR_Change() {
-    const QString text = cmbIPROPR->currentText();
-    if (text == QLatin1String("Outros")) {
-        fraProp->setEnabled(true);
-        fraProp->show();
-    } else if (!text.isEmpty()) {
-        // The owner's fields keep what was typed, should "Outros" be chosen again.
-        fraProp->hide();
-    }
+    ownerKindChanged(cmbIPROPR, fraProp);
 }
 
 void frmTanquM::cmbNMATRL_Change() {
@@ -435,14 +416,7 @@ void frmTanquM::cmbNMATRL_LostFocus() {
 }
 
 void frmTanquM::cmbitesteestnq_LostFocus() {
-    if (testeCode(cmbitesteestnq->currentText()) == QLatin1String("R")) {
-        focusField(mskATESTEESTNQ);
-        return;
-    }
-    // Only a report done has a date.
-    mskATESTEESTNQ->setText(QString());
-    focusField(cmbIPROPR);
-    mskATESTEESTNQ->setEnabled(false);
+    reportConditionLeft(cmbitesteestnq, mskATESTEESTNQ, cmbIPROPR);
 }
 
 void frmTanquM::txtQCOMPRT_Validate(bool& cancel) {
@@ -762,26 +736,18 @@ void frmTanquM::startCompartmentEntry() {
 void frmTanquM::Incluir_Compartimento() {
     if (!Consistir_Compartimento())
         return;
-    {
-        ui::BusyCursor busy;
-        db::Database& db = dbVurez();
-        const auto& s = common::state();
-        common::Save save(db, common::Marked::No);
-        save.step([&] {
-            db.execute(QStringLiteral("INSERT INTO TB_POSTOTANQUCOMPR (NMUNCP, NSEQNC, AINFRM, "
-                                      "ITANQU, NTANQU, NCOMPR, NBOCACARRG, QCAPCD, NCOMBS, "
-                                      "QRESPRALTRA, QRESPRDISTCRECPT) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                                      "?, ?, ?, ?)"),
-                       {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu,
-                        txtNTANQU->text().toInt(), txtNCOMPR->text().toInt(),
-                        cmbNBOCACARRG->currentData().toInt(), txtQCAPCD->text().toInt(),
-                        cmbNCOMBS->currentData().toInt(), txtQRESPRALTRA->text().toInt(),
-                        txtQRESPRDISTCRECPT->text().toInt()});
-        });
-        // A refused compartment leaves the saved tank, the counter and the entries as they are.
-        if (!save.commit())
-            return;
-    }
+    const auto& s = common::state();
+    // A refused compartment leaves the saved tank, the counter and the entries as they are.
+    if (!saveCompartment(
+            QStringLiteral(
+                "INSERT INTO TB_POSTOTANQUCOMPR (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, "
+                "NCOMPR, NBOCACARRG, QCAPCD, NCOMBS, QRESPRALTRA, QRESPRDISTCRECPT) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, txtNTANQU->text().toInt(),
+             txtNCOMPR->text().toInt(), cmbNBOCACARRG->currentData().toInt(),
+             txtQCAPCD->text().toInt(), cmbNCOMBS->currentData().toInt(),
+             txtQRESPRALTRA->text().toInt(), txtQRESPRDISTCRECPT->text().toInt()}))
+        return;
     ui::MsgBox(insertedText(), ui::OkOnly + ui::Information, kVEQ);
     if (--common::state().QuantComprIncluir == 0)
         backToList();
@@ -792,24 +758,16 @@ void frmTanquM::Incluir_Compartimento() {
 void frmTanquM::Alterar_Compartimento() {
     if (!Consistir_Compartimento())
         return;
-    {
-        ui::BusyCursor busy;
-        db::Database& db = dbVurez();
-        const auto& s = common::state();
-        common::Save save(db, common::Marked::No);
-        save.step([&] {
-            db.execute(QStringLiteral("UPDATE TB_POSTOTANQUCOMPR SET NBOCACARRG = ?, QCAPCD = ?, "
-                                      "NCOMBS = ?, QRESPRALTRA = ?, QRESPRDISTCRECPT = ? WHERE "
-                                      "NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ? "
-                                      "AND NCOMPR = ?"),
-                       {cmbNBOCACARRG->currentData().toInt(), txtQCAPCD->text().toInt(),
-                        cmbNCOMBS->currentData().toInt(), txtQRESPRALTRA->text().toInt(),
-                        txtQRESPRDISTCRECPT->text().toInt(), s.NMUNCPAtual, s.NSEQNCAtual,
-                        kind_.itanqu, txtNTANQU->text().toInt(), txtNCOMPR->text().toInt()});
-        });
-        if (!save.commit())
-            return;
-    }
+    const auto& s = common::state();
+    if (!saveCompartment(
+            QStringLiteral("UPDATE TB_POSTOTANQUCOMPR SET NBOCACARRG = ?, QCAPCD = ?, NCOMBS = ?, "
+                           "QRESPRALTRA = ?, QRESPRDISTCRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? "
+                           "AND ITANQU = ? AND NTANQU = ? AND NCOMPR = ?"),
+            {cmbNBOCACARRG->currentData().toInt(), txtQCAPCD->text().toInt(),
+             cmbNCOMBS->currentData().toInt(), txtQRESPRALTRA->text().toInt(),
+             txtQRESPRDISTCRECPT->text().toInt(), s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
+             txtNTANQU->text().toInt(), txtNCOMPR->text().toInt()}))
+        return;
     ui::MsgBox(alteredText(), ui::OkOnly + ui::Information, kVEQ);
     backToList();
 }
