@@ -120,25 +120,25 @@ void frmMontrAmbntM::Carregar_Montr() {
     ui::BusyCursor busy;
     const auto& s = common::state();
     db::Database& db = dbVurez();
-    const db::Recordset types =
-        db.query(u"SELECT NMONTR, DMONTR FROM DICNRMONTRAMBNT WHERE ISISTM = ? OR ISISTM = 'D' OR "
-                 u"ISISTM = 'G' ORDER BY DMONTR"_s,
-                 {kind_.itanqu});
-    for (int r = 0; r < types.recordCount(); ++r)
-        cmbTIPOMONTR->addItem(types.at(r, 1).toString(), types.at(r, 0).toInt());
+    // Each list shows the second column and keeps the first, the code, as the entry's data.
+    const auto fill = [&db](QComboBox* combo, const QString& sql, const db::Params& params) {
+        const db::Recordset rows = db.query(sql, params);
+        for (int r = 0; r < rows.recordCount(); ++r)
+            combo->addItem(rows.at(r, 1).toString(), rows.at(r, 0).toInt());
+    };
+    fill(cmbTIPOMONTR,
+         u"SELECT NMONTR, DMONTR FROM DICNRMONTRAMBNT WHERE ISISTM = ? OR ISISTM = 'D' OR "
+         u"ISISTM = 'G' ORDER BY DMONTR"_s,
+         {kind_.itanqu});
     // The number with at least two digits, a hyphen and the identification: 03-T3.
-    const db::Recordset tanks = db.query(
-        u"SELECT NTANQU, printf('%02d', NTANQU) || '-' || COALESCE(NIDENT, '') AS Tanque "
-        u"FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NTANQU"_s,
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
-    for (int r = 0; r < tanks.recordCount(); ++r)
-        cmbTANQU->addItem(tanks.at(r, 1).toString(), tanks.at(r, 0).toInt());
-    const db::Recordset pumps = db.query(
-        u"SELECT NBOMBA, printf('%02d', NBOMBA) || '-' || COALESCE(NIDENT, '') AS Bomba "
-        u"FROM TB_POSTOBOMBA WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NBOMBA"_s,
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
-    for (int r = 0; r < pumps.recordCount(); ++r)
-        cmbBOMBA->addItem(pumps.at(r, 1).toString(), pumps.at(r, 0).toInt());
+    fill(cmbTANQU,
+         u"SELECT NTANQU, printf('%02d', NTANQU) || '-' || COALESCE(NIDENT, '') AS Tanque "
+         u"FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NTANQU"_s,
+         {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
+    fill(cmbBOMBA,
+         u"SELECT NBOMBA, printf('%02d', NBOMBA) || '-' || COALESCE(NIDENT, '') AS Bomba "
+         u"FROM TB_POSTOBOMBA WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NBOMBA"_s,
+         {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
     cmbTIPOMONTR->setCurrentIndex(-1);
     cmbTANQU->setCurrentIndex(-1);
     cmbBOMBA->setCurrentIndex(-1);
