@@ -13,7 +13,7 @@
 namespace veq::forms::operations {
 
 frmVurezConsmAgua::frmVurezConsmAgua()
-    : ListForm(ChainStep::ConsmAgua, QStringLiteral("Informacões Sobre Utilização de Água")) {}
+    : LockedRowList(ChainStep::ConsmAgua, QStringLiteral("Informacões Sobre Utilização de Água")) {}
 
 void frmVurezConsmAgua::createBody() {
     dta1->setFormatter([](const QString& column, const db::Field& value) {
@@ -24,7 +24,7 @@ void frmVurezConsmAgua::createBody() {
             return quantityText(value);
         return value.toString();
     });
-    connect(fgr1, &ui::FlexGrid::Click, this, &frmVurezConsmAgua::fgr1_Click);
+    connectGridClick();
 }
 
 QString frmVurezConsmAgua::listQuery() const {
@@ -65,21 +65,9 @@ QString frmVurezConsmAgua::alterMode() const {
     return QStringLiteral("Alterar Água");
 }
 
-QString frmVurezConsmAgua::deleteQuestion() const {
-    return QStringLiteral("Deseja Excluir o Item Selecionado?");
-}
-
 bool frmVurezConsmAgua::lockedRow(int row) const {
     const QVariantList key = keyOf(row);
     return !key.isEmpty() && key.value(0).toString() == kTotalAgua;
-}
-
-void frmVurezConsmAgua::rowChanged() {
-    // Moving off the total row offers the row's operations again.
-    const bool rows = fgr1->Rows() > 1;
-    cmdIncluir->setEnabled(true);
-    cmdAlterar->setEnabled(rows);
-    cmdExcluir->setEnabled(rows);
 }
 
 void frmVurezConsmAgua::deleteRow(db::Database& db, const QVariantList& key) {
@@ -90,34 +78,6 @@ void frmVurezConsmAgua::deleteRow(db::Database& db, const QVariantList& key) {
                 db::Param::fromVariant(key.value(1))});
     // Rewritten with the sums of the rows left, or gone with the last one.
     Gravar_TotalAgua(db);
-}
-
-void frmVurezConsmAgua::fgr1_Click() {
-    if (fgr1->Rows() <= 1) {
-        cmdIncluir->setEnabled(true);
-        cmdIncluir->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (lockedRow(fgr1->Row())) {
-        cmdIncluir->setEnabled(true);
-        cmdAlterar->setEnabled(false);
-        cmdExcluir->setEnabled(false);
-        return;
-    }
-    cmdIncluir->setEnabled(true);
-    cmdAlterar->setEnabled(true);
-    cmdExcluir->setEnabled(true);
-    cmdAlterar->setFocus(Qt::OtherFocusReason);
-}
-
-void frmVurezConsmAgua::grid_DblClick() {
-    if (lockedRow(fgr1->Row()))
-        return;
-    if (fgr1->Rows() <= 1) {
-        cmdIncluir_Click();
-        return;
-    }
-    ListForm::grid_DblClick();
 }
 
 } // namespace veq::forms::operations

@@ -14,7 +14,7 @@
 namespace veq::forms::operations {
 
 frmVurezMovmn::frmVurezMovmn()
-    : ListForm(ChainStep::Movmn, QStringLiteral("Movimentação Mensal Média")) {}
+    : LockedRowList(ChainStep::Movmn, QStringLiteral("Movimentação Mensal Média")) {}
 
 void frmVurezMovmn::createBody() {
     dta1->setFormatter([](const QString& column, const db::Field& value) {
@@ -22,7 +22,7 @@ void frmVurezMovmn::createBody() {
                    ? quantityText(value)
                    : value.toString();
     });
-    connect(fgr1, &ui::FlexGrid::Click, this, &frmVurezMovmn::fgr1_Click);
+    connectGridClick();
 }
 
 QString frmVurezMovmn::listQuery() const {
@@ -62,21 +62,9 @@ QString frmVurezMovmn::alterMode() const {
     return QStringLiteral("Alterar Movimentação");
 }
 
-QString frmVurezMovmn::deleteQuestion() const {
-    return QStringLiteral("Deseja Excluir o Item Selecionado?");
-}
-
 bool frmVurezMovmn::lockedRow(int row) const {
     const QVariantList key = keyOf(row);
     return !key.isEmpty() && isSubtotalCode(key.value(0).toInt());
-}
-
-void frmVurezMovmn::rowChanged() {
-    // Moving off a subtotal row offers the row's operations again.
-    const bool rows = fgr1->Rows() > 1;
-    cmdIncluir->setEnabled(true);
-    cmdAlterar->setEnabled(rows);
-    cmdExcluir->setEnabled(rows);
 }
 
 void frmVurezMovmn::deleteRow(db::Database& db, const QVariantList& key) {
@@ -86,32 +74,6 @@ void frmVurezMovmn::deleteRow(db::Database& db, const QVariantList& key) {
                               "NCOMBS = ? AND NSEQNCCOMBS = ?"),
                {s.NMUNCPAtual, s.NSEQNCAtual, code, db::Param::fromVariant(key.value(1))});
     Gravar_Subtotal(db, code);
-}
-
-void frmVurezMovmn::fgr1_Click() {
-    if (fgr1->Rows() <= 1) {
-        cmdIncluir->setEnabled(true);
-        cmdIncluir->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (lockedRow(fgr1->Row())) {
-        cmdAlterar->setEnabled(false);
-        cmdExcluir->setEnabled(false);
-        return;
-    }
-    cmdAlterar->setEnabled(true);
-    cmdExcluir->setEnabled(true);
-    cmdAlterar->setFocus(Qt::OtherFocusReason);
-}
-
-void frmVurezMovmn::grid_DblClick() {
-    if (lockedRow(fgr1->Row()))
-        return;
-    if (fgr1->Rows() <= 1) {
-        cmdIncluir_Click();
-        return;
-    }
-    ListForm::grid_DblClick();
 }
 
 void frmVurezMovmn::cmdExcluir_Click() {

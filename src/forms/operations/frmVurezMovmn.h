@@ -1,23 +1,18 @@
 #pragma once
 
-#include "forms/ListForm.h"
+#include "forms/operations/LockedRowList.h"
 
 namespace veq::forms::operations {
 
 // The statement's average monthly movement per product, with the subtotal rows of the three
 // product groups, which the list shows but never offers for Alterar or Excluir. Each row carries
 // its NCOMBS and NSEQNCCOMBS as row data.
-class frmVurezMovmn : public ListForm {
+class frmVurezMovmn : public LockedRowList {
     Q_OBJECT
 public:
     frmVurezMovmn();
 
-    ui::FlexGrid*& fgr1 = fgrList;
-    ui::DataControl*& dta1 = dtaList;
-
 public slots:
-    void fgr1_Click();
-    void grid_DblClick() override;
     void cmdExcluir_Click() override;
 
 protected:
@@ -30,9 +25,7 @@ protected:
     void deleteRow(db::Database& db, const QVariantList& key) override;
     QString includeMode() const override;
     QString alterMode() const override;
-    QString deleteQuestion() const override;
     QString listCaption() const override { return QStringLiteral("Produtos"); }
-    void rowChanged() override;
     bool lockedRow(int row) const override;
 };
 
