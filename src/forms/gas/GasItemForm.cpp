@@ -215,23 +215,30 @@ bool GasItemForm::dateRefused(ui::MaskEdBox* box, const QString& message) {
     return true;
 }
 
-void GasItemForm::mskAINSTL_Change() {
-    if (!mskAINSTL->isComplete())
+bool GasItemForm::Consistir_ManutencaoSituacao(const QString& situationRequired) {
+    return runChecks({
+        {[&] { return !mskAMANTN->isBlank() && !mskAMANTN->isComplete(); },
+         QStringLiteral("Preenchimento Incompleto da Data da Última Manutenção"), mskAMANTN},
+        {[&] { return !mskAMANTN->isBlank() && !maintenanceDate().isValid(); },
+         QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção"), mskAMANTN},
+        {[&] { return cmbIPROPR->currentText().isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário"), cmbIPROPR},
+        {[&] { return cmbISITCA->currentText().isEmpty(); }, situationRequired, cmbISITCA},
+    });
+}
+
+// A completed date box is checked against the other date; the compressor's Ok stays off while
+// the dates are refused.
+void GasItemForm::dateBoxChanged(ui::MaskEdBox* box,
+                                 const std::function<QString(QDate, QDate)>& problem) {
+    if (!box->isComplete())
         return;
-    common::runTrapped([this] {
+    common::runTrapped([this, box, &problem] {
         if (datesDriveOk())
             cmdOk->setEnabled(false);
-        const QDate installed = boxDate(mskAINSTL);
-        const QDate maintained = boxDate(mskAMANTN);
-        QString message;
-        if (!installed.isValid())
-            message = QStringLiteral("Preenchimento Incorreto da Data da Instalação");
-        else if (installed > QDate::currentDate())
-            message = QStringLiteral("Data de Instalação não deve ser maior que a Data Atual.");
-        else if (maintained.isValid() && installed > maintained)
-            message = installAfterMaintenanceMessage();
+        const QString message = problem(boxDate(mskAINSTL), boxDate(mskAMANTN));
         if (!message.isEmpty()) {
-            fieldError(message, mskAINSTL);
+            fieldError(message, box);
             return;
         }
         if (datesDriveOk())
@@ -239,29 +246,28 @@ void GasItemForm::mskAINSTL_Change() {
     });
 }
 
+void GasItemForm::mskAINSTL_Change() {
+    dateBoxChanged(mskAINSTL, [this](QDate installed, QDate maintained) {
+        if (!installed.isValid())
+            return QStringLiteral("Preenchimento Incorreto da Data da Instalação");
+        if (installed > QDate::currentDate())
+            return QStringLiteral("Data de Instalação não deve ser maior que a Data Atual.");
+        if (maintained.isValid() && installed > maintained)
+            return installAfterMaintenanceMessage();
+        return QString();
+    });
+}
+
 void GasItemForm::mskAMANTN_Change() {
-    if (!mskAMANTN->isComplete())
-        return;
-    common::runTrapped([this] {
-        if (datesDriveOk())
-            cmdOk->setEnabled(false);
-        const QDate installed = boxDate(mskAINSTL);
-        const QDate maintained = boxDate(mskAMANTN);
-        QString message;
+    dateBoxChanged(mskAMANTN, [](QDate installed, QDate maintained) {
         if (!maintained.isValid())
-            message = QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção");
-        else if (installed.isValid() && installed > maintained)
-            message = QStringLiteral(
+            return QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção");
+        if (installed.isValid() && installed > maintained)
+            return QStringLiteral(
                 "Data da Última Manutenção Deve Ser Maior ou Igual a Data de Instalação.");
-        else if (maintained > QDate::currentDate())
-            message =
-                QStringLiteral("Data da Última Manutenção não deve ser maior que a Data Atual.");
-        if (!message.isEmpty()) {
-            fieldError(message, mskAMANTN);
-            return;
-        }
-        if (datesDriveOk())
-            cmdOk->setEnabled(true);
+        if (maintained > QDate::currentDate())
+            return QStringLiteral("Data da Última Manutenção não deve ser maior que a Data Atual.");
+        return QString();
     });
 }
 

@@ -11,7 +11,10 @@
 
 #include "forms/MaintenanceForm.h"
 
+#include <QDate>
 #include <QString>
+
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -118,11 +121,17 @@ protected:
     QDate maintenanceDate() const { return boxDate(mskAMANTN); }
     // Check of a complete date that is no date at all (31/02): true when refused.
     bool dateRefused(ui::MaskEdBox* box, const QString& message);
+    // The checks every item ends with: the last-maintenance date when given, the owner type and
+    // the situation (`situationRequired` names the item).
+    bool Consistir_ManutencaoSituacao(const QString& situationRequired);
 
 private:
     void cmbIPROPR_Change();
     void mskAINSTL_Change();
     void mskAMANTN_Change();
+    // After `box` is completed: `problem` (of the installation and last-maintenance dates) is
+    // shown on it, or nothing when empty.
+    void dateBoxChanged(ui::MaskEdBox* box, const std::function<QString(QDate, QDate)>& problem);
 
     const GasKind& kind_;
     QString identLabel_;

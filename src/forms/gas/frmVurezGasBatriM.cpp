@@ -59,27 +59,22 @@ void frmVurezGasBatriM::prepare(bool including) {
 
 bool frmVurezGasBatriM::Consistir_Equipamento() {
     const bool including = this->including();
-    return runChecks({
-        {[&] { return txtNBATRI->text().isEmpty(); },
-         QStringLiteral("Preenchimento Obrigatório do Número da Bateria"), txtNBATRI},
-        {[&] { return including && numberTaken(); },
-         QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor"),
-         txtNBATRI},
-        {[&] { return !mskAINSTL->isComplete(); },
-         QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), mskAINSTL},
-        {[&] { return !installDate().isValid(); },
-         QStringLiteral("Preenchimento Incorreto da Data da Instalação"), mskAINSTL},
-        {[&] { return txtQCILND->text().isEmpty(); },
-         QStringLiteral("Preenchimento Obrigatório da Quantidade de Cilindros"), txtQCILND},
-        {[&] { return !mskAMANTN->isBlank() && !mskAMANTN->isComplete(); },
-         QStringLiteral("Preenchimento Incompleto da Data da Última Manutenção"), mskAMANTN},
-        {[&] { return !mskAMANTN->isBlank() && !maintenanceDate().isValid(); },
-         QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção"), mskAMANTN},
-        {[&] { return cmbIPROPR->currentText().isEmpty(); },
-         QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário"), cmbIPROPR},
-        {[&] { return cmbISITCA->currentText().isEmpty(); },
-         QStringLiteral("Preenchimento Obrigatório da Situação do Tanque"), cmbISITCA},
-    });
+    if (!runChecks({
+            {[&] { return txtNBATRI->text().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Número da Bateria"), txtNBATRI},
+            {[&] { return including && numberTaken(); },
+             QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor"),
+             txtNBATRI},
+            {[&] { return !mskAINSTL->isComplete(); },
+             QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), mskAINSTL},
+            {[&] { return !installDate().isValid(); },
+             QStringLiteral("Preenchimento Incorreto da Data da Instalação"), mskAINSTL},
+            {[&] { return txtQCILND->text().isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório da Quantidade de Cilindros"), txtQCILND},
+        }))
+        return false;
+    return Consistir_ManutencaoSituacao(
+        QStringLiteral("Preenchimento Obrigatório da Situação do Tanque"));
 }
 
 bool frmVurezGasBatriM::validate() {
