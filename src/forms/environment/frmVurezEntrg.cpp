@@ -20,9 +20,9 @@
 namespace veq::forms::environment {
 
 frmVurezEntrg::frmVurezEntrg()
-    : SingleRecordForm(ChainStep::Entrg,
-                       QStringLiteral("Entrega do Quadrivel de Rarevo de Combustíveis"),
-                       WithExcluir) {}
+    : EnvironmentRecordForm(ChainStep::Entrg,
+                            QStringLiteral("Entrega do Quadrivel de Rarevo de Combustíveis"),
+                            WithExcluir) {}
 
 void frmVurezEntrg::createBody() {
     fra3 = new QGroupBox(this);
@@ -174,18 +174,6 @@ void frmVurezEntrg::deleteRecord(db::Database& db) {
     if (common::state().ModoManut == modeText(Operation::Delete))
         for (ui::OptionButton* option : optANEXO)
             option->setValue(false);
-}
-
-QString frmVurezEntrg::successText(Operation op) const {
-    switch (op) {
-    case Operation::Include:
-        return QStringLiteral("Incluído com Sucesso.");
-    case Operation::Alter:
-        return QStringLiteral("Alterado com Sucesso.");
-    case Operation::Delete:
-        break; // a deletion shows no box
-    }
-    return {};
 }
 
 QString frmVurezEntrg::deleteQuestion() const {

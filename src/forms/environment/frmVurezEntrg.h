@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/SingleRecordForm.h"
+#include "forms/environment/EnvironmentRecordForm.h"
 
 #include <array>
 
@@ -16,7 +16,7 @@ namespace veq::forms::environment {
 
 // The delivery declaration, the last form of the chain: who delivers the statement, with the
 // identity document and position, and how many documents are annexed (TB_POSTOENTRG).
-class frmVurezEntrg : public SingleRecordForm {
+class frmVurezEntrg : public EnvironmentRecordForm {
     Q_OBJECT
 public:
     frmVurezEntrg();
@@ -46,7 +46,6 @@ protected:
     bool validateRecord() override;
     void writeRecord(db::Database& db, Operation op) override;
     void deleteRecord(db::Database& db) override;
-    QString successText(Operation op) const override;
     QString deleteQuestion() const override;
 
 private:

@@ -57,9 +57,9 @@ void wireDDD(QLineEdit* box, const QString& message) {
 } // namespace
 
 frmVurezPrevnAcidn::frmVurezPrevnAcidn()
-    : SingleRecordForm(ChainStep::PrevnAcidn,
-                       QStringLiteral("Prevenção de Acidentes e Atendimentos Emergenciais"),
-                       WithExcluir) {
+    : EnvironmentRecordForm(ChainStep::PrevnAcidn,
+                            QStringLiteral("Prevenção de Acidentes e Atendimentos Emergenciais"),
+                            WithExcluir) {
     // A refused field keeps the focus after OK.
     focusContinuarAfterRefusal_ = false;
 }
@@ -341,18 +341,6 @@ void frmVurezPrevnAcidn::deleteRecord(db::Database& db) {
     const auto& s = common::state();
     db.execute(QStringLiteral("DELETE FROM TB_POSTOPREVNACIDN WHERE NMUNCP = ? AND NSEQNC = ?"),
                {s.NMUNCPAtual, s.NSEQNCAtual});
-}
-
-QString frmVurezPrevnAcidn::successText(Operation op) const {
-    switch (op) {
-    case Operation::Include:
-        return QStringLiteral("Incluído com Sucesso.");
-    case Operation::Alter:
-        return QStringLiteral("Alterado com Sucesso.");
-    case Operation::Delete:
-        break; // a deletion shows no box
-    }
-    return {};
 }
 
 QString frmVurezPrevnAcidn::deleteQuestion() const {

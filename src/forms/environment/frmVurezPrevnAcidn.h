@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/SingleRecordForm.h"
+#include "forms/environment/EnvironmentRecordForm.h"
 
 #include <array>
 
@@ -18,7 +18,7 @@ namespace veq::forms::environment {
 
 // Accident prevention and emergency response: the fire brigade's approval, the inspection
 // certificate and the emergency team of the statement (one row of TB_POSTOPREVNACIDN).
-class frmVurezPrevnAcidn : public SingleRecordForm {
+class frmVurezPrevnAcidn : public EnvironmentRecordForm {
     Q_OBJECT
 public:
     frmVurezPrevnAcidn();
@@ -61,7 +61,6 @@ protected:
     bool validateRecord() override { return Consistir_PrevnAcidn(); }
     void writeRecord(db::Database& db, Operation op) override;
     void deleteRecord(db::Database& db) override;
-    QString successText(Operation op) const override;
     QString deleteQuestion() const override;
 
 private:

@@ -1,0 +1,17 @@
+#include "forms/environment/EnvironmentRecordForm.h"
+
+namespace veq::forms::environment {
+
+QString EnvironmentRecordForm::successText(Operation op) const {
+    switch (op) {
+    case Operation::Include:
+        return QStringLiteral("Incluído com Sucesso.");
+    case Operation::Alter:
+        return QStringLiteral("Alterado com Sucesso.");
+    case Operation::Delete:
+        break; // a deletion shows no box
+    }
+    return {};
+}
+
+} // namespace veq::forms::environment
