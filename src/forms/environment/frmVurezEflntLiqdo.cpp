@@ -46,15 +46,9 @@ MaintenanceForm& frmVurezEflntLiqdo::maintenanceForm() {
     return ui::instance<frmVurezEflntLiqdoM>();
 }
 
-QString frmVurezEflntLiqdo::deleteQuestion() const {
-    return QStringLiteral("Deseja Excluir o Item Selecionado?");
-}
-
 void frmVurezEflntLiqdo::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTOEFLNTLIQDO WHERE NMUNCP = ? AND NSEQNC = ? "
-                              "AND IEFLNTLIQDO = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    deleteStatementRow(db, QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("IEFLNTLIQDO"),
+                       key);
 }
 
 } // namespace veq::forms::environment

@@ -20,7 +20,6 @@ protected:
     void deleteRow(db::Database& db, const QVariantList& key) override;
     QString includeMode() const override { return QStringLiteral("Incluir Efluente"); }
     QString alterMode() const override { return QStringLiteral("Alterar Efluente"); }
-    QString deleteQuestion() const override;
     QString listCaption() const override { return QStringLiteral("Efluentes Líquidos"); }
 };
 

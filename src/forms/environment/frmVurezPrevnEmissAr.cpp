@@ -32,15 +32,8 @@ MaintenanceForm& frmVurezPrevnEmissAr::maintenanceForm() {
     return ui::instance<frmVurezPrevnEmissArM>();
 }
 
-QString frmVurezPrevnEmissAr::deleteQuestion() const {
-    return QStringLiteral("Deseja Excluir o Item Selecionado?");
-}
-
 void frmVurezPrevnEmissAr::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTOPREVNEMISSAR WHERE NMUNCP = ? AND NSEQNC = ? "
-                              "AND IFONTE = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    deleteStatementRow(db, QStringLiteral("TB_POSTOPREVNEMISSAR"), QStringLiteral("IFONTE"), key);
     common::state().LinhaPrevnEmissAr = 0;
 }
 

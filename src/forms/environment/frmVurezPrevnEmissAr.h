@@ -20,7 +20,6 @@ protected:
     void deleteRow(db::Database& db, const QVariantList& key) override;
     QString includeMode() const override { return QStringLiteral("Incluir Emissao Atmosferica"); }
     QString alterMode() const override { return QStringLiteral("Alterar Emissao Atmosferica"); }
-    QString deleteQuestion() const override;
     QString listCaption() const override { return QStringLiteral("Emissões Atmosféricas"); }
 };
 

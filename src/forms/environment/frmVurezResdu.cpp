@@ -53,15 +53,8 @@ MaintenanceForm& frmVurezResdu::maintenanceForm() {
     return ui::instance<frmVurezResduM>();
 }
 
-QString frmVurezResdu::deleteQuestion() const {
-    return QStringLiteral("Deseja Excluir o Item Selecionado?");
-}
-
 void frmVurezResdu::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTORESDU WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                              "IRESDU = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    deleteStatementRow(db, QStringLiteral("TB_POSTORESDU"), QStringLiteral("IRESDU"), key);
     // The remembered row goes back to the first row once a waste is deleted.
     common::state().LinhaResdu = 0;
 }

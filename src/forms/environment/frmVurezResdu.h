@@ -20,7 +20,6 @@ protected:
     void deleteRow(db::Database& db, const QVariantList& key) override;
     QString includeMode() const override { return QStringLiteral("Incluir Residuo"); }
     QString alterMode() const override { return QStringLiteral("Alterar Residuo"); }
-    QString deleteQuestion() const override;
     QString listCaption() const override { return QStringLiteral("Resíduos"); }
 };
 

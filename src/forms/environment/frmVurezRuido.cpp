@@ -46,15 +46,8 @@ MaintenanceForm& frmVurezRuido::maintenanceForm() {
     return ui::instance<frmVurezRuidoM>();
 }
 
-QString frmVurezRuido::deleteQuestion() const {
-    return QStringLiteral("Deseja Excluir o Item Selecionado?");
-}
-
 void frmVurezRuido::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTORUIDO WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                              "IFONTE = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    deleteStatementRow(db, QStringLiteral("TB_POSTORUIDO"), QStringLiteral("IFONTE"), key);
     common::state().LinhaRuido = 0;
 }
 

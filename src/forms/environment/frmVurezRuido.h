@@ -20,7 +20,6 @@ protected:
     void deleteRow(db::Database& db, const QVariantList& key) override;
     QString includeMode() const override { return QStringLiteral("Incluir Ruido"); }
     QString alterMode() const override { return QStringLiteral("Alterar Ruido"); }
-    QString deleteQuestion() const override;
     QString listCaption() const override { return QStringLiteral("Ruídos e Vibrações"); }
 };
 
