@@ -1,8 +1,17 @@
 #include "forms/environment/EnvironmentMaintenance.h"
 
+#include "common/FieldHelpers.h"
+#include "common/SharedState.h"
 #include "forms/ListForm.h"
 #include "forms/Validation.h"
+#include "platform/db/Database.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Twips.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace veq::forms::environment {
@@ -32,6 +41,97 @@ void EnvironmentMaintenance::cmdFechar_Click() {
     const bool wasIncluding = including();
     MaintenanceForm::cmdFechar_Click();
     focusListButton(wasIncluding);
+}
+
+bool EnvironmentMaintenance::keyTaken(const QString& table, const QString& keyColumn,
+                                      const QString& code) {
+    const auto& s = common::state();
+    // The table and column are the program's own constants.
+    return including() &&
+           !dbVurez()
+                .query(
+                    QStringLiteral("SELECT %2 FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
+                        .arg(table, keyColumn),
+                    {s.NMUNCPAtual, s.NSEQNCAtual, code})
+                .isEmpty();
+}
+
+namespace {
+const QString kOther = QStringLiteral("O");
+}
+
+SourceMaintenance::SourceMaintenance(const QString& caption, const QString& table,
+                                     const CodeTable& kinds)
+    : EnvironmentMaintenance(caption), table_(table), kinds_(kinds) {}
+
+void SourceMaintenance::createKindFields(QWidget* frame, const QString& heading, double left,
+                                         double pictureWidth, double descriptionWidth) {
+    lblIdentForm = new QLabel(heading, frame);
+    ui::setGeometryTwips(lblIdentForm, 240, 120, 4000, 285);
+    Picture1 = new QWidget(frame);
+    ui::setGeometryTwips(Picture1, left, 510, pictureWidth, 360);
+    cmbTIPOFONTE = new QComboBox(Picture1);
+    ui::setGeometryTwips(cmbTIPOFONTE, 0, 0, pictureWidth - 100, 315);
+    fillCombo(cmbTIPOFONTE, kinds_);
+    pickListOnly(cmbTIPOFONTE);
+    txtDFONTE = new QLineEdit(frame);
+    txtDFONTE->setMaxLength(50);
+    ui::setGeometryTwips(txtDFONTE, left, 960, descriptionWidth, 285);
+    txtDFONTE->hide();
+
+    ui::onKeyPress(txtDFONTE, common::Trocar_Apostrofo);
+    connect(cmbTIPOFONTE, &QComboBox::currentTextChanged, this,
+            &SourceMaintenance::cmbTIPOFONTE_Change);
+}
+
+void SourceMaintenance::cmbTIPOFONTE_Change() {
+    const QString code = codeOf(kinds_, cmbTIPOFONTE->currentText());
+    if (code.isEmpty())
+        return;
+    tag_ = code;
+    txtDFONTE->setVisible(code == kOther);
+}
+
+void SourceMaintenance::prepareInclude() {
+    txtVEQ->clear();
+    txtRazaoSocil->clear();
+    txtAinfrm->clear();
+    cmbTIPOFONTE->setCurrentIndex(-1);
+    txtDFONTE->clear();
+    clearFields();
+}
+
+void SourceMaintenance::showRecord(const QVariantList& key) {
+    const auto& s = common::state();
+    // The table name is one of the program's own constants.
+    const db::Recordset row = dbVurez().query(
+        QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND IFONTE = ?")
+            .arg(table_),
+        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    if (row.isEmpty())
+        return;
+    const QString code = row.field(QStringLiteral("IFONTE")).toString().toUpper();
+    cmbTIPOFONTE->setCurrentIndex(
+        cmbTIPOFONTE->findData(textOf(kinds_, code).isEmpty() ? kOther : code));
+    tag_ = code;
+    showFields(row);
+    if (tag_ == kOther)
+        txtDFONTE->setText(row.field(QStringLiteral("DFONTEOUTRO")).toString());
+}
+
+void SourceMaintenance::prepareFrame(QGroupBox* frame, bool including, QWidget* alterFocus) {
+    frame->setVisible(true);
+    frame->setEnabled(true);
+    cmbTIPOFONTE->setEnabled(including);
+    focusField(including ? static_cast<QWidget*>(cmbTIPOFONTE) : alterFocus);
+}
+
+bool SourceMaintenance::kindTaken() {
+    return keyTaken(table_, QStringLiteral("IFONTE"), tag_);
+}
+
+QString SourceMaintenance::otherDescription() const {
+    return tag_ == kOther ? txtDFONTE->text() : QString();
 }
 
 } // namespace veq::forms::environment

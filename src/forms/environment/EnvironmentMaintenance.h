@@ -1,6 +1,17 @@
 #pragma once
 
 #include "forms/MaintenanceForm.h"
+#include "forms/environment/EnvironmentFields.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace veq::db {
+class Recordset;
+}
 
 namespace veq::forms::environment {
 
@@ -16,8 +27,59 @@ public slots:
 protected:
     using MaintenanceForm::MaintenanceForm;
 
+    // True when an inclusion picks a `code` the statement already has in `table`'s `keyColumn`.
+    bool keyTaken(const QString& table, const QString& keyColumn, const QString& code);
+
 private:
     void focusListButton(bool wasIncluding);
+};
+
+// The source forms (air emission, noise): one row of `table` per kind of source (IFONTE), the
+// kind picked from a list whose "Outros" ("O") opens the description box (DFONTEOUTRO).
+class SourceMaintenance : public EnvironmentMaintenance {
+    Q_OBJECT
+public:
+    QLabel* lblIdentForm = nullptr;
+    QWidget* Picture1 = nullptr;
+    QComboBox* cmbTIPOFONTE = nullptr;
+    QLineEdit* txtDFONTE = nullptr;
+
+    // The code of the chosen kind (the combo's tag).
+    QString tipoTag() const { return tag_; }
+
+    // Clears the heading, the kind and its description, then the form's own fields.
+    void prepareInclude() override;
+    // Reads the row of the kind `key` and shows it; the description only for "Outros".
+    void showRecord(const QVariantList& key) override;
+
+public slots:
+    void cmbTIPOFONTE_Change();
+
+protected:
+    SourceMaintenance(const QString& caption, const QString& table, const CodeTable& kinds);
+
+    // The form's own fields, cleared for an inclusion and filled from the row for an alteration.
+    virtual void clearFields() = 0;
+    virtual void showFields(const db::Recordset& row) = 0;
+
+    // The heading label and, at `left` in `frame`, the kind list (Picture1) and the hidden
+    // description box below it.
+    void createKindFields(QWidget* frame, const QString& heading, double left, double pictureWidth,
+                          double descriptionWidth);
+    // Opens the frame; the kind is open for an inclusion only, and the focus goes to it or, for
+    // an alteration, to `alterFocus`.
+    void prepareFrame(QGroupBox* frame, bool including, QWidget* alterFocus);
+    // True when an inclusion picks a kind the statement already has.
+    bool kindTaken();
+    // The description stored: the typed one for "Outros", empty for every other kind.
+    QString otherDescription() const;
+
+    void loadForm() override { tag_.clear(); }
+
+private:
+    QString table_;
+    const CodeTable& kinds_;
+    QString tag_;
 };
 
 } // namespace veq::forms::environment

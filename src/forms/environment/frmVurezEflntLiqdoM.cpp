@@ -155,17 +155,12 @@ void frmVurezEflntLiqdoM::prepare(bool including) {
 }
 
 bool frmVurezEflntLiqdoM::Consistir_Registro() {
-    const auto& s = common::state();
     return runChecks({
         {[&] { return cmbTIPOEFLNT->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Tipo de Efluente Líquido"), cmbTIPOEFLNT},
         {[&] {
-             return including() &&
-                    !dbVurez()
-                         .query(QStringLiteral("SELECT IEFLNTLIQDO FROM TB_POSTOEFLNTLIQDO WHERE "
-                                               "NMUNCP = ? AND NSEQNC = ? AND IEFLNTLIQDO = ?"),
-                                {s.NMUNCPAtual, s.NSEQNCAtual, tag_})
-                         .isEmpty();
+             return keyTaken(QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("IEFLNTLIQDO"),
+                             tag_);
          },
          QStringLiteral("Tipo de Efluente Líquido já está cadastrado, preencha com outro tipo"),
          cmbTIPOEFLNT},

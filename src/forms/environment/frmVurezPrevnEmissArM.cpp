@@ -29,25 +29,15 @@ const CodeTable& emissionSources() {
 }
 
 frmVurezPrevnEmissArM::frmVurezPrevnEmissArM()
-    : EnvironmentMaintenance(QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+    : SourceMaintenance(QStringLiteral("Fontes de Emissão e Sistemas de Controle"),
+                        QStringLiteral("TB_POSTOPREVNEMISSAR"), emissionSources()) {}
 
 void frmVurezPrevnEmissArM::createBody() {
     fraPrevnEmissAr = new QGroupBox(this);
     ui::setGeometryTwips(fraPrevnEmissAr, 172, 540, 9870, 2400);
-    lblIdentForm = new QLabel(QStringLiteral("Emissões Atmosféricas"), fraPrevnEmissAr);
-    ui::setGeometryTwips(lblIdentForm, 240, 120, 4000, 285);
     auto* lblFonte = new QLabel(QStringLiteral("Fonte de Emissão"), fraPrevnEmissAr);
     ui::setGeometryTwips(lblFonte, 240, 540, 2200, 285);
-    Picture1 = new QWidget(fraPrevnEmissAr);
-    ui::setGeometryTwips(Picture1, 2520, 510, 3600, 360);
-    cmbTIPOFONTE = new QComboBox(Picture1);
-    ui::setGeometryTwips(cmbTIPOFONTE, 0, 0, 3500, 315);
-    fillCombo(cmbTIPOFONTE, emissionSources());
-    pickListOnly(cmbTIPOFONTE);
-    txtDFONTE = new QLineEdit(fraPrevnEmissAr);
-    txtDFONTE->setMaxLength(50);
-    ui::setGeometryTwips(txtDFONTE, 2520, 960, 6900, 285);
-    txtDFONTE->hide();
+    createKindFields(fraPrevnEmissAr, QStringLiteral("Emissões Atmosféricas"), 2520, 3600, 6900);
     auto* lblDisp = new QLabel(QStringLiteral("Dispositivo de Controle"), fraPrevnEmissAr);
     ui::setGeometryTwips(lblDisp, 240, 1440, 2200, 285);
     txtDDISPSCONTR = new QLineEdit(fraPrevnEmissAr);
@@ -56,9 +46,6 @@ void frmVurezPrevnEmissArM::createBody() {
     fraPrevnEmissAr->setEnabled(false);
 
     ui::onKeyPress(txtDDISPSCONTR, common::Trocar_Apostrofo);
-    ui::onKeyPress(txtDFONTE, common::Trocar_Apostrofo);
-    connect(cmbTIPOFONTE, &QComboBox::currentTextChanged, this,
-            &frmVurezPrevnEmissArM::cmbTIPOFONTE_Change);
     setTabOrder(cmbTIPOFONTE, txtDFONTE);
     setTabOrder(txtDFONTE, txtDDISPSCONTR);
     setTabOrder(txtDDISPSCONTR, cmdOk);
@@ -70,60 +57,23 @@ void frmVurezPrevnEmissArM::trackFields(ui::ChangeTracker& tracker) {
     ui::onLostFocus(txtDFONTE, [this] { VerificaAlteracao(); });
 }
 
-void frmVurezPrevnEmissArM::cmbTIPOFONTE_Change() {
-    const QString code = codeOf(emissionSources(), cmbTIPOFONTE->currentText());
-    if (code.isEmpty())
-        return;
-    tag_ = code;
-    txtDFONTE->setVisible(code == QStringLiteral("O"));
-}
-
-void frmVurezPrevnEmissArM::prepareInclude() {
-    txtVEQ->clear();
-    txtRazaoSocil->clear();
-    txtAinfrm->clear();
-    cmbTIPOFONTE->setCurrentIndex(-1);
+void frmVurezPrevnEmissArM::clearFields() {
     txtDDISPSCONTR->clear();
-    txtDFONTE->clear();
 }
 
-void frmVurezPrevnEmissArM::showRecord(const QVariantList& key) {
-    const auto& s = common::state();
-    const db::Recordset row = dbVurez().query(
-        QStringLiteral("SELECT * FROM TB_POSTOPREVNEMISSAR WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                       "IFONTE = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
-    if (row.isEmpty())
-        return;
-    const QString code = row.field(QStringLiteral("IFONTE")).toString().toUpper();
-    cmbTIPOFONTE->setCurrentIndex(cmbTIPOFONTE->findData(
-        textOf(emissionSources(), code).isEmpty() ? QStringLiteral("O") : code));
-    tag_ = code;
+void frmVurezPrevnEmissArM::showFields(const db::Recordset& row) {
     txtDDISPSCONTR->setText(row.field(QStringLiteral("DDISPSCONTR")).toString());
-    if (tag_ == QStringLiteral("O"))
-        txtDFONTE->setText(row.field(QStringLiteral("DFONTEOUTRO")).toString());
 }
 
 void frmVurezPrevnEmissArM::prepare(bool including) {
-    fraPrevnEmissAr->setVisible(true);
-    fraPrevnEmissAr->setEnabled(true);
-    cmbTIPOFONTE->setEnabled(including);
-    focusField(including ? static_cast<QWidget*>(cmbTIPOFONTE) : txtDDISPSCONTR);
+    prepareFrame(fraPrevnEmissAr, including, txtDDISPSCONTR);
 }
 
 bool frmVurezPrevnEmissArM::Consistir_Registro() {
-    const auto& s = common::state();
     return runChecks({
         {[&] { return cmbTIPOFONTE->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Fonte de emissão"), cmbTIPOFONTE},
-        {[&] {
-             return including() &&
-                    !dbVurez()
-                         .query(QStringLiteral("SELECT IFONTE FROM TB_POSTOPREVNEMISSAR WHERE "
-                                               "NMUNCP = ? AND NSEQNC = ? AND IFONTE = ?"),
-                                {s.NMUNCPAtual, s.NSEQNCAtual, tag_})
-                         .isEmpty();
-         },
+        {[&] { return kindTaken(); },
          QStringLiteral("Fonte de emissão já está cadastrada, preencha com outra fonte"),
          cmbTIPOFONTE},
         {[&] { return txtDDISPSCONTR->text().trimmed().isEmpty(); },
@@ -133,24 +83,20 @@ bool frmVurezPrevnEmissArM::Consistir_Registro() {
     });
 }
 
-QString frmVurezPrevnEmissArM::description() const {
-    return tag_ == QStringLiteral("O") ? txtDFONTE->text() : QString();
-}
-
 QVariantList frmVurezPrevnEmissArM::insertRecord(db::Database& db) {
     const auto& s = common::state();
-    db.execute(
-        QStringLiteral("INSERT INTO TB_POSTOPREVNEMISSAR (NMUNCP, NSEQNC, AINFRM, IFONTE, "
-                       "DFONTEOUTRO, DDISPSCONTR) VALUES (?, ?, ?, ?, ?, ?)"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, tag_, description(), txtDDISPSCONTR->text()});
-    return {tag_};
+    db.execute(QStringLiteral("INSERT INTO TB_POSTOPREVNEMISSAR (NMUNCP, NSEQNC, AINFRM, IFONTE, "
+                              "DFONTEOUTRO, DDISPSCONTR) VALUES (?, ?, ?, ?, ?, ?)"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, tipoTag(), otherDescription(),
+                txtDDISPSCONTR->text()});
+    return {tipoTag()};
 }
 
 void frmVurezPrevnEmissArM::updateRecord(db::Database& db) {
     const auto& s = common::state();
     db.execute(QStringLiteral("UPDATE TB_POSTOPREVNEMISSAR SET DDISPSCONTR = ?, DFONTEOUTRO = ? "
                               "WHERE NMUNCP = ? AND NSEQNC = ? AND IFONTE = ?"),
-               {txtDDISPSCONTR->text(), description(), s.NMUNCPAtual, s.NSEQNCAtual,
+               {txtDDISPSCONTR->text(), otherDescription(), s.NMUNCPAtual, s.NSEQNCAtual,
                 db::Param::fromVariant(chave.value(0))});
 }
 

@@ -167,18 +167,10 @@ void frmVurezResduM::prepare(bool including) {
 }
 
 bool frmVurezResduM::Consistir_Registro() {
-    const auto& s = common::state();
     return runChecks({
         {[&] { return cmbTIPORESDU->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Tipo de Resíduo"), cmbTIPORESDU},
-        {[&] {
-             return including() &&
-                    !dbVurez()
-                         .query(QStringLiteral("SELECT IRESDU FROM TB_POSTORESDU WHERE NMUNCP = ? "
-                                               "AND NSEQNC = ? AND IRESDU = ?"),
-                                {s.NMUNCPAtual, s.NSEQNCAtual, tag_})
-                         .isEmpty();
-         },
+        {[&] { return keyTaken(QStringLiteral("TB_POSTORESDU"), QStringLiteral("IRESDU"), tag_); },
          QStringLiteral("Tipo de Resíduo já está cadastrado, preencha com outro tipo"),
          cmbTIPORESDU},
         {[&] { return txtQRESDU->text().isEmpty(); },

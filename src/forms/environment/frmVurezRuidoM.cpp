@@ -84,28 +84,18 @@ QTime hourOf(const ui::MaskEdBox* box) {
 } // namespace
 
 frmVurezRuidoM::frmVurezRuidoM()
-    : EnvironmentMaintenance(QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+    : SourceMaintenance(QStringLiteral("Fontes de Emissão e Sistemas de Controle"),
+                        QStringLiteral("TB_POSTORUIDO"), noiseEquipment()) {}
 
 void frmVurezRuidoM::createBody() {
     fraRuido = new QGroupBox(this);
     ui::setGeometryTwips(fraRuido, 172, 540, 9870, 3400);
-    lblIdentForm = new QLabel(QStringLiteral("Ruído e Vibrações"), fraRuido);
-    ui::setGeometryTwips(lblIdentForm, 240, 120, 4000, 285);
     auto label = [&](const QString& text, double top) {
         auto* l = new QLabel(text, fraRuido);
         ui::setGeometryTwips(l, 240, top, 3000, 285);
     };
     label(QStringLiteral("Equipamento"), 540);
-    Picture1 = new QWidget(fraRuido);
-    ui::setGeometryTwips(Picture1, 3360, 510, 4200, 360);
-    cmbTIPOFONTE = new QComboBox(Picture1);
-    ui::setGeometryTwips(cmbTIPOFONTE, 0, 0, 4100, 315);
-    fillCombo(cmbTIPOFONTE, noiseEquipment());
-    pickListOnly(cmbTIPOFONTE);
-    txtDFONTE = new QLineEdit(fraRuido);
-    txtDFONTE->setMaxLength(50);
-    ui::setGeometryTwips(txtDFONTE, 3360, 960, 6300, 285);
-    txtDFONTE->hide();
+    createKindFields(fraRuido, QStringLiteral("Ruído e Vibrações"), 3360, 4200, 6300);
     label(QStringLiteral("Quantidade "), 1440);
     txtQFONTE = new QLineEdit(fraRuido);
     txtQFONTE->setMaxLength(5);
@@ -125,7 +115,6 @@ void frmVurezRuidoM::createBody() {
     pickListOnly(cmbDMEDDACONTR);
     fraRuido->setEnabled(false);
 
-    ui::onKeyPress(txtDFONTE, common::Trocar_Apostrofo);
     connect(txtDFONTE, &QLineEdit::textEdited, this, [this] { VerificaAlteracao(); });
     ui::onKeyPress(txtQFONTE, digitsOnly);
     ui::onValidate(txtQFONTE, [this](bool& cancel) {
@@ -151,8 +140,6 @@ void frmVurezRuidoM::createBody() {
                        hour);
         });
     }
-    connect(cmbTIPOFONTE, &QComboBox::currentTextChanged, this,
-            &frmVurezRuidoM::cmbTIPOFONTE_Change);
     setTabOrder(cmbTIPOFONTE, txtDFONTE);
     setTabOrder(txtDFONTE, txtQFONTE);
     setTabOrder(txtQFONTE, mskHINICIFUNCM);
@@ -172,38 +159,14 @@ void frmVurezRuidoM::trackFields(ui::ChangeTracker& tracker) {
         ui::onLostFocus(hour, [this] { VerificaAlteracao(); });
 }
 
-void frmVurezRuidoM::cmbTIPOFONTE_Change() {
-    const QString code = codeOf(noiseEquipment(), cmbTIPOFONTE->currentText());
-    if (code.isEmpty())
-        return;
-    tag_ = code;
-    txtDFONTE->setVisible(code == QStringLiteral("O"));
-}
-
-void frmVurezRuidoM::prepareInclude() {
-    txtVEQ->clear();
-    txtRazaoSocil->clear();
-    txtAinfrm->clear();
-    cmbTIPOFONTE->setCurrentIndex(-1);
+void frmVurezRuidoM::clearFields() {
     cmbDMEDDACONTR->setCurrentIndex(-1);
-    txtDFONTE->clear();
     txtQFONTE->clear();
     mskHINICIFUNCM->setText(QString());
     mskHTERMNFUNCM->setText(QString());
 }
 
-void frmVurezRuidoM::showRecord(const QVariantList& key) {
-    const auto& s = common::state();
-    const db::Recordset row = dbVurez().query(
-        QStringLiteral("SELECT * FROM TB_POSTORUIDO WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                       "IFONTE = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
-    if (row.isEmpty())
-        return;
-    const QString code = row.field(QStringLiteral("IFONTE")).toString().toUpper();
-    cmbTIPOFONTE->setCurrentIndex(cmbTIPOFONTE->findData(
-        textOf(noiseEquipment(), code).isEmpty() ? QStringLiteral("O") : code));
-    tag_ = code;
+void frmVurezRuidoM::showFields(const db::Recordset& row) {
     const int quantity = row.field(QStringLiteral("QFONTE")).toInt();
     txtQFONTE->setText(quantity == 0 ? QString() : QString::number(quantity));
     const QTime start = row.field(QStringLiteral("HINICIFUNCM")).toTime();
@@ -212,30 +175,17 @@ void frmVurezRuidoM::showRecord(const QVariantList& key) {
     mskHTERMNFUNCM->setText(end.isValid() ? end.toString(QStringLiteral("HH:mm")) : QString());
     cmbDMEDDACONTR->setCurrentIndex(
         cmbDMEDDACONTR->findData(row.field(QStringLiteral("DMEDDACONTR")).toString()));
-    if (tag_ == QStringLiteral("O"))
-        txtDFONTE->setText(row.field(QStringLiteral("DFONTEOUTRO")).toString());
 }
 
 void frmVurezRuidoM::prepare(bool including) {
-    fraRuido->setVisible(true);
-    fraRuido->setEnabled(true);
-    cmbTIPOFONTE->setEnabled(including);
-    focusField(including ? static_cast<QWidget*>(cmbTIPOFONTE) : txtQFONTE);
+    prepareFrame(fraRuido, including, txtQFONTE);
 }
 
 bool frmVurezRuidoM::Consistir_Registro() {
-    const auto& s = common::state();
     return runChecks({
         {[&] { return cmbTIPOFONTE->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Equipamento"), cmbTIPOFONTE},
-        {[&] {
-             return including() &&
-                    !dbVurez()
-                         .query(QStringLiteral("SELECT IFONTE FROM TB_POSTORUIDO WHERE NMUNCP = ? "
-                                               "AND NSEQNC = ? AND IFONTE = ?"),
-                                {s.NMUNCPAtual, s.NSEQNCAtual, tag_})
-                         .isEmpty();
-         },
+        {[&] { return kindTaken(); },
          QStringLiteral("Tipo de Ruído já está cadastrado, preencha com outro equipamento"),
          cmbTIPOFONTE},
         {[&] {
@@ -272,10 +222,9 @@ QVariantList frmVurezRuidoM::insertRecord(db::Database& db) {
         QStringLiteral("INSERT INTO TB_POSTORUIDO (NMUNCP, NSEQNC, AINFRM, IFONTE, QFONTE, "
                        "HINICIFUNCM, HTERMNFUNCM, DMEDDACONTR, DFONTEOUTRO) VALUES (?, ?, ?, "
                        "?, ?, ?, ?, ?, ?)"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, tag_, txtQFONTE->text().toInt(),
-         hourOf(mskHINICIFUNCM), hourOf(mskHTERMNFUNCM), measureValue(),
-         tag_ == QStringLiteral("O") ? txtDFONTE->text() : QString()});
-    return {tag_};
+        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, tipoTag(), txtQFONTE->text().toInt(),
+         hourOf(mskHINICIFUNCM), hourOf(mskHTERMNFUNCM), measureValue(), otherDescription()});
+    return {tipoTag()};
 }
 
 void frmVurezRuidoM::updateRecord(db::Database& db) {
