@@ -43,6 +43,20 @@ void EnvironmentMaintenance::cmdFechar_Click() {
     focusListButton(wasIncluding);
 }
 
+void EnvironmentMaintenance::clearHeading() {
+    txtVEQ->clear();
+    txtRazaoSocil->clear();
+    txtAinfrm->clear();
+}
+
+void EnvironmentMaintenance::prepareFrame(QGroupBox* frame, QComboBox* key, bool including,
+                                          QWidget* alterFocus) {
+    frame->setVisible(true);
+    frame->setEnabled(true);
+    key->setEnabled(including);
+    focusField(including ? static_cast<QWidget*>(key) : alterFocus);
+}
+
 bool EnvironmentMaintenance::keyTaken(const QString& table, const QString& keyColumn,
                                       const QString& code) {
     const auto& s = common::state();
@@ -93,9 +107,7 @@ void SourceMaintenance::cmbTIPOFONTE_Change() {
 }
 
 void SourceMaintenance::prepareInclude() {
-    txtVEQ->clear();
-    txtRazaoSocil->clear();
-    txtAinfrm->clear();
+    clearHeading();
     cmbTIPOFONTE->setCurrentIndex(-1);
     txtDFONTE->clear();
     clearFields();
@@ -117,13 +129,6 @@ void SourceMaintenance::showRecord(const QVariantList& key) {
     showFields(row);
     if (tag_ == kOther)
         txtDFONTE->setText(row.field(QStringLiteral("DFONTEOUTRO")).toString());
-}
-
-void SourceMaintenance::prepareFrame(QGroupBox* frame, bool including, QWidget* alterFocus) {
-    frame->setVisible(true);
-    frame->setEnabled(true);
-    cmbTIPOFONTE->setEnabled(including);
-    focusField(including ? static_cast<QWidget*>(cmbTIPOFONTE) : alterFocus);
 }
 
 bool SourceMaintenance::kindTaken() {

@@ -27,6 +27,11 @@ public slots:
 protected:
     using MaintenanceForm::MaintenanceForm;
 
+    // An inclusion shows every box empty, the heading too.
+    void clearHeading();
+    // Opens the frame; the key combo is open for an inclusion only, and the focus goes to it or,
+    // for an alteration, to `alterFocus`.
+    void prepareFrame(QGroupBox* frame, QComboBox* key, bool including, QWidget* alterFocus);
     // True when an inclusion picks a `code` the statement already has in `table`'s `keyColumn`.
     bool keyTaken(const QString& table, const QString& keyColumn, const QString& code);
 
@@ -66,9 +71,6 @@ protected:
     // description box below it.
     void createKindFields(QWidget* frame, const QString& heading, double left, double pictureWidth,
                           double descriptionWidth);
-    // Opens the frame; the kind is open for an inclusion only, and the focus goes to it or, for
-    // an alteration, to `alterFocus`.
-    void prepareFrame(QGroupBox* frame, bool including, QWidget* alterFocus);
     // True when an inclusion picks a kind the statement already has.
     bool kindTaken();
     // The description stored: the typed one for "Outros", empty for every other kind.

@@ -112,9 +112,7 @@ void frmVurezEflntLiqdoM::cmbTIPOEFLNT_Change() {
 
 void frmVurezEflntLiqdoM::prepareInclude() {
     // An inclusion shows every box empty, the header too.
-    txtVEQ->clear();
-    txtRazaoSocil->clear();
-    txtAinfrm->clear();
+    clearHeading();
     for (QComboBox* combo : {cmbTIPOEFLNT, cmbSISTMTRATM, cmbDISPSFINAL})
         combo->setCurrentIndex(-1);
     txtQEFLNT->clear();
@@ -148,10 +146,7 @@ void frmVurezEflntLiqdoM::showRecord(const QVariantList& key) {
 }
 
 void frmVurezEflntLiqdoM::prepare(bool including) {
-    fraEflnt->setVisible(true);
-    fraEflnt->setEnabled(true);
-    cmbTIPOEFLNT->setEnabled(including);
-    focusField(including ? static_cast<QWidget*>(cmbTIPOEFLNT) : txtQEFLNT);
+    prepareFrame(fraEflnt, cmbTIPOEFLNT, including, txtQEFLNT);
 }
 
 bool frmVurezEflntLiqdoM::Consistir_Registro() {

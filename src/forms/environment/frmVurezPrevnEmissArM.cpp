@@ -66,7 +66,7 @@ void frmVurezPrevnEmissArM::showFields(const db::Recordset& row) {
 }
 
 void frmVurezPrevnEmissArM::prepare(bool including) {
-    prepareFrame(fraPrevnEmissAr, including, txtDDISPSCONTR);
+    prepareFrame(fraPrevnEmissAr, cmbTIPOFONTE, including, txtDDISPSCONTR);
 }
 
 bool frmVurezPrevnEmissArM::Consistir_Registro() {

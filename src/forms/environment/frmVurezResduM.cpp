@@ -125,9 +125,7 @@ void frmVurezResduM::cmbTIPORESDU_Change() {
 }
 
 void frmVurezResduM::prepareInclude() {
-    txtVEQ->clear();
-    txtRazaoSocil->clear();
-    txtAinfrm->clear();
+    clearHeading();
     for (QComboBox* c : {cmbTIPORESDU, txtCUNIDD, cmbARMZN, cmbDISPSFINAL})
         c->setCurrentIndex(-1);
     txtDRESDU->clear();
@@ -160,10 +158,7 @@ void frmVurezResduM::showRecord(const QVariantList& key) {
 }
 
 void frmVurezResduM::prepare(bool including) {
-    fraResdu->setVisible(true);
-    fraResdu->setEnabled(true);
-    cmbTIPORESDU->setEnabled(including);
-    focusField(including ? static_cast<QWidget*>(cmbTIPORESDU) : txtQRESDU);
+    prepareFrame(fraResdu, cmbTIPORESDU, including, txtQRESDU);
 }
 
 bool frmVurezResduM::Consistir_Registro() {

@@ -178,7 +178,7 @@ void frmVurezRuidoM::showFields(const db::Recordset& row) {
 }
 
 void frmVurezRuidoM::prepare(bool including) {
-    prepareFrame(fraRuido, including, txtQFONTE);
+    prepareFrame(fraRuido, cmbTIPOFONTE, including, txtQFONTE);
 }
 
 bool frmVurezRuidoM::Consistir_Registro() {
