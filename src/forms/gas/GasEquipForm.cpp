@@ -25,16 +25,6 @@ namespace veq::forms::gas {
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& caption, double left, double top, double width) {
-    auto* l = new QLabel(caption, parent);
-    ui::setGeometryTwips(l, left, top + 30, width, 240);
-    return l;
-}
-
-void discardKeys(int& keyAscii) {
-    keyAscii = 0;
-}
-
 void selectByData(QComboBox* combo, int value) {
     combo->setCurrentIndex(combo->findData(value));
 }
@@ -352,59 +342,48 @@ void GasEquipForm::includeItem() {
     focusField(cmbNBATRI);
 }
 
+// One transaction runs `write`; once committed, `done` is shown and the list comes back. A failed
+// write leaves the form as it is.
+void GasEquipForm::saveThenList(const std::function<void()>& write, const QString& done) {
+    {
+        ui::BusyCursor busy;
+        common::Save save(dbVurez(), common::Marked::No);
+        save.step(write);
+        if (!save.commit())
+            return;
+    }
+    ui::MsgBox(done, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    backToList();
+}
+
 void GasEquipForm::alterItem() {
     if (!Consistir_Equipamento())
         return;
     if (ownerShown() && !Consistir_Proprietario())
         return;
-    {
-        ui::BusyCursor busy;
-        common::Save save(dbVurez(), common::Marked::No);
-        save.step([&] { updateRecord(dbVurez()); });
-        if (!save.commit())
-            return;
-    }
-    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::OkOnly + ui::Information,
-               QStringLiteral("VEQ"));
-    backToList();
+    saveThenList([this] { updateRecord(dbVurez()); }, QStringLiteral("Alterado com Sucesso"));
 }
 
 void GasEquipForm::Incluir_Ligacao() {
     equipList().guardaNBATRI = cmbNBATRI->currentText();
     if (!Consistir_Ligacao() || !materialChosen())
         return;
-    {
-        ui::BusyCursor busy;
-        common::Save save(dbVurez(), common::Marked::No);
-        save.step([&] { insertLink(dbVurez()); });
-        if (!save.commit())
-            return;
-    }
-    ui::MsgBox(QStringLiteral("Incluído com Sucesso"), ui::OkOnly + ui::Information,
-               QStringLiteral("VEQ"));
-    backToList();
+    saveThenList([this] { insertLink(dbVurez()); }, QStringLiteral("Incluído com Sucesso"));
 }
 
 void GasEquipForm::Alterar_Ligacao() {
     if (!Consistir_Ligacao() || !materialChosen())
         return;
-    {
-        ui::BusyCursor busy;
-        const auto& s = common::state();
-        common::Save save(dbVurez(), common::Marked::No);
-        save.step([&] {
+    saveThenList(
+        [this] {
+            const auto& s = common::state();
             dbVurez().execute(QStringLiteral("UPDATE %1 SET AINFRM = ?, NMATRL = ? WHERE "
                                              "NMUNCP = ? AND NSEQNC = ? AND %2 = ? AND NBATRI = ?")
                                   .arg(kind().linkTable, kind().keyColumn),
                               {s.AINFRMAtual, chosenMaterial(), s.NMUNCPAtual, s.NSEQNCAtual,
                                txtNumero->text().toInt(), chosenBattery()});
-        });
-        if (!save.commit())
-            return;
-    }
-    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::OkOnly + ui::Information,
-               QStringLiteral("VEQ"));
-    backToList();
+        },
+        QStringLiteral("Alterado com Sucesso"));
 }
 
 } // namespace veq::forms::gas

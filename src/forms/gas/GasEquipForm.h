@@ -12,6 +12,8 @@
 
 #include "forms/gas/GasItemForm.h"
 
+#include <functional>
+
 namespace veq::forms::gas {
 
 class GasEquipList;
@@ -71,6 +73,7 @@ private:
     void Alterar_Equipamento(db::Database& db);
     void insertLink(db::Database& db);
     void includeItem();
+    void saveThenList(const std::function<void()>& write, const QString& done);
     void alterItem();
     void Incluir_Ligacao();
     void Alterar_Ligacao();

@@ -91,6 +91,16 @@ QString gridText(const QString& column, const QVariant& value) {
     return value.toString();
 }
 
+QLabel* label(QWidget* parent, const QString& caption, double left, double top, double width) {
+    auto* l = new QLabel(caption, parent);
+    ui::setGeometryTwips(l, left, top + 30, width, 240);
+    return l;
+}
+
+void discardKeys(int& keyAscii) {
+    keyAscii = 0;
+}
+
 QDate boxDate(const ui::MaskEdBox* box) {
     if (!box->isComplete())
         return {};
@@ -107,16 +117,6 @@ AddressRules ownerRules(const QString& dddMessage) {
     r.dddWrongStyle = ui::OkOnly;
     r.dddRequired = true;
     return r;
-}
-
-QLabel* label(QWidget* parent, const QString& caption, double left, double top, double width) {
-    auto* l = new QLabel(caption, parent);
-    ui::setGeometryTwips(l, left, top + 30, width, 240);
-    return l;
-}
-
-void discardKeys(int& keyAscii) {
-    keyAscii = 0;
 }
 
 } // namespace

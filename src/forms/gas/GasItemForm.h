@@ -20,6 +20,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QWidget;
 
 namespace veq::db {
 class Recordset;
@@ -64,6 +65,10 @@ QString decodedSituationSql();
 QString gridText(const QString& column, const QVariant& value);
 // A "dd/mm/yyyy" box as a date (invalid when incomplete or no date).
 QDate boxDate(const ui::MaskEdBox* box);
+// A caption inside an item frame, lined up with the box that starts at `top` (twips).
+QLabel* label(QWidget* parent, const QString& caption, double left, double top, double width);
+// Key handler of the lists that take no typing.
+void discardKeys(int& keyAscii);
 
 class GasItemForm : public MaintenanceForm {
     Q_OBJECT
