@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace veq::forms::gas {
@@ -22,8 +21,7 @@ frmVurezGasBatriM::frmVurezGasBatriM()
                   QStringLiteral("Preenchimento Incorreto do DDD")) {}
 
 void frmVurezGasBatriM::createItemFields() {
-    auto* caption = new QLabel(QStringLiteral("Nº de Cilindros"), fraItem);
-    ui::setGeometryTwips(caption, 6000, 750, 1400, 240);
+    label(fraItem, QStringLiteral("Nº de Cilindros"), 6000, 720, 1400);
     txtQCILND = new QLineEdit(fraItem);
     txtQCILND->setMaxLength(2);
     txtQCILND->setAlignment(Qt::AlignCenter);
