@@ -60,7 +60,8 @@ bool MDIForm1::Load(bool showList) {
         opened = true;
     });
     loaded_ = true;
-    show();
+    // Children are placed by the screen's size, so the frame takes the whole screen to hold them.
+    showMaximized();
     if (!opened)
         return false;
     if (showList) {

@@ -65,6 +65,22 @@ TEST_F(Wired, TheStatementListOpensInsideTheFrameWhichOpensItsConnection) {
     EXPECT_FALSE(frame.isLoaded());
 }
 
+// Children are placed by the screen's size, so the frame fills the screen and the list, placed
+// centred on it, is seen whole inside the frame.
+TEST_F(Wired, TheFrameFillsTheScreenSoThatTheListIsSeenWhole) {
+    shell::hooks().showStatementList();
+    settle();
+    shell::MDIForm1& frame = shell::mdiFrame();
+    EXPECT_TRUE(frame.isMaximized());
+    QMdiSubWindow* list = ui::instance<reg::frmVEQ>().subWindow();
+    ASSERT_NE(list, nullptr);
+    const QRect visible = frame.area()->viewport()->rect();
+    EXPECT_TRUE(visible.contains(list->geometry()))
+        << "list at " << list->geometry().x() << "," << list->geometry().y() << " size "
+        << list->width() << "x" << list->height() << " in " << visible.width() << "x"
+        << visible.height();
+}
+
 TEST_F(Wired, TheListsExportGoesThroughTheMainScreensFolderAndDriver) {
     addStation(100, 5, QStringLiteral("POSTO A"));
     QTemporaryDir target;
