@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 
 namespace veq::shell {
 
@@ -61,6 +62,8 @@ bool MDIForm1::Load(bool showList) {
     });
     loaded_ = true;
     // Children are placed by the screen's size, so the frame takes the whole screen to hold them.
+    // Without a window manager a maximize request is not honoured: take the screen's area too.
+    setGeometry(screen()->availableGeometry());
     showMaximized();
     if (!opened)
         return false;
