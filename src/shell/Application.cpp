@@ -8,6 +8,7 @@
 #include "shell/Wiring.h"
 
 #include <QApplication>
+#include <QFont>
 
 namespace veq::shell {
 
@@ -15,6 +16,9 @@ int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("veq"));
     QApplication::setApplicationDisplayName(ui::kApplicationTitle);
+    // The forms are laid out in twips for an 8-point system font; a wider default would clip
+    // their captions.
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
 
     int result = 0;
     {
