@@ -14,11 +14,6 @@ using forms::operations::frmVurezMovmnM;
 
 namespace {
 
-const QString kIncluido = QStringLiteral("Incluído com Sucesso");
-const QString kAlterado = QStringLiteral("Alterado com Sucesso");
-const QString kExcluido = QStringLiteral("Excluído com Sucesso");
-const QString kPergunta = QStringLiteral("Deseja Excluir o Item Selecionado?");
-
 class MovementTest : public test::OperationsFixture {
 protected:
     // A row written directly (a subtotal too, when the test builds one itself).

@@ -24,6 +24,12 @@ protected:
 
 class OperationsFixture : public FormsFixture {
 protected:
+    // The boxes the lists and entry forms of these screens show.
+    inline static const QString kIncluido = QStringLiteral("Incluído com Sucesso");
+    inline static const QString kAlterado = QStringLiteral("Alterado com Sucesso");
+    inline static const QString kExcluido = QStringLiteral("Excluído com Sucesso");
+    inline static const QString kPergunta = QStringLiteral("Deseja Excluir o Item Selecionado?");
+
     void SetUp() override {
         FormsFixture::SetUp();
         forms::registerChainForm<NeighbourStep<forms::ChainStep::GasBomba>>(

@@ -14,11 +14,6 @@ using forms::operations::frmVurezConsmAguaM;
 
 namespace {
 
-const QString kIncluido = QStringLiteral("Incluído com Sucesso");
-const QString kAlterado = QStringLiteral("Alterado com Sucesso");
-const QString kExcluido = QStringLiteral("Excluído com Sucesso");
-const QString kPergunta = QStringLiteral("Deseja Excluir o Item Selecionado?");
-
 class WaterTest : public test::OperationsFixture {
 protected:
     // A source row written directly; an empty quantity is NULL.
