@@ -384,10 +384,7 @@ TEST_F(DistributorTest, LeavingTheFieldsChecksAndFormatsThem) {
         {b.txtNLOGRD, QStringLiteral("12a-3"), QString(), QStringLiteral("123")},
     };
     for (const Case& c : cases) {
-        if (auto* masked = qobject_cast<ui::MaskEdBox*>(c.field))
-            masked->setText(QString());
-        else
-            c.field->clear();
+        test::emptyField(c.field);
         test::type(c.field, c.typed);
         if (!c.message.isEmpty())
             dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical,
@@ -396,8 +393,7 @@ TEST_F(DistributorTest, LeavingTheFieldsChecksAndFormatsThem) {
         const QString what = c.field->objectName() + QLatin1Char(' ') + c.typed;
         if (c.message.isEmpty()) {
             EXPECT_EQ(form.focusWidget(), b.txtDBAIRR) << what.toStdString();
-            const auto* masked = qobject_cast<ui::MaskEdBox*>(c.field);
-            EXPECT_EQ(masked ? masked->Text() : c.field->text(), c.shown) << what.toStdString();
+            EXPECT_EQ(test::shownText(c.field), c.shown) << what.toStdString();
         } else {
             EXPECT_EQ(form.focusWidget(), c.field) << what.toStdString();
         }
@@ -407,10 +403,8 @@ TEST_F(DistributorTest, LeavingTheFieldsChecksAndFormatsThem) {
                 b.txtCCEP->setText(QStringLiteral("13465000"));
             else if (c.field == b.txtNTELFN)
                 b.txtNTELFN->setText(QStringLiteral("12345678"));
-            else if (auto* masked = qobject_cast<ui::MaskEdBox*>(c.field))
-                masked->setText(QString());
             else
-                c.field->clear();
+                test::emptyField(c.field);
             test::leaveTo(b.txtDBAIRR);
         }
     }

@@ -304,10 +304,7 @@ TEST_F(GeneralDataTest, FieldRulesOnLeaving) {
         {f.txtNDIASJORNDMES, QStringLiteral("3a1"), QString()}, // the letter never arrives
     };
     for (const Case& c : cases) {
-        if (auto* masked = qobject_cast<ui::MaskEdBox*>(c.field))
-            masked->setText(QString());
-        else
-            c.field->clear();
+        test::emptyField(c.field);
         test::type(c.field, c.typed);
         if (!c.message.isEmpty())
             dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical,

@@ -432,10 +432,7 @@ TEST_F(ResponsibleTest, FieldRulesOfTheResponsibleAndContactSections) {
         {f.txtNRG, QStringLiteral("12.345-6"), QString(), QStringLiteral("123456")},
     };
     for (const Case& c : cases) {
-        if (auto* masked = qobject_cast<ui::MaskEdBox*>(c.field))
-            masked->setText(QString());
-        else
-            c.field->clear();
+        test::emptyField(c.field);
         test::type(c.field, c.typed);
         if (!c.message.isEmpty())
             dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical,
@@ -444,16 +441,13 @@ TEST_F(ResponsibleTest, FieldRulesOfTheResponsibleAndContactSections) {
         const std::string what = (c.field->objectName() + QLatin1Char(' ') + c.typed).toStdString();
         if (c.message.isEmpty()) {
             EXPECT_EQ(f.focusWidget(), f.block->txtDEMAIL) << what;
-            const auto* masked = qobject_cast<ui::MaskEdBox*>(c.field);
-            EXPECT_EQ(masked ? masked->Text() : c.field->text(), c.shown) << what;
+            EXPECT_EQ(test::shownText(c.field), c.shown) << what;
         } else {
             EXPECT_EQ(f.focusWidget(), c.field) << what;
             if (c.field == f.block->txtCCEP)
                 f.block->txtCCEP->setText(QStringLiteral("13465000"));
-            else if (auto* masked = qobject_cast<ui::MaskEdBox*>(c.field))
-                masked->setText(QString());
             else
-                c.field->clear();
+                test::emptyField(c.field);
             test::leaveTo(f.block->txtDEMAIL);
         }
     }

@@ -1,5 +1,7 @@
 #include "Gui.h"
 
+#include "platform/ui/MaskEdBox.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTableWidget>
@@ -33,6 +35,18 @@ void leaveTo(QWidget* next) { focus(next); }
 void click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
     settle();
+}
+
+void emptyField(QLineEdit* field) {
+    if (auto* masked = qobject_cast<ui::MaskEdBox*>(field))
+        masked->setText(QString());
+    else
+        field->clear();
+}
+
+QString shownText(const QLineEdit* field) {
+    const auto* masked = qobject_cast<const ui::MaskEdBox*>(field);
+    return masked ? masked->Text() : field->text();
 }
 
 QString cell(const QTableWidget* grid, int row, int column) {

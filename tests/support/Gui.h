@@ -19,6 +19,10 @@ void type(QWidget* field, const QString& text);
 void leaveTo(QWidget* next);
 // Clicks a button with the mouse and processes events.
 void click(QAbstractButton* button);
+// Empties a field as a user would: a masked box goes back to its literals and prompts.
+void emptyField(QLineEdit* field);
+// The text a field shows: a masked box's text with its literals and prompts.
+QString shownText(const QLineEdit* field);
 // Text of one cell of a table widget ("" for an empty cell).
 QString cell(const QTableWidget* grid, int row, int column);
 // Runs the event loop until nothing is pending.
