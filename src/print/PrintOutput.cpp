@@ -8,9 +8,16 @@
 namespace veq::print {
 
 namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
 std::function<bool()>& probe() {
     static std::function<bool()> p;
     return p;
+}
+
+QString inFile(const QString& what, const QString& path) {
+    return QStringLiteral("%1 foi gravado no arquivo").arg(what) + kCrLf +
+           QDir::toNativeSeparators(path);
 }
 } // namespace
 
@@ -19,19 +26,54 @@ void setPrinterProbe(std::function<bool()> p) {
 }
 
 Output openOutput(const QString& documentName, const QString& pdfFileName) {
-    const bool printer = probe() ? probe()() : report::printerAvailable();
     Output out;
-    if (printer) {
-        out.job = report::PrintJob::toPrinter(documentName);
+    out.service = probe() ? (probe()() ? report::PrintService::Ready
+                                       : report::PrintService::NoPrinter)
+                          : report::printService();
+    out.pdfPath = QDir::cleanPath(report::pdfOutputPath(pdfFileName));
+    if (out.service == report::PrintService::Ready) {
+        out.job = report::PrintJob::toPrinter(documentName, out.pdfPath);
         return out;
     }
-    out.pdfPath = QDir::cleanPath(report::pdfOutputPath(pdfFileName));
     const QString dir = QFileInfo(out.pdfPath).absolutePath();
     if (!QDir().mkpath(dir))
         throw report::ReportError(report::kOutputFailed,
                                   QStringLiteral("Não foi possível criar a pasta %1").arg(dir));
     out.job = report::PrintJob::toPdf(out.pdfPath, documentName);
     return out;
+}
+
+bool delivered(const report::PrintResult& result) {
+    return result.status != report::PrintResult::Status::Failed;
+}
+
+QString outcomeText(const Output& out, const report::PrintResult& result, const QString& what) {
+    using Status = report::PrintResult::Status;
+    QString capital = what;
+    if (!capital.isEmpty())
+        capital[0] = capital[0].toUpper();
+    switch (result.status) {
+    case Status::Printed:
+        return QStringLiteral("Impressora %1: trabalho nº %2 (%3).")
+            .arg(result.printer)
+            .arg(result.jobId)
+            .arg(result.jobState);
+    case Status::Written:
+        if (result.pdfPath.isEmpty())
+            return {};
+        if (out.service == report::PrintService::Stopped)
+            return QStringLiteral("O serviço de impressão (CUPS) não está em execução: ") +
+                   inFile(what, result.pdfPath);
+        return QStringLiteral("Não há impressora instalada: ") + inFile(what, result.pdfPath);
+    case Status::Failed:
+        break;
+    }
+    QString text = QStringLiteral("A impressão falhou: %1.").arg(result.failure);
+    if (!result.pdfPath.isEmpty())
+        text += kCrLf + inFile(capital, result.pdfPath);
+    else
+        text += kCrLf + QStringLiteral("Nenhuma página foi impressa.");
+    return text;
 }
 
 } // namespace veq::print

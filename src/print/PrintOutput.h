@@ -2,7 +2,8 @@
 
 // Where a printout goes: the printer when the machine has one, otherwise a PDF file named for
 // the statement in the folder of the setting PdfOutputDir (the user's documents folder unless
-// set), so that the operator can find it.
+// set), so that the operator can find it. A job the print service refuses or fails leaves its
+// pages in that same PDF file.
 
 #include "platform/report/PrintJob.h"
 
@@ -14,16 +15,28 @@ namespace veq::print {
 
 struct Output {
     std::unique_ptr<report::PrintJob> job;
-    QString pdfPath; // the file written; empty when the pages go to the printer
+    // The print service as it was when the output opened: Ready for a printer job, else why
+    // the pages go to the PDF file.
+    report::PrintService service = report::PrintService::Ready;
+    QString pdfPath; // the PDF file of the output, or of a printer job that fails
 };
 
 // Opens the output of one printout. documentName names the printer job; pdfFileName the file
-// written when there is no printer. A folder that cannot be made or a printer that refuses the
-// job raise ReportError.
+// written when there is no printer. A folder that cannot be made raises ReportError.
 Output openOutput(const QString& documentName, const QString& pdfFileName);
 
-// Replaces the test for a printer (tests use it so that nothing reaches a real printer);
-// an empty function restores the real test.
+// What became of a finished output, in lines for the operator's closing box; `what` names the
+// printout ("o memorial", "o protocolo"). Examples:
+//   "Impressora veq: trabalho nº 12 (concluído)."
+//   "Não há impressora instalada: o memorial foi gravado no arquivo\r\n/home/.../Memorial.pdf"
+//   "A impressão falhou: a impressora veq não está aceitando trabalhos.\r\nO memorial foi ..."
+QString outcomeText(const Output& out, const report::PrintResult& result, const QString& what);
+// Whether the pages reached their output (printed or accepted by the print service, or
+// written to the PDF file the operator was told of).
+bool delivered(const report::PrintResult& result);
+
+// Replaces the test for a printer (tests use it so that nothing reaches a real printer): false
+// is a machine without a printer; an empty function restores the real test.
 void setPrinterProbe(std::function<bool()> probe);
 
 } // namespace veq::print

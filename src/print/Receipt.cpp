@@ -1,6 +1,7 @@
 #include "print/Receipt.h"
 
 #include "platform/report/ReportControl.h"
+#include "platform/report/ReportError.h"
 #include "print/PrintOutput.h"
 
 namespace veq::print {
@@ -17,9 +18,15 @@ ReceiptResult printReceipt(db::Database& db, const StatementKey& key, const QStr
                             QStringLiteral("Protocolo_VEQ_%1.pdf").arg(codigoVEQ(key)));
     ReceiptResult result;
     result.pages = rc.print(db, *out.job);
-    out.job->finish();
-    if (result.pages > 0)
-        result.pdfPath = out.pdfPath;
+    const report::PrintResult& printed = out.job->finish();
+    result.outcome = outcomeText(out, printed, QStringLiteral("o protocolo"));
+    if (!delivered(printed))
+        throw report::ReportError(report::kOutputFailed,
+                                  QStringLiteral("O protocolo não foi impresso.\r\n") +
+                                      result.outcome);
+    if (printed.status == report::PrintResult::Status::Written)
+        result.pdfPath = printed.pdfPath;
+    result.jobId = printed.jobId;
     return result;
 }
 

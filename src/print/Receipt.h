@@ -6,7 +6,9 @@
 //   if (!r.pdfPath.isEmpty()) ...          // no printer: the receipt is that PDF file
 //
 // It prints on the printer when the machine has one, otherwise into a PDF named for the
-// statement in the PdfOutputDir folder. Failures raise (db::EngineError, report::ReportError).
+// statement in the PdfOutputDir folder. Failures raise (db::EngineError, report::ReportError); a
+// job the print service refuses or fails raises ReportError (kOutputFailed) whose description
+// says why and names the PDF file that holds the receipt instead.
 
 #include "print/PrintSections.h"
 
@@ -21,6 +23,10 @@ namespace veq::print {
 struct ReceiptResult {
     int pages = 0;
     QString pdfPath; // empty when printed on the printer
+    int jobId = 0;   // the print service's job, when printed on the printer
+    // Where the receipt went, for the operator ("Não há impressora instalada: o protocolo foi
+    // gravado no arquivo ..."; "Impressora veq: trabalho nº 3 (concluído).").
+    QString outcome;
 };
 
 // datahora: the date and time the receipt shows ("dd/mm/yyyy HH:MM"); tiporel: the report type

@@ -257,9 +257,14 @@ void frmImpressao::ImprimeSegunda() {
         }
     }
     try {
-        out.job->finish();
-        if (out.job->pageCount() > 0)
-            ArquivoPdf = out.pdfPath;
+        const report::PrintResult& result = out.job->finish();
+        Destino = outcomeText(out, result, QStringLiteral("o memorial"));
+        if (result.status != report::PrintResult::Status::Printed)
+            ArquivoPdf = result.pdfPath;
+        if (!delivered(result)) {
+            falhou_ = true;
+            naoImpressas_ << impressas;
+        }
     } catch (...) {
         common::errorTail();
         naoImpressas_ << impressas;
@@ -276,6 +281,8 @@ void frmImpressao::ImprimePrimeira(const StatementKey& key) {
     TotaldePaginas = 0;
     PaginaInicial.clear();
     ArquivoPdf.clear();
+    Destino.clear();
+    falhou_ = false;
     contadas_.clear();
     naoImpressas_.clear();
     interrompida_ = false;
@@ -309,20 +316,21 @@ void frmImpressao::ImprimePrimeira(const StatementKey& key) {
     concluir();
 }
 
-// The closing message: what was printed, where a PDF went, or what was not printed.
+// The closing message: what was printed and where it went (the printer's job, or the PDF file
+// and why), or what was not printed.
 void frmImpressao::concluir() {
     ui::restorePointer();
-    QString onde;
-    if (!ArquivoPdf.isEmpty())
-        onde = kCrLf + kCrLf +
-               QStringLiteral("Não há impressora instalada: o memorial foi gravado no arquivo") +
-               kCrLf + ArquivoPdf;
-    if (!interrompida_ && naoImpressas_.isEmpty()) {
+    const QString onde = Destino.isEmpty() ? QString() : kCrLf + kCrLf + Destino;
+    if (!interrompida_ && !falhou_ && naoImpressas_.isEmpty()) {
         ui::MsgBox(QStringLiteral("Impressão Concluída") + onde, ui::OkOnly + ui::Information,
                    kTitulo);
         return;
     }
     QString texto = QStringLiteral("Impressão não concluída.");
+    if (falhou_) {
+        ui::MsgBox(texto + onde, ui::OkOnly + ui::Exclamation, kTitulo);
+        return;
+    }
     if (naoImpressas_.isEmpty() && ArquivoPdf.isEmpty())
         texto += kCrLf + QStringLiteral("Nenhuma página do memorial foi impressa.");
     if (!naoImpressas_.isEmpty()) {

@@ -65,8 +65,11 @@ public:
     // First page within the printout of each section that has data, by its start-page name
     // ("rpt03_distrfornc"); only the sections of the last run are present.
     std::map<QString, int> PaginaInicial;
-    // The file written when there was no printer (empty otherwise).
+    // The PDF file that holds the printout when it did not go to a printer, or when the print
+    // service refused or failed its job (empty otherwise).
     QString ArquivoPdf;
+    // Where the printout went, as the closing message tells it.
+    QString Destino;
 
 public slots:
     void fgrVEQi_Click();
@@ -87,6 +90,8 @@ private:
     QStringList naoImpressas_;
     // The run stopped on a failure the operator chose not to go on from.
     bool interrompida_ = false;
+    // The print service refused or failed the job.
+    bool falhou_ = false;
 };
 
 // What the shell and the statement list call.

@@ -7,14 +7,38 @@
 
 class QPagedPaintDevice;
 class QPrinter;
+class QTemporaryFile;
 
 namespace veq::report {
 
-// Whether this machine has a printer to print on (a default one, or any).
+// The state of this machine's print service (CUPS).
+enum class PrintService {
+    Ready,     // it answers and has a printer to print on
+    NoPrinter, // it answers, but no printer is installed
+    Stopped,   // it does not answer: not running, or not reachable
+};
+PrintService printService();
+// Whether this machine has a printer to print on (printService() is Ready).
 bool printerAvailable();
 // Where printouts go as PDF files on a machine without a printer: fileName in the folder of the
 // PDF_OUTPUT_DIR setting, by default the user's documents folder.
 QString pdfOutputPath(const QString& fileName);
+
+// How a finished output ended.
+struct PrintResult {
+    enum class Status {
+        Written, // the PDF file pdfPath was written (a PDF output)
+        Printed, // the print service accepted the job (jobId): printed, or printing
+        Failed,  // the print service refused or lost the job: failure says why, and the pages
+                 // are in pdfPath when the job was given a file to keep them
+    };
+    Status status = Status::Written;
+    QString printer;  // the print queue of a printer job
+    int jobId = 0;    // the print service's number of the job, once it has one
+    QString jobState; // the job's last known state, as the operator reads it ("concluído")
+    QString failure;  // why the job was not printed, in Portuguese
+    QString pdfPath;  // the PDF file that holds the pages, if one was written
+};
 
 // One output: a printer job or a PDF file. The pages of several report runs follow each other in
 // it, so a whole printout can be one job or one file. Nothing is written before the first page:
@@ -23,9 +47,12 @@ class PrintJob {
 public:
     // A PDF file at path (replaced when the first page is drawn).
     static std::unique_ptr<PrintJob> toPdf(const QString& path, const QString& title = {});
-    // The system's default printer (or the only one there is); raises ReportError (kNoPrinter)
-    // when the machine has none: callers test printerAvailable() and choose a PDF path instead.
-    static std::unique_ptr<PrintJob> toPrinter(const QString& documentName = {});
+    // The system's default printer (or the only one there is). The pages are sent to the print
+    // service when the job finishes; if it refuses or fails the job, they are kept in the PDF
+    // file keepPdfOnFailure (when given). Raises ReportError (kNoPrinter) when the machine has
+    // no printer: callers test printService() and choose a PDF path instead.
+    static std::unique_ptr<PrintJob> toPrinter(const QString& documentName = {},
+                                               const QString& keepPdfOnFailure = {});
     // The printer when there is one, else the PDF file at pdfPath.
     static std::unique_ptr<PrintJob> toPrinterOrPdf(const QString& pdfPath,
                                                     const QString& title = {});
@@ -35,26 +62,36 @@ public:
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
 
-    // Completes the output (the file is written, the job sent). Raises ReportError when the
-    // device refused it. Called by the destructor too, where errors are dropped.
-    void finish();
+    // Completes the output: the file is written, or the job is handed to the print service and
+    // followed until it is done or a few seconds have passed. Raises ReportError when the pages
+    // could not be written at all; what the print service did is in the result. A second call
+    // gives the same result. Called by the destructor too, where errors are dropped.
+    const PrintResult& finish();
     int pageCount() const { return pages_; }
     // The PDF file written, or empty for a printer or a caller's device.
     const QString& pdfPath() const { return path_; }
+    bool toPrinterQueue() const { return !printer_.isEmpty(); }
 
     // Starts the next page of the given size and orientation and gives the painter, in device
     // units with the origin at the page's top-left corner (margins are the caller's to draw).
     QPainter& nextPage(QPageSize::PageSizeId size, QPageLayout::Orientation orientation);
 
 private:
-    PrintJob(std::unique_ptr<QPagedPaintDevice> owned, QPrinter* printer, QString path);
+    PrintJob(std::unique_ptr<QPagedPaintDevice> owned, QString path);
+    void submit();
 
+    std::unique_ptr<QTemporaryFile> spool_; // a printer job's pages, before they are sent
     std::unique_ptr<QPagedPaintDevice> owned_;
     QPagedPaintDevice* device_ = nullptr;
-    QPrinter* printer_ = nullptr;
+    QPrinter* callerPrinter_ = nullptr;
     QString path_;
+    QString printer_;
+    QString title_;
+    QString keepPdf_;
     QPainter painter_;
     int pages_ = 0;
+    bool finished_ = false;
+    PrintResult result_;
 };
 
 } // namespace veq::report

@@ -786,7 +786,10 @@ int ReportControl::printToPdf(db::Database& db, const QString& path) {
 int ReportControl::printToPrinter(db::Database& db) {
     const auto job = PrintJob::toPrinter(reportTemplate().title);
     print(db, *job);
-    job->finish();
+    const PrintResult& result = job->finish();
+    if (result.status == PrintResult::Status::Failed)
+        throw ReportError(kOutputFailed,
+                          QStringLiteral("A impressão falhou: %1.").arg(result.failure));
     return pageCount_;
 }
 
