@@ -269,6 +269,86 @@ const char* const kDeletionOrder[] = {
     "EMPRS",
 };
 
+// What names an item of a statement, besides the statement key (every table with it names its
+// EMPRS row). "table: COLUMNS > MASTER: COLUMNS [when COLUMN=VALUE] [zero]"; the statement key
+// NMUNCP NSEQNC is put before both column lists.
+const char* const kReferences[] = {
+    "TB_POSTOTANQUPROPR: ITANQU NTANQU > TB_POSTOTANQU: ITANQU NTANQU",
+    "TB_POSTOTANQUCOMPR: ITANQU NTANQU > TB_POSTOTANQU: ITANQU NTANQU",
+    "TB_POSTOBOMBAPROPR: ITANQU NBOMBA > TB_POSTOBOMBA: ITANQU NBOMBA",
+    "TB_POSTOBOMBATANQU: ITANQU NBOMBA > TB_POSTOBOMBA: ITANQU NBOMBA",
+    "TB_POSTOBOMBATANQU: ITANQU NTANQU > TB_POSTOTANQU: ITANQU NTANQU",
+    "TB_POSTOBOMBATANQU: ITANQU NTANQU NCOMPR > TB_POSTOTANQUCOMPR: ITANQU NTANQU NCOMPR",
+    "TB_POSTOVAZMN: ITANQU NTANQU > TB_POSTOTANQU: ITANQU NTANQU zero",
+    "TB_POSTOVAZMN: ITANQU NTANQU NCOMPR > TB_POSTOTANQUCOMPR: ITANQU NTANQU NCOMPR zero",
+    "TB_POSTOVAZMN: ITANQU NBOMBA > TB_POSTOBOMBA: ITANQU NBOMBA zero",
+    "TB_POSTOBACIARESRV: NBACIA > TB_POSTOBACIA: NBACIA",
+    "TB_POSTOBACIARESRV: ITANQU NTANQU > TB_POSTOTANQU: ITANQU NTANQU",
+    "TB_POSTOMONTRAMBNT: ITANQU NEQUPM > TB_POSTOTANQU: ITANQU NTANQU when IEQUPM=T",
+    "TB_POSTOMONTRAMBNT: ITANQU NEQUPM > TB_POSTOBOMBA: ITANQU NBOMBA when IEQUPM=B",
+    "TB_POSTOGASBATRIPROPR: NBATRI > TB_POSTOGASBATRI: NBATRI",
+    "TB_POSTOGASBOMBABATRI: NBOMBA > TB_POSTOGASBOMBA: NBOMBA",
+    "TB_POSTOGASBOMBABATRI: NBATRI > TB_POSTOGASBATRI: NBATRI",
+    "TB_POSTOGASBOMBAPROPR: NBOMBA > TB_POSTOGASBOMBA: NBOMBA",
+    "TB_POSTOGASCOMPRBATRI: NCOMPR > TB_POSTOGASCOMPR: NCOMPR",
+    "TB_POSTOGASCOMPRBATRI: NBATRI > TB_POSTOGASBATRI: NBATRI",
+    "TB_POSTOGASCOMPRPROPR: NCOMPR > TB_POSTOGASCOMPR: NCOMPR",
+    "TB_POSTOGASVAZMN: NBOMBA > TB_POSTOGASBOMBA: NBOMBA zero",
+    "TB_POSTOGASVAZMN: NCOMPR > TB_POSTOGASCOMPR: NCOMPR zero",
+    "TB_POSTOGASVAZMN: NBATRI > TB_POSTOGASBATRI: NBATRI zero",
+};
+
+// table, singular, plural: the words of the deletion question and of the error messages.
+const char* const kLabels[][3] = {
+    {"EMPRS", "declaração", "declarações"},
+    {"TB_VUREZ", "dados gerais do posto", "dados gerais do posto"},
+    {"TB_POSTORESPN", "responsável", "responsáveis"},
+    {"TB_POSTOCONTT", "contato", "contatos"},
+    {"TB_POSTODISTRFORNC", "distribuidora", "distribuidoras"},
+    {"TB_POSTOCOMRCSERVC", "comércio ou serviço", "comércios e serviços"},
+    {"TB_POSTOUSOOCUPCSOLO", "uso e ocupação do solo", "usos e ocupações do solo"},
+    {"TB_POSTOTANQU", "tanque", "tanques"},
+    {"TB_POSTOTANQUPROPR", "proprietário de tanque", "proprietários de tanque"},
+    {"TB_POSTOTANQUCOMPR", "compartimento", "compartimentos"},
+    {"TB_POSTOBOMBA", "bomba", "bombas"},
+    {"TB_POSTOBOMBAPROPR", "proprietário de bomba", "proprietários de bomba"},
+    {"TB_POSTOBOMBATANQU", "ligação de bomba a compartimento",
+     "ligações de bomba a compartimento"},
+    {"TB_POSTOCONTRESTQU", "controle de estoque", "controles de estoque"},
+    {"TB_POSTOVAZMN", "evento de vazamento", "eventos de vazamento"},
+    {"TB_POSTOBACIA", "bacia de contenção", "bacias de contenção"},
+    {"TB_POSTOBACIARESRV", "reservatório de bacia", "reservatórios de bacia"},
+    {"TB_POSTOMOVMN", "movimentação de combustível", "movimentações de combustível"},
+    {"TB_POSTOAREAABAST", "área de abastecimento", "áreas de abastecimento"},
+    {"TB_POSTOAREADESCARGA", "área de descarga", "áreas de descarga"},
+    {"TB_POSTOAREALAVAGEM", "área de lavagem", "áreas de lavagem"},
+    {"TB_POSTOAREATROCAOLEO", "área de troca de óleo", "áreas de troca de óleo"},
+    {"TB_POSTOBALNCHIDRC", "fonte de abastecimento de água", "fontes de abastecimento de água"},
+    {"TB_POSTOPREVNACIDN", "prevenção de acidentes", "prevenções de acidentes"},
+    {"TB_POSTOEFLNTLIQDO", "efluente líquido", "efluentes líquidos"},
+    {"TB_POSTOGASBATRI", "bateria", "baterias"},
+    {"TB_POSTOGASBATRIPROPR", "proprietário de bateria", "proprietários de bateria"},
+    {"TB_POSTOGASBOMBA", "unidade de abastecimento de gás", "unidades de abastecimento de gás"},
+    {"TB_POSTOGASBOMBABATRI", "ligação de bateria a unidade de abastecimento",
+     "ligações de bateria a unidade de abastecimento"},
+    {"TB_POSTOGASBOMBAPROPR", "proprietário de unidade de abastecimento",
+     "proprietários de unidade de abastecimento"},
+    {"TB_POSTOGASCOMPR", "compressor", "compressores"},
+    {"TB_POSTOGASCOMPRBATRI", "ligação de bateria a compressor",
+     "ligações de bateria a compressor"},
+    {"TB_POSTOGASCOMPRPROPR", "proprietário de compressor", "proprietários de compressor"},
+    {"TB_POSTOGASVAZMN", "vazamento de gás", "vazamentos de gás"},
+    {"TB_POSTOMONTRAMBNT", "item de monitoramento ambiental",
+     "itens de monitoramento ambiental"},
+    {"TB_POSTOPREVNEMISSAR", "emissão atmosférica", "emissões atmosféricas"},
+    {"TB_POSTOPREVNVAZMN", "prevenção de vazamento", "prevenções de vazamento"},
+    {"TB_POSTORESDU", "resíduo sólido", "resíduos sólidos"},
+    {"TB_POSTORUIDO", "fonte de ruído", "fontes de ruído"},
+    {"TB_POSTOENTRG", "entrega", "entregas"},
+    {"SUGESTOES", "sugestão", "sugestões"},
+    {"TB_VEQpMOVMN", "finalidade do preenchimento", "finalidades do preenchimento"},
+};
+
 constexpr int kStatementTables = 41;
 
 [[noreturn]] void specError(const QString& what) {
@@ -352,6 +432,8 @@ Table parseTable(const TableSpec& spec) {
 
 struct Registry {
     std::vector<Table> tables;
+    std::vector<Reference> references;
+    QHash<QString, TableLabel> labels; // upper-cased name -> words
     QHash<QString, int> byName; // upper-cased name -> index
     std::vector<const Table*> exportOrder;
     std::vector<const Table*> mergeOrder;
@@ -372,6 +454,56 @@ std::vector<const Table*> placeOrder(Registry& r, const char* const* names, int 
         order.push_back(&t);
     }
     return order;
+}
+
+Reference parseReference(const QString& text) {
+    const QStringList sides = text.split(QLatin1Char('>'));
+    const QStringList from = sides.value(0).split(QLatin1Char(':'));
+    const QStringList to = sides.value(1).split(QLatin1Char(':'));
+    if (sides.size() != 2 || from.size() != 2 || to.size() != 2)
+        specError(QStringLiteral("bad reference '%1'").arg(text));
+    const QStringList statementKey{QStringLiteral("NMUNCP"), QStringLiteral("NSEQNC")};
+    Reference r;
+    r.table = from[0].trimmed();
+    r.master = to[0].trimmed();
+    r.columns = statementKey + from[1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList rest = to[1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    while (!rest.isEmpty()) {
+        const QString word = rest.takeLast();
+        if (word == QLatin1String("zero")) {
+            r.zeroMeansNone = true;
+        } else if (rest.size() >= 1 && rest.last() == QLatin1String("when")) {
+            rest.removeLast();
+            r.whenColumn = word.section(QLatin1Char('='), 0, 0);
+            r.whenValue = word.section(QLatin1Char('='), 1);
+        } else {
+            rest << word;
+            break;
+        }
+    }
+    r.masterColumns = statementKey + rest;
+    return r;
+}
+
+void checkReference(const Registry& reg, const Reference& r) {
+    const auto find = [&](const QString& name) -> const Table& {
+        const auto it = reg.byName.constFind(name.toUpper());
+        if (it == reg.byName.constEnd())
+            specError(QStringLiteral("reference to unknown table %1").arg(name));
+        return reg.tables[static_cast<size_t>(*it)];
+    };
+    const Table& child = find(r.table);
+    const Table& master = find(r.master);
+    if (r.columns.size() != r.masterColumns.size())
+        specError(QStringLiteral("reference %1 > %2 pairs no columns").arg(r.table, r.master));
+    for (const QString& c : r.columns)
+        if (child.indexOf(c) < 0)
+            specError(QStringLiteral("%1 has no column %2").arg(r.table, c));
+    for (const QString& c : r.masterColumns)
+        if (master.indexOf(c) < 0)
+            specError(QStringLiteral("%1 has no column %2").arg(r.master, c));
+    if (!r.whenColumn.isEmpty() && child.indexOf(r.whenColumn) < 0)
+        specError(QStringLiteral("%1 has no column %2").arg(r.table, r.whenColumn));
 }
 
 Registry buildRegistry() {
@@ -401,6 +533,19 @@ Registry buildRegistry() {
     }
     if (r.mergeOrder.size() != kStatementTables)
         specError(QStringLiteral("merge order holds %1 tables").arg(r.mergeOrder.size()));
+    for (const Table& t : r.tables)
+        if (t.hasStatementKey() && t.name != QLatin1String("EMPRS"))
+            r.references.push_back({t.name,
+                                    {QStringLiteral("NMUNCP"), QStringLiteral("NSEQNC")},
+                                    QStringLiteral("EMPRS"),
+                                    {QStringLiteral("NMUNCP"), QStringLiteral("NSEQNC")}});
+    for (const char* text : kReferences)
+        r.references.push_back(parseReference(QString::fromLatin1(text)));
+    for (const Reference& ref : r.references)
+        checkReference(r, ref);
+    for (const auto& label : kLabels)
+        r.labels.insert(QString::fromLatin1(label[0]).toUpper(),
+                        {QString::fromUtf8(label[1]), QString::fromUtf8(label[2])});
     return r;
 }
 
@@ -490,6 +635,56 @@ QStringList Table::columnNames() const {
     for (const Column& c : columns)
         names << c.name;
     return names;
+}
+
+QString Reference::namesItemSql(const QString& alias) const {
+    QStringList terms;
+    if (!whenColumn.isEmpty())
+        terms << QStringLiteral("%1.%2 = '%3'").arg(alias, whenColumn, whenValue);
+    if (zeroMeansNone)
+        terms << QStringLiteral("COALESCE(%1.%2, 0) <> 0").arg(alias, columns.last());
+    return terms.isEmpty() ? QStringLiteral("1") : terms.join(QStringLiteral(" AND "));
+}
+
+QString Reference::matchSql(const QString& alias, const QString& masterAlias) const {
+    QStringList terms;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        terms << QStringLiteral("%1.%2 = %3.%4").arg(masterAlias, masterColumns[i], alias, columns[i]);
+    return terms.join(QStringLiteral(" AND "));
+}
+
+QString Reference::namesAbsentMasterSql(const QString& alias) const {
+    const QString masterAlias = alias + QStringLiteral("_m");
+    return QStringLiteral("(%1) AND NOT EXISTS (SELECT 1 FROM %2 %3 WHERE %4)")
+        .arg(namesItemSql(alias), master, masterAlias, matchSql(alias, masterAlias));
+}
+
+const std::vector<Reference>& allReferences() {
+    return registry().references;
+}
+
+std::vector<const Reference*> referencesFrom(QStringView table) {
+    std::vector<const Reference*> found;
+    for (const Reference& r : registry().references)
+        if (r.table.compare(table, Qt::CaseInsensitive) == 0)
+            found.push_back(&r);
+    return found;
+}
+
+std::vector<const Reference*> referencesTo(QStringView master) {
+    std::vector<const Reference*> found;
+    for (const Reference& r : registry().references)
+        if (r.master.compare(master, Qt::CaseInsensitive) == 0)
+            found.push_back(&r);
+    return found;
+}
+
+TableLabel tableLabel(QStringView table) {
+    const auto& labels = registry().labels;
+    const auto it = labels.constFind(table.toString().toUpper());
+    if (it != labels.constEnd())
+        return *it;
+    return {table.toString(), table.toString()};
 }
 
 const std::vector<Table>& allTables() {

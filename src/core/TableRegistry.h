@@ -94,6 +94,53 @@ struct Table {
     QStringList columnNames() const;
 };
 
+// A relation between a statement's rows that the engine does not enforce in full: the rows of
+// `table` name a row of `master` through `columns`, which hold the values of the master's
+// `masterColumns` (same order; the statement key NMUNCP, NSEQNC comes first in both).
+//
+// Deleting a master row deletes every row that names it (deleteItem), the integrity check looks
+// for rows naming an absent master row (rowsNamingAbsentItems), and the import leaves such rows
+// out. Every table with the statement key names its EMPRS row; the other references name items:
+//
+//   TB_POSTOTANQUCOMPR   NMUNCP NSEQNC ITANQU NTANQU  ->  TB_POSTOTANQU  NMUNCP NSEQNC ITANQU NTANQU
+//   TB_POSTOMONTRAMBNT   NMUNCP NSEQNC ITANQU NEQUPM  ->  TB_POSTOTANQU  ... NTANQU  when IEQUPM = 'T'
+//   TB_POSTOVAZMN        NMUNCP NSEQNC ITANQU NTANQU  ->  TB_POSTOTANQU  ... unless NTANQU = 0
+struct Reference {
+    QString table;
+    QStringList columns;
+    QString master;
+    QStringList masterColumns;
+    // Only rows whose `whenColumn` holds `whenValue` name the master (empty: every row).
+    QString whenColumn;
+    QString whenValue;
+    // A 0 (or NULL) in the last of `columns` means "no item": such a row names nothing (a leak
+    // of an unidentified tank, a gas leak without a compressor).
+    bool zeroMeansNone = false;
+
+    // SQL condition on a row of `table` aliased `alias`: true when the row names a master row
+    // at all (the `when` value and the "no item" 0 considered). Always a valid expression.
+    QString namesItemSql(const QString& alias) const;
+    // SQL condition that the row aliased `alias` and the master row aliased `masterAlias` match.
+    QString matchSql(const QString& alias, const QString& masterAlias) const;
+    // SQL condition on a row of `table` aliased `alias`: it names a master row that is absent.
+    QString namesAbsentMasterSql(const QString& alias) const;
+};
+
+// Every reference of the registry (the EMPRS ones first).
+const std::vector<Reference>& allReferences();
+// The references held by the rows of `table` (what those rows name).
+std::vector<const Reference*> referencesFrom(QStringView table);
+// The references to rows of `master` (what names them); empty for a table nothing names.
+std::vector<const Reference*> referencesTo(QStringView master);
+
+// What the operator calls the rows of a table, in Portuguese, singular and plural
+// ("compartimento", "compartimentos"); the table's own name when it has none.
+struct TableLabel {
+    QString singular;
+    QString plural;
+};
+TableLabel tableLabel(QStringView table);
+
 // Every table of the registry (the 41 tables of a statement and TB_VEQpMOVMN), in merge order
 // with TB_VEQpMOVMN last.
 const std::vector<Table>& allTables();
