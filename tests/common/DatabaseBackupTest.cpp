@@ -1,0 +1,78 @@
+#include "common/DatabaseBackup.h"
+#include "common/RunTimeError.h"
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace veq::test {
+namespace {
+
+const QString kKey = QStringLiteral("chave-de-teste");
+
+class DatabaseBackup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = QDir(dir.path()).filePath(QStringLiteral("VEQ-VUREZ.MDB"));
+        auto db = db::Database::create(path, kKey);
+        db->executeScript(QStringLiteral("CREATE TABLE T (N INTEGER)"));
+    }
+
+    static int rows(const QString& database) {
+        return db::Database::open(database, kKey)
+            ->scalar(QStringLiteral("SELECT count(*) FROM T"))
+            .toInt();
+    }
+
+    QDateTime at(int day, int second = 0) const {
+        return QDateTime(QDate(2026, 3, day), QTime(10, 0, second));
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(DatabaseBackup, TheCopyHoldsRowsStillInAnOpenConnectionsLog) {
+    auto open = db::Database::open(path, kKey);
+    open->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    open->execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+
+    const QString copy = common::backupDatabase(path, kKey, at(1));
+
+    EXPECT_EQ(QFileInfo(copy).dir().absolutePath(), QDir(dir.path()).absolutePath());
+    EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("VEQ-VUREZ-copia-20260301-100000.MDB"));
+    EXPECT_EQ(rows(copy), 2);
+    // The connection goes on writing; the copy stays as it was taken.
+    open->execute(QStringLiteral("INSERT INTO T VALUES (3)"));
+    EXPECT_EQ(rows(copy), 2);
+    EXPECT_EQ(rows(path), 3);
+    EXPECT_EQ(QFileInfo(copy).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+              QFile::Permissions());
+}
+
+TEST_F(DatabaseBackup, OnlyTheNewestFiveCopiesAreKept) {
+    QStringList made;
+    for (int day = 1; day <= 7; ++day)
+        made << common::backupDatabase(path, kKey, at(day));
+    EXPECT_EQ(common::databaseBackups(path), made.mid(2));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(DatabaseBackup, TwoCopiesInTheSameSecondBothStay) {
+    const QString first = common::backupDatabase(path, kKey, at(1, 5));
+    const QString second = common::backupDatabase(path, kKey, at(1, 5));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(common::databaseBackups(path), (QStringList{first, second}));
+}
+
+TEST_F(DatabaseBackup, AWrongKeyMakesNoCopy) {
+    EXPECT_THROW(common::backupDatabase(path, QStringLiteral("outra"), at(1)), db::EngineError);
+    EXPECT_TRUE(common::databaseBackups(path).isEmpty());
+}
+
+} // namespace
+} // namespace veq::test
