@@ -36,10 +36,10 @@ MAPS = {
                "R": "Respiro", "F": "Filtro", "C": "Boca de carregamento",
                "O": "Outros Equipamentos"},
     "estbl": {"R": "Vurez Revendedor", "I": "Instalação de Sistema Retalhista",
-              "A": "Vurez de Abastecimento", "F": "Vurez Flutuante", "Null": ""},
+              "A": "Vurez de Abastecimento", "F": "Vurez Flutuante"},
     "classe": {"0": "Classe 0", "1": "Classe 1", "2": "Classe 2", "3": "Classe 3"},
     "zona": {"U": "Zona Urbana", "R": "Zona Rural", "E": "Zona Fluvial /Lacustre",
-             "C": "Zona Marítima", "N": ""},
+             "C": "Zona Marítima"},
     "distr": {"D": "Distribuidora", "F": "Fornecedor"},
     "csitu": {"0": "EM MANUTENÇÃO", "1": "OK", "2": "EXPORTADO", "3": "ENVIADO",
               "4": "REENVIADO"},
@@ -92,6 +92,23 @@ LOOKUPS = {
 
 CNPJ = "{empresa.CCGC|pad:14|mask:##.###.###/####-##}"
 CPF = "{empresa.CCPF|pad:11|mask:###.###.###-##}"
+# CNPJ and CPF side by side, each with its name, " / " between them only when both are there.
+CNPJ_CPF = ("{empresa.CCGC|pad:14|mask:##.###.###/####-##|prefix:CNPJ }{empresa.ENTREDOCS}"
+            "{empresa.CCPF|pad:11|mask:###.###.###-##|prefix:CPF }")
+
+
+def phone(ddd, number):
+    """A telephone with its area code: "(011) 3456-7890"; either part may be missing."""
+    return "{%s|pad:3|prefix:(|suffix:) }{%s|phone}" % (ddd, number)
+
+
+def street(p=""):
+    """Street, number and complement: "RUA DAS FLORES, 100 - SALA 2"."""
+    return "{%sDLOGRD}{%sNLOGRD|prefix:, }{%sDLOGRDCOMPM|prefix: - }" % (p, p, p)
+
+
+def city(p=""):
+    return "{%sMUNICIPIO}{%sUF|prefix: - }" % (p, p)
 
 
 def q(name, sql, bind=None):
@@ -103,6 +120,18 @@ def rows(name, table, cond="", order=""):
     if order:
         sql += f" ORDER BY {order}"
     return q(name, sql)
+
+
+def with_city(name, table, number_col, name_col, cond="", order="", bind=None):
+    """Rows of an address table with the municipality's name (typed for another state, else
+    the list's) and its state as MUNICIPIO and UF."""
+    where = WHERE.replace("NMUNCP", "X.NMUNCP").replace("NSEQNC", "X.NSEQNC")
+    sql = (f"SELECT X.*, COALESCE(NULLIF(X.{name_col}, 'Null'), M.DMUNCP) AS MUNICIPIO, "
+           f"CASE WHEN X.{number_col} >= 100 THEN 'SP' ELSE M.DRESMDMUNCP END AS UF "
+           f"FROM {table} X LEFT JOIN MUNCP M ON M.NMUNCP = X.{number_col} {where}{cond}")
+    if order:
+        sql += f" ORDER BY {order}"
+    return q(name, sql, bind)
 
 
 def fields(lines, query=None, label_width=None):
@@ -137,26 +166,25 @@ def space(h=2):
     return {"type": "space", "height": h}
 
 
-def address(prefix="", muncp="{DMUNCPDISTRFORNC}"):
-    p = prefix
+def address():
     return [
-        ("Endereço", "{%sDLOGRD}, {%sNLOGRD} {%sDLOGRDCOMPM}" % (p, p, p)),
-        ("Bairro", "{%sDBAIRR}" % p),
-        ("CEP", "{%sCCEP|pad:8|mask:#####-###}" % p),
-        ("Município", muncp),
-        ("Telefone", "{%sNDDD} {%sNTELFN}" % (p, p)),
-        ("Fax", "{%sNFAX}" % p),
-        ("E-mail", "{%sDEMAIL}" % p),
+        ("Endereço", street()),
+        ("Bairro", "{DBAIRR}"),
+        ("CEP", "{CCEP|pad:8|mask:#####-###}"),
+        ("Município", city()),
+        ("Telefone", phone("NDDD", "NTELFN")),
+        ("Fax", phone("NDDD", "NFAX")),
+        ("E-mail", "{DEMAIL}"),
     ]
 
 
 def owner_block(name, table, item_col, group_query, title="Proprietário"):
     """Queries and blocks of the owner of an item owned by others."""
-    query = q(name, f"SELECT * FROM {table} {WHERE} AND {item_col} = ?" +
-              (" AND ITANQU = ?" if table in ("TB_POSTOTANQUPROPR", "TB_POSTOBOMBAPROPR") else ""),
-              KEY + [f"{group_query}.{item_col}"] +
-              ([f"{group_query}.ITANQU"] if table in ("TB_POSTOTANQUPROPR",
-                                                      "TB_POSTOBOMBAPROPR") else []))
+    by_kind = table in ("TB_POSTOTANQUPROPR", "TB_POSTOBOMBAPROPR")
+    query = with_city(name, table, "NMUNCPDISTRFORNC", "DMUNCPDISTRFORNC",
+                      f" AND X.{item_col} = ?" + (" AND X.ITANQU = ?" if by_kind else ""),
+                      bind=KEY + [f"{group_query}.{item_col}"] +
+                      ([f"{group_query}.ITANQU"] if by_kind else []))
     block = group(name, title, [fields([("Razão Social", "{DRAZAOSOCIL}"),
                                         ("Contato", "{DCONTT}")] + address())])
     return query, block
@@ -164,7 +192,9 @@ def owner_block(name, table, item_col, group_query, title="Proprietário"):
 
 def frame(title, queries, main, body, formulas=None, footer=None, header_title=None):
     empresa = q("empresa",
-                "SELECT E.*, M.DMUNCP AS MUNICIPIO, M.DRESMDMUNCP AS UF FROM EMPRS E "
+                "SELECT E.*, M.DMUNCP AS MUNICIPIO, M.DRESMDMUNCP AS UF, "
+                "CASE WHEN E.CCGC IS NOT NULL AND E.CCPF IS NOT NULL THEN ' / ' END "
+                "AS ENTREDOCS FROM EMPRS E "
                 "LEFT JOIN MUNCP M ON M.NMUNCP = E.NMUNCP "
                 "WHERE E.NMUNCP = ? AND E.NSEQNC = ?")
     t = {
@@ -183,7 +213,7 @@ def frame(title, queries, main, body, formulas=None, footer=None, header_title=N
          "bold": True, "align": "center"},
         fields([("VEQ", "{$NMUNCP|pad:3}{$NSEQNC|pad:4}"),
                 ("Razão Social", "{empresa.DRAZAOSOCIL}"),
-                ("CNPJ/CPF", CNPJ + CPF)], "empresa", 28),
+                ("CNPJ/CPF", CNPJ_CPF)], "empresa", 28),
         heading("{#title}"),
     ]
     t["body"] = body
@@ -207,16 +237,18 @@ def section(var, title, queries, main, body, landscape=False):
 
 # 1: identification of the establishment, its responsible person and contacts.
 section("rpt01_ident", "Identificação do Empreendimento",
-        [rows("respn", "TB_POSTORESPN"), rows("contt", "TB_POSTOCONTT")], "empresa", [
+        [with_city("respn", "TB_POSTORESPN", "NMUNCPRESPN", "DMUNCPRESPN"),
+         rows("contt", "TB_POSTOCONTT")], "empresa", [
             fields([
                 ("Nome Fantasia", "{empresa.DFANTS}"),
                 ("Razão Social", "{empresa.DRAZAOSOCIL}"),
-                ("Endereço", "{empresa.DLOGRD}, {empresa.NLOGRD} {empresa.DLOGRDCOMPM}"),
+                ("Endereço", street("empresa.")),
                 ("Bairro", "{empresa.DBAIRR}"),
                 ("CEP", "{empresa.CCEP|pad:8|mask:#####-###}"),
-                ("Município", "{empresa.MUNICIPIO} - {empresa.UF}"),
-                ("Telefone", "{empresa.NDDD} {empresa.NTELFN}"),
-                ("Telex", "{empresa.NTELEX}"),
+                ("Município", city("empresa.")),
+                ("Telefone", phone("empresa.NDDD", "empresa.NTELFN")),
+                # The register keeps the fax in the old telex column.
+                ("Fax", phone("empresa.NDDD", "empresa.NTELEX")),
                 ("E-mail", "{empresa.DEMAIL}"),
                 ("CNPJ", CNPJ),
                 ("CPF", CPF),
@@ -226,39 +258,40 @@ section("rpt01_ident", "Identificação do Empreendimento",
                 ("Código da Atividade", "{empresa.CIBGE}"),
                 ("Microempresa", "{empresa.SMICROEMPRS|map:sn}"),
                 ("Data do Cadastro", "{empresa.ACADST|date}"),
-                ("Latitude", "{empresa.QLATTD}"),
-                ("Longitude", "{empresa.QLONGT}"),
-                ("Altitude", "{empresa.QALTTD}"),
+                ("Latitude", "{empresa.QLATTD|dms}"),
+                ("Longitude", "{empresa.QLONGT|dms}"),
+                ("Altitude", "{empresa.QALTTD|suffix: m}"),
                 ("Situação", "{empresa.CSITU|map:csitu}"),
             ], "empresa", 40),
             space(),
             group("respn", "Responsável pelo Empreendimento", [fields([
                 ("Nome", "{DRESPN}"),
-                ("RG", "{NRG} {DRGORGAO} {IUF}"),
-                ("CPF", "{CCPF|pad:11|mask:###.###.###-##}"),
-            ] + address(muncp="{DMUNCPRESPN}"), None, 40)]),
+                ("RG", "{NRG}{DRGORGAO|prefix: }{IUF|prefix: - }"),
+                ("CPF/CNPJ", "{CCPF|cpfcnpj}"),
+            ] + address(), None, 40)]),
             space(),
             group("contt", "Contatos", [fields([
                 ("Contato para assuntos de rotina", "{DNOMEROTNR}"),
                 ("Cargo", "{DCARGOROTNR}"),
-                ("Telefone", "{NDDDROTNR} {NTELFNROTNR}"),
-                ("Fax", "{NFAX}"),
-                ("Celular", "{NCELLRROTNR}"),
+                ("Telefone", phone("NDDDROTNR", "NTELFNROTNR")),
+                ("Fax", phone("NDDDROTNR", "NFAX")),
+                ("Celular", phone("NDDDROTNR", "NCELLRROTNR")),
                 ("E-mail", "{DEMAILROTNR}"),
                 ("Contato para emergências", "{DNOMEEMERG}"),
                 ("Cargo", "{DCARGOEMERG}"),
-                ("Telefone", "{NDDDEMERG} {NTELFNEMERG}"),
-                ("Fax", "{NFAXEMERG}"),
-                ("Celular", "{NCELLREMERG}"),
+                ("Telefone", phone("NDDDEMERG", "NTELFNEMERG")),
+                ("Fax", phone("NDDDEMERG", "NFAXEMERG")),
+                ("Celular", phone("NDDDEMERG", "NCELLREMERG")),
                 ("Pager", "{NPAGEREMERG}"),
                 ("E-mail", "{DEMAILEMERG}"),
-                ("Telefone para acionamento", "{NDDDACINM} {NTELFNACINM}"),
+                ("Telefone para acionamento", phone("NDDDACINM", "NTELFNACINM")),
             ], None, 55)]),
         ])
 
 # 2: distributors and suppliers.
 section("rpt03_distrfornc", "Distribuidoras e Fornecedores",
-        [rows("distr", "TB_POSTODISTRFORNC", order="IDISTRFORNC, NIDENT")], "distr", [
+        [with_city("distr", "TB_POSTODISTRFORNC", "NMUNCPDISTRFORNC", "DMUNCPDISTRFORNC",
+                   order="X.IDISTRFORNC, X.NIDENT")], "distr", [
             group("distr", "{IDISTRFORNC|map:distr} nº {NIDENT}", [fields(
                 [("Razão Social", "{DRAZAOSOCIL}"), ("Contato", "{DCONTT}")] + address())]),
         ])
@@ -274,14 +307,14 @@ section("rpt02_carct", "Características Gerais do Empreendimento",
                 ("Registro ANP", "{vurez.NANP}"),
                 ("Registro ANP anterior", "{vurez.NANPANTRR}"),
                 ("Classificação (NBR 13.786)", "{vurez.ICLASSABNT|map:classe}"),
-                ("Área do terreno (m²)", "{vurez.QAREATERRN|num:2}"),
-                ("Área construída (m²)", "{vurez.QAREACONST|num:2}"),
-                ("Área livre (m²)", "{vurez.QAREAARLIVRE|num:2}"),
+                ("Área do terreno", "{vurez.QAREATERRN|num:2|suffix: m²}"),
+                ("Área construída", "{vurez.QAREACONST|num:2|suffix: m²}"),
+                ("Área de atividade ao ar livre", "{vurez.QAREAARLIVRE|num:2|suffix: m²}"),
                 ("Funcionários administrativos", "{vurez.QFUNCNADMNS}"),
                 ("Funcionários operacionais", "{vurez.QFUNCNOPERC}"),
                 ("Horário de funcionamento",
-                 "{vurez.HINICIFUNCM|time} às {vurez.HTERMNFUNCM|time}"),
-                ("Horas por dia", "{vurez.NHORASJORNDDIA}"),
+                 "{vurez.HINICIFUNCM|time}{vurez.HTERMNFUNCM|time|prefix: às }"),
+                ("Horas por dia", "{vurez.NHORASJORNDDIA|suffix: h}"),
                 ("Dias por mês", "{vurez.NDIASJORNDMES}"),
                 ("Dias por ano", "{vurez.NDIASJORNDANO}"),
                 ("Localização da atividade", "{vurez.ILOCLZATIVD|map:zona}"),
@@ -349,10 +382,10 @@ def tanks(var, title, kind, others):
                   ("Compart.", "{NCOMPR}", 1.5),
                   ("Alimentação" if aereo else "Boca de carregamento", "{NBOCACARRG|lookup:boca}",
                    3),
-                  ("Capacidade (m³)", "{QCAPCD}", 2),
+                  ("Capacidade", "{QCAPCD|num:0|suffix: m³}", 2),
                   ("Produto estocado", "{NCOMBS|lookup:combs}", 3),
-                  ("Respiro: altura (m)", "{QRESPRALTRA}", 2),
-                  ("Respiro: distância (m)", "{QRESPRDISTCRECPT}", 2)],
+                  ("Respiro: altura", "{QRESPRALTRA|suffix: m}", 2),
+                  ("Respiro: distância", "{QRESPRDISTCRECPT|suffix: m}", 2)],
                   "Nenhum compartimento informado.")]
     if others:
         oq, ob = owner_block("proprietario", "TB_POSTOTANQUPROPR", "NTANQU", "tanques",
@@ -387,7 +420,7 @@ def pumps(var, title, kind, others):
         ("Teste de estanqueidade", "{ITESTEESTNQ|map:teste}"),
         ("Data do teste", "{ATESTEESTNQ|date}"),
         ("Proteção contra corrosão", "{SSISTMPROTC|map:simnao}"),
-        ("Tipo de proteção", "{IPROTC|map:iprotc} {DPROTC}"),
+        ("Tipo de proteção", "{IPROTC|map:iprotc}{DPROTC|prefix: - }"),
         ("Proprietário", "{IPROPR|map:propr}")], None, 40),
         table("ligacoes", cols, "Nenhuma ligação a tanque informada.")]
     if others:
@@ -416,7 +449,7 @@ def stock(var, title, kind):
                 ("Eletrônico", "{estoque.ICONTRESTQUELETR|map:marca}"),
                 ("Pneumático", "{estoque.ICONTRESTQUPNEMT|map:marca}"),
                 ("Magnético", "{estoque.ICONTRESTQUMAGNT|map:marca}"),
-                ("Outro", "{estoque.ICONTRESTQUOUTRO|map:marca}"),
+                ("Outros", "{estoque.ICONTRESTQUOUTRO|map:marca}"),
                 ("Descrição", "{estoque.DCONTRESTQU}"),
                 (livro, "{estoque.SLMC|map:simnao}"),
                 ("Atualizado", "{estoque.SATULZ|map:simnao}"),
@@ -438,7 +471,7 @@ def leaks(var, title, kind):
                  f"FROM TB_POSTOVAZMN {WHERE} AND ITANQU = '{kind}' ORDER BY AVAZMN")]
     body = [table("vazamentos", [
         ("Data", "{AVAZMN|date}", 2),
-        ("Local", "{ILOCAL|map:local%s} {DLOCAL}" % kind, 3),
+        ("Local", "{ILOCAL|map:local%s}{DLOCAL|prefix: - }" % kind, 3),
         ("Reservatório" if kind == "A" else "Tanque", "{TANQUE}", 2),
         ("Compart.", "{COMPART}", 1.5),
         ("Unid. abast." if kind == "A" else "Bomba", "{BOMBA}", 2),
@@ -490,7 +523,7 @@ section("rpt18_baciacontn", "Bacias de Contenção",
          q("reservatorios", f"SELECT * FROM TB_POSTOBACIARESRV {WHERE} AND NBACIA = ? "
            "ORDER BY ITANQU, NTANQU", KEY + ["bacias.NBACIA"])], "bacias", [
             group("bacias", "Bacia nº {NBACIA}", [
-                fields([("Capacidade de contenção (m³)", "{QCONTN|num:2}"),
+                fields([("Capacidade de contenção", "{QCONTN|num:2|suffix: m³}"),
                         ("Tipo de revestimento", "{IREVST}"),
                         ("Drenagem", "{SDRENG|map:simnao}"),
                         ("Destino da drenagem", "{DDESTN}")], None, 55),
@@ -537,9 +570,10 @@ for var, title, others in [("rpt23_uniddabatc", "Unidades de Abastecimento de GN
 
 section("rpt25_movmnmensalmedia", "Movimentação Mensal Média de Combustíveis",
         [rows("movimento", "TB_POSTOMOVMN", order="NCOMBS, NSEQNCCOMBS")], "movimento", [
-            table("movimento", [("Produto", "{DCOMBS}", 5),
-                                ("Quantidade mensal média", "{QCOMBS|num:2}", 2),
-                                ("Unidade", "{CUNIDDMEDDA|lookup:unidade}", 2)])])
+            table("movimento", [
+                ("Produto", "{NCOMBS|lookup:combs}{DCOMBS|prefix: - }", 5),
+                ("Quantidade mensal média",
+                 "{QCOMBS|num:2}{CUNIDDMEDDA|lookup:unidade|prefix: }", 3)])])
 
 PISO = [("Sem pavimento", "{SSEMPAVMN|map:simnao}"), ("Concreto", "{SCONCR|map:simnao}"),
         ("Asfalto", "{SASFLT|map:simnao}"), ("Bloquete", "{SBLOCR|map:simnao}"),
@@ -572,21 +606,21 @@ section("rpt27_inforutilzagua", "Utilização de Água",
         [rows("agua", "TB_POSTOBALNCHIDRC", order="IFONTEABAST, NFONTEABASTIDENT")], "agua", [
             table("agua", [("Fonte de abastecimento", "{IFONTEABAST|map:fonte}", 2),
                            ("Nº", "{NFONTEABASTIDENT}", 1), ("Descrição", "{DFONTEABAST}", 3),
-                           ("Consumo sanitário (m³/mês)", "{QCONSMSANTR|num:2}", 2),
-                           ("Consumo comercial (m³/mês)", "{QCONSMCOMRC|num:2}", 2)])])
+                           ("Consumo sanitário", "{QCONSMSANTR|num:2|suffix: m³/mês}", 2),
+                           ("Consumo comercial", "{QCONSMCOMRC|num:2|suffix: m³/mês}", 2)])])
 
 section("rpt28_eflntliqds", "Efluentes Líquidos",
         [rows("efluentes", "TB_POSTOEFLNTLIQDO", order="IEFLNTLIQDO")], "efluentes", [
             table("efluentes", [("Tipo", "{IEFLNTLIQDO|map:eflnt}", 2),
-                                ("Quantidade (m³/mês)", "{QEFLNTLIQDO|num:2}", 2.5),
+                                ("Quantidade", "{QEFLNTLIQDO|num:2|suffix: m³/mês}", 2.5),
                                 ("Sistema de tratamento", "{NTRATM|lookup:tratm}", 4),
                                 ("Disposição final", "{NDISPSFINAL|lookup:disps}", 4)])])
 
 section("rpt29_residuos", "Resíduos Sólidos",
         [rows("residuos", "TB_POSTORESDU", order="IRESDU")], "residuos", [
-            table("residuos", [("Tipo", "{IRESDU|map:resdu} {DRESDU}", 3),
-                               ("Quantidade", "{QRESDU|num:2}", 2),
-                               ("Unidade", "{CUNIDDMEDDA|lookup:unidade}", 2),
+            table("residuos", [("Tipo", "{IRESDU|map:resdu}{DRESDU|prefix: - }", 3),
+                               ("Quantidade",
+                                "{QRESDU|num:2}{CUNIDDMEDDA|lookup:unidade|prefix: }", 3),
                                ("Armazenamento", "{CDESTNRESDU|lookup:destino}", 3),
                                ("Disposição final", "{CDESTNRESDU1|lookup:destino}", 3)])])
 
@@ -598,7 +632,7 @@ section("rpt32_emissatmosféricas", "Emissões Atmosféricas",
 
 section("rpt35_ruidos", "Fontes de Ruído",
         [rows("ruidos", "TB_POSTORUIDO", order="IFONTE")], "ruidos", [
-            table("ruidos", [("Equipamento", "{IFONTE|map:ruido} {DFONTEOUTRO}", 3),
+            table("ruidos", [("Equipamento", "{IFONTE|map:ruido}{DFONTEOUTRO|prefix: - }", 3),
                              ("Quantidade", "{QFONTE}", 1),
                              ("Início", "{HINICIFUNCM|time}", 1),
                              ("Término", "{HTERMNFUNCM|time}", 1),
@@ -618,11 +652,11 @@ section("rpt33_prevnacidn", "Prevenção de Acidentes",
                 ("Empresa terceirizada", "{prevencao.DRAZAOSOCIL}"),
                 ("Contato", "{prevencao.DCONTT}"),
                 ("Cargo", "{prevencao.DCARGO}"),
-                ("Telefone", "{prevencao.NDDD} {prevencao.NTELFN}"),
-                ("Celular", "{prevencao.NCELLR}"),
+                ("Telefone", phone("prevencao.NDDD", "prevencao.NTELFN")),
+                ("Celular", phone("prevencao.NDDD", "prevencao.NCELLR")),
                 ("Pager", "{prevencao.NPAGER}"),
                 ("Telefone para acionamento",
-                 "{prevencao.NDDDACINM} {prevencao.NTELFNACINM}"),
+                 phone("prevencao.NDDDACINM", "prevencao.NTELFNACINM")),
             ], "prevencao", 65)])
 
 section("rpt34_entrega", "Declaração de Entrega",
@@ -647,8 +681,8 @@ receipt = frame("Protocolo de Envio do VEQ", [], "empresa", [
         ("Nome Fantasia", "{empresa.DFANTS}"),
         ("CNPJ", CNPJ),
         ("CPF", CPF),
-        ("Endereço", "{empresa.DLOGRD}, {empresa.NLOGRD} {empresa.DLOGRDCOMPM}"),
-        ("Município", "{empresa.MUNICIPIO} - {empresa.UF}"),
+        ("Endereço", street("empresa.")),
+        ("Município", city("empresa.")),
         ("Data e hora do envio", "{@datahora}"),
     ], "empresa", 40),
     space(8),

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/win/WinIni.h"
 
+#include <algorithm>
 #include <QDate>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -150,6 +151,47 @@ QString plainText(const QVariant& v, const Regional& regional) {
     }
 }
 
+bool allDigits(const QString& s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
+}
+
+QString applyMask(const QString& pattern, const QString& s) {
+    QString out;
+    qsizetype next = 0;
+    for (const QChar c : pattern) {
+        if (next >= s.size())
+            break;
+        out += c == QLatin1Char('#') ? s[next++] : c;
+    }
+    return out + s.mid(next);
+}
+
+// A telephone of 7 to 9 digits with its hyphen before the last four ("3456-7890").
+QString telephone(const QString& s) {
+    if (!allDigits(s) || s.size() < 7 || s.size() > 9)
+        return s;
+    return s.left(s.size() - 4) + QLatin1Char('-') + s.right(4);
+}
+
+// A coordinate stored as the digits ddmmss, as degrees, minutes and seconds (22°45'30").
+QString degrees(const QString& s) {
+    const QString whole = s.section(QLatin1Char(','), 0, 0).section(QLatin1Char('.'), 0, 0);
+    if (!allDigits(whole) || whole.size() > 7)
+        return s;
+    const QString d = whole.rightJustified(6, QLatin1Char('0'));
+    return d.left(d.size() - 4) + QChar(0x00B0) + d.mid(d.size() - 4, 2) + QLatin1Char('\'') +
+           d.right(2) + QLatin1Char('"');
+}
+
+// A number that holds a CPF (up to 11 digits) or a CNPJ (12 to 14), with its mask.
+QString cpfOrCnpj(const QString& s) {
+    if (!allDigits(s) || s.size() > 14)
+        return s;
+    if (s.size() <= 11)
+        return applyMask(QStringLiteral("###.###.###-##"), s.rightJustified(11, QLatin1Char('0')));
+    return applyMask(QStringLiteral("##.###.###/####-##"), s.rightJustified(14, QLatin1Char('0')));
+}
+
 // Evaluates the texts of one run: binds and runs the queries, reads fields, applies formats.
 class Evaluator {
 public:
@@ -205,7 +247,12 @@ private:
                 kBadValue,
                 QStringLiteral("Relatório \"%1\": a consulta \"%2\" não tem a coluna %3")
                     .arg(t_.title, query.isEmpty() && scope ? scope->query : query, column));
-        return rs->at(row, index).value();
+        const QVariant value = rs->at(row, index).value();
+        // Older imports stored a missing text as the word Null: it prints as the blank it means.
+        if (value.typeId() == QMetaType::QString &&
+            value.toString().trimmed().compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
+            return {};
+        return value;
     }
 
     QString pageValue(const QString& name, const PageValues& page) const {
@@ -294,19 +341,22 @@ private:
         }
         if (n == QLatin1String("pad"))
             return s.rightJustified(f.argument.toInt(), QLatin1Char('0'));
+        if (n == QLatin1String("prefix"))
+            return f.argument + s;
+        if (n == QLatin1String("suffix"))
+            return s + f.argument;
+        if (n == QLatin1String("phone"))
+            return telephone(s);
+        if (n == QLatin1String("dms"))
+            return degrees(s);
+        if (n == QLatin1String("cpfcnpj"))
+            return cpfOrCnpj(s);
         if (n == QLatin1String("upper"))
             return s.toUpper();
         if (n == QLatin1String("trim"))
             return s.trimmed();
         // mask: each # takes the next character; the value's remainder follows the pattern.
-        QString out;
-        qsizetype next = 0;
-        for (const QChar c : f.argument) {
-            if (next >= s.size())
-                break;
-            out += c == QLatin1Char('#') ? s[next++] : c;
-        }
-        return out + s.mid(next);
+        return applyMask(f.argument, s);
     }
 
     db::Database& db_;

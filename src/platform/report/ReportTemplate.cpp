@@ -410,7 +410,10 @@ private:
                     fail(QStringLiteral("%1: decodificação \"%2\" não declarada em lookups")
                              .arg(where, format.argument));
             } else if (n != QLatin1String("date") && n != QLatin1String("time") &&
-                       n != QLatin1String("upper") && n != QLatin1String("trim")) {
+                       n != QLatin1String("upper") && n != QLatin1String("trim") &&
+                       n != QLatin1String("prefix") && n != QLatin1String("suffix") &&
+                       n != QLatin1String("phone") && n != QLatin1String("dms") &&
+                       n != QLatin1String("cpfcnpj")) {
                 fail(QStringLiteral("%1: formato \"%2\" desconhecido").arg(where, n));
             }
             piece.formats.push_back(format);

@@ -67,7 +67,12 @@
 //   num:N            N decimals, thousands grouped                pad:N    zero-padded to N
 //   mask:PATTERN     each # takes the next character of the value upper   trim
 //   map:NAME         decode through "maps"                        lookup:NAME   through "lookups"
-// A null value is the empty text. Numbers and dates follow the regional settings (WIN.INI's
+//   prefix:T         T before the value    suffix:T   T after it (units: "|suffix: m³")
+//   phone            7 to 9 digits with the hyphen before the last four ("3456-7890")
+//   dms              a coordinate stored as ddmmss, as 22°45'30"
+//   cpfcnpj          up to 11 digits masked as a CPF, 12 to 14 as a CNPJ
+// Formats other than map and lookup leave an empty value empty (a prefix or unit is not printed
+// alone). A null value, and a text stored as the word Null, is the empty text. Numbers and dates follow the regional settings (WIN.INI's
 // sDecimal, sThousand, sShortDate: "12,5", "1.234,50", "05/03/2024"); a number without a format
 // prints without grouping; a date column prints as stored (ISO text) unless |date is given.
 
