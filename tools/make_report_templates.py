@@ -495,7 +495,7 @@ def protection(var, title, kind, only_recorded):
     item = "Reservatório" if kind == "A" else "Tanque"
     section(var, title, [rows("protecao", "TB_POSTOTANQU", cond, "NTANQU")], "protecao", [
         table("protecao", [
-            (item, "{NTANQU}", 1), ("Identificação", "{NIDENT}", 2),
+            (item, "{NTANQU}", 1.7), ("Identificação", "{NIDENT}", 2),
             ("Possui proteção", "{SSISTMPROTC|map:sn}", 1),
             ("Tipo de proteção", "{IPROTC|map:iprotc}", 2), ("Descrição", "{DPROTC}", 2),
             ("Frequência de manutenção", "{IFREQNMANTN|map:freq}", 2),
@@ -507,8 +507,11 @@ protection("rpt17_protccorrs", "Proteção contra Corrosão dos Reservatórios A
 
 
 def monitoring(var, title, kind):
-    section(var, title, [rows("monitoramento", "TB_POSTOMONTRAMBNT", f" AND ITANQU = '{kind}'",
-                              "NMONTR, IEQUPM, NEQUPM")], "monitoramento", [
+    # NEQUPM is 0 when the item names no tank or pump: nothing to print then.
+    section(var, title, [q("monitoramento",
+                           "SELECT NMONTR, IEQUPM, NULLIF(NEQUPM, 0) AS NEQUPM, DMONTR "
+                           f"FROM TB_POSTOMONTRAMBNT {WHERE} AND ITANQU = '{kind}' "
+                           "ORDER BY NMONTR, IEQUPM, NEQUPM")], "monitoramento", [
         table("monitoramento", [
             ("Tipo de monitoramento", "{NMONTR|lookup:montr}", 4),
             ("Equipamento", "{IEQUPM|map:equpm}", 2), ("Nº do equipamento", "{NEQUPM}", 2),
@@ -633,9 +636,9 @@ section("rpt32_emissatmosféricas", "Emissões Atmosféricas",
 section("rpt35_ruidos", "Fontes de Ruído",
         [rows("ruidos", "TB_POSTORUIDO", order="IFONTE")], "ruidos", [
             table("ruidos", [("Equipamento", "{IFONTE|map:ruido}{DFONTEOUTRO|prefix: - }", 3),
-                             ("Quantidade", "{QFONTE}", 1),
-                             ("Início", "{HINICIFUNCM|time}", 1),
-                             ("Término", "{HTERMNFUNCM|time}", 1),
+                             ("Quantidade", "{QFONTE}", 1.6),
+                             ("Início", "{HINICIFUNCM|time}", 1.1),
+                             ("Término", "{HTERMNFUNCM|time}", 1.2),
                              ("Medidas de controle", "{DMEDDACONTR|map:medida}", 5)])])
 
 section("rpt33_prevnacidn", "Prevenção de Acidentes",

@@ -412,6 +412,72 @@ TEST_F(ReportControlTest, NumbersAndDatesFollowTheRegionalSettings) {
     }
 }
 
+// The formats that print telephones, coordinates, CPF or CNPJ and units, and a text stored as
+// the word Null: each value is one row of the query, printed as one line.
+TEST_F(ReportControlTest, TelephonesCoordinatesDocumentsUnitsAndStoredNullPrintAsTheOperatorReadsThem) {
+    struct Case {
+        const char* value;  // the stored value (SQL literal)
+        const char* format; // the formats after the column
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"34567890", "phone", "34567890=3456-7890"},
+        {"2345678", "phone", "2345678=234-5678"},
+        {"987654321", "phone", "987654321=98765-4321"},
+        {"193", "phone", "193=193"},
+        {"224530", "dms", "224530=22°45'30\""},
+        {"24530", "dms", "24530=02°45'30\""},
+        {"12345678909", "cpfcnpj", "12345678909=123.456.789-09"},
+        {"345678909", "cpfcnpj", "345678909=003.456.789-09"},
+        {"12345678000195", "cpfcnpj", "12345678000195=12.345.678/0001-95"},
+        {"11", "pad:3|prefix:(|suffix:) ", "11=(011) "},
+        {"45.5", "num:2|suffix: m³", "45.5=45,50 m³"},
+        {"NULL", "num:2|suffix: m³", "NULL=<>"},
+        {"'Null'", "prefix:CPF ", "'Null'=<>"},
+        {"' null '", "", "' null '=<>"},
+        {"'Nullo'", "", "'Nullo'=<Nullo>"},
+    };
+    QStringList selects;
+    QString lines;
+    for (const Case& c : cases) {
+        selects << QStringLiteral("SELECT %1 AS V, %2 AS N")
+                       .arg(QLatin1String(c.value))
+                       .arg(selects.size());
+        lines += QStringLiteral("{ \"type\": \"text\", \"text\": \"%1=%2\" },")
+                     .arg(QString::fromUtf8(c.value).replace(QLatin1Char('"'), QStringLiteral("\\\"")),
+                          QStringLiteral("<{r%1.V%2}>")
+                              .arg(selects.size() - 1)
+                              .arg(*c.format ? QStringLiteral("|") + QString::fromUtf8(c.format)
+                                             : QString()));
+    }
+    QString queries;
+    for (int i = 0; i < selects.size(); ++i)
+        queries += QStringLiteral("{ \"name\": \"r%1\", \"sql\": \"%2\" },").arg(i).arg(selects[i]);
+    queries.chop(1);
+    lines.chop(1);
+    const QByteArray json = QStringLiteral("{ \"title\": \"Formatos\", \"queries\": [%1], "
+                                           "\"main\": \"r0\", \"body\": [%2] }")
+                                .arg(queries, lines)
+                                .toUtf8();
+    ReportControl rc = control(templateOf(json.constData()));
+    const QString pdf = path(QStringLiteral("formats.pdf"));
+    EXPECT_EQ(rc.printToPdf(*db, pdf), 1);
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = pdfText(pdf);
+    for (const Case& c : cases) {
+        QString expected = QString::fromUtf8(c.printed);
+        // The sample's own "<…>" marks show where the value begins and ends.
+        if (!expected.contains(QLatin1Char('<'))) {
+            const qsizetype eq = expected.indexOf(QLatin1Char('='));
+            expected = expected.left(eq + 1) + QLatin1Char('<') + expected.mid(eq + 1) +
+                       QLatin1Char('>');
+        }
+        EXPECT_TRUE(text.contains(expected)) << c.value << " |" << c.format << "\n"
+                                             << text.toStdString();
+    }
+}
+
 struct FormulaTextCase {
     const char* text;
     const char* name; // null: refused

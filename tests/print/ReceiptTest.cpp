@@ -30,6 +30,28 @@ TEST_F(ReceiptTest, ReceiptOfARegistrationToPdf) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
 }
 
+// The header's "CNPJ/CPF" names each number and keeps them apart, or shows the one there is.
+TEST_F(ReceiptTest, HeaderShowsCnpjAndCpfApart) {
+    struct Case {
+        db::Param cnpj;
+        db::Param cpf;
+        const char* header;
+    };
+    const Case cases[] = {
+        {12345678000195LL, 98765432101LL, "CNPJ/CPF CNPJ 12.345.678/0001-95 / CPF 987.654.321-01"},
+        {12345678000195LL, db::Param(), "CNPJ/CPF CNPJ 12.345.678/0001-95 Protocolo"},
+        {db::Param(), 98765432101LL, "CNPJ/CPF CPF 987.654.321-01 Protocolo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        db->execute(QStringLiteral("UPDATE EMPRS SET CCGC = ?, CCPF = ?"), {c.cnpj, c.cpf});
+        const print::ReceiptResult r =
+            print::printReceipt(*db, kKey, QStringLiteral("13/12/2026 09:05"), QString());
+        const QString text = pdfText(r.pdfPath).simplified();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.header))) << text.toStdString();
+    }
+}
+
 TEST_F(ReceiptTest, ReceiptOfAMissingStatementWritesNothing) {
     const print::ReceiptResult r = print::printReceipt(*db, {9, 9}, QString(), QString());
     EXPECT_EQ(r.pages, 0);

@@ -1,0 +1,330 @@
+// The printed statement read back from its PDF: a statement with data in every section, each
+// section's lines (caption and value) checked in its own pages, and a survey through the pages.
+#include "FullStatement.h"
+
+#include "ScriptedDialogs.h"
+#include "print/frmImpressao.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace veq::test {
+namespace {
+
+using print::frmImpressao;
+
+class PrintedStatementTest : public PrintFixture {
+public:
+    void SetUp() override {
+        PrintFixture::SetUp();
+        fillEverySection(*this);
+        DialogScript script;
+        script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
+        script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+        form.ImprimePrimeira(kKey);
+        script->verifyDone();
+        pdf = QDir(pdfDir.path()).filePath(QStringLiteral("Memorial_VEQ_1010023.pdf"));
+        ASSERT_EQ(pdfPages(pdf), form.TotaldePaginas);
+        for (int page = 1; page <= form.TotaldePaginas; ++page)
+            pages << pdfText(pdf, page);
+    }
+
+    // The text of a section's pages, blanks and line ends made single blanks.
+    QString sectionText(const print::Section& s) const {
+        const int first = form.PaginaInicial.at(s.variable);
+        int next = form.TotaldePaginas + 1;
+        for (const auto& [name, start] : form.PaginaInicial)
+            if (start > first && start < next)
+                next = start;
+        QString text;
+        for (int page = first; page < next; ++page)
+            text += pages[page - 1] + QLatin1Char(' ');
+        return text.simplified();
+    }
+
+    frmImpressao form;
+    QString pdf;
+    QStringList pages;
+};
+
+// What each section shows of the statement that fillEverySection wrote: captions followed by
+// their values, and table rows, as they read in the section's pages.
+struct SectionLines {
+    const char* section;
+    std::vector<const char*> lines;
+};
+
+const SectionLines kExpected[] = {
+    {"rpt01_ident",
+     {"Nome Fantasia POSTO TESTE", "Razão Social AUTO POSTO TESTE LTDA",
+      "Endereço RUA DAS FLORES, 250 - LOJA 2", "Bairro CENTRO", "CEP 01310-100",
+      "Município AMERICANA - SP", "Telefone (011) 3456-7890", "Fax (011) 3456-7891",
+      "E-mail posto@teste.com.br", "CNPJ 12.345.678/0001-95", "CPF 987.654.321-01",
+      "Inscrição Estadual 110042490114", "Inscrição Municipal 12345",
+      "Atividade COMÉRCIO DE COMBUSTÍVEIS", "Código da Atividade 4731", "Microempresa Não",
+      "Data do Cadastro 06/02/2002", "Latitude 22°45'30\"", "Longitude 47°15'30\"",
+      "Altitude 760 m", "Situação OK",
+      // the responsible person, of another state
+      "Nome JOÃO DA SILVA", "RG 123456789 SSP - SP", "CPF/CNPJ 123.456.789-09",
+      "Endereço AV ATLANTICA, 1702", "Bairro COPACABANA", "CEP 22021-001",
+      "Município NITERÓI - RJ", "Telefone (021) 234-5678", "Fax (021) 98765-4321",
+      "E-mail joao@teste.com.br",
+      // the contacts; the emergency e-mail was stored as the word Null
+      "Contato para assuntos de rotina ANA SOUZA", "Cargo GERENTE",
+      "Telefone (011) 3333-4444", "Fax (011) 3333-5555", "Celular (011) 98888-7777",
+      "E-mail ana@teste.com.br", "Contato para emergências CARLOS LIMA", "Cargo SUPERVISOR",
+      "Telefone (019) 3333-6666", "Fax (019) 3333-7777", "Celular (019) 97777-6666",
+      "Pager 12345 E-mail Telefone para acionamento (011) 3333-8888"}},
+    {"rpt03_distrfornc",
+     {"Distribuidora nº 1 Razão Social DISTRIBUIDORA PETRO SA Contato PEDRO "
+      "Endereço AV BRASIL, 500 Bairro JARDIM CEP 13465-000 Município AMERICANA - SP "
+      "Telefone (019) 3406-1000 Fax (019) 3406-1001 E-mail petro@teste.com.br",
+      "Fornecedor nº 2 Razão Social FORNECEDOR DE PEÇAS LTDA", "CEP 38010-000",
+      "Município UBERABA - MG"}},
+    {"rpt02_carct",
+     {"Tipo de Estabelecimento Vurez Revendedor", "Bandeira BANDEIRA X",
+      "Registro ANP 123456789", "Registro ANP anterior 87654321",
+      "Classificação (NBR 13.786) Classe 2", "Área do terreno 1.500,50 m²",
+      "Área construída 350,25 m²", "Área de atividade ao ar livre 800,00 m²",
+      "Funcionários administrativos 3", "Funcionários operacionais 12",
+      "Horário de funcionamento 06:00 às 22:30", "Horas por dia 16 h", "Dias por mês 30",
+      "Dias por ano 360", "Localização da atividade Zona Urbana",
+      "Início da atividade 01/03/1995", "Data do levantamento 25/12/2001",
+      "Serviço Especificação Lavagem Simples/Completa Lava Rápido Pulverização Lubrificação "
+      "Borracharia Auto Elétrico Loja de Auto Peças Estacionamento Bar/Lanchonete Garagem "
+      "Loja de Conveniências Ducha Troca de Óleo Mecânico Restaurante Venda de GLP "
+      "Outros ALUGUEL DE VAGAS",
+      "Nº Ocupação 1 EDIFÍCIO MULTIFAMILIAR COM ATÉ QUATRO ANDARES",
+      "46 GASODUTO 47 OLEODUTO"}},
+    {"rpt04_tanqusubtr",
+     {"Tanque nº 1 Identificação TQ-S1 Data de instalação 01/03/1995 "
+      "Material Aço Carbono - Parede Simples Nº de compartimentos 2 "
+      "Proprietário Proprietário Situação Em Uso Teste de estanqueidade Realizado "
+      "Data do teste 01/06/2001",
+      "Compart. Boca de carregamento Capacidade Produto estocado Respiro: altura "
+      "Respiro: distância 1 Descarga Selada à Distância 15 m³ Gasolina Comum 4 m 3 m "
+      "2 Descarga Selada Direta 10 m³ Gasolina Aditivada 4 m 3 m",
+      "Proprietário Distribuidora Situação Desativado Teste de estanqueidade Não Realizado",
+      "Material Fibra de Vidro - Parede Simples", "Teste de estanqueidade Não Disponível",
+      "Descarga Direta com Câmara de Contenção", "Alimentação por Gravidade"}},
+    {"rpt06_tanqusubtrpropr",
+     {"Tanque nº 5 Identificação TQ-S5", "Material Fibra de Vidro - Parede Dupla",
+      "Proprietário Outros", "Proprietário do tanque Razão Social LOCADORA DE TANQUES SA "
+      "Contato ROBERTO Endereço RUA DO PORTO, 12 Bairro CAIS CEP 11010-000 "
+      "Município ARAÇATUBA - SP Telefone (013) 3221-5000 Fax (013) 3221-5001",
+      "Material Polietileno de Alta Densidade", "Tanque nº 7", "Material Outros"}},
+    {"rpt08_bombasubtr",
+     {"Bomba nº 1 Identificação BB-S1 Data de instalação 01/04/1996 "
+      "Válvula de retenção Junto à Bomba (Sucção) Filtro Filtro na Bomba "
+      "Teste de estanqueidade Realizado Data do teste 01/07/2001 Proteção contra corrosão Sim "
+      "Tipo de proteção Corrente Impressa - RETIFICADOR Proprietário Proprietário",
+      "Tanque Compartimento Material da linha Tipo de linha 1 1 Aço Galvanizado Sucção",
+      "Válvula de retenção Junto ao Tanque Filtro Filtro de Linha",
+      "Proteção contra corrosão Não Tipo de proteção Proprietário Distribuidora",
+      "2 1 Aço Carbono Pressurizada"}},
+    {"rpt10_bombasubtrpropr",
+     {"Bomba nº 3", "Válvula de retenção Bomba Submersa (Pressão) Filtro Filtro Separador de "
+                    "Água",
+      "3 1 Aço Inoxidável Sucção",
+      "Proprietário da bomba Razão Social BOMBAS EM COMODATO SA",
+      "Válvula de retenção Inexistente Filtro Filtro Coalescente", "4 1 Cobre Pressurizada"}},
+    {"rpt12_contrestqusubtr",
+     {"Régua Sim Hidráulico Sim Eletrônico Sim Pneumático Sim Magnético Sim Outros Sim "
+      "Descrição TELEMETRIA LMC - Livro de Movimentação de Combustíveis Sim Atualizado Sim"}},
+    {"rpt14_histrvazmnsubtr",
+     {"Data Local Tanque Compart. Bomba Produto Ação decorrente Situação da ação",
+      "10/01/1999 Tanque 1 2 Gasolina Comum TROCA DE JUNTA 1 CONCLUÍDA",
+      "10/02/1999 Bomba 2 Gasolina Aditivada", "10/03/1999 Linha Óleo Diesel Comum",
+      "10/04/1999 Respiro", "10/05/1999 Válvula Extratora", "10/06/1999 Filtro",
+      "10/07/1999 Boca de carregamento", "10/08/1999 Outros Equipamentos - CANALETA",
+      "02/02/2000 Tanque Não Identificado Não Identificado LIMPEZA EM ANDAMENTO",
+      "Nº Medida de prevenção de vazamentos 1 INSPEÇÃO SEMANAL DAS BOMBAS 2 TREINAMENTO"}},
+    {"rpt16_protccatdc",
+     {"1 TQ-S1 Sim Anodo de Sacrifício Diária 01/10/2001",
+      "2 TQ-S2 Sim Corrente Impressa Semanal 02/10/2001",
+      "3 TQ-S3 Não Outros FITA ANTICORROSIVA Quinzenal 03/10/2001",
+      "4 TQ-S4 Sim Primer Mensal", "5 TQ-S5 Sim Primer e Resina Epoxi Bimestral",
+      "6 TQ-S6 Sim Sem proteção Semestral", "7 TQ-S7 Sim Anodo de Sacrifício Anual"}},
+    {"rpt30_monitambntsubtr",
+     {"Tipo de monitoramento Equipamento Nº do equipamento Descrição Sensor Intersticial "
+      "Tanque 1",
+      "Sensor na Câmara de Contenção da Bomba Bomba 1",
+      "Poço de Monitoramento Nenhum Monitoramento de Vapores no Solo Nenhum "
+      "Análise de Água Subterrânea Nenhum"}},
+    {"rpt05_tanquaereo",
+     {"Reservatório nº 1 Identificação TQ-A1 Data de instalação 01/03/1995 Material Aço "
+      "Material (outros) Posição Horizontal Base Laje de Concreto",
+      "Material Outros Material (outros) CONCRETO ARMADO Posição Vertical Base Berço de "
+      "Concreto",
+      "Compart. Alimentação Capacidade", "Base Berço de Alvenaria", "Base Estrutura Metálica"}},
+    {"rpt07_tanquaereopropr",
+     {"Reservatório nº 5", "Base Base de Terra Compactada", "Base Outra Base",
+      "Proprietário do reservatório Razão Social ARMAZÉNS GERAIS LTDA"}},
+    {"rpt09_bombaaereo",
+     {"Unidade de abastecimento nº 1", "Filtro Sem Filtro",
+      "Reservatório Compartimento Material da linha 1 1 Fibra de Vidro"}},
+    {"rpt11_bombaaereopropr",
+     {"Unidade de abastecimento nº 2", "2 1 Tubo Flexível de Polietileno",
+      "Proprietário da unidade de abastecimento Razão Social UNIDADES ALUGADAS LTDA"}},
+    {"rpt13_contrestquaereo",
+     {"Régua Sim Hidráulico Não Eletrônico Não Pneumático Não Magnético Não Outros Não "
+      "Descrição LMP - Livro de Movimentação de Produtos Não Atualizado Não"}},
+    {"rpt15_histrvazmnaereo",
+     {"Data Local Reservatório Compart. Unid. abast. Produto",
+      "10/01/1999 Reservatório 1 2 Gasolina Comum", "10/02/1999 Unidade de Abastecimento 2",
+      "10/07/1999 Outros Equipamentos - CANALETA Querosene Iluminante"}},
+    {"rpt17_protccorrs",
+     {"Reservatório Identificação Possui proteção Tipo de proteção",
+      "1 TQ-A1 Sim Primer e Resina Epoxi Mensal 01/10/2001", "2 TQ-A2 Não 3 TQ-A3",
+      "5 TQ-A5 Sim Outros FITA ANTICORROSIVA Semanal"}},
+    {"rpt31_monitambntaereo",
+     {"Inspeção Visual do Reservatório Tanque 1", "Sensor de Líquido na Bacia de Contenção Nenhum",
+      "Inspeção Visual da Unidade Abastecedora Bomba 1", "Outros Outro DRONE"}},
+    {"rpt18_baciacontn",
+     {"Bacia nº 1 Capacidade de contenção 45,50 m³ Tipo de revestimento Concreto Drenagem Sim "
+      "Destino da drenagem CAIXA SEPARADORA Sistema Tanque / Reservatório Aéreo 1 Aéreo 2",
+      "Bacia nº 2 Capacidade de contenção 1.200,00 m³ Tipo de revestimento Manta Drenagem Não "
+      "Destino da drenagem Sistema Tanque / Reservatório Subterrâneo 3"}},
+    {"rpt19_batriarmaz",
+     {"Bateria nº 1 Nº de cilindros 10 Data de instalação 01/05/2000 Última manutenção "
+      "01/05/2001 Proprietário Proprietário Situação Em Uso",
+      "Bateria nº 2 Nº de cilindros 20", "Proprietário Distribuidora Situação Desativado"}},
+    {"rpt20_batriarmazpropr",
+     {"Bateria nº 3 Nº de cilindros 30", "Proprietário Outros Situação Em Uso",
+      "Proprietário Razão Social GÁS COMPRIMIDO SA"}},
+    {"rpt21_compr",
+     {"Compressor nº 1 Identificação CP-1 Data de instalação 01/06/2000 Última manutenção "
+      "01/06/2001 Proprietário Proprietário Situação Em Uso Bateria Material da linha "
+      "1 Tubo Flexível de Parede Dupla"}},
+    {"rpt22_comprpropr",
+     {"Compressor nº 2 Identificação CP-2", "3 Mangueira de Alta Pressão",
+      "Proprietário Razão Social COMPRESSORES LOCADOS SA"}},
+    {"rpt23_uniddabatc",
+     {"Unidade de abastecimento nº 1 Identificação UA-1 Nº de bicos 4",
+      "Proprietário Distribuidora Situação Em Uso", "1 Outro Material de Linha"}},
+    {"rpt24_uniddabatcpropr",
+     {"Unidade de abastecimento nº 2 Identificação UA-2", "3 Aço Galvanizado",
+      "Proprietário Razão Social DISPENSERS DE GNV LTDA"}},
+    {"rpt25_movmnmensalmedia",
+     {"Produto Quantidade mensal média Gasolinas 1.000,25 m³",
+      "Gasolina Comum 15.000,00 L Gasolina Aditivada",
+      "Óleo Diesel Comum 15.000,00 L Óleo Diesel Aditivado", "Outros - ARLA 32 1.036,25 m³"}},
+    {"rpt26_areasserv",
+     {"Área de Abastecimento Sem pavimento Não Concreto Sim Asfalto Não Bloquete Sim "
+      "Paralelepípedo Não Outro piso Não Canaletas de drenagem Sim Drenagem ligada ao SAO Sim "
+      "Drenagem das demais áreas Não Demais áreas ligadas ao SAO Não",
+      "Área de Descarga Sem pavimento Não Concreto Sim", "Canaletas de drenagem Sim "
+                                                        "Drenagem ligada ao SAO Não",
+      "Área de Lavagem", "Coleta de água servida Sim Caixa de retenção de sólidos Sim "
+                         "Separador de água e óleo (SAO) Sim SAO próprio da área Não "
+                         "SAO da pista Sim",
+      "Área de Troca de Óleo Sem pavimento Não Concreto Não Asfalto Sim Bloquete Não "
+      "Paralelepípedo Sim Outro piso Não"}},
+    {"rpt27_inforutilzagua",
+     {"Fonte de abastecimento Nº Descrição Consumo sanitário Consumo comercial",
+      "Poços 1 POÇO ARTESIANO 10,50 m³/mês 2,25 m³/mês",
+      "Superficial 1 RIBEIRÃO 1,00 m³/mês 0,00 m³/mês", "Rede 1 SABESP 25,00 m³/mês",
+      "Outros 1 CAMINHÃO PIPA", "Total 1 38,50 m³/mês 46,00 m³/mês"}},
+    {"rpt28_eflntliqds",
+     {"Esgoto Doméstico 12,50 m³/mês Tanque Séptico Rede Pública de Esgoto",
+      "Efluentes de Serviço 1.234,50 m³/mês Caixa Separadora de Água e Óleo Galeria de Águas "
+      "Pluviais",
+      "Drenagem de Tanque 0,50 m³/mês Sem Tratamento Coleta por Empresa Especializada"}},
+    {"rpt29_residuos",
+     {"Tipo Quantidade Armazenamento Disposição final",
+      "Caixa de Retenção de Sólidos 103,00 kg/mês Caçamba Estacionária Incineração",
+      "Doméstico 100,00 L/mês Tambores em Área Coberta Coleta Pública",
+      "Outros - PNEUS 107,00 kg/mês Outro Armazenamento Outra",
+      "Óleo Queimado 101,00 kg/mês Tanque de Óleo Usado Rerrefino",
+      "Estopa 105,00 kg/mês Sacos Plásticos Aterro Sanitário"}},
+    {"rpt32_emissatmosféricas",
+     {"Fonte de emissão Descrição Dispositivo de controle",
+      "Bico de Abastecimento DISPOSITIVO 2", "Braço de Carregamento DISPOSITIVO 3",
+      "Outros CALDEIRA DISPOSITIVO 5", "Respiro DISPOSITIVO 1", "Tubo de Descarga DISPOSITIVO 4"}},
+    {"rpt35_ruidos",
+     {"Equipamento Quantidade Início Término Medidas de controle",
+      "Aspirador 2 08:00 18:00 Adequação de Lay-out e Isolamento Acústico",
+      "Gerador 2 08:00 18:00 Outras", "Compressor para GNV 2 08:00 18:00 Isolamento Acústico e",
+      "Outros - LAVADORA 2 08:00 18:00", "Ventilador para secagem de veículos 2 08:00 18:00 "
+                                         "Nenhuma"}},
+    {"rpt33_prevnacidn",
+     {"Aprovação pelo Corpo de Bombeiros 15/08/2000", "Nº do Auto de Vistoria 4455",
+      "Validade do Auto de Vistoria 15/08/2003", "Equipe de atendimento a emergências Sim",
+      "Equipe própria Não", "Equipe terceirizada Sim", "Equipe da companhia distribuidora Não",
+      "Empresa terceirizada BRIGADA SEGURA LTDA", "Contato MARCOS", "Cargo COORDENADOR",
+      "Telefone (011) 3111-2222", "Celular (011) 99111-2222", "Pager 777",
+      "Telefone para acionamento (011) 193"}},
+    {"rpt34_entrega",
+     {"Nome MARIA OLIVEIRA", "Cargo SÓCIA", "RG 223334445", "Anexos Sim",
+      "Quantidade de anexos 3", "MARIA OLIVEIRA - SÓCIA"}},
+};
+
+const print::Section& sectionNamed(const char* variable) {
+    for (const print::Section& s : print::sections())
+        if (s.variable == QString::fromUtf8(variable))
+            return s;
+    throw std::out_of_range(variable);
+}
+
+TEST_F(PrintedStatementTest, EverySectionShowsItsCaptionsWithTheirValues) {
+    ASSERT_EQ(std::size(kExpected), print::sections().size());
+    for (const SectionLines& expected : kExpected) {
+        SCOPED_TRACE(expected.section);
+        const print::Section& s = sectionNamed(expected.section);
+        ASSERT_TRUE(form.PaginaInicial.count(s.variable)) << "the section was not printed";
+        const QString text = sectionText(s);
+        for (const char* line : expected.lines)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(line)))
+                << "missing: " << line << "\nin: " << text.toStdString();
+    }
+}
+
+// Through the pages: every section's title heads each of its pages, every page carries its
+// label, no value reads "Null", and no code of a dictionary is printed bare.
+TEST_F(PrintedStatementTest, SurveyOfThePages) {
+    const QString total = QString::number(form.TotaldePaginas);
+    for (int page = 1; page <= form.TotaldePaginas; ++page)
+        EXPECT_TRUE(pages[page - 1].contains(
+            QStringLiteral("Página %1 de %2").arg(page).arg(total)))
+            << "page " << page;
+    for (const print::Section& s : print::sections()) {
+        const int first = form.PaginaInicial.at(s.variable);
+        EXPECT_TRUE(pages[first - 1].simplified().contains(s.title)) << s.variable.toStdString();
+        // The header, with CNPJ and CPF apart, on every page of the section.
+        EXPECT_TRUE(pages[first - 1].simplified().contains(
+            QStringLiteral("CNPJ/CPF CNPJ 12.345.678/0001-95 / CPF 987.654.321-01")))
+            << s.variable.toStdString();
+    }
+    const QString all = pages.join(QLatin1Char(' ')).simplified();
+    EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\bNull\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption)));
+
+    // Every code of these dictionaries is stored somewhere in the statement: each prints as its
+    // words, and none of the longer codes is left bare.
+    for (const char* dictionary :
+         {"SELECT NCOMBS, DCOMBS FROM DICNRCOMBS", "SELECT NMATRL, DMATRL FROM DICNRMATRLTANQU",
+          "SELECT NBASE, DBASE FROM DICNRBASE",
+          "SELECT NBOCACARRG, DBOCACARRG FROM DICNRBOCACARRG",
+          "SELECT NVALVLRETNC, DVALVLRETNC FROM DICNRVALVLRETNC",
+          "SELECT NFILTRO, DFILTRO FROM DICNRFILTRO",
+          "SELECT NMONTR, DMONTR FROM DICNRMONTRAMBNT",
+          "SELECT CUNIDDMEDDA, CSIGLAUNIDDMEDDA FROM DICNRUNIDDMEDDA",
+          "SELECT CDESTNRESDU, DDESTNRESDU FROM DICNRDESTNRESDU WHERE CDESTNRESDU <> 'D08'"}) {
+        const db::Recordset rows = db->query(QString::fromLatin1(dictionary));
+        for (int i = 0; i < rows.recordCount(); ++i) {
+            const QString code = rows.at(i, 0).toString();
+            const QString word = rows.at(i, 1).toString();
+            const QRegularExpression asWord(
+                QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(word)));
+            EXPECT_TRUE(all.contains(asWord)) << dictionary << ": " << word.toStdString();
+            if (code.size() >= 3)
+                EXPECT_FALSE(all.contains(QRegularExpression(
+                    QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(code)))))
+                    << "bare code " << code.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace veq::test
