@@ -2,8 +2,9 @@
 # Installs the Debian 12 packages the build and the tests need (only those that are missing).
 set -euo pipefail
 packages=(cmake ninja-build ccache g++ pkg-config qt6-base-dev libgl-dev libsqlcipher-dev
-          libcurl4-openssl-dev libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils libcups2-dev
-          cups-daemon cups-client printer-driver-cups-pdf)
+          libcurl4-openssl-dev libssl-dev ca-certificates libgtest-dev libgmock-dev
+          fonts-dejavu-core poppler-utils libcups2-dev cups-daemon cups-client
+          printer-driver-cups-pdf)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,10 +4,15 @@
 #include "platform/mail/MimeMessage.h"
 #include "platform/win/Settings.h"
 
+#include "TestCertificates.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace veq::mail;
 using veq::test::decodeHeaderText;
@@ -90,9 +95,10 @@ TEST_F(MailTest, SendsOneMessageWithSubjectTextAndAttachmentIntact) {
         ASSERT_EQ(error, std::nullopt) << error->text.toStdString();
         session.signOff();
 
-        EXPECT_FALSE(server.authAttempts().isEmpty());
-        for (const QByteArray& used : server.authAttempts())
-            EXPECT_EQ(used, c.expectedMechanism);
+        // One dialogue: one connection, one login, and QUIT at its end.
+        EXPECT_EQ(server.connections(), 1);
+        EXPECT_EQ(server.authAttempts(), QList<QByteArray>{c.expectedMechanism});
+        EXPECT_EQ(server.commands().value(server.commands().size() - 1), "QUIT");
         const auto mails = server.messages();
         ASSERT_EQ(mails.size(), 1u);
         EXPECT_EQ(mails[0].mailFrom, kSender.toLatin1());
@@ -117,32 +123,30 @@ TEST_F(MailTest, SendsOneMessageWithSubjectTextAndAttachmentIntact) {
 }
 
 TEST_F(MailTest, FailuresComeBackWithTheirCategoryAndNeverCarryThePassword) {
-    enum class At { SignOn, Send };
     struct Case {
         const char* name;
         QByteArray dropOn;
         bool refuseRecipient;
         bool nothingListens;
         QString password;
-        At failsAt;
         MailErrorCategory category;
         int number;
     };
     const QString wrong = QStringLiteral("Senha-Errada#7");
     const Case cases[] = {
-        {"password refused", "", false, false, wrong, At::SignOn, MailErrorCategory::SignOn,
+        {"password refused", "", false, false, wrong, MailErrorCategory::SignOn,
          MailErrorNumber::LoginFailure},
-        {"nothing listens", "", false, true, kPassword, At::SignOn, MailErrorCategory::SignOn,
+        {"nothing listens", "", false, true, kPassword, MailErrorCategory::SignOn,
          MailErrorNumber::LoginFailure},
-        {"dropped before the greeting", "CONNECT", false, false, kPassword, At::SignOn,
+        {"dropped before the greeting", "CONNECT", false, false, kPassword,
          MailErrorCategory::SignOn, MailErrorNumber::LoginFailure},
-        {"dropped at AUTH", "AUTH", false, false, kPassword, At::SignOn, MailErrorCategory::SignOn,
+        {"dropped at AUTH", "AUTH", false, false, kPassword, MailErrorCategory::SignOn,
          MailErrorNumber::LoginFailure},
-        {"recipient refused", "", true, false, kPassword, At::Send, MailErrorCategory::Send,
+        {"recipient refused", "", true, false, kPassword, MailErrorCategory::Send,
          MailErrorNumber::UnknownRecipient},
-        {"dropped at MAIL", "MAIL", false, false, kPassword, At::Send, MailErrorCategory::Send,
+        {"dropped at MAIL", "MAIL", false, false, kPassword, MailErrorCategory::Send,
          MailErrorNumber::Failure},
-        {"dropped at DATA", "DATA", false, false, kPassword, At::Send, MailErrorCategory::Send,
+        {"dropped at DATA", "DATA", false, false, kPassword, MailErrorCategory::Send,
          MailErrorNumber::Failure},
     };
     for (const Case& c : cases) {
@@ -155,14 +159,10 @@ TEST_F(MailTest, FailuresComeBackWithTheirCategoryAndNeverCarryThePassword) {
         MailSession session(
             localSettings(c.nothingListens ? SmtpTestServer::closedPort() : server.port()));
 
-        std::optional<MailError> error = session.signOn(c.password);
-        if (c.failsAt == At::SignOn) {
-            EXPECT_FALSE(session.isSignedOn());
-            EXPECT_EQ(session.sessionId(), 0u);
-        } else {
-            ASSERT_EQ(error, std::nullopt) << error->text.toStdString();
-            error = session.send(message());
-        }
+        // Signing on checks the settings only: the server hears the password once, at the send.
+        ASSERT_EQ(session.signOn(c.password), std::nullopt);
+        EXPECT_EQ(server.connections(), 0);
+        const std::optional<MailError> error = session.send(message());
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->category, c.category);
         EXPECT_EQ(error->number, c.number);
@@ -170,8 +170,85 @@ TEST_F(MailTest, FailuresComeBackWithTheirCategoryAndNeverCarryThePassword) {
         EXPECT_FALSE(error->text.contains(c.password)) << error->text.toStdString();
         EXPECT_FALSE(error->text.contains(QString::fromLatin1(c.password.toUtf8().toBase64())));
         EXPECT_TRUE(server.messages().empty());
+        EXPECT_LE(server.authAttempts().size(), 1);
     }
 }
+
+TEST_F(MailTest, WithoutAUserNoLoginIsAttempted) {
+    SmtpTestServer::Behaviour open;
+    open.requireAuth = false; // AUTH is offered, not required
+    SmtpTestServer server(open);
+    MailSettings settings = localSettings(server.port());
+    settings.user.clear();
+    MailSession session(settings);
+    EXPECT_FALSE(session.settings().needsLogin());
+
+    ASSERT_EQ(session.signOn(), std::nullopt);
+    const auto error = session.send(message());
+    ASSERT_EQ(error, std::nullopt) << error->text.toStdString();
+    EXPECT_EQ(server.messages().size(), 1u);
+    EXPECT_TRUE(server.authAttempts().isEmpty());
+    EXPECT_FALSE(server.commands().contains("AUTH"));
+}
+
+TEST_F(MailTest, AServerThatWantsALoginWhenNoUserIsSetSaysWhichSettingIsMissing) {
+    SmtpTestServer server; // refuses MAIL before AUTH
+    MailSettings settings = localSettings(server.port());
+    settings.user.clear();
+    MailSession session(settings);
+    ASSERT_EQ(session.signOn(), std::nullopt);
+    const auto error = session.send(message());
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->number, MailErrorNumber::LoginFailure);
+    EXPECT_TRUE(error->text.contains(QStringLiteral("SMTP_USER"))) << error->text.toStdString();
+    EXPECT_TRUE(server.authAttempts().isEmpty());
+    EXPECT_TRUE(server.messages().empty());
+}
+
+struct StallCase {
+    const char* name;
+    QByteArray stallOn;
+    bool accepted; // the server had taken the message before it stalled
+};
+
+class MailCancel : public MailTest, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(MailCancel, ACancelledSendEndsAtOnceWhereverTheServerStalls) {
+    SmtpTestServer::Behaviour stalling;
+    stalling.stallOn = GetParam().stallOn;
+    SmtpTestServer server(stalling);
+    MailSession session(localSettings(server.port()));
+    ASSERT_EQ(session.signOn(kPassword), std::nullopt);
+
+    MailCancellation cancellation;
+    std::optional<MailError> error;
+    std::atomic<bool> ended{false};
+    std::thread sending([&] {
+        error = session.send(message(), &cancellation);
+        ended = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_FALSE(ended) << "the server should still be holding the dialogue";
+    QElapsedTimer sinceCancel;
+    sinceCancel.start();
+    cancellation.cancel();
+    sending.join();
+    EXPECT_LT(sinceCancel.elapsed(), 1000);
+    if (GetParam().accepted) {
+        EXPECT_EQ(error, std::nullopt) << error->text.toStdString();
+        EXPECT_EQ(server.messages().size(), 1u);
+        return;
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->number, MailErrorNumber::UserAbort);
+    EXPECT_TRUE(server.messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, MailCancel,
+                         ::testing::Values(StallCase{"before_the_greeting", "CONNECT", false},
+                                           StallCase{"after_the_login", "MAIL", false},
+                                           StallCase{"at_quit_after_the_message", "QUIT", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MailTls, ServerElsewhereWithoutTlsIsRefusedBeforeThePasswordIsSent) {
     // 127.0.0.2 is not this machine's name as the settings give it, so TLS is required; the test
@@ -185,15 +262,100 @@ TEST(MailTls, ServerElsewhereWithoutTlsIsRefusedBeforeThePasswordIsSent) {
         GTEST_SKIP() << "127.0.0.2 cannot be bound here";
     }
     MailSession session(localSettings(server->port(), QStringLiteral("127.0.0.2")));
-    const auto error = session.signOn(kPassword);
+    ASSERT_EQ(session.signOn(kPassword), std::nullopt);
+    const auto error = session.send({kMailbox, QStringLiteral("x"), QStringLiteral("y"), {}});
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->category, MailErrorCategory::SignOn);
     EXPECT_EQ(error->number, MailErrorNumber::LoginFailure);
     EXPECT_TRUE(error->text.contains(QStringLiteral("conexão segura")))
         << error->text.toStdString();
+    EXPECT_TRUE(error->text.contains(QStringLiteral("STARTTLS"))) << error->text.toStdString();
     EXPECT_EQ(server->connections(), 1);
     EXPECT_TRUE(server->authAttempts().isEmpty());
 }
+
+// The certificates of one test program run, made once.
+const veq::test::TestCertificates& certificates() {
+    static QTemporaryDir folder;
+    static const veq::test::TestCertificates made(folder.path());
+    return made;
+}
+
+struct TlsCase {
+    const char* name;
+    SmtpTestServer::Tls tls;
+    veq::test::CertificateFiles (veq::test::TestCertificates::*certificate)() const;
+    bool ownAuthorityTrusted; // SMTP_CA_FILE names the test's authority
+    QString refusal;          // empty: delivered
+};
+
+void PrintTo(const TlsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MailTlsHandshake : public MailTest, public ::testing::WithParamInterface<TlsCase> {};
+
+// A real handshake with a server on this machine: the certificate decides, before any password
+// is sent, whether the message goes.
+TEST_P(MailTlsHandshake, TheServersCertificateDecidesBeforeTheLogin) {
+    const TlsCase& c = GetParam();
+    SmtpTestServer::Behaviour behaviour;
+    behaviour.tls = c.tls;
+    behaviour.certificate = (certificates().*c.certificate)();
+    SmtpTestServer server(behaviour);
+    MailSettings settings = localSettings(server.port(), QStringLiteral("localhost"));
+    settings.implicitTls = c.tls == SmtpTestServer::Tls::Implicit;
+    if (c.ownAuthorityTrusted)
+        settings.caFile = certificates().authority();
+    MailSession session(settings);
+    ASSERT_EQ(session.signOn(kPassword), std::nullopt);
+    const std::optional<MailError> error = session.send(message());
+
+    if (c.refusal.isEmpty()) {
+        ASSERT_EQ(error, std::nullopt) << error->text.toStdString();
+        EXPECT_EQ(server.secureConnections(), 1);
+        const auto mails = server.messages();
+        ASSERT_EQ(mails.size(), 1u);
+        const QList<MimeEntity> parts = MimeEntity::parse(mails[0].data).parts();
+        ASSERT_EQ(parts.size(), 2);
+        EXPECT_EQ(parts[1].decodedBody(), submissionBytes());
+        const QList<QByteArray> commands = server.commands();
+        if (c.tls == SmtpTestServer::Tls::StartTls)
+            EXPECT_LT(commands.indexOf("STARTTLS"), commands.indexOf("AUTH"));
+        return;
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->category, MailErrorCategory::SignOn);
+    EXPECT_EQ(error->number, MailErrorNumber::LoginFailure);
+    EXPECT_TRUE(error->text.contains(QStringLiteral("conexão segura"))) << error->text.toStdString();
+    EXPECT_TRUE(error->text.contains(c.refusal)) << error->text.toStdString();
+    EXPECT_TRUE(server.authAttempts().isEmpty());
+    EXPECT_TRUE(server.messages().empty());
+}
+
+using Tls = SmtpTestServer::Tls;
+using Certs = veq::test::TestCertificates;
+
+INSTANTIATE_TEST_SUITE_P(
+    Certificates, MailTlsHandshake,
+    ::testing::Values(
+        TlsCase{"starttls_own_authority_trusted", Tls::StartTls, &Certs::trusted, true, {}},
+        TlsCase{"implicit_tls_own_authority_trusted", Tls::Implicit, &Certs::trusted, true, {}},
+        TlsCase{"starttls_own_authority_not_configured", Tls::StartTls, &Certs::trusted, false,
+                QStringLiteral("não foi emitido por uma autoridade certificadora confiável")},
+        TlsCase{"starttls_self_signed", Tls::StartTls, &Certs::selfSigned, true,
+                QStringLiteral("autoassinado")},
+        TlsCase{"starttls_wrong_host", Tls::StartTls, &Certs::wrongHost, true,
+                QStringLiteral("não pertence ao nome localhost")},
+        TlsCase{"starttls_expired", Tls::StartTls, &Certs::expired, true,
+                QStringLiteral("está vencido")},
+        TlsCase{"implicit_tls_self_signed", Tls::Implicit, &Certs::selfSigned, true,
+                QStringLiteral("autoassinado")},
+        TlsCase{"implicit_tls_wrong_host", Tls::Implicit, &Certs::wrongHost, true,
+                QStringLiteral("não pertence ao nome localhost")},
+        TlsCase{"implicit_tls_expired", Tls::Implicit, &Certs::expired, true,
+                QStringLiteral("está vencido")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MailTest, BadSettingsAreRefusedBeforeAnyConnection) {
     struct Case {
@@ -209,6 +371,8 @@ TEST_F(MailTest, BadSettingsAreRefusedBeforeAnyConnection) {
         {veq::win::SettingKey::SmtpSender, [](MailSettings& s) { s.sender = "posto>\r\nX@y"; }},
         {veq::win::SettingKey::AgencyMailbox, [](MailSettings& s) { s.agencyMailbox.clear(); }},
         {veq::win::SettingKey::AgencyMailbox, [](MailSettings& s) { s.agencyMailbox = "veq"; }},
+        {veq::win::SettingKey::SmtpCaFile, [](MailSettings& s) { s.caFile = "/nao/existe.pem"; }},
+        {veq::win::SettingKey::SmtpCaFile, [](MailSettings& s) { s.caFile = "/dev/null"; }},
     };
     SmtpTestServer server;
     for (const Case& c : cases) {
@@ -257,7 +421,7 @@ TEST_F(MailTest, SendRefusesWithoutSessionBadRecipientOrMissingAttachment) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->number, MailErrorNumber::InvalidSession);
 
-    EXPECT_EQ(server.connections(), 1); // the sign-on only
+    EXPECT_EQ(server.connections(), 0); // nothing was sent
     EXPECT_TRUE(server.messages().empty());
 }
 
@@ -275,15 +439,23 @@ TEST(MailSettingsTest, ReadsTheSmtpKeysAndUsesTheSenderAsUserByDefault) {
     MailSettings s = MailSettings::fromSettings();
     EXPECT_EQ(s.server, QStringLiteral("smtp.example.com"));
     EXPECT_EQ(s.port, 465);
+    EXPECT_TRUE(s.implicitTls);
     EXPECT_EQ(s.sender, kSender);
-    EXPECT_EQ(s.user, kSender);
+    EXPECT_TRUE(s.user.isEmpty());
+    EXPECT_FALSE(s.needsLogin());
     EXPECT_EQ(s.agencyMailbox, kMailbox);
+    EXPECT_TRUE(s.caFile.isEmpty());
 
     veq::win::Settings::setValue(veq::win::SettingKey::SmtpUser, QStringLiteral("login-do-posto"));
     veq::win::Settings::setValue(veq::win::SettingKey::SmtpPort, QStringLiteral("x"));
+    veq::win::Settings::setValue(veq::win::SettingKey::SmtpCaFile,
+                                 QStringLiteral("/etc/veq/autoridade.pem"));
     s = MailSettings::fromSettings();
     EXPECT_EQ(s.user, QStringLiteral("login-do-posto"));
+    EXPECT_TRUE(s.needsLogin());
     EXPECT_EQ(s.port, 0);
+    EXPECT_FALSE(s.implicitTls);
+    EXPECT_EQ(s.caFile, QStringLiteral("/etc/veq/autoridade.pem"));
     qunsetenv("VEQ_SETTINGS_FILE");
 }
 

@@ -1,7 +1,10 @@
 #include "SmtpTestServer.h"
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -31,10 +34,37 @@ int boundSocket(const QByteArray& address, quint16* port) {
     return fd;
 }
 
-// Line-by-line reading from a client, giving up when the server stops or the client goes.
-class LineReader {
+// One client's connection, in the clear or over TLS: line-by-line reading that gives up when the
+// server stops or the client goes, and replies.
+class Channel {
 public:
-    LineReader(int fd, const std::atomic<bool>& stop) : fd_(fd), stop_(stop) {}
+    Channel(int fd, const std::atomic<bool>& stop) : fd_(fd), stop_(stop) {}
+    ~Channel() {
+        if (ssl_) {
+            SSL_shutdown(ssl_);
+            SSL_free(ssl_);
+        }
+    }
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+
+    // The server's side of the handshake; false when the client refused it.
+    bool startTls(void* context) {
+        ssl_ = SSL_new(static_cast<SSL_CTX*>(context));
+        SSL_set_fd(ssl_, fd_);
+        buffer_.clear();
+        if (SSL_accept(ssl_) == 1)
+            return true;
+        ERR_clear_error();
+        return false;
+    }
+
+    void reply(const QByteArray& text) {
+        if (ssl_)
+            SSL_write(ssl_, text.constData(), int(text.size()));
+        else
+            ::send(fd_, text.constData(), size_t(text.size()), MSG_NOSIGNAL);
+    }
 
     bool readLine(QByteArray* line) {
         for (;;) {
@@ -44,29 +74,46 @@ public:
                 buffer_.remove(0, end + 2);
                 return true;
             }
-            pollfd p{fd_, POLLIN, 0};
-            const int ready = ::poll(&p, 1, 50);
-            if (stop_)
+            if (!fill())
                 return false;
-            if (ready <= 0)
-                continue;
-            char chunk[4096];
-            const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-            if (n <= 0)
-                return false;
-            buffer_.append(chunk, n);
         }
     }
 
+    // Keeps the connection open without a word until the client goes or the server stops.
+    void stall() {
+        while (fill())
+            buffer_.clear();
+    }
+
 private:
+    bool fill() {
+        for (;;) {
+            if (!(ssl_ && SSL_pending(ssl_) > 0)) {
+                pollfd p{fd_, POLLIN, 0};
+                const int ready = ::poll(&p, 1, 50);
+                if (stop_)
+                    return false;
+                if (ready <= 0)
+                    continue;
+            }
+            char chunk[4096];
+            const int n = ssl_ ? SSL_read(ssl_, chunk, int(sizeof chunk))
+                               : int(::recv(fd_, chunk, sizeof chunk, 0));
+            if (n <= 0) {
+                if (ssl_ && SSL_get_error(ssl_, n) == SSL_ERROR_WANT_READ)
+                    continue;
+                return false;
+            }
+            buffer_.append(chunk, n);
+            return true;
+        }
+    }
+
     int fd_;
     const std::atomic<bool>& stop_;
+    SSL* ssl_ = nullptr;
     QByteArray buffer_;
 };
-
-void reply(int fd, const QByteArray& text) {
-    ::send(fd, text.constData(), size_t(text.size()), MSG_NOSIGNAL);
-}
 
 QByteArray insideBrackets(const QByteArray& argument) {
     const qsizetype open = argument.indexOf('<');
@@ -77,6 +124,19 @@ QByteArray insideBrackets(const QByteArray& argument) {
 } // namespace
 
 SmtpTestServer::SmtpTestServer(Behaviour behaviour) : behaviour_(std::move(behaviour)) {
+    // A client that drops the connection must not end the test program.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (behaviour_.tls != Tls::None) {
+        SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+        if (!context ||
+            SSL_CTX_use_certificate_file(
+                context, behaviour_.certificate.certificate.toLocal8Bit().constData(),
+                SSL_FILETYPE_PEM) != 1 ||
+            SSL_CTX_use_PrivateKey_file(context, behaviour_.certificate.key.toLocal8Bit().constData(),
+                                        SSL_FILETYPE_PEM) != 1)
+            throw std::runtime_error("TLS context");
+        tlsContext_ = context;
+    }
     listener_ = boundSocket(behaviour_.address, &port_);
     if (::listen(listener_, 4) != 0)
         throw std::runtime_error("listen");
@@ -87,6 +147,7 @@ SmtpTestServer::~SmtpTestServer() {
     stop_ = true;
     thread_.join();
     ::close(listener_);
+    SSL_CTX_free(static_cast<SSL_CTX*>(tlsContext_));
 }
 
 quint16 SmtpTestServer::closedPort() {
@@ -110,6 +171,16 @@ QList<QByteArray> SmtpTestServer::authAttempts() const {
     return authAttempts_;
 }
 
+QList<QByteArray> SmtpTestServer::commands() const {
+    std::lock_guard lock(mutex_);
+    return commands_;
+}
+
+int SmtpTestServer::secureConnections() const {
+    std::lock_guard lock(mutex_);
+    return secureConnections_;
+}
+
 void SmtpTestServer::run() {
     while (!stop_) {
         pollfd p{listener_, POLLIN, 0};
@@ -131,24 +202,49 @@ void SmtpTestServer::serve(int client) {
     const Behaviour& b = behaviour_;
     if (b.dropOn == "CONNECT")
         return;
-    reply(client, "220 localhost SMTP test server\r\n");
-    LineReader reader(client, stop_);
-    bool authenticated = b.mechanisms.isEmpty();
+    Channel channel(client, stop_);
+    const auto secure = [&] {
+        if (!channel.startTls(tlsContext_))
+            return false;
+        std::lock_guard lock(mutex_);
+        ++secureConnections_;
+        return true;
+    };
+    if (b.tls == Tls::Implicit && !secure())
+        return;
+    if (b.stallOn == "CONNECT")
+        return channel.stall();
+    channel.reply("220 localhost SMTP test server\r\n");
+    bool offerStartTls = b.tls == Tls::StartTls;
+    bool authenticated = b.mechanisms.isEmpty() || !b.requireAuth;
     ReceivedMail mail;
     QByteArray line;
-    while (reader.readLine(&line)) {
+    while (channel.readLine(&line)) {
         const qsizetype space = line.indexOf(' ');
         const QByteArray command = (space < 0 ? line : line.left(space)).toUpper();
         const QByteArray argument = space < 0 ? QByteArray() : line.mid(space + 1);
+        {
+            std::lock_guard lock(mutex_);
+            commands_.append(command);
+        }
         if (!b.dropOn.isEmpty() && command == b.dropOn)
             return;
+        if (!b.stallOn.isEmpty() && command == b.stallOn)
+            return channel.stall();
         if (command == "EHLO") {
             QByteArray text = "250-localhost\r\n";
+            if (offerStartTls)
+                text += "250-STARTTLS\r\n";
             if (!b.mechanisms.isEmpty())
                 text += "250-AUTH " + b.mechanisms + "\r\n";
-            reply(client, text + "250 SIZE 10000000\r\n");
+            channel.reply(text + "250 SIZE 10000000\r\n");
+        } else if (command == "STARTTLS" && offerStartTls) {
+            channel.reply("220 2.0.0 ready to start TLS\r\n");
+            if (!secure())
+                return;
+            offerStartTls = false;
         } else if (command == "HELO") {
-            reply(client, "250 localhost\r\n");
+            channel.reply("250 localhost\r\n");
         } else if (command == "AUTH") {
             const QList<QByteArray> words = argument.split(' ');
             const QByteArray mechanism = words.value(0).toUpper();
@@ -160,8 +256,8 @@ void SmtpTestServer::serve(int client) {
             if (mechanism == "PLAIN") {
                 QByteArray response = words.value(1);
                 if (response.isEmpty()) {
-                    reply(client, "334 \r\n");
-                    if (!reader.readLine(&response))
+                    channel.reply("334 \r\n");
+                    if (!channel.readLine(&response))
                         return;
                 }
                 const QList<QByteArray> fields = QByteArray::fromBase64(response).split('\0');
@@ -170,45 +266,45 @@ void SmtpTestServer::serve(int client) {
             } else if (mechanism == "LOGIN") {
                 QByteArray response = words.value(1);
                 if (response.isEmpty()) {
-                    reply(client, "334 VXNlcm5hbWU6\r\n");
-                    if (!reader.readLine(&response))
+                    channel.reply("334 VXNlcm5hbWU6\r\n");
+                    if (!channel.readLine(&response))
                         return;
                 }
                 user = QByteArray::fromBase64(response);
-                reply(client, "334 UGFzc3dvcmQ6\r\n");
-                if (!reader.readLine(&response))
+                channel.reply("334 UGFzc3dvcmQ6\r\n");
+                if (!channel.readLine(&response))
                     return;
                 password = QByteArray::fromBase64(response);
             } else {
-                reply(client, "504 5.5.4 mechanism not supported\r\n");
+                channel.reply("504 5.5.4 mechanism not supported\r\n");
                 continue;
             }
             authenticated = user == b.user && password == b.password;
-            reply(client, authenticated ? "235 2.7.0 accepted\r\n"
+            channel.reply(authenticated ? "235 2.7.0 accepted\r\n"
                                         : "535 5.7.8 authentication credentials invalid\r\n");
         } else if (command == "MAIL") {
             if (!authenticated) {
-                reply(client, "530 5.7.0 authentication required\r\n");
+                channel.reply("530 5.7.0 authentication required\r\n");
                 continue;
             }
             mail = ReceivedMail{insideBrackets(argument), {}, {}};
-            reply(client, "250 2.1.0 ok\r\n");
+            channel.reply("250 2.1.0 ok\r\n");
         } else if (command == "RCPT") {
             if (b.refuseRecipient) {
-                reply(client, "550 5.1.1 no such mailbox\r\n");
+                channel.reply("550 5.1.1 no such mailbox\r\n");
                 continue;
             }
             mail.recipients.append(insideBrackets(argument));
-            reply(client, "250 2.1.5 ok\r\n");
+            channel.reply("250 2.1.5 ok\r\n");
         } else if (command == "DATA") {
             if (mail.recipients.isEmpty()) {
-                reply(client, "554 5.5.1 no valid recipients\r\n");
+                channel.reply("554 5.5.1 no valid recipients\r\n");
                 continue;
             }
-            reply(client, "354 end data with <CR><LF>.<CR><LF>\r\n");
+            channel.reply("354 end data with <CR><LF>.<CR><LF>\r\n");
             QByteArray dataLine;
             for (;;) {
-                if (!reader.readLine(&dataLine))
+                if (!channel.readLine(&dataLine))
                     return;
                 if (dataLine == ".")
                     break;
@@ -220,17 +316,17 @@ void SmtpTestServer::serve(int client) {
                 std::lock_guard lock(mutex_);
                 messages_.push_back(mail);
             }
-            reply(client, "250 2.0.0 queued\r\n");
+            channel.reply("250 2.0.0 queued\r\n");
         } else if (command == "RSET") {
             mail = ReceivedMail();
-            reply(client, "250 2.0.0 ok\r\n");
+            channel.reply("250 2.0.0 ok\r\n");
         } else if (command == "NOOP") {
-            reply(client, "250 2.0.0 ok\r\n");
+            channel.reply("250 2.0.0 ok\r\n");
         } else if (command == "QUIT") {
-            reply(client, "221 2.0.0 bye\r\n");
+            channel.reply("221 2.0.0 bye\r\n");
             return;
         } else {
-            reply(client, "502 5.5.2 command not recognized\r\n");
+            channel.reply("502 5.5.2 command not recognized\r\n");
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestCertificates.h"
+
 #include <QByteArray>
 #include <QList>
 #include <atomic>
@@ -17,17 +19,26 @@ struct ReceivedMail {
 };
 
 // A small SMTP server on a loopback address, run on its own thread for one test. It serves one
-// connection at a time: EHLO/HELO, AUTH PLAIN and LOGIN, MAIL, RCPT, DATA, RSET, NOOP and QUIT.
+// connection at a time: EHLO/HELO, STARTTLS, AUTH PLAIN and LOGIN, MAIL, RCPT, DATA, RSET, NOOP
+// and QUIT, in the clear, after STARTTLS or over TLS from the first byte (OpenSSL).
 class SmtpTestServer {
 public:
+    enum class Tls { None, StartTls, Implicit };
+
     struct Behaviour {
         QByteArray mechanisms = "PLAIN LOGIN"; // advertised after AUTH
         QByteArray user = "posto@example.com";
         QByteArray password = "S3nha-Secreta!";
+        bool requireAuth = true; // MAIL is refused (530) before a successful AUTH
         bool refuseRecipient = false;
         // Close the connection without a reply on this command ("CONNECT": before the greeting).
         QByteArray dropOn;
+        // Stop answering on this command, keeping the connection open, until the client goes
+        // ("CONNECT": before the greeting).
+        QByteArray stallOn;
         QByteArray address = "127.0.0.1";
+        Tls tls = Tls::None;
+        CertificateFiles certificate; // the server's, for StartTls and Implicit
     };
 
     explicit SmtpTestServer(Behaviour behaviour);
@@ -41,6 +52,10 @@ public:
     int connections() const;
     // The AUTH mechanisms clients tried, in order, whether accepted or not.
     QList<QByteArray> authAttempts() const;
+    // The commands clients sent, in order (their verbs only; AUTH's answers are not commands).
+    QList<QByteArray> commands() const;
+    // TLS handshakes that completed.
+    int secureConnections() const;
 
     // A loopback port on which nothing listens.
     static quint16 closedPort();
@@ -56,7 +71,10 @@ private:
     mutable std::mutex mutex_;
     std::vector<ReceivedMail> messages_;
     QList<QByteArray> authAttempts_;
+    QList<QByteArray> commands_;
     int connections_ = 0;
+    int secureConnections_ = 0;
+    void* tlsContext_ = nullptr; // SSL_CTX*
     std::thread thread_;
 };
 

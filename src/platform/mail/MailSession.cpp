@@ -6,8 +6,12 @@
 #include <QFileInfo>
 #include <cstring>
 #include <curl/curl.h>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <openssl/x509_vfy.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace veq::mail {
 
@@ -59,8 +63,7 @@ QByteArray serverUrl(const MailSettings& settings) {
     QString host = settings.server;
     if (host.contains(u':') && !host.startsWith(u'['))
         host = u'[' + host + u']';
-    const bool implicitTls = settings.port == 465 && !isThisMachine(settings.server);
-    return QByteArray(implicitTls ? "smtps://" : "smtp://") + host.toLatin1() + ':' +
+    return QByteArray(settings.implicitTls ? "smtps://" : "smtp://") + host.toLatin1() + ':' +
            QByteArray::number(settings.port);
 }
 
@@ -68,10 +71,28 @@ MailError signOnError(const QString& text) {
     return {MailErrorCategory::SignOn, MailErrorNumber::LoginFailure, text};
 }
 
+// The authorities the connection trusts: the system's bundle, which libcurl would use alone,
+// followed by the operator's file, handed over as one bundle so that neither replaces the other.
+QByteArray trustedAuthorities(CURL* curl, const QString& caFile) {
+    QByteArray bundle;
+    char* systemBundle = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CAINFO, &systemBundle) == CURLE_OK && systemBundle) {
+        QFile system(QString::fromLocal8Bit(systemBundle));
+        if (system.open(QIODevice::ReadOnly))
+            bundle = system.readAll() + '\n';
+    }
+    QFile own(caFile);
+    if (own.open(QIODevice::ReadOnly))
+        bundle += own.readAll();
+    return bundle;
+}
+
 // The state of one SMTP dialogue, seen through libcurl's callbacks.
 struct Dialogue {
+    MailCancellation* cancellation = nullptr;
     QByteArray upload;
     qsizetype uploaded = 0;
+    QByteArray authorities;
     // The last command verb sent. Only known verbs are kept: the lines that follow AUTH carry
     // the credentials and must never be copied anywhere.
     QByteArray lastCommand;
@@ -103,6 +124,31 @@ size_t onRead(char* buffer, size_t size, size_t count, void* user) {
     return size_t(n);
 }
 
+// The connection's sockets are known to the cancellation, which shuts them down so that no wait
+// of libcurl's, blocking ones included, outlasts a cancel.
+curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto* dialogue = static_cast<Dialogue*>(user);
+    const curl_socket_t fd = ::socket(address->family, address->socktype, address->protocol);
+    if (fd != CURL_SOCKET_BAD && dialogue->cancellation &&
+        !dialogue->cancellation->watchSocket(fd)) {
+        ::close(fd);
+        return CURL_SOCKET_BAD;
+    }
+    return fd;
+}
+
+int onCloseSocket(void* user, curl_socket_t fd) {
+    auto* dialogue = static_cast<Dialogue*>(user);
+    if (dialogue->cancellation)
+        dialogue->cancellation->forgetSocket(fd);
+    return ::close(fd);
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* dialogue = static_cast<Dialogue*>(user);
+    return dialogue->cancellation && dialogue->cancellation->isCancelled() ? 1 : 0;
+}
+
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
 CurlHandle openHandle(const MailSettings& settings, const QString& password, Dialogue& dialogue) {
@@ -113,24 +159,76 @@ CurlHandle openHandle(const MailSettings& settings, const QString& password, Dia
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, serverUrl(settings).constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    // Elsewhere TLS is a must; on this machine it is used whenever the server offers it.
     curl_easy_setopt(c, CURLOPT_USE_SSL,
-                     isThisMachine(settings.server) ? long(CURLUSESSL_NONE) : long(CURLUSESSL_ALL));
+                     isThisMachine(settings.server) ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.toUtf8().constData());
-    QByteArray secret = password.toUtf8();
-    curl_easy_setopt(c, CURLOPT_PASSWORD, secret.constData());
-    secret.fill('\0');
+    if (!settings.caFile.isEmpty()) {
+        dialogue.authorities = trustedAuthorities(c, settings.caFile);
+        curl_blob blob{dialogue.authorities.data(), size_t(dialogue.authorities.size()),
+                       CURL_BLOB_COPY};
+        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+    }
+    if (settings.needsLogin()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.toUtf8().constData());
+        QByteArray secret = password.toUtf8();
+        curl_easy_setopt(c, CURLOPT_PASSWORD, secret.constData());
+        secret.fill('\0');
+    }
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, dialogue.errorBuffer);
     // Verbose only so that the debug callback sees the commands; it prints nothing.
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &onDebug);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &dialogue);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &dialogue);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &onCloseSocket);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &dialogue);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &dialogue);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
     return curl;
+}
+
+// Runs the dialogue of `curl` to its end; then closes the connection, with QUIT when the
+// dialogue ended normally. A cancel ends it through the progress callback and the sockets' shut-down.
+CURLcode runDialogue(CURL* curl, MailCancellation* cancellation) {
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
+                                                                &curl_multi_cleanup);
+    if (!multi)
+        return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi.get(), curl);
+    MailCancellation::Watch watch(cancellation, multi.get());
+    CURLcode result = CURLE_OK;
+    for (bool done = false; !done;) {
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+            if (message->msg == CURLMSG_DONE) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (!done && running == 0) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (!done)
+            curl_multi_poll(multi.get(), nullptr, 0, 200, nullptr);
+    }
+    curl_multi_remove_handle(multi.get(), curl);
+    multi.reset(); // QUIT goes here, still within reach of a cancel
+    return result;
 }
 
 QString detailOf(CURLcode code, const Dialogue& dialogue) {
@@ -159,29 +257,90 @@ bool isTlsFailure(CURLcode code) {
     }
 }
 
+// Why the secure connection was refused, in the operator's words.
+QString tlsReason(CURLcode code, CURL* curl, const MailSettings& settings, const QString& detail) {
+    const QString hostMismatch =
+        QStringLiteral("o certificado do servidor não pertence ao nome %1; confira o nome em %2")
+            .arg(settings.server, Key::SmtpServer);
+    long verify = X509_V_OK;
+    curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verify);
+    const QString trustHint =
+        QStringLiteral("; se o servidor usa uma autoridade certificadora própria, indique o "
+                       "arquivo dela em %1")
+            .arg(Key::SmtpCaFile);
+    if (code == CURLE_PEER_FAILED_VERIFICATION && detail.contains(u"target host name"))
+        return hostMismatch;
+    switch (verify) {
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH:
+        return hostMismatch;
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+        return QStringLiteral("o certificado do servidor está vencido");
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+        return QStringLiteral("o certificado do servidor ainda não está em vigor");
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+        return QStringLiteral("o certificado do servidor é autoassinado e não vem de uma "
+                              "autoridade certificadora confiável") +
+               trustHint;
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+        return QStringLiteral("o certificado do servidor não foi emitido por uma autoridade "
+                              "certificadora confiável") +
+               trustHint;
+    case X509_V_OK:
+        break;
+    default:
+        return QStringLiteral("o certificado do servidor foi recusado (%1)")
+            .arg(QString::fromLatin1(X509_verify_cert_error_string(verify)));
+    }
+    if (code == CURLE_USE_SSL_FAILED)
+        return QStringLiteral("o servidor não oferece conexão segura (STARTTLS); confira a "
+                              "porta em %1")
+            .arg(Key::SmtpPort);
+    return {};
+}
+
 // Tells from the command the server last answered where the dialogue stopped.
-MailError classify(CURLcode code, const Dialogue& dialogue, const MailSettings& settings,
-                   const QString& recipient) {
+MailError classify(CURLcode code, CURL* curl, const Dialogue& dialogue,
+                   const MailSettings& settings, const QString& recipient) {
     const QString detail = detailOf(code, dialogue);
     const QString where = settings.server + u':' + QString::number(settings.port);
+    long reply = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+    if (code == CURLE_ABORTED_BY_CALLBACK ||
+        (dialogue.cancellation && dialogue.cancellation->isCancelled()))
+        return {MailErrorCategory::Send, MailErrorNumber::UserAbort,
+                QStringLiteral("O envio foi cancelado; a mensagem não foi enviada.")};
     if (code == CURLE_LOGIN_DENIED)
         return signOnError(
-            QStringLiteral("O servidor de e-mail %1 recusou o usuário %2 ou a senha.")
-                .arg(where, settings.user));
+            QStringLiteral("O servidor de e-mail %1 recusou o usuário %2 ou a senha. Confira a "
+                           "senha e o usuário (%3).")
+                .arg(where, settings.user, Key::SmtpUser));
+    if (reply == 530 && !settings.needsLogin())
+        return signOnError(QStringLiteral("O servidor de e-mail %1 exige usuário e senha: "
+                                          "indique o usuário em %2.")
+                               .arg(where, Key::SmtpUser));
     if (dialogue.lastCommand == "RCPT")
         return {MailErrorCategory::Send, MailErrorNumber::UnknownRecipient,
-                QStringLiteral("O servidor de e-mail recusou o destinatário %1 (%2).")
-                    .arg(recipient, detail)};
+                QStringLiteral("O servidor de e-mail recusou o destinatário %1 (%2). Confira o "
+                               "endereço em %3.")
+                    .arg(recipient, detail, Key::AgencyMailbox)};
     if (dialogue.lastCommand == "MAIL" || dialogue.lastCommand == "DATA")
         return {MailErrorCategory::Send, MailErrorNumber::Failure,
-                QStringLiteral("O envio da mensagem falhou (%1).").arg(detail)};
-    if (isTlsFailure(code) || dialogue.lastCommand == "STARTTLS")
-        return signOnError(
-            QStringLiteral(
-                "Não foi possível estabelecer uma conexão segura com o servidor de e-mail %1 (%2).")
-                .arg(where, detail));
-    return signOnError(QStringLiteral("Não foi possível conectar ao servidor de e-mail %1 (%2).")
-                           .arg(where, detail));
+                QStringLiteral("O envio da mensagem falhou (%1). Tente enviar novamente.")
+                    .arg(detail)};
+    if (isTlsFailure(code) || dialogue.lastCommand == "STARTTLS") {
+        const QString reason = tlsReason(code, curl, settings, detail);
+        return signOnError(QStringLiteral("Não foi possível estabelecer uma conexão segura com o "
+                                          "servidor de e-mail %1: %2.")
+                               .arg(where, reason.isEmpty() ? detail : reason));
+    }
+    return signOnError(QStringLiteral("Não foi possível conectar ao servidor de e-mail %1 (%2). "
+                                      "Confira a conexão com a internet e as configurações %3 "
+                                      "e %4.")
+                           .arg(where, detail, Key::SmtpServer, Key::SmtpPort));
 }
 
 void wipe(QString& secret) {
@@ -200,10 +359,47 @@ MailSettings MailSettings::fromSettings() {
         s.port = 0;
     s.sender = Settings::value(Key::SmtpSender).trimmed();
     s.user = Settings::value(Key::SmtpUser).trimmed();
-    if (s.user.isEmpty())
-        s.user = s.sender;
     s.agencyMailbox = Settings::value(Key::AgencyMailbox).trimmed();
+    s.caFile = Settings::value(Key::SmtpCaFile).trimmed();
+    s.implicitTls = s.port == 465;
     return s;
+}
+
+void MailCancellation::cancel() {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    for (int fd : sockets_)
+        ::shutdown(fd, SHUT_RDWR);
+    if (multi_)
+        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+bool MailCancellation::watchSocket(int fd) {
+    std::lock_guard lock(mutex_);
+    if (cancelled_)
+        return false;
+    sockets_.push_back(fd);
+    return true;
+}
+
+void MailCancellation::forgetSocket(int fd) {
+    std::lock_guard lock(mutex_);
+    std::erase(sockets_, fd);
+}
+
+MailCancellation::Watch::Watch(MailCancellation* cancellation, void* multi)
+    : cancellation_(cancellation) {
+    if (!cancellation_)
+        return;
+    std::lock_guard lock(cancellation_->mutex_);
+    cancellation_->multi_ = multi;
+}
+
+MailCancellation::Watch::~Watch() {
+    if (!cancellation_)
+        return;
+    std::lock_guard lock(cancellation_->mutex_);
+    cancellation_->multi_ = nullptr;
 }
 
 MailSession::MailSession(MailSettings settings) : settings_(std::move(settings)) {}
@@ -236,6 +432,17 @@ std::optional<MailError> MailSession::checkSettings() const {
         return signOnError(
             QStringLiteral("O endereço da caixa postal do órgão \"%1\" não é válido (%2).")
                 .arg(settings_.agencyMailbox, Key::AgencyMailbox));
+    if (!settings_.caFile.isEmpty()) {
+        QFile file(settings_.caFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return signOnError(
+                QStringLiteral("Não foi possível ler o arquivo de certificados %1 (%2): %3.")
+                    .arg(settings_.caFile, Key::SmtpCaFile, file.errorString()));
+        if (!file.readAll().contains("-----BEGIN CERTIFICATE-----"))
+            return signOnError(QStringLiteral("O arquivo %1 (%2) não contém certificados no "
+                                              "formato PEM.")
+                                   .arg(settings_.caFile, Key::SmtpCaFile));
+    }
     return std::nullopt;
 }
 
@@ -243,20 +450,8 @@ std::optional<MailError> MailSession::signOn(const QString& password) {
     signOff();
     if (auto error = checkSettings())
         return error;
-    Dialogue dialogue;
-    CurlHandle curl = openHandle(settings_, password, dialogue);
-    if (!curl)
-        return signOnError(QStringLiteral("Não foi possível iniciar a sessão de e-mail."));
-    // Greeting, EHLO, STARTTLS and AUTH only: a wrong password shows here, not at the send.
-    curl_easy_setopt(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
-    const CURLcode code = curl_easy_perform(curl.get());
-    if (code != CURLE_OK) {
-        MailError error = classify(code, dialogue, settings_, QString());
-        error.category = MailErrorCategory::SignOn;
-        error.number = MailErrorNumber::LoginFailure;
-        return error;
-    }
-    password_ = password;
+    if (settings_.needsLogin())
+        password_ = password;
     static quint32 lastSessionId = 0;
     if (++lastSessionId == 0)
         ++lastSessionId;
@@ -264,7 +459,8 @@ std::optional<MailError> MailSession::signOn(const QString& password) {
     return std::nullopt;
 }
 
-std::optional<MailError> MailSession::send(const MailMessage& message) {
+std::optional<MailError> MailSession::send(const MailMessage& message,
+                                           MailCancellation* cancellation) {
     if (!isSignedOn())
         return MailError{MailErrorCategory::Send, MailErrorNumber::InvalidSession,
                          QStringLiteral("Não há sessão de e-mail aberta.")};
@@ -305,6 +501,7 @@ std::optional<MailError> MailSession::send(const MailMessage& message) {
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> recipients(
         curl_slist_append(nullptr, to.constData()), &curl_slist_free_all);
     Dialogue dialogue;
+    dialogue.cancellation = cancellation;
     dialogue.upload = composeMime(content, newBoundary());
     CurlHandle curl = openHandle(settings_, password_, dialogue);
     if (!curl || !recipients)
@@ -318,9 +515,9 @@ std::optional<MailError> MailSession::send(const MailMessage& message) {
     curl_easy_setopt(c, CURLOPT_READFUNCTION, &onRead);
     curl_easy_setopt(c, CURLOPT_READDATA, &dialogue);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(dialogue.upload.size()));
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = runDialogue(c, cancellation);
     if (code != CURLE_OK)
-        return classify(code, dialogue, settings_, recipient);
+        return classify(code, c, dialogue, settings_, recipient);
     return std::nullopt;
 }
 

@@ -22,6 +22,7 @@ const std::map<std::string, QString>& defaults() {
         {SettingKey::SmtpSender, QString()},
         {SettingKey::SmtpUser, QString()},
         {SettingKey::AgencyMailbox, QStringLiteral("veq@agencia-ambiental.gov.br")},
+        {SettingKey::SmtpCaFile, QString()}, // the system's store only
         {SettingKey::PdfOutputDir, QString()}, // the user's documents folder
     };
     return table;

@@ -18,6 +18,7 @@ inline constexpr const char* SmtpPort = "SMTP_PORT";
 inline constexpr const char* SmtpSender = "SMTP_SENDER";
 inline constexpr const char* SmtpUser = "SMTP_USER";
 inline constexpr const char* AgencyMailbox = "AGENCY_MAILBOX";
+inline constexpr const char* SmtpCaFile = "SMTP_CA_FILE";
 inline constexpr const char* PdfOutputDir = "PDF_OUTPUT_DIR";
 } // namespace SettingKey
 
