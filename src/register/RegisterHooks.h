@@ -22,6 +22,10 @@ struct RegisterHooks {
     // Imprimir: confirms, prints the statement and reports completion (OrigemLista is 1).
     // Owner: printing.
     std::function<void(const StatementKey&)> imprimirDeclaracao;
+    // Imprimir, first: for a statement sent by e-mail with a receipt, offers the receipt instead;
+    // returns true when it took the print over (receipt printed, or the question cancelled).
+    // Owner: export. When empty the statement is printed.
+    std::function<bool(const StatementKey&)> imprimirProtocolo;
     // Voltar: unloads the MDI frame with every form inside it. Owner: shell. When empty the list
     // only unloads itself.
     std::function<void()> fecharMoldura;

@@ -387,12 +387,15 @@ void frmVEQ::cmdImprm_Click() {
     if (!key)
         return;
     const auto& imprimir = registerHooks().imprimirDeclaracao;
+    const auto& protocolo = registerHooks().imprimirProtocolo;
     if (!imprimir) {
         naoDisponivel(QStringLiteral("A impressão"));
         return;
     }
     ui::BusyCursor busy;
     common::runTrapped([&] {
+        if (protocolo && protocolo(*key))
+            return;
         state().OrigemLista = 1;
         imprimir(*key);
     });

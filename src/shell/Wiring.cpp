@@ -3,6 +3,7 @@
 #include "carryover/CarryOver.h"
 #include "common/SharedState.h"
 #include "export/ui/ExportPanel.h"
+#include "export/ui/Receipt.h"
 #include "import/ui/frmImportacao.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HelpWindow.h"
@@ -64,6 +65,11 @@ void installHooks(F1_TelaPrincipal& mainScreen) {
             main->exportar({key.nmuncp, key.nseqnc});
     };
     r.fecharMoldura = [] { mdiFrame().Unload(); };
+    // A statement sent with a receipt: the list's Imprimir offers the receipt again.
+    r.imprimirProtocolo = [](const reg::StatementKey& key) {
+        db::Database* db = common::state().dbVurez.get();
+        return db && exporting::ui::offerReceiptReprint(*db, {key.nmuncp, key.nseqnc});
+    };
 
     // The printing selection and the list's Imprimir.
     print::instalarGanchosImpressao();

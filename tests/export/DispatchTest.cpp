@@ -3,18 +3,26 @@
 #include "ScriptedDialogs.h"
 #include "SmtpTestServer.h"
 #include "StatementFixture.h"
+#include "TestCertificates.h"
 #include "export/Merger.h"
 #include "export/ui/ExportPanel.h"
 #include "export/ui/Receipt.h"
 #include "platform/db/Database.h"
+#include "platform/report/ReportError.h"
+#include "platform/ui/WorkWindow.h"
 #include "print/PrintOutput.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace veq::exporting;
@@ -35,8 +43,15 @@ constexpr int kQuestionStyle = veq::ui::YesNo | veq::ui::Question; // 36
 
 class RecordingReceipt : public ReceiptPrinter {
 public:
-    void print(veq::db::Database&, const ReceiptRun& run) override { runs.push_back(run); }
+    QString print(veq::db::Database&, const ReceiptRun& run) override {
+        runs.push_back(run);
+        if (fails)
+            throw veq::report::ReportError(veq::report::kOutputFailed,
+                                           QStringLiteral("a impressora recusou o trabalho"));
+        return {};
+    }
     std::vector<ReceiptRun> runs;
+    bool fails = false;
 };
 
 class Dispatch : public ::testing::Test {
@@ -45,6 +60,7 @@ protected:
         qputenv("VEQ_SMTP_SERVER", "127.0.0.1");
         qputenv("VEQ_SMTP_PORT", QByteArray::number(server.port()));
         qputenv("VEQ_SMTP_SENDER", "posto@example.com");
+        qputenv("VEQ_SMTP_USER", "posto@example.com");
         qputenv("VEQ_AGENCY_MAILBOX", kMailbox.toUtf8());
         bar.setRange(0, 41);
         bar.setValue(0); // as the export button leaves it
@@ -55,8 +71,8 @@ protected:
         panel.receipt = &receipt;
     }
     void TearDown() override {
-        for (const char* key :
-             {"VEQ_SMTP_SERVER", "VEQ_SMTP_PORT", "VEQ_SMTP_SENDER", "VEQ_AGENCY_MAILBOX"})
+        for (const char* key : {"VEQ_SMTP_SERVER", "VEQ_SMTP_PORT", "VEQ_SMTP_SENDER",
+                                "VEQ_SMTP_USER", "VEQ_AGENCY_MAILBOX", "VEQ_SMTP_CA_FILE"})
             qunsetenv(key);
     }
 
@@ -204,11 +220,88 @@ TEST_F(Dispatch, ASecondSendingOfTheSameStatementIsAResending) {
     EXPECT_EQ(f.filesInFolder(), QStringList{submissionFileName(StatementFixture::cnpj())});
 }
 
-TEST_F(Dispatch, TheReceiptOfARegistrationIsPrintedFromItsTemplate) {
+TEST_F(Dispatch, WithoutAPrinterTheReceiptGoesToAPdfFileThatABoxNames) {
     QTemporaryDir pdfDir;
     qputenv("VEQ_PDF_OUTPUT_DIR", pdfDir.path().toUtf8());
     veq::print::setPrinterProbe([] { return false; });
     panel.receipt = nullptr;
+    setPurpose(QStringLiteral("C"));
+    const ExportRun run = exported(1);
+    const QString pdf = QDir(pdfDir.path()).filePath(QStringLiteral("Protocolo_VEQ_1000005.pdf"));
+    {
+        DialogScript script;
+        script->expectMessage(kQuestion, veq::ui::Yes);
+        script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
+        script->expectMessage(
+            QStringLiteral("Não há impressora instalada: o protocolo de envio foi gravado no "
+                           "arquivo\r\n") +
+                pdf,
+            veq::ui::Ok, veq::ui::OkOnly | veq::ui::Information, QStringLiteral("VEQ"));
+        ReunirArquivos(run, panel);
+    }
+    veq::print::setPrinterProbe(nullptr);
+    qunsetenv("VEQ_PDF_OUTPUT_DIR");
+    EXPECT_EQ(f.status(100, 5), 3);
+    EXPECT_EQ(QDir(pdfDir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files),
+              QStringList{QStringLiteral("Protocolo_VEQ_1000005.pdf")});
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+struct FailingReceiptCase {
+    const char* what;
+    QVariant statusBefore;
+    int statusAfter;
+};
+
+void PrintTo(const FailingReceiptCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class DispatchFailingReceipt : public Dispatch,
+                               public ::testing::WithParamInterface<FailingReceiptCase> {};
+
+TEST_P(DispatchFailingReceipt, IsReportedAndTheSentStatusStays) {
+    setPurpose(QStringLiteral("C"));
+    const ExportRun run = exported(GetParam().statusBefore);
+    receipt.fails = true;
+    {
+        DialogScript script;
+        script->expectMessageContaining(QStringLiteral("Exportação Concluída."), veq::ui::Yes);
+        script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
+        script->expectMessage(
+            QStringLiteral("O VEQ foi enviado por e-mail, mas não foi possível imprimir o "
+                           "protocolo de envio (a impressora recusou o trabalho). Para "
+                           "imprimi-lo, selecione o VEQ na lista de declarações e clique em "
+                           "Imprimir."),
+            veq::ui::Ok, veq::ui::OkOnly | veq::ui::Exclamation, QStringLiteral("VEQ"));
+        ReunirArquivos(run, panel);
+    }
+    EXPECT_EQ(server.messages().size(), 1u);
+    EXPECT_EQ(f.status(100, 5), GetParam().statusAfter);
+    EXPECT_EQ(panelHidden, 1);
+
+    // The list's Imprimir offers the receipt of that sending again.
+    receipt.fails = false;
+    receipt.runs.clear();
+    {
+        DialogScript script;
+        script->expectMessageContaining(QStringLiteral("Deseja imprimir o protocolo de envio?"),
+                                        veq::ui::Yes, veq::ui::YesNoCancel | veq::ui::Question);
+        EXPECT_TRUE(offerReceiptReprint(f.db(), {100, 5}, receipt));
+    }
+    ASSERT_EQ(receipt.runs.size(), 1u);
+    const std::optional<ReceiptRun> kept = keptReceipt(f.db(), {100, 5});
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(receipt.runs[0].datahora, kept->datahora);
+    EXPECT_EQ(receipt.runs[0].tiporel.has_value(), GetParam().statusAfter == 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sendings, DispatchFailingReceipt,
+                         ::testing::Values(FailingReceiptCase{"first_sending", 1, 3},
+                                           FailingReceiptCase{"resending", 3, 4}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Dispatch, TheListOffersAKeptReceiptOnlyForTheStatementItWasSentFor) {
     setPurpose(QStringLiteral("C"));
     const ExportRun run = exported(1);
     {
@@ -217,13 +310,23 @@ TEST_F(Dispatch, TheReceiptOfARegistrationIsPrintedFromItsTemplate) {
         script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
         ReunirArquivos(run, panel);
     }
-    veq::print::setPrinterProbe(nullptr);
-    qunsetenv("VEQ_PDF_OUTPUT_DIR");
-    EXPECT_EQ(f.status(100, 5), 3);
-    const QStringList pdfs = QDir(pdfDir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    ASSERT_EQ(pdfs.size(), 1);
-    EXPECT_TRUE(pdfs.front().contains(QStringLiteral("1000005")));
-    EXPECT_GT(QFileInfo(QDir(pdfDir.path()).filePath(pdfs.front())).size(), 0);
+    receipt.runs.clear();
+    {
+        DialogScript script; // No: the statement itself is to be printed
+        script->expectMessageContaining(QStringLiteral("Deseja imprimir o protocolo de envio?"),
+                                        veq::ui::No);
+        EXPECT_FALSE(offerReceiptReprint(f.db(), {100, 5}, receipt));
+        script->expectMessageContaining(QStringLiteral("Deseja imprimir o protocolo de envio?"),
+                                        veq::ui::Cancel);
+        EXPECT_TRUE(offerReceiptReprint(f.db(), {100, 5}, receipt));
+    }
+    EXPECT_TRUE(receipt.runs.empty());
+
+    // Another establishment under the same code does not inherit the receipt.
+    f.db().execute(QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = 'OUTRO POSTO' WHERE NSEQNC = 5"));
+    DialogScript none;
+    EXPECT_FALSE(offerReceiptReprint(f.db(), {100, 5}, receipt));
+    EXPECT_FALSE(offerReceiptReprint(f.db(), {100, 6}, receipt));
 }
 
 TEST_F(Dispatch, AnsweringNoKeepsTheSubmissionFileAndTheStatus) {
@@ -244,28 +347,159 @@ TEST_F(Dispatch, ARefusedSignOnLeavesTheStatusAsItWas) {
     DialogScript script;
     script->expectMessage(kQuestion, veq::ui::Yes);
     script->expectInput(kPasswordPrompt, QStringLiteral("errada"));
-    script->expectMessage(
-        QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código:  32003"),
+    script->expectMessageContaining(
+        QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código:  32003\r\n\r\n"),
         veq::ui::Ok, veq::ui::OkOnly);
     ReunirArquivos(run, panel);
+    EXPECT_TRUE(script->shown().back().prompt.contains(
+        QStringLiteral("recusou o usuário posto@example.com ou a senha")))
+        << script->shown().back().prompt.toStdString();
+    EXPECT_EQ(server.authAttempts().size(), 1);
     EXPECT_TRUE(server.messages().empty());
     EXPECT_EQ(f.status(100, 5), 2);
     EXPECT_EQ(panelHidden, 1);
     EXPECT_TRUE(receipt.runs.empty());
 }
 
-TEST_F(Dispatch, ACancelledPasswordSendsNothing) {
+TEST_F(Dispatch, ACancelledPasswordBoxEndsQuietlyAndChangesNothing) {
     const ExportRun run = exported(1);
     DialogScript script;
     script->expectMessage(kQuestion, veq::ui::Yes);
     script->expectInput(kPasswordPrompt, QString());
-    script->expectMessage(
-        QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código:  32001"));
-    ReunirArquivos(run, panel);
+    ReunirArquivos(run, panel); // no box follows
     EXPECT_TRUE(server.messages().empty());
     EXPECT_EQ(server.connections(), 0);
     EXPECT_EQ(f.status(100, 5), 2);
+    EXPECT_EQ(panelHidden, 0);
+    EXPECT_TRUE(receipt.runs.empty());
 }
+
+TEST_F(Dispatch, WithoutAUserNoPasswordIsAskedAndNoLoginSent) {
+    SmtpTestServer::Behaviour open;
+    open.requireAuth = false;
+    SmtpTestServer openServer(open);
+    qputenv("VEQ_SMTP_PORT", QByteArray::number(openServer.port()));
+    qunsetenv("VEQ_SMTP_USER");
+    setPurpose(QStringLiteral("LF"));
+    const ExportRun run = exported(1);
+    DialogScript script;
+    script->expectMessage(kQuestion, veq::ui::Yes); // and no password box
+    ReunirArquivos(run, panel);
+    EXPECT_EQ(openServer.messages().size(), 1u);
+    EXPECT_TRUE(openServer.authAttempts().isEmpty());
+    EXPECT_FALSE(openServer.commands().contains("AUTH"));
+    EXPECT_EQ(openServer.connections(), 1);
+    EXPECT_EQ(f.status(100, 5), 3);
+}
+
+// Clicks the Cancelar of the sending window once it has been shown for `after` milliseconds;
+// `clicked` starts when the click is made.
+void clickCancelarAfter(int after, QElapsedTimer* clicked) {
+    auto* shownFor = new QElapsedTimer;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != veq::ui::kWorkWindowName || !w->isVisible())
+                continue;
+            if (!shownFor->isValid())
+                shownFor->start();
+            if (shownFor->elapsed() < after)
+                return;
+            for (QPushButton* b : w->findChildren<QPushButton*>()) {
+                if (b->text() == QStringLiteral("Cancelar")) {
+                    clicked->start();
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    poll->stop();
+                    poll->deleteLater();
+                    delete shownFor;
+                    return;
+                }
+            }
+        }
+    });
+    poll->start(20);
+}
+
+TEST_F(Dispatch, CancelarEndsASendingStalledByTheServerWithinASecond) {
+    SmtpTestServer::Behaviour stalling;
+    stalling.stallOn = "MAIL"; // logged in, then silence
+    SmtpTestServer stalledServer(stalling);
+    qputenv("VEQ_SMTP_PORT", QByteArray::number(stalledServer.port()));
+    setPurpose(QStringLiteral("C"));
+    const ExportRun run = exported(1);
+    QElapsedTimer sinceCancelar;
+    DialogScript script;
+    script->expectMessage(kQuestion, veq::ui::Yes);
+    script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
+    clickCancelarAfter(500, &sinceCancelar);
+    ReunirArquivos(run, panel); // no box after Cancelar
+    ASSERT_TRUE(sinceCancelar.isValid()) << "the sending window was never shown";
+    EXPECT_LT(sinceCancelar.elapsed(), 1000);
+    EXPECT_EQ(stalledServer.authAttempts().size(), 1);
+    EXPECT_TRUE(stalledServer.messages().empty());
+    EXPECT_EQ(f.status(100, 5), 2);
+    EXPECT_TRUE(receipt.runs.empty());
+    EXPECT_EQ(panelHidden, 1);
+}
+
+struct TlsDispatchCase {
+    const char* what;
+    veq::test::CertificateFiles (veq::test::TestCertificates::*certificate)() const;
+    QString refusal; // empty: sent
+};
+
+void PrintTo(const TlsDispatchCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class DispatchOverTls : public Dispatch, public ::testing::WithParamInterface<TlsDispatchCase> {};
+
+TEST_P(DispatchOverTls, TheAgencysOwnAuthorityIsTrustedThroughTheCaFileSetting) {
+    QTemporaryDir folder;
+    const veq::test::TestCertificates certificates(folder.path());
+    SmtpTestServer::Behaviour secure;
+    secure.tls = SmtpTestServer::Tls::StartTls;
+    secure.certificate = (certificates.*GetParam().certificate)();
+    SmtpTestServer tlsServer(secure);
+    qputenv("VEQ_SMTP_SERVER", "localhost");
+    qputenv("VEQ_SMTP_PORT", QByteArray::number(tlsServer.port()));
+    qputenv("VEQ_SMTP_CA_FILE", certificates.authority().toLocal8Bit());
+    setPurpose(QStringLiteral("LF"));
+    const ExportRun run = exported(1);
+    DialogScript script;
+    script->expectMessage(kQuestion, veq::ui::Yes);
+    script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
+    if (!GetParam().refusal.isEmpty())
+        script->expectMessageContaining(
+            QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código:  32003"));
+    ReunirArquivos(run, panel);
+
+    if (GetParam().refusal.isEmpty()) {
+        ASSERT_EQ(tlsServer.messages().size(), 1u);
+        const QList<MimeEntity> parts = MimeEntity::parse(tlsServer.messages()[0].data).parts();
+        ASSERT_EQ(parts.size(), 2);
+        QFile submission(submissionPath());
+        ASSERT_TRUE(submission.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(parts[1].decodedBody() == submission.readAll());
+        EXPECT_EQ(f.status(100, 5), 3);
+        return;
+    }
+    const QString shown = script->shown().back().prompt;
+    EXPECT_TRUE(shown.contains(QStringLiteral("conexão segura"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(GetParam().refusal)) << shown.toStdString();
+    EXPECT_TRUE(tlsServer.authAttempts().isEmpty());
+    EXPECT_TRUE(tlsServer.messages().empty());
+    EXPECT_EQ(f.status(100, 5), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Certificates, DispatchOverTls,
+                         ::testing::Values(TlsDispatchCase{"issued_by_the_configured_authority",
+                                                           &veq::test::TestCertificates::trusted,
+                                                           {}},
+                                           TlsDispatchCase{"self_signed",
+                                                           &veq::test::TestCertificates::selfSigned,
+                                                           QStringLiteral("autoassinado")}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Dispatch, AFailedSendLeavesTheStatusAsItWas) {
     SmtpTestServer::Behaviour refusing;
@@ -277,9 +511,12 @@ TEST_F(Dispatch, AFailedSendLeavesTheStatusAsItWas) {
     DialogScript script;
     script->expectMessage(kQuestion, veq::ui::Yes);
     script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
-    script->expectMessageContaining(QStringLiteral("Um erro ocorreu durante a emissão:  "),
+    script->expectMessageContaining(QStringLiteral("Um erro ocorreu durante a emissão:  32014"),
                                     veq::ui::Ok, veq::ui::OkOnly);
     ReunirArquivos(run, panel);
+    EXPECT_TRUE(script->shown().back().prompt.contains(
+        QStringLiteral("recusou o destinatário veq@agencia.example.gov.br")))
+        << script->shown().back().prompt.toStdString();
     EXPECT_TRUE(refusingServer.messages().empty());
     EXPECT_EQ(f.status(100, 5), 2);
     EXPECT_GE(panelHidden, 1);

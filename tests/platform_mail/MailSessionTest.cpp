@@ -327,7 +327,8 @@ TEST_P(MailTlsHandshake, TheServersCertificateDecidesBeforeTheLogin) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->category, MailErrorCategory::SignOn);
     EXPECT_EQ(error->number, MailErrorNumber::LoginFailure);
-    EXPECT_TRUE(error->text.contains(QStringLiteral("conexão segura"))) << error->text.toStdString();
+    EXPECT_TRUE(error->text.contains(QStringLiteral("conexão segura")))
+        << error->text.toStdString();
     EXPECT_TRUE(error->text.contains(c.refusal)) << error->text.toStdString();
     EXPECT_TRUE(server.authAttempts().isEmpty());
     EXPECT_TRUE(server.messages().empty());

@@ -132,7 +132,8 @@ SmtpTestServer::SmtpTestServer(Behaviour behaviour) : behaviour_(std::move(behav
             SSL_CTX_use_certificate_file(
                 context, behaviour_.certificate.certificate.toLocal8Bit().constData(),
                 SSL_FILETYPE_PEM) != 1 ||
-            SSL_CTX_use_PrivateKey_file(context, behaviour_.certificate.key.toLocal8Bit().constData(),
+            SSL_CTX_use_PrivateKey_file(context,
+                                        behaviour_.certificate.key.toLocal8Bit().constData(),
                                         SSL_FILETYPE_PEM) != 1)
             throw std::runtime_error("TLS context");
         tlsContext_ = context;

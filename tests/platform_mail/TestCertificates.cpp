@@ -88,8 +88,8 @@ void writeCertificate(const QString& path, X509* certificate) {
 void writeKey(const QString& path, EVP_PKEY* key) {
     std::unique_ptr<BIO, decltype(&BIO_free)> out(BIO_new_file(path.toLocal8Bit().constData(), "w"),
                                                   &BIO_free);
-    check(out && PEM_write_bio_PrivateKey(out.get(), key, nullptr, nullptr, 0, nullptr, nullptr) ==
-                     1,
+    check(out &&
+              PEM_write_bio_PrivateKey(out.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1,
           "write key");
 }
 
@@ -109,23 +109,21 @@ CertificateFiles serverFiles(const QDir& dir, const QString& name, const Request
 TestCertificates::TestCertificates(const QString& folder) {
     const QDir dir(folder);
     Key authorityKey = newKey();
-    Certificate authority =
-        issue({"Autoridade de Teste VEQ", nullptr, -kDay, 30 * kDay}, authorityKey.get(), nullptr,
-              nullptr);
+    Certificate authority = issue({"Autoridade de Teste VEQ", nullptr, -kDay, 30 * kDay},
+                                  authorityKey.get(), nullptr, nullptr);
     authority_ = dir.filePath(QStringLiteral("autoridade.pem"));
     writeCertificate(authority_, authority.get());
 
     const char* local = "DNS:localhost,IP:127.0.0.1";
-    trusted_ = serverFiles(dir, QStringLiteral("servidor"), {"localhost", local},
-                           authority.get(), authorityKey.get());
-    wrongHost_ =
-        serverFiles(dir, QStringLiteral("outro-nome"),
-                    {"smtp.outro.example", "DNS:smtp.outro.example"}, authority.get(),
-                    authorityKey.get());
+    trusted_ = serverFiles(dir, QStringLiteral("servidor"), {"localhost", local}, authority.get(),
+                           authorityKey.get());
+    wrongHost_ = serverFiles(dir, QStringLiteral("outro-nome"),
+                             {"smtp.outro.example", "DNS:smtp.outro.example"}, authority.get(),
+                             authorityKey.get());
     expired_ = serverFiles(dir, QStringLiteral("vencido"), {"localhost", local, -30 * kDay, -kDay},
                            authority.get(), authorityKey.get());
-    selfSigned_ = serverFiles(dir, QStringLiteral("autoassinado"), {"localhost", local}, nullptr,
-                              nullptr);
+    selfSigned_ =
+        serverFiles(dir, QStringLiteral("autoassinado"), {"localhost", local}, nullptr, nullptr);
 }
 
 } // namespace veq::test

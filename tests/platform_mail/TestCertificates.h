@@ -17,10 +17,10 @@ public:
     // Writes every file into `folder`, which must exist.
     explicit TestCertificates(const QString& folder);
 
-    QString authority() const { return authority_; } // the private authority's certificate
-    CertificateFiles trusted() const { return trusted_; }       // for localhost and 127.0.0.1
-    CertificateFiles wrongHost() const { return wrongHost_; }   // for smtp.outro.example
-    CertificateFiles expired() const { return expired_; }       // for localhost, out of date
+    QString authority() const { return authority_; }          // the private authority's certificate
+    CertificateFiles trusted() const { return trusted_; }     // for localhost and 127.0.0.1
+    CertificateFiles wrongHost() const { return wrongHost_; } // for smtp.outro.example
+    CertificateFiles expired() const { return expired_; }     // for localhost, out of date
     CertificateFiles selfSigned() const { return selfSigned_; } // for localhost, signed by itself
 
 private:

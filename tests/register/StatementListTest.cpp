@@ -273,6 +273,27 @@ TEST_F(StatementListTest, ExportarAndImprimirHandTheChosenKeyToTheirOwners) {
     EXPECT_EQ(common::state().OrigemLista, 1);
 }
 
+TEST_F(StatementListTest, ImprimirLetsTheReceiptsOwnerTakeASentStatementFirst) {
+    insertStatement(100, 12, QStringLiteral("DOZE"));
+    insertStatement(100, 13, QStringLiteral("TREZE"));
+    std::vector<reg::StatementKey> offered, printed;
+    reg::registerHooks().imprimirDeclaracao = [&](const reg::StatementKey& k) {
+        printed.push_back(k);
+    };
+    // DOZE was sent with a receipt and the operator takes the receipt; TREZE has none.
+    reg::registerHooks().imprimirProtocolo = [&](const reg::StatementKey& k) {
+        offered.push_back(k);
+        return k.nseqnc == 12;
+    };
+    auto& l = showList();
+    select(l, QStringLiteral("DOZE"));
+    test::click(l.cmdImprm);
+    select(l, QStringLiteral("TREZE"));
+    test::click(l.cmdImprm);
+    EXPECT_EQ(offered, (std::vector<reg::StatementKey>{{100, 12}, {100, 13}}));
+    EXPECT_EQ(printed, (std::vector<reg::StatementKey>{{100, 13}}));
+}
+
 TEST_F(StatementListTest, VoltarClosesTheFrameThroughItsOwner) {
     bool closed = false;
     reg::registerHooks().fecharMoldura = [&] { closed = true; };

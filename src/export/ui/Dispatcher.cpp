@@ -4,8 +4,10 @@
 #include "export/ui/Receipt.h"
 #include "platform/db/Database.h"
 #include "platform/mail/MailSession.h"
+#include "platform/report/ReportError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WorkWindow.h"
 
 #include <QDateTime>
 
@@ -15,21 +17,73 @@ namespace {
 
 using veq::ui::MsgBox;
 
-// MAPI's number for a sign-on the user cancelled.
-constexpr int kUserAbort = 32001;
+const QString kCrLf = QStringLiteral("\r\n");
 
-void showDispatchError(int number) {
+// Failures up to the sending: the number, and what it means.
+void showDispatchError(int number, const QString& reason = QString()) {
     MsgBox(QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código: ") +
-               errorNumberText(number),
+               errorNumberText(number) + (reason.isEmpty() ? QString() : kCrLf + kCrLf + reason),
            veq::ui::OkOnly);
 }
 
-QString askPassword(const mail::MailSession& session) {
-    const QString user =
-        session.settings().user.isEmpty() ? session.settings().sender : session.settings().user;
-    return veq::ui::dialogs().inputBox(QStringLiteral("Senha do e-mail %1:").arg(user),
-                                       veq::ui::kApplicationTitle, QString(),
-                                       /*masked=*/true);
+// The password when the settings name a user (empty when none is needed); nothing when the
+// operator cancelled the box.
+std::optional<QString> askPassword(const mail::MailSession& session) {
+    if (!session.settings().needsLogin())
+        return QString();
+    QString password = veq::ui::dialogs().inputBox(
+        QStringLiteral("Senha do e-mail %1:").arg(session.settings().user),
+        veq::ui::kApplicationTitle, QString(),
+        /*masked=*/true);
+    if (password.isEmpty())
+        return std::nullopt;
+    return password;
+}
+
+// The one dialogue with the server, off the interface thread, behind a window with Cancelar.
+std::optional<mail::MailError> sendBehindWindow(mail::MailSession& session,
+                                                const mail::MailMessage& message) {
+    mail::MailCancellation cancellation;
+    std::optional<mail::MailError> outcome;
+    veq::ui::runCancellable(
+        veq::ui::kApplicationTitle,
+        QStringLiteral("Enviando o VEQ por e-mail para %1.\nAguarde ou clique em Cancelar.")
+            .arg(message.recipient),
+        [&] { outcome = session.send(message, &cancellation); }, [&] { cancellation.cancel(); });
+    return outcome;
+}
+
+// Prints the receipt, or writes it to a PDF file and says where. A receipt that cannot be
+// produced is reported; after a sending the text says that the mail has gone and that the receipt
+// can be printed again from the list.
+void printReceipt(ReceiptPrinter& printer, db::Database& db, const ReceiptRun& receipt,
+                  bool afterSending) {
+    QString reason;
+    try {
+        const QString pdf = printer.print(db, receipt);
+        if (!pdf.isEmpty())
+            MsgBox(
+                QStringLiteral("Não há impressora instalada: o protocolo de envio foi gravado no "
+                               "arquivo") +
+                    kCrLf + pdf,
+                veq::ui::OkOnly | veq::ui::Information, veq::ui::kApplicationTitle);
+        return;
+    } catch (const report::ReportError& e) {
+        reason = e.description();
+    } catch (const db::EngineError& e) {
+        reason = e.description();
+    } catch (const std::exception& e) {
+        reason = QString::fromLocal8Bit(e.what());
+    }
+    MsgBox(afterSending
+               ? QStringLiteral("O VEQ foi enviado por e-mail, mas não foi possível imprimir o "
+                                "protocolo de envio (%1). Para imprimi-lo, selecione o VEQ na "
+                                "lista de declarações e clique em Imprimir.")
+                     .arg(reason)
+               : QStringLiteral("Não foi possível imprimir o protocolo de envio (%1). Confira a "
+                                "impressora ou a pasta dos arquivos PDF e tente novamente.")
+                     .arg(reason),
+           veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
 }
 
 } // namespace
@@ -73,19 +127,14 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
     }
 
     mail::MailSession session;
-    QString password = askPassword(session);
-    if (password.isEmpty()) {
-        showDispatchError(kUserAbort);
-        hidePanel();
-        return;
-    }
-    const std::optional<mail::MailError> refused = session.signOn(password);
-    password.fill(QLatin1Char('\0'));
-    password.clear();
+    std::optional<QString> password = askPassword(session);
+    if (!password)
+        return; // the operator changed his mind: nothing was sent, nothing changes
+    const std::optional<mail::MailError> refused = session.signOn(*password);
+    password->fill(QLatin1Char('\0'));
+    password.reset();
     if (refused) {
-        showDispatchError(refused->number);
-        if (refused->number != mail::MailErrorNumber::LoginFailure && session.sessionId() != 0)
-            session.signOff();
+        showDispatchError(refused->number, refused->text);
         hidePanel();
         return;
     }
@@ -96,12 +145,18 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
     message.noteText = mailText(purpose, firstSending, run.razaoSocialExtr, run.ccgcExtr);
     message.attachmentPath = attachment;
 
-    if (const std::optional<mail::MailError> failed = session.send(message)) {
-        MsgBox(QStringLiteral("Um erro ocorreu durante a emissão: ") +
-                   errorNumberText(failed->number),
-               veq::ui::OkOnly);
-        hidePanel();
-        session.signOff();
+    const std::optional<mail::MailError> failed = sendBehindWindow(session, message);
+    session.signOff();
+    if (failed) {
+        if (failed->number == mail::MailErrorNumber::UserAbort) {
+            // Cancelar: the operator knows; the status stays as it was.
+        } else if (failed->category == mail::MailErrorCategory::SignOn) {
+            showDispatchError(failed->number, failed->text);
+        } else {
+            MsgBox(QStringLiteral("Um erro ocorreu durante a emissão: ") +
+                       errorNumberText(failed->number) + kCrLf + kCrLf + failed->text,
+                   veq::ui::OkOnly);
+        }
         hidePanel();
         return;
     }
@@ -122,15 +177,28 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
         receipt.datahora = receiptDateTime(QDateTime::currentDateTime(), Regional::current());
         if (!firstSending)
             receipt.tiporel = QString();
-        try {
-            (panel.receipt ? *panel.receipt : receiptReport()).print(*panel.dbform, receipt);
-        } catch (...) {
-            // After the send a failed receipt is passed over, as the sending itself stands.
-        }
+        keepReceipt(*panel.dbform, receipt);
+        printReceipt(panel.receipt ? *panel.receipt : receiptReport(), *panel.dbform, receipt,
+                     /*afterSending=*/true);
     }
-
-    session.signOff();
     hidePanel();
+}
+
+bool offerReceiptReprint(db::Database& db, const StatementKey& key, ReceiptPrinter& printer) {
+    const std::optional<ReceiptRun> kept = keptReceipt(db, key);
+    if (!kept)
+        return false;
+    const veq::ui::MsgResult answer = MsgBox(
+        QStringLiteral("Este VEQ foi enviado por e-mail em %1.").arg(kept->datahora) + kCrLf +
+            kCrLf +
+            QStringLiteral("Deseja imprimir o protocolo de envio? Clique em Sim para o protocolo "
+                           "ou em Não para imprimir o VEQ."),
+        veq::ui::YesNoCancel | veq::ui::Question, veq::ui::kApplicationTitle);
+    if (answer == veq::ui::No)
+        return false;
+    if (answer == veq::ui::Yes)
+        printReceipt(printer, db, *kept, /*afterSending=*/false);
+    return true;
 }
 
 } // namespace veq::exporting::ui

@@ -22,10 +22,24 @@ struct ReceiptRun {
 class ReceiptPrinter {
 public:
     virtual ~ReceiptPrinter() = default;
-    virtual void print(db::Database& db, const ReceiptRun& run) = 0;
+    // Returns the PDF file written when the machine has no printer, else an empty text. Raises
+    // report::ReportError or db::EngineError when the receipt cannot be produced.
+    virtual QString print(db::Database& db, const ReceiptRun& run) = 0;
 };
 
 // The receipt report "rpt36_protocolo.rpt" of the program folder, printed on the printer.
 ReceiptPrinter& receiptReport();
+
+// The receipt of a statement's last sending, kept so that it can be printed again with the date
+// and time of that sending. It is kept for the statement as the database holds it now (code,
+// CNPJ and company name): a statement that later takes the same code does not inherit it.
+void keepReceipt(db::Database& db, const ReceiptRun& run);
+std::optional<ReceiptRun> keptReceipt(db::Database& db, const StatementKey& key);
+
+// The statement list's Imprimir: for a statement whose receipt is kept, asks whether to print
+// the receipt instead of the statement, and prints it. Returns false when the statement is to be
+// printed (no receipt kept, or the operator chose the statement).
+bool offerReceiptReprint(db::Database& db, const StatementKey& key,
+                         ReceiptPrinter& printer = receiptReport());
 
 } // namespace veq::exporting::ui

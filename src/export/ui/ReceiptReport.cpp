@@ -1,6 +1,12 @@
 #include "export/ui/Receipt.h"
 
+#include "platform/db/Database.h"
+#include "platform/win/Settings.h"
 #include "print/Receipt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 
 namespace veq::exporting::ui {
 
@@ -10,17 +16,64 @@ namespace {
 // PDF file when the machine has none.
 class ReceiptReport : public ReceiptPrinter {
 public:
-    void print(db::Database& db, const ReceiptRun& run) override {
-        print::printReceipt(db, {run.key.nmuncp, run.key.nseqnc}, run.datahora,
-                            run.tiporel.value_or(QString()));
+    QString print(db::Database& db, const ReceiptRun& run) override {
+        return print::printReceipt(db, {run.key.nmuncp, run.key.nseqnc}, run.datahora,
+                                   run.tiporel.value_or(QString()))
+            .pdfPath;
     }
 };
+
+// Kept beside the settings file, in the operator's own folder.
+QString keptReceiptsPath() {
+    return QFileInfo(win::Settings::iniPath()).dir().filePath(QStringLiteral("protocolos.ini"));
+}
+
+QString groupOf(const StatementKey& key) {
+    return QStringLiteral("VEQ_%1_%2").arg(key.nmuncp).arg(key.nseqnc);
+}
+
+// What identifies the statement beyond its code; empty when it is no longer there.
+QString identityOf(db::Database& db, const StatementKey& key) {
+    const db::Recordset rs =
+        db.query(QStringLiteral("SELECT CCGC, CCPF, DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = ? AND "
+                                "NSEQNC = ?"),
+                 {key.nmuncp, key.nseqnc});
+    if (rs.isEmpty())
+        return {};
+    return rs.at(0, QStringLiteral("CCGC")).toString() + u'|' +
+           rs.at(0, QStringLiteral("CCPF")).toString() + u'|' +
+           rs.at(0, QStringLiteral("DRAZAOSOCIL")).toString();
+}
 
 } // namespace
 
 ReceiptPrinter& receiptReport() {
     static ReceiptReport instance;
     return instance;
+}
+
+void keepReceipt(db::Database& db, const ReceiptRun& run) {
+    QSettings kept(keptReceiptsPath(), QSettings::IniFormat);
+    kept.beginGroup(groupOf(run.key));
+    kept.setValue(QStringLiteral("statement"), identityOf(db, run.key));
+    kept.setValue(QStringLiteral("datahora"), run.datahora);
+    kept.setValue(QStringLiteral("resending"), run.tiporel.has_value());
+    kept.setValue(QStringLiteral("tiporel"), run.tiporel.value_or(QString()));
+}
+
+std::optional<ReceiptRun> keptReceipt(db::Database& db, const StatementKey& key) {
+    QSettings kept(keptReceiptsPath(), QSettings::IniFormat);
+    kept.beginGroup(groupOf(key));
+    const QString datahora = kept.value(QStringLiteral("datahora")).toString();
+    if (datahora.isEmpty() ||
+        kept.value(QStringLiteral("statement")).toString() != identityOf(db, key))
+        return std::nullopt;
+    ReceiptRun run;
+    run.key = key;
+    run.datahora = datahora;
+    if (kept.value(QStringLiteral("resending")).toBool())
+        run.tiporel = kept.value(QStringLiteral("tiporel")).toString();
+    return run;
 }
 
 } // namespace veq::exporting::ui

@@ -197,7 +197,8 @@ CurlHandle openHandle(const MailSettings& settings, const QString& password, Dia
 }
 
 // Runs the dialogue of `curl` to its end; then closes the connection, with QUIT when the
-// dialogue ended normally. A cancel ends it through the progress callback and the sockets' shut-down.
+// dialogue ended normally. A cancel ends it through the progress callback and the sockets'
+// shut-down.
 CURLcode runDialogue(CURL* curl, MailCancellation* cancellation) {
     std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
                                                                 &curl_multi_cleanup);
@@ -328,9 +329,9 @@ MailError classify(CURLcode code, CURL* curl, const Dialogue& dialogue,
                                "endereço em %3.")
                     .arg(recipient, detail, Key::AgencyMailbox)};
     if (dialogue.lastCommand == "MAIL" || dialogue.lastCommand == "DATA")
-        return {MailErrorCategory::Send, MailErrorNumber::Failure,
-                QStringLiteral("O envio da mensagem falhou (%1). Tente enviar novamente.")
-                    .arg(detail)};
+        return {
+            MailErrorCategory::Send, MailErrorNumber::Failure,
+            QStringLiteral("O envio da mensagem falhou (%1). Tente enviar novamente.").arg(detail)};
     if (isTlsFailure(code) || dialogue.lastCommand == "STARTTLS") {
         const QString reason = tlsReason(code, curl, settings, detail);
         return signOnError(QStringLiteral("Não foi possível estabelecer uma conexão segura com o "
