@@ -43,11 +43,12 @@ constexpr int kQuestionStyle = veq::ui::YesNo | veq::ui::Question; // 36
 
 class RecordingReceipt : public ReceiptPrinter {
 public:
-    QString print(veq::db::Database&, const ReceiptRun& run) override {
+    ReceiptOutput print(veq::db::Database&, const ReceiptRun& run) override {
         runs.push_back(run);
         if (fails)
             throw veq::report::ReportError(veq::report::kOutputFailed,
-                                           QStringLiteral("a impressora recusou o trabalho"));
+                                           QStringLiteral("A impressão falhou: a impressora "
+                                                          "recusou o trabalho."));
         return {};
     }
     std::vector<ReceiptRun> runs;
@@ -233,8 +234,7 @@ TEST_F(Dispatch, WithoutAPrinterTheReceiptGoesToAPdfFileThatABoxNames) {
         script->expectMessage(kQuestion, veq::ui::Yes);
         script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
         script->expectMessage(
-            QStringLiteral("Não há impressora instalada: o protocolo de envio foi gravado no "
-                           "arquivo\r\n") +
+            QStringLiteral("Não há impressora instalada: o protocolo foi gravado no arquivo\r\n") +
                 pdf,
             veq::ui::Ok, veq::ui::OkOnly | veq::ui::Information, QStringLiteral("VEQ"));
         ReunirArquivos(run, panel);
@@ -270,9 +270,9 @@ TEST_P(DispatchFailingReceipt, IsReportedAndTheSentStatusStays) {
         script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
         script->expectMessage(
             QStringLiteral("O VEQ foi enviado por e-mail, mas não foi possível imprimir o "
-                           "protocolo de envio (a impressora recusou o trabalho). Para "
-                           "imprimi-lo, selecione o VEQ na lista de declarações e clique em "
-                           "Imprimir."),
+                           "protocolo de envio.\r\n\r\nA impressão falhou: a impressora recusou "
+                           "o trabalho.\r\n\r\nPara imprimi-lo, selecione o VEQ na lista de "
+                           "declarações e clique em Imprimir."),
             veq::ui::Ok, veq::ui::OkOnly | veq::ui::Exclamation, QStringLiteral("VEQ"));
         ReunirArquivos(run, panel);
     }

@@ -60,13 +60,13 @@ void printReceipt(ReceiptPrinter& printer, db::Database& db, const ReceiptRun& r
                   bool afterSending) {
     QString reason;
     try {
-        const QString pdf = printer.print(db, receipt);
-        if (!pdf.isEmpty())
-            MsgBox(
-                QStringLiteral("Não há impressora instalada: o protocolo de envio foi gravado no "
-                               "arquivo") +
-                    kCrLf + pdf,
-                veq::ui::OkOnly | veq::ui::Information, veq::ui::kApplicationTitle);
+        const ReceiptOutput output = printer.print(db, receipt);
+        if (!output.pdfPath.isEmpty())
+            MsgBox(output.outcome.isEmpty()
+                       ? QStringLiteral("O protocolo de envio foi gravado no arquivo") + kCrLf +
+                             output.pdfPath
+                       : output.outcome,
+                   veq::ui::OkOnly | veq::ui::Information, veq::ui::kApplicationTitle);
         return;
     } catch (const report::ReportError& e) {
         reason = e.description();
@@ -75,14 +75,16 @@ void printReceipt(ReceiptPrinter& printer, db::Database& db, const ReceiptRun& r
     } catch (const std::exception& e) {
         reason = QString::fromLocal8Bit(e.what());
     }
-    MsgBox(afterSending
-               ? QStringLiteral("O VEQ foi enviado por e-mail, mas não foi possível imprimir o "
-                                "protocolo de envio (%1). Para imprimi-lo, selecione o VEQ na "
-                                "lista de declarações e clique em Imprimir.")
-                     .arg(reason)
-               : QStringLiteral("Não foi possível imprimir o protocolo de envio (%1). Confira a "
-                                "impressora ou a pasta dos arquivos PDF e tente novamente.")
-                     .arg(reason),
+    const QString what =
+        afterSending
+            ? QStringLiteral("O VEQ foi enviado por e-mail, mas não foi possível imprimir o "
+                             "protocolo de envio.")
+            : QStringLiteral("Não foi possível imprimir o protocolo de envio.");
+    const QString next = afterSending ? QStringLiteral("Para imprimi-lo, selecione o VEQ na lista "
+                                                       "de declarações e clique em Imprimir.")
+                                      : QStringLiteral("Confira a impressora ou a pasta dos "
+                                                       "arquivos PDF e tente novamente.");
+    MsgBox(what + kCrLf + kCrLf + reason + kCrLf + kCrLf + next,
            veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
 }
 
@@ -177,7 +179,11 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
         receipt.datahora = receiptDateTime(QDateTime::currentDateTime(), Regional::current());
         if (!firstSending)
             receipt.tiporel = QString();
-        keepReceipt(*panel.dbform, receipt);
+        try {
+            keepReceipt(*panel.dbform, receipt);
+        } catch (const db::EngineError&) {
+            // Not kept, the receipt cannot be offered again from the list; it is still printed.
+        }
         printReceipt(panel.receipt ? *panel.receipt : receiptReport(), *panel.dbform, receipt,
                      /*afterSending=*/true);
     }

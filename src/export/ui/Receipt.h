@@ -18,13 +18,19 @@ struct ReceiptRun {
     std::optional<QString> tiporel; // set (empty) on a resending only
 };
 
+// Where a receipt went: the PDF file written in place of the printer (empty when printed), and
+// the sentence that tells the operator so.
+struct ReceiptOutput {
+    QString pdfPath;
+    QString outcome;
+};
+
 // Prints the receipt of an e-mailed submission.
 class ReceiptPrinter {
 public:
     virtual ~ReceiptPrinter() = default;
-    // Returns the PDF file written when the machine has no printer, else an empty text. Raises
-    // report::ReportError or db::EngineError when the receipt cannot be produced.
-    virtual QString print(db::Database& db, const ReceiptRun& run) = 0;
+    // Raises report::ReportError or db::EngineError when the receipt cannot be produced.
+    virtual ReceiptOutput print(db::Database& db, const ReceiptRun& run) = 0;
 };
 
 // The receipt report "rpt36_protocolo.rpt" of the program folder, printed on the printer.

@@ -16,10 +16,10 @@ namespace {
 // PDF file when the machine has none.
 class ReceiptReport : public ReceiptPrinter {
 public:
-    QString print(db::Database& db, const ReceiptRun& run) override {
-        return print::printReceipt(db, {run.key.nmuncp, run.key.nseqnc}, run.datahora,
-                                   run.tiporel.value_or(QString()))
-            .pdfPath;
+    ReceiptOutput print(db::Database& db, const ReceiptRun& run) override {
+        const print::ReceiptResult printed = print::printReceipt(
+            db, {run.key.nmuncp, run.key.nseqnc}, run.datahora, run.tiporel.value_or(QString()));
+        return {printed.pdfPath, printed.outcome};
     }
 };
 
