@@ -3,6 +3,7 @@
 #include "FullStatement.h"
 
 #include "ScriptedDialogs.h"
+#include "platform/report/ReportControl.h"
 #include "print/frmImpressao.h"
 
 #include <QDir>
@@ -324,6 +325,97 @@ TEST_F(PrintedStatementTest, SurveyOfThePages) {
                     << "bare code " << code.toStdString();
         }
     }
+}
+
+// Codes a statement holds once (its kind of establishment, class, location, status), the codes
+// of lists keyed so that one statement cannot hold them all (treatments and disposals of the
+// three effluents, waste destinations, noise measures), and unknown codes: each section is
+// printed alone for each value.
+class SectionCodesTest : public PrintFixture {
+public:
+    QString printAlone(const char* variable) {
+        const print::Section& s = sectionNamed(variable);
+        report::ReportControl rc;
+        rc.load(report::templatePath(s.templateFile));
+        rc.setParameter(QStringLiteral("NMUNCP"), kKey.NMUNCP);
+        rc.setParameter(QStringLiteral("NSEQNC"), kKey.NSEQNC);
+        const QString pdf = QDir(pdfDir.path()).filePath(QStringLiteral("secao.pdf"));
+        rc.printToPdf(*db, pdf);
+        return pdfText(pdf).simplified();
+    }
+    // Each code of a dictionary, stored by `store` (its one parameter is the code), printed in
+    // the section as the dictionary's word.
+    void everyCodeOf(const char* dictionary, const char* store, const char* variable) {
+        const db::Recordset rows = db->query(QString::fromUtf8(dictionary));
+        ASSERT_GT(rows.recordCount(), 0);
+        for (int i = 0; i < rows.recordCount(); ++i) {
+            db->execute(QString::fromLatin1(store), {db::Param::fromVariant(rows.at(i, 0).value())});
+            const QString word = rows.at(i, 1).toString();
+            EXPECT_TRUE(printAlone(variable).contains(word))
+                << variable << ": " << rows.at(i, 0).toString().toStdString() << " "
+                << word.toStdString();
+        }
+    }
+};
+
+TEST_F(SectionCodesTest, CodesOfTheStatementsOwnRowsPrintAsWordsAndUnknownOnesAsTheCode) {
+    struct Case {
+        const char* section;
+        const char* update;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'R'", "Tipo de Estabelecimento Vurez Revendedor"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'I'",
+         "Tipo de Estabelecimento Instalação de Sistema Retalhista"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'A'", "Tipo de Estabelecimento Vurez de Abastecimento"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'F'", "Tipo de Estabelecimento Vurez Flutuante"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'X'", "Tipo de Estabelecimento X Bandeira"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'Null'", "Tipo de Estabelecimento Bandeira"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET ICLASSABNT = 0", "(NBR 13.786) Classe 0"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET ICLASSABNT = 1", "(NBR 13.786) Classe 1"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET ICLASSABNT = 3", "(NBR 13.786) Classe 3"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'U'", "Localização da atividade Zona Urbana"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'R'", "Localização da atividade Zona Rural"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'E'",
+         "Localização da atividade Zona Fluvial /Lacustre"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'C'", "Localização da atividade Zona Marítima"},
+        {"rpt01_ident", "UPDATE EMPRS SET CSITU = 0", "Situação EM MANUTENÇÃO"},
+        {"rpt01_ident", "UPDATE EMPRS SET CSITU = 1", "Situação OK"},
+        {"rpt01_ident", "UPDATE EMPRS SET CSITU = 2", "Situação EXPORTADO"},
+        {"rpt01_ident", "UPDATE EMPRS SET CSITU = 3", "Situação ENVIADO"},
+        {"rpt01_ident", "UPDATE EMPRS SET CSITU = 4", "Situação REENVIADO"},
+        {"rpt01_ident", "UPDATE EMPRS SET SMICROEMPRS = 'S'", "Microempresa Sim"},
+        {"rpt25_movmnmensalmedia",
+         "INSERT INTO TB_POSTOMOVMN (NMUNCP, NSEQNC, NCOMBS, NSEQNCCOMBS, QCOMBS, CUNIDDMEDDA) "
+         "VALUES (101, 23, 555, 1, 10, 9999)",
+         "555 10,00 9999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.update);
+        db->execute(QString::fromLatin1(c.update));
+        const QString text = printAlone(c.section);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.printed))) << text.toStdString();
+    }
+}
+
+TEST_F(SectionCodesTest, EveryTreatmentDisposalDestinationAndNoiseMeasurePrintsAsItsWords) {
+    insert("TB_POSTOEFLNTLIQDO", {{"IEFLNTLIQDO", "D"}, {"QEFLNTLIQDO", 1.0}});
+    everyCodeOf("SELECT NTRATM, DTRATM FROM DICNRTRATM",
+                "UPDATE TB_POSTOEFLNTLIQDO SET NTRATM = ?", "rpt28_eflntliqds");
+    everyCodeOf("SELECT NDISPSFINAL, DDISPSFINAL FROM DICNRDISPSFINAL",
+                "UPDATE TB_POSTOEFLNTLIQDO SET NDISPSFINAL = ?", "rpt28_eflntliqds");
+    insert("TB_POSTORESDU", {{"IRESDU", "D"}});
+    everyCodeOf("SELECT CDESTNRESDU, DDESTNRESDU FROM DICNRDESTNRESDU",
+                "UPDATE TB_POSTORESDU SET CDESTNRESDU1 = ?", "rpt29_residuos");
+    insert("TB_POSTORUIDO", {{"IFONTE", "A"}});
+    everyCodeOf("SELECT '123', 'Adequação de Lay-out, Isolamento Acústico e Substituição' UNION "
+                "SELECT '13', 'Adequação de Lay-out e Substituição de Equipamento' UNION "
+                "SELECT '14', 'Adequação de Lay-out e Base Anti-Vibratória' UNION "
+                "SELECT '124', 'Adequação de Lay-out, Isolamento Acústico e Base' UNION "
+                "SELECT '23', 'Isolamento Acústico e Substituição de Equipamento' UNION "
+                "SELECT '234', 'Isolamento Acústico, Substituição de Equipamento e Base'",
+                "UPDATE TB_POSTORUIDO SET DMEDDACONTR = ?", "rpt35_ruidos");
 }
 
 } // namespace
