@@ -4,6 +4,7 @@
 #include "PrintFixture.h"
 
 #include "CupsTestServer.h"
+#include "FullStatement.h"
 #include "ScriptedDialogs.h"
 #include "platform/report/ReportError.h"
 #include "print/PrintOutput.h"
@@ -25,8 +26,7 @@ public:
     void SetUp() override {
         PrintFixture::SetUp();
         print::setPrinterProbe({}); // the real print service decides
-        addTanks("S", "P", 1, 6);
-        addTanks("A", "O", 1, 3);
+        fillEverySection(*this);
     }
     QString fallbackPdf() const {
         return QDir(pdfDir.path()).filePath(QStringLiteral("Memorial_VEQ_1010023.pdf"));
@@ -54,7 +54,7 @@ TEST_F(PrintServiceTest, StatementAndReceiptReachTheQueueWithAllTheirPages) {
         << closing.toStdString();
     EXPECT_TRUE(f.ArquivoPdf.isEmpty());
     EXPECT_FALSE(QFile::exists(fallbackPdf()));
-    ASSERT_GT(f.TotaldePaginas, 3);
+    ASSERT_EQ(f.PaginaInicial.size(), print::sections().size()) << "every section has data";
     const QString printed = cups.waitForPdf(QStringLiteral("Memorial VEQ 1010023"));
     ASSERT_FALSE(printed.isEmpty()) << "the queue wrote no PDF";
     EXPECT_EQ(pdfPages(printed), f.TotaldePaginas);
