@@ -1,13 +1,16 @@
 #include "ShellFixture.h"
 
+#include "export/ui/Receipt.h"
 #include "import/ui/frmImportacao.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/win/Settings.h"
+#include "print/PrintOutput.h"
 #include "register/RegisterHooks.h"
 #include "register/frmVEQ.h"
 #include "shell/Wiring.h"
 
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -158,6 +161,32 @@ TEST_F(Wired, TheListsExportExportsItsRowWhateverNMUNCPSelecHolds) {
     settle();
     EXPECT_EQ(status(7, 12), 2);
     EXPECT_FALSE(common::state().ErroExportacao);
+}
+
+// A statement sent with a receipt: the list's Imprimir offers that receipt again, with the date
+// and time of its sending, and without a printer writes it to a file that a box names.
+TEST_F(Wired, TheListsImprimirPrintsTheKeptReceiptOfASentStatementAgain) {
+    addStation(100, 5, QStringLiteral("POSTO A"));
+    exporting::ui::keepReceipt(*folder.open(),
+                               {{100, 5}, QStringLiteral("05/03/2002 14:30"), std::nullopt});
+    QTemporaryDir pdfDir;
+    qputenv("VEQ_PDF_OUTPUT_DIR", pdfDir.path().toUtf8());
+    print::setPrinterProbe([] { return false; });
+    shell::hooks().showStatementList();
+    settle();
+    auto& list = ui::instance<reg::frmVEQ>();
+    const QString pdf = QDir(pdfDir.path()).filePath(QStringLiteral("Protocolo_VEQ_1000005.pdf"));
+    dialogs->expectMessageContaining(
+        QStringLiteral("Este VEQ foi enviado por e-mail em 05/03/2002 14:30."), ui::Yes,
+        ui::YesNoCancel | ui::Question, QStringLiteral("VEQ"));
+    dialogs->expectMessage(
+        QStringLiteral("Não há impressora instalada: o protocolo foi gravado no arquivo\r\n") + pdf,
+        ui::Ok, ui::OkOnly | ui::Information);
+    QTest::mouseClick(list.cmdImprm, Qt::LeftButton);
+    settle();
+    print::setPrinterProbe(nullptr);
+    qunsetenv("VEQ_PDF_OUTPUT_DIR");
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
 TEST_F(Wired, TheImportScreenKeepsTheMainScreenDisabledUntilItCloses) {

@@ -47,8 +47,11 @@ std::optional<ExportRun> Exportar_Dados(const StatementKey& key, const ExportPan
 
 // Merges the files of `run` into the submission file, asks whether to e-mail it, sends it to
 // the agency's mailbox, raises the status to 3 or 4 and, for a registration or when no purpose is
-// recorded, prints the receipt. The mail password is asked in a masked box at sign-on and kept
-// only in memory for that session.
+// recorded, prints the receipt (and keeps it to be printed again from the statement list). When
+// the settings name a mail user, the password is asked in a masked box and kept only in memory
+// for that sending; cancelling the box ends the dispatch quietly. The sending runs off the
+// interface thread behind a window whose Cancelar breaks it off; the status changes only once
+// the server has taken the message.
 void ReunirArquivos(const ExportRun& run, const ExportPanel& panel);
 
 // The export button's work after the notice and the bar are shown: the export, then the

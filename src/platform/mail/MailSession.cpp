@@ -265,6 +265,8 @@ QString tlsReason(CURLcode code, CURL* curl, const MailSettings& settings, const
             .arg(settings.server, Key::SmtpServer);
     long verify = X509_V_OK;
     curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verify);
+    const QString clockHint = QStringLiteral("; confira a data e a hora deste computador e avise o "
+                                             "responsável pelo servidor de e-mail");
     const QString trustHint =
         QStringLiteral("; se o servidor usa uma autoridade certificadora própria, indique o "
                        "arquivo dela em %1")
@@ -276,9 +278,9 @@ QString tlsReason(CURLcode code, CURL* curl, const MailSettings& settings, const
     case X509_V_ERR_IP_ADDRESS_MISMATCH:
         return hostMismatch;
     case X509_V_ERR_CERT_HAS_EXPIRED:
-        return QStringLiteral("o certificado do servidor está vencido");
+        return QStringLiteral("o certificado do servidor está vencido") + clockHint;
     case X509_V_ERR_CERT_NOT_YET_VALID:
-        return QStringLiteral("o certificado do servidor ainda não está em vigor");
+        return QStringLiteral("o certificado do servidor ainda não está em vigor") + clockHint;
     case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
     case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
         return QStringLiteral("o certificado do servidor é autoassinado e não vem de uma "
