@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A private print service for the tests: a CUPS daemon of its own in DIR (socket DIR/cups.sock),
-# with a cups-pdf queue that writes its PDF files to DIR/out and a queue that rejects jobs.
-#   test-cups.sh start DIR    prints the queue names when the service is ready; fails with a
+# with a cups-pdf queue that writes its PDF files to DIR/out, a queue that rejects jobs and a
+# stopped queue (jobs wait in it).
+#   test-cups.sh start DIR    prints the three queue names (cups-pdf, rejecting, stopped) when
+#                             the service is ready; fails with a
 #                             message on stderr where it cannot start (not root, CUPS missing)
 #   test-cups.sh stop DIR     ends that daemon and removes what start put outside DIR
 # Point the program at it with CUPS_SERVER=DIR/cups.sock.
@@ -84,10 +86,11 @@ for _ in $(seq 100); do [ -S "$sock" ] && break; sleep 0.1; done
 export CUPS_SERVER="$sock"
 # pdftocairo turns the job into PostScript keeping its text, so the PDF that comes out can be
 # read back.
-for q in "$name" "${name}r"; do
+for q in "$name" "${name}r" "${name}s"; do
     lpadmin -p "$q" -E -v "cups-pdf:/$name" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
         -o pdftops-renderer-default=pdftocairo 2>/dev/null
 done
 cupsreject "${name}r"
+cupsdisable "${name}s"
 lpadmin -d "$name"
-echo "$name ${name}r"
+echo "$name ${name}r ${name}s"

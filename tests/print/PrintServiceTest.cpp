@@ -104,6 +104,23 @@ TEST_F(PrintServiceTest, AQueueThatRejectsJobsIsAFailureAndThePagesGoToAPdf) {
     }
 }
 
+TEST_F(PrintServiceTest, AJobLeftWaitingOnAStoppedPrinterIsNotReportedAsPrinted) {
+    CupsTestServer cups;
+    if (!cups.running())
+        GTEST_SKIP() << cups.whyNot().toStdString();
+    cups.choose(cups.stoppedQueue());
+
+    frmImpressao f;
+    const QString closing = print(f);
+    EXPECT_TRUE(closing.startsWith(QStringLiteral("Impressão não concluída."))) << closing.toStdString();
+    EXPECT_TRUE(closing.contains(
+        QStringLiteral("A impressão falhou: a impressora %1 está parada: o trabalho nº")
+            .arg(cups.stoppedQueue())))
+        << closing.toStdString();
+    EXPECT_TRUE(closing.contains(QDir::toNativeSeparators(fallbackPdf())));
+    EXPECT_EQ(pdfPages(fallbackPdf()), f.TotaldePaginas);
+}
+
 TEST_F(PrintServiceTest, AStoppedServiceIsNamedAndThePrintoutGoesToAPdf) {
     StoppedPrintService stopped;
     EXPECT_EQ(report::printService(), report::PrintService::Stopped);

@@ -40,6 +40,7 @@ CupsTestServer::CupsTestServer() {
     const QStringList queues = out.split(QLatin1Char(' '));
     pdfQueue_ = queues.value(0);
     rejectingQueue_ = queues.value(1);
+    stoppedQueue_ = queues.value(2);
     running_ = true;
     qputenv("CUPS_SERVER", QDir(dir_.path()).filePath(QStringLiteral("cups.sock")).toLocal8Bit());
     choose({});

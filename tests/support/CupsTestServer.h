@@ -6,8 +6,8 @@
 namespace veq::test {
 
 // A print service of the test's own: a CUPS daemon started by scripts/test-cups.sh in a
-// temporary folder, with a cups-pdf queue (the default) that writes each job as a PDF file, and
-// a queue that rejects jobs. The program is pointed at it through CUPS_SERVER while the object
+// temporary folder, with a cups-pdf queue (the default) that writes each job as a PDF file, a
+// queue that rejects jobs and a stopped queue. The program is pointed at it through CUPS_SERVER while the object
 // lives. Where it cannot start (not root, CUPS not installed), running() is false and whyNot()
 // says why, for the test to skip with that message.
 class CupsTestServer {
@@ -21,6 +21,7 @@ public:
     const QString& whyNot() const { return whyNot_; }
     const QString& pdfQueue() const { return pdfQueue_; }
     const QString& rejectingQueue() const { return rejectingQueue_; }
+    const QString& stoppedQueue() const { return stoppedQueue_; }
 
     // Makes queue the program's default printer (empty: the service's own default).
     void choose(const QString& queue);
@@ -34,6 +35,7 @@ private:
     QString whyNot_;
     QString pdfQueue_;
     QString rejectingQueue_;
+    QString stoppedQueue_;
     QByteArray oldServer_;
     QByteArray oldPrinter_;
 };

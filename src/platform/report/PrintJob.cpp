@@ -262,6 +262,9 @@ void PrintJob::submit() {
         state = jobState(c.http, printer_, id);
         if (state >= IPP_JSTATE_CANCELED || deadline.hasExpired())
             break;
+        // A stopped printer keeps the job waiting until someone starts it again.
+        if (state == IPP_JSTATE_PENDING && printerStopped(c.http, printer_))
+            break;
         QThread::msleep(100);
     }
     if (state < 0) {
