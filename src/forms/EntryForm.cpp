@@ -5,6 +5,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "platform/db/EngineError.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/TextRules.h"
 #include "platform/ui/Twips.h"
 #include "platform/win/WinIni.h"
 
@@ -41,6 +42,8 @@ db::Param textOrNull(const QString& text) {
 EntryForm::EntryForm(const QString& caption) {
     setMdiChild(true);
     setWindowTitle(caption);
+    // What is typed here goes into the statement's files.
+    ui::holdFileTexts(this);
 }
 
 void EntryForm::createControls() {

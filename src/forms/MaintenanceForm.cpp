@@ -5,6 +5,7 @@
 #include "common/ui/Save.h"
 #include "forms/ListForm.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/ButtonPress.h"
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
@@ -26,6 +27,8 @@ void MaintenanceForm::createStandardControls() {
     // Giving up the edit checks nothing.
     ui::setCausesValidation(cmdCancelar, false);
     ui::setCausesValidation(cmdFechar, false);
+    // Esc gives up the edit as Cancelar does, on every maintenance form alike.
+    ui::setCancelButton(this, cmdCancelar);
     connect(cmdOk, &QPushButton::clicked, this, &MaintenanceForm::cmdOk_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &MaintenanceForm::cmdCancelar_Click);
     connect(cmdFechar, &QPushButton::clicked, this, &MaintenanceForm::cmdFechar_Click);
@@ -62,7 +65,8 @@ void MaintenanceForm::VerificaAlteracao() {
 
 bool MaintenanceForm::save() {
     const bool inserting = including();
-    if (!validate())
+    // The leave checks again: a field may never have been left for a control that checks.
+    if (!validate() || !ui::recheckFields(this))
         return false;
     QVariantList newKey;
     {

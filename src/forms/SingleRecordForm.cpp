@@ -5,7 +5,9 @@
 #include "common/ui/Save.h"
 #include "forms/Validation.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/ButtonPress.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
 #include "platform/ui/Twips.h"
 
 #include <QGroupBox>
@@ -33,6 +35,8 @@ void SingleRecordForm::createStandardControls() {
         cmdExcluir = button(QStringLiteral("&Excluir"));
     cmdOk = button(QStringLiteral("&OK"));
     cmdCancelar = button(QStringLiteral("&Cancelar"));
+    // Esc gives up the edit as Cancelar does.
+    ui::setCancelButton(this, cmdCancelar);
     connect(cmdIncluir, &QPushButton::clicked, this, &SingleRecordForm::cmdIncluir_Click);
     connect(cmdAlterar, &QPushButton::clicked, this, &SingleRecordForm::cmdAlterar_Click);
     if (cmdExcluir)
@@ -130,6 +134,11 @@ bool SingleRecordForm::saveRecord() {
         refusedByValidation_ = true;
         return false;
     }
+    // The leave checks again: a field may never have been left for a control that checks.
+    if (!ui::recheckFields(this)) {
+        refusedByFieldCheck_ = true;
+        return false;
+    }
     ui::BusyCursor busy;
     common::Save save(dbVurez(), common::Marked::No);
     save.step([&] { writeRecord(dbVurez(), *op); });
@@ -192,8 +201,9 @@ void SingleRecordForm::cmdExcluir_Click() {
 
 void SingleRecordForm::cmdOk_Click() {
     refusedByValidation_ = false;
+    refusedByFieldCheck_ = false;
     common::runTrapped([this] { saveRecord(); });
-    if (refusedByValidation_ && !focusContinuarAfterRefusal_)
+    if (refusedByFieldCheck_ || (refusedByValidation_ && !focusContinuarAfterRefusal_))
         return;
     cmdContinuar->setEnabled(true);
     cmdContinuar->setFocus(Qt::OtherFocusReason);

@@ -121,6 +121,7 @@ protected:
 private:
     bool withExcluir_;
     bool refusedByValidation_ = false;
+    bool refusedByFieldCheck_ = false; // the refused field keeps the focus
 };
 
 } // namespace veq::forms

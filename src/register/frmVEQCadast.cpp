@@ -14,6 +14,7 @@
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Keystrokes.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/TextRules.h"
 #include "platform/ui/Twips.h"
 #include "register/EstablishmentRules.h"
 #include "register/frmVEQ.h"
@@ -78,6 +79,8 @@ int inteiro(const QString& text) {
 frmVEQCadast::frmVEQCadast() {
     setMdiChild(true);
     setWindowTitle(QStringLiteral("Quadrivel de Empreendimento"));
+    // What is typed here goes into the statement's files.
+    ui::holdFileTexts(this);
 }
 
 void frmVEQCadast::createControls() {
@@ -409,7 +412,8 @@ void frmVEQCadast::txtcCnpj_KeyPress(int& keyAscii) {
     common::Digitar_Numero(keyAscii);
     if (keyAscii == common::kKeyEnter)
         keyAscii = 0;
-    if (keyAscii != 0 && txtcCnpj->text().trimmed().size() > 13)
+    if (keyAscii != 0 && keyAscii != common::kKeyBackspace &&
+        txtcCnpj->text().trimmed().size() > 13)
         keyAscii = 0;
 }
 
@@ -725,7 +729,8 @@ void frmVEQCadast::cmkOk_Click() {
     common::SharedState& s = state();
     s.DadosConsistidos = false;
     Consistir_Dados();
-    const bool consistidos = s.DadosConsistidos;
+    // The leave checks again: a field may never have been left for a control that checks.
+    const bool consistidos = s.DadosConsistidos && ui::recheckFields(this);
     s.DadosConsistidos = false;
     bool gravado = false;
     if (consistidos && s.ModoCadastro == kIncluir) {

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextRules.h"
 #include "shell/ShellHooks.h"
 #include "shell/StatementRows.h"
 
@@ -198,6 +199,7 @@ void F1_TelaPrincipal::createSuggestionsPanel() {
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(Text1, 210, 1800, 6852, 2385);
     Text1->installEventFilter(this);
+    ui::holdFileTexts(Text1);
     cmdInsere = newButton(QStringLiteral("OK"), panel, 735, 4605, 1545, 360);
     cmdExcluir = newButton(QStringLiteral("Excluir/Limpar"), panel, 2715, 4605, 1545, 360);
     cmdTelaPrincipal = newButton(QStringLiteral("Tela Principal"), panel, 4695, 4605, 1545, 360);
@@ -530,8 +532,17 @@ void F1_TelaPrincipal::cmdInsere_Click() {
     });
 }
 
+// The submission file holds a suggestion on one line: its line breaks become blanks.
+QString F1_TelaPrincipal::suggestionText() const {
+    QString text = Text1->toPlainText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
 void F1_TelaPrincipal::Incluir_Sugestao() {
-    const QString text = Text1->toPlainText();
+    const QString text = suggestionText();
     if (refuseBlank(text))
         return;
     const std::optional<StatementKey> key = rowKey(fgrVEQ, fgrVEQ->currentRow());
@@ -560,7 +571,7 @@ void F1_TelaPrincipal::Incluir_Sugestao() {
 }
 
 void F1_TelaPrincipal::Alterar_Sugestao() {
-    const QString text = Text1->toPlainText();
+    const QString text = suggestionText();
     if (refuseBlank(text))
         return;
     const std::optional<StatementKey> key = rowKey(fgrVEQ, fgrVEQ->currentRow());

@@ -150,6 +150,7 @@ private:
     void highlight(ClickLabel* label);
     void openManual();
     void Exibir_Painel();
+    QString suggestionText() const;
     void Incluir_Sugestao();
     void Alterar_Sugestao();
     // After a saved suggestion: the box, an empty text, and the panel shown again.

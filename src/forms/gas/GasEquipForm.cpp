@@ -303,6 +303,9 @@ void GasEquipForm::includeItem() {
         return;
     if (ownerShown() && !Consistir_Proprietario())
         return;
+    // The leave checks again: a field may never have been left for a control that checks.
+    if (!ui::recheckFields(this))
+        return;
     const bool withLink = linkSectionShown();
     {
         ui::BusyCursor busy;
@@ -360,6 +363,9 @@ void GasEquipForm::alterItem() {
     if (!Consistir_Equipamento())
         return;
     if (ownerShown() && !Consistir_Proprietario())
+        return;
+    // The leave checks again: a field may never have been left for a control that checks.
+    if (!ui::recheckFields(this))
         return;
     saveThenList([this] { updateRecord(dbVurez()); }, QStringLiteral("Alterado com Sucesso"));
 }

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace veq::forms::leaks {
 
@@ -126,13 +125,6 @@ void frmVurezHistrVazmnM::createBody() {
         left += 1440;
     }
     cmdCancelar->setEnabled(false);
-    // Esc presses Cancelar while it is enabled.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (cmdCancelar && cmdCancelar->isEnabled())
-            cmdCancelar->click();
-    });
 
     connect(cmbILOCAL, &QComboBox::activated, this, &frmVurezHistrVazmnM::cmbILOCAL_Click);
     connect(cmbNTANQU, &QComboBox::activated, this, &frmVurezHistrVazmnM::cmbNTANQU_Click);

@@ -4,6 +4,7 @@
 #include "common/NumberText.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/win/WinIni.h"
 
 #include <QLineEdit>
@@ -13,15 +14,26 @@ namespace veq::forms::operations {
 void quantityKeyPress(QLineEdit* field, int plainLength, int& keyAscii) {
     using namespace common;
     const QString text = field->text();
-    if (keyAscii == '.')
-        keyAscii = kKeyComma;
+    if (keyAscii == '.') {
+        // "12.500,75" would lose its thousands: the point is refused, not taken as a comma.
+        keyAscii = 0;
+        ui::MsgBox(kThousandsSeparatorMessage, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        return;
+    }
     if (keyAscii == kKeyComma && Contar_VirgulaPonto(text) == 1) {
         keyAscii = 0;
     } else if (keyAscii >= kKeyZero && keyAscii <= kKeyNine) {
         // within the field's limit
     } else if (keyAscii == kKeyBackspace) {
-        if (text.endsWith(QLatin1Char(',')))
-            field->setMaxLength(plainLength);
+        if (text.contains(QLatin1Char(','))) {
+            // The character goes first and the plain limit after: lowering the limit first
+            // would cut the last digit as well.
+            keyAscii = 0;
+            field->backspace();
+            const QString left = field->text();
+            if (!left.contains(QLatin1Char(',')))
+                field->setMaxLength(std::max(plainLength, static_cast<int>(left.size())));
+        }
     } else if (keyAscii == kKeyComma) {
         field->setMaxLength(static_cast<int>(text.size()) + 3);
     } else {

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace veq::forms::operations {
 
@@ -95,13 +94,6 @@ void frmVurezConsmAguaM::createBody() {
         ui::onKeyPress(field, [this, field](int& key) { txtQuantidade_KeyPress(field, key); });
         ui::onLostFocus(field, [this, field] { txtQuantidade_LostFocus(field); });
     }
-
-    // Esc presses Cancelar while it is enabled.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] {
-        if (cmdCancelar && cmdCancelar->isEnabled())
-            cmdCancelar->click();
-    });
     setTabOrder(cmbIFONTEABAST, txtDFONTEABAST);
     setTabOrder(txtDFONTEABAST, txtQCONSMSANTR);
     setTabOrder(txtQCONSMSANTR, txtQCONSMCOMRC);

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace veq::forms::operations {
 
@@ -83,13 +82,6 @@ void frmVurezMovmnM::createBody() {
     ui::onKeyPress(txtDCOMBS, [](int& key) { common::Trocar_Apostrofo(key); });
     ui::onKeyPress(txtQCOMBS, this, &frmVurezMovmnM::txtQCOMBS_KeyPress);
     ui::onLostFocus(cmbNCOMBS, this, &frmVurezMovmnM::cmbNCOMBS_LostFocus);
-
-    // Esc presses Cancelar while it is enabled.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] {
-        if (cmdCancelar && cmdCancelar->isEnabled())
-            cmdCancelar->click();
-    });
 }
 
 void frmVurezMovmnM::trackFields(ui::ChangeTracker& t) {

@@ -5,6 +5,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
 #include "forms/Validation.h"
+#include "forms/operations/Quantities.h"
 #include "forms/protection/frmBaciaContn.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -104,8 +105,6 @@ void frmBaciaContnM::createBody() {
 
     cmdOk->setEnabled(false);
     cmdCancelar->setEnabled(false);
-    // Esc gives up the edit, as Cancelar does.
-    cmdCancelar->setShortcut(QKeySequence(Qt::Key_Escape));
 
     connect(cmbIREVST, &QComboBox::currentTextChanged, this, &frmBaciaContnM::cmbIREVST_Change);
     for (int i = 0; i < 2; ++i) {
@@ -230,26 +229,7 @@ void frmBaciaContnM::txtNBACIA_KeyPress(int& keyAscii) {
 }
 
 void frmBaciaContnM::txtQCONTN_KeyPress(int& keyAscii) {
-    const QString text = txtQCONTN->text();
-    if (keyAscii == '.')
-        keyAscii = common::kKeyComma;
-    if (keyAscii == common::kKeyComma && common::Contar_VirgulaPonto(text) > 0) {
-        keyAscii = 0;
-        return;
-    }
-    if (keyAscii >= common::kKeyZero && keyAscii <= common::kKeyNine)
-        return;
-    if (keyAscii == common::kKeyBackspace) {
-        if (!text.isEmpty() && text.endsWith(u','))
-            txtQCONTN->setMaxLength(3);
-        return;
-    }
-    if (keyAscii == common::kKeyComma) {
-        // Room for the comma and two decimals.
-        txtQCONTN->setMaxLength(static_cast<int>(text.size()) + 3);
-        return;
-    }
-    keyAscii = 0;
+    operations::quantityKeyPress(txtQCONTN, 3, keyAscii);
 }
 
 int frmBaciaContnM::basinNumber() const {

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace veq::forms::tanks {
 
@@ -83,13 +82,6 @@ void frmTanquM::createBody() {
     prop = new AddressBlock(fraProp, ownerRules(kind_.aereo), 240);
     fraProp->hide();
     wireFields();
-    // Cancelar is the form's cancel button: Esc presses it while it is enabled.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, [this] {
-        if (cmdCancelar->isEnabled())
-            cmdCancelar_Click();
-    });
 }
 
 void frmTanquM::createTankFrame() {
@@ -683,6 +675,9 @@ void frmTanquM::saveTank(bool inserting) {
         return;
     const bool owner = !fraProp->isHidden();
     if (owner && !Consistir_Proprietario())
+        return;
+    // The leave checks again: a field may never have been left for a control that checks.
+    if (!ui::recheckFields(this))
         return;
     QVariantList key;
     {

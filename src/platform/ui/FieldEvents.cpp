@@ -1,6 +1,7 @@
 #include "platform/ui/FieldEvents.h"
 
 #include "platform/ui/Form.h"
+#include "platform/ui/TextRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,9 +123,8 @@ public:
     }
 
     static FieldHooks* of(QWidget* field) {
-        for (QObject* child : field->children())
-            if (auto* hooks = dynamic_cast<FieldHooks*>(child))
-                return hooks;
+        if (FieldHooks* hooks = existing(field))
+            return hooks;
         return new FieldHooks(field);
     }
 
@@ -156,9 +156,11 @@ public:
         QLineEdit* edit = textEditorOf(field_);
         if (!edit || edit->isReadOnly())
             return;
-        for (const QChar ch : text) {
-            if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
-                continue;
+        bool changed = false;
+        const QString held = heldText(text, false, &changed);
+        if (changed)
+            tellDroppedCharacters();
+        for (const QChar ch : held) {
             const int key = filter(ch.unicode());
             if (key == 0 || key == 13)
                 continue;
@@ -257,32 +259,62 @@ private:
         QPointer<QWidget> to = QApplication::focusWidget();
         if (!to || to == field_ || scopeOf(to) != scopeOf(field_))
             return false;
+        const bool check = !validate_.empty() && causesValidation(to);
+        if (!leave(to, reason, true) && reason == Qt::MouseFocusReason)
+            ClickSwallower::start();
+        // The field already had its focus-out while the check gave the focus on.
+        return check;
+    }
 
+public:
+    // Leaves the field for `to` as a focus move does: the Validate handlers (when `to` causes
+    // validation), then the focus moves and the LostFocus handlers run. False when a Validate
+    // cancelled (the focus stays in the field). `moving` tells that Qt is moving the focus
+    // already, so that the check first takes it back.
+    bool leave(QPointer<QWidget> to, Qt::FocusReason reason, bool moving) {
         LeaveScope leaving;
         const bool check = !validate_.empty() && causesValidation(to);
         if (check) {
             // Take the focus back while the check runs, so that the other control does not see
             // it arrive (and its own checks do not run) unless the leave is accepted.
-            field_->setFocus(Qt::OtherFocusReason);
+            if (moving)
+                field_->setFocus(Qt::OtherFocusReason);
             bool cancel = false;
             for (const auto& handler : validate_) {
                 handler(cancel);
                 if (cancel)
                     break;
             }
-            if (cancel || !to) {
-                if (reason == Qt::MouseFocusReason)
-                    ClickSwallower::start();
-                return true;
-            }
-            to->setFocus(reason);
+            if (cancel || !to)
+                return false;
         }
+        if (check || !moving)
+            to->setFocus(reason);
         for (const auto& handler : lostFocus_)
             handler();
-        // The field already had its focus-out while the check gave the focus on.
-        return check;
+        return true;
     }
 
+    // The Validate handlers alone; false when one cancelled.
+    bool validates() {
+        LeaveScope leaving;
+        bool cancel = false;
+        for (const auto& handler : validate_) {
+            handler(cancel);
+            if (cancel)
+                return false;
+        }
+        return true;
+    }
+
+    static FieldHooks* existing(QWidget* field) {
+        for (QObject* child : field->children())
+            if (auto* hooks = dynamic_cast<FieldHooks*>(child))
+                return hooks;
+        return nullptr;
+    }
+
+private:
     void focusInEvent(QFocusEvent* event) {
         if (leaveInProgress)
             return;
@@ -323,6 +355,34 @@ void setCausesValidation(QWidget* control, bool causes) {
 bool causesValidation(const QWidget* control) {
     const QVariant value = control->property(kCausesValidation);
     return !value.isValid() || value.toBool();
+}
+
+bool leaveFocusedFieldFor(QWidget* to) {
+    if (!to || leaveInProgress)
+        return true;
+    QWidget* from = to->window()->focusWidget();
+    if (!from || from == to || scopeOf(from) != scopeOf(to))
+        return true;
+    QPointer<QWidget> target = to;
+    if (FieldHooks* hooks = FieldHooks::existing(from))
+        return hooks->leave(target, Qt::ShortcutFocusReason, false);
+    to->setFocus(Qt::ShortcutFocusReason);
+    return true;
+}
+
+bool recheckFields(QWidget* form) {
+    QList<QLineEdit*> boxes;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && form->isAncestorOf(box))
+            if (!qobject_cast<QComboBox*>(box->parentWidget()) && !boxes.contains(box))
+                boxes.append(box);
+    for (QLineEdit* box : boxes) {
+        if (!box->isEnabled() || !box->isVisible())
+            continue;
+        if (FieldHooks* hooks = FieldHooks::existing(box); hooks && !hooks->validates())
+            return false;
+    }
+    return true;
 }
 
 void typeFiltered(QWidget* field, const QString& text) {

@@ -69,6 +69,17 @@ template <class T> void onGotFocus(QWidget* field, T* object, void (T::*method)(
 void setCausesValidation(QWidget* control, bool causes);
 bool causesValidation(const QWidget* control);
 
+// Leaves the focused field of `to`'s form for `to`, as a click on `to` would: the field's
+// Validate (when `to` causes validation), then the focus moves to `to` and the field's
+// LostFocus runs. False when the Validate cancelled: the focus stays in the field.
+bool leaveFocusedFieldFor(QWidget* to);
+
+// Runs again, at save time, the Validate of every enabled and shown text box of the form (masked
+// boxes included), in tab order, as if each were left: false at the first Cancel (that field
+// showed its message and keeps the focus). Drop-down lists are left out: their leave checks
+// pick entries rather than refuse them.
+bool recheckFields(QWidget* form);
+
 // Feeds a text into a field as if each character were typed, through its KeyPress handlers
 // (what a paste does). Exposed for fields that take text from elsewhere.
 void typeFiltered(QWidget* field, const QString& text);

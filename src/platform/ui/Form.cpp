@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 
+#include "platform/ui/ButtonPress.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -115,7 +116,9 @@ std::map<std::type_index, QPointer<Form>>& instances() {
 
 } // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent) {}
+Form::Form(QWidget* parent) : QWidget(parent) {
+    installButtonPressRouting();
+}
 
 Form::~Form() {
     ActivationTracker::get().forget(this);

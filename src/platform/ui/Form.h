@@ -3,6 +3,7 @@
 // The form run time (platform/ui), header by header:
 //   Form.h          Form base class: Load/Activate/QueryUnload/Unload, MDI children, instances
 //   FieldEvents.h   KeyPress filters (typing and paste), Validate with Cancel, LostFocus/GotFocus
+//   ButtonPress.h   accelerators, Enter and Esc press buttons after the field's Validate
 //   Controls.h      OptionButton and CheckBox whose value set from code runs Click
 //   MaskEdBox.h     masked edit box: Text() with literals and "_", ClipText() digits
 //   FlexGrid.h      list grid: Rows/Cols/TextMatrix/Row/Col/TopRow/ColWidth, row data, events

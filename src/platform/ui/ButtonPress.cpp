@@ -1,0 +1,175 @@
+#include "platform/ui/ButtonPress.h"
+
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Form.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcutEvent>
+#include <QTextEdit>
+
+namespace veq::ui {
+
+namespace {
+
+const char* const kCancelButtonOf = "veqCancelButtonOf";
+
+Form* formOf(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* form = qobject_cast<Form*>(w))
+            return form;
+    return nullptr;
+}
+
+bool canPress(const QAbstractButton* button) {
+    return button && button->isEnabled() && button->isVisible();
+}
+
+QAbstractButton* cancelButtonOf(Form* form) {
+    const auto buttons = form->findChildren<QAbstractButton*>();
+    for (QAbstractButton* button : buttons)
+        if (button->property(kCancelButtonOf).value<QObject*>() == form)
+            return button;
+    return nullptr;
+}
+
+QPushButton* defaultButtonOf(Form* form) {
+    const auto buttons = form->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons)
+        if (button->isDefault() && canPress(button) && formOf(button) == form)
+            return button;
+    return nullptr;
+}
+
+// The one push button of the form that this accelerator presses; null when none or several.
+QPushButton* buttonWithShortcut(Form* form, const QKeySequence& key) {
+    QPushButton* found = nullptr;
+    const auto buttons = form->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        if (button->shortcut() != key || !canPress(button) || formOf(button) != form)
+            continue;
+        if (found)
+            return nullptr;
+        found = button;
+    }
+    return found;
+}
+
+QWidget* widgetOf(QObject* receiver) {
+    for (QObject* o = receiver; o; o = o->parent())
+        if (o->isWidgetType())
+            return static_cast<QWidget*>(o);
+    return nullptr;
+}
+
+// The form being worked on: the one holding the focus. A focus outside every form (a message
+// box, the frame's own controls) gives none, so no form's button is pressed from there.
+Form* focusedForm() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? formOf(focus) : nullptr;
+}
+
+class PressRouter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Shortcut:
+            return shortcut(watched, static_cast<QShortcutEvent*>(event));
+        case QEvent::KeyPress:
+            return keyPress(watched, static_cast<QKeyEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool shortcut(QObject* watched, QShortcutEvent* event) {
+        if (event->key() == QKeySequence(Qt::Key_Escape))
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popup->close();
+                return true;
+            }
+        Form* form = focusedForm();
+        QWidget* receiver = widgetOf(watched);
+        if (form && receiver && receiver->window() == form->window())
+            if (QPushButton* button = buttonWithShortcut(form, event->key())) {
+                pressButton(button);
+                return true;
+            }
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && !event->isAmbiguous() && formOf(button)) {
+            pressButton(button);
+            return true;
+        }
+        return false;
+    }
+
+    static bool keyPress(QObject* watched, QKeyEvent* event) {
+        if (QApplication::activePopupWidget() || watched != QApplication::focusWidget())
+            return false;
+        if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+            return false;
+        Form* form = focusedForm();
+        if (!form)
+            return false;
+        switch (event->key()) {
+        case Qt::Key_Escape:
+            if (QAbstractButton* button = cancelButtonOf(form); canPress(button)) {
+                pressButton(button);
+                return true;
+            }
+            return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // A focused button and a text of several lines keep their own Enter.
+            if (qobject_cast<QAbstractButton*>(watched) || qobject_cast<QTextEdit*>(watched) ||
+                qobject_cast<QPlainTextEdit*>(watched))
+                return false;
+            if (QPushButton* button = defaultButtonOf(form)) {
+                pressButton(button);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+bool pressButton(QAbstractButton* button) {
+    if (!canPress(button))
+        return false;
+    QPointer<QAbstractButton> guard = button;
+    if (!leaveFocusedFieldFor(button))
+        return false;
+    // The field's LostFocus may have changed the buttons (the change test).
+    if (!canPress(guard))
+        return false;
+    guard->click();
+    return true;
+}
+
+void setCancelButton(QWidget* form, QAbstractButton* button) {
+    const auto buttons = form->findChildren<QAbstractButton*>();
+    for (QAbstractButton* other : buttons)
+        if (other->property(kCancelButtonOf).value<QObject*>() == form)
+            other->setProperty(kCancelButtonOf, QVariant());
+    if (button)
+        button->setProperty(kCancelButtonOf, QVariant::fromValue(static_cast<QObject*>(form)));
+}
+
+void installButtonPressRouting() {
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new PressRouter); // lives for the run
+}
+
+} // namespace veq::ui

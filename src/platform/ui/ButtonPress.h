@@ -1,0 +1,33 @@
+#pragma once
+
+// Pressing a button from the keyboard as the old run time did.
+//
+// A click with the mouse moves the focus onto the button first, so the field being left runs
+// its Validate and a Cancel there drops the click (FieldEvents.h). Every other way of pressing
+// a push button goes through pressButton(), which does the same:
+//   - its accelerator ("&Ok": Alt+O), also when the frame's menu has the same letter: a button
+//     of the form being worked on wins over the frame's menu ("&Alterar" over "&Arquivo");
+//   - Enter, when the form has a default button (QPushButton::setDefault) and the focus is in
+//     one of its fields;
+//   - Esc, on a form that named its cancel button with setCancelButton(): it presses that button
+//     while it is enabled and shown. With a drop-down list open, Esc only closes the list;
+//   - any shortcut a form adds itself: connect it to pressButton().
+// The routing is installed for the whole program by the first Form made.
+
+class QAbstractButton;
+class QWidget;
+
+namespace veq::ui {
+
+// Runs the focused field's Validate as a move onto the button would (unless the button's
+// CausesValidation is off), moves the focus onto it and clicks it. Nothing happens when the
+// button is disabled or hidden, or when the Validate cancelled. True when the button was clicked.
+bool pressButton(QAbstractButton* button);
+
+// The button Esc presses on this form (the old Cancel property); null takes it away.
+void setCancelButton(QWidget* form, QAbstractButton* button);
+
+// Installs the keyboard routing for the whole program (done once; later calls do nothing).
+void installButtonPressRouting();
+
+} // namespace veq::ui

@@ -1,0 +1,173 @@
+#include "platform/ui/TextRules.h"
+
+#include "export/Cp1252.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTimer>
+#include <QValidator>
+
+namespace veq::ui {
+
+namespace {
+
+const QChar kFieldSeparator(0x00AC); // "¬"
+const char* const kRulesOn = "veqTextRules";
+
+void tellDropped() {
+    tellDroppedCharacters();
+}
+
+// Validates by keeping what the field may hold: Qt applies the changed text, so typing, paste,
+// drop and setText all pass through it.
+class HeldTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        bool changed = false;
+        const QString kept = heldText(input, false, &changed);
+        if (changed) {
+            pos = std::min(static_cast<int>(kept.size()),
+                           static_cast<int>(heldText(input.left(pos), false).size()));
+            input = kept;
+            tellDropped();
+        }
+        return Acceptable;
+    }
+};
+
+void holdMultiLine(QPlainTextEdit* edit) {
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
+        const QString text = edit->toPlainText();
+        bool changed = false;
+        const QString kept = heldText(text, true, &changed);
+        if (!changed)
+            return;
+        const int pos = static_cast<int>(heldText(text.left(edit->textCursor().position()), true).size());
+        {
+            const QSignalBlocker quiet(edit);
+            edit->setPlainText(kept);
+        }
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(std::min(pos, static_cast<int>(kept.size())));
+        edit->setTextCursor(cursor);
+        emit edit->textChanged();
+        tellDropped();
+    });
+}
+
+const char* const kHoldsFileTexts = "veqHoldsFileTexts";
+
+bool insideMarkedWindow(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->property(kHoldsFileTexts).toBool())
+            return true;
+    return false;
+}
+
+void applyTo(QWidget* widget) {
+    if (widget->property(kRulesOn).toBool())
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        if (edit->echoMode() != QLineEdit::Normal || !edit->inputMask().isEmpty() ||
+            edit->validator())
+            return;
+        edit->setValidator(new HeldTextValidator(edit));
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+        holdMultiLine(text);
+    } else {
+        return;
+    }
+    widget->setProperty(kRulesOn, true);
+}
+
+class TextRulesFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::FocusIn)
+            if (watched->isWidgetType() && insideMarkedWindow(static_cast<QWidget*>(watched)))
+                applyTo(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+// One box for one edit, however many characters it lost.
+void tellDroppedCharacters() {
+    static bool pending = false;
+    if (pending)
+        return;
+    pending = true;
+    QTimer::singleShot(0, qApp, [] {
+        pending = false;
+        MsgBox(kDroppedCharactersMessage, OkOnly + Exclamation, QStringLiteral("VEQ"));
+    });
+}
+
+bool fieldCanHold(char32_t c) {
+    if (c < 0x20 || c == 0x7F || c == kFieldSeparator.unicode())
+        return false;
+    return exporting::cp1252::encodeChar(c).has_value();
+}
+
+QString heldText(const QString& text, bool multiLine, bool* changed) {
+    QString kept;
+    kept.reserve(text.size());
+    bool dropped = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+            if (multiLine) {
+                kept += ch;
+                continue;
+            }
+            dropped = true;
+            // One blank for a CR LF pair.
+            if (!(ch == QLatin1Char('\n') && i > 0 && text.at(i - 1) == QLatin1Char('\r')))
+                kept += QLatin1Char(' ');
+            continue;
+        }
+        if (ch == QLatin1Char('\t')) {
+            dropped = true;
+            kept += QLatin1Char(' ');
+            continue;
+        }
+        char32_t code = ch.unicode();
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(ch, text.at(i + 1));
+            ++i;
+        }
+        if (fieldCanHold(code))
+            kept += ch;
+        else
+            dropped = true;
+    }
+    if (changed)
+        *changed = dropped;
+    return kept;
+}
+
+void holdFileTexts(QWidget* windowOrField) {
+    static bool installed = false;
+    if (!installed && qApp) {
+        installed = true;
+        qApp->installEventFilter(new TextRulesFilter); // lives for the run
+    }
+    if (qobject_cast<QLineEdit*>(windowOrField) || qobject_cast<QPlainTextEdit*>(windowOrField)) {
+        applyTo(windowOrField);
+        return;
+    }
+    windowOrField->setProperty(kHoldsFileTexts, true);
+    const auto fields = windowOrField->findChildren<QWidget*>();
+    for (QWidget* field : fields)
+        applyTo(field);
+}
+
+} // namespace veq::ui
