@@ -240,12 +240,12 @@ TEST_F(LeakFormTest, EquipmentNarrowsTheListsThatFollow) {
          {"1", "2", "3", "Não Identificado"},
          {"1", "2"},
          {kDiesel}},
-        // An unknown tank: no compartment, any product.
+        // An unknown tank: no compartment (the one picked before goes), any product.
         {"S",
          "Tanque",
          {{&M::cmbNTANQU, "1"}, {&M::cmbNCOMPR, "2"}, {&M::cmbNTANQU, "Não Identificado"}},
          {"1", "2", "3", "Não Identificado"},
-         {"1", "2"},
+         {},
          fallbackProducts(),
          0},
         // A tank without compartments.

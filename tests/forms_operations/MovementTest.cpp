@@ -2,6 +2,7 @@
 
 #include "forms/operations/frmVurezAreaServc.h"
 #include "forms/operations/frmVurezMovmn.h"
+#include "forms/operations/Quantities.h"
 #include "forms/operations/frmVurezMovmnM.h"
 
 #include <QGroupBox>
@@ -11,6 +12,7 @@ using namespace veq;
 using forms::operations::frmVurezAreaServc;
 using forms::operations::frmVurezMovmn;
 using forms::operations::frmVurezMovmnM;
+using forms::operations::kThousandsSeparatorMessage;
 
 namespace {
 
@@ -275,22 +277,48 @@ TEST_F(MovementTest, QuantityTakesDigitsAndOneCommaWithTwoDecimals) {
     struct Case {
         QString typed;
         QString shown;
+        int refusedDecimals; // each one said aloud
     } cases[] = {
-        {QStringLiteral("1.5"), QStringLiteral("1,5")},
-        {QStringLiteral("12,,3.4"), QStringLiteral("12,34")},
-        {QStringLiteral("123,456"), QStringLiteral("123,45")},
-        {QStringLiteral("1a2 -3'"), QStringLiteral("123")},
-        {QStringLiteral("123456789"), QStringLiteral("12345678")},
-        {QStringLiteral("12345678,999"), QStringLiteral("12345678,99")},
+        {QStringLiteral("1.5"), QStringLiteral("1,5"), 0},
+        {QStringLiteral("12,,3.4"), QStringLiteral("12,34"), 0},
+        {QStringLiteral("123,456"), QStringLiteral("123,45"), 1},
+        {QStringLiteral("1a2 -3'"), QStringLiteral("123"), 0},
+        {QStringLiteral("123456789"), QStringLiteral("12345678"), 0},
+        {QStringLiteral("12345678,999"), QStringLiteral("12345678,99"), 1},
+        // A thousands separator never makes the number silently a thousand times smaller.
+        {QStringLiteral("12.500,75"), QStringLiteral("12,50"), 3},
+    };
+    auto& m = openInclude();
+    for (const Case& c : cases) {
+        m.txtQCOMBS->clear();
+        m.txtQCOMBS->setMaxLength(frmVurezMovmnM::kQuantityLength);
+        for (int i = 0; i < c.refusedDecimals; ++i)
+            dialogs->expectMessage(kThousandsSeparatorMessage, ui::Ok, ui::OkOnly + ui::Critical);
+        test::type(m.txtQCOMBS, c.typed);
+        EXPECT_EQ(m.txtQCOMBS->text(), c.shown) << c.typed.toStdString();
+        EXPECT_TRUE(dialogs->allShown()) << c.typed.toStdString();
+    }
+}
+
+TEST_F(MovementTest, BackspaceRemovesOneCharacterAtTheLimit) {
+    struct Case {
+        QString typed;
+        QString left;
+    } cases[] = {
+        {QStringLiteral("12345678,"), QStringLiteral("12345678")},
+        {QStringLiteral("12345678,9"), QStringLiteral("12345678,")},
+        {QStringLiteral("123,"), QStringLiteral("123")},
+        {QStringLiteral("12345678"), QStringLiteral("1234567")},
     };
     auto& m = openInclude();
     for (const Case& c : cases) {
         m.txtQCOMBS->clear();
         m.txtQCOMBS->setMaxLength(frmVurezMovmnM::kQuantityLength);
         test::type(m.txtQCOMBS, c.typed);
-        EXPECT_EQ(m.txtQCOMBS->text(), c.shown) << c.typed.toStdString();
+        QTest::keyClick(m.txtQCOMBS, Qt::Key_Backspace);
+        EXPECT_EQ(m.txtQCOMBS->text(), c.left) << c.typed.toStdString();
     }
-    // Deleting a final comma gives the field back its eight characters.
+    // Deleting the comma gives the field back its eight characters.
     m.txtQCOMBS->clear();
     test::type(m.txtQCOMBS, QStringLiteral("123,"));
     QTest::keyClick(m.txtQCOMBS, Qt::Key_Backspace);

@@ -2,6 +2,7 @@
 
 #include "forms/operations/frmVurezAreaServc.h"
 #include "forms/operations/frmVurezConsmAgua.h"
+#include "forms/operations/Quantities.h"
 #include "forms/operations/frmVurezConsmAguaM.h"
 
 #include <QGroupBox>
@@ -11,6 +12,7 @@ using namespace veq;
 using forms::operations::frmVurezAreaServc;
 using forms::operations::frmVurezConsmAgua;
 using forms::operations::frmVurezConsmAguaM;
+using forms::operations::kThousandsSeparatorMessage;
 
 namespace {
 
@@ -145,22 +147,32 @@ TEST_F(WaterTest, QuantitiesTakeFiveDigitsAndTwoDecimals) {
     struct Case {
         QString typed;
         QString shown;
+        int refusedDecimals; // each one said aloud
     } cases[] = {
-        {QStringLiteral("1.5"), QStringLiteral("1,5")},
-        {QStringLiteral("12,,3"), QStringLiteral("12,3")},
-        {QStringLiteral("123,456"), QStringLiteral("123,45")},
-        {QStringLiteral("1a b-2"), QStringLiteral("12")},
-        {QStringLiteral("1234567"), QStringLiteral("12345")},
-        {QStringLiteral("12345,678"), QStringLiteral("12345,67")},
+        {QStringLiteral("1.5"), QStringLiteral("1,5"), 0},
+        {QStringLiteral("12,,3"), QStringLiteral("12,3"), 0},
+        {QStringLiteral("123,456"), QStringLiteral("123,45"), 1},
+        {QStringLiteral("1a b-2"), QStringLiteral("12"), 0},
+        {QStringLiteral("1234567"), QStringLiteral("12345"), 0},
+        {QStringLiteral("12345,678"), QStringLiteral("12345,67"), 1},
+        {QStringLiteral("1.500"), QStringLiteral("1,50"), 1},
     };
     auto& m = openInclude();
     for (QLineEdit* field : {m.txtQCONSMSANTR, m.txtQCONSMCOMRC}) {
         for (const Case& c : cases) {
             field->clear();
             field->setMaxLength(frmVurezConsmAguaM::kQuantityLength);
+            for (int i = 0; i < c.refusedDecimals; ++i)
+                dialogs->expectMessage(kThousandsSeparatorMessage);
             test::type(field, c.typed);
             EXPECT_EQ(field->text(), c.shown) << c.typed.toStdString();
         }
+        // Backspace at the limit removes the comma alone.
+        field->clear();
+        field->setMaxLength(frmVurezConsmAguaM::kQuantityLength);
+        test::type(field, QStringLiteral("12345,"));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_EQ(field->text(), QStringLiteral("12345"));
     }
     // Deleting a final comma gives the field back its five characters.
     m.txtQCONSMSANTR->clear();

@@ -1,6 +1,7 @@
 #include "ProtectionFixture.h"
 
 #include "forms/protection/frmBaciaContn.h"
+#include "forms/operations/Quantities.h"
 #include "forms/protection/frmBaciaContnM.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -299,12 +300,22 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         SCOPED_TRACE(c.typed);
         m.txtQCONTN->clear();
         m.txtQCONTN->setMaxLength(3);
+        // A third decimal is refused aloud.
+        if (QString::fromLatin1(c.typed).endsWith(QStringLiteral("555")))
+            dialogs->expectMessage(forms::operations::kThousandsSeparatorMessage);
         test::type(m.txtQCONTN, QString::fromLatin1(c.typed));
         EXPECT_EQ(m.txtQCONTN->text(), QString::fromLatin1(c.capacity));
+        EXPECT_TRUE(dialogs->allShown());
         m.txtNBACIA->clear();
         test::type(m.txtNBACIA, QString::fromLatin1(c.typed));
         EXPECT_EQ(m.txtNBACIA->text(), QString::fromLatin1(c.number).left(3));
     }
+    // Backspace at the limit removes the comma alone.
+    m.txtQCONTN->clear();
+    m.txtQCONTN->setMaxLength(3);
+    test::type(m.txtQCONTN, QStringLiteral("120,"));
+    QTest::keyClick(m.txtQCONTN, Qt::Key_Backspace);
+    EXPECT_EQ(m.txtQCONTN->text(), QStringLiteral("120"));
 }
 
 } // namespace

@@ -453,13 +453,14 @@ TEST_F(TankFormsTest, AbovegroundReservoirKeepsItsOwnKindAndWords) {
     dialogs->expectMessage(QStringLiteral("Preenchimento Obrigatório do Campo Material - Outros."));
     test::click(m.cmdOk);
     EXPECT_EQ(m.focusWidget(), m.txtDMATRLOUTRO);
-    m.txtDMATRLOUTRO->setText(QStringLiteral("PLASTICO"));
-    // Steel shuts the free-text material without emptying it.
+    m.txtDMATRLOUTRO->setText(QStringLiteral("VIDRO"));
+    // Steel shuts the free-text material and empties it: it is never stored for another material.
     ui::setComboText(m.cmbNMATRL, QStringLiteral("Aço"));
     EXPECT_FALSE(m.picDMATRLOUTRO->isEnabled());
-    EXPECT_EQ(m.txtDMATRLOUTRO->text(), QStringLiteral("PLASTICO"));
+    EXPECT_EQ(m.txtDMATRLOUTRO->text(), QString());
     ui::setComboText(m.cmbNMATRL, QStringLiteral("Outros"));
     EXPECT_TRUE(m.picDMATRLOUTRO->isEnabled());
+    m.txtDMATRLOUTRO->setText(QStringLiteral("PLASTICO"));
     expectSaved(kIncluido);
     test::click(m.cmdOk);
     ASSERT_TRUE(m.isLoaded());

@@ -156,14 +156,26 @@ TEST_F(ButtonPressTest, EscapeClosesAnOpenListOnlyAndOtherwisePressesCancel) {
     EXPECT_EQ(form->cancelar, 2);
 }
 
-TEST_F(ButtonPressTest, SavingRunsTheLeaveChecksOfFieldsNeverLeft) {
-    form->refuse = true;
+TEST_F(ButtonPressTest, SavingChecksAgainWhatWasTypedAndNotChecked) {
+    // Left for Cancelar, which checks nothing: the typed text is still unchecked.
+    type(form->txtData, QStringLiteral("31/02/2001"));
+    form->cmdCancelar->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(form->checks, 0);
     EXPECT_FALSE(ui::recheckFields(form));
     EXPECT_EQ(form->checks, 1);
     form->refuse = false;
     EXPECT_TRUE(ui::recheckFields(form));
-    form->txtData->setEnabled(false);
+    EXPECT_EQ(form->checks, 2);
+    // Once passed, and for what the program puts in, nothing runs again.
+    EXPECT_TRUE(ui::recheckFields(form));
+    form->txtData->setText(QStringLiteral("99/99/9999"));
     form->refuse = true;
+    EXPECT_TRUE(ui::recheckFields(form));
+    EXPECT_EQ(form->checks, 2);
+    // A disabled field is not checked.
+    type(form->txtData, QStringLiteral("1"));
+    form->txtData->setEnabled(false);
     EXPECT_TRUE(ui::recheckFields(form));
 }
 

@@ -214,7 +214,9 @@ void frmVurezHistrVazmnM::cmbNTANQU_Change() {
         }
         ui::BusyCursor busy;
         if (text == kNaoIdentificado) {
-            // No compartment for an unknown tank; any product may have leaked.
+            // No compartment for an unknown tank (the one picked before goes); any product may
+            // have leaked.
+            emptyList(cmbNCOMPR);
             cmbNCOMPR->setEnabled(false);
             openField(picNCOMBS, cmbNCOMBS);
             fillFallbackProducts();

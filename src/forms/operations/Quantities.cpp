@@ -14,16 +14,20 @@ namespace veq::forms::operations {
 void quantityKeyPress(QLineEdit* field, int plainLength, int& keyAscii) {
     using namespace common;
     const QString text = field->text();
-    if (keyAscii == '.') {
-        // "12.500,75" would lose its thousands: the point is refused, not taken as a comma.
-        keyAscii = 0;
-        ui::MsgBox(kThousandsSeparatorMessage, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-        return;
-    }
+    if (keyAscii == '.')
+        keyAscii = kKeyComma;
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
     if (keyAscii == kKeyComma && Contar_VirgulaPonto(text) == 1) {
         keyAscii = 0;
     } else if (keyAscii >= kKeyZero && keyAscii <= kKeyNine) {
-        // within the field's limit
+        // A third decimal is refused aloud: typed as a thousands separator ("12.500,75"), the
+        // point would otherwise leave a number a thousand times smaller without a word.
+        if (comma >= 0 && !field->hasSelectedText() && field->cursorPosition() > comma &&
+            text.size() - comma - 1 >= 2) {
+            keyAscii = 0;
+            ui::MsgBox(kThousandsSeparatorMessage, ui::OkOnly + ui::Critical,
+                       QStringLiteral("VEQ"));
+        }
     } else if (keyAscii == kKeyBackspace) {
         if (text.contains(QLatin1Char(','))) {
             // The character goes first and the plain limit after: lowering the limit first

@@ -14,14 +14,15 @@ class Field;
 
 namespace veq::forms::operations {
 
-// KeyPress of a quantity field: digits and backspace pass; a comma leaves room for two decimals
-// (the field's maximum length becomes its length plus 3), a second one is refused; deleting the
-// comma gives the field back its `plainLength` (never cutting what is left); a point (the
-// thousands separator) is refused with kThousandsSeparatorMessage; every other key is refused.
+// KeyPress of a quantity field: "." is typed as ","; a second separator is refused; digits and
+// backspace pass; a comma leaves room for two decimals (the field's maximum length becomes its
+// length plus 3), and a third decimal is refused with kThousandsSeparatorMessage (what a
+// thousands separator typed as "12.500" comes to); deleting the comma gives the field back its
+// `plainLength`, never cutting what is left; every other key is refused.
 void quantityKeyPress(QLineEdit* field, int plainLength, int& keyAscii);
 inline const QString kThousandsSeparatorMessage = QStringLiteral(
-    "Não digite o ponto de milhar. Digite o número sem separador de milhar e use a vírgula "
-    "somente antes das casas decimais.");
+    "Digitar apenas 2 casas decimais. Não use separador de milhar: o ponto e a vírgula marcam o "
+    "início das casas decimais.");
 
 // Puts a stored quantity's text into a field, raising the field's limit so that it fits whole.
 void putQuantity(QLineEdit* field, const QString& text, int plainLength);

@@ -140,6 +140,11 @@ void frmVurezMovmnM::showRecord(const QVariantList& key) {
     cmbCUNIDDMEDDA->setCurrentIndex(0);
 }
 
+// Only "Outros" has a description of its own.
+db::Param frmVurezMovmnM::descriptionParam(int code) const {
+    return code == kOutros ? textOrNull(txtDCOMBS->text()) : db::Param();
+}
+
 int frmVurezMovmnM::productCode() const {
     return cmbNCOMBS->currentIndex() < 0 ? 0 : cmbNCOMBS->currentData().toInt();
 }
@@ -153,6 +158,9 @@ void frmVurezMovmnM::cmbNCOMBS_LostFocus() {
         return;
     cmbCUNIDDMEDDA->clear();
     picDCOMBS->setEnabled(false);
+    // The description belongs to "Outros" only: it goes with the choice that closes it.
+    if (productCode() != kOutros)
+        txtDCOMBS->clear();
     focusField(txtQCOMBS);
     const int code = productCode();
     if (code == 131) {
@@ -213,7 +221,7 @@ QVariantList frmVurezMovmnM::insertRecord(db::Database& db) {
                               "NSEQNCCOMBS, DCOMBS, QCOMBS, CUNIDDMEDDA) VALUES (?, ?, ?, ?, ?, ?, "
                               "?, ?)"),
                {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, code, NSEQNCCOMBS,
-                textOrNull(txtDCOMBS->text()), quantityParam(txtQCOMBS->text()),
+                descriptionParam(code), quantityParam(txtQCOMBS->text()),
                 cmbCUNIDDMEDDA->currentData().toInt()});
     Gravar_Subtotal(db, code);
     return {code, NSEQNCCOMBS};
@@ -225,7 +233,7 @@ void frmVurezMovmnM::updateRecord(db::Database& db) {
     db.execute(QStringLiteral("UPDATE TB_POSTOMOVMN SET DCOMBS = ?, QCOMBS = ?, CUNIDDMEDDA = ? "
                               "WHERE NMUNCP = ? AND NSEQNC = ? AND NCOMBS = ? AND "
                               "NSEQNCCOMBS = ?"),
-               {textOrNull(txtDCOMBS->text()), quantityParam(txtQCOMBS->text()),
+               {descriptionParam(code), quantityParam(txtQCOMBS->text()),
                 cmbCUNIDDMEDDA->currentData().toInt(), s.NMUNCPAtual, s.NSEQNCAtual, code,
                 code == kOutros ? NSEQNCCOMBS : 1});
     Gravar_Subtotal(db, code);

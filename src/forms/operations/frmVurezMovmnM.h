@@ -50,6 +50,7 @@ protected:
 private:
     // Code kept with the chosen product entry; 0 when none is chosen.
     int productCode() const;
+    db::Param descriptionParam(int code) const;
     void addUnit(const QString& abbreviation, int code);
 };
 

@@ -395,11 +395,26 @@ void frmTanquM::cmbIPROPR_Change() {
 }
 
 void frmTanquM::cmbNMATRL_Change() {
-    const QString text = cmbNMATRL->currentText();
-    if (text == QStringLiteral("Aço"))
-        picDMATRLOUTRO->setEnabled(false);
-    else if (text == QLatin1String("Outros"))
-        picDMATRLOUTRO->setEnabled(true);
+    if (!txtDMATRLOUTRO)
+        return;
+    const bool outros = cmbNMATRL->currentText() == QLatin1String("Outros");
+    // The description belongs to "Outros" only: it goes with the choice that closes it.
+    if (!outros)
+        txtDMATRLOUTRO->clear();
+    picDMATRLOUTRO->setEnabled(outros);
+}
+
+// What a field closed by a choice holds is never stored.
+QDate frmTanquM::reportDate() const {
+    if (testeCode(cmbitesteestnq->currentText()) != QLatin1String("R"))
+        return {};
+    return dateOf(mskATESTEESTNQ);
+}
+
+db::Param frmTanquM::otherMaterial() const {
+    if (!txtDMATRLOUTRO || cmbNMATRL->currentText() != QLatin1String("Outros"))
+        return db::Param();
+    return db::Param::textOrNull(txtDMATRLOUTRO->text());
 }
 
 void frmTanquM::cmbNMATRL_LostFocus() {
@@ -588,7 +603,7 @@ QVariantList frmTanquM::insertRecord(db::Database& db) {
                       dateOf(mskAINSTL),
                       cmbNMATRL->currentData().toInt(),
                       txtQCOMPRT->text().toInt(),
-                      mskATESTEESTNQ->ClipText().isEmpty() ? QDate() : dateOf(mskATESTEESTNQ),
+                      reportDate(),
                       proprietarioCode(cmbIPROPR->currentText()),
                       cmbISITCA->currentText() == QLatin1String("Em Uso") ? "A" : "D",
                       testeCode(cmbitesteestnq->currentText())};
@@ -601,7 +616,7 @@ QVariantList frmTanquM::insertRecord(db::Database& db) {
         marks += QStringLiteral(", ?, ?, ?");
         values.emplace_back(posicaoCode(cmbIPOSCA->currentText()));
         values.emplace_back(cmbNBASE->currentData().toInt());
-        values.push_back(db::Param::textOrNull(txtDMATRLOUTRO->text()));
+        values.push_back(otherMaterial());
     }
     // The protection columns are the protection forms' to fill.
     db.execute(QStringLiteral("INSERT INTO TB_POSTOTANQU (%1, SSISTMPROTC, IPROTC, DPROTC, "
@@ -617,7 +632,7 @@ void frmTanquM::updateRecord(db::Database& db) {
                       dateOf(mskAINSTL),
                       cmbNMATRL->currentData().toInt(),
                       txtQCOMPRT->text().toInt(),
-                      mskATESTEESTNQ->ClipText().isEmpty() ? QDate() : dateOf(mskATESTEESTNQ),
+                      reportDate(),
                       testeCode(cmbitesteestnq->currentText()),
                       proprietarioCode(cmbIPROPR->currentText()),
                       cmbISITCA->currentText() == QLatin1String("Em Uso") ? "A" : "D"};
@@ -626,7 +641,7 @@ void frmTanquM::updateRecord(db::Database& db) {
         extra = QStringLiteral(", IPOSCA = ?, NBASE = ?, DMATRLOUTRO = ?");
         values.emplace_back(posicaoCode(cmbIPOSCA->currentText()));
         values.emplace_back(cmbNBASE->currentData().toInt());
-        values.push_back(db::Param::textOrNull(txtDMATRLOUTRO->text()));
+        values.push_back(otherMaterial());
     }
     for (const db::Param& key :
          db::Params{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, txtNTANQU->text().toInt()})

@@ -126,6 +126,8 @@ private:
     void cmbitesteestnq_LostFocus();
     void cmbIPROPR_Change();
     void cmbNMATRL_Change();
+    QDate reportDate() const;
+    db::Param otherMaterial() const;
     void cmbNMATRL_LostFocus();
 
     const TankKind& kind_;

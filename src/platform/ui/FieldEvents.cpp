@@ -120,6 +120,9 @@ class FieldHooks : public QObject {
 public:
     explicit FieldHooks(QWidget* field) : QObject(field), field_(field) {
         field->installEventFilter(this);
+        // Typed or pasted since the last check that passed; values set by the program are not.
+        if (QLineEdit* edit = textEditorOf(field))
+            connect(edit, &QLineEdit::textEdited, this, [this] { unchecked_ = true; });
     }
 
     static FieldHooks* of(QWidget* field) {
@@ -287,6 +290,7 @@ public:
             }
             if (cancel || !to)
                 return false;
+            unchecked_ = false;
         }
         if (check || !moving)
             to->setFocus(reason);
@@ -295,8 +299,11 @@ public:
         return true;
     }
 
-    // The Validate handlers alone; false when one cancelled.
-    bool validates() {
+    // The Validate handlers alone, when the field was edited since its last check that
+    // passed; false when one cancelled.
+    bool recheck() {
+        if (!unchecked_)
+            return true;
         LeaveScope leaving;
         bool cancel = false;
         for (const auto& handler : validate_) {
@@ -304,6 +311,7 @@ public:
             if (cancel)
                 return false;
         }
+        unchecked_ = false;
         return true;
     }
 
@@ -327,6 +335,7 @@ private:
     }
 
     QWidget* field_;
+    bool unchecked_ = false;
     std::vector<KeyPressHandler> keyPress_;
     std::vector<ValidateHandler> validate_;
     std::vector<FocusHandler> lostFocus_;
@@ -379,7 +388,7 @@ bool recheckFields(QWidget* form) {
     for (QLineEdit* box : boxes) {
         if (!box->isEnabled() || !box->isVisible())
             continue;
-        if (FieldHooks* hooks = FieldHooks::existing(box); hooks && !hooks->validates())
+        if (FieldHooks* hooks = FieldHooks::existing(box); hooks && !hooks->recheck())
             return false;
     }
     return true;

@@ -74,10 +74,11 @@ bool causesValidation(const QWidget* control);
 // LostFocus runs. False when the Validate cancelled: the focus stays in the field.
 bool leaveFocusedFieldFor(QWidget* to);
 
-// Runs again, at save time, the Validate of every enabled and shown text box of the form (masked
-// boxes included), in tab order, as if each were left: false at the first Cancel (that field
-// showed its message and keeps the focus). Drop-down lists are left out: their leave checks
-// pick entries rather than refuse them.
+// At save time: runs the Validate of every enabled and shown text box of the form (masked boxes
+// included) that the operator edited since its last Validate that passed (left for a control
+// that checks nothing, or not left at all), in tab order: false at the first Cancel (that field
+// showed its message and keeps the focus). Values the program put in were checked when stored.
+// Drop-down lists are left out: their leave checks pick entries rather than refuse them.
 bool recheckFields(QWidget* form);
 
 // Feeds a text into a field as if each character were typed, through its KeyPress handlers
