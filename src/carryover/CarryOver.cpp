@@ -90,7 +90,9 @@ CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options
     db::Recordset establishments;
     WriteContext context;
     try {
-        old = db::Database::open(oldPath, win::Settings::value(win::SettingKey::DatabaseKey));
+        // Read only: whatever happens, the user's database stays as it was.
+        old =
+            db::Database::openReadOnly(oldPath, win::Settings::value(win::SettingKey::DatabaseKey));
         establishments = old->query(QStringLiteral("SELECT * FROM EMPRS"));
         context.oldTables = tablesOf(*old);
     } catch (const db::EngineError& e) {
@@ -123,25 +125,24 @@ CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options
 
             writeStatementFiles(context, establishments, r, nmuncp, nseqnc, written);
 
-            // The statement is marked in the user's database; its file keeps the status it had.
+            // The statement comes over whole or not at all, with the status it had.
             try {
-                old->execute(
-                    QStringLiteral("UPDATE EMPRS SET CSITU = 2 WHERE NMUNCP = ? AND NSEQNC = ?"),
-                    {nmuncp, nseqnc});
-            } catch (const db::EngineError& e) {
-                throw Stop::engine(e, QStringLiteral("não foi possível marcar o VEQ no banco de "
-                                                     "dados atual"));
-            }
-
-            const import::ImportKey key{nmuncp, nseqnc, shared.AINFRMExtr};
-            for (const CarriedTable* table : tablesInLoadOrder()) {
-                for (const StatementFile& file : written) {
-                    if (file.table != table)
-                        continue;
-                    const LoadCount count = loadFile(destino, *table, file.path, key, regional, fs);
-                    result.rowsInserted += count.inserted;
-                    result.rowsAlreadyThere += count.alreadyThere;
+                db::TransactionGuard transaction(destino);
+                import::RowInserter inserter(destino, false);
+                const import::ImportKey key{nmuncp, nseqnc, shared.AINFRMExtr};
+                for (const CarriedTable* table : tablesInLoadOrder()) {
+                    for (const StatementFile& file : written) {
+                        if (file.table != table)
+                            continue;
+                        const LoadCount count =
+                            loadFile(*table, file.path, key, regional, fs, inserter);
+                        result.rowsInserted += count.inserted;
+                        result.rowsAlreadyThere += count.alreadyThere;
+                    }
                 }
+                transaction.commit();
+            } catch (const db::EngineError& e) {
+                throw Stop::engine(e, QStringLiteral("o novo banco de dados não gravou o VEQ"));
             }
         } catch (const Stop& stop) {
             const QString leftovers = removeLeftovers(fs, written);

@@ -14,16 +14,18 @@ namespace veq::carryover {
 // The carry-over of an upgrade: every statement of the user's database (the program folder's)
 // is copied into the fresh database of a new installation, one statement at a time, through
 // per-table text files in the program folder: the statement's rows are written in the export's
-// file format, the statement is marked with status 2 in the user's database, and the files are
-// read back with the import's field reader, each row inserted in a transaction of its own
-// unless the fresh database holds it already, each file deleted once read. Nothing is shown.
+// file format (texts escaped, so that any text comes over as it is; a column the old database
+// lacks takes its default), and the files are read back with the import's reader, each row
+// inserted unless the fresh database holds it already, each file deleted once read, the whole
+// statement in one transaction. The user's database is opened read only and never written: the
+// statuses come over unchanged. Nothing is shown.
 //
 // A failure ends the run at once and is raised: db::EngineError (its source the engine) when a
 // database refused something, common::RunTimeError otherwise (a file that cannot be written or
 // read, a value that cannot be carried). Its description says which statement, table and line,
-// and that the user's database was not replaced. The row being inserted is rolled back, the
-// rows committed before stay, and the failing statement's per-table files are deleted, so no
-// file is left behind to be read by a later run. The caller must then keep both database files
+// and that the user's database was not replaced. The failing statement's rows are rolled back,
+// the statements committed before stay, and the failing statement's per-table files are deleted, so
+// no file is left behind to be read by a later run. The caller must then keep both database files
 // as they are: a normal return is the only sign that every statement was copied.
 
 struct CarryOverOptions {

@@ -1,37 +1,11 @@
 #include "carryover/CarryOverTables.h"
 
 #include "core/TableRegistry.h"
+#include "export/Cp1252.h"
 #include "export/ExportTables.h"
+#include "import/FieldReader.h"
 
 namespace veq::carryover {
-
-namespace {
-
-// Where the carry-over reads an empty field otherwise than the import: the texts it keeps
-// missing (the import stores the text Null there), the leak location of the gas installation,
-// which it stores as the text Null, and the registration date, which may be missing.
-struct RuleOverride {
-    const char* table;
-    const char* column;
-    import::EmptyField empty;
-};
-
-constexpr RuleOverride kOverrides[] = {
-    {"EMPRS", "NSITCA", import::EmptyField::Missing},
-    {"EMPRS", "ACADST", import::EmptyField::Missing},
-    {"TB_POSTOCONTT", "DCARGOROTNR", import::EmptyField::Missing},
-    {"TB_POSTOCONTT", "DNOMEEMERG", import::EmptyField::Missing},
-    {"TB_POSTOCONTT", "DCARGOEMERG", import::EmptyField::Missing},
-    {"TB_POSTOBOMBATANQU", "ILINHA", import::EmptyField::Missing},
-    {"TB_POSTOBALNCHIDRC", "DFONTEABAST", import::EmptyField::Missing},
-    {"TB_POSTOGASVAZMN", "ILOCAL", import::EmptyField::NullText},
-};
-
-bool same(const QString& a, const char* b) {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
 
 const std::vector<CarriedTable>& tablesInWriteOrder() {
     static const std::vector<CarriedTable> tables = [] {
@@ -66,11 +40,62 @@ const std::vector<const CarriedTable*>& tablesInLoadOrder() {
 
 import::ColumnRule columnRule(const QString& table, const QString& column){
     import::ColumnRule rule = import::columnRule(table, column);
-for (const RuleOverride& o : kOverrides)
-    if (same(table, o.table) && same(column, o.column))
-        rule.empty = o.empty;
+rule.empty = import::EmptyField::Missing;
+rule.checked = false;
 return rule;
 } // namespace veq::carryover
+
+namespace {
+constexpr QChar kEscape = QLatin1Char('\\');
+
+bool carriedPlain(QChar c) {
+    return c != kEscape && c != import::kSeparator && c.unicode() >= 0x20 &&
+           !(c.unicode() >= 0x7F && c.unicode() <= 0x9F) &&
+           exporting::cp1252::encodeChar(c.unicode()).has_value();
+}
+} // namespace
+
+QString escapeText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // The files drop blanks at the ends of a field; the text "Null" reads as a missing value.
+        const bool endBlank = c == QLatin1Char(' ') && (i == 0 || i == text.size() - 1);
+        const bool nullWord = i == 0 && text == QStringLiteral("Null");
+        if (c == kEscape)
+            out += QStringLiteral("\\\\");
+        else if (!carriedPlain(c) || endBlank || nullWord)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescapeText(const QString& text) {
+    if (!text.contains(kEscape))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != kEscape || i + 1 >= text.size()) {
+            out += text[i];
+        } else if (text[i + 1] == kEscape) {
+            out += kEscape;
+            ++i;
+        } else if (text[i + 1] == QLatin1Char('u') && i + 5 < text.size()) {
+            bool ok = false;
+            const ushort code = text.mid(i + 2, 4).toUShort(&ok, 16);
+            out += ok ? QChar(code) : text[i];
+            if (ok)
+                i += 5;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 QString fileNameOf(const QString& table, const QString& ccgcExtr) {
     return table + QLatin1Char('_') + ccgcExtr + QStringLiteral(".TXT");

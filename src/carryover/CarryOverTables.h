@@ -29,10 +29,18 @@ const std::vector<CarriedTable>& tablesInWriteOrder();
 // table. Masters come before the rows that depend on them.
 const std::vector<const CarriedTable*>& tablesInLoadOrder();
 
-// How the carry-over takes an empty field ("Null") of a column: as the import does, except for
-// the few columns the carry-over reads otherwise (a text kept missing instead of stored as the
-// text Null, or the reverse; the registration date, which may be missing).
+// How the carry-over takes a field: as the import does, except that it carries what the old
+// database holds as it is: a missing value stays missing (even where the forms require one) and
+// texts are not held to the columns' widths.
 import::ColumnRule columnRule(const QString& table, const QString& column);
+
+// Texts travel through the carry-over's files escaped, so that any text comes over as it was
+// (the files are read by this program alone): "\\" for the escape character, "\\uXXXX" for a
+// character the file format cannot carry (the separator, a line break, a control character, a
+// character outside the code page), a blank at either end and the first letter of the text
+// "Null".
+QString escapeText(const QString& text);
+QString unescapeText(const QString& text);
 
 // Dates in the carry-over's files always carry four-digit years, whatever the regional short
 // date, so that no year moves by a century between the writing and the reading.

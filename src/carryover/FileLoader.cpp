@@ -12,21 +12,28 @@ namespace veq::carryover {
 namespace {
 
 // The row's own information date, from the line as it stands.
-db::Param ownInformationDate(const core::Table& table, const import::FieldReader& reader,
+db::Param ownInformationDate(const core::Table& table, const QStringList& fields,
                              const import::RegionalSettings& regional) {
     const int index = table.indexOf(u"AINFRM");
-    import::FieldReader copy = reader;
-    for (int i = 0; i < index; ++i)
-        copy.ProcuraDados();
-    return import::convertField(table.columns.at(static_cast<std::size_t>(index)), copy.CampoArq,
+    if (index >= fields.size())
+        return db::Param();
+    return import::convertField(table.columns.at(static_cast<std::size_t>(index)), fields[index],
                                 import::ColumnRule{}, regional);
+}
+
+void unescapeTexts(import::RowValues& row) {
+    for (std::size_t i = 0; i < row.values.size(); ++i) {
+        db::Param& value = row.values[i];
+        if (row.table->columns[i].isText() && value.kind() == db::Param::Kind::Text)
+            value = db::Param(unescapeText(value.text()));
+    }
 }
 
 } // namespace
 
-LoadCount loadFile(db::Database& destino, const CarriedTable& carried, const QString& path,
-                   const import::ImportKey& key, const import::RegionalSettings& regional,
-                   exporting::FileSystem& fs) {
+LoadCount loadFile(const CarriedTable& carried, const QString& path, const import::ImportKey& key,
+                   const import::RegionalSettings& regional, exporting::FileSystem& fs,
+                   import::RowInserter& inserter) {
     const core::Table& table = *carried.table;
     QByteArray bytes;
     try {
@@ -39,27 +46,31 @@ LoadCount loadFile(db::Database& destino, const CarriedTable& carried, const QSt
 
     LoadCount count;
     import::TextLines lines = import::TextLines::fromBytes(bytes);
-    import::FieldReader reader;
-    // The carry-over keeps every identifier as it was: a number taken by another statement is
-    // refused, not renumbered.
-    import::RowInserter inserter(destino, false);
     const bool keepOwnDate = !key.AINFRM.isValid() && table.hasInformationDate();
     while (!lines.atEnd()) {
         const QString line = lines.readLine();
         if (line.isEmpty())
             continue;
-        reader.startLine(line);
-        reader.ProcuraDados();
+        const QStringList fields = import::splitFields(line);
         try {
             const db::Param ownDate =
-                keepOwnDate ? ownInformationDate(table, reader, regional) : db::Param();
-            import::RowValues row = import::readRow(table, reader, key, regional, columnRule);
+                keepOwnDate ? ownInformationDate(table, fields, regional) : db::Param();
+            import::RowValues row = import::readRow(table, fields, key, regional, columnRule);
+            unescapeTexts(row);
             if (keepOwnDate)
                 row.values.at(static_cast<std::size_t>(table.indexOf(u"AINFRM"))) = ownDate;
-            if (inserter.store(row))
+            switch (inserter.store(row)) {
+            case import::RowInserter::Stored::Inserted:
                 ++count.inserted;
-            else
+                break;
+            case import::RowInserter::Stored::AlreadyThere:
                 ++count.alreadyThere;
+                break;
+            case import::RowInserter::Stored::NoMaster:
+                throw db::EngineError(
+                    db::kNoMasterRow,
+                    QStringLiteral("falta o registro de %1").arg(inserter.missingMasterOf(row)));
+            }
         } catch (const import::MalformedLine& e) {
             throw Stop::runTime(common::kTypeMismatch,
                                 QStringLiteral("a linha %1 do arquivo de %2 não pôde ser lida: %3")

@@ -19,14 +19,15 @@ struct LoadCount {
     int alreadyThere = 0;
 };
 
-// Loads one per-table file into the fresh database and deletes it: every line is read with the
-// import's field reader, its fields taken by the carry-over's column rules under the statement's
-// key and registration date, and the row inserted in a transaction of its own unless the fresh
-// database holds one with the same existence key (never updated). Empty lines are skipped.
+// Loads one per-table file into the fresh database and deletes it: every line is split into its
+// fields, taken by the carry-over's column rules under the statement's key and registration
+// date, its texts unescaped, and the row inserted through `inserter` (inside the caller's
+// transaction) unless the fresh database holds one with the same existence key (never
+// updated). Empty lines are skipped.
 // When the statement has no registration date, each row keeps the information date it had.
 // Raises Stop at the first line that cannot be read or stored; the file is then not deleted.
-LoadCount loadFile(db::Database& destino, const CarriedTable& table, const QString& path,
-                   const import::ImportKey& key, const import::RegionalSettings& regional,
-                   exporting::FileSystem& fs);
+LoadCount loadFile(const CarriedTable& table, const QString& path, const import::ImportKey& key,
+                   const import::RegionalSettings& regional, exporting::FileSystem& fs,
+                   import::RowInserter& inserter);
 
 } // namespace veq::carryover

@@ -25,33 +25,16 @@ QByteArray formatRows(const CarriedTable& table, const db::Recordset& rows, int 
     QByteArray bytes;
     for (int r = first; r < last; ++r) {
         const exporting::ColumnReader read = [&](const QString& column) -> QVariant {
+            // A column added since the old database was made takes its default: missing.
             if (rows.indexOf(column) < 0)
-                throw Stop::runTime(
-                    common::kTypeMismatch,
-                    QStringLiteral("a tabela %1 do banco de dados atual não tem a coluna %2")
-                        .arg(table.table->name, column));
-            return rows.at(r, column).value();
+                return QVariant();
+            const QVariant value = rows.at(r, column).value();
+            const core::Column* registered = table.table->column(column);
+            if (registered && registered->isText() && !value.isNull())
+                return escapeText(value.toString());
+            return value;
         };
-        try {
-            bytes.append(exporting::formatRecord(table.format, read, regional, decimalPoint));
-        } catch (const exporting::FieldRefused& e) {
-            QString what;
-            switch (e.reason()) {
-            case exporting::FieldRefused::Reason::Separator:
-                what = QStringLiteral("o caractere \"¬\", que separa os campos do arquivo");
-                break;
-            case exporting::FieldRefused::Reason::LineBreak:
-                what = QStringLiteral("uma quebra de linha");
-                break;
-            case exporting::FieldRefused::Reason::NotInCodePage:
-                what = QStringLiteral("um caractere que o arquivo não pode representar");
-                break;
-            }
-            throw Stop::runTime(common::kTypeMismatch,
-                                QStringLiteral("o campo %1 da tabela %2 contém %3; corrija o "
-                                               "texto e inicie o programa novamente")
-                                    .arg(e.column(), e.table(), what));
-        }
+        bytes.append(exporting::formatRecord(table.format, read, regional, decimalPoint));
     }
     return bytes;
 }

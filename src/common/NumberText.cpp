@@ -29,8 +29,7 @@ QString Ler_Ini(const QString& section, const QString& key) {
 }
 
 QString Formatar_Numero(const QVariant& value) {
-    // intlDecimal/intlThousand read WIN.INI with the "&" default, and give the machine's
-    // regional separators when there is no WIN.INI at all.
+    // intlDecimal/intlThousand give the machine's usual separators where WIN.INI lacks them.
     const QString decimal = separator(win::intlDecimal());
     const QString thousand = separator(win::intlThousand());
 

@@ -750,6 +750,8 @@ QString stationSchemaSql() {
     QString sql;
     for (const Table& t : allTables())
         sql += createTableSql(t);
+    // The import looks every listed file's establishment up by its CNPJ.
+    sql += QStringLiteral("CREATE INDEX IF NOT EXISTS EMPRS_CCGC ON EMPRS (CCGC);");
     return sql;
 }
 

@@ -3,6 +3,7 @@
 #include "common/CgcCpf.h"
 #include "core/TableRegistry.h"
 #include "import/FieldReader.h"
+#include "import/RowImport.h"
 #include "import/TextLines.h"
 #include "platform/db/Database.h"
 
@@ -63,7 +64,7 @@ bool cnpjCheckDigitsValid(const QString& cnpj) {
     return cnpj.size() == 14 && allDigits(cnpj) && common::Consistir_CGCCPF(cnpj);
 }
 
-ListedFile examineListedFile(db::Database& db, const QString& dirImp, const QString& nomeArq) {
+ListedFile readListedFile(const QString& dirImp, const QString& nomeArq) {
     ListedFile file;
     file.state.DirImp = dirImp;
     file.state.NomeArq = nomeArq;
@@ -78,7 +79,7 @@ ListedFile examineListedFile(db::Database& db, const QString& dirImp, const QStr
 
     // The establishment row: the first line that is not the "[EMPRS]" header.
     TextLines lines = TextLines::fromBytes(bytes);
-    FieldReader reader;
+    QStringList fields;
     for (;;) {
         if (lines.atEnd())
             return refused(file, QStringLiteral("O Arquivo %1 está vazio.").arg(nomeArq));
@@ -87,17 +88,27 @@ ListedFile examineListedFile(db::Database& db, const QString& dirImp, const QStr
             file.result = ListedFile::Result::PassedOver;
             return file;
         }
-        reader.startLine(line);
-        if (reader.next().trimmed() != QStringLiteral("[EMPRS]"))
+        fields = splitFields(line);
+        if (fields.first().trimmed() != QStringLiteral("[EMPRS]"))
             break;
     }
-    const QString nmuncp = reader.CampoArq;
-    const QString nseqnc = reader.next();
-    reader.next();
-    file.state.companyName = reader.next();
-    for (int field = 5; field <= 12; ++field)
-        reader.next();
-    const QString ccgc = reader.next();
+    const auto field = [&fields](int number) {
+        return number <= fields.size() ? fields[number - 1] : QString();
+    };
+    if (!wholeNumber(field(1), &file.state.key.NMUNCP) ||
+        !wholeNumber(field(2), &file.state.key.NSEQNC))
+        return refused(file, corrupted(nomeArq));
+    // Every field of the row against its column, so that the refusal gives the real reason.
+    try {
+        readRow(core::table(u"EMPRS"), fields, file.state.key, RegionalSettings::current());
+    } catch (const MalformedLine& e) {
+        return refused(file, QStringLiteral("O Arquivo %1 não foi importado: linha %2, %3.")
+                                 .arg(nomeArq)
+                                 .arg(lines.lineNumber())
+                                 .arg(e.description()));
+    }
+    file.state.companyName = field(4);
+    const QString ccgc = field(13);
 
     // The CNPJ: the row's own, or, for the stand-in number, the one in the file's name.
     long long number = 0;
@@ -110,9 +121,7 @@ ListedFile examineListedFile(db::Database& db, const QString& dirImp, const QStr
         file.state.cnpjFromName = true;
         file.state.CNPJImp = nomeArq.size() > 12 ? nomeArq.mid(8, nomeArq.size() - 12) : QString();
     }
-
-    if (!wholeNumber(nmuncp, &file.state.key.NMUNCP) ||
-        !wholeNumber(nseqnc, &file.state.key.NSEQNC) || file.state.CNPJImp == kNull ||
+    if (file.state.CNPJImp.isEmpty() || file.state.CNPJImp == kNull ||
         (file.state.cnpjFromName &&
          (file.state.CNPJImp.size() != 14 || !allDigits(file.state.CNPJImp))))
         return refused(file, corrupted(nomeArq));
@@ -120,9 +129,17 @@ ListedFile examineListedFile(db::Database& db, const QString& dirImp, const QStr
         return refused(
             file, QStringLiteral("O Arquivo %1 possui o CNPJ inválido, não poderá ser importado")
                       .arg(nomeArq));
+    file.result = ListedFile::Result::Accepted;
+    return file;
+}
+
+ListedFile examineListedFile(db::Database& db, const QString& dirImp, const QString& nomeArq) {
+    ListedFile file = readListedFile(dirImp, nomeArq);
+    if (file.result != ListedFile::Result::Accepted)
+        return file;
 
     const qlonglong cnpj = file.state.CNPJImp.toLongLong();
-    if (!db.query(QStringLiteral("SELECT CCGC FROM EMPRS WHERE CCGC = ?"), {cnpj}).isEmpty())
+    if (!db.query(QStringLiteral("SELECT 1 FROM EMPRS WHERE CCGC = ? LIMIT 1"), {cnpj}).isEmpty())
         return refused(file, QStringLiteral("Empresa %1 com CNPJ %2 já cadastrada.")
                                  .arg(file.state.companyName, file.state.CNPJImp));
 
@@ -131,8 +148,6 @@ ListedFile examineListedFile(db::Database& db, const QString& dirImp, const QStr
                   {file.state.key.NMUNCP, file.state.key.NSEQNC})
              .isEmpty())
         file.state.key.NSEQNC = core::nextStatementSequence(db);
-
-    file.result = ListedFile::Result::Accepted;
     return file;
 }
 

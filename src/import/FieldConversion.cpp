@@ -10,6 +10,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace veq::import {
@@ -21,62 +22,6 @@ QChar firstOr(const QString& text, QChar fallback) {
 }
 
 using ColumnSet = std::set<QString>;
-
-// Columns whose empty field is stored as the text Null: the texts the data-entry forms require.
-const std::map<QString, ColumnSet>& nullTextColumns() {
-    static const std::map<QString, ColumnSet> columns = {
-        {QStringLiteral("EMPRS"), {QStringLiteral("NSITCA")}},
-        {QStringLiteral("TB_VUREZ"), {QStringLiteral("IESTBL"), QStringLiteral("DBANDR")}},
-        {QStringLiteral("TB_POSTORESPN"), {QStringLiteral("DRESPN"), QStringLiteral("DLOGRD")}},
-        {QStringLiteral("TB_POSTOCONTT"),
-         {QStringLiteral("DNOMEROTNR"), QStringLiteral("DCARGOROTNR"), QStringLiteral("DNOMEEMERG"),
-          QStringLiteral("DCARGOEMERG")}},
-        {QStringLiteral("TB_POSTODISTRFORNC"),
-         {QStringLiteral("DRAZAOSOCIL"), QStringLiteral("IDISTRFORNC"), QStringLiteral("DCONTT"),
-          QStringLiteral("DLOGRD")}},
-        {QStringLiteral("TB_POSTOTANQU"),
-         {QStringLiteral("ITANQU"), QStringLiteral("NIDENT"), QStringLiteral("IPROPR"),
-          QStringLiteral("ISITCA")}},
-        {QStringLiteral("TB_POSTOTANQUPROPR"),
-         {QStringLiteral("ITANQU"), QStringLiteral("DRAZAOSOCIL"), QStringLiteral("DCONTT"),
-          QStringLiteral("DLOGRD")}},
-        {QStringLiteral("TB_POSTOTANQUCOMPR"), {QStringLiteral("ITANQU")}},
-        {QStringLiteral("TB_POSTOBOMBA"),
-         {QStringLiteral("ITANQU"), QStringLiteral("NIDENT"), QStringLiteral("IPROPR")}},
-        {QStringLiteral("TB_POSTOBOMBAPROPR"),
-         {QStringLiteral("ITANQU"), QStringLiteral("DRAZAOSOCIL"), QStringLiteral("DCONTT"),
-          QStringLiteral("DLOGRD")}},
-        {QStringLiteral("TB_POSTOBOMBATANQU"),
-         {QStringLiteral("ITANQU"), QStringLiteral("ILINHA")}},
-        {QStringLiteral("TB_POSTOCONTRESTQU"), {QStringLiteral("ITANQU")}},
-        {QStringLiteral("TB_POSTOVAZMN"), {QStringLiteral("ITANQU"), QStringLiteral("ILOCAL")}},
-        {QStringLiteral("TB_POSTOBACIA"), {QStringLiteral("IREVST")}},
-        {QStringLiteral("TB_POSTOBACIARESRV"), {QStringLiteral("ITANQU")}},
-        {QStringLiteral("TB_POSTOBALNCHIDRC"),
-         {QStringLiteral("IFONTEABAST"), QStringLiteral("DFONTEABAST")}},
-        {QStringLiteral("TB_POSTOEFLNTLIQDO"), {QStringLiteral("IEFLNTLIQDO")}},
-        {QStringLiteral("TB_POSTOGASBATRI"), {QStringLiteral("IPROPR"), QStringLiteral("ISITCA")}},
-        {QStringLiteral("TB_POSTOGASBATRIPROPR"),
-         {QStringLiteral("DRAZAOSOCIL"), QStringLiteral("DCONTT"), QStringLiteral("DLOGRD")}},
-        {QStringLiteral("TB_POSTOGASBOMBA"),
-         {QStringLiteral("NIDENT"), QStringLiteral("IPROPR"), QStringLiteral("ISITCA")}},
-        {QStringLiteral("TB_POSTOGASBOMBAPROPR"),
-         {QStringLiteral("DRAZAOSOCIL"), QStringLiteral("DCONTT"), QStringLiteral("DLOGRD")}},
-        {QStringLiteral("TB_POSTOGASCOMPR"),
-         {QStringLiteral("NIDENT"), QStringLiteral("IPROPR"), QStringLiteral("ISITCA")}},
-        {QStringLiteral("TB_POSTOGASCOMPRPROPR"),
-         {QStringLiteral("DRAZAOSOCIL"), QStringLiteral("DCONTT"), QStringLiteral("DLOGRD")}},
-        {QStringLiteral("TB_POSTOMONTRAMBNT"),
-         {QStringLiteral("ITANQU"), QStringLiteral("IEQUPM")}},
-        {QStringLiteral("TB_POSTOPREVNEMISSAR"),
-         {QStringLiteral("IFONTE"), QStringLiteral("DDISPSCONTR")}},
-        {QStringLiteral("TB_POSTORESDU"),
-         {QStringLiteral("IRESDU"), QStringLiteral("CDESTNRESDU"), QStringLiteral("CDESTNRESDU1")}},
-        {QStringLiteral("TB_POSTORUIDO"), {QStringLiteral("IFONTE")}},
-        {QStringLiteral("TB_POSTOENTRG"), {QStringLiteral("DNOME")}},
-    };
-    return columns;
-}
 
 // Dates and times without which a row cannot be stored: the forms require them.
 const std::map<QString, ColumnSet>& requiredDateColumns() {
@@ -100,13 +45,47 @@ bool listed(const std::map<QString, ColumnSet>& sets, const QString& table, cons
     return found != sets.end() && found->second.count(column.toUpper()) > 0;
 }
 
-QString quotedField(const QString& field) {
-    return QStringLiteral("\"%1\"").arg(field);
-}
-
 [[noreturn]] void refuse(const core::Column& column, const QString& field, const QString& what) {
     throw MalformedLine(
-        QStringLiteral("o campo %1 (%2) não é %3").arg(column.name, quotedField(field), what));
+        QStringLiteral("o campo %1 (\"%2\") não é %3").arg(column.name, shownValue(field), what));
+}
+
+bool isControl(QChar c) {
+    return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+}
+
+// A text as the column can hold it: no wider than the column, no control character (a memo
+// keeps the line breaks of a text typed over several lines).
+void checkText(const core::Column& column, const QString& field) {
+    const bool memo = column.length == 0;
+    for (const QChar c : field) {
+        if (isControl(c) && !(memo && c == QLatin1Char('\n')))
+            throw MalformedLine(
+                QStringLiteral("o campo %1 (\"%2\") contém um caractere de controle (código %3), "
+                               "que nenhum texto do VEQ pode conter")
+                    .arg(column.name, shownValue(field))
+                    .arg(c.unicode()));
+    }
+    if (!memo && field.size() > column.length)
+        throw MalformedLine(
+            QStringLiteral("o campo %1 (\"%2\") tem %3 caracteres, mais do que os %4 que a "
+                           "coluna aceita")
+                .arg(column.name, shownValue(field))
+                .arg(field.size())
+                .arg(column.length));
+}
+
+bool isWord(const QString& text, const char* word) {
+    return text.trimmed().compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+// "True"/"False" as the original program writes yes/no values, in any case; nothing otherwise.
+std::optional<bool> flagWord(const QString& field) {
+    if (isWord(field, "True") || isWord(field, "Verdadeiro"))
+        return true;
+    if (isWord(field, "False") || isWord(field, "Falso"))
+        return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -121,12 +100,23 @@ RegionalSettings RegionalSettings::current() {
     return settings;
 }
 
+QString shownValue(const QString& field) {
+    constexpr int kShown = 40;
+    QString shown;
+    for (const QChar c : field.left(kShown))
+        shown += isControl(c) ? QStringLiteral("[%1]").arg(c.unicode()) : QString(c);
+    if (field.size() > kShown)
+        shown += QStringLiteral("…");
+    return shown;
+}
+
 ColumnRule columnRule(const QString& table, const QString& column) {
     ColumnRule rule;
-    if (listed(nullTextColumns(), table, column))
-        rule.empty = EmptyField::NullText;
-    else if (listed(requiredDateColumns(), table, column))
+    if (listed(requiredDateColumns(), table, column))
         rule.empty = EmptyField::Refused;
+    // The delivery declaration's attachment flag is a whole number here and a yes/no there.
+    rule.flagWords = table.compare(QStringLiteral("TB_POSTOENTRG"), Qt::CaseInsensitive) == 0 &&
+                     column.compare(QStringLiteral("IANEXO"), Qt::CaseInsensitive) == 0;
     // The export writes the effluent quantity with "." already, whatever its regional settings.
     rule.pointDecimal =
         table.compare(QStringLiteral("TB_POSTOEFLNTLIQDO"), Qt::CaseInsensitive) == 0 &&
@@ -136,13 +126,12 @@ ColumnRule columnRule(const QString& table, const QString& column) {
 
 std::vector<std::pair<QString, QString>> columnsWithRules() {
     std::vector<std::pair<QString, QString>> all;
-    for (const auto* sets : {&nullTextColumns(), &requiredDateColumns()}) {
-        for (const auto& [table, columns] : *sets) {
-            for (const QString& column : columns)
-                all.emplace_back(table, column);
-        }
+    for (const auto& [table, columns] : requiredDateColumns()) {
+        for (const QString& column : columns)
+            all.emplace_back(table, column);
     }
     all.emplace_back(QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("QEFLNTLIQDO"));
+    all.emplace_back(QStringLiteral("TB_POSTOENTRG"), QStringLiteral("IANEXO"));
     return all;
 }
 
@@ -176,6 +165,10 @@ QDate parseFileDate(const QString& text, const QString& shortDate) {
     const QString t = text.trimmed().section(QLatin1Char(' '), 0, 0);
     static const QRegularExpression parts(
         QStringLiteral("^([0-9]{1,4})[/.-]([0-9]{1,2})[/.-]([0-9]{1,4})$"));
+    // Every part is there whole: a day and a month of one or two digits, a year of two or four.
+    const auto whole = [](const QString& part, bool year) {
+        return year ? part.size() == 2 || part.size() == 4 : part.size() <= 2;
+    };
     const auto m = parts.match(t);
     if (!m.hasMatch())
         return {};
@@ -184,6 +177,8 @@ QDate parseFileDate(const QString& text, const QString& shortDate) {
     const int c = m.captured(3).toInt();
     int day = 0, month = 0, year = 0;
     if (m.captured(1).size() == 4) { // year first, whatever the regional order
+        if (!whole(m.captured(3), false))
+            return {};
         year = a, month = b, day = c;
     } else {
         const QString f = shortDate.toLower();
@@ -201,7 +196,11 @@ QDate parseFileDate(const QString& text, const QString& shortDate) {
         const QString yearText = order[0].second == &year   ? m.captured(1)
                                  : order[1].second == &year ? m.captured(2)
                                                             : m.captured(3);
-        if (yearText.size() <= 2) // two-digit years: 1930 to 2029, as the old run time read them
+        for (int part = 1; part <= 3; ++part) {
+            if (!whole(m.captured(part), order[static_cast<std::size_t>(part - 1)].second == &year))
+                return {};
+        }
+        if (yearText.size() == 2) // two-digit years: 1930 to 2029, as the old run time read them
             year += year < 30 ? 2000 : 1900;
     }
     return QDate(year, month, day);
@@ -219,24 +218,27 @@ QTime parseFileTime(const QString& text) {
 
 db::Param convertField(const core::Column& column, const QString& field, const ColumnRule& rule,
                        const RegionalSettings& regional) {
-    if (field == kNull) {
-        switch (rule.empty) {
-        case EmptyField::NullText:
-            if (column.kind == core::ColumnKind::Text)
-                return db::Param(kNull);
-            return db::Param();
-        case EmptyField::Refused:
-            throw MalformedLine(QStringLiteral("o campo %1 está vazio").arg(column.name));
-        case EmptyField::Missing:
-            return db::Param();
-        }
+    if (field == kNull || field.isEmpty()) {
+        if (rule.empty == EmptyField::Refused)
+            throw MalformedLine(
+                QStringLiteral("o campo %1 está vazio, e o VEQ não pode ficar sem ele")
+                    .arg(column.name));
+        if (column.isText() && field.isEmpty())
+            return db::Param(QString(""));
+        return db::Param();
     }
     switch (column.kind) {
     case core::ColumnKind::Text:
+        if (rule.checked)
+            checkText(column, field);
         return db::Param(field);
     case core::ColumnKind::Int32:
     case core::ColumnKind::Int64: {
         long long value = 0;
+        if (rule.flagWords) {
+            if (const std::optional<bool> flag = flagWord(field))
+                return db::Param(*flag ? -1 : 0);
+        }
         if (!parseWholeNumber(field, &value) ||
             (column.kind == core::ColumnKind::Int32 &&
              (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())))
@@ -268,13 +270,8 @@ db::Param convertField(const core::Column& column, const QString& field, const C
         long long value = 0;
         if (parseWholeNumber(field, &value))
             return db::Param::yesNo(value != 0);
-        const QString word = field.trimmed();
-        if (word.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
-            word.compare(QStringLiteral("Verdadeiro"), Qt::CaseInsensitive) == 0)
-            return db::Param::yesNo(true);
-        if (word.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 ||
-            word.compare(QStringLiteral("Falso"), Qt::CaseInsensitive) == 0)
-            return db::Param::yesNo(false);
+        if (const std::optional<bool> flag = flagWord(field))
+            return db::Param::yesNo(*flag);
         refuse(column, field, QStringLiteral("um valor sim/não"));
     }
     }

@@ -15,6 +15,10 @@ struct Column;
 
 namespace veq::import {
 
+// How a field's value is shown in a message: cut after a few dozen characters, control
+// characters by their code, so that a hostile value neither floods nor garbles the box.
+QString shownValue(const QString& field);
+
 // A line of a text file that cannot become a row: a field that is not what its column holds,
 // a line that is no record of its section. The description says which and why, in the
 // program's words.
@@ -38,17 +42,21 @@ struct RegionalSettings {
     static RegionalSettings current();
 };
 
-// How an empty field ("Null") of a column is taken.
+// How a missing value of a column is taken: the field "Null", as the export writes a missing
+// value, or an empty field.
 enum class EmptyField {
-    Missing,  // a missing value (NULL)
-    NullText, // text columns the forms require: stored as the four letters Null
-    Refused,  // dates and times the forms require: the row cannot be stored
+    Missing, // a missing value (NULL); an empty field of a text column is an empty text
+    Refused, // dates and times the forms require: the row cannot be stored
 };
 
 // Per-column particulars of the import beyond the column's kind.
 struct ColumnRule {
     EmptyField empty = EmptyField::Missing;
     bool pointDecimal = false; // a decimal written with "." whatever the regional settings
+    bool flagWords = false;    // a whole number that the original program writes as True/False
+    // Texts are checked against the column (width, no control characters). The carry-over
+    // carries the old database's texts as they are and turns this off.
+    bool checked = true;
 };
 
 // The rule of a column of a table.
@@ -57,7 +65,10 @@ ColumnRule columnRule(const QString& table, const QString& column);
 std::vector<std::pair<QString, QString>> columnsWithRules();
 
 // The value of one field for its column, as it is bound in the insert and the existence test.
-// Throws MalformedLine when the field is no value of the column's kind.
+// `field` is the text between two separators as it stands: "Null" is a missing value, an empty
+// field of a text column an empty text (as the export writes them). Throws MalformedLine, naming
+// the column and the value, when the field is no value of the column's kind, is wider than the
+// column or holds a control character.
 db::Param convertField(const core::Column& column, const QString& field, const ColumnRule& rule,
                        const RegionalSettings& regional);
 

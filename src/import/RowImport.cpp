@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 
 #include <QStringList>
+#include <vector>
 
 namespace veq::import {
 
@@ -14,39 +15,141 @@ bool isColumn(const core::Column& column, const char* name) {
 }
 } // namespace
 
-RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey& key,
-                  const RegionalSettings& regional) {
-    return readRow(table, reader, key, regional, columnRule);
+QStringList splitFields(const QString& line) {
+    return line.split(kSeparator);
 }
 
-RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey& key,
+namespace {
+
+// The fields a record of the table holds; one more, empty, may follow the last (the oil-change
+// area's records end with a separator).
+bool tooFew(const core::Table& table, const QStringList& fields) {
+    return fields.size() < table.columnCount();
+}
+
+bool tooMany(const core::Table& table, const QStringList& fields) {
+    const qsizetype n = table.columnCount();
+    return fields.size() > n + 1 || (fields.size() == n + 1 && !fields.last().isEmpty());
+}
+
+bool hasMemo(const core::Table& table) {
+    for (const core::Column& column : table.columns) {
+        if (column.isText() && column.length == 0)
+            return true;
+    }
+    return false;
+}
+
+QString insertSql(const core::Table& table) {
+    QStringList marks;
+    for (int i = 0; i < table.columnCount(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table.name, table.columnNames().join(QStringLiteral(", ")),
+             marks.join(QLatin1Char(',')));
+}
+
+QString whereAll(const QStringList& columns) {
+    QStringList where;
+    for (const QString& name : columns)
+        where << name + QStringLiteral(" = ?");
+    return where.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+bool recordContinues(const core::Table& table, const QStringList& fields) {
+    return hasMemo(table) && tooFew(table, fields);
+}
+
+RowValues readRow(const core::Table& table, const QStringList& fields, const ImportKey& key,
                   const RegionalSettings& regional, const ColumnRules& rules) {
+    const bool keyFieldsAreNumbers = [&] {
+        long long ignored = 0;
+        for (const QString& name : {QStringLiteral("NMUNCP"), QStringLiteral("NSEQNC")}) {
+            const int at = table.indexOf(name);
+            if (at >= 0 && (at >= fields.size() || !parseWholeNumber(fields[at], &ignored)))
+                return false;
+        }
+        return true;
+    }();
+    if (!keyFieldsAreNumbers)
+        throw MalformedLine(QStringLiteral("a linha não é um registro de %1").arg(table.name));
+    if (tooFew(table, fields)) {
+        const core::Column& last = table.columns.at(static_cast<std::size_t>(fields.size() - 1));
+        throw MalformedLine(
+            QStringLiteral("a linha termina no campo %1 (\"%2\"), o %3º dos %4 campos do registro "
+                           "de %5: a linha está cortada")
+                .arg(last.name, shownValue(fields.last()))
+                .arg(fields.size())
+                .arg(table.columnCount())
+                .arg(table.name));
+    }
+    if (tooMany(table, fields))
+        throw MalformedLine(
+            QStringLiteral("a linha tem %1 campos, mais do que os %2 do registro de %3: um texto "
+                           "contém o caractere \"¬\", que separa os campos")
+                .arg(fields.size())
+                .arg(table.columnCount())
+                .arg(table.name));
+
     RowValues row;
     row.table = &table;
     row.values.reserve(table.columns.size());
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const core::Column& column = table.columns[i];
-        const QString field = i == 0 ? reader.CampoArq : reader.next();
-        const bool nmuncp = isColumn(column, "NMUNCP");
-        if (nmuncp || isColumn(column, "NSEQNC")) {
-            // The exporting database's key is replaced, but a line without one is no record.
-            long long ignored = 0;
-            if (!parseWholeNumber(field, &ignored))
-                throw MalformedLine(
-                    QStringLiteral("a linha não é um registro de %1").arg(table.name));
-            row.values.push_back(db::Param(nmuncp ? key.NMUNCP : key.NSEQNC));
+        if (isColumn(column, "NMUNCP")) {
+            row.values.push_back(db::Param(key.NMUNCP));
+        } else if (isColumn(column, "NSEQNC")) {
+            row.values.push_back(db::Param(key.NSEQNC));
         } else if (isColumn(column, "AINFRM") && table.hasInformationDate()) {
             row.values.push_back(db::Param(key.AINFRM));
         } else {
-            row.values.push_back(
-                convertField(column, field, rules(table.name, column.name), regional));
+            row.values.push_back(convertField(column, fields[static_cast<qsizetype>(i)],
+                                              rules(table.name, column.name), regional));
         }
     }
     return row;
 }
 
-bool RowInserter::store(const RowValues& source) {
+struct RowInserter::TableStatements {
+    std::unique_ptr<db::PreparedStatement> exists;
+    std::unique_ptr<db::PreparedStatement> insert;
+    std::vector<std::size_t> keyIndexes;
+    // Per unique column: is the value taken?
+    std::map<QString, std::unique_ptr<db::PreparedStatement>> taken;
+};
+
+RowInserter::RowInserter(db::Database& db, bool renumberUnique)
+    : db_(db), renumberUnique_(renumberUnique) {}
+
+RowInserter::~RowInserter() = default;
+
+RowInserter::TableStatements& RowInserter::statementsOf(const core::Table& table) {
+    std::unique_ptr<TableStatements>& found = statements_[&table];
+    if (found)
+        return *found;
+    auto made = std::make_unique<TableStatements>();
+    // A missing value in a key column matches no row, so such a row is always inserted. A table
+    // without a key (the purpose table) counts as holding the row once it holds any.
+    const QString where = table.existenceKey.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" WHERE ") + whereAll(table.existenceKey);
+    made->exists = std::make_unique<db::PreparedStatement>(
+        db_, QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(table.name, where));
+    for (const QString& name : table.existenceKey)
+        made->keyIndexes.push_back(static_cast<std::size_t>(table.indexOf(name)));
+    made->insert = std::make_unique<db::PreparedStatement>(db_, insertSql(table));
+    for (const QString& column : table.uniqueColumns)
+        made->taken[column] = std::make_unique<db::PreparedStatement>(
+            db_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table.name, column));
+    found = std::move(made);
+    return *found;
+}
+
+RowInserter::Stored RowInserter::store(const RowValues& source) {
     const core::Table& table = *source.table;
+    TableStatements& statements = statementsOf(table);
     RowValues row = source;
     for (const QString& column : table.uniqueColumns) {
         const auto index = static_cast<std::size_t>(table.indexOf(column));
@@ -58,27 +161,19 @@ bool RowInserter::store(const RowValues& source) {
             value = db::Param(found->second);
     }
 
-    QStringList where;
     db::Params keyValues;
-    for (const QString& name : table.existenceKey) {
-        where << name + QStringLiteral(" = ?");
-        keyValues.push_back(row.values.at(static_cast<std::size_t>(table.indexOf(name))));
-    }
-    // A missing value in a key column matches no row, so such a row is always inserted.
-    QString test = QStringLiteral("SELECT 1 FROM ") + table.name;
-    if (!where.isEmpty())
-        test += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    if (!db_.query(test + QStringLiteral(" LIMIT 1"), keyValues).isEmpty())
-        return false;
+    keyValues.reserve(statements.keyIndexes.size());
+    for (const std::size_t index : statements.keyIndexes)
+        keyValues.push_back(row.values.at(index));
+    if (statements.exists->hasRow(keyValues))
+        return Stored::AlreadyThere;
 
     for (const QString& column : table.uniqueColumns) {
         const auto index = static_cast<std::size_t>(table.indexOf(column));
         db::Param& value = row.values.at(index);
         if (!renumberUnique_ || value.kind() != db::Param::Kind::Integer)
             continue;
-        const QString taken =
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table.name, column);
-        if (db_.query(taken, {value.integer()}).isEmpty())
+        if (!statements.taken.at(column)->hasRow({value.integer()}))
             continue;
         const long long next = db_.scalar(QStringLiteral("SELECT COALESCE(MAX(%2), 0) + 1 FROM %1")
                                               .arg(table.name, column))
@@ -88,16 +183,30 @@ bool RowInserter::store(const RowValues& source) {
         value = db::Param(next);
     }
 
-    QStringList marks;
-    for (std::size_t i = 0; i < row.values.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(table.name, table.columnNames().join(QStringLiteral(", ")),
-                                    marks.join(QLatin1Char(',')));
-    db::TransactionGuard transaction(db_);
-    db_.execute(insert, row.values);
-    transaction.commit();
-    return true;
+    try {
+        statements.insert->execute(row.values);
+    } catch (const db::EngineError& e) {
+        // The engine undoes only the refused row; the rest of the file's transaction stands.
+        if (e.number() == db::kNoMasterRow)
+            return Stored::NoMaster;
+        throw;
+    }
+    return Stored::Inserted;
+}
+
+QString RowInserter::missingMasterOf(const RowValues& row) {
+    const core::Table& table = *row.table;
+    for (const core::ForeignKey& key : table.foreignKeys) {
+        db::Params values;
+        for (const QString& column : key.columns)
+            values.push_back(row.values.at(static_cast<std::size_t>(table.indexOf(column))));
+        if (db_.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                          .arg(key.parentTable, whereAll(key.columns)),
+                      values)
+                .isEmpty())
+            return key.parentTable;
+    }
+    return QString();
 }
 
 void deleteStatementRows(db::Database& db, int nmuncp, int nseqnc) {

@@ -5,8 +5,10 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace veq::core {
 struct Table;
@@ -16,8 +18,6 @@ class Database;
 }
 
 namespace veq::import {
-
-struct FieldReader;
 
 // The statement under which the rows of a file are stored: its key, and the information date
 // that every station-table row receives (not used for EMPRS and SUGESTOES).
@@ -34,21 +34,26 @@ struct RowValues {
     db::Params values;
 };
 
-// Reads the fields of a data line whose first field the reader has just returned (in CampoArq)
-// and converts them by the table's columns. The line's own key fields must be whole numbers
-// (a line that is no record of the table is refused). Throws MalformedLine.
-RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey& key,
-                  const RegionalSettings& regional);
+// The fields of a line: the texts between its separators, as they stand.
+QStringList splitFields(const QString& line);
+
+// True when the line holds fewer fields than a record of the table: a text typed over several
+// lines continues on the next line.
+bool recordContinues(const core::Table& table, const QStringList& fields);
 
 // The rule of each column, for a reader that takes some fields otherwise than the import does
 // (the carry-over).
 using ColumnRules = std::function<ColumnRule(const QString& table, const QString& column)>;
-RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey& key,
-                  const RegionalSettings& regional, const ColumnRules& rules);
 
-// Stores rows unless their statement already has a row with the same existence key: one
-// existence test and, when absent, one insert in a transaction of its own. An existing row is
-// never updated.
+// Converts the fields of a data line by the table's columns. The line must hold one field per
+// column (one more, empty, after the last is allowed) and its own key fields must be whole
+// numbers, or it is no record of the table. Throws MalformedLine naming the field and value.
+RowValues readRow(const core::Table& table, const QStringList& fields, const ImportKey& key,
+                  const RegionalSettings& regional, const ColumnRules& rules = columnRule);
+
+// Stores rows inside the caller's transaction, unless their statement already has a row with
+// the same existence key (an existing row is never updated). The statements of each table are
+// compiled once and reused for every row.
 //
 // A column that is unique over the whole table (the distributor identifier) keeps the file's
 // value when it is free; when another statement already uses it, the row gets the highest value
@@ -56,18 +61,31 @@ RowValues readRow(const core::Table& table, FieldReader& reader, const ImportKey
 // new one. Use one inserter per file.
 class RowInserter {
 public:
+    enum class Stored {
+        Inserted,
+        AlreadyThere,
+        NoMaster, // the row names a master row that is not there: left out, nothing stored
+    };
+
     // Unique values taken by another statement get a new number unless `renumberUnique` is
     // false; the row is then offered as it stands (and refused by the engine).
-    explicit RowInserter(db::Database& db, bool renumberUnique = true)
-        : db_(db), renumberUnique_(renumberUnique) {}
+    explicit RowInserter(db::Database& db, bool renumberUnique = true);
+    ~RowInserter();
 
-    // True when the row was inserted, false when it was already there. An engine error
-    // (EngineError) rolls the row back and is raised.
-    bool store(const RowValues& row);
+    // Any other refusal of the engine (EngineError) is raised; the caller's transaction is then
+    // to be rolled back.
+    Stored store(const RowValues& row);
+
+    // The table whose row the last NoMaster row names and lacks.
+    QString missingMasterOf(const RowValues& row);
 
 private:
+    struct TableStatements;
+    TableStatements& statementsOf(const core::Table& table);
+
     db::Database& db_;
     bool renumberUnique_ = true;
+    std::map<const core::Table*, std::unique_ptr<TableStatements>> statements_;
     // Per table and unique column: the file's value and the value it was stored under.
     std::map<QString, std::map<long long, long long>> renumbered_;
 };

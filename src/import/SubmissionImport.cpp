@@ -52,13 +52,13 @@ FileOutcome importSubmission(db::Database& db, LineSource& lines, const QString&
     std::size_t place = 0;
     ImportKey rowKey = key;
     rowKey.AINFRM = QDate();
-    FieldReader reader;
     while (!lines.atEnd()) {
-        const QString line = lines.readLine();
+        QString line = lines.readLine();
+        const int lineNumber = lines.lineNumber();
         if (line.isEmpty())
             continue;
-        reader.startLine(line);
-        const QString first = reader.next();
+        QStringList fields = splitFields(line);
+        const QString& first = fields.first();
         const core::Table& table = *order[place];
         if (place == 0 && first.trimmed() == header(establishment))
             continue;
@@ -72,56 +72,66 @@ FileOutcome importSubmission(db::Database& db, LineSource& lines, const QString&
             sections.push_back({order[place], {}, {}});
             continue;
         }
+        // A text typed over several lines runs on until its record has every field.
+        while (recordContinues(table, fields) && !lines.atEnd()) {
+            line += QLatin1Char('\n') + lines.readLine();
+            fields = splitFields(line);
+        }
         try {
             if (place > 0 && !rowKey.AINFRM.isValid())
                 throw MalformedLine(QStringLiteral("a seção %1 vem antes do registro da empresa")
                                         .arg(header(table)));
-            RowValues row = readRow(table, reader, rowKey, regional);
+            RowValues row = readRow(table, fields, rowKey, regional);
             if (place == 0 && !rowKey.AINFRM.isValid())
                 rowKey.AINFRM =
                     db::dateFromStorage(row.values.at(static_cast<std::size_t>(acadst)).text());
             sections.back().rows.push_back(std::move(row));
-            sections.back().lines.push_back(lines.lineNumber());
+            sections.back().lines.push_back(lineNumber);
         } catch (const MalformedLine& e) {
-            return failure(notImported(fileName, atLine(lines.lineNumber(), e.description())));
+            return failure(notImported(fileName, atLine(lineNumber, e.description())));
         }
     }
     if (!rowKey.AINFRM.isValid())
         return failure(notImported(fileName, QStringLiteral("não há registro da empresa")));
 
-    // Storing: one existence test and one transaction per row.
+    // Storing: the whole file in one transaction, so that a failure, a full disk or an ended
+    // process leaves none of its rows behind.
     FileOutcome outcome;
-    RowInserter inserter(db);
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        if (s > 0 && sectionPassed)
-            sectionPassed();
-        const Section& section = sections[s];
-        for (std::size_t r = 0; r < section.rows.size(); ++r) {
-            try {
-                if (inserter.store(section.rows[r]))
+    QString where = QStringLiteral("ao gravar os registros");
+    try {
+        db::TransactionGuard transaction(db);
+        RowInserter inserter(db);
+        for (std::size_t s = 0; s < sections.size(); ++s) {
+            if (s > 0 && sectionPassed)
+                sectionPassed();
+            const Section& section = sections[s];
+            for (std::size_t r = 0; r < section.rows.size(); ++r) {
+                where = atLine(section.lines[r],
+                               QStringLiteral("o banco de dados recusou o registro de %1")
+                                   .arg(section.table->name));
+                switch (inserter.store(section.rows[r])) {
+                case RowInserter::Stored::Inserted:
                     ++outcome.rowsInserted;
-            } catch (const db::EngineError& e) {
-                QString why =
-                    atLine(section.lines[r],
-                           QStringLiteral("o banco de dados recusou o registro de %1 (%2)")
-                               .arg(section.table->name, e.description()));
-                try {
-                    deleteStatementRows(db, key.NMUNCP, key.NSEQNC);
-                } catch (const db::EngineError& undo) {
-                    why +=
-                        QStringLiteral("; os registros já gravados não puderam ser removidos (%1)")
-                            .arg(undo.description());
+                    break;
+                case RowInserter::Stored::AlreadyThere:
+                    break;
+                case RowInserter::Stored::NoMaster:
+                    outcome.leftOut.push_back({section.table->name, section.lines[r],
+                                               inserter.missingMasterOf(section.rows[r])});
+                    break;
                 }
-                return failure(notImported(fileName, why));
             }
         }
+        where = QStringLiteral("ao concluir a gravação");
+        transaction.commit();
+    } catch (const db::EngineError& e) {
+        outcome = failure(notImported(
+            fileName, QStringLiteral("%1 (%2); nenhum registro deste arquivo foi gravado")
+                          .arg(where, e.description())));
+        return outcome;
     }
     outcome.imported = true;
     return outcome;
-}
-
-QString submissionFileName(const QString& cnpj) {
-    return QStringLiteral("REUNIDO_") + cnpj + QStringLiteral(".TXT");
 }
 
 QString findFileInFolder(const QString& folder, const QString& name) {
@@ -139,26 +149,16 @@ QString findFileInFolder(const QString& folder, const QString& name) {
 
 FileOutcome EMPRSimp(db::Database& db, const ImportState& state,
                      const std::function<void()>& sectionPassed) {
-    const QString name = submissionFileName(state.CNPJImp);
-    const QString path = findFileInFolder(state.DirImp, name);
-    if (path.isEmpty()) {
-        FileOutcome outcome =
-            failure(QStringLiteral("Arquivo %1 com CNPJ %2 não pode ser importado")
-                        .arg(state.NomeArq, state.CNPJImp));
-        outcome.critical = false;
-        return outcome;
-    }
+    const QString path = QDir(state.DirImp).filePath(state.NomeArq);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(
-            QStringLiteral("O Arquivo %1 não pode ser lido.").arg(QFileInfo(path).fileName()));
+        return failure(QStringLiteral("O Arquivo %1 não pode ser lido.").arg(state.NomeArq));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return failure(
-            QStringLiteral("O Arquivo %1 não pode ser lido.").arg(QFileInfo(path).fileName()));
+        return failure(QStringLiteral("O Arquivo %1 não pode ser lido.").arg(state.NomeArq));
     TextLines lines = TextLines::fromBytes(bytes);
-    return importSubmission(db, lines, QFileInfo(path).fileName(), state.key,
-                            RegionalSettings::current(), sectionPassed);
+    return importSubmission(db, lines, state.NomeArq, state.key, RegionalSettings::current(),
+                            sectionPassed);
 }
 
 } // namespace veq::import

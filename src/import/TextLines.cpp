@@ -25,6 +25,11 @@ TextLines::TextLines(const QString& text) {
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == QLatin1Char('\n')) {
+            lines_.append(text.mid(start, i - start));
+            start = i + 1;
+            continue;
+        }
         if (text[i] != QLatin1Char('\r'))
             continue;
         lines_.append(text.mid(start, i - start));

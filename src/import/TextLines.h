@@ -10,9 +10,9 @@ namespace veq::import {
 // files are written: every byte becomes one character, the 0xAC separator becomes U+00AC.
 QString decodeWindows1252(const QByteArray& bytes);
 
-// The lines of a text file read forward, as the old run time's line input read them: a line
-// ends at CR LF or at a lone CR, and the ending is not part of it. A lone LF stays in the line.
-// A final line ending does not make an extra empty line.
+// The lines of a text file read forward: a line ends at CR LF, at a lone CR or at a lone LF (the
+// files travel between machines that end lines each their own way), and the ending is not part
+// of it. A final line ending does not make an extra empty line.
 class LineSource {
 public:
     virtual ~LineSource() = default;

@@ -20,6 +20,11 @@ namespace {
 
 using carryover::ExtrairDados;
 
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 int statusIn(db::Database& db, int nmuncp, int nseqnc) {
     return db
         .scalar(QStringLiteral("SELECT CSITU FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
@@ -55,10 +60,10 @@ TEST_P(CarryOverRoundTrip, EveryRowArrivesWithTheSameValuesAndTypes) {
     ASSERT_EQ(after.size(), before.size());
     for (int i = 0; i < before.size(); ++i)
         EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
-    // The user's database has both statements marked as exported; the fresh one keeps their
-    // status (compared above: 1 and 3).
-    EXPECT_EQ(statusIn(*old, kFirst.nmuncp, kFirst.nseqnc), 2);
-    EXPECT_EQ(statusIn(*old, kSecond.nmuncp, kSecond.nseqnc), 2);
+    // The user's database is never written: its statements keep their status, and so do the
+    // fresh one's (compared above).
+    EXPECT_EQ(statusIn(*old, kFirst.nmuncp, kFirst.nseqnc), kFirst.status);
+    EXPECT_EQ(statusIn(*old, kSecond.nmuncp, kSecond.nseqnc), kSecond.status);
     EXPECT_TRUE(perTableFiles().isEmpty()) << perTableFiles().join(' ').toStdString();
     EXPECT_EQ(common::state().dbDestino->path(), freshPath);
 }
@@ -155,9 +160,7 @@ TEST_F(CarryOver, AnEstablishmentWithoutCnpjIsCarriedUnderEmptyFileNames) {
     insertRow(*old, QStringLiteral("EMPRS"), kFirst, {{QStringLiteral("CCGC"), QVariant()}});
     insertRow(*old, QStringLiteral("TB_VUREZ"), kFirst);
     ExtrairDados();
-    EXPECT_EQ(snapshot(fresh()),
-              snapshot(*old).replaceInStrings(QStringLiteral("CSITU=qlonglong:2"),
-                                              QStringLiteral("CSITU=qlonglong:1")));
+    EXPECT_EQ(snapshot(fresh()), snapshot(*old));
     EXPECT_TRUE(perTableFiles().isEmpty());
 }
 
@@ -179,6 +182,73 @@ TEST_F(CarryOver, ATableTheUserDatabaseLacksIsSkipped) {
     EXPECT_EQ(rowCount(fresh(), QStringLiteral("TB_VEQpMOVMN")), 0);
 }
 
+// A column added since the old database was made takes its default (missing); the rest comes.
+TEST_F(CarryOver, AnOldDatabaseLackingAColumnCarriesOver) {
+    insertStatement(*old, kFirst);
+    // The tables as an earlier version made them, without the columns added since.
+    for (const auto& [table, column] :
+         {std::pair{"EMPRS", "DEMAIL"}, std::pair{"TB_POSTOTANQU", "DMATRLOUTRO"}}) {
+        QStringList kept = core::table(QString::fromLatin1(table)).columnNames();
+        kept.removeAll(QString::fromLatin1(column));
+        old->executeScript(
+            QStringLiteral("PRAGMA foreign_keys = OFF; PRAGMA legacy_alter_table = ON;"
+                           "ALTER TABLE %1 RENAME TO ANTIGA;"
+                           "CREATE TABLE %1 AS SELECT %2 FROM ANTIGA;"
+                           "DROP TABLE ANTIGA;")
+                .arg(QString::fromLatin1(table), kept.join(',')));
+    }
+    ExtrairDados();
+    EXPECT_TRUE(fresh().scalar(QStringLiteral("SELECT DEMAIL FROM EMPRS")).isNull());
+    EXPECT_EQ(rowCount(fresh(), QStringLiteral("TB_POSTOTANQU")), 2);
+    EXPECT_TRUE(fresh()
+                    .scalar(QStringLiteral("SELECT count(*) FROM TB_POSTOTANQU WHERE DMATRLOUTRO "
+                                           "IS NOT NULL"))
+                    .toInt() == 0);
+    EXPECT_EQ(fresh().scalar(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS")).toString(),
+              old->scalar(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS")).toString());
+}
+
+// The carry-over's files are read by this program alone: any text comes over as it is, and a
+// missing value the forms would require stays missing.
+struct CarriedText {
+    const char* name;
+    const char* table;
+    const char* column;
+    QVariant value;
+};
+
+class CarryOverAsItIs : public CarryOverFixture,
+                        public ::testing::WithParamInterface<CarriedText> {};
+
+TEST_P(CarryOverAsItIs, ComesOverUnchanged) {
+    const CarriedText& c = GetParam();
+    insertStatement(*old, kFirst);
+    old->execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(c.table, c.column),
+                 {db::Param::fromVariant(c.value)});
+    ExtrairDados();
+    const QVariant carried =
+        fresh().scalar(QStringLiteral("SELECT %2 FROM %1 LIMIT 1").arg(c.table, c.column));
+    EXPECT_EQ(carried.isNull(), c.value.isNull());
+    EXPECT_EQ(carried.toString().toStdString(), c.value.toString().toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CarryOverAsItIs,
+    ::testing::Values(
+        CarriedText{"SuggestionOverSeveralLines", "SUGESTOES", "SUGESTAO",
+                    QStringLiteral("primeira linha\r\nsegunda linha")},
+        CarriedText{"SeparatorInTheCompanyName", "EMPRS", "DRAZAOSOCIL",
+                    QStringLiteral("Posto ¬ Bom")},
+        CarriedText{"CharacterOutsideTheCodePage", "EMPRS", "DFANTS", QStringLiteral("Posto Ω ✓")},
+        CarriedText{"TheWordNull", "TB_VUREZ", "DBANDR", QStringLiteral("Null")},
+        CarriedText{"BlanksAtBothEnds", "TB_POSTOTANQU", "NIDENT", QStringLiteral("  T1 ")},
+        CarriedText{"EscapeLookalike", "TB_POSTOTANQU", "DPROTC", QStringLiteral("a\\u0041b\\")},
+        CarriedText{"EmptyText", "TB_POSTOCONTT", "DCARGOROTNR", QStringLiteral("")},
+        CarriedText{"ControlCharacter", "TB_POSTOTANQU", "DPROTC",
+                    QStringLiteral("a") + QChar(7) + QStringLiteral("b")},
+        CarriedText{"RequiredDateMissing", "TB_POSTOGASBATRI", "AINSTL", QVariant()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CarryOver, WithoutAnOpenFreshDatabaseNothingIsDone) {
     insertStatement(*old, kFirst);
     common::state().dbDestino.reset();
@@ -192,8 +262,7 @@ TEST_F(CarryOver, WithoutAnOpenFreshDatabaseNothingIsDone) {
 }
 
 // ----------------------------------------------------------------------------------------------
-// How an empty field is taken: missing stays missing, except the texts the forms require, which
-// are stored as the text Null.
+// A missing value stays missing: no text is invented for it.
 
 struct EmptyValue {
     const char* table;
@@ -217,25 +286,20 @@ TEST_P(CarryOverEmptyValue, IsTakenAsTheCarryOverReadsIt) {
         EXPECT_EQ(v.toString(), c.expected.toString());
 }
 
-const QVariant kNullText = QStringLiteral("Null");
-
 INSTANTIATE_TEST_SUITE_P(
     Columns, CarryOverEmptyValue,
-    ::testing::Values(EmptyValue{"EMPRS", "NSITCA", {}}, EmptyValue{"EMPRS", "SMICROEMPRS", {}},
-                      EmptyValue{"EMPRS", "QLATTD", {}},
-                      EmptyValue{"TB_VUREZ", "DBANDR", kNullText},
-                      EmptyValue{"TB_VUREZ", "NANP", {}}, EmptyValue{"TB_VUREZ", "HINICIFUNCM", {}},
-                      EmptyValue{"TB_VUREZ", "ALEVNT", {}},
-                      EmptyValue{"TB_POSTOCONTT", "DNOMEROTNR", kNullText},
-                      EmptyValue{"TB_POSTOCONTT", "DCARGOEMERG", {}},
-                      EmptyValue{"TB_POSTOTANQU", "ATESTEESTNQ", {}},
-                      EmptyValue{"TB_POSTOTANQU", "ISITCA", kNullText},
-                      EmptyValue{"TB_POSTOBOMBATANQU", "ILINHA", {}},
-                      EmptyValue{"TB_POSTOBOMBA", "SSISTMPROTC", {}},
-                      EmptyValue{"TB_POSTOBALNCHIDRC", "DFONTEABAST", {}},
-                      EmptyValue{"TB_POSTOEFLNTLIQDO", "QEFLNTLIQDO", {}},
-                      EmptyValue{"TB_POSTORESDU", "CDESTNRESDU", kNullText},
-                      EmptyValue{"TB_POSTOENTRG", "NQUANT", {}}),
+    ::testing::Values(
+        EmptyValue{"EMPRS", "NSITCA", {}}, EmptyValue{"EMPRS", "SMICROEMPRS", {}},
+        EmptyValue{"EMPRS", "QLATTD", {}}, EmptyValue{"TB_VUREZ", "DBANDR", {}},
+        EmptyValue{"TB_VUREZ", "NANP", {}}, EmptyValue{"TB_VUREZ", "HINICIFUNCM", {}},
+        EmptyValue{"TB_VUREZ", "ALEVNT", {}}, EmptyValue{"TB_POSTOCONTT", "DNOMEROTNR", {}},
+        EmptyValue{"TB_POSTOCONTT", "DCARGOEMERG", {}},
+        EmptyValue{"TB_POSTOTANQU", "ATESTEESTNQ", {}}, EmptyValue{"TB_POSTOTANQU", "ISITCA", {}},
+        EmptyValue{"TB_POSTOBOMBATANQU", "ILINHA", {}},
+        EmptyValue{"TB_POSTOBOMBA", "SSISTMPROTC", {}},
+        EmptyValue{"TB_POSTOBALNCHIDRC", "DFONTEABAST", {}},
+        EmptyValue{"TB_POSTOEFLNTLIQDO", "QEFLNTLIQDO", {}},
+        EmptyValue{"TB_POSTORESDU", "CDESTNRESDU", {}}, EmptyValue{"TB_POSTOENTRG", "NQUANT", {}}),
     [](const auto& info) {
         return std::string(info.param.table) + "_" + std::string(info.param.column);
     });
@@ -313,6 +377,9 @@ TEST_P(CarryOverFailure, StopsTheMoveLeavesNoFileAndSaysWhy) {
         f.inject(*this, *old, *freshDb);
     }
     const QString oldPath = program.databasePath();
+    const QByteArray oldBytes = fileBytes(oldPath);
+    const QByteArray oldWal = fileBytes(oldPath + "-wal");
+    ASSERT_FALSE(oldBytes.isEmpty());
 
     DialogScript dialogs;
     const QString where = QStringLiteral("VEQ 1000007");
@@ -332,8 +399,10 @@ TEST_P(CarryOverFailure, StopsTheMoveLeavesNoFileAndSaysWhy) {
         EXPECT_TRUE(said.contains(QString::number(f.number))) << said.toStdString();
     }
 
-    // Both database files where they were; no per-table file left behind.
+    // Both database files where they were, the user's byte for byte; no per-table file left.
     EXPECT_TRUE(QFileInfo::exists(oldPath));
+    EXPECT_EQ(fileBytes(oldPath), oldBytes);
+    EXPECT_EQ(fileBytes(oldPath + "-wal"), oldWal);
     EXPECT_TRUE(QFileInfo::exists(freshPath));
     EXPECT_TRUE(perTableFiles().isEmpty()) << perTableFiles().join(' ').toStdString();
     // The user's database still holds both statements whole; the first one is in the fresh one.
@@ -357,19 +426,6 @@ INSTANTIATE_TEST_SUITE_P(
                         "BEGIN SELECT RAISE(ABORT, 'row refused'); END"));
                 },
                 true, 0, "TB_POSTOBOMBA", 0},
-        Failure{"ARequiredDateIsMissing",
-                [](CarryOverFixture&, db::Database& old, db::Database&) {
-                    old.execute(QStringLiteral("UPDATE TB_POSTOGASBATRI SET AINSTL = NULL WHERE "
-                                               "NSEQNC = 7"));
-                },
-                false, common::kTypeMismatch, "AINSTL", 0},
-        Failure{"ATextTheFilesCannotCarry",
-                [](CarryOverFixture&, db::Database& old, db::Database&) {
-                    old.execute(
-                        QStringLiteral("UPDATE SUGESTOES SET SUGESTAO = ? WHERE NSEQNC = 7"),
-                        {QStringLiteral("primeira linha\r\nsegunda linha")});
-                },
-                false, common::kTypeMismatch, "quebra de linha", 0},
         // The second statement's fifth file: the disk is full.
         Failure{"TheProgramFolderIsFull", [](CarryOverFixture&, db::Database&, db::Database&) {},
                 false, common::kDiskFull, "não foi possível gravar", 45}),

@@ -76,9 +76,9 @@ TEST(NumberTextTest, SameCharacterForBothSeparators) {
         {"sDecimal=.\nsThousand=.\n",
          {{"double", 12.5, QStringLiteral("12.5")},
           {"text", QStringLiteral("12.5"), QStringLiteral("12.5")}}},
-        {"", // both missing: "&" for both
+        {"", // both missing: the usual "," and "."
          {{"double", -0.25, QStringLiteral("-0.25")},
-          {"text", QStringLiteral("12&5"), QStringLiteral("12.5")}}},
+          {"text", QStringLiteral("1.212,5"), QStringLiteral("1212.5")}}},
     };
     for (const Setting& s : settings) {
         writeWinIni(folder, s.intl);
@@ -92,16 +92,16 @@ TEST(NumberTextTest, MissingOrEmptySettings) {
     {
         writeWinIni(folder, "sDecimal=,\n");
         const NumberCase cases[] = {
-            {"missing thousands: only ampersands go", QStringLiteral("1&2.3,4"),
-             QStringLiteral("12.3.4")},
+            {"missing thousands: the usual point", QStringLiteral("1.234,5"),
+             QStringLiteral("1234.5")},
         };
         checkAll(cases);
     }
     {
         writeWinIni(folder, "sThousand=.\n");
         const NumberCase cases[] = {
-            {"missing decimal: no comma replaced", QStringLiteral("1.234,5"),
-             QStringLiteral("1234,5")},
+            {"missing decimal: the usual comma", QStringLiteral("1.234,5"),
+             QStringLiteral("1234.5")},
             // A number is written with the separator read, so it still comes out with ".".
             {"missing decimal, number", 1234.5, QStringLiteral("1234.5")},
         };

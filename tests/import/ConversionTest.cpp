@@ -1,6 +1,7 @@
 #include "core/TableRegistry.h"
 #include "import/FieldConversion.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -47,8 +48,8 @@ TEST_P(ConversionCases, BindsTheValueOfTheColumnKind) {
 }
 
 const ColumnRule plain{};
-const ColumnRule nullText{EmptyField::NullText, false};
 const ColumnRule point{EmptyField::Missing, true};
+const ColumnRule flagWords{EmptyField::Missing, false, true};
 using K = db::Param::Kind;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,10 +57,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ConversionCase{"text", ColumnKind::Text, plain, QString::fromUtf8("Ação"), K::Text,
                        QString::fromUtf8("Ação")},
-        ConversionCase{"empty text", ColumnKind::Text, plain, "Null", K::Null, "<null>"},
-        ConversionCase{"required text left empty", ColumnKind::Text, nullText, "Null", K::Text,
-                       "Null"},
-        ConversionCase{"one blank stays", ColumnKind::Text, nullText, " ", K::Text, " "},
+        ConversionCase{"missing text", ColumnKind::Text, plain, "Null", K::Null, "<null>"},
+        ConversionCase{"empty text", ColumnKind::Text, plain, "", K::Text, ""},
+        ConversionCase{"one blank stays", ColumnKind::Text, plain, " ", K::Text, " "},
+        ConversionCase{"memo over several lines", ColumnKind::Text, plain, "um\ndois", K::Text,
+                       "um\ndois"},
+        ConversionCase{"empty field of a number", ColumnKind::Int32, plain, "", K::Null, "<null>"},
+        ConversionCase{"whole number written True", ColumnKind::Int32, flagWords, "True",
+                       K::Integer, "-1"},
+        ConversionCase{"whole number written false", ColumnKind::Int32, flagWords, "false",
+                       K::Integer, "0"},
+        ConversionCase{"whole number written -1", ColumnKind::Int32, flagWords, "-1", K::Integer,
+                       "-1"},
         ConversionCase{"whole number", ColumnKind::Int32, plain, "42", K::Integer, "42"},
         ConversionCase{"CNPJ", ColumnKind::Int64, plain, "11222333000181", K::Integer,
                        "11222333000181"},
@@ -84,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"yes as one", ColumnKind::YesNo, plain, "1", K::Integer, "-1"},
         ConversionCase{"no", ColumnKind::YesNo, plain, "0", K::Integer, "0"},
         ConversionCase{"yes as a word", ColumnKind::YesNo, plain, "True", K::Integer, "-1"},
+        ConversionCase{"yes in capitals", ColumnKind::YesNo, plain, "TRUE", K::Integer, "-1"},
+        ConversionCase{"no in small letters", ColumnKind::YesNo, plain, "false", K::Integer, "0"},
         ConversionCase{"empty flag", ColumnKind::YesNo, plain, "Null", K::Null, "<null>"}));
 
 struct RefusedCase {
@@ -113,20 +124,78 @@ const ColumnRule required{EmptyField::Refused, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, RefusedCases,
-    ::testing::Values(RefusedCase{"letters in a number", ColumnKind::Int32, plain, "12a"},
-                      RefusedCase{"decimal comma in a whole number", ColumnKind::Int32, plain,
-                                  "12,5"},
-                      RefusedCase{"too big for 32 bits", ColumnKind::Int32, plain, "99999999999"},
-                      RefusedCase{"no number", ColumnKind::Decimal, plain, "abc"},
-                      RefusedCase{"no date", ColumnKind::Date, plain, "32/13/2002"},
-                      RefusedCase{"required date left empty", ColumnKind::Date, required, "Null"},
-                      RefusedCase{"required time left empty", ColumnKind::Time, required, "Null"},
-                      RefusedCase{"no time", ColumnKind::Time, plain, "25:00"},
-                      RefusedCase{"no flag", ColumnKind::YesNo, plain, "talvez"}));
+    ::testing::Values(
+        RefusedCase{"letters in a number", ColumnKind::Int32, plain, "12a"},
+        RefusedCase{"decimal comma in a whole number", ColumnKind::Int32, plain, "12,5"},
+        RefusedCase{"too big for 32 bits", ColumnKind::Int32, plain, "99999999999"},
+        RefusedCase{"no number", ColumnKind::Decimal, plain, "abc"},
+        RefusedCase{"no date", ColumnKind::Date, plain, "32/13/2002"},
+        RefusedCase{"date cut in its year", ColumnKind::Date, plain, "05/03/2"},
+        RefusedCase{"date with a three-digit year", ColumnKind::Date, plain, "05/03/200"},
+        RefusedCase{"date without its day", ColumnKind::Date, plain, "2002-03-"},
+        RefusedCase{"True in a plain whole number", ColumnKind::Int32, plain, "True"},
+        RefusedCase{"required date left empty", ColumnKind::Date, required, "Null"},
+        RefusedCase{"required time left empty", ColumnKind::Time, required, "Null"},
+        RefusedCase{"no time", ColumnKind::Time, plain, "25:00"},
+        RefusedCase{"no flag", ColumnKind::YesNo, plain, "talvez"}));
+
+// A text is held to its column: a wider text or a control character is refused with the column,
+// the value as shown and the reason.
+struct TextCase {
+    const char* what;
+    QString field;
+    const char* reason;
+};
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class TextChecks : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TextChecks, RefuseWithTheRealReason) {
+    const TextCase& c = GetParam();
+    const core::Column column{QStringLiteral("DRAZAOSOCIL"), ColumnKind::Text, 10};
+    try {
+        convertField(column, c.field, ColumnRule{}, RegionalSettings{});
+        ADD_FAILURE() << c.what << ": accepted";
+    } catch (const MalformedLine& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("DRAZAOSOCIL"))) << c.what;
+        EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.reason)))
+            << e.description().toStdString();
+        EXPECT_LT(e.description().size(), 200) << "a hostile value must not flood the message";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextChecks,
+    ::testing::Values(
+        TextCase{"one character too many", "Posto ABCDE", "tem 11 caracteres, mais do que os 10"},
+        TextCase{"ten megabytes", QString(10 * 1024 * 1024, QLatin1Char('x')), "mais do que os 10"},
+        TextCase{"NUL inside", QStringLiteral("Pos") + QChar(0) + QStringLiteral("to"),
+                 "caractere de controle (código 0)"},
+        TextCase{"bell", QStringLiteral("Posto") + QChar(7), "Posto[7]"},
+        TextCase{"line break in a short text", QStringLiteral("Pos\nto"), "código 10"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(TextChecks, ACarriedTextIsNotHeldToTheColumn) {
+    const core::Column column{QStringLiteral("DRAZAOSOCIL"), ColumnKind::Text, 3};
+    ColumnRule carried;
+    carried.checked = false;
+    EXPECT_EQ(convertField(column, QStringLiteral("Posto\tX"), carried, RegionalSettings{}).text(),
+              QStringLiteral("Posto\tX"));
+}
 
 TEST(ColumnRules, FollowWhatTheFormsRequire) {
     EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("ISITCA")).empty,
-              EmptyField::NullText);
+              EmptyField::Missing);
+    EXPECT_TRUE(columnRule(QStringLiteral("TB_POSTOENTRG"), QStringLiteral("IANEXO")).flagWords);
+    EXPECT_FALSE(columnRule(QStringLiteral("TB_POSTOENTRG"), QStringLiteral("NQUANT")).flagWords);
     EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("DPROTC")).empty,
               EmptyField::Missing);
     EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("AINSTL")).empty,
@@ -142,7 +211,7 @@ TEST(ColumnRules, FollowWhatTheFormsRequire) {
 // Every column a rule names is a column of the registry: a misspelt name would go unnoticed.
 TEST(ColumnRules, NameOnlyColumnsOfTheRegistry) {
     const auto ruled = columnsWithRules();
-    EXPECT_GT(ruled.size(), 70u);
+    EXPECT_GT(ruled.size(), 10u);
     for (const auto& [table, column] : ruled) {
         const core::Table* t = core::findTable(table);
         ASSERT_NE(t, nullptr) << table.toStdString();

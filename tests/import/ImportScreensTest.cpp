@@ -24,6 +24,9 @@ using veq::test::DialogScript;
 namespace {
 
 const QString kYes = QStringLiteral("Continuar Importação?");
+const QString kNothingToImport =
+    QStringLiteral("Nenhum arquivo do diretório pode ser importado: o banco de dados não foi "
+                   "alterado. Escolha o diretório dos arquivos a importar.");
 
 class ImportScreensTest : public veq::test::ImportFixture {
 protected:
@@ -165,7 +168,7 @@ TEST_F(ImportScreensTest, FilesNotImportedAreReportedAndTheEndSaysSo) {
         ui::Ok, ui::Critical, "VEQ");
     dialogs->expectMessage(
         QString::fromUtf8("O Arquivo REUNIDO_11444777000161.TXT não foi importado: linha 4, "
-                          "o campo AINSTL está vazio."),
+                          "o campo AINSTL está vazio, e o VEQ não pode ficar sem ele."),
         ui::Ok, ui::Critical, "VEQ");
     dialogs->expectMessage(
         QString::fromUtf8("Importação Concluída com falhas: 2 de 3 arquivo(s) não "
@@ -271,10 +274,60 @@ TEST_F(ImportScreensTest, AnEmptyFolderAfterAGoodOneLeavesNothingToImport) {
     addStatement(9, 191);
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessage(kNothingToImport, ui::Ok, ui::Exclamation, "VEQ-VUREZ-TARVIX");
+    click(screen->cmdImprt);
+    EXPECT_EQ(count("EMPRS"), 1);
+    EXPECT_EQ(screen->txtTotalLidos->text(), "0");
+}
+
+// A batch whose files all fail their checks changes nothing: the statements stay.
+TEST_F(ImportScreensTest, ABatchWithNothingToImportChangesNothingAndSaysSo) {
+    addStatement(9, 191);
+    write("leia.txt", bytes({"Leia-me"}));
+    write("vazio.txt", bytes({""}));
+    chooseImportFolder();
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessage(
+        QString::fromUtf8("O Arquivo leia.txt possui dados que não podem ser importados por "
+                          "este sistema, possivelmente podem estar corrompidos."),
+        ui::Ok, ui::Critical, "VEQ");
+    dialogs->expectMessage(kNothingToImport, ui::Ok, ui::Exclamation, "VEQ-VUREZ-TARVIX");
+    click(screen->cmdImprt);
+    EXPECT_EQ(count("EMPRS"), 1);
+    EXPECT_EQ(screen->txtTotalLidos->text(), "0");
+}
+
+// The listed file is the one imported, whatever other file of the folder its CNPJ names.
+TEST_F(ImportScreensTest, TheListedFileIsTheFileImported) {
+    write("meu_posto.txt",
+          bytes({"[EMPRS]", establishment(123, 45, "11222333000181", "Posto Listado")}));
+    chooseImportFolder();
+    // Written after the choice: not listed, though the listed file's CNPJ names it.
+    submission(123, 45, "11222333000181");
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
     dialogs->expectMessage(QString::fromUtf8("Importação Concluída"));
     click(screen->cmdImprt);
-    EXPECT_EQ(count("EMPRS"), 0);
-    EXPECT_EQ(screen->txtTotalLidos->text(), "0");
+    EXPECT_EQ(db->scalar("SELECT DRAZAOSOCIL FROM EMPRS").toString(), "Posto Listado");
+}
+
+// Rows whose master row the file lacks are left out; the closing box names them.
+TEST_F(ImportScreensTest, RowsLeftOutAreNamedInTheClosingMessage) {
+    submission(
+        123, 45, "11222333000181",
+        {"[TB_POSTOTANQU]", tank(1), "[TB_POSTOTANQUCOMPR]", compartment(1, 1), compartment(9, 1)});
+    chooseImportFolder();
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessage(
+        QString::fromUtf8("Importação Concluída\n\nRegistros deixados de fora por não haver no "
+                          "arquivo o registro a que se referem:\nREUNIDO_11222333000181.TXT: "
+                          "TB_POSTOTANQUCOMPR, linha 7 (sem o registro de TB_POSTOTANQU)"),
+        ui::Ok, ui::Exclamation, "VEQ-VUREZ-TARVIX");
+    click(screen->cmdImprt);
+    EXPECT_EQ(count("TB_POSTOTANQUCOMPR"), 1);
+    EXPECT_EQ(screen->txtTotalLidos->text(), "1");
 }
 
 } // namespace

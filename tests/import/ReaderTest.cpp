@@ -63,7 +63,7 @@ void PrintTo(const LinesCase& c, std::ostream* os) {
 
 class TextLinesCases : public ::testing::TestWithParam<LinesCase> {};
 
-TEST_P(TextLinesCases, SplitsAsTheLineInputDid) {
+TEST_P(TextLinesCases, EndAtEveryKindOfLineEnd) {
     const LinesCase& c = GetParam();
     TextLines lines = TextLines::fromBytes(c.bytes);
     QStringList read;
@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LinesCase{"lone CR", "a\rb\r", {"a", "b"}},
                       LinesCase{"no ending on the last line", "a\r\nb", {"a", "b"}},
                       LinesCase{"empty lines kept", "a\r\n\r\nb\r\n", {"a", "", "b"}},
-                      LinesCase{"a lone LF stays in the line", "a\nb\r\n", {"a\nb"}},
+                      LinesCase{"lone LF", "a\nb\n", {"a", "b"}},
+                      LinesCase{"endings mixed", "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+                      LinesCase{"suggestion record end", "a\r\r\nb\r\r\n", {"a", "", "b", ""}},
                       LinesCase{"separator byte and accents in Windows-1252",
                                 QByteArray("S\xe3o\xac"
                                            "A\xe7\xe3o\xac\x80\r\n"),

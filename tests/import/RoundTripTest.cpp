@@ -5,8 +5,12 @@
 #include "export/Merger.h"
 #include "import/BatchImport.h"
 #include "import/RowImport.h"
+#include "import/SubmissionImport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace veq;
 using namespace veq::import;
@@ -22,6 +26,66 @@ protected:
             test::insertTableRow(*db, *table, [](const core::Column& column, int) {
                 return test::roundTripValue(column);
             });
+    }
+
+    // Every column that may be empty left empty: texts as empty texts (or missing, when
+    // `missingTexts`), every other value missing; keys, the relations' columns, the CNPJ and
+    // the dates the forms require keep a value.
+    void fillStatementLeftEmpty(bool missingTexts) {
+        for (const core::Table* table : core::tablesInMergeOrder())
+            test::insertTableRow(*db, *table, [&](const core::Column& column, int) {
+                if (mustHoldAValue(*table, column))
+                    return test::roundTripValue(column);
+                if (column.isText() && !missingTexts)
+                    return db::Param(QString(""));
+                return db::Param();
+            });
+    }
+
+    static bool mustHoldAValue(const core::Table& table, const core::Column& column) {
+        const auto names = [&](const QStringList& list) {
+            return list.contains(column.name, Qt::CaseInsensitive);
+        };
+        bool related = false;
+        for (const core::ForeignKey& key : table.foreignKeys)
+            related = related || names(key.columns);
+        return names(table.primaryKey) || names(table.existenceKey) || names(table.uniqueColumns) ||
+               related || column.name == QStringLiteral("CCGC") ||
+               column.name == QStringLiteral("AINFRM") ||
+               columnRule(table.name, column.name).empty == EmptyField::Refused;
+    }
+
+    // The statement's submission file, as the export writes it into `folder`.
+    QString exportTo(const QString& folder) {
+        exporting::ExportOptions options;
+        options.databasePath = this->folder.databasePath();
+        const auto exported = exporting::exportStatement({123, 45}, folder, options);
+        EXPECT_TRUE(exported.ok()) << exported.message.toStdString();
+        return exporting::mergeSubmission(exported.run);
+    }
+
+    static QByteArray contents(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+
+    QStringList typedSnapshot() const {
+        QStringList rows;
+        for (const core::Table* table : core::tablesInMergeOrder()) {
+            auto rs = db->query("SELECT * FROM " + table->name);
+            for (int r = 0; r < rs.recordCount(); ++r) {
+                QStringList values;
+                for (int c = 0; c < rs.fieldCount(); ++c) {
+                    const QVariant v = rs.at(r, c).value();
+                    values << rs.columnNames()[c] + "=" +
+                                  (v.isNull() ? QStringLiteral("<missing>")
+                                              : QStringLiteral("'%1'").arg(v.toString()));
+                }
+                rows << table->name + ": " + values.join("|");
+            }
+        }
+        return rows;
     }
 
     QStringList snapshot() const {
@@ -60,5 +124,62 @@ TEST_F(RoundTripTest, EveryTableComesBackAsItWasExported) {
     for (int i = 0; i < before.size(); ++i)
         EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
 }
+
+// A WIN.INI whose regional section lacks the separator keys means the usual "," and ".": the
+// reader's "&" default never reaches a file, and the statement comes back whole.
+TEST_F(RoundTripTest, ExportUnderAWinIniWithoutTheSeparatorKeys) {
+    QFile ini(QDir(folder.windowsDir()).filePath("WIN.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[intl]\r\nsShortDate=dd/MM/yyyy\r\niCountry=55\r\n");
+    ini.close();
+    fillStatement();
+    const QStringList before = snapshot();
+    const QString submission = exportTo(importDir.path());
+    const QByteArray bytes = contents(submission);
+    EXPECT_FALSE(bytes.contains('&'));
+    EXPECT_TRUE(bytes.contains("\xac"
+                               "1234,5\xac"))
+        << "decimals with the usual comma";
+
+    LimpaTabelas(*db);
+    const ListedFile file = examineListedFile(*db, dirImp(), QFileInfo(submission).fileName());
+    ASSERT_EQ(file.result, ListedFile::Result::Accepted) << file.message.toStdString();
+    ASSERT_TRUE(EMPRSimp(*db, file.state).imported);
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A statement whose every column that may be empty is empty comes back the same, and its second
+// export is the first one byte for byte: no "Null" text invented on the way.
+class EmptyRoundTrip : public RoundTripTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EmptyRoundTrip, ExportImportExportGivesTheSameRowsAndBytes) {
+    fillStatementLeftEmpty(GetParam());
+    QTemporaryDir secondDir;
+    const QString first = exportTo(importDir.path());
+    const QStringList before = typedSnapshot();
+    ASSERT_EQ(before.size(), static_cast<int>(core::tablesInMergeOrder().size()));
+
+    LimpaTabelas(*db);
+    const ListedFile file = examineListedFile(*db, dirImp(), QFileInfo(first).fileName());
+    ASSERT_EQ(file.result, ListedFile::Result::Accepted) << file.message.toStdString();
+    const FileOutcome outcome = EMPRSimp(*db, file.state);
+    ASSERT_TRUE(outcome.imported) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.leftOut.empty());
+
+    const QStringList after = typedSnapshot();
+    ASSERT_EQ(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
+    for (const QString& row : after)
+        EXPECT_FALSE(row.contains(QStringLiteral("'Null'"))) << row.toStdString();
+
+    const QString second = exportTo(secondDir.path());
+    EXPECT_EQ(contents(second), contents(first));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EmptyRoundTrip, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return std::string(info.param ? "MissingTexts" : "EmptyTexts");
+                         });
 
 } // namespace

@@ -112,13 +112,17 @@ TEST_F(SubmissionImportTest, ReadsFilesWithLoneCarriageReturnsAlike) {
               QString::fromUtf8("Posto São João Ltda"));
 }
 
-TEST_F(SubmissionImportTest, EmptyRequiredTextIsStoredAsTheWordNull) {
+// "Null" is a missing value and an empty field an empty text: neither becomes the word Null.
+TEST_F(SubmissionImportTest, NoTextIsInventedForMissingOrEmptyFields) {
     QStringList lines = statement();
     lines[5] = row({"123",  "45", "05/03/2002", "S",    "1",    "T1",   "25/12/2001",
                     "1",    "2",  "Null",       "N",    "Null", "Null", "Null",
-                    "Null", "P",  "Null",       "Null", "Null", "Null"}); // no ISITCA
+                    "Null", "P",  "",           "Null", "Null", "Null", "Null"});
     ASSERT_TRUE(run(bytes(lines)).imported);
-    EXPECT_EQ(db->scalar("SELECT ISITCA FROM TB_POSTOTANQU").toString(), kNull);
+    const auto t = db->query("SELECT IPOSCA, ISITCA FROM TB_POSTOTANQU");
+    EXPECT_TRUE(t["ISITCA"].isNull());
+    EXPECT_FALSE(t["IPOSCA"].isNull());
+    EXPECT_EQ(t["IPOSCA"].toString(), QString());
 }
 
 TEST_F(SubmissionImportTest, RowsAlreadyThereAreSkippedNeverDuplicated) {
@@ -153,7 +157,6 @@ TEST_P(MalformedFiles, LeaveTheDatabaseAsItWasAndSaySo) {
     lines[c.line] = c.content;
     const FileOutcome outcome = run(bytes(lines));
     EXPECT_FALSE(outcome.imported);
-    EXPECT_TRUE(outcome.critical);
     EXPECT_TRUE(outcome.message.contains("REUNIDO_11222333000181.TXT"))
         << outcome.message.toStdString();
     EXPECT_TRUE(outcome.message.contains(c.said)) << outcome.message.toStdString();
@@ -180,11 +183,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SubmissionImportTest, ARowTheDatabaseRefusesUndoesTheWholeFile) {
     // An earlier statement stays whatever happens to this file.
     ASSERT_TRUE(run(bytes(statement()), 45).imported);
-    QStringList lines = statement();
-    lines[7] = compartment(9, 1); // a compartment of a tank the file does not carry
-    const FileOutcome outcome = run(bytes(lines), 46);
+    db->execute("CREATE TRIGGER refuse BEFORE INSERT ON TB_POSTOTANQUCOMPR WHEN NEW.NSEQNC = 46 "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const FileOutcome outcome = run(bytes(statement()), 46);
     EXPECT_FALSE(outcome.imported);
-    EXPECT_TRUE(outcome.message.contains("TB_POSTOTANQUCOMPR")) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.contains("linha 8, o banco de dados recusou o registro de "
+                                         "TB_POSTOTANQUCOMPR"))
+        << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.contains("nenhum registro deste arquivo foi gravado"))
+        << outcome.message.toStdString();
     for (const char* table : {"EMPRS", "TB_VUREZ", "TB_POSTOTANQU", "SUGESTOES"}) {
         EXPECT_EQ(count(table, 46), 0) << table;
         EXPECT_EQ(count(table, 45), 1) << table;
@@ -242,30 +249,17 @@ TEST_F(SubmissionImportTest, ADistributorNumberTakenByAnotherStatementGetsTheNex
     EXPECT_EQ(rows.at(1, 0).toInt(), 7);
 }
 
-TEST_F(SubmissionImportTest, MissingSubmissionFileIsNamedWithTheListedFile) {
+TEST_F(SubmissionImportTest, AListedFileThatCannotBeReadIsNamed) {
     ImportState state;
     state.DirImp = dirImp();
     state.NomeArq = "outro.txt";
     state.CNPJImp = "11222333000181";
     state.key = {123, 45, {}};
+    write("REUNIDO_11222333000181.TXT", bytes(statement()));
     const FileOutcome outcome = EMPRSimp(*db, state);
     EXPECT_FALSE(outcome.imported);
-    EXPECT_FALSE(outcome.critical);
-    EXPECT_EQ(
-        outcome.message,
-        QString::fromUtf8("Arquivo outro.txt com CNPJ 11222333000181 não pode ser importado"));
-}
-
-TEST_F(SubmissionImportTest, FindsTheSubmissionFileWhateverItsLetterCase) {
-    write("reunido_11222333000181.txt", bytes(statement()));
-    ImportState state;
-    state.DirImp = dirImp();
-    state.NomeArq = "reunido_11222333000181.txt";
-    state.CNPJImp = "11222333000181";
-    state.key = {123, 45, {}};
-    const FileOutcome outcome = EMPRSimp(*db, state);
-    EXPECT_TRUE(outcome.imported) << outcome.message.toStdString();
-    EXPECT_EQ(totalRows(), 7);
+    EXPECT_EQ(outcome.message, QString::fromUtf8("O Arquivo outro.txt não pode ser lido."));
+    EXPECT_EQ(totalRows(), 0);
 }
 
 } // namespace

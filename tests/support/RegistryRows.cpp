@@ -32,7 +32,10 @@ db::Param roundTripValue(const core::Column& column, const RoundTripRow& row) {
             return QStringLiteral("S");
         if (column.length > 0 && column.length < 10)
             return QStringLiteral("AB");
-        return QString::fromUtf8("Ação ") + name.toLower();
+        // No wider than the column: the import refuses a text its column cannot hold.
+        return (QString::fromUtf8("Ação ") + name.toLower())
+            .left(column.length > 0 ? column.length : -1)
+            .trimmed();
     case core::ColumnKind::Int32:
         return row.whole;
     case core::ColumnKind::Int64:

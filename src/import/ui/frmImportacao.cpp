@@ -115,6 +115,25 @@ void frmImportacao::cmdImprt_Click() {
     }
 
     BusyCursor busy;
+    const int total = std::min(txtTotalExis->text().toInt(), static_cast<int>(ArquivosImp.size()));
+    // Nothing is emptied unless at least one listed file can be imported.
+    bool anyImportable = false;
+    for (int i = 0; i < total && !anyImportable; ++i)
+        anyImportable =
+            readListedFile(DirImp, ArquivosImp.at(i)).result == ListedFile::Result::Accepted;
+    if (!anyImportable) {
+        restorePointer();
+        for (int i = 0; i < total; ++i) {
+            const ListedFile file = readListedFile(DirImp, ArquivosImp.at(i));
+            if (file.result == ListedFile::Result::Refused)
+                MsgBox(file.message, Critical, kTitle);
+        }
+        MsgBox(QStringLiteral("Nenhum arquivo do diretório pode ser importado: o banco de dados "
+                              "não foi alterado. Escolha o diretório dos arquivos a importar."),
+               Exclamation, kClosingTitle);
+        return;
+    }
+
     txtTotalLidos->setText(QStringLiteral("0"));
     try {
         LimpaTabelas(*db);
@@ -127,23 +146,25 @@ void frmImportacao::cmdImprt_Click() {
         return;
     }
 
-    const int total = std::min(txtTotalExis->text().toInt(), static_cast<int>(ArquivosImp.size()));
+    leftOut_.clear();
     int imported = 0;
     for (int i = 0; i < total; ++i) {
         if (importListedFile(ArquivosImp.at(i)))
             txtTotalLidos->setText(QString::number(++imported));
     }
     restorePointer();
-    if (imported == total) {
-        MsgBox(QStringLiteral("Importação Concluída"), Information, kClosingTitle);
-    } else {
-        MsgBox(
-            QStringLiteral(
-                "Importação Concluída com falhas: %1 de %2 arquivo(s) não foi(ram) importado(s).")
-                .arg(total - imported)
-                .arg(total),
-            Exclamation, kClosingTitle);
-    }
+    QString closing = imported == total
+                          ? QStringLiteral("Importação Concluída")
+                          : QStringLiteral("Importação Concluída com falhas: %1 de %2 arquivo(s) "
+                                           "não foi(ram) importado(s).")
+                                .arg(total - imported)
+                                .arg(total);
+    if (!leftOut_.isEmpty())
+        closing += QStringLiteral("\n\nRegistros deixados de fora por não haver no arquivo o "
+                                  "registro a que se referem:\n") +
+                   leftOut_.join(QLatin1Char('\n'));
+    MsgBox(closing, imported == total && leftOut_.isEmpty() ? Information : Exclamation,
+           kClosingTitle);
 }
 
 bool frmImportacao::importListedFile(const QString& name) {
@@ -171,9 +192,16 @@ bool frmImportacao::importListedFile(const QString& name) {
     setEnabled(false);
     bar.ShowModal();
     setEnabled(true);
-    if (!bar.outcome.imported)
-        MsgBox(bar.outcome.message, bar.outcome.critical ? Critical : OkOnly, kTitle);
-    return bar.outcome.imported;
+    if (!bar.outcome.imported) {
+        MsgBox(bar.outcome.message, Critical, kTitle);
+        return false;
+    }
+    for (const LeftOutRow& row : bar.outcome.leftOut)
+        leftOut_ << QStringLiteral("%1: %2, linha %3 (sem o registro de %4)")
+                        .arg(name, row.table)
+                        .arg(row.line)
+                        .arg(row.master);
+    return true;
 }
 
 } // namespace veq::import::ui

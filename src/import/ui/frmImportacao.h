@@ -56,6 +56,9 @@ protected:
 private:
     // One listed file: its checks, then its import in the progress form. True when imported.
     bool importListedFile(const QString& name);
+
+    // The rows left out of the batch's files for want of their master row, for the closing box.
+    QStringList leftOut_;
 };
 
 } // namespace veq::import::ui

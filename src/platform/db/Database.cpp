@@ -102,11 +102,12 @@ Database::~Database() {
     sqlite3_close_v2(handle_);
 }
 
-std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
+namespace {
+sqlite3* openWithKey(const QString& path, const QString& key, int flags) {
     if (!QFileInfo::exists(path))
         throw EngineError(kCannotOpenDatabase,
                           QStringLiteral("The database file '%1' does not exist.").arg(path));
-    sqlite3* handle = openHandle(path, SQLITE_OPEN_READWRITE);
+    sqlite3* handle = openHandle(path, flags);
     applyKey(handle, key);
     // A wrong key (or a file that is no database) shows on the first read.
     const int rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
@@ -118,8 +119,20 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
                                          "wrong or the file is not a station database.")
                               .arg(path));
     }
-    std::unique_ptr<Database> db(new Database(handle, path));
+    return handle;
+}
+} // namespace
+
+std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
+    std::unique_ptr<Database> db(
+        new Database(openWithKey(path, key, SQLITE_OPEN_READWRITE), path));
     db->configure();
+    return db;
+}
+
+std::unique_ptr<Database> Database::openReadOnly(const QString& path, const QString& key) {
+    std::unique_ptr<Database> db(new Database(openWithKey(path, key, SQLITE_OPEN_READONLY), path));
+    db->configure(false);
     return db;
 }
 
@@ -134,10 +147,11 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& k
     return db;
 }
 
-void Database::configure() {
+void Database::configure(bool writable) {
     sqlite3_extended_result_codes(handle_, 1);
     sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
-    executeScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;"));
+    executeScript(writable ? QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;")
+                           : QStringLiteral("PRAGMA foreign_keys = ON;"));
 }
 
 void Database::raise(int code, const QString& sql) const {
@@ -245,6 +259,57 @@ void Database::rollback() {
 }
 
 long long Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(handle_); }
+
+namespace {
+int refuseCommit(void*) { return 1; }
+} // namespace
+
+void Database::failCommitsForTesting(bool fail) {
+    sqlite3_commit_hook(handle_, fail ? &refuseCommit : nullptr, nullptr);
+}
+
+PreparedStatement::PreparedStatement(Database& db, const QString& sql) : db_(db), sql_(sql) {
+    const int rc = sqlite3_prepare_v2(db_.handle_, sql.toUtf8().constData(), -1, &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        db_.raise(rc, sql_);
+    }
+}
+
+PreparedStatement::~PreparedStatement() { sqlite3_finalize(stmt_); }
+
+void PreparedStatement::bind(const Params& params) {
+    sqlite3_reset(stmt_);
+    if (const int rc = bindAll(stmt_, params); rc != SQLITE_OK) {
+        if (rc == SQLITE_RANGE)
+            throw EngineError(kUnexpectedEngineError,
+                              QStringLiteral("Wrong number of parameters for a statement."));
+        db_.raise(rc, sql_);
+    }
+}
+
+int PreparedStatement::execute(const Params& params) {
+    bind(params);
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    }
+    // A failed run is reset by the next bind(), after the engine's message has been read.
+    if (rc != SQLITE_DONE)
+        db_.raise(sqlite3_extended_errcode(db_.handle_), sql_);
+    const int changed = sqlite3_changes(db_.handle_);
+    sqlite3_reset(stmt_);
+    return changed;
+}
+
+bool PreparedStatement::hasRow(const Params& params) {
+    bind(params);
+    const int rc = sqlite3_step(stmt_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        db_.raise(sqlite3_extended_errcode(db_.handle_), sql_);
+    sqlite3_reset(stmt_);
+    return rc == SQLITE_ROW;
+}
 
 TransactionGuard::~TransactionGuard() {
     if (!done_)

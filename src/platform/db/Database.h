@@ -8,6 +8,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace veq::db {
 
@@ -22,6 +23,9 @@ public:
     // Opens an existing file. A missing file, a file that is not a database or a wrong key
     // raise EngineError with a clear description; the key itself is never part of it.
     static std::unique_ptr<Database> open(const QString& path, const QString& key);
+    // Opens an existing file for reading only: nothing done on this connection can change the
+    // file (its journal mode is left as it is).
+    static std::unique_ptr<Database> openReadOnly(const QString& path, const QString& key);
     // Creates a new, empty encrypted file (replacing nothing: the file must not exist).
     static std::unique_ptr<Database> create(const QString& path, const QString& key);
 
@@ -48,14 +52,42 @@ public:
 
     long long lastInsertRowId() const;
 
+    // Makes every later commit on this connection fail and roll back, as a full disk makes the
+    // last write of a commit fail: lets tests show that nothing of a refused commit stays.
+    void failCommitsForTesting(bool fail);
+
 private:
+    friend class PreparedStatement;
     Database(sqlite3* handle, QString path);
     [[noreturn]] void raise(int code, const QString& sql) const;
-    void configure();
+    void configure(bool writable = true);
 
     sqlite3* handle_ = nullptr;
     QString path_;
     bool inTransaction_ = false;
+};
+
+// A statement prepared once and run many times with new parameters: bulk work (the import, the
+// carry-over) compiles its SQL once per table instead of once per row. Lives no longer than its
+// connection.
+class PreparedStatement {
+public:
+    PreparedStatement(Database& db, const QString& sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+    // Runs it with these parameters; returns the rows it changed. Raises as Database::execute.
+    int execute(const Params& params);
+    // True when the query gives at least one row.
+    bool hasRow(const Params& params);
+
+private:
+    void bind(const Params& params);
+
+    Database& db_;
+    QString sql_;
+    sqlite3_stmt* stmt_ = nullptr;
 };
 
 // Rolls the connection's transaction back unless commit() was called.

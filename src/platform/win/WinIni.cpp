@@ -32,10 +32,9 @@ QString readProfileString(const QString& section, const QString& key, const QStr
 }
 
 namespace {
-QString intl(const QString& key, const QString& whenNoFile) {
-    if (!QFile::exists(winIniPath()))
-        return whenNoFile;
-    return readProfileString(QStringLiteral("INTL"), key);
+// A missing file, section or key means the usual settings, never the reader's "&".
+QString intl(const QString& key, const QString& usual) {
+    return readProfileString(QStringLiteral("INTL"), key, usual);
 }
 } // namespace
 

@@ -9,8 +9,9 @@ namespace veq::win {
 QString readProfileString(const QString& section, const QString& key,
                           const QString& defaultValue = QStringLiteral("&"));
 
-// Regional settings of the INTL section. When there is no WIN.INI at all, the regional settings
-// of the machine the program was made for apply: "," decimals, "." thousands, "dd/MM/yyyy".
+// Regional settings of the INTL section. Where WIN.INI, its section or the key is missing, the
+// regional settings of the machine the program was made for apply:
+// "," decimals, "." thousands, "dd/MM/yyyy".
 QString intlDecimal();
 QString intlThousand();
 QString intlShortDate();
