@@ -128,7 +128,9 @@ CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options
             // The statement comes over whole or not at all, with the status it had.
             try {
                 db::TransactionGuard transaction(destino);
-                import::RowInserter inserter(destino, false);
+                // Identifiers and relations as they were: a number taken by another statement is
+                // refused, not renumbered, and no row is left out.
+                import::RowInserter inserter(destino, {false, false});
                 const import::ImportKey key{nmuncp, nseqnc, shared.AINFRMExtr};
                 for (const CarriedTable* table : tablesInLoadOrder()) {
                     for (const StatementFile& file : written) {

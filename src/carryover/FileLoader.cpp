@@ -47,6 +47,7 @@ LoadCount loadFile(const CarriedTable& carried, const QString& path, const impor
     LoadCount count;
     import::TextLines lines = import::TextLines::fromBytes(bytes);
     const bool keepOwnDate = !key.AINFRM.isValid() && table.hasInformationDate();
+    const import::RowReader reader(table, regional, columnRule);
     while (!lines.atEnd()) {
         const QString line = lines.readLine();
         if (line.isEmpty())
@@ -55,7 +56,7 @@ LoadCount loadFile(const CarriedTable& carried, const QString& path, const impor
         try {
             const db::Param ownDate =
                 keepOwnDate ? ownInformationDate(table, fields, regional) : db::Param();
-            import::RowValues row = import::readRow(table, fields, key, regional, columnRule);
+            import::RowValues row = reader.read(fields, key);
             unescapeTexts(row);
             if (keepOwnDate)
                 row.values.at(static_cast<std::size_t>(table.indexOf(u"AINFRM"))) = ownDate;
@@ -69,7 +70,7 @@ LoadCount loadFile(const CarriedTable& carried, const QString& path, const impor
             case import::RowInserter::Stored::NoMaster:
                 throw db::EngineError(
                     db::kNoMasterRow,
-                    QStringLiteral("falta o registro de %1").arg(inserter.missingMasterOf(row)));
+                    QStringLiteral("falta o registro de %1").arg(inserter.missingMaster()));
             }
         } catch (const import::MalformedLine& e) {
             throw Stop::runTime(common::kTypeMismatch,

@@ -136,10 +136,16 @@ std::vector<std::pair<QString, QString>> columnsWithRules() {
 }
 
 bool parseWholeNumber(const QString& text, long long* value) {
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-    const QString t = text.trimmed();
-    if (!whole.match(t).hasMatch())
+    // Digits with an optional sign, blanks around allowed; read by hand, as every line of a
+    // file passes here several times.
+    const QStringView t = QStringView(text).trimmed();
+    qsizetype i = !t.isEmpty() && (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-')) ? 1 : 0;
+    if (i == t.size())
         return false;
+    for (qsizetype k = i; k < t.size(); ++k) {
+        if (t[k] < QLatin1Char('0') || t[k] > QLatin1Char('9'))
+            return false;
+    }
     bool ok = false;
     *value = t.toLongLong(&ok);
     return ok;

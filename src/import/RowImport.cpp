@@ -62,8 +62,29 @@ bool recordContinues(const core::Table& table, const QStringList& fields) {
     return hasMemo(table) && tooFew(table, fields);
 }
 
+RowReader::RowReader(const core::Table& table, const RegionalSettings& regional,
+                     const ColumnRules& rules)
+    : table_(&table), regional_(regional) {
+    for (const core::Column& column : table.columns) {
+        rules_.push_back(rules(table.name, column.name));
+        if (isColumn(column, "NMUNCP"))
+            roles_.push_back(Role::StatementNumber);
+        else if (isColumn(column, "NSEQNC"))
+            roles_.push_back(Role::StatementSequence);
+        else if (isColumn(column, "AINFRM") && table.hasInformationDate())
+            roles_.push_back(Role::InformationDate);
+        else
+            roles_.push_back(Role::Field);
+    }
+}
+
 RowValues readRow(const core::Table& table, const QStringList& fields, const ImportKey& key,
                   const RegionalSettings& regional, const ColumnRules& rules) {
+    return RowReader(table, regional, rules).read(fields, key);
+}
+
+RowValues RowReader::read(const QStringList& fields, const ImportKey& key) const {
+    const core::Table& table = *table_;
     const bool keyFieldsAreNumbers = [&] {
         long long ignored = 0;
         for (const QString& name : {QStringLiteral("NMUNCP"), QStringLiteral("NSEQNC")}) {
@@ -97,22 +118,49 @@ RowValues readRow(const core::Table& table, const QStringList& fields, const Imp
     row.table = &table;
     row.values.reserve(table.columns.size());
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
-        const core::Column& column = table.columns[i];
-        if (isColumn(column, "NMUNCP")) {
+        switch (roles_[i]) {
+        case Role::StatementNumber:
             row.values.push_back(db::Param(key.NMUNCP));
-        } else if (isColumn(column, "NSEQNC")) {
+            break;
+        case Role::StatementSequence:
             row.values.push_back(db::Param(key.NSEQNC));
-        } else if (isColumn(column, "AINFRM") && table.hasInformationDate()) {
+            break;
+        case Role::InformationDate:
             row.values.push_back(db::Param(key.AINFRM));
-        } else {
-            row.values.push_back(convertField(column, fields[static_cast<qsizetype>(i)],
-                                              rules(table.name, column.name), regional));
+            break;
+        case Role::Field:
+            row.values.push_back(convertField(table.columns[i], fields[static_cast<qsizetype>(i)],
+                                              rules_[i], regional_));
+            break;
         }
     }
     return row;
 }
 
+// A reference of the registry that a row of the table holds to an item of its statement: the
+// row is left out when the item is not there.
+struct MasterCheck {
+    const core::Reference* reference = nullptr;
+    std::vector<std::size_t> columns; // in the row, in the order of the master's columns
+    int whenColumn = -1;
+    std::unique_ptr<db::PreparedStatement> exists;
+
+    bool namesAnItem(const db::Params& row) const {
+        if (whenColumn >= 0 && row.at(static_cast<std::size_t>(whenColumn))
+                                       .text()
+                                       .compare(reference->whenValue, Qt::CaseInsensitive) != 0)
+            return false;
+        const db::Param& last = row.at(columns.back());
+        return !(reference->zeroMeansNone &&
+                 (last.kind() == db::Param::Kind::Null ||
+                  (last.kind() == db::Param::Kind::Integer && last.integer() == 0)));
+    }
+};
+
 struct RowInserter::TableStatements {
+    std::vector<MasterCheck> masters;
+    // Null where the insert's own key refusal tells that the row is there: the existence key is
+    // the primary key and no other column must be unique.
     std::unique_ptr<db::PreparedStatement> exists;
     std::unique_ptr<db::PreparedStatement> insert;
     std::vector<std::size_t> keyIndexes;
@@ -120,8 +168,7 @@ struct RowInserter::TableStatements {
     std::map<QString, std::unique_ptr<db::PreparedStatement>> taken;
 };
 
-RowInserter::RowInserter(db::Database& db, bool renumberUnique)
-    : db_(db), renumberUnique_(renumberUnique) {}
+RowInserter::RowInserter(db::Database& db, Rules rules) : db_(db), rules_(rules) {}
 
 RowInserter::~RowInserter() = default;
 
@@ -135,11 +182,31 @@ RowInserter::TableStatements& RowInserter::statementsOf(const core::Table& table
     const QString where = table.existenceKey.isEmpty()
                               ? QString()
                               : QStringLiteral(" WHERE ") + whereAll(table.existenceKey);
-    made->exists = std::make_unique<db::PreparedStatement>(
-        db_, QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(table.name, where));
+    const bool keyRefusalTells = !table.existenceKey.isEmpty() &&
+                                 table.existenceKey == table.primaryKey &&
+                                 table.uniqueColumns.isEmpty();
+    if (!keyRefusalTells)
+        made->exists = std::make_unique<db::PreparedStatement>(
+            db_, QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(table.name, where));
     for (const QString& name : table.existenceKey)
         made->keyIndexes.push_back(static_cast<std::size_t>(table.indexOf(name)));
     made->insert = std::make_unique<db::PreparedStatement>(db_, insertSql(table));
+    // The establishment row comes first in every file and the engine holds rows to it.
+    for (const core::Reference* reference : core::referencesFrom(table.name)) {
+        if (!rules_.leaveOutOrphans ||
+            reference->master.compare(QStringLiteral("EMPRS"), Qt::CaseInsensitive) == 0)
+            continue;
+        MasterCheck check;
+        check.reference = reference;
+        for (const QString& column : reference->columns)
+            check.columns.push_back(static_cast<std::size_t>(table.indexOf(column)));
+        if (!reference->whenColumn.isEmpty())
+            check.whenColumn = table.indexOf(reference->whenColumn);
+        check.exists = std::make_unique<db::PreparedStatement>(
+            db_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                     .arg(reference->master, whereAll(reference->masterColumns)));
+        made->masters.push_back(std::move(check));
+    }
     for (const QString& column : table.uniqueColumns)
         made->taken[column] = std::make_unique<db::PreparedStatement>(
             db_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table.name, column));
@@ -161,17 +228,19 @@ RowInserter::Stored RowInserter::store(const RowValues& source) {
             value = db::Param(found->second);
     }
 
-    db::Params keyValues;
-    keyValues.reserve(statements.keyIndexes.size());
-    for (const std::size_t index : statements.keyIndexes)
-        keyValues.push_back(row.values.at(index));
-    if (statements.exists->hasRow(keyValues))
-        return Stored::AlreadyThere;
+    if (statements.exists) {
+        db::Params keyValues;
+        keyValues.reserve(statements.keyIndexes.size());
+        for (const std::size_t index : statements.keyIndexes)
+            keyValues.push_back(row.values.at(index));
+        if (statements.exists->hasRow(keyValues))
+            return Stored::AlreadyThere;
+    }
 
     for (const QString& column : table.uniqueColumns) {
         const auto index = static_cast<std::size_t>(table.indexOf(column));
         db::Param& value = row.values.at(index);
-        if (!renumberUnique_ || value.kind() != db::Param::Kind::Integer)
+        if (!rules_.renumberUnique || value.kind() != db::Param::Kind::Integer)
             continue;
         if (!statements.taken.at(column)->hasRow({value.integer()}))
             continue;
@@ -183,18 +252,34 @@ RowInserter::Stored RowInserter::store(const RowValues& source) {
         value = db::Param(next);
     }
 
+    for (MasterCheck& check : statements.masters) {
+        if (!check.namesAnItem(row.values))
+            continue;
+        db::Params key;
+        for (const std::size_t index : check.columns)
+            key.push_back(row.values.at(index));
+        if (!check.exists->hasRow(key)) {
+            missingMaster_ = check.reference->master;
+            return Stored::NoMaster;
+        }
+    }
+
     try {
         statements.insert->execute(row.values);
     } catch (const db::EngineError& e) {
         // The engine undoes only the refused row; the rest of the file's transaction stands.
-        if (e.number() == db::kNoMasterRow)
+        if (e.number() == db::kNoMasterRow) {
+            missingMaster_ = engineMasterMissing(row);
             return Stored::NoMaster;
+        }
+        if (e.number() == db::kDuplicateKey && !statements.exists)
+            return Stored::AlreadyThere;
         throw;
     }
     return Stored::Inserted;
 }
 
-QString RowInserter::missingMasterOf(const RowValues& row) {
+QString RowInserter::engineMasterMissing(const RowValues& row) {
     const core::Table& table = *row.table;
     for (const core::ForeignKey& key : table.foreignKeys) {
         db::Params values;

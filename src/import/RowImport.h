@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace veq::core {
 struct Table;
@@ -45,15 +46,32 @@ bool recordContinues(const core::Table& table, const QStringList& fields);
 // (the carry-over).
 using ColumnRules = std::function<ColumnRule(const QString& table, const QString& column)>;
 
-// Converts the fields of a data line by the table's columns. The line must hold one field per
-// column (one more, empty, after the last is allowed) and its own key fields must be whole
-// numbers, or it is no record of the table. Throws MalformedLine naming the field and value.
+// Converts the fields of the data lines of one table by its columns, the columns' rules looked
+// up once. A line must hold one field per column (one more, empty, after the last is allowed)
+// and its own key fields must be whole numbers, or it is no record of the table. read() throws
+// MalformedLine naming the field and value.
+class RowReader {
+public:
+    RowReader(const core::Table& table, const RegionalSettings& regional,
+              const ColumnRules& rules = columnRule);
+    RowValues read(const QStringList& fields, const ImportKey& key) const;
+
+private:
+    enum class Role { Field, StatementNumber, StatementSequence, InformationDate };
+    const core::Table* table_;
+    RegionalSettings regional_;
+    std::vector<ColumnRule> rules_;
+    std::vector<Role> roles_;
+};
+
+// One line read by a RowReader of its own.
 RowValues readRow(const core::Table& table, const QStringList& fields, const ImportKey& key,
                   const RegionalSettings& regional, const ColumnRules& rules = columnRule);
 
 // Stores rows inside the caller's transaction, unless their statement already has a row with
-// the same existence key (an existing row is never updated). The statements of each table are
-// compiled once and reused for every row.
+// the same existence key (an existing row is never updated), and leaves out a row that names an
+// item (a tank, a pump…) its statement does not hold, by the registry's references. The statements
+// of each table are compiled once and reused for every row.
 //
 // A column that is unique over the whole table (the distributor identifier) keeps the file's
 // value when it is free; when another statement already uses it, the row gets the highest value
@@ -67,9 +85,16 @@ public:
         NoMaster, // the row names a master row that is not there: left out, nothing stored
     };
 
-    // Unique values taken by another statement get a new number unless `renumberUnique` is
-    // false; the row is then offered as it stands (and refused by the engine).
-    explicit RowInserter(db::Database& db, bool renumberUnique = true);
+    struct Rules {
+        // Unique values taken by another statement get a new number; otherwise the row is
+        // offered as it stands (and refused by the engine).
+        bool renumberUnique = true;
+        // Rows naming an absent item are left out; otherwise only the engine's relations hold.
+        bool leaveOutOrphans = true;
+    };
+
+    explicit RowInserter(db::Database& db) : RowInserter(db, Rules{}) {}
+    RowInserter(db::Database& db, Rules rules);
     ~RowInserter();
 
     // Any other refusal of the engine (EngineError) is raised; the caller's transaction is then
@@ -77,17 +102,20 @@ public:
     Stored store(const RowValues& row);
 
     // The table whose row the last NoMaster row names and lacks.
-    QString missingMasterOf(const RowValues& row);
+    const QString& missingMaster() const { return missingMaster_; }
 
 private:
+    QString engineMasterMissing(const RowValues& row);
+
     struct TableStatements;
     TableStatements& statementsOf(const core::Table& table);
 
     db::Database& db_;
-    bool renumberUnique_ = true;
+    Rules rules_;
     std::map<const core::Table*, std::unique_ptr<TableStatements>> statements_;
     // Per table and unique column: the file's value and the value it was stored under.
     std::map<QString, std::map<long long, long long>> renumbered_;
+    QString missingMaster_;
 };
 
 // Deletes every row of one statement from the 41 tables, in one transaction (all or nothing).

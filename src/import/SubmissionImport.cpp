@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 #include <vector>
 
 namespace veq::import {
@@ -16,6 +17,7 @@ namespace {
 
 struct Section {
     const core::Table* table = nullptr;
+    std::shared_ptr<RowReader> reader;
     std::vector<RowValues> rows;
     std::vector<int> lines; // line number of each row, for messages
 };
@@ -48,7 +50,7 @@ FileOutcome importSubmission(db::Database& db, LineSource& lines, const QString&
     const int acadst = establishment.indexOf(u"ACADST");
 
     // Reading: every line is read and converted before anything is stored.
-    std::vector<Section> sections{{&establishment, {}, {}}};
+    std::vector<Section> sections{{&establishment, nullptr, {}, {}}};
     std::size_t place = 0;
     ImportKey rowKey = key;
     rowKey.AINFRM = QDate();
@@ -64,12 +66,16 @@ FileOutcome importSubmission(db::Database& db, LineSource& lines, const QString&
             continue;
         if (table.name == QStringLiteral("TB_VUREZ") && first == header(table))
             continue;
-        std::size_t later = place + 1;
-        while (later < order.size() && first != header(*order[later]))
-            ++later;
+        // Only a line that opens with "[" can be a header.
+        std::size_t later = order.size();
+        if (first.startsWith(QLatin1Char('['))) {
+            later = place + 1;
+            while (later < order.size() && first != header(*order[later]))
+                ++later;
+        }
         if (later < order.size()) {
             place = later;
-            sections.push_back({order[place], {}, {}});
+            sections.push_back({order[place], nullptr, {}, {}});
             continue;
         }
         // A text typed over several lines runs on until its record has every field.
@@ -81,7 +87,10 @@ FileOutcome importSubmission(db::Database& db, LineSource& lines, const QString&
             if (place > 0 && !rowKey.AINFRM.isValid())
                 throw MalformedLine(QStringLiteral("a seção %1 vem antes do registro da empresa")
                                         .arg(header(table)));
-            RowValues row = readRow(table, fields, rowKey, regional);
+            Section& section = sections.back();
+            if (!section.reader)
+                section.reader = std::make_shared<RowReader>(table, regional);
+            RowValues row = section.reader->read(fields, rowKey);
             if (place == 0 && !rowKey.AINFRM.isValid())
                 rowKey.AINFRM =
                     db::dateFromStorage(row.values.at(static_cast<std::size_t>(acadst)).text());
@@ -116,8 +125,8 @@ FileOutcome importSubmission(db::Database& db, LineSource& lines, const QString&
                 case RowInserter::Stored::AlreadyThere:
                     break;
                 case RowInserter::Stored::NoMaster:
-                    outcome.leftOut.push_back({section.table->name, section.lines[r],
-                                               inserter.missingMasterOf(section.rows[r])});
+                    outcome.leftOut.push_back(
+                        {section.table->name, section.lines[r], inserter.missingMaster()});
                     break;
                 }
             }

@@ -76,7 +76,7 @@ TEST_P(OriginalProgramFiles, AreImportedWithTheOrphanRowsNamed) {
     QStringList leftOut;
     for (const LeftOutRow& row : outcome.leftOut)
         leftOut << QStringLiteral("%1 linha %2 (%3)").arg(row.table).arg(row.line).arg(row.master);
-    EXPECT_EQ(leftOut, c.leftOut);
+    EXPECT_EQ(leftOut, c.leftOut) << leftOut.join(", ").toStdString();
     EXPECT_EQ(count("EMPRS"), 1);
     c.check(*db);
 }
@@ -136,14 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {"TB_POSTOTANQUPROPR linha 7 (TB_POSTOTANQU)"}},
         OriginalFile{
             "PumpLinkWithoutItsPump",
-            joined({"[EMPRS]", est(), "[TB_POSTOTANQU]", ImportFixture::tank(1), "[TB_POSTOBOMBA]",
+            joined({"[EMPRS]", est(), "[TB_POSTOTANQU]", ImportFixture::tank(1),
+                    "[TB_POSTOTANQUCOMPR]", ImportFixture::compartment(1, 1), "[TB_POSTOBOMBA]",
                     pump(1), "[TB_POSTOBOMBATANQU]", pumpLink(5, 1), pumpLink(1, 1)},
                    "\r\n"),
             [](db::Database& db) {
                 EXPECT_EQ(db.scalar("SELECT NBOMBA FROM TB_POSTOBOMBATANQU").toInt(), 1);
                 EXPECT_EQ(db.scalar("SELECT SSISTMPROTC FROM TB_POSTOBOMBA").toInt(), -1);
             },
-            {"TB_POSTOBOMBATANQU linha 8 (TB_POSTOBOMBA)"}}),
+            {"TB_POSTOBOMBATANQU linha 10 (TB_POSTOBOMBA)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ----------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "Gui.h"
 #include "ImportFixture.h"
 #include "ScriptedDialogs.h"
+#include "common/DatabaseBackup.h"
 #include "common/SharedState.h"
 #include "import/ui/FolderLists.h"
 #include "import/ui/frmImportacao.h"
@@ -8,8 +9,10 @@
 #include "import/ui/frmImportacaoDir.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Form.h"
+#include "platform/win/Settings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -63,8 +66,25 @@ protected:
                     {nseqnc, cnpj});
     }
 
+    // The closing box: `text`, then where the copy made before the emptying is kept.
+    void expectClosing(DialogScript& dialogs, const QString& text, int style = ui::Information) {
+        dialogs->expectMessageContaining(text, ui::Ok, style, "VEQ-VUREZ-TARVIX");
+        closingText_ = text;
+    }
+    void checkClosing(DialogScript& dialogs) const {
+        const QStringList copies = common::databaseBackups(folder.databasePath());
+        ASSERT_EQ(copies.size(), 1);
+        ASSERT_FALSE(dialogs->shown().empty());
+        EXPECT_EQ(dialogs->shown().back().prompt,
+                  closingText_ +
+                      QString::fromUtf8("\n\nOs dados anteriores à importação estão guardados "
+                                        "em \"%1\".")
+                          .arg(QDir::toNativeSeparators(copies.last())));
+    }
+
     QWidget mainScreen;
     frmImportacao* screen = nullptr;
+    QString closingText_;
 };
 
 TEST_F(ImportScreensTest, OpensOverADisabledMainScreenThatClosingEnablesAgain) {
@@ -138,9 +158,9 @@ TEST_F(ImportScreensTest, ReplacesTheStatementsWithTheFolderFiles) {
     chooseImportFolder();
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
-    dialogs->expectMessage(QString::fromUtf8("Importação Concluída"), ui::Ok, ui::Information,
-                           "VEQ-VUREZ-TARVIX");
+    expectClosing(dialogs, QString::fromUtf8("Importação Concluída"));
     click(screen->cmdImprt);
+    checkClosing(dialogs);
 
     EXPECT_EQ(screen->txtTotalLidos->text(), "2");
     EXPECT_TRUE(screen->isEnabled());
@@ -170,11 +190,12 @@ TEST_F(ImportScreensTest, FilesNotImportedAreReportedAndTheEndSaysSo) {
         QString::fromUtf8("O Arquivo REUNIDO_11444777000161.TXT não foi importado: linha 4, "
                           "o campo AINSTL está vazio, e o VEQ não pode ficar sem ele."),
         ui::Ok, ui::Critical, "VEQ");
-    dialogs->expectMessage(
-        QString::fromUtf8("Importação Concluída com falhas: 2 de 3 arquivo(s) não "
-                          "foi(ram) importado(s)."),
-        ui::Ok, ui::Exclamation, "VEQ-VUREZ-TARVIX");
+    expectClosing(dialogs,
+                  QString::fromUtf8("Importação Concluída com falhas: 2 de 3 arquivo(s) não "
+                                    "foi(ram) importado(s)."),
+                  ui::Exclamation);
     click(screen->cmdImprt);
+    checkClosing(dialogs);
     EXPECT_EQ(screen->txtTotalLidos->text(), "1");
     EXPECT_EQ(count("EMPRS"), 1);
     EXPECT_EQ(count("EMPRS", 46), 0);
@@ -198,8 +219,9 @@ TEST_F(ImportScreensTest, TheProgressBarFollowsTheSectionsAndEndsAtZero) {
     });
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
-    dialogs->expectMessage(QString::fromUtf8("Importação Concluída"));
+    expectClosing(dialogs, QString::fromUtf8("Importação Concluída"));
     click(screen->cmdImprt);
+    checkClosing(dialogs);
     EXPECT_EQ(values, (QList<int>{0, 1, 2, 0}));
     EXPECT_FALSE(bar.isLoaded());
 }
@@ -280,6 +302,42 @@ TEST_F(ImportScreensTest, AnEmptyFolderAfterAGoodOneLeavesNothingToImport) {
     EXPECT_EQ(screen->txtTotalLidos->text(), "0");
 }
 
+// Before the emptying the statements are copied; the copy holds them as they were.
+TEST_F(ImportScreensTest, TheStatementsAreCopiedBeforeTheEmptying) {
+    addStatement(9, 191);
+    submission(123, 45, "11222333000181");
+    chooseImportFolder();
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    expectClosing(dialogs, QString::fromUtf8("Importação Concluída"));
+    click(screen->cmdImprt);
+    checkClosing(dialogs);
+    auto copy = db::Database::open(common::databaseBackups(folder.databasePath()).last(),
+                                   win::Settings::value(win::SettingKey::DatabaseKey));
+    EXPECT_EQ(copy->scalar("SELECT DRAZAOSOCIL FROM EMPRS").toString(), "Antiga");
+    EXPECT_EQ(count("EMPRS", 9), 0);
+}
+
+// A copy that cannot be made stops the import before anything is emptied.
+TEST_F(ImportScreensTest, WithoutTheCopyNothingIsEmptied) {
+    addStatement(9, 191);
+    submission(123, 45, "11222333000181");
+    chooseImportFolder();
+    // Another program holds the database for writing: no consistent copy can be made.
+    db->begin();
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessageContaining(
+        QString::fromUtf8("Não foi possível fazer a cópia de segurança do banco de dados: nada "
+                          "foi apagado nem importado."),
+        ui::Ok, ui::Critical, "VEQ");
+    click(screen->cmdImprt);
+    db->rollback();
+    EXPECT_TRUE(common::databaseBackups(folder.databasePath()).isEmpty());
+    EXPECT_EQ(count("EMPRS", 9), 1);
+    EXPECT_EQ(count("EMPRS"), 1);
+}
+
 // A batch whose files all fail their checks changes nothing: the statements stay.
 TEST_F(ImportScreensTest, ABatchWithNothingToImportChangesNothingAndSaysSo) {
     addStatement(9, 191);
@@ -307,8 +365,9 @@ TEST_F(ImportScreensTest, TheListedFileIsTheFileImported) {
     submission(123, 45, "11222333000181");
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
-    dialogs->expectMessage(QString::fromUtf8("Importação Concluída"));
+    expectClosing(dialogs, QString::fromUtf8("Importação Concluída"));
     click(screen->cmdImprt);
+    checkClosing(dialogs);
     EXPECT_EQ(db->scalar("SELECT DRAZAOSOCIL FROM EMPRS").toString(), "Posto Listado");
 }
 
@@ -320,12 +379,14 @@ TEST_F(ImportScreensTest, RowsLeftOutAreNamedInTheClosingMessage) {
     chooseImportFolder();
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
-    dialogs->expectMessage(
+    expectClosing(
+        dialogs,
         QString::fromUtf8("Importação Concluída\n\nRegistros deixados de fora por não haver no "
                           "arquivo o registro a que se referem:\nREUNIDO_11222333000181.TXT: "
                           "TB_POSTOTANQUCOMPR, linha 7 (sem o registro de TB_POSTOTANQU)"),
-        ui::Ok, ui::Exclamation, "VEQ-VUREZ-TARVIX");
+        ui::Exclamation);
     click(screen->cmdImprt);
+    checkClosing(dialogs);
     EXPECT_EQ(count("TB_POSTOTANQUCOMPR"), 1);
     EXPECT_EQ(screen->txtTotalLidos->text(), "1");
 }

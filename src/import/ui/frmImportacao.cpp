@@ -1,5 +1,7 @@
 #include "import/ui/frmImportacao.h"
 
+#include "common/DatabaseBackup.h"
+#include "common/RunTimeError.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "import/BatchImport.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/win/Settings.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +137,24 @@ void frmImportacao::cmdImprt_Click() {
         return;
     }
 
+    // A copy of the statements as they were, before anything is emptied.
+    QString copy;
+    try {
+        copy =
+            common::backupDatabase(db->path(), win::Settings::value(win::SettingKey::DatabaseKey));
+    } catch (const std::runtime_error& e) {
+        restorePointer();
+        const auto* runTime = dynamic_cast<const common::RunTimeError*>(&e);
+        const auto* engine = dynamic_cast<const db::EngineError*>(&e);
+        MsgBox(QStringLiteral("Não foi possível fazer a cópia de segurança do banco de dados: "
+                              "nada foi apagado nem importado.\n%1")
+                   .arg(runTime  ? runTime->description()
+                        : engine ? engine->description()
+                                 : QString::fromLocal8Bit(e.what())),
+               Critical, kTitle);
+        return;
+    }
+
     txtTotalLidos->setText(QStringLiteral("0"));
     try {
         LimpaTabelas(*db);
@@ -163,6 +184,8 @@ void frmImportacao::cmdImprt_Click() {
         closing += QStringLiteral("\n\nRegistros deixados de fora por não haver no arquivo o "
                                   "registro a que se referem:\n") +
                    leftOut_.join(QLatin1Char('\n'));
+    closing += QStringLiteral("\n\nOs dados anteriores à importação estão guardados em \"%1\".")
+                   .arg(QDir::toNativeSeparators(copy));
     MsgBox(closing, imported == total && leftOut_.isEmpty() ? Information : Exclamation,
            kClosingTitle);
 }
