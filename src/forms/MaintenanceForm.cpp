@@ -27,8 +27,10 @@ void MaintenanceForm::createStandardControls() {
     // Giving up the edit checks nothing.
     ui::setCausesValidation(cmdCancelar, false);
     ui::setCausesValidation(cmdFechar, false);
-    // Esc gives up the edit as Cancelar does, on every maintenance form alike.
+    // Esc gives up the edit as Cancelar does, on every maintenance form alike; Enter in a field
+    // presses Ok (after the field's check).
     ui::setCancelButton(this, cmdCancelar);
+    cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, &MaintenanceForm::cmdOk_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &MaintenanceForm::cmdCancelar_Click);
     connect(cmdFechar, &QPushButton::clicked, this, &MaintenanceForm::cmdFechar_Click);

@@ -35,8 +35,10 @@ void SingleRecordForm::createStandardControls() {
         cmdExcluir = button(QStringLiteral("&Excluir"));
     cmdOk = button(QStringLiteral("&OK"));
     cmdCancelar = button(QStringLiteral("&Cancelar"));
-    // Esc gives up the edit as Cancelar does.
+    // Esc gives up the edit as Cancelar does; Enter in a field presses OK (after the field's
+    // check) while OK is on.
     ui::setCancelButton(this, cmdCancelar);
+    cmdOk->setDefault(true);
     connect(cmdIncluir, &QPushButton::clicked, this, &SingleRecordForm::cmdIncluir_Click);
     connect(cmdAlterar, &QPushButton::clicked, this, &SingleRecordForm::cmdAlterar_Click);
     if (cmdExcluir)

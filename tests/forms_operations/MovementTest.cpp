@@ -5,7 +5,12 @@
 #include "forms/operations/Quantities.h"
 #include "forms/operations/frmVurezMovmnM.h"
 
+#include "platform/ui/TextRules.h"
+
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QTest>
 #include <QPushButton>
 
 using namespace veq;
@@ -570,6 +575,38 @@ TEST_F(MovementTest, AStoredQuantityReachesTheEntryFormWhole) {
         EXPECT_EQ(m.txtQCOMBS->text(), expected[r - 1]);
         test::click(m.cmdFechar);
     }
+}
+
+TEST_F(MovementTest, TheOutrosDescriptionGoesWithTheChoiceThatClosesIt) {
+    auto& m = openInclude();
+    chooseProduct(m, QStringLiteral("Outros"));
+    test::type(m.txtDCOMBS, QStringLiteral("XYZ"));
+    // Another product: the description is emptied and closed.
+    choose(m.cmbNCOMBS, QStringLiteral("Gasolina Comum"));
+    test::leaveTo(m.txtQCOMBS);
+    EXPECT_FALSE(m.picDCOMBS->isEnabled());
+    EXPECT_EQ(m.txtDCOMBS->text(), QString());
+    test::type(m.txtQCOMBS, QStringLiteral("100"));
+    choose(m.cmbCUNIDDMEDDA, QStringLiteral("L"));
+    dialogs->expectMessage(kIncluido, ui::Ok, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    test::click(m.cmdOk);
+    ASSERT_FALSE(m.isLoaded());
+    EXPECT_EQ(value(QStringLiteral("SELECT ifnull(DCOMBS, 'NULL') FROM TB_POSTOMOVMN WHERE "
+                                   "NCOMBS = 101")),
+              QStringLiteral("NULL"));
+}
+
+// A pasted description keeps only what the submission file carries, and the operator is told.
+TEST_F(MovementTest, APastedDescriptionKeepsWhatTheFileCarries) {
+    auto& m = openInclude();
+    chooseProduct(m, QStringLiteral("Outros"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("ÓLEO¬A\nB ✓ 2€"));
+    test::focus(m.txtDCOMBS);
+    dialogs->expectMessage(ui::kDroppedCharactersMessage);
+    QTest::keyClick(m.txtDCOMBS, Qt::Key_V, Qt::ControlModifier);
+    test::settle();
+    EXPECT_EQ(m.txtDCOMBS->text(), QStringLiteral("ÓLEOA B  2€"));
+    EXPECT_TRUE(dialogs->allShown());
 }
 
 } // namespace

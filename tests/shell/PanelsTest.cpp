@@ -1,6 +1,13 @@
 #include "ShellFixture.h"
 
+#include "export/Exporter.h"
+#include "platform/ui/TextRules.h"
 #include "shell/StatementRows.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -163,6 +170,51 @@ TEST_F(Suggestions, TheTextTurnsApostrophesIntoBackquotesAndDropsBars) {
     open(0);
     type(screen->Text1, QStringLiteral("D'A|B"));
     EXPECT_EQ(screen->Text1->toPlainText(), QStringLiteral("D`AB"));
+}
+
+// A suggestion typed over two lines is kept on one line, so that it exports as one record.
+TEST_F(Suggestions, ASuggestionOfTwoLinesIsStoredAndExportedAsOneRecord) {
+    addStatement(100, 1, QStringLiteral("POSTO X"));
+    ASSERT_TRUE(load());
+    open(0);
+    type(screen->Text1, QStringLiteral("MAIS PRAZO"));
+    QTest::keyClick(screen->Text1, Qt::Key_Return);
+    QTest::keyClicks(screen->Text1, QStringLiteral("POR FAVOR"));
+    ASSERT_EQ(screen->Text1->toPlainText(), QStringLiteral("MAIS PRAZO\nPOR FAVOR"));
+    dialogs->expectMessage(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."));
+    QTest::mouseClick(screen->cmdInsere, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(stored(100, 1).toString(), QStringLiteral("MAIS PRAZO POR FAVOR"));
+
+    QTemporaryDir out;
+    ASSERT_TRUE(exporting::exportStatement({100, 1}, out.path()).ok());
+    const QStringList files =
+        QDir(out.path()).entryList({QStringLiteral("SUGESTOES_*.TXT")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QFile file(QDir(out.path()).filePath(files.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QList<QByteArray> records = bytes.split('\r');
+    ASSERT_EQ(records.size(), 2); // one record, then what follows its end
+    EXPECT_TRUE(records.first().contains("\xAC" "MAIS PRAZO POR FAVOR\xAC"));
+    EXPECT_EQ(records.last(), QByteArray());
+
+    // Read back on the screen, one line.
+    open(0);
+    EXPECT_EQ(screen->Text1->toPlainText(), QStringLiteral("MAIS PRAZO POR FAVOR"));
+}
+
+// What the submission file cannot carry never reaches a suggestion.
+TEST_F(Suggestions, APastedSuggestionKeepsOnlyWhatTheFileCarries) {
+    addStatement(100, 1, QStringLiteral("POSTO X"));
+    ASSERT_TRUE(load());
+    open(0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("A¬B ✓ C"));
+    focus(screen->Text1);
+    dialogs->expectMessage(ui::kDroppedCharactersMessage);
+    QTest::keyClick(screen->Text1, Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(screen->Text1->toPlainText(), QStringLiteral("AB  C"));
 }
 
 TEST_F(Suggestions, WithoutStatementsOnlyTheMessageIsShown) {

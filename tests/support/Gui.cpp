@@ -37,6 +37,33 @@ void click(QAbstractButton* button) {
     settle();
 }
 
+void press(QAbstractButton* button, QWidget* focused, Press how) {
+    switch (how) {
+    case Press::Accelerator:
+        QTest::keySequence(focused, button->shortcut());
+        break;
+    case Press::Enter:
+        QTest::keyClick(focused, Qt::Key_Return);
+        break;
+    case Press::Mouse:
+        QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    }
+    settle();
+}
+
+const char* pressName(Press how) {
+    switch (how) {
+    case Press::Accelerator:
+        return "ByAccelerator";
+    case Press::Enter:
+        return "ByEnter";
+    case Press::Mouse:
+        return "ByMouse";
+    }
+    return "";
+}
+
 void emptyField(QLineEdit* field) {
     if (auto* masked = qobject_cast<ui::MaskEdBox*>(field))
         masked->setText(QString());

@@ -23,6 +23,14 @@ void click(QAbstractButton* button);
 void emptyField(QLineEdit* field);
 // The text a field shows: a masked box's text with its literals and prompts.
 QString shownText(const QLineEdit* field);
+// The ways an operator presses a button: its accelerator (Alt+letter) or Enter (as the form's
+// default button) typed in the focused field, or a mouse click on it.
+enum class Press { Accelerator, Enter, Mouse };
+// Presses the button as `how` says, from the field that has the focus, and processes events.
+void press(QAbstractButton* button, QWidget* focused, Press how);
+// "ByAccelerator", "ByEnter", "ByMouse": for readable test names.
+const char* pressName(Press how);
+
 // Text of one cell of a table widget ("" for an empty cell).
 QString cell(const QTableWidget* grid, int row, int column);
 // Runs the event loop until nothing is pending.

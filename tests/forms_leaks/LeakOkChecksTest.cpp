@@ -1,0 +1,65 @@
+// Ok of the leak form checks the date it stores however it is pressed: a bad date typed last and
+// never left is refused with the field's message, nothing is stored, the focus stays there.
+
+#include "LeakFormFixture.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+using namespace veq;
+using test::M;
+
+namespace {
+
+struct BadDate {
+    const char* name;
+    QString typed;
+    QString message;
+};
+
+const BadDate kBadDates[] = {
+    {"Impossible", QStringLiteral("31022025"),
+     QStringLiteral("Preenchimento Incorreto da Data do Vazamento")},
+    {"Incomplete", QStringLiteral("100220"),
+     QStringLiteral("Preenchimento Incorreto da Data do Vazamento")},
+    {"InTheFuture", QStringLiteral("01012099"),
+     QStringLiteral("Data do Vazamento não deve ser maior que a Data Atual.")},
+};
+
+class LeakOkChecksTest : public test::LeakFormFixture,
+                         public ::testing::WithParamInterface<std::tuple<BadDate, test::Press>> {
+};
+
+TEST_P(LeakOkChecksTest, RefusesTheBadDateAndStoresNothing) {
+    const auto& [bad, how] = GetParam();
+    auto& m = include();
+    fill(m, QStringLiteral("Tanque"),
+         {{&M::cmbNTANQU, "1"}, {&M::cmbNCOMPR, "2"}, {&M::cmbNCOMBS, test::kDiesel}});
+    pick(m.cmbDOBSRV, QStringLiteral("Reparo"));
+    pick(m.cmbDACAOSITCA, QStringLiteral("Em Andamento"));
+    test::focus(m.cmbDOBSRV);
+    test::leaveTo(m.cmbDACAOSITCA);
+    ASSERT_TRUE(m.cmdOk->isEnabled());
+    test::emptyField(m.mskAVAZMN);
+    test::type(m.mskAVAZMN, bad.typed);
+
+    dialogs->expectMessage(bad.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    test::press(m.cmdOk, m.mskAVAZMN, how);
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_TRUE(m.isLoaded());
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOVAZMN")), 0);
+    EXPECT_EQ(QApplication::focusWidget(), m.mskAVAZMN);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPress, LeakOkChecksTest,
+    ::testing::Combine(::testing::ValuesIn(kBadDates),
+                       ::testing::Values(test::Press::Accelerator, test::Press::Enter,
+                                         test::Press::Mouse)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               test::pressName(std::get<1>(info.param));
+    });
+
+} // namespace
