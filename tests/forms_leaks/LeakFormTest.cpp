@@ -58,8 +58,15 @@ TEST_F(LeakFormTest, OpeningForIncluir) {
 
 TEST_F(LeakFormTest, DateFieldTakesDigitsAndRefusesBadOrFutureDates) {
     auto& m = include();
-    test::type(m.mskAVAZMN, QStringLiteral("a/1x\r"));
+    test::type(m.mskAVAZMN, QStringLiteral("a/1x"));
     EXPECT_EQ(m.mskAVAZMN->ClipText(), QStringLiteral("1"));
+    // Enter types nothing: it presses Ok, whose press checks the date first.
+    dialogs->expectMessage(QStringLiteral("Preenchimento Incorreto da Data do Vazamento"));
+    QTest::keyClick(m.mskAVAZMN, Qt::Key_Return);
+    test::settle();
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_EQ(m.mskAVAZMN->ClipText(), QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOVAZMN")), 0);
     QTest::keyClick(m.mskAVAZMN, Qt::Key_Backspace);
     EXPECT_EQ(m.mskAVAZMN->ClipText(), QString());
 

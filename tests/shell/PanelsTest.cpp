@@ -194,10 +194,13 @@ TEST_F(Suggestions, ASuggestionOfTwoLinesIsStoredAndExportedAsOneRecord) {
     QFile file(QDir(out.path()).filePath(files.first()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    const QList<QByteArray> records = bytes.split('\r');
-    ASSERT_EQ(records.size(), 2); // one record, then what follows its end
-    EXPECT_TRUE(records.first().contains("\xAC" "MAIS PRAZO POR FAVOR\xAC"));
-    EXPECT_EQ(records.last(), QByteArray());
+    // One record: the text on one line, the record's end after it.
+    EXPECT_TRUE(bytes.startsWith("100\xAC"
+                                 "1\xAC"
+                                 "POSTO X\xAC"
+                                 "MAIS PRAZO POR FAVOR\xAC"
+                                 "0\r"))
+        << bytes.toHex(' ').toStdString();
 
     // Read back on the screen, one line.
     open(0);
