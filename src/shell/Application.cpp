@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "common/SharedState.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "shell/F1_TelaPrincipal.h"
@@ -8,7 +9,6 @@
 #include "shell/Wiring.h"
 
 #include <QApplication>
-#include <QFont>
 
 namespace veq::shell {
 
@@ -16,9 +16,7 @@ int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("veq"));
     QApplication::setApplicationDisplayName(ui::kApplicationTitle);
-    // The forms are laid out in twips for an 8-point system font; a wider default would clip
-    // their captions.
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    ui::setUpAppearance();
 
     int result = 0;
     {
