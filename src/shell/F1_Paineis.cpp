@@ -56,6 +56,9 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text,
     }
     item->setText(text);
     item->setTextAlignment(alignment);
+    // A text its column cuts shows whole when the pointer rests on it.
+    const bool cut = grid->fontMetrics().horizontalAdvance(text) + 8 > grid->columnWidth(column);
+    item->setToolTip(cut ? text : QString());
 }
 
 void setHeader(QTableWidget* grid, int column, const QString& caption, double widthTwips) {

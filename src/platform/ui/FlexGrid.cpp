@@ -2,13 +2,24 @@
 
 #include "platform/ui/Twips.h"
 
+#include <QHelpEvent>
 #include <QHeaderView>
+#include <QStyle>
+#include <QToolTip>
 
 namespace veq::ui {
 
 namespace {
 // Row data lives with the first cell of the row.
 constexpr int kRowDataRole = Qt::UserRole + 1;
+
+// A value the operator looks up by (a code, a date, a number) has no letters; it is never cut.
+bool isKeyValue(const QString& text) {
+    for (const QChar c : text)
+        if (c.isLetter())
+            return false;
+    return !text.trimmed().isEmpty();
+}
 } // namespace
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
@@ -39,6 +50,8 @@ void FlexGrid::setCols(int cols) {
     const int before = columnCount();
     setColumnCount(std::max(cols, 0));
     colAlignment_.resize(static_cast<size_t>(columnCount()), General);
+    designedWidth_.resize(static_cast<size_t>(columnCount()), -1);
+    neededWidth_.resize(static_cast<size_t>(columnCount()), 0);
     for (int c = before; c < columnCount(); ++c) {
         headerItem(c);
         for (int r = 1; r < Rows(); ++r)
@@ -78,6 +91,57 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     if (col < 0 || col >= columnCount() || row < 0 || row >= Rows())
         return;
     (row == 0 ? headerItem(col) : dataItem(row, col))->setText(text);
+    if (row == 0 || isKeyValue(text))
+        widenToShow(col, textWidth(text, row == 0));
+}
+
+int FlexGrid::textWidth(const QString& text, bool header) const {
+    if (header) {
+        const int margin = horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin);
+        return horizontalHeader()->fontMetrics().horizontalAdvance(text) + 2 * margin + 4;
+    }
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(text) + 2 * margin + 2;
+}
+
+void FlexGrid::widenToShow(int col, int pixels) {
+    int& needed = neededWidth_[static_cast<size_t>(col)];
+    if (pixels <= needed)
+        return;
+    needed = pixels;
+    applyWidth(col);
+}
+
+void FlexGrid::applyWidth(int col) {
+    const int designed = designedWidth_[static_cast<size_t>(col)];
+    if (designed == 0) // a hidden column stays hidden
+        return;
+    const int needed = neededWidth_[static_cast<size_t>(col)];
+    const int current = designed < 0 ? columnWidth(col) : designed;
+    if (designed >= 0 || needed > current)
+        setColumnWidth(col, std::max(current, needed));
+}
+
+QString FlexGrid::cellToolTip(int row, int col) const {
+    if (row < 1 || row >= Rows() || col < 0 || col >= columnCount())
+        return {};
+    const QString text = TextMatrix(row, col);
+    return textWidth(text, false) > columnWidth(col) ? text : QString();
+}
+
+bool FlexGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString tip = index.isValid() ? cellToolTip(index.row() + 1, index.column())
+                                            : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
+        return true;
+    }
+    return QTableWidget::viewportEvent(event);
 }
 
 int FlexGrid::Row() const {
@@ -122,11 +186,16 @@ void FlexGrid::setTopRow(int row) {
 }
 
 int FlexGrid::ColWidth(int col) const {
+    if (col >= 0 && col < columnCount() && designedWidth_[static_cast<size_t>(col)] >= 0)
+        return static_cast<int>(pixelsToTwips(designedWidth_[static_cast<size_t>(col)]));
     return static_cast<int>(pixelsToTwips(columnWidth(col)));
 }
 
 void FlexGrid::setColWidth(int col, int twips) {
-    setColumnWidth(col, twipsToPixels(twips));
+    if (col < 0 || col >= columnCount())
+        return;
+    designedWidth_[static_cast<size_t>(col)] = twipsToPixels(twips);
+    applyWidth(col);
 }
 
 int FlexGrid::ColAlignment(int col) const {
@@ -198,6 +267,8 @@ void FlexGrid::RemoveItem(int row) {
 
 void FlexGrid::Clear() {
     for (int c = 0; c < columnCount(); ++c) {
+        neededWidth_[static_cast<size_t>(c)] = 0;
+        applyWidth(c);
         headerItem(c)->setText(QString());
         for (int r = 1; r < Rows(); ++r) {
             QTableWidgetItem* it = dataItem(r, c);

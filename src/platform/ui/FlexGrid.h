@@ -27,6 +27,10 @@
 //     alignment numbers (enum Alignment).
 //   TopRow()/setTopRow(r): the first data row visible at the top.
 //   AddItem(text with tabs between cells), RemoveItem(r), Clear() (texts and row data).
+//   A column is shown at least as wide as its header and as its values without letters (codes,
+//     dates, numbers), whatever width the form gave it (ColWidth still answers the form's width;
+//     a column of width 0 stays hidden). A longer description that is cut shows whole in its
+//     cell's tooltip (cellToolTip).
 
 #include <QTableWidget>
 
@@ -85,6 +89,12 @@ public:
 
     static Qt::Alignment toQt(int alignment);
 
+    // The whole text of a data cell that its column cuts; empty when the cell shows it whole.
+    QString cellToolTip(int row, int col) const;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+
 signals:
     void Click();
     void DblClick();
@@ -94,8 +104,13 @@ private:
     QTableWidgetItem* dataItem(int row, int col);
     QTableWidgetItem* headerItem(int col);
     void applyColumnAlignment(int col);
+    int textWidth(const QString& text, bool header) const;
+    void widenToShow(int col, int pixels);
+    void applyWidth(int col);
 
     std::vector<int> colAlignment_;
+    std::vector<int> designedWidth_; // pixels, as the form set it; -1 until it sets one
+    std::vector<int> neededWidth_;   // pixels the header and the key values need
 };
 
 } // namespace veq::ui
