@@ -6,6 +6,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Placement.h"
 #include "platform/win/Settings.h"
 #include "register/RegisterHooks.h"
 #include "shell/ShellHooks.h"
@@ -91,7 +92,8 @@ frmImpressao& frmImpressao::instance() {
 }
 
 void frmImpressao::Form_Load() {
-    move(px(2160), px(1680));
+    // A window of its own: on the window that called it, inside the screen.
+    ui::centreOnCaller(this, ui::callerOf(this));
     Label12->show();
     Command6->setEnabled(false);
     fgrVEQi->clearContents();

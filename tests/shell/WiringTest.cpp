@@ -197,7 +197,9 @@ TEST_F(Wired, TheImportScreenKeepsTheMainScreenDisabledUntilItCloses) {
     auto& import = ui::instance<import::ui::frmImportacao>();
     ASSERT_TRUE(import.isLoaded());
     EXPECT_FALSE(screen->isEnabled());
-    EXPECT_EQ(import.positionTwips(), QPointF(2160, 1680));
+    // Opened on the main screen that called it.
+    EXPECT_LE((import.frameGeometry().center() - screen->frameGeometry().center()).manhattanLength(),
+              2);
     QTest::mouseClick(import.cmdFechr, Qt::LeftButton);
     settle();
     EXPECT_FALSE(import.isLoaded());

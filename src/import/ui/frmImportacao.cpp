@@ -37,8 +37,7 @@ void frmImportacao::open(QWidget* mainScreen) {
     auto& screen = instance<frmImportacao>();
     screen.TelaPrincipal = mainScreen;
     screen.Load();
-    screen.placeAtPrintImportPosition();
-    screen.Show();
+    screen.Show(); // centred on the main screen, as every window of its own
     if (mainScreen)
         mainScreen->setEnabled(false);
 }

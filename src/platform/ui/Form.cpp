@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/ui/ButtonPress.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -194,8 +195,13 @@ void Form::showInFrame(QMdiArea* area) {
 }
 
 void Form::showTopLevel() {
+    // A window of its own opens on the window that called it, or where its design puts it, and
+    // always inside the screen.
     if (pendingPosition_)
         moveTwips(*pendingPosition_);
+    else if (!isVisible())
+        centreOnCaller(this, callerOf(this));
+    keepInsideScreen(this);
     ActivationTracker::get().watchWindow(this);
     QWidget::show();
     raise();
@@ -322,6 +328,10 @@ void Form::placeCentredAboveMiddle() {
 
 void Form::placeAtPrintImportPosition() {
     moveTwips(kPrintImportPosition);
+}
+
+QString Form::helpTopic() const {
+    return QString::fromLatin1(metaObject()->className()).section(QStringLiteral("::"), -1);
 }
 
 bool Form::isActiveForm() const {

@@ -1,5 +1,7 @@
 #include "platform/ui/QtDialogs.h"
 
+#include "platform/ui/Placement.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -48,10 +50,19 @@ QMessageBox::Icon iconFor(int style) {
     }
 }
 
+// Wide enough for the title bar to show the whole title, with the program's name the desktop
+// adds to it: its bold text, the window's icon and its three buttons.
+int titleWidth(const QString& title) {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QString shown = title + QStringLiteral(" — ") + kApplicationTitle;
+    return QFontMetrics(font).horizontalAdvance(shown) + 100;
+}
+
 } // namespace
 
 MsgResult QtDialogs::msgBox(const QString& prompt, int style, const QString& title) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(callerOf(nullptr));
     box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
     box.setText(prompt);
     box.setIcon(iconFor(style));
@@ -71,15 +82,28 @@ MsgResult QtDialogs::msgBox(const QString& prompt, int style, const QString& tit
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                             bool masked) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        QApplication::activeWindow(), title.isEmpty() ? kApplicationTitle : title, prompt,
-        masked ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog box(callerOf(nullptr));
+    box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
+    box.setLabelText(prompt);
+    box.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    box.setTextValue(defaultText);
+    if (auto* field = box.findChild<QLineEdit*>())
+        field->setMinimumWidth(titleWidth(box.windowTitle()) - 24);
+    box.adjustSize();
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 QString QtDialogs::chooseFolder(const QString& caption, const QString& startFolder) {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, startFolder);
+    QFileDialog chooser(callerOf(nullptr), caption, startFolder);
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    // Qt's own chooser, so that it speaks the program's language and fits the screen.
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.adjustSize();
+    centreOnCaller(&chooser, chooser.parentWidget());
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return {};
+    return chooser.selectedFiles().constFirst();
 }
 
 namespace {

@@ -1,0 +1,65 @@
+#include "platform/ui/Placement.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace veq::ui {
+
+namespace {
+
+QScreen* screenOf(const QWidget* widget) {
+    QScreen* screen = widget ? widget->screen() : nullptr;
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// The size of the window's frame around its client area: known once the window is shown.
+QMargins frameMargins(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+} // namespace
+
+QWidget* callerOf(const QWidget* window) {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != window && active->isVisible())
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && top->windowType() == Qt::Window &&
+            !top->parentWidget())
+            return top;
+    return nullptr;
+}
+
+void centreOnCaller(QWidget* window, const QWidget* caller) {
+    const QRect around = caller && caller->isVisible() ? caller->frameGeometry()
+                                                       : screenOf(window)->availableGeometry();
+    const QMargins frame = frameMargins(window);
+    const QSize outer = window->size().grownBy(frame);
+    const QPoint topLeft(around.center().x() - outer.width() / 2,
+                         around.center().y() - outer.height() / 2);
+    window->move(topLeft); // the frame's corner: move() places the frame
+    keepInsideScreen(window);
+}
+
+void keepInsideScreen(QWidget* window) {
+    const QRect area = screenOf(window)->availableGeometry();
+    const QMargins frame = frameMargins(window);
+    QSize client = window->size();
+    const QSize room = area.size().shrunkBy(frame);
+    if (client.width() > room.width() || client.height() > room.height()) {
+        client = client.boundedTo(room);
+        window->resize(client);
+    }
+    const QSize outer = client.grownBy(frame);
+    QPoint at = window->pos();
+    at.setX(std::clamp(at.x(), area.left(), area.right() + 1 - outer.width()));
+    at.setY(std::clamp(at.y(), area.top(), area.bottom() + 1 - outer.height()));
+    if (at != window->pos())
+        window->move(at);
+}
+
+} // namespace veq::ui
