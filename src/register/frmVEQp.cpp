@@ -19,7 +19,7 @@ frmVEQp::frmVEQp() {
 void frmVEQp::createControls() {
     const auto option = [this](const QString& caption, double top, double width) {
         auto* button = new ui::OptionButton(caption, this);
-        ui::setGeometryTwips(button, 720, top, width, 495);
+        ui::setGeometryTwips(button, 1125, top, width, 405);
         return button;
     };
     // Created in tab order.
@@ -29,12 +29,13 @@ void frmVEQp::createControls() {
     optLPLI = option(QStringLiteral("Licença Prévia e de Instalação"), 1449, 2865);
     optLF = option(QStringLiteral("Licença de Funcionamento"), 1920, 3285);
     cmdAltrr = new QPushButton(QStringLiteral("&Alterar"), this);
-    ui::setGeometryTwips(cmdAltrr, 1455, 2325, 1215, 495);
+    ui::setGeometryTwips(cmdAltrr, 1860, 2445, 1215, 495);
     cmdContnr = new QPushButton(QStringLiteral("&Continuar"), this);
-    ui::setGeometryTwips(cmdContnr, 3135, 2325, 1215, 495);
+    ui::setGeometryTwips(cmdContnr, 3540, 2445, 1215, 495);
     connect(cmdAltrr, &QPushButton::clicked, this, &frmVEQp::cmdAltrr_Click);
     connect(cmdContnr, &QPushButton::clicked, this, &frmVEQp::cmdContnr_Click);
-    setClientSizeTwips(5790, 2865);
+    // Wider and taller than first drawn, so that the title and every option show whole.
+    setClientSizeTwips(6600, 3060);
 }
 
 std::vector<ui::OptionButton*> frmVEQp::opcoes() const {

@@ -9,6 +9,9 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 using namespace veq;
 using forms::ChainStep;
@@ -56,13 +59,13 @@ TEST_F(LandUseTest, IncluirWritesOneRowPerTickedItem) {
     auto& f = show<frmVurezUSOOCUPCSOLO>();
     EXPECT_TRUE(f.cmdIncluir->isEnabled());
     EXPECT_FALSE(f.cmdAlterar->isEnabled());
-    EXPECT_FALSE(f.fraOcupacao->isEnabled());
+    EXPECT_FALSE(f.picItens->isEnabled());
     EXPECT_EQ(f.focusWidget(), f.cmdContinuar);
     EXPECT_EQ(f.Check[36]->text(),
               QStringLiteral("CORPOS D` ÁGUA DESTINADOS AO ABASTECIMENTO PÚBLICO (NBR 13786)"));
 
     test::click(f.cmdIncluir);
-    EXPECT_TRUE(f.fraOcupacao->isEnabled());
+    EXPECT_TRUE(f.picItens->isEnabled());
     EXPECT_EQ(f.focusWidget(), f.Check[1]);
     // None ticked: refused, nothing stored, still editing.
     dialogs->expectMessage(QStringLiteral("É necessário selecionar pelo menos um item de Uso e "
@@ -80,7 +83,34 @@ TEST_F(LandUseTest, IncluirWritesOneRowPerTickedItem) {
     EXPECT_EQ(items(), (QList<int>{1, 5, 47}));
     EXPECT_FALSE(f.cmdIncluir->isEnabled());
     EXPECT_TRUE(f.cmdAlterar->isEnabled());
-    EXPECT_FALSE(f.fraOcupacao->isEnabled());
+    EXPECT_FALSE(f.picItens->isEnabled());
+}
+
+// While viewing, the choices are off but the scroll bar is not: the operator scrolls to a ticked
+// choice below the visible part and sees it whole.
+TEST_F(LandUseTest, WhileViewingTheScrollBarReachesEveryTickedChoice) {
+    store({1, 47});
+    auto& f = show<frmVurezUSOOCUPCSOLO>();
+    ASSERT_FALSE(f.picItens->isEnabled());
+    QScrollBar* bar = f.scrOcupacao->verticalScrollBar();
+    ASSERT_TRUE(bar->isEnabled());
+    ASSERT_GT(bar->maximum(), 0);
+    QWidget* viewport = f.scrOcupacao->viewport();
+    const auto seen = [&](int code) {
+        const QRect at(f.Check[code]->mapTo(viewport, QPoint(0, 0)), f.Check[code]->size());
+        return viewport->rect().contains(at);
+    };
+    EXPECT_FALSE(seen(47));
+    test::focus(bar);
+    QTest::keyClick(bar, Qt::Key_End);
+    test::settle();
+    EXPECT_TRUE(seen(47));
+    EXPECT_TRUE(f.Check[47]->value());
+    // Every choice fits across the area: no sideways scrolling.
+    for (int code = 1; code <= frmVurezUSOOCUPCSOLO::kItems; ++code)
+        EXPECT_LE(f.Check[code]->mapTo(viewport, QPoint(f.Check[code]->width(), 0)).x(),
+                  viewport->width())
+            << code;
 }
 
 TEST_F(LandUseTest, AlterarRewritesTheSetAndMayEmptyIt) {
@@ -115,7 +145,7 @@ TEST_F(LandUseTest, AFailedSaveKeepsTheStoredItems) {
     test::click(f.cmdOk);
     EXPECT_EQ(items(), QList<int>{3});
     EXPECT_EQ(ticked(f), (QList<int>{3, 4}));
-    EXPECT_TRUE(f.fraOcupacao->isEnabled());
+    EXPECT_TRUE(f.picItens->isEnabled());
     EXPECT_FALSE(db().inTransaction());
 }
 

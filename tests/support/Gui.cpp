@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -33,7 +35,12 @@ void type(QWidget* field, const QString& text) {
 void leaveTo(QWidget* next) { focus(next); }
 
 void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
+    // A check box or an option reacts only on its box and caption, which a wide widget's
+    // middle may lie beyond: click the box, as the operator does.
+    if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
     settle();
 }
 

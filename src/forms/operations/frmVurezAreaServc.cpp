@@ -44,11 +44,13 @@ std::vector<ui::CheckBox*> pavementRow(QGroupBox* frame, int first) {
     return boxes;
 }
 
+constexpr double kOptionsWidth = 1400; // "Sim" and "Não" side by side
+
 void optionsOn(QWidget* panel, double left, frmVurezAreaServc::OptionPair& pair) {
     pair[0] = new ui::OptionButton(QStringLiteral("Sim"), panel, 0);
-    ui::setGeometryTwips(pair[0], left, 0, 600, 255);
+    ui::setGeometryTwips(pair[0], left, 0, 690, 255);
     pair[1] = new ui::OptionButton(QStringLiteral("Não"), panel, 1);
-    ui::setGeometryTwips(pair[1], left + 660, 0, 640, 255);
+    ui::setGeometryTwips(pair[1], left + 720, 0, 660, 255);
 }
 
 // A question that is always shown: its label in the frame, its options on their own panel.
@@ -57,7 +59,7 @@ QWidget* primary(QGroupBox* frame, const char* caption, double left, double top,
     auto* label = new QLabel(text(caption), frame);
     ui::setGeometryTwips(label, left, top, labelWidth, 255);
     auto* panel = new QWidget(frame);
-    ui::setGeometryTwips(panel, left + labelWidth, top, 1320, 255);
+    ui::setGeometryTwips(panel, left + labelWidth, top, kOptionsWidth, 255);
     optionsOn(panel, 0, pair);
     return panel;
 }
@@ -67,7 +69,7 @@ QWidget* primary(QGroupBox* frame, const char* caption, double left, double top,
 QWidget* dependent(QGroupBox* frame, const char* caption, double left, double top,
                    double labelWidth, frmVurezAreaServc::OptionPair& pair) {
     auto* panel = new QWidget(frame);
-    ui::setGeometryTwips(panel, left, top, labelWidth + 1320, 255);
+    ui::setGeometryTwips(panel, left, top, labelWidth + kOptionsWidth, 255);
     auto* label = new QLabel(text(caption), panel);
     ui::setGeometryTwips(label, 0, 0, labelWidth, 255);
     optionsOn(panel, labelWidth, pair);
@@ -124,14 +126,14 @@ void frmVurezAreaServc::createBody() {
 
     // The selector above the buttons, in a frame without caption.
     auto* fraSelecao = new QGroupBox(this);
-    ui::setGeometryTwips(fraSelecao, 172, 4650, 7300, 1700);
+    ui::setGeometryTwips(fraSelecao, 172, 4650, 7900, 1700);
     picOperacao = new QWidget(fraSelecao);
-    ui::setGeometryTwips(picOperacao, 120, 240, 7060, 300);
+    ui::setGeometryTwips(picOperacao, 120, 240, 7660, 300);
     const char* const captions[] = {"Área Operacional", "Troca de Óleo", "Lavagem de Veículos",
                                     "Área de Descarga"};
     for (int i = 0; i < 4; ++i) {
         optOperacao[i] = new ui::OptionButton(text(captions[i]), picOperacao, i);
-        ui::setGeometryTwips(optOperacao[i], i * 1760, 0, 1740, 285);
+        ui::setGeometryTwips(optOperacao[i], i * 1910, 0, 1900, 285);
         connect(optOperacao[i], &ui::OptionButton::Click, this,
                 &frmVurezAreaServc::optOperacao_Click);
     }

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace veq::forms::station {
 
@@ -79,24 +80,43 @@ QString frmVurezUSOOCUPCSOLO::itemCaption(int code) {
 void frmVurezUSOOCUPCSOLO::createBody() {
     fraOcupacao = new QGroupBox(this);
     ui::setGeometryTwips(fraOcupacao, 172, 480, 9870, 5880);
-    auto* scroll = new QScrollArea(fraOcupacao);
-    ui::setGeometryTwips(scroll, 60, 60, 9750, 5760);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* items = new QWidget;
-    auto* grid = new QGridLayout(items);
+    scrOcupacao = new QScrollArea(fraOcupacao);
+    ui::setGeometryTwips(scrOcupacao, 60, 60, 9750, 5760);
+    scrOcupacao->setWidgetResizable(true);
+    scrOcupacao->setFrameShape(QFrame::NoFrame);
+    scrOcupacao->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrOcupacao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    picItens = new QWidget;
+    auto* grid = new QGridLayout(picItens);
     grid->setVerticalSpacing(2);
-    constexpr int rows = (kItems + 1) / 2; // two columns, in code order down each column
     for (int code = 1; code <= kItems; ++code) {
-        Check[code] = new ui::CheckBox(itemCaption(code), items);
+        Check[code] = new ui::CheckBox(itemCaption(code), picItens);
         Check[code]->setObjectName(QStringLiteral("Check_%1").arg(code));
-        grid->addWidget(Check[code], (code - 1) % rows, (code - 1) / rows);
     }
-    scroll->setWidget(items);
+    // In code order down each column, in as many columns as fit beside the scroll bar.
+    const int room = scrOcupacao->width() - scrOcupacao->verticalScrollBar()->sizeHint().width() -
+                     grid->contentsMargins().left() - grid->contentsMargins().right();
+    int columns = 2;
+    for (; columns > 1; --columns) {
+        const int rows = (kItems + columns - 1) / columns;
+        int needed = grid->horizontalSpacing() * (columns - 1);
+        for (int column = 0; column < columns; ++column) {
+            int widest = 0;
+            for (int code = column * rows + 1; code <= std::min(kItems, (column + 1) * rows); ++code)
+                widest = std::max(widest, Check[code]->sizeHint().width());
+            needed += widest;
+        }
+        if (needed <= room)
+            break;
+    }
+    const int rows = (kItems + columns - 1) / columns;
+    for (int code = 1; code <= kItems; ++code)
+        grid->addWidget(Check[code], (code - 1) % rows, (code - 1) / rows);
+    scrOcupacao->setWidget(picItens);
 }
 
 QList<QWidget*> frmVurezUSOOCUPCSOLO::editingFrames() const {
-    return {fraOcupacao};
+    return {picItens};
 }
 
 QWidget* frmVurezUSOOCUPCSOLO::firstField() const {

@@ -4,6 +4,8 @@
 
 #include <array>
 
+class QScrollArea;
+
 namespace veq::ui {
 class CheckBox;
 }
@@ -19,6 +21,10 @@ public:
 
     static constexpr int kItems = 47;
     QGroupBox* fraOcupacao = nullptr;
+    // The scrolling area and the choices it holds: only the choices are off while viewing, so the
+    // scroll bars still reach every ticked choice.
+    QScrollArea* scrOcupacao = nullptr;
+    QWidget* picItens = nullptr;
     std::array<ui::CheckBox*, kItems + 1> Check{}; // 1 to 47
 
     void Carregar_UsoSolo();
