@@ -326,8 +326,14 @@ void F1_TelaPrincipal::lblImprt_DblClick() {
         const QString typed = ui::dialogs().inputBox(QStringLiteral("Digite a senha:"),
                                                      kTituloSenha, QString(), true);
         const QString code = win::Settings::value(win::SettingKey::ImportAccessCode);
-        if (typed.isEmpty() || typed.toUpper() != code)
+        if (typed.isEmpty()) // the operator cancelled
             return;
+        if (typed.toUpper() != code) {
+            ui::MsgBox(QStringLiteral("Senha incorreta: a importação não foi aberta. "
+                                      "Verifique a senha e tente de novo."),
+                       ui::OkOnly | ui::Exclamation, kTituloSenha);
+            return;
+        }
         PnAviso[0]->hide();
         PnAviso[1]->hide();
         if (!hooks().showImportScreen) {

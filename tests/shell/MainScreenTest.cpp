@@ -169,16 +169,20 @@ struct CodeCase {
     const char* name;
     std::function<QString(const QString&)> typed; // from the right code
     bool opens;
+    bool refused = false; // a code was typed and it is wrong: the screen says so
 };
+
+const QString kWrongCode = QStringLiteral(
+    "Senha incorreta: a importação não foi aberta. Verifique a senha e tente de novo.");
 
 TEST_F(MainScreen, TheImportOpensOnlyForTheAccessCodeTypedInAMaskedBox) {
     const QString code = win::Settings::value(win::SettingKey::ImportAccessCode);
     const CodeCase cases[] = {
         {"right code", [](const QString& c) { return c; }, true},
         {"small letters", [](const QString& c) { return c.toLower(); }, true},
-        {"leading blank", [](const QString& c) { return QLatin1Char(' ') + c; }, false},
-        {"trailing blank", [](const QString& c) { return c + QLatin1Char(' '); }, false},
-        {"wrong code", [](const QString& c) { return c + QLatin1Char('X'); }, false},
+        {"leading blank", [](const QString& c) { return QLatin1Char(' ') + c; }, false, true},
+        {"trailing blank", [](const QString& c) { return c + QLatin1Char(' '); }, false, true},
+        {"wrong code", [](const QString& c) { return c + QLatin1Char('X'); }, false, true},
         {"cancel", [](const QString&) { return QString(); }, false},
     };
     for (const CodeCase& c : cases) {
@@ -193,10 +197,16 @@ TEST_F(MainScreen, TheImportOpensOnlyForTheAccessCodeTypedInAMaskedBox) {
         screen->PnAviso[1]->show();
         dialogs->expectInput(QStringLiteral("Digite a senha:"), c.typed(code),
                              QStringLiteral("VEQ - Rarevo e Sistemas Retalhistas de Combustíveis"));
+        if (c.refused)
+            dialogs->expectMessage(kWrongCode, ui::Ok, ui::OkOnly | ui::Exclamation,
+                                   QStringLiteral("VEQ - Rarevo e Sistemas Retalhistas de "
+                                                  "Combustíveis"));
         QTest::mouseDClick(screen->lblImprt, Qt::LeftButton, {}, screen->lblImprt->rect().center());
         settle();
         ASSERT_FALSE(dialogs->shown().empty());
-        EXPECT_TRUE(dialogs->shown().back().masked);
+        const auto& input = dialogs->shown()[dialogs->shown().size() - (c.refused ? 2 : 1)];
+        EXPECT_EQ(input.kind, ScriptedDialogs::Shown::Kind::Input);
+        EXPECT_TRUE(input.masked);
         EXPECT_EQ(shownAt.has_value(), c.opens);
         EXPECT_EQ(screen->isEnabled(), !c.opens);
         EXPECT_EQ(screen->PnAviso[1]->isVisible(), !c.opens);
