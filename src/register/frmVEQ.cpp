@@ -379,7 +379,18 @@ void frmVEQ::cmdExprt_Click() {
         s.NMUNCPSelec = key->nmuncp;
         s.NSEQNCSelec = key->nseqnc;
         hooks.exportarDeclaracao(*key);
+        // The export and its dispatch change the statement's status: show it at once.
+        if (isLoaded())
+            mostrarDeclaracao(*key);
     });
+}
+
+void frmVEQ::mostrarDeclaracao(const StatementKey& key) {
+    lerLista(Option1->value());
+    for (int row = 1; row < fgrVEQ->Rows(); ++row)
+        if (chaveDaLinha(row) == key)
+            selecionarLinha(row);
+    fgrVEQ_RowColChange();
 }
 
 void frmVEQ::cmdImprm_Click() {

@@ -33,6 +33,8 @@ public:
     // The key and the information date of a grid row (carried with the row, never cut out of
     // its shown code); nothing for the header row.
     std::optional<StatementKey> chaveDaLinha(int row) const;
+    // Reads the list again and selects the statement's row.
+    void mostrarDeclaracao(const StatementKey& key);
     QDate dataDaLinha(int row) const;
 
     bool ExclusaoConfirmada = false;

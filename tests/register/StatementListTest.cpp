@@ -294,6 +294,28 @@ TEST_F(StatementListTest, ImprimirLetsTheReceiptsOwnerTakeASentStatementFirst) {
     EXPECT_EQ(printed, (std::vector<reg::StatementKey>{{100, 13}}));
 }
 
+// The export sets the statement's status (a dispatch sets it again): the list shows the new
+// status as soon as the export returns, on the same statement's row.
+TEST_F(StatementListTest, AfterAnExportTheListShowsTheNewStatus) {
+    insertStatement(100, 12, QStringLiteral("DOZE"));
+    insertStatement(100, 13, QStringLiteral("TREZE"));
+    reg::registerHooks().escolherPastaExportacao = [] { return QStringLiteral("/tmp/destino"); };
+    reg::registerHooks().exportarDeclaracao = [&](const reg::StatementKey& k) {
+        db().execute(QStringLiteral("UPDATE EMPRS SET CSITU = 2 WHERE NMUNCP = ? AND NSEQNC = ?"),
+                     {k.nmuncp, k.nseqnc});
+    };
+    auto& l = showList();
+    select(l, QStringLiteral("TREZE"));
+    const QStringList before = column(l, 4);
+    dialogs->expectMessageContaining(QStringLiteral("Continuar a Exportação"), ui::Yes);
+    test::click(l.cmdExprt);
+    const int row = l.fgrVEQ->Row();
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(l.fgrVEQ->TextMatrix(row, 1), QStringLiteral("TREZE"));
+    EXPECT_EQ(l.fgrVEQ->TextMatrix(row, 4), reg::situacaoLabel(QStringLiteral("2")));
+    EXPECT_NE(l.fgrVEQ->TextMatrix(row, 4), before.at(row - 1));
+}
+
 TEST_F(StatementListTest, VoltarClosesTheFrameThroughItsOwner) {
     bool closed = false;
     reg::registerHooks().fecharMoldura = [&] { closed = true; };
