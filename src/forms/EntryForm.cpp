@@ -79,6 +79,10 @@ void EntryForm::Form_Load() {
 
 ChainForm::ChainForm(ChainStep step, const QString& caption) : EntryForm(caption), step_(step) {}
 
+QString ChainForm::helpTopic() const {
+    return chainStepName(chainStep());
+}
+
 void ChainForm::createStandardControls() {
     Frame4 = new QGroupBox(QStringLiteral("Operação"), this);
     ui::setGeometryTwips(Frame4, 7560, 6420, 2475, 660);

@@ -100,6 +100,8 @@ public:
 
     // The step this form stands for; a form that serves two steps answers by its state.
     virtual ChainStep chainStep() const { return step_; }
+    // The manual names the chain's screens by their steps (a form serving two steps has two).
+    QString helpTopic() const override;
 
 public slots:
     virtual void cmdContinuar_Click();

@@ -48,7 +48,7 @@ void installHooks(F1_TelaPrincipal& mainScreen) {
     };
     h.showHelp = [](const QString& helpFile) {
         ui::setHelpFile(helpFile);
-        ui::openManual();
+        ui::openManual(ui::topicInUse());
     };
     h.ExtrairDados = carryover::ExtrairDados;
 

@@ -137,6 +137,9 @@ public:
     // 2160 twips from the left and 1680 from the top.
     void placeAtPrintImportPosition();
 
+    // The anchor of this screen's part in the manual: by default the form's class name.
+    virtual QString helpTopic() const;
+
     // True while this form is the active form of the program.
     bool isActiveForm() const;
     static Form* activeForm();

@@ -1,6 +1,8 @@
 #include "platform/ui/HelpWindow.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Placement.h"
 #include "platform/win/Settings.h"
 
 #include <QDir>
@@ -47,13 +49,15 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent), browser_(new QTextBro
     resize(720, 540);
 }
 
-bool HelpWindow::open(const QString& path) {
+bool HelpWindow::open(const QString& path, const QString& topic) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     file.close();
-    browser_->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()),
-                        QTextDocument::HtmlResource);
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    if (!topic.isEmpty())
+        url.setFragment(topic);
+    browser_->setSource(url, QTextDocument::HtmlResource);
     const QString title = browser_->documentTitle();
     setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
     return true;
@@ -63,20 +67,27 @@ HelpWindow* helpWindow() {
     return theWindow();
 }
 
-void openManual() {
+QString topicInUse() {
+    const Form* form = Form::activeForm();
+    return form && form->isLoaded() ? form->helpTopic() : kMainScreenTopic;
+}
+
+void openManual(const QString& topic) {
     const QString path = helpFile();
     QPointer<HelpWindow>& window = theWindow();
     if (!window) {
         window = new HelpWindow;
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
-    if (!window->open(path)) {
+    if (!window->open(path, topic)) {
         delete window.data();
         MsgBox(QStringLiteral("Não foi possível abrir o manual do programa:\n%1")
                    .arg(QDir::toNativeSeparators(path)),
                Exclamation);
         return;
     }
+    if (!window->isVisible())
+        centreOnCaller(window, callerOf(window));
     window->show();
     window->raise();
     window->activateWindow();
@@ -85,7 +96,7 @@ void openManual() {
 void installHelpKey(QWidget* window) {
     auto* key = new QShortcut(QKeySequence(Qt::Key_F1), window);
     key->setContext(Qt::WindowShortcut);
-    QObject::connect(key, &QShortcut::activated, key, [] { openManual(); });
+    QObject::connect(key, &QShortcut::activated, key, [] { openManual(topicInUse()); });
 }
 
 } // namespace veq::ui
