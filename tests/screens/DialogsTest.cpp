@@ -1,0 +1,190 @@
+// Every window of its own that the program opens over another: where it opens on a 1024×768
+// screen, and that it speaks Portuguese. The real Qt boxes are shown (not the scripted ones) and
+// closed once they are seen.
+
+#include "Gui.h"
+#include "TestProgramFolder.h"
+#include "common/SharedState.h"
+#include "import/ui/frmImportacao.h"
+#include "import/ui/frmImportacaoDir.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/HelpWindow.h"
+#include "platform/ui/QtDialogs.h"
+#include "print/frmImpressao.h"
+#include "register/frmVEQp.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace veq::test {
+namespace {
+
+QString withoutAccelerator(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
+
+QStringList buttonTexts(const QWidget* window) {
+    QStringList texts;
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(window) && !b->text().isEmpty())
+            texts << withoutAccelerator(b->text());
+    return texts;
+}
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        common::resetState();
+        common::state().dbform = folder.open();
+        // The caller sits off the screen's centre, so that centring on it shows.
+        caller.setWindowTitle(QStringLiteral("Chamador"));
+        caller.setGeometry(80, 60, 560, 420);
+        caller.show();
+        QApplication::setActiveWindow(&caller);
+        settle();
+        ui::setDialogs(std::make_unique<ui::QtDialogs>());
+    }
+    void TearDown() override {
+        ui::setDialogs(nullptr);
+        ui::destroyFormInstances();
+        common::resetState();
+    }
+
+    // Runs `open`, which shows a modal window and waits for it; `look` sees the window once it
+    // shows, then it is closed.
+    void whileShown(const std::function<void()>& open, const std::function<void(QWidget&)>& look) {
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            poll.stop();
+            seen = true;
+            look(*modal);
+            modal->close();
+        });
+        poll.start();
+        open();
+        EXPECT_TRUE(seen) << "no window was shown";
+    }
+
+    // Inside the screen's available area and centred on the caller (unless the screen's edge
+    // holds it back), its title readable across its width.
+    void expectPlacedOnCaller(const QWidget& window) {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect at = window.frameGeometry();
+        EXPECT_TRUE(area.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x"
+                                       << at.height();
+        const QPoint offset = at.center() - caller.frameGeometry().center();
+        // Halving an odd size rounds: a pixel either way.
+        EXPECT_LE(std::abs(offset.x()), 2) << window.windowTitle().toStdString();
+        EXPECT_LE(std::abs(offset.y()), 2) << window.windowTitle().toStdString();
+        QFont titleFont = QApplication::font();
+        titleFont.setBold(true);
+        // The desktop adds the program's name; icon and three title buttons take about 80 pixels.
+        const QString title = window.windowTitle() + QStringLiteral(" — VEQ");
+        EXPECT_LE(QFontMetrics(titleFont).horizontalAdvance(title) + 80, at.width())
+            << title.toStdString();
+    }
+
+    TestProgramFolder folder;
+    QWidget caller;
+};
+
+TEST_F(Dialogs, StandardButtonsReadSimAndNaoAfterTheStartUp) {
+    ASSERT_TRUE(ui::setUpAppearance());
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(withoutAccelerator(box.button(QMessageBox::Yes)->text()), QStringLiteral("Sim"));
+    EXPECT_EQ(withoutAccelerator(box.button(QMessageBox::No)->text()), QStringLiteral("Não"));
+    EXPECT_EQ(withoutAccelerator(box.button(QMessageBox::Cancel)->text()),
+              QStringLiteral("Cancelar"));
+}
+
+TEST_F(Dialogs, AQuestionOpensOnItsCallerWithSimAndNao) {
+    whileShown([] { ui::MsgBox(QStringLiteral("Confirma a Exclusão ?"), ui::YesNo); },
+               [&](QWidget& box) {
+                   expectPlacedOnCaller(box);
+                   EXPECT_EQ(buttonTexts(&box),
+                             (QStringList{QStringLiteral("Sim"), QStringLiteral("Não")}));
+               });
+}
+
+TEST_F(Dialogs, TheAccessCodePromptOpensOnItsCallerInPortuguese) {
+    whileShown(
+        [] {
+            ui::dialogs().inputBox(QStringLiteral("Digite a senha:"),
+                                   QStringLiteral("VEQ - Rarevo e Sistemas Retalhistas de "
+                                                  "Combustíveis"),
+                                   QString(), true);
+        },
+        [&](QWidget& prompt) {
+            expectPlacedOnCaller(prompt);
+            EXPECT_TRUE(buttonTexts(&prompt).contains(QStringLiteral("Cancelar")));
+        });
+}
+
+TEST_F(Dialogs, TheFolderChooserOpensOnItsCallerInPortuguese) {
+    whileShown([] { ui::dialogs().chooseFolder(QStringLiteral("Pasta de destino"), QDir::tempPath()); },
+               [&](QWidget& chooser) {
+                   expectPlacedOnCaller(chooser);
+                   const QStringList buttons = buttonTexts(&chooser);
+                   EXPECT_TRUE(buttons.contains(QStringLiteral("Cancelar")))
+                       << buttons.join(u',').toStdString();
+                   EXPECT_FALSE(buttons.contains(QStringLiteral("Cancel")));
+               });
+}
+
+TEST_F(Dialogs, ThePurposeDialogOpensOnItsCaller) {
+    whileShown([] { ui::instance<reg::frmVEQp>().ShowModal(); },
+               [&](QWidget& dialog) { expectPlacedOnCaller(dialog); });
+}
+
+TEST_F(Dialogs, TheImportScreensOpenOnTheirCallers) {
+    import::ui::frmImportacao::open(&caller);
+    settle();
+    auto& import = ui::instance<import::ui::frmImportacao>();
+    ASSERT_TRUE(import.isVisible());
+    expectPlacedOnCaller(import);
+    caller.setEnabled(true);
+    import.Unload();
+    whileShown([] { ui::instance<import::ui::frmImportacaoDir>().ShowModal(); },
+               [&](QWidget& browser) { expectPlacedOnCaller(browser); });
+}
+
+TEST_F(Dialogs, ThePrintScreenOpensOnItsCaller) {
+    print::frmImpressao::instance().Show();
+    settle();
+    expectPlacedOnCaller(print::frmImpressao::instance());
+    print::frmImpressao::instance().hide();
+}
+
+TEST_F(Dialogs, TheManualOpensOnItsCaller) {
+    ui::setHelpFile(QFileInfo(TestProgramFolder::builtDatabasePath()).dir().filePath(
+        ui::kManualFileName));
+    ui::openManual(ui::kMainScreenTopic);
+    settle();
+    ASSERT_NE(ui::helpWindow(), nullptr);
+    expectPlacedOnCaller(*ui::helpWindow());
+    EXPECT_EQ(ui::helpWindow()->browser()->source().fragment(), ui::kMainScreenTopic);
+    ui::helpWindow()->close();
+    ui::setHelpFile(QString());
+}
+
+} // namespace
+} // namespace veq::test

@@ -1,0 +1,20 @@
+#pragma once
+
+// What a screen must show whole, checked widget by widget:
+//   - every visible caption (label, check box, option, button, frame title) fits its widget and
+//     no sibling covers it;
+//   - every visible child lies inside its parent's area, unless its parent is a scrolling area
+//     whose scroll bar reaches it;
+//   - grids: each header whole, each value without letters (code, date, number) whole, and a
+//     cut description whole in its tooltip.
+// Each problem is one line naming the widget and what is wrong.
+
+#include <QStringList>
+
+class QWidget;
+
+namespace veq::test {
+
+QStringList layoutProblems(const QWidget* root);
+
+} // namespace veq::test

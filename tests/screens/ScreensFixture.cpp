@@ -1,0 +1,157 @@
+#include "ScreensFixture.h"
+
+#include "RegistryRows.h"
+#include "core/TableRegistry.h"
+#include "forms/Chain.h"
+#include "forms/EntryForm.h"
+#include "forms/station/frmVurezRespnContt.h"
+
+#include "import/ui/frmImportacao.h"
+#include "import/ui/frmImportacaoBar.h"
+#include "import/ui/frmImportacaoDir.h"
+#include "platform/ui/FlexGrid.h"
+#include "print/frmImpressao.h"
+#include "register/frmVEQ.h"
+#include "register/frmVEQCadast.h"
+#include "register/frmVEQp.h"
+#include "shell/F1_TelaPrincipal.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTest>
+
+namespace veq::test {
+
+void ScreensFixture::SetUp() {
+    FormsFixture::SetUp();
+    frame->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    fillExampleStatement();
+    settle();
+}
+
+void ScreensFixture::fillExampleStatement() {
+    db().execute(QStringLiteral("DELETE FROM TB_VUREZ"));
+    db().execute(QStringLiteral("DELETE FROM EMPRS"));
+    const RoundTripRow row{kMuncp, kSeqnc, 7};
+    for (const core::Table* table : core::tablesInMergeOrder())
+        insertTableRow(db(), *table, [&](const core::Column& column, int) {
+            return roundTripValue(column, row);
+        });
+}
+
+namespace {
+
+QPushButton* enabledButton(QWidget& form, const QString& caption) {
+    for (QPushButton* button : form.findChildren<QPushButton*>())
+        if (button->text() == caption && button->isEnabled() && button->isVisibleTo(&form))
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+void ScreensFixture::forEachChainScreen(
+    const std::function<void(const QString& name, QWidget& screen)>& look) {
+    common::state().Objetivo = 0;
+    show<forms::station::frmVurezRespnContt>();
+    for (int steps = 0; steps < 40; ++steps) {
+        auto* form = dynamic_cast<forms::ChainForm*>(ui::Form::activeForm());
+        if (!form)
+            break;
+        const QString name = forms::chainStepName(form->chainStep()) +
+                             (form->chainStep() == forms::ChainStep::ContrEstqAereo
+                                  ? QStringLiteral("Aereo")
+                                  : QString());
+        look(name, *form);
+        if (QPushButton* alter = enabledButton(*form, QStringLiteral("&Alterar"))) {
+            click(alter);
+            ui::Form* detail = ui::Form::activeForm();
+            if (detail && detail != form) {
+                look(QString::fromLatin1(detail->metaObject()->className()).section(u':', -1),
+                     *detail);
+                detail->Unload();
+                form->Show();
+                settle();
+            }
+        }
+        if (form->chainStep() == forms::ChainStep::Entrg)
+            break;
+        click(form->cmdContinuar);
+    }
+}
+
+void ScreensFixture::forEachRegisterScreen(
+    const std::function<void(const QString& name, QWidget& screen)>& look) {
+    auto& list = show<reg::frmVEQ>();
+    list.fgrVEQ->setRow(1);
+    settle();
+    look(QStringLiteral("frmVEQ"), list);
+    if (QPushButton* alter = enabledButton(list, QStringLiteral("&Alterar"))) {
+        click(alter);
+        auto& record = ui::instance<reg::frmVEQCadast>();
+        if (record.isLoaded())
+            look(QStringLiteral("frmVEQCadast"), record);
+        record.Unload();
+    }
+    auto& purpose = ui::instance<reg::frmVEQp>();
+    common::state().dbform = folder->open();
+    purpose.Show();
+    settle();
+    look(QStringLiteral("frmVEQp"), purpose);
+    purpose.Unload();
+}
+
+void ScreensFixture::forEachMainScreenPanel(
+    const std::function<void(const QString& name, QWidget& screen)>& look) {
+    shell::F1_TelaPrincipal main;
+    print::instalarGanchosImpressao();
+    ASSERT_TRUE(main.Load());
+    main.show();
+    settle();
+    const auto clickLabel = [](QWidget* label) {
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+        settle();
+    };
+    look(QStringLiteral("TelaPrincipal"), main);
+    clickLabel(main.lblGerco);
+    look(QStringLiteral("TelaPrincipal-Selecao"), main);
+    if (main.fgrVEQ->rowCount() > 0) {
+        main.fgrVEQ->setCurrentCell(0, 0);
+        QTest::mouseClick(main.fgrVEQ->viewport(), Qt::LeftButton, {},
+                          main.fgrVEQ->visualItemRect(main.fgrVEQ->item(0, 0)).center());
+        settle();
+        if (main.Command2->isEnabled())
+            click(main.Command2);
+        look(QStringLiteral("TelaPrincipal-Exportacao"), main);
+    }
+    clickLabel(main.lblAgenc);
+    look(QStringLiteral("TelaPrincipal-Agencias"), main);
+    clickLabel(main.lblSugestoes);
+    look(QStringLiteral("TelaPrincipal-Sugestoes"), main);
+
+    QTableWidget* printing = print::frmImpressao::instance().Show();
+    Q_UNUSED(printing);
+    settle();
+    look(QStringLiteral("frmImpressao"), print::frmImpressao::instance());
+    print::frmImpressao::instance().hide();
+
+    import::ui::frmImportacao::open(&main);
+    settle();
+    look(QStringLiteral("frmImportacao"), ui::instance<import::ui::frmImportacao>());
+    ui::instance<import::ui::frmImportacao>().Unload();
+    auto& browser = ui::instance<import::ui::frmImportacaoDir>();
+    browser.Show();
+    settle();
+    look(QStringLiteral("frmImportacaoDir"), browser);
+    browser.Unload();
+    auto& progress = ui::instance<import::ui::frmImportacaoBar>();
+    progress.Show();
+    settle();
+    look(QStringLiteral("frmImportacaoBar"), progress);
+    progress.Unload();
+    main.Unload();
+}
+
+} // namespace veq::test

@@ -1,0 +1,36 @@
+#pragma once
+
+// Every screen of the program at the smallest screen it supports (1024×768, this test program's
+// offscreen screen), each shown with a filled example statement: one row in every table of the
+// statement, the values of each column's kind.
+
+#include "FormsFixture.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace veq::ui {
+class Form;
+}
+
+namespace veq::test {
+
+class ScreensFixture : public FormsFixture {
+protected:
+    void SetUp() override;
+
+    // The frame takes the screen's available area, as the program's frame does.
+    void fillExampleStatement();
+
+    // Shows the chain's form of each step (and the maintenance form each list opens for its
+    // first row) and calls `look` with it while it is shown.
+    void forEachChainScreen(const std::function<void(const QString& name, QWidget& screen)>& look);
+    // The statement list, the establishment record and the purpose dialog.
+    void forEachRegisterScreen(const std::function<void(const QString& name, QWidget& screen)>& look);
+    // The main screen with each of its panels (selection, export, agencies, suggestions), the
+    // print screen and the import screens.
+    void forEachMainScreenPanel(const std::function<void(const QString& name, QWidget& screen)>& look);
+};
+
+} // namespace veq::test

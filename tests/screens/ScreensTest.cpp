@@ -1,0 +1,86 @@
+#include "LayoutCheck.h"
+#include "ScreensFixture.h"
+
+#include "platform/ui/HelpWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace veq::test {
+namespace {
+
+class Screens : public ScreensFixture {};
+
+// Every form of the chain and each maintenance form its list opens, at 1024×768, with a
+// filled statement: every caption fits, every child shows, every grid's headers and codes show.
+TEST_F(Screens, EveryChainFormShowsEveryCaptionAndValueWhole) {
+    std::set<QString> seen;
+    forEachChainScreen([&](const QString& name, QWidget& screen) {
+        seen.insert(name);
+        const QStringList problems = layoutProblems(&screen);
+        EXPECT_TRUE(problems.isEmpty()) << name.toStdString() << ":\n  "
+                                        << problems.join(QStringLiteral("\n  ")).toStdString();
+    });
+    EXPECT_GE(seen.size(), 29u);
+}
+
+// The statement list, the establishment record and the purpose dialog, with a filled statement.
+TEST_F(Screens, EveryRegisterFormShowsEveryCaptionAndValueWhole) {
+    int seen = 0;
+    forEachRegisterScreen([&](const QString& name, QWidget& screen) {
+        ++seen;
+        const QStringList problems = layoutProblems(&screen);
+        EXPECT_TRUE(problems.isEmpty()) << name.toStdString() << ":\n  "
+                                        << problems.join(QStringLiteral("\n  ")).toStdString();
+    });
+    EXPECT_EQ(seen, 3);
+}
+
+// The main screen and each of its panels, the print screen and the import screens.
+TEST_F(Screens, TheMainScreenAndItsPanelsShowEveryCaptionAndValueWhole) {
+    int seen = 0;
+    forEachMainScreenPanel([&](const QString& name, QWidget& screen) {
+        ++seen;
+        const QStringList problems = layoutProblems(&screen);
+        EXPECT_TRUE(problems.isEmpty()) << name.toStdString() << ":\n  "
+                                        << problems.join(QStringLiteral("\n  ")).toStdString();
+    });
+    EXPECT_GE(seen, 8);
+}
+
+// The manual has a part for every screen, where F1 opens it.
+TEST_F(Screens, TheManualHasAPartForEveryScreen) {
+    QFile manual(QFileInfo(TestProgramFolder::builtDatabasePath()).dir().filePath(
+        ui::kManualFileName));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << manual.fileName().toStdString();
+    const QString html = QString::fromUtf8(manual.readAll());
+    const auto expectPart = [&](const QString&, QWidget& screen) {
+        const auto* form = qobject_cast<ui::Form*>(&screen);
+        const QString topic = form ? form->helpTopic() : ui::kMainScreenTopic;
+        EXPECT_TRUE(html.contains(QStringLiteral("id=\"%1\"").arg(topic))) << topic.toStdString();
+    };
+    forEachChainScreen(expectPart);
+    forEachRegisterScreen(expectPart);
+}
+
+// The screens target: each screen as the operator sees it, as a picture in VEQ_SCREENS_DIR.
+TEST_F(Screens, Render) {
+    const QString folder = qEnvironmentVariable("VEQ_SCREENS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VEQ_SCREENS_DIR names the folder for the pictures";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto save = [&](const QString& name, QWidget& screen) {
+        EXPECT_TRUE(screen.window()->grab().save(QDir(folder).filePath(name + u".png"_s)));
+    };
+    forEachChainScreen(save);
+    forEachRegisterScreen(save);
+    forEachMainScreenPanel(save);
+}
+
+} // namespace
+} // namespace veq::test
