@@ -197,9 +197,10 @@ TEST_F(Wired, TheImportScreenKeepsTheMainScreenDisabledUntilItCloses) {
     auto& import = ui::instance<import::ui::frmImportacao>();
     ASSERT_TRUE(import.isLoaded());
     EXPECT_FALSE(screen->isEnabled());
-    // Opened on the main screen that called it.
-    EXPECT_LE((import.frameGeometry().center() - screen->frameGeometry().center()).manhattanLength(),
-              2);
+    // Opened on the main screen that called it (halving odd sizes rounds a pixel either way).
+    const QPoint offset = import.frameGeometry().center() - screen->frameGeometry().center();
+    EXPECT_LE(std::abs(offset.x()), 2);
+    EXPECT_LE(std::abs(offset.y()), 2);
     QTest::mouseClick(import.cmdFechr, Qt::LeftButton);
     settle();
     EXPECT_FALSE(import.isLoaded());
