@@ -177,6 +177,32 @@ TEST_F(EstablishmentFieldsTest, CnpjTakesOnlyDigitsAndShowsPunctuated) {
     }
 }
 
+// A full CNPJ must stay editable: Backspace and Delete remove one digit, both right after the
+// fourteenth digit is typed and when the operator comes back to the field later.
+TEST_F(EstablishmentFieldsTest, BackspaceAndDeleteWorkOnAFullCnpj) {
+    for (const bool comingBack : {false, true}) {
+        SCOPED_TRACE(comingBack ? "coming back to the field" : "right after typing");
+        auto& f = newForm();
+        test::focus(f.cmdFechar);
+        test::type(f.txtcCnpj, QStringLiteral("11222333000181"));
+        if (comingBack) {
+            test::leaveTo(f.txtNANP);
+            test::focus(f.txtcCnpj);
+        }
+        ASSERT_EQ(f.txtcCnpj->text(), QStringLiteral("11222333000181"));
+        QTest::keyClick(f.txtcCnpj, Qt::Key_End);
+        QTest::keyClick(f.txtcCnpj, Qt::Key_Backspace);
+        EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("1122233300018"));
+        QTest::keyClick(f.txtcCnpj, Qt::Key_Home);
+        QTest::keyClick(f.txtcCnpj, Qt::Key_Delete);
+        EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("122233300018"));
+        // The removed digits can be typed again, up to fourteen.
+        QTest::keyClick(f.txtcCnpj, Qt::Key_End);
+        test::type(f.txtcCnpj, QStringLiteral("199"));
+        EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("12223330001819"));
+    }
+}
+
 TEST_F(EstablishmentFieldsTest, StateRegistrationOfZerosIsRefused) {
     auto& f = newForm();
     dialogs->expectMessage(QStringLiteral("Preenchimento Incorreto da Inscrição Estadual"), ui::Ok,
