@@ -107,7 +107,7 @@ QString describeDependants(const std::vector<DependantRows>& rows) {
     for (const DependantRows& r : rows) {
         const TableLabel label = tableLabel(r.table->name);
         parts << QStringLiteral("%1 %2").arg(r.count).arg(r.count == 1 ? label.singular
-                                                                        : label.plural);
+                                                                       : label.plural);
     }
     return parts.join(QStringLiteral(", "));
 }

@@ -20,7 +20,7 @@ namespace {
 // parents: foreign keys "COL COL > PARENT; COL > PARENT" (the parent's columns have the same
 //          names). Every table with a statement key also hangs on EMPRS; that one is implied.
 // unique:  single columns unique over the whole table
-struct TableSpec {
+struct TableDefinition {
     const char* name;
     const char* columns;
     const char* key;
@@ -36,7 +36,7 @@ struct TableSpec {
 #define VEQ_HEAD "NMUNCP i, NSEQNC i, AINFRM d, "
 
 // Listed in merge order; TB_VEQpMOVMN, which belongs to no statement, last.
-const TableSpec kSpecs[] = {
+const TableDefinition kDefinitions[] = {
     {"EMPRS",
      "NMUNCP i, NSEQNC i, DFANTS t70, DRAZAOSOCIL t70, DLOGRD t45, NLOGRD i, DLOGRDCOMPM t17, "
      "DBAIRR t17, CCEP i, NDDD i, NTELFN i, NTELEX i, CCGC l, NRCQA i, NBACIA i, NUGRHI i, "
@@ -351,7 +351,7 @@ const char* const kLabels[][3] = {
 
 constexpr int kStatementTables = 41;
 
-[[noreturn]] void specError(const QString& what) {
+[[noreturn]] void registryError(const QString& what) {
     throw std::logic_error(("table registry: " + what).toStdString());
 }
 
@@ -362,7 +362,7 @@ QStringList words(const char* text) {
 Column parseColumn(const QString& table, const QString& item) {
     const QStringList parts = item.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() != 2 || parts[1].isEmpty())
-        specError(QStringLiteral("bad column '%1' in %2").arg(item, table));
+        registryError(QStringLiteral("bad column '%1' in %2").arg(item, table));
     Column c;
     c.name = parts[0];
     const QString kind = parts[1];
@@ -393,40 +393,40 @@ Column parseColumn(const QString& table, const QString& item) {
         c.kind = ColumnKind::Text;
         c.length = kind.mid(1).toInt(&ok);
         if (!ok || c.length <= 0)
-            specError(QStringLiteral("bad text length '%1' in %2").arg(item, table));
+            registryError(QStringLiteral("bad text length '%1' in %2").arg(item, table));
         break;
     }
     default:
-        specError(QStringLiteral("bad column kind '%1' in %2").arg(item, table));
+        registryError(QStringLiteral("bad column kind '%1' in %2").arg(item, table));
     }
     if (kind.size() > 1 && kind[0] != QLatin1Char('t'))
-        specError(QStringLiteral("bad column kind '%1' in %2").arg(item, table));
+        registryError(QStringLiteral("bad column kind '%1' in %2").arg(item, table));
     return c;
 }
 
-Table parseTable(const TableSpec& spec) {
+Table parseTable(const TableDefinition& definition) {
     Table t;
-    t.name = QString::fromLatin1(spec.name);
-    for (const QString& item : QString::fromLatin1(spec.columns).split(QLatin1Char(',')))
+    t.name = QString::fromLatin1(definition.name);
+    for (const QString& item : QString::fromLatin1(definition.columns).split(QLatin1Char(',')))
         t.columns.push_back(parseColumn(t.name, item));
-    t.primaryKey = words(spec.key);
+    t.primaryKey = words(definition.key);
     t.existenceKey = t.primaryKey;
-    t.uniqueColumns = words(spec.unique);
+    t.uniqueColumns = words(definition.unique);
     if (t.hasStatementKey() && t.name != QLatin1String("EMPRS"))
         t.foreignKeys.push_back(
             {{QStringLiteral("NMUNCP"), QStringLiteral("NSEQNC")}, QStringLiteral("EMPRS")});
     for (const QString& relation :
-         QString::fromLatin1(spec.parents).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+         QString::fromLatin1(definition.parents).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList sides = relation.split(QLatin1Char('>'));
         if (sides.size() != 2)
-            specError(QStringLiteral("bad relation '%1' in %2").arg(relation, t.name));
+            registryError(QStringLiteral("bad relation '%1' in %2").arg(relation, t.name));
         t.foreignKeys.push_back(
             {sides[0].split(QLatin1Char(' '), Qt::SkipEmptyParts), sides[1].trimmed()});
     }
     for (const QStringList* list : {&t.primaryKey, &t.uniqueColumns})
         for (const QString& name : *list)
             if (t.indexOf(name) < 0)
-                specError(QStringLiteral("%1 has no column %2").arg(t.name, name));
+                registryError(QStringLiteral("%1 has no column %2").arg(t.name, name));
     return t;
 }
 
@@ -446,10 +446,10 @@ std::vector<const Table*> placeOrder(Registry& r, const char* const* names, int 
     for (int i = 0; i < count; ++i) {
         const auto it = r.byName.constFind(QString::fromLatin1(names[i]).toUpper());
         if (it == r.byName.constEnd())
-            specError(QStringLiteral("unknown table %1 in an order").arg(names[i]));
+            registryError(QStringLiteral("unknown table %1 in an order").arg(names[i]));
         Table& t = r.tables[static_cast<size_t>(*it)];
         if (t.*position != 0)
-            specError(QStringLiteral("%1 twice in an order").arg(t.name));
+            registryError(QStringLiteral("%1 twice in an order").arg(t.name));
         t.*position = i + 1;
         order.push_back(&t);
     }
@@ -461,7 +461,7 @@ Reference parseReference(const QString& text) {
     const QStringList from = sides.value(0).split(QLatin1Char(':'));
     const QStringList to = sides.value(1).split(QLatin1Char(':'));
     if (sides.size() != 2 || from.size() != 2 || to.size() != 2)
-        specError(QStringLiteral("bad reference '%1'").arg(text));
+        registryError(QStringLiteral("bad reference '%1'").arg(text));
     const QStringList statementKey{QStringLiteral("NMUNCP"), QStringLiteral("NSEQNC")};
     Reference r;
     r.table = from[0].trimmed();
@@ -489,42 +489,42 @@ void checkReference(const Registry& reg, const Reference& r) {
     const auto find = [&](const QString& name) -> const Table& {
         const auto it = reg.byName.constFind(name.toUpper());
         if (it == reg.byName.constEnd())
-            specError(QStringLiteral("reference to unknown table %1").arg(name));
+            registryError(QStringLiteral("reference to unknown table %1").arg(name));
         return reg.tables[static_cast<size_t>(*it)];
     };
     const Table& child = find(r.table);
     const Table& master = find(r.master);
     if (r.columns.size() != r.masterColumns.size())
-        specError(QStringLiteral("reference %1 > %2 pairs no columns").arg(r.table, r.master));
+        registryError(QStringLiteral("reference %1 > %2 pairs no columns").arg(r.table, r.master));
     for (const QString& c : r.columns)
         if (child.indexOf(c) < 0)
-            specError(QStringLiteral("%1 has no column %2").arg(r.table, c));
+            registryError(QStringLiteral("%1 has no column %2").arg(r.table, c));
     for (const QString& c : r.masterColumns)
         if (master.indexOf(c) < 0)
-            specError(QStringLiteral("%1 has no column %2").arg(r.master, c));
+            registryError(QStringLiteral("%1 has no column %2").arg(r.master, c));
     if (!r.whenColumn.isEmpty() && child.indexOf(r.whenColumn) < 0)
-        specError(QStringLiteral("%1 has no column %2").arg(r.table, r.whenColumn));
+        registryError(QStringLiteral("%1 has no column %2").arg(r.table, r.whenColumn));
 }
 
 Registry buildRegistry() {
     Registry r;
-    for (const TableSpec& spec : kSpecs) {
-        r.tables.push_back(parseTable(spec));
+    for (const TableDefinition& definition : kDefinitions) {
+        r.tables.push_back(parseTable(definition));
         r.byName.insert(r.tables.back().name.toUpper(), static_cast<int>(r.tables.size()) - 1);
     }
     for (const Table& t : r.tables)
         for (const ForeignKey& fk : t.foreignKeys) {
             const auto parent = r.byName.constFind(fk.parentTable.toUpper());
             if (parent == r.byName.constEnd())
-                specError(QStringLiteral("%1 refers to unknown %2").arg(t.name, fk.parentTable));
+                registryError(QStringLiteral("%1 refers to unknown %2").arg(t.name, fk.parentTable));
             for (const QString& c : fk.columns)
                 if (t.indexOf(c) < 0 || r.tables[static_cast<size_t>(*parent)].indexOf(c) < 0)
-                    specError(QStringLiteral("relation %1 > %2 on unknown column %3")
+                    registryError(QStringLiteral("relation %1 > %2 on unknown column %3")
                                   .arg(t.name, fk.parentTable, c));
         }
     r.exportOrder = placeOrder(r, kExportOrder, kStatementTables, &Table::exportPosition);
     r.deletionOrder = placeOrder(r, kDeletionOrder, kStatementTables, &Table::deletionPosition);
-    // The merge order is the order of kSpecs, less TB_VEQpMOVMN.
+    // The merge order is the order of kDefinitions, less TB_VEQpMOVMN.
     for (Table& t : r.tables) {
         if (t.exportPosition == 0)
             continue;
@@ -532,7 +532,7 @@ Registry buildRegistry() {
         t.mergePosition = static_cast<int>(r.mergeOrder.size());
     }
     if (r.mergeOrder.size() != kStatementTables)
-        specError(QStringLiteral("merge order holds %1 tables").arg(r.mergeOrder.size()));
+        registryError(QStringLiteral("merge order holds %1 tables").arg(r.mergeOrder.size()));
     for (const Table& t : r.tables)
         if (t.hasStatementKey() && t.name != QLatin1String("EMPRS"))
             r.references.push_back({t.name,

@@ -40,6 +40,9 @@ struct Regional {
     const char* name;
     const char* winIni; // empty: no WIN.INI (decimal comma, day/month/year)
 };
+void PrintTo(const Regional& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CarryOverRoundTrip : public CarryOverFixture,
                            public ::testing::WithParamInterface<Regional> {};
@@ -269,6 +272,9 @@ struct EmptyValue {
     const char* column;
     QVariant expected; // null QVariant: missing
 };
+void PrintTo(const EmptyValue& c, std::ostream* os) {
+    *os << c.table << "." << c.column;
+}
 
 class CarryOverEmptyValue : public CarryOverFixture,
                             public ::testing::WithParamInterface<EmptyValue> {};
@@ -339,6 +345,9 @@ struct Failure {
     const char* saying;
     int failAtFile; // 0: the real file system
 };
+void PrintTo(const Failure& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CarryOverFailure : public CarryOverFixture, public ::testing::WithParamInterface<Failure> {
 protected:

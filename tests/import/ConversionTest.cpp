@@ -1,3 +1,4 @@
+#include "ParamNames.h"
 #include "core/TableRegistry.h"
 #include "import/FieldConversion.h"
 
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"yes as a word", ColumnKind::YesNo, plain, "True", K::Integer, "-1"},
         ConversionCase{"yes in capitals", ColumnKind::YesNo, plain, "TRUE", K::Integer, "-1"},
         ConversionCase{"no in small letters", ColumnKind::YesNo, plain, "false", K::Integer, "0"},
-        ConversionCase{"empty flag", ColumnKind::YesNo, plain, "Null", K::Null, "<null>"}));
+        ConversionCase{"empty flag", ColumnKind::YesNo, plain, "Null", K::Null, "<null>"}),
+    veq::test::byWhat);
 
 struct RefusedCase {
     const char* what;
@@ -137,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"required date left empty", ColumnKind::Date, required, "Null"},
         RefusedCase{"required time left empty", ColumnKind::Time, required, "Null"},
         RefusedCase{"no time", ColumnKind::Time, plain, "25:00"},
-        RefusedCase{"no flag", ColumnKind::YesNo, plain, "talvez"}));
+        RefusedCase{"no flag", ColumnKind::YesNo, plain, "talvez"}),
+    veq::test::byWhat);
 
 // A text is held to its column: a wider text or a control character is refused with the column,
 // the value as shown and the reason.

@@ -1,3 +1,4 @@
+#include "ParamNames.h"
 #include "import/FieldReader.h"
 #include "import/TextLines.h"
 
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  {QString::fromUtf8("São João"), QString::fromUtf8("Ação")}},
                       ReaderCase{"a field longer than 1000 characters is kept whole",
                                  longField + S + "z",
-                                 {longField, "z"}}));
+                                 {longField, "z"}}),
+    veq::test::byWhat);
 
 struct LinesCase {
     const char* what;
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 QByteArray("S\xe3o\xac"
                                            "A\xe7\xe3o\xac\x80\r\n"),
                                 {QString::fromUtf8("São¬Ação¬€")}},
-                      LinesCase{"nothing", "", {}}));
+                      LinesCase{"nothing", "", {}}),
+    veq::test::byWhat);
 
 TEST(Windows1252, DecodesEveryByteToOneCharacter) {
     QByteArray all;

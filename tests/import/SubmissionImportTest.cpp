@@ -1,5 +1,6 @@
 #include "import/SubmissionImport.h"
 #include "ImportFixture.h"
+#include "ParamNames.h"
 #include "import/TextLines.h"
 
 using namespace veq;
@@ -178,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "QCAPCD"},
         MalformedCase{"no establishment date", 1,
                       ImportFixture::establishment(123, 45, "11222333000181", "X", "Null"),
-                      "ACADST"}));
+                      "ACADST"}),
+    veq::test::byWhat);
 
 TEST_F(SubmissionImportTest, ARowTheDatabaseRefusesUndoesTheWholeFile) {
     // An earlier statement stays whatever happens to this file.

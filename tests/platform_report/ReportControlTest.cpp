@@ -115,6 +115,9 @@ struct LabelCase {
     const char* name;
     std::vector<int> pagesPerRun;
 };
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ContinuousLabels : public ReportControlTest,
                          public ::testing::WithParamInterface<LabelCase> {};

@@ -1,5 +1,6 @@
 #include "platform/ui/MaskEdBox.h"
 #include "Gui.h"
+#include "ParamNames.h"
 #include "platform/ui/FieldEvents.h"
 
 #include <QApplication>
@@ -18,6 +19,9 @@ struct MaskCase {
     const char* text;  // masked text afterwards
     const char* digits;
 };
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << "mask " << c.mask << ", input \"" << c.input << "\"";
+}
 
 // Typing and pasting give the same result: only digits fill the "#" places, in order.
 const MaskCase kCases[] = {
@@ -71,7 +75,10 @@ TEST_P(MaskEdBoxTest, SettingTheTextPutsAStoredValueBackAsTypedInput) {
     EXPECT_EQ(box->ClipText(), QString::fromUtf8(c.digits));
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, MaskEdBoxTest, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Masks, MaskEdBoxTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+    return veq::test::nameFromWords(std::string(info.param.mask) + " " + info.param.input) + "_" +
+           std::to_string(info.index);
+});
 
 TEST(MaskEdBox, LettersAndSignsAreNotTakenAndLiteralsAreSkipped) {
     QWidget window;

@@ -1,6 +1,6 @@
+#include "core/StatementRelations.h"
 #include "RegistryRows.h"
 #include "TestProgramFolder.h"
-#include "core/StatementRelations.h"
 #include "core/TableRegistry.h"
 #include "platform/db/Database.h"
 
@@ -56,13 +56,14 @@ protected:
     std::map<QString, int> rowsOfSet(int set) {
         std::map<QString, int> counts;
         for (const Table* t : tablesInMergeOrder()) {
-            const QString dateColumn = t->hasInformationDate() ? QStringLiteral("AINFRM") : QString();
+            const QString dateColumn =
+                t->hasInformationDate() ? QStringLiteral("AINFRM") : QString();
             if (dateColumn.isEmpty())
                 continue;
-            counts[t->name] = db->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE AINFRM = ?")
-                                             .arg(t->name),
-                                         {setDate(set)})
-                                  .toInt();
+            counts[t->name] =
+                db->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE AINFRM = ?").arg(t->name),
+                           {setDate(set)})
+                    .toInt();
         }
         return counts;
     }
@@ -74,7 +75,7 @@ protected:
 struct DeletionCase {
     const char* name; // readable test name
     const char* itemTable;
-    QVariantList itemKey; // after the statement key
+    QVariantList itemKey;             // after the statement key
     std::map<QString, int> rowsGoing; // the item's own row included
 };
 
@@ -89,7 +90,8 @@ TEST_P(EveryDeletableItem, TakesEveryRowNamingItAndLeavesItsNeighboursWhole) {
     const DeletionCase& c = GetParam();
     QVariantList key{kNmuncp, kNseqnc};
     key += c.itemKey;
-    ASSERT_TRUE(rowsNamingAbsentItems(*db).isEmpty()) << rowsNamingAbsentItems(*db).join('\n').toStdString();
+    ASSERT_TRUE(rowsNamingAbsentItems(*db).isEmpty())
+        << rowsNamingAbsentItems(*db).join('\n').toStdString();
     const auto set1Before = rowsOfSet(1);
     const auto set2Before = rowsOfSet(2);
 
@@ -124,36 +126,62 @@ const QString S = QStringLiteral("S");
 INSTANTIATE_TEST_SUITE_P(
     Items, EveryDeletableItem,
     ::testing::Values(
-        DeletionCase{"Tank", "TB_POSTOTANQU", {S, 1},
-                     {{"TB_POSTOTANQU", 1}, {"TB_POSTOTANQUPROPR", 1}, {"TB_POSTOTANQUCOMPR", 1},
-                      {"TB_POSTOBOMBATANQU", 1}, {"TB_POSTOVAZMN", 1}, {"TB_POSTOBACIARESRV", 1},
+        DeletionCase{"Tank",
+                     "TB_POSTOTANQU",
+                     {S, 1},
+                     {{"TB_POSTOTANQU", 1},
+                      {"TB_POSTOTANQUPROPR", 1},
+                      {"TB_POSTOTANQUCOMPR", 1},
+                      {"TB_POSTOBOMBATANQU", 1},
+                      {"TB_POSTOVAZMN", 1},
+                      {"TB_POSTOBACIARESRV", 1},
                       {"TB_POSTOMONTRAMBNT", 1}}},
-        DeletionCase{"Compartment", "TB_POSTOTANQUCOMPR", {S, 1, 1},
+        DeletionCase{"Compartment",
+                     "TB_POSTOTANQUCOMPR",
+                     {S, 1, 1},
                      {{"TB_POSTOTANQUCOMPR", 1}, {"TB_POSTOBOMBATANQU", 1}, {"TB_POSTOVAZMN", 1}}},
-        DeletionCase{"Pump", "TB_POSTOBOMBA", {S, 1},
-                     {{"TB_POSTOBOMBA", 1}, {"TB_POSTOBOMBAPROPR", 1}, {"TB_POSTOBOMBATANQU", 1},
-                      {"TB_POSTOVAZMN", 1}, {"TB_POSTOMONTRAMBNT", 1}}},
-        DeletionCase{"Basin", "TB_POSTOBACIA", {1},
-                     {{"TB_POSTOBACIA", 1}, {"TB_POSTOBACIARESRV", 1}}},
-        DeletionCase{"GasBattery", "TB_POSTOGASBATRI", {1},
-                     {{"TB_POSTOGASBATRI", 1}, {"TB_POSTOGASBATRIPROPR", 1},
-                      {"TB_POSTOGASBOMBABATRI", 1}, {"TB_POSTOGASCOMPRBATRI", 1},
+        DeletionCase{"Pump",
+                     "TB_POSTOBOMBA",
+                     {S, 1},
+                     {{"TB_POSTOBOMBA", 1},
+                      {"TB_POSTOBOMBAPROPR", 1},
+                      {"TB_POSTOBOMBATANQU", 1},
+                      {"TB_POSTOVAZMN", 1},
+                      {"TB_POSTOMONTRAMBNT", 1}}},
+        DeletionCase{
+            "Basin", "TB_POSTOBACIA", {1}, {{"TB_POSTOBACIA", 1}, {"TB_POSTOBACIARESRV", 1}}},
+        DeletionCase{"GasBattery",
+                     "TB_POSTOGASBATRI",
+                     {1},
+                     {{"TB_POSTOGASBATRI", 1},
+                      {"TB_POSTOGASBATRIPROPR", 1},
+                      {"TB_POSTOGASBOMBABATRI", 1},
+                      {"TB_POSTOGASCOMPRBATRI", 1},
                       {"TB_POSTOGASVAZMN", 1}}},
-        DeletionCase{"GasDispenser", "TB_POSTOGASBOMBA", {1},
-                     {{"TB_POSTOGASBOMBA", 1}, {"TB_POSTOGASBOMBAPROPR", 1},
-                      {"TB_POSTOGASBOMBABATRI", 1}, {"TB_POSTOGASVAZMN", 1}}},
-        DeletionCase{"GasCompressor", "TB_POSTOGASCOMPR", {1},
-                     {{"TB_POSTOGASCOMPR", 1}, {"TB_POSTOGASCOMPRPROPR", 1},
-                      {"TB_POSTOGASCOMPRBATRI", 1}, {"TB_POSTOGASVAZMN", 1}}}),
+        DeletionCase{"GasDispenser",
+                     "TB_POSTOGASBOMBA",
+                     {1},
+                     {{"TB_POSTOGASBOMBA", 1},
+                      {"TB_POSTOGASBOMBAPROPR", 1},
+                      {"TB_POSTOGASBOMBABATRI", 1},
+                      {"TB_POSTOGASVAZMN", 1}}},
+        DeletionCase{"GasCompressor",
+                     "TB_POSTOGASCOMPR",
+                     {1},
+                     {{"TB_POSTOGASCOMPR", 1},
+                      {"TB_POSTOGASCOMPRPROPR", 1},
+                      {"TB_POSTOGASCOMPRBATRI", 1},
+                      {"TB_POSTOGASVAZMN", 1}}}),
     [](const ::testing::TestParamInfo<DeletionCase>& info) {
         return std::string(info.param.name);
     });
 
 TEST_F(StatementRelations, TheIntegrityCheckNamesRowsWhoseItemIsAbsent) {
     // A leak of an unidentified tank names none; a monitoring item on an absent tank does.
-    db->execute(QStringLiteral("INSERT INTO TB_POSTOVAZMN (NMUNCP, NSEQNC, AINFRM, ITANQU, AVAZMN, "
-                               "ILOCAL, NTANQU, NCOMPR, NBOMBA) VALUES (?, ?, ?, 'S', ?, 'T', 0, 0, 0)"),
-                {kNmuncp, kNseqnc, setDate(1), setDate(9)});
+    db->execute(
+        QStringLiteral("INSERT INTO TB_POSTOVAZMN (NMUNCP, NSEQNC, AINFRM, ITANQU, AVAZMN, "
+                       "ILOCAL, NTANQU, NCOMPR, NBOMBA) VALUES (?, ?, ?, 'S', ?, 'T', 0, 0, 0)"),
+        {kNmuncp, kNseqnc, setDate(1), setDate(9)});
     EXPECT_TRUE(rowsNamingAbsentItems(*db).isEmpty());
     db->execute(QStringLiteral("INSERT INTO TB_POSTOMONTRAMBNT (NMUNCP, NSEQNC, AINFRM, ITANQU, "
                                "NMONTR, IEQUPM, NEQUPM) VALUES (?, ?, ?, 'S', 1, 'T', 99)"),

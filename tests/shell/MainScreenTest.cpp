@@ -77,6 +77,9 @@ struct LetterCase {
     char letter;
     const char* function;
 };
+void PrintTo(const LetterCase& c, std::ostream* os) {
+    *os << c.letter << " (" << c.function << ")";
+}
 
 class Letters : public ShellFixture, public ::testing::WithParamInterface<LetterCase> {};
 
@@ -129,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(MainScreen, Letters,
                                            LetterCase{'S', "suggestions"},
                                            LetterCase{'T', "import"}, LetterCase{'R', "exit"},
                                            LetterCase{'X', "nothing"}),
-                         [](const auto& info) { return std::string(1, info.param.letter); });
+                         [](const auto& info) {
+                             return std::string(1, info.param.letter) + "_" + info.param.function;
+                         });
 
 TEST_F(MainScreen, FunctionsWithoutTheirPartSayTheyAreNotAvailable) {
     ASSERT_TRUE(load());

@@ -18,7 +18,7 @@ class frmVurezHistrVazmn : public ListForm {
 public:
     const LeakKind& kind() const { return kind_; }
 
-    // The spec's names of the grid and its data control.
+    // The grid and its data control under the names the leak forms use.
     ui::FlexGrid*& fgr1 = fgrList;
     ui::DataControl*& dta1 = dtaList;
 
