@@ -74,6 +74,7 @@ bool MaintenanceForm::save() {
     {
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
+        save.setOwnMessages(ownMessages());
         save.step([&] {
             if (inserting)
                 newKey = insertRecord(dbVurez());

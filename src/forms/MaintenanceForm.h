@@ -38,6 +38,7 @@
 // `chave` holds the key of the row being altered (set by the list before showRecord); the
 // update's WHERE uses it. ModoManut is left as the list set it.
 
+#include "common/ui/ErrorRoutine.h"
 #include "forms/EntryForm.h"
 
 #include <QVariantList>
@@ -88,6 +89,9 @@ protected:
     virtual QString includeMode() const { return QStringLiteral("Incluir"); }
     virtual QString insertedText() const { return QStringLiteral("Incluído com Sucesso"); }
     virtual QString alteredText() const { return QStringLiteral("Alterado com Sucesso"); }
+    // The form's own words for the engine's refusals of its save (its duplicate message for
+    // kDuplicateKey), shown in place of the fixed message of the error routine.
+    virtual common::OwnMessages ownMessages() const { return {}; }
 
     // ---- what the pattern gives ----
     // Validates and saves; true when committed (the form has then returned to the list).

@@ -34,8 +34,10 @@ const QString kOther = QStringLiteral("Ocorreu um erro não previsto de DAO.");
 const QString kFonte = QStringLiteral("-Fonte : DAO.Database");
 const QString kAtencao = QStringLiteral("Atenção");
 
+// An engine error that names no table asks the operator to note its number.
 QString engineText(const QString& message, int number, const QString& description) {
-    return message + QStringLiteral("\r\n\r\n") + QString::number(number) + ":" + description;
+    return message + QStringLiteral("\r\nAnote o número abaixo e comunique-o ao suporte.\r\n\r\n") +
+           QString::number(number) + ":" + description;
 }
 QString question(int number, const QString& description) {
     return QStringLiteral("Anote este Numero : <%1> : ").arg(number) + description;
@@ -144,7 +146,7 @@ TEST_F(TratarErroTest, RealEngineErrorsGetTheirMessages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
-        dialogs->expectMessageContaining(c.message + QStringLiteral("\r\n\r\n"), ui::Ok, 48,
+        dialogs->expectMessageContaining(c.message + QStringLiteral("\r\nTabela: "), ui::Ok, 48,
                                          kFonte);
         try {
             db->execute(QString::fromLatin1(c.sql));
@@ -154,6 +156,61 @@ TEST_F(TratarErroTest, RealEngineErrorsGetTheirMessages) {
         }
         dialogs->verifyDone();
     }
+}
+
+// Any other refusal of the engine is said in Portuguese, naming the table and the field; the
+// engine's number and text follow for support.
+TEST_F(TratarErroTest, OtherRefusalsNameTheTableAndTheFieldInPortuguese) {
+    db->executeScript(QStringLiteral(
+        "CREATE TABLE TB_POSTOTANQU (NTANQU INTEGER NOT NULL, AINSTL TEXT CHECK (AINSTL IS NULL "
+        "OR AINSTL GLOB '[0-9]*'));"));
+    struct {
+        const char* sql;
+        QString place;
+    } const cases[] = {
+        {"INSERT INTO TB_POSTOTANQU VALUES (NULL, '1')",
+         QStringLiteral("O campo NTANQU da tabela tanques (TB_POSTOTANQU) precisa ser "
+                        "preenchido.")},
+        {"INSERT INTO TB_POSTOTANQU VALUES (1, 'x')",
+         QStringLiteral("O valor do campo AINSTL da tabela tanques (TB_POSTOTANQU) não é "
+                        "aceito.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        dialogs->expectMessageContaining(kOther + QStringLiteral("\r\n") + c.place +
+                                             QStringLiteral("\r\n\r\n3146:Unexpected engine "
+                                                            "error "),
+                                         ui::Ok, 48, kFonte);
+        try {
+            db->execute(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << "no error";
+        } catch (...) {
+            EXPECT_FALSE(errorTail());
+        }
+        dialogs->verifyDone();
+    }
+
+    using Refusal = db::EngineError::Refusal;
+    const QString full = QStringLiteral("Unexpected engine error 13: database or disk is full");
+    dialogs->expectMessage(kOther +
+                               QStringLiteral("\r\nNão há espaço livre no disco para gravar na "
+                                              "tabela compartimentos (TB_POSTOTANQUCOMPR). Libere "
+                                              "espaço no disco e tente de novo.\r\n\r\n3146:") +
+                               full,
+                           ui::Ok, 48, kFonte);
+    Tratar_Erro(std::make_exception_ptr(
+        db::EngineError(3146, full)
+            .at(QStringLiteral("TB_POSTOTANQUCOMPR"), {}, Refusal::DiskFull)));
+}
+
+TEST_F(TratarErroTest, AFormsOwnWordsReplaceTheFixedMessage) {
+    const QString own = QStringLiteral("Este Monitoramento já foi cadastrado");
+    dialogs->expectMessage(own + QStringLiteral("\r\n\r\n3022:") + kPk, ui::Ok, 48, kFonte);
+    Tratar_Erro(std::make_exception_ptr(db::EngineError(3022, kPk)), {{3022, own}});
+    dialogs->verifyDone();
+    // Only for the refusal it names.
+    dialogs->expectMessage(engineText(kMaster, 3201, kFk), ui::Ok, 48, kFonte);
+    Tratar_Erro(std::make_exception_ptr(db::EngineError(3201, kFk)), {{3022, own}});
 }
 
 TEST_F(TratarErroTest, EngineNumberedErrorFromElsewhereIsAskedAbout) {

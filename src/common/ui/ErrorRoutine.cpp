@@ -2,6 +2,7 @@
 
 #include "common/RunTimeError.h"
 #include "common/SharedState.h"
+#include "core/TableRegistry.h"
 #include "platform/db/EngineError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
@@ -17,6 +18,9 @@ struct CurrentError {
     int number = 0;
     QString description;
     QString source;
+    QString table;
+    QString column;
+    db::EngineError::Refusal refusal = db::EngineError::Refusal::Other;
 };
 
 CurrentError describe(std::exception_ptr error) {
@@ -27,8 +31,13 @@ CurrentError describe(std::exception_ptr error) {
         current.number = kInvalidProcedureCall;
         current.description = QStringLiteral("Erro desconhecido");
     } catch (const db::EngineError& e) {
-        current = {e.source().contains(QStringLiteral("DAO"), Qt::CaseInsensitive), e.number(),
-                   e.description(), e.source()};
+        current = {e.source().contains(QStringLiteral("DAO"), Qt::CaseInsensitive),
+                   e.number(),
+                   e.description(),
+                   e.source(),
+                   e.table(),
+                   e.column(),
+                   e.refusal()};
     } catch (const RunTimeError& e) {
         current = {false, e.number(), e.description(), e.source()};
     } catch (const std::bad_alloc&) {
@@ -54,6 +63,45 @@ QString engineMessage(const QString& description) {
         return QStringLiteral("Tentativa de inserir um registro que não possui um registro "
                               "mestre correspondente.");
     return QStringLiteral("Ocorreu um erro não previsto de DAO.");
+}
+
+// What was refused, in the operator's words: the table (with its name, for support) and the field.
+QString refusedPlace(const CurrentError& e) {
+    using Refusal = db::EngineError::Refusal;
+    const QString words = core::tableLabel(e.table).plural;
+    const QString table = e.table.isEmpty() || words == e.table
+                              ? e.table
+                              : QStringLiteral("%1 (%2)").arg(words, e.table);
+    switch (e.refusal) {
+    case Refusal::MissingValue:
+        if (!e.column.isEmpty())
+            return QStringLiteral("O campo %1 da tabela %2 precisa ser preenchido.")
+                .arg(e.column, table);
+        break;
+    case Refusal::InvalidValue:
+        if (!e.column.isEmpty())
+            return QStringLiteral("O valor do campo %1 da tabela %2 não é aceito.")
+                .arg(e.column, table);
+        break;
+    case Refusal::DiskFull:
+        return QStringLiteral("Não há espaço livre no disco para gravar %1. Libere espaço no "
+                              "disco e tente de novo.")
+            .arg(table.isEmpty() ? QStringLiteral("os dados")
+                                 : QStringLiteral("na tabela ") + table);
+    case Refusal::ReadOnly:
+        return QStringLiteral("O banco de dados não pode ser gravado (somente leitura). Verifique "
+                              "as permissões do arquivo e tente de novo.");
+    case Refusal::Busy:
+        return QStringLiteral("O banco de dados está em uso por outro programa. Feche-o e tente "
+                              "de novo.");
+    case Refusal::Other:
+        break;
+    }
+    if (table.isEmpty())
+        return QStringLiteral("Anote o número abaixo e comunique-o ao suporte.");
+    if (!e.column.isEmpty())
+        return QStringLiteral("Tabela: %1. Campo: %2.").arg(table, e.column);
+    return QStringLiteral("Tabela: %1.").arg(table);
 }
 
 void rollBackMarked() {
@@ -93,13 +141,18 @@ bool Exibir_Erro(int number, const QString& description) {
     return ui::MsgBox(text, ui::OkCancel + ui::Critical, QStringLiteral("Atenção")) == ui::Cancel;
 }
 
-void Tratar_Erro(std::exception_ptr error) {
+void Tratar_Erro(std::exception_ptr error, const OwnMessages& own) {
     SharedState& s = state();
     s.ErroGravacao = true;
     const CurrentError current = describe(error);
     if (current.fromEngine) {
-        ui::MsgBox(engineMessage(current.description) + QStringLiteral("\r\n\r\n") +
-                       QString::number(current.number) + QStringLiteral(":") + current.description,
+        const auto ownText = own.find(current.number);
+        const QString text = ownText != own.end()
+                                 ? ownText->second
+                                 : engineMessage(current.description) + QStringLiteral("\r\n") +
+                                       refusedPlace(current);
+        ui::MsgBox(text + QStringLiteral("\r\n\r\n") + QString::number(current.number) +
+                       QStringLiteral(":") + current.description,
                    ui::OkOnly + ui::Exclamation, QStringLiteral("-Fonte : ") + current.source);
         s.ContinuarAposErro = false;
         rollBackMarked();
@@ -112,9 +165,9 @@ void Tratar_Erro(std::exception_ptr error) {
     s.ContinuarAposErro = !stop;
 }
 
-bool errorTail(std::exception_ptr error) {
+bool errorTail(std::exception_ptr error, const OwnMessages& own) {
     state().ContinuarAposErro = false;
-    Tratar_Erro(std::move(error));
+    Tratar_Erro(std::move(error), own);
     return state().ContinuarAposErro;
 }
 

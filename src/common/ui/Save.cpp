@@ -31,7 +31,7 @@ Save::~Save() {
 
 void Save::fail() {
     failed_ = true;
-    stopped_ = !errorTail();
+    stopped_ = !errorTail(std::current_exception(), own_);
 }
 
 bool Save::step(const std::function<void()>& statements) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/ErrorRoutine.h"
+
 #include <functional>
 
 namespace veq::db {
@@ -36,6 +38,10 @@ public:
     // clears ErroGravacao and returns false.
     bool commit();
 
+    // The form's own words for the engine's refusals (by error number), e.g. its duplicate
+    // message for 3022, shown in place of the fixed message.
+    void setOwnMessages(OwnMessages own) { own_ = std::move(own); }
+
     bool failed() const { return failed_; }
     // After a failure: true when the error routine ended the failing procedure (an engine
     // error, Cancel or Yes), false when it let it go on with its next statement.
@@ -51,6 +57,7 @@ private:
     bool done_ = false;
     bool failed_ = false;
     bool stopped_ = false;
+    OwnMessages own_;
 };
 
 } // namespace veq::common

@@ -1,11 +1,43 @@
 #include "platform/db/Database.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace veq::db {
 
 namespace {
+
+// Where a failed statement wrote: the table after INSERT INTO / UPDATE / DELETE FROM, and the
+// column the engine names in a NOT NULL, CHECK or UNIQUE refusal ("...failed: TABLE.COLUMN").
+struct WrittenPlace {
+    QString table;
+    QString column;
+};
+
+WrittenPlace writtenPlace(const QString& sql, const QString& engineMessage) {
+    WrittenPlace place;
+    static const QRegularExpression statement(
+        QStringLiteral("^\\s*(?:INSERT(?:\\s+OR\\s+\\w+)?\\s+INTO|UPDATE(?:\\s+OR\\s+\\w+)?|"
+                       "DELETE\\s+FROM)\\s+\\\"?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch written = statement.match(sql);
+    if (written.hasMatch())
+        place.table = written.captured(1);
+    static const QRegularExpression named(QStringLiteral("failed: (\\w+)\\.(\\w+)"));
+    const QRegularExpressionMatch refused = named.match(engineMessage);
+    if (refused.hasMatch()) {
+        place.table = refused.captured(1);
+        place.column = refused.captured(2);
+    } else {
+        // A CHECK names its expression; the columns of ours come first in it.
+        static const QRegularExpression check(QStringLiteral("CHECK constraint failed: (\\w+)"));
+        const QRegularExpressionMatch checked = check.match(engineMessage);
+        if (checked.hasMatch())
+            place.column = checked.captured(1);
+    }
+    return place;
+}
 
 constexpr int kBusyTimeoutMs = 5000;
 
@@ -156,24 +188,50 @@ void Database::configure(bool writable) {
 
 void Database::raise(int code, const QString& sql) const {
     const QString engineMessage = messageOf(handle_);
+    const WrittenPlace place = writtenPlace(sql, engineMessage);
+    using Refusal = EngineError::Refusal;
     switch (code) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
         throw EngineError(kDuplicateKey,
                           QStringLiteral("The row would duplicate a value in a unique index or "
                                          "PRIMARY KEY (%1).")
-                              .arg(engineMessage));
+                              .arg(engineMessage))
+            .at(place.table, place.column);
     case SQLITE_CONSTRAINT_FOREIGNKEY:
         if (isDeletion(sql))
             throw EngineError(kRowHasDependants,
                               QStringLiteral("The row cannot be deleted: other rows depend on it "
-                                             "(COLUMN REFERENCE constraint)."));
+                                             "(COLUMN REFERENCE constraint)."))
+                .at(place.table);
         throw EngineError(kNoMasterRow,
-                          QStringLiteral("The row has no master row (FOREIGN KEY constraint)."));
+                          QStringLiteral("The row has no master row (FOREIGN KEY constraint)."))
+            .at(place.table);
     default:
-        throw EngineError(kUnexpectedEngineError,
-                          QStringLiteral("Unexpected engine error %1: %2").arg(code).arg(engineMessage));
+        break;
     }
+    Refusal refusal = Refusal::Other;
+    switch (code & 0xff) {
+    case SQLITE_CONSTRAINT:
+        refusal = code == SQLITE_CONSTRAINT_NOTNULL ? Refusal::MissingValue : Refusal::InvalidValue;
+        break;
+    case SQLITE_FULL:
+        refusal = Refusal::DiskFull;
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        refusal = Refusal::ReadOnly;
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        refusal = Refusal::Busy;
+        break;
+    default:
+        break;
+    }
+    throw EngineError(kUnexpectedEngineError,
+                      QStringLiteral("Unexpected engine error %1: %2").arg(code).arg(engineMessage))
+        .at(place.table, place.column, refusal);
 }
 
 int Database::execute(const QString& sql, const Params& params, ExecOption) {

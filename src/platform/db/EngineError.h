@@ -29,10 +29,27 @@ public:
     const QString& description() const { return description_; }
     const QString& source() const { return source_; }
 
+    // The table the failed statement wrote to and, when the engine named one, the column it
+    // refused; empty when unknown. For the operator's message.
+    const QString& table() const { return table_; }
+    const QString& column() const { return column_; }
+    // The kind of refusal, for a message in the operator's words.
+    enum class Refusal { Other, MissingValue, InvalidValue, DiskFull, ReadOnly, Busy };
+    Refusal refusal() const { return refusal_; }
+    EngineError& at(QString table, QString column = {}, Refusal refusal = Refusal::Other) {
+        table_ = std::move(table);
+        column_ = std::move(column);
+        refusal_ = refusal;
+        return *this;
+    }
+
 private:
     int number_;
     QString description_;
     QString source_;
+    QString table_;
+    QString column_;
+    Refusal refusal_ = Refusal::Other;
 };
 
 } // namespace veq::db
