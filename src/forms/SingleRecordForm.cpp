@@ -159,12 +159,17 @@ bool SingleRecordForm::deleteNow() {
     if (!question.isEmpty() &&
         ui::MsgBox(question, ui::YesNo + ui::Question, QStringLiteral("VEQ")) != ui::Yes)
         return false;
+    const QString modeBefore = common::state().ModoManut;
     beginEdit(Operation::Delete);
     ui::BusyCursor busy;
     common::Save save(dbVurez(), common::Marked::No);
     save.step([&] { deleteRecord(dbVurez()); });
-    if (!save.commit())
+    if (!save.commit()) {
+        // Refused: the form shows its row as before the press, not a half-begun edit.
+        common::state().ModoManut = modeBefore;
+        showViewState();
         return false;
+    }
     clearRecord();
     common::runTrapped([this] { loadRecord(); });
     ui::restorePointer();

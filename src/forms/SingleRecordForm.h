@@ -21,7 +21,8 @@
 //              then the showing state.
 //   Excluir    deleteQuestion() (Yes/No; none when it is empty); one transaction runs
 //              deleteRecord(); after the commit clearRecord() and loadRecord(), the success box
-//              and the showing state.
+//              and the showing state. A refused deletion leaves the form and ModoManut as they
+//              were before the press.
 //
 // A form writes only its own part:
 //

@@ -98,12 +98,14 @@ void alterarEmpresa(db::Database& db, const Estabelecimento& e) {
                db::ExecOption::PassThrough);
 }
 
-void alterarVurez(db::Database& db, const Estabelecimento& e) {
-    db.execute(
+void alterarVurez(db::Database& db, const Estabelecimento& e, const QDate& dataInformacao) {
+    const int changed = db.execute(
         QStringLiteral("UPDATE TB_VUREZ SET IESTBL = ?, DBANDR = ?, NANP = ?, NANPANTRR = ?, "
                        "AINICIATIVD = ?, ALEVNT = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
         {Param(e.IESTBL), Param(e.DBANDR), texto(e.NANP), texto(e.NANPANTRR), e.ACADST, e.ALEVNT,
          e.chave.nmuncp, e.chave.nseqnc});
+    if (changed == 0)
+        incluirVurez(db, e, dataInformacao);
 }
 
 void gravarSituacao(db::Database& db, const StatementKey& key) {

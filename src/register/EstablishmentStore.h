@@ -39,7 +39,9 @@ int incluirEmpresa(db::Database& db, const Estabelecimento& e);
 void incluirVurez(db::Database& db, const Estabelecimento& e, const QDate& hoje);
 // Rewrites the establishment's columns of an existing statement.
 void alterarEmpresa(db::Database& db, const Estabelecimento& e);
-void alterarVurez(db::Database& db, const Estabelecimento& e);
+// Rewrites the establishment's columns of TB_VUREZ; a statement without that row (imported or
+// partial data) gets it, with `dataInformacao` as its information date.
+void alterarVurez(db::Database& db, const Estabelecimento& e, const QDate& dataInformacao);
 // Status 1 ("OK") after every insert and alteration.
 void gravarSituacao(db::Database& db, const StatementKey& key);
 

@@ -701,7 +701,9 @@ void frmVEQCadast::Alterar_Empresa() {
 }
 
 void frmVEQCadast::Alterar_Vurez() {
-    alterarVurez(*state().dbVurez, lerCampos());
+    const QDate informacao =
+        state().AINFRMAtual.isValid() ? state().AINFRMAtual : QDate::currentDate();
+    alterarVurez(*state().dbVurez, lerCampos(), informacao);
 }
 
 void frmVEQCadast::Gravar_Situacao() {

@@ -167,6 +167,28 @@ TEST_F(PatternsTest, SingleRecordExcluirAsksAndDeletes) {
     EXPECT_EQ(buttonsOf(form), kNoRow);
 }
 
+TEST_F(PatternsTest, SingleRecordRefusedDeletionLeavesTheFormAsItWas) {
+    addService(1, QStringLiteral("GUARDADO"));
+    auto& form = show<test::ToyRecord>();
+    common::state().ModoManut = QStringLiteral("Alterar");
+    refuseChanges();
+    dialogs->expectMessage(QStringLiteral("Excluir o Item selecionado?"), ui::Yes);
+    dialogs->expectMessageContaining(QStringLiteral("Tabela: comércios e serviços "
+                                                    "(TB_POSTOCOMRCSERVC)."));
+    test::click(form.cmdExcluir);
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOCOMRCSERVC")), 1);
+    EXPECT_EQ(form.txtD->text(), QStringLiteral("GUARDADO"));
+    EXPECT_EQ(buttonsOf(form), kHasRow) << "Ok and Cancelar off, Alterar and Excluir on";
+    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar"));
+    allowChanges();
+
+    // Nothing is half begun: the next Excluir deletes.
+    dialogs->expectMessage(QStringLiteral("Excluir o Item selecionado?"), ui::Yes);
+    dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
+    test::click(form.cmdExcluir);
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOCOMRCSERVC")), 0);
+}
+
 // ---- list and maintenance forms ----
 
 TEST_F(PatternsTest, ListWithoutRowsOffersOnlyIncluir) {

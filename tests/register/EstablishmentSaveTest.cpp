@@ -251,6 +251,28 @@ TEST_F(AlterationTest, ConfirmaAlteracoesIsAskedBeforeWriting) {
     EXPECT_TRUE(ui::instance<frmVEQ>().isLoaded());
 }
 
+// Imported or partial data: the establishment without its station row.
+TEST_F(AlterationTest, AStatementWithoutItsStationRowOpensWithItsEstablishmentAndSavesTheRow) {
+    db().execute(QStringLiteral("DELETE FROM TB_VUREZ"));
+    auto& f = openAlterar();
+    EXPECT_EQ(f.txtDRAZAOSOCIL->text(), QStringLiteral("POSTO VELHO"));
+    EXPECT_EQ(f.cmbDMUNCP->currentText(), QStringLiteral("SÃO PAULO"));
+    EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11.222.333/0001-81"));
+    test::click(f.Option1[1]);
+    test::focus(f.txtDBANDR);
+    test::type(f.txtDBANDR, QStringLiteral("BR"));
+    test::leaveTo(f.txtDFANTS);
+    ASSERT_TRUE(f.cmkOk->isEnabled());
+    dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::Yes);
+    test::click(f.cmkOk);
+    EXPECT_FALSE(f.isLoaded());
+    const db::Recordset v = row(QStringLiteral("TB_VUREZ"), 100, 12);
+    ASSERT_EQ(v.recordCount(), 1) << "the station row is created";
+    EXPECT_EQ(v[QStringLiteral("DBANDR")].toString(), QStringLiteral("BR"));
+    EXPECT_EQ(v[QStringLiteral("IESTBL")].toString(), QStringLiteral("I"));
+    EXPECT_EQ(row(QStringLiteral("EMPRS"), 100, 12)[QStringLiteral("CSITU")].toInt(), 1);
+}
+
 TEST_F(AlterationTest, CancelarClosesWithoutSaving) {
     auto& f = openAlterar();
     test::type(f.txtDBANDR, QStringLiteral("x"));
