@@ -80,6 +80,12 @@ void registerChainStep(ChainStep step, FormFactory factory) {
     factories()[step] = std::move(factory);
 }
 
+void restoreChainForms() {
+    ensureRegistered();
+    factories().clear();
+    registerAllChainForms();
+}
+
 void unregisterChainStep(ChainStep step) {
     ensureRegistered();
     factories().erase(step);

@@ -91,6 +91,8 @@ template <class F> void registerChainForm(ChainStep step) {
 }
 // Removes a step's factory (tests).
 void unregisterChainStep(ChainStep step);
+// Puts back the program's own form of every step, undoing what tests registered or removed.
+void restoreChainForms();
 bool isChainStepRegistered(ChainStep step);
 
 // The steps of the chain for a purpose of the filling, in order, registered or not.

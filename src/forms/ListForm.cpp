@@ -51,6 +51,12 @@ QString ListForm::deleteQuestion() const {
     return QStringLiteral("Excluir o Item selecionado?");
 }
 
+void ListForm::deleteRow(db::Database& db, const QVariantList& key) {
+    const ItemRef item = deletedItem(key);
+    if (!item.table.isEmpty())
+        deleteItem(db, item);
+}
+
 QVariantList ListForm::keyOf(int row) const {
     if (!fgrList || row < 1 || row >= fgrList->Rows())
         return {};
@@ -188,16 +194,19 @@ void ListForm::cmdExcluir_Click() {
         const QVariantList key = currentKey();
         if (key.isEmpty() || lockedRow(fgrList->Row()))
             return;
+        const QString modeBefore = common::state().ModoManut;
         if (!deleteMode().isEmpty())
             common::state().ModoManut = deleteMode();
-        if (ui::MsgBox(deleteQuestion(), ui::YesNo + ui::Question, QStringLiteral("VEQ")) !=
-            ui::Yes)
+        if (ui::MsgBox(questionWithDependants(deleteQuestion(), deletedItem(key)),
+                       ui::YesNo + ui::Question, QStringLiteral("VEQ")) != ui::Yes)
             return;
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
         save.step([&] { deleteRow(dbVurez(), key); });
-        if (!save.commit())
+        if (!save.commit()) {
+            common::state().ModoManut = modeBefore;
             return;
+        }
         refreshList();
         setButtonsByRows();
         ui::restorePointer();

@@ -44,10 +44,11 @@
 //   Alterar   ModoManut := alterMode(); the maintenance form is loaded and given the selected
 //             row's key (showRecord(key)); remembered row saved; list unloads; form shows.
 //             A double click on a data row does the same.
-//   Excluir   ModoManut := deleteMode() when the list has one; deleteQuestion() Yes/No; one
-//             transaction runs deleteRow() for the selected row's
-//             key; after the commit the grid is read again and "Excluído com Sucesso" shown; a
-//             failed deletion changes nothing on screen.
+//   Excluir   ModoManut := deleteMode() when the list has one; deleteQuestion() Yes/No (followed
+//             by what goes with the row's item, deletedItem()); one transaction runs
+//             deleteRow() for the selected row's key; after the commit the grid is read again
+//             and "Excluído com Sucesso" shown; a failed deletion changes nothing on screen
+//             and leaves ModoManut as it was.
 //   Continuar/Voltar  remembered row := current row; the chain step.
 //   Locked rows  a row that only the system writes (a subtotal or total row) is never offered
 //             for Alterar or Excluir: while it is current both buttons are off, and a double
@@ -55,6 +56,7 @@
 // The remembered row is a global of SharedState (reset when the statement list loads).
 
 #include "forms/EntryForm.h"
+#include "forms/ItemDeletion.h"
 
 #include <QList>
 #include <QStringList>
@@ -120,7 +122,14 @@ protected:
     virtual QList<ListColumn> columns() const = 0;
     virtual int& rememberedRow() = 0;
     virtual MaintenanceForm& maintenanceForm() = 0;
-    virtual void deleteRow(db::Database& db, const QVariantList& key) = 0;
+    // Deletes the row of `key`; by default the item of deletedItem() with every row naming it.
+    virtual void deleteRow(db::Database& db, const QVariantList& key);
+    // The item a row of the list is, when other rows of the statement name it (a tank, a pump):
+    // Excluir then says what goes with it and deletes that too (the table registry's relations).
+    virtual ItemRef deletedItem(const QVariantList& key) const {
+        Q_UNUSED(key);
+        return {};
+    }
     virtual QString includeMode() const { return QStringLiteral("Incluir"); }
     virtual QString alterMode() const { return QStringLiteral("Alterar"); }
     virtual QString deleteQuestion() const;

@@ -166,9 +166,16 @@ TEST_F(BatteryTest, DeletingABatteryRemovesItsLinksAndOwnerButKeepsTheItems) {
     addLink(QStringLiteral("TB_POSTOGASBOMBABATRI"), QStringLiteral("NBOMBA"), 1, 1, 13);
 
     auto& list = show<frmVurezGasBatri>();
+    // A gas leak of the battery goes with it too.
+    db().execute(QStringLiteral("INSERT INTO TB_POSTOGASVAZMN (NMUNCP, NSEQNC, AINFRM, AVAZMN, "
+                                "ILOCAL, NBOMBA, NCOMPR, NBATRI) VALUES (?, ?, ?, '2003-01-02', "
+                                "'B', 0, 0, 1)"),
+                 {kMuncp, kSeqnc, kDate});
     const QString question = QStringLiteral(
         "Deseja Excluir o Item Selecionado? (Serão Excluídas As Ligações das Bombas e "
-        "Compressores para Esta Bateria de Armazenagem.)");
+        "Compressores para Esta Bateria de Armazenagem.)\r\n\r\nSerão excluídos também: 1 "
+        "vazamento de gás, 2 ligações de bateria a compressor, 1 ligação de bateria a unidade "
+        "de abastecimento, 1 proprietário de bateria.");
     dialogs->expectMessage(question, ui::No, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(count(QStringLiteral("TB_POSTOGASBATRI")), 2);
@@ -180,6 +187,7 @@ TEST_F(BatteryTest, DeletingABatteryRemovesItsLinksAndOwnerButKeepsTheItems) {
     EXPECT_EQ(count(QStringLiteral("TB_POSTOGASBATRIPROPR")), 0);
     EXPECT_EQ(count(QStringLiteral("TB_POSTOGASCOMPRBATRI")), 1) << "only battery 2's link";
     EXPECT_EQ(count(QStringLiteral("TB_POSTOGASBOMBABATRI")), 0);
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOGASVAZMN")), 0);
     EXPECT_EQ(count(compr), 2);
     EXPECT_EQ(count(bomba), 1);
     EXPECT_EQ(list.fgrVurezGasBatri->Rows(), 2);

@@ -144,8 +144,10 @@ TEST_F(EquipTest, DispenserIsAlteredAndItsLinksAndOwnerGoWithIt) {
     auto& list = show<frmVurezGasBomba>();
     ASSERT_EQ(list.fgrVurezGasBomba->Rows(), 2);
     EXPECT_EQ(list.fgrVurezGasBomba->TextMatrix(1, 5), QStringLiteral("Outros"));
-    ASSERT_EQ(list.fgrVurezGasBatri->Rows(), 3) << "a link without a known material is not listed";
+    ASSERT_EQ(list.fgrVurezGasBatri->Rows(), 4) << "every link is listed";
     EXPECT_EQ(list.fgrVurezGasBatri->TextMatrix(2, 1), QStringLiteral("Aço Carbono"));
+    EXPECT_EQ(list.fgrVurezGasBatri->TextMatrix(3, 1), QStringLiteral("99"))
+        << "a material without a dictionary row shows its code";
 
     test::click(list.cmdAlterar);
     auto& m = ui::instance<frmVurezGasBombaM>();
@@ -204,12 +206,14 @@ TEST_F(EquipTest, DispenserIsAlteredAndItsLinksAndOwnerGoWithIt) {
                   .toInt(),
               0);
     EXPECT_FALSE(list.linkOperation()) << "the item operation after a deletion";
-    EXPECT_EQ(list.fgrVurezGasBatri->Rows(), 2);
+    EXPECT_EQ(list.fgrVurezGasBatri->Rows(), 3);
 
     ownerRow(kBombaOwner, QStringLiteral("NBOMBA"), 4);
     dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídos As "
                                           "Ligações das Baterias para Esta Unidade de "
-                                          "Abastecimento.)"),
+                                          "Abastecimento.)\r\n\r\nSerão excluídos também: 2 "
+                                          "ligações de bateria a unidade de abastecimento, 1 "
+                                          "proprietário de unidade de abastecimento."),
                            ui::Yes);
     dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
     test::click(list.cmdExcluir);

@@ -54,6 +54,7 @@ TEST_F(LeakListTest, EmptyListOffersOnlyIncluir) {
 }
 
 TEST_F(LeakListTest, RowsShowWordsNamesAndEmptyZeros) {
+    orphansExpected = true; // events as imported, naming equipment the statement does not hold
     struct Case {
         Leak leak;
         QStringList cells; // columns 1 to 4
@@ -78,14 +79,16 @@ TEST_F(LeakListTest, RowsShowWordsNamesAndEmptyZeros) {
     for (const Case& c : cases) {
         db().execute(QStringLiteral("DELETE FROM TB_POSTOVAZMN"));
         addLeak(c.leak);
-        // An event whose product is not in the dictionary is not listed.
-        Leak orphan = c.leak;
-        orphan.date = QDate(2024, 1, 1);
-        orphan.product = 555;
-        addLeak(orphan);
+        // An event whose product is not in the dictionary is listed with the product's code.
+        Leak unknown = c.leak;
+        unknown.date = QDate(2024, 1, 1);
+        unknown.product = 555;
+        addLeak(unknown);
         auto& list = openList(c.leak.kind);
-        ASSERT_EQ(list.fgr1->Rows(), 2) << c.cells.join(u'|').toStdString();
-        const QStringList row = rowText(list, 1);
+        ASSERT_EQ(list.fgr1->Rows(), 3) << c.cells.join(u'|').toStdString();
+        EXPECT_EQ(rowText(list, 1)[5], QStringLiteral("555"));
+        EXPECT_EQ(rowText(list, 1).mid(1, 4), c.cells);
+        const QStringList row = rowText(list, 2);
         EXPECT_EQ(row.mid(1, 4), c.cells);
         EXPECT_EQ(row[0], QStringLiteral("10/02/2025"));
         EXPECT_EQ(row[5], QStringLiteral("Gasolina Comum"));
@@ -95,7 +98,7 @@ TEST_F(LeakListTest, RowsShowWordsNamesAndEmptyZeros) {
         EXPECT_EQ(list.fgr1->TextMatrix(0, 4), kindOf(c.leak.kind).pumpLabel);
         // The row-change handling changes nothing more when it runs again.
         list.grid_RowColChange();
-        EXPECT_EQ(rowText(list, 1), row);
+        EXPECT_EQ(rowText(list, 2), row);
         list.Unload();
     }
 }

@@ -484,6 +484,30 @@ TEST_F(LeakSaveTest, AlterarChangesOnlyWhatTheLocationLeavesOpen) {
     }
 }
 
+TEST_F(LeakSaveTest, AnEventOfAnUnknownProductIsListedAlteredAndDeleted) {
+    db().execute(QStringLiteral("DELETE FROM TB_POSTOVAZMN"));
+    addLeak({.date = QDate(2025, 3, 1), .code = "O", .product = 555, .dlocal = "Caixa"});
+    auto& list = openList(QStringLiteral("S"));
+    ASSERT_EQ(list.fgr1->Rows(), 2);
+    EXPECT_EQ(list.fgr1->TextMatrix(1, 5), QStringLiteral("555"));
+
+    auto& m = alter(QStringLiteral("S"), 1);
+    pick(m.cmbNCOMBS, kDiesel);
+    pick(m.cmbDOBSRV, QStringLiteral("Substituição"));
+    dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
+    test::click(m.cmdOk);
+    EXPECT_FALSE(m.isLoaded());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT NCOMBS FROM TB_POSTOVAZMN")).toInt(), 110);
+
+    db().execute(QStringLiteral("UPDATE TB_POSTOVAZMN SET NCOMBS = 555"));
+    auto& again = openList(QStringLiteral("S"));
+    ASSERT_EQ(again.fgr1->Rows(), 2);
+    dialogs->expectMessage(QStringLiteral("Deseja excluir o item selecionado?"), ui::Yes);
+    dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
+    test::click(again.cmdExcluir);
+    EXPECT_EQ(leaks(), 0);
+}
+
 TEST_F(LeakSaveTest, RefusedInsertReportsTheErrorAndKeepsWhatWasTyped) {
     db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TB_POSTOVAZMN "
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));

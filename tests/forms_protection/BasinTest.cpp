@@ -252,7 +252,9 @@ TEST_F(BasinTest, ExcluirDeletesALinkOrABasinWithItsLinks) {
     EXPECT_TRUE(list.optOperacao[1]->value());
 
     list.optOperacao[0]->setValue(true);
-    dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::Yes);
+    dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?\r\n\r\nSerão "
+                                          "excluídos também: 1 reservatório de bacia."),
+                           ui::Yes);
     dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(basins(), QStringList{QStringLiteral("8/15.5/Concreto/0/~")});

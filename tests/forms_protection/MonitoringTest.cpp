@@ -210,6 +210,43 @@ TEST_F(MonitoringTest, OneOutrosItemPerSystem) {
     EXPECT_TRUE(fecharOnly(again));
 }
 
+TEST_F(MonitoringTest, ASecondOutrosItemIsRefusedAtOkWithTheFormsWarning) {
+    addItem(QStringLiteral("S"), 99, QStringLiteral("O"), 0, QStringLiteral("Sonda"));
+    auto& m = incluir();
+    pick(m.cmbTIPOMONTR, kOutros);
+    test::focus(m.txtTIPOMONTR);
+    dialogs->expectMessage(QStringLiteral("Já existe um Monitoramento cadastrado como Outros"),
+                           ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    test::leaveTo(m.cmbTIPOMONTR);
+    // Typing again opens Ok; Ok refuses with the same warning and writes nothing.
+    test::type(m.txtTIPOMONTR, QStringLiteral("Poço"));
+    test::leaveTo(m.cmbTIPOMONTR);
+    ASSERT_TRUE(m.cmdOk->isEnabled());
+    dialogs->expectMessage(QStringLiteral("Já existe um Monitoramento cadastrado como Outros"),
+                           ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    test::click(m.cmdOk);
+    EXPECT_TRUE(m.isLoaded());
+    EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("99/O/0/Sonda")});
+}
+
+TEST_F(MonitoringTest, ItemsOfAnUnknownTypeOrAnAbsentPumpAreListedAndDeleted) {
+    orphansExpected = true; // imported data: an item on a pump the statement does not hold
+    addItem(QStringLiteral("S"), 4242, QStringLiteral("P"), 0);
+    addItem(QStringLiteral("S"), 1, QStringLiteral("B"), 7);
+    auto& list = show<frmVurezMontrAmbnt>();
+    ASSERT_EQ(list.fgrList->Rows(), 3);
+    // By the type's text: the unknown type shows its code, which sorts first.
+    EXPECT_EQ(list.fgrList->TextMatrix(1, 0), QStringLiteral("4242"));
+    EXPECT_FALSE(list.fgrList->TextMatrix(2, 0).isEmpty());
+    EXPECT_EQ(list.fgrList->TextMatrix(2, 2), QStringLiteral("7")) << "the absent pump's number";
+    for (int i = 0; i < 2; ++i) {
+        dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::Yes);
+        dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
+        test::click(list.cmdExcluir);
+    }
+    EXPECT_TRUE(items(QStringLiteral("S")).isEmpty());
+}
+
 TEST_F(MonitoringTest, AlterarMovesTheItemToAnotherTank) {
     addItem(QStringLiteral("S"), 1, QStringLiteral("T"), 3);
     addItem(QStringLiteral("S"), 1, QStringLiteral("T"), 12);

@@ -174,21 +174,41 @@ TEST_F(PumpFormsTest, AlteringReplacesTheLinksAndDropsTheOwnerOfAnotherKind) {
     EXPECT_EQ(rowsOf(QStringLiteral("TB_POSTOBOMBATANQU"), kS, 1, 2), 1);
 }
 
-TEST_F(PumpFormsTest, DeletingAPumpRemovesItsLinksAndOwnerOnly) {
+TEST_F(PumpFormsTest, DeletingAPumpRemovesEveryRowNamingItAndNothingElse) {
     addPumpLink(kS, 1, 1, 1);
     addPumpLink(kS, 2, 1, 2);
     db().execute(QStringLiteral("INSERT INTO TB_POSTOBOMBAPROPR (NMUNCP, NSEQNC, AINFRM, ITANQU, "
                                 "NBOMBA, DRAZAOSOCIL) VALUES (?, ?, ?, 'S', 1, 'DONO')"),
                  {kMuncp, kSeqnc, kDate});
+    for (int pump : {1, 2}) {
+        db().execute(QStringLiteral("INSERT INTO TB_POSTOMONTRAMBNT (NMUNCP, NSEQNC, AINFRM, "
+                                    "ITANQU, NMONTR, IEQUPM, NEQUPM) VALUES (?, ?, ?, 'S', 2, "
+                                    "'B', ?)"),
+                     {kMuncp, kSeqnc, kDate, pump});
+        db().execute(QStringLiteral("INSERT INTO TB_POSTOVAZMN (NMUNCP, NSEQNC, AINFRM, ITANQU, "
+                                    "AVAZMN, ILOCAL, NTANQU, NCOMPR, NBOMBA, NCOMBS) VALUES (?, ?, "
+                                    "?, 'S', '2004-05-06', 'F', 0, 0, ?, 101)"),
+                     {kMuncp, kSeqnc, kDate, pump});
+    }
     auto& list = show<frmBomba>();
     ASSERT_EQ(list.fgrVurezBomba->Rows(), 3);
-    dialogs->expectMessageContaining(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::Yes,
-                                     ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídas "
+                                          "Todas as Ligações da Bomba Para os Compartimentos)"
+                                          "\r\n\r\nSerão excluídos também: 1 evento de "
+                                          "vazamento, 1 item de monitoramento ambiental, 1 "
+                                          "proprietário de bomba, 1 ligação de bomba a "
+                                          "compartimento."),
+                           ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
     test::click(list.cmdExcluir);
     for (const char* table : {"TB_POSTOBOMBA", "TB_POSTOBOMBAPROPR", "TB_POSTOBOMBATANQU"})
         EXPECT_EQ(pumpRows(QString::fromLatin1(table), kS, 1), 0) << table;
     EXPECT_EQ(pumpRows(QStringLiteral("TB_POSTOBOMBATANQU"), kS, 2), 1);
+    EXPECT_EQ(pumpRows(QStringLiteral("TB_POSTOVAZMN"), kS, 1), 0);
+    EXPECT_EQ(pumpRows(QStringLiteral("TB_POSTOVAZMN"), kS, 2), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(NEQUPM) FROM TB_POSTOMONTRAMBNT"))
+                  .toString(),
+              QStringLiteral("2"));
     EXPECT_EQ(count(QStringLiteral("TB_POSTOTANQUCOMPR")), 3);
     EXPECT_EQ(list.fgrVurezBomba->Rows(), 2);
 }

@@ -1,5 +1,6 @@
 #include "TankFixture.h"
 
+#include "forms/protection/frmVurezProtcCatdc.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QGroupBox>
@@ -129,11 +130,11 @@ TEST_F(TankFormsTest, NewTankOfOthersIsSavedWithItsOwnerAndLeadsThroughItsCompar
               15);
 }
 
-TEST_F(TankFormsTest, AlteringTheOwnerKindDeletesTheOwnerRowAndClearsTheProtection) {
+TEST_F(TankFormsTest, AlteringTheOwnerKindDeletesTheOwnerRowAndKeepsTheProtection) {
     addTank(kS, 4, 2, QStringLiteral("O"));
     addOwner(kS, 4);
     db().execute(QStringLiteral("UPDATE TB_POSTOTANQU SET SSISTMPROTC = 'S', IPROTC = '1', "
-                                "AMANTNULTMA = '2005-01-02'"));
+                                "DPROTC = 'ANODO', IFREQNMANTN = '2', AMANTNULTMA = '2005-01-02'"));
     auto& list = show<frmTanqu>();
     test::click(list.cmdAlterar);
     auto& m = ui::instance<frmTanquM>();
@@ -158,8 +159,34 @@ TEST_F(TankFormsTest, AlteringTheOwnerKindDeletesTheOwnerRowAndClearsTheProtecti
     EXPECT_TRUE(list.isLoaded());
     EXPECT_EQ(rowsOf(QStringLiteral("TB_POSTOTANQUPROPR"), kS, 4), 0);
     EXPECT_EQ(tankColumn(QStringLiteral("IPROPR"), kS, 4).toString(), QStringLiteral("D"));
-    EXPECT_TRUE(tankColumn(QStringLiteral("SSISTMPROTC"), kS, 4).isNull());
-    EXPECT_TRUE(tankColumn(QStringLiteral("IPROTC"), kS, 4).isNull());
+    // The protection is the protection forms' own: altering the tank keeps all of it.
+    EXPECT_EQ(tankColumn(QStringLiteral("SSISTMPROTC"), kS, 4).toString(), QStringLiteral("S"));
+    EXPECT_EQ(tankColumn(QStringLiteral("IPROTC"), kS, 4).toString(), QStringLiteral("1"));
+    EXPECT_EQ(tankColumn(QStringLiteral("DPROTC"), kS, 4).toString(), QStringLiteral("ANODO"));
+    EXPECT_EQ(tankColumn(QStringLiteral("IFREQNMANTN"), kS, 4).toString(), QStringLiteral("2"));
+    EXPECT_EQ(tankColumn(QStringLiteral("AMANTNULTMA"), kS, 4).toString(),
+              QStringLiteral("2005-01-02"));
+}
+
+TEST_F(TankFormsTest, AlteringTheIdentificationKeepsTheTankInTheProtectionList) {
+    addTank(kS, 4, 1);
+    db().execute(QStringLiteral("UPDATE TB_POSTOTANQU SET SSISTMPROTC = 'S', IPROTC = '1', "
+                                "DPROTC = 'ANODO', IFREQNMANTN = '2', AMANTNULTMA = '2005-01-02'"));
+    auto& list = show<frmTanqu>();
+    test::click(list.cmdAlterar);
+    auto& m = ui::instance<frmTanquM>();
+    ASSERT_TRUE(m.isLoaded());
+    test::emptyField(m.txtNIDENT);
+    test::type(m.txtNIDENT, QStringLiteral("NOVO"));
+    test::leaveTo(m.txtQCOMPRT);
+    expectSaved(kAlterado);
+    test::click(m.cmdOk);
+    EXPECT_EQ(tankColumn(QStringLiteral("NIDENT"), kS, 4).toString(), QStringLiteral("NOVO"));
+
+    auto& protection = show<forms::protection::frmVurezProtcCatdcSubtr>();
+    ASSERT_EQ(protection.fgr1->Rows(), 2) << "the tank is still listed with its protection";
+    EXPECT_EQ(protection.fgr1->TextMatrix(1, 0), QStringLiteral("4 - NOVO"));
+    EXPECT_EQ(tankColumn(QStringLiteral("DPROTC"), kS, 4).toString(), QStringLiteral("ANODO"));
     EXPECT_EQ(tankColumn(QStringLiteral("AMANTNULTMA"), kS, 4).toString(),
               QStringLiteral("2005-01-02"));
 }

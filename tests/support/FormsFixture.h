@@ -16,6 +16,8 @@
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 #include "common/SharedState.h"
+#include "core/StatementRelations.h"
+#include "forms/Chain.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Form.h"
@@ -30,6 +32,8 @@ namespace veq::test {
 class FormsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A test before this one may have put stand-ins into the chain.
+        forms::restoreChainForms();
         common::resetState();
         folder = std::make_unique<TestProgramFolder>();
         common::state().dbVurez = folder->open();
@@ -44,7 +48,14 @@ protected:
     }
 
     void TearDown() override {
+        // Every test that writes leaves a statement whose rows name only items that exist.
+        if (common::state().dbVurez) {
+            const QStringList orphans = core::rowsNamingAbsentItems(db());
+            EXPECT_TRUE(orphans.isEmpty() || orphansExpected)
+                << orphans.join(QLatin1Char('\n')).toStdString();
+        }
         ui::destroyFormInstances();
+        forms::restoreChainForms();
         ui::setMdiAreaProvider(nullptr);
         frame.reset();
         ui::restorePointer();
@@ -87,6 +98,9 @@ protected:
     static constexpr int kMuncp = 105;
     static constexpr int kSeqnc = 12;
     inline static const QDate kDate{2026, 3, 15};
+
+    // Set by a test that builds rows naming absent items on purpose (imported data).
+    bool orphansExpected = false;
 
     std::unique_ptr<TestProgramFolder> folder;
     std::unique_ptr<QMainWindow> frame;

@@ -24,7 +24,11 @@ QString frmVurezEflntLiqdo::listQuery() const {
     return QStringLiteral("SELECT ") +
            caseExpression(QStringLiteral("e.IEFLNTLIQDO"), effluentTypes(),
                           QStringLiteral("Drenagem de Tanque")) +
-           QStringLiteral(" AS TIPO, e.QEFLNTLIQDO, t.DTRATM, d.DDISPSFINAL, e.IEFLNTLIQDO "
+           // A code without a dictionary row shows the code; 0 is no choice.
+           QStringLiteral(" AS TIPO, e.QEFLNTLIQDO, "
+                          "COALESCE(t.DTRATM, NULLIF(e.NTRATM, 0)) AS DTRATM, "
+                          "COALESCE(d.DDISPSFINAL, NULLIF(e.NDISPSFINAL, 0)) AS DDISPSFINAL, "
+                          "e.IEFLNTLIQDO "
                           "FROM TB_POSTOEFLNTLIQDO e "
                           "LEFT JOIN DICNRTRATM t ON t.NTRATM = e.NTRATM "
                           "LEFT JOIN DICNRDISPSFINAL d ON d.NDISPSFINAL = e.NDISPSFINAL "

@@ -20,7 +20,7 @@ void frmVurezResdu::createBody() {
     });
 }
 
-// A waste whose storage or final disposal has no dictionary row is not listed.
+// A storage or final disposal without a dictionary row shows its code.
 QString frmVurezResdu::listQuery() const {
     CodeTable units;
     for (const CodeText& unit : wasteUnits())
@@ -30,10 +30,11 @@ QString frmVurezResdu::listQuery() const {
            caseExpression(QStringLiteral("r.IRESDU"), wasteTypes(), QStringLiteral("Outros")) +
            QStringLiteral(" AS TIPO, r.QRESDU, ") +
            caseExpression(QStringLiteral("r.CUNIDDMEDDA"), units, QStringLiteral("L/ano"), true) +
-           QStringLiteral(" AS UNIDADE, a.DDESTNRESDU AS ARMAZENAMENTO, d.DDESTNRESDU AS "
-                          "DISPOSICAO, r.IRESDU FROM TB_POSTORESDU r "
-                          "JOIN DICNRDESTNRESDU a ON a.CDESTNRESDU = r.CDESTNRESDU "
-                          "JOIN DICNRDESTNRESDU d ON d.CDESTNRESDU = r.CDESTNRESDU1 "
+           QStringLiteral(" AS UNIDADE, COALESCE(a.DDESTNRESDU, r.CDESTNRESDU) AS ARMAZENAMENTO, "
+                          "COALESCE(d.DDESTNRESDU, r.CDESTNRESDU1) AS DISPOSICAO, r.IRESDU "
+                          "FROM TB_POSTORESDU r "
+                          "LEFT JOIN DICNRDESTNRESDU a ON a.CDESTNRESDU = r.CDESTNRESDU "
+                          "LEFT JOIN DICNRDESTNRESDU d ON d.CDESTNRESDU = r.CDESTNRESDU1 "
                           "WHERE r.NMUNCP = ? AND r.NSEQNC = ? ORDER BY r.IRESDU");
 }
 

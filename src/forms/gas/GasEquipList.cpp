@@ -86,12 +86,9 @@ MaintenanceForm& GasEquipList::maintenanceForm() {
     return equipForm();
 }
 
-void GasEquipList::deleteRow(db::Database& db, const QVariantList& key) {
+ItemRef GasEquipList::deletedItem(const QVariantList& key) const {
     const auto& s = common::state();
-    for (const QString& table : {kind_.linkTable, kind_.ownerTable, kind_.itemTable})
-        db.execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
-                       .arg(table, kind_.keyColumn),
-                   {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    return {kind_.itemTable, {s.NMUNCPAtual, s.NSEQNCAtual, key.value(0)}};
 }
 
 void GasEquipList::layoutLinks() {
@@ -117,8 +114,9 @@ void GasEquipList::rowChanged() {
         const auto& s = common::state();
         dtaLinks->setDatabase(&dbVurez());
         dtaLinks->setRecordSource(
-            QStringLiteral("SELECT l.NBATRI, m.DMATRL, l.NBATRI AS KNBATRI, l.NMATRL AS KNMATRL "
-                           "FROM %1 l JOIN DICNRMATRLTANQU m ON m.NMATRL = l.NMATRL "
+            QStringLiteral("SELECT l.NBATRI, COALESCE(m.DMATRL, NULLIF(l.NMATRL, 0)) AS DMATRL, "
+                           "l.NBATRI AS KNBATRI, l.NMATRL AS KNMATRL "
+                           "FROM %1 l LEFT JOIN DICNRMATRLTANQU m ON m.NMATRL = l.NMATRL "
                            "WHERE l.NMUNCP = ? AND l.NSEQNC = ? AND l.%2 = ?")
                 .arg(kind_.linkTable, kind_.keyColumn),
             {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});

@@ -63,7 +63,7 @@ protected:
     QStringList keyColumns() const override;
     QList<ListColumn> columns() const override;
     MaintenanceForm& maintenanceForm() override;
-    void deleteRow(db::Database& db, const QVariantList& key) override;
+    ItemRef deletedItem(const QVariantList& key) const override;
     QString includeMode() const override;
     QString alterMode() const override;
     QString deleteQuestion() const override { return words_.itemQuestion; }

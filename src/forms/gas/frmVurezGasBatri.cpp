@@ -58,15 +58,11 @@ QString frmVurezGasBatri::deleteQuestion() const {
                           "Bombas e Compressores para Esta Bateria de Armazenagem.)");
 }
 
-// The links that draw on the battery and its owner row go with it; the compressors and
-// dispensers stay.
-void frmVurezGasBatri::deleteRow(db::Database& db, const QVariantList& key) {
+// The links that draw on the battery, its owner row and its leak events go with it; the
+// compressors and dispensers stay.
+ItemRef frmVurezGasBatri::deletedItem(const QVariantList& key) const {
     const auto& s = common::state();
-    for (const char* table : {"TB_POSTOGASCOMPRBATRI", "TB_POSTOGASBOMBABATRI",
-                              "TB_POSTOGASBATRIPROPR", "TB_POSTOGASBATRI"})
-        db.execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND NBATRI = ?")
-                       .arg(QLatin1String(table)),
-                   {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    return {QStringLiteral("TB_POSTOGASBATRI"), {s.NMUNCPAtual, s.NSEQNCAtual, key.value(0)}};
 }
 
 } // namespace veq::forms::gas

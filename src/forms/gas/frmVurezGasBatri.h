@@ -23,7 +23,7 @@ protected:
     QList<ListColumn> columns() const override;
     int& rememberedRow() override;
     MaintenanceForm& maintenanceForm() override;
-    void deleteRow(db::Database& db, const QVariantList& key) override;
+    ItemRef deletedItem(const QVariantList& key) const override;
     QString includeMode() const override { return QStringLiteral("Incluir Bateria"); }
     QString alterMode() const override { return QStringLiteral("Alterar Bateria"); }
     QString deleteQuestion() const override;

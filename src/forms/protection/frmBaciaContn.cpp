@@ -98,9 +98,10 @@ void frmBaciaContn::rowChanged() {
     dta2->setDatabase(&dbVurez());
     dta2->setRecordSource(
         u"SELECT b.NTANQU, CAST(b.NTANQU AS TEXT) || ' - ' || COALESCE(t.NIDENT, '') AS "
-        u"NTANQUeNIDENT FROM TB_POSTOBACIARESRV b JOIN TB_POSTOTANQU t ON t.NMUNCP = b.NMUNCP "
-        u"AND t.NSEQNC = b.NSEQNC AND t.NTANQU = b.NTANQU AND t.ITANQU = b.ITANQU "
-        u"WHERE b.NMUNCP = ? AND b.NSEQNC = ? AND t.ITANQU = 'A' AND b.NBACIA = ? "
+        u"NTANQUeNIDENT FROM TB_POSTOBACIARESRV b LEFT JOIN TB_POSTOTANQU t ON "
+        u"t.NMUNCP = b.NMUNCP AND t.NSEQNC = b.NSEQNC AND t.NTANQU = b.NTANQU AND "
+        u"t.ITANQU = b.ITANQU "
+        u"WHERE b.NMUNCP = ? AND b.NSEQNC = ? AND b.ITANQU = 'A' AND b.NBACIA = ? "
         u"ORDER BY b.NTANQU"_s,
         {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(basin.value(0))});
     dta2->setKeyColumns({u"NTANQU"_s});
@@ -210,14 +211,9 @@ void frmBaciaContn::cmdAlterar_Click() {
     ListForm::cmdAlterar_Click();
 }
 
-void frmBaciaContn::deleteRow(db::Database& db, const QVariantList& key) {
-    // A basin goes with its reservoir links, links first.
+ItemRef frmBaciaContn::deletedItem(const QVariantList& key) const {
     const auto& s = common::state();
-    db.execute(u"DELETE FROM TB_POSTOBACIARESRV WHERE NMUNCP = ? AND NSEQNC = ? AND "
-               u"ITANQU = 'A' AND NBACIA = ?"_s,
-               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
-    db.execute(u"DELETE FROM TB_POSTOBACIA WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
-               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+    return {u"TB_POSTOBACIA"_s, {s.NMUNCPAtual, s.NSEQNCAtual, key.value(0)}};
 }
 
 void frmBaciaContn::cmdExcluir_Click() {
@@ -228,7 +224,10 @@ void frmBaciaContn::cmdExcluir_Click() {
             reservoir && fgr2->Row() >= 1 ? fgr2->RowData(fgr2->Row()).toList() : QVariantList();
         if (basin.isEmpty() || (reservoir && link.isEmpty()))
             return;
-        if (ui::MsgBox(deleteQuestion(), ui::YesNo + ui::Question, u"VEQ"_s) != ui::Yes)
+        const QString question = reservoir
+                                     ? deleteQuestion()
+                                     : questionWithDependants(deleteQuestion(), deletedItem(basin));
+        if (ui::MsgBox(question, ui::YesNo + ui::Question, u"VEQ"_s) != ui::Yes)
             return;
         bool done = false;
         {
@@ -248,8 +247,9 @@ void frmBaciaContn::cmdExcluir_Click() {
             });
             done = save.commit();
         }
-        if (done)
-            ui::MsgBox(u"Excluído com Sucesso"_s, ui::OkOnly + ui::Information, u"VEQ"_s);
+        if (!done)
+            return;
+        ui::MsgBox(u"Excluído com Sucesso"_s, ui::OkOnly + ui::Information, u"VEQ"_s);
         refreshList();
         rowChanged();
         optOperacao[0]->SetFocus();

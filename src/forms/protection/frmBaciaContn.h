@@ -48,7 +48,7 @@ protected:
     QList<ListColumn> columns() const override;
     int& rememberedRow() override;
     MaintenanceForm& maintenanceForm() override;
-    void deleteRow(db::Database& db, const QVariantList& key) override;
+    ItemRef deletedItem(const QVariantList& key) const override;
     QString deleteQuestion() const override;
     QString includeMode() const override { return QStringLiteral("Incluir Bacia"); }
     QString alterMode() const override { return QStringLiteral("Alterar Bacia"); }

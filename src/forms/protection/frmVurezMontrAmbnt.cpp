@@ -22,40 +22,28 @@ QString frmMontrAmbnt::listCaption() const {
     return u"Monitoramento Ambiental"_s;
 }
 
-// Tank items beside their tank, pump items beside their pump (each listed only while its tank or
-// pump is registered), and the items without equipment.
+// Tank items beside their tank, pump items beside their pump, and the items without equipment.
+// Every item is listed: a type, tank or pump that is not registered shows its number.
 QString frmMontrAmbnt::listQuery() const {
-    return u"SELECT ma.NMONTR, ma.IEQUPM, ma.NEQUPM, d.DMONTR AS TIPO, "
-           u"CAST(t.NTANQU AS TEXT) || ' - ' || COALESCE(t.NIDENT, '') AS TANQUE, '' AS BOMBA, "
+    return u"SELECT ma.NMONTR, ma.IEQUPM, ma.NEQUPM, "
+           u"COALESCE(d.DMONTR, CAST(ma.NMONTR AS TEXT)) AS TIPO, "
+           u"CASE WHEN ma.IEQUPM <> 'T' THEN '' WHEN t.NTANQU IS NULL THEN CAST(ma.NEQUPM AS TEXT) "
+           u"ELSE CAST(t.NTANQU AS TEXT) || ' - ' || COALESCE(t.NIDENT, '') END AS TANQUE, "
+           u"CASE WHEN ma.IEQUPM <> 'B' THEN '' WHEN b.NBOMBA IS NULL THEN CAST(ma.NEQUPM AS TEXT) "
+           u"ELSE CAST(b.NBOMBA AS TEXT) || ' - ' || COALESCE(b.NIDENT, '') END AS BOMBA, "
            u"ma.DMONTR AS DESCR "
-           u"FROM TB_POSTOMONTRAMBNT ma JOIN DICNRMONTRAMBNT d ON d.NMONTR = ma.NMONTR "
-           u"JOIN TB_POSTOTANQU t ON t.NMUNCP = ma.NMUNCP AND t.NSEQNC = ma.NSEQNC "
-           u"AND t.ITANQU = ma.ITANQU AND t.NTANQU = ma.NEQUPM "
-           u"WHERE ma.NMUNCP = ? AND ma.NSEQNC = ? AND ma.ITANQU = ? AND ma.IEQUPM = 'T' "
-           u"UNION ALL "
-           u"SELECT ma.NMONTR, ma.IEQUPM, ma.NEQUPM, d.DMONTR, '', "
-           u"CAST(b.NBOMBA AS TEXT) || ' - ' || COALESCE(b.NIDENT, ''), ma.DMONTR "
-           u"FROM TB_POSTOMONTRAMBNT ma JOIN DICNRMONTRAMBNT d ON d.NMONTR = ma.NMONTR "
-           u"JOIN TB_POSTOBOMBA b ON b.NMUNCP = ma.NMUNCP AND b.NSEQNC = ma.NSEQNC "
-           u"AND b.ITANQU = ma.ITANQU AND b.NBOMBA = ma.NEQUPM "
-           u"WHERE ma.NMUNCP = ? AND ma.NSEQNC = ? AND ma.ITANQU = ? AND ma.IEQUPM = 'B' "
-           u"UNION ALL "
-           u"SELECT ma.NMONTR, ma.IEQUPM, ma.NEQUPM, d.DMONTR, '', '', ma.DMONTR "
-           u"FROM TB_POSTOMONTRAMBNT ma JOIN DICNRMONTRAMBNT d ON d.NMONTR = ma.NMONTR "
-           u"WHERE ma.NMUNCP = ? AND ma.NSEQNC = ? AND ma.ITANQU = ? AND ma.NEQUPM = 0 "
-           u"AND ma.IEQUPM NOT IN ('T', 'B') "
+           u"FROM TB_POSTOMONTRAMBNT ma LEFT JOIN DICNRMONTRAMBNT d ON d.NMONTR = ma.NMONTR "
+           u"LEFT JOIN TB_POSTOTANQU t ON ma.IEQUPM = 'T' AND t.NMUNCP = ma.NMUNCP "
+           u"AND t.NSEQNC = ma.NSEQNC AND t.ITANQU = ma.ITANQU AND t.NTANQU = ma.NEQUPM "
+           u"LEFT JOIN TB_POSTOBOMBA b ON ma.IEQUPM = 'B' AND b.NMUNCP = ma.NMUNCP "
+           u"AND b.NSEQNC = ma.NSEQNC AND b.ITANQU = ma.ITANQU AND b.NBOMBA = ma.NEQUPM "
+           u"WHERE ma.NMUNCP = ? AND ma.NSEQNC = ? AND ma.ITANQU = ? "
            u"ORDER BY 4, 3"_s;
 }
 
 db::Params frmMontrAmbnt::listParams() const {
     const auto& s = common::state();
-    db::Params params;
-    for (int i = 0; i < 3; ++i) {
-        params.emplace_back(s.NMUNCPAtual);
-        params.emplace_back(s.NSEQNCAtual);
-        params.emplace_back(kind_.itanqu);
-    }
-    return params;
+    return {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu};
 }
 
 QStringList frmMontrAmbnt::keyColumns() const {

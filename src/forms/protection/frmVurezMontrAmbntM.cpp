@@ -380,6 +380,18 @@ bool frmMontrAmbntM::Consistir_Montr() {
          u"Preenchimento Obrigatório da Bomba"_s, cmbBOMBA},
         {[&] { return txtTIPOMONTR->isEnabled() && txtTIPOMONTR->text().trimmed().isEmpty(); },
          u"Preenchimento Necessário do tipo de monitoramento"_s, txtTIPOMONTR},
+        // The statement holds one "Outros" item per system kind (it is keyed by its type).
+        {[&] {
+             if (!including() || equipmentKind() != u"O"_s)
+                 return false;
+             const auto& s = common::state();
+             return !dbVurez()
+                         .query(u"SELECT NMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND "
+                                u"NSEQNC = ? AND ITANQU = ? AND IEQUPM = 'O'"_s,
+                                {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu})
+                         .isEmpty();
+         },
+         u"Já existe um Monitoramento cadastrado como Outros"_s, txtTIPOMONTR},
     });
 }
 
@@ -406,6 +418,10 @@ void frmMontrAmbntM::updateRecord(db::Database& db) {
                {equipment, withNumber ? equipmentNumber() : chave.value(2).toInt(),
                 txtTIPOMONTR->text(), s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
                 chave.value(0).toInt(), chave.value(1).toString(), chave.value(2).toInt()});
+}
+
+common::OwnMessages frmMontrAmbntM::ownMessages() const {
+    return {{db::kDuplicateKey, u"Este Monitoramento já foi cadastrado"_s}};
 }
 
 void frmMontrAmbntM::returnToList(bool focusByMode) {

@@ -70,6 +70,7 @@ protected:
     void trackFields(ui::ChangeTracker& tracker) override;
     bool validate() override { return Consistir_Montr(); }
     QVariantList insertRecord(db::Database& db) override;
+    common::OwnMessages ownMessages() const override;
     void updateRecord(db::Database& db) override;
     QString includeMode() const override { return kind_.includeMode; }
 

@@ -44,12 +44,13 @@ void frmBomba::createBody() {
 }
 
 QString frmBomba::listQuery() const {
-    return QStringLiteral(
-        "SELECT b.NBOMBA AS CHAVE, b.NBOMBA, b.NIDENT, b.AINSTL, v.DVALVLRETNC, f.DFILTRO, "
-        "b.ATESTEESTNQ, b.IPROPR FROM TB_POSTOBOMBA b "
-        "LEFT JOIN DICNRVALVLRETNC v ON b.NVALVLRETNC = v.NVALVLRETNC "
-        "LEFT JOIN DICNRFILTRO f ON b.NFILTRO = f.NFILTRO "
-        "WHERE b.NMUNCP = ? AND b.NSEQNC = ? AND b.ITANQU = ? ORDER BY b.NBOMBA");
+    return QStringLiteral("SELECT b.NBOMBA AS CHAVE, b.NBOMBA, b.NIDENT, b.AINSTL, "
+                          "COALESCE(v.DVALVLRETNC, NULLIF(b.NVALVLRETNC, 0)) AS DVALVLRETNC, "
+                          "COALESCE(f.DFILTRO, NULLIF(b.NFILTRO, 0)) AS DFILTRO, "
+                          "b.ATESTEESTNQ, b.IPROPR FROM TB_POSTOBOMBA b "
+                          "LEFT JOIN DICNRVALVLRETNC v ON b.NVALVLRETNC = v.NVALVLRETNC "
+                          "LEFT JOIN DICNRFILTRO f ON b.NFILTRO = f.NFILTRO "
+                          "WHERE b.NMUNCP = ? AND b.NSEQNC = ? AND b.ITANQU = ? ORDER BY b.NBOMBA");
 }
 
 db::Params frmBomba::listParams() const {
@@ -88,15 +89,10 @@ QString frmBomba::deleteQuestion() const {
         .arg(kind_.item);
 }
 
-void frmBomba::deleteRow(db::Database& db, const QVariantList& key) {
+ItemRef frmBomba::deletedItem(const QVariantList& key) const {
     const auto& s = common::state();
-    const db::Params where{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, key.value(0).toInt()};
-    // The links and the owner hang on the pump: they go first.
-    for (const char* table : {"TB_POSTOBOMBATANQU", "TB_POSTOBOMBAPROPR", "TB_POSTOBOMBA"})
-        db.execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? "
-                                  "AND NBOMBA = ?")
-                       .arg(QString::fromLatin1(table)),
-                   where);
+    return {QStringLiteral("TB_POSTOBOMBA"),
+            {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, key.value(0).toInt()}};
 }
 
 void frmBomba::rowChanged() {
@@ -110,7 +106,8 @@ void frmBomba::rowChanged() {
     const auto& s = common::state();
     dtaVurezBombaCompar->setDatabase(&dbVurez());
     QString sql = QStringLiteral(
-        "SELECT l.NTANQU, l.NCOMPR, p.DCOMBS, m.DMATRL%1 FROM TB_POSTOBOMBATANQU l "
+        "SELECT l.NTANQU, l.NCOMPR, COALESCE(p.DCOMBS, NULLIF(c.NCOMBS, 0)) AS DCOMBS, "
+        "COALESCE(m.DMATRL, NULLIF(l.NMATRL, 0)) AS DMATRL%1 FROM TB_POSTOBOMBATANQU l "
         "LEFT JOIN TB_POSTOTANQUCOMPR c ON c.NMUNCP = l.NMUNCP AND c.NSEQNC = l.NSEQNC AND "
         "c.ITANQU = l.ITANQU AND c.NTANQU = l.NTANQU AND c.NCOMPR = l.NCOMPR "
         "LEFT JOIN DICNRCOMBS p ON p.NCOMBS = c.NCOMBS "

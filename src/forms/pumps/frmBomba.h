@@ -34,7 +34,7 @@ protected:
     QList<ListColumn> columns() const override;
     int& rememberedRow() override;
     MaintenanceForm& maintenanceForm() override;
-    void deleteRow(db::Database& db, const QVariantList& key) override;
+    ItemRef deletedItem(const QVariantList& key) const override;
     QString deleteQuestion() const override;
     QString listCaption() const override { return kind_.item; }
     void rowChanged() override;

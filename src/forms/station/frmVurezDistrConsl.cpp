@@ -38,9 +38,11 @@ void frmVurezDistrConsl::createBody() {
 
 QString frmVurezDistrConsl::listQuery() const {
     return QStringLiteral("SELECT p.DRAZAOSOCIL, p.DLOGRD || CASE WHEN p.NLOGRD IS NULL THEN '' "
-                          "ELSE ',  ' || p.NLOGRD END AS ENDERECO, m.DMUNCP, p.NIDENT "
-                          "FROM TB_POSTODISTRFORNC p, MUNCP m WHERE p.NMUNCP = ? AND p.NSEQNC = ? "
-                          "AND p.NMUNCPDISTRFORNC = m.NMUNCP ORDER BY p.NIDENT");
+                          "ELSE ',  ' || p.NLOGRD END AS ENDERECO, "
+                          "COALESCE(m.DMUNCP, NULLIF(p.NMUNCPDISTRFORNC, 0)) AS DMUNCP, p.NIDENT "
+                          "FROM TB_POSTODISTRFORNC p LEFT JOIN MUNCP m ON "
+                          "p.NMUNCPDISTRFORNC = m.NMUNCP WHERE p.NMUNCP = ? AND p.NSEQNC = ? "
+                          "ORDER BY p.NIDENT");
 }
 
 QList<ListColumn> frmVurezDistrConsl::columns() const {

@@ -77,16 +77,18 @@ void frmTanqu::createBody() {
 QString frmTanqu::listQuery() const {
     if (kind_.aereo)
         return QStringLiteral(
-            "SELECT pt.NTANQU AS CHAVE, pt.NTANQU, pt.NIDENT, pt.AINSTL, pt.IPOSCA, dm.DMATRL, "
-            "db.DBASE, pt.QCOMPRT, pt.ISITCA, pt.ATESTEESTNQ, pt.IPROPR FROM TB_POSTOTANQU pt "
-            "JOIN DICNRBASE db ON pt.NBASE = db.NBASE "
-            "JOIN DICNRMATRLTANQU dm ON pt.NMATRL = dm.NMATRL "
+            "SELECT pt.NTANQU AS CHAVE, pt.NTANQU, pt.NIDENT, pt.AINSTL, pt.IPOSCA, "
+            "COALESCE(dm.DMATRL, NULLIF(pt.NMATRL, 0)) AS DMATRL, "
+            "COALESCE(db.DBASE, NULLIF(pt.NBASE, 0)) AS DBASE, "
+            "pt.QCOMPRT, pt.ISITCA, pt.ATESTEESTNQ, pt.IPROPR FROM TB_POSTOTANQU pt "
+            "LEFT JOIN DICNRBASE db ON pt.NBASE = db.NBASE "
+            "LEFT JOIN DICNRMATRLTANQU dm ON pt.NMATRL = dm.NMATRL "
             "WHERE pt.NMUNCP = ? AND pt.NSEQNC = ? AND pt.ITANQU = ? ORDER BY pt.NTANQU");
-    return QStringLiteral(
-        "SELECT t.NTANQU AS CHAVE, t.NTANQU, t.NIDENT, t.AINSTL, m.DMATRL, t.QCOMPRT, t.ISITCA, "
-        "t.ATESTEESTNQ, t.IPROPR FROM TB_POSTOTANQU t "
-        "JOIN DICNRMATRLTANQU m ON t.NMATRL = m.NMATRL "
-        "WHERE t.NMUNCP = ? AND t.NSEQNC = ? AND t.ITANQU = ? ORDER BY t.NTANQU");
+    return QStringLiteral("SELECT t.NTANQU AS CHAVE, t.NTANQU, t.NIDENT, t.AINSTL, "
+                          "COALESCE(m.DMATRL, NULLIF(t.NMATRL, 0)) AS DMATRL, t.QCOMPRT, t.ISITCA, "
+                          "t.ATESTEESTNQ, t.IPROPR FROM TB_POSTOTANQU t "
+                          "LEFT JOIN DICNRMATRLTANQU m ON t.NMATRL = m.NMATRL "
+                          "WHERE t.NMUNCP = ? AND t.NSEQNC = ? AND t.ITANQU = ? ORDER BY t.NTANQU");
 }
 
 db::Params frmTanqu::listParams() const {
@@ -184,12 +186,14 @@ void frmTanqu::refreshCompartments() {
     const auto& s = common::state();
     dtaVurezTanquCompar->setDatabase(&dbVurez());
     dtaVurezTanquCompar->setRecordSource(
-        QStringLiteral("SELECT c.NCOMPR AS CHAVE, c.NCOMPR, b.DBOCACARRG, c.QCAPCD, p.DCOMBS "
-                       "FROM TB_POSTOTANQUCOMPR c "
-                       "JOIN DICNRBOCACARRG b ON c.NBOCACARRG = b.NBOCACARRG "
-                       "JOIN DICNRCOMBS p ON c.NCOMBS = p.NCOMBS "
-                       "WHERE c.NMUNCP = ? AND c.NSEQNC = ? AND c.ITANQU = ? AND c.NTANQU = ? "
-                       "ORDER BY c.NCOMPR"),
+        QStringLiteral(
+            "SELECT c.NCOMPR AS CHAVE, c.NCOMPR, "
+            "COALESCE(b.DBOCACARRG, NULLIF(c.NBOCACARRG, 0)) AS DBOCACARRG, c.QCAPCD, "
+            "COALESCE(p.DCOMBS, NULLIF(c.NCOMBS, 0)) AS DCOMBS FROM TB_POSTOTANQUCOMPR c "
+            "LEFT JOIN DICNRBOCACARRG b ON c.NBOCACARRG = b.NBOCACARRG "
+            "LEFT JOIN DICNRCOMBS p ON c.NCOMBS = p.NCOMBS "
+            "WHERE c.NMUNCP = ? AND c.NSEQNC = ? AND c.ITANQU = ? AND c.NTANQU = ? "
+            "ORDER BY c.NCOMPR"),
         {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, currentTank()});
     dtaVurezTanquCompar->setKeyColumns({QStringLiteral("CHAVE")});
     dtaVurezTanquCompar->Refresh();
@@ -379,13 +383,10 @@ void frmTanqu::alterar() {
         form.Show();
 }
 
-void frmTanqu::deleteRow(db::Database& db, const QVariantList& key) {
+ItemRef frmTanqu::deletedItem(const QVariantList& key) const {
     const auto& s = common::state();
-    const db::Params where{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, key.value(0).toInt()};
-    // The pump links and the compartments first: they hang on the tank.
-    for (const char* table :
-         {"TB_POSTOBOMBATANQU", "TB_POSTOTANQUCOMPR", "TB_POSTOTANQUPROPR", "TB_POSTOTANQU"})
-        db.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + kTankWhere, where);
+    return {QStringLiteral("TB_POSTOTANQU"),
+            {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, key.value(0).toInt()}};
 }
 
 void frmTanqu::cmdExcluir_Click() {
@@ -401,30 +402,22 @@ void frmTanqu::excluir() {
     const int ncompr = tank ? 0 : currentCompartment();
     if (!tank && ncompr == 0)
         return;
-    if (ui::MsgBox(tank ? kind_.deleteTankQuestion : kind_.deleteCompartmentQuestion,
+    const auto& s = common::state();
+    const ItemRef item =
+        tank ? deletedItem({ntanqu})
+             : ItemRef{QStringLiteral("TB_POSTOTANQUCOMPR"),
+                       {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu, ncompr}};
+    if (ui::MsgBox(questionWithDependants(
+                       tank ? kind_.deleteTankQuestion : kind_.deleteCompartmentQuestion, item),
                    ui::YesNo + ui::Question, kVEQ) != ui::Yes)
         return;
 
     ui::BusyCursor busy;
     db::Database& db = dbVurez();
     common::Save save(db, common::Marked::No);
-    if (tank) {
-        save.step([&] { deleteRow(db, {ntanqu}); });
-    } else {
-        const auto& s = common::state();
+    save.step([&] { deleteItem(db, item); });
+    if (!tank) {
         const db::Params where{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu};
-        db::Params compartment = where;
-        compartment.emplace_back(ncompr);
-        save.step([&] {
-            db.execute(QStringLiteral("DELETE FROM TB_POSTOBOMBATANQU") + kTankWhere +
-                           QStringLiteral(" AND NCOMPR = ?"),
-                       compartment);
-        });
-        save.step([&] {
-            db.execute(QStringLiteral("DELETE FROM TB_POSTOTANQUCOMPR") + kTankWhere +
-                           QStringLiteral(" AND NCOMPR = ?"),
-                       compartment);
-        });
         save.step([&] {
             const int left =
                 db.scalar(QStringLiteral("SELECT count(NCOMPR) FROM TB_POSTOTANQUCOMPR") +

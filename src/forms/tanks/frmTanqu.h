@@ -65,7 +65,7 @@ protected:
     QList<ListColumn> columns() const override;
     int& rememberedRow() override;
     MaintenanceForm& maintenanceForm() override;
-    void deleteRow(db::Database& db, const QVariantList& key) override;
+    ItemRef deletedItem(const QVariantList& key) const override;
     QString includeMode() const override { return kind_.includeTank; }
     QString alterMode() const override { return kind_.alterTank; }
     QString listCaption() const override { return kind_.item; }

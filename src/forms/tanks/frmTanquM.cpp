@@ -646,10 +646,9 @@ void frmTanquM::updateRecord(db::Database& db) {
     for (const db::Param& key :
          db::Params{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, txtNTANQU->text().toInt()})
         values.push_back(key);
-    // An altered tank loses its recorded protection (its last maintenance date stays).
+    // Only the columns this form shows: the protection belongs to the protection forms.
     db.execute(QStringLiteral("UPDATE TB_POSTOTANQU SET NIDENT = ?, AINSTL = ?, NMATRL = ?, "
-                              "QCOMPRT = ?, ATESTEESTNQ = ?, SSISTMPROTC = NULL, "
-                              "ITESTEESTNQ = ?, IPROTC = NULL, DPROTC = NULL, IFREQNMANTN = NULL, "
+                              "QCOMPRT = ?, ATESTEESTNQ = ?, ITESTEESTNQ = ?, "
                               "IPROPR = ?, ISITCA = ?%1 WHERE NMUNCP = ? AND NSEQNC = ? AND "
                               "ITANQU = ? AND NTANQU = ?")
                    .arg(extra),
@@ -699,6 +698,7 @@ void frmTanquM::saveTank(bool inserting) {
         ui::BusyCursor busy;
         db::Database& db = dbVurez();
         common::Save save(db, common::Marked::No);
+        save.setOwnMessages({{db::kDuplicateKey, kind_.numberTaken}});
         if (inserting) {
             save.step([&] { key = insertRecord(db); });
             save.step([&] { owner ? Incluir_Proprietario(db) : deleteOwner(db); });
