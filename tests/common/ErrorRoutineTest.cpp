@@ -172,8 +172,8 @@ TEST_F(TratarErroTest, OtherRefusalsNameTheTableAndTheFieldInPortuguese) {
          QStringLiteral("O campo NTANQU da tabela tanques (TB_POSTOTANQU) precisa ser "
                         "preenchido.")},
         {"INSERT INTO TB_POSTOTANQU VALUES (1, 'x')",
-         QStringLiteral("O valor do campo AINSTL da tabela tanques (TB_POSTOTANQU) não é "
-                        "aceito.")},
+         QStringLiteral("O valor de um campo da tabela tanques (TB_POSTOTANQU) não é aceito. "
+                        "Verifique as datas e horas informadas.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);

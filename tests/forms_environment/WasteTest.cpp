@@ -44,20 +44,29 @@ protected:
 TEST_F(WasteTest, TheListDecodesTypesUnitsAndDestinations) {
     addWaste(QStringLiteral("S"), 2.5, 2311, QStringLiteral("A06"), QStringLiteral("D07"));
     addWaste(QStringLiteral("Q"), 10, 2408, QStringLiteral("A02"), QStringLiteral("D02"));
-    // A destination missing from the dictionary keeps the waste out of the list.
+    // A destination missing from the dictionary is shown as its code.
     addWaste(QStringLiteral("F"), 1, 2404, QStringLiteral("A77"), QStringLiteral("D02"));
     auto& list = show<frmVurezResdu>();
-    ASSERT_EQ(list.fgrList->Rows(), 3);
+    ASSERT_EQ(list.fgrList->Rows(), 4);
+    EXPECT_EQ(list.fgrList->TextMatrix(1, 3), QStringLiteral("A77"));
     EXPECT_EQ(list.fgrList->TextMatrix(0, 3), QStringLiteral("Armazenamento"));
     EXPECT_EQ(list.fgrList->ColWidth(3), 3600);
-    EXPECT_EQ(rowTexts(list, 1),
+    EXPECT_EQ(rowTexts(list, 2),
               (QStringList{QStringLiteral("Óleo Queimado"), QStringLiteral("10,00"),
                            QStringLiteral("kg/mês"), QStringLiteral("Tanque de Óleo Usado"),
                            QStringLiteral("Rerrefino")}));
     EXPECT_EQ(
-        rowTexts(list, 2),
+        rowTexts(list, 3),
         (QStringList{QStringLiteral("Estopa"), QStringLiteral("2,50"), QStringLiteral("L/ano"),
                      QStringLiteral("Sacos Plásticos"), QStringLiteral("Reciclagem")}));
+
+    // The waste of the unknown destination can be deleted like any other.
+    list.fgrList->setRow(1);
+    expectDeletion();
+    test::click(list.cmdExcluir);
+    EXPECT_EQ(count(QStringLiteral("TB_POSTORESDU")), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM TB_POSTORESDU WHERE IRESDU = 'F'")).toInt(),
+              0);
 }
 
 TEST_F(WasteTest, IncluirOutrosWritesItsDescriptionAndCodes) {

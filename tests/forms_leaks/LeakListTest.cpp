@@ -119,6 +119,7 @@ TEST_F(LeakListTest, ComesBackToTheRowItLeftFrom) {
 }
 
 TEST_F(LeakListTest, ExcluirDeletesTheSelectedEventByItsKey) {
+    orphansExpected = true; // events as imported, naming equipment the statement does not hold
     struct Case {
         Leak leak;
     } cases[] = {

@@ -376,6 +376,7 @@ TEST_F(LeakSaveTest, ClosingAnInclusionUnsavedSelectsTheEventIncludedBefore) {
 }
 
 TEST_F(LeakSaveTest, AlterarChangesOnlyWhatTheLocationLeavesOpen) {
+    addPump(QStringLiteral("A"), 1); // the aboveground filter leak's pump
     struct Case {
         QString kind;
         Leak leak;

@@ -214,17 +214,16 @@ TEST_F(MonitoringTest, ASecondOutrosItemIsRefusedAtOkWithTheFormsWarning) {
     addItem(QStringLiteral("S"), 99, QStringLiteral("O"), 0, QStringLiteral("Sonda"));
     auto& m = incluir();
     pick(m.cmbTIPOMONTR, kOutros);
-    test::focus(m.txtTIPOMONTR);
-    dialogs->expectMessage(QStringLiteral("Já existe um Monitoramento cadastrado como Outros"),
-                           ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-    test::leaveTo(m.cmbTIPOMONTR);
-    // Typing again opens Ok; Ok refuses with the same warning and writes nothing.
-    test::type(m.txtTIPOMONTR, QStringLiteral("Poço"));
-    test::leaveTo(m.cmbTIPOMONTR);
+    test::leaveTo(m.txtTIPOMONTR);
+    test::type(m.txtTIPOMONTR, QStringLiteral("Poco"));
     ASSERT_TRUE(m.cmdOk->isEnabled());
+    // Ok pressed as its accelerator presses it, the focus still in the description (so its
+    // leaving warning does not come first): the save checks it too.
     dialogs->expectMessage(QStringLiteral("Já existe um Monitoramento cadastrado como Outros"),
                            ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-    test::click(m.cmdOk);
+    m.cmdOk->click();
+    test::settle();
+    dialogs->verifyDone();
     EXPECT_TRUE(m.isLoaded());
     EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("99/O/0/Sonda")});
 }

@@ -196,8 +196,8 @@ TEST_F(PumpFormsTest, DeletingAPumpRemovesEveryRowNamingItAndNothingElse) {
                                           "Todas as Ligações da Bomba Para os Compartimentos)"
                                           "\r\n\r\nSerão excluídos também: 1 evento de "
                                           "vazamento, 1 item de monitoramento ambiental, 1 "
-                                          "proprietário de bomba, 1 ligação de bomba a "
-                                          "compartimento."),
+                                          "ligação de bomba a compartimento, 1 proprietário de "
+                                          "bomba."),
                            ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
     test::click(list.cmdExcluir);

@@ -261,6 +261,8 @@ TEST_F(AlterationTest, AStatementWithoutItsStationRowOpensWithItsEstablishmentAn
     test::click(f.Option1[1]);
     test::focus(f.txtDBANDR);
     test::type(f.txtDBANDR, QStringLiteral("BR"));
+    // The survey date lives in the station row: the form asks for it.
+    test::type(f.mskALEVNT, QStringLiteral("01012020"));
     test::leaveTo(f.txtDFANTS);
     ASSERT_TRUE(f.cmkOk->isEnabled());
     dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::Yes);
@@ -270,6 +272,7 @@ TEST_F(AlterationTest, AStatementWithoutItsStationRowOpensWithItsEstablishmentAn
     ASSERT_EQ(v.recordCount(), 1) << "the station row is created";
     EXPECT_EQ(v[QStringLiteral("DBANDR")].toString(), QStringLiteral("BR"));
     EXPECT_EQ(v[QStringLiteral("IESTBL")].toString(), QStringLiteral("I"));
+    EXPECT_EQ(v[QStringLiteral("ALEVNT")].toDate(), QDate(2020, 1, 1));
     EXPECT_EQ(row(QStringLiteral("EMPRS"), 100, 12)[QStringLiteral("CSITU")].toInt(), 1);
 }
 

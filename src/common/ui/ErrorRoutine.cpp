@@ -82,6 +82,10 @@ QString refusedPlace(const CurrentError& e) {
         if (!e.column.isEmpty())
             return QStringLiteral("O valor do campo %1 da tabela %2 não é aceito.")
                 .arg(e.column, table);
+        if (!table.isEmpty())
+            return QStringLiteral("O valor de um campo da tabela %1 não é aceito. Verifique as "
+                                  "datas e horas informadas.")
+                .arg(table);
         break;
     case Refusal::DiskFull:
         return QStringLiteral("Não há espaço livre no disco para gravar %1. Libere espaço no "

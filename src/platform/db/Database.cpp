@@ -30,10 +30,11 @@ WrittenPlace writtenPlace(const QString& sql, const QString& engineMessage) {
         place.table = refused.captured(1);
         place.column = refused.captured(2);
     } else {
-        // A CHECK names its expression; the columns of ours come first in it.
+        // A CHECK names its expression, or only its table; the columns of ours come first.
         static const QRegularExpression check(QStringLiteral("CHECK constraint failed: (\\w+)"));
         const QRegularExpressionMatch checked = check.match(engineMessage);
-        if (checked.hasMatch())
+        if (checked.hasMatch() &&
+            checked.captured(1).compare(place.table, Qt::CaseInsensitive) != 0)
             place.column = checked.captured(1);
     }
     return place;
@@ -213,7 +214,10 @@ void Database::raise(int code, const QString& sql) const {
     Refusal refusal = Refusal::Other;
     switch (code & 0xff) {
     case SQLITE_CONSTRAINT:
-        refusal = code == SQLITE_CONSTRAINT_NOTNULL ? Refusal::MissingValue : Refusal::InvalidValue;
+        if (code == SQLITE_CONSTRAINT_NOTNULL)
+            refusal = Refusal::MissingValue;
+        else if (code == SQLITE_CONSTRAINT_CHECK)
+            refusal = Refusal::InvalidValue;
         break;
     case SQLITE_FULL:
         refusal = Refusal::DiskFull;
