@@ -65,8 +65,8 @@ TEST_F(WasteTest, TheListDecodesTypesUnitsAndDestinations) {
     expectDeletion();
     test::click(list.cmdExcluir);
     EXPECT_EQ(count(QStringLiteral("TB_POSTORESDU")), 2);
-    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM TB_POSTORESDU WHERE IRESDU = 'F'")).toInt(),
-              0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT count(*) FROM TB_POSTORESDU WHERE IRESDU = 'F'")).toInt(), 0);
 }
 
 TEST_F(WasteTest, IncluirOutrosWritesItsDescriptionAndCodes) {
