@@ -27,9 +27,11 @@ void MaintenanceForm::createStandardControls() {
     // Giving up the edit checks nothing.
     ui::setCausesValidation(cmdCancelar, false);
     ui::setCausesValidation(cmdFechar, false);
-    // Esc gives up the edit as Cancelar does, on every maintenance form alike; Enter in a field
-    // presses Ok (after the field's check).
-    ui::setCancelButton(this, cmdCancelar);
+    // Esc gives up the edit as Cancelar does, on every maintenance form alike, and leaves as
+    // Fechar does while Cancelar is off (a change is only seen once its field is left, so
+    // Esc right after typing finds Cancelar still off); Enter in a field presses Ok (after the
+    // field's check).
+    ui::setCancelButtons(this, {cmdCancelar, cmdFechar});
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, &MaintenanceForm::cmdOk_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &MaintenanceForm::cmdCancelar_Click);

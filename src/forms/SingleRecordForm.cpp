@@ -36,7 +36,9 @@ void SingleRecordForm::createStandardControls() {
     cmdOk = button(QStringLiteral("&OK"));
     cmdCancelar = button(QStringLiteral("&Cancelar"));
     // Esc gives up the edit as Cancelar does; Enter in a field presses OK (after the field's
-    // check) while OK is on.
+    // check) while OK is on. Giving up the edit checks nothing: a half-typed date must not
+    // hold the operator in the edit.
+    ui::setCausesValidation(cmdCancelar, false);
     ui::setCancelButton(this, cmdCancelar);
     cmdOk->setDefault(true);
     connect(cmdIncluir, &QPushButton::clicked, this, &SingleRecordForm::cmdIncluir_Click);

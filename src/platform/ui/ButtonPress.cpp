@@ -17,6 +17,7 @@ namespace veq::ui {
 namespace {
 
 const char* const kCancelButtonOf = "veqCancelButtonOf";
+const char* const kCancelOrder = "veqCancelOrder";
 
 Form* formOf(QWidget* widget) {
     for (QWidget* w = widget; w; w = w->parentWidget())
@@ -29,12 +30,21 @@ bool canPress(const QAbstractButton* button) {
     return button && button->isEnabled() && button->isVisible();
 }
 
+// The first of the form's cancel buttons, in the order they were named, that can be pressed.
 QAbstractButton* cancelButtonOf(Form* form) {
+    QAbstractButton* found = nullptr;
+    int foundOrder = 0;
     const auto buttons = form->findChildren<QAbstractButton*>();
-    for (QAbstractButton* button : buttons)
-        if (button->property(kCancelButtonOf).value<QObject*>() == form)
-            return button;
-    return nullptr;
+    for (QAbstractButton* button : buttons) {
+        if (button->property(kCancelButtonOf).value<QObject*>() != form || !canPress(button))
+            continue;
+        const int order = button->property(kCancelOrder).toInt();
+        if (!found || order < foundOrder) {
+            found = button;
+            foundOrder = order;
+        }
+    }
+    return found;
 }
 
 QPushButton* defaultButtonOf(Form* form) {
@@ -118,8 +128,12 @@ private:
             return false;
         switch (event->key()) {
         case Qt::Key_Escape:
-            if (QAbstractButton* button = cancelButtonOf(form); canPress(button)) {
-                pressButton(button);
+            if (QAbstractButton* button = cancelButtonOf(form)) {
+                // Leaving the field may show a change and swap the buttons (Fechar for
+                // Cancelar): Esc then presses the one that took its place.
+                if (!pressButton(button))
+                    if (QAbstractButton* other = cancelButtonOf(form); other && other != button)
+                        pressButton(other);
                 return true;
             }
             return false;
@@ -155,13 +169,22 @@ bool pressButton(QAbstractButton* button) {
     return true;
 }
 
-void setCancelButton(QWidget* form, QAbstractButton* button) {
-    const auto buttons = form->findChildren<QAbstractButton*>();
-    for (QAbstractButton* other : buttons)
+void setCancelButtons(QWidget* form, std::initializer_list<QAbstractButton*> buttons) {
+    const auto children = form->findChildren<QAbstractButton*>();
+    for (QAbstractButton* other : children)
         if (other->property(kCancelButtonOf).value<QObject*>() == form)
             other->setProperty(kCancelButtonOf, QVariant());
-    if (button)
+    int order = 0;
+    for (QAbstractButton* button : buttons) {
+        if (!button)
+            continue;
         button->setProperty(kCancelButtonOf, QVariant::fromValue(static_cast<QObject*>(form)));
+        button->setProperty(kCancelOrder, order++);
+    }
+}
+
+void setCancelButton(QWidget* form, QAbstractButton* button) {
+    setCancelButtons(form, {button});
 }
 
 void installButtonPressRouting() {

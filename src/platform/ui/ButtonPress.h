@@ -9,10 +9,13 @@
 //     of the form being worked on wins over the frame's menu ("&Alterar" over "&Arquivo");
 //   - Enter, when the form has a default button (QPushButton::setDefault) and the focus is in
 //     one of its fields;
-//   - Esc, on a form that named its cancel button with setCancelButton(): it presses that button
-//     while it is enabled and shown. With a drop-down list open, Esc only closes the list;
+//   - Esc, on a form that named its cancel button with setCancelButton() (or buttons, with
+//     setCancelButtons()): it presses that button while it is enabled and shown. With a
+//     drop-down list open, Esc only closes the list;
 //   - any shortcut a form adds itself: connect it to pressButton().
 // The routing is installed for the whole program by the first Form made.
+
+#include <initializer_list>
 
 class QAbstractButton;
 class QWidget;
@@ -26,6 +29,9 @@ bool pressButton(QAbstractButton* button);
 
 // The button Esc presses on this form (the old Cancel property); null takes it away.
 void setCancelButton(QWidget* form, QAbstractButton* button);
+// Several buttons that give up the form's work: Esc presses the first of them that is enabled
+// and shown (Cancelar, else Fechar).
+void setCancelButtons(QWidget* form, std::initializer_list<QAbstractButton*> buttons);
 
 // Installs the keyboard routing for the whole program (done once; later calls do nothing).
 void installButtonPressRouting();

@@ -1,0 +1,173 @@
+#include "EnvironmentFixture.h"
+
+#include "forms/Chain.h"
+#include "forms/ListForm.h"
+#include "forms/MaintenanceForm.h"
+#include "forms/SingleRecordForm.h"
+#include "forms/station/frmVurezRespnContt.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace veq;
+using forms::ChainStep;
+
+namespace {
+
+// Esc on every form where the operator edits a record: the maintenance form behind each list of
+// the chain and each single-record form of the chain. With a drop-down list open, Esc closes
+// only the list; otherwise it gives up the edit as Cancelar does.
+class EscapeOnEveryFormTest : public test::EnvironmentFixture,
+                              public ::testing::WithParamInterface<ChainStep> {
+protected:
+    void SetUp() override {
+        EnvironmentFixture::SetUp();
+        common::state().Objetivo = 0; // every step of the chain
+    }
+
+    // Reaches the step's form along the chain's own navigation and starts editing a record
+    // there: Incluir on a list opens its maintenance form; on a single-record form, Incluir,
+    // or Alterar when the record exists. Returns the form being edited.
+    ui::Form* startEditing(ChainStep step) {
+        ui::Form* first = &show<forms::station::frmVurezRespnContt>();
+        if (step != ChainStep::RespnContt && !forms::goTo(*first, step))
+            return nullptr;
+        test::settle();
+        auto* form = dynamic_cast<forms::ChainForm*>(ui::Form::activeForm());
+        if (!form || form->chainStep() != step)
+            return nullptr;
+        if (auto* list = dynamic_cast<forms::ListForm*>(form)) {
+            test::click(list->cmdIncluir);
+            return dynamic_cast<forms::MaintenanceForm*>(ui::Form::activeForm());
+        }
+        if (auto* record = dynamic_cast<forms::SingleRecordForm*>(form)) {
+            test::click(record->cmdIncluir->isEnabled() ? record->cmdIncluir : record->cmdAlterar);
+            return record->cmdOk->isEnabled() ? record : nullptr;
+        }
+        return nullptr;
+    }
+
+    static bool usable(const QWidget* w) { return w->isVisible() && w->isEnabled(); }
+
+    // The first field of the form, in its order, that the operator can type into.
+    static QLineEdit* firstTextField(ui::Form* form) {
+        for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+            if (auto* edit = qobject_cast<QLineEdit*>(w);
+                edit && usable(edit) && !edit->isReadOnly() && edit->parent() &&
+                !qobject_cast<QComboBox*>(edit->parentWidget()))
+                return edit;
+        return nullptr;
+    }
+
+    static QComboBox* firstDropDown(ui::Form* form) {
+        for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+            if (auto* combo = qobject_cast<QComboBox*>(w); combo && usable(combo) &&
+                                                           combo->count() > 1)
+                return combo;
+        return nullptr;
+    }
+
+    // What every field of the form holds, to see that nothing typed was lost.
+    static QStringList contents(ui::Form* form) {
+        QStringList all;
+        for (QLineEdit* edit : form->findChildren<QLineEdit*>())
+            all << edit->text();
+        for (QComboBox* combo : form->findChildren<QComboBox*>())
+            all << combo->currentText();
+        return all;
+    }
+
+    static QPushButton* cancelarOf(ui::Form* form) {
+        if (auto* m = dynamic_cast<forms::MaintenanceForm*>(form))
+            return m->cmdCancelar;
+        if (auto* r = dynamic_cast<forms::SingleRecordForm*>(form))
+            return r->cmdCancelar;
+        return nullptr;
+    }
+};
+
+std::string stepName(const ::testing::TestParamInfo<ChainStep>& info) {
+    // One form serves the stock control of both kinds of tank.
+    const std::string name = forms::chainStepName(info.param).toStdString();
+    if (info.param == ChainStep::ContrEstqSubtr)
+        return name + "_Subterraneo";
+    if (info.param == ChainStep::ContrEstqAereo)
+        return name + "_Aereo";
+    return name;
+}
+
+std::vector<ChainStep> everyFormOfTheChain() {
+    std::vector<ChainStep> steps = forms::chainSteps(0);
+    steps.erase(steps.begin()); // the statement list edits no record
+    return steps;
+}
+
+TEST_P(EscapeOnEveryFormTest, EscWithADropDownOpenClosesOnlyTheList) {
+    ui::Form* form = startEditing(GetParam());
+    ASSERT_NE(form, nullptr) << "no record being edited";
+    QComboBox* combo = firstDropDown(form);
+    if (!combo)
+        GTEST_SKIP() << "the form has no drop-down list";
+    test::focus(combo);
+    QTest::keyClick(combo, Qt::Key_Down); // another entry, as the operator picks it
+    test::settle();
+    const QStringList typed = contents(form);
+    test::focus(combo);
+
+    QTest::keyClick(combo, Qt::Key_F4);
+    test::settle();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "F4 opened no list";
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    test::settle();
+
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(form->isLoaded()) << "Esc closed the form";
+    EXPECT_EQ(ui::Form::activeForm(), form);
+    EXPECT_TRUE(cancelarOf(form)->isVisible());
+    EXPECT_EQ(contents(form), typed);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), form->window());
+    dialogs->verifyDone();
+}
+
+// Esc right after typing, before the field is left: what was typed is dropped with the edit.
+TEST_P(EscapeOnEveryFormTest, EscWithoutADropDownGivesUpTheEditAsCancelar) {
+    const ChainStep step = GetParam();
+    ui::Form* form = startEditing(step);
+    ASSERT_NE(form, nullptr) << "no record being edited";
+    QLineEdit* field = firstTextField(form);
+    const QString before = field ? field->text() : QString();
+    if (field)
+        test::type(field, QStringLiteral("1"));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_EQ(focused->window(), form->window());
+
+    QTest::keyClick(focused, Qt::Key_Escape);
+    test::settle();
+
+    if (auto* record = dynamic_cast<forms::SingleRecordForm*>(form)) {
+        // The record is shown again as stored, out of editing.
+        ASSERT_TRUE(record->isLoaded());
+        EXPECT_FALSE(record->cmdOk->isEnabled());
+        EXPECT_FALSE(record->cmdCancelar->isEnabled());
+        if (field)
+            EXPECT_EQ(field->text(), before);
+    } else {
+        // The maintenance form is gone and its list, of the same step, is back.
+        EXPECT_FALSE(form->isLoaded());
+        auto* list = dynamic_cast<forms::ListForm*>(ui::Form::activeForm());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->chainStep(), step);
+    }
+    dialogs->verifyDone();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, EscapeOnEveryFormTest,
+                         ::testing::ValuesIn(everyFormOfTheChain()), stepName);
+
+} // namespace
