@@ -6,6 +6,7 @@
 #include "forms/environment/frmVurezPrevnEmissAr.h"
 #include "forms/environment/frmVurezResdu.h"
 #include "forms/environment/frmVurezRuido.h"
+#include "forms/station/frmVurezUSOOCUPCSOLO.h"
 #include "register/RegisterHooks.h"
 
 using namespace veq;
@@ -34,6 +35,8 @@ protected:
     }
     void TearDown() override {
         reg::registerHooks().fecharMoldura = nullptr;
+        // The real land-use form again, for the tests that walk the whole chain after these.
+        forms::registerChainForm<forms::station::frmVurezUSOOCUPCSOLO>(ChainStep::UsoOcupcSolo);
         EnvironmentFixture::TearDown();
     }
     int frameClosed = 0;

@@ -5,6 +5,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,9 +115,6 @@ TEST_F(LeakFormTest, ChangeTrackingAndEscape) {
     test::leaveTo(m.cmbDOBSRV);
     test::leaveTo(m.cmbDACAOSITCA);
     EXPECT_EQ(okCancelFechar(m), std::make_tuple(false, false, true));
-    // Esc does nothing while Cancelar is disabled.
-    QTest::keyClick(m.cmbDACAOSITCA, Qt::Key_Escape);
-    EXPECT_TRUE(m.isLoaded());
     // Typed keys do not reach the lists; an apostrophe in the free text becomes a backquote.
     test::type(m.cmbDACAOSITCA, QStringLiteral("Fin"));
     EXPECT_EQ(m.cmbDACAOSITCA->currentText(), QString());
@@ -130,6 +128,13 @@ TEST_F(LeakFormTest, ChangeTrackingAndEscape) {
     EXPECT_FALSE(m.isLoaded());
     EXPECT_TRUE(ui::isInstanceLoaded<frmVurezHistrVazmnSubtr>());
     EXPECT_EQ(count(QStringLiteral("TB_POSTOVAZMN")), 0);
+    // With nothing changed (Cancelar off) Esc leaves as Fechar does.
+    auto& again = include();
+    ASSERT_TRUE(again.cmdFechar->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    test::settle();
+    EXPECT_FALSE(again.isLoaded());
+    EXPECT_TRUE(ui::isInstanceLoaded<frmVurezHistrVazmnSubtr>());
 }
 
 TEST_F(LeakFormTest, LocationOpensTheFieldsItNeeds) {

@@ -120,10 +120,7 @@ TEST_F(TankFieldsTest, ChangesCountWhenTheFieldIsLeftAndEscapeCancels) {
     EXPECT_FALSE(m.cmdOk->isEnabled());
     EXPECT_TRUE(m.cmdFechar->isEnabled());
 
-    // Esc does nothing while Cancelar is off, and cancels once it is on.
-    QTest::keyClick(m.txtNIDENT, Qt::Key_Escape);
-    test::settle();
-    EXPECT_TRUE(m.isLoaded());
+    // Esc cancels once Cancelar is on.
     test::type(m.txtNIDENT, QStringLiteral("X"));
     test::leaveTo(m.txtNTANQU);
     ASSERT_TRUE(m.cmdCancelar->isEnabled());
@@ -132,6 +129,13 @@ TEST_F(TankFieldsTest, ChangesCountWhenTheFieldIsLeftAndEscapeCancels) {
     EXPECT_FALSE(m.isLoaded());
     EXPECT_TRUE(ui::instance<frmTanqu>().isLoaded());
     EXPECT_EQ(count(QStringLiteral("TB_POSTOTANQU")), 0);
+    // With nothing changed (Cancelar off) Esc leaves as Fechar does.
+    auto& again = openInclude();
+    ASSERT_TRUE(again.cmdFechar->isEnabled());
+    QTest::keyClick(again.txtNTANQU, Qt::Key_Escape);
+    test::settle();
+    EXPECT_FALSE(again.isLoaded());
+    EXPECT_TRUE(ui::instance<frmTanqu>().isLoaded());
 }
 
 TEST_F(TankFieldsTest, CompartmentWorkNeedsATankAndTheOptionSetsTheButtons) {
