@@ -78,21 +78,18 @@ QString removeLeftovers(exporting::FileSystem& fs, const std::vector<StatementFi
 CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options) {
     exporting::FileSystem& fs =
         options.fileSystem ? *options.fileSystem : exporting::realFileSystem();
-    const QString folder = options.folder.isEmpty() ? win::programDir() : options.folder;
-    QString oldPath = options.oldDatabasePath;
-    if (oldPath.isEmpty()) {
-        oldPath = import::findFileInFolder(win::programDir(), win::kDatabaseFileName);
-        if (oldPath.isEmpty())
-            oldPath = win::programDatabasePath();
-    }
+    const QString folder = options.folder.isEmpty() ? win::dataDir() : options.folder;
+    const QString oldPath =
+        options.oldDatabasePath.isEmpty() ? win::databasePath() : options.oldDatabasePath;
+    const QString oldKey =
+        options.oldDatabaseKey.isEmpty() ? win::databaseKey() : options.oldDatabaseKey;
 
     std::unique_ptr<db::Database> old;
     db::Recordset establishments;
     WriteContext context;
     try {
-        // Read only: whatever happens, the user's database stays as it was.
-        old =
-            db::Database::openReadOnly(oldPath, win::Settings::value(win::SettingKey::DatabaseKey));
+        // Read only: whatever happens, the operator's database stays as it was.
+        old = db::Database::openReadOnly(oldPath, oldKey);
         establishments = old->query(QStringLiteral("SELECT * FROM EMPRS"));
         context.oldTables = tablesOf(*old);
     } catch (const db::EngineError& e) {
@@ -112,6 +109,8 @@ CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options
     common::SharedState& shared = common::state();
     CarryOverResult result;
     for (int r = 0; r < establishments.recordCount(); ++r) {
+        if (options.progress)
+            options.progress(r, establishments.recordCount());
         int nmuncp = 0;
         int nseqnc = 0;
         std::vector<StatementFile> written;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace veq::db {
 class Database;
@@ -11,13 +12,13 @@ class FileSystem;
 
 namespace veq::carryover {
 
-// The carry-over of an upgrade: every statement of the user's database (the program folder's)
+// The carry-over of an upgrade: every statement of the operator's database
 // is copied into the fresh database of a new installation, one statement at a time, through
-// per-table text files in the program folder: the statement's rows are written in the export's
+// per-table text files in a work folder: the statement's rows are written in the export's
 // file format (texts escaped, so that any text comes over as it is; a column the old database
 // lacks takes its default), and the files are read back with the import's reader, each row
 // inserted unless the fresh database holds it already, each file deleted once read, the whole
-// statement in one transaction. The user's database is opened read only and never written: the
+// statement in one transaction. The operator's database is opened read only and never written: the
 // statuses come over unchanged. Nothing is shown.
 //
 // A failure ends the run at once and is raised: db::EngineError (its source the engine) when a
@@ -29,9 +30,12 @@ namespace veq::carryover {
 // as they are: a normal return is the only sign that every statement was copied.
 
 struct CarryOverOptions {
-    QString oldDatabasePath;                     // empty: the program folder's station database
-    QString folder;                              // empty: the program folder
+    QString oldDatabasePath;                     // empty: the operator's database
+    QString oldDatabaseKey;                      // empty: the operator's database key
+    QString folder;                              // empty: the operator's data folder
     exporting::FileSystem* fileSystem = nullptr; // null: the real one
+    // Told before each statement how many are done of how many; may be empty.
+    std::function<void(int done, int total)> progress;
 };
 
 struct CarryOverResult {

@@ -3,7 +3,6 @@
 #include "core/TableRegistry.h"
 
 #include "platform/db/Database.h"
-#include "platform/win/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +59,7 @@ void loadLookup(db::Database& db, const QString& path) {
 } // namespace
 
 void buildDatabase(const QString& path, const QString& dataDir) {
-    auto db = db::Database::create(path, win::Settings::value(win::SettingKey::DatabaseKey));
+    auto db = db::Database::create(path, QString());
     db->begin();
     // The station tables from the registry, then the read-only lookup tables with their rows.
     db->executeScript(stationSchemaSql());
@@ -71,6 +70,7 @@ void buildDatabase(const QString& path, const QString& dataDir) {
     for (const QFileInfo& csv :
          lookups.entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name))
         loadLookup(*db, csv.absoluteFilePath());
+    db->setUserVersion(kSchemaVersion);
     db->commit();
     // The shipped file stands alone: fold the write-ahead log back into it.
     db->executeScript(

@@ -4,8 +4,15 @@
 
 namespace veq::core {
 
-// Creates a new encrypted station database at `path` (the key from the settings) holding every
-// table of the schema and the lookup rows of `dataDir`/lookups. Throws on any failure.
+// The schema version the shipped database carries (PRAGMA user_version). Raise it with every
+// change of the station tables: an operator's database of a lower version is then carried over
+// into a fresh copy of the template at the next start.
+inline constexpr int kSchemaVersion = 1;
+
+// Creates the shipped database at `path`, the template of every operator's database: every
+// table of the schema and the lookup rows of `dataDir`/lookups, stamped with kSchemaVersion.
+// It holds no statement and is not encrypted (each operator's copy is keyed with a key of its
+// own). Throws on any failure.
 void buildDatabase(const QString& path, const QString& dataDir);
 
 } // namespace veq::core

@@ -115,7 +115,7 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
             return common::Formatar_Numero(QVariant(t));
         };
     const QString databasePath =
-        options.databasePath.isEmpty() ? win::programDatabasePath() : options.databasePath;
+        options.databasePath.isEmpty() ? win::databasePath() : options.databasePath;
 
     try {
         if (!fs.folderExists(folder))
@@ -125,7 +125,7 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
         std::unique_ptr<db::Database> db;
         try {
             db = db::Database::open(databasePath,
-                                    win::Settings::value(win::SettingKey::DatabaseKey));
+                                    win::databaseKey());
         } catch (const db::EngineError& e) {
             throw ExportFailed(
                 QStringLiteral("Não foi possível abrir o banco de dados: %1").arg(e.description()));

@@ -147,8 +147,8 @@ void frmImpressao::ImprimePrimeira() {
 db::Database& frmImpressao::conexao() {
     auto& dbform = common::state().dbform;
     if (!dbform)
-        dbform = db::Database::open(win::programDatabasePath(),
-                                    win::Settings::value(win::SettingKey::DatabaseKey));
+        dbform = db::Database::open(win::databasePath(),
+                                    win::databaseKey());
     return *dbform;
 }
 

@@ -55,8 +55,8 @@ bool MDIForm1::Load(bool showList) {
         return true;
     bool opened = false;
     common::runTrapped([&] {
-        auto database = db::Database::open(joinFolder(win::programDir(), win::kDatabaseFileName),
-                                           win::Settings::value(win::SettingKey::DatabaseKey));
+        auto database = db::Database::open(win::databasePath(),
+                                           win::databaseKey());
         common::state().dbVurez = std::move(database);
         opened = true;
     });

@@ -14,10 +14,10 @@ void CarryOverFixture::SetUp() {
     common::resetState();
     old = program.open();
     freshPath = QDir(program.windowsDir()).filePath(win::kDatabaseFileName);
-    ASSERT_TRUE(QFile::copy(TestProgramFolder::builtDatabasePath(), freshPath));
+    ASSERT_TRUE(QFile::copy(TestProgramFolder::keyedDatabasePath(), freshPath));
     QFile::setPermissions(freshPath, QFile::ReadOwner | QFile::WriteOwner);
     common::state().dbDestino =
-        db::Database::open(freshPath, win::Settings::value(win::SettingKey::DatabaseKey));
+        db::Database::open(freshPath, win::databaseKey());
 }
 
 void CarryOverFixture::TearDown() {
@@ -125,7 +125,7 @@ int CarryOverFixture::rowCount(db::Database& db, const QString& table) {
 }
 
 QStringList CarryOverFixture::perTableFiles() const {
-    return QDir(program.programDir())
+    return QDir(program.dataDir())
         .entryList({QStringLiteral("*.TXT"), QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden);
 }
 

@@ -7,8 +7,6 @@
 #include "common/ui/ErrorRoutine.h"
 #include "export/FileSink.h"
 #include "platform/win/Settings.h"
-#include "shell/ShellHooks.h"
-#include "shell/Startup.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,24 +118,6 @@ TEST_F(CarryOver, RowsAlreadyInTheFreshDatabaseAreKeptAndNotDuplicated) {
     EXPECT_EQ(again.rowsInserted, 0);
     EXPECT_EQ(snapshot(fresh()), once);
     EXPECT_TRUE(perTableFiles().isEmpty());
-}
-
-TEST_F(CarryOver, TheStartUpMovesTheFilledFreshDatabaseIntoPlace) {
-    insertStatement(*old, kFirst);
-    insertStatement(*old, kSecond);
-    const QStringList before = snapshot(*old);
-    old.reset();
-    common::state().dbDestino.reset(); // the move opens it itself
-    shell::hooks() = {};
-    shell::hooks().ExtrairDados = carryover::ExtrairDados;
-    const shell::UpgradeMove move = shell::moverBancoAtualizacao();
-    shell::hooks() = {};
-
-    EXPECT_EQ(move, shell::UpgradeMove::CarriedOver);
-    EXPECT_FALSE(QFileInfo::exists(freshPath));
-    EXPECT_TRUE(perTableFiles().isEmpty());
-    auto moved = program.open();
-    EXPECT_EQ(snapshot(*moved), before);
 }
 
 TEST_F(CarryOver, TwoEstablishmentsWithTheSameCnpjAreBothCarried) {
@@ -351,27 +331,19 @@ void PrintTo(const Failure& c, std::ostream* os) {
 
 class CarryOverFailure : public CarryOverFixture, public ::testing::WithParamInterface<Failure> {
 protected:
-    // Runs the start-up's move with the carry-over and reports its error as the start-up does.
+    // Runs the carry-over into the fresh database and reports its error as the start-up does.
     void runMove() {
-        shell::hooks() = {};
         FailingFiles files(GetParam().failAtFile);
+        carryover::CarryOverOptions options;
         if (GetParam().failAtFile)
-            shell::hooks().ExtrairDados = [&] {
-                carryover::CarryOverOptions options;
-                options.fileSystem = &files;
-                carryover::carryOver(*common::state().dbDestino, options);
-            };
-        else
-            shell::hooks().ExtrairDados = carryover::ExtrairDados;
-        common::state().dbDestino.reset(); // the move opens it itself
+            options.fileSystem = &files;
+        auto destino = db::Database::open(freshPath, win::databaseKey());
         try {
-            shell::moverBancoAtualizacao();
-            ADD_FAILURE() << "the move did not fail";
+            carryover::carryOver(*destino, options);
+            ADD_FAILURE() << "the carry-over did not fail";
         } catch (...) {
             common::errorTail();
         }
-        shell::hooks() = {};
-        common::state().dbDestino.reset();
     }
 };
 
@@ -382,7 +354,7 @@ TEST_P(CarryOverFailure, StopsTheMoveLeavesNoFileAndSaysWhy) {
     common::state().dbDestino.reset();
     {
         auto freshDb =
-            db::Database::open(freshPath, win::Settings::value(win::SettingKey::DatabaseKey));
+            db::Database::open(freshPath, win::databaseKey());
         f.inject(*this, *old, *freshDb);
     }
     const QString oldPath = program.databasePath();
@@ -416,7 +388,7 @@ TEST_P(CarryOverFailure, StopsTheMoveLeavesNoFileAndSaysWhy) {
     EXPECT_TRUE(perTableFiles().isEmpty()) << perTableFiles().join(' ').toStdString();
     // The user's database still holds both statements whole; the first one is in the fresh one.
     auto freshDb =
-        db::Database::open(freshPath, win::Settings::value(win::SettingKey::DatabaseKey));
+        db::Database::open(freshPath, win::databaseKey());
     for (const core::Table* t : core::tablesInMergeOrder()) {
         EXPECT_EQ(rowCount(*old, t->name), t->name == "TB_POSTOTANQU" ? 4 : 2)
             << t->name.toStdString();

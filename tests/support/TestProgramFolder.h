@@ -10,21 +10,32 @@ class Database;
 
 namespace veq::test {
 
-// A fresh program folder for one test: a copy of the built database and report templates, an
-// empty Windows folder and a settings file of its own, all in a temporary folder, pointed at
-// through the environment.
+// The database key every test's operator database is keyed with (set as DATABASE_KEY).
+inline const QString kTestDatabaseKey = QStringLiteral("chave-dos-testes");
+
+// A fresh installation for one test, all in a temporary folder pointed at through the
+// environment: a program folder with the built template database and report templates, an
+// empty Windows folder, a settings file of its own, and an operator's folder holding a working
+// database keyed with kTestDatabaseKey.
 class TestProgramFolder {
 public:
     TestProgramFolder();
     ~TestProgramFolder();
 
+    QString root() const;
     QString programDir() const;
     QString windowsDir() const;
+    QString dataDir() const;
+    // The operator's working database.
     QString databasePath() const;
-    // Opens a new connection to the test's database.
+    // The program folder's template.
+    QString templatePath() const;
+    // Opens a new connection to the test's operator database.
     std::unique_ptr<db::Database> open() const;
-    // Path of the database the build made, to copy from.
+    // Path of the template database the build made, to copy from (not encrypted).
     static QString builtDatabasePath();
+    // A copy of it keyed with kTestDatabaseKey, made once per test program, to copy from.
+    static QString keyedDatabasePath();
 
 private:
     QTemporaryDir root_;

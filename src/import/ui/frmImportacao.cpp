@@ -80,8 +80,8 @@ void frmImportacao::Form_Load() {
     common::runTrapped([] {
         auto& state = common::state();
         state.dbDestino.reset();
-        state.dbDestino = db::Database::open(win::programDatabasePath(),
-                                             win::Settings::value(win::SettingKey::DatabaseKey));
+        state.dbDestino = db::Database::open(win::databasePath(),
+                                             win::databaseKey());
     });
 }
 

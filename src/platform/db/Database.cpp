@@ -142,7 +142,6 @@ sqlite3* openWithKey(const QString& path, const QString& key, int flags) {
                           QStringLiteral("The database file '%1' does not exist.").arg(path));
     sqlite3* handle = openHandle(path, flags);
     applyKey(handle, key);
-    // A wrong key (or a file that is no database) shows on the first read.
     const int rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
                                 nullptr);
     if (rc != SQLITE_OK) {
@@ -169,6 +168,22 @@ std::unique_ptr<Database> Database::openReadOnly(const QString& path, const QStr
     return db;
 }
 
+void Database::copyWithKey(const QString& source, const QString& sourceKey, const QString& target,
+                           const QString& targetKey) {
+    if (QFileInfo::exists(target))
+        throw EngineError(kCannotOpenDatabase,
+                          QStringLiteral("The database file '%1' already exists.").arg(target));
+    // The source is the main database and the copy an attached one; read-write here only so
+    // that the attachment can be written.
+    Database db(openWithKey(source, sourceKey, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), source);
+    sqlite3_extended_result_codes(db.handle_, 1);
+    const int version = db.userVersion();
+    db.execute(QStringLiteral("ATTACH DATABASE ? AS copia KEY ?"), {target, targetKey});
+    db.scalar(QStringLiteral("SELECT sqlcipher_export('copia')"));
+    db.executeScript(QStringLiteral("PRAGMA copia.user_version = %1").arg(version));
+    db.execute(QStringLiteral("DETACH DATABASE copia"));
+}
+
 std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {
     if (QFileInfo::exists(path))
         throw EngineError(kCannotOpenDatabase,
@@ -178,6 +193,14 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& k
     std::unique_ptr<Database> db(new Database(handle, path));
     db->configure();
     return db;
+}
+
+int Database::userVersion() {
+    return scalar(QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+void Database::setUserVersion(int version) {
+    executeScript(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
 void Database::configure(bool writable) {

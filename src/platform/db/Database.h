@@ -28,6 +28,10 @@ public:
     static std::unique_ptr<Database> openReadOnly(const QString& path, const QString& key);
     // Creates a new, empty encrypted file (replacing nothing: the file must not exist).
     static std::unique_ptr<Database> create(const QString& path, const QString& key);
+    // Writes a copy of the database at `source` into the new file `target`, encrypted with
+    // `targetKey`, its schema version (user_version) included. The source is only read.
+    static void copyWithKey(const QString& source, const QString& sourceKey,
+                            const QString& target, const QString& targetKey);
 
     ~Database();
     Database(const Database&) = delete;
@@ -55,6 +59,9 @@ public:
     // Makes every later commit on this connection fail and roll back, as a full disk makes the
     // last write of a commit fail: lets tests show that nothing of a refused commit stays.
     void failCommitsForTesting(bool fail);
+    // The schema version stored in the file (PRAGMA user_version).
+    int userVersion();
+    void setUserVersion(int version);
 
 private:
     friend class PreparedStatement;

@@ -1,11 +1,19 @@
 #include "platform/win/Settings.h"
 
+#include "common/RunTimeError.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QRandomGenerator>
+#include <fcntl.h>
+#include <cctype>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 namespace veq::win {
 
@@ -15,7 +23,8 @@ const std::map<std::string, QString>& defaults() {
     static const std::map<std::string, QString> table = {
         {SettingKey::ProgramDir, QString()}, // the executable's folder
         {SettingKey::WindowsDir, QString()}, // the user's configuration folder
-        {SettingKey::DatabaseKey, QStringLiteral("Vz7#Rq2!Lm9$")},
+        {SettingKey::DataDir, QString()},    // the user's data folder
+        {SettingKey::DatabaseKey, QString()}, // the key file's
         {SettingKey::ImportAccessCode, QStringLiteral("T7K")},
         {SettingKey::SmtpServer, QStringLiteral("smtp.agencia-ambiental.gov.br")},
         {SettingKey::SmtpPort, QStringLiteral("587")},
@@ -69,7 +78,15 @@ QString programDir() {
     const QString configured = Settings::value(SettingKey::ProgramDir);
     if (!configured.isEmpty())
         return configured;
-    return QCoreApplication::applicationDirPath();
+    // The build tree keeps the program's files beside the executable; an installation keeps
+    // them in <prefix>/share/veq beside <prefix>/bin.
+    const QDir executable(QCoreApplication::applicationDirPath());
+    if (executable.exists(kDatabaseFileName))
+        return executable.path();
+    const QString installed = executable.filePath(QStringLiteral("../share/veq"));
+    if (QDir(installed).exists())
+        return QDir::cleanPath(installed);
+    return executable.path();
 }
 
 QString windowsDir() {
@@ -79,8 +96,88 @@ QString windowsDir() {
     return userConfigDir();
 }
 
-QString programDatabasePath() { return QDir(programDir()).filePath(kDatabaseFileName); }
+QString dataDir() {
+    const QString configured = Settings::value(SettingKey::DataDir);
+    if (!configured.isEmpty())
+        return configured;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(data).filePath(QStringLiteral("veq"));
+}
 
-QString windowsDatabasePath() { return QDir(windowsDir()).filePath(kDatabaseFileName); }
+QString configDir() { return QFileInfo(Settings::iniPath()).absolutePath(); }
+
+QString templateDatabasePath() { return QDir(programDir()).filePath(kDatabaseFileName); }
+
+QString databasePath() { return QDir(dataDir()).filePath(kDatabaseFileName); }
+
+QString keyFilePath() { return QDir(configDir()).filePath(QStringLiteral("database.key")); }
+
+namespace {
+
+constexpr int kKeyBytes = 32;
+
+[[noreturn]] void keyFileError(const QString& what) {
+    throw common::RunTimeError(
+        common::kPathFileAccessError,
+        QStringLiteral("%1 \"%2\".").arg(what, QDir::toNativeSeparators(keyFilePath())));
+}
+
+bool isKeyText(const QByteArray& text) {
+    if (text.size() != 2 * kKeyBytes)
+        return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// The whole file written under another name first, so that a kill never leaves half a key.
+bool writeNewKeyFile(const QByteArray& text) {
+    const QByteArray path = QFile::encodeName(keyFilePath());
+    const QByteArray temporary = path + ".new";
+    ::unlink(temporary.constData());
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray line = text + '\n';
+    const bool written = ::write(fd, line.constData(), static_cast<size_t>(line.size())) ==
+                             static_cast<ssize_t>(line.size()) &&
+                         ::fsync(fd) == 0;
+    ::close(fd);
+    // link() refuses to replace a key another start wrote meanwhile.
+    const bool linked = written && ::link(temporary.constData(), path.constData()) == 0;
+    ::unlink(temporary.constData());
+    return linked || QFileInfo::exists(keyFilePath());
+}
+
+} // namespace
+
+QString databaseKey() {
+    const QString configured = Settings::value(SettingKey::DatabaseKey);
+    if (!configured.isEmpty())
+        return configured;
+    QFile file(keyFilePath());
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        keyFileError(QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo"));
+    const QByteArray text = file.readAll().trimmed();
+    if (!isKeyText(text))
+        keyFileError(QStringLiteral("A chave do banco de dados está danificada no arquivo"));
+    return QString::fromLatin1(text);
+}
+
+QString makeDatabaseKey() {
+    if (!databaseKey().isEmpty())
+        return databaseKey();
+    quint32 words[kKeyBytes / 4];
+    QRandomGenerator::system()->fillRange(words);
+    const QByteArray text =
+        QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
+    QDir().mkpath(configDir());
+    if (!writeNewKeyFile(text))
+        keyFileError(QStringLiteral("Não foi possível gravar a chave do banco de dados no arquivo"));
+    return databaseKey();
+}
 
 } // namespace veq::win

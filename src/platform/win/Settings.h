@@ -6,11 +6,12 @@ namespace veq::win {
 
 // The program's settings: one table of keys with their defaults, read from one INI file in the
 // user's configuration folder; an environment variable VEQ_<KEY> overrides a key (tests use it).
-// Secrets (the database key, the import access code) live here so that none is built into code
-// paths; they are never logged or shown.
+// Secrets (the database key, the import access code) are never logged or shown; no database key
+// is built into the program.
 namespace SettingKey {
 inline constexpr const char* ProgramDir = "PROGRAM_DIR";
 inline constexpr const char* WindowsDir = "WINDOWS_DIR";
+inline constexpr const char* DataDir = "DATA_DIR";
 inline constexpr const char* DatabaseKey = "DATABASE_KEY";
 inline constexpr const char* ImportAccessCode = "IMPORT_ACCESS_CODE";
 inline constexpr const char* SmtpServer = "SMTP_SERVER";
@@ -34,13 +35,31 @@ public:
     static QString defaultValue(const char* key);
 };
 
-// The folder that holds the executable, the database, the manual and the report templates.
+// The program's folder: executable, manual, report templates and the shipped database as a
+// template. Never written at run time.
 QString programDir();
-// The stand-in for the Windows folder: holds WIN.INI and, after an upgrade, a fresh database.
+// The stand-in for the Windows folder: holds WIN.INI.
 QString windowsDir();
-// Name of the station database file in either folder.
+// The operator's folder (DATA_DIR, else the user's data folder): the working database, its
+// dated copies and the lock that keeps a second instance out.
+QString dataDir();
+// The folder of the settings file, which also holds the database key file.
+QString configDir();
+
+// Name of the station database file, in the program folder as the template and in the
+// operator's folder as the working database.
 inline const QString kDatabaseFileName = QStringLiteral("VEQ-VUREZ.MDB");
-QString programDatabasePath();
-QString windowsDatabasePath();
+QString templateDatabasePath();
+QString databasePath();
+
+// The file that holds the operator's database key (readable by the user only).
+QString keyFilePath();
+// The operator's database key: the DATABASE_KEY setting, else the key file's; empty when there
+// is neither. Raises common::RunTimeError when the key file cannot be read or is damaged.
+QString databaseKey();
+// Makes the key file with a new random key (256 bits from the system's random source) unless
+// it exists, and returns the key databaseKey() then gives. Raises common::RunTimeError when the
+// file cannot be written.
+QString makeDatabaseKey();
 
 } // namespace veq::win
