@@ -9,6 +9,8 @@
 #include "shell/Wiring.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
 
 namespace veq::shell {
 
@@ -27,6 +29,14 @@ int runApplication(int argc, char** argv) {
         // A refusal of the start-up unloads the main screen, and with it the program ends.
         if (mainScreen.Load()) {
             mainScreen.show();
+            // The installation check (VEQ_START_CHECK) ends the program once the main screen is
+            // up, saying so.
+            if (qEnvironmentVariableIsSet("VEQ_START_CHECK"))
+                QTimer::singleShot(0, &mainScreen, [&mainScreen] {
+                    if (mainScreen.isVisible() && common::state().dbform)
+                        std::fputs("VEQ: tela principal aberta\n", stdout);
+                    QCoreApplication::exit(0);
+                });
             result = QApplication::exec();
         }
         removeHooks();

@@ -260,6 +260,7 @@ void F1_TelaPrincipal::Command2_Click() {
 
 void F1_TelaPrincipal::lblGerco_Click() {
     common::runTrapped([&] {
+        dbform(); // nothing opens without a database
         auto& st = common::state();
         st.OrigemLista = 0;
         PnAviso[0]->hide();
@@ -408,6 +409,7 @@ void F1_TelaPrincipal::exportar(const StatementKey& key) {
 
 void F1_TelaPrincipal::lblImprimir_Click() {
     common::runTrapped([&] {
+        dbform(); // nothing opens without a database
         ui::BusyCursor busy;
         common::state().OrigemLista = 0;
         if (!hooks().showPrintingScreen) {
@@ -494,6 +496,7 @@ void F1_TelaPrincipal::fgr1_RowColChange() {
 
 void F1_TelaPrincipal::lblSugestoes_Click() {
     common::runTrapped([&] {
+        dbform(); // nothing opens without a database
         frameTag = kModoSugestoes;
         moveTwips(PnAviso[0], 2160, 1680);
         moveTwips(Frame1, 2160, 1680);

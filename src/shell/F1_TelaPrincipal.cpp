@@ -8,9 +8,12 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Settings.h"
 #include "shell/ShellHooks.h"
+#include "shell/UpgradeWindow.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
+#include <QLockFile>
 #include <QMouseEvent>
 
 namespace veq::shell {
@@ -43,7 +46,9 @@ F1_TelaPrincipal::~F1_TelaPrincipal() = default;
 
 db::Database& F1_TelaPrincipal::dbform() {
     if (!common::state().dbform)
-        throw common::RunTimeError(91, QStringLiteral("Variável de objeto não definida"));
+        throw common::RunTimeError(
+            91, QStringLiteral("O banco de dados não está aberto. Feche o programa, corrija o "
+                               "problema informado quando ele foi aberto e abra-o de novo"));
     return *common::state().dbform;
 }
 
@@ -137,37 +142,81 @@ void F1_TelaPrincipal::Unload() {
     emit unloaded();
 }
 
+bool F1_TelaPrincipal::tomarTrava() {
+    const QString folder = win::dataDir();
+    QDir().mkpath(folder);
+    trava_ = std::make_unique<QLockFile>(QDir(folder).filePath(kLockFileName));
+    // Held for the whole run: only a lock whose process is gone is taken over.
+    trava_->setStaleLockTime(0);
+    if (trava_->tryLock(0))
+        return true;
+    const QLockFile::LockError error = trava_->error();
+    trava_.reset();
+    if (error != QLockFile::LockFailedError)
+        return true; // a folder that cannot be written is reported with the database
+    ui::MsgBox(QStringLiteral("O programa VEQ já está aberto.\r\nUse a janela que já está aberta; "
+                              "para abrir o programa de novo, feche-a antes."),
+               ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+    return false;
+}
+
+bool F1_TelaPrincipal::abrirBancoOperador() {
+    std::unique_ptr<JanelaAtualizacao> janela;
+    UpgradeObserver observer = observadorAtualizacao;
+    observer.progress = [&](const QString& etapa, int feitos, int total) {
+        if (!janela)
+            janela = std::make_unique<JanelaAtualizacao>();
+        janela->mostrar(etapa, feitos, total);
+        if (observadorAtualizacao.progress)
+            observadorAtualizacao.progress(etapa, feitos, total);
+    };
+    OperatorDatabase opened;
+    try {
+        opened = openOperatorDatabase(observer);
+    } catch (const common::RunTimeError& e) {
+        janela.reset();
+        ui::MsgBox(e.description(), ui::OkOnly | ui::Critical, ui::kApplicationTitle);
+        return false;
+    } catch (const std::exception& e) {
+        janela.reset();
+        ui::MsgBox(QStringLiteral("Não foi possível abrir o banco de dados \"%1\" (%2).\r\nFeche o "
+                                  "programa, verifique a pasta de dados e abra-o de novo.")
+                       .arg(QDir::toNativeSeparators(win::databasePath()),
+                            QString::fromLocal8Bit(e.what())),
+                   ui::OkOnly | ui::Critical, ui::kApplicationTitle);
+        return false;
+    }
+    janela.reset();
+    inicioBanco = opened.how;
+    if (opened.how == DatabaseStart::Upgraded)
+        ui::MsgBox(QStringLiteral("O banco de dados foi atualizado para a nova versão do programa: "
+                                  "%1 VEQ(s) transferido(s).\r\nUma cópia do banco de dados "
+                                  "anterior foi guardada em \"%2\".")
+                       .arg(opened.statements)
+                       .arg(QDir::toNativeSeparators(opened.backupPath)),
+                   ui::OkOnly | ui::Information, ui::kApplicationTitle);
+    if (opened.how == DatabaseStart::UpgradeFailed)
+        ui::MsgBox(QStringLiteral("Não foi possível atualizar o banco de dados para a nova versão "
+                                  "do programa: %1\r\nO banco de dados não foi alterado e o programa "
+                                  "continua com ele; a atualização será tentada de novo na próxima "
+                                  "vez que o programa for aberto.")
+                       .arg(opened.failure),
+                   ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+    common::state().dbform = std::move(opened.db);
+    return true;
+}
+
 void F1_TelaPrincipal::Form_Load() {
     auto& st = common::state();
-    // Steps that go wrong hand their error to the error routine, which decides whether the
-    // load goes on; the move stops at its failing step, so no file is touched after it.
-    try {
-        const QString windowsFolder = win::windowsDir();
-        Q_UNUSED(windowsFolder);
-        helpFile = joinFolder(win::programDir(), kManualFileName);
-        movimentoAtualizacao = moverBancoAtualizacao();
-        if (movimentoAtualizacao == UpgradeMove::CarryOverUnavailable) {
-            ui::MsgBox(
-                QStringLiteral("Foi encontrado um banco de dados novo na pasta do Windows, mas a "
-                               "transferência dos VEQs para ele não está disponível nesta versão."
-                               "\r\nNenhum arquivo foi apagado ou substituído: o programa continua "
-                               "com o banco de dados atual."),
-                ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
-        }
-    } catch (...) {
-        if (!common::errorTail())
-            return;
-        st.dbDestino.reset();
-    }
-
-    st.OrdemRazao = true;
-    try {
-        st.dbform = db::Database::open(joinFolder(win::programDir(), win::kDatabaseFileName),
-                                       win::Settings::value(win::SettingKey::DatabaseKey));
-    } catch (...) {
-        common::errorTail();
+    if (!tomarTrava()) {
+        refused_ = true;
         return;
     }
+    helpFile = joinFolder(win::programDir(), kManualFileName);
+    st.OrdemRazao = true;
+    // Without a database the screen still opens: each of its entries then says so.
+    if (!abrirBancoOperador())
+        return;
 
     if (!Verificar_FormatoData()) {
         ui::MsgBox(QStringLiteral("Altere no Windows, o formato atual de data para 4 dígitos!\r\n"
@@ -287,6 +336,7 @@ void F1_TelaPrincipal::mouseMoveEvent(QMouseEvent* event) {
 
 void F1_TelaPrincipal::lblPrenc_Click() {
     common::runTrapped([&] {
+        dbform(); // nothing opens without a database
         if (hooks().showPurposeDialog)
             hooks().showPurposeDialog();
         else
@@ -328,12 +378,13 @@ void F1_TelaPrincipal::lblImprt_DblClick() {
         const QString code = win::Settings::value(win::SettingKey::ImportAccessCode);
         if (typed.isEmpty()) // the operator cancelled
             return;
-        if (typed.toUpper() != code) {
+        if (typed != code) {
             ui::MsgBox(QStringLiteral("Senha incorreta: a importação não foi aberta. "
                                       "Verifique a senha e tente de novo."),
                        ui::OkOnly | ui::Exclamation, kTituloSenha);
             return;
         }
+        dbform();
         PnAviso[0]->hide();
         PnAviso[1]->hide();
         if (!hooks().showImportScreen) {

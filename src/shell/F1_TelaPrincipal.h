@@ -7,8 +7,10 @@
 #include <QColor>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QLabel;
+class QLockFile;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -38,8 +40,10 @@ public:
 
     // The help file set by the start-up and by the manual label.
     QString helpFile;
-    // What the start-up's upgrade move did.
-    UpgradeMove movimentoAtualizacao = UpgradeMove::Nothing;
+    // How the start-up found the operator's database.
+    DatabaseStart inicioBanco = DatabaseStart::Opened;
+    // Told of the upgrade's steps and progress (tests fail a step here).
+    UpgradeObserver observadorAtualizacao;
 
     inline static const QColor kCorNormal{144, 48, 0};
     inline static const QColor kCorDestaque{0, 0, 128};
@@ -146,6 +150,11 @@ private:
     void createSuggestionsPanel();
     void createAgenciesPanel();
     void Form_Load();
+    // The one-instance lock; false when another instance holds it (the operator is told).
+    bool tomarTrava();
+    // Opens the operator's database into dbform, telling the operator what was done or why
+    // there is none; false when there is none.
+    bool abrirBancoOperador();
 
     void highlight(ClickLabel* label);
     void openManual();
@@ -162,6 +171,7 @@ private:
 
     db::Database& dbform();
 
+    std::unique_ptr<QLockFile> trava_;
     bool loaded_ = false;
     bool refused_ = false;
     int SugestaoGravada = 0;

@@ -37,9 +37,6 @@ struct ShellHooks {
     std::function<bool(const ExportRequest&)> exportStatement;
     // Shows the manual (the help file) in the program's help window.
     std::function<void(const QString& helpFile)> showHelp;
-    // The carry-over of every statement of the program folder's database into dbDestino
-    // (ExtrairDados). Raises on failure.
-    std::function<void()> ExtrairDados;
 };
 
 ShellHooks& hooks();

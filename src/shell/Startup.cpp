@@ -1,17 +1,23 @@
 #include "shell/Startup.h"
 
+#include "carryover/CarryOver.h"
+#include "common/DatabaseBackup.h"
 #include "common/RunTimeError.h"
-#include "common/SharedState.h"
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
 #include "platform/win/WinIni.h"
-#include "shell/ShellHooks.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
 
 namespace veq::shell {
 
@@ -24,36 +30,12 @@ ScreenSizeProvider& screenProvider() {
 
 constexpr double kTwipsPerPixel = 15.0;
 
-void removeFile(const QString& path) {
-    if (!QFile::remove(path))
-        throw common::RunTimeError(common::kPermissionDenied, QStringLiteral("Permissão negada"));
-    // A journal left beside a database would be read into the next file of that name.
-    for (const char* suffix : {"-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
-}
-
-void copyFile(const QString& from, const QString& to) {
-    if (!QFile::copy(from, to))
-        throw common::RunTimeError(common::kPathFileAccessError,
-                                   QStringLiteral("Erro de acesso ao caminho/arquivo"));
-}
-
 } // namespace
 
 QString joinFolder(const QString& folder, const QString& name) {
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
         return folder + name;
     return folder + QLatin1Char('/') + name;
-}
-
-QString findFileNoCase(const QString& folder, const QString& name) {
-    const QDir dir(folder);
-    const QStringList files = dir.entryList(QDir::Files); // hidden files are not seen
-    for (const QString& file : files) {
-        if (file.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(file);
-    }
-    return {};
 }
 
 bool Verificar_FormatoData(const QDate& today) {
@@ -80,28 +62,220 @@ bool telaInsuficiente(const QSizeF& twips) {
     return height < 600.0f && width < 800.0f;
 }
 
-UpgradeMove moverBancoAtualizacao() {
-    const QString fresh = findFileNoCase(win::windowsDir(), win::kDatabaseFileName);
-    if (fresh.isEmpty())
-        return UpgradeMove::Nothing;
-    const QString userDatabase = findFileNoCase(win::programDir(), win::kDatabaseFileName);
-    const QString target = joinFolder(win::programDir(), win::kDatabaseFileName);
-    if (userDatabase.isEmpty()) {
-        copyFile(fresh, target);
-        removeFile(fresh);
-        return UpgradeMove::Copied;
-    }
-    if (!hooks().ExtrairDados)
-        return UpgradeMove::CarryOverUnavailable;
+namespace {
 
-    auto& st = common::state();
-    st.dbDestino = db::Database::open(fresh, win::Settings::value(win::SettingKey::DatabaseKey));
-    hooks().ExtrairDados();
-    st.dbDestino.reset();
-    removeFile(userDatabase);
-    copyFile(fresh, target);
-    removeFile(fresh);
-    return UpgradeMove::CarriedOver;
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+[[noreturn]] void unavailable(int number, const QString& message) {
+    throw common::RunTimeError(number, message);
+}
+
+bool isWritable(const QString& path) {
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+void requireWritableFolder(const QString& folder) {
+    if (!QDir().mkpath(folder))
+        unavailable(common::kPathFileAccessError,
+                    QStringLiteral("Não foi possível criar a pasta de dados \"%1\".\r\nVerifique a "
+                                   "permissão de gravação ou escolha outra pasta na configuração "
+                                   "DATA_DIR e abra o programa de novo.")
+                        .arg(native(folder)));
+    if (!isWritable(folder))
+        unavailable(common::kPermissionDenied,
+                    QStringLiteral("A pasta de dados \"%1\" está somente para leitura (read-only): "
+                                   "o programa não pode gravar nela.\r\nPermita a gravação nessa "
+                                   "pasta (ou escolha outra na configuração DATA_DIR) e abra o "
+                                   "programa de novo.")
+                        .arg(native(folder)));
+}
+
+// The database and its journals, when they exist, must be writable: opened read-only, the
+// engine would leave journals behind that no later start could use.
+void requireWritableFiles(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QString file = path + QLatin1String(suffix);
+        if (QFileInfo::exists(file) && !isWritable(file))
+            unavailable(common::kPermissionDenied,
+                        QStringLiteral("O banco de dados \"%1\" está somente para leitura "
+                                       "(read-only): o programa não pode gravar nele.\r\nPermita a "
+                                       "gravação nesse arquivo e abra o programa de novo.")
+                            .arg(native(file)));
+    }
+}
+
+// The file an upgrade or a first start builds before it takes the database's name.
+QString pendingPath(const QString& path) { return path + QStringLiteral(".novo"); }
+
+const QString kWorkFolderPrefix = QStringLiteral("transferencia-");
+
+// What a start that was killed half-way left behind; the database itself is never among it.
+void removeLeftovers(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(pendingPath(path) + QLatin1String(suffix));
+    const QDir folder = QFileInfo(path).dir();
+    for (const QString& name :
+         folder.entryList({kWorkFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot))
+        QDir(folder.filePath(name)).removeRecursively();
+}
+
+// Gives the finished file the database's name in one step, so that the name always stands for
+// a whole database, the old or the new.
+void renameOver(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw common::RunTimeError(common::kPathFileAccessError,
+                                   QStringLiteral("não foi possível dar ao novo banco de dados o "
+                                                  "nome \"%1\"")
+                                       .arg(native(to)));
+    const int dir = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void createFromTemplate(const QString& path) {
+    const QString templatePath = win::templateDatabasePath();
+    const QString key = win::makeDatabaseKey();
+    try {
+        db::Database::copyWithKey(templatePath, QString(), pendingPath(path), key);
+        renameOver(pendingPath(path), path);
+    } catch (const std::exception&) {
+        removeLeftovers(path);
+        unavailable(common::kPathFileAccessError,
+                    QStringLiteral("Não foi possível criar o banco de dados \"%1\" a partir do "
+                                   "banco de dados do programa \"%2\".\r\nVerifique se o programa "
+                                   "está instalado por inteiro e se há espaço livre na pasta de "
+                                   "dados, e abra o programa de novo.")
+                        .arg(native(path), native(templatePath)));
+    }
+}
+
+std::unique_ptr<db::Database> openWithKey(const QString& path, const QString& key) {
+    if (key.isEmpty())
+        unavailable(common::kPathFileAccessError,
+                    QStringLiteral("A chave do banco de dados \"%1\" não foi encontrada: falta o "
+                                   "arquivo \"%2\".\r\nRestaure esse arquivo (ou informe a chave "
+                                   "na configuração DATABASE_KEY) e abra o programa de novo.")
+                        .arg(native(path), native(win::keyFilePath())));
+    try {
+        return db::Database::open(path, key);
+    } catch (const db::EngineError&) {
+        unavailable(common::kPathFileAccessError,
+                    QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: a chave "
+                                   "guardada não serve para ele ou o arquivo está danificado."
+                                   "\r\nRestaure o arquivo da chave \"%2\" ou uma cópia do banco "
+                                   "de dados e abra o programa de novo.")
+                        .arg(native(path), native(win::keyFilePath())));
+    }
+}
+
+// The template's schema version; none when the program folder holds no readable template.
+std::optional<int> templateVersion() {
+    try {
+        return db::Database::openReadOnly(win::templateDatabasePath(), QString())->userVersion();
+    } catch (const db::EngineError&) {
+        return std::nullopt;
+    }
+}
+
+QString describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::EngineError& e) {
+        return e.description();
+    } catch (const common::RunTimeError& e) {
+        return e.description();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+}
+
+void upgrade(const QString& path, const QString& key, const UpgradeObserver& observer,
+             OperatorDatabase& result) {
+    const auto step = [&](UpgradeStep s, const QString& what, int done = 0, int total = 0) {
+        if (observer.progress)
+            observer.progress(what, done, total);
+        if (observer.beforeStep)
+            observer.beforeStep(s);
+    };
+    const QString fresh = pendingPath(path);
+    step(UpgradeStep::Backup, QStringLiteral("Guardando uma cópia do banco de dados..."));
+    result.backupPath = common::backupDatabase(path, key);
+
+    step(UpgradeStep::FreshCopy, QStringLiteral("Preparando o novo banco de dados..."));
+    db::Database::copyWithKey(win::templateDatabasePath(), QString(), fresh, key);
+
+    step(UpgradeStep::CarryOver, QStringLiteral("Transferindo os VEQs..."));
+    {
+        auto destino = db::Database::open(fresh, key);
+        QTemporaryDir work(QFileInfo(path).dir().filePath(kWorkFolderPrefix +
+                                                          QStringLiteral("XXXXXX")));
+        if (!work.isValid())
+            throw common::RunTimeError(common::kPathFileAccessError,
+                                       QStringLiteral("não foi possível criar uma pasta de "
+                                                      "trabalho na pasta de dados"));
+        // The statements are read from a copy, so that the operator's file is only ever
+        // replaced whole, never changed.
+        const QString source = QDir(work.path()).filePath(QStringLiteral("origem.MDB"));
+        if (!QFile::copy(result.backupPath, source))
+            throw common::RunTimeError(common::kPathFileAccessError,
+                                       QStringLiteral("não foi possível copiar o banco de dados "
+                                                      "para a pasta de trabalho"));
+        carryover::CarryOverOptions options;
+        options.oldDatabasePath = source;
+        options.oldDatabaseKey = key;
+        options.folder = work.path();
+        options.progress = [&](int done, int total) {
+            if (observer.progress)
+                observer.progress(QStringLiteral("Transferindo os VEQs..."), done, total);
+        };
+        result.statements = carryover::carryOver(*destino, options).statements;
+    } // closed: its log is folded into the file and removed
+
+    step(UpgradeStep::Swap, QStringLiteral("Concluindo..."), result.statements,
+         result.statements);
+    // A log still beside either file would be read into the wrong database after the rename.
+    for (const QString& file : {fresh, path})
+        if (QFileInfo::exists(file + QStringLiteral("-wal")))
+            throw common::RunTimeError(common::kPathFileAccessError,
+                                       QStringLiteral("o banco de dados \"%1\" ainda está aberto")
+                                           .arg(native(file)));
+    renameOver(fresh, path);
+}
+
+} // namespace
+
+OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
+    const QString path = win::databasePath();
+    requireWritableFolder(win::dataDir());
+    requireWritableFiles(path);
+    removeLeftovers(path);
+
+    OperatorDatabase result;
+    if (!QFileInfo::exists(path)) {
+        createFromTemplate(path);
+        result.how = DatabaseStart::Created;
+        result.db = openWithKey(path, win::databaseKey());
+        return result;
+    }
+
+    const QString key = win::databaseKey();
+    const int version = openWithKey(path, key)->userVersion();
+    const std::optional<int> newest = templateVersion();
+    if (newest && *newest > version) {
+        try {
+            upgrade(path, key, observer, result);
+            result.how = DatabaseStart::Upgraded;
+        } catch (...) {
+            removeLeftovers(path);
+            result.how = DatabaseStart::UpgradeFailed;
+            result.failure = describe(std::current_exception());
+        }
+    }
+    result.db = openWithKey(path, key);
+    return result;
 }
 
 } // namespace veq::shell

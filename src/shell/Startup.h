@@ -6,6 +6,11 @@
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <memory>
+
+namespace veq::db {
+class Database;
+}
 
 namespace veq::shell {
 
@@ -13,13 +18,11 @@ namespace veq::shell {
 inline const QString kManualFileName = ui::kManualFileName;
 // Title of both refusals of the start-up.
 inline const QString kTituloImpossivel = QStringLiteral("ATENÇÃO! Impossível continuar...");
+// The lock file in the operator's folder that keeps a second instance out.
+inline const QString kLockFileName = QStringLiteral("veq.lock");
 
 // A file name appended to a folder, with a separator only when the folder does not end in one.
 QString joinFolder(const QString& folder, const QString& name);
-
-// The file of that name in the folder, the name compared without regard to case; empty when
-// there is none.
-QString findFileNoCase(const QString& folder, const QString& name);
 
 // True when today's date in the short-date style of our regional settings (WIN.INI
 // sShortDate) is ten characters long.
@@ -32,17 +35,38 @@ QSizeF screenSizeTwips();
 // True when the screen is both narrower than 800 and lower than 600 pixels (twips / 15).
 bool telaInsuficiente(const QSizeF& twips);
 
-// What the start-up's upgrade move did.
-enum class UpgradeMove {
-    Nothing,              // no fresh database in the Windows folder
-    Copied,               // the fresh database was moved into the empty program folder
-    CarriedOver,          // the statements were carried over and the fresh database moved in
-    CarryOverUnavailable, // both files found but no carry-over: both left in place
+// How the start-up found the operator's database.
+enum class DatabaseStart {
+    Opened,        // as it was
+    Created,       // made from the program folder's template at the first start
+    Upgraded,      // its statements carried over into a fresh copy of a newer template
+    UpgradeFailed, // the template is newer but the upgrade failed: opened as it was
 };
 
-// The upgrade move of the start-up. A failing step raises its error (EngineError or
-// RunTimeError) and nothing after it runs, so that no file is copied or deleted after a failure;
-// dbDestino may then still be open and is the caller's to close.
-UpgradeMove moverBancoAtualizacao();
+// The steps of the upgrade, in order. Before each, the observer is told; a test may fail there.
+enum class UpgradeStep { Backup, FreshCopy, CarryOver, Swap };
+
+struct UpgradeObserver {
+    std::function<void(UpgradeStep)> beforeStep;
+    // What is being done, and how many statements of how many are carried (total 0: unknown).
+    std::function<void(const QString& what, int done, int total)> progress;
+};
+
+struct OperatorDatabase {
+    std::unique_ptr<db::Database> db;
+    DatabaseStart how = DatabaseStart::Opened;
+    QString backupPath; // Upgraded, UpgradeFailed: the dated copy of the old file, if made
+    int statements = 0; // Upgraded: statements carried over
+    QString failure;    // UpgradeFailed: why, for the operator
+};
+
+// Opens the operator's database in the operator's folder. At the first start it is made from
+// the program folder's template and keyed with a key of its own. When the template carries a
+// newer schema version, its statements are carried over into a fresh copy of the template,
+// which replaces it by one rename only once complete and closed; the old file stays as a dated
+// copy beside it. A failing upgrade leaves the file as it was (and the next start tries again).
+// When no database can be opened, raises common::RunTimeError whose description is the message
+// for the operator; no file is created or left behind then.
+OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer = {});
 
 } // namespace veq::shell

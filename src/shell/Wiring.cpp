@@ -1,6 +1,5 @@
 #include "shell/Wiring.h"
 
-#include "carryover/CarryOver.h"
 #include "common/SharedState.h"
 #include "export/ui/ExportPanel.h"
 #include "export/ui/Receipt.h"
@@ -50,7 +49,6 @@ void installHooks(F1_TelaPrincipal& mainScreen) {
         ui::setHelpFile(helpFile);
         ui::openManual(ui::topicInUse());
     };
-    h.ExtrairDados = carryover::ExtrairDados;
 
     reg::RegisterHooks& r = reg::registerHooks();
     r.escolherPastaExportacao = [main] {

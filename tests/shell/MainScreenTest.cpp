@@ -184,7 +184,7 @@ TEST_F(MainScreen, TheImportOpensOnlyForTheAccessCodeTypedInAMaskedBox) {
     const QString code = win::Settings::value(win::SettingKey::ImportAccessCode);
     const CodeCase cases[] = {
         {"right code", [](const QString& c) { return c; }, true},
-        {"small letters", [](const QString& c) { return c.toLower(); }, true},
+        {"small letters", [](const QString& c) { return c.toLower(); }, false, true},
         {"leading blank", [](const QString& c) { return QLatin1Char(' ') + c; }, false, true},
         {"trailing blank", [](const QString& c) { return c + QLatin1Char(' '); }, false, true},
         {"wrong code", [](const QString& c) { return c + QLatin1Char('X'); }, false, true},
@@ -239,15 +239,21 @@ TEST_F(MainScreen, TheRightCodeWithoutTheImportSaysItIsNotAvailable) {
     EXPECT_TRUE(screen->isEnabled());
 }
 
-TEST_F(MainScreen, TheAccessCodeIsTheSetting) {
-    qputenv("VEQ_IMPORT_ACCESS_CODE", "Q9Z");
-    bool opened = false;
-    shell::hooks().showImportScreen = [&](QPointF, std::function<void()>) { opened = true; };
+TEST_F(MainScreen, TheAccessCodeIsTheSettingTypedAsItIsWritten) {
+    qputenv("VEQ_IMPORT_ACCESS_CODE", "q9Z");
+    int opened = 0;
+    shell::hooks().showImportScreen = [&](QPointF, std::function<void()> whenClosed) {
+        ++opened;
+        whenClosed();
+    };
     ASSERT_TRUE(load());
-    dialogs->expectInput(QStringLiteral("Digite a senha:"), QStringLiteral("q9z"));
+    dialogs->expectInput(QStringLiteral("Digite a senha:"), QStringLiteral("Q9Z"));
+    screen->lblImprt_DblClick();
+    EXPECT_EQ(opened, 0);
+    dialogs->expectInput(QStringLiteral("Digite a senha:"), QStringLiteral("q9Z"));
     screen->lblImprt_DblClick();
     qunsetenv("VEQ_IMPORT_ACCESS_CODE");
-    EXPECT_TRUE(opened);
+    EXPECT_EQ(opened, 1);
 }
 
 // The MDI frame.

@@ -15,7 +15,6 @@ const QString kScreenBox =
 
 using Startup = ShellFixture;
 
-// Statement marking which database file a connection sees.
 void mark(db::Database& db, int nmuncp) {
     db.execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
                               "VALUES (?, 1, 'MARCA', 1)"),
@@ -26,22 +25,12 @@ bool hasMark(db::Database& db, int nmuncp) {
                .toInt() == 1;
 }
 
-// A fresh database in the Windows folder under the given name, marked with 900.
-QString putFreshDatabase(const TestProgramFolder& folder,
-                         const QString& name = win::kDatabaseFileName) {
-    const QString path = QDir(folder.windowsDir()).filePath(name);
-    EXPECT_TRUE(QFile::copy(TestProgramFolder::builtDatabasePath(), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    auto db = db::Database::open(path, win::Settings::value(win::SettingKey::DatabaseKey));
-    mark(*db, 900);
-    return path;
-}
-
-TEST_F(Startup, WithoutAFreshDatabaseNothingMovesAndTheScreenOpens) {
+TEST_F(Startup, TheScreenOpensOnTheOperatorsDatabase) {
     mark(*folder.open(), 100);
     ASSERT_TRUE(load());
-    EXPECT_EQ(screen->movimentoAtualizacao, shell::UpgradeMove::Nothing);
+    EXPECT_EQ(screen->inicioBanco, shell::DatabaseStart::Opened);
     ASSERT_TRUE(common::state().dbform);
+    EXPECT_EQ(common::state().dbform->path(), folder.databasePath());
     EXPECT_TRUE(hasMark(*common::state().dbform, 100));
     EXPECT_TRUE(common::state().OrdemRazao);
     EXPECT_EQ(common::state().OrigemLista, 0);
@@ -49,83 +38,12 @@ TEST_F(Startup, WithoutAFreshDatabaseNothingMovesAndTheScreenOpens) {
     EXPECT_TRUE(screen->isVisible());
 }
 
-TEST_F(Startup, AFreshDatabaseAloneIsMovedIntoTheProgramFolder) {
-    ASSERT_TRUE(QFile::remove(folder.databasePath()));
-    // The name is found without regard to case.
-    const QString fresh = putFreshDatabase(folder, QStringLiteral("veq-vurez.mdb"));
-    ASSERT_TRUE(load());
-    EXPECT_EQ(screen->movimentoAtualizacao, shell::UpgradeMove::Copied);
-    EXPECT_FALSE(QFile::exists(fresh));
-    ASSERT_TRUE(QFile::exists(folder.databasePath()));
-    EXPECT_TRUE(hasMark(*common::state().dbform, 900));
-}
-
-TEST_F(Startup, WithoutTheCarryOverBothDatabasesStayAndTheUserIsTold) {
-    mark(*folder.open(), 100);
-    const QString fresh = putFreshDatabase(folder);
-    dialogs->expectMessageContaining(QStringLiteral("Nenhum arquivo foi apagado ou substituído"),
-                                     ui::Ok, ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
-    ASSERT_TRUE(load());
-    EXPECT_EQ(screen->movimentoAtualizacao, shell::UpgradeMove::CarryOverUnavailable);
-    ASSERT_TRUE(QFile::exists(fresh));
-    EXPECT_TRUE(hasMark(
-        *db::Database::open(fresh, win::Settings::value(win::SettingKey::DatabaseKey)), 900));
-    EXPECT_TRUE(hasMark(*common::state().dbform, 100));
-    EXPECT_FALSE(hasMark(*common::state().dbform, 900));
-}
-
-TEST_F(Startup, TheCarryOverFillsTheFreshDatabaseWhichReplacesTheOldOne) {
-    mark(*folder.open(), 100);
-    const QString fresh = putFreshDatabase(folder);
-    bool destinationOpen = false;
-    shell::hooks().ExtrairDados = [&] {
-        destinationOpen = common::state().dbDestino != nullptr;
-        mark(*common::state().dbDestino, 100);
-    };
-    ASSERT_TRUE(load());
-    EXPECT_TRUE(destinationOpen);
-    EXPECT_EQ(screen->movimentoAtualizacao, shell::UpgradeMove::CarriedOver);
-    EXPECT_FALSE(QFile::exists(fresh));
-    EXPECT_FALSE(common::state().dbDestino);
-    EXPECT_TRUE(hasMark(*common::state().dbform, 100));
-    EXPECT_TRUE(hasMark(*common::state().dbform, 900));
-}
-
-TEST_F(Startup, AFailedCarryOverTouchesNeitherFile) {
-    mark(*folder.open(), 100);
-    const QString fresh = putFreshDatabase(folder);
-    shell::hooks().ExtrairDados = [] {
-        throw common::RunTimeError(common::kDiskFull, QStringLiteral("Disco cheio"));
-    };
-    // Letting the load go on: the screen opens on the old database, both files in place.
-    dialogs->expectMessageContaining(QStringLiteral("Disco cheio"), ui::Ok);
-    ASSERT_TRUE(load());
-    EXPECT_TRUE(QFile::exists(fresh));
-    EXPECT_FALSE(common::state().dbDestino);
-    ASSERT_TRUE(common::state().dbform);
-    EXPECT_TRUE(hasMark(*common::state().dbform, 100));
-    EXPECT_FALSE(hasMark(*common::state().dbform, 900));
-}
-
-TEST_F(Startup, AFailedCarryOverThatEndsTheLoadLeavesTheScreenWithoutConnection) {
-    const QString fresh = putFreshDatabase(folder);
-    shell::hooks().ExtrairDados = [] {
-        throw common::RunTimeError(common::kDiskFull, QStringLiteral("Disco cheio"));
-    };
-    dialogs->expectMessageContaining(QStringLiteral("Disco cheio"), ui::Cancel);
-    ASSERT_TRUE(load());
-    EXPECT_TRUE(QFile::exists(fresh));
-    EXPECT_TRUE(QFile::exists(folder.databasePath()));
-    EXPECT_FALSE(common::state().dbform);
-}
-
-TEST_F(Startup, ADatabaseThatCannotBeOpenedEndsTheLoadBeforeTheTests) {
+TEST_F(Startup, ADatabaseThatCannotBeOpenedIsToldAndTheScreenOpensWithout) {
     qputenv("VEQ_DATABASE_KEY", "not the key");
     writeShortDate(QStringLiteral("dd/MM/yy"));
-    dialogs->expectMessageContaining(QString(), ui::Ok, std::nullopt,
-                                     QStringLiteral("-Fonte : DAO.Database"));
+    dialogs->expectMessageContaining(QStringLiteral("não pôde ser aberto"), ui::Ok,
+                                     ui::OkOnly | ui::Critical, QStringLiteral("VEQ"));
     const bool loaded = load();
-    qunsetenv("VEQ_DATABASE_KEY");
     EXPECT_TRUE(loaded);
     EXPECT_FALSE(common::state().dbform);
 }
@@ -186,28 +104,6 @@ TEST_F(Startup, EachRefusalShowsItsBoxAndEndsTheProgram) {
         EXPECT_EQ(screen->isVisible(), !refused);
         EXPECT_TRUE(dialogs->allShown());
     }
-}
-
-} // namespace
-} // namespace veq::test
-
-namespace veq::test {
-namespace {
-
-TEST_F(Startup, AFailedCopyAfterTheCarryOverKeepsTheFreshDatabase) {
-    // The old database under another letter case, and a folder where the copy has to go.
-    const QString old = QDir(folder.programDir()).filePath(QStringLiteral("veq-vurez.mdb"));
-    ASSERT_TRUE(QFile::rename(folder.databasePath(), old));
-    ASSERT_TRUE(QDir(folder.programDir()).mkdir(win::kDatabaseFileName));
-    const QString fresh = putFreshDatabase(folder);
-    shell::hooks().ExtrairDados = [] {};
-    dialogs->expectMessageContaining(QStringLiteral("Erro de acesso ao caminho/arquivo"), ui::Ok);
-    dialogs->expectMessageContaining(QString(), ui::Ok, std::nullopt,
-                                     QStringLiteral("-Fonte : DAO.Database"));
-    ASSERT_TRUE(load());
-    EXPECT_FALSE(QFile::exists(old)); // deleted before the copy failed
-    EXPECT_TRUE(QFile::exists(fresh));
-    EXPECT_FALSE(common::state().dbform);
 }
 
 } // namespace

@@ -191,7 +191,7 @@ TEST_F(Wired, TheListsImprimirPrintsTheKeptReceiptOfASentStatementAgain) {
 
 TEST_F(Wired, TheImportScreenKeepsTheMainScreenDisabledUntilItCloses) {
     dialogs->expectInput(QStringLiteral("Digite a senha:"),
-                         win::Settings::value(win::SettingKey::ImportAccessCode).toLower());
+                         win::Settings::value(win::SettingKey::ImportAccessCode));
     screen->Form_KeyPress('t');
     settle();
     auto& import = ui::instance<import::ui::frmImportacao>();
@@ -205,42 +205,6 @@ TEST_F(Wired, TheImportScreenKeepsTheMainScreenDisabledUntilItCloses) {
     settle();
     EXPECT_FALSE(import.isLoaded());
     EXPECT_TRUE(screen->isEnabled());
-}
-
-} // namespace
-} // namespace veq::test
-
-namespace veq::test {
-namespace {
-
-using WiredStartup = ShellFixture;
-
-TEST_F(WiredStartup, AnUpgradeCarriesTheStatementsIntoTheFreshDatabase) {
-    addStatement(100, 5, QStringLiteral("POSTO A"));
-    folder.open()->execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, IESTBL) "
-                                          "VALUES (100, 5, '2002-03-05', 'R')"));
-    const QString fresh = QDir(folder.windowsDir()).filePath(win::kDatabaseFileName);
-    ASSERT_TRUE(QFile::copy(TestProgramFolder::builtDatabasePath(), fresh));
-    QFile::setPermissions(fresh, QFile::ReadOwner | QFile::WriteOwner);
-
-    // The hooks are installed before the start-up; of them the start-up uses the carry-over.
-    auto placeholder = std::make_unique<shell::F1_TelaPrincipal>();
-    shell::installHooks(*placeholder);
-    const bool loaded = load();
-    shell::removeHooks();
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(screen->movimentoAtualizacao, shell::UpgradeMove::CarriedOver);
-    EXPECT_FALSE(QFile::exists(fresh));
-    EXPECT_EQ(common::state()
-                  .dbform
-                  ->scalar(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = 100 "
-                                          "AND NSEQNC = 5"))
-                  .toString(),
-              QStringLiteral("POSTO A"));
-    // No per-table file is left in the program folder.
-    EXPECT_EQ(QDir(folder.programDir())
-                  .entryList({QStringLiteral("*.txt"), QStringLiteral("*.TXT")}, QDir::Files),
-              QStringList());
 }
 
 } // namespace

@@ -1,0 +1,335 @@
+// The operator's database at start-up: made at the first start, kept apart from the program
+// folder, guarded against a second instance, and upgraded when the template is newer.
+#include "RegistryRows.h"
+#include "ShellFixture.h"
+
+#include "common/DatabaseBackup.h"
+#include "common/RunTimeError.h"
+#include "core/DatabaseBuilder.h"
+#include "core/TableRegistry.h"
+#include "platform/win/Settings.h"
+#include "shell/UpgradeWindow.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QLockFile>
+#include <QProcess>
+#include <QProgressBar>
+#include <sys/stat.h>
+
+namespace veq::test {
+namespace {
+
+// Every file under a folder with a digest of its bytes.
+QStringList folderContents(const QString& folder) {
+    QStringList contents;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        contents << path + QLatin1Char(' ') +
+                        QString::fromLatin1(
+                            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                .toHex());
+    }
+    contents.sort();
+    return contents;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool opensWith(const QString& path, const QString& key) {
+    try {
+        db::Database::open(path, key);
+        return true;
+    } catch (const db::EngineError&) {
+        return false;
+    }
+}
+
+// Every row of every table of a statement, as text, table by table.
+QStringList everyRow(db::Database& db) {
+    QStringList rows;
+    for (const core::Table* table : core::tablesInMergeOrder()) {
+        const db::Recordset rs = db.query(QStringLiteral("SELECT * FROM ") + table->name);
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList values;
+            for (const core::Column& column : table->columns) {
+                const QVariant v = rs.at(r, column.name).value();
+                values << (v.isNull() ? QStringLiteral("NULL")
+                                      : QString::fromLatin1(v.typeName()) + QLatin1Char(':') +
+                                            v.toString());
+            }
+            rows << table->name + QLatin1Char('|') + values.join(QLatin1Char('|'));
+        }
+    }
+    rows.sort();
+    return rows;
+}
+
+class DatabaseStart : public ShellFixture {
+protected:
+    // Two whole statements, a row in every one of the 41 tables each.
+    void fillTwoStatements() {
+        auto db = folder.open();
+        for (const RoundTripRow row : {RoundTripRow{123, 45, 7}, RoundTripRow{124, 46, 8}})
+            for (const core::Table* table : core::tablesInMergeOrder())
+                insertTableRow(*db, *table, [&](const core::Column& column, int) {
+                    return roundTripValue(column, row);
+                });
+    }
+
+    // A new installation whose template carries a newer schema version.
+    void installNewerTemplate() {
+        auto templateDb = db::Database::open(folder.templatePath(), QString());
+        templateDb->executeScript(
+            QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA user_version = %1")
+                .arg(core::kSchemaVersion + 1));
+    }
+
+    void forgetTestKey() { qunsetenv("VEQ_DATABASE_KEY"); }
+};
+
+TEST_F(DatabaseStart, TheFirstStartMakesTheDatabaseInTheDataFolderWithAKeyOfItsOwn) {
+    forgetTestKey();
+    ASSERT_TRUE(QFile::remove(folder.databasePath()));
+    QDir(folder.dataDir()).removeRecursively();
+    const QByteArray templateBytes = bytesOf(folder.templatePath());
+
+    ASSERT_TRUE(load());
+    EXPECT_EQ(screen->inicioBanco, shell::DatabaseStart::Created);
+    ASSERT_TRUE(common::state().dbform);
+    EXPECT_EQ(common::state().dbform->path(), folder.databasePath());
+    EXPECT_TRUE(bytesOf(folder.templatePath()) == templateBytes) << "the file changed";
+
+    const QString keyFile = win::keyFilePath();
+    EXPECT_EQ(QFileInfo(keyFile).absolutePath(), QDir(folder.root()).absolutePath());
+    struct stat keyStat {};
+    ASSERT_EQ(::stat(QFile::encodeName(keyFile).constData(), &keyStat), 0);
+    EXPECT_EQ(keyStat.st_mode & 0777, 0600u);
+    const QString key = win::databaseKey();
+    EXPECT_GE(key.size(), 64); // 256 bits in hex
+    EXPECT_TRUE(opensWith(folder.databasePath(), key));
+    // No key the program's sources hold opens it, nor none at all.
+    for (const QString& other : {QString(), QStringLiteral("Vz7#Rq2!Lm9$"), kTestDatabaseKey})
+        EXPECT_FALSE(opensWith(folder.databasePath(), other)) << other.toStdString();
+    // The statements go into it.
+    common::state().dbform->execute(QStringLiteral(
+        "INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) VALUES (1, 1, 'POSTO', 1)"));
+}
+
+TEST_F(DatabaseStart, TwoFirstStartsInTwoHomesGetDifferentKeys) {
+    forgetTestKey();
+    QStringList keys;
+    for (int home = 0; home < 2; ++home) {
+        TestProgramFolder another;
+        forgetTestKey();
+        ASSERT_TRUE(QFile::remove(another.databasePath()));
+        ASSERT_TRUE(load());
+        keys << win::databaseKey();
+        EXPECT_TRUE(opensWith(another.databasePath(), keys.last()));
+        screen.reset();
+        common::resetState();
+    }
+    EXPECT_NE(keys.at(0), keys.at(1));
+}
+
+TEST_F(DatabaseStart, ARebuildOfTheProgramFolderLeavesTheOperatorsDatabaseAsItWas) {
+    fillTwoStatements();
+    ASSERT_TRUE(load());
+    screen.reset();
+    common::resetState();
+    const QByteArray before = bytesOf(folder.databasePath());
+    // The build's database builder, run into the program folder as the build runs it.
+    QProcess makedb;
+    makedb.start(QStringLiteral(VEQ_MAKEDB), {folder.templatePath(), QStringLiteral(VEQ_DATA_SOURCE)});
+    ASSERT_TRUE(makedb.waitForFinished(60000));
+    ASSERT_EQ(makedb.exitCode(), 0) << makedb.readAllStandardError().toStdString();
+    EXPECT_TRUE(bytesOf(folder.databasePath()) == before) << "the file changed";
+}
+
+TEST_F(DatabaseStart, ASecondInstanceIsRefusedAndChangesNothing) {
+    ASSERT_TRUE(load()); // the first instance
+    const QStringList before = folderContents(folder.root());
+    dialogs->expectMessageContaining(QStringLiteral("O programa VEQ já está aberto"), ui::Ok,
+                                     ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
+    shell::F1_TelaPrincipal second;
+    EXPECT_FALSE(second.Load());
+    EXPECT_FALSE(second.isVisible());
+    EXPECT_EQ(folderContents(folder.root()).join(QLatin1Char('\n')), before.join(QLatin1Char('\n')));
+    // Once the first instance ends, a new start goes through.
+    screen.reset();
+    common::resetState();
+    ASSERT_TRUE(load());
+}
+
+TEST_F(DatabaseStart, ALockLeftByAnEndedProcessDoesNotKeepTheProgramOut) {
+    // A lock file as a start writes it, naming a process that no longer runs.
+    QProcess ended;
+    ended.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ended.kill();
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString lockPath = QDir(folder.dataDir()).filePath(shell::kLockFileName);
+    QByteArray content;
+    {
+        QLockFile written(lockPath);
+        ASSERT_TRUE(written.tryLock(0));
+        QFile file(lockPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        content = file.readAll();
+    }
+    content = QByteArray::number(endedPid) + content.mid(content.indexOf('\n'));
+    QFile lock(lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(content);
+    lock.close();
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(common::state().dbform);
+}
+
+TEST_F(DatabaseStart, ANewerTemplateCarriesEveryStatementIntoAFreshCopyAndKeepsTheOldFile) {
+    fillTwoStatements();
+    const QStringList rows = everyRow(*folder.open());
+    ASSERT_GE(rows.size(), 2 * 41);
+    const QByteArray oldBytes = bytesOf(folder.databasePath());
+    installNewerTemplate();
+
+    int mostDone = 0;
+    int mostTotal = 0;
+    bool windowShown = false;
+    screen = std::make_unique<shell::F1_TelaPrincipal>();
+    screen->observadorAtualizacao.progress = [&](const QString&, int done, int total) {
+        mostDone = std::max(mostDone, done);
+        mostTotal = std::max(mostTotal, total);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            windowShown |= qobject_cast<shell::JanelaAtualizacao*>(w) && w->isVisible();
+    };
+    dialogs->expectMessageContaining(QStringLiteral("2 VEQ(s) transferido(s)"), ui::Ok,
+                                     ui::OkOnly | ui::Information);
+    ASSERT_TRUE(screen->Load());
+
+    EXPECT_EQ(screen->inicioBanco, shell::DatabaseStart::Upgraded);
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(mostTotal, 2);
+    EXPECT_EQ(mostDone, 2);
+    ASSERT_TRUE(common::state().dbform);
+    EXPECT_EQ(common::state().dbform->userVersion(), core::kSchemaVersion + 1);
+    EXPECT_EQ(everyRow(*common::state().dbform).join(QLatin1Char('\n')), rows.join(QLatin1Char('\n')));
+    // The old file is kept, as it was, beside the new one; the message names it.
+    const QStringList backups = common::databaseBackups(folder.databasePath());
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_TRUE(bytesOf(backups.first()) == oldBytes) << "the file changed";
+    EXPECT_TRUE(dialogs->shown().back().prompt.contains(QDir::toNativeSeparators(backups.first())));
+    EXPECT_TRUE(opensWith(folder.databasePath(), kTestDatabaseKey));
+    // Nothing of the work is left behind.
+    common::state().dbform.reset();
+    EXPECT_EQ(QDir(folder.dataDir())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                  .join(QLatin1Char(' ')),
+              QStringList({QFileInfo(backups.first()).fileName(), win::kDatabaseFileName,
+                           shell::kLockFileName})
+                  .join(QLatin1Char(' ')));
+}
+
+class UpgradeFailure : public DatabaseStart,
+                       public ::testing::WithParamInterface<shell::UpgradeStep> {};
+
+TEST_P(UpgradeFailure, LeavesTheOperatorsDatabaseAsItWasAndTheNextStartTriesAgain) {
+    fillTwoStatements();
+    const QStringList rows = everyRow(*folder.open());
+    const QByteArray oldBytes = bytesOf(folder.databasePath());
+    installNewerTemplate();
+
+    screen = std::make_unique<shell::F1_TelaPrincipal>();
+    screen->observadorAtualizacao.beforeStep = [](shell::UpgradeStep step) {
+        if (step == GetParam())
+            throw common::RunTimeError(common::kDiskFull, QStringLiteral("disco cheio"));
+    };
+    dialogs->expectMessageContaining(QStringLiteral("Não foi possível atualizar o banco de dados"),
+                                     ui::Ok, ui::OkOnly | ui::Exclamation);
+    ASSERT_TRUE(screen->Load());
+    EXPECT_TRUE(dialogs->shown().back().prompt.contains(QStringLiteral("disco cheio")));
+    EXPECT_EQ(screen->inicioBanco, shell::DatabaseStart::UpgradeFailed);
+    // The program goes on with the database as it was.
+    ASSERT_TRUE(common::state().dbform);
+    EXPECT_EQ(common::state().dbform->userVersion(), core::kSchemaVersion);
+    common::state().dbform.reset();
+    EXPECT_TRUE(bytesOf(folder.databasePath()) == oldBytes) << "the file changed";
+    EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + QStringLiteral(".novo")));
+
+    // The next start upgrades.
+    screen.reset();
+    common::resetState();
+    dialogs->expectMessageContaining(QStringLiteral("2 VEQ(s) transferido(s)"));
+    ASSERT_TRUE(load());
+    EXPECT_EQ(screen->inicioBanco, shell::DatabaseStart::Upgraded);
+    EXPECT_EQ(everyRow(*common::state().dbform).join(QLatin1Char('\n')), rows.join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachStep, UpgradeFailure,
+                         ::testing::Values(shell::UpgradeStep::Backup,
+                                           shell::UpgradeStep::FreshCopy,
+                                           shell::UpgradeStep::CarryOver,
+                                           shell::UpgradeStep::Swap),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case shell::UpgradeStep::Backup:
+                                 return "BeforeTheBackup";
+                             case shell::UpgradeStep::FreshCopy:
+                                 return "BeforeTheFreshCopy";
+                             case shell::UpgradeStep::CarryOver:
+                                 return "BeforeTheCarryOver";
+                             case shell::UpgradeStep::Swap:
+                                 return "AfterTheCarryOverBeforeTheSwap";
+                             }
+                             return "";
+                         });
+
+TEST_F(DatabaseStart, AStatementTheCarryOverRefusesLeavesTheDatabaseAsItWas) {
+    fillTwoStatements();
+    folder.open()->execute(QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = ? WHERE NMUNCP = 124"),
+                           {QStringLiteral("POSTO\r\nDUAS LINHAS")});
+    const QByteArray oldBytes = bytesOf(folder.databasePath());
+    installNewerTemplate();
+    dialogs->expectMessageContaining(QStringLiteral("Não foi possível atualizar o banco de dados"),
+                                     ui::Ok, ui::OkOnly | ui::Exclamation);
+    ASSERT_TRUE(load());
+    EXPECT_EQ(screen->inicioBanco, shell::DatabaseStart::UpgradeFailed);
+    common::state().dbform.reset();
+    EXPECT_TRUE(bytesOf(folder.databasePath()) == oldBytes) << "the file changed";
+}
+
+TEST_F(DatabaseStart, WhatAKilledUpgradeLeftBehindIsClearedAndTheDatabaseKept) {
+    fillTwoStatements();
+    const QByteArray oldBytes = bytesOf(folder.databasePath());
+    const QString pending = folder.databasePath() + QStringLiteral(".novo");
+    ASSERT_TRUE(QFile::copy(folder.databasePath(), pending));
+    ASSERT_TRUE(QDir(folder.dataDir()).mkpath(QStringLiteral("transferencia-abc123")));
+    ASSERT_TRUE(load());
+    EXPECT_EQ(screen->inicioBanco, shell::DatabaseStart::Opened);
+    EXPECT_FALSE(QFileInfo::exists(pending));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.dataDir()).filePath(QStringLiteral("transferencia-abc123"))));
+    common::state().dbform.reset();
+    EXPECT_TRUE(bytesOf(folder.databasePath()) == oldBytes) << "the file changed";
+}
+
+TEST_F(DatabaseStart, AMissingKeyFileIsToldWithItsPathAndNothingIsMade) {
+    forgetTestKey();
+    const QByteArray oldBytes = bytesOf(folder.databasePath());
+    dialogs->expectMessageContaining(QDir::toNativeSeparators(win::keyFilePath()), ui::Ok,
+                                     ui::OkOnly | ui::Critical);
+    ASSERT_TRUE(load());
+    EXPECT_FALSE(common::state().dbform);
+    EXPECT_FALSE(QFileInfo::exists(win::keyFilePath()));
+    EXPECT_TRUE(bytesOf(folder.databasePath()) == oldBytes) << "the file changed";
+}
+
+} // namespace
+} // namespace veq::test

@@ -1,0 +1,91 @@
+// A read-only database file or data folder: the start-up names it, opens nothing and leaves
+// nothing behind. Root may write anywhere, so under root each case runs again in a child test
+// program as an unprivileged user.
+#include "ShellFixture.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <unistd.h>
+
+namespace veq::test {
+namespace {
+
+enum class ReadOnlyPlace { File, Folder };
+
+class ReadOnlyStart : public ShellFixture, public ::testing::WithParamInterface<ReadOnlyPlace> {
+protected:
+    static bool runsAsRoot() { return ::geteuid() == 0; }
+
+    // Runs this very test in a child test program as the user "nobody"; true when it passed.
+    static bool passesAsUnprivilegedUser() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString name = QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
+                                                           QString::fromLatin1(info->name()));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"VEQ_PROGRAM_DIR", "VEQ_WINDOWS_DIR", "VEQ_DATA_DIR",
+                                     "VEQ_SETTINGS_FILE", "VEQ_DATABASE_KEY"})
+            env.remove(QString::fromLatin1(variable));
+        env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("setpriv"),
+                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                     QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("--gtest_filter=") + name});
+        if (!child.waitForFinished(90000))
+            return false;
+        const QByteArray output = child.readAll();
+        const bool passed = child.exitCode() == 0 && output.contains("[  PASSED  ] 1 test");
+        if (!passed)
+            ADD_FAILURE() << output.toStdString();
+        return passed;
+    }
+
+    static QByteArray bytesOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_P(ReadOnlyStart, IsNamedAndNothingIsWrittenOrLeftBehind) {
+    if (runsAsRoot()) {
+        EXPECT_TRUE(passesAsUnprivilegedUser());
+        return;
+    }
+    const bool folderCase = GetParam() == ReadOnlyPlace::Folder;
+    const QString readOnly = folderCase ? folder.dataDir() : folder.databasePath();
+    const QByteArray before = bytesOf(folder.databasePath());
+    const QStringList filesBefore =
+        QDir(folder.dataDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    ASSERT_TRUE(QFile::setPermissions(
+        readOnly, folderCase ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner));
+
+    dialogs->expectMessageContaining(QStringLiteral("\"%1\" está somente para leitura (read-only)")
+                                         .arg(QDir::toNativeSeparators(readOnly)),
+                                     ui::Ok, ui::OkOnly | ui::Critical, QStringLiteral("VEQ"));
+    ASSERT_TRUE(load());
+    EXPECT_FALSE(common::state().dbform);
+    screen.reset();
+
+    EXPECT_EQ(QDir(folder.dataDir())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                  .join(QLatin1Char(' ')),
+              filesBefore.join(QLatin1Char(' ')));
+    EXPECT_TRUE(bytesOf(folder.databasePath()) == before) << "the file changed";
+    QFile::setPermissions(readOnly, folderCase ? QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ExeOwner
+                                               : QFile::ReadOwner | QFile::WriteOwner);
+    // Once writable again, the next start opens it.
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(common::state().dbform);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, ReadOnlyStart,
+                         ::testing::Values(ReadOnlyPlace::File, ReadOnlyPlace::Folder),
+                         [](const auto& info) {
+                             return info.param == ReadOnlyPlace::File ? "File" : "Folder";
+                         });
+
+} // namespace
+} // namespace veq::test
