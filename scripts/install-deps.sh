@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(cmake ninja-build ccache g++ pkg-config qt6-base-dev libgl-dev libsqlcipher-dev
           libcurl4-openssl-dev libssl-dev ca-certificates libgtest-dev libgmock-dev
           fonts-dejavu-core poppler-utils libcups2-dev cups-daemon cups-client
-          printer-driver-cups-pdf fonts-liberation qt6-translations-l10n)
+          printer-driver-cups-pdf fonts-liberation qt6-translations-l10n
+          dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
