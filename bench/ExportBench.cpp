@@ -77,7 +77,7 @@ int fillStatement(db::Database& db, int target) {
 
 void runExport(const QString& folder) {
     exporting::ExportOptions options;
-    options.databasePath = win::programDatabasePath();
+    options.databasePath = win::databasePath();
     const exporting::ExportOutcome outcome = exporting::exportStatement(kStatement, folder, options);
     if (!outcome.ok())
         throw std::runtime_error(outcome.message.toStdString());
@@ -86,10 +86,10 @@ void runExport(const QString& folder) {
 // The floor: the same rows read through SQLCipher and written as text lines, nothing more.
 void runFloor(const QString& folder) {
     sqlite3* db = nullptr;
-    const QByteArray path = win::programDatabasePath().toUtf8();
+    const QByteArray path = win::databasePath().toUtf8();
     if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw std::runtime_error("the floor cannot open the database");
-    const QByteArray key = win::Settings::value(win::SettingKey::DatabaseKey).toUtf8();
+    const QByteArray key = win::databaseKey().toUtf8();
     sqlite3_key(db, key.constData(), key.size());
     for (const core::Table* table : core::tablesInExportOrder()) {
         const QByteArray sql =
