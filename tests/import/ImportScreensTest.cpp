@@ -313,7 +313,7 @@ TEST_F(ImportScreensTest, TheStatementsAreCopiedBeforeTheEmptying) {
     click(screen->cmdImprt);
     checkClosing(dialogs);
     auto copy = db::Database::open(common::databaseBackups(folder.databasePath()).last(),
-                                   win::Settings::value(win::SettingKey::DatabaseKey));
+                                   win::databaseKey());
     EXPECT_EQ(copy->scalar("SELECT DRAZAOSOCIL FROM EMPRS").toString(), "Antiga");
     EXPECT_EQ(count("EMPRS", 9), 0);
 }

@@ -294,8 +294,14 @@ INSTANTIATE_TEST_SUITE_P(AtEachStep, UpgradeFailure,
 
 TEST_F(DatabaseStart, AStatementTheCarryOverRefusesLeavesTheDatabaseAsItWas) {
     fillTwoStatements();
-    folder.open()->execute(QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = ? WHERE NMUNCP = 124"),
-                           {QStringLiteral("POSTO\r\nDUAS LINHAS")});
+    {
+        // A date the schema would refuse, as a damaged file may hold: the carry-over cannot
+        // write it into the fresh database.
+        auto old = folder.open();
+        old->executeScript(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        old->execute(QStringLiteral("UPDATE EMPRS SET ACADST = ? WHERE NMUNCP = 124"),
+                     {QStringLiteral("X")});
+    }
     const QByteArray oldBytes = bytesOf(folder.databasePath());
     installNewerTemplate();
     dialogs->expectMessageContaining(QStringLiteral("Não foi possível atualizar o banco de dados"),

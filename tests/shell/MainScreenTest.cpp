@@ -248,6 +248,8 @@ TEST_F(MainScreen, TheAccessCodeIsTheSettingTypedAsItIsWritten) {
     };
     ASSERT_TRUE(load());
     dialogs->expectInput(QStringLiteral("Digite a senha:"), QStringLiteral("Q9Z"));
+    dialogs->expectMessageContaining(QStringLiteral("Senha incorreta"), ui::Ok,
+                                     ui::OkOnly | ui::Exclamation);
     screen->lblImprt_DblClick();
     EXPECT_EQ(opened, 0);
     dialogs->expectInput(QStringLiteral("Digite a senha:"), QStringLiteral("q9Z"));

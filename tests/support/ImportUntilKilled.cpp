@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 3)
         return 2;
-    auto db = db::Database::open(win::programDatabasePath(),
-                                 win::Settings::value(win::SettingKey::DatabaseKey));
+    auto db = db::Database::open(win::databasePath(),
+                                 win::databaseKey());
     const import::ListedFile file = import::examineListedFile(*db, QString::fromLocal8Bit(argv[1]),
                                                               QString::fromLocal8Bit(argv[2]));
     if (file.result != import::ListedFile::Result::Accepted)

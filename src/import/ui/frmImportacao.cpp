@@ -140,7 +140,7 @@ void frmImportacao::cmdImprt_Click() {
     QString copy;
     try {
         copy =
-            common::backupDatabase(db->path(), win::Settings::value(win::SettingKey::DatabaseKey));
+            common::backupDatabase(db->path(), win::databaseKey());
     } catch (const std::runtime_error& e) {
         restorePointer();
         const auto* runTime = dynamic_cast<const common::RunTimeError*>(&e);
