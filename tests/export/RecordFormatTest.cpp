@@ -148,6 +148,64 @@ const FieldCase kFieldCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FieldBytes, ::testing::ValuesIn(kFieldCases),
                          caseName<::testing::TestParamInfo<FieldCase>>);
 
+struct DateTimeCase {
+    const char* what;
+    ValueKind kind;
+    const char* shortDate;
+    QVariant stored;
+    QByteArray expected; // the field's bytes
+};
+
+void PrintTo(const DateTimeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class DateTimeBytes : public ::testing::TestWithParam<DateTimeCase> {};
+
+TEST_P(DateTimeBytes, FollowTheRegionalShortDate) {
+    const DateTimeCase& c = GetParam();
+    Regional regional;
+    regional.shortDate = QString::fromLatin1(c.shortDate);
+    RecordFormat format{QStringLiteral("T"), {{QStringLiteral("C"), c.kind}}};
+    EXPECT_EQ(render(format, {c.stored}, regional), c.expected + '\r') << c.what;
+}
+
+const DateTimeCase kDateTimeCases[] = {
+    {"day month year", ValueKind::Date, "dd/MM/yyyy", QStringLiteral("2024-03-05"), "05/03/2024"},
+    {"numbers without leading zeros", ValueKind::Date, "d/M/yy", QStringLiteral("2024-03-05"),
+     "5/3/24"},
+    {"year first", ValueKind::Date, "yyyy-MM-dd", QStringLiteral("1999-12-31"), "1999-12-31"},
+    {"leap day between dots", ValueKind::Date, "MM.dd.yyyy", QStringLiteral("2000-02-29"),
+     "02.29.2000"},
+    {"two-digit year of 2000", ValueKind::Date, "dd/MM/yy", QStringLiteral("2000-01-09"),
+     "09/01/00"},
+    {"month name", ValueKind::Date, "dd MMM yyyy", QStringLiteral("2024-03-05"), "05 Mar 2024"},
+    {"quoted text", ValueKind::Date, "d 'de' M", QStringLiteral("2024-03-05"), "5 de 3"},
+    {"year before 1000", ValueKind::Date, "dd/MM/yyyy", QStringLiteral("0999-01-02"),
+     "02/01/0999"},
+    {"day that does not exist", ValueKind::Date, "dd/MM/yyyy", QStringLiteral("2023-02-29"),
+     "2023-02-29"},
+    {"date between blanks", ValueKind::Date, "dd/MM/yyyy", QStringLiteral(" 2024-03-05 "),
+     "05/03/2024"},
+    {"date carrying seconds", ValueKind::Date, "dd/MM/yyyy", QStringLiteral("2024-03-05 10:30:15"),
+     "05/03/2024 10:30:15"},
+    {"date carrying midnight", ValueKind::Date, "dd/MM/yyyy", QStringLiteral("2024-03-05 00:00"),
+     "05/03/2024"},
+    {"date and time joined by T", ValueKind::Date, "dd/MM/yyyy",
+     QStringLiteral("2024-03-05T10:30"), "05/03/2024 10:30:00"},
+    {"date read as a date value", ValueKind::Date, "d/M/yyyy", QVariant(QDate(2024, 3, 5)),
+     "5/3/2024"},
+    {"midnight", ValueKind::Time, "dd/MM/yyyy", QStringLiteral("00:00"), "00:00:00"},
+    {"last minute of the day", ValueKind::Time, "dd/MM/yyyy", QStringLiteral("23:59"), "23:59:00"},
+    {"time with seconds", ValueKind::Time, "dd/MM/yyyy", QStringLiteral("07:30:15"), "07:30:15"},
+    {"hour 24", ValueKind::Time, "dd/MM/yyyy", QStringLiteral("24:00"), "24:00"},
+    {"hour of one digit", ValueKind::Time, "dd/MM/yyyy", QStringLiteral("7:30"), "7:30"},
+    {"text that is no time", ValueKind::Time, "dd/MM/yyyy", QStringLiteral("ab:cd"), "ab:cd"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DateTimeBytes, ::testing::ValuesIn(kDateTimeCases),
+                         caseName<::testing::TestParamInfo<DateTimeCase>>);
+
 RecordFormat threeFields(const char* table) {
     return RecordFormat{QString::fromLatin1(table),
                         {{QStringLiteral("nMuncp"), ValueKind::Integer},
