@@ -11,11 +11,11 @@ namespace {
 constexpr qsizetype kProfileBufferChars = 2047;
 
 // The first character of a regional separator, a space when it is empty.
-QString separator(const QString& value) {
-    return value.isEmpty() ? QStringLiteral(" ") : value.left(1);
+QChar separator(const QString& value) {
+    return value.isEmpty() ? QLatin1Char(' ') : value.at(0);
 }
 
-QString doubleText(double value, const QString& decimal) {
+QString doubleText(double value, QChar decimal) {
     // Fifteen significant digits, as the old run time converted a double.
     QString text = QString::number(value, 'g', 15);
     text.replace(QLatin1Char('e'), QLatin1Char('E'));
@@ -30,9 +30,10 @@ QString Ler_Ini(const QString& section, const QString& key) {
 
 QString Formatar_Numero(const QVariant& value) {
     // intlDecimal/intlThousand give the machine's usual separators where WIN.INI lacks them.
-    const QString decimal = separator(win::intlDecimal());
-    const QString thousand = separator(win::intlThousand());
+    return Formatar_Numero(value, separator(win::intlDecimal()), separator(win::intlThousand()));
+}
 
+QString Formatar_Numero(const QVariant& value, QChar decimal, QChar thousand) {
     QString text;
     if (!value.isValid() || value.isNull())
         return QString();
@@ -59,12 +60,10 @@ QString Formatar_Numero(const QVariant& value) {
     }
     // When both separators are the same character, removing the thousands separators would
     // also remove the decimal one (12,5 would become 125): only the decimal one is converted.
-    if (thousand != decimal) {
-        while (text.contains(thousand))
-            text.remove(text.indexOf(thousand), 1);
-    }
+    if (thousand != decimal)
+        text.remove(thousand);
     if (const qsizetype at = text.indexOf(decimal); at >= 0)
-        text.replace(at, 1, QStringLiteral("."));
+        text[at] = QLatin1Char('.');
     return text;
 }
 

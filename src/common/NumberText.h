@@ -15,5 +15,7 @@ QString Ler_Ini(const QString& section, const QString& key);
 // both separators are the same character, only that first one is turned into "."). Null, empty,
 // dates, yes/no and other kinds give an empty text.
 QString Formatar_Numero(const QVariant& value);
+// The same with the regional separators given, for a run that has read them once.
+QString Formatar_Numero(const QVariant& value, QChar decimal, QChar thousand);
 
 } // namespace veq::common

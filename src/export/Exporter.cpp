@@ -51,31 +51,52 @@ QString fileKeyOf(const QVariant& ccgc) {
     return digits.rightJustified(14, QLatin1Char('0'));
 }
 
-db::Recordset readTable(db::Database& db, const QString& table, const StatementKey& key) {
+// The CNPJ and the company name of the statement, which name its files and its message.
+void readCompany(db::Database& db, const StatementKey& key, ExportRun& run) {
+    db::Recordset rows;
     try {
-        return db.query(
-            QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(table),
-            {key.nmuncp, key.nseqnc});
+        rows = db.query(QStringLiteral("SELECT CCGC, DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = ? AND "
+                                       "NSEQNC = ?"),
+                        {key.nmuncp, key.nseqnc});
     } catch (const db::EngineError& e) {
         throw ExportFailed(
-            QStringLiteral("Não foi possível ler a tabela %1: %2").arg(table, e.description()));
+            QStringLiteral("Não foi possível ler a tabela EMPRS: %1").arg(e.description()));
     }
+    if (rows.isEmpty())
+        throw ExportFailed(
+            QStringLiteral("O VEQ %1 não foi encontrado no cadastro.").arg(statementCode(key)));
+    run.ccgcExtr = fileKeyOf(rows.at(0, 0).value());
+    run.razaoSocialExtr = rows.at(0, 1).toString();
 }
 
-RenderedTable renderTable(const RecordFormat& format, const db::Recordset& rows,
+// Reads the statement's rows of one table and formats them, each column found once, before the
+// first row.
+RenderedTable renderTable(db::Database& db, const RecordFormat& format, const StatementKey& key,
                           const Regional& regional, const DecimalPointFormatter& decimalPoint) {
     RenderedTable out;
     out.format = &format;
-    out.hasRows = !rows.isEmpty();
-    for (int r = 0; r < rows.recordCount(); ++r) {
-        const ColumnReader read = [&](const QString& column) -> QVariant {
-            if (rows.indexOf(column) < 0)
-                throw ExportFailed(QStringLiteral("Não foi possível ler a tabela %1: falta a "
-                                                  "coluna %2.")
-                                       .arg(format.table, column));
-            return rows.at(r, column).value();
-        };
-        out.bytes.append(formatRecord(format, read, regional, decimalPoint));
+    try {
+        db::Cursor rows = db.cursor(
+            QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(format.table),
+            {key.nmuncp, key.nseqnc});
+        std::vector<int> places;
+        places.reserve(format.fields.size());
+        for (const FieldFormat& field : format.fields)
+            places.push_back(rows.indexOf(field.column));
+        while (rows.next()) {
+            if (!out.hasRows) {
+                out.hasRows = true;
+                for (size_t i = 0; i < places.size(); ++i)
+                    if (places[i] < 0)
+                        throw ExportFailed(QStringLiteral("Não foi possível ler a tabela %1: falta "
+                                                          "a coluna %2.")
+                                               .arg(format.table, format.fields[i].column));
+            }
+            appendRecord(out.bytes, format, rows, places, regional, decimalPoint);
+        }
+    } catch (const db::EngineError& e) {
+        throw ExportFailed(QStringLiteral("Não foi possível ler a tabela %1: %2")
+                               .arg(format.table, e.description()));
     }
     return out;
 }
@@ -109,10 +130,13 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
     outcome.run.folder = folder;
     FileSystem& fs = options.fileSystem ? *options.fileSystem : realFileSystem();
     const std::vector<RecordFormat>& formats = options.formats ? *options.formats : exportFormats();
-    const Regional regional = options.regional ? *options.regional : Regional::current();
+    // The regional settings are read once for the whole run, not once per value.
+    const Regional settings =
+        options.regional && options.decimalPoint ? Regional() : Regional::current();
+    const Regional regional = options.regional ? *options.regional : settings;
     const DecimalPointFormatter decimalPoint =
-        options.decimalPoint ? options.decimalPoint : [](const QString& t) {
-            return common::Formatar_Numero(QVariant(t));
+        options.decimalPoint ? options.decimalPoint : [&settings](const QString& t) {
+            return common::Formatar_Numero(QVariant(t), settings.decimal, settings.thousand);
         };
     const QString databasePath =
         options.databasePath.isEmpty() ? win::databasePath() : options.databasePath;
@@ -135,15 +159,9 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
         std::vector<RenderedTable> rendered;
         rendered.reserve(formats.size());
         for (const RecordFormat& format : formats) {
-            const db::Recordset rows = readTable(*db, format.table, key);
-            if (format.table.compare(QStringLiteral("EMPRS"), Qt::CaseInsensitive) == 0) {
-                if (rows.isEmpty())
-                    throw ExportFailed(QStringLiteral("O VEQ %1 não foi encontrado no cadastro.")
-                                           .arg(statementCode(key)));
-                outcome.run.ccgcExtr = fileKeyOf(rows.at(0, QStringLiteral("CCGC")).value());
-                outcome.run.razaoSocialExtr = rows.at(0, QStringLiteral("DRAZAOSOCIL")).toString();
-            }
-            rendered.push_back(renderTable(format, rows, regional, decimalPoint));
+            if (format.table.compare(QStringLiteral("EMPRS"), Qt::CaseInsensitive) == 0)
+                readCompany(*db, key, outcome.run);
+            rendered.push_back(renderTable(*db, format, key, regional, decimalPoint));
         }
 
         // Then write one file per table with rows.

@@ -1,6 +1,9 @@
 #include "export/RecordFormat.h"
 
 #include "export/Cp1252.h"
+#include "platform/db/Database.h"
+
+#include <charconv>
 
 namespace veq::exporting {
 
@@ -29,19 +32,33 @@ QString FieldRefused::message() const {
 
 namespace {
 
-QByteArray encodeField(const QString& text, const QString& table, const QString& column) {
-    for (const QChar c : text) {
+bool isLineBreak(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0x2028) ||
+           c == QChar(0x2029) || c == QChar(0x0085);
+}
+
+// Appends the field's bytes. A separator or a line break is refused before a character outside
+// the code page, wherever each stands in the text.
+void appendField(QByteArray& out, const QString& text, const QString& table,
+                 const QString& column) {
+    qsizetype bad = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c == QChar(0x00AC))
             throw FieldRefused(table, column, FieldRefused::Reason::Separator, c);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0x2028) ||
-            c == QChar(0x2029) || c == QChar(0x0085))
+        if (isLineBreak(c))
             throw FieldRefused(table, column, FieldRefused::Reason::LineBreak, c);
+        if (bad >= 0)
+            continue;
+        const std::optional<char> byte =
+            c.isSurrogate() ? std::nullopt : cp1252::encodeChar(c.unicode());
+        if (byte)
+            out.append(*byte);
+        else
+            bad = i;
     }
-    qsizetype bad = 0;
-    std::optional<QByteArray> bytes = cp1252::encode(text, &bad);
-    if (!bytes)
+    if (bad >= 0)
         throw FieldRefused(table, column, FieldRefused::Reason::NotInCodePage, text.at(bad));
-    return *bytes;
 }
 
 QString fieldValue(const FieldFormat& field, const QVariant& stored, const Regional& regional,
@@ -63,23 +80,147 @@ QString fieldValue(const FieldFormat& field, const QVariant& stored, const Regio
     return fieldText(stored, field.kind, regional);
 }
 
+// A text as the engine holds it (UTF-8), trimmed and in the code page. False when it holds
+// anything the file cannot carry or that is no plain UTF-8: the value rule then decides.
+bool appendStoredText(QByteArray& out, QByteArrayView utf8) {
+    qsizetype begin = 0;
+    qsizetype end = utf8.size();
+    while (begin < end && utf8[begin] == ' ')
+        ++begin;
+    while (end > begin && utf8[end - 1] == ' ')
+        --end;
+    for (qsizetype i = begin; i < end;) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            if (b == '\r' || b == '\n')
+                return false;
+            out.append(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        char32_t c = 0;
+        qsizetype length = 0;
+        if ((b & 0xE0) == 0xC0) {
+            c = b & 0x1F;
+            length = 2;
+        } else if ((b & 0xF0) == 0xE0) {
+            c = b & 0x0F;
+            length = 3;
+        } else {
+            return false; // outside the basic plane, or no UTF-8
+        }
+        if (i + length > end)
+            return false;
+        for (qsizetype k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if ((length == 2 && c < 0x80) || (length == 3 && c < 0x800) || QChar::isSurrogate(c) ||
+            c == 0x00AC || isLineBreak(QChar(static_cast<char16_t>(c))))
+            return false;
+        const std::optional<char> byte = cp1252::encodeChar(c);
+        if (!byte)
+            return false;
+        out.append(*byte);
+        i += length;
+    }
+    return true;
+}
+
+void appendWholeNumber(QByteArray& out, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+// The common values written straight from the engine's form: a missing value, a whole number, a
+// text, a date or time in its stored form. False for anything else, which then goes through the
+// value rule; both give the same bytes.
+bool appendStoredField(QByteArray& out, const FieldFormat& field, const db::RawValue& value,
+                       const Regional& regional) {
+    if (field.rule == FieldRule::DecimalPoint)
+        return false;
+    switch (value.type) {
+    case db::RawValue::Type::Null:
+        out.append("Null");
+        return true;
+    case db::RawValue::Type::Integer:
+        if (field.kind == ValueKind::Integer || field.kind == ValueKind::Number) {
+            appendWholeNumber(out, value.integer);
+            return true;
+        }
+        if (field.kind == ValueKind::YesNo) {
+            out.append(value.integer != 0 ? "True" : "False");
+            return true;
+        }
+        return false;
+    case db::RawValue::Type::Real:
+        if (field.kind == ValueKind::YesNo) {
+            out.append(value.real != 0 ? "True" : "False");
+            return true;
+        }
+        return false;
+    case db::RawValue::Type::Text:
+        if (field.kind == ValueKind::Text) {
+            if (field.rule == FieldRule::KeepSingleBlank && value.utf8 == QByteArrayView(" ")) {
+                out.append(' ');
+                return true;
+            }
+            return appendStoredText(out, value.utf8);
+        }
+        if (field.kind == ValueKind::Date || field.kind == ValueKind::Time)
+            return appendStoredDateTime(out, value.utf8, regional);
+        return false;
+    }
+    return false;
+}
+
+// The fields between their separators, then the record's end.
+template <typename WriteField>
+void appendRecordWith(QByteArray& out, const RecordFormat& format, WriteField&& writeField) {
+    for (size_t i = 0; i < format.fields.size(); ++i) {
+        if (i > 0)
+            out.append(kSeparator);
+        writeField(i, format.fields[i]);
+    }
+    if (format.separatorAfterLast)
+        out.append(kSeparator);
+    out.append(kRecordEnd);
+    if (format.lineEndAfterRecord)
+        out.append("\r\n");
+}
+
 } // namespace
+
+void appendRecord(QByteArray& out, const RecordFormat& format, const FieldReader& read,
+                  const Regional& regional, const DecimalPointFormatter& decimalPoint) {
+    appendRecordWith(out, format, [&](size_t i, const FieldFormat& field) {
+        appendField(out, fieldValue(field, read(i), regional, decimalPoint), format.table,
+                    field.column);
+    });
+}
+
+void appendRecord(QByteArray& out, const RecordFormat& format, const db::Cursor& row,
+                  const std::vector<int>& places, const Regional& regional,
+                  const DecimalPointFormatter& decimalPoint) {
+    appendRecordWith(out, format, [&](size_t i, const FieldFormat& field) {
+        const qsizetype start = out.size();
+        if (appendStoredField(out, field, row.raw(places[i]), regional))
+            return;
+        out.truncate(start);
+        appendField(out, fieldValue(field, row.value(places[i]), regional, decimalPoint),
+                    format.table, field.column);
+    });
+}
 
 QByteArray formatRecord(const RecordFormat& format, const ColumnReader& read,
                         const Regional& regional, const DecimalPointFormatter& decimalPoint) {
     QByteArray record;
-    for (size_t i = 0; i < format.fields.size(); ++i) {
-        const FieldFormat& field = format.fields[i];
-        if (i > 0)
-            record.append(kSeparator);
-        const QString text = fieldValue(field, read(field.column), regional, decimalPoint);
-        record.append(encodeField(text, format.table, field.column));
-    }
-    if (format.separatorAfterLast)
-        record.append(kSeparator);
-    record.append(kRecordEnd);
-    if (format.lineEndAfterRecord)
-        record.append("\r\n");
+    appendRecord(
+        record, format, [&](size_t field) { return read(format.fields[field].column); }, regional,
+        decimalPoint);
     return record;
 }
 

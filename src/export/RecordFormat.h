@@ -9,6 +9,10 @@
 #include <stdexcept>
 #include <vector>
 
+namespace veq::db {
+class Cursor;
+}
+
 namespace veq::exporting {
 
 // The byte between two fields and the byte that ends a record.
@@ -61,6 +65,20 @@ private:
 using ColumnReader = std::function<QVariant(const QString& column)>;
 // Turns a trimmed number text into "." decimals without thousands separators.
 using DecimalPointFormatter = std::function<QString(const QString& text)>;
+
+// Gives the stored value of the record's field at `field`, its place in file order.
+using FieldReader = std::function<QVariant(size_t field)>;
+
+// Appends the bytes of one record (terminator included) to `out`. Raises FieldRefused for a text
+// the format cannot carry, leaving part of the record in `out`.
+void appendRecord(QByteArray& out, const RecordFormat& format, const FieldReader& read,
+                  const Regional& regional, const DecimalPointFormatter& decimalPoint);
+
+// The same for the current row of a cursor, whose column places[i] holds the record's field i.
+// The values go into the file from the engine's own form, without a conversion on the way.
+void appendRecord(QByteArray& out, const RecordFormat& format, const db::Cursor& row,
+                  const std::vector<int>& places, const Regional& regional,
+                  const DecimalPointFormatter& decimalPoint);
 
 // The bytes of one record (terminator included). Raises FieldRefused for a text the format
 // cannot carry.

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QTime>
 #include <cmath>
+#include <optional>
 
 namespace veq::exporting {
 
@@ -59,21 +60,154 @@ QString numberText(const QVariant& v, const Regional& regional) {
     }
 }
 
+void appendTwoDigits(QByteArray& out, int n) {
+    out.append(static_cast<char>('0' + n / 10));
+    out.append(static_cast<char>('0' + n % 10));
+}
+
+void appendTime(QByteArray& out, int hour, int minute, int second) {
+    appendTwoDigits(out, hour);
+    out.append(':');
+    appendTwoDigits(out, minute);
+    out.append(':');
+    appendTwoDigits(out, second);
+}
+
 QString timeText(const QTime& t) {
-    return t.toString(QStringLiteral("HH:mm:ss"));
+    if (!t.isValid())
+        return t.toString(QStringLiteral("HH:mm:ss"));
+    QByteArray text;
+    appendTime(text, t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(text);
+}
+
+// Appends the date in the regional short-date format when the format is made of day, month and
+// year numbers between other plain signs; false (with `out` as it was) for any other format
+// (names of months, quoted text), which the general formatter writes.
+bool appendShortDate(QByteArray& out, const QDate& date, const QString& format) {
+    if (date.year() < 1000 || date.year() > 9999)
+        return false;
+    const qsizetype start = out.size();
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run) == c)
+            ++run;
+        if (c == QLatin1Char('d') && run <= 2) {
+            if (run == 2)
+                appendTwoDigits(out, date.day());
+            else
+                out.append(QByteArray::number(date.day()));
+        } else if (c == QLatin1Char('M') && run <= 2) {
+            if (run == 2)
+                appendTwoDigits(out, date.month());
+            else
+                out.append(QByteArray::number(date.month()));
+        } else if (c == QLatin1Char('y') && (run == 2 || run == 4)) {
+            if (run == 2)
+                appendTwoDigits(out, date.year() % 100);
+            else
+                out.append(QByteArray::number(date.year()));
+        } else if (c.unicode() >= 0x80 || c.isLetter() || c == QLatin1Char('\'')) {
+            out.truncate(start);
+            return false;
+        } else {
+            out.append(run, static_cast<char>(c.unicode()));
+        }
+        i += run;
+    }
+    return true;
+}
+
+QString shortDateText(const QDate& date, const QString& format) {
+    QByteArray text;
+    if (appendShortDate(text, date, format))
+        return QString::fromLatin1(text);
+    return date.toString(format);
+}
+
+char16_t unitOf(QChar c) {
+    return c.unicode();
+}
+char16_t unitOf(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+// The number written in `count` digits from `from`; -1 when one of them is no digit.
+template <typename Text> int digitsAt(const Text& text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = unitOf(text[i]);
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// A value in one of the stored forms themselves: "yyyy-MM-dd", "HH:mm" or "HH:mm:ss".
+struct StoredForm {
+    QDate date; // invalid for a time
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// Reads the stored forms directly; any other text (a date carrying a time, blanks, a text that is
+// no date) is left to the general parser, which reads these forms alike.
+template <typename Text> std::optional<StoredForm> storedForm(const Text& text, qsizetype size) {
+    auto at = [&](qsizetype i) { return unitOf(text[i]); };
+    if (size == 10 && at(4) == u'-' && at(7) == u'-') {
+        const int year = digitsAt(text, 0, 4);
+        const int month = digitsAt(text, 5, 2);
+        const int day = digitsAt(text, 8, 2);
+        if (year < 1000 || month < 0 || day < 0)
+            return std::nullopt;
+        StoredForm form;
+        form.date = QDate(year, month, day);
+        if (!form.date.isValid())
+            return std::nullopt;
+        return form;
+    }
+    const bool withSeconds = size == 8 && at(5) == u':';
+    if ((size == 5 || withSeconds) && at(2) == u':') {
+        StoredForm form;
+        form.hour = digitsAt(text, 0, 2);
+        form.minute = digitsAt(text, 3, 2);
+        form.second = withSeconds ? digitsAt(text, 6, 2) : 0;
+        if (form.hour < 0 || form.hour > 23 || form.minute < 0 || form.minute > 59 ||
+            form.second < 0 || form.second > 59)
+            return std::nullopt;
+        return form;
+    }
+    return std::nullopt;
+}
+
+bool appendStoredForm(QByteArray& out, const StoredForm& form, const Regional& regional) {
+    if (form.date.isValid())
+        return appendShortDate(out, form.date, regional.shortDate);
+    appendTime(out, form.hour, form.minute, form.second);
+    return true;
 }
 
 // Dates are stored as "yyyy-MM-dd", optionally followed by a time; times as "HH:mm".
 QString dateTimeText(const QVariant& v, const Regional& regional) {
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(regional.shortDate);
+        return shortDateText(v.toDate(), regional.shortDate);
     if (v.typeId() == QMetaType::QTime)
         return timeText(v.toTime());
     if (v.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(regional.shortDate)
-                                        : dt.date().toString(regional.shortDate) +
+        return dt.time() == QTime(0, 0) ? shortDateText(dt.date(), regional.shortDate)
+                                        : shortDateText(dt.date(), regional.shortDate) +
                                               QLatin1Char(' ') + timeText(dt.time());
+    }
+    if (v.typeId() == QMetaType::QString) {
+        const QString text = v.toString();
+        QByteArray bytes;
+        if (const std::optional<StoredForm> form = storedForm(text, text.size());
+            form && appendStoredForm(bytes, *form, regional))
+            return QString::fromLatin1(bytes);
     }
     const QString stored = v.toString().trimmed();
     const QDate date = db::dateFromStorage(stored);
@@ -85,8 +219,8 @@ QString dateTimeText(const QVariant& v, const Regional& regional) {
         if (!time.isValid())
             time = QTime::fromString(rest, QStringLiteral("HH:mm"));
         if (time.isValid() && time != QTime(0, 0))
-            return date.toString(regional.shortDate) + QLatin1Char(' ') + timeText(time);
-        return date.toString(regional.shortDate);
+            return shortDateText(date, regional.shortDate) + QLatin1Char(' ') + timeText(time);
+        return shortDateText(date, regional.shortDate);
     }
     QTime time = QTime::fromString(stored, QStringLiteral("HH:mm:ss"));
     if (!time.isValid())
@@ -106,6 +240,11 @@ Regional Regional::current() {
     if (!shortDate.isEmpty() && shortDate != QStringLiteral("&"))
         r.shortDate = shortDate;
     return r;
+}
+
+bool appendStoredDateTime(QByteArray& out, QByteArrayView stored, const Regional& regional) {
+    const std::optional<StoredForm> form = storedForm(stored, stored.size());
+    return form && appendStoredForm(out, *form, regional);
 }
 
 QString standardText(const QVariant& stored, ValueKind kind, const Regional& regional) {

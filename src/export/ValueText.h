@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -32,6 +34,11 @@ QString standardText(const QVariant& stored, ValueKind kind, const Regional& reg
 // The value rule of every field: the standard conversion with leading and trailing blanks
 // removed (blanks inside stay), and "Null" for a missing value.
 QString fieldText(const QVariant& stored, ValueKind kind, const Regional& regional);
+
+// Appends the standard conversion of a date or time held in its stored form ("yyyy-MM-dd",
+// "HH:mm", "HH:mm:ss") as UTF-8 text, when the regional short date is made of plain numbers and
+// signs; false, with nothing appended, for anything else.
+bool appendStoredDateTime(QByteArray& out, QByteArrayView stored, const Regional& regional);
 
 // Leading and trailing blanks (spaces only, as the old Trim) removed.
 QString trimBlanks(const QString& text);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <utility>
 #include <sqlite3.h>
 
 namespace veq::db {
@@ -287,32 +288,35 @@ void Database::executeScript(const QString& sql) {
         raise(sqlite3_extended_errcode(handle_), sql);
 }
 
-Recordset Database::query(const QString& sql, const Params& params) {
-    Statement stmt(handle_, sql);
-    if (stmt.prepareResult() != SQLITE_OK)
-        raise(stmt.prepareResult(), sql);
-    if (const int rc = bindAll(stmt.get(), params); rc != SQLITE_OK) {
+Cursor Database::cursor(const QString& sql, const Params& params) {
+    sqlite3_stmt* stmt = nullptr;
+    if (const int rc = sqlite3_prepare_v2(handle_, sql.toUtf8().constData(), -1, &stmt, nullptr);
+        rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        raise(rc, sql);
+    }
+    Cursor cursor(*this, stmt, sql);
+    if (const int rc = bindAll(stmt, params); rc != SQLITE_OK) {
         if (rc == SQLITE_RANGE)
             throw EngineError(kUnexpectedEngineError,
                               QStringLiteral("Wrong number of parameters for a query."));
         raise(rc, sql);
     }
-    const int columnCount = sqlite3_column_count(stmt.get());
-    QStringList columns;
-    for (int c = 0; c < columnCount; ++c)
-        columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), c));
-    std::vector<std::vector<QVariant>> rows;
-    int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    return cursor;
+}
+
+Recordset Database::query(const QString& sql, const Params& params) {
+    Cursor rows = cursor(sql, params);
+    const int columnCount = static_cast<int>(rows.columnNames().size());
+    std::vector<std::vector<QVariant>> values;
+    while (rows.next()) {
         std::vector<QVariant> row;
         row.reserve(static_cast<size_t>(columnCount));
         for (int c = 0; c < columnCount; ++c)
-            row.push_back(columnValue(stmt.get(), c));
-        rows.push_back(std::move(row));
+            row.push_back(rows.value(c));
+        values.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE)
-        raise(sqlite3_extended_errcode(handle_), sql);
-    return Recordset(std::move(columns), std::move(rows));
+    return Recordset(rows.columnNames(), std::move(values));
 }
 
 QVariant Database::scalar(const QString& sql, const Params& params) {
@@ -342,6 +346,60 @@ void Database::rollback() {
     inTransaction_ = false;
     sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
+
+Cursor::Cursor(Database& db, sqlite3_stmt* stmt, QString sql)
+    : db_(&db), stmt_(stmt), sql_(std::move(sql)) {
+    const int count = sqlite3_column_count(stmt_);
+    for (int c = 0; c < count; ++c)
+        columns_ << QString::fromUtf8(sqlite3_column_name(stmt_, c));
+}
+
+Cursor::Cursor(Cursor&& other) noexcept
+    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)), sql_(std::move(other.sql_)),
+      columns_(std::move(other.columns_)) {}
+
+Cursor::~Cursor() { sqlite3_finalize(stmt_); }
+
+int Cursor::indexOf(const QString& name) const {
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool Cursor::next() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        db_->raise(sqlite3_extended_errcode(db_->handle_), sql_);
+    return false;
+}
+
+RawValue Cursor::raw(int column) const {
+    RawValue v;
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        v.type = RawValue::Type::Integer;
+        v.integer = sqlite3_column_int64(stmt_, column);
+        break;
+    case SQLITE_FLOAT:
+        v.type = RawValue::Type::Real;
+        v.real = sqlite3_column_double(stmt_, column);
+        break;
+    default: {
+        v.type = RawValue::Type::Text;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        v.utf8 = QByteArrayView(text, sqlite3_column_bytes(stmt_, column));
+        break;
+    }
+    }
+    return v;
+}
+
+QVariant Cursor::value(int column) const { return columnValue(stmt_, column); }
 
 long long Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(handle_); }
 

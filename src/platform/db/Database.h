@@ -4,13 +4,56 @@
 #include "platform/db/Param.h"
 #include "platform/db/Recordset.h"
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace veq::db {
+
+class Database;
+
+// A value of a cursor's current row as the engine holds it, read without a copy. A blob reads as
+// text, as in a Recordset; the text stays valid until the cursor moves.
+struct RawValue {
+    enum class Type { Null, Integer, Real, Text };
+    Type type = Type::Null;
+    long long integer = 0;
+    double real = 0;
+    QByteArrayView utf8;
+};
+
+// The rows of a query read one at a time, forward only, without keeping them: for readers that
+// go once through many rows. Raises EngineError as Database::query does.
+class Cursor {
+public:
+    ~Cursor();
+    Cursor(Cursor&& other) noexcept;
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+    Cursor& operator=(Cursor&&) = delete;
+
+    const QStringList& columnNames() const { return columns_; }
+    // Index of a column by name, ignoring case; -1 when there is none.
+    int indexOf(const QString& name) const;
+    // Moves to the next row; false after the last.
+    bool next();
+    RawValue raw(int column) const;
+    // The value as a Recordset holds it.
+    QVariant value(int column) const;
+
+private:
+    friend class Database;
+    Cursor(Database& db, sqlite3_stmt* stmt, QString sql);
+
+    Database* db_;
+    sqlite3_stmt* stmt_;
+    QString sql_;
+    QStringList columns_;
+};
 
 // How a statement is run. The old engine's "fail on error" and "pass-through" options are
 // accepted so that callers can state them, but every statement here fails as a whole and raises
@@ -45,6 +88,8 @@ public:
     void executeScript(const QString& sql);
     // Reads the rows of a query into memory.
     Recordset query(const QString& sql, const Params& params = {});
+    // Opens a cursor over the rows of a query.
+    Cursor cursor(const QString& sql, const Params& params = {});
     // First column of the first row, or a null value when the query gives no row.
     QVariant scalar(const QString& sql, const Params& params = {});
 
@@ -65,6 +110,7 @@ public:
 
 private:
     friend class PreparedStatement;
+    friend class Cursor;
     Database(sqlite3* handle, QString path);
     [[noreturn]] void raise(int code, const QString& sql) const;
     void configure(bool writable = true);
