@@ -90,14 +90,17 @@ bool appendStoredText(QByteArray& out, QByteArrayView utf8) {
     while (end > begin && utf8[end - 1] == ' ')
         --end;
     for (qsizetype i = begin; i < end;) {
+        qsizetype plain = i;
+        while (plain < end && static_cast<unsigned char>(utf8[plain]) < 0x80 &&
+               utf8[plain] != '\r' && utf8[plain] != '\n')
+            ++plain;
+        out.append(utf8.data() + i, plain - i);
+        i = plain;
+        if (i == end)
+            break;
         const auto b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x80) {
-            if (b == '\r' || b == '\n')
-                return false;
-            out.append(static_cast<char>(b));
-            ++i;
-            continue;
-        }
+        if (b < 0x80)
+            return false; // a line break
         char32_t c = 0;
         qsizetype length = 0;
         if ((b & 0xE0) == 0xC0) {

@@ -60,17 +60,45 @@ QString numberText(const QVariant& v, const Regional& regional) {
     }
 }
 
-void appendTwoDigits(QByteArray& out, int n) {
-    out.append(static_cast<char>('0' + n / 10));
-    out.append(static_cast<char>('0' + n % 10));
-}
+// A short text put together in place, then appended to a file's bytes at once.
+class ShortText {
+public:
+    // False when the text would be longer than a date or a time can be.
+    bool put(char c) {
+        if (size_ == sizeof data_)
+            return false;
+        data_[size_++] = c;
+        return true;
+    }
+    bool putNumber(int n, int minimumDigits) {
+        char digits[12];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        while (count < minimumDigits)
+            digits[count++] = '0';
+        while (count > 0)
+            if (!put(digits[--count]))
+                return false;
+        return true;
+    }
+    void appendTo(QByteArray& out) const { out.append(data_, size_); }
+
+private:
+    char data_[48];
+    int size_ = 0;
+};
 
 void appendTime(QByteArray& out, int hour, int minute, int second) {
-    appendTwoDigits(out, hour);
-    out.append(':');
-    appendTwoDigits(out, minute);
-    out.append(':');
-    appendTwoDigits(out, second);
+    ShortText text;
+    text.putNumber(hour, 2);
+    text.put(':');
+    text.putNumber(minute, 2);
+    text.put(':');
+    text.putNumber(second, 2);
+    text.appendTo(out);
 }
 
 QString timeText(const QTime& t) {
@@ -84,39 +112,43 @@ QString timeText(const QTime& t) {
 // Appends the date in the regional short-date format when the format is made of day, month and
 // year numbers between other plain signs; false (with `out` as it was) for any other format
 // (names of months, quoted text), which the general formatter writes.
-bool appendShortDate(QByteArray& out, const QDate& date, const QString& format) {
-    if (date.year() < 1000 || date.year() > 9999)
+bool appendShortDate(QByteArray& out, int year, int month, int day, const QString& format) {
+    if (year < 1000 || year > 9999)
         return false;
-    const qsizetype start = out.size();
+    ShortText text;
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format.at(i);
         qsizetype run = 1;
         while (i + run < format.size() && format.at(i + run) == c)
             ++run;
-        if (c == QLatin1Char('d') && run <= 2) {
-            if (run == 2)
-                appendTwoDigits(out, date.day());
-            else
-                out.append(QByteArray::number(date.day()));
-        } else if (c == QLatin1Char('M') && run <= 2) {
-            if (run == 2)
-                appendTwoDigits(out, date.month());
-            else
-                out.append(QByteArray::number(date.month()));
-        } else if (c == QLatin1Char('y') && (run == 2 || run == 4)) {
-            if (run == 2)
-                appendTwoDigits(out, date.year() % 100);
-            else
-                out.append(QByteArray::number(date.year()));
-        } else if (c.unicode() >= 0x80 || c.isLetter() || c == QLatin1Char('\'')) {
-            out.truncate(start);
+        bool fits = true;
+        if (c == QLatin1Char('d') && run <= 2)
+            fits = text.putNumber(day, static_cast<int>(run));
+        else if (c == QLatin1Char('M') && run <= 2)
+            fits = text.putNumber(month, static_cast<int>(run));
+        else if (c == QLatin1Char('y') && run == 2)
+            fits = text.putNumber(year % 100, 2);
+        else if (c == QLatin1Char('y') && run == 4)
+            fits = text.putNumber(year, 4);
+        else if (c.unicode() >= 0x80 || c.isLetter() || c == QLatin1Char('\''))
             return false;
-        } else {
-            out.append(run, static_cast<char>(c.unicode()));
-        }
+        else
+            for (qsizetype k = 0; k < run && fits; ++k)
+                fits = text.put(static_cast<char>(c.unicode()));
+        if (!fits)
+            return false;
         i += run;
     }
+    text.appendTo(out);
     return true;
+}
+
+bool appendShortDate(QByteArray& out, const QDate& date, const QString& format) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    return date.isValid() && appendShortDate(out, year, month, day, format);
 }
 
 QString shortDateText(const QDate& date, const QString& format) {
@@ -147,7 +179,10 @@ template <typename Text> int digitsAt(const Text& text, qsizetype from, qsizetyp
 
 // A value in one of the stored forms themselves: "yyyy-MM-dd", "HH:mm" or "HH:mm:ss".
 struct StoredForm {
-    QDate date; // invalid for a time
+    bool isDate = false;
+    int year = 0;
+    int month = 0;
+    int day = 0;
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -163,10 +198,13 @@ template <typename Text> std::optional<StoredForm> storedForm(const Text& text, 
         const int day = digitsAt(text, 8, 2);
         if (year < 1000 || month < 0 || day < 0)
             return std::nullopt;
-        StoredForm form;
-        form.date = QDate(year, month, day);
-        if (!form.date.isValid())
+        if (!QDate::isValid(year, month, day))
             return std::nullopt;
+        StoredForm form;
+        form.isDate = true;
+        form.year = year;
+        form.month = month;
+        form.day = day;
         return form;
     }
     const bool withSeconds = size == 8 && at(5) == u':';
@@ -184,8 +222,8 @@ template <typename Text> std::optional<StoredForm> storedForm(const Text& text, 
 }
 
 bool appendStoredForm(QByteArray& out, const StoredForm& form, const Regional& regional) {
-    if (form.date.isValid())
-        return appendShortDate(out, form.date, regional.shortDate);
+    if (form.isDate)
+        return appendShortDate(out, form.year, form.month, form.day, regional.shortDate);
     appendTime(out, form.hour, form.minute, form.second);
     return true;
 }
