@@ -62,11 +62,7 @@ TEST_P(BatteryOkChecksTest, RefusesTheOwnersBadDddAndStoresNothing) {
 INSTANTIATE_TEST_SUITE_P(
     EveryPress, BatteryOkChecksTest,
     ::testing::Combine(::testing::ValuesIn(kBadDdds),
-                       ::testing::Values(test::Press::Accelerator, test::Press::Enter,
-                                         test::Press::Mouse)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               test::pressName(std::get<1>(info.param));
-    });
+                       ::testing::ValuesIn(test::kEveryPress)),
+    test::CaseAndPressName());
 
 } // namespace

@@ -55,11 +55,7 @@ TEST_P(LeakOkChecksTest, RefusesTheBadDateAndStoresNothing) {
 INSTANTIATE_TEST_SUITE_P(
     EveryPress, LeakOkChecksTest,
     ::testing::Combine(::testing::ValuesIn(kBadDates),
-                       ::testing::Values(test::Press::Accelerator, test::Press::Enter,
-                                         test::Press::Mouse)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               test::pressName(std::get<1>(info.param));
-    });
+                       ::testing::ValuesIn(test::kEveryPress)),
+    test::CaseAndPressName());
 
 } // namespace

@@ -60,11 +60,7 @@ TEST_P(ProtectionOkChecksTest, RefusesTheBadDateAndStoresNothing) {
 INSTANTIATE_TEST_SUITE_P(
     EveryPress, ProtectionOkChecksTest,
     ::testing::Combine(::testing::ValuesIn(kBadDates),
-                       ::testing::Values(test::Press::Accelerator, test::Press::Enter,
-                                         test::Press::Mouse)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               test::pressName(std::get<1>(info.param));
-    });
+                       ::testing::ValuesIn(test::kEveryPress)),
+    test::CaseAndPressName());
 
 } // namespace

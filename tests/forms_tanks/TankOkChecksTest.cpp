@@ -71,12 +71,8 @@ TEST_P(TankOkChecksTest, RefusesTheBadValueAndStoresNothing) {
 INSTANTIATE_TEST_SUITE_P(
     EveryPress, TankOkChecksTest,
     ::testing::Combine(::testing::ValuesIn(kBadValues),
-                       ::testing::Values(test::Press::Accelerator, test::Press::Enter,
-                                         test::Press::Mouse)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               test::pressName(std::get<1>(info.param));
-    });
+                       ::testing::ValuesIn(test::kEveryPress)),
+    test::CaseAndPressName());
 
 class TankEscapeTest : public test::TankFixture {};
 

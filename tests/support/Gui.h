@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <string>
+#include <tuple>
 
 class QWidget;
 class QAbstractButton;
@@ -30,6 +32,15 @@ enum class Press { Accelerator, Enter, Mouse };
 void press(QAbstractButton* button, QWidget* focused, Press how);
 // "ByAccelerator", "ByEnter", "ByMouse": for readable test names.
 const char* pressName(Press how);
+// Every way of pressing, to cross a table of cases with.
+inline constexpr Press kEveryPress[] = {Press::Accelerator, Press::Enter, Press::Mouse};
+// Names a (case, press) test of such a cross: the case's `name`, then the press.
+struct CaseAndPressName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + pressName(std::get<1>(info.param));
+    }
+};
 
 // Text of one cell of a table widget ("" for an empty cell).
 QString cell(const QTableWidget* grid, int row, int column);
