@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -120,6 +122,18 @@ TEST_F(ImportScreensTest, TheChooserCountsTheFolderFilesAndEnablesTheImport) {
     EXPECT_EQ(screen->DirImp, dirImp());
     EXPECT_FALSE(ui::instance<frmImportacaoDir>().isVisible());
     EXPECT_TRUE(ui::isInstanceLoaded<frmImportacaoDir>());
+}
+
+// The chooser says which folder its lists show: the drive box names only the volume.
+TEST_F(ImportScreensTest, TheChooserShowsTheFolderItLists) {
+    auto& chooser = ui::instance<frmImportacaoDir>();
+    chooser.Load();
+    chooser.Dir1->setPath(importDir.path());
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(importDir.path()));
+    EXPECT_EQ(chooser.lblPasta->toolTip(), folder);
+    EXPECT_TRUE(chooser.lblPasta->text().startsWith(QStringLiteral("Pasta: ")));
+    EXPECT_TRUE(chooser.lblPasta->text().endsWith(QDir(folder).dirName()));
+    chooser.Unload();
 }
 
 TEST_F(ImportScreensTest, AFolderWithoutFilesIsNotTaken) {

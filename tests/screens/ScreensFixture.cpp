@@ -34,7 +34,8 @@ void ScreensFixture::SetUp() {
 void ScreensFixture::fillExampleStatement() {
     db().execute(QStringLiteral("DELETE FROM TB_VUREZ"));
     db().execute(QStringLiteral("DELETE FROM EMPRS"));
-    const RoundTripRow row{kMuncp, kSeqnc, 7};
+    // Code 1 is the first entry of every dictionary, so that coded columns show their texts.
+    const RoundTripRow row{kMuncp, kSeqnc, 1};
     for (const core::Table* table : core::tablesInMergeOrder())
         insertTableRow(db(), *table, [&](const core::Column& column, int) {
             return roundTripValue(column, row);
@@ -54,6 +55,7 @@ QPushButton* enabledButton(QWidget& form, const QString& caption) {
 
 void ScreensFixture::forEachChainScreen(
     const std::function<void(const QString& name, QWidget& screen)>& look) {
+    ui::unloadMdiChildren(area);
     common::state().Objetivo = 0;
     show<forms::station::frmVurezRespnContt>();
     for (int steps = 0; steps < 40; ++steps) {
@@ -84,6 +86,7 @@ void ScreensFixture::forEachChainScreen(
 
 void ScreensFixture::forEachRegisterScreen(
     const std::function<void(const QString& name, QWidget& screen)>& look) {
+    ui::unloadMdiChildren(area);
     auto& list = show<reg::frmVEQ>();
     list.fgrVEQ->setRow(1);
     settle();

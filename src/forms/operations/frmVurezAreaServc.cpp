@@ -126,14 +126,14 @@ void frmVurezAreaServc::createBody() {
 
     // The selector above the buttons, in a frame without caption.
     auto* fraSelecao = new QGroupBox(this);
-    ui::setGeometryTwips(fraSelecao, 172, 4650, 7900, 1700);
+    ui::setGeometryTwips(fraSelecao, 172, 4650, 8100, 1700);
     picOperacao = new QWidget(fraSelecao);
-    ui::setGeometryTwips(picOperacao, 120, 240, 7660, 300);
+    ui::setGeometryTwips(picOperacao, 120, 240, 7860, 300);
     const char* const captions[] = {"Área Operacional", "Troca de Óleo", "Lavagem de Veículos",
                                     "Área de Descarga"};
     for (int i = 0; i < 4; ++i) {
         optOperacao[i] = new ui::OptionButton(text(captions[i]), picOperacao, i);
-        ui::setGeometryTwips(optOperacao[i], i * 1910, 0, 1900, 285);
+        ui::setGeometryTwips(optOperacao[i], i * 1960, 0, 1900, 285);
         connect(optOperacao[i], &ui::OptionButton::Click, this,
                 &frmVurezAreaServc::optOperacao_Click);
     }

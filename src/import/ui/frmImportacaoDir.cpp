@@ -7,6 +7,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -19,23 +20,26 @@ frmImportacaoDir::frmImportacaoDir() {
 }
 
 void frmImportacaoDir::createControls() {
+    // The folder in use above the lists: the drive box alone shows only the volume ("/").
+    lblPasta = new QLabel(this);
+    setGeometryTwips(lblPasta, 120, 120, 7080, 255);
     Drive1 = new DriveListBox(this);
-    setGeometryTwips(Drive1, 120, 120, 3015, 315);
+    setGeometryTwips(Drive1, 120, 480, 3015, 315);
     Dir1 = new DirListBox(this);
-    setGeometryTwips(Dir1, 120, 540, 3015, 2790);
+    setGeometryTwips(Dir1, 120, 900, 3015, 2790);
     File1 = new FileListBox(this);
-    setGeometryTwips(File1, 3240, 120, 2655, 3210);
+    setGeometryTwips(File1, 3240, 480, 3960, 3210);
     cmdProcr = new QPushButton(QStringLiteral("&Abrir"), this);
-    setGeometryTwips(cmdProcr, 1560, 3480, 1215, 375);
+    setGeometryTwips(cmdProcr, 2160, 3840, 1215, 375);
     cmdFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    setGeometryTwips(cmdFechar, 3240, 3480, 1215, 375);
+    setGeometryTwips(cmdFechar, 3840, 3840, 1215, 375);
 
     connect(Drive1, &DriveListBox::Change, this, &frmImportacaoDir::Drive1_Change);
     connect(Dir1, &DirListBox::Change, this, &frmImportacaoDir::Dir1_Change);
     connect(File1, &FileListBox::DblClick, this, &frmImportacaoDir::File1_DblClick);
     connect(cmdProcr, &QPushButton::clicked, this, &frmImportacaoDir::cmdProcr_Click);
     connect(cmdFechar, &QPushButton::clicked, this, &frmImportacaoDir::cmdFechar_Click);
-    setClientSizeTwips(6015, 3975);
+    setClientSizeTwips(7320, 4335);
 }
 
 void frmImportacaoDir::Form_Load() {
@@ -56,6 +60,13 @@ void frmImportacaoDir::Drive1_Change() {
 }
 
 void frmImportacaoDir::Dir1_Change() {
+    const QString folder = QDir::toNativeSeparators(Dir1->Path());
+    const QString caption = QStringLiteral("Pasta: ");
+    lblPasta->setText(caption + lblPasta->fontMetrics().elidedText(
+                                    folder, Qt::ElideMiddle,
+                                    lblPasta->width() -
+                                        lblPasta->fontMetrics().horizontalAdvance(caption) - 2));
+    lblPasta->setToolTip(folder);
     File1->setPath(Dir1->Path());
 }
 

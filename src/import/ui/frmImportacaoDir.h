@@ -2,6 +2,7 @@
 
 #include "platform/ui/Form.h"
 
+class QLabel;
 class QPushButton;
 
 namespace veq::import::ui {
@@ -20,6 +21,8 @@ public:
     DriveListBox* Drive1 = nullptr;
     DirListBox* Dir1 = nullptr;
     FileListBox* File1 = nullptr;
+    // The folder the lists show, whole in its tooltip.
+    QLabel* lblPasta = nullptr;
     QPushButton* cmdProcr = nullptr;
     QPushButton* cmdFechar = nullptr;
 

@@ -120,6 +120,40 @@ void FlexGrid::applyWidth(int col) {
     const int current = designed < 0 ? columnWidth(col) : designed;
     if (designed >= 0 || needed > current)
         setColumnWidth(col, std::max(current, needed));
+    giveBackWidening();
+}
+
+// What the widened columns took beyond the grid's width comes out of the description columns
+// (those wider than their header needs), so that the grid still fits where its design did.
+void FlexGrid::giveBackWidening() {
+    int shown = 0;
+    int designedTotal = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        const int designed = designedWidth_[static_cast<size_t>(c)];
+        if (designed == 0)
+            continue;
+        shown += columnWidth(c);
+        designedTotal += designed < 0 ? columnWidth(c) : designed;
+    }
+    int over = shown - std::max(width() - 2 * frameWidth(), designedTotal);
+    while (over > 0) {
+        int widest = -1;
+        int widestSlack = 0;
+        for (int c = 0; c < columnCount(); ++c) {
+            if (designedWidth_[static_cast<size_t>(c)] <= 0)
+                continue;
+            const int slack = columnWidth(c) - neededWidth_[static_cast<size_t>(c)];
+            if (slack > widestSlack) {
+                widest = c;
+                widestSlack = slack;
+            }
+        }
+        if (widest < 0)
+            return;
+        const int taken = std::min(over, widestSlack);
+        setColumnWidth(widest, columnWidth(widest) - taken);
+        over -= taken;
+    }
 }
 
 QString FlexGrid::cellToolTip(int row, int col) const {

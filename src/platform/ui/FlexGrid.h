@@ -29,8 +29,9 @@
 //   AddItem(text with tabs between cells), RemoveItem(r), Clear() (texts and row data).
 //   A column is shown at least as wide as its header and as its values without letters (codes,
 //     dates, numbers), whatever width the form gave it (ColWidth still answers the form's width;
-//     a column of width 0 stays hidden). A longer description that is cut shows whole in its
-//     cell's tooltip (cellToolTip).
+//     a column of width 0 stays hidden); the room this takes beyond the grid's width comes out
+//     of the description columns. A description that is cut shows whole in its cell's tooltip
+//     (cellToolTip).
 
 #include <QTableWidget>
 
@@ -107,6 +108,7 @@ private:
     int textWidth(const QString& text, bool header) const;
     void widenToShow(int col, int pixels);
     void applyWidth(int col);
+    void giveBackWidening();
 
     std::vector<int> colAlignment_;
     std::vector<int> designedWidth_; // pixels, as the form set it; -1 until it sets one
