@@ -163,8 +163,8 @@ TEST_F(DeliveryTest, ValidationReportsTheFirstFailingCheckInOrder) {
         c.spoil();
         dialogs->expectMessage(c.message, ui::Ok, c.style);
         test::click(f.cmdOk);
-        // The check puts the focus on its field; OK then moves it to Continuar.
-        EXPECT_EQ(f.focusWidget(), f.cmdContinuar) << c.message.toStdString();
+        // The check puts the focus on its field, where it stays.
+        EXPECT_EQ(f.focusWidget(), c.field) << c.message.toStdString();
         EXPECT_TRUE(f.cmdOk->isEnabled()) << c.message.toStdString();
         EXPECT_TRUE(c.field->isEnabled()) << c.message.toStdString();
     }

@@ -464,15 +464,6 @@ TEST_F(MovementTest, RefusedInsertKeepsTheFormAndWritesNothing) {
     EXPECT_TRUE(m.isLoaded());
     EXPECT_EQ(m.txtQCOMBS->text(), QStringLiteral("10"));
     EXPECT_EQ(count(QStringLiteral("TB_POSTOMOVMN")), 0);
-
-    // A lone comma is no number: refused the same way.
-    db().execute(QStringLiteral("DROP TRIGGER temp.refuse"));
-    m.txtQCOMBS->clear();
-    test::type(m.txtQCOMBS, QStringLiteral(","));
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
-    test::click(m.cmdOk);
-    EXPECT_TRUE(m.isLoaded());
-    EXPECT_EQ(count(QStringLiteral("TB_POSTOMOVMN")), 0);
 }
 
 TEST_F(MovementTest, SubtotalRowsAreNeverOfferedForAlterarOrExcluir) {

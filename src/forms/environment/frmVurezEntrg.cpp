@@ -22,7 +22,10 @@ namespace veq::forms::environment {
 frmVurezEntrg::frmVurezEntrg()
     : EnvironmentRecordForm(ChainStep::Entrg,
                             QStringLiteral("Entrega do Quadrivel de Rarevo de Combustíveis"),
-                            WithExcluir) {}
+                            WithExcluir) {
+    // A refused field keeps the focus after OK, where the operator mends it.
+    focusContinuarAfterRefusal_ = false;
+}
 
 void frmVurezEntrg::createBody() {
     fra3 = new QGroupBox(this);

@@ -56,6 +56,11 @@ bool quantityValue(const QString& text, double& value) {
     return ok;
 }
 
+bool quantityMalformed(const QString& text) {
+    double value = 0;
+    return !text.isEmpty() && !quantityValue(text, value);
+}
+
 db::Param quantityParam(const QString& text) {
     if (text.isEmpty())
         return db::Param();

@@ -27,6 +27,10 @@ inline const QString kThousandsSeparatorMessage = QStringLiteral(
 // Puts a stored quantity's text into a field, raising the field's limit so that it fits whole.
 void putQuantity(QLineEdit* field, const QString& text, int plainLength);
 
+// Whether a typed quantity is something the save cannot store: a text that is no number (a lone
+// comma). The forms refuse it at Ok with their field's message rather than let the engine fail.
+bool quantityMalformed(const QString& text);
+
 // A typed quantity as a bound value: NULL when empty. A text that is no number (a lone comma)
 // is refused as the engine refuses a malformed number.
 db::Param quantityParam(const QString& text);

@@ -177,6 +177,10 @@ bool frmVurezConsmAguaM::Consistir_Agua() {
          QStringLiteral("Preenchimento Obrigatório de um dos Campos: Consumo Sanitário em m³/mes "
                         "ou Consumo Comercial em m³/mes."),
          txtQCONSMSANTR},
+        {[&] { return quantityMalformed(txtQCONSMSANTR->text()); },
+         QStringLiteral("Preenchimento Incorreto do Consumo Sanitário."), txtQCONSMSANTR},
+        {[&] { return quantityMalformed(txtQCONSMCOMRC->text()); },
+         QStringLiteral("Preenchimento Incorreto do Consumo Comercial."), txtQCONSMCOMRC},
     });
 }
 

@@ -209,6 +209,8 @@ bool frmVurezMovmnM::Consistir_Movimentacao() {
          txtDCOMBS},
         {[&] { return txtQCOMBS->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Quantidade."), txtQCOMBS},
+        {[&] { return quantityMalformed(txtQCOMBS->text()); },
+         QStringLiteral("Preenchimento Incorreto da Quantidade."), txtQCOMBS},
         {[&] { return cmbCUNIDDMEDDA->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Unidade de Medida."), cmbCUNIDDMEDDA},
     });
