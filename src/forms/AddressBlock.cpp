@@ -105,13 +105,17 @@ bool phoneRefused(const QString& digits, PhoneTest test) {
 
 } // namespace
 
+bool dddWrong(const QString& text) {
+    return !text.isEmpty() && (text.size() <= 1 || text.toLongLong() < 10);
+}
+
 void wireDDD(QLineEdit* box, const QString& message, int style, bool required) {
     ui::onKeyPress(box, digitsOnly);
     ui::onValidate(box, [box, message, style, required](bool& cancel) {
         const QString text = box->text();
         if (text.isEmpty() && !required)
             return;
-        if (text.size() <= 1 || text.toLongLong() < 10) {
+        if (text.isEmpty() || dddWrong(text)) {
             cancel = true;
             ui::MsgBox(message, ui::OkOnly + style, QStringLiteral("VEQ"));
             focusField(box);

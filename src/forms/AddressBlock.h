@@ -165,6 +165,9 @@ QString formatDDD(const QString& text);
 // is dropped.
 void digitsOnly(int& keyAscii);
 
+// Whether a DDD as typed is refused: one character, or a value below 10 ("" is not: whether a
+// DDD is required is the form's own check).
+bool dddWrong(const QString& text);
 // Field rules of telephone-like fields, for fields outside a block (contacts, owners):
 // a DDD box: digits only; leaving it empty passes, one character or a value below 10 is refused
 // with "Preenchimento Incorreto do DDD.", anything else is shown formatted "0##". A form may give

@@ -266,6 +266,26 @@ TEST_F(GeneralDataTest, CancelarShowsTheStoredDataAgain) {
     EXPECT_TRUE(f.cmdAlterar->isEnabled());
 }
 
+// The description belongs to "Outros": unticked, it goes with the box and is never stored.
+TEST_F(GeneralDataTest, TheOutrosDescriptionGoesWithItsBox) {
+    auto& f = show<frmVurez>();
+    test::click(f.cmdAlterar);
+    fillValid(f);
+    clickBox(f.Check1[17]);
+    test::type(f.txtDCOMRCSERVC, QStringLiteral("LOJA"));
+    clickBox(f.Check1[17]);
+    EXPECT_FALSE(f.txtDCOMRCSERVC->isEnabled());
+    EXPECT_EQ(f.txtDCOMRCSERVC->text(), QString());
+    clickBox(f.Check1[3]);
+    dialogs->expectMessage(QStringLiteral("Dados Alterados com Sucesso."));
+    test::click(f.cmdOk);
+    EXPECT_EQ(services(), QList<int>{3});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TB_POSTOCOMRCSERVC WHERE "
+                                         "DCOMRCSERVC IS NOT NULL"))
+                  .toInt(),
+              0);
+}
+
 TEST_F(GeneralDataTest, FieldRulesOnLeaving) {
     auto& f = show<frmVurez>();
     test::click(f.cmdAlterar);

@@ -74,6 +74,15 @@ long long wholeValue(const QString& text) {
     return text.isEmpty() ? 0 : text.toLongLong();
 }
 
+// A time typed "hh:mm" that is not whole or not a time of the day.
+bool timeWrong(const ui::MaskEdBox* box) {
+    const QString digits = box->ClipText();
+    return digits.size() < 4 || digits.left(2).toInt() > 23 || digits.mid(2, 2).toInt() > 59;
+}
+
+const QString kTimeWrong = QStringLiteral("Preenchimento Incorreto do Horário de Funcionamento.");
+const QString kNoStaff = QStringLiteral("Total de Funcionários Não Pode ser Zero");
+
 } // namespace
 
 frmVurez::frmVurez()
@@ -200,14 +209,10 @@ void frmVurez::createBody() {
     }
     for (ui::MaskEdBox* box : {mskHINICIFUNCM, mskHTERMNFUNCM}) {
         ui::onValidate(box, [box](bool& cancel) {
-            const QString digits = box->ClipText();
-            if (digits.isEmpty())
+            if (box->ClipText().isEmpty() || !timeWrong(box))
                 return;
-            if (digits.size() < 4 || digits.left(2).toInt() > 23 || digits.mid(2, 2).toInt() > 59) {
-                cancel = true;
-                fieldError(QStringLiteral("Preenchimento Incorreto do Horário de Funcionamento."),
-                           box);
-            }
+            cancel = true;
+            fieldError(kTimeWrong, box);
         });
     }
     for (QLineEdit* box : {txtQAREATERRN, txtQAREACONST, txtQAREAARLIVRE}) {
@@ -227,8 +232,7 @@ void frmVurez::createBody() {
     connect(txtTotal, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.isEmpty() || text.toLongLong() != 0)
             return;
-        ui::MsgBox(QStringLiteral("Total de Funcionários Não Pode ser Zero"),
-                   ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        ui::MsgBox(kNoStaff, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
         focusField(txtQFUNCNADMNS);
     });
 }
@@ -377,8 +381,10 @@ void frmVurez::Carregar_ComrcServc() {
 bool frmVurez::Consistir_Vurez() {
     auto empty = [](const QLineEdit* box) { return box->text().isEmpty(); };
     const QString required = QStringLiteral("Preenchimento Obrigatório d");
+    // Everything stored is checked here again, whatever the leave checks let through: no field
+    // need have been left before Ok.
     return runChecks({
-        {[&] { return empty(txtQAREATERRN); },
+        {[&] { return empty(txtQAREATERRN) || decimalValue(txtQAREATERRN->text()) < 1; },
          required + QStringLiteral("a Área Total do Terreno."), txtQAREATERRN},
         {[&] { return empty(txtQAREACONST); }, required + QStringLiteral("a Área Construída."),
          txtQAREACONST},
@@ -388,20 +394,20 @@ bool frmVurez::Consistir_Vurez() {
              return decimalValue(txtQAREAARLIVRE->text()) > decimalValue(txtQAREATERRN->text());
          },
          QStringLiteral("A Área Livre não deve ser maior que a Área do Terreno."), txtQAREAARLIVRE},
-        {[&] { return empty(txtNHORASJORNDDIA); },
+        {[&] { return wholeValue(txtNHORASJORNDDIA->text()) == 0; },
          required + QStringLiteral("o Número de Horas de Jornada de Trabalho por Dia."),
          txtNHORASJORNDDIA},
         {[&] { return wholeValue(txtNHORASJORNDDIA->text()) > 24; },
          QStringLiteral(
              "Número de Horas de Jornada de Trabalho por Dia não pode ser maior que 24."),
          txtNHORASJORNDDIA},
-        {[&] { return empty(txtNDIASJORNDMES); },
+        {[&] { return wholeValue(txtNDIASJORNDMES->text()) == 0; },
          required + QStringLiteral("o Número de Dias de Jornada de Trabalho por Mês."),
          txtNDIASJORNDMES},
         {[&] { return wholeValue(txtNDIASJORNDMES->text()) > 31; },
          QStringLiteral("Número de Dias de Jornada de Trabalho por Mês não pode ser maior que 31."),
          txtNDIASJORNDMES},
-        {[&] { return empty(txtNDOASJORNDANO); },
+        {[&] { return wholeValue(txtNDOASJORNDANO->text()) == 0; },
          required + QStringLiteral("o Número de Dias de Jornada de Trabalho por Ano."),
          txtNDOASJORNDANO},
         {[&] { return wholeValue(txtNDOASJORNDANO->text()) > 365; },
@@ -410,10 +416,16 @@ bool frmVurez::Consistir_Vurez() {
          txtNDOASJORNDANO},
         {[&] { return mskHINICIFUNCM->ClipText().isEmpty(); },
          required + QStringLiteral("a Hora Início de Funcionamento."), mskHINICIFUNCM},
+        {[&] { return timeWrong(mskHINICIFUNCM); }, kTimeWrong, mskHINICIFUNCM},
         {[&] { return mskHTERMNFUNCM->ClipText().isEmpty(); },
          required + QStringLiteral("a Hora Término de Funcionamento."), mskHTERMNFUNCM},
+        {[&] { return timeWrong(mskHTERMNFUNCM); }, kTimeWrong, mskHTERMNFUNCM},
         {[&] { return empty(txtQFUNCNADMNS) && empty(txtQFUNCNOPERC); },
          required + QStringLiteral("o Número de Funcionários Administrativos."), txtQFUNCNADMNS},
+        {[&] {
+             return wholeValue(txtQFUNCNADMNS->text()) + wholeValue(txtQFUNCNOPERC->text()) == 0;
+         },
+         kNoStaff, txtQFUNCNADMNS},
         {[&] { return Check1[17]->value() != 0 && empty(txtDCOMRCSERVC); },
          required + QStringLiteral("o Comércio e Serviços Agregados."), txtDCOMRCSERVC},
     });

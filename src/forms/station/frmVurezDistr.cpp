@@ -156,6 +156,7 @@ bool frmVurezDistr::Consistir_Distribuidora() {
          QStringLiteral("CEP Inválido para o Município"), b.txtCCEP},
         {[&] { return b.txtNDDD->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do DDD."), b.txtNDDD},
+        {[&] { return dddWrong(b.txtNDDD->text()); }, b.rules().dddWrong, b.txtNDDD},
         {[&] { return b.txtNTELFN->ClipText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Telefone."), b.txtNTELFN},
         {[&] { return b.txtNTELFN->ClipText().size() < 7; },

@@ -51,6 +51,8 @@ void textRules(QLineEdit* box, bool upper) {
         ui::onLostFocus(box, [box] { common::Converter_Maiusculas(box); });
 }
 
+const QString kDddWrong = QStringLiteral("Preenchimento Incorreto do DDD.");
+
 QString dddText(const db::Field& value) {
     return value.isNull() ? QString() : formatDDD(value.toString());
 }
@@ -140,7 +142,7 @@ void frmVurezRespnContt::createContacts() {
     for (QLineEdit* box : {txtDCARGOROTNR, txtDCARGOEMERG, txtDEMAILROTNR, txtDEMAILEMERG})
         textRules(box, false);
     for (QLineEdit* box : {txtNDDDROTNR, txtNDDDEMERG, txtNDDDACINM})
-        wireDDD(box);
+        wireDDD(box, kDddWrong);
     const QString wrong = QStringLiteral("Preenchimento Incorreto do ");
     wirePhone(txtNTELFNROTNR, PhoneTest::Value,
               wrong + QStringLiteral("Telefone do Contato Rotineiro."));
@@ -354,6 +356,7 @@ bool frmVurezRespnContt::Consistir_Responsavel() {
          QStringLiteral("Preenchimento Obrigatório do Município."), b.cmbNMUNCP},
         {[&] { return empty(b.txtNDDD); }, QStringLiteral("Preenchimento Obrigatório do DDD."),
          b.txtNDDD},
+        {[&] { return dddWrong(b.txtNDDD->text()); }, b.rules().dddWrong, b.txtNDDD},
         {[&] { return b.txtNTELFN->ClipText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Telefone do Responsável."), b.txtNTELFN},
         {[&] { return b.txtNTELFN->ClipText().size() < 7; },
@@ -452,6 +455,7 @@ bool frmVurezRespnContt::Consistir_Contato() {
          required + QStringLiteral("Cargo do Contato Rotineiro."), txtDCARGOROTNR},
         {[&] { return txtNDDDROTNR->text().isEmpty(); },
          required + QStringLiteral("DDD do Contato Rotineiro."), txtNDDDROTNR},
+        {[&] { return dddWrong(txtNDDDROTNR->text()); }, kDddWrong, txtNDDDROTNR},
         {[&] { return none(txtNTELFNROTNR); },
          required + QStringLiteral("Telefone do Contato Rotineiro."), txtNTELFNROTNR},
         {[&] { return blank(txtDNOMEEMERG); },
@@ -460,6 +464,7 @@ bool frmVurezRespnContt::Consistir_Contato() {
          required + QStringLiteral("Cargo do Contato Emergencial."), txtDCARGOEMERG},
         {[&] { return txtNDDDEMERG->text().isEmpty(); },
          required + QStringLiteral("DDD do Contato Emergencial."), txtNDDDEMERG},
+        {[&] { return dddWrong(txtNDDDEMERG->text()); }, kDddWrong, txtNDDDEMERG},
         {[&] { return none(txtNTELFNEMERG); },
          required + QStringLiteral("Telefone do Contato Emergencial."), txtNTELFNEMERG},
         {[&] { return txtNTELFNROTNR->ClipText().size() < 7; },
@@ -472,6 +477,7 @@ bool frmVurezRespnContt::Consistir_Contato() {
          txtNCELLREMERG},
         {[&] { return partial(txtNPAGEREMERG); }, wrong + QStringLiteral("Número do Pager."),
          txtNPAGEREMERG},
+        {[&] { return dddWrong(txtNDDDACINM->text()); }, kDddWrong, txtNDDDACINM},
         {[&] { return partial(txtNTELFNACINM); },
          wrong + QStringLiteral("Telefone de Acionamento."), txtNTELFNACINM},
     });
