@@ -7,13 +7,14 @@
 // small files (goal: at most 2x the floor, and the time per file flat from 200 to 5,000 files:
 // the CNPJ look-up of each listed file must not grow with the statements already stored).
 #include "BenchSupport.h"
+#include "SubmissionLines.h"
 #include "TestProgramFolder.h"
 #include "core/TableRegistry.h"
 #include "import/BatchImport.h"
-#include "import/FieldReader.h"
 #include "import/RowImport.h"
 #include "import/SubmissionImport.h"
 #include "platform/db/Database.h"
+#include "platform/win/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,69 +46,14 @@ QString cnpjOf(int n) {
     return first + digit(first, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
 }
 
-QString line(const QStringList& fields) {
-    return fields.join(import::kSeparator);
-}
-
 // A submission file: the establishment and `tanks` tank rows, as the export writes them.
 QByteArray submission(int nseqnc, const QString& cnpj, int tanks) {
     QStringList lines = {QStringLiteral("[EMPRS]"),
-                         line({QString::number(kNmuncp),
-                               QString::number(nseqnc),
-                               "Posto",
-                               "Posto " + cnpj,
-                               "Rua A",
-                               "100",
-                               "Null",
-                               "Centro",
-                               "1310100",
-                               "11",
-                               "55551234",
-                               "Null",
-                               cnpj,
-                               "Null",
-                               "Null",
-                               "Null",
-                               "Null",
-                               "Comércio",
-                               "05/03/2002",
-                               "A",
-                               "Null",
-                               "-23,5",
-                               "-46,25",
-                               "760",
-                               "Null",
-                               "posto@exemplo.br",
-                               "Null",
-                               "Null",
-                               "1"}),
+                         test::establishmentRow(kNmuncp, nseqnc, cnpj, "Posto " + cnpj),
                          QStringLiteral("[TB_POSTOTANQU]")};
     for (int t = 1; t <= tanks; ++t)
-        lines << line({QString::number(kNmuncp),
-                       QString::number(nseqnc),
-                       "05/03/2002",
-                       "S",
-                       QString::number(t),
-                       "T" + QString::number(t),
-                       "25/12/2001",
-                       "1",
-                       "2",
-                       "Null",
-                       "N",
-                       "Null",
-                       "Null",
-                       "Null",
-                       "Null",
-                       "P",
-                       "Null",
-                       "Null",
-                       "Null",
-                       "Null",
-                       "A"});
-    QByteArray bytes;
-    for (const QString& l : lines)
-        bytes += l.toLatin1() + "\r\n";
-    return bytes;
+        lines << test::tankRow(kNmuncp, nseqnc, QString::number(t));
+    return test::submissionBytes(lines);
 }
 
 // The rows of a file as bare parameters, for the floor.

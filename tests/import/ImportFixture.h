@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SubmissionLines.h"
 #include "TestProgramFolder.h"
 #include "import/FieldReader.h"
 #include "platform/db/Database.h"
@@ -24,13 +25,10 @@ protected:
     }
 
 public:
-    static QString row(const QStringList& fields) { return fields.join(import::kSeparator); }
+    static QString row(const QStringList& fields) { return submissionRow(fields); }
 
     static QByteArray bytes(const QStringList& lines, const char* ending = "\r\n") {
-        QByteArray out;
-        for (const QString& line : lines)
-            out += line.toLatin1() + ending;
-        return out;
+        return submissionBytes(lines, ending);
     }
 
     QString write(const QString& name, const QByteArray& content) const {
@@ -45,60 +43,13 @@ public:
 
     static QString establishment(int nmuncp, int nseqnc, const QString& cnpj, const QString& name,
                                  const QString& acadst = QStringLiteral("05/03/2002")) {
-        return row({QString::number(nmuncp),
-                    QString::number(nseqnc),
-                    "Posto Fantasia",
-                    name,
-                    "Rua A",
-                    "100",
-                    "Null",
-                    "Centro",
-                    "1310100",
-                    "11",
-                    "55551234",
-                    "Null",
-                    cnpj,
-                    "Null",
-                    "Null",
-                    "Null",
-                    "Null",
-                    QString::fromUtf8("Comércio"),
-                    acadst,
-                    "A",
-                    "Null",
-                    "-23,5",
-                    "-46,25",
-                    "760",
-                    "Null",
-                    "posto@exemplo.br",
-                    "Null",
-                    "Null",
-                    "2"});
+        return establishmentRow(nmuncp, nseqnc, cnpj, name, acadst);
     }
 
     static QString tank(int ntanqu, const QString& ainstl = QStringLiteral("25/12/2001"),
                         const QString& ntanquText = QString()) {
-        return row({"123",
-                    "45",
-                    "05/03/2002",
-                    "S",
-                    ntanquText.isEmpty() ? QString::number(ntanqu) : ntanquText,
-                    "T1",
-                    ainstl,
-                    "1",
-                    "2",
-                    "Null",
-                    "N",
-                    "Null",
-                    "Null",
-                    "Null",
-                    "Null",
-                    "P",
-                    "Null",
-                    "Null",
-                    "Null",
-                    "Null",
-                    "A"});
+        return tankRow(123, 45, ntanquText.isEmpty() ? QString::number(ntanqu) : ntanquText,
+                       ainstl);
     }
 
     static QString compartment(int ntanqu, int ncompr) {
