@@ -126,6 +126,7 @@ void insertBare(db::Database& db, const std::vector<BareRows>& files) {
 
 // The program: every listed file checked and imported as the batch does it.
 void importFiles(db::Database& db, const QString& folder, const QStringList& names) {
+    const win::SettingsSnapshot settings;
     for (const QString& name : names) {
         const import::ListedFile file = import::examineListedFile(db, folder, name);
         if (file.result != import::ListedFile::Result::Accepted) {

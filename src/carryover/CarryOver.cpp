@@ -76,6 +76,7 @@ QString removeLeftovers(exporting::FileSystem& fs, const std::vector<StatementFi
 } // namespace
 
 CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options) {
+    const win::SettingsSnapshot settings; // read once for the whole carry-over
     exporting::FileSystem& fs =
         options.fileSystem ? *options.fileSystem : exporting::realFileSystem();
     const QString folder = options.folder.isEmpty() ? win::dataDir() : options.folder;

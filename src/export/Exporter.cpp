@@ -125,6 +125,7 @@ QString destinationMessage(DestinationFailure failure, const QString& detail) {
 
 ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
                               const ExportOptions& options) {
+    const win::SettingsSnapshot readOnce;
     ExportOutcome outcome;
     outcome.run.key = key;
     outcome.run.folder = folder;

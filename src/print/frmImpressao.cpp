@@ -277,6 +277,7 @@ void frmImpressao::ImprimePrimeira(const StatementKey& key) {
     if (ui::MsgBox(QStringLiteral("Confirma a Impressão do Memorial?"), ui::YesNo + ui::Question,
                    kTitulo) != ui::Yes)
         return;
+    const win::SettingsSnapshot settings; // read once for the whole run
     ui::showHourglass();
     NMUNCPImpr = key.NMUNCP;
     NSEQNCImpr = key.NSEQNC;

@@ -285,6 +285,28 @@ TEST_F(ExportRun, ATextTheFileCannotCarryIsRefusedAndNothingIsWritten) {
     }
 }
 
+TEST_F(ExportRun, RegionalSettingsChangedBetweenTwoExportsAreFollowedByTheSecond) {
+    f.insertStatement(kKey.nmuncp, kKey.nseqnc);
+    f.insertRow(QStringLiteral("TB_POSTOAREATROCAOLEO"), 100, 5);
+    f.insertRow(QStringLiteral("TB_POSTORESDU"), 100, 5);
+    const auto dateAndDecimal = [this] {
+        const QList<QByteArray> oil =
+            fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTOAREATROCAOLEO")))).at(0));
+        const QList<QByteArray> residue =
+            fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTORESDU")))).at(0));
+        return oil.at(2) + ' ' + residue.at(5);
+    };
+    ASSERT_TRUE(run().ok());
+    EXPECT_EQ(dateAndDecimal(), "05/03/2024 12,5");
+
+    QFile ini(QDir(f.program().windowsDir()).filePath(QStringLiteral("WIN.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+    ini.write("[intl]\nsDecimal=.\nsThousand=,\nsShortDate=yyyy-MM-dd\n");
+    ini.close();
+    ASSERT_TRUE(run().ok());
+    EXPECT_EQ(dateAndDecimal(), "2024-03-05 12.5");
+}
+
 int openDescriptors() {
     return static_cast<int>(
         QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());

@@ -5,6 +5,8 @@
 #include "register/frmVEQ.h"
 #include "register/frmVEQCadast.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -119,6 +121,20 @@ TEST_F(StatementListTest, ListsCodesAndStatusLabelsInEitherOrder) {
     EXPECT_EQ(column(l, 1), (QStringList{"GAMA", "BETA", "ALFA"}));
     EXPECT_EQ(column(l, 4), (QStringList{"7", "EM MANUTENÇÃO", "REENVIADO"}));
     EXPECT_EQ(l.fgrVEQ->TextMatrix(0, 2), QStringLiteral("CNPJ"));
+}
+
+TEST_F(StatementListTest, AShortDateStyleChangedBetweenTwoFillsIsShownByTheSecond) {
+    insertStatement(100, 12, QStringLiteral("BETA"), 22, QDate(2002, 3, 5));
+    insertStatement(100, 13, QStringLiteral("ALFA"), 33, QDate(2003, 4, 6));
+    auto& l = showList();
+    EXPECT_EQ(column(l, 3), (QStringList{"06/04/2003", "05/03/2002"}));
+
+    QFile ini(QDir(folder.windowsDir()).filePath(QStringLiteral("WIN.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+    ini.write("[intl]\nsShortDate=yyyy-MM-dd\n");
+    ini.close();
+    test::click(l.Option2);
+    EXPECT_EQ(column(l, 3), (QStringList{"2002-03-05", "2003-04-06"})); // by CNPJ now
 }
 
 TEST_F(StatementListTest, RemembersItsRowAndClampsItToTheLastStatement) {

@@ -117,6 +117,7 @@ void frmImportacao::cmdImprt_Click() {
     }
 
     BusyCursor busy;
+    const win::SettingsSnapshot settings; // read once for the whole batch
     const int total = std::min(txtTotalExis->text().toInt(), static_cast<int>(ArquivosImp.size()));
     // Nothing is emptied unless at least one listed file can be imported.
     bool anyImportable = false;

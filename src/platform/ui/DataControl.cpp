@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/win/Settings.h"
 
 namespace veq::ui {
 
@@ -19,6 +20,8 @@ void DataControl::Refresh() {
     if (!database_)
         throw db::EngineError(db::kUnexpectedEngineError,
                               QStringLiteral("The data control has no open database."));
+    // Formatters read settings (the short date) per value: read once for the whole fill.
+    const win::SettingsSnapshot settings;
     db::Recordset rows = database_->query(sql_, params_);
 
     std::vector<int> shown;

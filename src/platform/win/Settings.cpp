@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QRandomGenerator>
 #include <fcntl.h>
 #include <cctype>
 #include <map>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -44,6 +46,66 @@ QString userConfigDir() {
 
 } // namespace
 
+namespace {
+
+// What the living snapshots keep; `depth` counts them, and `run` tells one operation from the
+// next, so that a value read during one is never kept for the next.
+struct Kept {
+    std::mutex mutex;
+    int depth = 0;
+    unsigned run = 0;
+    QHash<QString, QString> values;
+};
+
+Kept& kept() {
+    static Kept k;
+    return k;
+}
+
+QString settingName(const char* key) { return QStringLiteral("setting ") + QLatin1String(key); }
+
+} // namespace
+
+SettingsSnapshot::SettingsSnapshot() {
+    Kept& k = kept();
+    const std::lock_guard lock(k.mutex);
+    ++k.depth;
+}
+
+SettingsSnapshot::~SettingsSnapshot() {
+    Kept& k = kept();
+    const std::lock_guard lock(k.mutex);
+    if (--k.depth == 0) {
+        k.values.clear();
+        ++k.run;
+    }
+}
+
+QString SettingsSnapshot::recall(const QString& what, const std::function<QString()>& read) {
+    Kept& k = kept();
+    bool keep = false;
+    unsigned run = 0;
+    {
+        const std::lock_guard lock(k.mutex);
+        if (const auto it = k.values.constFind(what); it != k.values.constEnd())
+            return *it;
+        keep = k.depth > 0;
+        run = k.run;
+    }
+    // Read outside the lock: a read may itself recall other settings (WIN.INI's folder).
+    const QString value = read();
+    const std::lock_guard lock(k.mutex);
+    if (keep && k.run == run)
+        k.values.insert(what, value);
+    return value;
+}
+
+void SettingsSnapshot::forget(const QString& what) {
+    Kept& k = kept();
+    const std::lock_guard lock(k.mutex);
+    k.values.remove(what);
+}
+
 QString Settings::defaultValue(const char* key) {
     auto it = defaults().find(key);
     return it == defaults().end() ? QString() : it->second;
@@ -57,6 +119,10 @@ QString Settings::iniPath() {
 }
 
 QString Settings::value(const char* key) {
+    return SettingsSnapshot::recall(settingName(key), [key] { return readValue(key); });
+}
+
+QString Settings::readValue(const char* key) {
     const QByteArray env = qgetenv((std::string("VEQ_") + key).c_str());
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
@@ -72,6 +138,7 @@ int Settings::intValue(const char* key) { return value(key).toInt(); }
 void Settings::setValue(const char* key, const QString& value) {
     QSettings ini(iniPath(), QSettings::IniFormat);
     ini.setValue(QString::fromLatin1(key), value);
+    SettingsSnapshot::forget(settingName(key));
 }
 
 QString programDir() {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace veq::win {
 
 // The program's settings: one table of keys with their defaults, read from one INI file in the
@@ -33,6 +35,30 @@ public:
     // Writes a key into the INI file (the environment still wins when it is set).
     static void setValue(const char* key, const QString& value);
     static QString defaultValue(const char* key);
+
+private:
+    // The value from the environment, the INI file or the default, without a snapshot.
+    static QString readValue(const char* key);
+};
+
+// Settings and regional settings read once per operation. While a snapshot lives (made at the
+// start of an export, an import, a print run or a list fill), the first read of each setting or
+// WIN.INI value is kept and given again to every later read, from any thread; when the
+// outermost snapshot ends, the kept values are dropped, so that the next operation reads the
+// files again and sees what the operator changed in between. Outside a snapshot every read goes
+// to the files. Snapshots nest: an inner one shares what the outer one kept.
+class SettingsSnapshot {
+public:
+    SettingsSnapshot();
+    ~SettingsSnapshot();
+    SettingsSnapshot(const SettingsSnapshot&) = delete;
+    SettingsSnapshot& operator=(const SettingsSnapshot&) = delete;
+
+    // The value kept under `what` while a snapshot lives, read with `read` the first time;
+    // always `read()` when none lives.
+    static QString recall(const QString& what, const std::function<QString()>& read);
+    // Drops the value kept under `what` (the program has just written it).
+    static void forget(const QString& what);
 };
 
 // The program's folder: executable, manual, report templates and the shipped database as a

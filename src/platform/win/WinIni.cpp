@@ -10,7 +10,9 @@ namespace veq::win {
 
 QString winIniPath() { return QDir(windowsDir()).filePath(QStringLiteral("WIN.INI")); }
 
-QString readProfileString(const QString& section, const QString& key, const QString& defaultValue) {
+namespace {
+
+QString readFromFile(const QString& section, const QString& key, const QString& defaultValue) {
     QFile file(winIniPath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return defaultValue;
@@ -29,6 +31,16 @@ QString readProfileString(const QString& section, const QString& key, const QStr
             return line.mid(eq + 1).trimmed();
     }
     return defaultValue;
+}
+
+} // namespace
+
+QString readProfileString(const QString& section, const QString& key, const QString& defaultValue) {
+    // Section and key are matched ignoring case, so the kept value is too.
+    const QString what = QStringLiteral("WIN.INI\n%1\n%2\n%3")
+                             .arg(section.toLower(), key.toLower(), defaultValue);
+    return SettingsSnapshot::recall(
+        what, [&] { return readFromFile(section, key, defaultValue); });
 }
 
 namespace {
