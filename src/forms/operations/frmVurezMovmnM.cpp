@@ -115,16 +115,23 @@ void frmVurezMovmnM::prepare(bool including) {
 
 void frmVurezMovmnM::showRecord(const QVariantList& key) {
     const auto& s = common::state();
+    // A code the dictionaries do not hold (imported data) is shown as the code itself.
     const db::Recordset row = dbVurez().query(
-        QStringLiteral("SELECT c.DCOMBS AS PRODUTO, m.DCOMBS, m.QCOMBS, m.CUNIDDMEDDA, "
-                       "u.CSIGLAUNIDDMEDDA FROM TB_POSTOMOVMN m JOIN DICNRCOMBS c ON c.NCOMBS = "
-                       "m.NCOMBS JOIN DICNRUNIDDMEDDA u ON u.CUNIDDMEDDA = m.CUNIDDMEDDA WHERE "
+        QStringLiteral("SELECT COALESCE(c.DCOMBS, CAST(NULLIF(m.NCOMBS, 0) AS TEXT)) AS PRODUTO, "
+                       "m.NCOMBS, m.DCOMBS, m.QCOMBS, m.CUNIDDMEDDA, "
+                       "COALESCE(u.CSIGLAUNIDDMEDDA, CAST(NULLIF(m.CUNIDDMEDDA, 0) AS TEXT)) AS "
+                       "CSIGLAUNIDDMEDDA FROM TB_POSTOMOVMN m LEFT JOIN DICNRCOMBS c ON c.NCOMBS = "
+                       "m.NCOMBS LEFT JOIN DICNRUNIDDMEDDA u ON u.CUNIDDMEDDA = m.CUNIDDMEDDA WHERE "
                        "m.NMUNCP = ? AND m.NSEQNC = ? AND m.NCOMBS = ? AND m.NSEQNCCOMBS = ?"),
         {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0)),
          db::Param::fromVariant(key.value(1))});
     if (row.isEmpty())
         return;
-    ui::setComboText(cmbNCOMBS, row.field(QStringLiteral("PRODUTO")).toString());
+    // The product cannot change on Alterar: one the list does not offer is shown all the same.
+    const int product = row.field(QStringLiteral("NCOMBS")).toInt();
+    if (cmbNCOMBS->findData(product) < 0)
+        cmbNCOMBS->addItem(row.field(QStringLiteral("PRODUTO")).toString(), product);
+    cmbNCOMBS->setCurrentIndex(cmbNCOMBS->findData(product));
     NSEQNCCOMBS = key.value(1).toInt();
     if (key.value(0).toInt() == kOutros) {
         txtDCOMBS->setText(row.field(QStringLiteral("DCOMBS")).toString());

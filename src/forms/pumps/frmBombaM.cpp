@@ -145,7 +145,8 @@ void frmBombaM::loadForm() {
                                    "IMATRLTANQULINHA = 'L' ORDER BY NMATRL"));
     const auto& s = common::state();
     const db::Recordset rows = dbVurez().query(
-        QStringLiteral("SELECT c.NTANQU, c.NCOMPR, c.NCOMBS, p.DCOMBS FROM TB_POSTOTANQUCOMPR c "
+        QStringLiteral("SELECT c.NTANQU, c.NCOMPR, c.NCOMBS, COALESCE(p.DCOMBS, "
+                       "CAST(NULLIF(c.NCOMBS, 0) AS TEXT)) AS DCOMBS FROM TB_POSTOTANQUCOMPR c "
                        "LEFT JOIN DICNRCOMBS p ON p.NCOMBS = c.NCOMBS WHERE c.NMUNCP = ? AND "
                        "c.NSEQNC = ? AND c.ITANQU = ? ORDER BY c.NTANQU, c.NCOMPR"),
         {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
