@@ -51,6 +51,10 @@ struct UnknownCodeCase {
     QString table;
 };
 
+void PrintTo(const UnknownCodeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 template <class F> forms::ListForm& listOf() {
     return ui::instance<F>();
 }

@@ -5,6 +5,7 @@
 #include "forms/ListForm.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Twips.h"
 
@@ -23,6 +24,10 @@ void EnvironmentMaintenance::focusListButton(bool wasIncluding) {
     if (!list || !list->isLoaded())
         return;
     focusField(wasIncluding ? list->cmdIncluir : list->cmdAlterar);
+}
+
+common::OwnMessages EnvironmentMaintenance::ownMessages() const {
+    return {{db::kDuplicateKey, takenMessage()}};
 }
 
 void EnvironmentMaintenance::cmdOk_Click() {

@@ -34,6 +34,10 @@ protected:
     void prepareFrame(QGroupBox* frame, QComboBox* key, bool including, QWidget* alterFocus);
     // True when an inclusion picks a `code` the statement already has in `table`'s `keyColumn`.
     bool keyTaken(const QString& table, const QString& keyColumn, const QString& code);
+    // The form's words for a kind the statement already has: its check's message, and the
+    // message of the engine's duplicate-key refusal of the save.
+    virtual QString takenMessage() const = 0;
+    common::OwnMessages ownMessages() const override;
 
 private:
     void focusListButton(bool wasIncluding);

@@ -149,6 +149,10 @@ void frmVurezEflntLiqdoM::prepare(bool including) {
     prepareFrame(fraEflnt, cmbTIPOEFLNT, including, txtQEFLNT);
 }
 
+QString frmVurezEflntLiqdoM::takenMessage() const {
+    return QStringLiteral("Tipo de Efluente Líquido já está cadastrado, preencha com outro tipo");
+}
+
 bool frmVurezEflntLiqdoM::Consistir_Registro() {
     return runChecks({
         {[&] { return cmbTIPOEFLNT->currentText().isEmpty(); },
@@ -157,7 +161,7 @@ bool frmVurezEflntLiqdoM::Consistir_Registro() {
              return keyTaken(QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("IEFLNTLIQDO"),
                              tag_);
          },
-         QStringLiteral("Tipo de Efluente Líquido já está cadastrado, preencha com outro tipo"),
+         takenMessage(),
          cmbTIPOEFLNT},
         {[&] { return txtQEFLNT->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Quantidade de Efluente Líquido"), txtQEFLNT},

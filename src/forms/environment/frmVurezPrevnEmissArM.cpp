@@ -69,12 +69,16 @@ void frmVurezPrevnEmissArM::prepare(bool including) {
     prepareFrame(fraPrevnEmissAr, cmbTIPOFONTE, including, txtDDISPSCONTR);
 }
 
+QString frmVurezPrevnEmissArM::takenMessage() const {
+    return QStringLiteral("Fonte de emissão já está cadastrada, preencha com outra fonte");
+}
+
 bool frmVurezPrevnEmissArM::Consistir_Registro() {
     return runChecks({
         {[&] { return cmbTIPOFONTE->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Fonte de emissão"), cmbTIPOFONTE},
         {[&] { return kindTaken(); },
-         QStringLiteral("Fonte de emissão já está cadastrada, preencha com outra fonte"),
+         takenMessage(),
          cmbTIPOFONTE},
         {[&] { return txtDDISPSCONTR->text().trimmed().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Dispositivo de Controle"), txtDDISPSCONTR},

@@ -161,12 +161,16 @@ void frmVurezResduM::prepare(bool including) {
     prepareFrame(fraResdu, cmbTIPORESDU, including, txtQRESDU);
 }
 
+QString frmVurezResduM::takenMessage() const {
+    return QStringLiteral("Tipo de Resíduo já está cadastrado, preencha com outro tipo");
+}
+
 bool frmVurezResduM::Consistir_Registro() {
     return runChecks({
         {[&] { return cmbTIPORESDU->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Tipo de Resíduo"), cmbTIPORESDU},
         {[&] { return keyTaken(QStringLiteral("TB_POSTORESDU"), QStringLiteral("IRESDU"), tag_); },
-         QStringLiteral("Tipo de Resíduo já está cadastrado, preencha com outro tipo"),
+         takenMessage(),
          cmbTIPORESDU},
         {[&] { return txtQRESDU->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Quantidade de Resíduo"), txtQRESDU},

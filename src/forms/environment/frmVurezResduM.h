@@ -44,6 +44,7 @@ protected:
     void trackFields(ui::ChangeTracker& tracker) override;
     void prepare(bool including) override;
     bool validate() override { return Consistir_Registro(); }
+    QString takenMessage() const override;
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;

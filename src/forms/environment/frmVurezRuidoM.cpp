@@ -181,12 +181,16 @@ void frmVurezRuidoM::prepare(bool including) {
     prepareFrame(fraRuido, cmbTIPOFONTE, including, txtQFONTE);
 }
 
+QString frmVurezRuidoM::takenMessage() const {
+    return QStringLiteral("Tipo de Ruído já está cadastrado, preencha com outro equipamento");
+}
+
 bool frmVurezRuidoM::Consistir_Registro() {
     return runChecks({
         {[&] { return cmbTIPOFONTE->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Equipamento"), cmbTIPOFONTE},
         {[&] { return kindTaken(); },
-         QStringLiteral("Tipo de Ruído já está cadastrado, preencha com outro equipamento"),
+         takenMessage(),
          cmbTIPOFONTE},
         {[&] {
              const QString text = txtQFONTE->text();

@@ -8,6 +8,7 @@
 #include "forms/Validation.h"
 #include "forms/gas/GasEquipList.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
@@ -210,8 +211,7 @@ bool GasEquipForm::Consistir_Ligacao() {
                                  txtNumero->text().toInt()})
                          .isEmpty();
          },
-         QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor"),
-         cmbNBATRI},
+         kBatteryTaken, cmbNBATRI},
     });
 }
 
@@ -279,6 +279,12 @@ void GasEquipForm::updateRecord(db::Database& db) {
     writeOwnerRow(db);
 }
 
+common::OwnMessages GasEquipForm::ownMessages() const {
+    const QString& mode = common::state().ModoManut;
+    const bool item = (mode == includeItemMode() && cadstparcl == Fresh) || mode == alterItemMode();
+    return {{db::kDuplicateKey, item ? words_.numberTaken : kBatteryTaken}};
+}
+
 ui::Form& GasEquipForm::listForm() {
     return equipList();
 }
@@ -310,6 +316,7 @@ void GasEquipForm::includeItem() {
     {
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
+        save.setOwnMessages(ownMessages());
         save.step([&] { insertRecord(dbVurez()); });
         if (!save.commit())
             return;
@@ -351,6 +358,7 @@ void GasEquipForm::saveThenList(const std::function<void()>& write, const QStrin
     {
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
+        save.setOwnMessages(ownMessages());
         save.step(write);
         if (!save.commit())
             return;

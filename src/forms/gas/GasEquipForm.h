@@ -63,6 +63,8 @@ protected:
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
     QString includeMode() const override { return includeItemMode(); }
+    // The item's number taken, or a battery already linked, by the save under way.
+    common::OwnMessages ownMessages() const override;
 
 private:
     void Carregar_Tela();

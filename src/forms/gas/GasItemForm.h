@@ -52,6 +52,9 @@ inline const QString kCaption =
     QStringLiteral("Sistema de Armazenamento de Combustível - Gás Natural Veicular");
 inline const QString kIncluirLigacao = QStringLiteral("Incluir Ligação");
 inline const QString kAlterarLigacao = QStringLiteral("Alterar Ligação");
+// A battery number the statement already has, or a battery already linked to the item.
+inline const QString kBatteryTaken =
+    QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor");
 
 // Labels of the coded columns, and back.
 QString ownerLabel(const QString& code);

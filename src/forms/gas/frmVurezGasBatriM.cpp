@@ -5,6 +5,7 @@
 #include "forms/Validation.h"
 #include "forms/gas/frmVurezGasBatri.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/MaskEdBox.h"
@@ -61,7 +62,7 @@ bool frmVurezGasBatriM::Consistir_Equipamento() {
             {[&] { return txtNBATRI->text().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Número da Bateria"), txtNBATRI},
             {[&] { return including && numberTaken(); },
-             QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor"),
+             kBatteryTaken,
              txtNBATRI},
             {[&] { return !mskAINSTL->isComplete(); },
              QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), mskAINSTL},
@@ -73,6 +74,10 @@ bool frmVurezGasBatriM::Consistir_Equipamento() {
         return false;
     return Consistir_ManutencaoSituacao(
         QStringLiteral("Preenchimento Obrigatório da Situação do Tanque"));
+}
+
+common::OwnMessages frmVurezGasBatriM::ownMessages() const {
+    return {{db::kDuplicateKey, kBatteryTaken}};
 }
 
 bool frmVurezGasBatriM::validate() {

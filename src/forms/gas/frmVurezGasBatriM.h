@@ -25,6 +25,7 @@ protected:
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
     QString includeMode() const override { return includeItemMode(); }
+    common::OwnMessages ownMessages() const override;
 
 private:
     bool Consistir_Equipamento();

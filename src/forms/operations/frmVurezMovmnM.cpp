@@ -7,6 +7,7 @@
 #include "forms/operations/Records.h"
 #include "forms/operations/frmVurezMovmn.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Controls.h"
@@ -25,6 +26,7 @@ namespace {
 
 const QString kIncluir = QStringLiteral("Incluir Movimentação");
 const QString kAlterar = QStringLiteral("Alterar Movimentação");
+const QString kProductTaken = QStringLiteral("Este Produto já está cadastrado.");
 
 QLabel* label(const QString& text, QWidget* parent, double left, double top, double width) {
     auto* l = new QLabel(text, parent);
@@ -210,7 +212,7 @@ bool frmVurezMovmnM::Consistir_Movimentacao() {
              }
              return productDeclared(dbVurez(), productCode());
          },
-         QStringLiteral("Este Produto já está cadastrado."), cmbNCOMBS},
+         kProductTaken, cmbNCOMBS},
         {[&] { return include && productCode() == kOutros && txtDCOMBS->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Descrição do Produto (Produto-Outros)."),
          txtDCOMBS},
@@ -221,6 +223,10 @@ bool frmVurezMovmnM::Consistir_Movimentacao() {
         {[&] { return cmbCUNIDDMEDDA->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Unidade de Medida."), cmbCUNIDDMEDDA},
     });
+}
+
+common::OwnMessages frmVurezMovmnM::ownMessages() const {
+    return {{db::kDuplicateKey, kProductTaken}};
 }
 
 QVariantList frmVurezMovmnM::insertRecord(db::Database& db) {

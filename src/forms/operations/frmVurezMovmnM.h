@@ -46,6 +46,7 @@ protected:
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
     QString includeMode() const override;
+    common::OwnMessages ownMessages() const override;
 
 private:
     // Code kept with the chosen product entry; 0 when none is chosen.

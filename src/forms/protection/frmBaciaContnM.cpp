@@ -8,6 +8,7 @@
 #include "forms/operations/Quantities.h"
 #include "forms/protection/frmBaciaContn.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Controls.h"
@@ -28,6 +29,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kVEQ = u"VEQ"_s;
+const QString kBasinTaken = u"Número de Bacia já está cadastrado, preencha com outro valor."_s;
+const QString kReservoirTaken = u"Reservatório já cadastrado, preencha com outro valor."_s;
 const QStringList kLinings = {u"Concreto"_s, u"Manta"_s, u"Solo Natural"_s, u"Outros"_s};
 
 QLabel* label(const QString& text, QWidget* parent, double left, double top, double width) {
@@ -240,6 +243,10 @@ int frmBaciaContnM::reservoirNumber() const {
     return cmbNTANQU->currentIndex() < 0 ? 0 : cmbNTANQU->currentData().toInt();
 }
 
+common::OwnMessages frmBaciaContnM::ownMessages() const {
+    return {{db::kDuplicateKey, reservoirMode() ? kReservoirTaken : kBasinTaken}};
+}
+
 bool frmBaciaContnM::Consistir_Bacia() {
     const auto& s = common::state();
     return runChecks({
@@ -253,7 +260,7 @@ bool frmBaciaContnM::Consistir_Bacia() {
                                 {s.NMUNCPAtual, s.NSEQNCAtual, basinNumber()})
                          .isEmpty();
          },
-         u"Número de Bacia já está cadastrado, preencha com outro valor."_s, txtNBACIA},
+         kBasinTaken, txtNBACIA},
         {[&] { return txtQCONTN->text().isEmpty(); },
          u"Preenchimento Obrigatório da Capacidade de Contenção da Bacia em metros cúbicos"_s,
          txtQCONTN},
@@ -278,7 +285,7 @@ bool frmBaciaContnM::Consistir_BaciaResrv() {
                                 {s.NMUNCPAtual, s.NSEQNCAtual, basinNumber(), reservoirNumber()})
                          .isEmpty();
          },
-         u"Reservatório já cadastrado, preencha com outro valor."_s, cmbNTANQU},
+         kReservoirTaken, cmbNTANQU},
     });
 }
 
@@ -337,6 +344,7 @@ void frmBaciaContnM::Incluir_BaciaResrv() {
     {
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
+        save.setOwnMessages(ownMessages());
         save.step([&] {
             dbVurez().execute(
                 u"INSERT INTO TB_POSTOBACIARESRV (NMUNCP, NSEQNC, AINFRM, NBACIA, "

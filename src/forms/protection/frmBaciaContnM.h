@@ -64,6 +64,8 @@ protected:
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
     QString includeMode() const override { return QStringLiteral("Incluir Bacia"); }
+    // The basin's or the reservoir's number taken, by the save under way.
+    common::OwnMessages ownMessages() const override;
 
 private:
     bool reservoirMode() const;

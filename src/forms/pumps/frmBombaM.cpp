@@ -9,6 +9,7 @@
 #include "forms/tanks/OwnerFrame.h"
 #include "forms/tanks/TankKind.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FieldEvents.h"
@@ -250,6 +251,16 @@ void frmBombaM::showRecord(const QVariantList& key) {
     }
 }
 
+QString frmBombaM::numberTaken() const {
+    return QStringLiteral("Número %1 já está cadastrado, preencha com outro valor")
+        .arg(kind_.aereo ? QStringLiteral("da Unidade de Abastecimento")
+                         : QStringLiteral("da Bomba"));
+}
+
+common::OwnMessages frmBombaM::ownMessages() const {
+    return {{db::kDuplicateKey, numberTaken()}};
+}
+
 bool frmBombaM::validate() {
     const auto& s = common::state();
     const bool inserting = including();
@@ -279,9 +290,7 @@ bool frmBombaM::validate() {
                                      txtNBOMBA->text().toInt()})
                              .isEmpty();
              },
-             QStringLiteral("Número ") + item +
-                 QStringLiteral(" já está cadastrado, preencha com outro valor"),
-             txtNBOMBA},
+             numberTaken(), txtNBOMBA},
             {[&] { return txtNIDENT->text().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório da Identificação."), txtNIDENT},
             {[&] { return mskAINSTL->ClipText().isEmpty(); },

@@ -62,8 +62,11 @@ protected:
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
+    common::OwnMessages ownMessages() const override;
 
 private:
+    // "Número da Bomba já está cadastrado…" (of the fuelling unit on the aboveground form).
+    QString numberTaken() const;
     void writeOwnerAndLinks(db::Database& db, int nbomba);
     QString linkedText() const;
     void cmbIPROPR_Change();

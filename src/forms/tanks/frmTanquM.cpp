@@ -10,6 +10,7 @@
 #include "forms/tanks/OwnerFrame.h"
 #include "forms/tanks/frmTanqu.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Controls.h"
@@ -39,12 +40,16 @@ QLineEdit* numberBox(QWidget* parent, int maxLength) {
     return box;
 }
 
+const QString kCompartmentTaken = QStringLiteral("Número do Compartimento já cadastrado");
+
 // One statement on a compartment row in its own save, under the hourglass; false when the save
-// was refused (its box shown).
-bool saveCompartment(const QString& sql, const db::Params& params) {
+// was refused (its box shown, in the form's own words when it has them).
+bool saveCompartment(const QString& sql, const db::Params& params,
+                     const common::OwnMessages& own) {
     ui::BusyCursor busy;
     db::Database& db = dbVurez();
     common::Save save(db, common::Marked::No);
+    save.setOwnMessages(own);
     save.step([&] { db.execute(sql, params); });
     return save.commit();
 }
@@ -574,7 +579,7 @@ bool frmTanquM::Consistir_Compartimento() {
                                  txtNTANQU->text().toInt(), txtNCOMPR->text().toInt()})
                          .isEmpty();
          },
-         QStringLiteral("Número do Compartimento já cadastrado"), txtNCOMPR},
+         kCompartmentTaken, txtNCOMPR},
         {[&] { return cmbNBOCACARRG->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Boca de Carregamento"), cmbNBOCACARRG},
         {[&] { return txtQCAPCD->text().isEmpty(); },
@@ -682,6 +687,12 @@ void frmTanquM::cmdOk_Click() {
     ui::restorePointer();
 }
 
+common::OwnMessages frmTanquM::ownMessages() const {
+    const QString& mode = common::state().ModoManut;
+    const bool compartment = mode == kIncluirCompartimento || mode == kAlterarCompartimento;
+    return {{db::kDuplicateKey, compartment ? kCompartmentTaken : kind_.numberTaken}};
+}
+
 void frmTanquM::saveTank(bool inserting) {
     if (!inserting)
         StatusDeInclusao.clear();
@@ -698,7 +709,7 @@ void frmTanquM::saveTank(bool inserting) {
         ui::BusyCursor busy;
         db::Database& db = dbVurez();
         common::Save save(db, common::Marked::No);
-        save.setOwnMessages({{db::kDuplicateKey, kind_.numberTaken}});
+        save.setOwnMessages(ownMessages());
         if (inserting) {
             save.step([&] { key = insertRecord(db); });
             save.step([&] { owner ? Incluir_Proprietario(db) : deleteOwner(db); });
@@ -756,7 +767,8 @@ void frmTanquM::Incluir_Compartimento() {
             {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, txtNTANQU->text().toInt(),
              txtNCOMPR->text().toInt(), cmbNBOCACARRG->currentData().toInt(),
              txtQCAPCD->text().toInt(), cmbNCOMBS->currentData().toInt(),
-             txtQRESPRALTRA->text().toInt(), txtQRESPRDISTCRECPT->text().toInt()}))
+             txtQRESPRALTRA->text().toInt(), txtQRESPRDISTCRECPT->text().toInt()},
+            ownMessages()))
         return;
     ui::MsgBox(insertedText(), ui::OkOnly + ui::Information, kVEQ);
     if (--common::state().QuantComprIncluir == 0)
@@ -776,7 +788,8 @@ void frmTanquM::Alterar_Compartimento() {
             {cmbNBOCACARRG->currentData().toInt(), txtQCAPCD->text().toInt(),
              cmbNCOMBS->currentData().toInt(), txtQRESPRALTRA->text().toInt(),
              txtQRESPRDISTCRECPT->text().toInt(), s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
-             txtNTANQU->text().toInt(), txtNCOMPR->text().toInt()}))
+             txtNTANQU->text().toInt(), txtNCOMPR->text().toInt()},
+            ownMessages()))
         return;
     ui::MsgBox(alteredText(), ui::OkOnly + ui::Information, kVEQ);
     backToList();

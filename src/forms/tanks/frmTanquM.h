@@ -100,6 +100,8 @@ protected:
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
     QString includeMode() const override { return kind_.includeTank; }
+    // The tank's or the compartment's number taken, by the save under way.
+    common::OwnMessages ownMessages() const override;
     void loadForm() override;
     void Form_Activate() override;
 

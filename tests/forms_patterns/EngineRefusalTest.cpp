@@ -1,0 +1,431 @@
+#include "FormsFixture.h"
+#include "ParamNames.h"
+
+#include "forms/AddressBlock.h"
+#include "forms/ListForm.h"
+#include "forms/MaintenanceForm.h"
+#include "forms/environment/frmVurezEflntLiqdo.h"
+#include "forms/environment/frmVurezEflntLiqdoM.h"
+#include "forms/environment/frmVurezPrevnEmissAr.h"
+#include "forms/environment/frmVurezPrevnEmissArM.h"
+#include "forms/environment/frmVurezResdu.h"
+#include "forms/environment/frmVurezResduM.h"
+#include "forms/environment/frmVurezRuido.h"
+#include "forms/environment/frmVurezRuidoM.h"
+#include "forms/gas/frmVurezGasBatri.h"
+#include "forms/gas/frmVurezGasBatriM.h"
+#include "forms/gas/frmVurezGasBomba.h"
+#include "forms/gas/frmVurezGasBombaM.h"
+#include "forms/gas/frmVurezGasCompr.h"
+#include "forms/gas/frmVurezGasComprM.h"
+#include "forms/operations/frmVurezMovmn.h"
+#include "forms/operations/frmVurezMovmnM.h"
+#include "forms/protection/frmBaciaContn.h"
+#include "forms/protection/frmBaciaContnM.h"
+#include "forms/protection/frmVurezMontrAmbnt.h"
+#include "forms/protection/frmVurezMontrAmbntM.h"
+#include "forms/pumps/frmBomba.h"
+#include "forms/pumps/frmBombaM.h"
+#include "forms/station/frmVurezDistr.h"
+#include "forms/station/frmVurezDistrConsl.h"
+#include "forms/tanks/frmTanqu.h"
+#include "forms/tanks/frmTanquM.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MaskEdBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace veq;
+using namespace forms::environment;
+using namespace forms::gas;
+using namespace forms::operations;
+using namespace forms::protection;
+using namespace forms::pumps;
+using namespace forms::station;
+using namespace forms::tanks;
+
+namespace {
+
+// The engine refuses what a maintenance form saves or what its list deletes (another program
+// wrote the same key in between, a full disk, a damaged file): the operator reads a Portuguese
+// message, in the form's own words where it has them, and finds the form as it was before the
+// press, with nothing written.
+struct RefusalCase {
+    const char* what;
+    // Rows of the current statement; the first row of `table` is the one the list deletes. Each
+    // statement's first three values are the statement's NMUNCP, NSEQNC and AINFRM.
+    QStringList rows;
+    forms::ListForm& (*list)();
+    // What the operator types for a new row after Incluir.
+    std::function<void(forms::MaintenanceForm&)> fill;
+    // The table the save writes its row to and the deletion deletes from.
+    QString table;
+    // The form's own words for a key the statement already has; empty: the fixed message, with
+    // the table named.
+    QString own;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+template <class F> forms::ListForm& listOf() {
+    return ui::instance<F>();
+}
+
+// Chooses an entry of a drop-down list as the operator does.
+void pick(QComboBox* combo, const QString& text) {
+    test::focus(combo);
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    combo->setCurrentIndex(index);
+    test::settle();
+}
+
+// Everything the form shows in its fields, to see that nothing typed was lost.
+QStringList contents(QWidget* form) {
+    QStringList all;
+    for (QLineEdit* edit : form->findChildren<QLineEdit*>())
+        all << edit->text();
+    for (QComboBox* combo : form->findChildren<QComboBox*>())
+        all << combo->currentText();
+    for (QListWidget* list : form->findChildren<QListWidget*>())
+        for (int i = 0; i < list->count(); ++i)
+            all << QString::number(list->item(i)->checkState());
+    return all;
+}
+
+class EngineRefusalTest : public test::FormsFixture,
+                          public ::testing::WithParamInterface<RefusalCase> {
+protected:
+    forms::ListForm& showList() {
+        const RefusalCase& c = GetParam();
+        for (const QString& sql : c.rows)
+            db().execute(sql, {kMuncp, kSeqnc, kDate});
+        forms::ListForm& list = c.list();
+        list.Show();
+        test::settle();
+        return list;
+    }
+    int rows() { return count(GetParam().table); }
+};
+
+TEST_P(EngineRefusalTest, ADuplicateKeyRefusedAtSaveKeepsTheFormAsItWas) {
+    const RefusalCase& c = GetParam();
+    forms::ListForm& list = showList();
+    test::click(list.cmdIncluir);
+    auto* form = dynamic_cast<forms::MaintenanceForm*>(ui::Form::activeForm());
+    ASSERT_NE(form, nullptr) << "Incluir opened no form";
+    c.fill(*form);
+    ASSERT_TRUE(form->cmdOk->isEnabled());
+    const QStringList typed = contents(form);
+    const QString mode = common::state().ModoManut;
+    const int before = rows();
+    // Between the form's own check and its write, the key has come into the table.
+    db().execute(QStringLiteral("CREATE TEMP TRIGGER duplicate BEFORE INSERT ON %1 BEGIN "
+                                "INSERT INTO %1 SELECT * FROM %1 LIMIT 1; END")
+                     .arg(c.table));
+
+    dialogs->expectMessageContaining(QStringLiteral("\r\n\r\n3022:"), ui::Ok,
+                                     ui::OkOnly + ui::Exclamation);
+    test::click(form->cmdOk);
+    dialogs->verifyDone();
+    ASSERT_FALSE(dialogs->shown().empty());
+    const QString shown = dialogs->shown().back().prompt;
+    if (c.own.isEmpty()) {
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Tentativa de inserir um registro já "
+                                                    "existente.\r\nTabela: ")))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("(%1)").arg(c.table))) << shown.toStdString();
+    } else {
+        EXPECT_TRUE(shown.startsWith(c.own + QStringLiteral("\r\n\r\n3022:")))
+            << shown.toStdString();
+    }
+
+    ASSERT_TRUE(form->isLoaded()) << "the form stays";
+    EXPECT_EQ(ui::Form::activeForm(), form);
+    EXPECT_EQ(contents(form), typed);
+    EXPECT_EQ(common::state().ModoManut, mode);
+    EXPECT_TRUE(form->cmdOk->isEnabled()) << "Ok can be pressed again";
+    EXPECT_EQ(rows(), before) << "nothing written";
+    EXPECT_FALSE(common::state().ErroGravacao);
+}
+
+TEST_P(EngineRefusalTest, ARefusedDeletionNamesTheTableAndKeepsTheListAsItWas) {
+    const RefusalCase& c = GetParam();
+    forms::ListForm& list = showList();
+    ASSERT_GE(list.fgrList->Rows(), 2);
+    list.fgrList->setRow(1);
+    test::settle();
+    const QVariantList key = list.currentKey();
+    const int listed = list.fgrList->Rows();
+    const QString mode = common::state().ModoManut;
+    const int before = rows();
+    db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON %1 BEGIN SELECT "
+                                "RAISE(ABORT, 'refused'); END")
+                     .arg(c.table));
+
+    dialogs->expectMessageContaining(QStringLiteral("xcluir o Item"), ui::Yes);
+    dialogs->expectMessageContaining(QStringLiteral(" (%1).\r\n\r\n").arg(c.table), ui::Ok,
+                                     ui::OkOnly + ui::Exclamation);
+    test::click(list.cmdExcluir);
+    dialogs->verifyDone();
+
+    ASSERT_TRUE(list.isLoaded());
+    EXPECT_EQ(list.fgrList->Rows(), listed);
+    EXPECT_EQ(list.currentKey(), key);
+    EXPECT_TRUE(list.cmdExcluir->isEnabled());
+    EXPECT_EQ(common::state().ModoManut, mode);
+    EXPECT_EQ(rows(), before);
+}
+
+const QString kTank = QStringLiteral(
+    "INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, AINSTL, NMATRL, "
+    "QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'S', 1, 'TQ1', '2001-02-03', 1, 1, "
+    "'P', 'ND', 'A')");
+
+void fillGasItem(GasItemForm& m, const QString& number) {
+    m.txtNumero->setText(number);
+    m.mskAINSTL->setText(QStringLiteral("01/02/2020"));
+    ui::setComboText(m.cmbIPROPR, QStringLiteral("Proprietário"));
+    ui::setComboText(m.cmbISITCA, QStringLiteral("Em Uso"));
+    test::focus(m.txtNumero);
+    test::leaveTo(m.mskAINSTL);
+}
+
+void fillGasEquipment(GasEquipForm& m, const QString& number) {
+    m.txtNIDENT->setText(QStringLiteral("ID-") + number);
+    if (m.txtNBICOS)
+        m.txtNBICOS->setText(QStringLiteral("4"));
+    fillGasItem(m, number);
+}
+
+QString gasItem(const QString& table, const QString& key, const QString& nozzles = {}) {
+    return QStringLiteral("INSERT INTO %1 (NMUNCP, NSEQNC, AINFRM, %2, NIDENT, AINSTL, "
+                          "%3IPROPR, ISITCA) VALUES (?, ?, ?, 1, 'ID', '2020-01-10', %4'P', 'A')")
+        .arg(table, key, nozzles.isEmpty() ? QString() : QStringLiteral("NBICO, "),
+             nozzles.isEmpty() ? QString() : nozzles + QStringLiteral(", "));
+}
+
+const RefusalCase kCases[] = {
+    {"tank",
+     {kTank},
+     &listOf<frmTanqu>,
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmTanquM&>(f);
+         m.txtNTANQU->setText(QStringLiteral("2"));
+         m.txtNIDENT->setText(QStringLiteral("TQ-2"));
+         m.mskAINSTL->setText(QStringLiteral("10/05/2000"));
+         ui::setComboText(m.cmbNMATRL, QStringLiteral("Aço Carbono - Parede Simples"));
+         m.txtQCOMPRT->setText(QStringLiteral("1"));
+         ui::setComboText(m.cmbISITCA, QStringLiteral("Em Uso"));
+         ui::setComboText(m.cmbIPROPR, QStringLiteral("Proprietário"));
+         pick(m.cmbitesteestnq, QStringLiteral("Não Realizado"));
+         test::leaveTo(m.txtQCOMPRT);
+     },
+     QStringLiteral("TB_POSTOTANQU"),
+     QStringLiteral("Número de Tanque já está cadastrado, preencha com outro valor")},
+
+    {"pump",
+     {kTank,
+      QStringLiteral("INSERT INTO TB_POSTOBOMBA (NMUNCP, NSEQNC, AINFRM, ITANQU, NBOMBA, NIDENT, "
+                     "AINSTL, NVALVLRETNC, NFILTRO, ITESTEESTNQ, IPROPR) VALUES (?, ?, ?, 'S', 1, "
+                     "'B1', '2002-03-04', 1, 1, 'ND', 'P')")},
+     &listOf<frmBomba>,
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmBombaM&>(f);
+         m.txtNBOMBA->setText(QStringLiteral("2"));
+         m.txtNIDENT->setText(QStringLiteral("BOMBA 2"));
+         m.mskAINSTL->setText(QStringLiteral("01/02/2003"));
+         m.cmbNVALVLRETNC->setCurrentIndex(0);
+         m.cmbNFILTRO->setCurrentIndex(0);
+         ui::setComboText(m.cmbitesteestnq, QStringLiteral("Não Disponível"));
+         ui::setComboText(m.cmbIPROPR, QStringLiteral("Proprietário"));
+         test::focus(m.txtNIDENT);
+         test::leaveTo(m.txtNBOMBA);
+     },
+     QStringLiteral("TB_POSTOBOMBA"),
+     QStringLiteral("Número da Bomba já está cadastrado, preencha com outro valor")},
+
+    {"monitoring item",
+     {QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT) "
+                     "VALUES (?, ?, ?, 'S', 3, 'T3')"),
+      QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT) "
+                     "VALUES (?, ?, ?, 'S', 5, 'T5')"),
+      QStringLiteral("INSERT INTO TB_POSTOMONTRAMBNT (NMUNCP, NSEQNC, AINFRM, ITANQU, NMONTR, "
+                     "IEQUPM, NEQUPM) VALUES (?, ?, ?, 'S', 1, 'T', 3)")},
+     &listOf<frmVurezMontrAmbnt>,
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmVurezMontrAmbntM&>(f);
+         pick(m.cmbTIPOMONTR, QStringLiteral("Sensor Intersticial"));
+         pick(m.cmbTANQU, QStringLiteral("05-T5"));
+         test::leaveTo(m.cmbTIPOMONTR);
+     },
+     QStringLiteral("TB_POSTOMONTRAMBNT"),
+     QStringLiteral("Este Monitoramento já foi cadastrado")},
+
+    {"basin",
+     {QStringLiteral("INSERT INTO TB_POSTOBACIA (NMUNCP, NSEQNC, AINFRM, NBACIA, QCONTN, IREVST, "
+                     "SDRENG, DDESTN) VALUES (?, ?, ?, 1, 15.5, 'Concreto', 0, NULL)")},
+     &listOf<frmBaciaContn>,
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmBaciaContnM&>(f);
+         test::type(m.txtNBACIA, QStringLiteral("7"));
+         test::type(m.txtQCONTN, QStringLiteral("120,5"));
+         pick(m.cmbIREVST, QStringLiteral("Concreto"));
+         test::type(m.txtDDESTN, QStringLiteral("CAIXA"));
+         test::leaveTo(m.txtNBACIA);
+     },
+     QStringLiteral("TB_POSTOBACIA"),
+     QStringLiteral("Número de Bacia já está cadastrado, preencha com outro valor.")},
+
+    {"gas battery",
+     {QStringLiteral("INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, AINSTL, QCILND, "
+                     "IPROPR, ISITCA) VALUES (?, ?, ?, 1, '2020-01-10', 4, 'P', 'A')")},
+     &listOf<frmVurezGasBatri>,
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmVurezGasBatriM&>(f);
+         m.txtQCILND->setText(QStringLiteral("8"));
+         fillGasItem(m, QStringLiteral("2"));
+     },
+     QStringLiteral("TB_POSTOGASBATRI"),
+     QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor")},
+
+    {"gas compressor",
+     {gasItem(QStringLiteral("TB_POSTOGASCOMPR"), QStringLiteral("NCOMPR"))},
+     &listOf<frmVurezGasCompr>,
+     [](forms::MaintenanceForm& f) {
+         fillGasEquipment(dynamic_cast<GasEquipForm&>(f), QStringLiteral("3"));
+     },
+     QStringLiteral("TB_POSTOGASCOMPR"),
+     QStringLiteral("Número de Compressor já está cadastrado, preencha com outro valor")},
+
+    {"gas dispenser",
+     {gasItem(QStringLiteral("TB_POSTOGASBOMBA"), QStringLiteral("NBOMBA"), QStringLiteral("2"))},
+     &listOf<frmVurezGasBomba>,
+     [](forms::MaintenanceForm& f) {
+         fillGasEquipment(dynamic_cast<GasEquipForm&>(f), QStringLiteral("3"));
+     },
+     QStringLiteral("TB_POSTOGASBOMBA"),
+     QStringLiteral("Número de Unidade de Armazenamento já está cadastrado, preencha com outro "
+                    "valor")},
+
+    {"movement",
+     {QStringLiteral("INSERT INTO TB_POSTOMOVMN (NMUNCP, NSEQNC, AINFRM, NCOMBS, NSEQNCCOMBS, "
+                     "QCOMBS, CUNIDDMEDDA) VALUES (?, ?, ?, 131, 1, 10, 1201)")},
+     &listOf<frmVurezMovmn>,
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmVurezMovmnM&>(f);
+         pick(m.cmbNCOMBS, QStringLiteral("Gasolina Aditivada"));
+         test::leaveTo(m.txtQCOMBS);
+         test::type(m.txtQCOMBS, QStringLiteral("1500"));
+         pick(m.cmbCUNIDDMEDDA, QStringLiteral("L"));
+         test::leaveTo(m.txtQCOMBS);
+     },
+     QStringLiteral("TB_POSTOMOVMN"),
+     QStringLiteral("Este Produto já está cadastrado.")},
+
+    {"effluent",
+     {QStringLiteral("INSERT INTO TB_POSTOEFLNTLIQDO (NMUNCP, NSEQNC, AINFRM, IEFLNTLIQDO, "
+                     "QEFLNTLIQDO, NTRATM, NDISPSFINAL) VALUES (?, ?, ?, 'D', 3, 371, 804)")},
+     &listOf<frmVurezEflntLiqdo>,
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmVurezEflntLiqdoM&>(f);
+         pick(m.cmbTIPOEFLNT, QStringLiteral("Efluentes de Serviço"));
+         test::type(m.txtQEFLNT, QStringLiteral("12,5"));
+         pick(m.cmbSISTMTRATM, QStringLiteral("Biodisco"));
+         m.cmbDISPSFINAL->setCurrentIndex(0);
+         test::leaveTo(m.txtQEFLNT);
+     },
+     QStringLiteral("TB_POSTOEFLNTLIQDO"),
+     QStringLiteral("Tipo de Efluente Líquido já está cadastrado, preencha com outro tipo")},
+
+    {"waste",
+     {QStringLiteral("INSERT INTO TB_POSTORESDU (NMUNCP, NSEQNC, AINFRM, IRESDU, QRESDU, "
+                     "CUNIDDMEDDA, CDESTNRESDU, CDESTNRESDU1) VALUES (?, ?, ?, 'S', 2.5, 2311, "
+                     "'A06', 'D07')")},
+     &listOf<frmVurezResdu>,
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmVurezResduM&>(f);
+         pick(m.cmbTIPORESDU, QStringLiteral("Embalagens"));
+         test::type(m.txtQRESDU, QStringLiteral("1"));
+         pick(m.txtCUNIDD, QStringLiteral("kg/mês"));
+         pick(m.cmbARMZN, QStringLiteral("Sacos Plásticos"));
+         pick(m.cmbDISPSFINAL, QStringLiteral("Reciclagem"));
+         test::leaveTo(m.cmbTIPORESDU);
+     },
+     QStringLiteral("TB_POSTORESDU"),
+     QStringLiteral("Tipo de Resíduo já está cadastrado, preencha com outro tipo")},
+
+    {"air emission",
+     {QStringLiteral("INSERT INTO TB_POSTOPREVNEMISSAR (NMUNCP, NSEQNC, AINFRM, IFONTE, "
+                     "DDISPSCONTR) VALUES (?, ?, ?, 'C', 'VALVULA')")},
+     &listOf<frmVurezPrevnEmissAr>,
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmVurezPrevnEmissArM&>(f);
+         pick(m.cmbTIPOFONTE, QStringLiteral("Outros"));
+         test::type(m.txtDFONTE, QStringLiteral("CHAMINE"));
+         test::type(m.txtDDISPSCONTR, QStringLiteral("FILTRO"));
+         test::leaveTo(m.txtDFONTE);
+     },
+     QStringLiteral("TB_POSTOPREVNEMISSAR"),
+     QStringLiteral("Fonte de emissão já está cadastrada, preencha com outra fonte")},
+
+    {"noise",
+     {QStringLiteral("INSERT INTO TB_POSTORUIDO (NMUNCP, NSEQNC, AINFRM, IFONTE, QFONTE, "
+                     "HINICIFUNCM, HTERMNFUNCM, DMEDDACONTR) VALUES (?, ?, ?, 'N', 1, '08:00', "
+                     "'18:00', 24)")},
+     &listOf<frmVurezRuido>,
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmVurezRuidoM&>(f);
+         pick(m.cmbTIPOFONTE, QStringLiteral("Outros"));
+         test::type(m.txtDFONTE, QStringLiteral("BOMBA"));
+         test::type(m.txtQFONTE, QStringLiteral("2"));
+         test::type(m.mskHINICIFUNCM, QStringLiteral("0800"));
+         test::type(m.mskHTERMNFUNCM, QStringLiteral("1800"));
+         pick(m.cmbDMEDDACONTR, QStringLiteral("Nenhuma"));
+         test::leaveTo(m.txtQFONTE);
+     },
+     QStringLiteral("TB_POSTORUIDO"),
+     QStringLiteral("Tipo de Ruído já está cadastrado, preencha com outro equipamento")},
+
+    {"distributor without words of its own",
+     {QStringLiteral("INSERT INTO TB_POSTODISTRFORNC (NMUNCP, NSEQNC, AINFRM, NIDENT, "
+                     "DRAZAOSOCIL, IDISTRFORNC, DCONTT, DLOGRD, NLOGRD, CCEP, NMUNCPDISTRFORNC, "
+                     "NDDD, NTELFN) VALUES (?, ?, ?, 1, 'DISTRIBUIDORA A', 'D', 'JOSE', 'RUA UM', "
+                     "10, 13465000, 101, 19, 34567890)")},
+     &listOf<frmVurezDistrConsl>,
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmVurezDistr&>(f);
+         // The statement has its distributor: a supplier. A click on the box, whatever the
+         // length of its caption.
+         QTest::mouseClick(m.Option1[1], Qt::LeftButton, {}, QPoint(6, m.Option1[1]->height() / 2));
+         test::settle();
+         forms::AddressBlock& b = *m.block;
+         b.txtDRAZAOSOCIL->setText(QStringLiteral("FORNECEDORA B"));
+         b.txtDCONTT->setText(QStringLiteral("ANA"));
+         b.txtDLOGRD->setText(QStringLiteral("RUA DOIS"));
+         b.txtNLOGRD->setText(QStringLiteral("20"));
+         b.txtCCEP->setText(QStringLiteral("13465000"));
+         b.txtNDDD->setText(QStringLiteral("019"));
+         b.txtNTELFN->setText(QStringLiteral("34567890"));
+         test::focus(b.cmbNMUNCP); // the first focus fills the list
+         const int index = b.cmbNMUNCP->findText(QStringLiteral("AMERICANA"));
+         ASSERT_GE(index, 0);
+         b.cmbNMUNCP->setCurrentIndex(index);
+         b.chooseMunicipality(index);
+         test::settle();
+         test::leaveTo(b.txtDEMAIL);
+     },
+     QStringLiteral("TB_POSTODISTRFORNC"),
+     QString()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, EngineRefusalTest, ::testing::ValuesIn(kCases), test::byWhat);
+
+} // namespace
