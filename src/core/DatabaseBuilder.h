@@ -7,7 +7,8 @@ namespace veq::core {
 // The schema version the shipped database carries (PRAGMA user_version). Raise it with every
 // change of the station tables: an operator's database of a lower version is then carried over
 // into a fresh copy of the template at the next start.
-inline constexpr int kSchemaVersion = 1;
+// 2: the date and time checks are named after their columns.
+inline constexpr int kSchemaVersion = 2;
 
 // Creates the shipped database at `path`, the template of every operator's database: every
 // table of the schema and the lookup rows of `dataDir`/lookups, stamped with kSchemaVersion.

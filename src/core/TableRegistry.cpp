@@ -563,14 +563,17 @@ QString columnDefinition(const Table& t, const Column& c) {
         // The old engine compared text without regard to letter case.
         sql += QStringLiteral(" COLLATE NOCASE");
         break;
+    // Each check is named after its column: the engine's refusal names only the constraint, so
+    // that the operator's message can say which field was refused.
     case ColumnKind::Date:
         // Missing dates are NULL; a stored date is always 'yyyy-MM-dd'.
-        sql += QStringLiteral(" CHECK (%1 IS NULL OR %1 GLOB "
+        sql += QStringLiteral(" CONSTRAINT %1 CHECK (%1 IS NULL OR %1 GLOB "
                               "'[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]')")
                    .arg(c.name);
         break;
     case ColumnKind::Time:
-        sql += QStringLiteral(" CHECK (%1 IS NULL OR %1 GLOB '[0-2][0-9]:[0-5][0-9]')").arg(c.name);
+        sql += QStringLiteral(" CONSTRAINT %1 CHECK (%1 IS NULL OR %1 GLOB '[0-2][0-9]:[0-5][0-9]')")
+                   .arg(c.name);
         break;
     case ColumnKind::YesNo:
         sql += QStringLiteral(" DEFAULT 0");

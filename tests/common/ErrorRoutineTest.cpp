@@ -161,17 +161,23 @@ TEST_F(TratarErroTest, RealEngineErrorsGetTheirMessages) {
 // Any other refusal of the engine is said in Portuguese, naming the table and the field; the
 // engine's number and text follow for support.
 TEST_F(TratarErroTest, OtherRefusalsNameTheTableAndTheFieldInPortuguese) {
+    // A check named after its column, as the shipped schema names them, and an unnamed one, as
+    // a database of an older schema holds them: the engine names only the table then.
     db->executeScript(QStringLiteral(
-        "CREATE TABLE TB_POSTOTANQU (NTANQU INTEGER NOT NULL, AINSTL TEXT CHECK (AINSTL IS NULL "
-        "OR AINSTL GLOB '[0-9]*'));"));
+        "CREATE TABLE TB_POSTOTANQU (NTANQU INTEGER NOT NULL, AINSTL TEXT CONSTRAINT AINSTL CHECK "
+        "(AINSTL IS NULL OR AINSTL GLOB '[0-9]*'), ATESTEESTNQ TEXT CHECK (ATESTEESTNQ IS NULL "
+        "OR ATESTEESTNQ GLOB '[0-9]*'));"));
     struct {
         const char* sql;
         QString place;
     } const cases[] = {
-        {"INSERT INTO TB_POSTOTANQU VALUES (NULL, '1')",
+        {"INSERT INTO TB_POSTOTANQU (NTANQU, AINSTL) VALUES (NULL, '1')",
          QStringLiteral("O campo NTANQU da tabela tanques (TB_POSTOTANQU) precisa ser "
                         "preenchido.")},
-        {"INSERT INTO TB_POSTOTANQU VALUES (1, 'x')",
+        {"INSERT INTO TB_POSTOTANQU (NTANQU, AINSTL) VALUES (1, 'x')",
+         QStringLiteral("O valor do campo AINSTL da tabela tanques (TB_POSTOTANQU) não é "
+                        "aceito. Verifique o valor informado.")},
+        {"INSERT INTO TB_POSTOTANQU (NTANQU, ATESTEESTNQ) VALUES (1, 'x')",
          QStringLiteral("O valor de um campo da tabela tanques (TB_POSTOTANQU) não é aceito. "
                         "Verifique as datas e horas informadas.")},
     };

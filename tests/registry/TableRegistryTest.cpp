@@ -410,6 +410,31 @@ TEST_F(RegistryDatabase, MissingDatesAndTimesAreNullNeverEmptyText) {
               QStringLiteral("07:30"));
 }
 
+// The engine's refusal of a date or time names the column as well as the table, so that the
+// operator's message names the field.
+TEST_F(RegistryDatabase, ARefusedDateOrTimeNamesItsTableAndColumn) {
+    db->begin();
+    for (const Table* t : tablesInMergeOrder())
+        insertRow(*t, 100, 1);
+    db->commit();
+    for (const Table* t : tablesInMergeOrder()) {
+        for (const Column& c : t->columns) {
+            if (c.kind != ColumnKind::Date && c.kind != ColumnKind::Time)
+                continue;
+            SCOPED_TRACE((t->name + u'.' + c.name).toStdString());
+            try {
+                // The names come from the registry, not from outside input.
+                db->execute(QStringLiteral("UPDATE %1 SET %2 = '31/12/2024'").arg(t->name, c.name));
+                ADD_FAILURE() << "accepted";
+            } catch (const EngineError& e) {
+                EXPECT_EQ(e.table(), t->name);
+                EXPECT_EQ(e.column(), c.name);
+                EXPECT_EQ(e.refusal(), EngineError::Refusal::InvalidValue);
+            }
+        }
+    }
+}
+
 TEST_F(RegistryDatabase, YesNoColumnsKeepMinusOneAndZero) {
     insertRow(table(u"EMPRS"), 100, 1);
     // The forms write a ticked box as 1; it reads back as true (-1). An untouched column is 0.

@@ -80,7 +80,8 @@ QString refusedPlace(const CurrentError& e) {
         break;
     case Refusal::InvalidValue:
         if (!e.column.isEmpty())
-            return QStringLiteral("O valor do campo %1 da tabela %2 não é aceito.")
+            return QStringLiteral("O valor do campo %1 da tabela %2 não é aceito. Verifique o "
+                                  "valor informado.")
                 .arg(e.column, table);
         if (!table.isEmpty())
             return QStringLiteral("O valor de um campo da tabela %1 não é aceito. Verifique as "
