@@ -8,6 +8,7 @@
 #include "common/ui/Save.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/ButtonPress.h"
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -195,7 +196,13 @@ void frmVEQCadast::ligarEventos() {
     connect(cmkOk, &QPushButton::clicked, this, &frmVEQCadast::cmkOk_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmVEQCadast::cmdCancelar_Click);
     connect(cmdFechar, &QPushButton::clicked, this, &frmVEQCadast::cmdFechar_Click);
-    cmdFechar->setShortcut(Qt::Key_Escape);
+    // Esc gives up the record as on every form that edits one: Cancelar while a change is
+    // shown, else Fechar; giving up checks nothing. Enter in a field presses Ok (after the
+    // field's check).
+    ui::setCancelButtons(this, {cmdCancelar, cmdFechar});
+    ui::setCausesValidation(cmdCancelar, false);
+    ui::setCausesValidation(cmdFechar, false);
+    cmkOk->setDefault(true);
 
     const auto change = [this] { VerificaAlteracao(); };
     // Texts: apostrophe filter; upper-cased when left (the e-mail keeps its case).
@@ -586,15 +593,18 @@ void frmVEQCadast::Consistir_Dados() {
     if (txtndddemprs->text().isEmpty())
         return falha(QStringLiteral("Preenchimento Obrigatório do Número do DDD."), kCritico,
                      txtndddemprs);
+    // What the leave checks refuse is refused here again: no field need have been left.
+    if (!dddAceito(txtndddemprs->text()))
+        return falha(QStringLiteral("Preenchimento Incorreto do DDD."), kCritico, txtndddemprs);
     const QString telefone = txtntelfnemprs->ClipText();
     if (telefone.isEmpty())
         return falha(QStringLiteral("Preenchimento Obrigatório do Número do Telefone."), kCritico,
                      txtntelfnemprs);
-    if (telefone.size() < 7)
+    if (telefone.size() < 7 || telefoneIncorreto(telefone))
         return falha(QStringLiteral("Preenchimento Incorreto do Telefone"), kCritico,
                      txtntelfnemprs);
     const QString fax = txtNFAX->ClipText();
-    if (!fax.isEmpty() && fax.size() < 7)
+    if (!fax.isEmpty() && (fax.size() < 7 || telefoneIncorreto(fax)))
         return falha(QStringLiteral("Preenchimento Incorreto do FAX"), kCritico, txtNFAX);
     if (cadastroOuLF && txtcCnpj->text().isEmpty())
         return falha(QStringLiteral("Preenchimento Obrigatório do campo CNPJ"), kCritico, txtcCnpj);
@@ -618,6 +628,10 @@ void frmVEQCadast::Consistir_Dados() {
                                     "Obrigatório o preenchimento dos campos restantes de "
                                     "Coordenadas Geográficas"),
                      kCritico, txtqLattd);
+    if (coordenadaIncorreta(coordenadaParaEdicao(txtqLattd->text()), 20, 30))
+        return falha(QStringLiteral("Preenchimento da Latitude Incorreto"), kCritico, txtqLattd);
+    if (coordenadaIncorreta(coordenadaParaEdicao(txtqLongt->text()), 40, 60))
+        return falha(QStringLiteral("Preenchimento da Longitude Incorreto"), kCritico, txtqLongt);
     switch (consistirAnp(txtNANP->text(), s.Objetivo)) {
     case ErroAnp::SiglaUF:
         return falha(QStringLiteral("Os dois primeiros dígitos do Registro ANP devem ser siglas "
@@ -628,6 +642,10 @@ void frmVEQCadast::Consistir_Dados() {
     case ErroAnp::Nenhum:
         break;
     }
+    const QString inscricao = txtNINSCRESTDL->text();
+    if (!inscricao.isEmpty() && inscricao.toLongLong() == 0)
+        return falha(QStringLiteral("Preenchimento Incorreto da Inscrição Estadual"), kInformacao,
+                     txtNINSCRESTDL);
     if (mskACADST->ClipText().isEmpty())
         return falha(QStringLiteral("Preenchimento Obrigatório da Data de Início das Atividades "
                                     "no Local."),

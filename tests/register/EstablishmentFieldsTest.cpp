@@ -101,7 +101,7 @@ TEST_F(EstablishmentFieldsTest, DatesAreRequiredAndMustBeRealDates) {
                 dialogs->expectMessage(required[which], ui::Ok, kCritical, QStringLiteral("VEQ"));
             if (c.message == 2)
                 dialogs->expectMessage(wrong[which], ui::Ok, kCritical, QStringLiteral("VEQ"));
-            typeAndLeave(f, field, c.typed, f.cmdFechar);
+            typeAndLeave(f, field, c.typed, f.txtDRAZAOSOCIL);
             dialogs->verifyDone();
             EXPECT_EQ(field->hasFocus(), c.message != 0);
         }

@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
 #include "export/ui/Receipt.h"
+#include "forms/station/frmVurezDistr.h"
+#include "forms/station/frmVurezDistrConsl.h"
 #include "import/ui/frmImportacao.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
@@ -8,12 +10,16 @@
 #include "print/PrintOutput.h"
 #include "register/RegisterHooks.h"
 #include "register/frmVEQ.h"
+#include "register/frmVEQCadast.h"
 #include "shell/Wiring.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -187,6 +193,59 @@ TEST_F(Wired, TheListsImprimirPrintsTheKeptReceiptOfASentStatementAgain) {
     print::setPrinterProbe(nullptr);
     qunsetenv("VEQ_PDF_OUTPUT_DIR");
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// Alt+A presses the Alterar of the form being worked on, never the frame's "&Arquivo" menu:
+// on the statement list it opens the establishment for alteration; with a chain list open as
+// well, on that list it opens its row, and the statement list's own Alterar stays unpressed.
+TEST_F(Wired, AltAPressesAlterarOfTheFocusedFormNotTheFramesMenu) {
+    addStation(100, 5, QStringLiteral("POSTO A"));
+    folder.open()->execute(
+        QStringLiteral("INSERT INTO TB_POSTODISTRFORNC (NMUNCP, NSEQNC, AINFRM, NIDENT, "
+                       "DRAZAOSOCIL, IDISTRFORNC, DCONTT, DLOGRD, NLOGRD, CCEP, NMUNCPDISTRFORNC, "
+                       "NDDD, NTELFN) VALUES (100, 5, '2002-03-05', 7, 'DISTRIBUIDORA A', 'D', "
+                       "'JOSE', 'RUA UM', 10, 13465000, 101, 19, 34567890)"));
+    shell::hooks().showStatementList();
+    settle();
+    shell::MDIForm1& frame = shell::mdiFrame();
+    ASSERT_TRUE(frame.isLoaded());
+    auto altA = [&](QWidget* focused) {
+        focus(focused);
+        QTest::keyClick(focused, Qt::Key_A, Qt::AltModifier);
+        settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_FALSE(frame.zMenuArquivo->isVisible());
+    };
+
+    auto& list = ui::instance<reg::frmVEQ>();
+    ASSERT_TRUE(list.cmdAlterar->isEnabled());
+    altA(list.fgrVEQ);
+    auto& record = ui::instance<reg::frmVEQCadast>();
+    ASSERT_TRUE(record.isLoaded());
+    EXPECT_EQ(common::state().ModoCadastro, QStringLiteral("Alterar"));
+    EXPECT_EQ(record.txtDRAZAOSOCIL->text(), QStringLiteral("POSTO A"));
+    QTest::mouseClick(record.cmdFechar, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(list.isLoaded());
+
+    // A chain list of the statement beside the statement list, in the same frame.
+    auto& s = common::state();
+    s.NMUNCPAtual = 100;
+    s.NSEQNCAtual = 5;
+    s.AINFRMAtual = QDate(2002, 3, 5);
+    s.RazaoSocialAtual = QStringLiteral("POSTO A");
+    auto& distributors = ui::instance<forms::station::frmVurezDistrConsl>();
+    distributors.Show();
+    settle();
+    ASSERT_EQ(distributors.subWindow()->mdiArea(), frame.area());
+    ASSERT_TRUE(distributors.cmdAlterar->isEnabled());
+    altA(distributors.fgrForn);
+    auto& distributor = ui::instance<forms::station::frmVurezDistr>();
+    ASSERT_TRUE(distributor.isLoaded());
+    EXPECT_EQ(distributor.chave, QVariantList{7});
+    EXPECT_EQ(distributor.block->txtDRAZAOSOCIL->text(), QStringLiteral("DISTRIBUIDORA A"));
+    EXPECT_TRUE(list.isLoaded());
+    EXPECT_FALSE(record.isLoaded());
 }
 
 TEST_F(Wired, TheImportScreenKeepsTheMainScreenDisabledUntilItCloses) {

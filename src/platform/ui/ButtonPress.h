@@ -24,7 +24,8 @@ namespace veq::ui {
 
 // Runs the focused field's Validate as a move onto the button would (unless the button's
 // CausesValidation is off), moves the focus onto it and clicks it. Nothing happens when the
-// button is disabled or hidden, or when the Validate cancelled. True when the button was clicked.
+// button is disabled or hidden, or when the Validate cancelled or the field's LostFocus took the
+// focus back. True when the button was clicked.
 bool pressButton(QAbstractButton* button);
 
 // The button Esc presses on this form (the old Cancel property); null takes it away.

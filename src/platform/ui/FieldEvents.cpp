@@ -272,8 +272,9 @@ private:
 public:
     // Leaves the field for `to` as a focus move does: the Validate handlers (when `to` causes
     // validation), then the focus moves and the LostFocus handlers run. False when a Validate
-    // cancelled (the focus stays in the field). `moving` tells that Qt is moving the focus
-    // already, so that the check first takes it back.
+    // cancelled (the focus stays in the field) or, when `to` causes validation, a LostFocus gave
+    // the field the focus back. `moving` tells that Qt is moving the focus already, so that the
+    // check first takes it back.
     bool leave(QPointer<QWidget> to, Qt::FocusReason reason, bool moving) {
         LeaveScope leaving;
         const bool check = !validate_.empty() && causesValidation(to);
@@ -296,7 +297,10 @@ public:
             to->setFocus(reason);
         for (const auto& handler : lostFocus_)
             handler();
-        return true;
+        // A LostFocus that gave the field its focus back refused what it holds (a message, then
+        // SetFocus): a move to a control that checks goes no further, as after a Cancel, so Ok
+        // is not pressed; giving up the edit (Cancelar, Fechar) still goes on.
+        return !(to && causesValidation(to) && backInField());
     }
 
     // The Validate handlers alone, when the field was edited since its last check that
@@ -323,6 +327,11 @@ public:
     }
 
 private:
+    bool backInField() const {
+        const QWidget* focused = field_->window()->focusWidget();
+        return focused && (focused == field_ || focused == textEditorOf(field_));
+    }
+
     void focusInEvent(QFocusEvent* event) {
         if (leaveInProgress)
             return;

@@ -30,7 +30,9 @@
 //     ui::onLostFocus(txtDRAZAOSOCIL, this, &frmX::txtDRAZAOSOCIL_LostFocus);
 //   LostFocus runs after a leave to another control of the same form was accepted (after
 //   Validate); GotFocus when the field receives the focus from inside the program, not when its
-//   window is re-activated (a message box closing).
+//   window is re-activated (a message box closing). A LostFocus that gives its field the focus
+//   back (the old forms' way of refusing a value after its message) stops the click that caused
+//   the leave, as a Cancel does, when the control clicked causes validation.
 //
 // Several handlers of one kind may be added to one field; they run in the order added.
 
@@ -71,7 +73,9 @@ bool causesValidation(const QWidget* control);
 
 // Leaves the focused field of `to`'s form for `to`, as a click on `to` would: the field's
 // Validate (when `to` causes validation), then the focus moves to `to` and the field's
-// LostFocus runs. False when the Validate cancelled: the focus stays in the field.
+// LostFocus runs. False when the Validate cancelled (the focus stays in the field) or when `to`
+// causes validation and the LostFocus refused the field by giving it the focus back; a mouse
+// click on a button is then dropped too.
 bool leaveFocusedFieldFor(QWidget* to);
 
 // At save time: runs the Validate of every enabled and shown text box of the form (masked boxes
