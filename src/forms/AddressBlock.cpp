@@ -95,15 +95,11 @@ void digitsOnly(int& keyAscii) {
         keyAscii = 0;
 }
 
-namespace {
-
 bool phoneRefused(const QString& digits, PhoneTest test) {
     if (digits.isEmpty())
         return false;
     return test == PhoneTest::Value ? digits.toLongLong() <= 999999 : digits.size() <= 6;
 }
-
-} // namespace
 
 bool dddWrong(const QString& text) {
     return !text.isEmpty() && (text.size() <= 1 || text.toLongLong() < 10);

@@ -180,6 +180,8 @@ enum class PhoneTest {
     Value,  // refused when it has digits whose value is 999999 or less (so "0123456" fails)
     Length, // refused when it has one to six digits (so "0123456" passes)
 };
+// Whether a telephone-like number's digits are refused by the test ("" never is).
+bool phoneRefused(const QString& digits, PhoneTest test);
 // A "####-####" box: digits only; leaving it with a refused number shows `message` (critical,
 // "VEQ") and keeps the focus; an accepted number is shown right-aligned.
 void wirePhone(ui::MaskEdBox* box, PhoneTest test, const QString& message);

@@ -121,19 +121,20 @@ TEST_F(AccidentPreventionTest, OutsourcedTeamIsStoredWithItsCompanyAndLoadedBack
     EXPECT_EQ(count(QStringLiteral("TB_POSTOPREVNACIDN")), 1);
 }
 
-TEST_F(AccidentPreventionTest, HiddenChoicesAreStillWritten) {
+TEST_F(AccidentPreventionTest, HiddenChoicesAreClearedAndNotWritten) {
     auto& f = open();
     test::click(f.cmdIncluir);
     fillOwnTeam(f);
     test::click(f.optSEQUPEEMERG[1]);
     EXPECT_FALSE(f.fra2->isVisibleTo(&f));
+    EXPECT_FALSE(f.chkSEQUPEEMERGPROPR->isChecked());
     expectInformation(QStringLiteral("Incluído com Sucesso."));
     test::click(f.cmdOk);
-    EXPECT_EQ(stored(), QStringLiteral("0/-1/0/0/123/N/N/N/N"));
+    EXPECT_EQ(stored(), QStringLiteral("0/0/0/0/123/N/N/N/N"));
     f.Unload();
     auto& again = open();
     EXPECT_TRUE(again.optSEQUPEEMERG[1]->isChecked());
-    EXPECT_TRUE(again.chkSEQUPEEMERGPROPR->isChecked());
+    EXPECT_FALSE(again.chkSEQUPEEMERGPROPR->isChecked());
     EXPECT_FALSE(again.fra2->isVisibleTo(&again));
 }
 
@@ -221,6 +222,29 @@ TEST_F(AccidentPreventionTest, ValidationReportsTheFirstFailingCheckInOrder) {
     test::click(f.optSEQUPEEMERG[1]);
     EXPECT_TRUE(f.Consistir_PrevnAcidn());
     EXPECT_EQ(count(QStringLiteral("TB_POSTOPREVNACIDN")), 0);
+}
+
+// OK checks the dates itself: a validity that was right when left is refused once the approval
+// it is compared with has moved past it.
+TEST_F(AccidentPreventionTest, OkRefusesAValidityLeftBeforeALaterApproval) {
+    auto& f = open();
+    test::click(f.cmdIncluir);
+    fillOwnTeam(f);
+    test::emptyField(f.mskAAPRVC);
+    test::type(f.mskAAPRVC, QStringLiteral("10052002"));
+    test::emptyField(f.mskAAUTOVISTR);
+    test::type(f.mskAAUTOVISTR, QStringLiteral("10052003"));
+    test::leaveTo(f.mskAAPRVC);
+    test::emptyField(f.mskAAPRVC);
+    test::type(f.mskAAPRVC, QStringLiteral("10052004"));
+    test::leaveTo(f.txtNAUTOVISTR);
+
+    expectCritical(QStringLiteral("Data de Validade Deve Ser Maior ou Igual a Data da Aprovação "
+                                  "pelo Corpo de Bombeiros."));
+    test::click(f.cmdOk);
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOPREVNACIDN")), 0);
+    EXPECT_EQ(f.focusWidget(), f.mskAAUTOVISTR);
 }
 
 TEST_F(AccidentPreventionTest, FieldChecksOnLeaving) {

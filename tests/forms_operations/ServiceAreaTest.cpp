@@ -191,29 +191,42 @@ TEST_F(ServiceAreaTest, LoadingShowsADependentQuestionOnlyUnderASim) {
     EXPECT_FALSE(f.cmdAlterar->isEnabled());
 }
 
-TEST_F(ServiceAreaTest, AnsweringNaoHidesAndClearsOnlyTheDirectDependents) {
+// A question hidden by a "Não" is cleared, and so is every question under it: none of them is
+// stored as answered.
+TEST_F(ServiceAreaTest, AnsweringNaoHidesAndClearsEveryQuestionUnderIt) {
     auto& f = open();
     select(f, 2);
     test::click(f.cmdIncluir);
+    test::click(f.chkLavagSCONCR);
     answer(f, &Form::optLavagSCOLTAAGUASERVD, true);
     answer(f, &Form::optLavagSCAIXARETNCSOLDO, true);
     answer(f, &Form::optLavagSSAO, true);
     answer(f, &Form::optLavagSSAOPROPR, true);
-    answer(f, &Form::optLavagSSAOPISTA, false);
+    answer(f, &Form::optLavagSSAOPISTA, true);
 
     answer(f, &Form::optLavagSCOLTAAGUASERVD, false);
-    EXPECT_TRUE(f.picLavagSCAIXARETNCSOLDO->isHidden());
-    EXPECT_TRUE(isUnanswered(f, &Form::optLavagSCAIXARETNCSOLDO));
-    EXPECT_TRUE(f.picLavagSSAO->isHidden());
-    EXPECT_TRUE(isUnanswered(f, &Form::optLavagSSAO));
-    EXPECT_FALSE(f.picLavagSSAOPROPR->isHidden());
-    EXPECT_TRUE(isSim(f, &Form::optLavagSSAOPROPR));
-    EXPECT_TRUE(f.optLavagSSAOPISTA[1]->isChecked());
+    for (auto [panel, pair] :
+         {std::pair{f.picLavagSCAIXARETNCSOLDO, &Form::optLavagSCAIXARETNCSOLDO},
+          std::pair{f.picLavagSSAO, &Form::optLavagSSAO},
+          std::pair{f.picLavagSSAOPROPR, &Form::optLavagSSAOPROPR},
+          std::pair{f.picLavagSSAOPISTA, &Form::optLavagSSAOPISTA}}) {
+        EXPECT_TRUE(panel->isHidden());
+        EXPECT_TRUE(isUnanswered(f, pair));
+    }
 
-    // "Sim" again shows its dependents unanswered.
+    // "Sim" again shows its direct dependents unanswered; the ones under them wait for a "Sim".
     answer(f, &Form::optLavagSCOLTAAGUASERVD, true);
     EXPECT_FALSE(f.picLavagSSAO->isHidden());
     EXPECT_TRUE(isUnanswered(f, &Form::optLavagSSAO));
+    EXPECT_TRUE(f.picLavagSSAOPROPR->isHidden());
+
+    answer(f, &Form::optLavagSCOLTAAGUASERVD, false);
+    save(f, kIncluido);
+    EXPECT_EQ(
+        stored(2,
+               {QStringLiteral("SCOLTAAGUASERVD"), QStringLiteral("SCAIXARETNCSOLDO"),
+                QStringLiteral("SSAO"), QStringLiteral("SSAOPROPR"), QStringLiteral("SSAOPISTA")}),
+        QStringLiteral("SCOLTAAGUASERVD=0 SCAIXARETNCSOLDO=0 SSAO=0 SSAOPROPR=0 SSAOPISTA=0"));
 }
 
 TEST_F(ServiceAreaTest, ValidationReportsTheFirstFailingCheckOfEachArea) {

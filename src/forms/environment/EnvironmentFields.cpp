@@ -59,6 +59,10 @@ double quantityValue(const QString& typed) {
     return common::Formatar_Numero(typed).toDouble();
 }
 
+bool quantityIsZero(const QString& typed) {
+    return !typed.isEmpty() && quantityValue(typed) == 0.0;
+}
+
 QString reformatQuantity(const QString& typed) {
     if (typed.isEmpty())
         return typed;
@@ -88,9 +92,9 @@ void wireQuantity(QLineEdit* box) {
         const QString text = reformatQuantity(box->text());
         if (text != box->text())
             box->setText(text);
-        if (!text.isEmpty() && quantityValue(text) == 0.0) {
+        if (quantityIsZero(text)) {
             cancel = true;
-            fieldError(QStringLiteral("O valor da Quantidade deve ser Maior do que Zero"), box);
+            fieldError(kQuantityAboveZero, box);
         }
     });
 }

@@ -39,6 +39,10 @@ QString formatQuantity(double value);
 QString reformatQuantity(const QString& typed);
 // A typed quantity as a number for the database.
 double quantityValue(const QString& typed);
+// A quantity typed as zero ("0", "0,00"); an empty text is no quantity and not zero.
+bool quantityIsZero(const QString& typed);
+inline const QString kQuantityAboveZero =
+    QStringLiteral("O valor da Quantidade deve ser Maior do que Zero");
 
 // The decimal quantity box: digits and Backspace; a comma only where the text stays a number; a
 // third decimal is refused ("Apenas 2 casas decimais serão consideradas") and removed; leaving

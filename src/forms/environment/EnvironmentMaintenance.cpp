@@ -108,6 +108,9 @@ void SourceMaintenance::cmbTIPOFONTE_Change() {
     if (code.isEmpty())
         return;
     tag_ = code;
+    // The description belongs to "Outros": it goes with the choice that hides it.
+    if (code != kOther)
+        txtDFONTE->clear();
     txtDFONTE->setVisible(code == kOther);
 }
 

@@ -165,6 +165,7 @@ bool frmVurezEflntLiqdoM::Consistir_Registro() {
          cmbTIPOEFLNT},
         {[&] { return txtQEFLNT->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Quantidade de Efluente Líquido"), txtQEFLNT},
+        {[&] { return quantityIsZero(txtQEFLNT->text()); }, kQuantityAboveZero, txtQEFLNT},
         {[&] { return cmbSISTMTRATM->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Sistema de Tratamento"), cmbSISTMTRATM},
         {[&] { return cmbDISPSFINAL->currentText().isEmpty(); },

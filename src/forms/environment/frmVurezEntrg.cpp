@@ -167,7 +167,7 @@ void frmVurezEntrg::writeRecord(db::Database& db, Operation) {
                               "NRG, IANEXO, NQUANT) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, txtDNOME->text(), txtDCARGO->text(),
                 txtNRG->text().toLongLong(), db::Param::yesNo(optANEXO[0]->isChecked()),
-                txtNQUANT->text().toInt()});
+                optANEXO[0]->isChecked() ? txtNQUANT->text().toInt() : 0});
 }
 
 void frmVurezEntrg::deleteRecord(db::Database& db) {

@@ -45,13 +45,28 @@ void wireDDD(QLineEdit* box, const QString& message) {
     ui::onValidate(box, [box, message](bool& cancel) {
         if (box->text().isEmpty())
             return;
-        if (box->text().toLongLong() > 9) {
+        if (!dddWrong(box->text())) {
             box->setText(formatDDD(box->text()));
             return;
         }
         cancel = true;
         fieldError(message, box);
     });
+}
+
+const QString kWrongDDD = QStringLiteral(
+    "Preenchimento Incorreto do Número de DDD da Empresa de Emergência Terceirizada");
+const QString kWrongCallOutDDD = QStringLiteral(
+    "Preenchimento Incorreto do DDD de Acionamento da Empresa de Emergência Terceirizada");
+const QString kWrongPhone = QStringLiteral("Preenchimento Incorreto do Número do Telefone.");
+const QString kWrongMobile =
+    QStringLiteral("Preenchimento Incorreto do Número do Telefone Celular.");
+const QString kWrongPager = QStringLiteral("Preenchimento Incorreto do Número do Pager.");
+const QString kWrongCallOutPhone =
+    QStringLiteral("Preenchimento Incorreto do Número do Telefone de Acionamento.");
+
+bool phoneRefused(const ui::MaskEdBox* box) {
+    return forms::phoneRefused(box->ClipText(), PhoneTest::Value);
 }
 
 } // namespace
@@ -134,18 +149,12 @@ void frmVurezPrevnAcidn::createBody() {
         ui::onKeyPress(box, common::Trocar_Apostrofo);
     ui::onValidate(mskAAPRVC, [this](bool& cancel) { checkDate(mskAAPRVC, cancel); });
     ui::onValidate(mskAAUTOVISTR, [this](bool& cancel) { checkDate(mskAAUTOVISTR, cancel); });
-    wireDDD(txtNDDD, QStringLiteral("Preenchimento Incorreto do Número de DDD da Empresa de "
-                                    "Emergência Terceirizada"));
-    wireDDD(txtNDDDACINM, QStringLiteral("Preenchimento Incorreto do DDD de Acionamento da "
-                                         "Empresa de Emergência Terceirizada"));
-    wirePhone(mskNTELFN, PhoneTest::Value,
-              QStringLiteral("Preenchimento Incorreto do Número do Telefone."));
-    wirePhone(mskNCELLR, PhoneTest::Value,
-              QStringLiteral("Preenchimento Incorreto do Número do Telefone Celular."));
-    wirePhone(mskNPAGER, PhoneTest::Value,
-              QStringLiteral("Preenchimento Incorreto do Número do Pager."));
-    wirePhone(mskNTELFNACINM, PhoneTest::Value,
-              QStringLiteral("Preenchimento Incorreto do Número do Telefone de Acionamento."));
+    wireDDD(txtNDDD, kWrongDDD);
+    wireDDD(txtNDDDACINM, kWrongCallOutDDD);
+    wirePhone(mskNTELFN, PhoneTest::Value, kWrongPhone);
+    wirePhone(mskNCELLR, PhoneTest::Value, kWrongMobile);
+    wirePhone(mskNPAGER, PhoneTest::Value, kWrongPager);
+    wirePhone(mskNTELFNACINM, PhoneTest::Value, kWrongCallOutPhone);
 
     for (ui::OptionButton* option : optSEQUPEEMERG)
         connect(option, &ui::OptionButton::Click, this, &frmVurezPrevnAcidn::optSEQUPEEMERG_Click);
@@ -170,20 +179,28 @@ QWidget* frmVurezPrevnAcidn::firstField() const {
     return mskAAPRVC;
 }
 
-// The answer rule: "Sim" shows the emergency team; hiding it clears nothing.
+// The answer rule: "Sim" shows the emergency team; "Não" hides it, and the team and its company
+// go with it.
 void frmVurezPrevnAcidn::optSEQUPEEMERG_Click() {
     if (optSEQUPEEMERG[0]->isChecked()) {
         fra2->show();
         fra2->setEnabled(true);
-    } else {
-        fra2->hide();
+        return;
     }
+    for (ui::CheckBox* box : {chkSEQUPEEMERGPROPR, chkSEQUPEEMERGTERCR, chkSEQUPEEMERGDISTR})
+        box->setValue(0);
+    hideCompany();
+    fra2->hide();
 }
 
-// The box rule: one team at a time; only the outsourced team shows its company.
+// The box rule: one team at a time; only the outsourced team shows its company, which goes
+// when that team is unticked.
 void frmVurezPrevnAcidn::chkSEQUPEEMERG_Click(ui::CheckBox* box) {
-    if (!box->isChecked())
+    if (!box->isChecked()) {
+        if (box == chkSEQUPEEMERGTERCR)
+            hideCompany();
         return;
+    }
     for (ui::CheckBox* other : {chkSEQUPEEMERGPROPR, chkSEQUPEEMERGTERCR, chkSEQUPEEMERGDISTR})
         if (other != box)
             other->setValue(0);
@@ -191,13 +208,21 @@ void frmVurezPrevnAcidn::chkSEQUPEEMERG_Click(ui::CheckBox* box) {
         fra3->show();
         fra3->setEnabled(true);
     } else {
-        fra3->hide();
+        hideCompany();
     }
 }
 
-void frmVurezPrevnAcidn::checkDate(ui::MaskEdBox* box, bool& cancel) {
+void frmVurezPrevnAcidn::hideCompany() {
+    for (ui::MaskEdBox* box : {mskNTELFN, mskNCELLR, mskNPAGER, mskNTELFNACINM})
+        box->setText(QString());
+    for (QLineEdit* box : {txtDRAZAOSOCIL, txtDCONTT, txtDCARGO, txtNDDD, txtNDDDACINM})
+        box->clear();
+    fra3->hide();
+}
+
+QString frmVurezPrevnAcidn::dateProblem(const ui::MaskEdBox* box) const {
     if (box->isBlank())
-        return;
+        return {};
     const bool approval = box == mskAAPRVC;
     const QDate date = dateOf(box);
     QString message;
@@ -212,6 +237,11 @@ void frmVurezPrevnAcidn::checkDate(ui::MaskEdBox* box, bool& cancel) {
     else if (!approval && dateOf(mskAAPRVC).isValid() && date < dateOf(mskAAPRVC))
         message = QStringLiteral("Data de Validade Deve Ser Maior ou Igual a Data da Aprovação "
                                  "pelo Corpo de Bombeiros.");
+    return message;
+}
+
+void frmVurezPrevnAcidn::checkDate(ui::MaskEdBox* box, bool& cancel) {
+    const QString message = dateProblem(box);
     if (message.isEmpty())
         return;
     cancel = true;
@@ -255,7 +285,7 @@ void frmVurezPrevnAcidn::loadRecord() {
             {chkSEQUPEEMERGTERCR, "SEQUPEEMERGTERCR"},
             {chkSEQUPEEMERGDISTR, "SEQUPEEMERGDISTR"}};
         for (const auto& [box, column] : flags)
-            if (row.field(QString::fromLatin1(column)).toYesNo())
+            if (optSEQUPEEMERG[0]->isChecked() && row.field(QString::fromLatin1(column)).toYesNo())
                 box->setValue(1);
         if (chkSEQUPEEMERGTERCR->isChecked()) {
             txtDRAZAOSOCIL->setText(row.field(QStringLiteral("DRAZAOSOCIL")).toString());
@@ -277,10 +307,13 @@ void frmVurezPrevnAcidn::loadRecord() {
 bool frmVurezPrevnAcidn::Consistir_PrevnAcidn() {
     const bool sim = optSEQUPEEMERG[0]->isChecked();
     const bool terceirizada = sim && chkSEQUPEEMERGTERCR->isChecked();
+    const QString approvalProblem = dateProblem(mskAAPRVC);
+    const QString validityProblem = dateProblem(mskAAUTOVISTR);
     return runChecks({
         {[&] { return mskAAPRVC->isBlank(); },
          QStringLiteral("Preenchimento Obrigatório da Data da Aprovação pelo Corpo de Bombeiros"),
          mskAAPRVC},
+        {[&] { return !approvalProblem.isEmpty(); }, approvalProblem, mskAAPRVC},
         {[&] { return !sim && !optSEQUPEEMERG[1]->isChecked(); },
          QStringLiteral("Preenchimento Obrigatório de Equipe de Pronto Atendimento à Emergência."),
          optSEQUPEEMERG[1]},
@@ -288,6 +321,7 @@ bool frmVurezPrevnAcidn::Consistir_PrevnAcidn() {
          QStringLiteral("Preenchimento Obrigatório do Número do Auto de Vistoria."), txtNAUTOVISTR},
         {[&] { return mskAAUTOVISTR->isBlank(); },
          QStringLiteral("Preenchimento Obrigatório da Validade"), mskAAUTOVISTR},
+        {[&] { return !validityProblem.isEmpty(); }, validityProblem, mskAAUTOVISTR},
         {[&] { return terceirizada && txtDRAZAOSOCIL->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Empresa."), txtDRAZAOSOCIL},
         {[&] { return terceirizada && txtDCONTT->text().isEmpty(); },
@@ -296,8 +330,12 @@ bool frmVurezPrevnAcidn::Consistir_PrevnAcidn() {
          QStringLiteral("Preenchimento Obrigatório do Cargo."), txtDCARGO},
         {[&] { return terceirizada && txtNDDD->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do DDD."), txtNDDD},
+        {[&] { return terceirizada && dddWrong(txtNDDD->text()); }, kWrongDDD, txtNDDD},
         {[&] { return terceirizada && mskNTELFN->isBlank(); },
          QStringLiteral("Preenchimento Obrigatório do Telefone."), mskNTELFN},
+        {[&] { return terceirizada && phoneRefused(mskNTELFN); }, kWrongPhone, mskNTELFN},
+        {[&] { return terceirizada && phoneRefused(mskNCELLR); }, kWrongMobile, mskNCELLR},
+        {[&] { return terceirizada && phoneRefused(mskNPAGER); }, kWrongPager, mskNPAGER},
         {[&] {
              return terceirizada && !txtNDDDACINM->text().isEmpty() && mskNTELFNACINM->isBlank();
          },
@@ -306,6 +344,10 @@ bool frmVurezPrevnAcidn::Consistir_PrevnAcidn() {
              return terceirizada && txtNDDDACINM->text().isEmpty() && !mskNTELFNACINM->isBlank();
          },
          QStringLiteral("Preenchimento Obrigatório do DDD de Acionamento"), txtNDDDACINM},
+        {[&] { return terceirizada && dddWrong(txtNDDDACINM->text()); }, kWrongCallOutDDD,
+         txtNDDDACINM},
+        {[&] { return terceirizada && phoneRefused(mskNTELFNACINM); }, kWrongCallOutPhone,
+         mskNTELFNACINM},
         {[&] {
              return sim && !chkSEQUPEEMERGTERCR->isChecked() && !chkSEQUPEEMERGPROPR->isChecked() &&
                     !chkSEQUPEEMERGDISTR->isChecked();
@@ -314,27 +356,33 @@ bool frmVurezPrevnAcidn::Consistir_PrevnAcidn() {
     });
 }
 
-// Every save replaces the statement's row; the team flags and the company are written as their
-// boxes stand, shown or not.
+// Every save replaces the statement's row; the team only under "Sim" and the company only for
+// the outsourced team, whatever their hidden boxes hold.
 void frmVurezPrevnAcidn::writeRecord(db::Database& db, Operation) {
     deleteRecord(db);
     const auto& s = common::state();
-    db.execute(QStringLiteral("INSERT INTO TB_POSTOPREVNACIDN (NMUNCP, NSEQNC, AINFRM, AAPRVC, "
-                              "NAUTOVISTR, AAUTOVISTR, SEQUPEEMERG, SEQUPEEMERGPROPR, "
-                              "SEQUPEEMERGTERCR, SEQUPEEMERGDISTR, DRAZAOSOCIL, DCONTT, DCARGO, "
-                              "NDDD, NTELFN, NCELLR, NPAGER, NDDDACINM, NTELFNACINM) VALUES (?, ?, "
-                              "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, dateOrNull(mskAAPRVC),
-                numberOrNull(txtNAUTOVISTR->text()), dateOrNull(mskAAUTOVISTR),
-                db::Param::yesNo(optSEQUPEEMERG[0]->isChecked()),
-                db::Param::yesNo(chkSEQUPEEMERGPROPR->isChecked()),
-                db::Param::yesNo(chkSEQUPEEMERGTERCR->isChecked()),
-                db::Param::yesNo(chkSEQUPEEMERGDISTR->isChecked()),
-                textOrNull(txtDRAZAOSOCIL->text()), textOrNull(txtDCONTT->text()),
-                textOrNull(txtDCARGO->text()), numberOrNull(txtNDDD->text()),
-                numberOrNull(mskNTELFN->ClipText()), numberOrNull(mskNCELLR->ClipText()),
-                numberOrNull(mskNPAGER->ClipText()), numberOrNull(txtNDDDACINM->text()),
-                numberOrNull(mskNTELFNACINM->ClipText())});
+    const bool sim = optSEQUPEEMERG[0]->isChecked();
+    const bool terceirizada = sim && chkSEQUPEEMERGTERCR->isChecked();
+    const auto team = [sim](const ui::CheckBox* box) {
+        return db::Param::yesNo(sim && box->isChecked());
+    };
+    const auto company = [terceirizada](const db::Param& value) {
+        return terceirizada ? value : db::Param();
+    };
+    db.execute(
+        QStringLiteral("INSERT INTO TB_POSTOPREVNACIDN (NMUNCP, NSEQNC, AINFRM, AAPRVC, "
+                       "NAUTOVISTR, AAUTOVISTR, SEQUPEEMERG, SEQUPEEMERGPROPR, "
+                       "SEQUPEEMERGTERCR, SEQUPEEMERGDISTR, DRAZAOSOCIL, DCONTT, DCARGO, "
+                       "NDDD, NTELFN, NCELLR, NPAGER, NDDDACINM, NTELFNACINM) VALUES (?, ?, "
+                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, dateOrNull(mskAAPRVC),
+         numberOrNull(txtNAUTOVISTR->text()), dateOrNull(mskAAUTOVISTR), db::Param::yesNo(sim),
+         team(chkSEQUPEEMERGPROPR), team(chkSEQUPEEMERGTERCR), team(chkSEQUPEEMERGDISTR),
+         company(textOrNull(txtDRAZAOSOCIL->text())), company(textOrNull(txtDCONTT->text())),
+         company(textOrNull(txtDCARGO->text())), company(numberOrNull(txtNDDD->text())),
+         company(numberOrNull(mskNTELFN->ClipText())), company(numberOrNull(mskNCELLR->ClipText())),
+         company(numberOrNull(mskNPAGER->ClipText())), company(numberOrNull(txtNDDDACINM->text())),
+         company(numberOrNull(mskNTELFNACINM->ClipText()))});
 }
 
 void frmVurezPrevnAcidn::deleteRecord(db::Database& db) {

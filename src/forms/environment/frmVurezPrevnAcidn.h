@@ -64,7 +64,12 @@ protected:
     QString deleteQuestion() const override;
 
 private:
+    // What is wrong with a filled date box, by the rules its leave check and OK share; empty
+    // when nothing is or the box is blank.
+    QString dateProblem(const ui::MaskEdBox* box) const;
     void checkDate(ui::MaskEdBox* box, bool& cancel);
+    // The company of the outsourced team, emptied and hidden.
+    void hideCompany();
     bool hasRow_ = false;
 };
 

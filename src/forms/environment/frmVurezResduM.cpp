@@ -121,6 +121,9 @@ void frmVurezResduM::cmbTIPORESDU_Change() {
     if (code.isEmpty())
         return;
     tag_ = code;
+    // The description belongs to "Outros": it goes with the choice that hides it.
+    if (code != QStringLiteral("O"))
+        txtDRESDU->clear();
     txtDRESDU->setVisible(code == QStringLiteral("O"));
 }
 
@@ -174,6 +177,7 @@ bool frmVurezResduM::Consistir_Registro() {
          cmbTIPORESDU},
         {[&] { return txtQRESDU->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Quantidade de Resíduo"), txtQRESDU},
+        {[&] { return quantityIsZero(txtQRESDU->text()); }, kQuantityAboveZero, txtQRESDU},
         {[&] { return txtCUNIDD->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtCUNIDD},
         {[&] { return cmbARMZN->currentText().isEmpty(); },

@@ -128,7 +128,7 @@ void frmVurezRuidoM::createBody() {
         }
         cancel = true;
         txtQFONTE->clear();
-        fieldError(QStringLiteral("O valor da Quantidade deve ser Maior do que Zero"), txtQFONTE);
+        fieldError(kQuantityAboveZero, txtQFONTE);
     });
     for (ui::MaskEdBox* hour : {mskHINICIFUNCM, mskHTERMNFUNCM}) {
         ui::onValidate(hour, [hour](bool& cancel) {
@@ -197,6 +197,7 @@ bool frmVurezRuidoM::Consistir_Registro() {
              return text.isEmpty() || text.toLongLong() > 32767 || text.toLongLong() < 0;
          },
          QStringLiteral("Preenchimento Obrigatório da Quantidade de Equipamentos"), txtQFONTE},
+        {[&] { return txtQFONTE->text().toLongLong() == 0; }, kQuantityAboveZero, txtQFONTE},
         {[&] { return mskHINICIFUNCM->ClipText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Hora de Início de Funcionamento"),
          mskHINICIFUNCM},

@@ -331,16 +331,18 @@ QWidget* frmVurezAreaServc::firstField() const {
 void frmVurezAreaServc::dependentes(int areaIndex, int question) {
     const Area& area = areas_[areaIndex];
     const bool sim = (*area.questions[question].pair)[0]->isChecked();
-    for (const Question& q : area.questions) {
-        if (q.parent != question)
+    for (int q = 0; q < static_cast<int>(area.questions.size()); ++q) {
+        const Question& dependent = area.questions[q];
+        if (dependent.parent != question)
             continue;
         if (sim) {
-            q.panel->show();
+            dependent.panel->show();
         } else {
-            // Hidden and cleared; what depends on it in turn stays as it is.
-            q.panel->hide();
-            (*q.pair)[0]->setValue(false);
-            (*q.pair)[1]->setValue(false);
+            // Hidden and cleared, and so is every question under it.
+            dependent.panel->hide();
+            (*dependent.pair)[0]->setValue(false);
+            (*dependent.pair)[1]->setValue(false);
+            dependentes(areaIndex, q);
         }
     }
 }

@@ -115,7 +115,8 @@ private:
     void buildAreas();
     void carregar(int index);
     void gravar(db::Database& db, int index);
-    // Shows or hides and clears the questions that depend on a question, by its "Sim".
+    // Shows or hides and clears the questions that depend on a question, by its "Sim"; a
+    // question hidden hides and clears those under it in turn.
     void dependentes(int area, int question);
     bool answered(const OptionPair& pair) const;
     void leave(bool forward);
