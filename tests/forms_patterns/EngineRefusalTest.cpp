@@ -12,6 +12,7 @@
 #include "forms/environment/frmVurezResduM.h"
 #include "forms/environment/frmVurezRuido.h"
 #include "forms/environment/frmVurezRuidoM.h"
+#include "forms/gas/GasEquipList.h"
 #include "forms/gas/frmVurezGasBatri.h"
 #include "forms/gas/frmVurezGasBatriM.h"
 #include "forms/gas/frmVurezGasBomba.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/MaskEdBox.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -61,6 +63,10 @@ struct RefusalCase {
     // statement's first three values are the statement's NMUNCP, NSEQNC and AINFRM.
     QStringList rows;
     forms::ListForm& (*list)();
+    // When the row is not an item of the list's own grid (a compartment, a link): how the
+    // operator opens the form for a new one (else Incluir), and chooses the one to delete.
+    std::function<void(forms::ListForm&)> include;
+    std::function<void(forms::ListForm&)> select;
     // What the operator types for a new row after Incluir.
     std::function<void(forms::MaintenanceForm&)> fill;
     // The table the save writes its row to and the deletion deletes from.
@@ -84,6 +90,12 @@ void pick(QComboBox* combo, const QString& text) {
     const int index = combo->findText(text);
     ASSERT_GE(index, 0) << text.toStdString();
     combo->setCurrentIndex(index);
+    test::settle();
+}
+
+// Chooses an option as a click on its box does, whatever the length of its caption.
+void clickOption(QAbstractButton* option) {
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
     test::settle();
 }
 
@@ -118,7 +130,10 @@ protected:
 TEST_P(EngineRefusalTest, ADuplicateKeyRefusedAtSaveKeepsTheFormAsItWas) {
     const RefusalCase& c = GetParam();
     forms::ListForm& list = showList();
-    test::click(list.cmdIncluir);
+    if (c.include)
+        c.include(list);
+    else
+        test::click(list.cmdIncluir);
     auto* form = dynamic_cast<forms::MaintenanceForm*>(ui::Form::activeForm());
     ASSERT_NE(form, nullptr) << "Incluir opened no form";
     c.fill(*form);
@@ -162,6 +177,8 @@ TEST_P(EngineRefusalTest, ARefusedDeletionNamesTheTableAndKeepsTheListAsItWas) {
     ASSERT_GE(list.fgrList->Rows(), 2);
     list.fgrList->setRow(1);
     test::settle();
+    if (c.select)
+        c.select(list);
     const QVariantList key = list.currentKey();
     const int listed = list.fgrList->Rows();
     const QString mode = common::state().ModoManut;
@@ -216,6 +233,8 @@ const RefusalCase kCases[] = {
     {"tank",
      {kTank},
      &listOf<frmTanqu>,
+     {},
+     {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmTanquM&>(f);
          m.txtNTANQU->setText(QStringLiteral("2"));
@@ -231,12 +250,58 @@ const RefusalCase kCases[] = {
      QStringLiteral("TB_POSTOTANQU"),
      QStringLiteral("Número de Tanque já está cadastrado, preencha com outro valor")},
 
+    {"compartment",
+     {QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, "
+                     "AINSTL, NMATRL, QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'S', 1, "
+                     "'TQ1', '2001-02-03', 1, 2, 'P', 'ND', 'A')"),
+      QStringLiteral("INSERT INTO TB_POSTOTANQUCOMPR (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, "
+                     "NCOMPR, NBOCACARRG, QCAPCD, NCOMBS, QRESPRALTRA, QRESPRDISTCRECPT) VALUES "
+                     "(?, ?, ?, 'S', 1, 1, 1, 15, 101, 4, 12)"),
+      QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, "
+                     "AINSTL, NMATRL, QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'S', 2, "
+                     "'TQ2', '2001-02-03', 1, 1, 'P', 'ND', 'A')")},
+     &listOf<frmTanqu>,
+     [](forms::ListForm& l) {
+         // A click on the empty compartments of tank 2 offers their Incluir.
+         auto& tanks = dynamic_cast<frmTanqu&>(l);
+         tanks.fgrList->setRow(2);
+         test::settle();
+         ui::FlexGrid* compartments = tanks.fgrVurezTanquCompar;
+         ASSERT_EQ(compartments->Rows(), 1);
+         QHeaderView* titles = compartments->horizontalHeader();
+         QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                           QPoint(titles->sectionViewportPosition(0) + 5, titles->height() / 2));
+         test::settle();
+         test::click(tanks.cmdIncluir);
+     },
+     [](forms::ListForm& l) {
+         auto& tanks = dynamic_cast<frmTanqu&>(l);
+         clickOption(tanks.optOperacao[1]);
+         tanks.fgrVurezTanquCompar->setRow(1);
+         test::settle();
+     },
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmTanquM&>(f);
+         m.txtNCOMPR->setText(QStringLiteral("1"));
+         m.cmbNBOCACARRG->setCurrentIndex(0);
+         m.txtQCAPCD->setText(QStringLiteral("15"));
+         ui::setComboText(m.cmbNCOMBS, QStringLiteral("Gasolina Comum"));
+         m.txtQRESPRALTRA->setText(QStringLiteral("4"));
+         m.txtQRESPRDISTCRECPT->setText(QStringLiteral("15"));
+         test::focus(m.txtQCAPCD);
+         test::leaveTo(m.txtQRESPRALTRA);
+     },
+     QStringLiteral("TB_POSTOTANQUCOMPR"),
+     QStringLiteral("Número do Compartimento já cadastrado")},
+
     {"pump",
      {kTank,
       QStringLiteral("INSERT INTO TB_POSTOBOMBA (NMUNCP, NSEQNC, AINFRM, ITANQU, NBOMBA, NIDENT, "
                      "AINSTL, NVALVLRETNC, NFILTRO, ITESTEESTNQ, IPROPR) VALUES (?, ?, ?, 'S', 1, "
                      "'B1', '2002-03-04', 1, 1, 'ND', 'P')")},
      &listOf<frmBomba>,
+     {},
+     {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmBombaM&>(f);
          m.txtNBOMBA->setText(QStringLiteral("2"));
@@ -260,6 +325,8 @@ const RefusalCase kCases[] = {
       QStringLiteral("INSERT INTO TB_POSTOMONTRAMBNT (NMUNCP, NSEQNC, AINFRM, ITANQU, NMONTR, "
                      "IEQUPM, NEQUPM) VALUES (?, ?, ?, 'S', 1, 'T', 3)")},
      &listOf<frmVurezMontrAmbnt>,
+     {},
+     {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezMontrAmbntM&>(f);
          pick(m.cmbTIPOMONTR, QStringLiteral("Sensor Intersticial"));
@@ -273,6 +340,8 @@ const RefusalCase kCases[] = {
      {QStringLiteral("INSERT INTO TB_POSTOBACIA (NMUNCP, NSEQNC, AINFRM, NBACIA, QCONTN, IREVST, "
                      "SDRENG, DDESTN) VALUES (?, ?, ?, 1, 15.5, 'Concreto', 0, NULL)")},
      &listOf<frmBaciaContn>,
+     {},
+     {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmBaciaContnM&>(f);
          test::type(m.txtNBACIA, QStringLiteral("7"));
@@ -284,10 +353,40 @@ const RefusalCase kCases[] = {
      QStringLiteral("TB_POSTOBACIA"),
      QStringLiteral("Número de Bacia já está cadastrado, preencha com outro valor.")},
 
+    {"basin reservoir",
+     {QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT) "
+                     "VALUES (?, ?, ?, 'A', 2, 'R2')"),
+      QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT) "
+                     "VALUES (?, ?, ?, 'A', 4, 'R4')"),
+      QStringLiteral("INSERT INTO TB_POSTOBACIA (NMUNCP, NSEQNC, AINFRM, NBACIA, QCONTN, IREVST, "
+                     "SDRENG, DDESTN) VALUES (?, ?, ?, 1, 15.5, 'Concreto', 0, NULL)"),
+      QStringLiteral("INSERT INTO TB_POSTOBACIARESRV (NMUNCP, NSEQNC, AINFRM, NBACIA, ITANQU, "
+                     "NTANQU) VALUES (?, ?, ?, 1, 'A', 2)")},
+     &listOf<frmBaciaContn>,
+     [](forms::ListForm& l) {
+         clickOption(dynamic_cast<frmBaciaContn&>(l).optOperacao[1]);
+         test::click(l.cmdIncluir);
+     },
+     [](forms::ListForm& l) {
+         auto& basins = dynamic_cast<frmBaciaContn&>(l);
+         clickOption(basins.optOperacao[1]);
+         basins.fgr2->setRow(1);
+         test::settle();
+     },
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmBaciaContnM&>(f);
+         pick(m.cmbNTANQU, QStringLiteral("4 - R4"));
+         test::leaveTo(m.cmdFechar);
+     },
+     QStringLiteral("TB_POSTOBACIARESRV"),
+     QStringLiteral("Reservatório já cadastrado, preencha com outro valor.")},
+
     {"gas battery",
      {QStringLiteral("INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, AINSTL, QCILND, "
                      "IPROPR, ISITCA) VALUES (?, ?, ?, 1, '2020-01-10', 4, 'P', 'A')")},
      &listOf<frmVurezGasBatri>,
+     {},
+     {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezGasBatriM&>(f);
          m.txtQCILND->setText(QStringLiteral("8"));
@@ -299,6 +398,8 @@ const RefusalCase kCases[] = {
     {"gas compressor",
      {gasItem(QStringLiteral("TB_POSTOGASCOMPR"), QStringLiteral("NCOMPR"))},
      &listOf<frmVurezGasCompr>,
+     {},
+     {},
      [](forms::MaintenanceForm& f) {
          fillGasEquipment(dynamic_cast<GasEquipForm&>(f), QStringLiteral("3"));
      },
@@ -308,6 +409,8 @@ const RefusalCase kCases[] = {
     {"gas dispenser",
      {gasItem(QStringLiteral("TB_POSTOGASBOMBA"), QStringLiteral("NBOMBA"), QStringLiteral("2"))},
      &listOf<frmVurezGasBomba>,
+     {},
+     {},
      [](forms::MaintenanceForm& f) {
          fillGasEquipment(dynamic_cast<GasEquipForm&>(f), QStringLiteral("3"));
      },
@@ -315,10 +418,41 @@ const RefusalCase kCases[] = {
      QStringLiteral("Número de Unidade de Armazenamento já está cadastrado, preencha com outro "
                     "valor")},
 
+    {"gas compressor link",
+     {QStringLiteral("INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, AINSTL, QCILND, "
+                     "IPROPR, ISITCA) VALUES (?, ?, ?, 1, '2020-01-10', 4, 'P', 'A')"),
+      QStringLiteral("INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, AINSTL, QCILND, "
+                     "IPROPR, ISITCA) VALUES (?, ?, ?, 2, '2020-01-10', 4, 'P', 'A')"),
+      gasItem(QStringLiteral("TB_POSTOGASCOMPR"), QStringLiteral("NCOMPR")),
+      QStringLiteral("INSERT INTO TB_POSTOGASCOMPRBATRI (NMUNCP, NSEQNC, AINFRM, NCOMPR, NBATRI, "
+                     "NMATRL) VALUES (?, ?, ?, 1, 1, 11)")},
+     &listOf<frmVurezGasCompr>,
+     [](forms::ListForm& l) {
+         clickOption(dynamic_cast<GasEquipList&>(l).optOperacao[1]);
+         test::click(l.cmdIncluir);
+     },
+     [](forms::ListForm& l) {
+         auto& compressors = dynamic_cast<GasEquipList&>(l);
+         clickOption(compressors.optOperacao[1]);
+         compressors.fgrVurezGasBatri->setRow(1);
+         test::settle();
+     },
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<GasEquipForm&>(f);
+         pick(m.cmbNBATRI, QStringLiteral("2"));
+         m.cmbDMATRILINHA->setCurrentIndex(0);
+         test::leaveTo(m.cmbDMATRILINHA);
+         test::leaveTo(m.cmbNBATRI);
+     },
+     QStringLiteral("TB_POSTOGASCOMPRBATRI"),
+     QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor")},
+
     {"movement",
      {QStringLiteral("INSERT INTO TB_POSTOMOVMN (NMUNCP, NSEQNC, AINFRM, NCOMBS, NSEQNCCOMBS, "
                      "QCOMBS, CUNIDDMEDDA) VALUES (?, ?, ?, 131, 1, 10, 1201)")},
      &listOf<frmVurezMovmn>,
+     {},
+     {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezMovmnM&>(f);
          pick(m.cmbNCOMBS, QStringLiteral("Gasolina Aditivada"));
@@ -334,6 +468,8 @@ const RefusalCase kCases[] = {
      {QStringLiteral("INSERT INTO TB_POSTOEFLNTLIQDO (NMUNCP, NSEQNC, AINFRM, IEFLNTLIQDO, "
                      "QEFLNTLIQDO, NTRATM, NDISPSFINAL) VALUES (?, ?, ?, 'D', 3, 371, 804)")},
      &listOf<frmVurezEflntLiqdo>,
+     {},
+     {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezEflntLiqdoM&>(f);
          pick(m.cmbTIPOEFLNT, QStringLiteral("Efluentes de Serviço"));
@@ -350,6 +486,8 @@ const RefusalCase kCases[] = {
                      "CUNIDDMEDDA, CDESTNRESDU, CDESTNRESDU1) VALUES (?, ?, ?, 'S', 2.5, 2311, "
                      "'A06', 'D07')")},
      &listOf<frmVurezResdu>,
+     {},
+     {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezResduM&>(f);
          pick(m.cmbTIPORESDU, QStringLiteral("Embalagens"));
@@ -366,6 +504,8 @@ const RefusalCase kCases[] = {
      {QStringLiteral("INSERT INTO TB_POSTOPREVNEMISSAR (NMUNCP, NSEQNC, AINFRM, IFONTE, "
                      "DDISPSCONTR) VALUES (?, ?, ?, 'C', 'VALVULA')")},
      &listOf<frmVurezPrevnEmissAr>,
+     {},
+     {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezPrevnEmissArM&>(f);
          pick(m.cmbTIPOFONTE, QStringLiteral("Outros"));
@@ -381,6 +521,8 @@ const RefusalCase kCases[] = {
                      "HINICIFUNCM, HTERMNFUNCM, DMEDDACONTR) VALUES (?, ?, ?, 'N', 1, '08:00', "
                      "'18:00', 24)")},
      &listOf<frmVurezRuido>,
+     {},
+     {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezRuidoM&>(f);
          pick(m.cmbTIPOFONTE, QStringLiteral("Outros"));
@@ -400,12 +542,13 @@ const RefusalCase kCases[] = {
                      "NDDD, NTELFN) VALUES (?, ?, ?, 1, 'DISTRIBUIDORA A', 'D', 'JOSE', 'RUA UM', "
                      "10, 13465000, 101, 19, 34567890)")},
      &listOf<frmVurezDistrConsl>,
+     {},
+     {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezDistr&>(f);
          // The statement has its distributor: a supplier. A click on the box, whatever the
          // length of its caption.
-         QTest::mouseClick(m.Option1[1], Qt::LeftButton, {}, QPoint(6, m.Option1[1]->height() / 2));
-         test::settle();
+         clickOption(m.Option1[1]);
          forms::AddressBlock& b = *m.block;
          b.txtDRAZAOSOCIL->setText(QStringLiteral("FORNECEDORA B"));
          b.txtDCONTT->setText(QStringLiteral("ANA"));
