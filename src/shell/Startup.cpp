@@ -262,17 +262,22 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
     }
 
     const QString key = win::databaseKey();
-    const int version = openWithKey(path, key)->userVersion();
+    // Each keyed open derives the key anew (slow on purpose): the connection that read the
+    // version is the one kept, unless an upgrade replaces the file.
+    std::unique_ptr<db::Database> current = openWithKey(path, key);
     const std::optional<int> newest = templateVersion();
-    if (newest && *newest > version) {
-        try {
-            upgrade(path, key, observer, result);
-            result.how = DatabaseStart::Upgraded;
-        } catch (...) {
-            removeLeftovers(path);
-            result.how = DatabaseStart::UpgradeFailed;
-            result.failure = describe(std::current_exception());
-        }
+    if (!newest || *newest <= current->userVersion()) {
+        result.db = std::move(current);
+        return result;
+    }
+    current.reset();
+    try {
+        upgrade(path, key, observer, result);
+        result.how = DatabaseStart::Upgraded;
+    } catch (...) {
+        removeLeftovers(path);
+        result.how = DatabaseStart::UpgradeFailed;
+        result.failure = describe(std::current_exception());
     }
     result.db = openWithKey(path, key);
     return result;
