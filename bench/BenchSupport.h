@@ -72,31 +72,50 @@ Comparison compare(int runs, Program&& program, Floor&& floor) {
     return {timingOf(std::move(programMs)), timingOf(std::move(floorMs))};
 }
 
-// Peak resident memory, in KiB, of one run of this benchmark binary with `args`; -1 when the run
-// could not be started or did not end well (its own output says why).
-inline long peakKiBOfChild(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string self = "/proc/self/exe";
-    argv.push_back(self.data());
+// One whole run of a program as a fresh process: its wall time and peak resident memory (KiB);
+// peakKiB is -1 when it could not be started or did not end well (its own error output says
+// why). Its standard output goes to `output` (thrown away by default). A run that has not ended
+// after two minutes is stopped, so that a box nobody answers cannot hang the benchmark.
+struct ChildRun {
+    double ms = 0;
+    long peakKiB = -1;
+};
+
+inline ChildRun runChild(const std::vector<std::string>& args, const char* output = "/dev/null") {
     std::vector<std::string> copies = args;
+    std::vector<char*> argv;
     for (std::string& a : copies)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     std::fflush(nullptr);
+    const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0)
-        return -1;
+        return {};
     if (pid == 0) {
+        if (std::FILE* out = std::freopen(output, "w", stdout); !out)
+            _exit(126);
+        alarm(120); // kept across exec
         execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss;
+    const bool reaped = wait4(pid, &status, 0, &usage) == pid;
+    ChildRun run;
+    run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                 .count();
+    if (reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        run.peakKiB = usage.ru_maxrss;
+    return run;
+}
+
+// Peak resident memory, in KiB, of one run of this benchmark binary with `args`; -1 when the run
+// could not be started or did not end well.
+inline long peakKiBOfChild(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"/proc/self/exe"};
+    all.insert(all.end(), args.begin(), args.end());
+    return runChild(all).peakKiB;
 }
 
 // The report: a heading once, then one row per figure and size. With a goal, the row says
