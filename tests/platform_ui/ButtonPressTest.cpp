@@ -49,8 +49,8 @@ protected:
         cmdAlterar = new QPushButton(QStringLiteral("&Alterar"), this);
         cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
         int y = 0;
-        for (QWidget* w : std::initializer_list<QWidget*>{txtData, cmbLista, cmdOk, cmdAlterar,
-                                                          cmdCancelar}) {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{txtData, cmbLista, cmdOk, cmdAlterar, cmdCancelar}) {
             w->setGeometry(10, y, 120, 24);
             y += 30;
         }
@@ -154,6 +154,28 @@ TEST_F(ButtonPressTest, EscapeClosesAnOpenListOnlyAndOtherwisePressesCancel) {
     QTest::keyClick(form->txtData, Qt::Key_Escape);
     settle();
     EXPECT_EQ(form->cancelar, 2);
+}
+
+// The old forms also refuse a value in LostFocus: a message, then the focus back on the field.
+// That stops Ok however it is pressed, as a Cancel in Validate does; Cancelar still goes on.
+TEST_F(ButtonPressTest, ALostFocusThatTakesTheFocusBackStopsThePress) {
+    form->refuse = false;
+    int refusals = 0;
+    ui::onLostFocus(form->txtData, [&] {
+        ++refusals;
+        form->txtData->setFocus(Qt::OtherFocusReason);
+    });
+    type(form->txtData, QStringLiteral("1"));
+    QTest::keyClick(form->txtData, Qt::Key_O, Qt::AltModifier);
+    settle();
+    QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(refusals, 2);
+    EXPECT_EQ(form->ok, 0);
+    EXPECT_EQ(QApplication::focusWidget(), form->txtData);
+    QTest::mouseClick(form->cmdCancelar, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(form->cancelar, 1);
 }
 
 TEST_F(ButtonPressTest, SavingChecksAgainWhatWasTypedAndNotChecked) {
