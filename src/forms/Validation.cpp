@@ -21,7 +21,8 @@ void fieldError(const QString& message, QWidget* field) {
 bool runChecks(std::initializer_list<Check> checks) {
     for (const Check& check : checks) {
         if (check.fails && check.fails()) {
-            fieldError(check.message, check.field);
+            ui::MsgBox(check.message, ui::OkOnly + check.icon, QStringLiteral("VEQ"));
+            focusField(check.field);
             return false;
         }
     }

@@ -32,6 +32,7 @@ struct Check {
     std::function<bool()> fails;
     QString message;
     QWidget* field = nullptr;
+    int icon = 16; // ui::Critical; 0 for a box without icon, where the field's own check has none
 };
 
 bool runChecks(std::initializer_list<Check> checks);

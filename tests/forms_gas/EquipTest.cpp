@@ -247,8 +247,10 @@ TEST_F(EquipTest, DispenserValidationStopsAtTheFirstRefusedFieldInOrder) {
         {QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), m.mskAINSTL,
          [&] { m.mskAINSTL->setText(QStringLiteral("01/02/2020")); }},
         {QStringLiteral("Preenchimento Obrigatório do Número de Bicos."), m.txtNBICOS,
+         [&] { m.txtNBICOS->setText(QStringLiteral("0")); }},
+        {QStringLiteral("Número de Bicos não pode ser Zero."), m.txtNBICOS,
          [&] {
-             m.txtNBICOS->setText(QStringLiteral("0"));
+             m.txtNBICOS->setText(QStringLiteral("2"));
              m.mskAMANTN->setText(QStringLiteral("1203"));
          }},
         {QStringLiteral("Preenchimento Incompleto da Data da Última Manutenção"), m.mskAMANTN,
@@ -272,7 +274,7 @@ TEST_F(EquipTest, DispenserValidationStopsAtTheFirstRefusedFieldInOrder) {
     const db::Recordset row =
         db().query(QStringLiteral("SELECT * FROM TB_POSTOGASBOMBA WHERE NBOMBA = 2"));
     ASSERT_EQ(row.recordCount(), 1);
-    EXPECT_EQ(row.field(QStringLiteral("NBICO")).toInt(), 0);
+    EXPECT_EQ(row.field(QStringLiteral("NBICO")).toInt(), 2);
     EXPECT_TRUE(row.field(QStringLiteral("AMANTNULTMA")).isNull());
     EXPECT_EQ(row.field(QStringLiteral("ISITCA")).toString(), QStringLiteral("D"));
     EXPECT_EQ(row.field(QStringLiteral("IPROPR")).toString(), QStringLiteral("D"));

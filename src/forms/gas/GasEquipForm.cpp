@@ -174,26 +174,26 @@ void GasEquipForm::showLink(int nbatri, int nmatrl) {
 bool GasEquipForm::Consistir_Equipamento() {
     const QString mode = common::state().ModoManut;
     const bool battery = mode != alterItemMode() && linkSectionShown();
-    if (!runChecks({
-            {[&] { return txtNumero->text().isEmpty(); }, words_.numberRequired, txtNumero},
-            {[&] { return mode == includeItemMode() && cadstparcl != Pending && numberTaken(); },
-             words_.numberTaken, txtNumero},
-            {[&] { return txtNIDENT->text().isEmpty(); },
-             QStringLiteral("Preenchimento Obrigatório da Identificação."), txtNIDENT},
-            {[&] { return !mskAINSTL->isComplete(); },
-             QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), mskAINSTL},
-            {[&] { return !installDate().isValid(); },
-             QStringLiteral("Preenchimento Incorreto da Data da Instalação"), mskAINSTL},
-            {[&] { return txtNBICOS && txtNBICOS->text().isEmpty(); },
-             QStringLiteral("Preenchimento Obrigatório do Número de Bicos."), txtNBICOS},
-            {[&] { return battery && cmbNBATRI->currentText().isEmpty(); },
-             QStringLiteral("Preenchimento Obrigatório de pelo menos uma Bateria"), cmbNBATRI},
-            {[&] { return battery && cmbDMATRILINHA->currentText().isEmpty(); },
-             QStringLiteral("Preenchimento Obrigatório do Material da Linha"), cmbDMATRILINHA},
-        }))
-        return false;
-    return Consistir_ManutencaoSituacao(
-        QStringLiteral("Preenchimento Obrigatório da Situação do Compressor"));
+    return runChecks({
+               {[&] { return txtNumero->text().isEmpty(); }, words_.numberRequired, txtNumero},
+               {[&] { return mode == includeItemMode() && cadstparcl != Pending && numberTaken(); },
+                words_.numberTaken, txtNumero},
+               {[&] { return txtNIDENT->text().isEmpty(); },
+                QStringLiteral("Preenchimento Obrigatório da Identificação."), txtNIDENT},
+           }) &&
+           Consistir_DataInstalacao() &&
+           runChecks({
+               {[&] { return txtNBICOS && txtNBICOS->text().isEmpty(); },
+                QStringLiteral("Preenchimento Obrigatório do Número de Bicos."), txtNBICOS},
+               {[&] { return txtNBICOS && txtNBICOS->text().toInt() == 0; },
+                QStringLiteral("Número de Bicos não pode ser Zero."), txtNBICOS},
+               {[&] { return battery && cmbNBATRI->currentText().isEmpty(); },
+                QStringLiteral("Preenchimento Obrigatório de pelo menos uma Bateria"), cmbNBATRI},
+               {[&] { return battery && cmbDMATRILINHA->currentText().isEmpty(); },
+                QStringLiteral("Preenchimento Obrigatório do Material da Linha"), cmbDMATRILINHA},
+           }) &&
+           Consistir_ManutencaoSituacao(
+               QStringLiteral("Preenchimento Obrigatório da Situação do Compressor"));
 }
 
 bool GasEquipForm::Consistir_Ligacao() {

@@ -208,35 +208,61 @@ void GasItemForm::cmbIPROPR_Change() {
     }
 }
 
-bool GasItemForm::dateRefused(ui::MaskEdBox* box, const QString& message) {
-    if (!box->isComplete() || boxDate(box).isValid())
-        return false;
-    fieldError(message, box);
-    return true;
-}
-
 bool GasItemForm::Consistir_ManutencaoSituacao(const QString& situationRequired) {
     return runChecks({
         {[&] { return !mskAMANTN->isBlank() && !mskAMANTN->isComplete(); },
          QStringLiteral("Preenchimento Incompleto da Data da Última Manutenção"), mskAMANTN},
-        {[&] { return !mskAMANTN->isBlank() && !maintenanceDate().isValid(); },
-         QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção"), mskAMANTN},
+        // The same words as on completing the date: the save does not count on that check.
+        {[&] { return !mskAMANTN->isBlank() && !maintenanceProblem().isEmpty(); },
+         maintenanceProblem(), mskAMANTN},
         {[&] { return cmbIPROPR->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário"), cmbIPROPR},
         {[&] { return cmbISITCA->currentText().isEmpty(); }, situationRequired, cmbISITCA},
     });
 }
 
+bool GasItemForm::Consistir_DataInstalacao() {
+    return runChecks({
+        {[&] { return !mskAINSTL->isComplete(); },
+         QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), mskAINSTL},
+        {[&] { return !installProblem(false).isEmpty(); }, installProblem(false), mskAINSTL},
+    });
+}
+
+QString GasItemForm::installProblem(bool againstMaintenance) const {
+    const QDate installed = installDate();
+    if (!installed.isValid())
+        return QStringLiteral("Preenchimento Incorreto da Data da Instalação");
+    if (installed > QDate::currentDate())
+        return QStringLiteral("Data de Instalação não deve ser maior que a Data Atual.");
+    const QDate maintained = maintenanceDate();
+    if (againstMaintenance && maintained.isValid() && installed > maintained)
+        return installAfterMaintenanceMessage();
+    return {};
+}
+
+QString GasItemForm::maintenanceProblem() const {
+    const QDate installed = installDate();
+    const QDate maintained = maintenanceDate();
+    if (!maintained.isValid())
+        return QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção");
+    if (installed.isValid() && installed > maintained)
+        return QStringLiteral(
+            "Data da Última Manutenção Deve Ser Maior ou Igual a Data de Instalação.");
+    if (maintained > QDate::currentDate())
+        return QStringLiteral("Data da Última Manutenção não deve ser maior que a Data Atual.");
+    return {};
+}
+
 // A completed date box is checked against the other date; the compressor's Ok stays off while
 // the dates are refused.
-void GasItemForm::dateBoxChanged(ui::MaskEdBox* box,
-                                 const std::function<QString(QDate, QDate)>& problem) {
+void GasItemForm::dateBoxChanged(ui::MaskEdBox* box, const std::function<QString()>& problem) {
     if (!box->isComplete())
         return;
     common::runTrapped([this, box, &problem] {
         if (datesDriveOk())
             cmdOk->setEnabled(false);
-        const QString message = problem(boxDate(mskAINSTL), boxDate(mskAMANTN));
+        const QString message = problem();
         if (!message.isEmpty()) {
             fieldError(message, box);
             return;
@@ -247,28 +273,11 @@ void GasItemForm::dateBoxChanged(ui::MaskEdBox* box,
 }
 
 void GasItemForm::mskAINSTL_Change() {
-    dateBoxChanged(mskAINSTL, [this](QDate installed, QDate maintained) {
-        if (!installed.isValid())
-            return QStringLiteral("Preenchimento Incorreto da Data da Instalação");
-        if (installed > QDate::currentDate())
-            return QStringLiteral("Data de Instalação não deve ser maior que a Data Atual.");
-        if (maintained.isValid() && installed > maintained)
-            return installAfterMaintenanceMessage();
-        return QString();
-    });
+    dateBoxChanged(mskAINSTL, [this] { return installProblem(true); });
 }
 
 void GasItemForm::mskAMANTN_Change() {
-    dateBoxChanged(mskAMANTN, [](QDate installed, QDate maintained) {
-        if (!maintained.isValid())
-            return QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção");
-        if (installed.isValid() && installed > maintained)
-            return QStringLiteral(
-                "Data da Última Manutenção Deve Ser Maior ou Igual a Data de Instalação.");
-        if (maintained > QDate::currentDate())
-            return QStringLiteral("Data da Última Manutenção não deve ser maior que a Data Atual.");
-        return QString();
-    });
+    dateBoxChanged(mskAMANTN, [this] { return maintenanceProblem(); });
 }
 
 void GasItemForm::showRecord(const QVariantList& key) {
@@ -329,6 +338,7 @@ bool GasItemForm::Consistir_Proprietario() {
              QStringLiteral("Preenchimento Obrigatório do Número ou do Complemento"), o.txtNLOGRD},
             {[&] { return o.txtCCEP->ClipText().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do CEP"), o.txtCCEP},
+            {[&] { return o.txtCCEP->ClipText().size() < 8; }, o.rules().cepShort, o.txtCCEP},
             {[&] { return o.cmbNMUNCP->currentText().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Município"), o.cmbNMUNCP},
         }))
@@ -342,6 +352,8 @@ bool GasItemForm::Consistir_Proprietario() {
     return runChecks({
         {[&] { return o.txtNDDD->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do DDD"), o.txtNDDD},
+        {[&] { return dddWrong(o.txtNDDD->text()); }, o.rules().dddWrong, o.txtNDDD,
+         o.rules().dddWrongStyle},
         {[&] { return o.txtNTELFN->ClipText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Telefone"), o.txtNTELFN},
         {[&] { return o.txtNTELFN->ClipText().size() < 7; },

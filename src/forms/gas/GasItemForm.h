@@ -127,11 +127,16 @@ protected:
     // The installation and last-maintenance dates as the statements bind them.
     QDate installDate() const { return boxDate(mskAINSTL); }
     QDate maintenanceDate() const { return boxDate(mskAMANTN); }
-    // Check of a complete date that is no date at all (31/02): true when refused.
-    bool dateRefused(ui::MaskEdBox* box, const QString& message);
-    // The checks every item ends with: the last-maintenance date when given, the owner type and
-    // the situation (`situationRequired` names the item).
+    // The installation date at save time: complete, a real day, not after today.
+    bool Consistir_DataInstalacao();
+    // The checks every item ends with: the last-maintenance date when given (complete, real, not
+    // before the installation, not after today), the owner type and the situation
+    // (`situationRequired` names the item).
     bool Consistir_ManutencaoSituacao(const QString& situationRequired);
+    // What is wrong with the installation date (also after the last maintenance, when
+    // `againstMaintenance`), and with the last-maintenance date; empty when nothing is.
+    QString installProblem(bool againstMaintenance) const;
+    QString maintenanceProblem() const;
 
 private:
     void cmbIPROPR_Change();
@@ -139,7 +144,7 @@ private:
     void mskAMANTN_Change();
     // After `box` is completed: `problem` (of the installation and last-maintenance dates) is
     // shown on it, or nothing when empty.
-    void dateBoxChanged(ui::MaskEdBox* box, const std::function<QString(QDate, QDate)>& problem);
+    void dateBoxChanged(ui::MaskEdBox* box, const std::function<QString()>& problem);
 
     const GasKind& kind_;
     QString identLabel_;

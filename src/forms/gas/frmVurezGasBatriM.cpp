@@ -58,22 +58,20 @@ void frmVurezGasBatriM::prepare(bool including) {
 
 bool frmVurezGasBatriM::Consistir_Equipamento() {
     const bool including = this->including();
-    if (!runChecks({
-            {[&] { return txtNBATRI->text().isEmpty(); },
-             QStringLiteral("Preenchimento Obrigatório do Número da Bateria"), txtNBATRI},
-            {[&] { return including && numberTaken(); },
-             kBatteryTaken,
-             txtNBATRI},
-            {[&] { return !mskAINSTL->isComplete(); },
-             QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), mskAINSTL},
-            {[&] { return !installDate().isValid(); },
-             QStringLiteral("Preenchimento Incorreto da Data da Instalação"), mskAINSTL},
-            {[&] { return txtQCILND->text().isEmpty(); },
-             QStringLiteral("Preenchimento Obrigatório da Quantidade de Cilindros"), txtQCILND},
-        }))
-        return false;
-    return Consistir_ManutencaoSituacao(
-        QStringLiteral("Preenchimento Obrigatório da Situação do Tanque"));
+    return runChecks({
+               {[&] { return txtNBATRI->text().isEmpty(); },
+                QStringLiteral("Preenchimento Obrigatório do Número da Bateria"), txtNBATRI},
+               {[&] { return including && numberTaken(); }, kBatteryTaken, txtNBATRI},
+           }) &&
+           Consistir_DataInstalacao() &&
+           runChecks({
+               {[&] { return txtQCILND->text().isEmpty(); },
+                QStringLiteral("Preenchimento Obrigatório da Quantidade de Cilindros"), txtQCILND},
+               {[&] { return txtQCILND->text().toInt() == 0; },
+                QStringLiteral("Número de Cilindros não pode ser Zero."), txtQCILND},
+           }) &&
+           Consistir_ManutencaoSituacao(
+               QStringLiteral("Preenchimento Obrigatório da Situação do Tanque"));
 }
 
 common::OwnMessages frmVurezGasBatriM::ownMessages() const {

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 namespace veq::forms::protection {
 
@@ -47,6 +48,14 @@ QWidget* container(QWidget* parent, double left, double top, double width) {
 
 void discardKey(int& key) {
     key = 0;
+}
+
+// The capacity typed with its decimal comma, as a number; none for a text that is no number (a
+// lone comma), which would otherwise be stored as zero.
+std::optional<double> capacityValue(const QString& text) {
+    bool ok = false;
+    const double value = QString(text).replace(u',', u'.').toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 // A capacity as the field shows it: the decimal comma, no needless decimals.
@@ -264,6 +273,9 @@ bool frmBaciaContnM::Consistir_Bacia() {
         {[&] { return txtQCONTN->text().isEmpty(); },
          u"Preenchimento Obrigatório da Capacidade de Contenção da Bacia em metros cúbicos"_s,
          txtQCONTN},
+        {[&] { return !capacityValue(txtQCONTN->text()); },
+         u"Preenchimento Incorreto da Capacidade de Contenção da Bacia em metros cúbicos"_s,
+         txtQCONTN},
         {[&] { return cmbIREVST->currentText().isEmpty(); },
          u"Preenchimento Obrigatório do Tipo de Revestimento."_s, cmbIREVST},
         {[&] { return cmbIREVST->currentText() == u"Outros"_s && txtIREVST->text().isEmpty(); },
@@ -289,22 +301,23 @@ bool frmBaciaContnM::Consistir_BaciaResrv() {
     });
 }
 
-namespace {
-// The capacity typed with its decimal comma, as a number.
-double capacityValue(const QString& text) {
-    return QString(text).replace(u',', u'.').toDouble();
+// What a choice closes is never stored: the free lining belongs to "Outros", the destination to
+// a drainage system.
+QString frmBaciaContnM::lining() const {
+    return cmbIREVST->currentText() == u"Outros"_s ? txtIREVST->text() : cmbIREVST->currentText();
 }
-} // namespace
+
+db::Param frmBaciaContnM::destination() const {
+    return optSDRENG[0]->value() ? db::Param::textOrNull(txtDDESTN->text()) : db::Param();
+}
 
 void frmBaciaContnM::Incluir_Bacia(db::Database& db) {
     const auto& s = common::state();
-    const QString lining =
-        txtIREVST->text().isEmpty() ? cmbIREVST->currentText() : txtIREVST->text();
     db.execute(u"INSERT INTO TB_POSTOBACIA (NMUNCP, NSEQNC, AINFRM, NBACIA, QCONTN, IREVST, "
                u"SDRENG, DDESTN) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
                {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, basinNumber(),
-                capacityValue(txtQCONTN->text()), lining, db::Param::yesNo(optSDRENG[0]->value()),
-                db::Param::textOrNull(txtDDESTN->text())});
+                capacityValue(txtQCONTN->text()).value_or(0), lining(),
+                db::Param::yesNo(optSDRENG[0]->value()), destination()});
 }
 
 QVariantList frmBaciaContnM::insertRecord(db::Database& db) {
@@ -314,13 +327,11 @@ QVariantList frmBaciaContnM::insertRecord(db::Database& db) {
 
 void frmBaciaContnM::updateRecord(db::Database& db) {
     const auto& s = common::state();
-    const QString lining =
-        txtIREVST->text().isEmpty() ? cmbIREVST->currentText() : txtIREVST->text();
     db.execute(u"UPDATE TB_POSTOBACIA SET QCONTN = ?, IREVST = ?, SDRENG = ?, DDESTN = ? "
                u"WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
-               {capacityValue(txtQCONTN->text()), lining, db::Param::yesNo(optSDRENG[0]->value()),
-                db::Param::textOrNull(txtDDESTN->text()), s.NMUNCPAtual, s.NSEQNCAtual,
-                basinNumber()});
+               {capacityValue(txtQCONTN->text()).value_or(0), lining(),
+                db::Param::yesNo(optSDRENG[0]->value()), destination(), s.NMUNCPAtual,
+                s.NSEQNCAtual, basinNumber()});
 }
 
 void frmBaciaContnM::nextReservoir() {

@@ -7,6 +7,7 @@
 // Cancelar.
 
 #include "forms/MaintenanceForm.h"
+#include "platform/db/Param.h"
 
 class QComboBox;
 class QGroupBox;
@@ -71,6 +72,8 @@ private:
     bool reservoirMode() const;
     int basinNumber() const;
     int reservoirNumber() const;
+    QString lining() const;
+    db::Param destination() const;
     void Incluir_Bacia(db::Database& db);
     void Alterar_Bacia();
     void Incluir_BaciaResrv();

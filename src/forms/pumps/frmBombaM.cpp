@@ -275,6 +275,13 @@ bool frmBombaM::validate() {
     const bool aereo = kind_.aereo;
     const QString item =
         aereo ? QStringLiteral("da Unidade de Abastecimento") : QStringLiteral("da Bomba");
+    // The dates as the tank's leave checks judge them.
+    const QString installError = tanks::installDateError(
+        mskAINSTL, QStringLiteral("Preenchimento Obrigatório da Data da Instalação"));
+    const bool reportDone = tanks::testeCode(cmbitesteestnq->currentText()) == QLatin1String("R");
+    const QString reportError = tanks::reportDateError(
+        mskATESTEESTNQ, mskAINSTL,
+        QStringLiteral("Preenchimento Obrigatório da Data do Último Laudo de Integridade"));
     if (!runChecks({
             {[&] { return txtNBOMBA->text().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Número ") + item, txtNBOMBA},
@@ -293,12 +300,7 @@ bool frmBombaM::validate() {
              numberTaken(), txtNBOMBA},
             {[&] { return txtNIDENT->text().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório da Identificação."), txtNIDENT},
-            {[&] { return mskAINSTL->ClipText().isEmpty(); },
-             QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), mskAINSTL},
-            {[&] {
-                 return !dateOf(mskAINSTL).isValid() || dateOf(mskAINSTL) > QDate::currentDate();
-             },
-             QStringLiteral("Preenchimento Incorreto da Data da Instalação"), mskAINSTL},
+            {[&] { return !installError.isEmpty(); }, installError, mskAINSTL},
             {[&] { return cmbNVALVLRETNC->currentText().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório da Válvula de Retenção"), cmbNVALVLRETNC},
             {[&] { return cmbNFILTRO->currentText().isEmpty(); },
@@ -306,12 +308,7 @@ bool frmBombaM::validate() {
             {[&] { return cmbitesteestnq->currentText().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório da condição do Último Laudo de Integridade"),
              cmbitesteestnq},
-            {[&] {
-                 return tanks::testeCode(cmbitesteestnq->currentText()) == QLatin1String("R") &&
-                        !dateOf(mskATESTEESTNQ).isValid();
-             },
-             QStringLiteral("Preenchimento Obrigatório da Data do Último Laudo de Integridade"),
-             mskATESTEESTNQ},
+            {[&] { return reportDone && !reportError.isEmpty(); }, reportError, mskATESTEESTNQ},
             {[&] { return cmbIPROPR->currentText().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário"), cmbIPROPR},
             {[&] { return products.size() > 1; },

@@ -31,4 +31,45 @@ QDate dateOf(const ui::MaskEdBox* box) {
     return QDate::fromString(box->Text(), QStringLiteral("dd/MM/yyyy"));
 }
 
+namespace {
+
+// Filled, a real day and month, not before the date of `notBefore` when that is filled, not
+// after today.
+QString dateError(const ui::MaskEdBox* box, const QString& required, const QString& wrong,
+                  const QString& future, const ui::MaskEdBox* notBefore = nullptr,
+                  const QString& beforeMessage = {}) {
+    if (box->ClipText().isEmpty())
+        return required;
+    const QDate date = dateOf(box);
+    if (!date.isValid())
+        return wrong;
+    if (notBefore && !notBefore->ClipText().isEmpty()) {
+        const QDate start = dateOf(notBefore);
+        if (start.isValid() && start > date)
+            return beforeMessage;
+    }
+    if (date > QDate::currentDate())
+        return future;
+    return {};
+}
+
+} // namespace
+
+QString installDateError(const ui::MaskEdBox* installed, const QString& required) {
+    return dateError(installed, required,
+                     QStringLiteral("Preenchimento Incorreto da Data da Instalação"),
+                     QStringLiteral("Data de Instalação não deve ser maior que a Data Atual."));
+}
+
+QString reportDateError(const ui::MaskEdBox* report, const ui::MaskEdBox* installed,
+                        const QString& required) {
+    return dateError(
+        report, required,
+        QStringLiteral("Preenchimento Incorreto da Data do Último Laudo de Integridade"),
+        QStringLiteral("Data do Último Laudo de Integridade não deve ser maior que a Data Atual."),
+        installed,
+        QStringLiteral("Data do Último Laudo de Integridade Deve Ser Maior ou Igual a Data de "
+                       "Instalação."));
+}
+
 } // namespace veq::forms::tanks

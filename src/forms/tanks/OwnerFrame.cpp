@@ -57,6 +57,7 @@ bool checkOwner(const AddressBlock& prop) {
              prop.txtNLOGRD},
             {[&] { return v.cep.isEmpty(); }, QStringLiteral("Preenchimnto Obrigatório do CEP"),
              prop.txtCCEP},
+            {[&] { return v.cep.size() < 8; }, prop.rules().cepShort, prop.txtCCEP},
             {[&] { return v.nomeMunicipio.isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Município"), prop.cmbNMUNCP},
         }))
@@ -72,6 +73,8 @@ bool checkOwner(const AddressBlock& prop) {
     return runChecks({
         {[&] { return v.ddd.isEmpty(); }, QStringLiteral("Preenchimento Obrigatório do DDD"),
          prop.txtNDDD},
+        {[&] { return dddWrong(v.ddd); }, prop.rules().dddWrong, prop.txtNDDD,
+         prop.rules().dddWrongStyle},
         {[&] { return v.telefone.isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Telefone"), prop.txtNTELFN},
         {[&] { return v.telefone.size() < 7; },

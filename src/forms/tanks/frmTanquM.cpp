@@ -439,38 +439,11 @@ void frmTanquM::txtQCOMPRT_Validate(bool& cancel) {
     }
 }
 
-namespace {
-
-// The checks of a date field on leaving: filled, a real day and month, not after today and, for
-// the report, not before the installation.
-std::optional<QString> dateError(const ui::MaskEdBox* box, const QString& required,
-                                 const QString& wrong, const QString& future,
-                                 const ui::MaskEdBox* notBefore = nullptr,
-                                 const QString& beforeMessage = {}) {
-    if (box->ClipText().isEmpty())
-        return required;
-    const QDate date = dateOf(box);
-    if (!date.isValid())
-        return wrong;
-    if (notBefore && !notBefore->ClipText().isEmpty()) {
-        const QDate start = dateOf(notBefore);
-        if (start.isValid() && start > date)
-            return beforeMessage;
-    }
-    if (date > QDate::currentDate())
-        return future;
-    return std::nullopt;
-}
-
-} // namespace
-
 void frmTanquM::mskAINSTL_Validate(bool& cancel) {
-    const auto error =
-        dateError(mskAINSTL, QStringLiteral("Preenchimento Obrigatório da Data da Instalação."),
-                  QStringLiteral("Preenchimento Incorreto da Data da Instalação"),
-                  QStringLiteral("Data de Instalação não deve ser maior que a Data Atual."));
-    if (error) {
-        fieldError(*error, mskAINSTL);
+    const QString error = installDateError(
+        mskAINSTL, QStringLiteral("Preenchimento Obrigatório da Data da Instalação."));
+    if (!error.isEmpty()) {
+        fieldError(error, mskAINSTL);
         cancel = true;
     }
 }
@@ -478,16 +451,11 @@ void frmTanquM::mskAINSTL_Validate(bool& cancel) {
 void frmTanquM::mskATESTEESTNQ_Validate(bool& cancel) {
     if (!mskATESTEESTNQ->isEnabled())
         return;
-    const auto error = dateError(
-        mskATESTEESTNQ,
-        QStringLiteral("Preenchimento Obrigatório da Data do Último Laudo de Integridade."),
-        QStringLiteral("Preenchimento Incorreto da Data do Último Laudo de Integridade"),
-        QStringLiteral("Data do Último Laudo de Integridade não deve ser maior que a Data Atual."),
-        mskAINSTL,
-        QStringLiteral("Data do Último Laudo de Integridade Deve Ser Maior ou Igual a Data de "
-                       "Instalação."));
-    if (error) {
-        fieldError(*error, mskATESTEESTNQ);
+    const QString error = reportDateError(
+        mskATESTEESTNQ, mskAINSTL,
+        QStringLiteral("Preenchimento Obrigatório da Data do Último Laudo de Integridade."));
+    if (!error.isEmpty()) {
+        fieldError(error, mskATESTEESTNQ);
         cancel = true;
     }
 }
@@ -497,6 +465,11 @@ void frmTanquM::mskATESTEESTNQ_Validate(bool& cancel) {
 bool frmTanquM::Consistir_Tanque() {
     const bool including = common::state().ModoManut == kind_.includeTank;
     const auto& s = common::state();
+    const QString installError = installDateError(
+        mskAINSTL, QStringLiteral("Preenchimento Obrigatório da Data da Instalação"));
+    const QString reportError = reportDateError(
+        mskATESTEESTNQ, mskAINSTL,
+        QStringLiteral("Preenchimento Obrigatório da Data do Último Laudo de Integridade"));
     std::vector<Check> checks{
         {[&] { return txtNTANQU->text().isEmpty(); }, kind_.numberRequired, txtNTANQU},
         {[&] { return txtNTANQU->text().toInt() == 0; }, kind_.numberInvalid, txtNTANQU},
@@ -512,8 +485,8 @@ bool frmTanquM::Consistir_Tanque() {
          kind_.numberTaken, txtNTANQU},
         {[&] { return txtNIDENT->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Identificação."), txtNIDENT},
-        {[&] { return mskAINSTL->ClipText().isEmpty(); },
-         QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), mskAINSTL},
+        // The date's own checks again: the save does not count on its box having been left.
+        {[&] { return !installError.isEmpty(); }, installError, mskAINSTL},
     };
     if (kind_.aereo)
         checks.push_back({[&] { return cmbIPOSCA->currentText().isEmpty(); },
@@ -547,10 +520,8 @@ bool frmTanquM::Consistir_Tanque() {
         {[&] { return cmbitesteestnq->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da condição do Último Laudo de Integridade"),
          cmbitesteestnq});
-    checks.push_back(
-        {[&] { return mskATESTEESTNQ->isEnabled() && mskATESTEESTNQ->ClipText().isEmpty(); },
-         QStringLiteral("Preenchimento Obrigatório da Data do Último Laudo de Integridade"),
-         mskATESTEESTNQ});
+    checks.push_back({[&] { return mskATESTEESTNQ->isEnabled() && !reportError.isEmpty(); },
+                      reportError, mskATESTEESTNQ});
     checks.push_back({[&] { return cmbIPROPR->currentText().isEmpty(); },
                       QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário"),
                       cmbIPROPR});

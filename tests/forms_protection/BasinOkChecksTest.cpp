@@ -1,0 +1,66 @@
+// Ok of the basin form checks the capacity it stores however it is pressed: a capacity that is no
+// number, typed last and never left, is refused with the field's message (never stored as zero),
+// nothing is stored, the focus stays there.
+
+#include "ProtectionFixture.h"
+
+#include "forms/protection/frmBaciaContn.h"
+#include "forms/protection/frmBaciaContnM.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <ostream>
+
+using namespace veq;
+using namespace veq::forms::protection;
+
+namespace {
+
+struct BadCapacity {
+    const char* name;
+    QString typed;
+};
+
+void PrintTo(const BadCapacity& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const BadCapacity kBadCapacities[] = {
+    {"LoneComma", QStringLiteral(",")},
+    {"LonePoint", QStringLiteral(".")}, // typed as the comma
+};
+
+class BasinOkChecksTest
+    : public test::ProtectionFixture,
+      public ::testing::WithParamInterface<std::tuple<BadCapacity, test::Press>> {};
+
+TEST_P(BasinOkChecksTest, RefusesTheBadCapacityAndStoresNothing) {
+    const auto& [bad, how] = GetParam();
+    test::click(show<frmBaciaContn>().cmdIncluir);
+    auto& m = ui::instance<frmBaciaContnM>();
+    ASSERT_TRUE(m.isLoaded());
+    test::type(m.txtNBACIA, QStringLiteral("7"));
+    pick(m.cmbIREVST, QStringLiteral("Concreto"));
+    test::type(m.txtDDESTN, QStringLiteral("CAIXA SAO"));
+    test::leaveTo(m.txtQCONTN); // the change is seen: Ok is on
+    ASSERT_TRUE(m.cmdOk->isEnabled());
+    test::type(m.txtQCONTN, bad.typed);
+
+    dialogs->expectMessage(
+        QStringLiteral(
+            "Preenchimento Incorreto da Capacidade de Contenção da Bacia em metros cúbicos"),
+        ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    test::press(m.cmdOk, m.txtQCONTN, how);
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_TRUE(m.isLoaded());
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOBACIA")), 0);
+    EXPECT_EQ(QApplication::focusWidget(), m.txtQCONTN);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPress, BasinOkChecksTest,
+                         ::testing::Combine(::testing::ValuesIn(kBadCapacities),
+                                            ::testing::ValuesIn(test::kEveryPress)),
+                         test::CaseAndPressName());
+
+} // namespace

@@ -1,0 +1,111 @@
+// Ok of the pump form checks what it stores however it is pressed: a bad value typed last and
+// never left is refused with the field's message, nothing is stored, the focus stays there.
+
+#include "../forms_tanks/TankFixture.h"
+
+#include "forms/pumps/frmBomba.h"
+#include "forms/pumps/frmBombaM.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <ostream>
+
+using namespace veq;
+using forms::pumps::frmBomba;
+using forms::pumps::frmBombaM;
+
+namespace {
+
+using FieldOf = QLineEdit* (*)(frmBombaM&);
+
+QLineEdit* number(frmBombaM& m) {
+    return m.txtNBOMBA;
+}
+QLineEdit* installation(frmBombaM& m) {
+    return m.mskAINSTL;
+}
+QLineEdit* report(frmBombaM& m) {
+    return m.mskATESTEESTNQ;
+}
+QLineEdit* ownersCep(frmBombaM& m) {
+    return m.prop->txtCCEP;
+}
+QLineEdit* ownersDdd(frmBombaM& m) {
+    return m.prop->txtNDDD;
+}
+
+struct BadValue {
+    const char* name;
+    FieldOf field;
+    QString typed;
+    QString message;
+};
+
+void PrintTo(const BadValue& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const QString kInstallationWrong = QStringLiteral("Preenchimento Incorreto da Data da Instalação");
+const QString kReportWrong =
+    QStringLiteral("Preenchimento Incorreto da Data do Último Laudo de Integridade");
+
+// The pump is installed on 01/02/2003; its report is "Realizado".
+const BadValue kBadValues[] = {
+    {"NumberZero", number, QStringLiteral("0"), QStringLiteral("Número da Bomba Inválido")},
+    {"ImpossibleInstallation", installation, QStringLiteral("31022003"), kInstallationWrong},
+    {"IncompleteInstallation", installation, QStringLiteral("0102"), kInstallationWrong},
+    {"InstalledInTheFuture", installation, QStringLiteral("01012099"),
+     QStringLiteral("Data de Instalação não deve ser maior que a Data Atual.")},
+    {"ImpossibleReport", report, QStringLiteral("30022005"), kReportWrong},
+    {"IncompleteReport", report, QStringLiteral("300"), kReportWrong},
+    {"ReportBeforeInstallation", report, QStringLiteral("31012003"),
+     QStringLiteral("Data do Último Laudo de Integridade Deve Ser Maior ou Igual a Data de "
+                    "Instalação.")},
+    {"ReportInTheFuture", report, QStringLiteral("01012099"),
+     QStringLiteral("Data do Último Laudo de Integridade não deve ser maior que a Data Atual.")},
+    {"OwnersShortCep", ownersCep, QStringLiteral("0100"),
+     QStringLiteral("Preenchimento Incorreto do CEP.")},
+    {"OwnersOneDigitDdd", ownersDdd, QStringLiteral("5"),
+     QStringLiteral("Preenchimento Incorreto do DDD.")},
+};
+
+class PumpOkChecksTest : public test::TankFixture,
+                         public ::testing::WithParamInterface<std::tuple<BadValue, test::Press>> {};
+
+TEST_P(PumpOkChecksTest, RefusesTheBadValueAndStoresNothing) {
+    const auto& [bad, how] = GetParam();
+    test::click(show<frmBomba>().cmdIncluir);
+    auto& m = ui::instance<frmBombaM>();
+    ASSERT_TRUE(m.isLoaded());
+    m.txtNBOMBA->setText(QStringLiteral("3"));
+    m.txtNIDENT->setText(QStringLiteral("BOMBA 3"));
+    m.mskAINSTL->setText(QStringLiteral("01/02/2003"));
+    m.cmbNVALVLRETNC->setCurrentIndex(0);
+    m.cmbNFILTRO->setCurrentIndex(0);
+    ui::setComboText(m.cmbitesteestnq, QStringLiteral("Realizado"));
+    m.mskATESTEESTNQ->setEnabled(true);
+    m.mskATESTEESTNQ->setText(QStringLiteral("01/02/2005"));
+    ui::setComboText(m.cmbIPROPR, QStringLiteral("Outros"));
+    fillOwner(*m.prop);
+    QLineEdit* field = bad.field(m);
+    test::focus(m.txtNIDENT);
+    test::leaveTo(field); // the change is seen: Ok is on
+    ASSERT_TRUE(m.cmdOk->isEnabled());
+    test::emptyField(field);
+    test::type(field, bad.typed);
+
+    dialogs->expectMessage(bad.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    test::press(m.cmdOk, field, how);
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_TRUE(m.isLoaded());
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOBOMBA")), 0);
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOBOMBAPROPR")), 0);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPress, PumpOkChecksTest,
+                         ::testing::Combine(::testing::ValuesIn(kBadValues),
+                                            ::testing::ValuesIn(test::kEveryPress)),
+                         test::CaseAndPressName());
+
+} // namespace
