@@ -14,12 +14,6 @@ namespace veq::exporting {
 
 namespace {
 
-struct RenderedTable {
-    const RecordFormat* format = nullptr;
-    QByteArray bytes;
-    bool hasRows = false;
-};
-
 class ExportFailed : public std::runtime_error {
 public:
     explicit ExportFailed(QString message)
@@ -69,12 +63,65 @@ void readCompany(db::Database& db, const StatementKey& key, ExportRun& run) {
     run.razaoSocialExtr = rows.at(0, 1).toString();
 }
 
-// Reads the statement's rows of one table and formats them, each column found once, before the
-// first row.
-RenderedTable renderTable(db::Database& db, const RecordFormat& format, const StatementKey& key,
-                          const Regional& regional, const DecimalPointFormatter& decimalPoint) {
-    RenderedTable out;
-    out.format = &format;
+// The files of one run. Each table's file is written as its rows are read, under a name of its
+// own ("….part"), and takes its real name only once every table has been read: a text the file
+// cannot carry or a table that cannot be read leaves the folder as it was, and the bytes of a
+// large statement never all sit in memory at once.
+class PartFiles {
+public:
+    PartFiles(FileSystem& fs, QString folder) : fs_(fs), folder_(std::move(folder)) {}
+    ~PartFiles() {
+        // Not finished: the run failed, and what it wrote goes.
+        for (const auto& [part, path] : written_) {
+            try {
+                fs_.remove(part);
+            } catch (const DestinationError&) {
+                // The medium has gone: nothing more can be undone.
+            }
+        }
+    }
+
+    // Starts the file of the next table with rows.
+    void open(const QString& fileName) {
+        const QString path = pathInFolder(folder_, fileName);
+        const QString part = path + QStringLiteral(".part");
+        file_ = fs_.createForOutput(part);
+        written_.emplace_back(part, path);
+    }
+    // Writes what the buffer holds once it holds enough, then empties it (keeping its room).
+    void write(QByteArray& buffer, bool all) {
+        if (buffer.isEmpty() || (!all && buffer.size() < kChunkBytes))
+            return;
+        file_->write(buffer);
+        buffer.truncate(0);
+    }
+    void close() {
+        file_->close();
+        file_.reset();
+    }
+    // Every table read: each file takes its real name, replacing an older one.
+    void finish() {
+        for (const auto& [part, path] : written_)
+            fs_.rename(part, path);
+        written_.clear();
+    }
+
+    static constexpr qsizetype kChunkBytes = 64 * 1024;
+
+private:
+    FileSystem& fs_;
+    QString folder_;
+    std::unique_ptr<OutputFile> file_;
+    std::vector<std::pair<QString, QString>> written_; // part, real path
+};
+
+// Reads the statement's rows of one table, each column found once before the first row, and
+// writes them into the table's file, made only when the table has rows. True when it had rows.
+bool exportTable(db::Database& db, const RecordFormat& format, const StatementKey& key,
+                 const QString& fileName, const Regional& regional,
+                 const DecimalPointFormatter& decimalPoint, PartFiles& files) {
+    bool hasRows = false;
+    QByteArray buffer;
     try {
         db::Cursor rows = db.cursor(
             QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(format.table),
@@ -84,27 +131,28 @@ RenderedTable renderTable(db::Database& db, const RecordFormat& format, const St
         for (const FieldFormat& field : format.fields)
             places.push_back(rows.indexOf(field.column));
         while (rows.next()) {
-            if (!out.hasRows) {
-                out.hasRows = true;
+            if (!hasRows) {
+                hasRows = true;
                 for (size_t i = 0; i < places.size(); ++i)
                     if (places[i] < 0)
                         throw ExportFailed(QStringLiteral("Não foi possível ler a tabela %1: falta "
                                                           "a coluna %2.")
                                                .arg(format.table, format.fields[i].column));
+                files.open(fileName);
+                buffer.reserve(PartFiles::kChunkBytes + 4096);
             }
-            appendRecord(out.bytes, format, rows, places, regional, decimalPoint);
+            appendRecord(buffer, format, rows, places, regional, decimalPoint);
+            files.write(buffer, false);
         }
     } catch (const db::EngineError& e) {
         throw ExportFailed(QStringLiteral("Não foi possível ler a tabela %1: %2")
                                .arg(format.table, e.description()));
     }
-    return out;
-}
-
-void writeFile(FileSystem& fs, const QString& path, const QByteArray& bytes) {
-    std::unique_ptr<OutputFile> file = fs.createForOutput(path);
-    file->write(bytes);
-    file->close();
+    if (hasRows) {
+        files.write(buffer, true);
+        files.close();
+    }
+    return hasRows;
 }
 
 } // namespace
@@ -156,27 +204,18 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
                 QStringLiteral("Não foi possível abrir o banco de dados: %1").arg(e.description()));
         }
 
-        // Read and format everything first.
-        std::vector<RenderedTable> rendered;
-        rendered.reserve(formats.size());
+        PartFiles files(fs, folder);
         for (const RecordFormat& format : formats) {
             if (format.table.compare(QStringLiteral("EMPRS"), Qt::CaseInsensitive) == 0)
                 readCompany(*db, key, outcome.run);
-            rendered.push_back(renderTable(*db, format, key, regional, decimalPoint));
-        }
-
-        // Then write one file per table with rows.
-        for (const RenderedTable& table : rendered) {
-            if (table.hasRows) {
-                const QString path =
-                    pathInFolder(folder, table.format->table + QLatin1Char('_') +
-                                             outcome.run.ccgcExtr + QStringLiteral(".TXT"));
-                writeFile(fs, path, table.bytes);
-                outcome.run.files.push_back({table.format->table, path});
-            }
-            if (table.format->advancesProgress && options.progress)
+            const QString fileName =
+                format.table + QLatin1Char('_') + outcome.run.ccgcExtr + QStringLiteral(".TXT");
+            if (exportTable(*db, format, key, fileName, regional, decimalPoint, files))
+                outcome.run.files.push_back({format.table, pathInFolder(folder, fileName)});
+            if (format.advancesProgress && options.progress)
                 options.progress->advance();
         }
+        files.finish();
 
         // Last, the status: below 2 becomes 2; a Null status stays.
         try {

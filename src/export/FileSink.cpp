@@ -93,6 +93,11 @@ public:
         if (::unlink(QFile::encodeName(path).constData()) != 0)
             raiseErrno(errno, path, "cannot delete");
     }
+
+    void rename(const QString& from, const QString& to) override {
+        if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+            raiseErrno(errno, to, "cannot rename");
+    }
 };
 
 } // namespace

@@ -57,6 +57,8 @@ public:
     virtual bool folderExists(const QString& path) = 0;
     virtual QByteArray readAll(const QString& path) = 0;
     virtual void remove(const QString& path) = 0;
+    // Gives a file another name in its folder, replacing a file of that name.
+    virtual void rename(const QString& from, const QString& to) = 0;
 };
 
 // The real file system (POSIX calls, so that errno tells the failures apart).

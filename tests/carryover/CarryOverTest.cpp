@@ -311,6 +311,9 @@ public:
         return exporting::realFileSystem().readAll(path);
     }
     void remove(const QString& path) override { exporting::realFileSystem().remove(path); }
+    void rename(const QString& from, const QString& to) override {
+        exporting::realFileSystem().rename(from, to);
+    }
 
 private:
     int failAt_;

@@ -42,6 +42,8 @@ protected:
         EXPECT_EQ(outcome.message, message);
         EXPECT_EQ(f.status(100, 5), 1);
         EXPECT_FALSE(QFile::exists(f.outPath(submissionFileName(StatementFixture::cnpj()))));
+        // No half-written table is left behind, under its own name or another.
+        EXPECT_EQ(f.filesInFolder(), QStringList());
     }
 
     StatementFixture f;

@@ -285,6 +285,20 @@ TEST_F(ExportRun, ATextTheFileCannotCarryIsRefusedAndNothingIsWritten) {
     }
 }
 
+TEST_F(ExportRun, ARefusalAfterTablesWereReadLeavesTheOlderFilesAsTheyWere) {
+    f.insertStatement(kKey.nmuncp, kKey.nseqnc, 1);
+    f.insertRow(QStringLiteral("TB_POSTOENTRG"), 100, 5,
+                {{QStringLiteral("DCARGO"), QStringLiteral("GERENTE ★")}});
+    QFile older(f.outPath(fileOf(QStringLiteral("EMPRS"))));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("OLDER");
+    older.close();
+
+    EXPECT_EQ(run().result, ExportResult::Refused);
+    EXPECT_EQ(f.filesInFolder(), QStringList{fileOf(QStringLiteral("EMPRS"))});
+    EXPECT_EQ(f.read(fileOf(QStringLiteral("EMPRS"))), "OLDER");
+}
+
 TEST_F(ExportRun, RegionalSettingsChangedBetweenTwoExportsAreFollowedByTheSecond) {
     f.insertStatement(kKey.nmuncp, kKey.nseqnc);
     f.insertRow(QStringLiteral("TB_POSTOAREATROCAOLEO"), 100, 5);

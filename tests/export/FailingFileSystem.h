@@ -17,6 +17,7 @@ public:
     bool folderExists(const QString& path) override { return real().folderExists(path); }
     QByteArray readAll(const QString& path) override { return real().readAll(path); }
     void remove(const QString& path) override { real().remove(path); }
+    void rename(const QString& from, const QString& to) override { real().rename(from, to); }
 
     int creates = 0;
     int writes = 0;
