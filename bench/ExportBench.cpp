@@ -3,6 +3,7 @@
 // as a text line, one file per table. Prints time and peak memory, program ÷ floor.
 //
 //   cmake --build build --target benchmarks && build/bench/ExportBench [rows ...]
+#include "BareDatabase.h"
 #include "BenchSupport.h"
 #include "RegistryRows.h"
 #include "TestProgramFolder.h"
@@ -85,39 +86,25 @@ void runExport(const QString& folder) {
 
 // The floor: the same rows read through SQLCipher and written as text lines, nothing more.
 void runFloor(const QString& folder) {
-    sqlite3* db = nullptr;
-    const QByteArray path = win::databasePath().toUtf8();
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        throw std::runtime_error("the floor cannot open the database");
-    const QByteArray key = win::databaseKey().toUtf8();
-    sqlite3_key(db, key.constData(), key.size());
+    bench::BareDatabase db;
     for (const core::Table* table : core::tablesInExportOrder()) {
-        const QByteArray sql =
-            QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(table->name).toUtf8();
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-        sqlite3_bind_int(stmt, 1, kStatement.nmuncp);
-        sqlite3_bind_int(stmt, 2, kStatement.nseqnc);
         const QByteArray file =
             QDir(folder).filePath(QStringLiteral("%1.TXT").arg(table->name)).toLocal8Bit();
         std::FILE* out = std::fopen(file.constData(), "wb");
         if (!out)
             throw std::runtime_error("the floor cannot write its file");
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                if (c > 0)
-                    std::fputc('\t', out);
-                const unsigned char* text = sqlite3_column_text(stmt, c);
-                std::fwrite(text, 1, static_cast<size_t>(sqlite3_column_bytes(stmt, c)), out);
-            }
-            std::fputc('\n', out);
-        }
+        db.forEachRow(table->name, kStatement.nmuncp, kStatement.nseqnc,
+                      [out](sqlite3_stmt* row, int columns) {
+                          for (int c = 0; c < columns; ++c) {
+                              if (c > 0)
+                                  std::fputc('\t', out);
+                              std::fwrite(sqlite3_column_text(row, c), 1,
+                                          static_cast<size_t>(sqlite3_column_bytes(row, c)), out);
+                          }
+                          std::fputc('\n', out);
+                      });
         std::fclose(out);
-        sqlite3_finalize(stmt);
     }
-    sqlite3_close(db);
 }
 
 int runsFor(int rows) { return rows <= 1000 ? 15 : rows <= 10000 ? 7 : 3; }

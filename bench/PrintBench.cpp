@@ -3,6 +3,7 @@
 // into a PDF of as many pages. Prints time and pages, program ÷ floor.
 //
 //   cmake --build build --target benchmarks && build/bench/PrintBench
+#include "BareDatabase.h"
 #include "BenchSupport.h"
 #include "FullStatement.h"
 #include "core/TableRegistry.h"
@@ -67,33 +68,19 @@ int printStatement(Answers& answers) {
 // The floor: the statement's rows read through SQLCipher and painted as text lines, spread
 // over `pages` pages of a PDF.
 void paintBare(const QString& pdfPath, int pages) {
-    sqlite3* db = nullptr;
-    const QByteArray path = win::databasePath().toUtf8();
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        throw std::runtime_error("the floor cannot open the database");
-    const QByteArray key = win::databaseKey().toUtf8();
-    sqlite3_key(db, key.constData(), key.size());
+    bench::BareDatabase db(SQLITE_OPEN_READONLY);
     QStringList lines;
-    for (const core::Table* table : core::tablesInExportOrder()) {
-        const QByteArray sql =
-            QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(table->name).toUtf8();
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-        sqlite3_bind_int(stmt, 1, test::PrintFixture::kKey.NMUNCP);
-        sqlite3_bind_int(stmt, 2, test::PrintFixture::kKey.NSEQNC);
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            QString line;
-            for (int c = 0; c < columns; ++c)
-                line += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                          sqlite3_column_bytes(stmt, c)) +
-                        QLatin1Char(' ');
-            lines << line;
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
+    for (const core::Table* table : core::tablesInExportOrder())
+        db.forEachRow(table->name, test::PrintFixture::kKey.NMUNCP, test::PrintFixture::kKey.NSEQNC,
+                      [&lines](sqlite3_stmt* row, int columns) {
+                          QString line;
+                          for (int c = 0; c < columns; ++c)
+                              line += QString::fromUtf8(reinterpret_cast<const char*>(
+                                                            sqlite3_column_text(row, c)),
+                                                        sqlite3_column_bytes(row, c)) +
+                                      QLatin1Char(' ');
+                          lines << line;
+                      });
 
     QPdfWriter writer(pdfPath);
     writer.setPageSize(QPageSize(QPageSize::A4));

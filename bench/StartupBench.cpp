@@ -3,6 +3,7 @@
 // and peak memory, program ÷ floor.
 //
 //   cmake --build build --target benchmarks && build/bench/StartupBench
+#include "BareDatabase.h"
 #include "BenchSupport.h"
 #include "TestProgramFolder.h"
 #include "platform/win/Settings.h"
@@ -28,16 +29,11 @@ int bareStart(int argc, char** argv) {
     QWidget window;
     window.resize(800, 600);
     window.show();
-    sqlite3* db = nullptr;
-    const QByteArray path = win::databasePath().toUtf8();
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return 1;
-    const QByteArray key = win::databaseKey().toUtf8();
-    sqlite3_key(db, key.constData(), key.size());
-    const int read = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const bench::BareDatabase db;
+    const int read =
+        sqlite3_exec(db.handle(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     const int result = QApplication::exec();
-    sqlite3_close(db);
     return read == SQLITE_OK ? result : 1;
 }
 
