@@ -84,7 +84,7 @@ TEST_F(OwnerFrameTest, FieldsAreCheckedWhenLeft) {
     }
 }
 
-TEST_F(OwnerFrameTest, AnotherStateAsksForTheNameAndFramesKeepTheirFields) {
+TEST_F(OwnerFrameTest, AnotherStateAsksForTheNameAndAnotherOwnerTypeEmptiesTheFrame) {
     auto& m = openWithOwner<forms::gas::frmVurezGasBatri, forms::gas::frmVurezGasBatriM>();
     forms::AddressBlock& o = *m.owner;
     o.txtCCEP->setText(QStringLiteral("99999999"));
@@ -100,7 +100,8 @@ TEST_F(OwnerFrameTest, AnotherStateAsksForTheNameAndFramesKeepTheirFields) {
     EXPECT_TRUE(m.fraProp->isHidden());
     choose(m.cmbIPROPR, QStringLiteral("Outros"));
     EXPECT_FALSE(m.fraProp->isHidden());
-    EXPECT_EQ(o.txtDRAZAOSOCIL->text(), QStringLiteral("DONO"));
+    EXPECT_EQ(o.txtDRAZAOSOCIL->text(), QString());
+    EXPECT_EQ(o.txtUFMUNCP->text(), QString());
 }
 
 TEST_F(OwnerFrameTest, CompressorFormHasItsOwnDDDWordsAndDatesDriveOk) {

@@ -96,7 +96,7 @@ TEST_F(TankFieldsTest, ReportDateFollowsTheTestStateAndTheInstallation) {
     EXPECT_EQ(m.focusWidget(), m.cmbIPROPR);
 }
 
-TEST_F(TankFieldsTest, OwnerKindShowsAndHidesTheOwnerFrameKeepingItsFields) {
+TEST_F(TankFieldsTest, OwnerKindShowsTheOwnerFrameAndAnotherKindHidesAndEmptiesIt) {
     auto& m = openInclude();
     ui::setComboText(m.cmbIPROPR, QStringLiteral("Outros"));
     EXPECT_FALSE(m.fraProp->isHidden());
@@ -104,7 +104,8 @@ TEST_F(TankFieldsTest, OwnerKindShowsAndHidesTheOwnerFrameKeepingItsFields) {
     ui::setComboText(m.cmbIPROPR, QStringLiteral("Proprietário"));
     EXPECT_TRUE(m.fraProp->isHidden());
     ui::setComboText(m.cmbIPROPR, QStringLiteral("Outros"));
-    EXPECT_EQ(m.prop->txtDRAZAOSOCIL->text(), QStringLiteral("DONO"));
+    EXPECT_FALSE(m.fraProp->isHidden());
+    EXPECT_EQ(m.prop->txtDRAZAOSOCIL->text(), QString());
 }
 
 TEST_F(TankFieldsTest, ChangesCountWhenTheFieldIsLeftAndEscapeCancels) {

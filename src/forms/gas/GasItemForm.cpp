@@ -197,7 +197,8 @@ QString GasItemForm::ISITCATag() const {
     return situationCode(cmbISITCA->currentText());
 }
 
-// The owner frame follows the owner type; its fields keep what they hold.
+// The owner frame follows the owner type; another type than "Outros" empties it, its owner being
+// no longer the item's.
 void GasItemForm::cmbIPROPR_Change() {
     const QString code = IPROPRTag();
     if (code == QLatin1String("O")) {
@@ -205,6 +206,7 @@ void GasItemForm::cmbIPROPR_Change() {
         fraProp->show();
     } else if (!code.isEmpty()) {
         fraProp->hide();
+        owner->clear();
     }
 }
 

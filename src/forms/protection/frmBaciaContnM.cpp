@@ -207,7 +207,8 @@ void frmBaciaContnM::showRecord(const QVariantList& key) {
     SDRENG = drenagem ? u"Sim"_s : u"Não"_s;
     if (altering)
         picDDESTN->setEnabled(drenagem);
-    txtDDESTN->setText(rs["DDESTN"].toString());
+    // A destination belongs to a drainage system only.
+    txtDDESTN->setText(drenagem ? rs["DDESTN"].toString() : QString());
 }
 
 void frmBaciaContnM::cmbIREVST_Change() {

@@ -192,7 +192,7 @@ void frmBombaM::prepare(bool including) {
 }
 
 void frmBombaM::cmbIPROPR_Change() {
-    tanks::ownerKindChanged(cmbIPROPR, fraProp);
+    tanks::ownerKindChanged(cmbIPROPR, fraProp, *prop);
 }
 
 void frmBombaM::cmbitesteestnq_LostFocus() {

@@ -23,13 +23,14 @@ AddressRules ownerRules(bool aboveground) {
     return r;
 }
 
-void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp) {
+void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp, AddressBlock& prop) {
     const QString text = cmbIPROPR->currentText();
     if (text == QLatin1String("Outros")) {
         fraProp->setEnabled(true);
         fraProp->show();
     } else if (!text.isEmpty()) {
         fraProp->hide();
+        prop.clear();
     }
 }
 

@@ -44,8 +44,7 @@ const QString kCompartmentTaken = QStringLiteral("Número do Compartimento já c
 
 // One statement on a compartment row in its own save, under the hourglass; false when the save
 // was refused (its box shown, in the form's own words when it has them).
-bool saveCompartment(const QString& sql, const db::Params& params,
-                     const common::OwnMessages& own) {
+bool saveCompartment(const QString& sql, const db::Params& params, const common::OwnMessages& own) {
     ui::BusyCursor busy;
     db::Database& db = dbVurez();
     common::Save save(db, common::Marked::No);
@@ -396,7 +395,7 @@ void frmTanquM::CarregarProp(int ntanqu) {
 // ---- field handlers ----
 
 void frmTanquM::cmbIPROPR_Change() {
-    ownerKindChanged(cmbIPROPR, fraProp);
+    ownerKindChanged(cmbIPROPR, fraProp, *prop);
 }
 
 void frmTanquM::cmbNMATRL_Change() {
