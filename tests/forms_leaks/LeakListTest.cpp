@@ -46,8 +46,7 @@ TEST_F(LeakListTest, EmptyListOffersOnlyIncluir) {
     list.fgr1_Click();
     EXPECT_EQ(list.focusWidget(), list.cmdIncluir);
     // A double click on an empty list includes.
-    list.grid_DblClick();
-    test::settle();
+    test::doubleClickGrid(list.fgr1, 0);
     EXPECT_FALSE(list.isLoaded());
     EXPECT_TRUE(ui::isInstanceLoaded<frmVurezHistrVazmnSubtrM>());
     EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir"));

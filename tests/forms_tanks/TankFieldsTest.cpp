@@ -151,7 +151,7 @@ TEST_F(TankFieldsTest, CompartmentWorkNeedsATankAndTheOptionSetsTheButtons) {
         frmTanqu& list = c.aereo ? static_cast<frmTanqu&>(show<frmTanquAereo>()) : show<frmTanqu>();
         // A double click on the empty compartment grid asks for compartment work.
         expectCritical(c.message);
-        list.fgrVurezTanquCompar_DblClick();
+        test::doubleClickGrid(list.fgrVurezTanquCompar, -1);
         EXPECT_TRUE(list.isLoaded());
         EXPECT_TRUE(list.optOperacao[1]->isChecked());
         list.Unload();
@@ -184,7 +184,7 @@ TEST_F(TankFieldsTest, DoubleClickOnATankOfOthersWithoutOwnerRowAsksForTheOwner)
     auto& list = show<frmTanqu>();
     dialogs->expectMessage(QStringLiteral("Cadastrar dados do proprietário"), ui::Ok,
                            ui::OkOnly + ui::Critical, QStringLiteral("VEQ-Vurez"));
-    list.grid_DblClick();
+    test::doubleClickGrid(list.fgrVurezTanqu, 1);
     auto& m = ui::instance<frmTanquM>();
     ASSERT_TRUE(m.isLoaded());
     EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Tanque"));

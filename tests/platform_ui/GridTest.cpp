@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace ui = veq::ui;
+namespace test = veq::test;
 
 namespace {
 
@@ -93,6 +94,38 @@ TEST(FlexGrid, ClicksOnRowsRaiseRowColChangeClickAndDblClick) {
     EXPECT_TRUE(events.contains(QStringLiteral("Click")));
     EXPECT_EQ(events.last(), QStringLiteral("DblClick"));
 }
+
+// A double click anywhere on the grid raises DblClick, as the old grid did: an empty list is
+// asked for its first record by a double click on its titles or its blank area.
+struct DoubleClickPlace {
+    const char* name;
+    int dataRows;
+    int row; // as test::doubleClickGrid takes it
+};
+
+class FlexGridDoubleClick : public ::testing::TestWithParam<DoubleClickPlace> {};
+
+TEST_P(FlexGridDoubleClick, RaisesDblClickOnce) {
+    const DoubleClickPlace place = GetParam();
+    QWidget window;
+    auto* grid = new ui::FlexGrid(&window);
+    grid->setGeometry(0, 0, 300, 200);
+    grid->setCols(2);
+    grid->setRows(place.dataRows + 1);
+    window.show();
+    QSignalSpy doubleClicks(grid, &ui::FlexGrid::DblClick);
+    test::doubleClickGrid(grid, place.row);
+    EXPECT_EQ(doubleClicks.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Everywhere, FlexGridDoubleClick,
+    ::testing::Values(DoubleClickPlace{"EmptyGridTitles", 0, 0},
+                      DoubleClickPlace{"EmptyGridBlankArea", 0, -1},
+                      DoubleClickPlace{"FilledGridTitles", 2, 0},
+                      DoubleClickPlace{"FilledGridDataRow", 2, 2},
+                      DoubleClickPlace{"FilledGridBelowTheLastRow", 2, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlexGrid, ColumnWidthsAreInTwipsAndAlignmentsUseTheOldNumbers) {
     ui::FlexGrid grid;

@@ -82,7 +82,7 @@ TEST_F(StatementListTest, EmptyListLeavesOnlyIncluir) {
     l.cmdExcluir_Click();
     EXPECT_TRUE(l.isLoaded());
     // A double click in the empty grid opens the record for a new establishment.
-    l.fgrVEQ_DblClick();
+    test::doubleClickGrid(l.fgrVEQ, -1);
     EXPECT_FALSE(l.isLoaded());
     auto& f = ui::instance<frmVEQCadast>();
     ASSERT_TRUE(f.isLoaded());

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -41,6 +42,26 @@ void click(QAbstractButton* button) {
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     else
         QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+}
+
+void doubleClickGrid(QTableWidget* grid, int row) {
+    QWidget* area = grid->viewport();
+    QPoint point;
+    if (row == 0) {
+        QHeaderView* titles = grid->horizontalHeader();
+        area = titles->viewport();
+        point = QPoint(titles->sectionViewportPosition(0) + titles->sectionSize(0) / 2,
+                       titles->height() / 2);
+    } else if (row > 0) {
+        point = grid->visualRect(grid->model()->index(row - 1, 0)).center();
+    } else {
+        const int last = grid->rowCount() - 1;
+        point = QPoint(5, last < 0 ? 2 : grid->visualRect(grid->model()->index(last, 0)).bottom() + 3);
+    }
+    // The first click of a double click arrives as a click of its own.
+    QTest::mouseClick(area, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(area, Qt::LeftButton, {}, point);
     settle();
 }
 

@@ -42,6 +42,10 @@ struct CaseAndPressName {
     }
 };
 
+// Double-clicks a grid with the mouse where the operator would: on data row `row` (1 and
+// above, the old grid's numbering), on the title row (0), or below the last row (-1).
+void doubleClickGrid(QTableWidget* grid, int row);
+
 // Text of one cell of a table widget ("" for an empty cell).
 QString cell(const QTableWidget* grid, int row, int column);
 // Runs the event loop until nothing is pending.

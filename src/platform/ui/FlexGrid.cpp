@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QHeaderView>
 #include <QStyle>
+#include <QMouseEvent>
 #include <QToolTip>
 
 namespace veq::ui {
@@ -35,6 +36,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     connect(this, &QTableWidget::cellClicked, this, [this] { emit Click(); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this] { emit Click(); });
     connect(this, &QTableWidget::cellDoubleClicked, this, [this] { emit DblClick(); });
+    // The old grid raised DblClick wherever it was double-clicked: on its title row and below
+    // its last row too, which is how an empty list is asked for its first record.
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this] { emit DblClick(); });
 }
 
 void FlexGrid::setRows(int rows) {
@@ -174,6 +179,14 @@ bool FlexGrid::viewportEvent(QEvent* event) {
         else
             QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
         return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && !indexAt(mouse->position().toPoint()).isValid()) {
+            const bool handled = QTableWidget::viewportEvent(event);
+            emit DblClick();
+            return handled;
+        }
     }
     return QTableWidget::viewportEvent(event);
 }
