@@ -141,6 +141,44 @@ TEST(FlexGrid, ColumnWidthsAreInTwipsAndAlignmentsUseTheOldNumbers) {
     EXPECT_EQ(Qt::Alignment(grid.item(0, 0)->textAlignment()), Qt::AlignRight | Qt::AlignVCenter);
 }
 
+// Columns designed as wide as the grid fit inside its border without sideways scrolling, even
+// when a header needs more than its design gave it; a design wider than the grid keeps its width.
+struct ColumnDesign {
+    const char* name;
+    int descriptionTwips; // the second column; the first is 600 twips (40 px) and its header wide
+    bool fitsInside;
+};
+
+class FlexGridColumnDesign : public ::testing::TestWithParam<ColumnDesign> {};
+
+TEST_P(FlexGridColumnDesign, DesignAsWideAsTheGridFitsInsideIt) {
+    const ColumnDesign design = GetParam();
+    QWidget window;
+    auto* grid = new ui::FlexGrid(&window);
+    grid->setGeometry(0, 0, 300, 120); // 4500 twips
+    grid->setCols(2);
+    grid->setRows(1);
+    window.show();
+    grid->setColWidth(0, 600);
+    grid->setColWidth(1, design.descriptionTwips);
+    grid->setTextMatrix(0, 0, QStringLiteral("Um título bem mais largo"));
+    grid->setTextMatrix(0, 1, QStringLiteral("Descrição"));
+    const int shown = grid->columnWidth(0) + grid->columnWidth(1);
+    const int inside = grid->viewport()->width();
+    EXPECT_GT(grid->columnWidth(0), 40); // the wide header is shown whole
+    if (design.fitsInside)
+        EXPECT_LE(shown, inside);
+    else
+        EXPECT_EQ(shown, 440); // 600 + 6000 twips, as designed: it scrolls as it always did
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, FlexGridColumnDesign,
+    ::testing::Values(ColumnDesign{"ExactlyTheGridsWidth", 3900, true},
+                      ColumnDesign{"NarrowerThanTheGrid", 3000, true},
+                      ColumnDesign{"WiderThanTheGrid", 6000, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FlexGrid, TopRowScrollsARowToTheTop) {
     QWidget window;
     auto* grid = new ui::FlexGrid(&window);

@@ -140,7 +140,10 @@ void FlexGrid::giveBackWidening() {
         shown += columnWidth(c);
         designedTotal += designed < 0 ? columnWidth(c) : designed;
     }
-    int over = shown - std::max(width() - 2 * frameWidth(), designedTotal);
+    // A design as wide as the grid was meant to fit inside it: its border is no room for columns.
+    const int inside = width() - 2 * frameWidth();
+    const int room = designedTotal <= width() ? inside : std::max(inside, designedTotal);
+    int over = shown - room;
     while (over > 0) {
         int widest = -1;
         int widestSlack = 0;
