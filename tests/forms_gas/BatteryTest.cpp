@@ -67,7 +67,7 @@ TEST_F(BatteryTest, EmptyListOffersOnlyIncluir) {
     EXPECT_TRUE(list.cmdIncluir->isEnabled());
     EXPECT_FALSE(list.cmdAlterar->isEnabled());
     EXPECT_FALSE(list.cmdExcluir->isEnabled());
-    list.fgrVurezGasBatri_Click();
+    test::clickGrid(list.fgrVurezGasBatri, 0);
     EXPECT_EQ(list.focusWidget(), list.cmdIncluir);
 }
 

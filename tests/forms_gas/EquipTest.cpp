@@ -72,7 +72,7 @@ TEST_F(EquipTest, NewCompressorTakesTwoOksAndReopensForItsNextLink) {
     m.VerificaAlteracao();
     dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"), ui::Ok,
                            ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
-    m.cmdOk_Click();
+    test::click(m.cmdOk);
 
     // The compressor and its owner are stored; its first link is pending.
     EXPECT_EQ(count(kCompr), 1);
@@ -86,14 +86,14 @@ TEST_F(EquipTest, NewCompressorTakesTwoOksAndReopensForItsNextLink) {
     EXPECT_EQ(buttons(m), (Buttons{true, false, false})) << "only Ok leads on";
 
     dialogs->expectMessage(QStringLiteral("Preenchimento Obrigatório de pelo menos uma Bateria"));
-    m.cmdOk_Click();
+    test::click(m.cmdOk);
     EXPECT_EQ(m.focusWidget(), m.cmbNBATRI);
     choose(m.cmbNBATRI, QStringLiteral("2"));
     dialogs->expectMessage(QStringLiteral("Preenchimento Obrigatório do Material da Linha"));
-    m.cmdOk_Click();
+    test::click(m.cmdOk);
     choose(m.cmbDMATRILINHA, QStringLiteral("Cobre"));
     dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
-    m.cmdOk_Click();
+    test::click(m.cmdOk);
 
     EXPECT_EQ(count(kCompr), 1) << "not inserted twice";
     EXPECT_EQ(count(QStringLiteral("TB_POSTOGASCOMPRPROPR")), 1) << "written anew, still one";
@@ -119,11 +119,11 @@ TEST_F(EquipTest, NewCompressorTakesTwoOksAndReopensForItsNextLink) {
     EXPECT_EQ(buttons(m), (Buttons{true, true, false}));
     dialogs->expectMessage(QStringLiteral("Número de Bateria já está cadastrado, preencha com "
                                           "outro valor"));
-    m.cmdOk_Click();
+    test::click(m.cmdOk);
     choose(m.cmbNBATRI, QStringLiteral("1"));
     choose(m.cmbDMATRILINHA, QStringLiteral("Aço Carbono"));
     dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
-    m.cmdOk_Click();
+    test::click(m.cmdOk);
     EXPECT_FALSE(m.isLoaded());
     ASSERT_TRUE(list.isLoaded());
     EXPECT_EQ(count(kComprLinks), 2);
@@ -166,7 +166,7 @@ TEST_F(EquipTest, DispenserIsAlteredAndItsLinksAndOwnerGoWithIt) {
     m.txtNBICOS->setText(QStringLiteral("6"));
     m.VerificaAlteracao();
     dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
-    m.cmdOk_Click();
+    test::click(m.cmdOk);
     EXPECT_FALSE(m.isLoaded());
     EXPECT_EQ(value(QStringLiteral("SELECT NBICO FROM TB_POSTOGASBOMBA")).toInt(), 6);
     EXPECT_EQ(value(QStringLiteral("SELECT IPROPR FROM TB_POSTOGASBOMBA")).toString(),
@@ -186,7 +186,7 @@ TEST_F(EquipTest, DispenserIsAlteredAndItsLinksAndOwnerGoWithIt) {
     choose(m.cmbDMATRILINHA, QStringLiteral("Aço Inoxidável"));
     m.VerificaAlteracao();
     dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
-    m.cmdOk_Click();
+    test::click(m.cmdOk);
     EXPECT_EQ(value(QStringLiteral("SELECT NMATRL FROM TB_POSTOGASBOMBABATRI WHERE NBATRI = 2 "
                                    "AND NMATRL <> 99"))
                   .toInt(),
@@ -284,7 +284,7 @@ TEST_F(EquipTest, LinkOperationNeedsAnItemAndAMaterial) {
     auto& list = show<frmVurezGasBomba>();
     list.chooseOperation(1);
     EXPECT_FALSE(list.cmdIncluir->isEnabled());
-    list.fgrVurezGasBatri_Click();
+    test::clickGrid(list.fgrVurezGasBatri, 0);
     EXPECT_TRUE(list.cmdIncluir->isEnabled());
     EXPECT_FALSE(list.cmdAlterar->isEnabled());
     dialogs->expectMessage(
@@ -297,7 +297,7 @@ TEST_F(EquipTest, LinkOperationNeedsAnItemAndAMaterial) {
     list.Unload();
     show<frmVurezGasBomba>();
     list.chooseOperation(1);
-    list.fgrVurezGasBatri_Click();
+    test::clickGrid(list.fgrVurezGasBatri, 0);
     test::click(list.cmdIncluir);
     auto& m = ui::instance<frmVurezGasBombaM>();
     ASSERT_TRUE(m.isLoaded());
@@ -305,10 +305,16 @@ TEST_F(EquipTest, LinkOperationNeedsAnItemAndAMaterial) {
     EXPECT_EQ(m.txtNBOMBA->text(), QStringLiteral("5"));
     EXPECT_FALSE(m.fraBomba->isEnabled());
     dialogs->expectMessage(QStringLiteral("Preenchimento Obrigatório do Número da Bateria"));
+    // A fresh link keeps Ok off, so no click reaches it: its handler refuses as well.
+    EXPECT_FALSE(m.cmdOk->isEnabled());
     m.cmdOk_Click();
+    test::focus(m.cmbNBATRI);
     choose(m.cmbNBATRI, QStringLiteral("1"));
+    test::leaveTo(m.cmdFechar);
     dialogs->expectMessage(QStringLiteral("É necessário a seleção de um material de linha"), ui::Ok,
                            ui::OkOnly + ui::Information);
+    // A battery alone is no change: Ok stays off and no click reaches it; its handler refuses.
+    EXPECT_FALSE(m.cmdOk->isEnabled());
     m.cmdOk_Click();
     EXPECT_EQ(m.focusWidget(), m.cmbDMATRILINHA);
     EXPECT_EQ(count(kBombaLinks), 0);

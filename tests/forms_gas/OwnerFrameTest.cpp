@@ -142,7 +142,7 @@ TEST_F(OwnerFrameTest, NewCompressorWithoutBatteriesGoesBackToTheList) {
     choose(m.cmbIPROPR, QStringLiteral("Proprietário"));
     choose(m.cmbISITCA, QStringLiteral("Em Uso"));
     dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
-    m.cmdOk_Click();
+    test::click(m.cmdOk);
     EXPECT_FALSE(m.isLoaded());
     EXPECT_TRUE(list.isLoaded());
     EXPECT_EQ(count(QStringLiteral("TB_POSTOGASCOMPR")), 1);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace veq;
 using namespace veq::forms::protection;
@@ -103,10 +104,14 @@ TEST_F(MonitoringTest, LeavingTheTankWarnsOfTheSameTypeOnTheSameTank) {
             // Ok decides: the same type on the same tank is refused.
             dialogs->expectMessage(QStringLiteral("Tipo de Monitoramento Ambiental já está "
                                                   "cadastrado, preencha com outro tipo"));
+            // The warning turned Ok off, so no click reaches it: its handler refuses as well.
             m.cmdOk_Click();
             EXPECT_EQ(m.focusWidget(), m.cmbTIPOMONTR);
         }
-        m.cmdFechar_Click();
+        // Esc leaves by Cancelar or Fechar, whichever the change left on.
+        QTest::keyClick(m.focusWidget(), Qt::Key_Escape);
+        test::settle();
+        EXPECT_FALSE(m.isLoaded());
     }
     EXPECT_EQ(items(QStringLiteral("S")).size(), 2);
 }
@@ -158,7 +163,7 @@ TEST_F(MonitoringTest, ValidationStopsAtTheFirstFailure) {
         EXPECT_TRUE(m.isLoaded());
         QWidget* fields[] = {m.cmbTIPOMONTR, m.cmbTANQU, m.cmbBOMBA, m.txtTIPOMONTR};
         EXPECT_EQ(m.focusWidget(), fields[c.focus]);
-        m.cmdFechar_Click();
+        test::click(m.cmdFechar);
     }
     EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("1/T/3/")});
 }
@@ -175,6 +180,7 @@ TEST_F(MonitoringTest, ATypeWithoutEquipmentIsRecordedOnce) {
     EXPECT_TRUE(fecharOnly(m)) << "the change tracking stands still";
     dialogs->expectMessage(QStringLiteral("Este Monitoramento já foi cadastrado"), ui::Ok,
                            ui::OkOnly, QStringLiteral("VEQ"));
+    // Ok stays off, so no click reaches it: its handler refuses as well.
     m.cmdOk_Click();
     EXPECT_TRUE(m.isLoaded());
 

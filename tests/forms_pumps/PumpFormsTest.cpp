@@ -228,7 +228,7 @@ TEST_F(PumpFormsTest, ChainRunsFromTheTanksThroughThePumpsToTheStockControlAndBa
     test::click(pumps.cmdContinuar);
     ASSERT_TRUE(ui::isInstanceLoaded<Stock>());
     EXPECT_FALSE(pumps.isLoaded());
-    ui::instance<Stock>().cmdVoltar_Click();
+    test::click(ui::instance<Stock>().cmdVoltar);
     ASSERT_TRUE(pumps.isLoaded());
     test::click(pumps.cmdVoltar);
     EXPECT_TRUE(tanks.isLoaded());
@@ -241,7 +241,7 @@ TEST_F(PumpFormsTest, ChainRunsFromTheTanksThroughThePumpsToTheStockControlAndBa
     EXPECT_EQ(pumpsAereo.fraDescr->title(), QStringLiteral("Unidade de Abastecimento"));
     test::click(pumpsAereo.cmdContinuar);
     EXPECT_TRUE(ui::isInstanceLoaded<StockAereo>());
-    ui::instance<StockAereo>().cmdVoltar_Click();
+    test::click(ui::instance<StockAereo>().cmdVoltar);
     test::click(pumpsAereo.cmdVoltar);
     EXPECT_TRUE(tanksAereo.isLoaded());
 }

@@ -397,6 +397,8 @@ TEST_F(TankFormsTest, DeletingACompartmentRecountsTheTank) {
     dialogs->expectMessage(QStringLiteral("Número de compartimentos já atingido ao cadastrado no "
                                           "Tanque"),
                            ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    // Incluir is off while compartments are listed, so no click reaches it: its handler refuses.
+    EXPECT_FALSE(list.cmdIncluir->isEnabled());
     list.cmdIncluir_Click();
     EXPECT_TRUE(list.isLoaded());
 }
@@ -430,7 +432,9 @@ TEST_F(TankFormsTest, CompartmentEnteredFromTheListEndsWhenTheTankIsFull) {
     addTank(kS, 1, 1);
     auto& list = show<frmTanqu>();
     list.optOperacao[1]->setValue(true);
-    list.cmdIncluir_Click();
+    // A click on the empty compartment grid turns Incluir on.
+    test::clickGrid(list.fgrVurezTanquCompar, 0);
+    test::click(list.cmdIncluir);
     auto& m = ui::instance<frmTanquM>();
     ASSERT_TRUE(m.isLoaded());
     fillCompartment(m, QStringLiteral("1"));
@@ -518,7 +522,7 @@ TEST_F(TankFormsTest, ChainLeadsFromTheLandUseToThePumpsAndBack) {
     EXPECT_TRUE((ui::isInstanceLoaded<test::StandIn<ChainStep::Bomba>>()));
     EXPECT_EQ(common::state().LinhaVurezTanqu, 2);
     // Back from the pumps, the list shows the remembered row again.
-    ui::instance<test::StandIn<ChainStep::Bomba>>().cmdVoltar_Click();
+    test::click(ui::instance<test::StandIn<ChainStep::Bomba>>().cmdVoltar);
     EXPECT_TRUE(list.isLoaded());
     EXPECT_EQ(list.fgrVurezTanqu->Row(), 2);
     test::click(list.cmdVoltar);

@@ -150,6 +150,8 @@ TEST_F(ImportScreensTest, ImportWithoutAFolderAsksForOne) {
     DialogScript dialogs;
     dialogs->expectMessage(QString::fromUtf8("Necessita localizar o diretório."), ui::Ok,
                            ui::Critical, "VEQ");
+    // Without a folder Import stays disabled, so no click reaches it: its handler refuses too.
+    EXPECT_FALSE(screen->cmdImprt->isEnabled());
     screen->cmdImprt_Click();
 }
 

@@ -1,6 +1,7 @@
 // The receipt of a statement sent by e-mail, printed into a PDF when there is no printer.
 #include "PrintFixture.h"
 
+#include "Gui.h"
 #include "ScriptedDialogs.h"
 #include "common/SharedState.h"
 #include "print/Receipt.h"
@@ -76,7 +77,7 @@ TEST_F(ReceiptTest, StatementListHookPrintsTheKeyItIsGiven) {
     EXPECT_EQ(shell::hooks().showPrintingScreen(), screen.fgrVEQi);
     EXPECT_TRUE(screen.isVisible());
     EXPECT_FALSE(screen.Command6->isEnabled());
-    screen.Command5_Click();
+    test::click(screen.Command5);
     shell::hooks().showPrintingScreen = {};
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QSignalSpy>
 
@@ -235,7 +236,8 @@ TEST_F(MainScreen, TheRightCodeWithoutTheImportSaysItIsNotAvailable) {
                          win::Settings::value(win::SettingKey::ImportAccessCode));
     dialogs->expectMessageContaining(
         QStringLiteral("\"Importação do Memorial\" não está disponível"));
-    screen->lblImprt_DblClick();
+    QTest::mouseDClick(screen->lblImprt, Qt::LeftButton, {}, screen->lblImprt->rect().center());
+    settle();
     EXPECT_TRUE(screen->isEnabled());
 }
 
@@ -250,10 +252,12 @@ TEST_F(MainScreen, TheAccessCodeIsTheSettingTypedAsItIsWritten) {
     dialogs->expectInput(QStringLiteral("Digite a senha:"), QStringLiteral("Q9Z"));
     dialogs->expectMessageContaining(QStringLiteral("Senha incorreta"), ui::Ok,
                                      ui::OkOnly | ui::Exclamation);
-    screen->lblImprt_DblClick();
+    QTest::mouseDClick(screen->lblImprt, Qt::LeftButton, {}, screen->lblImprt->rect().center());
+    settle();
     EXPECT_EQ(opened, 0);
     dialogs->expectInput(QStringLiteral("Digite a senha:"), QStringLiteral("q9Z"));
-    screen->lblImprt_DblClick();
+    QTest::mouseDClick(screen->lblImprt, Qt::LeftButton, {}, screen->lblImprt->rect().center());
+    settle();
     qunsetenv("VEQ_IMPORT_ACCESS_CODE");
     EXPECT_EQ(opened, 1);
 }
@@ -276,8 +280,15 @@ TEST_F(MainScreen, EveryLoadOfTheFrameOpensItsOwnConnection) {
     ASSERT_TRUE(frame.Load());
     EXPECT_NE(common::state().dbVurez.get(), first);
     EXPECT_EQ(listsShown, 2);
-    frame.zMenuArquivo_Click();
+    // Opening "Arquivo" on the menu bar shows the list again.
+    QMenuBar* bar = frame.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(frame.zMenuArquivo->menuAction()).center());
+    settle();
     EXPECT_EQ(listsShown, 3);
+    EXPECT_TRUE(frame.zMenuArquivo->isVisible());
+    QTest::keyClick(frame.zMenuArquivo, Qt::Key_Escape);
+    settle();
     frame.close();
     EXPECT_FALSE(frame.isLoaded());
 }

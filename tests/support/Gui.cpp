@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <utility>
+
 namespace veq::test {
 
 void settle() {
@@ -45,7 +47,10 @@ void click(QAbstractButton* button) {
     settle();
 }
 
-void doubleClickGrid(QTableWidget* grid, int row) {
+namespace {
+
+// Where the operator points at a grid's row (see doubleClickGrid), and the widget under it.
+std::pair<QWidget*, QPoint> gridSpot(QTableWidget* grid, int row) {
     QWidget* area = grid->viewport();
     QPoint point;
     if (row == 0) {
@@ -59,9 +64,22 @@ void doubleClickGrid(QTableWidget* grid, int row) {
         const int last = grid->rowCount() - 1;
         point = QPoint(5, last < 0 ? 2 : grid->visualRect(grid->model()->index(last, 0)).bottom() + 3);
     }
+    return {area, point};
+}
+
+} // namespace
+
+void doubleClickGrid(QTableWidget* grid, int row) {
+    const auto [area, point] = gridSpot(grid, row);
     // The first click of a double click arrives as a click of its own.
     QTest::mouseClick(area, Qt::LeftButton, {}, point);
     QTest::mouseDClick(area, Qt::LeftButton, {}, point);
+    settle();
+}
+
+void clickGrid(QTableWidget* grid, int row) {
+    const auto [area, point] = gridSpot(grid, row);
+    QTest::mouseClick(area, Qt::LeftButton, {}, point);
     settle();
 }
 

@@ -45,6 +45,8 @@ struct CaseAndPressName {
 // Double-clicks a grid with the mouse where the operator would: on data row `row` (1 and
 // above, the old grid's numbering), on the title row (0), or below the last row (-1).
 void doubleClickGrid(QTableWidget* grid, int row);
+// Clicks a grid once with the mouse, on the same places as doubleClickGrid.
+void clickGrid(QTableWidget* grid, int row);
 
 // Text of one cell of a table widget ("" for an empty cell).
 QString cell(const QTableWidget* grid, int row, int column);
