@@ -174,20 +174,22 @@ TEST_F(BasinTest, ValidationStopsAtTheFirstFailure) {
         if (c.nao)
             m.optSDRENG[1]->setValue(true);
         m.txtDDESTN->setText(QString::fromLatin1(c.destination));
+        test::leaveTo(m.cmdFechar); // the change is seen: Ok turns on
+        ASSERT_TRUE(m.cmdOk->isEnabled());
         if (!c.message) {
             dialogs->expectMessage(kIncluido);
-            m.cmdOk_Click();
-            test::settle();
-            m.cmdFechar_Click();
+            test::click(m.cmdOk);
+            test::click(m.cmdFechar);
+            EXPECT_FALSE(m.isLoaded());
             break;
         }
         dialogs->expectMessage(QString::fromUtf8(c.message), ui::Ok, ui::OkOnly + ui::Critical,
                                QStringLiteral("VEQ"));
-        m.cmdOk_Click();
-        test::settle();
+        test::click(m.cmdOk);
         QWidget* fields[] = {m.txtNBACIA, m.txtQCONTN, m.cmbIREVST, m.txtIREVST, m.txtDDESTN};
         EXPECT_EQ(m.focusWidget(), fields[c.focus]);
-        m.cmdFechar_Click();
+        test::click(m.cmdCancelar);
+        EXPECT_FALSE(m.isLoaded());
     }
     EXPECT_EQ(basins(),
               (QStringList{QStringLiteral("5/15.5/Manta/0/~"), QStringLiteral("6/10/Brita/0/~")}));

@@ -135,13 +135,17 @@ TEST_F(MonitoringTest, ValidationStopsAtTheFirstFailure) {
         const char* description;
         const char* message;
         int focus; // 0 type, 1 tank, 2 pump, 3 description
+        // false: no click reaches Ok, which nothing chosen leaves off and which a tank of the
+        // same type turns off on leaving the tank; its handler refuses as well.
+        bool clickable;
     } cases[] = {
-        {QString(), "", "", "Preenchimento Obrigatório do Tipo de Monitoramento Ambiental", 0},
+        {QString(), "", "", "Preenchimento Obrigatório do Tipo de Monitoramento Ambiental", 0,
+         false},
         {kSensor, "03-T3", "",
-         "Tipo de Monitoramento Ambiental já está cadastrado, preencha com outro tipo", 0},
-        {kSensor, "", "", "Preenchimento Obrigatório do Tanque", 1},
-        {kCamaraBomba, "", "", "Preenchimento Obrigatório da Bomba", 2},
-        {kOutros, "", "   ", "Preenchimento Necessário do tipo de monitoramento", 3},
+         "Tipo de Monitoramento Ambiental já está cadastrado, preencha com outro tipo", 0, false},
+        {kSensor, "", "", "Preenchimento Obrigatório do Tanque", 1, true},
+        {kCamaraBomba, "", "", "Preenchimento Obrigatório da Bomba", 2, true},
+        {kOutros, "", "   ", "Preenchimento Necessário do tipo de monitoramento", 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -152,18 +156,26 @@ TEST_F(MonitoringTest, ValidationStopsAtTheFirstFailure) {
             pick(m.cmbTANQU, QString::fromLatin1(c.tank));
         if (*c.description)
             m.txtTIPOMONTR->setText(QString::fromLatin1(c.description));
+        if (c.clickable) {
+            test::leaveTo(m.cmdFechar); // the choices are seen: Ok turns on
+            ASSERT_TRUE(m.cmdOk->isEnabled());
+        }
         dialogs->expectMessage(QString::fromUtf8(c.message), ui::Ok, ui::OkOnly + ui::Critical,
                                QStringLiteral("VEQ"));
         if (c.focus == 0 && *c.tank)
             // The focus moving back to the type leaves the tank, which warns in its turn.
             dialogs->expectMessage(
                 QStringLiteral("Este tanque já está cadastrado com este Monitoramento"));
-        m.cmdOk_Click();
-        test::settle();
+        if (c.clickable)
+            test::click(m.cmdOk);
+        else
+            m.cmdOk_Click();
         EXPECT_TRUE(m.isLoaded());
         QWidget* fields[] = {m.cmbTIPOMONTR, m.cmbTANQU, m.cmbBOMBA, m.txtTIPOMONTR};
         EXPECT_EQ(m.focusWidget(), fields[c.focus]);
-        test::click(m.cmdFechar);
+        QTest::keyClick(m.focusWidget(), Qt::Key_Escape);
+        test::settle();
+        EXPECT_FALSE(m.isLoaded());
     }
     EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("1/T/3/")});
 }
