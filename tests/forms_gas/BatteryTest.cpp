@@ -256,14 +256,21 @@ TEST_F(BatteryTest, ValidationStopsAtTheFirstRefusedFieldInOrder) {
     };
     for (const Step& step : steps) {
         dialogs->expectMessage(step.message, ui::Ok, step.style);
-        m.cmdOk_Click();
-        test::settle();
+        if (&step == &steps.front()) {
+            // An untouched form keeps Ok off, so no click reaches it: its handler refuses too.
+            EXPECT_FALSE(m.cmdOk->isEnabled());
+            m.cmdOk_Click();
+        } else {
+            test::click(m.cmdOk);
+        }
         EXPECT_EQ(m.focusWidget(), step.field) << step.message.toStdString();
         EXPECT_EQ(count(QStringLiteral("TB_POSTOGASBATRI")), 1);
         step.fix();
+        // The operator leaves the field: the change is seen and Ok turns on.
+        test::leaveTo(m.cmdFechar);
     }
     dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
-    m.cmdOk_Click();
+    test::click(m.cmdOk);
     EXPECT_EQ(
         value(QStringLiteral("SELECT ISITCA FROM TB_POSTOGASBATRI WHERE NBATRI = 2")).toString(),
         QStringLiteral("D"));

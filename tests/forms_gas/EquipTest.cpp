@@ -263,13 +263,20 @@ TEST_F(EquipTest, DispenserValidationStopsAtTheFirstRefusedFieldInOrder) {
     for (const Step& step : steps) {
         dialogs->expectMessage(step.message, ui::Ok, ui::OkOnly + ui::Critical,
                                QStringLiteral("VEQ"));
-        m.cmdOk_Click();
-        test::settle();
+        if (&step == &steps.front()) {
+            // An untouched form keeps Ok off, so no click reaches it: its handler refuses too.
+            EXPECT_FALSE(m.cmdOk->isEnabled());
+            m.cmdOk_Click();
+        } else {
+            test::click(m.cmdOk);
+        }
         EXPECT_EQ(m.focusWidget(), step.field) << step.message.toStdString();
         step.fix();
+        // The operator leaves the field: the change is seen and Ok turns on.
+        test::leaveTo(m.cmdFechar);
     }
     dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
-    m.cmdOk_Click();
+    test::click(m.cmdOk);
     EXPECT_EQ(m.cadstparcl, GasEquipForm::Pending);
     const db::Recordset row =
         db().query(QStringLiteral("SELECT * FROM TB_POSTOGASBOMBA WHERE NBOMBA = 2"));

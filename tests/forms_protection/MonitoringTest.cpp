@@ -169,7 +169,7 @@ TEST_F(MonitoringTest, ValidationStopsAtTheFirstFailure) {
         if (c.clickable)
             test::click(m.cmdOk);
         else
-            m.cmdOk_Click();
+            m.cmdOk_Click(); // Ok unreachable: see `clickable`
         EXPECT_TRUE(m.isLoaded());
         QWidget* fields[] = {m.cmbTIPOMONTR, m.cmbTANQU, m.cmbBOMBA, m.txtTIPOMONTR};
         EXPECT_EQ(m.focusWidget(), fields[c.focus]);
