@@ -43,7 +43,7 @@ TEST_F(LeakListTest, EmptyListOffersOnlyIncluir) {
     EXPECT_FALSE(list.cmdAlterar->isEnabled());
     EXPECT_FALSE(list.cmdExcluir->isEnabled());
     EXPECT_EQ(list.focusWidget(), list.cmdContinuar);
-    test::clickGrid(list.fgr1, 0);
+    test::clickGrid(list.fgr1, -1); // the blank area of the empty list
     EXPECT_EQ(list.focusWidget(), list.cmdIncluir);
     // A double click on an empty list includes.
     test::doubleClickGrid(list.fgr1, 0);

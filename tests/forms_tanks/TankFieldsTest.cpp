@@ -164,7 +164,7 @@ TEST_F(TankFieldsTest, CompartmentWorkNeedsATankAndTheOptionSetsTheButtons) {
     EXPECT_FALSE(list.cmdAlterar->isEnabled());
     EXPECT_FALSE(list.cmdExcluir->isEnabled());
     // Clicking the empty compartment grid offers Incluir.
-    test::clickGrid(list.fgrVurezTanquCompar, 0);
+    test::clickGrid(list.fgrVurezTanquCompar, -1);
     EXPECT_TRUE(list.cmdIncluir->isEnabled());
     test::click(list.cmdIncluir);
     auto& m = ui::instance<frmTanquM>();

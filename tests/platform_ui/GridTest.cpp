@@ -95,8 +95,8 @@ TEST(FlexGrid, ClicksOnRowsRaiseRowColChangeClickAndDblClick) {
     EXPECT_EQ(events.last(), QStringLiteral("DblClick"));
 }
 
-// A double click anywhere on the grid raises DblClick, as the old grid did: an empty list is
-// asked for its first record by a double click on its titles or its blank area.
+// A click anywhere on the grid raises Click, a double click DblClick, as the old grid did: an
+// empty list is asked for its first record on its titles or its blank area.
 struct DoubleClickPlace {
     const char* name;
     int dataRows;
@@ -105,7 +105,7 @@ struct DoubleClickPlace {
 
 class FlexGridDoubleClick : public ::testing::TestWithParam<DoubleClickPlace> {};
 
-TEST_P(FlexGridDoubleClick, RaisesDblClickOnce) {
+TEST_P(FlexGridDoubleClick, AClickRaisesClickAndADoubleClickDblClickOnce) {
     const DoubleClickPlace place = GetParam();
     QWidget window;
     auto* grid = new ui::FlexGrid(&window);
@@ -113,6 +113,9 @@ TEST_P(FlexGridDoubleClick, RaisesDblClickOnce) {
     grid->setCols(2);
     grid->setRows(place.dataRows + 1);
     window.show();
+    QSignalSpy clicks(grid, &ui::FlexGrid::Click);
+    test::clickGrid(grid, place.row);
+    EXPECT_EQ(clicks.count(), 1);
     QSignalSpy doubleClicks(grid, &ui::FlexGrid::DblClick);
     test::doubleClickGrid(grid, place.row);
     EXPECT_EQ(doubleClicks.count(), 1);

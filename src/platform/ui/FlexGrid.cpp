@@ -183,11 +183,16 @@ bool FlexGrid::viewportEvent(QEvent* event) {
             QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
         return true;
     }
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    // Cells raise Click and DblClick through the view; the blank area below the rows raises
+    // them here, as the old grid did (an empty list is clicked there to be asked for a record).
+    if (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && !indexAt(mouse->position().toPoint()).isValid()) {
             const bool handled = QTableWidget::viewportEvent(event);
-            emit DblClick();
+            if (event->type() == QEvent::MouseButtonDblClick)
+                emit DblClick();
+            else
+                emit Click();
             return handled;
         }
     }

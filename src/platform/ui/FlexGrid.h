@@ -18,8 +18,8 @@
 //
 //   Row()/setRow(r), Col()/setCol(c): the current cell. Setting Row to 0 makes the header row
 //     current (no data cell current). RowColChange is raised whenever the current cell changes,
-//     by the user or by code. Click on a click (header included), DblClick on a double click
-//     anywhere on the grid, its titles and the blank area below its rows included.
+//     by the user or by code. Click on a click and DblClick on a double click anywhere on
+//     the grid, its titles and the blank area below its rows included.
 //   Selection is always whole rows; setColSel() is accepted for the forms' "extend the
 //     selection to the last column" and selects the current row.
 //   RowData(r)/setRowData(r, v): a value kept with data row r and never shown (its record key).
