@@ -13,19 +13,6 @@ namespace {
 
 class GeneralDataTest : public test::StationFixture {
 protected:
-    static void fillValid(frmVurez& f) {
-        f.txtQAREATERRN->setText(QStringLiteral("100,5"));
-        f.txtQAREACONST->setText(QStringLiteral("40"));
-        f.txtQAREAARLIVRE->setText(QStringLiteral("100,5"));
-        f.txtNHORASJORNDDIA->setText(QStringLiteral("24"));
-        f.txtNDIASJORNDMES->setText(QStringLiteral("31"));
-        f.txtNDOASJORNDANO->setText(QStringLiteral("365"));
-        f.mskHINICIFUNCM->setText(QStringLiteral("0600"));
-        f.mskHTERMNFUNCM->setText(QStringLiteral("2359"));
-        f.txtQFUNCNADMNS->clear();
-        f.txtQFUNCNOPERC->setText(QStringLiteral("5"));
-        f.Check1[17]->setValue(0);
-    }
     QVariant vurez(const QString& column) {
         return db().scalar(
             QStringLiteral("SELECT %1 FROM TB_VUREZ WHERE NMUNCP = ? AND NSEQNC = ?").arg(column),
@@ -132,17 +119,17 @@ TEST_F(GeneralDataTest, ValidationInItsOrder) {
     auto& f = show<frmVurez>();
     test::click(f.cmdAlterar);
     for (const Case& c : cases) {
-        fillValid(f);
+        fillValidGeneralData(f);
         test::focus(f.cmdAlterar->isEnabled() ? f.txtQAREACONST : f.txtQAREACONST);
         c.mutate(f);
         dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
         EXPECT_FALSE(f.Consistir_Vurez()) << c.message.toStdString();
         EXPECT_EQ(f.focusWidget(), c.field(f)) << c.message.toStdString();
         // Put the failing field right before the focus leaves it.
-        fillValid(f);
+        fillValidGeneralData(f);
         test::focus(f.txtQAREACONST);
     }
-    fillValid(f);
+    fillValidGeneralData(f);
     EXPECT_TRUE(f.Consistir_Vurez()) << "limits, equal areas and one staff count pass";
 }
 
@@ -152,7 +139,7 @@ TEST_F(GeneralDataTest, OkSavesTheRowAndItsServicesAndLocksTheForm) {
     EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar"));
     EXPECT_EQ(f.focusWidget(), f.txtQAREATERRN);
     EXPECT_FALSE(f.fraClassi->isEnabled() == false) << "no wells: the class may be chosen";
-    fillValid(f);
+    fillValidGeneralData(f);
     test::click(f.optClasse[2]);
     test::click(f.optLocAtiv[1]);
     for (int code : {1, 5})
@@ -211,7 +198,7 @@ TEST_F(GeneralDataTest, RowAndServicesAreOneSave) {
                  {kMuncp, kSeqnc, kDate});
     auto& f = show<frmVurez>();
     test::click(f.cmdAlterar);
-    fillValid(f);
+    fillValidGeneralData(f);
     clickBox(f.Check1[3]); // unticked
     clickBox(f.Check1[8]);
     db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TB_POSTOCOMRCSERVC "
@@ -239,7 +226,7 @@ TEST_F(GeneralDataTest, WellsLockTheClassAtThree) {
     EXPECT_FALSE(f.fraClassi->isEnabled());
     EXPECT_EQ(f.focusWidget(), f.txtQAREATERRN);
     EXPECT_EQ(f.LocalAtividade, QStringLiteral("U"));
-    fillValid(f);
+    fillValidGeneralData(f);
     dialogs->expectMessage(QStringLiteral("Dados Incluídos com Sucesso."));
     test::click(f.cmdOk);
     EXPECT_EQ(vurez(QStringLiteral("ICLASSABNT")).toInt(), 3);
@@ -270,7 +257,7 @@ TEST_F(GeneralDataTest, CancelarShowsTheStoredDataAgain) {
 TEST_F(GeneralDataTest, TheOutrosDescriptionGoesWithItsBox) {
     auto& f = show<frmVurez>();
     test::click(f.cmdAlterar);
-    fillValid(f);
+    fillValidGeneralData(f);
     clickBox(f.Check1[17]);
     test::type(f.txtDCOMRCSERVC, QStringLiteral("LOJA"));
     clickBox(f.Check1[17]);
@@ -289,7 +276,7 @@ TEST_F(GeneralDataTest, TheOutrosDescriptionGoesWithItsBox) {
 TEST_F(GeneralDataTest, FieldRulesOnLeaving) {
     auto& f = show<frmVurez>();
     test::click(f.cmdAlterar);
-    fillValid(f);
+    fillValidGeneralData(f);
     struct Case {
         QLineEdit* field;
         QString typed, message;
@@ -333,7 +320,7 @@ TEST_F(GeneralDataTest, FieldRulesOnLeaving) {
         const std::string what = (c.field->objectName() + QLatin1Char(' ') + c.typed).toStdString();
         EXPECT_EQ(f.focusWidget(), c.message.isEmpty() ? f.txtQAREACONST : c.field) << what;
         if (!c.message.isEmpty()) {
-            fillValid(f);
+            fillValidGeneralData(f);
             test::leaveTo(f.txtQAREACONST);
         }
     }

@@ -23,16 +23,6 @@ protected:
         f.txtCCPF->setText(QStringLiteral("11144477735"));
         fillValidAddress(*f.block);
     }
-    static void fillContacts(frmVurezRespnContt& f) {
-        f.txtDNOMEROTNR->setText(QStringLiteral("JOAO"));
-        f.txtDCARGOROTNR->setText(QStringLiteral("Gerente"));
-        f.txtNDDDROTNR->setText(QStringLiteral("011"));
-        f.txtNTELFNROTNR->setText(QStringLiteral("1234567"));
-        f.txtDNOMEEMERG->setText(QStringLiteral("PEDRO"));
-        f.txtDCARGOEMERG->setText(QStringLiteral("Frentista"));
-        f.txtNDDDEMERG->setText(QStringLiteral("011"));
-        f.txtNTELFNEMERG->setText(QStringLiteral("23456789"));
-    }
     void storeBoth() {
         db().execute(QStringLiteral(
                          "INSERT INTO TB_POSTORESPN (NMUNCP, NSEQNC, AINFRM, DRESPN, DLOGRD, "
@@ -262,7 +252,7 @@ TEST_F(ResponsibleTest, ContactValidationInItsOrder) {
         for (auto* box :
              {f.txtNFAXcontt, f.txtNFAXEMERG, f.txtNCELLREMERG, f.txtNPAGEREMERG, f.txtNTELFNACINM})
             box->setText(QString());
-        fillContacts(f);
+        fillValidContacts(f);
         test::focus(f.txtDEMAILROTNR);
         c.mutate(f);
         dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
@@ -271,7 +261,7 @@ TEST_F(ResponsibleTest, ContactValidationInItsOrder) {
     }
     f.txtNTELFNACINM->setText(QString());
     // A six-digit emergency telephone passes this validation.
-    fillContacts(f);
+    fillValidContacts(f);
     f.txtNTELFNEMERG->setText(QStringLiteral("123456"));
     EXPECT_TRUE(f.Consistir_Contato());
 }
@@ -349,7 +339,7 @@ TEST_F(ResponsibleTest, ContactsAreIncludedAndDeletedWithoutAQuestion) {
     test::click(f.optOperacao[1]);
     test::click(f.cmdIncluir);
     EXPECT_EQ(f.focusWidget(), f.txtDNOMEROTNR);
-    fillContacts(f);
+    fillValidContacts(f);
     f.txtNDDDACINM->setText(QStringLiteral("011"));
     f.txtDEMAILROTNR->setText(QStringLiteral("Joao@Posto.com"));
     dialogs->expectMessage(QStringLiteral("Pessoas para Contato Incluídas com Sucesso"));

@@ -3,6 +3,9 @@
 #include "FormsFixture.h"
 
 #include "forms/AddressBlock.h"
+#include "forms/station/frmVurez.h"
+#include "forms/station/frmVurezRespnContt.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MaskEdBox.h"
 
 #include <QAbstractButton>
@@ -42,6 +45,33 @@ protected:
         b.txtNDDD->setText(QStringLiteral("019"));
         b.txtNTELFN->setText(QStringLiteral("34567890"));
         chooseMunicipality(b, QStringLiteral("AMERICANA"));
+    }
+
+    // Fills the general data with valid values: no staff for administration, five in operation.
+    static void fillValidGeneralData(forms::station::frmVurez& f) {
+        f.txtQAREATERRN->setText(QStringLiteral("100,5"));
+        f.txtQAREACONST->setText(QStringLiteral("40"));
+        f.txtQAREAARLIVRE->setText(QStringLiteral("100,5"));
+        f.txtNHORASJORNDDIA->setText(QStringLiteral("24"));
+        f.txtNDIASJORNDMES->setText(QStringLiteral("31"));
+        f.txtNDOASJORNDANO->setText(QStringLiteral("365"));
+        f.mskHINICIFUNCM->setText(QStringLiteral("0600"));
+        f.mskHTERMNFUNCM->setText(QStringLiteral("2359"));
+        f.txtQFUNCNADMNS->clear();
+        f.txtQFUNCNOPERC->setText(QStringLiteral("5"));
+        f.Check1[17]->setValue(0);
+    }
+
+    // Fills the routine and emergency contacts with valid names, posts and telephones.
+    static void fillValidContacts(forms::station::frmVurezRespnContt& f) {
+        f.txtDNOMEROTNR->setText(QStringLiteral("JOAO"));
+        f.txtDCARGOROTNR->setText(QStringLiteral("Gerente"));
+        f.txtNDDDROTNR->setText(QStringLiteral("011"));
+        f.txtNTELFNROTNR->setText(QStringLiteral("1234567"));
+        f.txtDNOMEEMERG->setText(QStringLiteral("PEDRO"));
+        f.txtDCARGOEMERG->setText(QStringLiteral("Frentista"));
+        f.txtNDDDEMERG->setText(QStringLiteral("011"));
+        f.txtNTELFNEMERG->setText(QStringLiteral("23456789"));
     }
 
     // A distributor row written directly.

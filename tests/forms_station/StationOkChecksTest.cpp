@@ -87,14 +87,7 @@ TEST_P(ResponsibleOkChecksTest, RefusesTheBadValueAndStoresNothing) {
         test::click(f.optOperacao[1]);
     test::click(f.cmdIncluir);
     if (bad.contacts) {
-        f.txtDNOMEROTNR->setText(QStringLiteral("JOAO"));
-        f.txtDCARGOROTNR->setText(QStringLiteral("Gerente"));
-        f.txtNDDDROTNR->setText(QStringLiteral("011"));
-        f.txtNTELFNROTNR->setText(QStringLiteral("1234567"));
-        f.txtDNOMEEMERG->setText(QStringLiteral("PEDRO"));
-        f.txtDCARGOEMERG->setText(QStringLiteral("Frentista"));
-        f.txtNDDDEMERG->setText(QStringLiteral("011"));
-        f.txtNTELFNEMERG->setText(QStringLiteral("23456789"));
+        fillValidContacts(f);
     } else {
         f.txtDRESPN->setText(QStringLiteral("MARIA DA SILVA"));
         fillValidAddress(*f.block);
@@ -148,16 +141,7 @@ TEST_P(GeneralDataOkChecksTest, RefusesTheBadValueAndStoresNothing) {
     auto& f = show<frmVurez>();
     const std::string before = storedRow();
     test::click(f.cmdAlterar);
-    f.txtQAREATERRN->setText(QStringLiteral("100,5"));
-    f.txtQAREACONST->setText(QStringLiteral("40"));
-    f.txtQAREAARLIVRE->setText(QStringLiteral("100,5"));
-    f.txtNHORASJORNDDIA->setText(QStringLiteral("24"));
-    f.txtNDIASJORNDMES->setText(QStringLiteral("31"));
-    f.txtNDOASJORNDANO->setText(QStringLiteral("365"));
-    f.mskHINICIFUNCM->setText(QStringLiteral("0600"));
-    f.mskHTERMNFUNCM->setText(QStringLiteral("2200"));
-    f.txtQFUNCNADMNS->clear();
-    f.txtQFUNCNOPERC->setText(QStringLiteral("5"));
+    fillValidGeneralData(f);
     typeAndPressOk(dialogs, f, f.cmdOk, GetParam());
     EXPECT_EQ(storedRow(), before);
     EXPECT_EQ(count(QStringLiteral("TB_POSTOCOMRCSERVC")), 0);
