@@ -70,22 +70,7 @@ protected:
         test::click(list.cmdIncluir);
         auto& f = ui::instance<frmVEQCadast>();
         EXPECT_TRUE(f.isLoaded());
-        test::type(f.txtDRAZAOSOCIL, QStringLiteral("posto d'ouro"));
-        test::type(f.txtDBANDR, QStringLiteral("br"));
-        test::type(f.txtDLOGRD, QStringLiteral("rua a"));
-        test::type(f.txtNLOGRD, QStringLiteral("10"));
-        test::type(f.txtCCEP, QStringLiteral("01310100"));
-        test::focus(f.cmbDMUNCP);
-        f.cmbDMUNCP->setCurrentIndex(f.cmbDMUNCP->findText(QStringLiteral("SÃO PAULO")));
-        test::settle();
-        test::type(f.txtndddemprs, QStringLiteral("11"));
-        test::type(f.txtntelfnemprs, QStringLiteral("1234567"));
-        test::type(f.txtcCnpj, QStringLiteral("11222333000181"));
-        test::type(f.txtNANP, QStringLiteral("sp1234567"));
-        test::type(f.txtNINSCRESTDL, QStringLiteral("123"));
-        test::type(f.mskACADST, QStringLiteral("05032002"));
-        test::type(f.mskALEVNT, QStringLiteral("01012020"));
-        test::leaveTo(f.txtDFANTS);
+        typeEstablishment(f);
         return f;
     }
 };
