@@ -1,14 +1,13 @@
 #include "platform/mail/MailSession.h"
 
+#include "platform/mail/CurlLibrary.h"
 #include "platform/win/Settings.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
-#include <curl/curl.h>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <openssl/x509_vfy.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,9 +19,9 @@ namespace {
 using win::Settings;
 namespace Key = win::SettingKey;
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// Only reached once send() has loaded the library.
+const CurlLibrary& libcurl() {
+    return *curlLibrary();
 }
 
 bool isThisMachine(const QString& server) {
@@ -76,7 +75,7 @@ MailError signOnError(const QString& text) {
 QByteArray trustedAuthorities(CURL* curl, const QString& caFile) {
     QByteArray bundle;
     char* systemBundle = nullptr;
-    if (curl_easy_getinfo(curl, CURLINFO_CAINFO, &systemBundle) == CURLE_OK && systemBundle) {
+    if (libcurl().easy_getinfo(curl, CURLINFO_CAINFO, &systemBundle) == CURLE_OK && systemBundle) {
         QFile system(QString::fromLocal8Bit(systemBundle));
         if (system.open(QIODevice::ReadOnly))
             bundle = system.readAll() + '\n';
@@ -152,47 +151,47 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
 CurlHandle openHandle(const MailSettings& settings, const QString& password, Dialogue& dialogue) {
-    initCurlOnce();
-    CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
+    CurlHandle curl(libcurl().easy_init(), libcurl().easy_cleanup);
     if (!curl)
         return curl;
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, serverUrl(settings).constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    const auto setopt = libcurl().easy_setopt;
+    setopt(c, CURLOPT_URL, serverUrl(settings).constData());
+    setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     // Elsewhere TLS is a must; on this machine it is used whenever the server offers it.
-    curl_easy_setopt(c, CURLOPT_USE_SSL,
+    setopt(c, CURLOPT_USE_SSL,
                      isThisMachine(settings.server) ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings.caFile.isEmpty()) {
         dialogue.authorities = trustedAuthorities(c, settings.caFile);
         curl_blob blob{dialogue.authorities.data(), size_t(dialogue.authorities.size()),
                        CURL_BLOB_COPY};
-        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+        setopt(c, CURLOPT_CAINFO_BLOB, &blob);
     }
     if (settings.needsLogin()) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.toUtf8().constData());
+        setopt(c, CURLOPT_USERNAME, settings.user.toUtf8().constData());
         QByteArray secret = password.toUtf8();
-        curl_easy_setopt(c, CURLOPT_PASSWORD, secret.constData());
+        setopt(c, CURLOPT_PASSWORD, secret.constData());
         secret.fill('\0');
     }
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, dialogue.errorBuffer);
+    setopt(c, CURLOPT_ERRORBUFFER, dialogue.errorBuffer);
     // Verbose only so that the debug callback sees the commands; it prints nothing.
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &onDebug);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &dialogue);
-    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket);
-    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &dialogue);
-    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &onCloseSocket);
-    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &dialogue);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &dialogue);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    setopt(c, CURLOPT_VERBOSE, 1L);
+    setopt(c, CURLOPT_DEBUGFUNCTION, &onDebug);
+    setopt(c, CURLOPT_DEBUGDATA, &dialogue);
+    setopt(c, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket);
+    setopt(c, CURLOPT_OPENSOCKETDATA, &dialogue);
+    setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &onCloseSocket);
+    setopt(c, CURLOPT_CLOSESOCKETDATA, &dialogue);
+    setopt(c, CURLOPT_NOPROGRESS, 0L);
+    setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    setopt(c, CURLOPT_XFERINFODATA, &dialogue);
+    setopt(c, CURLOPT_NOSIGNAL, 1L);
+    setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
+    setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
     return curl;
 }
 
@@ -200,21 +199,21 @@ CurlHandle openHandle(const MailSettings& settings, const QString& password, Dia
 // dialogue ended normally. A cancel ends it through the progress callback and the sockets'
 // shut-down.
 CURLcode runDialogue(CURL* curl, MailCancellation* cancellation) {
-    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
-                                                                &curl_multi_cleanup);
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(libcurl().multi_init(),
+                                                                libcurl().multi_cleanup);
     if (!multi)
         return CURLE_OUT_OF_MEMORY;
-    curl_multi_add_handle(multi.get(), curl);
+    libcurl().multi_add_handle(multi.get(), curl);
     MailCancellation::Watch watch(cancellation, multi.get());
     CURLcode result = CURLE_OK;
     for (bool done = false; !done;) {
         int running = 0;
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        if (libcurl().multi_perform(multi.get(), &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        while (CURLMsg* message = libcurl().multi_info_read(multi.get(), &queued)) {
             if (message->msg == CURLMSG_DONE) {
                 result = message->data.result;
                 done = true;
@@ -225,16 +224,16 @@ CURLcode runDialogue(CURL* curl, MailCancellation* cancellation) {
             break;
         }
         if (!done)
-            curl_multi_poll(multi.get(), nullptr, 0, 200, nullptr);
+            libcurl().multi_poll(multi.get(), nullptr, 0, 200, nullptr);
     }
-    curl_multi_remove_handle(multi.get(), curl);
+    libcurl().multi_remove_handle(multi.get(), curl);
     multi.reset(); // QUIT goes here, still within reach of a cancel
     return result;
 }
 
 QString detailOf(CURLcode code, const Dialogue& dialogue) {
     const QString text = QString::fromUtf8(dialogue.errorBuffer).trimmed();
-    return text.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : text;
+    return text.isEmpty() ? QString::fromUtf8(libcurl().easy_strerror(code)) : text;
 }
 
 bool isTlsFailure(CURLcode code) {
@@ -264,7 +263,7 @@ QString tlsReason(CURLcode code, CURL* curl, const MailSettings& settings, const
         QStringLiteral("o certificado do servidor não pertence ao nome %1; confira o nome em %2")
             .arg(settings.server, Key::SmtpServer);
     long verify = X509_V_OK;
-    curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verify);
+    libcurl().easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verify);
     const QString clockHint = QStringLiteral("; confira a data e a hora deste computador e avise o "
                                              "responsável pelo servidor de e-mail");
     const QString trustHint =
@@ -311,7 +310,7 @@ MailError classify(CURLcode code, CURL* curl, const Dialogue& dialogue,
     const QString detail = detailOf(code, dialogue);
     const QString where = settings.server + u':' + QString::number(settings.port);
     long reply = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+    libcurl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
     if (code == CURLE_ABORTED_BY_CALLBACK ||
         (dialogue.cancellation && dialogue.cancellation->isCancelled()))
         return {MailErrorCategory::Send, MailErrorNumber::UserAbort,
@@ -374,7 +373,7 @@ void MailCancellation::cancel() {
     for (int fd : sockets_)
         ::shutdown(fd, SHUT_RDWR);
     if (multi_)
-        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        libcurl().multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 bool MailCancellation::watchSocket(int fd) {
@@ -499,10 +498,15 @@ std::optional<MailError> MailSession::send(const MailMessage& message,
         content.attachmentName = info.fileName();
     }
 
+    QString unavailable;
+    if (!curlLibrary(&unavailable))
+        return MailError{MailErrorCategory::Send, MailErrorNumber::Failure,
+                         QStringLiteral("A mensagem não foi enviada. ") + unavailable};
+
     // The list and the dialogue outlive the handle, whose clean-up still talks to the server.
     const QByteArray to = '<' + recipient.toLatin1() + '>';
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> recipients(
-        curl_slist_append(nullptr, to.constData()), &curl_slist_free_all);
+        libcurl().slist_append(nullptr, to.constData()), libcurl().slist_free_all);
     Dialogue dialogue;
     dialogue.cancellation = cancellation;
     dialogue.upload = composeMime(content, newBoundary());
@@ -511,13 +515,14 @@ std::optional<MailError> MailSession::send(const MailMessage& message,
         return MailError{MailErrorCategory::Send, MailErrorNumber::Failure,
                          QStringLiteral("Não foi possível iniciar o envio da mensagem.")};
     CURL* c = curl.get();
+    const auto setopt = libcurl().easy_setopt;
     const QByteArray from = '<' + settings_.sender.toLatin1() + '>';
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, &onRead);
-    curl_easy_setopt(c, CURLOPT_READDATA, &dialogue);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(dialogue.upload.size()));
+    setopt(c, CURLOPT_MAIL_FROM, from.constData());
+    setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    setopt(c, CURLOPT_UPLOAD, 1L);
+    setopt(c, CURLOPT_READFUNCTION, &onRead);
+    setopt(c, CURLOPT_READDATA, &dialogue);
+    setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(dialogue.upload.size()));
     const CURLcode code = runDialogue(c, cancellation);
     if (code != CURLE_OK)
         return classify(code, c, dialogue, settings_, recipient);

@@ -1,5 +1,6 @@
 #include "platform/report/PrintJob.h"
 
+#include "platform/report/CupsLibrary.h"
 #include "platform/report/ReportError.h"
 #include "platform/win/Settings.h"
 
@@ -8,16 +9,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
 
-#include <cups/cups.h>
 
 namespace veq::report {
 
 namespace {
+
+// Only reached through a Connection, which has loaded the library.
+const CupsLibrary& libcups() {
+    return *cupsLibrary();
+}
 
 // How long a finished job is followed before the run goes on: long enough for a queue to take
 // and start it, short enough for the operator waiting under the hourglass.
@@ -28,14 +32,17 @@ constexpr int kFollowJobMs = 8000;
 struct Connection {
     http_t* http = nullptr;
     Connection() {
+        const CupsLibrary* cups = cupsLibrary();
+        if (!cups)
+            return;
         // Read the server afresh: its setting may have changed since the last use.
-        cupsSetServer(nullptr);
-        http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                            3000, nullptr);
+        cups->cupsSetServer(nullptr);
+        http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
+                                  cups->cupsEncryption(), 1, 3000, nullptr);
     }
     ~Connection() {
         if (http)
-            httpClose(http);
+            libcups().httpClose(http);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -45,8 +52,8 @@ struct Connection {
 struct Queues {
     cups_dest_t* dests = nullptr;
     int count = 0;
-    explicit Queues(http_t* http) { count = cupsGetDests2(http, &dests); }
-    ~Queues() { cupsFreeDests(count, dests); }
+    explicit Queues(http_t* http) { count = libcups().cupsGetDests2(http, &dests); }
+    ~Queues() { libcups().cupsFreeDests(count, dests); }
     Queues(const Queues&) = delete;
     Queues& operator=(const Queues&) = delete;
 
@@ -54,11 +61,11 @@ struct Queues {
     const cups_dest_t* chosen() const {
         if (count <= 0)
             return nullptr;
-        const cups_dest_t* preferred = cupsGetDest(nullptr, nullptr, count, dests);
+        const cups_dest_t* preferred = libcups().cupsGetDest(nullptr, nullptr, count, dests);
         return preferred ? preferred : &dests[0];
     }
     const cups_dest_t* named(const QString& name) const {
-        return cupsGetDest(name.toUtf8().constData(), nullptr, count, dests);
+        return libcups().cupsGetDest(name.toUtf8().constData(), nullptr, count, dests);
     }
 };
 
@@ -90,7 +97,7 @@ QString jobStateText(ipp_jstate_t state) {
 
 // Why the print service refused a job, for the operator.
 QString refusal(const QString& printer) {
-    switch (cupsLastError()) {
+    switch (libcups().cupsLastError()) {
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
         return QStringLiteral("a impressora %1 não está aceitando trabalhos").arg(printer);
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
@@ -103,19 +110,19 @@ QString refusal(const QString& printer) {
         return QStringLiteral("o serviço de impressão não permitiu o trabalho");
     default:
         return QStringLiteral("o serviço de impressão recusou o trabalho (%1)")
-            .arg(QString::fromUtf8(cupsLastErrorString()));
+            .arg(QString::fromUtf8(libcups().cupsLastErrorString()));
     }
 }
 
 // The state of job id on printer, or -1 when the service does not list it.
 int jobState(http_t* http, const QString& printer, int id) {
     cups_job_t* jobs = nullptr;
-    const int n = cupsGetJobs2(http, &jobs, printer.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    const int n = libcups().cupsGetJobs2(http, &jobs, printer.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
     int state = -1;
     for (int i = 0; i < n; ++i)
         if (jobs[i].id == id)
             state = jobs[i].state;
-    cupsFreeJobs(n, jobs);
+    libcups().cupsFreeJobs(n, jobs);
     return state;
 }
 
@@ -124,7 +131,7 @@ bool printerStopped(http_t* http, const QString& printer) {
     const cups_dest_t* dest = queues.named(printer);
     if (!dest)
         return false;
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char* state = libcups().cupsGetOption("printer-state", dest->num_options, dest->options);
     return state && QByteArray(state) == QByteArray::number(int(IPP_PSTATE_STOPPED));
 }
 
@@ -195,7 +202,7 @@ std::unique_ptr<PrintJob> PrintJob::toPrinter(const QString& documentName,
 }
 
 PrintJob::PrintJob(QPagedPaintDevice& device)
-    : device_(&device), callerPrinter_(dynamic_cast<QPrinter*>(&device)) {}
+    : device_(&device) {}
 
 PrintJob::PrintJob(std::unique_ptr<QPagedPaintDevice> owned, QString path)
     : owned_(std::move(owned)), device_(owned_.get()), path_(std::move(path)) {
@@ -247,7 +254,7 @@ void PrintJob::submit() {
         keepPages();
         return;
     }
-    const int id = cupsPrintFile2(c.http, printer_.toUtf8().constData(),
+    const int id = libcups().cupsPrintFile2(c.http, printer_.toUtf8().constData(),
                                   QFile::encodeName(spool_->fileName()).constData(),
                                   title_.toUtf8().constData(), 0, nullptr);
     if (id <= 0) {
@@ -306,8 +313,6 @@ QPainter& PrintJob::nextPage(QPageSize::PageSizeId size, QPageLayout::Orientatio
     QPageLayout layout(QPageSize(size), orientation, QMarginsF(), QPageLayout::Millimeter);
     layout.setMode(QPageLayout::FullPageMode);
     if (pages_ == 0) {
-        if (callerPrinter_)
-            callerPrinter_->setFullPage(true);
         device_->setPageLayout(layout);
         if (!path_.isEmpty())
             QDir().mkpath(QFileInfo(path_).absolutePath());

@@ -6,7 +6,6 @@
 #include <memory>
 
 class QPagedPaintDevice;
-class QPrinter;
 class QTemporaryFile;
 
 namespace veq::report {
@@ -83,7 +82,6 @@ private:
     std::unique_ptr<QTemporaryFile> spool_; // a printer job's pages, before they are sent
     std::unique_ptr<QPagedPaintDevice> owned_;
     QPagedPaintDevice* device_ = nullptr;
-    QPrinter* callerPrinter_ = nullptr;
     QString path_;
     QString printer_;
     QString title_;
