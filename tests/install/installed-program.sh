@@ -19,6 +19,11 @@ done
 chmod -R a-w "$prefix"
 listing_before=$(cd "$prefix" && find . -type f -exec sha256sum {} + | sort)
 
+# Mail and printing open their libraries when first used, so that a start does not load them.
+if loaded=$(ldd "$prefix/bin/veq" | grep -E "libcurl|libcups|libQt6PrintSupport"); then
+    echo "the program loads at start what only mail or printing needs: $loaded"; exit 1
+fi
+
 home=$work/home
 mkdir -p "$home"
 run() {
