@@ -173,11 +173,7 @@ std::unique_ptr<db::Database> openWithKey(const QString& path, const QString& ke
 
 // The template's schema version; none when the program folder holds no readable template.
 std::optional<int> templateVersion() {
-    try {
-        return db::Database::openReadOnly(win::templateDatabasePath(), QString())->userVersion();
-    } catch (const db::EngineError&) {
-        return std::nullopt;
-    }
+    return db::Database::plainFileUserVersion(win::templateDatabasePath());
 }
 
 QString describe(std::exception_ptr error) {

@@ -161,6 +161,31 @@ TEST_F(DatabaseTest, TwoConnectionsWorkSideBySide) {
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM M")).toInt(), 2);
 }
 
+TEST_F(DatabaseTest, APlainFilesVersionIsReadFromItsHeaderAndAnyOtherFileHasNone) {
+    const auto file = [&](const char* name) { return QDir(dir.path()).filePath(QString::fromLatin1(name)); };
+    {
+        auto plain = Database::create(file("plain.db"), QString());
+        plain->setUserVersion(70000); // more than one byte, so the byte order shows
+    }
+    {
+        db->setUserVersion(3);
+        db.reset();
+    }
+    QFile text(file("text.db"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("SQLite format 3");
+    text.close();
+
+    const struct {
+        const char* name;
+        std::optional<int> version;
+    } cases[] = {{"plain.db", 70000}, {"x.db", std::nullopt}, {"text.db", std::nullopt},
+                 {"none.db", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Database::plainFileUserVersion(file(c.name)), c.version) << c.name;
+    EXPECT_FALSE(QFile::exists(file("none.db")));
+}
+
 TEST(BuiltDatabase, OpensWithTheConfiguredKeyOnly) {
     veq::test::TestProgramFolder folder;
     EXPECT_NO_THROW(folder.open());

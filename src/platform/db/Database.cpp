@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <utility>
@@ -198,6 +199,20 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& k
 
 int Database::userVersion() {
     return scalar(QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+std::optional<int> Database::plainFileUserVersion(const QString& path) {
+    // The file format's header: a fixed text, then at offset 60 the user version as a 4-byte
+    // big-endian integer.
+    static constexpr char kMagic[] = "SQLite format 3";
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray(kMagic, sizeof kMagic)))
+        return std::nullopt;
+    const auto byte = [&](int i) { return quint32(quint8(header.at(i))); };
+    return int(byte(60) << 24 | byte(61) << 16 | byte(62) << 8 | byte(63));
 }
 
 void Database::setUserVersion(int version) {

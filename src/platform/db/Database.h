@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -106,6 +107,10 @@ public:
     void failCommitsForTesting(bool fail);
     // The schema version stored in the file (PRAGMA user_version).
     int userVersion();
+    // The same version read from the header of a plain (unencrypted) database file that no
+    // connection writes, without opening it: opening would read and parse the whole schema.
+    // None when the file is missing, unreadable or not a plain SQLite file.
+    static std::optional<int> plainFileUserVersion(const QString& path);
     void setUserVersion(int version);
 
 private:
