@@ -1,3 +1,4 @@
+#include "../forms_tanks/TankFixture.h"
 #include "FormsFixture.h"
 #include "ParamNames.h"
 
@@ -304,13 +305,7 @@ const RefusalCase kCases[] = {
      {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmBombaM&>(f);
-         m.txtNBOMBA->setText(QStringLiteral("2"));
-         m.txtNIDENT->setText(QStringLiteral("BOMBA 2"));
-         m.mskAINSTL->setText(QStringLiteral("01/02/2003"));
-         m.cmbNVALVLRETNC->setCurrentIndex(0);
-         m.cmbNFILTRO->setCurrentIndex(0);
-         ui::setComboText(m.cmbitesteestnq, QStringLiteral("Não Disponível"));
-         ui::setComboText(m.cmbIPROPR, QStringLiteral("Proprietário"));
+         test::TankFixture::fillPump(m, QStringLiteral("2"));
          test::focus(m.txtNIDENT);
          test::leaveTo(m.txtNBOMBA);
      },

@@ -4,6 +4,7 @@
 // of the gas battery, the stock control's "Outros" description and the book's "Atualizado".
 
 #include "ProtectionFixture.h"
+#include "../forms_tanks/TankFixture.h"
 
 #include "forms/AddressBlock.h"
 #include "forms/gas/frmVurezGasBatri.h"
@@ -113,24 +114,14 @@ public:
     static Closed pumpReportDate(ClosedFieldsTest& t) {
         test::click(t.show<frmBomba>().cmdIncluir);
         auto& m = ui::instance<frmBombaM>();
-        m.txtNBOMBA->setText(QStringLiteral("3"));
-        m.txtNIDENT->setText(QStringLiteral("BOMBA 3"));
-        m.mskAINSTL->setText(QStringLiteral("01/02/2003"));
-        m.cmbNVALVLRETNC->setCurrentIndex(0);
-        m.cmbNFILTRO->setCurrentIndex(0);
-        ui::setComboText(m.cmbIPROPR, QStringLiteral("Proprietário"));
+        test::TankFixture::fillPump(m, QStringLiteral("3"));
         t.closeReportDate(m.cmbitesteestnq, m.mskATESTEESTNQ, m.cmbIPROPR);
         return {m.cmdOk, m.mskATESTEESTNQ};
     }
     static Closed pumpOwner(ClosedFieldsTest& t) {
         test::click(t.show<frmBomba>().cmdIncluir);
         auto& m = ui::instance<frmBombaM>();
-        m.txtNBOMBA->setText(QStringLiteral("3"));
-        m.txtNIDENT->setText(QStringLiteral("BOMBA 3"));
-        m.mskAINSTL->setText(QStringLiteral("01/02/2003"));
-        m.cmbNVALVLRETNC->setCurrentIndex(0);
-        m.cmbNFILTRO->setCurrentIndex(0);
-        ui::setComboText(m.cmbitesteestnq, QStringLiteral("Não Disponível"));
+        test::TankFixture::fillPump(m, QStringLiteral("3"));
         t.pick(m.cmbIPROPR, QStringLiteral("Outros"));
         test::type(m.prop->txtDRAZAOSOCIL, QStringLiteral("DONO LTDA"));
         t.pick(m.cmbIPROPR, QStringLiteral("Proprietário"));
@@ -151,13 +142,7 @@ public:
     static Closed tankReportDate(ClosedFieldsTest& t) {
         test::click(t.show<frmTanqu>().cmdIncluir);
         auto& m = ui::instance<frmTanquM>();
-        m.txtNTANQU->setText(QStringLiteral("9"));
-        m.txtNIDENT->setText(QStringLiteral("TQ-9"));
-        m.mskAINSTL->setText(QStringLiteral("10/05/2000"));
-        ui::setComboText(m.cmbNMATRL, QStringLiteral("Aço Carbono - Parede Simples"));
-        m.txtQCOMPRT->setText(QStringLiteral("1"));
-        ui::setComboText(m.cmbISITCA, QStringLiteral("Em Uso"));
-        ui::setComboText(m.cmbIPROPR, QStringLiteral("Proprietário"));
+        test::TankFixture::fillTank(m, QStringLiteral("9"), QStringLiteral("1"));
         t.closeReportDate(m.cmbitesteestnq, m.mskATESTEESTNQ, m.cmbIPROPR);
         return {m.cmdOk, m.mskATESTEESTNQ};
     }

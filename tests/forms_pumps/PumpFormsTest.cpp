@@ -35,16 +35,6 @@ protected:
                                     "15, 111, 4, 12)"),
                      {kMuncp, kSeqnc, kDate});
     }
-    static void fillPump(frmBombaM& m, const QString& number,
-                         const QString& owner = QStringLiteral("Proprietário")) {
-        m.txtNBOMBA->setText(number);
-        m.txtNIDENT->setText(QStringLiteral("BOMBA ") + number);
-        m.mskAINSTL->setText(QStringLiteral("01/02/2003"));
-        m.cmbNVALVLRETNC->setCurrentIndex(0);
-        m.cmbNFILTRO->setCurrentIndex(0);
-        ui::setComboText(m.cmbitesteestnq, QStringLiteral("Não Disponível"));
-        ui::setComboText(m.cmbIPROPR, owner);
-    }
     static void fillLine(frmBombaM& m) {
         m.cmbNMATRL->setCurrentIndex(0);
         if (m.cmbILINHA)

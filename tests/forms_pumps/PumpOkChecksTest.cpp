@@ -77,15 +77,10 @@ TEST_P(PumpOkChecksTest, RefusesTheBadValueAndStoresNothing) {
     test::click(show<frmBomba>().cmdIncluir);
     auto& m = ui::instance<frmBombaM>();
     ASSERT_TRUE(m.isLoaded());
-    m.txtNBOMBA->setText(QStringLiteral("3"));
-    m.txtNIDENT->setText(QStringLiteral("BOMBA 3"));
-    m.mskAINSTL->setText(QStringLiteral("01/02/2003"));
-    m.cmbNVALVLRETNC->setCurrentIndex(0);
-    m.cmbNFILTRO->setCurrentIndex(0);
+    fillPump(m, QStringLiteral("3"), QStringLiteral("Outros"));
     ui::setComboText(m.cmbitesteestnq, QStringLiteral("Realizado"));
     m.mskATESTEESTNQ->setEnabled(true);
     m.mskATESTEESTNQ->setText(QStringLiteral("01/02/2005"));
-    ui::setComboText(m.cmbIPROPR, QStringLiteral("Outros"));
     fillOwner(*m.prop);
     QLineEdit* field = bad.field(m);
     test::focus(m.txtNIDENT);

@@ -7,6 +7,7 @@
 
 #include "forms/AddressBlock.h"
 #include "forms/EntryForm.h"
+#include "forms/pumps/frmBombaM.h"
 #include "forms/tanks/frmTanqu.h"
 #include "forms/tanks/frmTanquM.h"
 #include "platform/ui/Controls.h"
@@ -90,6 +91,10 @@ protected:
         db().execute(QStringLiteral("DROP TRIGGER temp.refuse_%1").arg(event));
     }
 
+public:
+    // The typing of a valid record, shared with the tests of other forms that hold a tank or a
+    // pump record.
+
     // A valid underground tank in the open maintenance form.
     static void fillTank(forms::tanks::frmTanquM& m, const QString& number, const QString& count,
                          const QString& owner = QStringLiteral("Proprietário")) {
@@ -121,6 +126,17 @@ protected:
         p.txtNDDD->setText(QStringLiteral("011"));
         p.txtNTELFN->setText(QStringLiteral("32221234"));
     }
+    // A valid pump without a report, in the open maintenance form.
+    static void fillPump(forms::pumps::frmBombaM& m, const QString& number,
+                         const QString& owner = QStringLiteral("Proprietário")) {
+        m.txtNBOMBA->setText(number);
+        m.txtNIDENT->setText(QStringLiteral("BOMBA ") + number);
+        m.mskAINSTL->setText(QStringLiteral("01/02/2003"));
+        m.cmbNVALVLRETNC->setCurrentIndex(0);
+        m.cmbNFILTRO->setCurrentIndex(0);
+        ui::setComboText(m.cmbitesteestnq, QStringLiteral("Não Disponível"));
+        ui::setComboText(m.cmbIPROPR, owner);
+    }
     static void fillCompartment(forms::tanks::frmTanquM& m, const QString& number) {
         m.txtNCOMPR->setText(number);
         m.cmbNBOCACARRG->setCurrentIndex(0);
@@ -129,6 +145,8 @@ protected:
         m.txtQRESPRALTRA->setText(QStringLiteral("4"));
         m.txtQRESPRDISTCRECPT->setText(QStringLiteral("15"));
     }
+
+protected:
     // Leaves a field, as the user would after typing: the change check runs.
     static void touch(forms::tanks::frmTanquM& m) {
         focus(m.txtNIDENT);
