@@ -3,6 +3,7 @@
 // nothing is stored, the focus stays on the field.
 
 #include "EnvironmentFixture.h"
+#include "OkRefusal.h"
 
 #include "forms/environment/frmVurezEflntLiqdo.h"
 #include "forms/environment/frmVurezEflntLiqdoM.h"
@@ -210,14 +211,8 @@ TEST_P(EnvironmentOkChecksTest, RefusesTheBadValueAndStoresNothing) {
     const auto& [bad, how] = GetParam();
     const Scene scene = bad.open(*this);
     ASSERT_TRUE(scene.ok->isEnabled());
-    test::emptyField(scene.field);
-    test::type(scene.field, bad.typed);
-
-    expectCritical(bad.message);
-    test::press(scene.ok, scene.field, how);
-    EXPECT_TRUE(dialogs->allShown());
+    test::typeAndExpectRefusal(dialogs, scene.ok, scene.field, bad.typed, bad.message, how);
     EXPECT_EQ(count(QString::fromLatin1(bad.table)), 0);
-    EXPECT_EQ(QApplication::focusWidget(), scene.field);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPress, EnvironmentOkChecksTest,

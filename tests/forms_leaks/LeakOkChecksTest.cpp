@@ -2,6 +2,7 @@
 // never left is refused with the field's message, nothing is stored, the focus stays there.
 
 #include "LeakFormFixture.h"
+#include "OkRefusal.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -41,15 +42,9 @@ TEST_P(LeakOkChecksTest, RefusesTheBadDateAndStoresNothing) {
     test::focus(m.cmbDOBSRV);
     test::leaveTo(m.cmbDACAOSITCA);
     ASSERT_TRUE(m.cmdOk->isEnabled());
-    test::emptyField(m.mskAVAZMN);
-    test::type(m.mskAVAZMN, bad.typed);
-
-    dialogs->expectMessage(bad.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-    test::press(m.cmdOk, m.mskAVAZMN, how);
-    EXPECT_TRUE(dialogs->allShown());
+    test::typeAndExpectRefusal(dialogs, m.cmdOk, m.mskAVAZMN, bad.typed, bad.message, how);
     EXPECT_TRUE(m.isLoaded());
     EXPECT_EQ(count(QStringLiteral("TB_POSTOVAZMN")), 0);
-    EXPECT_EQ(QApplication::focusWidget(), m.mskAVAZMN);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 // failure), nothing is stored, the focus stays on the field.
 
 #include "OperationsFixture.h"
+#include "OkRefusal.h"
 
 #include "forms/operations/frmVurezConsmAgua.h"
 #include "forms/operations/frmVurezConsmAguaM.h"
@@ -90,15 +91,9 @@ class OperationsOkChecksTest
 TEST_P(OperationsOkChecksTest, RefusesTheBadValueAndStoresNothing) {
     const auto& [bad, how] = GetParam();
     const Scene scene = bad.open(*this);
-    test::emptyField(scene.field);
-    test::type(scene.field, bad.typed);
     ASSERT_TRUE(scene.ok->isEnabled());
-
-    dialogs->expectMessage(bad.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-    test::press(scene.ok, scene.field, how);
-    EXPECT_TRUE(dialogs->allShown());
+    test::typeAndExpectRefusal(dialogs, scene.ok, scene.field, bad.typed, bad.message, how);
     EXPECT_EQ(count(QString::fromLatin1(bad.table)), 0);
-    EXPECT_EQ(QApplication::focusWidget(), scene.field);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPress, OperationsOkChecksTest,

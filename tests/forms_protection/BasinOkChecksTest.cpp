@@ -2,6 +2,7 @@
 // number, typed last and never left, is refused with the field's message (never stored as zero),
 // nothing is stored, the focus stays there.
 
+#include "OkRefusal.h"
 #include "ProtectionFixture.h"
 
 #include "forms/protection/frmBaciaContn.h"
@@ -45,17 +46,13 @@ TEST_P(BasinOkChecksTest, RefusesTheBadCapacityAndStoresNothing) {
     test::type(m.txtDDESTN, QStringLiteral("CAIXA SAO"));
     test::leaveTo(m.txtQCONTN); // the change is seen: Ok is on
     ASSERT_TRUE(m.cmdOk->isEnabled());
-    test::type(m.txtQCONTN, bad.typed);
-
-    dialogs->expectMessage(
+    test::typeAndExpectRefusal(
+        dialogs, m.cmdOk, m.txtQCONTN, bad.typed,
         QStringLiteral(
             "Preenchimento Incorreto da Capacidade de Contenção da Bacia em metros cúbicos"),
-        ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-    test::press(m.cmdOk, m.txtQCONTN, how);
-    EXPECT_TRUE(dialogs->allShown());
+        how);
     EXPECT_TRUE(m.isLoaded());
     EXPECT_EQ(count(QStringLiteral("TB_POSTOBACIA")), 0);
-    EXPECT_EQ(QApplication::focusWidget(), m.txtQCONTN);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPress, BasinOkChecksTest,

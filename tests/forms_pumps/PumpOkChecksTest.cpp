@@ -2,6 +2,7 @@
 // never left is refused with the field's message, nothing is stored, the focus stays there.
 
 #include "../forms_tanks/TankFixture.h"
+#include "OkRefusal.h"
 
 #include "forms/pumps/frmBomba.h"
 #include "forms/pumps/frmBombaM.h"
@@ -86,16 +87,10 @@ TEST_P(PumpOkChecksTest, RefusesTheBadValueAndStoresNothing) {
     test::focus(m.txtNIDENT);
     test::leaveTo(field); // the change is seen: Ok is on
     ASSERT_TRUE(m.cmdOk->isEnabled());
-    test::emptyField(field);
-    test::type(field, bad.typed);
-
-    dialogs->expectMessage(bad.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-    test::press(m.cmdOk, field, how);
-    EXPECT_TRUE(dialogs->allShown());
+    test::typeAndExpectRefusal(dialogs, m.cmdOk, field, bad.typed, bad.message, how);
     EXPECT_TRUE(m.isLoaded());
     EXPECT_EQ(count(QStringLiteral("TB_POSTOBOMBA")), 0);
     EXPECT_EQ(count(QStringLiteral("TB_POSTOBOMBAPROPR")), 0);
-    EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPress, PumpOkChecksTest,

@@ -3,6 +3,7 @@
 // field. One table per form, each case crossed with every way of pressing Ok.
 
 #include "StationFixture.h"
+#include "OkRefusal.h"
 
 #include "forms/station/frmVurez.h"
 #include "forms/station/frmVurezDistr.h"
@@ -32,20 +33,16 @@ template <class F> struct BadValue {
 
 template <class F> using OkCase = std::tuple<BadValue<F>, test::Press>;
 
-// Types the bad value into its field (which keeps the focus), presses Ok as the case says and
-// checks the refusal: the message, the form still editing, the focus on the refused field.
+// Types the bad value into its field, presses Ok as the case says and checks the refusal, then
+// that the form is still editing.
 template <class F>
 void typeAndPressOk(test::DialogScript& dialogs, F& form, QPushButton* ok, const OkCase<F>& param) {
     const auto& [bad, how] = param;
-    QLineEdit* field = bad.field(form);
-    test::emptyField(field);
-    test::type(field, bad.typed);
-    dialogs->expectMessage(bad.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-    test::press(ok, field, how);
-    EXPECT_TRUE(dialogs->allShown());
+    test::typeAndExpectRefusal(dialogs, ok, bad.field(form), bad.typed, bad.message, how,
+                               ui::OkOnly + ui::Critical,
+                               bad.refusedAt ? bad.refusedAt(form) : nullptr);
     EXPECT_TRUE(form.isLoaded());
     EXPECT_TRUE(ok->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), bad.refusedAt ? bad.refusedAt(form) : field);
 }
 
 // ---- responsible person and contacts ----

@@ -2,6 +2,7 @@
 // never left is refused with the field's message, nothing is stored, the focus stays there.
 
 #include "TankFixture.h"
+#include "OkRefusal.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -57,15 +58,9 @@ TEST_P(TankOkChecksTest, RefusesTheBadValueAndStoresNothing) {
     touch(m);
     ASSERT_TRUE(m.cmdOk->isEnabled());
     QLineEdit* field = bad.masked ? static_cast<QLineEdit*>(m.*bad.masked) : m.*bad.plain;
-    test::emptyField(field);
-    test::type(field, bad.typed);
-
-    dialogs->expectMessage(bad.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-    test::press(m.cmdOk, field, how);
-    EXPECT_TRUE(dialogs->allShown());
+    test::typeAndExpectRefusal(dialogs, m.cmdOk, field, bad.typed, bad.message, how);
     EXPECT_TRUE(m.isLoaded());
     EXPECT_EQ(count(QStringLiteral("TB_POSTOTANQU")), 0);
-    EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 INSTANTIATE_TEST_SUITE_P(

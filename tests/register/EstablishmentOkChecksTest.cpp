@@ -3,6 +3,7 @@
 // the field.
 
 #include "RegisterFixture.h"
+#include "OkRefusal.h"
 #include "platform/ui/MaskEdBox.h"
 #include "register/frmVEQ.h"
 
@@ -81,16 +82,10 @@ TEST_P(EstablishmentOkChecksTest, RefusesTheBadValueAndStoresNothing) {
     ASSERT_TRUE(f.cmkOk->isEnabled());
     QLineEdit* field = bad.field(f);
     test::focus(field);
-    test::emptyField(field);
-    test::type(field, bad.typed);
-
-    dialogs->expectMessage(bad.message, ui::Ok, bad.style, QStringLiteral("VEQ"));
-    test::press(f.cmkOk, field, how);
-    EXPECT_TRUE(dialogs->allShown());
+    test::typeAndExpectRefusal(dialogs, f.cmkOk, field, bad.typed, bad.message, how, bad.style);
     EXPECT_TRUE(f.isLoaded());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TB_VUREZ")), 0);
-    EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 // Esc with the municipality list open closes the list only; then it gives up the record as
