@@ -13,16 +13,15 @@ void focusField(QWidget* field) {
     field->setFocus(Qt::OtherFocusReason);
 }
 
-void fieldError(const QString& message, QWidget* field) {
-    ui::MsgBox(message, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+void fieldError(const QString& message, QWidget* field, int icon) {
+    ui::MsgBox(message, ui::OkOnly + icon, QStringLiteral("VEQ"));
     focusField(field);
 }
 
 bool runChecks(std::initializer_list<Check> checks) {
     for (const Check& check : checks) {
         if (check.fails && check.fails()) {
-            ui::MsgBox(check.message, ui::OkOnly + check.icon, QStringLiteral("VEQ"));
-            focusField(check.field);
+            fieldError(check.message, check.field, check.icon);
             return false;
         }
     }

@@ -14,11 +14,14 @@
 //         });
 //     }
 //
-// The first check whose condition holds shows its message in a critical box titled "VEQ",
-// enables its field and gives it the focus, and runChecks returns false; conditions after it are
-// not evaluated (a check may query the database). A check without a field only shows its box.
+// The first check whose condition holds shows its message in a box titled "VEQ" (critical
+// unless the check names another icon), enables its field and gives it the focus, and runChecks
+// returns false; conditions after it are not evaluated (a check may query the database). A check
+// without a field only shows its box.
 //
 // Field checks on leaving a field use fieldError() for the same box, enable and focus.
+
+#include "platform/ui/Dialogs.h"
 
 #include <QString>
 #include <functional>
@@ -32,13 +35,15 @@ struct Check {
     std::function<bool()> fails;
     QString message;
     QWidget* field = nullptr;
-    int icon = 16; // ui::Critical; 0 for a box without icon, where the field's own check has none
+    // The box's icon: 0 for none, where the field's own check shows none.
+    int icon = ui::Critical;
 };
 
 bool runChecks(std::initializer_list<Check> checks);
 
-// Critical box titled "VEQ" with the message, then the field (when given) is enabled and focused.
-void fieldError(const QString& message, QWidget* field);
+// A box titled "VEQ" with the message (critical unless `icon` says otherwise), then the field
+// (when given) is enabled and focused.
+void fieldError(const QString& message, QWidget* field, int icon = ui::Critical);
 
 // Enables the widget and gives it the focus (its window's focus widget even while the window is
 // not active, so the focus is where the user will type next).

@@ -44,10 +44,6 @@ QString userConfigDir() {
     return QDir(dir).filePath(QStringLiteral("veq"));
 }
 
-} // namespace
-
-namespace {
-
 // What the living snapshots keep; `depth` counts them, and `run` tells one operation from the
 // next, so that a value read during one is never kept for the next.
 struct Kept {
