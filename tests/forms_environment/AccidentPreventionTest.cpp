@@ -18,24 +18,6 @@ protected:
 
     static QString today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
-    // A valid inclusion: approval today, certificate 123, validity a year later, "Sim" and
-    // "Própria".
-    static void fillOwnTeam(frmVurezPrevnAcidn& f) {
-        f.mskAAPRVC->setText(today());
-        f.txtNAUTOVISTR->setText(QStringLiteral("123"));
-        f.mskAAUTOVISTR->setText(
-            QDate::currentDate().addYears(1).toString(QStringLiteral("dd/MM/yyyy")));
-        test::click(f.optSEQUPEEMERG[0]);
-        test::click(f.chkSEQUPEEMERGPROPR);
-    }
-    static void fillCompany(frmVurezPrevnAcidn& f) {
-        test::click(f.chkSEQUPEEMERGTERCR);
-        f.txtDRAZAOSOCIL->setText(QStringLiteral("BOMBEIROS SA"));
-        f.txtDCONTT->setText(QStringLiteral("ANA"));
-        f.txtDCARGO->setText(QStringLiteral("CHEFE"));
-        f.txtNDDD->setText(QStringLiteral("011"));
-        f.mskNTELFN->setText(QStringLiteral("1234567"));
-    }
     QString stored() {
         return value(QStringLiteral("SELECT SEQUPEEMERG || '/' || SEQUPEEMERGPROPR || '/' || "
                                     "SEQUPEEMERGTERCR || '/' || SEQUPEEMERGDISTR || '/' || "

@@ -3,6 +3,9 @@
 #include "FormsFixture.h"
 
 #include "forms/ListForm.h"
+#include "forms/environment/frmVurezPrevnAcidn.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QComboBox>
@@ -47,6 +50,26 @@ protected:
     void expectInformation(const QString& message) {
         dialogs->expectMessage(message, ui::Ok, ui::OkOnly + ui::Information,
                                QStringLiteral("VEQ"));
+    }
+
+    // A valid accident prevention: approval today, certificate 123, validity a year later, "Sim"
+    // and "Própria".
+    static void fillOwnTeam(forms::environment::frmVurezPrevnAcidn& f) {
+        const QDate today = QDate::currentDate();
+        f.mskAAPRVC->setText(today.toString(QStringLiteral("dd/MM/yyyy")));
+        f.txtNAUTOVISTR->setText(QStringLiteral("123"));
+        f.mskAAUTOVISTR->setText(today.addYears(1).toString(QStringLiteral("dd/MM/yyyy")));
+        test::click(f.optSEQUPEEMERG[0]);
+        test::click(f.chkSEQUPEEMERGPROPR);
+    }
+    // The outsourced team instead, with its company.
+    static void fillCompany(forms::environment::frmVurezPrevnAcidn& f) {
+        test::click(f.chkSEQUPEEMERGTERCR);
+        f.txtDRAZAOSOCIL->setText(QStringLiteral("BOMBEIROS SA"));
+        f.txtDCONTT->setText(QStringLiteral("ANA"));
+        f.txtDCARGO->setText(QStringLiteral("CHEFE"));
+        f.txtNDDD->setText(QStringLiteral("011"));
+        f.mskNTELFN->setText(QStringLiteral("1234567"));
     }
 
     // A validation case: what to spoil, the message expected and the field that gets the focus.

@@ -34,23 +34,13 @@ struct Scene {
 
 class EnvironmentOkChecks : public test::EnvironmentFixture {
 public:
-    static QString date(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-
     // Accident prevention, an outsourced team with its company: approval today, validity a year
     // later.
     frmVurezPrevnAcidn& accidentPrevention() {
         auto& f = show<frmVurezPrevnAcidn>();
         test::click(f.cmdIncluir);
-        f.mskAAPRVC->setText(date(QDate::currentDate()));
-        f.txtNAUTOVISTR->setText(QStringLiteral("123"));
-        f.mskAAUTOVISTR->setText(date(QDate::currentDate().addYears(1)));
-        test::click(f.optSEQUPEEMERG[0]);
-        test::click(f.chkSEQUPEEMERGTERCR);
-        f.txtDRAZAOSOCIL->setText(QStringLiteral("BOMBEIROS SA"));
-        f.txtDCONTT->setText(QStringLiteral("ANA"));
-        f.txtDCARGO->setText(QStringLiteral("CHEFE"));
-        f.txtNDDD->setText(QStringLiteral("011"));
-        f.mskNTELFN->setText(QStringLiteral("1234567"));
+        fillOwnTeam(f);
+        fillCompany(f);
         return f;
     }
 
