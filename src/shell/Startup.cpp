@@ -2,6 +2,7 @@
 
 #include "carryover/CarryOver.h"
 #include "common/DatabaseBackup.h"
+#include "common/DatabaseReplacement.h"
 #include "common/RunTimeError.h"
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
@@ -104,43 +105,22 @@ void requireWritableFiles(const QString& path) {
     }
 }
 
-// The file an upgrade or a first start builds before it takes the database's name.
-QString pendingPath(const QString& path) { return path + QStringLiteral(".novo"); }
-
 const QString kWorkFolderPrefix = QStringLiteral("transferencia-");
 
 // What a start that was killed half-way left behind; the database itself is never among it.
 void removeLeftovers(const QString& path) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(pendingPath(path) + QLatin1String(suffix));
+    common::DatabaseReplacement::removeUnfinished(path);
     const QDir folder = QFileInfo(path).dir();
     for (const QString& name :
          folder.entryList({kWorkFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot))
         QDir(folder.filePath(name)).removeRecursively();
 }
 
-// Gives the finished file the database's name in one step, so that the name always stands for
-// a whole database, the old or the new.
-void renameOver(const QString& from, const QString& to) {
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw common::RunTimeError(common::kPathFileAccessError,
-                                   QStringLiteral("não foi possível dar ao novo banco de dados o "
-                                                  "nome \"%1\"")
-                                       .arg(native(to)));
-    const int dir = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
 void createFromTemplate(const QString& path) {
     const QString templatePath = win::templateDatabasePath();
     const QString key = win::makeDatabaseKey();
     try {
-        db::Database::copyWithKey(templatePath, QString(), pendingPath(path), key);
-        renameOver(pendingPath(path), path);
+        common::DatabaseReplacement(path, key).swap();
     } catch (const std::exception&) {
         removeLeftovers(path);
         unavailable(common::kPathFileAccessError,
@@ -196,16 +176,15 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
         if (observer.beforeStep)
             observer.beforeStep(s);
     };
-    const QString fresh = pendingPath(path);
     step(UpgradeStep::Backup, QStringLiteral("Guardando uma cópia do banco de dados..."));
     result.backupPath = common::backupDatabase(path, key);
 
     step(UpgradeStep::FreshCopy, QStringLiteral("Preparando o novo banco de dados..."));
-    db::Database::copyWithKey(win::templateDatabasePath(), QString(), fresh, key);
+    common::DatabaseReplacement fresh(path, key);
 
     step(UpgradeStep::CarryOver, QStringLiteral("Transferindo os VEQs..."));
     {
-        auto destino = db::Database::open(fresh, key);
+        auto destino = db::Database::open(fresh.path(), key);
         QTemporaryDir work(QFileInfo(path).dir().filePath(kWorkFolderPrefix +
                                                           QStringLiteral("XXXXXX")));
         if (!work.isValid())
@@ -232,13 +211,7 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
 
     step(UpgradeStep::Swap, QStringLiteral("Concluindo..."), result.statements,
          result.statements);
-    // A log still beside either file would be read into the wrong database after the rename.
-    for (const QString& file : {fresh, path})
-        if (QFileInfo::exists(file + QStringLiteral("-wal")))
-            throw common::RunTimeError(common::kPathFileAccessError,
-                                       QStringLiteral("o banco de dados \"%1\" ainda está aberto")
-                                           .arg(native(file)));
-    renameOver(fresh, path);
+    fresh.swap();
 }
 
 } // namespace
