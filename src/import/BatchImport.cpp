@@ -1,6 +1,9 @@
 #include "import/BatchImport.h"
 
 #include "common/CgcCpf.h"
+#include "common/DatabaseBackup.h"
+#include "common/DatabaseReplacement.h"
+#include "common/RunTimeError.h"
 #include "core/TableRegistry.h"
 #include "import/FieldReader.h"
 #include "import/RowImport.h"
@@ -9,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -34,12 +38,44 @@ QString corrupted(const QString& name) {
         .arg(name);
 }
 
-bool wholeNumber(const QString& text, int* value) {
+// A key number: 1 to 32767, as every statement key of the program.
+bool keyNumber(const QString& text, int* value) {
     long long number = 0;
-    if (!parseWholeNumber(text, &number) || number < 0 || number > 32767)
+    if (!parseWholeNumber(text, &number) || number < 1 || number > 32767)
         return false;
     *value = static_cast<int>(number);
     return true;
+}
+
+ListedFile skipped(ListedFile file) {
+    file.result = ListedFile::Result::Skipped;
+    file.message = QStringLiteral("%1 (não é um arquivo de envio completo: falta a seção [TB_VUREZ] "
+                                  "do estabelecimento)")
+                       .arg(file.state.NomeArq);
+    return file;
+}
+
+// How many lines the establishment section of a submission file may take before its station
+// section: its header, repeated perhaps, empty lines and the row.
+constexpr int kEstablishmentSectionLines = 64;
+
+QString noSequenceLeft(const QString& name) {
+    return QStringLiteral("O Arquivo %1 não foi importado: todos os números de VEQ, de 1 a 32767, "
+                          "já estão em uso.")
+        .arg(name);
+}
+
+// A free NSEQNC for a statement whose own is taken: the highest plus one, or, once that would
+// pass 32767, the lowest free one; 0 when none is left.
+int freeSequence(db::Database& db) {
+    const int next = core::nextStatementSequence(db);
+    if (next >= 1 && next <= 32767)
+        return next;
+    return db
+        .scalar(QStringLiteral("SELECT MIN(n) FROM (SELECT 1 AS n UNION ALL SELECT NSEQNC + 1 "
+                               "FROM EMPRS) WHERE n BETWEEN 1 AND 32767 AND n NOT IN (SELECT "
+                               "NSEQNC FROM EMPRS WHERE NSEQNC IS NOT NULL)"))
+        .toInt();
 }
 
 } // namespace
@@ -69,42 +105,68 @@ ListedFile readListedFile(const QString& dirImp, const QString& nomeArq) {
     file.state.DirImp = dirImp;
     file.state.NomeArq = nomeArq;
 
-    QFile source(QDir(dirImp).filePath(nomeArq));
-    if (!source.open(QIODevice::ReadOnly))
+    FileLines lines(1 << 16);
+    if (!lines.open(QDir(dirImp).filePath(nomeArq)))
         return refused(file, QStringLiteral("O Arquivo %1 não pode ser lido.").arg(nomeArq));
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return refused(file, QStringLiteral("O Arquivo %1 não pode ser lido.").arg(nomeArq));
-    source.close();
-
-    // The establishment row: the first line that is not the "[EMPRS]" header.
-    TextLines lines = TextLines::fromBytes(bytes);
     QStringList fields;
-    for (;;) {
-        if (lines.atEnd())
-            return refused(file, QStringLiteral("O Arquivo %1 está vazio.").arg(nomeArq));
-        const QString line = lines.readLine();
-        if (line.isEmpty()) {
-            file.result = ListedFile::Result::PassedOver;
-            return file;
+    int establishmentLine = 0;
+    QStringList station;
+    try {
+        // The establishment row: the first line that is not the "[EMPRS]" header.
+        for (;;) {
+            if (lines.atEnd())
+                return refused(file, QStringLiteral("O Arquivo %1 está vazio.").arg(nomeArq));
+            const QString line = lines.readLine();
+            if (line.isEmpty()) {
+                file.result = ListedFile::Result::PassedOver;
+                return file;
+            }
+            fields = splitFields(line);
+            if (fields.first().trimmed() != QStringLiteral("[EMPRS]"))
+                break;
         }
-        fields = splitFields(line);
-        if (fields.first().trimmed() != QStringLiteral("[EMPRS]"))
+        establishmentLine = lines.lineNumber();
+        // The station section comes next: a file without it is no whole submission file.
+        while (!lines.atEnd() && lines.lineNumber() < kEstablishmentSectionLines) {
+            const QString line = lines.readLine();
+            if (line != QStringLiteral("[TB_VUREZ]"))
+                continue;
+            while (!lines.atEnd() && station.isEmpty()) {
+                const QString row = lines.readLine();
+                if (!row.isEmpty())
+                    station = splitFields(row);
+            }
             break;
+        }
+    } catch (const MalformedLine& e) {
+        return refused(file, QStringLiteral("O Arquivo %1 não foi importado: linha %2, %3.")
+                                 .arg(nomeArq)
+                                 .arg(lines.lineNumber())
+                                 .arg(e.description()));
+    } catch (const common::RunTimeError&) {
+        return refused(file, QStringLiteral("O Arquivo %1 não pode ser lido.").arg(nomeArq));
     }
+    if (station.isEmpty() || fields.first().startsWith(QLatin1Char('[')))
+        return skipped(file);
+
     const auto field = [&fields](int number) {
         return number <= fields.size() ? fields[number - 1] : QString();
     };
-    if (!wholeNumber(field(1), &file.state.key.NMUNCP) ||
-        !wholeNumber(field(2), &file.state.key.NSEQNC))
+    if (!keyNumber(field(1), &file.state.key.NMUNCP) ||
+        !keyNumber(field(2), &file.state.key.NSEQNC))
         return refused(file, corrupted(nomeArq));
+    if (station.size() < 2 || station[0] != field(1) || station[1] != field(2))
+        return refused(file, QStringLiteral("O Arquivo %1 não foi importado: a seção [TB_VUREZ] "
+                                            "é de outro VEQ (%2/%3) que o da empresa (%4/%5).")
+                                 .arg(nomeArq, station.value(0), station.value(1), field(1),
+                                      field(2)));
     // Every field of the row against its column, so that the refusal gives the real reason.
     try {
         readRow(core::table(u"EMPRS"), fields, file.state.key, RegionalSettings::current());
     } catch (const MalformedLine& e) {
         return refused(file, QStringLiteral("O Arquivo %1 não foi importado: linha %2, %3.")
                                  .arg(nomeArq)
-                                 .arg(lines.lineNumber())
+                                 .arg(establishmentLine)
                                  .arg(e.description()));
     }
     file.state.companyName = field(4);
@@ -139,16 +201,87 @@ ListedFile examineListedFile(db::Database& db, const QString& dirImp, const QStr
         return file;
 
     const qlonglong cnpj = file.state.CNPJImp.toLongLong();
-    if (!db.query(QStringLiteral("SELECT 1 FROM EMPRS WHERE CCGC = ? LIMIT 1"), {cnpj}).isEmpty())
+    const db::Recordset same = db.query(
+        QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE CCGC = ? LIMIT 1"), {cnpj});
+    if (!same.isEmpty() && cnpj == 0)
+        return refused(file, QStringLiteral("O Arquivo %1 não foi importado: falta o CNPJ da "
+                                            "empresa %2 (campo CCGC), e o CNPJ em branco já é "
+                                            "usado por outra empresa importada, %3. Informe o "
+                                            "CNPJ no cadastro da empresa, exporte o VEQ de novo "
+                                            "e importe o arquivo novo.")
+                                 .arg(nomeArq, file.state.companyName,
+                                      same.at(0, 0).toString()));
+    if (!same.isEmpty())
         return refused(file, QStringLiteral("Empresa %1 com CNPJ %2 já cadastrada.")
                                  .arg(file.state.companyName, file.state.CNPJImp));
 
-    // A key already taken gives the statement the next free sequence number.
+    // A key already taken gives the statement a free sequence number.
     if (!db.query(QStringLiteral("SELECT 1 FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
                   {file.state.key.NMUNCP, file.state.key.NSEQNC})
-             .isEmpty())
-        file.state.key.NSEQNC = core::nextStatementSequence(db);
+             .isEmpty()) {
+        file.state.key.NSEQNC = freeSequence(db);
+        if (file.state.key.NSEQNC == 0)
+            return refused(file, noSequenceLeft(nomeArq));
+    }
     return file;
+}
+
+ImportBatch::ImportBatch(db::Database& current, const QString& databasePath, const QString& key)
+    : databasePath_(databasePath), key_(key) {
+    replacement_ = std::make_unique<common::DatabaseReplacement>(databasePath, key);
+    db_ = db::Database::open(replacement_->path(), key);
+    // The tables that belong to no statement keep their rows.
+    for (const core::Table& table : core::allTables()) {
+        if (table.mergePosition > 0)
+            continue;
+        const QString columns = table.columnNames().join(QStringLiteral(", "));
+        QStringList marks;
+        for (int i = 0; i < table.columnCount(); ++i)
+            marks << QStringLiteral("?");
+        db::PreparedStatement insert(*db_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(table.name, columns, marks.join(',')));
+        db::Cursor rows =
+            current.cursor(QStringLiteral("SELECT %1 FROM %2").arg(columns, table.name));
+        db::TransactionGuard transaction(*db_);
+        while (rows.next()) {
+            db::Params values;
+            for (int c = 0; c < table.columnCount(); ++c)
+                values.push_back(db::Param::fromVariant(rows.value(c)));
+            insert.execute(values);
+        }
+        transaction.commit();
+    }
+    session_ = std::make_unique<ImportSession>(*db_);
+}
+
+ImportBatch::~ImportBatch() {
+    // The statements and the connection go before the file they are on.
+    session_.reset();
+    db_.reset();
+}
+
+QString ImportBatch::folder() const {
+    return QFileInfo(databasePath_).absolutePath();
+}
+
+ListedFile ImportBatch::examine(const QString& dirImp, const QString& nomeArq) {
+    return examineListedFile(*db_, dirImp, nomeArq);
+}
+
+FileOutcome ImportBatch::import(const ImportState& state,
+                                const std::function<void()>& sectionPassed) {
+    FileOutcome outcome = EMPRSimp(*session_, state, sectionPassed);
+    if (outcome.imported)
+        ++imported_;
+    return outcome;
+}
+
+QString ImportBatch::replace() {
+    session_.reset();
+    db_.reset(); // its journal folded into the file and removed
+    const QString copy = common::backupDatabase(databasePath_, key_);
+    replacement_->swap();
+    return copy;
 }
 
 } // namespace veq::import

@@ -1,5 +1,6 @@
 #include "import/FieldConversion.h"
 
+#include "common/SuggestionText.h"
 #include "core/TableRegistry.h"
 #include "import/FieldReader.h"
 #include "platform/win/WinIni.h"
@@ -40,6 +41,15 @@ const std::map<QString, ColumnSet>& requiredDateColumns() {
     return columns;
 }
 
+// Other values without which a statement cannot be used: without its status a statement shows
+// in no list.
+const std::map<QString, ColumnSet>& requiredColumns() {
+    static const std::map<QString, ColumnSet> columns = {
+        {QStringLiteral("EMPRS"), {QStringLiteral("CSITU")}},
+    };
+    return columns;
+}
+
 bool listed(const std::map<QString, ColumnSet>& sets, const QString& table, const QString& column) {
     const auto found = sets.find(table.toUpper());
     return found != sets.end() && found->second.count(column.toUpper()) > 0;
@@ -54,12 +64,19 @@ bool isControl(QChar c) {
     return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
 }
 
-// A text as the column can hold it: no wider than the column, no control character (a memo
-// keeps the line breaks of a text typed over several lines).
+// A text as the column can hold it: no wider than the column (a memo, the suggestion, no longer
+// than the Sugestões panel keeps), no control character.
 void checkText(const core::Column& column, const QString& field) {
     const bool memo = column.length == 0;
+    if (memo && field.size() > common::kSuggestionMaxLength)
+        throw MalformedLine(
+            QStringLiteral("o campo %1 (\"%2\") tem %3 caracteres, mais do que os %4 que uma "
+                           "sugestão pode ter")
+                .arg(column.name, shownValue(field))
+                .arg(field.size())
+                .arg(common::kSuggestionMaxLength));
     for (const QChar c : field) {
-        if (isControl(c) && !(memo && c == QLatin1Char('\n')))
+        if (isControl(c))
             throw MalformedLine(
                 QStringLiteral("o campo %1 (\"%2\") contém um caractere de controle (código %3), "
                                "que nenhum texto do VEQ pode conter")
@@ -112,7 +129,7 @@ QString shownValue(const QString& field) {
 
 ColumnRule columnRule(const QString& table, const QString& column) {
     ColumnRule rule;
-    if (listed(requiredDateColumns(), table, column))
+    if (listed(requiredDateColumns(), table, column) || listed(requiredColumns(), table, column))
         rule.empty = EmptyField::Refused;
     // The delivery declaration's attachment flag is a whole number here and a yes/no there.
     rule.flagWords = table.compare(QStringLiteral("TB_POSTOENTRG"), Qt::CaseInsensitive) == 0 &&
@@ -126,9 +143,11 @@ ColumnRule columnRule(const QString& table, const QString& column) {
 
 std::vector<std::pair<QString, QString>> columnsWithRules() {
     std::vector<std::pair<QString, QString>> all;
-    for (const auto& [table, columns] : requiredDateColumns()) {
-        for (const QString& column : columns)
-            all.emplace_back(table, column);
+    for (const auto* sets : {&requiredDateColumns(), &requiredColumns()}) {
+        for (const auto& [table, columns] : *sets) {
+            for (const QString& column : columns)
+                all.emplace_back(table, column);
+        }
     }
     all.emplace_back(QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("QEFLNTLIQDO"));
     all.emplace_back(QStringLiteral("TB_POSTOENTRG"), QStringLiteral("IANEXO"));
@@ -235,8 +254,15 @@ db::Param convertField(const core::Column& column, const QString& field, const C
     }
     switch (column.kind) {
     case core::ColumnKind::Text:
-        if (rule.checked)
-            checkText(column, field);
+        if (!rule.checked)
+            return db::Param(field);
+        if (column.length == 0) {
+            // A memo typed over several lines is stored on one, as the panel stores it.
+            const QString stored = common::suggestionAsStored(field);
+            checkText(column, stored);
+            return db::Param(stored);
+        }
+        checkText(column, field);
         return db::Param(field);
     case core::ColumnKind::Int32:
     case core::ColumnKind::Int64: {

@@ -76,7 +76,7 @@ RowValues readRow(const core::Table& table, const QStringList& fields, const Imp
 // A column that is unique over the whole table (the distributor identifier) keeps the file's
 // value when it is free; when another statement already uses it, the row gets the highest value
 // plus one, and later rows of the same file that name the file's value are matched against the
-// new one. Use one inserter per file.
+// new one. Call startFile() before each file.
 class RowInserter {
 public:
     enum class Stored {
@@ -100,6 +100,9 @@ public:
     // Any other refusal of the engine (EngineError) is raised; the caller's transaction is then
     // to be rolled back.
     Stored store(const RowValues& row);
+
+    // The numbers given to unique values belong to one file: the next starts afresh.
+    void startFile() { renumbered_.clear(); }
 
     // The table whose row the last NoMaster row names and lacks.
     const QString& missingMaster() const { return missingMaster_; }

@@ -1,26 +1,21 @@
 #include "import/SubmissionImport.h"
 
+#include "common/RunTimeError.h"
+#include "common/SuggestionText.h"
 #include "core/TableRegistry.h"
 #include "import/FieldReader.h"
 #include "import/TextLines.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <memory>
-#include <vector>
 
 namespace veq::import {
 
 namespace {
-
-struct Section {
-    const core::Table* table = nullptr;
-    std::shared_ptr<RowReader> reader;
-    std::vector<RowValues> rows;
-    std::vector<int> lines; // line number of each row, for messages
-};
 
 FileOutcome failure(const QString& message) {
     FileOutcome outcome;
@@ -40,107 +35,155 @@ QString header(const core::Table& table) {
     return QLatin1Char('[') + table.name + QLatin1Char(']');
 }
 
+// The longest line of a submission file: a suggestion row with the longest suggestion and room
+// for the fields around it.
+constexpr qsizetype kLongestLine = common::kSuggestionMaxLength + 4096;
+
+// Calls `work` at most every few tenths of a second.
+class Heartbeat {
+public:
+    explicit Heartbeat(const std::function<void()>& work) : work_(work) { clock_.start(); }
+    void beat() {
+        if (!work_ || ++lines_ % 64 != 0 || clock_.elapsed() < 100)
+            return;
+        work_();
+        clock_.restart();
+    }
+
+private:
+    const std::function<void()>& work_;
+    QElapsedTimer clock_;
+    int lines_ = 0;
+};
+
 } // namespace
 
-FileOutcome importSubmission(db::Database& db, LineSource& lines, const QString& fileName,
-                             const ImportKey& key, const RegionalSettings& regional,
-                             const std::function<void()>& sectionPassed) {
+ImportSession::ImportSession(db::Database& db, const RegionalSettings& regional)
+    : db_(db), regional_(regional), inserter_(db) {}
+
+ImportSession::~ImportSession() = default;
+
+const RowReader& ImportSession::readerOf(const core::Table& table) {
+    std::unique_ptr<RowReader>& reader = readers_[&table];
+    if (!reader)
+        reader = std::make_unique<RowReader>(table, regional_);
+    return *reader;
+}
+
+FileOutcome importSubmission(ImportSession& session, LineSource& lines, const QString& fileName,
+                             const ImportKey& key, const std::function<void()>& sectionPassed) {
     const auto& order = core::tablesInMergeOrder();
     const core::Table& establishment = *order.front();
     const int acadst = establishment.indexOf(u"ACADST");
+    db::Database& db = session.database();
+    RowInserter& inserter = session.inserter();
+    inserter.startFile();
+    Heartbeat heartbeat(session.stillWorking);
 
-    // Reading: every line is read and converted before anything is stored.
-    std::vector<Section> sections{{&establishment, nullptr, {}, {}}};
+    FileOutcome outcome;
     std::size_t place = 0;
     ImportKey rowKey = key;
     rowKey.AINFRM = QDate();
-    while (!lines.atEnd()) {
-        QString line = lines.readLine();
-        const int lineNumber = lines.lineNumber();
-        if (line.isEmpty())
-            continue;
-        QStringList fields = splitFields(line);
-        const QString& first = fields.first();
-        const core::Table& table = *order[place];
-        if (place == 0 && first.trimmed() == header(establishment))
-            continue;
-        if (table.name == QStringLiteral("TB_VUREZ") && first == header(table))
-            continue;
-        // Only a line that opens with "[" can be a header.
-        std::size_t later = order.size();
-        if (first.startsWith(QLatin1Char('['))) {
-            later = place + 1;
-            while (later < order.size() && first != header(*order[later]))
-                ++later;
-        }
-        if (later < order.size()) {
-            place = later;
-            sections.push_back({order[place], nullptr, {}, {}});
-            continue;
-        }
-        // A text typed over several lines runs on until its record has every field.
-        while (recordContinues(table, fields) && !lines.atEnd()) {
-            line += QLatin1Char('\n') + lines.readLine();
-            fields = splitFields(line);
-        }
-        try {
-            if (place > 0 && !rowKey.AINFRM.isValid())
-                throw MalformedLine(QStringLiteral("a seção %1 vem antes do registro da empresa")
-                                        .arg(header(table)));
-            Section& section = sections.back();
-            if (!section.reader)
-                section.reader = std::make_shared<RowReader>(table, regional);
-            RowValues row = section.reader->read(fields, rowKey);
-            if (place == 0 && !rowKey.AINFRM.isValid())
-                rowKey.AINFRM =
-                    db::dateFromStorage(row.values.at(static_cast<std::size_t>(acadst)).text());
-            sections.back().rows.push_back(std::move(row));
-            sections.back().lines.push_back(lineNumber);
-        } catch (const MalformedLine& e) {
-            return failure(notImported(fileName, atLine(lineNumber, e.description())));
-        }
-    }
-    if (!rowKey.AINFRM.isValid())
-        return failure(notImported(fileName, QStringLiteral("não há registro da empresa")));
-
-    // Storing: the whole file in one transaction, so that a failure, a full disk or an ended
-    // process leaves none of its rows behind.
-    FileOutcome outcome;
+    // The first line of the record being converted; 0 while lines are read.
+    int recordLine = 0;
+    // Where the engine was when it refused, for the message.
     QString where = QStringLiteral("ao gravar os registros");
     try {
         db::TransactionGuard transaction(db);
-        RowInserter inserter(db);
-        for (std::size_t s = 0; s < sections.size(); ++s) {
-            if (s > 0 && sectionPassed)
-                sectionPassed();
-            const Section& section = sections[s];
-            for (std::size_t r = 0; r < section.rows.size(); ++r) {
-                where = atLine(section.lines[r],
-                               QStringLiteral("o banco de dados recusou o registro de %1")
-                                   .arg(section.table->name));
-                switch (inserter.store(section.rows[r])) {
-                case RowInserter::Stored::Inserted:
-                    ++outcome.rowsInserted;
-                    break;
-                case RowInserter::Stored::AlreadyThere:
-                    break;
-                case RowInserter::Stored::NoMaster:
-                    outcome.leftOut.push_back(
-                        {section.table->name, section.lines[r], inserter.missingMaster()});
-                    break;
-                }
+        while (!lines.atEnd()) {
+            heartbeat.beat();
+            const QString line = lines.readLine();
+            if (line.isEmpty())
+                continue;
+            QStringList fields = splitFields(line);
+            const QString& first = fields.first();
+            const core::Table& table = *order[place];
+            if (place == 0 && first.trimmed() == header(establishment))
+                continue;
+            if (table.name == QStringLiteral("TB_VUREZ") && first == header(table))
+                continue;
+            // Only a line that opens with "[" can be a header.
+            std::size_t later = order.size();
+            if (first.startsWith(QLatin1Char('['))) {
+                later = place + 1;
+                while (later < order.size() && first != header(*order[later]))
+                    ++later;
+            }
+            if (later < order.size()) {
+                place = later;
+                if (sectionPassed)
+                    sectionPassed();
+                continue;
+            }
+            // A text typed over several lines runs on until its record has every field: each
+            // further line is read once and joined to the field it continues.
+            const int firstLine = lines.lineNumber();
+            qsizetype continued = 0;
+            while (recordContinues(table, fields) && !lines.atEnd()) {
+                heartbeat.beat();
+                const QString next = lines.readLine();
+                continued += next.size() + 1;
+                if (continued > common::kSuggestionMaxLength)
+                    throw MalformedLine(
+                        QStringLiteral("o registro de %1 que começa na linha %2 continua por mais "
+                                       "de %3 caracteres, mais do que uma sugestão pode ter: falta "
+                                       "um campo nele e o arquivo está danificado")
+                            .arg(table.name)
+                            .arg(firstLine)
+                            .arg(common::kSuggestionMaxLength));
+                const QStringList more = splitFields(next);
+                fields.last() += QLatin1Char('\n') + more.first();
+                for (qsizetype i = 1; i < more.size(); ++i)
+                    fields << more[i];
+            }
+            recordLine = firstLine;
+            if (place > 0 && !rowKey.AINFRM.isValid())
+                throw MalformedLine(QStringLiteral("a seção %1 vem antes do registro da empresa")
+                                        .arg(header(table)));
+            const RowValues row = session.readerOf(table).read(fields, rowKey);
+            if (place == 0 && !rowKey.AINFRM.isValid())
+                rowKey.AINFRM =
+                    db::dateFromStorage(row.values.at(static_cast<std::size_t>(acadst)).text());
+            where = atLine(firstLine, QStringLiteral("o banco de dados recusou o registro de %1")
+                                          .arg(table.name));
+            recordLine = 0;
+            switch (inserter.store(row)) {
+            case RowInserter::Stored::Inserted:
+                ++outcome.rowsInserted;
+                break;
+            case RowInserter::Stored::AlreadyThere:
+                break;
+            case RowInserter::Stored::NoMaster:
+                outcome.leftOut.push_back({table.name, firstLine, inserter.missingMaster()});
+                break;
             }
         }
+        if (!rowKey.AINFRM.isValid())
+            return failure(notImported(fileName, QStringLiteral("não há registro da empresa")));
         where = QStringLiteral("ao concluir a gravação");
         transaction.commit();
+    } catch (const MalformedLine& e) {
+        return failure(notImported(
+            fileName, atLine(recordLine > 0 ? recordLine : lines.lineNumber(), e.description())));
+    } catch (const common::RunTimeError& e) {
+        return failure(notImported(fileName, e.description()));
     } catch (const db::EngineError& e) {
+        const QString folder = QFileInfo(db.path()).absolutePath();
         outcome = failure(notImported(
-            fileName, QStringLiteral("%1 (%2); nenhum registro deste arquivo foi gravado")
-                          .arg(where, e.description())));
+            fileName, QStringLiteral("%1; nenhum registro deste arquivo foi gravado. %2")
+                          .arg(where, databaseWriteFailure(e, folder))));
+        outcome.diskFull = isDiskFull(e, folder);
         return outcome;
     }
     outcome.imported = true;
     return outcome;
+}
+
+FileOutcome importSubmission(db::Database& db, LineSource& lines, const QString& fileName,
+                             const ImportKey& key, const RegionalSettings& regional,
+                             const std::function<void()>& sectionPassed) {
+    ImportSession session(db, regional);
+    return importSubmission(session, lines, fileName, key, sectionPassed);
 }
 
 QString findFileInFolder(const QString& folder, const QString& name) {
@@ -156,18 +199,59 @@ QString findFileInFolder(const QString& folder, const QString& name) {
     return {};
 }
 
+FileOutcome EMPRSimp(ImportSession& session, const ImportState& state,
+                     const std::function<void()>& sectionPassed) {
+    FileLines lines(kLongestLine);
+    if (!lines.open(QDir(state.DirImp).filePath(state.NomeArq)))
+        return failure(QStringLiteral("O Arquivo %1 não pode ser lido.").arg(state.NomeArq));
+    return importSubmission(session, lines, state.NomeArq, state.key, sectionPassed);
+}
+
 FileOutcome EMPRSimp(db::Database& db, const ImportState& state,
                      const std::function<void()>& sectionPassed) {
-    const QString path = QDir(state.DirImp).filePath(state.NomeArq);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("O Arquivo %1 não pode ser lido.").arg(state.NomeArq));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failure(QStringLiteral("O Arquivo %1 não pode ser lido.").arg(state.NomeArq));
-    TextLines lines = TextLines::fromBytes(bytes);
-    return importSubmission(db, lines, state.NomeArq, state.key, RegionalSettings::current(),
-                            sectionPassed);
+    ImportSession session(db);
+    return EMPRSimp(session, state, sectionPassed);
+}
+
+bool isDiskFull(const std::exception& error, const QString& folder) {
+    if (const auto* engine = dynamic_cast<const db::EngineError*>(&error);
+        engine && engine->refusal() == db::EngineError::Refusal::DiskFull)
+        return true;
+    // A write the system refused for want of room, whatever the engine made of it.
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.bytesAvailable() < 64 * 1024;
+}
+
+QString diskFullMessage(const QString& folder) {
+    return QStringLiteral("Não há espaço livre no disco da pasta \"%1\" para montar o novo banco "
+                          "de dados. Libere espaço nesse disco e importe de novo.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString databaseWriteFailure(const std::exception& error, const QString& folder) {
+    const QString place = QDir::toNativeSeparators(folder);
+    if (isDiskFull(error, folder))
+        return diskFullMessage(folder);
+    if (const auto* engine = dynamic_cast<const db::EngineError*>(&error)) {
+        switch (engine->refusal()) {
+        case db::EngineError::Refusal::ReadOnly:
+            return QStringLiteral("A pasta \"%1\" não permite gravar o novo banco de dados. "
+                                  "Permita a gravação nessa pasta e importe de novo.")
+                .arg(place);
+        case db::EngineError::Refusal::Busy:
+            return QStringLiteral("O banco de dados está em uso por outro programa. Feche-o e "
+                                  "importe de novo.");
+        default:
+            return QStringLiteral("O banco de dados recusou a gravação (erro %1 do banco de "
+                                  "dados). Anote o número e comunique-o ao suporte.")
+                .arg(engine->number());
+        }
+    }
+    if (const auto* runTime = dynamic_cast<const common::RunTimeError*>(&error))
+        return runTime->description();
+    return QStringLiteral("Não foi possível gravar o novo banco de dados na pasta \"%1\". "
+                          "Verifique o espaço livre e a permissão de gravação dessa pasta.")
+        .arg(place);
 }
 
 } // namespace veq::import

@@ -1,5 +1,10 @@
 #include "import/TextLines.h"
 
+#include "common/RunTimeError.h"
+#include "import/FieldConversion.h"
+
+#include <QDir>
+
 namespace veq::import {
 
 namespace {
@@ -43,6 +48,82 @@ TextLines::TextLines(const QString& text) {
 
 QString TextLines::readLine() {
     return atEnd() ? QString() : lines_[next_++];
+}
+
+namespace {
+constexpr qsizetype kBlock = 256 * 1024;
+} // namespace
+
+bool FileLines::open(const QString& path) {
+    file_.setFileName(path);
+    buffer_.clear();
+    next_ = 0;
+    number_ = 0;
+    ended_ = !file_.open(QIODevice::ReadOnly);
+    return !ended_;
+}
+
+bool FileLines::fill() const {
+    if (ended_)
+        return false;
+    buffer_.remove(0, next_);
+    next_ = 0;
+    const qsizetype kept = buffer_.size();
+    buffer_.resize(kept + kBlock);
+    const qint64 read = file_.read(buffer_.data() + kept, kBlock);
+    if (read < 0)
+        throw common::RunTimeError(common::kPathFileAccessError,
+                                   QStringLiteral("O arquivo \"%1\" não pôde ser lido até o fim.")
+                                       .arg(QDir::toNativeSeparators(file_.fileName())));
+    buffer_.resize(kept + read);
+    if (read == 0)
+        ended_ = true;
+    return read > 0;
+}
+
+bool FileLines::atEnd() const {
+    return next_ >= buffer_.size() && !fill();
+}
+
+QString FileLines::readLine() {
+    if (atEnd())
+        return QString();
+    qsizetype scanned = 0; // bytes of this line already looked at
+    for (;;) {
+        const char* data = buffer_.constData();
+        qsizetype size = buffer_.size();
+        qsizetype end = next_ + scanned;
+        while (end < size && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        scanned = end - next_;
+        if (scanned > lineLimit_) {
+            ++number_;
+            throw MalformedLine(QStringLiteral("a linha tem mais de %1 caracteres, mais do que "
+                                               "qualquer registro do VEQ: o arquivo está "
+                                               "danificado")
+                                    .arg(lineLimit_));
+        }
+        // A CR at the block's end waits for the next block, which may begin with its LF.
+        const bool ends = end < size && (data[end] == '\n' || end + 1 < size || ended_);
+        if (!ends) {
+            const bool more = fill();
+            if (more || end < size)
+                continue; // a CR at the end of the file is looked at again, now as the last byte
+            // The file ends without a line end: the rest is the last line.
+            data = buffer_.constData();
+            size = buffer_.size();
+            end = next_ + scanned;
+        }
+        const QString line = decodeWindows1252(QByteArray::fromRawData(data + next_, scanned));
+        next_ = end;
+        if (next_ < size) {
+            if (data[next_] == '\r' && next_ + 1 < size && data[next_ + 1] == '\n')
+                ++next_;
+            ++next_;
+        }
+        ++number_;
+        return line;
+    }
 }
 
 } // namespace veq::import

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,32 @@ public:
 private:
     QStringList lines_;
     qsizetype next_ = 0;
+};
+
+// The lines of a file read as they are needed, a block at a time: a file of any size is read
+// once and never held whole. A failed read raises common::RunTimeError naming the file; a line
+// longer than the limit raises MalformedLine (with lineNumber() on that line) as soon as its
+// length passes it, so that a file without line ends is not taken in whole.
+class FileLines : public LineSource {
+public:
+    explicit FileLines(qsizetype lineLimit = 1 << 20) : lineLimit_(lineLimit) {}
+    // Opens the file; false when it cannot be opened.
+    bool open(const QString& path);
+
+    bool atEnd() const override;
+    QString readLine() override;
+    int lineNumber() const override { return number_; }
+
+private:
+    // Reads the next block behind what is left of the buffer; false at the end of the file.
+    bool fill() const;
+
+    qsizetype lineLimit_;
+    mutable QFile file_;
+    mutable QByteArray buffer_;
+    mutable qsizetype next_ = 0; // first unread byte of the buffer
+    mutable bool ended_ = false; // nothing more to read from the file
+    int number_ = 0;
 };
 
 } // namespace veq::import

@@ -3,6 +3,7 @@
 #include "shell/F1_TelaPrincipal.h"
 
 #include "common/SharedState.h"
+#include "common/SuggestionText.h"
 #include "common/ui/ErrorRoutine.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -121,8 +122,16 @@ std::optional<db::Recordset> readStatements(db::Database& db, QTableWidget* grid
     return rs;
 }
 
-// A suggestion cannot be saved blank.
+// A suggestion cannot be saved blank, nor longer than the program keeps one.
 bool refuseBlank(const QString& text) {
+    if (text.size() > common::kSuggestionMaxLength) {
+        ui::MsgBox(QStringLiteral("A sugestão tem %1 caracteres, mais do que os %2 que o VEQ "
+                                  "guarda. Encurte o texto e grave de novo.")
+                       .arg(text.size())
+                       .arg(common::kSuggestionMaxLength),
+                   ui::OkOnly | ui::Critical, ui::kApplicationTitle);
+        return true;
+    }
     if (!text.isEmpty())
         return false;
     ui::MsgBox(QStringLiteral("O campo não pode estar em branco."), ui::OkOnly | ui::Critical,
@@ -540,11 +549,7 @@ void F1_TelaPrincipal::cmdInsere_Click() {
 
 // The submission file holds a suggestion on one line: its line breaks become blanks.
 QString F1_TelaPrincipal::suggestionText() const {
-    QString text = Text1->toPlainText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
+    return common::suggestionAsStored(Text1->toPlainText());
 }
 
 void F1_TelaPrincipal::Incluir_Sugestao() {

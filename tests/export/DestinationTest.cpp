@@ -1,11 +1,11 @@
 #include "FailingFileSystem.h"
+#include "MountedMedium.h"
 #include "StatementFixture.h"
 #include "export/Exporter.h"
 #include "export/Merger.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 using namespace veq::exporting;
 using veq::test::FailingFileSystem;
@@ -80,22 +80,7 @@ TEST_F(Destination, AMissingFolderIsADisketteNotInTheDrive) {
     EXPECT_TRUE(f.filesInFolder().isEmpty());
 }
 
-// A real medium where the machine lets the test mount one (root in a namespace that allows it).
-class MountedMedium {
-public:
-    MountedMedium(const QString& at, const char* options) : at_(at) {
-        mounted_ = ::mount("tmpfs", at.toLocal8Bit().constData(), "tmpfs", 0, options) == 0;
-    }
-    ~MountedMedium() {
-        if (mounted_)
-            ::umount2(at_.toLocal8Bit().constData(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-
-private:
-    QString at_;
-    bool mounted_ = false;
-};
+using veq::test::MountedMedium;
 
 TEST_F(Destination, AReadOnlyMountedMediumIsWriteProtected) {
     const QString at = QDir(f.folder()).filePath(QStringLiteral("ro"));

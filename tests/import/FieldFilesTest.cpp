@@ -20,6 +20,12 @@ QString est(const QString& name = QStringLiteral("Posto Bom")) {
     return ImportFixture::establishment(123, 45, kCnpj, name);
 }
 
+// A whole submission file: the establishment and station sections, then `rest`.
+QStringList withHead(const QStringList& rest, const QString& establishmentLine = est()) {
+    return QStringList{"[EMPRS]", establishmentLine, "[TB_VUREZ]", veq::test::stationRow(123, 45)} +
+           rest;
+}
+
 QString owner(int ntanqu) {
     return ImportFixture::row({"123", "45", "05/03/2002", "S", QString::number(ntanqu), "Dono",
                                "Contato", "Rua", "1", "Null", "Centro", "1310100", "Null", "Null",
@@ -81,16 +87,16 @@ TEST_P(OriginalProgramFiles, AreImportedWithTheOrphanRowsNamed) {
     c.check(*db);
 }
 
-const QStringList kTankFile = {"[EMPRS]", est(), "[TB_POSTOTANQU]", ImportFixture::tank(1)};
+const QStringList kTankFile = withHead({"[TB_POSTOTANQU]", ImportFixture::tank(1)});
 
 INSTANTIATE_TEST_SUITE_P(
     Files, OriginalProgramFiles,
     ::testing::Values(
         OriginalFile{"TrueFalseFlagsInAnyCase",
-                     joined({"[EMPRS]", est(), "[TB_POSTOAREAABAST]",
+                     joined(withHead({"[TB_POSTOAREAABAST]",
                              fuelArea({"True", "False", "TRUE", "false", "-1", "0", "true", "FALSE",
                                        "1", "0"}),
-                             "[TB_POSTOENTRG]", delivery("True")},
+                             "[TB_POSTOENTRG]", delivery("True")}),
                             "\r\n"),
                      [](db::Database& db) {
                          auto a = db.query("SELECT SSEMPAVMN, SCONCR, SASFLT, SBLOCR, SPARLL "
@@ -116,35 +122,35 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {}},
         OriginalFile{"SuggestionOverSeveralLines",
-                     joined({"[EMPRS]", est(), "[SUGESTOES]"}, "\r\n") +
+                     joined(withHead({"[SUGESTOES]"}), "\r\n") +
                          QString::fromUtf8("123¬45¬Posto Bom¬Primeira linha\r\nsegunda "
                                            "linha\r\n\r\nquarta¬1\r\r\n")
                              .toLatin1(),
                      [](db::Database& db) {
                          EXPECT_EQ(db.scalar("SELECT SUGESTAO FROM SUGESTOES").toString(),
-                                   "Primeira linha\nsegunda linha\n\nquarta");
+                                   "Primeira linha segunda linha  quarta");
                          EXPECT_EQ(db.scalar("SELECT COD FROM SUGESTOES").toInt(), 1);
                      },
                      {}},
         OriginalFile{"OwnerRowWithoutItsTank",
-                     joined({"[EMPRS]", est(), "[TB_POSTOTANQU]", ImportFixture::tank(1),
-                             "[TB_POSTOTANQUPROPR]", owner(1), owner(9)},
+                     joined(withHead({"[TB_POSTOTANQU]", ImportFixture::tank(1),
+                             "[TB_POSTOTANQUPROPR]", owner(1), owner(9)}),
                             "\r\n"),
                      [](db::Database& db) {
                          EXPECT_EQ(db.scalar("SELECT count(*) FROM TB_POSTOTANQUPROPR").toInt(), 1);
                      },
-                     {"TB_POSTOTANQUPROPR linha 7 (TB_POSTOTANQU)"}},
+                     {"TB_POSTOTANQUPROPR linha 9 (TB_POSTOTANQU)"}},
         OriginalFile{
             "PumpLinkWithoutItsPump",
-            joined({"[EMPRS]", est(), "[TB_POSTOTANQU]", ImportFixture::tank(1),
+            joined(withHead({"[TB_POSTOTANQU]", ImportFixture::tank(1),
                     "[TB_POSTOTANQUCOMPR]", ImportFixture::compartment(1, 1), "[TB_POSTOBOMBA]",
-                    pump(1), "[TB_POSTOBOMBATANQU]", pumpLink(5, 1), pumpLink(1, 1)},
+                    pump(1), "[TB_POSTOBOMBATANQU]", pumpLink(5, 1), pumpLink(1, 1)}),
                    "\r\n"),
             [](db::Database& db) {
                 EXPECT_EQ(db.scalar("SELECT NBOMBA FROM TB_POSTOBOMBATANQU").toInt(), 1);
                 EXPECT_EQ(db.scalar("SELECT SSISTMPROTC FROM TB_POSTOBOMBA").toInt(), -1);
             },
-            {"TB_POSTOBOMBATANQU linha 10 (TB_POSTOBOMBA)"}}),
+            {"TB_POSTOBOMBATANQU linha 12 (TB_POSTOBOMBA)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ----------------------------------------------------------------------------------------------
@@ -199,7 +205,7 @@ TEST_P(HostileFields, AreRefusedWithTheRealReasonAndChangeNothing) {
 }
 
 QByteArray withTank(const QString& tankLine, const QString& establishmentLine = est()) {
-    return ImportFixture::bytes({"[EMPRS]", establishmentLine, "[TB_POSTOTANQU]", tankLine});
+    return ImportFixture::bytes(withHead({"[TB_POSTOTANQU]", tankLine}, establishmentLine));
 }
 
 QString cutTank() {
@@ -213,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileField{"TenMegabyteCompanyName",
                      withTank(ImportFixture::tank(1), est(QString(10 * 1024 * 1024, 'x'))),
-                     {"linha 2", "DRAZAOSOCIL", "tem 10485760 caracteres, mais do que os 70"}},
+                     {"linha 2", "a linha tem mais de", "o arquivo está danificado"}},
         HostileField{"NulInTheCompanyName",
                      withTank(ImportFixture::tank(1),
                               est(QStringLiteral("Posto") + QChar(0) + QStringLiteral("Bom"))),
@@ -221,13 +227,13 @@ INSTANTIATE_TEST_SUITE_P(
         HostileField{"ControlCharacterInATank",
                      withTank(ImportFixture::tank(1).replace(QStringLiteral("T1"),
                                                              QStringLiteral("T") + QChar(0x1B))),
-                     {"linha 4", "NIDENT", "T[27]", "caractere de controle (código 27)"}},
+                     {"linha 6", "NIDENT", "T[27]", "caractere de controle (código 27)"}},
         HostileField{"LineCutInsideADate",
                      withTank(cutTank()),
-                     {"linha 4", "AINSTL", "\"25/12/2\"", "a linha está cortada"}},
+                     {"linha 6", "AINSTL", "\"25/12/2\"", "a linha está cortada"}},
         HostileField{"DateWithACutYear",
                      withTank(ImportFixture::tank(1, "05/03/2")),
-                     {"linha 4", "AINSTL", "\"05/03/2\"", "não é uma data"}},
+                     {"linha 6", "AINSTL", "\"05/03/2\"", "não é uma data"}},
         HostileField{"SeparatorInTheCompanyName",
                      withTank(ImportFixture::tank(1), est(QString::fromUtf8("Posto ¬ Bom"))),
                      {"linha 2", "EMPRS", "contém o caractere \"¬\""}}),

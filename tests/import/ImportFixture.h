@@ -46,6 +46,12 @@ public:
         return establishmentRow(nmuncp, nseqnc, cnpj, name, acadst);
     }
 
+    // The establishment and station sections that open a whole submission file.
+    static QStringList head(int nmuncp, int nseqnc, const QString& cnpj, const QString& name,
+                            const QString& acadst = QStringLiteral("05/03/2002")) {
+        return submissionHead(nmuncp, nseqnc, cnpj, name, acadst);
+    }
+
     static QString tank(int ntanqu, const QString& ainstl = QStringLiteral("25/12/2001"),
                         const QString& ntanquText = QString()) {
         return tankRow(123, 45, ntanquText.isEmpty() ? QString::number(ntanqu) : ntanquText,

@@ -1,8 +1,12 @@
 #include "Gui.h"
 #include "ImportFixture.h"
+#include "MountedMedium.h"
 #include "ScriptedDialogs.h"
 #include "common/DatabaseBackup.h"
 #include "common/SharedState.h"
+#include "export/Exporter.h"
+#include "export/Merger.h"
+#include "import/FieldReader.h"
 #include "import/ui/FolderLists.h"
 #include "import/ui/frmImportacao.h"
 #include "import/ui/frmImportacaoBar.h"
@@ -13,13 +17,16 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace veq;
 using namespace veq::import::ui;
@@ -49,9 +56,28 @@ protected:
 
     // A statement's submission file, named as the export names it.
     void submission(int nmuncp, int nseqnc, const QString& cnpj, const QStringList& more = {}) {
-        QStringList lines = {"[EMPRS]", establishment(nmuncp, nseqnc, cnpj, "Posto " + cnpj)};
+        QStringList lines = head(nmuncp, nseqnc, cnpj, "Posto " + cnpj);
         lines += more;
         write("REUNIDO_" + cnpj + ".TXT", bytes(lines));
+    }
+
+    // Importar clicked as the operator clicks it. The test's own connection is closed meanwhile,
+    // as no other program may hold the database while the import replaces it.
+    void clickImport() {
+        db.reset();
+        click(screen->cmdImprt);
+        db = folder.open();
+    }
+
+    // The operator's database as it lies on the disk (its journal included).
+    QByteArray operatorFiles() const {
+        QByteArray all;
+        for (const char* suffix : {"", "-wal"}) {
+            QFile file(folder.databasePath() + QLatin1String(suffix));
+            if (file.open(QIODevice::ReadOnly))
+                all += file.readAll();
+        }
+        return all;
     }
 
     // The folder chosen in the chooser and taken with Abrir.
@@ -174,8 +200,8 @@ TEST_F(ImportScreensTest, ReplacesTheStatementsWithTheFolderFiles) {
     chooseImportFolder();
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
-    expectClosing(dialogs, QString::fromUtf8("Importação Concluída"));
-    click(screen->cmdImprt);
+    expectClosing(dialogs, QString::fromUtf8("Importação Concluída\n\nVEQ(s) importado(s): 2."));
+    clickImport();
     checkClosing(dialogs);
 
     EXPECT_EQ(screen->txtTotalLidos->text(), "2");
@@ -191,26 +217,27 @@ TEST_F(ImportScreensTest, ReplacesTheStatementsWithTheFolderFiles) {
     EXPECT_EQ(count("SUGESTOES"), 1);
 }
 
-TEST_F(ImportScreensTest, FilesNotImportedAreReportedAndTheEndSaysSo) {
+TEST_F(ImportScreensTest, GoodFilesComeInAndTheBadOnesAndTheCopyAreNamed) {
     submission(123, 45, "11222333000181");
     submission(123, 46, "11444777000161", {"[TB_POSTOTANQU]", tank(1, "Null")});
     write("leia.txt", bytes({"Leia-me"}));
     chooseImportFolder();
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
-    dialogs->expectMessage(
-        QString::fromUtf8("O Arquivo leia.txt possui dados que não podem ser importados por "
-                          "este sistema, possivelmente podem estar corrompidos."),
-        ui::Ok, ui::Critical, "VEQ");
-    dialogs->expectMessage(
-        QString::fromUtf8("O Arquivo REUNIDO_11444777000161.TXT não foi importado: linha 4, "
-                          "o campo AINSTL está vazio, e o VEQ não pode ficar sem ele."),
-        ui::Ok, ui::Critical, "VEQ");
+    const QString refused =
+        QString::fromUtf8("O Arquivo REUNIDO_11444777000161.TXT não foi importado: linha 6, "
+                          "o campo AINSTL está vazio, e o VEQ não pode ficar sem ele.");
+    dialogs->expectMessage(refused, ui::Ok, ui::Critical, "VEQ");
     expectClosing(dialogs,
-                  QString::fromUtf8("Importação Concluída com falhas: 2 de 3 arquivo(s) não "
-                                    "foi(ram) importado(s)."),
+                  QString::fromUtf8("Importação Concluída com falhas: 1 de 2 arquivo(s) não "
+                                    "foi(ram) importado(s).\n\nVEQ(s) importado(s): 1.\n\n"
+                                    "Arquivos não importados:\n") +
+                      refused +
+                      QString::fromUtf8("\n\nArquivos deixados de lado:\nleia.txt (não é um "
+                                        "arquivo de envio completo: falta a seção [TB_VUREZ] do "
+                                        "estabelecimento)"),
                   ui::Exclamation);
-    click(screen->cmdImprt);
+    clickImport();
     checkClosing(dialogs);
     EXPECT_EQ(screen->txtTotalLidos->text(), "1");
     EXPECT_EQ(count("EMPRS"), 1);
@@ -235,10 +262,10 @@ TEST_F(ImportScreensTest, TheProgressBarFollowsTheSectionsAndEndsAtZero) {
     });
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
-    expectClosing(dialogs, QString::fromUtf8("Importação Concluída"));
-    click(screen->cmdImprt);
+    expectClosing(dialogs, QString::fromUtf8("Importação Concluída\n\nVEQ(s) importado(s): 1."));
+    clickImport();
     checkClosing(dialogs);
-    EXPECT_EQ(values, (QList<int>{0, 1, 2, 0}));
+    EXPECT_EQ(values, (QList<int>{0, 1, 2, 3, 0}));
     EXPECT_FALSE(bar.isLoaded());
 }
 
@@ -318,71 +345,168 @@ TEST_F(ImportScreensTest, AnEmptyFolderAfterAGoodOneLeavesNothingToImport) {
     EXPECT_EQ(screen->txtTotalLidos->text(), "0");
 }
 
-// Before the emptying the statements are copied; the copy holds them as they were.
-TEST_F(ImportScreensTest, TheStatementsAreCopiedBeforeTheEmptying) {
+// The statements as they were stay in the dated copy named by the closing box.
+TEST_F(ImportScreensTest, TheStatementsAsTheyWereStayInTheDatedCopy) {
     addStatement(9, 191);
+    db->execute("INSERT INTO TB_VEQpMOVMN (IMOVMN) VALUES ('LF')");
     submission(123, 45, "11222333000181");
     chooseImportFolder();
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
-    expectClosing(dialogs, QString::fromUtf8("Importação Concluída"));
-    click(screen->cmdImprt);
+    expectClosing(dialogs, QString::fromUtf8("Importação Concluída\n\nVEQ(s) importado(s): 1."));
+    clickImport();
     checkClosing(dialogs);
     auto copy = db::Database::open(common::databaseBackups(folder.databasePath()).last(),
                                    win::databaseKey());
     EXPECT_EQ(copy->scalar("SELECT DRAZAOSOCIL FROM EMPRS").toString(), "Antiga");
     EXPECT_EQ(count("EMPRS", 9), 0);
+    // The purpose of the filling belongs to no statement: the new database keeps it.
+    EXPECT_EQ(count("TB_VEQpMOVMN"), 1);
+    EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + ".novo"));
 }
 
-// A copy that cannot be made stops the import before anything is emptied.
-TEST_F(ImportScreensTest, WithoutTheCopyNothingIsEmptied) {
+// Another program holding the database: the new statements cannot take its place, and nothing
+// changes.
+TEST_F(ImportScreensTest, ADatabaseHeldByAnotherProgramIsNotReplaced) {
     addStatement(9, 191);
     submission(123, 45, "11222333000181");
     chooseImportFolder();
-    // Another program holds the database for writing: no consistent copy can be made.
-    db->begin();
-    DialogScript dialogs;
-    dialogs->expectMessage(kYes, ui::Yes);
-    dialogs->expectMessageContaining(
-        QString::fromUtf8("Não foi possível fazer a cópia de segurança do banco de dados: nada "
-                          "foi apagado nem importado."),
-        ui::Ok, ui::Critical, "VEQ");
-    click(screen->cmdImprt);
-    db->rollback();
-    EXPECT_TRUE(common::databaseBackups(folder.databasePath()).isEmpty());
-    EXPECT_EQ(count("EMPRS", 9), 1);
-    EXPECT_EQ(count("EMPRS"), 1);
-}
-
-// A batch whose files all fail their checks changes nothing: the statements stay.
-TEST_F(ImportScreensTest, ABatchWithNothingToImportChangesNothingAndSaysSo) {
-    addStatement(9, 191);
-    write("leia.txt", bytes({"Leia-me"}));
-    write("vazio.txt", bytes({""}));
-    chooseImportFolder();
+    auto other = folder.open();
+    other->begin();
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
     dialogs->expectMessage(
-        QString::fromUtf8("O Arquivo leia.txt possui dados que não podem ser importados por "
-                          "este sistema, possivelmente podem estar corrompidos."),
+        QString::fromUtf8("Os arquivos foram lidos, mas o banco de dados não pôde ser "
+                          "substituído: O banco de dados está em uso por outro programa. "
+                          "Feche-o e importe de novo.\n\nO banco de dados não foi alterado."),
         ui::Ok, ui::Critical, "VEQ");
-    dialogs->expectMessage(kNothingToImport, ui::Ok, ui::Exclamation, "VEQ-VUREZ-TARVIX");
-    click(screen->cmdImprt);
+    clickImport();
+    other->rollback();
+    other.reset();
+    EXPECT_TRUE(common::databaseBackups(folder.databasePath()).isEmpty());
+    EXPECT_EQ(count("EMPRS", 9), 1);
     EXPECT_EQ(count("EMPRS"), 1);
     EXPECT_EQ(screen->txtTotalLidos->text(), "0");
+    EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + ".novo"));
+    // The program's connections work on the database as it is.
+    ASSERT_TRUE(common::state().dbDestino);
+    EXPECT_EQ(common::state().dbDestino->scalar("SELECT COUNT(*) FROM EMPRS").toInt(), 1);
+}
+
+// A batch in which no file comes in changes nothing: the statements stay, byte for byte.
+TEST_F(ImportScreensTest, ABatchWithNothingToImportLeavesTheDatabaseByteIdentical) {
+    addStatement(9, 191);
+    addStatement(10, 11444777000161LL);
+    // A whole submission file with an impossible date deep in it.
+    QStringList lines = head(123, 45, "11222333000181", "Posto");
+    lines[3].replace("01/02/1990", "31/02/1990");
+    write("REUNIDO_11222333000181.TXT", bytes(lines));
+    write("leia.txt", bytes({"Leia-me"}));
+    write("vazio.txt", bytes({""}));
+    chooseImportFolder();
+    db.reset();
+    const QByteArray before = operatorFiles();
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessage(
+        QString::fromUtf8("O Arquivo REUNIDO_11222333000181.TXT não foi importado: linha 4, o "
+                          "campo AINICIATIVD (\"31/02/1990\") não é uma data."),
+        ui::Ok, ui::Critical, "VEQ");
+    dialogs->expectMessage(
+        kNothingToImport +
+            QString::fromUtf8("\n\nArquivos deixados de lado:\nleia.txt (não é um arquivo de "
+                              "envio completo: falta a seção [TB_VUREZ] do estabelecimento)"),
+        ui::Ok, ui::Exclamation, "VEQ-VUREZ-TARVIX");
+    click(screen->cmdImprt);
+    EXPECT_EQ(operatorFiles(), before);
+    EXPECT_TRUE(common::databaseBackups(folder.databasePath()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + ".novo"));
+    db = folder.open();
+    EXPECT_EQ(count("EMPRS"), 2);
+    EXPECT_EQ(screen->txtTotalLidos->text(), "0");
+}
+
+// A disk that fills while the new statements are gathered stops the batch: the operator's
+// database stays byte for byte, and the box says the disk is full and where.
+TEST_F(ImportScreensTest, AFullDiskStopsTheBatchAndLeavesTheDatabaseByteIdentical) {
+    addStatement(9, 191);
+    QStringList tanks = {"[TB_POSTOTANQU]"};
+    for (int t = 1; t <= 3000; ++t)
+        tanks << tank(t);
+    // More than the small disk holds, beside the database and its new copy.
+    for (const char* cnpj : {"11222333000181", "11444777000161", "19131243000197",
+                             "33000167000101", "60746948000112", "00000000000191"})
+        submission(123, 45, cnpj, tanks);
+    chooseImportFolder();
+    // The operator's folder moves onto a small disk of its own.
+    db.reset();
+    common::state().dbDestino.reset();
+    QFile original(folder.databasePath());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray database = original.readAll();
+    original.close();
+    veq::test::MountedMedium medium(folder.dataDir(), "size=2m");
+    if (!medium.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here; a database that runs out of room "
+                        "(WholeFileTest) covers it";
+    write(folder.databasePath(), database);
+    common::state().dbDestino = folder.open(); // as the screen's load opens it
+
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessage(
+        QString::fromUtf8("A importação foi interrompida: Não há espaço livre no disco da pasta "
+                          "\"%1\" para montar o novo banco de dados. Libere espaço nesse disco e "
+                          "importe de novo.\n\nO banco de dados não foi alterado.")
+            .arg(QDir::toNativeSeparators(folder.dataDir())),
+        ui::Ok, ui::Critical, "VEQ");
+    click(screen->cmdImprt);
+    common::state().dbDestino.reset();
+    QFile after(folder.databasePath());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), database);
+    EXPECT_EQ(QDir(folder.dataDir()).entryList(QDir::Files), QStringList{"VEQ-VUREZ.MDB"});
+    EXPECT_EQ(screen->txtTotalLidos->text(), "0");
+}
+
+// The per-table files an export left beside the submission file are no statements: the
+// submission file brings the statement in whole.
+TEST_F(ImportScreensTest, PerTableFilesBesideTheSubmissionFileAreLeftAside) {
+    const QString cnpj = "11222333000181";
+    submission(123, 45, cnpj, {"[TB_POSTOTANQU]", tank(1), tank(2)});
+    write("EMPRS_" + cnpj + ".TXT", bytes({establishment(123, 45, cnpj, "Posto")}, "\r"));
+    write("TB_VUREZ_" + cnpj + ".TXT", bytes({veq::test::stationRow(123, 45)}, "\r"));
+    write("TB_POSTOTANQU_" + cnpj + ".TXT", bytes({tank(1), tank(2)}, "\r"));
+    chooseImportFolder();
+    EXPECT_EQ(screen->txtTotalExis->text(), "4");
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    const auto aside = [&](const QString& table) {
+        return QString::fromUtf8("%1_%2.TXT (não é um arquivo de envio completo: falta a seção "
+                                 "[TB_VUREZ] do estabelecimento)")
+            .arg(table, cnpj);
+    };
+    expectClosing(dialogs,
+                  QString::fromUtf8("Importação Concluída\n\nVEQ(s) importado(s): 1.\n\n"
+                                    "Arquivos deixados de lado:\n") +
+                      aside("EMPRS") + "\n" + aside("TB_POSTOTANQU") + "\n" + aside("TB_VUREZ"));
+    clickImport();
+    checkClosing(dialogs);
+    EXPECT_EQ(count("EMPRS"), 1);
+    EXPECT_EQ(count("TB_VUREZ", 45), 1);
+    EXPECT_EQ(count("TB_POSTOTANQU", 45), 2);
 }
 
 // The listed file is the one imported, whatever other file of the folder its CNPJ names.
 TEST_F(ImportScreensTest, TheListedFileIsTheFileImported) {
-    write("meu_posto.txt",
-          bytes({"[EMPRS]", establishment(123, 45, "11222333000181", "Posto Listado")}));
+    write("meu_posto.txt", bytes(head(123, 45, "11222333000181", "Posto Listado")));
     chooseImportFolder();
     // Written after the choice: not listed, though the listed file's CNPJ names it.
     submission(123, 45, "11222333000181");
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
-    expectClosing(dialogs, QString::fromUtf8("Importação Concluída"));
-    click(screen->cmdImprt);
+    expectClosing(dialogs, QString::fromUtf8("Importação Concluída\n\nVEQ(s) importado(s): 1."));
+    clickImport();
     checkClosing(dialogs);
     EXPECT_EQ(db->scalar("SELECT DRAZAOSOCIL FROM EMPRS").toString(), "Posto Listado");
 }
@@ -397,14 +521,157 @@ TEST_F(ImportScreensTest, RowsLeftOutAreNamedInTheClosingMessage) {
     dialogs->expectMessage(kYes, ui::Yes);
     expectClosing(
         dialogs,
-        QString::fromUtf8("Importação Concluída\n\nRegistros deixados de fora por não haver no "
-                          "arquivo o registro a que se referem:\nREUNIDO_11222333000181.TXT: "
-                          "TB_POSTOTANQUCOMPR, linha 7 (sem o registro de TB_POSTOTANQU)"),
+        QString::fromUtf8("Importação Concluída\n\nVEQ(s) importado(s): 1.\n\nRegistros "
+                          "deixados de fora por não haver no arquivo o registro a que se referem:"
+                          "\nREUNIDO_11222333000181.TXT: TB_POSTOTANQUCOMPR, linha 9 (sem o "
+                          "registro de TB_POSTOTANQU)"),
         ui::Exclamation);
-    click(screen->cmdImprt);
+    clickImport();
     checkClosing(dialogs);
     EXPECT_EQ(count("TB_POSTOTANQUCOMPR"), 1);
     EXPECT_EQ(screen->txtTotalLidos->text(), "1");
 }
 
 } // namespace
+
+// ----------------------------------------------------------------------------------------------
+// Fields the program could not use: refused with file, line and field, or held to what the
+// program can use; the batch goes on and the statements already there stay when nothing comes in.
+
+namespace {
+
+struct HostileBatch {
+    const char* name;
+    std::vector<std::pair<QString, QStringList>> files; // name, lines
+    QStringList refusals;                                // the boxes, in order
+    QString closing; // the closing box without the copy's line; empty: nothing came in
+    std::function<void(db::Database&)> check;
+};
+void PrintTo(const HostileBatch& c, std::ostream* os) {
+    *os << c.name;
+}
+
+QString emprsWithStatus(int nseqnc, const QString& cnpj, const QString& name, const char* status) {
+    QStringList fields =
+        veq::test::establishmentRow(100, nseqnc, cnpj, name).split(import::kSeparator);
+    fields.last() = QString::fromLatin1(status);
+    return veq::test::submissionRow(fields);
+}
+
+QStringList whole(int nseqnc, const QString& cnpj, const QString& name,
+                  const QStringList& more = {}, const char* status = "2") {
+    return QStringList{"[EMPRS]", emprsWithStatus(nseqnc, cnpj, name, status), "[TB_VUREZ]",
+                       veq::test::stationRow(100, nseqnc)} +
+           more;
+}
+
+QStringList suggestion(const QString& text) {
+    return {"[SUGESTOES]", veq::test::submissionRow({"100", "7", "Posto", text, "1"}), ""};
+}
+
+const QString kNothing = QStringLiteral("");
+
+} // namespace
+
+class HostileBatches : public ImportScreensTest,
+                       public ::testing::WithParamInterface<HostileBatch> {};
+
+TEST_P(HostileBatches, AreHeldToWhatTheProgramCanUse) {
+    const HostileBatch& c = GetParam();
+    addStatement(9, 191);
+    for (const auto& [name, lines] : c.files)
+        write(name, bytes(lines));
+    chooseImportFolder();
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    for (const QString& refusal : c.refusals)
+        dialogs->expectMessage(refusal, ui::Ok, ui::Critical, "VEQ");
+    if (c.closing.isEmpty())
+        dialogs->expectMessage(kNothingToImport, ui::Ok, ui::Exclamation, "VEQ-VUREZ-TARVIX");
+    else
+        expectClosing(dialogs, c.closing, c.refusals.isEmpty() ? ui::Information : ui::Exclamation);
+    clickImport();
+    if (c.closing.isEmpty()) {
+        EXPECT_EQ(count("EMPRS"), 1);
+        EXPECT_TRUE(common::databaseBackups(folder.databasePath()).isEmpty());
+    } else {
+        checkClosing(dialogs);
+    }
+    c.check(*db);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, HostileBatches,
+    ::testing::Values(
+        HostileBatch{
+            "SuggestionLongerThanThePanelKeeps",
+            {{"REUNIDO_11222333000181.TXT",
+              whole(7, "11222333000181", "Posto", suggestion(QString(65536, 'x')))}},
+            {QString::fromUtf8("O Arquivo REUNIDO_11222333000181.TXT não foi importado: linha 6, "
+                               "o campo SUGESTAO (\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…\") "
+                               "tem 65536 caracteres, mais do que os 65535 que uma sugestão pode "
+                               "ter.")},
+            kNothing,
+            [](db::Database& db) {
+                EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SUGESTOES").toInt(), 0);
+            }},
+        HostileBatch{
+            "SuggestionOverSeveralLinesIsExportedAgain",
+            {{"REUNIDO_11222333000181.TXT",
+              whole(7, "11222333000181", "Posto",
+                    suggestion("Primeira linha\r\nsegunda linha"))}},
+            {},
+            QString::fromUtf8("Importação Concluída\n\nVEQ(s) importado(s): 1."),
+            [](db::Database& db) {
+                EXPECT_EQ(db.scalar("SELECT SUGESTAO FROM SUGESTOES").toString(),
+                          "Primeira linha segunda linha");
+                QTemporaryDir out;
+                const exporting::ExportOutcome exported =
+                    exporting::exportStatement({100, 7}, out.path());
+                ASSERT_TRUE(exported.ok()) << exported.message.toStdString();
+                QFile file(exporting::mergeSubmission(exported.run));
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_TRUE(file.readAll().contains(
+                    "100\xac" "7\xacPosto\xacPrimeira linha segunda linha\xac"));
+            }},
+        HostileBatch{
+            "KeyAtTheTopThenAnotherFileOfTheSameKey",
+            {{"REUNIDO_11222333000181.TXT", whole(32767, "11222333000181", "Primeiro")},
+             {"REUNIDO_11444777000161.TXT", whole(32767, "11444777000161", "Segundo")}},
+            {},
+            QString::fromUtf8("Importação Concluída\n\nVEQ(s) importado(s): 2."),
+            [](db::Database& db) {
+                auto rows = db.query("SELECT NSEQNC, DRAZAOSOCIL FROM EMPRS ORDER BY NSEQNC");
+                ASSERT_EQ(rows.recordCount(), 2);
+                EXPECT_EQ(rows.at(0, 0).toInt(), 1);
+                EXPECT_EQ(rows.at(0, 1).toString(), "Segundo");
+                EXPECT_EQ(rows.at(1, 0).toInt(), 32767);
+                EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM TB_VUREZ WHERE NSEQNC = 1").toInt(), 1);
+            }},
+        HostileBatch{
+            "StatusMissing",
+            {{"REUNIDO_11222333000181.TXT",
+              whole(7, "11222333000181", "Posto", {}, "Null")}},
+            {QString::fromUtf8("O Arquivo REUNIDO_11222333000181.TXT não foi importado: linha 2, "
+                               "o campo CSITU está vazio, e o VEQ não pode ficar sem ele.")},
+            kNothing,
+            [](db::Database&) {}},
+        HostileBatch{
+            "TwoEstablishmentsWithoutCnpj",
+            {{"a_sem_cnpj.txt", whole(7, "0", "Posto A")},
+             {"b_sem_cnpj.txt", whole(8, "0", "Posto B")}},
+            {QString::fromUtf8("O Arquivo b_sem_cnpj.txt não foi importado: falta o CNPJ da "
+                               "empresa Posto B (campo CCGC), e o CNPJ em branco já é usado por "
+                               "outra empresa importada, Posto A. Informe o CNPJ no cadastro da "
+                               "empresa, exporte o VEQ de novo e importe o arquivo novo.")},
+            QString::fromUtf8("Importação Concluída com falhas: 1 de 2 arquivo(s) não foi(ram) "
+                              "importado(s).\n\nVEQ(s) importado(s): 1.\n\nArquivos não "
+                              "importados:\nO Arquivo b_sem_cnpj.txt não foi importado: falta o "
+                              "CNPJ da empresa Posto B (campo CCGC), e o CNPJ em branco já é "
+                              "usado por outra empresa importada, Posto A. Informe o CNPJ no "
+                              "cadastro da empresa, exporte o VEQ de novo e importe o arquivo "
+                              "novo."),
+            [](db::Database& db) {
+                EXPECT_EQ(db.scalar("SELECT DRAZAOSOCIL FROM EMPRS").toString(), "Posto A");
+            }}),
+    [](const auto& info) { return std::string(info.param.name); });

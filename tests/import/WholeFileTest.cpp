@@ -1,9 +1,13 @@
-// A file is stored whole or not at all: an import process killed midway and a disk that fills
-// at the commit leave none of its rows, and the file can then be imported again.
+// The operator's database is replaced only by a whole new set of statements: an import process
+// killed midway, a refused commit and a disk that fills leave it byte for byte as it was, and
+// the next start clears what a killed import left beside it.
 #include "ImportFixture.h"
 #include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
+#include "platform/win/Settings.h"
+#include "shell/Startup.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 using namespace veq;
@@ -12,90 +16,135 @@ using veq::test::ImportFixture;
 
 namespace {
 
-const QString kFile = QStringLiteral("REUNIDO_11222333000181.TXT");
+const QString kFirst = QStringLiteral("REUNIDO_11444777000161.TXT");
+const QString kSecond = QStringLiteral("REUNIDO_11222333000181.TXT");
 
 class WholeFileTest : public ImportFixture {
 protected:
-    // A statement with many tanks and compartments and a suggestion.
-    void writeStatement() {
-        QStringList lines = {"[EMPRS]", establishment(123, 45, "11222333000181", "Posto"),
-                             "[TB_POSTOTANQU]"};
+    void SetUp() override {
+        ImportFixture::SetUp();
+        db->execute("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CCGC, ACADST, CSITU) VALUES "
+                    "(1, 9, 'Antiga', 191, '2001-01-01', 1)");
+        db->execute("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CCGC, ACADST, CSITU) VALUES "
+                    "(1, 10, 'Outra antiga', 11444777000161, '2001-01-01', 2)");
+        write(kFirst, bytes(head(100, 1, "11444777000161", "Primeiro")));
+        // A statement with many tanks and compartments and a suggestion.
+        QStringList lines = head(123, 45, "11222333000181", "Posto");
+        lines << "[TB_POSTOTANQU]";
         for (int t = 1; t <= 2000; ++t)
             lines << tank(t);
         lines << "[TB_POSTOTANQUCOMPR]";
         for (int t = 1; t <= 2000; ++t)
             lines << compartment(t, 1);
         lines << "[SUGESTOES]" << row({"123", "45", "Posto", "Mais prazo", "1"}) << "";
-        write(kFile, bytes(lines));
+        write(kSecond, bytes(lines));
     }
 
-    int storedRows() const {
-        return count("EMPRS") + count("TB_POSTOTANQU") + count("TB_POSTOTANQUCOMPR") +
-               count("SUGESTOES");
+    // The operator's database on the disk, with nothing of the test's connection pending.
+    QByteArray operatorFile() {
+        db.reset();
+        QFile file(folder.databasePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
     }
 
-    FileOutcome importFile() {
-        const ListedFile file = examineListedFile(*db, dirImp(), kFile);
-        EXPECT_EQ(file.result, ListedFile::Result::Accepted) << file.message.toStdString();
-        return EMPRSimp(*db, file.state);
-    }
+    QString leftBeside() const { return folder.databasePath() + QStringLiteral(".novo"); }
 
-    void importsAgainWhole() {
-        const FileOutcome again = importFile();
-        ASSERT_TRUE(again.imported) << again.message.toStdString();
-        EXPECT_EQ(storedRows(), 1 + 2000 + 2000 + 1);
+    // A whole batch over both files, as the import screen runs it.
+    void importsBothAfterwards() {
+        db = folder.open();
+        {
+            ImportBatch batch(*db, folder.databasePath(), win::databaseKey());
+            for (const QString& name : {kFirst, kSecond}) {
+                const ListedFile file = batch.examine(dirImp(), name);
+                ASSERT_EQ(file.result, ListedFile::Result::Accepted) << file.message.toStdString();
+                const FileOutcome outcome = batch.import(file.state);
+                ASSERT_TRUE(outcome.imported) << outcome.message.toStdString();
+            }
+            db.reset();
+            batch.replace();
+        }
+        db = folder.open();
+        EXPECT_EQ(count("EMPRS"), 2);
+        EXPECT_EQ(count("TB_POSTOTANQU"), 2000);
+        EXPECT_EQ(count("TB_POSTOTANQUCOMPR"), 2000);
+        EXPECT_EQ(count("SUGESTOES"), 1);
     }
 };
 
-TEST_F(WholeFileTest, AnImportKilledMidwayStoresNothingAndTheFileComesInAgain) {
-    writeStatement();
+TEST_F(WholeFileTest, AnImportKilledMidwayLeavesTheDatabaseAsItWasAndTheNextStartClearsUp) {
+    const QByteArray before = operatorFile();
     QProcess import;
     import.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    import.start(QStringLiteral(VEQ_IMPORT_UNTIL_KILLED), {dirImp(), kFile});
+    import.start(QStringLiteral(VEQ_IMPORT_UNTIL_KILLED), {dirImp(), kFirst, kSecond});
     ASSERT_TRUE(import.waitForStarted(10000));
     QByteArray said;
     while (!said.contains("MIDWAY") && import.waitForReadyRead(60000))
         said += import.readAllStandardOutput();
     ASSERT_TRUE(said.contains("MIDWAY")) << "the import process ended: " << import.exitCode();
-    // Midway: the establishment and the tanks are stored in the open transaction.
+    // Midway through the second file: the first is in the new database beside the operator's.
+    EXPECT_TRUE(QFileInfo::exists(leftBeside()));
     import.kill();
     ASSERT_TRUE(import.waitForFinished(10000));
 
-    EXPECT_EQ(storedRows(), 0);
-    importsAgainWhole();
+    EXPECT_EQ(operatorFile(), before);
+    EXPECT_TRUE(QFileInfo::exists(leftBeside()));
+    // The next start finds the database as it was and clears what the import left.
+    shell::OperatorDatabase started = shell::openOperatorDatabase();
+    EXPECT_EQ(started.how, shell::DatabaseStart::Opened);
+    started.db.reset();
+    EXPECT_FALSE(QFileInfo::exists(leftBeside()));
+    EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + "-wal"));
+    EXPECT_EQ(operatorFile(), before);
+    importsBothAfterwards();
 }
 
-TEST_F(WholeFileTest, ADiskFullAtTheCommitStoresNothingAndTheFileComesInAgain) {
-    writeStatement();
-    db->failCommitsForTesting(true);
-    const FileOutcome outcome = importFile();
-    EXPECT_FALSE(outcome.imported);
-    EXPECT_TRUE(outcome.message.startsWith(
-        QStringLiteral("O Arquivo REUNIDO_11222333000181.TXT não foi importado: ao concluir a "
-                       "gravação")))
-        << outcome.message.toStdString();
-    EXPECT_TRUE(outcome.message.contains(QStringLiteral("nenhum registro deste arquivo foi "
-                                                        "gravado")));
-    EXPECT_EQ(storedRows(), 0);
-
-    db->failCommitsForTesting(false);
-    importsAgainWhole();
+TEST_F(WholeFileTest, ARefusedCommitStoresNothingOfTheFileAndTheBatchGoesOn) {
+    const QByteArray before = operatorFile();
+    db = folder.open();
+    {
+        ImportBatch batch(*db, folder.databasePath(), win::databaseKey());
+        const ListedFile file = batch.examine(dirImp(), kSecond);
+        ASSERT_EQ(file.result, ListedFile::Result::Accepted) << file.message.toStdString();
+        batch.session().database().failCommitsForTesting(true);
+        const FileOutcome outcome = batch.import(file.state);
+        EXPECT_FALSE(outcome.imported);
+        EXPECT_TRUE(outcome.message.startsWith(
+            QStringLiteral("O Arquivo REUNIDO_11222333000181.TXT não foi importado: ao concluir a "
+                           "gravação; nenhum registro deste arquivo foi gravado.")))
+            << outcome.message.toStdString();
+        EXPECT_EQ(batch.session().database().scalar("SELECT COUNT(*) FROM EMPRS").toInt(), 0);
+        batch.session().database().failCommitsForTesting(false);
+        EXPECT_TRUE(batch.import(batch.examine(dirImp(), kSecond).state).imported);
+        EXPECT_EQ(batch.imported(), 1);
+        // Dropped without replace(): the operator's database stays and nothing is left beside it.
+    }
+    EXPECT_EQ(operatorFile(), before);
+    EXPECT_FALSE(QFileInfo::exists(leftBeside()));
+    importsBothAfterwards();
 }
 
-TEST_F(WholeFileTest, ADiskThatFillsWhileStoringStoresNothing) {
-    writeStatement();
-    // The database may grow by a few pages only: the disk is full long before the file's end.
-    const int pages = db->scalar(QStringLiteral("PRAGMA page_count")).toInt();
-    db->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 5));
-    const FileOutcome outcome = importFile();
-    EXPECT_FALSE(outcome.imported);
-    EXPECT_TRUE(outcome.message.contains(QStringLiteral("nenhum registro deste arquivo foi "
-                                                        "gravado")))
-        << outcome.message.toStdString();
-    EXPECT_EQ(storedRows(), 0);
-
-    db->execute(QStringLiteral("PRAGMA max_page_count = 1073741823"));
-    importsAgainWhole();
+TEST_F(WholeFileTest, ADiskThatFillsWhileStoringSaysSoAndChangesNothing) {
+    const QByteArray before = operatorFile();
+    db = folder.open();
+    {
+        ImportBatch batch(*db, folder.databasePath(), win::databaseKey());
+        // The new database may grow by a few pages only: the disk is full long before the end.
+        db::Database& fresh = batch.session().database();
+        const int pages = fresh.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+        fresh.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 5));
+        const FileOutcome outcome = batch.import(batch.examine(dirImp(), kSecond).state);
+        EXPECT_FALSE(outcome.imported);
+        EXPECT_TRUE(outcome.diskFull);
+        EXPECT_TRUE(outcome.message.contains(
+            QStringLiteral("Não há espaço livre no disco da pasta \"%1\"")
+                .arg(QDir::toNativeSeparators(folder.dataDir()))))
+            << outcome.message.toStdString();
+        EXPECT_FALSE(outcome.message.contains(QStringLiteral("disk is full")));
+    }
+    EXPECT_EQ(operatorFile(), before);
+    EXPECT_FALSE(QFileInfo::exists(leftBeside()));
+    importsBothAfterwards();
 }
 
 } // namespace

@@ -46,6 +46,18 @@ QString establishmentRow(int nmuncp, int nseqnc, const QString& cnpj, const QStr
                           "2"});
 }
 
+QString stationRow(int nmuncp, int nseqnc) {
+    return submissionRow({QString::number(nmuncp), QString::number(nseqnc), "05/03/2002", "U",
+                          "Bandeira", "Null", "Null", "2", "1234,5", "Null", "Null", "3", "4",
+                          "07:30", "22:00", "8", "26", "300", "U", "01/02/1990", "Null"});
+}
+
+QStringList submissionHead(int nmuncp, int nseqnc, const QString& cnpj, const QString& name,
+                           const QString& acadst) {
+    return {"[EMPRS]", establishmentRow(nmuncp, nseqnc, cnpj, name, acadst), "[TB_VUREZ]",
+            stationRow(nmuncp, nseqnc)};
+}
+
 QString tankRow(int nmuncp, int nseqnc, const QString& ntanqu, const QString& ainstl) {
     return submissionRow({QString::number(nmuncp),
                           QString::number(nseqnc),

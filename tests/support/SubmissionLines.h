@@ -17,6 +17,11 @@ QByteArray submissionBytes(const QStringList& lines, const char* ending = "\r\n"
 // An establishment's EMPRS record.
 QString establishmentRow(int nmuncp, int nseqnc, const QString& cnpj, const QString& name,
                          const QString& acadst = QStringLiteral("05/03/2002"));
+// A TB_VUREZ record: the station section that makes a file a whole submission file.
+QString stationRow(int nmuncp, int nseqnc);
+// The head of a whole submission file: the establishment section and the station section.
+QStringList submissionHead(int nmuncp, int nseqnc, const QString& cnpj, const QString& name,
+                           const QString& acadst = QStringLiteral("05/03/2002"));
 // A TB_POSTOTANQU record: tank number `ntanqu` (a text, so that a bad one can be written),
 // installed on `ainstl`.
 QString tankRow(int nmuncp, int nseqnc, const QString& ntanqu,

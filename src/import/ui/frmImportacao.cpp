@@ -1,11 +1,10 @@
 #include "import/ui/frmImportacao.h"
 
-#include "common/DatabaseBackup.h"
 #include "common/RunTimeError.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "import/BatchImport.h"
-#include "import/RowImport.h"
+#include "import/SubmissionImport.h"
 #include "import/ui/frmImportacaoBar.h"
 #include "import/ui/frmImportacaoDir.h"
 #include "platform/db/Database.h"
@@ -14,7 +13,9 @@
 #include "platform/ui/Twips.h"
 #include "platform/win/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +102,44 @@ void frmImportacao::cmdFechr_Click() {
     Unload();
 }
 
+namespace {
+
+// The program's connections to the operator's database, closed while the file is replaced (a
+// connection left open would go on with the old file) and opened again afterwards.
+class ConnectionsClosed {
+public:
+    ConnectionsClosed() {
+        common::SharedState& shared = common::state();
+        formWasOpen_ = shared.dbform != nullptr;
+        framesWasOpen_ = shared.dbVurez != nullptr;
+        shared.dbDestino.reset();
+        shared.dbform.reset();
+        shared.dbVurez.reset();
+    }
+    ~ConnectionsClosed() {
+        common::runTrapped([this] {
+            common::SharedState& shared = common::state();
+            const QString path = win::databasePath();
+            const QString key = win::databaseKey();
+            shared.dbDestino = db::Database::open(path, key);
+            if (formWasOpen_)
+                shared.dbform = db::Database::open(path, key);
+            if (framesWasOpen_)
+                shared.dbVurez = db::Database::open(path, key);
+        });
+    }
+    ConnectionsClosed(const ConnectionsClosed&) = delete;
+    ConnectionsClosed& operator=(const ConnectionsClosed&) = delete;
+
+private:
+    bool formWasOpen_ = false;
+    bool framesWasOpen_ = false;
+};
+
+const QString kUnchanged = QStringLiteral("O banco de dados não foi alterado.");
+
+} // namespace
+
 void frmImportacao::cmdImprt_Click() {
     if (DirImp.isEmpty()) {
         MsgBox(QStringLiteral("Necessita localizar o diretório."), Critical, kTitle);
@@ -109,8 +148,8 @@ void frmImportacao::cmdImprt_Click() {
     if (MsgBox(QStringLiteral("Continuar Importação?"), YesNo + Question,
                QStringLiteral("Importação")) != Yes)
         return;
-    auto& db = common::state().dbDestino;
-    if (!db) {
+    auto& current = common::state().dbDestino;
+    if (!current) {
         MsgBox(QStringLiteral("O banco de dados não está aberto: nada foi importado."), Critical,
                kTitle);
         return;
@@ -119,112 +158,143 @@ void frmImportacao::cmdImprt_Click() {
     BusyCursor busy;
     const win::SettingsSnapshot settings; // read once for the whole batch
     const int total = std::min(txtTotalExis->text().toInt(), static_cast<int>(ArquivosImp.size()));
-    // Nothing is emptied unless at least one listed file can be imported.
-    bool anyImportable = false;
-    for (int i = 0; i < total && !anyImportable; ++i)
-        anyImportable =
-            readListedFile(DirImp, ArquivosImp.at(i)).result == ListedFile::Result::Accepted;
-    if (!anyImportable) {
+    txtTotalLidos->setText(QStringLiteral("0"));
+    const QString folder = QFileInfo(current->path()).absolutePath();
+
+    // The new statements are gathered beside the operator's database, which stays as it is
+    // until the batch ends.
+    std::unique_ptr<ImportBatch> batch;
+    try {
+        batch = std::make_unique<ImportBatch>(*current, current->path(), win::databaseKey());
+    } catch (const std::exception& e) {
         restorePointer();
-        for (int i = 0; i < total; ++i) {
-            const ListedFile file = readListedFile(DirImp, ArquivosImp.at(i));
-            if (file.result == ListedFile::Result::Refused)
-                MsgBox(file.message, Critical, kTitle);
+        MsgBox(QStringLiteral("Não foi possível preparar a importação: %1\n\n%2")
+                   .arg(databaseWriteFailure(e, folder), kUnchanged),
+               Critical, kTitle);
+        return;
+    }
+    batch->session().stillWorking = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+
+    refused_.clear();
+    skipped_.clear();
+    leftOut_.clear();
+    int submissions = 0;
+    for (int i = 0; i < total; ++i) {
+        const FileResult result = importListedFile(*batch, ArquivosImp.at(i));
+        if (result == FileResult::Imported)
+            txtTotalLidos->setText(QString::number(batch->imported()));
+        if (result == FileResult::Imported || result == FileResult::Refused)
+            ++submissions;
+        if (result == FileResult::DiskFull) {
+            restorePointer();
+            MsgBox(QStringLiteral("A importação foi interrompida: %1\n\n%2")
+                       .arg(diskFullMessage(folder), kUnchanged),
+                   Critical, kTitle);
+            txtTotalLidos->setText(QStringLiteral("0"));
+            return;
         }
-        MsgBox(QStringLiteral("Nenhum arquivo do diretório pode ser importado: o banco de dados "
-                              "não foi alterado. Escolha o diretório dos arquivos a importar."),
-               Exclamation, kClosingTitle);
+    }
+
+    const int imported = batch->imported();
+    if (imported == 0) {
+        restorePointer();
+        QString text = QStringLiteral("Nenhum arquivo do diretório pode ser importado: o banco de "
+                                      "dados não foi alterado. Escolha o diretório dos arquivos a "
+                                      "importar.");
+        if (!skipped_.isEmpty())
+            text += QStringLiteral("\n\nArquivos deixados de lado:\n") +
+                    skipped_.join(QLatin1Char('\n'));
+        MsgBox(text, Exclamation, kClosingTitle);
         return;
     }
 
-    // A copy of the statements as they were, before anything is emptied.
+    // The new set of statements takes the place of the old one, kept as a dated copy.
     QString copy;
     try {
-        copy =
-            common::backupDatabase(db->path(), win::databaseKey());
-    } catch (const std::runtime_error& e) {
+        ConnectionsClosed closed;
+        copy = batch->replace();
+    } catch (const std::exception& e) {
         restorePointer();
-        const auto* runTime = dynamic_cast<const common::RunTimeError*>(&e);
-        const auto* engine = dynamic_cast<const db::EngineError*>(&e);
-        MsgBox(QStringLiteral("Não foi possível fazer a cópia de segurança do banco de dados: "
-                              "nada foi apagado nem importado.\n%1")
-                   .arg(runTime  ? runTime->description()
-                        : engine ? engine->description()
-                                 : QString::fromLocal8Bit(e.what())),
+        txtTotalLidos->setText(QStringLiteral("0"));
+        MsgBox(QStringLiteral("Os arquivos foram lidos, mas o banco de dados não pôde ser "
+                              "substituído: %1\n\n%2")
+                   .arg(databaseWriteFailure(e, folder), kUnchanged),
                Critical, kTitle);
         return;
-    }
-
-    txtTotalLidos->setText(QStringLiteral("0"));
-    try {
-        LimpaTabelas(*db);
-    } catch (const db::EngineError& e) {
-        restorePointer();
-        MsgBox(QStringLiteral("Não foi possível esvaziar o banco de dados: nada foi apagado nem "
-                              "importado.\n%1")
-                   .arg(e.description()),
-               Critical, kTitle);
-        return;
-    }
-
-    leftOut_.clear();
-    int imported = 0;
-    for (int i = 0; i < total; ++i) {
-        if (importListedFile(ArquivosImp.at(i)))
-            txtTotalLidos->setText(QString::number(++imported));
     }
     restorePointer();
-    QString closing = imported == total
-                          ? QStringLiteral("Importação Concluída")
-                          : QStringLiteral("Importação Concluída com falhas: %1 de %2 arquivo(s) "
-                                           "não foi(ram) importado(s).")
-                                .arg(total - imported)
-                                .arg(total);
+    const int failed = static_cast<int>(refused_.size());
+    QString closing =
+        failed == 0 ? QStringLiteral("Importação Concluída")
+                    : QStringLiteral("Importação Concluída com falhas: %1 de %2 arquivo(s) não "
+                                     "foi(ram) importado(s).")
+                          .arg(failed)
+                          .arg(submissions);
+    closing += QStringLiteral("\n\nVEQ(s) importado(s): %1.").arg(imported);
+    if (!refused_.isEmpty())
+        closing += QStringLiteral("\n\nArquivos não importados:\n") +
+                   refused_.join(QLatin1Char('\n'));
+    if (!skipped_.isEmpty())
+        closing += QStringLiteral("\n\nArquivos deixados de lado:\n") +
+                   skipped_.join(QLatin1Char('\n'));
     if (!leftOut_.isEmpty())
         closing += QStringLiteral("\n\nRegistros deixados de fora por não haver no arquivo o "
                                   "registro a que se referem:\n") +
                    leftOut_.join(QLatin1Char('\n'));
     closing += QStringLiteral("\n\nOs dados anteriores à importação estão guardados em \"%1\".")
                    .arg(QDir::toNativeSeparators(copy));
-    MsgBox(closing, imported == total && leftOut_.isEmpty() ? Information : Exclamation,
+    MsgBox(closing, failed == 0 && leftOut_.isEmpty() ? Information : Exclamation,
            kClosingTitle);
 }
 
-bool frmImportacao::importListedFile(const QString& name) {
-    auto& db = *common::state().dbDestino;
+frmImportacao::FileResult frmImportacao::importListedFile(ImportBatch& batch,
+                                                          const QString& name) {
     ListedFile file;
     try {
-        file = examineListedFile(db, DirImp, name);
-    } catch (const db::EngineError& e) {
-        MsgBox(QStringLiteral("O Arquivo %1 não foi importado: %2").arg(name, e.description()),
-               Critical, kTitle);
-        return false;
+        file = batch.examine(DirImp, name);
+    } catch (const std::exception& e) {
+        const QString why = databaseWriteFailure(e, batch.folder());
+        MsgBox(QStringLiteral("O Arquivo %1 não foi importado: %2").arg(name, why), Critical,
+               kTitle);
+        refused_ << QStringLiteral("%1: %2").arg(name, why);
+        return isDiskFull(e, batch.folder()) ? FileResult::DiskFull : FileResult::Refused;
     }
     switch (file.result) {
     case ListedFile::Result::PassedOver:
-        return false;
+        return FileResult::PassedOver;
+    case ListedFile::Result::Skipped:
+        skipped_ << file.message;
+        return FileResult::PassedOver;
     case ListedFile::Result::Refused:
         MsgBox(file.message, Critical, kTitle);
-        return false;
+        refused_ << file.message;
+        return FileResult::Refused;
     case ListedFile::Result::Accepted:
         break;
     }
     auto& bar = instance<frmImportacaoBar>();
     bar.state = file.state;
+    bar.batch = &batch;
     bar.outcome = FileOutcome{};
     setEnabled(false);
     bar.ShowModal();
     setEnabled(true);
+    bar.batch = nullptr;
+    if (bar.outcome.diskFull)
+        return FileResult::DiskFull;
     if (!bar.outcome.imported) {
         MsgBox(bar.outcome.message, Critical, kTitle);
-        return false;
+        refused_ << bar.outcome.message;
+        return FileResult::Refused;
     }
     for (const LeftOutRow& row : bar.outcome.leftOut)
         leftOut_ << QStringLiteral("%1: %2, linha %3 (sem o registro de %4)")
                         .arg(name, row.table)
                         .arg(row.line)
                         .arg(row.master);
-    return true;
+    return FileResult::Imported;
 }
 
 } // namespace veq::import::ui

@@ -11,6 +11,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace veq::import {
+class ImportBatch;
+}
+
 namespace veq::import::ui {
 
 // The import screen: opens the import's own connection, counts the chosen folder's files and
@@ -54,10 +58,14 @@ protected:
     void Form_Unload(bool& cancel) override;
 
 private:
-    // One listed file: its checks, then its import in the progress form. True when imported.
-    bool importListedFile(const QString& name);
+    enum class FileResult { Imported, PassedOver, Refused, DiskFull };
+    // One listed file: its checks, then its import in the progress form.
+    FileResult importListedFile(ImportBatch& batch, const QString& name);
 
-    // The rows left out of the batch's files for want of their master row, for the closing box.
+    // For the closing box: the files refused and why, the files that are no submission files,
+    // the rows left out for want of their master row.
+    QStringList refused_;
+    QStringList skipped_;
     QStringList leftOut_;
 };
 

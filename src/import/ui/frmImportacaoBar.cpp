@@ -1,6 +1,5 @@
 #include "import/ui/frmImportacaoBar.h"
 
-#include "common/SharedState.h"
 #include "core/TableRegistry.h"
 #include "import/ui/frmImportacao.h"
 #include "platform/ui/BusyCursor.h"
@@ -34,13 +33,12 @@ void frmImportacaoBar::Form_Activate() {
     running_ = true;
     showHourglass();
     pBar1->setValue(0);
-    auto& db = common::state().dbDestino;
-    if (db) {
-        outcome = EMPRSimp(*db, state, [this] { sectionPassed(); });
+    if (batch) {
+        outcome = batch->import(state, [this] { sectionPassed(); });
     } else {
         outcome = FileOutcome{};
         outcome.message =
-            QStringLiteral("O Arquivo %1 não foi importado: o banco de dados não está aberto.")
+            QStringLiteral("O Arquivo %1 não foi importado: a importação não foi preparada.")
                 .arg(state.NomeArq);
     }
     pBar1->setValue(0);

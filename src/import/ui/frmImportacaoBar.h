@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
 #include "platform/ui/Form.h"
 
@@ -15,8 +16,9 @@ class frmImportacaoBar : public veq::ui::Form {
 public:
     frmImportacaoBar();
 
-    // Set by the batch before the form is shown.
+    // Set by the batch before the form is shown: the file, and the batch that takes it in.
     ImportState state;
+    ImportBatch* batch = nullptr;
     // How the file's import ended, read by the batch once the form has unloaded.
     FileOutcome outcome;
 
