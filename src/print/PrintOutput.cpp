@@ -16,7 +16,7 @@ std::function<bool()>& probe() {
 }
 
 QString inFile(const QString& what, const QString& path) {
-    return QStringLiteral("%1 foi gravado no arquivo").arg(what) + kCrLf +
+    return QStringLiteral("%1 foi gravado em PDF no arquivo").arg(what) + kCrLf +
            QDir::toNativeSeparators(path);
 }
 } // namespace
@@ -62,9 +62,14 @@ QString outcomeText(const Output& out, const report::PrintResult& result, const 
         if (result.pdfPath.isEmpty())
             return {};
         if (out.service == report::PrintService::Stopped)
-            return QStringLiteral("O serviço de impressão (CUPS) não está em execução: ") +
-                   inFile(what, result.pdfPath);
-        return QStringLiteral("Não há impressora instalada: ") + inFile(what, result.pdfPath);
+            return QStringLiteral("O serviço de impressão deste computador está parado, por isso ") +
+                   inFile(what, result.pdfPath) + kCrLf + kCrLf +
+                   QStringLiteral("Para imprimir no papel, inicie o serviço de impressão (ou peça "
+                                  "a quem cuida do computador) e imprima de novo.");
+        return QStringLiteral("Não há impressora instalada neste computador, por isso ") +
+               inFile(what, result.pdfPath) + kCrLf + kCrLf +
+               QStringLiteral("Abra o arquivo para conferi-lo; para imprimir no papel, instale "
+                              "uma impressora e imprima de novo.");
     case Status::Failed:
         break;
     }

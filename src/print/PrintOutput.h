@@ -28,7 +28,8 @@ Output openOutput(const QString& documentName, const QString& pdfFileName);
 // What became of a finished output, in lines for the operator's closing box; `what` names the
 // printout ("o memorial", "o protocolo"). Examples:
 //   "Impressora veq: trabalho nº 12 (concluído)."
-//   "Não há impressora instalada: o memorial foi gravado no arquivo\r\n/home/.../Memorial.pdf"
+//   "Não há impressora instalada neste computador, por isso o memorial foi gravado em PDF no
+//    arquivo\r\n/home/.../Memorial.pdf\r\n\r\nAbra o arquivo ..."
 //   "A impressão falhou: a impressora veq não está aceitando trabalhos.\r\nO memorial foi ..."
 QString outcomeText(const Output& out, const report::PrintResult& result, const QString& what);
 // Whether the pages reached their output (printed or accepted by the print service, or

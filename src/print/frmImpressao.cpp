@@ -52,7 +52,7 @@ QString pdfName(const StatementKey& key) {
 } // namespace
 
 frmImpressao::frmImpressao() {
-    setWindowTitle(QStringLiteral("Im"));
+    setWindowTitle(QStringLiteral("Impressão do Memorial"));
     Label12 = new QLabel(QStringLiteral("Selecione o VEQ a ser impresso"), this);
     Label12->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     Label12->setGeometry(px(240), px(120), px(6240), px(300));
@@ -76,6 +76,7 @@ frmImpressao::frmImpressao() {
     connect(Command5, &QPushButton::clicked, this, &frmImpressao::Command5_Click);
 
     resize(px(7080), px(5040));
+    ui::fitTitle(this);
     Form_Load();
 }
 
@@ -101,8 +102,10 @@ void frmImpressao::Form_Load() {
 }
 
 QTableWidget* frmImpressao::Show() {
-    if (!isVisible())
+    if (!isVisible()) {
+        chamador_ = ui::callerOf(this);
         Form_Load();
+    }
     show();
     raise();
     return fgrVEQi;
@@ -274,6 +277,7 @@ void frmImpressao::ImprimeSegunda() {
 }
 
 void frmImpressao::ImprimePrimeira(const StatementKey& key) {
+    origem_ = QApplication::activeWindow() == this ? chamador_.data() : QApplication::activeWindow();
     if (ui::MsgBox(QStringLiteral("Confirma a Impressão do Memorial?"), ui::YesNo + ui::Question,
                    kTitulo) != ui::Yes)
         return;
@@ -319,14 +323,30 @@ void frmImpressao::ImprimePrimeira(const StatementKey& key) {
     concluir();
 }
 
+void frmImpressao::concluir() {
+    mostrarConclusao();
+    voltarAOrigem();
+}
+
+void frmImpressao::voltarAOrigem() {
+    if (common::state().OrigemLista == 0)
+        hide();
+    if (origem_ && origem_ != this && origem_->isVisible()) {
+        origem_->raise();
+        origem_->activateWindow();
+    }
+}
+
 // The closing message: what was printed and where it went (the printer's job, or the PDF file
 // and why), or what was not printed.
-void frmImpressao::concluir() {
+void frmImpressao::mostrarConclusao() {
     ui::restorePointer();
     const QString onde = Destino.isEmpty() ? QString() : kCrLf + kCrLf + Destino;
     if (!interrompida_ && !falhou_ && naoImpressas_.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Impressão Concluída") + onde, ui::OkOnly + ui::Information,
-                   kTitulo);
+        // Pages kept in a PDF file in place of a printer are not a printout: the heading says so.
+        const QString heading = ArquivoPdf.isEmpty() ? QStringLiteral("Impressão Concluída")
+                                                     : QStringLiteral("Memorial gravado em PDF");
+        ui::MsgBox(heading + onde, ui::OkOnly + ui::Information, kTitulo);
         return;
     }
     QString texto = QStringLiteral("Impressão não concluída.");

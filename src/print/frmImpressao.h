@@ -3,6 +3,7 @@
 #include "print/PrintOutput.h"
 #include "print/PrintSections.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -83,6 +84,9 @@ private:
     bool lerDataLevantamento(db::Database& db, bool& continuar);
     bool contar(db::Database& db);
     void concluir();
+    void mostrarConclusao();
+    // After a run: the print screen closes and the window printed from is in front again.
+    void voltarAOrigem();
 
     // Sections counted in this run, in print order.
     std::vector<const Section*> contadas_;
@@ -92,6 +96,9 @@ private:
     bool interrompida_ = false;
     // The print service refused or failed the job.
     bool falhou_ = false;
+    // The window the print screen was opened from, and the one a run was started from.
+    QPointer<QWidget> chamador_;
+    QPointer<QWidget> origem_;
 };
 
 // What the shell and the statement list call.

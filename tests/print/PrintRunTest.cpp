@@ -64,7 +64,7 @@ TEST_F(PrintRunTest, SurveyDateQuestion) {
         script->expectMessageContaining(kSemData, c.answer, ui::YesNo + ui::Information,
                                         QStringLiteral("Confirmação de Impressão"));
         if (c.printed)
-            script->expectMessageContaining(QStringLiteral("Impressão Concluída"), ui::Ok,
+            script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"), ui::Ok,
                                             ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
         f.ImprimePrimeira(kKey);
         script->verifyDone();
@@ -109,7 +109,7 @@ TEST_F(PrintRunTest, ReportTypeFollowsThePurposeOfTheFilling) {
         frmImpressao f;
         DialogScript script;
         script->expectMessage(kConfirma, ui::Yes);
-        script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+        script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
         f.ImprimePrimeira(kKey);
         script->verifyDone();
         EXPECT_EQ(f.tiporel, QLatin1String(c.tiporel));
@@ -136,9 +136,13 @@ TEST_F(PrintRunTest, FullStatementToPdfWithContinuousPageLabels) {
     frmImpressao f;
     DialogScript script;
     script->expectMessage(kConfirma, ui::Yes);
-    script->expectMessage(QStringLiteral("Impressão Concluída\r\n\r\nNão há impressora "
-                                         "instalada: o memorial foi gravado no arquivo\r\n") +
-                              pdfPath(),
+    script->expectMessage(QStringLiteral("Memorial gravado em PDF\r\n\r\nNão há impressora "
+                                         "instalada neste computador, por isso o memorial foi "
+                                         "gravado em PDF no arquivo\r\n") +
+                              pdfPath() +
+                              QStringLiteral("\r\n\r\nAbra o arquivo para conferi-lo; para "
+                                             "imprimir no papel, instale uma impressora e imprima "
+                                             "de novo."),
                           ui::Ok, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
     f.ImprimePrimeira(kKey);
     script->verifyDone();
@@ -195,7 +199,7 @@ TEST_F(PrintRunTest, LabelsPastPageOneHundredKeepEveryDigit) {
     frmImpressao f;
     DialogScript script;
     script->expectMessage(kConfirma, ui::Yes);
-    script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+    script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
     f.ImprimePrimeira(kKey);
     script->verifyDone();
     const int total = f.TotaldePaginas;
@@ -285,7 +289,7 @@ TEST_F(PrintRunTest, EverySectionPrintsItsTitleAndWords) {
     frmImpressao f;
     DialogScript script;
     script->expectMessage(kConfirma, ui::Yes);
-    script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+    script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
     f.ImprimePrimeira(kKey);
     script->verifyDone();
     ASSERT_EQ(f.PaginaInicial.size(), print::sections().size());
@@ -360,7 +364,7 @@ TEST_F(PrintRunTest, AFailedSectionIsNamedInsteadOfReportingCompletion) {
         f.ImprimePrimeira(kKey);
         script->verifyDone();
         for (const ScriptedDialogs::Shown& shown : script->shown())
-            EXPECT_FALSE(shown.prompt.startsWith(QStringLiteral("Impressão Concluída")));
+            EXPECT_FALSE(shown.prompt.startsWith(QStringLiteral("Memorial gravado em PDF")));
         if (c.answer == ui::Ok) {
             // The other sections are printed, numbered as counted.
             EXPECT_EQ(pdfPages(pdfPath()), f.TotaldePaginas);
@@ -378,7 +382,7 @@ TEST_F(PrintRunTest, EachRunDecidesItsSectionsAfresh) {
     for (const print::StatementKey key : {kKey, print::StatementKey{5, 12}}) {
         DialogScript script;
         script->expectMessage(kConfirma, ui::Yes);
-        script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+        script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
         f.ImprimePrimeira(key);
         script->verifyDone();
     }
@@ -413,15 +417,13 @@ TEST_F(PrintRunTest, ScreenStartsDisabledAndOkPrintsTheKeyOfTheCurrentRow) {
 
     DialogScript script;
     script->expectMessage(kConfirma, ui::Yes);
-    script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+    script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
     click(f.Command6);
     script->verifyDone();
     EXPECT_EQ(f.NMUNCPImpr, 5);
     EXPECT_EQ(f.NSEQNCImpr, 12);
     EXPECT_TRUE(QFile::exists(QDir(pdfDir.path()).filePath("Memorial_VEQ_0050012.pdf")));
-    EXPECT_TRUE(f.isVisible()) << "the screen stays open for another statement";
-
-    click(f.Command5);
+    // The run over, the print screen closes: the main screen it came from is in front again.
     EXPECT_FALSE(f.isVisible());
     f.Show();
     EXPECT_FALSE(f.Command6->isEnabled());

@@ -85,7 +85,7 @@ TEST_F(PrintServiceTest, AQueueThatRejectsJobsIsAFailureAndThePagesGoToAPdf) {
         QStringLiteral("A impressão falhou: a impressora %1 não está aceitando trabalhos.")
             .arg(cups.rejectingQueue())))
         << closing.toStdString();
-    EXPECT_TRUE(closing.contains(QStringLiteral("O memorial foi gravado no arquivo\r\n") +
+    EXPECT_TRUE(closing.contains(QStringLiteral("O memorial foi gravado em PDF no arquivo\r\n") +
                                  QDir::toNativeSeparators(fallbackPdf())))
         << closing.toStdString();
     EXPECT_EQ(f.ArquivoPdf, fallbackPdf());
@@ -127,10 +127,12 @@ TEST_F(PrintServiceTest, AStoppedServiceIsNamedAndThePrintoutGoesToAPdf) {
 
     frmImpressao f;
     const QString closing = print(f);
-    EXPECT_TRUE(closing.startsWith(QStringLiteral("Impressão Concluída")));
+    EXPECT_TRUE(closing.startsWith(QStringLiteral("Memorial gravado em PDF"))) << closing.toStdString();
     EXPECT_TRUE(closing.contains(QStringLiteral(
-        "O serviço de impressão (CUPS) não está em execução: o memorial foi gravado no arquivo")))
+        "O serviço de impressão deste computador está parado, por isso o memorial foi gravado em "
+        "PDF no arquivo")))
         << closing.toStdString();
+    EXPECT_FALSE(closing.contains(QStringLiteral("CUPS")));
     EXPECT_FALSE(closing.contains(QStringLiteral("Não há impressora instalada")));
     EXPECT_EQ(pdfPages(fallbackPdf()), f.TotaldePaginas);
 }

@@ -64,7 +64,7 @@ TEST_F(ReceiptTest, StatementListHookPrintsTheKeyItIsGiven) {
     print::instalarGanchosImpressao();
     DialogScript script;
     script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
-    script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+    script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
     reg::registerHooks().imprimirDeclaracao(reg::StatementKey{101, 23});
     script->verifyDone();
     EXPECT_EQ(common::state().OrigemLista, 1);

@@ -101,7 +101,7 @@ QString refusal(const QString& printer) {
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
         return QStringLiteral("a impressora %1 não está aceitando trabalhos").arg(printer);
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-        return QStringLiteral("o serviço de impressão (CUPS) não respondeu");
+        return QStringLiteral("o serviço de impressão deste computador não respondeu");
     case IPP_STATUS_ERROR_NOT_FOUND:
         return QStringLiteral("a impressora %1 não existe no serviço de impressão").arg(printer);
     case IPP_STATUS_ERROR_FORBIDDEN:
@@ -250,7 +250,7 @@ void PrintJob::submit() {
     };
     const Connection c;
     if (!c.http) {
-        result_.failure = QStringLiteral("o serviço de impressão (CUPS) não está em execução");
+        result_.failure = QStringLiteral("o serviço de impressão deste computador está parado");
         keepPages();
         return;
     }
