@@ -385,7 +385,12 @@ TEST_F(MailTest, BadSettingsAreRefusedBeforeAnyConnection) {
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->category, MailErrorCategory::SignOn);
         EXPECT_EQ(error->number, MailErrorNumber::LoginFailure);
-        EXPECT_TRUE(error->text.contains(QString::fromLatin1(c.key))) << error->text.toStdString();
+        // The setting's line in the settings file, and the file itself.
+        EXPECT_TRUE(error->text.contains(QString::fromLatin1(c.key) + u'='))
+            << error->text.toStdString();
+        EXPECT_TRUE(error->text.contains(
+            QDir::toNativeSeparators(veq::win::Settings::iniPath())))
+            << error->text.toStdString();
         EXPECT_FALSE(session.isSignedOn());
     }
     EXPECT_EQ(server.connections(), 0);

@@ -1,6 +1,7 @@
 #include "export/Dispatch.h"
 #include "export/Merger.h"
 #include "export/ui/ExportPanel.h"
+#include "export/ui/MailSettingsDialog.h"
 #include "export/ui/Receipt.h"
 #include "platform/db/Database.h"
 #include "platform/mail/MailSession.h"
@@ -19,11 +20,12 @@ using veq::ui::MsgBox;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Failures up to the sending: the number, and what it means.
+// Failures up to the sending: what it means and what to do, then its number.
 void showDispatchError(int number, const QString& reason = QString()) {
-    MsgBox(QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código: ") +
-               errorNumberText(number) + (reason.isEmpty() ? QString() : kCrLf + kCrLf + reason),
-           veq::ui::OkOnly);
+    const QString code =
+        QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código: ") +
+        errorNumberText(number);
+    MsgBox(reason.isEmpty() ? code : reason + kCrLf + kCrLf + code, veq::ui::OkOnly);
 }
 
 // The password when the settings name a user (empty when none is needed); nothing when the
@@ -117,7 +119,7 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
             throw db::EngineError(db::kCannotOpenDatabase,
                                   QStringLiteral("The main screen's connection is not open."));
         firstSending = isFirstSending(readStatus(*panel.dbform, run.key));
-        if (MsgBox(questionText(firstSending),
+        if (MsgBox(questionText(firstSending, attachment),
                    veq::ui::YesNo | veq::ui::Question | veq::ui::DefaultButton1,
                    veq::ui::kApplicationTitle) != veq::ui::Yes)
             return;
@@ -128,6 +130,9 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
         return;
     }
 
+    // Without a server or a sender the operator is asked for them, as the mail sign-on did.
+    if (!completeMailSettings())
+        return; // cancelled: nothing was sent, nothing changes
     mail::MailSession session;
     std::optional<QString> password = askPassword(session);
     if (!password)
@@ -155,8 +160,9 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
         } else if (failed->category == mail::MailErrorCategory::SignOn) {
             showDispatchError(failed->number, failed->text);
         } else {
-            MsgBox(QStringLiteral("Um erro ocorreu durante a emissão: ") +
-                       errorNumberText(failed->number) + kCrLf + kCrLf + failed->text,
+            MsgBox(failed->text + kCrLf + kCrLf +
+                       QStringLiteral("Um erro ocorreu durante a emissão: ") +
+                       errorNumberText(failed->number),
                    veq::ui::OkOnly);
         }
         hidePanel();

@@ -3,6 +3,7 @@
 #include "platform/mail/CurlLibrary.h"
 #include "platform/win/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
@@ -68,6 +69,12 @@ QByteArray serverUrl(const MailSettings& settings) {
 
 MailError signOnError(const QString& text) {
     return {MailErrorCategory::SignOn, MailErrorNumber::LoginFailure, text};
+}
+
+// Where the operator changes a mail setting: the program's settings file and the key's line.
+QString settingPlace(const char* key) {
+    return QStringLiteral("no arquivo de configurações do programa %1 (linha %2=)")
+        .arg(QDir::toNativeSeparators(Settings::iniPath()), QLatin1String(key));
 }
 
 // The authorities the connection trusts: the system's bundle, which libcurl would use alone,
@@ -260,16 +267,17 @@ bool isTlsFailure(CURLcode code) {
 // Why the secure connection was refused, in the operator's words.
 QString tlsReason(CURLcode code, CURL* curl, const MailSettings& settings, const QString& detail) {
     const QString hostMismatch =
-        QStringLiteral("o certificado do servidor não pertence ao nome %1; confira o nome em %2")
-            .arg(settings.server, Key::SmtpServer);
+        QStringLiteral("o certificado do servidor não pertence ao nome %1; confira o nome do "
+                       "servidor de e-mail %2")
+            .arg(settings.server, settingPlace(Key::SmtpServer));
     long verify = X509_V_OK;
     libcurl().easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verify);
     const QString clockHint = QStringLiteral("; confira a data e a hora deste computador e avise o "
                                              "responsável pelo servidor de e-mail");
     const QString trustHint =
         QStringLiteral("; se o servidor usa uma autoridade certificadora própria, indique o "
-                       "arquivo dela em %1")
-            .arg(Key::SmtpCaFile);
+                       "arquivo de certificados dela %1")
+            .arg(settingPlace(Key::SmtpCaFile));
     if (code == CURLE_PEER_FAILED_VERIFICATION && detail.contains(u"target host name"))
         return hostMismatch;
     switch (verify) {
@@ -299,8 +307,8 @@ QString tlsReason(CURLcode code, CURL* curl, const MailSettings& settings, const
     }
     if (code == CURLE_USE_SSL_FAILED)
         return QStringLiteral("o servidor não oferece conexão segura (STARTTLS); confira a "
-                              "porta em %1")
-            .arg(Key::SmtpPort);
+                              "porta do servidor de e-mail %1")
+            .arg(settingPlace(Key::SmtpPort));
     return {};
 }
 
@@ -318,17 +326,17 @@ MailError classify(CURLcode code, CURL* curl, const Dialogue& dialogue,
     if (code == CURLE_LOGIN_DENIED)
         return signOnError(
             QStringLiteral("O servidor de e-mail %1 recusou o usuário %2 ou a senha. Confira a "
-                           "senha e o usuário (%3).")
-                .arg(where, settings.user, Key::SmtpUser));
+                           "senha e o usuário do e-mail %3.")
+                .arg(where, settings.user, settingPlace(Key::SmtpUser)));
     if (reply == 530 && !settings.needsLogin())
         return signOnError(QStringLiteral("O servidor de e-mail %1 exige usuário e senha: "
-                                          "indique o usuário em %2.")
-                               .arg(where, Key::SmtpUser));
+                                          "indique o usuário do e-mail %2.")
+                               .arg(where, settingPlace(Key::SmtpUser)));
     if (dialogue.lastCommand == "RCPT")
         return {MailErrorCategory::Send, MailErrorNumber::UnknownRecipient,
                 QStringLiteral("O servidor de e-mail recusou o destinatário %1 (%2). Confira o "
-                               "endereço em %3.")
-                    .arg(recipient, detail, Key::AgencyMailbox)};
+                               "endereço da caixa postal do órgão ambiental %3.")
+                    .arg(recipient, detail, settingPlace(Key::AgencyMailbox))};
     if (dialogue.lastCommand == "MAIL" || dialogue.lastCommand == "DATA")
         return {
             MailErrorCategory::Send, MailErrorNumber::Failure,
@@ -340,9 +348,11 @@ MailError classify(CURLcode code, CURL* curl, const Dialogue& dialogue,
                                .arg(where, reason.isEmpty() ? detail : reason));
     }
     return signOnError(QStringLiteral("Não foi possível conectar ao servidor de e-mail %1 (%2). "
-                                      "Confira a conexão com a internet e as configurações %3 "
-                                      "e %4.")
-                           .arg(where, detail, Key::SmtpServer, Key::SmtpPort));
+                                      "Confira a conexão com a internet, e o servidor e a porta "
+                                      "do e-mail no arquivo de configurações do programa %3 "
+                                      "(linhas %4= e %5=).")
+                           .arg(where, detail, QDir::toNativeSeparators(Settings::iniPath()),
+                                QLatin1String(Key::SmtpServer), QLatin1String(Key::SmtpPort)));
 }
 
 void wipe(QString& secret) {
@@ -411,39 +421,47 @@ MailSession::~MailSession() {
 }
 
 std::optional<MailError> MailSession::checkSettings() const {
+    const auto missing = [](const QString& what, const char* key) {
+        return signOnError(QStringLiteral("%1 não está configurado. Informe-o %2.")
+                               .arg(what, settingPlace(key)));
+    };
+    const auto invalid = [](const QString& what, const QString& value, const char* key) {
+        return signOnError(QStringLiteral("%1 \"%2\" não é válido. Corrija-o %3.")
+                               .arg(what, value, settingPlace(key)));
+    };
     if (settings_.server.isEmpty())
-        return signOnError(
-            QStringLiteral("O servidor de e-mail não está configurado (%1).").arg(Key::SmtpServer));
+        return missing(QStringLiteral("O servidor de e-mail (SMTP)"), Key::SmtpServer);
     if (!isValidHost(settings_.server))
-        return signOnError(QStringLiteral("O nome do servidor de e-mail \"%1\" não é válido (%2).")
-                               .arg(settings_.server, Key::SmtpServer));
+        return invalid(QStringLiteral("O nome do servidor de e-mail"), settings_.server,
+                       Key::SmtpServer);
     if (settings_.port < 1 || settings_.port > 65535)
-        return signOnError(
-            QStringLiteral("A porta do servidor de e-mail não é válida (%1).").arg(Key::SmtpPort));
+        return signOnError(QStringLiteral("A porta do servidor de e-mail não é válida (um número "
+                                          "de 1 a 65535, em geral 587 ou 465). Corrija-a %1.")
+                               .arg(settingPlace(Key::SmtpPort)));
     if (settings_.sender.isEmpty())
-        return signOnError(QStringLiteral("O endereço do remetente não está configurado (%1).")
-                               .arg(Key::SmtpSender));
+        return missing(QStringLiteral("O endereço do remetente (o e-mail do posto)"),
+                       Key::SmtpSender);
     if (!isValidAddress(settings_.sender))
-        return signOnError(QStringLiteral("O endereço do remetente \"%1\" não é válido (%2).")
-                               .arg(settings_.sender, Key::SmtpSender));
+        return invalid(QStringLiteral("O endereço do remetente"), settings_.sender,
+                       Key::SmtpSender);
     if (settings_.agencyMailbox.isEmpty())
-        return signOnError(
-            QStringLiteral("O endereço da caixa postal do órgão não está configurado (%1).")
-                .arg(Key::AgencyMailbox));
+        return missing(QStringLiteral("O endereço da caixa postal do órgão ambiental"),
+                       Key::AgencyMailbox);
     if (!isValidAddress(settings_.agencyMailbox))
-        return signOnError(
-            QStringLiteral("O endereço da caixa postal do órgão \"%1\" não é válido (%2).")
-                .arg(settings_.agencyMailbox, Key::AgencyMailbox));
+        return invalid(QStringLiteral("O endereço da caixa postal do órgão ambiental"),
+                       settings_.agencyMailbox, Key::AgencyMailbox);
     if (!settings_.caFile.isEmpty()) {
         QFile file(settings_.caFile);
         if (!file.open(QIODevice::ReadOnly))
             return signOnError(
-                QStringLiteral("Não foi possível ler o arquivo de certificados %1 (%2): %3.")
-                    .arg(settings_.caFile, Key::SmtpCaFile, file.errorString()));
+                QStringLiteral("Não foi possível ler o arquivo de certificados %1: %2. Corrija "
+                               "o nome do arquivo %3.")
+                    .arg(settings_.caFile, file.errorString(), settingPlace(Key::SmtpCaFile)));
         if (!file.readAll().contains("-----BEGIN CERTIFICATE-----"))
-            return signOnError(QStringLiteral("O arquivo %1 (%2) não contém certificados no "
-                                              "formato PEM.")
-                                   .arg(settings_.caFile, Key::SmtpCaFile));
+            return signOnError(QStringLiteral("O arquivo de certificados %1 não contém "
+                                              "certificados no formato PEM. Corrija o nome do "
+                                              "arquivo %2.")
+                                   .arg(settings_.caFile, settingPlace(Key::SmtpCaFile)));
     }
     return std::nullopt;
 }

@@ -131,10 +131,12 @@ QString Settings::readValue(const char* key) {
 
 int Settings::intValue(const char* key) { return value(key).toInt(); }
 
-void Settings::setValue(const char* key, const QString& value) {
+bool Settings::setValue(const char* key, const QString& value) {
     QSettings ini(iniPath(), QSettings::IniFormat);
     ini.setValue(QString::fromLatin1(key), value);
+    ini.sync();
     SettingsSnapshot::forget(settingName(key));
+    return ini.status() == QSettings::NoError;
 }
 
 QString programDir() {

@@ -32,8 +32,9 @@ public:
     static int intValue(const char* key);
     // The INI file that holds the user's settings.
     static QString iniPath();
-    // Writes a key into the INI file (the environment still wins when it is set).
-    static void setValue(const char* key, const QString& value);
+    // Writes a key into the INI file (the environment still wins when it is set); false when
+    // the file could not be written.
+    static bool setValue(const char* key, const QString& value);
     static QString defaultValue(const char* key);
 
 private:
