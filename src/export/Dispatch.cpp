@@ -2,6 +2,9 @@
 
 #include "platform/db/Database.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace veq::exporting {
 
 DispatchPurpose purposeOf(const std::optional<QVariant>& imovmn) {
@@ -50,9 +53,12 @@ bool isFirstSending(const QVariant& status) {
     return status.toDouble() < 3;
 }
 
-QString questionText(bool firstSending) {
-    return firstSending ? QStringLiteral("Exportação Concluída. Enviar por e-mail?")
-                        : QStringLiteral("Exportação Concluída. Reenviar por e-mail?");
+QString questionText(bool firstSending, const QString& submissionPath) {
+    const QFileInfo file(submissionPath);
+    return QStringLiteral("Exportação Concluída.\r\nO arquivo de envio %1 foi gravado na pasta\r\n%2")
+               .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())) +
+           (firstSending ? QStringLiteral("\r\n\r\nEnviar por e-mail?")
+                         : QStringLiteral("\r\n\r\nReenviar por e-mail?"));
 }
 
 QString cnpjMask(const QString& k) {

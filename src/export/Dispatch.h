@@ -30,7 +30,8 @@ QVariant readStatus(db::Database& db, const StatementKey& key);
 // A first sending: a status below 3. A Null status counts as a resending.
 bool isFirstSending(const QVariant& status);
 
-QString questionText(bool firstSending);
+// The export's closing question; it names the submission file written and its folder.
+QString questionText(bool firstSending, const QString& submissionPath);
 // The CNPJ as 99.999.999/9999-99, taken by position from the file key.
 QString cnpjMask(const QString& ccgcExtr);
 QString mailSubject(const DispatchPurpose& purpose, bool firstSending);

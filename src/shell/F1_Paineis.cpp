@@ -410,6 +410,9 @@ void F1_TelaPrincipal::exportar(const StatementKey& key) {
         request.pBar1 = pBar1;
         request.hidePanel = [this] { Picture6->hide(); };
         st.ErroExportacao = hooks().exportStatement(request);
+        // The export has ended, however it ended: the notice and its bar go with it.
+        lblAvisoExportacao->hide();
+        pBar1->hide();
         refreshFileList();
     });
 }

@@ -6,6 +6,8 @@
 #include "TestCertificates.h"
 #include "export/Merger.h"
 #include "export/ui/ExportPanel.h"
+#include "export/ui/MailSettingsDialog.h"
+#include "platform/win/Settings.h"
 #include "export/ui/Receipt.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportError.h"
@@ -17,14 +19,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
 using namespace veq::exporting;
 using namespace veq::exporting::ui;
 using veq::test::DialogScript;
@@ -35,8 +41,6 @@ using veq::test::StatementFixture;
 
 namespace {
 
-const QString kQuestion = QStringLiteral("Exportação Concluída. Enviar por e-mail?");
-const QString kQuestionAgain = QStringLiteral("Exportação Concluída. Reenviar por e-mail?");
 const QString kPasswordPrompt = QStringLiteral("Senha do e-mail posto@example.com:");
 const QString kMailbox = QStringLiteral("veq@agencia.example.gov.br");
 constexpr int kQuestionStyle = veq::ui::YesNo | veq::ui::Question; // 36
@@ -95,6 +99,14 @@ protected:
     QString submissionPath() const {
         return f.outPath(submissionFileName(StatementFixture::cnpj()));
     }
+    // The export's closing question: it names the submission file and its folder.
+    QString question(bool firstSending) const {
+        return QStringLiteral("Exportação Concluída.\r\nO arquivo de envio %1 foi gravado na "
+                              "pasta\r\n%2\r\n\r\n%3 por e-mail?")
+            .arg(submissionFileName(StatementFixture::cnpj()),
+                 QDir::toNativeSeparators(QFileInfo(submissionPath()).absolutePath()),
+                 firstSending ? QStringLiteral("Enviar") : QStringLiteral("Reenviar"));
+    }
 
     SmtpTestServer server;
     StatementFixture f;
@@ -108,7 +120,7 @@ struct PurposeCase {
     const char* what;
     QVariant imovmn;       // invalid: the purpose table is empty
     QVariant statusBefore; // after the export (which raises 0 and 1 to 2)
-    QString question;
+    bool firstSending; // the closing question offers a first sending
     QString subject;
     QString textStart;
     int statusAfter;
@@ -127,7 +139,7 @@ TEST_P(DispatchPurpose, SendsTheSubmissionWithItsSubjectAndTextAndRaisesTheStatu
     const ExportRun run = exported(c.statusBefore);
 
     DialogScript script;
-    script->expectMessage(c.question, veq::ui::Yes, kQuestionStyle, QStringLiteral("VEQ"));
+    script->expectMessage(question(c.firstSending), veq::ui::Yes, kQuestionStyle, QStringLiteral("VEQ"));
     script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"), QStringLiteral("VEQ"));
     ReunirArquivos(run, panel);
     const QByteArray submission = [&] {
@@ -167,28 +179,28 @@ const QString kFirst = QStringLiteral(" de Vurez do Empreendimento: ");
 const QString kAltered = QStringLiteral(" ALTERADO de Vurez do Empreendimento: ");
 
 const PurposeCase kPurposes[] = {
-    {"registration_first_sending", QStringLiteral("C"), 2, kQuestion, QStringLiteral("VEQ-Rarevo "),
+    {"registration_first_sending", QStringLiteral("C"), 2, true, QStringLiteral("VEQ-Rarevo "),
      QStringLiteral("Em anexo, o Cadastro") + kFirst, 3, true},
-    {"operating_licence_resending", QStringLiteral("LF"), 3, kQuestionAgain,
+    {"operating_licence_resending", QStringLiteral("LF"), 3, false,
      QStringLiteral("VEQ-Rarevo (LF) (Atualização)"),
      QStringLiteral("Em anexo, o VEQ da Licença de Funcionamento") + kAltered, 4, false},
-    {"registration_resending", QStringLiteral("C"), 3, kQuestionAgain,
+    {"registration_resending", QStringLiteral("C"), 3, false,
      QStringLiteral("VEQ-Rarevo  (Atualização)"), QStringLiteral("Em anexo, o Cadastro") + kAltered,
      4, true},
-    {"no_purpose_recorded", QVariant(), 1, kQuestion, QStringLiteral("VEQ-Rarevo "),
+    {"no_purpose_recorded", QVariant(), 1, true, QStringLiteral("VEQ-Rarevo "),
      QStringLiteral("Em anexo, o Cadastro") + kFirst, 3, true},
-    {"lower_case_code", QStringLiteral("lf"), 2, kQuestion, QStringLiteral("VEQ-Rarevo "),
+    {"lower_case_code", QStringLiteral("lf"), 2, true, QStringLiteral("VEQ-Rarevo "),
      QStringLiteral("Em anexo, o Cadastro") + kFirst, 3, false},
-    {"preliminary_licence", QStringLiteral("LP"), 0, kQuestion, QStringLiteral("VEQ-Rarevo (LP)"),
+    {"preliminary_licence", QStringLiteral("LP"), 0, true, QStringLiteral("VEQ-Rarevo (LP)"),
      QStringLiteral("Em anexo, o VEQ da Licença Prévia") + kFirst, 3, false},
-    {"installation_licence", QStringLiteral("LI"), 2, kQuestion, QStringLiteral("VEQ-Rarevo (LI)"),
+    {"installation_licence", QStringLiteral("LI"), 2, true, QStringLiteral("VEQ-Rarevo (LI)"),
      QStringLiteral("Em anexo, o VEQ da Licença de Instalação") + kFirst, 3, false},
-    {"preliminary_and_installation_already_resent", QStringLiteral("LP/LI"), 4, kQuestionAgain,
+    {"preliminary_and_installation_already_resent", QStringLiteral("LP/LI"), 4, false,
      QStringLiteral("VEQ-Rarevo (LP/LI) (Atualização)"),
      QStringLiteral("Em anexo, o VEQ da Licença Prévia e de Instalação") + kAltered, 4, false},
-    {"null_purpose_code", QVariant::fromValue(nullptr), 2, kQuestion, QStringLiteral("VEQ-Rarevo "),
+    {"null_purpose_code", QVariant::fromValue(nullptr), 2, true, QStringLiteral("VEQ-Rarevo "),
      QStringLiteral("Em anexo, o Cadastro") + kFirst, 3, false},
-    {"null_status_is_a_resending", QStringLiteral("LF"), QVariant(), kQuestionAgain,
+    {"null_status_is_a_resending", QStringLiteral("LF"), QVariant(), false,
      QStringLiteral("VEQ-Rarevo (LF) (Atualização)"),
      QStringLiteral("Em anexo, o VEQ da Licença de Funcionamento") + kAltered, 4, false},
 };
@@ -201,7 +213,7 @@ TEST_F(Dispatch, ASecondSendingOfTheSameStatementIsAResending) {
     f.insertStatement(100, 5, 1);
     {
         DialogScript script;
-        script->expectMessage(kQuestion, veq::ui::Yes);
+        script->expectMessage(question(true), veq::ui::Yes);
         script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
         EXPECT_FALSE(exportAndDispatch({100, 5}, panel));
     }
@@ -209,7 +221,7 @@ TEST_F(Dispatch, ASecondSendingOfTheSameStatementIsAResending) {
     bar.setValue(0);
     {
         DialogScript script;
-        script->expectMessage(kQuestionAgain, veq::ui::Yes);
+        script->expectMessage(question(false), veq::ui::Yes);
         script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
         EXPECT_FALSE(exportAndDispatch({100, 5}, panel));
     }
@@ -231,11 +243,14 @@ TEST_F(Dispatch, WithoutAPrinterTheReceiptGoesToAPdfFileThatABoxNames) {
     const QString pdf = QDir(pdfDir.path()).filePath(QStringLiteral("Protocolo_VEQ_1000005.pdf"));
     {
         DialogScript script;
-        script->expectMessage(kQuestion, veq::ui::Yes);
+        script->expectMessage(question(true), veq::ui::Yes);
         script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
         script->expectMessage(
-            QStringLiteral("Não há impressora instalada: o protocolo foi gravado no arquivo\r\n") +
-                pdf,
+            QStringLiteral("Não há impressora instalada neste computador, por isso o protocolo "
+                           "foi gravado em PDF no arquivo\r\n") +
+                pdf +
+                QStringLiteral("\r\n\r\nAbra o arquivo para conferi-lo; para imprimir no "
+                               "papel, instale uma impressora e imprima de novo."),
             veq::ui::Ok, veq::ui::OkOnly | veq::ui::Information, QStringLiteral("VEQ"));
         ReunirArquivos(run, panel);
     }
@@ -306,7 +321,7 @@ TEST_F(Dispatch, TheListOffersAKeptReceiptOnlyForTheStatementItWasSentFor) {
     const ExportRun run = exported(1);
     {
         DialogScript script;
-        script->expectMessage(kQuestion, veq::ui::Yes);
+        script->expectMessage(question(true), veq::ui::Yes);
         script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
         ReunirArquivos(run, panel);
     }
@@ -332,7 +347,7 @@ TEST_F(Dispatch, TheListOffersAKeptReceiptOnlyForTheStatementItWasSentFor) {
 TEST_F(Dispatch, AnsweringNoKeepsTheSubmissionFileAndTheStatus) {
     const ExportRun run = exported(1);
     DialogScript script;
-    script->expectMessage(kQuestion, veq::ui::No, kQuestionStyle, QStringLiteral("VEQ"));
+    script->expectMessage(question(true), veq::ui::No, kQuestionStyle, QStringLiteral("VEQ"));
     ReunirArquivos(run, panel);
     EXPECT_TRUE(server.messages().empty());
     EXPECT_EQ(f.status(100, 5), 2);
@@ -345,15 +360,19 @@ TEST_F(Dispatch, ARefusedSignOnLeavesTheStatusAsItWas) {
     setPurpose(QStringLiteral("C"));
     const ExportRun run = exported(1);
     DialogScript script;
-    script->expectMessage(kQuestion, veq::ui::Yes);
+    script->expectMessage(question(true), veq::ui::Yes);
     script->expectInput(kPasswordPrompt, QStringLiteral("errada"));
     script->expectMessageContaining(
-        QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código:  32003\r\n\r\n"),
+        QStringLiteral("\r\n\r\nDurante a emissão ocorreu um erro com o seguinte código:  32003"),
         veq::ui::Ok, veq::ui::OkOnly);
     ReunirArquivos(run, panel);
-    EXPECT_TRUE(script->shown().back().prompt.contains(
-        QStringLiteral("recusou o usuário posto@example.com ou a senha")))
+    // What happened and what to do first, the mail system's number after it.
+    EXPECT_TRUE(script->shown().back().prompt.startsWith(
+        QStringLiteral("O servidor de e-mail 127.0.0.1:%1 recusou o usuário posto@example.com ou "
+                       "a senha")
+            .arg(server.port())))
         << script->shown().back().prompt.toStdString();
+    EXPECT_TRUE(script->shown().back().prompt.endsWith(QStringLiteral("32003")));
     EXPECT_EQ(server.authAttempts().size(), 1);
     EXPECT_TRUE(server.messages().empty());
     EXPECT_EQ(f.status(100, 5), 2);
@@ -361,10 +380,129 @@ TEST_F(Dispatch, ARefusedSignOnLeavesTheStatusAsItWas) {
     EXPECT_TRUE(receipt.runs.empty());
 }
 
+// Runs `answer` on the e-mail settings dialog once the sending shows it; false when it never
+// showed.
+class MailSetupAnswer {
+public:
+    explicit MailSetupAnswer(std::function<void(MailSettingsDialog&)> answer)
+        : answer_(std::move(answer)) {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<MailSettingsDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll_.stop();
+            seen = true;
+            answer_(*dialog);
+        });
+        poll_.start();
+    }
+    bool seen = false;
+
+private:
+    std::function<void(MailSettingsDialog&)> answer_;
+    QTimer poll_;
+};
+
+// The settings the sending writes go to a file of the test's own.
+class DispatchSetup : public Dispatch {
+protected:
+    void SetUp() override {
+        Dispatch::SetUp();
+        qputenv("VEQ_SETTINGS_FILE", settingsFile().toLocal8Bit());
+        qunsetenv("VEQ_SMTP_SERVER");
+        qunsetenv("VEQ_SMTP_SENDER");
+    }
+    void TearDown() override {
+        qunsetenv("VEQ_SETTINGS_FILE");
+        Dispatch::TearDown();
+    }
+    QString settingsFile() const { return QDir(settingsDir.path()).filePath(u"veq.ini"_s); }
+    QString settingsText() const {
+        QFile file(settingsFile());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    QTemporaryDir settingsDir;
+};
+
+TEST_F(DispatchSetup, AMissingSenderIsAskedForKeptInTheSettingsFileAndTheMailGoes) {
+    const ExportRun run = exported(1);
+    DialogScript script;
+    script->expectMessage(question(true), veq::ui::Yes);
+    script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
+    QString refusal;
+    MailSetupAnswer answer([&](MailSettingsDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Configuração do e-mail"));
+        // What is set up already shows (the server's default among it); the first empty field
+        // has the focus.
+        EXPECT_EQ(dialog.txtServidor->text(),
+                  veq::win::Settings::defaultValue(veq::win::SettingKey::SmtpServer));
+        EXPECT_EQ(dialog.txtCaixaOrgao->text(), kMailbox);
+        EXPECT_EQ(dialog.txtPorta->text(), QString::number(server.port()));
+        EXPECT_EQ(dialog.focusWidget(), dialog.txtRemetente);
+        // Enter without the sender: refused with a word, the dialog stays.
+        QTest::keyClick(dialog.txtRemetente, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        refusal = dialog.lblAviso->text();
+        EXPECT_EQ(dialog.focusWidget(), dialog.txtRemetente);
+        QTest::keyClicks(dialog.txtRemetente, QStringLiteral("posto@example.com"));
+        // The operator's own server in place of the default one.
+        QTest::keyClick(dialog.txtServidor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog.txtServidor, QStringLiteral("127.0.0.1"));
+        QTest::keyClick(dialog.txtServidor, Qt::Key_Return);
+    });
+    ReunirArquivos(run, panel);
+    ASSERT_TRUE(answer.seen);
+    EXPECT_EQ(refusal, QStringLiteral("Informe o e-mail do posto, por exemplo posto@provedor.com.br."));
+    EXPECT_EQ(server.messages().size(), 1u);
+    EXPECT_EQ(f.status(100, 5), 3);
+    const QString kept = settingsText();
+    EXPECT_TRUE(kept.contains(u"SMTP_SERVER=127.0.0.1"_s)) << kept.toStdString();
+    EXPECT_TRUE(kept.contains(u"SMTP_SENDER=posto@example.com"_s)) << kept.toStdString();
+    EXPECT_FALSE(kept.contains(u"S3nha"_s)) << kept.toStdString();
+}
+
+TEST_F(DispatchSetup, EscOnTheSettingsDialogSendsNothingAndKeepsNothing) {
+    const ExportRun run = exported(1);
+    DialogScript script;
+    script->expectMessage(question(true), veq::ui::Yes);
+    MailSetupAnswer answer([](MailSettingsDialog& dialog) {
+        QTest::keyClicks(dialog.txtServidor, QStringLiteral("smtp.example.com"));
+        QTest::keyClick(dialog.txtServidor, Qt::Key_Escape);
+    });
+    ReunirArquivos(run, panel); // no password box, no message box
+    EXPECT_TRUE(answer.seen);
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(f.status(100, 5), 2);
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+// A setting that is there but wrong is named in words, with the file to change and its line,
+// and the mail system's number comes last.
+TEST_F(DispatchSetup, AWrongSettingNamesTheSettingsFileAndTheSettingAndTheCodeComesAfter) {
+    qputenv("VEQ_SMTP_SERVER", "127.0.0.1");
+    qputenv("VEQ_SMTP_SENDER", "posto@example.com");
+    qputenv("VEQ_AGENCY_MAILBOX", "veq");
+    const ExportRun run = exported(1);
+    DialogScript script;
+    script->expectMessage(question(true), veq::ui::Yes);
+    script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
+    script->expectMessage(
+        QStringLiteral("O endereço da caixa postal do órgão ambiental \"veq\" não é válido. "
+                       "Corrija-o no arquivo de configurações do programa %1 (linha "
+                       "AGENCY_MAILBOX=).\r\n\r\nDurante a emissão ocorreu um erro com o "
+                       "seguinte código:  32003")
+            .arg(QDir::toNativeSeparators(settingsFile())),
+        veq::ui::Ok, veq::ui::OkOnly);
+    ReunirArquivos(run, panel);
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(f.status(100, 5), 2);
+}
+
 TEST_F(Dispatch, ACancelledPasswordBoxEndsQuietlyAndChangesNothing) {
     const ExportRun run = exported(1);
     DialogScript script;
-    script->expectMessage(kQuestion, veq::ui::Yes);
+    script->expectMessage(question(true), veq::ui::Yes);
     script->expectInput(kPasswordPrompt, QString());
     ReunirArquivos(run, panel); // no box follows
     EXPECT_TRUE(server.messages().empty());
@@ -383,7 +521,7 @@ TEST_F(Dispatch, WithoutAUserNoPasswordIsAskedAndNoLoginSent) {
     setPurpose(QStringLiteral("LF"));
     const ExportRun run = exported(1);
     DialogScript script;
-    script->expectMessage(kQuestion, veq::ui::Yes); // and no password box
+    script->expectMessage(question(true), veq::ui::Yes); // and no password box
     ReunirArquivos(run, panel);
     EXPECT_EQ(openServer.messages().size(), 1u);
     EXPECT_TRUE(openServer.authAttempts().isEmpty());
@@ -429,7 +567,7 @@ TEST_F(Dispatch, CancelarEndsASendingStalledByTheServerWithinASecond) {
     const ExportRun run = exported(1);
     QElapsedTimer sinceCancelar;
     DialogScript script;
-    script->expectMessage(kQuestion, veq::ui::Yes);
+    script->expectMessage(question(true), veq::ui::Yes);
     script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
     clickCancelarAfter(500, &sinceCancelar);
     ReunirArquivos(run, panel); // no box after Cancelar
@@ -467,7 +605,7 @@ TEST_P(DispatchOverTls, TheAgencysOwnAuthorityIsTrustedThroughTheCaFileSetting) 
     setPurpose(QStringLiteral("LF"));
     const ExportRun run = exported(1);
     DialogScript script;
-    script->expectMessage(kQuestion, veq::ui::Yes);
+    script->expectMessage(question(true), veq::ui::Yes);
     script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
     if (!GetParam().refusal.isEmpty())
         script->expectMessageContaining(
@@ -509,7 +647,7 @@ TEST_F(Dispatch, AFailedSendLeavesTheStatusAsItWas) {
     setPurpose(QStringLiteral("C"));
     const ExportRun run = exported(1);
     DialogScript script;
-    script->expectMessage(kQuestion, veq::ui::Yes);
+    script->expectMessage(question(true), veq::ui::Yes);
     script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
     script->expectMessageContaining(QStringLiteral("Um erro ocorreu durante a emissão:  32014"),
                                     veq::ui::Ok, veq::ui::OkOnly);
@@ -530,7 +668,7 @@ TEST_F(Dispatch, AStatusThatCannotBeRecordedAfterTheSendIsReportedAndTheMailNotS
         "CREATE TRIGGER no_sent_status BEFORE UPDATE OF CSITU ON EMPRS WHEN NEW.CSITU >= 3 "
         "BEGIN SELECT RAISE(ABORT, 'status locked'); END;"));
     DialogScript script;
-    script->expectMessage(kQuestion, veq::ui::Yes);
+    script->expectMessage(question(true), veq::ui::Yes);
     script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
     script->expectMessageContaining(QStringLiteral("O arquivo foi enviado por e-mail, mas não foi "
                                                    "possível registrar a situação do VEQ"));
@@ -570,7 +708,7 @@ TEST_F(Dispatch, AFailedExportIsNeitherMergedNorMailedNorMarked) {
 TEST_F(Dispatch, TheBarFollowsTheTablesAndTheMerge) {
     f.insertStatement(100, 5, 1);
     DialogScript script;
-    script->expectMessage(kQuestion, veq::ui::No);
+    script->expectMessage(question(true), veq::ui::No);
     EXPECT_FALSE(exportAndDispatch({100, 5}, panel));
     EXPECT_EQ(bar.value(), 40);
     EXPECT_EQ(f.status(100, 5), 2);

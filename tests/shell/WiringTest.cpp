@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -169,6 +170,35 @@ TEST_F(Wired, TheListsExportExportsItsRowWhateverNMUNCPSelecHolds) {
     EXPECT_FALSE(common::state().ErroExportacao);
 }
 
+// The panel's export ends with a box that names the submission file written and its folder,
+// and the panel's notice and progress bar end with the export.
+TEST_F(Wired, ThePanelsExportNamesTheFileWrittenAndItsNoticeAndBarEndWithIt) {
+    addStation(100, 5, QStringLiteral("POSTO A"));
+    clickLabel(screen->lblGerco);
+    chooseRow(screen->fgrVEQ, 0);
+    QTest::mouseClick(screen->Command2, Qt::LeftButton);
+    QTemporaryDir target;
+    dialogs->expectFolder(target.path());
+    QTest::mouseClick(screen->cmdPasta, Qt::LeftButton);
+    ASSERT_TRUE(screen->Picture6->isVisible());
+    ASSERT_TRUE(screen->cmdExportar->isEnabled());
+    EXPECT_EQ(screen->Dir1->text(), target.path());
+    dialogs->expectMessageContaining(QStringLiteral("Exportação Concluída.\r\nO arquivo de envio "),
+                                     ui::No);
+    QTest::mouseClick(screen->cmdExportar, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(dialogs->shown().empty());
+    const QString closing = dialogs->shown().back().prompt;
+    const QStringList written = QDir(target.path()).entryList({QStringLiteral("REUNIDO_*")}, QDir::Files);
+    ASSERT_EQ(written.size(), 1) << QDir(target.path()).entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_EQ(closing, QStringLiteral("Exportação Concluída.\r\nO arquivo de envio %1 foi gravado "
+                                      "na pasta\r\n%2\r\n\r\nEnviar por e-mail?")
+                           .arg(written.front(), QDir::toNativeSeparators(target.path())));
+    EXPECT_TRUE(screen->Picture6->isVisible());
+    EXPECT_FALSE(screen->lblAvisoExportacao->isVisible());
+    EXPECT_FALSE(screen->pBar1->isVisible());
+}
+
 // A statement sent with a receipt: the list's Imprimir offers that receipt again, with the date
 // and time of its sending, and without a printer writes it to a file that a box names.
 TEST_F(Wired, TheListsImprimirPrintsTheKeptReceiptOfASentStatementAgain) {
@@ -186,7 +216,11 @@ TEST_F(Wired, TheListsImprimirPrintsTheKeptReceiptOfASentStatementAgain) {
         QStringLiteral("Este VEQ foi enviado por e-mail em 05/03/2002 14:30."), ui::Yes,
         ui::YesNoCancel | ui::Question, QStringLiteral("VEQ"));
     dialogs->expectMessage(
-        QStringLiteral("Não há impressora instalada: o protocolo foi gravado no arquivo\r\n") + pdf,
+        QStringLiteral("Não há impressora instalada neste computador, por isso o protocolo foi "
+                       "gravado em PDF no arquivo\r\n") +
+            pdf +
+            QStringLiteral("\r\n\r\nAbra o arquivo para conferi-lo; para imprimir no papel, "
+                           "instale uma impressora e imprima de novo."),
         ui::Ok, ui::OkOnly | ui::Information);
     QTest::mouseClick(list.cmdImprm, Qt::LeftButton);
     settle();
