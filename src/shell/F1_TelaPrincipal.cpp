@@ -219,10 +219,7 @@ void F1_TelaPrincipal::Form_Load() {
         return;
 
     if (!Verificar_FormatoData()) {
-        ui::MsgBox(QStringLiteral("Altere no Windows, o formato atual de data para 4 dígitos!\r\n"
-                                  "Em Configurações Regionais escolha \r\n"
-                                  "o item Data, e altere o estilo para dd/mm/aaaa "),
-                   ui::OkOnly | ui::Information, kTituloImpossivel);
+        ui::MsgBox(datePatternRefusal(), ui::OkOnly | ui::Information, kTituloImpossivel);
         refused_ = true;
     }
     if (telaInsuficiente(screenSizeTwips())) {
@@ -330,6 +327,18 @@ void F1_TelaPrincipal::Form_MouseMove() {
 void F1_TelaPrincipal::mouseMoveEvent(QMouseEvent* event) {
     Form_MouseMove();
     QWidget::mouseMoveEvent(event);
+}
+
+void F1_TelaPrincipal::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lblSair)
+        Form_MouseMove();
+    QWidget::changeEvent(event);
+}
+
+void F1_TelaPrincipal::leaveEvent(QEvent* event) {
+    if (lblSair)
+        Form_MouseMove();
+    QWidget::leaveEvent(event);
 }
 
 // Filling in, manual, exit.

@@ -130,6 +130,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Coming back to the screen (or the pointer leaving it) clears the highlighted label.
+    void changeEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private slots:
     void fgrVEQ_Click();

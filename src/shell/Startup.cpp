@@ -43,6 +43,15 @@ bool Verificar_FormatoData(const QDate& today) {
     return QLocale::c().toString(today, win::intlShortDate()).size() == 10;
 }
 
+QString datePatternRefusal() {
+    return QStringLiteral("Altere o formato atual de data para 4 dígitos!\r\n"
+                          "O programa lê o formato de data das suas configurações regionais, no "
+                          "arquivo\r\n%1\r\n"
+                          "Na seção [intl], altere a linha sShortDate para sShortDate=dd/MM/yyyy "
+                          "(dia/mês/ano com 4 dígitos) e abra o programa de novo.")
+        .arg(QDir::toNativeSeparators(win::winIniPath()));
+}
+
 void setScreenSizeProvider(ScreenSizeProvider provider) {
     screenProvider() = std::move(provider);
 }

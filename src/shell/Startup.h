@@ -27,6 +27,8 @@ QString joinFolder(const QString& folder, const QString& name);
 // True when today's date in the short-date style of our regional settings (WIN.INI
 // sShortDate) is ten characters long.
 bool Verificar_FormatoData(const QDate& today = QDate::currentDate());
+// The refusal when it is not: where this program reads its regional settings, and what to write.
+QString datePatternRefusal();
 
 // The screen's size in twips. The real screen unless a test installed its own provider.
 using ScreenSizeProvider = std::function<QSizeF()>;

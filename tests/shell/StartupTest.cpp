@@ -6,10 +6,16 @@
 namespace veq::test {
 namespace {
 
-const QString kDateBox =
-    QStringLiteral("Altere no Windows, o formato atual de data para 4 dígitos!\r\n"
-                   "Em Configurações Regionais escolha \r\n"
-                   "o item Data, e altere o estilo para dd/mm/aaaa ");
+// The refusal names the file this program reads its regional settings from, and the line.
+QString dateBox(const QString& winIni) {
+    return QStringLiteral("Altere o formato atual de data para 4 dígitos!\r\n"
+                          "O programa lê o formato de data das suas configurações regionais, no "
+                          "arquivo\r\n") +
+           winIni +
+           QStringLiteral("\r\nNa seção [intl], altere a linha sShortDate para "
+                          "sShortDate=dd/MM/yyyy (dia/mês/ano com 4 dígitos) e abra o programa de "
+                          "novo.");
+}
 const QString kScreenBox =
     QStringLiteral("Altere no Windows, o tamanho da tela para 800x600 (Fontes Pequenas)!");
 
@@ -93,7 +99,8 @@ TEST_F(Startup, EachRefusalShowsItsBoxAndEndsTheProgram) {
         writeShortDate(QString::fromLatin1(c.style));
         setScreen(c.width, c.height, c.twipsPerPixel);
         if (c.dateRefused)
-            dialogs->expectMessage(kDateBox, ui::Ok, ui::OkOnly | ui::Information,
+            dialogs->expectMessage(dateBox(QDir(folder.windowsDir()).filePath(QStringLiteral("WIN.INI"))),
+                                   ui::Ok, ui::OkOnly | ui::Information,
                                    shell::kTituloImpossivel);
         if (c.screenRefused)
             dialogs->expectMessage(kScreenBox, ui::Ok, ui::OkOnly | ui::Information,
