@@ -15,7 +15,7 @@ void establishment(PrintFixture& f) {
             "CCEP = ?, NDDD = ?, NTELFN = ?, NTELEX = ?, CCGC = ?, CCPF = ?, CIBGE = ?, DATIVD = ?, "
             "ACADST = ?, SMICROEMPRS = ?, QLATTD = ?, QLONGT = ?, QALTTD = ?, DEMAIL = ?, "
             "NINSCRESTDL = ?, NINSCRMUNCP = ?, CSITU = ?"),
-        {P("POSTO TESTE"), P("RUA DAS FLORES"), P(250), P("LOJA 2"), P("CENTRO"), P(1310100),
+        {P("POSTO TESTE"), P("RUA DAS FLORES"), P(250), P(" LOJA 2"), P("CENTRO"), P(1310100),
          P(11), P(34567890), P(34567891), P(12345678000195LL), P(98765432101LL), P(4731),
          P(QStringLiteral("COMÉRCIO DE COMBUSTÍVEIS")), P(QDate(2002, 2, 6)), P("N"), P(224530.0),
          P(471530.0), P(760.0), P("posto@teste.com.br"), P(110042490114LL), P(12345), P(1)});
@@ -53,7 +53,6 @@ void establishment(PrintFixture& f) {
                                {"DCARGOEMERG", "SUPERVISOR"},
                                {"NDDDEMERG", 19},
                                {"NTELFNEMERG", 33336666},
-                               {"NFAXEMERG", 33337777},
                                {"DEMAILEMERG", "Null"},
                                {"NCELLREMERG", 977776666},
                                {"NPAGEREMERG", 12345},

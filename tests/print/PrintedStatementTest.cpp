@@ -22,7 +22,7 @@ public:
         fillEverySection(*this);
         DialogScript script;
         script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
-        script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+        script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
         form.ImprimePrimeira(kKey);
         script->verifyDone();
         pdf = QDir(pdfDir.path()).filePath(QStringLiteral("Memorial_VEQ_1010023.pdf"));
@@ -64,7 +64,7 @@ const SectionLines kExpected[] = {
       "E-mail posto@teste.com.br", "CNPJ 12.345.678/0001-95", "CPF 987.654.321-01",
       "Inscrição Estadual 110042490114", "Inscrição Municipal 12345",
       "Atividade COMÉRCIO DE COMBUSTÍVEIS", "Código da Atividade 4731", "Microempresa Não",
-      "Data do Cadastro 06/02/2002", "Latitude 22°45'30\"", "Longitude 47°15'30\"",
+      "Data de Início das Atividades no Local 06/02/2002", "Latitude 22°45'30\"", "Longitude 47°15'30\"",
       "Altitude 760 m", "Situação OK",
       // the responsible person, of another state
       "Nome JOÃO DA SILVA", "RG 123456789 SSP - SP", "CPF/CNPJ 123.456.789-09",
@@ -75,7 +75,8 @@ const SectionLines kExpected[] = {
       "Contato para assuntos de rotina ANA SOUZA", "Cargo GERENTE",
       "Telefone (011) 3333-4444", "Fax (011) 3333-5555", "Celular (011) 98888-7777",
       "E-mail ana@teste.com.br", "Contato para emergências CARLOS LIMA", "Cargo SUPERVISOR",
-      "Telefone (019) 3333-6666", "Fax (019) 3333-7777", "Celular (019) 97777-6666",
+      // the emergency fax is empty: neither number nor area code
+      "Telefone (019) 3333-6666 Fax Celular (019) 97777-6666",
       "Pager 12345 E-mail Telefone para acionamento (011) 3333-8888"}},
     {"rpt03_distrfornc",
      {"Distribuidora nº 1 Razão Social DISTRIBUIDORA PETRO SA Contato PEDRO "
@@ -91,7 +92,7 @@ const SectionLines kExpected[] = {
       "Funcionários administrativos 3", "Funcionários operacionais 12",
       "Horário de funcionamento 06:00 às 22:30", "Horas por dia 16 h", "Dias por mês 30",
       "Dias por ano 360", "Localização da atividade Zona Urbana",
-      "Início da atividade 01/03/1995", "Data do levantamento 25/12/2001",
+      "Data de Início das Atividades no Local 01/03/1995", "Data do Levantamento 25/12/2001",
       "Serviço Especificação Lavagem Simples/Completa Lava Rápido Pulverização Lubrificação "
       "Borracharia Auto Elétrico Loja de Auto Peças Estacionamento Bar/Lanchonete Garagem "
       "Loja de Conveniências Ducha Troca de Óleo Mecânico Restaurante Venda de GLP "
@@ -212,16 +213,18 @@ const SectionLines kExpected[] = {
       "Gasolina Comum 15.000,00 L Gasolina Aditivada",
       "Óleo Diesel Comum 15.000,00 L Óleo Diesel Aditivado", "Outros - ARLA 32 1.036,25 m³"}},
     {"rpt26_areasserv",
-     {"Área de Abastecimento Sem pavimento Não Concreto Sim Asfalto Não Bloquete Sim "
-      "Paralelepípedo Não Outro piso Não Canaletas de drenagem Sim Drenagem ligada ao SAO Sim "
-      "Drenagem das demais áreas Não Demais áreas ligadas ao SAO Não",
-      "Área de Descarga Sem pavimento Não Concreto Sim", "Canaletas de drenagem Sim "
-                                                        "Drenagem ligada ao SAO Não",
-      "Área de Lavagem", "Coleta de água servida Sim Caixa de retenção de sólidos Sim "
-                         "Separador de água e óleo (SAO) Sim SAO próprio da área Não "
-                         "SAO da pista Sim",
-      "Área de Troca de Óleo Sem pavimento Não Concreto Não Asfalto Sim Bloquete Não "
-      "Paralelepípedo Sim Outro piso Não"}},
+     // the areas and their questions as the service-area form names them
+     {"Área Operacional S/Pavimento Não Concreto Sim Asfalto Não Blocrete Sim "
+      "Paralelepípedo Não Outros Não Área de Operação c/ Canaletas de Drenagem Sim "
+      "Interligadas ao S.A.O. Sim Demais Áreas c/ Canaletas de Drenagem Não "
+      "Interligadas ao S.A.O. Não",
+      // the unloading area has no "S/Pavimento" box
+      "Área de Descarga Concreto Sim", "Área de Descarga c/ Canaletas de Drenagem Sim "
+                                       "Interligadas ao S.A.O. Não",
+      "Lavagem de Veículos", "Coleta de Águas Servidas Sim Caixa de Retenção de Sólidos Sim "
+                             "Interligadas ao S.A.O. Sim S.A.O. Próprio Não S.A.O. da Pista Sim",
+      "Troca de Óleo S/Pavimento Não Concreto Não Asfalto Sim Blocrete Não "
+      "Paralelepípedo Sim Outros Não"}},
     {"rpt27_inforutilzagua",
      {"Fonte de abastecimento Nº Descrição Consumo sanitário Consumo comercial",
       "Poços 1 POÇO ARTESIANO 10,50 m³/mês 2,25 m³/mês",
@@ -297,6 +300,11 @@ TEST_F(PrintedStatementTest, SurveyOfThePages) {
             QStringLiteral("CNPJ/CPF CNPJ 12.345.678/0001-95 / CPF 987.654.321-01")))
             << s.variable.toStdString();
     }
+    // An empty telephone prints nothing, not its area code alone.
+    const QRegularExpression loneAreaCode(QStringLiteral("\\(\\d{3}\\)(?!\\s*\\d)"));
+    for (int page = 1; page <= form.TotaldePaginas; ++page)
+        for (const QString& line : pages[page - 1].split(QLatin1Char('\n')))
+            EXPECT_FALSE(line.contains(loneAreaCode)) << "page " << page << ": " << line.toStdString();
     const QString all = pages.join(QLatin1Char(' ')).simplified();
     EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\bNull\\b"),
                                                  QRegularExpression::CaseInsensitiveOption)));
