@@ -32,6 +32,7 @@ void frmVEQp::createControls() {
     ui::setGeometryTwips(cmdAltrr, 1860, 2445, 1215, 495);
     cmdContnr = new QPushButton(QStringLiteral("&Continuar"), this);
     ui::setGeometryTwips(cmdContnr, 3540, 2445, 1215, 495);
+    cmdContnr->setDefault(true); // Enter continues with the option chosen
     connect(cmdAltrr, &QPushButton::clicked, this, &frmVEQp::cmdAltrr_Click);
     connect(cmdContnr, &QPushButton::clicked, this, &frmVEQp::cmdContnr_Click);
     // Wider and taller than first drawn, so that the title and every option show whole.

@@ -9,6 +9,7 @@
 #include "import/ui/frmImportacaoDir.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HelpWindow.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
@@ -172,6 +174,60 @@ TEST_F(Dialogs, ThePrintScreenOpensOnItsCaller) {
     settle();
     expectPlacedOnCaller(print::frmImpressao::instance());
     print::frmImpressao::instance().hide();
+}
+
+// A box is never narrower than its title bar needs, its title bearing the program's icon.
+TEST_F(Dialogs, EveryBoxShowsItsWholeTitleAndTheProgramsIcon) {
+    struct Case {
+        const char* title;
+        const char* prompt;
+        int style;
+    };
+    const Case cases[] = {
+        {"ATENÇÃO! Impossível continuar...", "Altere o formato atual de data para 4 dígitos!",
+         ui::OkOnly | ui::Information},
+        {"Confirmação de Impressão", "Continuar a impressão?", ui::YesNo | ui::Information},
+        {"VEQ - Rarevo e Sistemas Retalhistas de Combustíveis", "Senha incorreta.",
+         ui::OkOnly},
+        {"Aviso", "Selecione uma das opções", ui::OkOnly},
+    };
+    ASSERT_FALSE(QApplication::windowIcon().isNull());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        whileShown(
+            [&] {
+                ui::MsgBox(QString::fromUtf8(c.prompt), c.style, QString::fromUtf8(c.title));
+            },
+            [&](QWidget& box) {
+                expectPlacedOnCaller(box);
+                EXPECT_EQ(box.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+            });
+    }
+}
+
+// Enter on the purpose dialog presses its default button, Continuar, with the option chosen.
+TEST_F(Dialogs, EnterOnThePurposeDialogContinuesWithTheOptionChosen) {
+    auto& purpose = ui::instance<reg::frmVEQp>();
+    whileShown([&] { purpose.ShowModal(); },
+               [&](QWidget&) {
+                   QTest::mouseClick(purpose.optCadst, Qt::LeftButton);
+                   QTest::keyClick(purpose.optCadst, Qt::Key_Return);
+               });
+    EXPECT_FALSE(purpose.isLoaded());
+    EXPECT_EQ(common::state().Objetivo, 0);
+}
+
+TEST_F(Dialogs, EscClosesTheManual) {
+    ui::setHelpFile(QFileInfo(TestProgramFolder::builtDatabasePath()).dir().filePath(
+        ui::kManualFileName));
+    ui::openManual(ui::kMainScreenTopic);
+    settle();
+    ASSERT_NE(ui::helpWindow(), nullptr);
+    ASSERT_TRUE(ui::helpWindow()->isVisible());
+    QTest::keyClick(ui::helpWindow()->browser(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(ui::helpWindow() && ui::helpWindow()->isVisible());
+    ui::setHelpFile(QString());
 }
 
 TEST_F(Dialogs, TheManualOpensOnItsCaller) {

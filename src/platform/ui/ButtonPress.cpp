@@ -139,8 +139,9 @@ private:
             return false;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            // A focused button and a text of several lines keep their own Enter.
-            if (qobject_cast<QAbstractButton*>(watched) || qobject_cast<QTextEdit*>(watched) ||
+            // A focused push button and a text of several lines keep their own Enter; an option
+            // or a check box has none, so Enter there presses the default button.
+            if (qobject_cast<QPushButton*>(watched) || qobject_cast<QTextEdit*>(watched) ||
                 qobject_cast<QPlainTextEdit*>(watched))
                 return false;
             if (QPushButton* button = defaultButtonOf(form)) {

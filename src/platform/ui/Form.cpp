@@ -181,7 +181,14 @@ void Form::showInFrame(QMdiArea* area) {
         if (!subGuard_)
             subGuard_ = new SubWindowGuard(this);
         sub_->installEventFilter(subGuard_);
+        // The forms are laid out at one size: enlarging the window would add empty space only,
+        // so a form is restored or minimised, never maximised.
+        sub_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                             Qt::WindowCloseButtonHint);
+        sub_->setWindowIcon(QApplication::windowIcon());
         sub_->adjustSize();
+        fitTitle(sub_);
         if (pendingPosition_)
             moveTwips(*pendingPosition_);
     }
@@ -197,6 +204,13 @@ void Form::showInFrame(QMdiArea* area) {
 void Form::showTopLevel() {
     // A window of its own opens on the window that called it, or where its design puts it, and
     // always inside the screen.
+    // Laid out at one size, a window of its own cannot be maximised either.
+    constexpr Qt::WindowFlags fixedSize = Qt::Window | Qt::CustomizeWindowHint |
+                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                          Qt::WindowCloseButtonHint;
+    if (windowFlags() != fixedSize)
+        setWindowFlags(fixedSize);
+    fitTitle(this);
     if (pendingPosition_)
         moveTwips(*pendingPosition_);
     else if (!isVisible())

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
 class QTextBrowser;
 
 namespace veq::ui {
@@ -39,6 +40,9 @@ public:
     // Loads an HTML file at the topic's anchor; false (and nothing shown) when it cannot be read.
     bool open(const QString& path, const QString& topic = {});
     QTextBrowser* browser() const { return browser_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTextBrowser* browser_;

@@ -1,6 +1,11 @@
 #include "platform/ui/Placement.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QScreen>
 #include <QWidget>
 
@@ -60,6 +65,38 @@ void keepInsideScreen(QWidget* window) {
     at.setY(std::clamp(at.y(), area.top(), area.bottom() + 1 - outer.height()));
     if (at != window->pos())
         window->move(at);
+}
+
+int titleBarWidth(const QString& title) {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    // The desktop's title font runs a little larger than the program's, and its bar holds the
+    // icon and three buttons besides the text.
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    const QString shown = title + QStringLiteral(" — ") + kApplicationTitle;
+    return QFontMetrics(font).horizontalAdvance(shown) + 4 * 24 + 24;
+}
+
+void fitTitle(QWidget* window) {
+    const int need = titleBarWidth(window->windowTitle());
+    window->setMinimumWidth(std::max(window->minimumWidth(), need));
+    if (window->width() < need)
+        window->resize(need, window->height());
+}
+
+void fitTitle(QMdiSubWindow* sub) {
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.text = sub->windowTitle();
+    option.titleBarFlags = sub->windowFlags();
+    option.subControls = QStyle::SC_All;
+    QFont font = sub->font();
+    font.setBold(true);
+    const int buttons = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+    const int need = QFontMetrics(font).horizontalAdvance(sub->windowTitle()) + 5 * buttons + 16;
+    sub->setMinimumWidth(std::max(sub->minimumWidth(), need));
+    if (sub->width() < need)
+        sub->resize(need, sub->height());
 }
 
 } // namespace veq::ui

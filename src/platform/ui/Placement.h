@@ -4,6 +4,8 @@
 // the screen when none did) and always inside the available area of that screen (the area the
 // desktop's panels leave free), so that its title bar and buttons can be reached.
 
+class QMdiSubWindow;
+class QString;
 class QWidget;
 
 namespace veq::ui {
@@ -18,5 +20,13 @@ void centreOnCaller(QWidget* window, const QWidget* caller);
 // Moves `window` (and shrinks it when it is larger than the area) into the available area of the
 // screen it is on.
 void keepInsideScreen(QWidget* window);
+
+// The width a window of the desktop needs for its title bar to show `title` whole: the title as
+// the desktop shows it (bold, followed by the program's name), its icon and its three buttons.
+int titleBarWidth(const QString& title);
+// Widens a top-level window whose title would be cut (its contents keep their places).
+void fitTitle(QWidget* window);
+// The same for a window inside the frame: the sub-window's own title bar, as its style draws it.
+void fitTitle(QMdiSubWindow* sub);
 
 } // namespace veq::ui

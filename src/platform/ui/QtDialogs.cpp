@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -50,15 +51,6 @@ QMessageBox::Icon iconFor(int style) {
     }
 }
 
-// Wide enough for the title bar to show the whole title, with the program's name the desktop
-// adds to it: its bold text, the window's icon and its three buttons.
-int titleWidth(const QString& title) {
-    QFont font = QApplication::font();
-    font.setBold(true);
-    const QString shown = title + QStringLiteral(" — ") + kApplicationTitle;
-    return QFontMetrics(font).horizontalAdvance(shown) + 100;
-}
-
 } // namespace
 
 MsgResult QtDialogs::msgBox(const QString& prompt, int style, const QString& title) {
@@ -66,6 +58,11 @@ MsgResult QtDialogs::msgBox(const QString& prompt, int style, const QString& tit
     box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
     box.setText(prompt);
     box.setIcon(iconFor(style));
+    // A box is never narrower than its title bar needs: a spacer across its grid holds it open.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()) - 2 * grid->contentsMargins().left(), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const ButtonSet set = buttonSet(style);
     for (const auto& [button, result] : set.buttons)
         box.addButton(button);
@@ -88,7 +85,7 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
     box.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     box.setTextValue(defaultText);
     if (auto* field = box.findChild<QLineEdit*>())
-        field->setMinimumWidth(titleWidth(box.windowTitle()) - 24);
+        field->setMinimumWidth(titleBarWidth(box.windowTitle()) - 24);
     box.adjustSize();
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
