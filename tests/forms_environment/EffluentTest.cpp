@@ -35,7 +35,8 @@ TEST_F(EffluentTest, IncluirWritesTheRowAndTheListSelectsIt) {
     addEffluent(QStringLiteral("S"), 3, 111, 801);
     auto& form = openInclude();
     EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Efluente"));
-    EXPECT_EQ(form.txtVEQ->text(), QString()); // an inclusion shows an empty header
+    // The header names the statement in an inclusion too.
+    EXPECT_EQ(form.txtVEQ->text(), QStringLiteral("1050012"));
     // Only the offered dictionary rows are listed.
     EXPECT_EQ(form.cmbSISTMTRATM->findText(QStringLiteral("Tratamento Preliminar e Físico")), -1);
     EXPECT_EQ(form.cmbDISPSFINAL->findText(QStringLiteral("Infiltração Direta no Solo")), -1);

@@ -48,12 +48,6 @@ void EnvironmentMaintenance::cmdFechar_Click() {
     focusListButton(wasIncluding);
 }
 
-void EnvironmentMaintenance::clearHeading() {
-    txtVEQ->clear();
-    txtRazaoSocil->clear();
-    txtAinfrm->clear();
-}
-
 void EnvironmentMaintenance::prepareFrame(QGroupBox* frame, QComboBox* key, bool including,
                                           QWidget* alterFocus) {
     frame->setVisible(true);
@@ -115,7 +109,6 @@ void SourceMaintenance::cmbTIPOFONTE_Change() {
 }
 
 void SourceMaintenance::prepareInclude() {
-    clearHeading();
     cmbTIPOFONTE->setCurrentIndex(-1);
     txtDFONTE->clear();
     clearFields();

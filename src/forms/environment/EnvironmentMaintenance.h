@@ -27,8 +27,6 @@ public slots:
 protected:
     using MaintenanceForm::MaintenanceForm;
 
-    // An inclusion shows every box empty, the heading too.
-    void clearHeading();
     // Opens the frame; the key combo is open for an inclusion only, and the focus goes to it or,
     // for an alteration, to `alterFocus`.
     void prepareFrame(QGroupBox* frame, QComboBox* key, bool including, QWidget* alterFocus);

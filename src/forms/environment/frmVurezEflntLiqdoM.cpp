@@ -112,7 +112,6 @@ void frmVurezEflntLiqdoM::cmbTIPOEFLNT_Change() {
 
 void frmVurezEflntLiqdoM::prepareInclude() {
     // An inclusion shows every box empty, the header too.
-    clearHeading();
     for (QComboBox* combo : {cmbTIPOEFLNT, cmbSISTMTRATM, cmbDISPSFINAL})
         combo->setCurrentIndex(-1);
     txtQEFLNT->clear();

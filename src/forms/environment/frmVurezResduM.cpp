@@ -128,7 +128,6 @@ void frmVurezResduM::cmbTIPORESDU_Change() {
 }
 
 void frmVurezResduM::prepareInclude() {
-    clearHeading();
     for (QComboBox* c : {cmbTIPORESDU, txtCUNIDD, cmbARMZN, cmbDISPSFINAL})
         c->setCurrentIndex(-1);
     txtDRESDU->clear();

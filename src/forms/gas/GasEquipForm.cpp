@@ -36,19 +36,21 @@ GasEquipForm::GasEquipForm(const GasKind& kind, EquipWords words)
     : GasItemForm(kind, words.identLabel, words.dddMessage), words_(std::move(words)) {}
 
 void GasEquipForm::createItemFields() {
-    label(fraItem, QStringLiteral("Identificação"), 120, 1080, 1200);
+    // Number, identification and nozzles on the first row, the dates below, then the owner.
+    moveRows(kSecondRow, kThirdRow);
+    label(fraItem, QStringLiteral("Identificação"), 1250, kFirstRow, 1200);
     txtNIDENT = new QLineEdit(fraItem);
     txtNIDENT->setMaxLength(15);
-    ui::setGeometryTwips(txtNIDENT, 1350, 1080, 2000, 285);
+    ui::setGeometryTwips(txtNIDENT, 2500, kFirstRow, 2000, 285);
     ui::onKeyPress(txtNIDENT, common::Trocar_Apostrofo);
     setTabOrder(txtNumero, txtNIDENT);
     setTabOrder(txtNIDENT, mskAINSTL);
     if (words_.nozzles) {
-        label(fraItem, QStringLiteral("Nº de Bicos"), 3500, 1080, 1100);
+        label(fraItem, QStringLiteral("Nº de Bicos"), 4650, kFirstRow, 1100);
         txtNBICOS = new QLineEdit(fraItem);
         txtNBICOS->setMaxLength(2);
         txtNBICOS->setAlignment(Qt::AlignCenter);
-        ui::setGeometryTwips(txtNBICOS, 4650, 1080, 500, 285);
+        ui::setGeometryTwips(txtNBICOS, 5800, kFirstRow, 500, 285);
         ui::onKeyPress(txtNBICOS, digitsOnly);
         setTabOrder(txtNIDENT, txtNBICOS);
         setTabOrder(txtNBICOS, mskAINSTL);

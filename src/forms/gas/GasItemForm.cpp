@@ -124,6 +124,17 @@ AddressRules ownerRules(const QString& dddMessage) {
 GasItemForm::GasItemForm(const GasKind& kind, const QString& identLabel, const QString& dddMessage)
     : MaintenanceForm(kCaption), kind_(kind), identLabel_(identLabel), dddMessage_(dddMessage) {}
 
+void GasItemForm::moveRows(double datesTop, double ownerTop) {
+    ui::setGeometryTwips(lblAINSTL, 120, datesTop + 30, 1500, 240);
+    ui::setGeometryTwips(mskAINSTL, 1650, datesTop, 1200, 285);
+    ui::setGeometryTwips(lblAMANTN, 3000, datesTop + 30, 2300, 240);
+    ui::setGeometryTwips(mskAMANTN, 5350, datesTop, 1200, 285);
+    ui::setGeometryTwips(lblIPROPR, 120, ownerTop + 30, 1100, 240);
+    ui::setGeometryTwips(cmbIPROPR, 1250, ownerTop, 1900, 315);
+    ui::setGeometryTwips(lblISITCA, 3300, ownerTop + 30, 900, 240);
+    ui::setGeometryTwips(cmbISITCA, 4250, ownerTop, 1600, 315);
+}
+
 QString GasItemForm::installAfterMaintenanceMessage() const {
     return QStringLiteral(
         "Data da Instalação Deve Ser Menor ou Igual a Data da Última Manutenção.");
@@ -142,23 +153,24 @@ void GasItemForm::createBody() {
     txtNumero->setMaxLength(3);
     txtNumero->setAlignment(Qt::AlignCenter);
     ui::setGeometryTwips(txtNumero, 480, 240, 600, 285);
-    label(fraItem, QStringLiteral("Data da Instalação"), 1250, 240, 1500);
+    lblAINSTL = label(fraItem, QStringLiteral("Data da Instalação"), 1250, kFirstRow, 1500);
     mskAINSTL = new ui::MaskEdBox(QStringLiteral("##/##/####"), fraItem);
-    ui::setGeometryTwips(mskAINSTL, 2800, 240, 1200, 285);
-    label(fraItem, QStringLiteral("Data da Última Manutenção"), 4150, 240, 2300);
+    ui::setGeometryTwips(mskAINSTL, 2800, kFirstRow, 1200, 285);
+    lblAMANTN =
+        label(fraItem, QStringLiteral("Data da Última Manutenção"), 4150, kFirstRow, 2300);
     mskAMANTN = new ui::MaskEdBox(QStringLiteral("##/##/####"), fraItem);
-    ui::setGeometryTwips(mskAMANTN, 6500, 240, 1200, 285);
-    label(fraItem, QStringLiteral("Proprietário"), 120, 720, 1100);
+    ui::setGeometryTwips(mskAMANTN, 6500, kFirstRow, 1200, 285);
+    lblIPROPR = label(fraItem, QStringLiteral("Proprietário"), 120, kSecondRow, 1100);
     cmbIPROPR = new QComboBox(fraItem);
     cmbIPROPR->addItems({QStringLiteral("Proprietário"), QStringLiteral("Distribuidora"),
                          QStringLiteral("Outros")});
     cmbIPROPR->setCurrentIndex(-1);
-    ui::setGeometryTwips(cmbIPROPR, 1250, 720, 1900, 315);
-    label(fraItem, QStringLiteral("Situação"), 3300, 720, 900);
+    ui::setGeometryTwips(cmbIPROPR, 1250, kSecondRow, 1900, 315);
+    lblISITCA = label(fraItem, QStringLiteral("Situação"), 3300, kSecondRow, 900);
     cmbISITCA = new QComboBox(fraItem);
     cmbISITCA->addItems({QStringLiteral("Em Uso"), QStringLiteral("Desativado")});
     cmbISITCA->setCurrentIndex(-1);
-    ui::setGeometryTwips(cmbISITCA, 4250, 720, 1600, 315);
+    ui::setGeometryTwips(cmbISITCA, 4250, kSecondRow, 1600, 315);
     createItemFields();
 
     fraProp = new QGroupBox(QStringLiteral("Proprietário"), this);

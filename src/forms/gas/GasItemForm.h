@@ -83,6 +83,10 @@ public:
     ui::MaskEdBox* mskAMANTN = nullptr;
     QComboBox* cmbIPROPR = nullptr;
     QComboBox* cmbISITCA = nullptr;
+    QLabel* lblAINSTL = nullptr;
+    QLabel* lblAMANTN = nullptr;
+    QLabel* lblIPROPR = nullptr;
+    QLabel* lblISITCA = nullptr;
     QGroupBox* fraProp = nullptr;
     AddressBlock* owner = nullptr;
 
@@ -106,8 +110,15 @@ protected:
     GasItemForm(const GasKind& kind, const QString& identLabel, const QString& dddMessage);
 
     // ---- what each form adds ----
-    // The form's own fields inside fraItem, after the number; `y` is the second row's top.
+    // The form's own fields inside fraItem. The frame's rows (twips from its top) read in the
+    // fields' tab order; a form whose fields come between the number and the dates moves the
+    // dates and the owner row down with moveRows().
     virtual void createItemFields() = 0;
+    static constexpr double kFirstRow = 240;
+    static constexpr double kSecondRow = 720;
+    static constexpr double kThirdRow = 1080;
+    // The dates to `datesTop`, the owner type and situation to `ownerTop`.
+    void moveRows(double datesTop, double ownerTop);
     // Its own values of the stored item row.
     virtual void fillItemFields(const db::Recordset& row) = 0;
     // Message when the installation date lies after the last maintenance.

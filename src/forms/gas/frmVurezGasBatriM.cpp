@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace veq::forms::gas {
@@ -22,11 +23,14 @@ frmVurezGasBatriM::frmVurezGasBatriM()
                   QStringLiteral("Preenchimento Incorreto do DDD")) {}
 
 void frmVurezGasBatriM::createItemFields() {
-    label(fraItem, QStringLiteral("Nº de Cilindros"), 6000, 720, 1400);
+    // The cylinders between the two dates, as the tab order takes them.
+    label(fraItem, QStringLiteral("Nº de Cilindros"), 4150, kFirstRow, 1400);
     txtQCILND = new QLineEdit(fraItem);
     txtQCILND->setMaxLength(2);
     txtQCILND->setAlignment(Qt::AlignCenter);
-    ui::setGeometryTwips(txtQCILND, 7450, 720, 500, 285);
+    ui::setGeometryTwips(txtQCILND, 5600, kFirstRow, 500, 285);
+    ui::setGeometryTwips(lblAMANTN, 6250, kFirstRow + 30, 2300, 240);
+    ui::setGeometryTwips(mskAMANTN, 8550, kFirstRow, 1200, 285);
     ui::onKeyPress(txtQCILND, digitsOnly);
     // Tab order as the fields are listed: number, installation, cylinders, maintenance, owner.
     setTabOrder(mskAINSTL, txtQCILND);

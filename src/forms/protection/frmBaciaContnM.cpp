@@ -191,8 +191,10 @@ void frmBaciaContnM::showRecord(const QVariantList& key) {
     const bool altering = common::state().ModoManut == u"Alterar Bacia"_s;
     txtNBACIA->setText(rs["NBACIA"].toString());
     const QString capacity = capacityText(rs["QCONTN"]);
-    if (altering)
-        txtQCONTN->setMaxLength(std::max(1, static_cast<int>(capacity.size())));
+    // A stored capacity shows whole (12,5 is not cut to "12,"), however long its text.
+    const int length = static_cast<int>(capacity.size());
+    txtQCONTN->setMaxLength(altering ? std::max(1, length)
+                                     : std::max(txtQCONTN->maxLength(), length));
     txtQCONTN->setText(capacity);
     const QString lining = rs["IREVST"].toString();
     if (kLinings.indexOf(lining) >= 0 && lining != u"Outros"_s) {

@@ -284,6 +284,10 @@ void frmTanquM::prepareOperation() {
         txtNCOMPR->setReadOnly(!including);
         picNCOMPR->setEnabled(including);
         cmbNBOCACARRG->setEnabled(true);
+        // Every new compartment starts at its number, also the first one, which follows the
+        // tank's save while this form stays the active one.
+        if (including)
+            focusField(txtNCOMPR);
     }
 }
 
