@@ -3,6 +3,8 @@
 #include "ParamNames.h"
 #include "import/TextLines.h"
 
+#include <QRegularExpression>
+
 using namespace veq;
 using namespace veq::import;
 using veq::test::ImportFixture;
@@ -261,6 +263,33 @@ TEST_F(SubmissionImportTest, AListedFileThatCannotBeReadIsNamed) {
     const FileOutcome outcome = EMPRSimp(*db, state);
     EXPECT_FALSE(outcome.imported);
     EXPECT_EQ(outcome.message, QString::fromUtf8("O Arquivo outro.txt não pode ser lido."));
+    EXPECT_EQ(totalRows(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A suggestion record that lacks a field swallows the lines after it as the rest of its text;
+// each is read once, and the record is refused where it passes what a suggestion can hold.
+TEST_F(SubmissionImportTest, ADamagedSuggestionFollowedByManyLinesIsRefusedWhereItRunsOver) {
+    QStringList lines = statement();
+    const int record = static_cast<int>(lines.size()) - 1; // 1-based line of the damaged record
+    lines[record - 1] = row({"123", "45", "Posto", "Sugestão sem o campo final"});
+    lines.removeLast();
+    for (int n = 1; n <= 64000; ++n)
+        lines << QStringLiteral("linha %1 de um texto que continua").arg(n);
+    const FileOutcome outcome = run(bytes(lines));
+    EXPECT_FALSE(outcome.imported);
+    const QRegularExpression said(QString::fromUtf8(
+        "^O Arquivo REUNIDO_11222333000181.TXT não foi importado: linha ([0-9]+), o registro de "
+        "SUGESTOES que começa na linha %1 continua por mais de 65535 caracteres, mais do que uma "
+        "sugestão pode ter: falta um campo nele e o arquivo está danificado.$")
+                                      .arg(record));
+    const QRegularExpressionMatch match = said.match(outcome.message);
+    ASSERT_TRUE(match.hasMatch()) << outcome.message.toStdString();
+    // Refused as soon as the text is too long, not at the end of the file.
+    EXPECT_LT(match.captured(1).toInt(), record + 64000 / 10);
     EXPECT_EQ(totalRows(), 0);
 }
 
