@@ -307,12 +307,4 @@ void deleteStatementRows(db::Database& db, int nmuncp, int nseqnc) {
     transaction.commit();
 }
 
-void LimpaTabelas(db::Database& db) {
-    db::TransactionGuard transaction(db);
-    db.execute(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
-    for (const core::Table* table : core::tablesInDeletionOrder())
-        db.execute(QStringLiteral("DELETE FROM ") + table->name, {}, db::ExecOption::FailOnError);
-    transaction.commit();
-}
-
 } // namespace veq::import

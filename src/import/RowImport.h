@@ -124,9 +124,4 @@ private:
 // Deletes every row of one statement from the 41 tables, in one transaction (all or nothing).
 void deleteStatementRows(db::Database& db, int nmuncp, int nseqnc);
 
-// Empties the 41 tables of the statements (the establishments, the suggestions and every station
-// table) in one transaction: a failure leaves every row in place. The purpose table and the
-// lookup tables keep their rows.
-void LimpaTabelas(db::Database& db);
-
 } // namespace veq::import

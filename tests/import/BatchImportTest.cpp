@@ -203,37 +203,4 @@ TEST_F(BatchImportTest, ListsTheTextFilesOfTheFolderInAnyLetterCase) {
     EXPECT_EQ(listTextFiles(importDir.path()), QStringList({"a.txt", "b.TXT"}));
 }
 
-// The emptying takes every statement table or none.
-class EmptyingTest : public ImportFixture {
-protected:
-    void fill() {
-        db->execute("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CCGC, ACADST) VALUES (1, 1, "
-                    "'A', 191, '2001-01-01')");
-        db->execute("INSERT INTO TB_POSTORESDU (NMUNCP, NSEQNC, AINFRM, IRESDU) VALUES (1, 1, "
-                    "'2001-01-01', 'D')");
-        db->execute("INSERT INTO TB_POSTORUIDO (NMUNCP, NSEQNC, AINFRM, IFONTE) VALUES (1, 1, "
-                    "'2001-01-01', 'C')");
-        db->execute("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, SUGESTAO) VALUES (1, 1, 'x')");
-        db->execute("INSERT INTO TB_VEQpMOVMN (IMOVMN) VALUES ('LF')");
-    }
-};
-
-TEST_F(EmptyingTest, EmptiesEveryStatementTableAndKeepsThePurpose) {
-    fill();
-    LimpaTabelas(*db);
-    for (const core::Table* table : core::tablesInDeletionOrder())
-        EXPECT_EQ(count(table->name), 0) << table->name.toStdString();
-    EXPECT_EQ(count("TB_VEQpMOVMN"), 1);
-}
-
-TEST_F(EmptyingTest, AFailureEmptiesNothing) {
-    fill();
-    db->execute("CREATE TRIGGER keep BEFORE DELETE ON TB_POSTORUIDO BEGIN SELECT RAISE(ABORT, "
-                "'kept'); END");
-    EXPECT_THROW(LimpaTabelas(*db), db::EngineError);
-    EXPECT_FALSE(db->inTransaction());
-    for (const char* table : {"EMPRS", "TB_POSTORESDU", "TB_POSTORUIDO", "SUGESTOES"})
-        EXPECT_EQ(count(table), 1) << table;
-}
-
 } // namespace

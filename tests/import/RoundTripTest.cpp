@@ -6,6 +6,7 @@
 #include "import/BatchImport.h"
 #include "import/RowImport.h"
 #include "import/SubmissionImport.h"
+#include "platform/win/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,23 @@ namespace {
 // comes back the same, column by column.
 class RoundTripTest : public veq::test::ImportFixture {
 protected:
+    // The submission file imported as the import screen's batch does: into a new database that
+    // then takes the operator's place.
+    FileOutcome importAsTheBatchDoes(const QString& submission) {
+        FileOutcome outcome;
+        {
+            ImportBatch batch(*db, folder.databasePath(), win::databaseKey());
+            const ListedFile file = batch.examine(dirImp(), QFileInfo(submission).fileName());
+            EXPECT_EQ(file.result, ListedFile::Result::Accepted) << file.message.toStdString();
+            outcome = batch.import(file.state);
+            db.reset();
+            if (outcome.imported)
+                batch.replace();
+        }
+        db = folder.open();
+        return outcome;
+    }
+
     void fillStatement() {
         for (const core::Table* table : core::tablesInMergeOrder())
             test::insertTableRow(*db, *table, [](const core::Column& column, int) {
@@ -113,10 +131,7 @@ TEST_F(RoundTripTest, EveryTableComesBackAsItWasExported) {
     const QStringList before = snapshot();
     ASSERT_EQ(before.size(), static_cast<int>(core::tablesInMergeOrder().size()));
 
-    LimpaTabelas(*db);
-    const ListedFile file = examineListedFile(*db, dirImp(), QFileInfo(submission).fileName());
-    ASSERT_EQ(file.result, ListedFile::Result::Accepted) << file.message.toStdString();
-    const FileOutcome outcome = EMPRSimp(*db, file.state);
+    const FileOutcome outcome = importAsTheBatchDoes(submission);
     ASSERT_TRUE(outcome.imported) << outcome.message.toStdString();
 
     const QStringList after = snapshot();
@@ -141,10 +156,7 @@ TEST_F(RoundTripTest, ExportUnderAWinIniWithoutTheSeparatorKeys) {
                                "1234,5\xac"))
         << "decimals with the usual comma";
 
-    LimpaTabelas(*db);
-    const ListedFile file = examineListedFile(*db, dirImp(), QFileInfo(submission).fileName());
-    ASSERT_EQ(file.result, ListedFile::Result::Accepted) << file.message.toStdString();
-    ASSERT_TRUE(EMPRSimp(*db, file.state).imported);
+    ASSERT_TRUE(importAsTheBatchDoes(submission).imported);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -159,10 +171,7 @@ TEST_P(EmptyRoundTrip, ExportImportExportGivesTheSameRowsAndBytes) {
     const QStringList before = typedSnapshot();
     ASSERT_EQ(before.size(), static_cast<int>(core::tablesInMergeOrder().size()));
 
-    LimpaTabelas(*db);
-    const ListedFile file = examineListedFile(*db, dirImp(), QFileInfo(first).fileName());
-    ASSERT_EQ(file.result, ListedFile::Result::Accepted) << file.message.toStdString();
-    const FileOutcome outcome = EMPRSimp(*db, file.state);
+    const FileOutcome outcome = importAsTheBatchDoes(first);
     ASSERT_TRUE(outcome.imported) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.leftOut.empty());
 
