@@ -172,6 +172,22 @@ TEST_F(Suggestions, TheTextTurnsApostrophesIntoBackquotesAndDropsBars) {
     EXPECT_EQ(screen->Text1->toPlainText(), QStringLiteral("D`AB"));
 }
 
+// A suggestion longer than the program keeps (a paste, say) is refused, whatever the panel held.
+TEST_F(Suggestions, ASuggestionLongerThanTheProgramKeepsIsRefusedAndNothingStored) {
+    addStatement(100, 1, QStringLiteral("POSTO X"));
+    ASSERT_TRUE(load());
+    open(0);
+    dialogs->expectMessage(QStringLiteral("A sugestão tem 65536 caracteres, mais do que os 65535 "
+                                          "que o VEQ guarda. Encurte o texto e grave de novo."),
+                           ui::Ok, ui::OkOnly | ui::Critical, QStringLiteral("VEQ"));
+    write(QString(65536, QLatin1Char('x')));
+    EXPECT_FALSE(stored(100, 1).isValid());
+    EXPECT_EQ(screen->Text1->toPlainText().size(), 65536);
+    dialogs->expectMessage(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."));
+    write(QString(65535, QLatin1Char('x')));
+    EXPECT_EQ(stored(100, 1).toString().size(), 65535);
+}
+
 // A suggestion typed over two lines is kept on one line, so that it exports as one record.
 TEST_F(Suggestions, ASuggestionOfTwoLinesIsStoredAndExportedAsOneRecord) {
     addStatement(100, 1, QStringLiteral("POSTO X"));
