@@ -1,11 +1,13 @@
-// Start-up of the program up to its main screen, beside its floor: an empty Qt window and one
-// keyed open of the same operator database, each a whole process started afresh. Prints time
-// and peak memory, program ÷ floor.
+// Start-up of the program up to its drawn main screen, beside its floor: an empty Qt window drawn
+// and one open of the same operator database with its raw key, each a whole process started
+// afresh. Prints time and peak memory, program ÷ floor, and the goals: time within 1.25× the
+// floor, peak memory within 40 MiB.
 //
 //   cmake --build build --target benchmarks && build/bench/StartupBench
 #include "BareDatabase.h"
 #include "BenchSupport.h"
 #include "TestProgramFolder.h"
+#include "platform/db/Database.h"
 #include "platform/win/Settings.h"
 
 #include <QApplication>
@@ -22,8 +24,11 @@ using namespace veq;
 
 namespace {
 
-// The floor's own process: an empty window shown, the operator's database opened with its key
-// and read once, then the end as soon as the window is up.
+constexpr double kTimeGoal = 1.25;
+constexpr long kPeakGoalKiB = 40 * 1024;
+
+// The floor's own process: an empty window shown, the operator's database opened with its raw
+// key and read once, then the end as soon as the window is drawn.
 int bareStart(int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget window;
@@ -32,7 +37,10 @@ int bareStart(int argc, char** argv) {
     const bench::BareDatabase db;
     const int read =
         sqlite3_exec(db.handle(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    QTimer::singleShot(0, &app, [&window] {
+        window.repaint();
+        QCoreApplication::exit(0);
+    });
     const int result = QApplication::exec();
     return read == SQLITE_OK ? result : 1;
 }
@@ -45,6 +53,13 @@ int main(int argc, char** argv) {
         return bareStart(argc, argv);
 
     test::TestProgramFolder folder; // the operator's keyed database, settings and WIN.INI
+    // As an operator's installation keys it: the key file's bits as a raw key.
+    qunsetenv("VEQ_DATABASE_KEY");
+    const QString rawKeyed = folder.databasePath() + QStringLiteral(".raw");
+    db::Database::copyWithKey(test::TestProgramFolder::keyedDatabasePath(), test::kTestDatabaseKey,
+                              rawKeyed, win::makeDatabaseKey());
+    QFile::remove(folder.databasePath());
+    QFile::rename(rawKeyed, folder.databasePath());
     qputenv("XDG_RUNTIME_DIR", folder.root().toLocal8Bit()); // private to this user, as Qt wants
     // The program's installation check ends it once the main screen is up, saying so.
     qputenv("VEQ_START_CHECK", "1");
@@ -74,13 +89,15 @@ int main(int argc, char** argv) {
             floorKiB.push_back(f.peakKiB);
         }
     }
-    bench::printHeading("Start-up to the main screen (one keyed open of the database)",
-                        "an empty Qt window and one keyed open of the same database");
+    bench::printHeading("Start-up to the drawn main screen (the database keyed with its raw key)",
+                        "an empty Qt window drawn and one raw-key open of the same database");
     const bench::Comparison times{bench::timingOf(programMs), bench::timingOf(floorMs)};
-    bench::printTimes("start-up time, runs", runs, times);
+    bench::printTimes("start-up time, runs", runs, times, kTimeGoal);
     std::sort(programKiB.begin(), programKiB.end());
     std::sort(floorKiB.begin(), floorKiB.end());
-    bench::printPeaks("start-up peak memory", runs, programKiB[programKiB.size() / 2],
-                      floorKiB[floorKiB.size() / 2]);
+    const long programPeak = programKiB[programKiB.size() / 2];
+    bench::printPeaks("start-up peak memory", runs, programPeak, floorKiB[floorKiB.size() / 2]);
+    std::printf("peak memory goal: <= %.0f MiB %s\n", kPeakGoalKiB / 1024.0,
+                programPeak <= kPeakGoalKiB ? "met" : "MISSED");
     return 0;
 }

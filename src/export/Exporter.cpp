@@ -1,5 +1,6 @@
 #include "export/Exporter.h"
 
+#include "common/DatabaseIntegrity.h"
 #include "common/NumberText.h"
 #include "common/StatementCode.h"
 #include "export/ExportTables.h"
@@ -222,6 +223,8 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
             throw ExportFailed(
                 QStringLiteral("Não foi possível abrir o banco de dados: %1").arg(e.description()));
         }
+        if (const std::optional<QString> damage = common::damageReport(*db))
+            throw ExportFailed(*damage);
 
         PartFiles files(fs, folder);
         for (const RecordFormat& format : formats) {

@@ -14,6 +14,25 @@
 
 namespace veq::shell {
 
+int runMainScreen(F1_TelaPrincipal& mainScreen) {
+    // A refusal of the start-up (another instance running, a short date or a screen the program
+    // cannot work with) unloads the main screen, and the program ends with a failure status, so
+    // that whatever started it knows.
+    if (!mainScreen.Load())
+        return 1;
+    mainScreen.show();
+    // The installation check (VEQ_START_CHECK) ends the program once the main screen is up,
+    // saying so.
+    if (qEnvironmentVariableIsSet("VEQ_START_CHECK"))
+        QTimer::singleShot(0, &mainScreen, [&mainScreen] {
+            mainScreen.repaint(); // drawn, not only shown
+            if (mainScreen.isVisible() && common::state().dbform)
+                std::fputs("VEQ: tela principal aberta\n", stdout);
+            QCoreApplication::exit(0);
+        });
+    return QApplication::exec();
+}
+
 int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("veq"));
@@ -26,19 +45,7 @@ int runApplication(int argc, char** argv) {
         installHooks(mainScreen);
         QObject::connect(&mainScreen, &F1_TelaPrincipal::programEnded, &app,
                          [] { QCoreApplication::exit(0); });
-        // A refusal of the start-up unloads the main screen, and with it the program ends.
-        if (mainScreen.Load()) {
-            mainScreen.show();
-            // The installation check (VEQ_START_CHECK) ends the program once the main screen is
-            // up, saying so.
-            if (qEnvironmentVariableIsSet("VEQ_START_CHECK"))
-                QTimer::singleShot(0, &mainScreen, [&mainScreen] {
-                    if (mainScreen.isVisible() && common::state().dbform)
-                        std::fputs("VEQ: tela principal aberta\n", stdout);
-                    QCoreApplication::exit(0);
-                });
-            result = QApplication::exec();
-        }
+        result = runMainScreen(mainScreen);
         removeHooks();
         ui::destroyFormInstances();
         destroyMdiFrame();

@@ -2,7 +2,13 @@
 
 namespace veq::shell {
 
+class F1_TelaPrincipal;
+
 // Starts the program on its main screen and runs it until the main screen closes.
 int runApplication(int argc, char** argv);
+
+// Runs the start-up on the main screen and, when it goes through, the program until the main
+// screen closes. The program's exit status: not 0 when the start-up refused to run.
+int runMainScreen(F1_TelaPrincipal& mainScreen);
 
 } // namespace veq::shell

@@ -12,8 +12,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
-#include <QLockFile>
 #include <QMouseEvent>
 
 namespace veq::shell {
@@ -43,6 +43,18 @@ F1_TelaPrincipal::F1_TelaPrincipal() {
 }
 
 F1_TelaPrincipal::~F1_TelaPrincipal() = default;
+
+void F1_TelaPrincipal::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (verificacao_ || !common::state().dbform)
+        return;
+    // The start did not wait for every page to be read: it is done now, beside the operator.
+    verificacao_ = std::make_unique<IntegrityWatch>(common::state().dbform->path(),
+                                                    win::databaseKey());
+    connect(verificacao_.get(), &IntegrityWatch::damaged, this, [](const QString& message) {
+        ui::MsgBox(message, ui::OkOnly | ui::Critical, ui::kApplicationTitle);
+    });
+}
 
 db::Database& F1_TelaPrincipal::dbform() {
     if (!common::state().dbform)
@@ -145,18 +157,24 @@ void F1_TelaPrincipal::Unload() {
 bool F1_TelaPrincipal::tomarTrava() {
     const QString folder = win::dataDir();
     QDir().mkpath(folder);
-    trava_ = std::make_unique<QLockFile>(QDir(folder).filePath(kLockFileName));
-    // Held for the whole run: only a lock whose process is gone is taken over.
-    trava_->setStaleLockTime(0);
-    if (trava_->tryLock(0))
+    trava_ = std::make_unique<InstanceLock>(QDir(folder).filePath(kLockFileName));
+    switch (trava_->take()) {
+    case InstanceLock::Result::Taken:
         return true;
-    const QLockFile::LockError error = trava_->error();
-    trava_.reset();
-    if (error != QLockFile::LockFailedError)
+    case InstanceLock::Result::Unavailable:
+        trava_.reset();
         return true; // a folder that cannot be written is reported with the database
-    ui::MsgBox(QStringLiteral("O programa VEQ já está aberto.\r\nUse a janela que já está aberta; "
-                              "para abrir o programa de novo, feche-a antes."),
+    case InstanceLock::Result::HeldByAnother:
+        break;
+    }
+    const QString holder = trava_->holder();
+    ui::MsgBox(QStringLiteral("O programa VEQ já está aberto%1 e usa os dados desta pasta: a trava "
+                              "\"%2\" pertence a ele.\r\nUse a janela que já está aberta; para "
+                              "abrir o programa de novo, feche-a antes.")
+                   .arg(holder.isEmpty() ? QString() : QStringLiteral(" (processo %1)").arg(holder),
+                        QDir::toNativeSeparators(trava_->path())),
                ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+    trava_.reset();
     return false;
 }
 
@@ -170,8 +188,24 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
         if (observadorAtualizacao.progress)
             observadorAtualizacao.progress(etapa, feitos, total);
     };
+    observer.restoreCopy = [](const QString& newest) {
+        return ui::MsgBox(QStringLiteral("O banco de dados \"%1\" não existe, mas há cópias dele "
+                                         "na mesma pasta. A mais recente é \"%2\", de %3.\r\n"
+                                         "Deseja restaurar essa cópia?\r\n(Não: o programa abre "
+                                         "sem banco de dados e nenhum banco de dados novo é "
+                                         "criado.)")
+                              .arg(QDir::toNativeSeparators(win::databasePath()),
+                                   QDir::toNativeSeparators(newest),
+                                   QFileInfo(newest).lastModified().toString(
+                                       QStringLiteral("dd/MM/yyyy HH:mm"))),
+                          ui::YesNo | ui::Question, ui::kApplicationTitle) == ui::Yes;
+    };
     OperatorDatabase opened;
     try {
+        // Who may read the key is looked at before the key is used.
+        const QString warning = win::secureKeyFile();
+        if (!warning.isEmpty())
+            ui::MsgBox(warning, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
         opened = openOperatorDatabase(observer);
     } catch (const common::RunTimeError& e) {
         janela.reset();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "shell/Controls.h"
+#include "shell/InstanceLock.h"
+#include "shell/IntegrityWatch.h"
 #include "shell/Startup.h"
 #include "shell/StatementRows.h"
 
@@ -10,7 +12,6 @@
 #include <memory>
 
 class QLabel;
-class QLockFile;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -127,6 +128,7 @@ public slots:
     void lblSair_Click();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -174,7 +176,9 @@ private:
 
     db::Database& dbform();
 
-    std::unique_ptr<QLockFile> trava_;
+    std::unique_ptr<InstanceLock> trava_;
+    // The reading of the whole database that starts once the screen first shows.
+    std::unique_ptr<IntegrityWatch> verificacao_;
     bool loaded_ = false;
     bool refused_ = false;
     int SugestaoGravada = 0;

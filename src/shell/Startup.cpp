@@ -2,6 +2,7 @@
 
 #include "carryover/CarryOver.h"
 #include "common/DatabaseBackup.h"
+#include "common/DatabaseIntegrity.h"
 #include "common/DatabaseReplacement.h"
 #include "common/RunTimeError.h"
 #include "platform/db/Database.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fcntl.h>
@@ -80,8 +82,34 @@ QString native(const QString& path) { return QDir::toNativeSeparators(path); }
     throw common::RunTimeError(number, message);
 }
 
-bool isWritable(const QString& path) {
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+bool accessible(const QString& path, int mode) {
+    return ::access(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+QString freeSpace(const QString& folder) {
+    const qint64 bytes = QStorageInfo(folder).bytesAvailable();
+    return bytes < 0 ? QStringLiteral("?") : QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                                 .formattedDataSize(bytes, 1,
+                                                                    QLocale::DataSizeSIFormat);
+}
+
+[[noreturn]] void diskFull(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    unavailable(common::kDiskFull,
+                QStringLiteral("Não há espaço livre no disco da pasta de dados \"%1\" para abrir o "
+                               "banco de dados \"%2\" (livres: %3).\r\nLibere espaço nesse disco e "
+                               "abra o programa de novo. O banco de dados não foi alterado.")
+                    .arg(native(folder), native(path), freeSpace(folder)));
+}
+
+[[noreturn]] void noPermission(const QString& path, bool folder) {
+    unavailable(common::kPermissionDenied,
+                QStringLiteral("O seu usuário não tem permissão para ler %1 \"%2\".\r\nPeça ao dono "
+                               "(ou ao administrador do computador) permissão de leitura e gravação "
+                               "para o seu usuário e abra o programa de novo.")
+                    .arg(folder ? QStringLiteral("a pasta de dados")
+                                : QStringLiteral("o banco de dados"),
+                         native(path)));
 }
 
 void requireWritableFolder(const QString& folder) {
@@ -91,7 +119,9 @@ void requireWritableFolder(const QString& folder) {
                                    "permissão de gravação ou escolha outra pasta na configuração "
                                    "DATA_DIR e abra o programa de novo.")
                         .arg(native(folder)));
-    if (!isWritable(folder))
+    if (!accessible(folder, R_OK | X_OK))
+        noPermission(folder, true);
+    if (!accessible(folder, W_OK))
         unavailable(common::kPermissionDenied,
                     QStringLiteral("A pasta de dados \"%1\" está somente para leitura (read-only): "
                                    "o programa não pode gravar nela.\r\nPermita a gravação nessa "
@@ -100,12 +130,16 @@ void requireWritableFolder(const QString& folder) {
                         .arg(native(folder)));
 }
 
-// The database and its journals, when they exist, must be writable: opened read-only, the
-// engine would leave journals behind that no later start could use.
+// The database and its journals, when they exist, must be readable and writable: opened
+// read-only, the engine would leave journals behind that no later start could use.
 void requireWritableFiles(const QString& path) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const QString file = path + QLatin1String(suffix);
-        if (QFileInfo::exists(file) && !isWritable(file))
+        if (!QFileInfo::exists(file))
+            continue;
+        if (!accessible(file, R_OK))
+            noPermission(file, false);
+        if (!accessible(file, W_OK))
             unavailable(common::kPermissionDenied,
                         QStringLiteral("O banco de dados \"%1\" está somente para leitura "
                                        "(read-only): o programa não pode gravar nele.\r\nPermita a "
@@ -113,6 +147,29 @@ void requireWritableFiles(const QString& path) {
                             .arg(native(file)));
     }
 }
+
+// The file the database's name stands for: a symbolic link is followed to its file, so that
+// whatever replaces the database replaces that file and the link stays. A link to nothing is
+// refused: a new database made in its place would hide the operator's, on a medium not mounted.
+QString databaseFile(const QString& path) {
+    const QFileInfo name(path);
+    if (!name.isSymLink())
+        return path;
+    const QString target = name.symLinkTarget();
+    if (!QFileInfo::exists(target))
+        unavailable(common::kFileNotFound,
+                    QStringLiteral("O banco de dados \"%1\" é um atalho (link simbólico) para "
+                                   "\"%2\", que não existe: talvez o disco ou a pasta onde ele está "
+                                   "não esteja montado.\r\nConecte esse disco (ou corrija o "
+                                   "atalho) e abra o programa de novo. Nenhum banco de dados novo "
+                                   "foi criado.")
+                        .arg(native(path), native(target)));
+    return target;
+}
+
+// The file an upgrade, a re-key, a restore or a first start builds before it takes the
+// database's name.
+QString pendingPath(const QString& path) { return path + QStringLiteral(".novo"); }
 
 const QString kWorkFolderPrefix = QStringLiteral("transferencia-");
 
@@ -125,13 +182,120 @@ void removeLeftovers(const QString& path) {
         QDir(folder.filePath(name)).removeRecursively();
 }
 
+void syncFolderOf(const QString& path) {
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// Gives the finished file the database's name in one step, so that the name always stands for
+// a whole database, the old or the new.
+void renameOver(const QString& from, const QString& to) {
+    const int file = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    const bool flushed = file >= 0 && ::fsync(file) == 0;
+    if (file >= 0)
+        ::close(file);
+    if (!flushed)
+        throw common::RunTimeError(common::kPathFileAccessError,
+                                   QStringLiteral("não foi possível gravar no disco o novo banco "
+                                                  "de dados \"%1\"")
+                                       .arg(native(from)));
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw common::RunTimeError(common::kPathFileAccessError,
+                                   QStringLiteral("não foi possível dar ao novo banco de dados o "
+                                                  "nome \"%1\"")
+                                       .arg(native(to)));
+    syncFolderOf(to);
+}
+
+// A log still beside either file would be read into the wrong database after the rename.
+void requireNoLog(const QStringList& files) {
+    for (const QString& file : files)
+        if (QFileInfo::exists(file + QStringLiteral("-wal")))
+            throw common::RunTimeError(common::kPathFileAccessError,
+                                       QStringLiteral("o banco de dados \"%1\" ainda está aberto")
+                                           .arg(native(file)));
+}
+
+bool opensWith(const QString& path, const QString& key) {
+    if (key.isEmpty())
+        return false;
+    try {
+        db::Database::openReadOnly(path, key);
+        return true;
+    } catch (const db::EngineError&) {
+        return false;
+    }
+}
+
+// The key opens no page of the file. When the newest dated copy opens with it, the key is right
+// and the file's first page is damaged; otherwise the key is not this database's.
+[[noreturn]] void wrongKey(const QString& path, const QString& key) {
+    const QStringList copies = common::databaseBackups(path);
+    if (!copies.isEmpty() &&
+        (opensWith(copies.last(), key) || opensWith(copies.last(), win::databaseKeyOldForm())))
+        unavailable(db::kDamagedDatabase, common::damagedDatabaseMessage(path));
+    if (!win::Settings::value(win::SettingKey::DatabaseKey).isEmpty())
+        unavailable(db::kWrongKey,
+                    QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: a chave da "
+                                   "configuração DATABASE_KEY não serve para ele. O banco de dados "
+                                   "não foi alterado.\r\nCorrija a configuração DATABASE_KEY (ou "
+                                   "retire-a, para usar o arquivo da chave \"%2\") e abra o "
+                                   "programa de novo.")
+                        .arg(native(path), native(win::keyFilePath())));
+    unavailable(db::kWrongKey,
+                QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: a chave do arquivo "
+                               "\"%2\" não serve para ele. O banco de dados não foi alterado."
+                               "\r\nSe esse arquivo da chave foi trocado ou veio de outro "
+                               "computador, coloque de volta o arquivo da chave que acompanha este "
+                               "banco de dados e abra o programa de novo.")
+                    .arg(native(path), native(win::keyFilePath())));
+}
+
+// The operator's words for an engine's refusal to open or write the database at the start.
+[[noreturn]] void cannotOpen(const db::EngineError& e, const QString& path, const QString& key) {
+    using Refusal = db::EngineError::Refusal;
+    switch (e.refusal()) {
+    case Refusal::WrongKey:
+        wrongKey(path, key);
+    case Refusal::Damaged:
+        unavailable(db::kDamagedDatabase, common::damagedDatabaseMessage(path));
+    case Refusal::DiskFull:
+        diskFull(path);
+    case Refusal::NoPermission:
+        noPermission(path, false);
+    case Refusal::ReadOnly:
+        requireWritableFolder(QFileInfo(path).absolutePath());
+        requireWritableFiles(path);
+        break;
+    case Refusal::Busy:
+        unavailable(e.number(),
+                    QStringLiteral("O banco de dados \"%1\" está em uso por outro programa.\r\n"
+                                   "Feche o programa que o usa e abra este de novo.")
+                        .arg(native(path)));
+    default:
+        break;
+    }
+    unavailable(e.number(),
+                QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: o disco não permitiu "
+                               "lê-lo ou gravá-lo.\r\nVerifique o disco da pasta de dados e abra "
+                               "o programa de novo.")
+                    .arg(native(path)));
+}
+
 void createFromTemplate(const QString& path) {
     const QString templatePath = win::templateDatabasePath();
     const QString key = win::makeDatabaseKey();
     try {
         common::DatabaseReplacement(path, key).swap();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         removeLeftovers(path);
+        const auto* engine = dynamic_cast<const db::EngineError*>(&e);
+        if (engine && engine->refusal() == db::EngineError::Refusal::DiskFull)
+            diskFull(path);
         unavailable(common::kPathFileAccessError,
                     QStringLiteral("Não foi possível criar o banco de dados \"%1\" a partir do "
                                    "banco de dados do programa \"%2\".\r\nVerifique se o programa "
@@ -141,28 +305,86 @@ void createFromTemplate(const QString& path) {
     }
 }
 
-std::unique_ptr<db::Database> openWithKey(const QString& path, const QString& key) {
-    if (key.isEmpty())
-        unavailable(common::kPathFileAccessError,
-                    QStringLiteral("A chave do banco de dados \"%1\" não foi encontrada: falta o "
-                                   "arquivo \"%2\".\r\nRestaure esse arquivo (ou informe a chave "
-                                   "na configuração DATABASE_KEY) e abra o programa de novo.")
-                        .arg(native(path), native(win::keyFilePath())));
-    try {
-        return db::Database::open(path, key);
-    } catch (const db::EngineError&) {
-        unavailable(common::kPathFileAccessError,
-                    QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: a chave "
-                                   "guardada não serve para ele ou o arquivo está danificado."
-                                   "\r\nRestaure o arquivo da chave \"%2\" ou uma cópia do banco "
-                                   "de dados e abra o programa de novo.")
-                        .arg(native(path), native(win::keyFilePath())));
+// Puts the newest dated copy in the place of a missing database: copied beside, flushed, renamed.
+void restoreCopy(const QString& copy, const QString& path) {
+    const QString pending = pendingPath(path);
+    bool copied = false;
+    {
+        QFile from(copy);
+        QFile to(pending);
+        if (from.open(QIODevice::ReadOnly) &&
+            to.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            copied = true;
+            while (copied && !from.atEnd()) {
+                const QByteArray block = from.read(1 << 20);
+                copied = !block.isEmpty() && to.write(block) == block.size();
+            }
+            copied = copied && to.flush() && ::fsync(to.handle()) == 0;
+        }
     }
+    if (!copied) {
+        const bool full = QStorageInfo(QFileInfo(path).absolutePath()).bytesAvailable() <
+                          QFileInfo(copy).size();
+        QFile::remove(pending);
+        if (full)
+            diskFull(path);
+        unavailable(common::kPathFileAccessError,
+                    QStringLiteral("Não foi possível restaurar a cópia \"%1\" como \"%2\".\r\n"
+                                   "Verifique a permissão de gravação na pasta de dados e abra o "
+                                   "programa de novo.")
+                        .arg(native(copy), native(path)));
+    }
+    QFile::setPermissions(pending, QFile::ReadOwner | QFile::WriteOwner);
+    renameOver(pending, path);
 }
 
-// The template's schema version; none when the program folder holds no readable template.
-std::optional<int> templateVersion() {
-    return db::Database::plainFileUserVersion(win::templateDatabasePath());
+// A missing database: made at the first start; with dated copies beside it, the newest is
+// restored when the operator wants it, and nothing new is made.
+QString replaceMissing(const QString& path, const UpgradeObserver& observer) {
+    const QStringList copies = common::databaseBackups(path);
+    if (copies.isEmpty()) {
+        createFromTemplate(path);
+        return {};
+    }
+    if (observer.restoreCopy && observer.restoreCopy(copies.last())) {
+        restoreCopy(copies.last(), path);
+        return copies.last();
+    }
+    unavailable(common::kFileNotFound,
+                QStringLiteral("O banco de dados \"%1\" não existe. Há %2 cópia(s) dele na pasta "
+                               "\"%3\"; a mais recente é \"%4\".\r\nPara voltar a ela, abra o "
+                               "programa de novo e aceite restaurá-la. Nenhum banco de dados novo "
+                               "foi criado.")
+                    .arg(native(path))
+                    .arg(copies.size())
+                    .arg(native(QFileInfo(path).absolutePath()), native(copies.last())));
+}
+
+void requireContent(const QString& path) {
+    if (QFileInfo(path).size() > 0)
+        return;
+    unavailable(db::kDamagedDatabase,
+                QStringLiteral("O banco de dados \"%1\" está vazio (0 bytes): o arquivo perdeu o "
+                               "seu conteúdo, e o programa não o usa nem o altera.\r\n%2")
+                    .arg(native(path), common::copiesAdvice(path)));
+}
+
+// Re-keys a database keyed with the derived form of the key into one keyed with the raw key:
+// a dated copy first, then the re-keyed copy beside it, renamed over it once whole.
+void rekey(const QString& path, const QString& oldKey, const QString& key,
+           const UpgradeObserver& observer) {
+    const auto step = [&](UpgradeStep s) {
+        if (observer.beforeStep)
+            observer.beforeStep(s);
+    };
+    step(UpgradeStep::Backup);
+    common::backupDatabase(path, oldKey);
+    step(UpgradeStep::FreshCopy);
+    db::Database::copyWithKey(path, oldKey, pendingPath(path), key);
+    step(UpgradeStep::Swap);
+    requireNoLog({pendingPath(path), path});
+    QFile::remove(path + QStringLiteral("-shm"));
+    renameOver(pendingPath(path), path);
 }
 
 QString describe(std::exception_ptr error) {
@@ -175,6 +397,50 @@ QString describe(std::exception_ptr error) {
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     }
+}
+
+// Opens the database with its key; one keyed the old way is re-keyed first.
+std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
+                                        const UpgradeObserver& observer, OperatorDatabase& result) {
+    if (key.isEmpty())
+        unavailable(common::kPathFileAccessError,
+                    QStringLiteral("A chave do banco de dados \"%1\" não foi encontrada: falta o "
+                                   "arquivo \"%2\".\r\nRestaure esse arquivo (ou informe a chave "
+                                   "na configuração DATABASE_KEY) e abra o programa de novo.")
+                        .arg(native(path), native(win::keyFilePath())));
+    const QString oldKey = win::databaseKeyOldForm();
+    try {
+        return db::Database::open(path, key);
+    } catch (const db::EngineError& e) {
+        if (e.refusal() != db::EngineError::Refusal::WrongKey || !opensWith(path, oldKey))
+            cannotOpen(e, path, key);
+    }
+    try {
+        rekey(path, oldKey, key, observer);
+    } catch (const db::EngineError& e) {
+        removeLeftovers(path);
+        if (e.refusal() != db::EngineError::Refusal::Other)
+            cannotOpen(e, path, key);
+        throw;
+    } catch (...) {
+        removeLeftovers(path);
+        unavailable(common::kPathFileAccessError,
+                    QStringLiteral("Não foi possível preparar o banco de dados \"%1\" para esta "
+                                   "versão do programa: %2.\r\nO banco de dados não foi alterado; "
+                                   "corrija o problema e abra o programa de novo.")
+                        .arg(native(path), describe(std::current_exception())));
+    }
+    result.rekeyed = true;
+    try {
+        return db::Database::open(path, key);
+    } catch (const db::EngineError& e) {
+        cannotOpen(e, path, key);
+    }
+}
+
+// The template's schema version; none when the program folder holds no readable template.
+std::optional<int> templateVersion() {
+    return db::Database::plainFileUserVersion(win::templateDatabasePath());
 }
 
 void upgrade(const QString& path, const QString& key, const UpgradeObserver& observer,
@@ -227,28 +493,35 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
 } // namespace
 
 OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
-    const QString path = win::databasePath();
+    OperatorDatabase result;
     requireWritableFolder(win::dataDir());
+    const QString path = databaseFile(win::databasePath());
+    if (QFileInfo(path).absolutePath() != QDir(win::dataDir()).absolutePath())
+        requireWritableFolder(QFileInfo(path).absolutePath());
     requireWritableFiles(path);
     removeLeftovers(path);
 
-    OperatorDatabase result;
     if (!QFileInfo::exists(path)) {
-        createFromTemplate(path);
-        result.how = DatabaseStart::Created;
-        result.db = openWithKey(path, win::databaseKey());
-        return result;
+        result.restoredFrom = replaceMissing(path, observer);
+        if (result.restoredFrom.isEmpty()) {
+            result.how = DatabaseStart::Created;
+            result.db = openKeyed(path, win::databaseKey(), observer, result);
+            return result;
+        }
     }
+    requireContent(path);
 
     const QString key = win::databaseKey();
-    // Each keyed open derives the key anew (slow on purpose): the connection that read the
-    // version is the one kept, unless an upgrade replaces the file.
-    std::unique_ptr<db::Database> current = openWithKey(path, key);
+    // The connection that read the version is the one kept, unless an upgrade replaces the file.
+    std::unique_ptr<db::Database> current = openKeyed(path, key, observer, result);
     const std::optional<int> newest = templateVersion();
     if (!newest || *newest <= current->userVersion()) {
         result.db = std::move(current);
         return result;
     }
+    // Nothing is carried over from a damaged file: the copies stay as they are.
+    if (const std::optional<QString> damage = common::damageReport(*current))
+        unavailable(db::kDamagedDatabase, *damage);
     current.reset();
     try {
         upgrade(path, key, observer, result);
@@ -258,7 +531,7 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
         result.how = DatabaseStart::UpgradeFailed;
         result.failure = describe(std::current_exception());
     }
-    result.db = openWithKey(path, key);
+    result.db = openKeyed(path, key, observer, result);
     return result;
 }
 

@@ -48,10 +48,15 @@ enum class DatabaseStart {
 // The steps of the upgrade, in order. Before each, the observer is told; a test may fail there.
 enum class UpgradeStep { Backup, FreshCopy, CarryOver, Swap };
 
+// The same steps serve the change of a database keyed with the derived key into one keyed with
+// the raw key: its dated copy, the re-keyed copy beside it, the rename over it.
 struct UpgradeObserver {
     std::function<void(UpgradeStep)> beforeStep;
     // What is being done, and how many statements of how many are carried (total 0: unknown).
     std::function<void(const QString& what, int done, int total)> progress;
+    // The database is missing but dated copies of it lie beside it: true to restore `newest`.
+    // Without an answer nothing is restored.
+    std::function<bool(const QString& newest)> restoreCopy;
 };
 
 struct OperatorDatabase {
@@ -60,15 +65,21 @@ struct OperatorDatabase {
     QString backupPath; // Upgraded, UpgradeFailed: the dated copy of the old file, if made
     int statements = 0; // Upgraded: statements carried over
     QString failure;    // UpgradeFailed: why, for the operator
+    QString restoredFrom; // the dated copy that took the missing database's place, if any
+    bool rekeyed = false; // it was keyed the old way and now has the raw key
 };
 
 // Opens the operator's database in the operator's folder. At the first start it is made from
-// the program folder's template and keyed with a key of its own. When the template carries a
-// newer schema version, its statements are carried over into a fresh copy of the template,
-// which replaces it by one rename only once complete and closed; the old file stays as a dated
-// copy beside it. A failing upgrade leaves the file as it was (and the next start tries again).
-// When no database can be opened, raises common::RunTimeError whose description is the message
-// for the operator; no file is created or left behind then.
+// the program folder's template and keyed with a key of its own. A file keyed with the derived
+// form of the key file's key is re-keyed with the raw key once, beside it, and renamed over it,
+// after a dated copy. When the template carries a newer schema version, its statements are
+// carried over into a fresh copy of the template, which replaces it by one rename only once
+// complete and closed; the old file stays as a dated copy beside it. A failing upgrade leaves the
+// file as it was (and the next start tries again).
+// When no database can be opened (no permission, a full disk, a wrong key, a damaged, empty or
+// missing file, a link to nothing), raises common::RunTimeError whose description is the
+// message for the operator naming the cause; the operator's file is not written then, and no
+// new file is made in place of one that is gone.
 OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer = {});
 
 } // namespace veq::shell

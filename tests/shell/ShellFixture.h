@@ -11,12 +11,15 @@
 #include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace veq::test {
 
@@ -41,6 +44,33 @@ protected:
     static void setScreen(double widthPixels, double heightPixels, double twipsPerPixel = 15) {
         shell::setScreenSizeProvider(
             [=] { return QSizeF(widthPixels * twipsPerPixel, heightPixels * twipsPerPixel); });
+    }
+
+    static bool runsAsRoot() { return ::geteuid() == 0; }
+    // Runs this very test in a child test program as the user "nobody"; true when it passed.
+    static bool passesAsUnprivilegedUser() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString name = QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
+                                                           QString::fromLatin1(info->name()));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"VEQ_PROGRAM_DIR", "VEQ_WINDOWS_DIR", "VEQ_DATA_DIR",
+                                     "VEQ_SETTINGS_FILE", "VEQ_DATABASE_KEY"})
+            env.remove(QString::fromLatin1(variable));
+        env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("setpriv"),
+                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                     QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("--gtest_filter=") + name});
+        if (!child.waitForFinished(90000))
+            return false;
+        const QByteArray output = child.readAll();
+        const bool passed = child.exitCode() == 0 && output.contains("[  PASSED  ] 1 test");
+        if (!passed)
+            ADD_FAILURE() << output.toStdString();
+        return passed;
     }
 
     void writeShortDate(const QString& style) {

@@ -99,6 +99,13 @@ QString refusedPlace(const CurrentError& e) {
     case Refusal::Busy:
         return QStringLiteral("O banco de dados está em uso por outro programa. Feche-o e tente "
                               "de novo.");
+    case Refusal::NoPermission:
+        return QStringLiteral("Sem permissão para ler ou gravar o banco de dados. Verifique as "
+                              "permissões do arquivo e da pasta de dados e tente de novo.");
+    case Refusal::Damaged:
+    case Refusal::WrongKey:
+        return QStringLiteral("O banco de dados está danificado. Feche o programa e abra-o de "
+                              "novo: ele dirá onde estão as cópias do banco de dados.");
     case Refusal::Other:
         break;
     }

@@ -3,8 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <utility>
+#include <cerrno>
 #include <sqlite3.h>
+#include <utility>
 
 namespace veq::db {
 
@@ -48,15 +49,64 @@ QString messageOf(sqlite3* handle) {
     return handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
 }
 
+// What kept the engine from reading or writing the file, from its result code and, for a failed
+// system call, the system's own error.
+EngineError::Refusal refusalOf(sqlite3* handle, int code) {
+    using Refusal = EngineError::Refusal;
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return Refusal::DiskFull;
+    case SQLITE_READONLY:
+        return Refusal::ReadOnly;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return Refusal::NoPermission;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Refusal::Busy;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: // a page that no longer decrypts, once the first one did
+        return Refusal::Damaged;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        switch (handle ? sqlite3_system_errno(handle) : 0) {
+        case ENOSPC:
+        case EDQUOT:
+            return Refusal::DiskFull;
+        case EACCES:
+        case EPERM:
+            return Refusal::NoPermission;
+        case EROFS:
+            return Refusal::ReadOnly;
+        default:
+            return Refusal::Other;
+        }
+    default:
+        return Refusal::Other;
+    }
+}
+
+[[noreturn]] void refuseOpening(sqlite3* handle, int code, const QString& path) {
+    const QString why = messageOf(handle);
+    EngineError::Refusal refusal = refusalOf(handle, code);
+    sqlite3_close_v2(handle);
+    if ((code & 0xff) == SQLITE_NOTADB) // the very first page: a wrong key looks the same
+        throw EngineError(kWrongKey,
+                          QStringLiteral("The database file '%1' could not be read: the key is "
+                                         "wrong or the file is not a station database.")
+                              .arg(path))
+            .at({}, {}, EngineError::Refusal::WrongKey);
+    throw EngineError(refusal == EngineError::Refusal::Damaged ? kDamagedDatabase
+                                                               : kCannotOpenDatabase,
+                      QStringLiteral("Cannot open the database file '%1': %2").arg(path, why))
+        .at({}, {}, refusal);
+}
+
 sqlite3* openHandle(const QString& path, int flags) {
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString why = messageOf(handle);
-        sqlite3_close(handle);
-        throw EngineError(kCannotOpenDatabase,
-                          QStringLiteral("Cannot open the database file '%1': %2").arg(path, why));
-    }
+    if (rc != SQLITE_OK)
+        refuseOpening(handle, rc, path);
     return handle;
 }
 
@@ -143,16 +193,12 @@ sqlite3* openWithKey(const QString& path, const QString& key, int flags) {
         throw EngineError(kCannotOpenDatabase,
                           QStringLiteral("The database file '%1' does not exist.").arg(path));
     sqlite3* handle = openHandle(path, flags);
+    sqlite3_extended_result_codes(handle, 1);
     applyKey(handle, key);
     const int rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
                                 nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(handle);
-        throw EngineError(kWrongKey,
-                          QStringLiteral("The database file '%1' could not be read: the key is "
-                                         "wrong or the file is not a station database.")
-                              .arg(path));
-    }
+    if (rc != SQLITE_OK)
+        refuseOpening(handle, sqlite3_extended_errcode(handle), path);
     return handle;
 }
 } // namespace
@@ -195,6 +241,19 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& k
     std::unique_ptr<Database> db(new Database(handle, path));
     db->configure();
     return db;
+}
+
+void Database::interrupt() { sqlite3_interrupt(handle_); }
+
+QString Database::integrityFault() {
+    try {
+        const QString verdict = scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+        return verdict == QLatin1String("ok") ? QString() : verdict;
+    } catch (const EngineError& e) {
+        if (e.refusal() != EngineError::Refusal::Damaged)
+            throw;
+        return e.description();
+    }
 }
 
 int Database::userVersion() {
@@ -250,28 +309,11 @@ void Database::raise(int code, const QString& sql) const {
     default:
         break;
     }
-    Refusal refusal = Refusal::Other;
-    switch (code & 0xff) {
-    case SQLITE_CONSTRAINT:
-        if (code == SQLITE_CONSTRAINT_NOTNULL)
-            refusal = Refusal::MissingValue;
-        else if (code == SQLITE_CONSTRAINT_CHECK)
-            refusal = Refusal::InvalidValue;
-        break;
-    case SQLITE_FULL:
-        refusal = Refusal::DiskFull;
-        break;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-        refusal = Refusal::ReadOnly;
-        break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        refusal = Refusal::Busy;
-        break;
-    default:
-        break;
-    }
+    Refusal refusal = refusalOf(handle_, code);
+    if (code == SQLITE_CONSTRAINT_NOTNULL)
+        refusal = Refusal::MissingValue;
+    else if (code == SQLITE_CONSTRAINT_CHECK)
+        refusal = Refusal::InvalidValue;
     throw EngineError(kUnexpectedEngineError,
                       QStringLiteral("Unexpected engine error %1: %2").arg(code).arg(engineMessage))
         .at(place.table, place.column, refusal);

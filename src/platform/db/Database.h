@@ -105,6 +105,12 @@ public:
     // Makes every later commit on this connection fail and roll back, as a full disk makes the
     // last write of a commit fail: lets tests show that nothing of a refused commit stays.
     void failCommitsForTesting(bool fail);
+    // Makes the statement running on this connection end soon with an error; the one call that
+    // may come from another thread.
+    void interrupt();
+    // The first fault the engine's quick integrity check finds in the file (a page that cannot
+    // be read or decrypted, a damaged tree); empty when it finds none. Reads every page.
+    QString integrityFault();
     // The schema version stored in the file (PRAGMA user_version).
     int userVersion();
     // The same version read from the header of a plain (unencrypted) database file that no

@@ -13,6 +13,7 @@ enum EngineErrorNumber : int {
     kUnexpectedEngineError = 3146,
     kCannotOpenDatabase = 3051,
     kWrongKey = 3031,
+    kDamagedDatabase = 3049,
 };
 
 // The source every engine error carries, so that the error routine recognises the engine.
@@ -33,8 +34,19 @@ public:
     // refused; empty when unknown. For the operator's message.
     const QString& table() const { return table_; }
     const QString& column() const { return column_; }
-    // The kind of refusal, for a message in the operator's words.
-    enum class Refusal { Other, MissingValue, InvalidValue, DiskFull, ReadOnly, Busy };
+    // The kind of refusal, for a message in the operator's words. The last three come from a
+    // file that cannot be read: no permission, a damaged file, a key that does not open it.
+    enum class Refusal {
+        Other,
+        MissingValue,
+        InvalidValue,
+        DiskFull,
+        ReadOnly,
+        Busy,
+        NoPermission,
+        Damaged,
+        WrongKey
+    };
     Refusal refusal() const { return refusal_; }
     EngineError& at(QString table, QString column = {}, Refusal refusal = Refusal::Other) {
         table_ = std::move(table);

@@ -10,8 +10,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QRandomGenerator>
-#include <fcntl.h>
 #include <cctype>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <map>
 #include <mutex>
 #include <string>
@@ -118,15 +120,42 @@ QString Settings::value(const char* key) {
     return SettingsSnapshot::recall(settingName(key), [key] { return readValue(key); });
 }
 
+namespace {
+
+bool isFolderSetting(const char* key) {
+    for (const char* folder : {SettingKey::ProgramDir, SettingKey::WindowsDir, SettingKey::DataDir,
+                               SettingKey::PdfOutputDir})
+        if (std::strcmp(key, folder) == 0)
+            return true;
+    return false;
+}
+
+// "~", "~/x" and a relative "x" all name a folder under the home.
+QString fromHome(const QString& folder) {
+    if (folder.isEmpty())
+        return folder;
+    QString path = folder;
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = path.mid(path.size() > 1 ? 2 : 1);
+    else if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
+    return QDir::cleanPath(QDir::home().filePath(path));
+}
+
+} // namespace
+
 QString Settings::readValue(const char* key) {
-    const QByteArray env = qgetenv((std::string("VEQ_") + key).c_str());
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
-    QSettings ini(iniPath(), QSettings::IniFormat);
-    const QVariant stored = ini.value(QString::fromLatin1(key));
-    if (stored.isValid())
-        return stored.toString();
-    return defaultValue(key);
+    const QString value = [key] {
+        const QByteArray env = qgetenv((std::string("VEQ_") + key).c_str());
+        if (!env.isEmpty())
+            return QString::fromLocal8Bit(env);
+        QSettings ini(iniPath(), QSettings::IniFormat);
+        const QVariant stored = ini.value(QString::fromLatin1(key));
+        if (stored.isValid())
+            return stored.toString();
+        return defaultValue(key);
+    }();
+    return isFolderSetting(key) ? fromHome(value) : value;
 }
 
 int Settings::intValue(const char* key) { return value(key).toInt(); }
@@ -215,12 +244,8 @@ bool writeNewKeyFile(const QByteArray& text) {
     return linked || QFileInfo::exists(keyFilePath());
 }
 
-} // namespace
-
-QString databaseKey() {
-    const QString configured = Settings::value(SettingKey::DatabaseKey);
-    if (!configured.isEmpty())
-        return configured;
+// The key file's text: the key's 256 bits in hex; empty when there is no file.
+QString keyFileText() {
     QFile file(keyFilePath());
     if (!file.exists())
         return {};
@@ -232,6 +257,89 @@ QString databaseKey() {
     return QString::fromLatin1(text);
 }
 
+// The key file's folder, made readable and writable by the user alone when it is missing.
+void makeConfigDir() {
+    const QString folder = configDir();
+    if (QFileInfo::exists(folder))
+        return;
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString octal(mode_t mode) { return QString::number(mode & 07777, 8).rightJustified(4, u'0'); }
+
+[[noreturn]] void refuseKeyFile(const QString& text, const QString& path) {
+    throw common::RunTimeError(common::kPermissionDenied,
+                               text.arg(QDir::toNativeSeparators(path)));
+}
+
+} // namespace
+
+QString databaseKey() {
+    const QString configured = Settings::value(SettingKey::DatabaseKey);
+    if (!configured.isEmpty())
+        return configured;
+    const QString text = keyFileText();
+    return text.isEmpty() ? text : QStringLiteral("x'%1'").arg(text);
+}
+
+QString databaseKeyOldForm() {
+    if (!Settings::value(SettingKey::DatabaseKey).isEmpty())
+        return {};
+    return keyFileText();
+}
+
+QString secureKeyFile() {
+    if (!Settings::value(SettingKey::DatabaseKey).isEmpty())
+        return {};
+    const QString folder = configDir();
+    const QString file = keyFilePath();
+    QStringList warnings;
+    struct stat folderStat {};
+    if (::stat(QFile::encodeName(folder).constData(), &folderStat) != 0)
+        return {}; // no folder, no key yet: the first start makes both, closed to others
+    if (folderStat.st_mode & (S_IWGRP | S_IWOTH)) {
+        const bool shared = folderStat.st_uid != ::geteuid() || (folderStat.st_mode & S_ISVTX);
+        if (shared ||
+            ::chmod(QFile::encodeName(folder).constData(),
+                    folderStat.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) != 0)
+            refuseKeyFile(QStringLiteral("A pasta \"%1\", que guarda a chave do banco de dados, "
+                                         "pode ser alterada por outros usuários deste computador, "
+                                         "que poderiam trocar a chave.\r\nGuarde as configurações "
+                                         "numa pasta só sua (ou retire dos outros a permissão de "
+                                         "gravação nessa pasta: chmod go-w) e abra o programa de "
+                                         "novo."),
+                          folder);
+        warnings << QStringLiteral("A pasta \"%1\", que guarda a chave do banco de dados, podia "
+                                   "ser alterada por outros usuários deste computador (permissões "
+                                   "%2); agora só o seu usuário pode gravar nela.")
+                        .arg(QDir::toNativeSeparators(folder), octal(folderStat.st_mode));
+    }
+    struct stat fileStat {};
+    if (::stat(QFile::encodeName(file).constData(), &fileStat) != 0)
+        return warnings.join(QStringLiteral("\r\n"));
+    if (fileStat.st_uid != ::geteuid())
+        refuseKeyFile(QStringLiteral("O arquivo da chave do banco de dados \"%1\" pertence a outro "
+                                     "usuário deste computador.\r\nUse o programa com o usuário "
+                                     "dono do arquivo (ou torne-se dono dele: chown) e abra o "
+                                     "programa de novo."),
+                      file);
+    if (fileStat.st_mode & (S_IRWXG | S_IRWXO)) {
+        if (::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR) != 0)
+            refuseKeyFile(QStringLiteral("O arquivo da chave do banco de dados \"%1\" pode ser lido "
+                                         "por outros usuários deste computador, e o programa não "
+                                         "conseguiu restringi-lo.\r\nPermita a leitura só ao seu "
+                                         "usuário (chmod 600) e abra o programa de novo."),
+                          file);
+        warnings << QStringLiteral("O arquivo da chave do banco de dados \"%1\" podia ser lido por "
+                                   "outros usuários deste computador (permissões %2); agora só o "
+                                   "seu usuário pode lê-lo. Se alguém copiou esse arquivo, pode "
+                                   "abrir o banco de dados com ele.")
+                        .arg(QDir::toNativeSeparators(file), octal(fileStat.st_mode));
+    }
+    return warnings.join(QStringLiteral("\r\n"));
+}
+
 QString makeDatabaseKey() {
     if (!databaseKey().isEmpty())
         return databaseKey();
@@ -239,7 +347,7 @@ QString makeDatabaseKey() {
     QRandomGenerator::system()->fillRange(words);
     const QByteArray text =
         QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
-    QDir().mkpath(configDir());
+    makeConfigDir();
     if (!writeNewKeyFile(text))
         keyFileError(QStringLiteral("Não foi possível gravar a chave do banco de dados no arquivo"));
     return databaseKey();

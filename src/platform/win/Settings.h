@@ -27,7 +27,10 @@ inline constexpr const char* PdfOutputDir = "PDF_OUTPUT_DIR";
 
 class Settings {
 public:
-    // Value of a key: environment override, then the INI file, then the default.
+    // Value of a key: environment override, then the INI file, then the default. A folder
+    // (PROGRAM_DIR, WINDOWS_DIR, DATA_DIR, PDF_OUTPUT_DIR) comes as a full path: a leading "~"
+    // is the user's home, and a relative path is taken from the home too, so that it does not
+    // depend on the folder the program was started from.
     static QString value(const char* key);
     static int intValue(const char* key);
     // The INI file that holds the user's settings.
@@ -81,9 +84,20 @@ QString databasePath();
 
 // The file that holds the operator's database key (readable by the user only).
 QString keyFilePath();
-// The operator's database key: the DATABASE_KEY setting, else the key file's; empty when there
-// is neither. Raises common::RunTimeError when the key file cannot be read or is damaged.
+// The operator's database key as the engine takes it: the DATABASE_KEY setting, a pass phrase
+// from which the engine derives its key; else the key file's 256 random bits as a raw key
+// (nothing to derive). Empty when there is neither. Raises common::RunTimeError when the key
+// file cannot be read or is damaged.
 QString databaseKey();
+// The key file's key in the form versions before the raw key used it (its text as a pass phrase),
+// for a database keyed then; empty when DATABASE_KEY is set or there is no key file.
+QString databaseKeyOldForm();
+// Looks at who may read the key file and change its folder, before the key is used. A key file
+// others could read is made readable by its owner only, and a folder of the user's that others
+// could write is closed to them: the warning for the operator says so (empty when all was
+// well). Raises common::RunTimeError when it cannot be made safe: a key file or a shared folder
+// that belongs to another user, or permissions that cannot be changed.
+QString secureKeyFile();
 // Makes the key file with a new random key (256 bits from the system's random source) unless
 // it exists, and returns the key databaseKey() then gives. Raises common::RunTimeError when the
 // file cannot be written.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace veq::db {
+class Database;
+}
+
+namespace veq::common {
+
+// Where the dated copies of the station database at `databasePath` are, and how the operator
+// goes back to the newest one; or that there are none.
+QString copiesAdvice(const QString& databasePath);
+
+// The message for a station database found damaged: the file, and the way back to a copy.
+QString damagedDatabaseMessage(const QString& databasePath);
+
+// Checks the whole file before work that would build on it (an export, an upgrade): none when
+// it is sound, else the message for the operator. Reads every page of the file.
+std::optional<QString> damageReport(db::Database& db);
+
+} // namespace veq::common

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <mutex>
+#include <thread>
+
+namespace veq::db {
+class Database;
+}
+
+namespace veq::shell {
+
+// Reads the whole operator's database once on a thread of its own, right after the main screen
+// shows, so that a damaged page is told before the operator builds work on it, without making
+// the start wait for every page to be read. Ends its reading when destroyed.
+class IntegrityWatch : public QObject {
+    Q_OBJECT
+public:
+    IntegrityWatch(QString path, QString key, QObject* parent = nullptr);
+    ~IntegrityWatch() override;
+
+signals:
+    // The file is damaged: the message for the operator. Raised on the object's own thread.
+    void damaged(const QString& message);
+    void finished();
+
+private:
+    void run();
+
+    QString path_;
+    QString key_;
+    std::mutex mutex_; // guards reading_ and stopping_
+    db::Database* reading_ = nullptr;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace veq::shell

@@ -1,0 +1,121 @@
+// The key file's 256 bits key the database as a raw key; a database keyed with the key file's text
+// as a pass phrase, as earlier versions keyed it, is re-keyed once at the start, beside the old
+// file and after a dated copy, so that a kill at any moment leaves the old file whole.
+#include "ShellFixture.h"
+
+#include "common/DatabaseBackup.h"
+#include "platform/win/Settings.h"
+
+#include <QProcess>
+
+namespace veq::test {
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool opensWith(const QString& path, const QString& key) {
+    try {
+        db::Database::openReadOnly(path, key);
+        return true;
+    } catch (const db::EngineError&) {
+        return false;
+    }
+}
+
+class RawKey : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        qunsetenv("VEQ_DATABASE_KEY");
+        rawKey = win::makeDatabaseKey();
+        oldKey = win::databaseKeyOldForm();
+    }
+
+    // The operator's database as an earlier version left it: keyed with the key file's text as a
+    // pass phrase, holding one statement.
+    void keyTheOldWay() {
+        ASSERT_TRUE(QFile::remove(folder.databasePath()));
+        db::Database::copyWithKey(TestProgramFolder::keyedDatabasePath(), kTestDatabaseKey,
+                                  folder.databasePath(), oldKey);
+        auto db = db::Database::open(folder.databasePath(), oldKey);
+        db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
+                                   "VALUES (301, 1, 'POSTO ANTIGO', 1)"));
+    }
+
+    // The database opens with the raw key alone and still holds the statement.
+    void expectRekeyed() {
+        ASSERT_TRUE(common::state().dbform);
+        EXPECT_EQ(common::state()
+                      .dbform->scalar(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = 301"))
+                      .toString(),
+                  QStringLiteral("POSTO ANTIGO"));
+        common::state().dbform.reset();
+        EXPECT_TRUE(opensWith(folder.databasePath(), rawKey));
+        EXPECT_FALSE(opensWith(folder.databasePath(), oldKey));
+        EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + QStringLiteral(".novo")));
+    }
+
+    QString rawKey;
+    QString oldKey;
+};
+
+TEST_F(RawKey, TheKeyFilesBitsKeyTheDatabaseAsARawKey) {
+    EXPECT_EQ(rawKey, QStringLiteral("x'%1'").arg(oldKey));
+    ASSERT_TRUE(QFile::remove(folder.databasePath()));
+    ASSERT_TRUE(load());
+    EXPECT_EQ(screen->inicioBanco, shell::DatabaseStart::Created);
+    common::state().dbform.reset();
+    EXPECT_TRUE(opensWith(folder.databasePath(), rawKey));
+    EXPECT_FALSE(opensWith(folder.databasePath(), oldKey));
+}
+
+TEST_F(RawKey, ADatabaseKeyedTheOldWayIsRekeyedOnceKeepingADatedCopy) {
+    keyTheOldWay();
+    const QByteArray oldBytes = bytesOf(folder.databasePath());
+    ASSERT_TRUE(load());
+    expectRekeyed();
+    const QStringList copies = common::databaseBackups(folder.databasePath());
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(bytesOf(copies.first()) == oldBytes) << "the copy differs from the old file";
+
+    // The next start opens it as it is.
+    screen.reset();
+    common::resetState();
+    const QByteArray rekeyed = bytesOf(folder.databasePath());
+    ASSERT_TRUE(load());
+    common::state().dbform.reset();
+    EXPECT_TRUE(bytesOf(folder.databasePath()) == rekeyed) << "the file changed";
+    EXPECT_EQ(common::databaseBackups(folder.databasePath()).size(), 1);
+}
+
+class RekeyKilled : public RawKey, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RekeyKilled, LeavesTheOldFileWholeAndTheNextStartFinishesIt) {
+    keyTheOldWay();
+    const QByteArray oldBytes = bytesOf(folder.databasePath());
+    QProcess start;
+    start.start(QStringLiteral(VEQ_REKEY_UNTIL_KILLED), {QString::fromLatin1(GetParam())});
+    ASSERT_TRUE(start.waitForStarted());
+    QByteArray said;
+    while (!said.contains("MIDWAY") && start.waitForReadyRead(30000))
+        said += start.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("MIDWAY")) << said.toStdString()
+                                         << start.readAllStandardError().toStdString();
+    start.kill(); // SIGKILL
+    ASSERT_TRUE(start.waitForFinished());
+
+    EXPECT_TRUE(bytesOf(folder.databasePath()) == oldBytes) << "the old file changed";
+    EXPECT_TRUE(opensWith(folder.databasePath(), oldKey));
+    ASSERT_TRUE(load());
+    expectRekeyed();
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachStep, RekeyKilled,
+                         ::testing::Values("Backup", "FreshCopy", "Swap"),
+                         [](const auto& info) { return std::string("Before") + info.param; });
+
+} // namespace
+} // namespace veq::test

@@ -1,0 +1,368 @@
+// What the start-up says when the operator's database cannot be used as it is, and that it then
+// leaves every file of the operator as it was: no permission, a full disk, a wrong key, an empty
+// or damaged file, a missing file with copies beside it, a link to nothing, a lock file nobody
+// holds, a key file others could read.
+#include "ShellFixture.h"
+
+#include "common/DatabaseBackup.h"
+#include "platform/win/Settings.h"
+#include "shell/Application.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcess>
+#include <functional>
+#include <sys/stat.h>
+
+namespace veq::test {
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat s {};
+    ::stat(QFile::encodeName(path).constData(), &s);
+    return s.st_mode & 07777;
+}
+
+void setMode(const QString& path, mode_t mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+class StartupFaults : public ShellFixture {
+protected:
+    void TearDown() override {
+        ShellFixture::TearDown();
+        if (!smallDisk_.isEmpty()) {
+            QProcess::execute(QStringLiteral("umount"), {smallDisk_});
+            qputenv("VEQ_DATA_DIR", folder.dataDir().toLocal8Bit());
+        }
+    }
+
+    QString database() const { return win::databasePath(); }
+
+    // Every file of the operator's folder and its bytes; the lock and the engine's journals,
+    // which any open makes, aside.
+    static QStringList operatorFiles() {
+        QStringList files;
+        QDirIterator it(win::dataDir(), QDir::Files | QDir::System | QDir::Hidden);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.endsWith(shell::kLockFileName) || path.endsWith(QLatin1String("-wal")) ||
+                path.endsWith(QLatin1String("-shm")))
+                continue;
+            const QFileInfo info(path);
+            files << info.fileName() + QLatin1Char(' ') +
+                         (info.isSymLink()
+                              ? QStringLiteral("-> ") + info.symLinkTarget()
+                              : QString::fromLatin1(QCryptographicHash::hash(
+                                                        bytesOf(path), QCryptographicHash::Sha256)
+                                                        .toHex()));
+        }
+        files.sort();
+        return files;
+    }
+
+  public:
+    // The operator's key file instead of the tests' DATABASE_KEY, and the database keyed with it.
+    void useKeyFile() {
+        qunsetenv("VEQ_DATABASE_KEY");
+        const QString key = win::makeDatabaseKey();
+        const QString rekeyed = database() + QStringLiteral(".raw");
+        db::Database::copyWithKey(TestProgramFolder::keyedDatabasePath(), kTestDatabaseKey,
+                                  rekeyed, key);
+        ASSERT_TRUE(QFile::remove(database()));
+        ASSERT_TRUE(QFile::rename(rekeyed, database()));
+        db::Database::open(database(), key); // as the program left it: in its journal mode
+    }
+
+    // Dated copies beside the database, as earlier upgrades or imports left them.
+    QStringList keepCopies(int count) {
+        QStringList copies;
+        for (int day = 1; day <= count; ++day)
+            copies << common::backupDatabase(database(), kTestDatabaseKey,
+                                             QDateTime(QDate(2026, 11, day), QTime(9, 0)));
+        return copies;
+    }
+
+    // One byte changed in a page in the middle of the file, none of the first.
+    void flipInnerPage() {
+        QByteArray bytes = bytesOf(database());
+        ASSERT_GT(bytes.size(), 8192);
+        const qsizetype at = (bytes.size() / 2 / 1024) * 1024 + 100;
+        bytes[at] = char(bytes[at] ^ 0x5a);
+        writeBytes(database(), bytes);
+    }
+
+    // The operator's folder on a small disk with no space left on it; false where no disk can
+    // be mounted here.
+    bool fillSmallDisk() {
+        const QString mountPoint = QDir(folder.root()).filePath(QStringLiteral("disco"));
+        QDir().mkpath(mountPoint);
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=2m"), QStringLiteral("tmpfs"), mountPoint}) != 0)
+            return false;
+        smallDisk_ = mountPoint;
+        const QString source = database();
+        qputenv("VEQ_DATA_DIR", mountPoint.toLocal8Bit());
+        EXPECT_TRUE(QFile::copy(source, database()));
+        QFile filler(QDir(mountPoint).filePath(QStringLiteral("outros-arquivos")));
+        EXPECT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        return true;
+    }
+
+private:
+    QString smallDisk_;
+};
+
+struct Fault {
+    const char* name;
+    // Makes the fault; false when it cannot be made here (the test is then skipped).
+    std::function<bool(StartupFaults&)> arrange;
+    // Part of the box the start shows, and its icon; no text: the start goes on without a box.
+    std::function<QString()> message;
+    int style;
+    // The start goes on with the database open.
+    bool opens;
+    // The fault is one of file permissions, which hold back every user but root.
+    bool unprivileged = false;
+    // The start first asks whether to restore the newest dated copy (answered No).
+    bool asksToRestore = false;
+};
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+const Fault kFaults[] = {
+    {"NoPermissionToReadTheFile",
+     [](StartupFaults&) {
+         setMode(win::databasePath(), 0);
+         return true;
+     },
+     [] {
+         return QStringLiteral("O seu usuário não tem permissão para ler o banco de dados \"%1\"")
+             .arg(native(win::databasePath()));
+     },
+     ui::OkOnly | ui::Critical, false, true},
+    {"FullDisk", [](StartupFaults& t) { return t.fillSmallDisk(); },
+     [] {
+         return QStringLiteral("Não há espaço livre no disco da pasta de dados \"%1\"")
+             .arg(native(win::dataDir()));
+     },
+     ui::OkOnly | ui::Critical, false},
+    {"WrongKeyInTheSetting",
+     [](StartupFaults&) {
+         qputenv("VEQ_DATABASE_KEY", "outra chave");
+         return true;
+     },
+     [] {
+         return QStringLiteral("\"%1\" não pôde ser aberto: a chave da configuração DATABASE_KEY "
+                               "não serve para ele")
+             .arg(native(win::databasePath()));
+     },
+     ui::OkOnly | ui::Critical, false},
+    {"WrongKeyFile",
+     [](StartupFaults& t) {
+         t.useKeyFile();
+         writeBytes(win::keyFilePath(), QByteArray(64, 'a') + '\n');
+         return true;
+     },
+     [] {
+         return QStringLiteral("\"%1\" não pôde ser aberto: a chave do arquivo \"%2\" não serve "
+                               "para ele")
+             .arg(native(win::databasePath()), native(win::keyFilePath()));
+     },
+     ui::OkOnly | ui::Critical, false},
+    {"EmptyFile",
+     [](StartupFaults&) {
+         writeBytes(win::databasePath(), {});
+         return true;
+     },
+     [] {
+         return QStringLiteral("O banco de dados \"%1\" está vazio (0 bytes)")
+             .arg(native(win::databasePath()));
+     },
+     ui::OkOnly | ui::Critical, false},
+    {"FlippedInnerPage",
+     [](StartupFaults& t) {
+         t.keepCopies(1);
+         t.flipInnerPage();
+         return true;
+     },
+     [] {
+         return QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem "
+                               "mais ser lidas.\r\nA cópia mais recente dele é \"%2\"")
+             .arg(native(win::databasePath()),
+                  native(common::databaseBackups(win::databasePath()).last()));
+     },
+     ui::OkOnly | ui::Critical, true},
+    {"FlippedFirstPageWithACopyTheKeyOpens",
+     [](StartupFaults& t) {
+         t.keepCopies(1);
+         QByteArray bytes = bytesOf(win::databasePath());
+         bytes[200] = char(bytes[200] ^ 0x5a);
+         writeBytes(win::databasePath(), bytes);
+         return true;
+     },
+     [] {
+         return QStringLiteral("O banco de dados \"%1\" está danificado")
+             .arg(native(win::databasePath()));
+     },
+     ui::OkOnly | ui::Critical, false},
+    {"MissingFileWithCopiesNotRestored",
+     [](StartupFaults& t) {
+         t.keepCopies(2);
+         QFile::remove(win::databasePath());
+         return true;
+     },
+     [] {
+         return QStringLiteral("O banco de dados \"%1\" não existe. Há 2 cópia(s) dele na pasta "
+                               "\"%2\"; a mais recente é \"%3\"")
+             .arg(native(win::databasePath()), native(win::dataDir()),
+                  native(common::databaseBackups(win::databasePath()).last()));
+     },
+     ui::OkOnly | ui::Critical, false, false, true},
+    {"DanglingLink",
+     [](StartupFaults&) {
+         QFile::remove(win::databasePath());
+         return QFile::link(QStringLiteral("/media/pendrive/VEQ-VUREZ.MDB"), win::databasePath());
+     },
+     [] {
+         return QStringLiteral("O banco de dados \"%1\" é um atalho (link simbólico) para "
+                               "\"/media/pendrive/VEQ-VUREZ.MDB\", que não existe")
+             .arg(native(win::databasePath()));
+     },
+     ui::OkOnly | ui::Critical, false},
+    {"LockFileWithUnreadableContents",
+     [](StartupFaults&) {
+         writeBytes(QDir(win::dataDir()).filePath(shell::kLockFileName), "\xff\xfe\x00lixo");
+         return true;
+     },
+     [] { return QString(); }, 0, true},
+    {"LockFileTheUserCannotRead",
+     [](StartupFaults&) {
+         const QString lock = QDir(win::dataDir()).filePath(shell::kLockFileName);
+         writeBytes(lock, "4321\n");
+         setMode(lock, 0);
+         return true;
+     },
+     [] { return QString(); }, 0, true, true},
+    {"KeyFileOthersCanRead",
+     [](StartupFaults& t) {
+         t.useKeyFile();
+         setMode(win::keyFilePath(), 0644);
+         return true;
+     },
+     [] {
+         return QStringLiteral("O arquivo da chave do banco de dados \"%1\" podia ser lido por "
+                               "outros usuários deste computador (permissões 0644); agora só o "
+                               "seu usuário pode lê-lo.")
+             .arg(native(win::keyFilePath()));
+     },
+     ui::OkOnly | ui::Exclamation, true},
+    {"KeyFolderOthersCanWrite",
+     [](StartupFaults& t) {
+         t.useKeyFile();
+         setMode(win::configDir(), 0777);
+         return true;
+     },
+     [] {
+         return QStringLiteral("A pasta \"%1\", que guarda a chave do banco de dados, podia ser "
+                               "alterada por outros usuários deste computador (permissões 0777)")
+             .arg(native(win::configDir()));
+     },
+     ui::OkOnly | ui::Exclamation, true},
+};
+
+class StartFault : public StartupFaults, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(StartFault, IsNamedAndTheOperatorsFilesStayAsTheyWere) {
+    const Fault& fault = GetParam();
+    if (fault.unprivileged && runsAsRoot()) {
+        EXPECT_TRUE(passesAsUnprivilegedUser());
+        return;
+    }
+    folder.open(); // as the program left it: in its journal mode
+    if (!fault.arrange(*this))
+        GTEST_SKIP() << "this fault cannot be made on this machine";
+    const QStringList before = operatorFiles();
+    if (fault.asksToRestore)
+        dialogs->expectMessageContaining(QStringLiteral("Deseja restaurar essa cópia?"), ui::No,
+                                         ui::YesNo | ui::Question);
+    const QString message = fault.message();
+    if (!message.isEmpty())
+        dialogs->expectMessageContaining(message, ui::Ok, fault.style, QStringLiteral("VEQ"));
+    ASSERT_TRUE(load());
+    EXPECT_EQ(bool(common::state().dbform), fault.opens);
+    // The whole file is read once the main screen shows, beside the operator.
+    for (int waited = 0; waited < 200 && !dialogs->allShown(); ++waited)
+        QTest::qWait(50);
+    EXPECT_TRUE(dialogs->allShown());
+    screen.reset();
+    common::resetState();
+    EXPECT_EQ(operatorFiles().join(QLatin1Char('\n')), before.join(QLatin1Char('\n')));
+    // Nothing else of the start is left beside the database.
+    EXPECT_FALSE(QFileInfo::exists(database() + QStringLiteral(".novo")));
+    if (QFileInfo::exists(win::keyFilePath())) {
+        EXPECT_EQ(modeOf(win::keyFilePath()), 0600u);
+    }
+    EXPECT_EQ(modeOf(win::configDir()) & 022, 0u);
+}
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
+INSTANTIATE_TEST_SUITE_P(Faults, StartFault, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupFaults, AMissingDatabaseIsRestoredFromTheNewestCopyWhenTheOperatorSaysSo) {
+    const QStringList copies = keepCopies(3);
+    const QByteArray newest = bytesOf(copies.last());
+    QFile::remove(database());
+    dialogs->expectMessageContaining(QStringLiteral("Deseja restaurar essa cópia?"), ui::Yes,
+                                     ui::YesNo | ui::Question);
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(common::state().dbform);
+    EXPECT_EQ(dialogs->shown().front().prompt.contains(native(copies.last())), true);
+    common::state().dbform.reset();
+    EXPECT_TRUE(bytesOf(database()) == newest) << "the restored file differs from the copy";
+    EXPECT_EQ(common::databaseBackups(database()), copies);
+    EXPECT_TRUE(bytesOf(copies.last()) == newest) << "the copy changed";
+}
+
+TEST_F(StartupFaults, ALinkToTheDatabaseElsewhereStaysALink) {
+    const QString elsewhere = QDir(folder.root()).filePath(QStringLiteral("VEQ-elsewhere.MDB"));
+    ASSERT_TRUE(QFile::rename(database(), elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, database()));
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(common::state().dbform);
+    EXPECT_TRUE(QFileInfo(database()).isSymLink());
+}
+
+TEST_F(StartupFaults, ASecondStartIsRefusedNamingTheLockAndEndsWithAFailureStatus) {
+    ASSERT_TRUE(load()); // the first instance
+    const QString lock = QDir(win::dataDir()).filePath(shell::kLockFileName);
+    dialogs->expectMessageContaining(
+        QStringLiteral("O programa VEQ já está aberto (processo %1) e usa os dados desta pasta: "
+                       "a trava \"%2\" pertence a ele.")
+            .arg(QCoreApplication::applicationPid())
+            .arg(native(lock)),
+        ui::Ok, ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
+    shell::F1_TelaPrincipal second;
+    EXPECT_NE(shell::runMainScreen(second), 0);
+    EXPECT_FALSE(second.isVisible());
+}
+
+} // namespace
+} // namespace veq::test
