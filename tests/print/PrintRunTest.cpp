@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 namespace veq::test {
@@ -32,6 +33,14 @@ public:
     void printAnswering(DialogScript& script, frmImpressao& f) {
         script->expectMessage(kConfirma, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
         f.ImprimePrimeira(kKey);
+    }
+    // Prints the fixture's statement through to its closing message (no printer: a PDF file).
+    void printToTheEnd(frmImpressao& f) {
+        DialogScript script;
+        script->expectMessage(kConfirma, ui::Yes);
+        script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
+        f.ImprimePrimeira(kKey);
+        script->verifyDone();
     }
 };
 
@@ -197,11 +206,7 @@ TEST_F(PrintRunTest, LabelsPastPageOneHundredKeepEveryDigit) {
     addTanks("S", "P", 1, 360);
     addTanks("A", "P", 1, 2);
     frmImpressao f;
-    DialogScript script;
-    script->expectMessage(kConfirma, ui::Yes);
-    script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-    f.ImprimePrimeira(kKey);
-    script->verifyDone();
+    printToTheEnd(f);
     const int total = f.TotaldePaginas;
     ASSERT_GT(total, 101);
     ASSERT_EQ(pdfPages(pdfPath()), total);
@@ -212,6 +217,37 @@ TEST_F(PrintRunTest, LabelsPastPageOneHundredKeepEveryDigit) {
         SCOPED_TRACE(k);
         const QString page = pdfText(pdfPath(), k);
         EXPECT_TRUE(page.contains(QStringLiteral("Página %1 de %2").arg(k).arg(total)));
+    }
+}
+
+// A statement of several hundred pages: every page carries one label, its own number in the
+// whole printout and the total, from the first section to the last.
+TEST_F(PrintRunTest, EveryPageOfAStatementOfSeveralHundredPagesIsNumbered) {
+    db->begin();
+    addTanks("S", "P", 1, 1200);
+    addTanks("A", "P", 1, 60);
+    insert("TB_POSTOENTRG", {{"DNOME", QStringLiteral("JOSE DA SILVA")}});
+    db->commit();
+    frmImpressao f;
+    printToTheEnd(f);
+
+    const int total = f.TotaldePaginas;
+    ASSERT_GE(total, 300);
+    const QStringList pages = pdfText(pdfPath()).split(QLatin1Char('\f'));
+    ASSERT_EQ(pages.size() - 1, total) << "pdftotext ends every page with a form feed";
+    static const QRegularExpression label(QStringLiteral("Página (\\d+) de (\\d+)"));
+    for (int k = 1; k <= total; ++k) {
+        QStringList labels;
+        for (const QRegularExpressionMatch& m : label.globalMatch(pages[k - 1]))
+            labels << m.captured(0);
+        EXPECT_EQ(labels, QStringList{QStringLiteral("Página %1 de %2").arg(k).arg(total)})
+            << "page " << k;
+    }
+    for (const char* name : {"rpt04_tanqusubtr", "rpt05_tanquaereo", "rpt34_entrega"}) {
+        const print::Section* s = print::findSection(QLatin1String(name));
+        EXPECT_TRUE(
+            pages[f.PaginaInicial.at(QLatin1String(name)) - 1].simplified().contains(s->title))
+            << name;
     }
 }
 
@@ -287,11 +323,7 @@ TEST_F(PrintRunTest, EverySectionPrintsItsTitleAndWords) {
     insert("TB_POSTOENTRG", {{"DNOME", QStringLiteral("MARIA")}});
 
     frmImpressao f;
-    DialogScript script;
-    script->expectMessage(kConfirma, ui::Yes);
-    script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-    f.ImprimePrimeira(kKey);
-    script->verifyDone();
+    printToTheEnd(f);
     ASSERT_EQ(f.PaginaInicial.size(), print::sections().size());
     ASSERT_EQ(pdfPages(pdfPath()), f.TotaldePaginas);
     int previous = 0;
