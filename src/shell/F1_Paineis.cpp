@@ -28,6 +28,8 @@ namespace {
 
 const QString kModoDisquete = QStringLiteral("Disquete");
 const QString kModoSugestoes = QStringLiteral("Sugestões");
+// The agencies' panel starts at the screen's left edge: its grid needs the room.
+constexpr double kAgenciasLeft = 120;
 const QString kCadastrarVEQ = QStringLiteral("É necessário cadastrar o VEQ");
 const QString kStatementsByName = QStringLiteral(
     "Select DRAZAOSOCIL, NMUNCP, NSEQNC From EMPRS Order By DRAZAOSOCIL, NMUNCP, NSEQNC");
@@ -225,13 +227,15 @@ void F1_TelaPrincipal::createSuggestionsPanel() {
 void F1_TelaPrincipal::createAgenciesPanel() {
     auto* panel = new Panel(this);
     PnAviso[1] = panel;
-    placeTwips(panel, 2160, 1680, 7212, 4485);
+    // Wide enough for every column of an agency's row, and tall enough for a good part of the
+    // list, within the smallest screen the program supports.
+    placeTwips(panel, kAgenciasLeft, 1680, 11640, 6600);
     panel->hide();
     Label4 = new QLabel(QStringLiteral("Agências Ambientais da Tarvix :"), panel);
     moveTwips(Label4, 120, 120);
     fgr1 = newGrid(panel);
-    placeTwips(fgr1, 120, 480, 6960, 3285);
-    Command1 = newButton(QStringLiteral("Tela Principal"), panel, 2685, 3930, 1845, 360);
+    placeTwips(fgr1, 120, 480, 11400, 5220);
+    Command1 = newButton(QStringLiteral("Tela Principal"), panel, 4897, 5850, 1845, 360);
 
     connect(fgr1, &QTableWidget::currentCellChanged, this, &F1_TelaPrincipal::fgr1_RowColChange);
     connect(Command1, &QPushButton::clicked, this, &F1_TelaPrincipal::Command1_Click);
@@ -452,7 +456,7 @@ void F1_TelaPrincipal::lblAgenc_Click() {
     common::runTrapped([&] {
         db::Database& db = dbform();
         const int count = db.scalar(QStringLiteral("SELECT count(NREGNL) From REGNL")).toInt();
-        moveTwips(PnAviso[1], 2160, 1680);
+        moveTwips(PnAviso[1], kAgenciasLeft, 1680);
         PnAviso[1]->show();
         PnAviso[1]->raise();
         PnAviso[0]->hide();
@@ -494,7 +498,7 @@ void F1_TelaPrincipal::lblAgenc_Click() {
 
 void F1_TelaPrincipal::fgr1_RowColChange() {
     static const std::pair<const char*, double> layout[] = {
-        {"Agência", 1305},  {"Endereço", 2670},   {"Número", 780},
+        {"Agência", 1305},  {"Endereço", 2400},   {"Número", 780},
         {"Bairro", 1440},   {"CEP", 1065},        {"DDD", 1005},
         {"Telefone", 1005}, {"DDD do Fax", 1005}, {"Fax", 1005},
     };

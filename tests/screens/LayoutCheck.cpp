@@ -201,12 +201,17 @@ void checkGrid(const QTableWidget* grid, QStringList& problems) {
     const QHeaderView* header = grid->horizontalHeader();
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin);
     const auto* flex = qobject_cast<const ui::FlexGrid*>(grid);
+    // Row numbers drawn as a first column read as data.
+    if (grid->verticalHeader()->isVisible())
+        problems << QStringLiteral("%1: shows row numbers as a column").arg(nameOf(grid));
     for (int c = 0; c < grid->columnCount(); ++c) {
         if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
             continue;
         const QTableWidgetItem* h = grid->horizontalHeaderItem(c);
         const QString title = h ? h->text() : QString();
         const int width = grid->columnWidth(c);
+        if (title.trimmed().isEmpty() && grid->horizontalHeader()->isVisible())
+            problems << QStringLiteral("%1: column %2 has no heading").arg(nameOf(grid)).arg(c);
         if (!title.isEmpty() && header->fontMetrics().horizontalAdvance(title) + 2 * margin > width)
             problems << QStringLiteral("%1: header \"%2\" cut (%3 px)")
                             .arg(nameOf(grid), title)

@@ -5,8 +5,8 @@
 //     no sibling covers it;
 //   - every visible child lies inside its parent's area, unless its parent is a scrolling area
 //     whose scroll bar reaches it;
-//   - grids: each header whole, each value without letters (code, date, number) whole, and a
-//     cut description whole in its tooltip.
+//   - grids: every column headed, each header whole, each value without letters (code, date,
+//     number) whole, a cut description whole in its tooltip, no row numbers shown as a column.
 // Each problem is one line naming the widget and what is wrong.
 
 #include <QStringList>

@@ -134,9 +134,8 @@ void ScreensFixture::forEachMainScreenPanel(
     clickLabel(main.lblSugestoes);
     look(QStringLiteral("TelaPrincipal-Sugestoes"), main);
 
-    QTableWidget* printing = print::frmImpressao::instance().Show();
-    Q_UNUSED(printing);
-    settle();
+    // The print screen as the main screen's label opens it, its grid filled.
+    clickLabel(main.lblImprimir);
     look(QStringLiteral("frmImpressao"), print::frmImpressao::instance());
     print::frmImpressao::instance().hide();
 

@@ -2,11 +2,15 @@
 #include "ScreensFixture.h"
 
 #include "platform/ui/HelpWindow.h"
+#include "shell/F1_TelaPrincipal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +19,8 @@ namespace veq::test {
 namespace {
 
 class Screens : public ScreensFixture {};
+
+void expectFramedWhole(const QString& name, QWidget& screen);
 
 // Every form of the chain and each maintenance form its list opens, at 1024×768, with a
 // filled statement: every caption fits, every child shows, every grid's headers and codes show.
@@ -25,8 +31,26 @@ TEST_F(Screens, EveryChainFormShowsEveryCaptionAndValueWhole) {
         const QStringList problems = layoutProblems(&screen);
         EXPECT_TRUE(problems.isEmpty()) << name.toStdString() << ":\n  "
                                         << problems.join(QStringLiteral("\n  ")).toStdString();
+        expectFramedWhole(name, screen);
     });
     EXPECT_GE(seen.size(), 29u);
+}
+
+// Each form's window inside the frame: the program's icon, its whole title in its title bar,
+// and no maximise button (its layout has one size).
+void expectFramedWhole(const QString& name, QWidget& screen) {
+    const auto* form = qobject_cast<ui::Form*>(&screen);
+    if (!form || !form->subWindow())
+        return;
+    const QMdiSubWindow* sub = form->subWindow();
+    EXPECT_EQ(sub->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey())
+        << name.toStdString();
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint) << name.toStdString();
+    QFont bold = sub->font();
+    bold.setBold(true);
+    // The title, the icon and the two buttons left (minimise, close).
+    EXPECT_LE(QFontMetrics(bold).horizontalAdvance(sub->windowTitle()) + 3 * 20, sub->width())
+        << name.toStdString() << ": " << sub->windowTitle().toStdString();
 }
 
 // The statement list, the establishment record and the purpose dialog, with a filled statement.
@@ -49,6 +73,12 @@ TEST_F(Screens, TheMainScreenAndItsPanelsShowEveryCaptionAndValueWhole) {
         const QStringList problems = layoutProblems(&screen);
         EXPECT_TRUE(problems.isEmpty()) << name.toStdString() << ":\n  "
                                         << problems.join(QStringLiteral("\n  ")).toStdString();
+        // The agencies show their rows whole, without scrolling sideways.
+        if (name == QStringLiteral("TelaPrincipal-Agencias")) {
+            const auto& main = static_cast<const shell::F1_TelaPrincipal&>(screen);
+            EXPECT_GT(main.fgr1->rowCount(), 6);
+            EXPECT_EQ(main.fgr1->horizontalScrollBar()->maximum(), 0);
+        }
     });
     EXPECT_GE(seen, 8);
 }

@@ -119,8 +119,10 @@ void FlexGrid::widenToShow(int col, int pixels) {
 
 void FlexGrid::applyWidth(int col) {
     const int designed = designedWidth_[static_cast<size_t>(col)];
-    if (designed == 0) // a hidden column stays hidden
+    if (designed == 0) { // narrower than a pixel: the column keeps its values out of sight
+        setColumnWidth(col, 0);
         return;
+    }
     const int needed = neededWidth_[static_cast<size_t>(col)];
     const int current = designed < 0 ? columnWidth(col) : designed;
     if (designed >= 0 || needed > current)
