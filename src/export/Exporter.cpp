@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
 
+#include <QDir>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -157,18 +158,35 @@ bool exportTable(db::Database& db, const RecordFormat& format, const StatementKe
 
 } // namespace
 
-QString destinationMessage(DestinationFailure failure, const QString& detail) {
+QString destinationMessage(DestinationFailure failure, const QString& folder,
+                           const QString& detail) {
+    const QString where = QDir::toNativeSeparators(folder);
     switch (failure) {
     case DestinationFailure::NotReady:
-        return QStringLiteral("Disquete não está na unidade especificada.");
+        return QStringLiteral("A pasta \"%1\" não está disponível: %2. Conecte a unidade ou "
+                              "escolha outra pasta e exporte novamente.")
+            .arg(where, detail);
     case DestinationFailure::Full:
-        return QStringLiteral("Espaço na unidade especificada como destino é insuficiente.");
+        return QStringLiteral("Espaço insuficiente na unidade da pasta \"%1\". Libere espaço "
+                              "nessa unidade ou escolha outra pasta e exporte novamente.")
+            .arg(where);
     case DestinationFailure::WriteProtected:
-        return QStringLiteral("Disquete protegido contra gravação.");
+        return QStringLiteral("Não foi possível gravar na pasta \"%1\": %2. Escolha outra pasta "
+                              "ou libere a gravação e exporte novamente.")
+            .arg(where, detail);
     case DestinationFailure::Other:
         break;
     }
-    return QStringLiteral("Não foi possível gravar no destino: %1").arg(detail);
+    return QStringLiteral("Não foi possível gravar na pasta \"%1\": %2. Confira a unidade e "
+                          "exporte novamente.")
+        .arg(where, detail);
+}
+
+void markExported(const ExportRun& run) {
+    auto db = db::Database::open(run.databasePath, win::databaseKey());
+    db->execute(QStringLiteral("UPDATE EMPRS SET CSITU = 2 WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                               "CSITU < 2"),
+                {run.key.nmuncp, run.key.nseqnc});
 }
 
 ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
@@ -189,6 +207,7 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
         };
     const QString databasePath =
         options.databasePath.isEmpty() ? win::databasePath() : options.databasePath;
+    outcome.run.databasePath = databasePath;
 
     try {
         if (!fs.folderExists(folder))
@@ -216,22 +235,11 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
                 options.progress->advance();
         }
         files.finish();
-
-        // Last, the status: below 2 becomes 2; a Null status stays.
-        try {
-            db->execute(QStringLiteral("UPDATE EMPRS SET CSITU = 2 WHERE NMUNCP = ? AND NSEQNC = ? "
-                                       "AND CSITU < 2"),
-                        {key.nmuncp, key.nseqnc});
-        } catch (const db::EngineError& e) {
-            throw ExportFailed(QStringLiteral("Os arquivos foram gravados, mas não foi possível "
-                                              "marcar o VEQ como exportado: %1")
-                                   .arg(e.description()));
-        }
         outcome.result = ExportResult::Exported;
     } catch (const DestinationError& e) {
         outcome.result = ExportResult::DestinationFailed;
         outcome.destination = e.failure();
-        outcome.message = destinationMessage(e.failure(), e.detail());
+        outcome.message = destinationMessage(e.failure(), folder, e.detail());
         if (e.failure() == DestinationFailure::Full && options.progress)
             options.progress->reset();
     } catch (const FieldRefused& e) {

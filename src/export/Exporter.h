@@ -37,13 +37,14 @@ struct ExportRun {
     QString ccgcExtr;               // the CNPJ in 14 digits: the file key (empty when CCGC is Null)
     QString razaoSocialExtr;        // the company name as stored (empty when Null)
     std::vector<WrittenFile> files; // the per-table files this run wrote, in export order
+    QString databasePath;           // the station database the run read
 };
 
 enum class ExportResult {
-    Exported,          // every file written, status raised
+    Exported,          // every file written
     DestinationFailed, // the folder is missing, full or refuses writing
     Refused,           // a text the file format cannot carry; nothing written
-    Failed,            // the statement or one of its tables could not be read, or the status set
+    Failed,            // the statement or one of its tables could not be read
 };
 
 struct ExportOutcome {
@@ -55,8 +56,9 @@ struct ExportOutcome {
     bool ok() const { return result == ExportResult::Exported; }
 };
 
-// The three messages of a destination failure (and one for any other failure to write).
-QString destinationMessage(DestinationFailure failure, const QString& detail = QString());
+// What the operator is told of a destination failure: the cause, the folder, what to do.
+QString destinationMessage(DestinationFailure failure, const QString& folder,
+                           const QString& detail);
 
 struct ExportOptions {
     QString databasePath;             // empty: the program folder's station database
@@ -67,11 +69,15 @@ struct ExportOptions {
     std::optional<Regional> regional;                   // empty: the current regional settings
 };
 
-// Writes the per-table files of one statement into `folder` and raises its status below 2 to 2.
-// Every table is read and every record formatted before the first file is written, so that a
-// table that cannot be read or a text that cannot be carried leaves nothing behind. The run reads
-// through a connection of its own, opened and closed here.
+// Writes the per-table files of one statement into `folder`. A table that cannot be read, a text
+// that cannot be carried or a medium that fails leaves nothing behind. The run reads through a
+// connection of its own, opened and closed here. The status is left for markExported, once the
+// submission file is in place.
 ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
                               const ExportOptions& options = {});
+
+// Raises the exported statement's status below 2 to 2 ("EXPORTADO"); a Null status stays.
+// Raises db::EngineError.
+void markExported(const ExportRun& run);
 
 } // namespace veq::exporting

@@ -1,9 +1,7 @@
 #include "export/FileSink.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,11 +10,27 @@ namespace veq::exporting {
 
 namespace {
 
-[[noreturn]] void raiseErrno(int error, const QString& path, const char* action) {
-    throw DestinationError(
-        failureOfErrno(error), path,
-        QStringLiteral("%1 '%2': %3")
-            .arg(QString::fromLatin1(action), path, QString::fromLocal8Bit(std::strerror(error))));
+[[noreturn]] void raiseErrno(int error, const QString& path) {
+    throw DestinationError(failureOfErrno(error), path, systemErrorText(error));
+}
+
+void syncDescriptor(int fd, const QString& path) {
+    while (::fsync(fd) != 0) {
+        // A folder of a file system that cannot sync folders has nothing more to write.
+        if (errno == EINVAL || errno == EROFS)
+            return;
+        if (errno != EINTR)
+            raiseErrno(errno, path);
+    }
+}
+
+int openRetrying(const QString& path, int flags, mode_t mode = 0) {
+    const QByteArray native = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(native.constData(), flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
 class PosixOutputFile : public OutputFile {
@@ -35,11 +49,16 @@ public:
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                raiseErrno(errno, path_, "cannot write");
+                raiseErrno(errno, path_);
             }
             data += n;
             left -= n;
         }
+    }
+
+    void flush() override {
+        if (fd_ >= 0)
+            syncDescriptor(fd_, path_);
     }
 
     void close() override {
@@ -48,7 +67,7 @@ public:
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0 && errno != EINTR)
-            raiseErrno(errno, path_, "cannot close");
+            raiseErrno(errno, path_);
     }
 
 private:
@@ -59,13 +78,9 @@ private:
 class PosixFileSystem : public FileSystem {
 public:
     std::unique_ptr<OutputFile> createForOutput(const QString& path) override {
-        const QByteArray native = QFile::encodeName(path);
-        int fd;
-        do {
-            fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        } while (fd < 0 && errno == EINTR);
+        const int fd = openRetrying(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0)
-            raiseErrno(errno, path, "cannot create");
+            raiseErrno(errno, path);
         return std::make_unique<PosixOutputFile>(fd, path);
     }
 
@@ -76,27 +91,49 @@ public:
     }
 
     QByteArray readAll(const QString& path) override {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw DestinationError(
-                QFileInfo::exists(path) ? DestinationFailure::Other : DestinationFailure::NotReady,
-                path, QStringLiteral("cannot read '%1': %2").arg(path, file.errorString()));
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw DestinationError(
-                DestinationFailure::Other, path,
-                QStringLiteral("cannot read '%1': %2").arg(path, file.errorString()));
+        const int fd = openRetrying(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            raiseErrno(errno, path);
+        QByteArray bytes;
+        char chunk[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n == 0)
+                break;
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                const int error = errno;
+                ::close(fd);
+                raiseErrno(error, path);
+            }
+            bytes.append(chunk, n);
+        }
+        ::close(fd);
         return bytes;
     }
 
     void remove(const QString& path) override {
         if (::unlink(QFile::encodeName(path).constData()) != 0)
-            raiseErrno(errno, path, "cannot delete");
+            raiseErrno(errno, path);
     }
 
     void rename(const QString& from, const QString& to) override {
         if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-            raiseErrno(errno, to, "cannot rename");
+            raiseErrno(errno, to);
+    }
+
+    void flushFolder(const QString& folder) override {
+        const int fd = openRetrying(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            raiseErrno(errno, folder);
+        try {
+            syncDescriptor(fd, folder);
+        } catch (const DestinationError&) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
     }
 };
 
@@ -136,6 +173,50 @@ DestinationFailure failureOfErrno(int error) {
     default:
         return DestinationFailure::Other;
     }
+}
+
+QString systemErrorText(int error) {
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("não há espaço livre na unidade");
+    case EDQUOT:
+        return QStringLiteral("a cota de espaço do usuário nessa unidade acabou");
+    case EFBIG:
+        return QStringLiteral("o arquivo ficou maior do que a unidade aceita");
+    case EIO:
+        return QStringLiteral("erro de leitura ou gravação na unidade (falha do dispositivo ou "
+                              "da mídia)");
+    case EROFS:
+        return QStringLiteral("a unidade está protegida contra gravação (somente leitura)");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("o usuário não tem permissão para gravar ou apagar nessa pasta");
+    case ENOENT:
+        return QStringLiteral("o arquivo ou a pasta não existe");
+    case ENOTDIR:
+        return QStringLiteral("parte do caminho não é uma pasta");
+    case EISDIR:
+        return QStringLiteral("há uma pasta com esse nome");
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+    case ESTALE:
+        return QStringLiteral("a unidade não está conectada ou foi retirada");
+    case ENAMETOOLONG:
+        return QStringLiteral("o caminho é longo demais");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("há arquivos abertos demais no sistema");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("o arquivo está em uso por outro programa");
+    case ENOMEM:
+        return QStringLiteral("falta memória no computador");
+    default:
+        break;
+    }
+    return QStringLiteral("o sistema recusou a operação (erro %1 do sistema de arquivos)")
+        .arg(error);
 }
 
 FileSystem& realFileSystem() {

@@ -15,7 +15,9 @@ enum class DestinationFailure {
     Other,          // any other input/output failure
 };
 
-// A failure to create, write, read or delete a file of the export folder.
+// A failure to create, write, read or delete a file of the export folder. The detail says in
+// Portuguese what the system answered ("não há espaço livre na unidade"), for a message that
+// names the file or the folder around it.
 class DestinationError : public std::runtime_error {
 public:
     DestinationError(DestinationFailure failure, const QString& path, const QString& detail)
@@ -36,12 +38,16 @@ private:
 
 // The failure an errno value stands for.
 DestinationFailure failureOfErrno(int error);
+// What an errno value means, in Portuguese, for a message that names the file.
+QString systemErrorText(int error);
 
 // A file opened for output; closed by close() or, at the latest, by its destructor.
 class OutputFile {
 public:
     virtual ~OutputFile() = default;
     virtual void write(const QByteArray& bytes) = 0;
+    // Writes what the file holds through to the medium; a failure raises DestinationError.
+    virtual void flush() = 0;
     // Closes the file; a failure that shows only now (a full disk) raises DestinationError.
     virtual void close() = 0;
 };
@@ -59,6 +65,8 @@ public:
     virtual void remove(const QString& path) = 0;
     // Gives a file another name in its folder, replacing a file of that name.
     virtual void rename(const QString& from, const QString& to) = 0;
+    // Writes the folder's entries (a rename) through to the medium.
+    virtual void flushFolder(const QString& folder) = 0;
 };
 
 // The real file system (POSIX calls, so that errno tells the failures apart).

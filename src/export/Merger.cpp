@@ -30,41 +30,52 @@ QByteArray linesWithCrLf(const QByteArray& bytes) {
     return out;
 }
 
-QString mergeSubmission(const ExportRun& run, FileSystem& fs) {
-    QByteArray content;
-    std::vector<QString> merged;
-    for (const QString& table : mergeOrder()) {
-        for (const WrittenFile& file : run.files) {
-            if (file.table != table)
-                continue;
-            content.append('[');
-            content.append(table.toLatin1());
-            content.append("]\r\n");
-            content.append(linesWithCrLf(fs.readAll(file.path)));
-            merged.push_back(file.path);
-        }
-    }
-    if (merged.size() != run.files.size() || run.files.empty() ||
-        run.files.front().table != QStringLiteral("EMPRS"))
-        throw DestinationError(DestinationFailure::Other, run.folder,
-                               QStringLiteral("the per-table files of the export are incomplete"));
+namespace {
 
-    const QString path = pathInFolder(run.folder, submissionFileName(run.ccgcExtr));
-    std::unique_ptr<OutputFile> out = fs.createForOutput(path);
+// Deletes files that must not stay, whatever the medium still allows.
+void removeQuietly(FileSystem& fs, const QString& path) {
     try {
-        out->write(content);
-        out->close();
+        fs.remove(path);
     } catch (const DestinationError&) {
-        // A cut-off submission file must not be delivered.
-        out.reset();
-        try {
-            fs.remove(path);
-        } catch (const DestinationError&) {
+        // The medium has gone or refuses: nothing more can be undone.
+    }
+}
+
+} // namespace
+
+QString mergeSubmission(const ExportRun& run, FileSystem& fs) {
+    if (run.files.empty() || run.files.front().table != QStringLiteral("EMPRS"))
+        throw DestinationError(DestinationFailure::Other, run.folder,
+                               QStringLiteral("falta o arquivo do estabelecimento (EMPRS) entre "
+                                              "os arquivos exportados"));
+
+    // The older submission file stays whole until the new one is complete on the medium: the
+    // new one is written beside it and only then takes its name.
+    const QString path = pathInFolder(run.folder, submissionFileName(run.ccgcExtr));
+    const QString part = path + QStringLiteral(".part");
+    try {
+        std::unique_ptr<OutputFile> out = fs.createForOutput(part);
+        for (const QString& table : mergeOrder()) {
+            for (const WrittenFile& file : run.files) {
+                if (file.table != table)
+                    continue;
+                out->write("[" + table.toLatin1() + "]\r\n");
+                out->write(linesWithCrLf(fs.readAll(file.path)));
+            }
         }
+        out->flush();
+        out->close();
+        out.reset();
+        fs.rename(part, path);
+        fs.flushFolder(run.folder);
+    } catch (const DestinationError&) {
+        removeQuietly(fs, part);
+        for (const WrittenFile& file : run.files)
+            removeQuietly(fs, file.path);
         throw;
     }
-    for (const QString& file : merged)
-        fs.remove(file);
+    for (const WrittenFile& file : run.files)
+        fs.remove(file.path);
     return path;
 }
 

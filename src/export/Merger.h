@@ -18,8 +18,9 @@ QByteArray linesWithCrLf(const QByteArray& perTableFile);
 // Joins the per-table files that `run` wrote into the submission file of its folder, one section
 // per file in the merge order, and deletes them once the submission file is complete. Only the
 // files of this run are taken: a file of the same name left by another statement stays out.
-// Returns the submission file's path. Raises DestinationError; a submission file that could not
-// be written completely is removed.
+// The new submission file is written beside the older one, flushed to the medium and renamed
+// over it. Returns its path. Raises DestinationError; then the older submission file is as it
+// was, and neither the half-written file nor the run's per-table files are left in the folder.
 QString mergeSubmission(const ExportRun& run, FileSystem& fs = realFileSystem());
 
 } // namespace veq::exporting

@@ -314,6 +314,9 @@ public:
     void rename(const QString& from, const QString& to) override {
         exporting::realFileSystem().rename(from, to);
     }
+    void flushFolder(const QString& folder) override {
+        exporting::realFileSystem().flushFolder(folder);
+    }
 
 private:
     int failAt_;

@@ -9,13 +9,15 @@
 
 using namespace veq::exporting;
 using veq::test::FailingFileSystem;
+using veq::test::MountedMedium;
 using veq::test::StatementFixture;
 
 namespace {
 
-const QString kNotReady = QStringLiteral("Disquete não está na unidade especificada.");
-const QString kFull = QStringLiteral("Espaço na unidade especificada como destino é insuficiente.");
-const QString kProtected = QStringLiteral("Disquete protegido contra gravação.");
+// The first words of each cause's message; every message names the folder after them.
+const QString kNotReady = QStringLiteral("A pasta \"");
+const QString kFull = QStringLiteral("Espaço insuficiente na unidade da pasta \"");
+const QString kProtected = QStringLiteral("Não foi possível gravar na pasta \"");
 
 class CountingProgress : public ExportProgress {
 public:
@@ -30,16 +32,23 @@ struct FailureCase {
     int nth;
     int error;
     QString message;
+    QString cause; // empty: the message's first words say it
 };
 
 class Destination : public ::testing::Test {
 protected:
     void SetUp() override { f.insertEveryTable(100, 5, 1); }
 
-    void expectNothingExported(const ExportOutcome& outcome, const QString& message) {
+    void expectNothingExported(const ExportOutcome& outcome, const QString& folder,
+                               const QString& message, const QString& cause = QString()) {
         EXPECT_FALSE(outcome.ok());
         EXPECT_EQ(outcome.result, ExportResult::DestinationFailed);
-        EXPECT_EQ(outcome.message, message);
+        EXPECT_TRUE(outcome.message.startsWith(message + QDir::toNativeSeparators(folder) +
+                                               QLatin1Char('"')))
+            << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(cause)) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.endsWith(QStringLiteral("e exporte novamente.")))
+            << outcome.message.toStdString();
         EXPECT_EQ(f.status(100, 5), 1);
         EXPECT_FALSE(QFile::exists(f.outPath(submissionFileName(StatementFixture::cnpj()))));
         // No half-written table is left behind, under its own name or another.
@@ -52,12 +61,18 @@ protected:
 
 TEST_F(Destination, FailuresGiveTheirMessages) {
     const FailureCase cases[] = {
-        {"folder gone", FailingFileSystem::At::Create, 3, ENOENT, kNotReady},
-        {"medium gone", FailingFileSystem::At::Write, 1, ENODEV, kNotReady},
+        {"folder gone", FailingFileSystem::At::Create, 3, ENOENT, kNotReady,
+         QStringLiteral("não está disponível: o arquivo ou a pasta não existe")},
+        {"medium gone", FailingFileSystem::At::Write, 1, ENODEV, kNotReady,
+         QStringLiteral("a unidade não está conectada")},
         {"disk full while writing", FailingFileSystem::At::Write, 4, ENOSPC, kFull},
         {"quota exceeded", FailingFileSystem::At::Write, 2, EDQUOT, kFull},
-        {"read-only medium", FailingFileSystem::At::Create, 1, EROFS, kProtected},
-        {"folder refusing writes", FailingFileSystem::At::Create, 1, EACCES, kProtected},
+        {"read-only medium", FailingFileSystem::At::Create, 1, EROFS, kProtected,
+         QStringLiteral("protegida contra gravação")},
+        {"folder refusing writes", FailingFileSystem::At::Create, 1, EACCES, kProtected,
+         QStringLiteral("não tem permissão")},
+        {"failing device", FailingFileSystem::At::Write, 2, EIO, kProtected,
+         QStringLiteral("erro de leitura ou gravação na unidade")},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,7 +81,8 @@ TEST_F(Destination, FailuresGiveTheirMessages) {
         options.fileSystem = &fs;
         options.progress = &progress;
         progress.value = 0;
-        expectNothingExported(exportStatement({100, 5}, f.folder(), options), c.message);
+        expectNothingExported(exportStatement({100, 5}, f.folder(), options), f.folder(), c.message,
+                              c.cause);
         if (c.message == kFull) {
             EXPECT_EQ(progress.value, 0);
         }
@@ -76,11 +92,9 @@ TEST_F(Destination, FailuresGiveTheirMessages) {
 TEST_F(Destination, AMissingFolderIsADisketteNotInTheDrive) {
     const QString gone = QDir(f.folder()).filePath(QStringLiteral("nao-existe"));
     const ExportOutcome outcome = exportStatement({100, 5}, gone);
-    expectNothingExported(outcome, kNotReady);
+    expectNothingExported(outcome, gone, kNotReady);
     EXPECT_TRUE(f.filesInFolder().isEmpty());
 }
-
-using veq::test::MountedMedium;
 
 TEST_F(Destination, AReadOnlyMountedMediumIsWriteProtected) {
     const QString at = QDir(f.folder()).filePath(QStringLiteral("ro"));
@@ -88,7 +102,7 @@ TEST_F(Destination, AReadOnlyMountedMediumIsWriteProtected) {
     MountedMedium medium(at, "ro,size=64k");
     if (!medium.mounted())
         GTEST_SKIP() << "no tmpfs can be mounted here; the injected failures cover it";
-    expectNothingExported(exportStatement({100, 5}, at), kProtected);
+    expectNothingExported(exportStatement({100, 5}, at), at, kProtected);
 }
 
 TEST_F(Destination, AFullMountedMediumIsInsufficientSpace) {
@@ -99,7 +113,7 @@ TEST_F(Destination, AFullMountedMediumIsInsufficientSpace) {
         GTEST_SKIP() << "no tmpfs can be mounted here; the injected failures cover it";
     ExportOptions options;
     options.progress = &progress;
-    expectNothingExported(exportStatement({100, 5}, at, options), kFull);
+    expectNothingExported(exportStatement({100, 5}, at, options), at, kFull);
     EXPECT_EQ(progress.value, 0);
 }
 
@@ -111,7 +125,6 @@ TEST_F(Destination, AnExportAfterAFailureWritesNormally) {
     const ExportOutcome again = exportStatement({100, 5}, f.folder());
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again.run.files.size(), 41u);
-    EXPECT_EQ(f.status(100, 5), 2);
 }
 
 } // namespace

@@ -679,17 +679,53 @@ TEST_F(Dispatch, AStatusThatCannotBeRecordedAfterTheSendIsReportedAndTheMailNotS
     EXPECT_EQ(panelHidden, 1);
 }
 
-TEST_F(Dispatch, AMergeThatFailsAsksNothingAndReportsItsNumber) {
-    const ExportRun run = exported(1);
-    FailingFileSystem full(FailingFileSystem::At::Write, 1, ENOSPC);
-    panel.fileSystem = &full;
-    DialogScript script;
-    script->expectMessage(
-        QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código:  61"));
-    ReunirArquivos(run, panel);
-    EXPECT_EQ(panelHidden, 1);
-    EXPECT_FALSE(QFile::exists(submissionPath()));
-    EXPECT_TRUE(server.messages().empty());
+struct MergeFailureCase {
+    const char* what;
+    FailingFileSystem::At at;
+    int error;
+    QString cause; // the start of the message; the folder follows
+};
+
+// The medium fails while the submission file is being written: nothing is asked or sent, the
+// statement is not marked exported, and the older submission file is kept and said to be.
+TEST_F(Dispatch, AMergeThatFailsKeepsTheOlderSubmissionFileAndTellsWhy) {
+    const MergeFailureCase cases[] = {
+        {"device fails", FailingFileSystem::At::Write, EIO,
+         QStringLiteral("Não foi possível gravar na pasta \"")},
+        {"medium full", FailingFileSystem::At::Write, ENOSPC,
+         QStringLiteral("Espaço insuficiente na unidade da pasta \"")},
+        {"flush fails", FailingFileSystem::At::Flush, EIO,
+         QStringLiteral("Não foi possível gravar na pasta \"")},
+    };
+    const QByteArray older = "[EMPRS]\r\nENVIO ANTERIOR\r\n";
+    exported(1);
+    for (const MergeFailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(submissionPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(older);
+        file.close();
+        const ExportRun run = exportStatement({100, 5}, f.folder()).run;
+        FailingFileSystem failing(c.at, 1, c.error);
+        panel.fileSystem = &failing;
+        panelHidden = 0;
+        DialogScript script;
+        script->expectMessageContaining(c.cause + QDir::toNativeSeparators(f.folder()), veq::ui::Ok,
+                                        veq::ui::OkOnly | veq::ui::Critical, QStringLiteral("VEQ"));
+        ReunirArquivos(run, panel);
+        const QString shown = script->shown().back().prompt;
+        EXPECT_TRUE(shown.contains(QStringLiteral("exporte novamente"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("O arquivo de envio anterior, \"%1\", foi "
+                                                  "mantido sem alteração.")
+                                       .arg(QDir::toNativeSeparators(submissionPath()))))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("código"))) << shown.toStdString();
+        EXPECT_EQ(panelHidden, 1);
+        EXPECT_EQ(f.read(submissionFileName(StatementFixture::cnpj())), older);
+        EXPECT_EQ(f.filesInFolder(), QStringList{submissionFileName(StatementFixture::cnpj())});
+        EXPECT_EQ(f.status(100, 5), 1);
+        EXPECT_TRUE(server.messages().empty());
+    }
 }
 
 TEST_F(Dispatch, AFailedExportIsNeitherMergedNorMailedNorMarked) {
@@ -697,8 +733,9 @@ TEST_F(Dispatch, AFailedExportIsNeitherMergedNorMailedNorMarked) {
     FailingFileSystem protectedMedium(FailingFileSystem::At::Create, 2, EROFS);
     panel.fileSystem = &protectedMedium;
     DialogScript script;
-    script->expectMessage(QStringLiteral("Disquete protegido contra gravação."), veq::ui::Ok,
-                          veq::ui::OkOnly | veq::ui::Critical, QStringLiteral("VEQ"));
+    script->expectMessageContaining(QStringLiteral("a unidade está protegida contra gravação"),
+                                    veq::ui::Ok, veq::ui::OkOnly | veq::ui::Critical,
+                                    QStringLiteral("VEQ"));
     EXPECT_TRUE(exportAndDispatch({100, 5}, panel));
     EXPECT_FALSE(QFile::exists(submissionPath()));
     EXPECT_TRUE(server.messages().empty());

@@ -223,19 +223,24 @@ struct StatusCase {
     QByteArray lastFieldOfEmprs;
 };
 
-TEST_F(ExportRun, RaisesAStatusBelowTwoToTwoAndLeavesTheOthers) {
+TEST_F(ExportRun, OnceMergedRaisesAStatusBelowTwoToTwoAndLeavesTheOthers) {
     const StatusCase cases[] = {
         {0, 2, "0"}, {1, 2, "1"}, {2, 2, "2"},
         {3, 3, "3"}, {4, 4, "4"}, {QVariant(), QVariant(), "Null"},
     };
     int seq = 10;
     for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.before.toString().toStdString());
         f.insertStatement(100, seq, c.before);
         const ExportOutcome outcome = run({100, seq});
         ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
-        EXPECT_EQ(f.status(100, seq), c.after) << c.before.toString().toStdString();
+        // The per-table files alone are no submission: the status waits for the merge.
+        EXPECT_EQ(f.status(100, seq), c.before);
         EXPECT_EQ(fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("EMPRS")))).at(0)).last(),
                   c.lastFieldOfEmprs);
+        mergeSubmission(outcome.run);
+        markExported(outcome.run);
+        EXPECT_EQ(f.status(100, seq), c.after);
         ++seq;
     }
 }

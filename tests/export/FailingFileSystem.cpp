@@ -1,41 +1,49 @@
 #include "FailingFileSystem.h"
 
-#include <cstring>
-
 namespace veq::test {
 
 namespace {
 
 class CountingFile : public exporting::OutputFile {
 public:
-    CountingFile(std::unique_ptr<exporting::OutputFile> file, std::function<void()> beforeWrite)
-        : file_(std::move(file)), beforeWrite_(std::move(beforeWrite)) {}
+    CountingFile(std::unique_ptr<exporting::OutputFile> file, std::function<void()> beforeWrite,
+                 std::function<void()> beforeFlush)
+        : file_(std::move(file)), beforeWrite_(std::move(beforeWrite)),
+          beforeFlush_(std::move(beforeFlush)) {}
     void write(const QByteArray& bytes) override {
         beforeWrite_();
         file_->write(bytes);
+    }
+    void flush() override {
+        beforeFlush_();
+        file_->flush();
     }
     void close() override { file_->close(); }
 
 private:
     std::unique_ptr<exporting::OutputFile> file_;
     std::function<void()> beforeWrite_;
+    std::function<void()> beforeFlush_;
 };
 
 } // namespace
 
 void FailingFileSystem::fail(const QString& path) const {
     throw exporting::DestinationError(exporting::failureOfErrno(error_), path,
-                                      QString::fromLocal8Bit(std::strerror(error_)));
+                                      exporting::systemErrorText(error_));
 }
 
 std::unique_ptr<exporting::OutputFile> FailingFileSystem::createForOutput(const QString& path) {
-    if (at_ == At::Create && ++creates == nth_)
-        fail(path);
+    failAt(At::Create, creates, path);
     auto file = real().createForOutput(path);
-    return std::make_unique<CountingFile>(std::move(file), [this, path] {
-        if (at_ == At::Write && ++writes == nth_)
-            fail(path);
-    });
+    return std::make_unique<CountingFile>(
+        std::move(file), [this, path] { failAt(At::Write, writes, path); },
+        [this, path] { failAt(At::Flush, flushes, path); });
+}
+
+void FailingFileSystem::rename(const QString& from, const QString& to) {
+    failAt(At::Rename, renames, to);
+    real().rename(from, to);
 }
 
 } // namespace veq::test

@@ -6,25 +6,32 @@
 
 namespace veq::test {
 
-// The real file system with one failure injected: the n-th file creation or the n-th write
-// fails with the given errno, as a full or write-protected medium would.
+// The real file system with one failure injected: the n-th file creation, write, flush or
+// rename fails with the given errno, as a full, failing or write-protected medium would.
 class FailingFileSystem : public exporting::FileSystem {
 public:
-    enum class At { Create, Write };
+    enum class At { Create, Write, Flush, Rename };
     FailingFileSystem(At at, int nth, int error) : at_(at), nth_(nth), error_(error) {}
 
     std::unique_ptr<exporting::OutputFile> createForOutput(const QString& path) override;
     bool folderExists(const QString& path) override { return real().folderExists(path); }
     QByteArray readAll(const QString& path) override { return real().readAll(path); }
     void remove(const QString& path) override { real().remove(path); }
-    void rename(const QString& from, const QString& to) override { real().rename(from, to); }
+    void rename(const QString& from, const QString& to) override;
+    void flushFolder(const QString& folder) override { real().flushFolder(folder); }
 
     int creates = 0;
     int writes = 0;
+    int flushes = 0;
+    int renames = 0;
 
 private:
     static exporting::FileSystem& real() { return exporting::realFileSystem(); }
     [[noreturn]] void fail(const QString& path) const;
+    void failAt(At at, int& count, const QString& path) {
+        if (at_ == at && ++count == nth_)
+            fail(path);
+    }
 
     At at_;
     int nth_;

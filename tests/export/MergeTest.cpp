@@ -121,19 +121,44 @@ TEST_F(Merge, ReplacesAnExistingSubmissionFile) {
     EXPECT_FALSE(f.read(submission()).contains('z'));
 }
 
-TEST_F(Merge, ASubmissionFileThatCannotBeCompletedIsRemovedAndThePerTableFilesStay) {
-    f.insertStatement(100, 5);
-    const ExportRun run = exportRun();
-    FailingFileSystem full(FailingFileSystem::At::Write, 1, ENOSPC);
-    try {
-        mergeSubmission(run, full);
-        FAIL() << "merged onto a full disk";
-    } catch (const DestinationError& e) {
-        EXPECT_EQ(e.failure(), DestinationFailure::Full);
-        EXPECT_EQ(e.errorNumber(), 61);
+struct MergeFault {
+    const char* what;
+    FailingFileSystem::At at;
+    int nth;
+    int error;
+    DestinationFailure failure;
+};
+
+TEST_F(Merge, AFaultLeavesTheOlderSubmissionFileAsItWasAndNothingElse) {
+    const MergeFault faults[] = {
+        {"device fails at the first section", FailingFileSystem::At::Write, 1, EIO,
+         DestinationFailure::Other},
+        {"device fails halfway", FailingFileSystem::At::Write, 40, EIO, DestinationFailure::Other},
+        {"medium fills up", FailingFileSystem::At::Write, 20, ENOSPC, DestinationFailure::Full},
+        {"flush to the medium fails", FailingFileSystem::At::Flush, 1, EIO,
+         DestinationFailure::Other},
+        {"rename refused", FailingFileSystem::At::Rename, 1, EACCES,
+         DestinationFailure::WriteProtected},
+    };
+    f.insertEveryTable(100, 5);
+    const QByteArray older = "[EMPRS]\r\nO ENVIO ANTERIOR\r\n";
+    for (const MergeFault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        QFile file(f.outPath(submission()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(older);
+        file.close();
+        const ExportRun run = exportRun();
+        FailingFileSystem failing(fault.at, fault.nth, fault.error);
+        try {
+            mergeSubmission(run, failing);
+            ADD_FAILURE() << "merged in spite of the fault";
+        } catch (const DestinationError& e) {
+            EXPECT_EQ(e.failure(), fault.failure);
+        }
+        EXPECT_EQ(f.read(submission()), older);
+        EXPECT_EQ(f.filesInFolder(), QStringList{submission()});
     }
-    EXPECT_EQ(f.filesInFolder(), (QStringList{QStringLiteral("EMPRS_12345678000195.TXT"),
-                                              QStringLiteral("TB_VUREZ_12345678000195.TXT")}));
 }
 
 } // namespace

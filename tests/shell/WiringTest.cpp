@@ -1,3 +1,4 @@
+#include "MountedMedium.h"
 #include "ShellFixture.h"
 
 #include "export/ui/Receipt.h"
@@ -109,6 +110,50 @@ TEST_F(Wired, TheListsExportGoesThroughTheMainScreensFolderAndDriver) {
     EXPECT_FALSE(files.isEmpty());
     EXPECT_EQ(screen->File1->count(), files.size());
     EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT CSITU FROM EMPRS")).toInt(), 2);
+}
+
+// The list's export onto a medium that fills up while the submission file is being written: the
+// operator is told what happened and where, and the older submission file, the statement's
+// status and the folder stay as they were.
+TEST_F(Wired, AMediumThatFillsUpDuringTheMergeKeepsTheOlderSubmissionFile) {
+    addStation(100, 5, QStringLiteral("POSTO A"));
+    folder.open()->execute(QStringLiteral("UPDATE EMPRS SET CCGC = 11222333000181"));
+    QTemporaryDir base;
+    const QString medium = QDir(base.path()).filePath(QStringLiteral("pendrive"));
+    ASSERT_TRUE(QDir().mkpath(medium));
+    // Four pages: two for the older submission file and one for each of the statement's two
+    // per-table files, so that the medium is full when the new submission file begins.
+    MountedMedium mounted(medium, "size=16k");
+    if (!mounted.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here; the injected failures cover it";
+    const QString older = QDir(medium).filePath(QStringLiteral("REUNIDO_11222333000181.TXT"));
+    const QByteArray olderBytes = "[EMPRS]\r\n" + QByteArray(8000, 'A') + "\r\n";
+    {
+        QFile file(older);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(olderBytes), olderBytes.size());
+    }
+
+    shell::hooks().showStatementList();
+    settle();
+    dialogs->expectFolder(medium);
+    dialogs->expectMessageContaining(QStringLiteral("Continuar a Exportação"), ui::Yes);
+    dialogs->expectMessageContaining(
+        QStringLiteral("Espaço insuficiente na unidade da pasta \"%1\"")
+            .arg(QDir::toNativeSeparators(medium)),
+        ui::Ok, ui::OkOnly | ui::Critical, QStringLiteral("VEQ"));
+    QTest::mouseClick(ui::instance<reg::frmVEQ>().cmdExprt, Qt::LeftButton);
+    settle();
+
+    EXPECT_TRUE(dialogs->shown().back().prompt.contains(
+        QStringLiteral("O arquivo de envio anterior, \"%1\", foi mantido sem alteração.")
+            .arg(QDir::toNativeSeparators(older))));
+    QFile file(older);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == olderBytes) << "the older submission file changed";
+    EXPECT_EQ(QDir(medium).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(older).fileName()});
+    EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT CSITU FROM EMPRS")).toInt(), 1);
 }
 
 // The key of the list's row goes straight to the export: another statement left in NMUNCPSelec

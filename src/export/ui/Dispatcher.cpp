@@ -11,6 +11,8 @@
 #include "platform/ui/WorkWindow.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 namespace veq::exporting::ui {
 
@@ -26,6 +28,18 @@ void showDispatchError(int number, const QString& reason = QString()) {
         QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código: ") +
         errorNumberText(number);
     MsgBox(reason.isEmpty() ? code : reason + kCrLf + kCrLf + code, veq::ui::OkOnly);
+}
+
+// A merge that failed has left the older submission file as it was: the operator is told why and
+// that it is still there.
+void showMergeFailure(const ExportRun& run, const DestinationError& error) {
+    const QString older = pathInFolder(run.folder, submissionFileName(run.ccgcExtr));
+    QString text = destinationMessage(error.failure(), run.folder, error.detail());
+    if (QFileInfo::exists(older))
+        text += kCrLf + kCrLf +
+                QStringLiteral("O arquivo de envio anterior, \"%1\", foi mantido sem alteração.")
+                    .arg(QDir::toNativeSeparators(older));
+    MsgBox(text, veq::ui::OkOnly | veq::ui::Critical, veq::ui::kApplicationTitle);
 }
 
 // The password when the settings name a user (empty when none is needed); nothing when the
@@ -107,7 +121,19 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
         attachment = mergeSubmission(run, fs);
     } catch (const DestinationError& e) {
         veq::ui::restorePointer();
-        showDispatchError(e.errorNumber());
+        showMergeFailure(run, e);
+        hidePanel();
+        return;
+    }
+    // Exported only now that the submission file is in place.
+    try {
+        markExported(run);
+    } catch (const db::EngineError& e) {
+        veq::ui::restorePointer();
+        MsgBox(QStringLiteral("O arquivo de envio foi gravado em \"%1\", mas não foi possível "
+                              "marcar o VEQ como exportado: %2. Exporte o VEQ novamente.")
+                   .arg(QDir::toNativeSeparators(attachment), e.description()),
+               veq::ui::OkOnly | veq::ui::Critical, veq::ui::kApplicationTitle);
         hidePanel();
         return;
     }
@@ -125,7 +151,7 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
             return;
         purpose = readPurpose(*panel.dbform);
     } catch (const db::EngineError& e) {
-        showDispatchError(e.number());
+        showDispatchError(e.number(), e.description());
         hidePanel();
         return;
     }

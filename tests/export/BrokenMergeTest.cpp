@@ -1,0 +1,92 @@
+// The merge of a real export process broken into from outside: strace makes the writes into the
+// new submission file fail, or kills the process at its first write there.
+#include "StatementFixture.h"
+#include "export/Merger.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace veq::exporting;
+using veq::test::StatementFixture;
+
+namespace {
+
+struct Break {
+    const char* what;
+    const char* injection; // strace's inject= action
+    bool killed;
+    QString said; // the start of what the operator is told; the folder follows
+};
+
+class BrokenMerge : public ::testing::Test {
+protected:
+    QString submission() const { return f.outPath(submissionFileName(StatementFixture::cnpj())); }
+
+    // Runs the export process under strace with the fault injected into the writes of the new
+    // submission file.
+    QProcess& exportUnder(const char* injection) {
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                               QStringLiteral("/dev/null"), QStringLiteral("-P"),
+                               submission() + QStringLiteral(".part"), QStringLiteral("-e"),
+                               QStringLiteral("trace=write"), QStringLiteral("-e"),
+                               QStringLiteral("inject=write:") + QString::fromLatin1(injection),
+                               QStringLiteral(VEQ_EXPORT_AND_MERGE), f.folder(),
+                               QStringLiteral("100"), QStringLiteral("5")});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return process;
+    }
+
+    StatementFixture f;
+    QProcess process;
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+};
+
+TEST_F(BrokenMerge, LeavesTheOlderSubmissionFileAndTheStatusAsTheyWere) {
+    if (strace.isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    const Break breaks[] = {
+        {"device fails", "error=EIO", false, QStringLiteral("Não foi possível gravar na pasta \"")},
+        {"medium full", "error=ENOSPC", false,
+         QStringLiteral("Espaço insuficiente na unidade da pasta \"")},
+        {"killed", "signal=KILL", true, QString()},
+    };
+    f.insertEveryTable(100, 5, 1);
+    const QByteArray older = "[EMPRS]\r\nO ENVIO ANTERIOR\r\n";
+    for (const Break& b : breaks) {
+        SCOPED_TRACE(b.what);
+        QFile file(submission());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(older);
+        file.close();
+
+        QProcess& run = exportUnder(b.injection);
+        const QString said = QString::fromUtf8(run.readAllStandardOutput());
+        if (b.killed) {
+            // strace ends as its process did: killed.
+            EXPECT_EQ(run.exitStatus(), QProcess::CrashExit) << said.toStdString();
+        } else {
+            EXPECT_EQ(run.exitCode(), 4) << said.toStdString();
+            EXPECT_TRUE(said.startsWith(b.said + f.folder() + QLatin1Char('"')))
+                << said.toStdString();
+            // Nothing of the failed merge is left beside the older file.
+            EXPECT_EQ(f.filesInFolder(), QStringList{submissionFileName(StatementFixture::cnpj())});
+        }
+        EXPECT_EQ(f.read(submissionFileName(StatementFixture::cnpj())), older);
+        EXPECT_EQ(f.status(100, 5), 1);
+    }
+
+    // Without a fault the same export replaces the older file and marks the statement.
+    QProcess plain;
+    plain.start(QStringLiteral(VEQ_EXPORT_AND_MERGE),
+                {f.folder(), QStringLiteral("100"), QStringLiteral("5")});
+    ASSERT_TRUE(plain.waitForFinished(60000));
+    EXPECT_EQ(plain.exitCode(), 0) << plain.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(f.read(submissionFileName(StatementFixture::cnpj())).startsWith("[EMPRS]\r\n100"));
+    EXPECT_EQ(f.filesInFolder(), QStringList{submissionFileName(StatementFixture::cnpj())});
+    EXPECT_EQ(f.status(100, 5), 2);
+}
+
+} // namespace
