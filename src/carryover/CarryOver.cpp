@@ -131,7 +131,9 @@ CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options
                 // Identifiers and relations as they were: a number taken by another statement is
                 // refused, not renumbered, and no row is left out.
                 import::RowInserter inserter(destino, {false, false});
-                const import::ImportKey key{nmuncp, nseqnc, shared.AINFRMExtr};
+                // Every row keeps the information date it was stored with; only the import of
+                // submission files dates the rows by the establishment.
+                const import::ImportKey key{nmuncp, nseqnc, QDate()};
                 for (const CarriedTable* table : tablesInLoadOrder()) {
                     for (const StatementFile& file : written) {
                         if (file.table != table)
