@@ -2,20 +2,29 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace veq::common {
 
-// How many dated copies of a database are kept beside it; older ones are deleted.
+// How many dated copies of a database stay beside it once an operation that replaced or emptied
+// it has succeeded.
 inline constexpr int kBackupsKept = 5;
 
 // Keeps a dated copy of the station database at `databasePath` beside it, before an operation
 // that empties or replaces it, and returns the copy's path. The copy is consistent even while
 // other connections have the file open: the write-ahead log is folded in first and no
-// checkpoint can change the file while it is copied. Only the newest kBackupsKept copies of that
-// database stay. A failure raises common::RunTimeError or db::EngineError and leaves the
-// database as it was.
+// checkpoint can change the file while it is copied. It is written beside under a name of its
+// own, flushed to the medium and only then given its dated name. When the database is byte for
+// byte the newest copy already kept, no copy is made and that copy's path is returned.
+// No copy is ever deleted here: an operation that then fails leaves every older copy in place.
+// A failure raises common::RunTimeError or db::EngineError and leaves the database and the
+// copies as they were.
 QString backupDatabase(const QString& databasePath, const QString& key,
                        const QDateTime& now = QDateTime::currentDateTime());
+
+// Once an operation that replaced or emptied the database has succeeded: deletes the copies
+// older than the newest kBackupsKept, never `taken` (the copy made before that operation).
+void keepNewestBackups(const QString& databasePath, const QString& taken);
 
 // The dated copies of that database, oldest first.
 QStringList databaseBackups(const QString& databasePath);

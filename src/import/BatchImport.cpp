@@ -281,6 +281,7 @@ QString ImportBatch::replace() {
     db_.reset(); // its journal folded into the file and removed
     const QString copy = common::backupDatabase(databasePath_, key_);
     replacement_->swap();
+    common::keepNewestBackups(databasePath_, copy);
     return copy;
 }
 

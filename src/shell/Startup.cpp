@@ -221,6 +221,7 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
     step(UpgradeStep::Swap, QStringLiteral("Concluindo..."), result.statements,
          result.statements);
     fresh.swap();
+    common::keepNewestBackups(path, result.backupPath);
 }
 
 } // namespace

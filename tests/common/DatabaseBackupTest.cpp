@@ -54,16 +54,39 @@ TEST_F(DatabaseBackup, TheCopyHoldsRowsStillInAnOpenConnectionsLog) {
               QFile::Permissions());
 }
 
-TEST_F(DatabaseBackup, OnlyTheNewestFiveCopiesAreKept) {
+TEST_F(DatabaseBackup, ACopyOfWhatTheNewestCopyHoldsIsNotMadeAgain) {
+    const QString first = common::backupDatabase(path, kKey, at(1));
+    EXPECT_EQ(common::backupDatabase(path, kKey, at(2)), first);
+    db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    const QString second = common::backupDatabase(path, kKey, at(3));
+    EXPECT_NE(second, first);
+    EXPECT_EQ(rows(second), 1);
+    EXPECT_EQ(common::databaseBackups(path), (QStringList{first, second}));
+    // Nothing of the work is left beside the copies.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(DatabaseBackup, CopiesGoOnlyOnceAnOperationSucceededAndNeverTheOneItTook) {
     QStringList made;
-    for (int day = 1; day <= 7; ++day)
+    for (int day = 1; day <= 8; ++day) {
+        db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
         made << common::backupDatabase(path, kKey, at(day));
-    EXPECT_EQ(common::databaseBackups(path), made.mid(2));
+    }
+    EXPECT_EQ(common::databaseBackups(path), made);
+
+    common::keepNewestBackups(path, made.last());
+    EXPECT_EQ(common::databaseBackups(path), made.mid(3));
+    // A copy taken earlier than the newest (a clock set back) stays as well.
+    db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    const QString taken = common::backupDatabase(path, kKey, QDateTime(QDate(2025, 1, 1), QTime()));
+    common::keepNewestBackups(path, taken);
+    EXPECT_EQ(common::databaseBackups(path), QStringList{taken} + made.mid(3));
     EXPECT_TRUE(QFile::exists(path));
 }
 
-TEST_F(DatabaseBackup, TwoCopiesInTheSameSecondBothStay) {
+TEST_F(DatabaseBackup, TwoDifferentCopiesInTheSameSecondBothStay) {
     const QString first = common::backupDatabase(path, kKey, at(1, 5));
+    db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
     const QString second = common::backupDatabase(path, kKey, at(1, 5));
     EXPECT_NE(first, second);
     EXPECT_EQ(common::databaseBackups(path), (QStringList{first, second}));

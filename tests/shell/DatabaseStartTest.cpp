@@ -84,6 +84,31 @@ protected:
                 });
     }
 
+    // One statement whose rows were stored on days of their own: every date of every row is
+    // another day, none of them the establishment's registration date.
+    void fillStatementWithItsOwnDates() {
+        auto db = folder.open();
+        int day = 0;
+        for (const core::Table* table : core::tablesInMergeOrder())
+            insertTableRow(*db, *table, [&](const core::Column& column, int) -> db::Param {
+                if (column.kind == core::ColumnKind::Date)
+                    return QDate(2001, 1, 1).addDays(++day);
+                return roundTripValue(column);
+            });
+    }
+
+    // A start whose upgrade fails and goes on with the database as it was.
+    void failedUpgradeStart() {
+        dialogs->expectMessageContaining(
+            QStringLiteral("Não foi possível atualizar o banco de dados"), ui::Ok,
+            ui::OkOnly | ui::Exclamation);
+        ASSERT_TRUE(load());
+        EXPECT_EQ(screen->inicioBanco, shell::DatabaseStart::UpgradeFailed);
+        common::state().dbform.reset();
+        screen.reset();
+        common::resetState();
+    }
+
     // A new installation whose template carries a newer schema version.
     void installNewerTemplate() {
         auto templateDb = db::Database::open(folder.templatePath(), QString());
@@ -238,6 +263,70 @@ TEST_F(DatabaseStart, ANewerTemplateCarriesEveryStatementIntoAFreshCopyAndKeepsT
                   .join(QLatin1Char(' ')));
 }
 
+TEST_F(DatabaseStart, TheUpgradeCarriesEveryRowWithTheDatesItWasStoredWith) {
+    fillStatementWithItsOwnDates();
+    const QStringList rows = everyRow(*folder.open());
+    ASSERT_EQ(rows.size(), 41);
+    ASSERT_FALSE(rows.join(QLatin1Char('\n')).contains(QStringLiteral("2001-01-01")));
+    installNewerTemplate();
+    dialogs->expectMessageContaining(QStringLiteral("1 VEQ(s) transferido(s)"));
+    ASSERT_TRUE(load());
+    ASSERT_EQ(screen->inicioBanco, shell::DatabaseStart::Upgraded);
+    EXPECT_EQ(everyRow(*common::state().dbform).join(QLatin1Char('\n')), rows.join(QLatin1Char('\n')));
+}
+
+// Each failed start copies the database before it tries; an older copy is never deleted for it,
+// and one that copies what the newest copy already holds makes none. Once an upgrade succeeds,
+// the newest copies stay, the one taken just before it among them.
+TEST_F(DatabaseStart, FailedUpgradeStartsPushOutNoOlderCopy) {
+    fillTwoStatements();
+    QStringList older;
+    QList<QByteArray> olderBytes;
+    for (int day = 1; day <= common::kBackupsKept; ++day) {
+        folder.open()->execute(
+            QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = ? WHERE NMUNCP = 123"),
+            {QStringLiteral("POSTO DO DIA %1").arg(day)});
+        older << common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
+                                        QDateTime(QDate(2026, 3, day), QTime(9, 0)));
+        olderBytes << bytesOf(older.last());
+    }
+    ASSERT_EQ(common::databaseBackups(folder.databasePath()), older);
+    // A date that cannot be carried makes every upgrade start fail.
+    const auto damage = [this](const QVariant& date) {
+        auto db = folder.open();
+        db->executeScript(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        db->execute(QStringLiteral("UPDATE EMPRS SET ACADST = ? WHERE NMUNCP = 124"),
+                    {db::Param::fromVariant(date)});
+    };
+    damage(QStringLiteral("X"));
+    installNewerTemplate();
+
+    for (int start = 1; start <= 5; ++start) {
+        SCOPED_TRACE(start);
+        // Between some starts the operator goes on working with the database.
+        if (start == 3 || start == 5)
+            folder.open()->execute(
+                QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = ? WHERE NMUNCP = 123"),
+                {QStringLiteral("POSTO DA PARTIDA %1").arg(start)});
+        failedUpgradeStart();
+    }
+    const QStringList afterFailures = common::databaseBackups(folder.databasePath());
+    EXPECT_EQ(afterFailures.mid(0, older.size()), older);
+    EXPECT_EQ(afterFailures.size(), older.size() + 3)
+        << afterFailures.join(QLatin1Char(' ')).toStdString();
+    for (int i = 0; i < older.size(); ++i)
+        EXPECT_TRUE(bytesOf(older.at(i)) == olderBytes.at(i)) << older.at(i).toStdString();
+
+    damage(QDate(2002, 3, 5));
+    dialogs->expectMessageContaining(QStringLiteral("2 VEQ(s) transferido(s)"));
+    ASSERT_TRUE(load());
+    ASSERT_EQ(screen->inicioBanco, shell::DatabaseStart::Upgraded);
+    const QStringList kept = common::databaseBackups(folder.databasePath());
+    EXPECT_EQ(kept.size(), common::kBackupsKept);
+    EXPECT_TRUE(dialogs->shown().back().prompt.contains(QDir::toNativeSeparators(kept.last())));
+    EXPECT_EQ(kept.mid(0, common::kBackupsKept - 1), afterFailures.mid(afterFailures.size() - 4));
+}
+
 class UpgradeFailure : public DatabaseStart,
                        public ::testing::WithParamInterface<shell::UpgradeStep> {};
 
@@ -270,7 +359,8 @@ TEST_P(UpgradeFailure, LeavesTheOperatorsDatabaseAsItWasAndTheNextStartTriesAgai
     dialogs->expectMessageContaining(QStringLiteral("2 VEQ(s) transferido(s)"));
     ASSERT_TRUE(load());
     EXPECT_EQ(screen->inicioBanco, shell::DatabaseStart::Upgraded);
-    EXPECT_EQ(everyRow(*common::state().dbform).join(QLatin1Char('\n')), rows.join(QLatin1Char('\n')));
+    EXPECT_EQ(everyRow(*common::state().dbform).join(QLatin1Char('\n')),
+              rows.join(QLatin1Char('\n')));
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachStep, UpgradeFailure,
