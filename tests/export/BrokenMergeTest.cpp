@@ -22,7 +22,7 @@ struct Break {
 
 class BrokenMerge : public ::testing::Test {
 protected:
-    QString submission() const { return f.outPath(submissionFileName(StatementFixture::cnpj())); }
+    static QString name() { return submissionFileName(StatementFixture::cnpj()); }
 
     // Runs the export process under strace with the fault injected into the writes of the new
     // submission file.
@@ -30,7 +30,7 @@ protected:
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
                                QStringLiteral("/dev/null"), QStringLiteral("-P"),
-                               submission() + QStringLiteral(".part"), QStringLiteral("-e"),
+                               f.outPath(name()) + QStringLiteral(".part"), QStringLiteral("-e"),
                                QStringLiteral("trace=write"), QStringLiteral("-e"),
                                QStringLiteral("inject=write:") + QString::fromLatin1(injection),
                                QStringLiteral(VEQ_EXPORT_AND_MERGE), f.folder(),
@@ -57,10 +57,7 @@ TEST_F(BrokenMerge, LeavesTheOlderSubmissionFileAndTheStatusAsTheyWere) {
     const QByteArray older = "[EMPRS]\r\nO ENVIO ANTERIOR\r\n";
     for (const Break& b : breaks) {
         SCOPED_TRACE(b.what);
-        QFile file(submission());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(older);
-        file.close();
+        f.write(name(), older);
 
         QProcess& run = exportUnder(b.injection);
         const QString said = QString::fromUtf8(run.readAllStandardOutput());
@@ -72,9 +69,9 @@ TEST_F(BrokenMerge, LeavesTheOlderSubmissionFileAndTheStatusAsTheyWere) {
             EXPECT_TRUE(said.startsWith(b.said + f.folder() + QLatin1Char('"')))
                 << said.toStdString();
             // Nothing of the failed merge is left beside the older file.
-            EXPECT_EQ(f.filesInFolder(), QStringList{submissionFileName(StatementFixture::cnpj())});
+            EXPECT_EQ(f.filesInFolder(), QStringList{name()});
         }
-        EXPECT_EQ(f.read(submissionFileName(StatementFixture::cnpj())), older);
+        EXPECT_EQ(f.read(name()), older);
         EXPECT_EQ(f.status(100, 5), 1);
     }
 
@@ -84,8 +81,8 @@ TEST_F(BrokenMerge, LeavesTheOlderSubmissionFileAndTheStatusAsTheyWere) {
                 {f.folder(), QStringLiteral("100"), QStringLiteral("5")});
     ASSERT_TRUE(plain.waitForFinished(60000));
     EXPECT_EQ(plain.exitCode(), 0) << plain.readAllStandardOutput().toStdString();
-    EXPECT_TRUE(f.read(submissionFileName(StatementFixture::cnpj())).startsWith("[EMPRS]\r\n100"));
-    EXPECT_EQ(f.filesInFolder(), QStringList{submissionFileName(StatementFixture::cnpj())});
+    EXPECT_TRUE(f.read(name()).startsWith("[EMPRS]\r\n100"));
+    EXPECT_EQ(f.filesInFolder(), QStringList{name()});
     EXPECT_EQ(f.status(100, 5), 2);
 }
 

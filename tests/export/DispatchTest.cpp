@@ -701,10 +701,7 @@ TEST_F(Dispatch, AMergeThatFailsKeepsTheOlderSubmissionFileAndTellsWhy) {
     exported(1);
     for (const MergeFailureCase& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile file(submissionPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(older);
-        file.close();
+        f.write(submissionFileName(StatementFixture::cnpj()), older);
         const ExportRun run = exportStatement({100, 5}, f.folder()).run;
         FailingFileSystem failing(c.at, 1, c.error);
         panel.fileSystem = &failing;

@@ -144,10 +144,7 @@ TEST_F(Merge, AFaultLeavesTheOlderSubmissionFileAsItWasAndNothingElse) {
     const QByteArray older = "[EMPRS]\r\nO ENVIO ANTERIOR\r\n";
     for (const MergeFault& fault : faults) {
         SCOPED_TRACE(fault.what);
-        QFile file(f.outPath(submission()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(older);
-        file.close();
+        f.write(submission(), older);
         const ExportRun run = exportRun();
         FailingFileSystem failing(fault.at, fault.nth, fault.error);
         try {

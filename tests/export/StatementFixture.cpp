@@ -80,6 +80,12 @@ QStringList StatementFixture::filesInFolder() const {
     return QDir(out_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+void StatementFixture::write(const QString& name, const QByteArray& bytes) const {
+    QFile f(outPath(name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << name.toStdString();
+}
+
 QByteArray StatementFixture::read(const QString& name) const {
     QFile f(outPath(name));
     if (!f.open(QIODevice::ReadOnly)) {

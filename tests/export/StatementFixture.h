@@ -47,6 +47,8 @@ public:
     // The names of the files in the export folder, sorted.
     QStringList filesInFolder() const;
     QByteArray read(const QString& name) const;
+    // Puts a file of these bytes into the export folder, as an earlier export left it.
+    void write(const QString& name, const QByteArray& bytes) const;
 
 private:
     TestProgramFolder program_;
