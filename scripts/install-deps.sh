@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need (only those that are missing).
+# `install-deps.sh package` adds what checks the Debian package, `install-deps.sh sanitizers`
+# what builds the sanitizer and fuzzing build.
 set -euo pipefail
 packages=(cmake ninja-build ccache g++ pkg-config qt6-base-dev libgl-dev libsqlcipher-dev
           libcurl4-openssl-dev libssl-dev ca-certificates libgtest-dev libgmock-dev
           fonts-dejavu-core poppler-utils libcups2-dev cups-daemon cups-client
           printer-driver-cups-pdf fonts-liberation qt6-translations-l10n
           dpkg-dev)
+case "${1:-}" in
+    package) packages+=(lintian) ;;
+    sanitizers) packages+=(clang libclang-rt-14-dev) ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,8 +1,32 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (offscreen, no input needed).
+# Installs what is missing, builds, and runs every test (offscreen, no input needed). Each test
+# program runs in a home folder of its own; the real home is checked to be left as it was.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-cd build
-ctest --output-on-failure --parallel "$(nproc)" --timeout 180 </dev/null
+
+# The names at the top of the home, and what its settings, data, cache and documents folders
+# hold (but the compiler cache, which a build beside the tests may fill).
+home_state() {
+    local cache
+    cache=$(ccache -k cache_dir 2>/dev/null || true)
+    ls -A "$HOME"
+    for folder in .config .local .cache Documents Documentos; do
+        [ -d "$HOME/$folder" ] || continue
+        find "$HOME/$folder" \( -path "${cache:-/nonexistent}" -o -path "$HOME/.config/ccache" \) \
+            -prune -o -printf '%p %s %T@\n'
+    done | sort
+}
+
+home_before=$(home_state)
+status=0
+(cd build && ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 180 --label-exclude whole \
+    </dev/null) || status=$?
+scripts/skip-reasons.sh build/Testing/Temporary/LastTest.log
+if ! home_changes=$(diff <(echo "$home_before") <(home_state)); then
+    echo "The tests changed the real home ($HOME):"
+    echo "$home_changes"
+    status=1
+fi
+exit $status

@@ -1,3 +1,9 @@
+#include "app/CommandLine.h"
 #include "shell/Application.h"
 
-int main(int argc, char** argv) { return veq::shell::runApplication(argc, argv); }
+int main(int argc, char** argv) {
+    if (const auto status = veq::app::answerCommandLine(argc, argv))
+        return *status;
+    veq::app::endQuietlyWithoutDisplay();
+    return veq::shell::runApplication(argc, argv);
+}

@@ -4,7 +4,9 @@
 #include "ShellFixture.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <unistd.h>
 
 namespace veq::test {
@@ -17,21 +19,44 @@ protected:
     static bool runsAsRoot() { return ::geteuid() == 0; }
 
     // Runs this very test in a child test program as the user "nobody"; true when it passed.
+    // The build folder may be one that user cannot read (a checkout in root's home), so the child
+    // runs from a copy of this test program and of the program folder, in a temporary folder
+    // everyone can read.
     static bool passesAsUnprivilegedUser() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const QString name = QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
                                                            QString::fromLatin1(info->name()));
+        QTemporaryDir copy;
+        const QDir root(copy.path());
+        const QString program = root.filePath(QStringLiteral("test-program"));
+        const QString programFolder = root.filePath(QStringLiteral("program"));
+        const QFileInfo built(TestProgramFolder::builtDatabasePath());
+        if (!copy.isValid() || !root.mkdir(QStringLiteral("program")) ||
+            !copyReadable(QCoreApplication::applicationFilePath(), program) ||
+            !copyAll(built.dir(), {built.fileName(), QStringLiteral("*.rpt")}, programFolder)) {
+            ADD_FAILURE() << "cannot copy the test program for another user into " << root.path().toStdString();
+            return false;
+        }
+        const auto everyoneReads = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                   QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                   QFile::ExeOther;
+        for (const QString& folder : {root.path(), programFolder})
+            QFile::setPermissions(folder, everyoneReads);
+        QFile::setPermissions(program, everyoneReads);
+
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* variable : {"VEQ_PROGRAM_DIR", "VEQ_WINDOWS_DIR", "VEQ_DATA_DIR",
                                      "VEQ_SETTINGS_FILE", "VEQ_DATABASE_KEY"})
             env.remove(QString::fromLatin1(variable));
         env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
+        env.insert(QStringLiteral("VEQ_TEST_BUILT_DATABASE"),
+                   QDir(programFolder).filePath(built.fileName()));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QStringLiteral("setpriv"),
                     {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                     QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("--clear-groups"), program,
                      QStringLiteral("--gtest_filter=") + name});
         if (!child.waitForFinished(90000))
             return false;
@@ -40,6 +65,20 @@ protected:
         if (!passed)
             ADD_FAILURE() << output.toStdString();
         return passed;
+    }
+
+    // A copy that others may read (the copy of a file is made readable by its owner only).
+    static bool copyReadable(const QString& from, const QString& to) {
+        return QFile::copy(from, to) &&
+               QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                             QFile::ReadOther);
+    }
+
+    static bool copyAll(const QDir& from, const QStringList& patterns, const QString& to) {
+        for (const QString& name : from.entryList(patterns, QDir::Files))
+            if (!copyReadable(from.filePath(name), QDir(to).filePath(name)))
+                return false;
+        return true;
     }
 
     static QByteArray bytesOf(const QString& path) {

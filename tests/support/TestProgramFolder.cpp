@@ -56,7 +56,11 @@ std::unique_ptr<db::Database> TestProgramFolder::open() const {
     return db::Database::open(databasePath(), kTestDatabaseKey);
 }
 
-QString TestProgramFolder::builtDatabasePath() { return QStringLiteral(VEQ_BUILT_DATABASE); }
+QString TestProgramFolder::builtDatabasePath() {
+    // A test program started by another one from a copy of the program folder is told where.
+    const QString copy = qEnvironmentVariable("VEQ_TEST_BUILT_DATABASE");
+    return copy.isEmpty() ? QStringLiteral(VEQ_BUILT_DATABASE) : copy;
+}
 
 QString TestProgramFolder::keyedDatabasePath() {
     static QTemporaryDir folder;

@@ -32,7 +32,8 @@ public:
     QString templatePath() const;
     // Opens a new connection to the test's operator database.
     std::unique_ptr<db::Database> open() const;
-    // Path of the template database the build made, to copy from (not encrypted).
+    // Path of the template database the build made, to copy from (not encrypted); the report
+    // templates sit beside it. VEQ_TEST_BUILT_DATABASE names another one.
     static QString builtDatabasePath();
     // A copy of it keyed with kTestDatabaseKey, made once per test program, to copy from.
     static QString keyedDatabasePath();

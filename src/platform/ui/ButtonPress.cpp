@@ -189,11 +189,13 @@ void setCancelButton(QWidget* form, QAbstractButton* button) {
 }
 
 void installButtonPressRouting() {
-    static bool installed = false;
-    if (installed || !qApp)
+    // Owned by the application, so it goes with it (and a later application gets its own).
+    static QPointer<PressRouter> router;
+    if (router || !qApp)
         return;
-    installed = true;
-    qApp->installEventFilter(new PressRouter); // lives for the run
+    router = new PressRouter;
+    router->setParent(qApp);
+    qApp->installEventFilter(router);
 }
 
 } // namespace veq::ui

@@ -155,10 +155,12 @@ QString heldText(const QString& text, bool multiLine, bool* changed) {
 }
 
 void holdFileTexts(QWidget* windowOrField) {
-    static bool installed = false;
-    if (!installed && qApp) {
-        installed = true;
-        qApp->installEventFilter(new TextRulesFilter); // lives for the run
+    // Owned by the application, so it goes with it (and a later application gets its own).
+    static QPointer<TextRulesFilter> filter;
+    if (!filter && qApp) {
+        filter = new TextRulesFilter;
+        filter->setParent(qApp);
+        qApp->installEventFilter(filter);
     }
     if (qobject_cast<QLineEdit*>(windowOrField) || qobject_cast<QPlainTextEdit*>(windowOrField)) {
         applyTo(windowOrField);

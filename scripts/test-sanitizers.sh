@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitizers/
+# (with clang and its libFuzzer where installed, else with g++), runs every test program whole
+# (one process per program, so that memory used across tests is watched as well) and each fuzz
+# target over its seeds, then fuzzes each target for FUZZ_SECONDS seconds (default 60). A memory
+# error, a leak or undefined behaviour fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh sanitizers
+sanitizers="-fsanitize=address,undefined"
+compiler=g++
+flags="$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer"
+if command -v clang++ >/dev/null; then
+    compiler=clang++
+    flags="$flags -fsanitize=fuzzer-no-link"
+fi
+cmake -S . -B build-sanitizers -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" \
+      -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" >/dev/null
+cmake --build build-sanitizers --parallel "${JOBS:-$(nproc)}"
+
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build-sanitizers && ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --label-regex 'whole|fuzz' \
+    </dev/null)
+
+if ! grep -q "VEQ_HAVE_LIBFUZZER:INTERNAL=1" build-sanitizers/CMakeCache.txt; then
+    echo "No libFuzzer with $compiler: the fuzz targets ran over their seeds only."
+    exit 0
+fi
+seconds=${FUZZ_SECONDS:-60}
+fuzz=$PWD/build-sanitizers/fuzz
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for target in SubmissionFile:submission CarryOverFile:carryover Settings:settings \
+              ReportTemplate:reports; do
+    name=${target%%:*}
+    # New inputs go to a corpus of the run's own; the seeds are only read. A crash is written
+    # into the work folder as crash-<hash>.
+    mkdir "$work/$name"
+    if ! (cd "$work" && "$fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 \
+              -print_final_stats=1 "$work/$name" "$fuzz/seeds/${target#*:}" \
+              </dev/null >"$work/$name.log" 2>&1); then
+        tail -n 60 "$work/$name.log"
+        echo "fuzz_$name failed"
+        exit 1
+    fi
+    echo "fuzz_$name: $(grep -m1 -o 'number_of_executed_units: *[0-9]*' "$work/$name.log" |
+                        grep -o '[0-9]*$') inputs in $seconds s, no fault"
+done
