@@ -21,6 +21,7 @@ public:
     QByteArray readAll(const QString&) override { return bytes_; }
     void remove(const QString&) override {}
     void rename(const QString&, const QString&) override {}
+    void flushFolder(const QString&) override {}
 
 private:
     QByteArray bytes_;

@@ -51,6 +51,7 @@ public:
     }
     void remove(const QString& path) override { real().remove(path); }
     void rename(const QString& from, const QString& to) override { real().rename(from, to); }
+    void flushFolder(const QString& folder) override { real().flushFolder(folder); }
 
     std::vector<std::pair<QString, QByteArray>> read;
 
