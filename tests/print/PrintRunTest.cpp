@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 namespace veq::test {
@@ -212,6 +213,41 @@ TEST_F(PrintRunTest, LabelsPastPageOneHundredKeepEveryDigit) {
         SCOPED_TRACE(k);
         const QString page = pdfText(pdfPath(), k);
         EXPECT_TRUE(page.contains(QStringLiteral("Página %1 de %2").arg(k).arg(total)));
+    }
+}
+
+// A statement of several hundred pages: every page carries one label, its own number in the
+// whole printout and the total, from the first section to the last.
+TEST_F(PrintRunTest, EveryPageOfAStatementOfSeveralHundredPagesIsNumbered) {
+    db->begin();
+    addTanks("S", "P", 1, 1200);
+    addTanks("A", "P", 1, 60);
+    insert("TB_POSTOENTRG", {{"DNOME", QStringLiteral("JOSE DA SILVA")}});
+    db->commit();
+    frmImpressao f;
+    DialogScript script;
+    script->expectMessage(kConfirma, ui::Yes);
+    script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
+    f.ImprimePrimeira(kKey);
+    script->verifyDone();
+
+    const int total = f.TotaldePaginas;
+    ASSERT_GE(total, 300);
+    const QStringList pages = pdfText(pdfPath()).split(QLatin1Char('\f'));
+    ASSERT_EQ(pages.size() - 1, total) << "pdftotext ends every page with a form feed";
+    static const QRegularExpression label(QStringLiteral("Página (\\d+) de (\\d+)"));
+    for (int k = 1; k <= total; ++k) {
+        QStringList labels;
+        for (const QRegularExpressionMatch& m : label.globalMatch(pages[k - 1]))
+            labels << m.captured(0);
+        EXPECT_EQ(labels, QStringList{QStringLiteral("Página %1 de %2").arg(k).arg(total)})
+            << "page " << k;
+    }
+    for (const char* name : {"rpt04_tanqusubtr", "rpt05_tanquaereo", "rpt34_entrega"}) {
+        const print::Section* s = print::findSection(QLatin1String(name));
+        EXPECT_TRUE(
+            pages[f.PaginaInicial.at(QLatin1String(name)) - 1].simplified().contains(s->title))
+            << name;
     }
 }
 

@@ -469,6 +469,27 @@ bool PreparedStatement::hasRow(const Params& params) {
     return rc == SQLITE_ROW;
 }
 
+Recordset PreparedStatement::query(const Params& params) {
+    bind(params);
+    const int columnCount = sqlite3_column_count(stmt_);
+    QStringList columns;
+    for (int c = 0; c < columnCount; ++c)
+        columns << QString::fromUtf8(sqlite3_column_name(stmt_, c));
+    std::vector<std::vector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(static_cast<size_t>(columnCount));
+        for (int c = 0; c < columnCount; ++c)
+            row.push_back(columnValue(stmt_, c));
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        db_.raise(sqlite3_extended_errcode(db_.handle_), sql_);
+    sqlite3_reset(stmt_);
+    return Recordset(std::move(columns), std::move(rows));
+}
+
 TransactionGuard::~TransactionGuard() {
     if (!done_)
         db_.rollback();

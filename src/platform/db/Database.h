@@ -126,8 +126,8 @@ private:
 };
 
 // A statement prepared once and run many times with new parameters: bulk work (the import, the
-// carry-over) compiles its SQL once per table instead of once per row. Lives no longer than its
-// connection.
+// carry-over, a report's detail rows) compiles its SQL once instead of once per row. Lives no
+// longer than its connection.
 class PreparedStatement {
 public:
     PreparedStatement(Database& db, const QString& sql);
@@ -139,6 +139,8 @@ public:
     int execute(const Params& params);
     // True when the query gives at least one row.
     bool hasRow(const Params& params);
+    // Reads the rows of the query with these parameters into memory. Raises as Database::query.
+    Recordset query(const Params& params);
 
 private:
     void bind(const Params& params);

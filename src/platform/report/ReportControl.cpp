@@ -3,14 +3,22 @@
 #include "platform/db/Database.h"
 #include "platform/win/WinIni.h"
 
-#include <algorithm>
+#include <QBuffer>
+#include <QDataStream>
 #include <QDate>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryFile>
 #include <QTextLayout>
 #include <QTime>
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 
 namespace veq::report {
 
@@ -69,8 +77,11 @@ struct Unit {
     std::vector<Op> ops; // relative to the unit's top-left corner
     bool keepWithNext = false;
     bool isSpace = false;
-    int caption = -1; // table rows: the caption unit to repeat on a new page
+    std::shared_ptr<const Unit> caption; // table rows: the captions to repeat on a new page
 };
+
+// Where built units go: a list (header, footer) or the paginator (body).
+using UnitSink = std::function<void(Unit&&)>;
 
 struct PageValues {
     bool known = false;
@@ -78,10 +89,12 @@ struct PageValues {
     int runPages = 0;
 };
 
+using Rows = std::shared_ptr<const db::Recordset>;
+
 // The row a table or group is on, and the ones around it.
 struct RowScope {
     QString query;
-    const db::Recordset* rows = nullptr;
+    Rows rows;
     int row = 0;
     const RowScope* outer = nullptr;
 };
@@ -116,6 +129,8 @@ public:
         return sign + whole + (fraction.isEmpty() ? QString() : decimal_ + fraction);
     }
     QString date(const QDate& d) const { return d.toString(shortDate_); }
+    // The settings as one text, to tell whether a layout was made under the same ones.
+    QString key() const { return decimal_ + QChar(0x1f) + thousand_ + QChar(0x1f) + shortDate_; }
 
 private:
     QString decimal_, thousand_, shortDate_;
@@ -199,10 +214,13 @@ public:
               const QMap<QString, QString>& formulas, int firstPage)
         : db_(db), t_(t), params_(params), formulas_(formulas), firstPage_(firstPage) {}
 
-    const db::Recordset& rows(const QString& queryName, const RowScope* scope) {
+    // The rows of a query for the values it binds. Each query is compiled once a run; only its
+    // latest rows are kept, so that a detail query rebound for every master row costs neither a
+    // compilation nor memory per row.
+    Rows rows(const QString& queryName, const RowScope* scope) {
         const QueryDef* q = t_.query(queryName);
         db::Params bound;
-        QString key = queryName;
+        QString key;
         for (const QString& name : q->bind) {
             const qsizetype dot = name.indexOf(QLatin1Char('.'));
             const db::Param p =
@@ -213,10 +231,14 @@ public:
                                                          : paramText(p, regional_));
             bound.push_back(p);
         }
-        auto it = cache_.find(key);
-        if (it == cache_.end())
-            it = cache_.emplace(key, db_.query(q->sql, bound)).first;
-        return it->second;
+        Query& query = queries_[queryName];
+        if (query.rows && query.key == key)
+            return query.rows;
+        if (!query.statement)
+            query.statement = std::make_unique<db::PreparedStatement>(db_, q->sql);
+        query.rows = std::make_shared<const db::Recordset>(query.statement->query(bound));
+        query.key = key;
+        return query.rows;
     }
 
     QString text(const Text& text, const RowScope* scope, const PageValues& page) {
@@ -228,7 +250,7 @@ public:
 
 private:
     QVariant field(const QString& query, const QString& column, const RowScope* scope) {
-        const db::Recordset* rs = nullptr;
+        Rows rs;
         int row = 0;
         for (const RowScope* s = scope; s && !rs; s = s->outer) {
             if (query.isEmpty() || s->query == query) {
@@ -237,7 +259,7 @@ private:
             }
         }
         if (!rs) {
-            rs = &rows(query, scope);
+            rs = rows(query, scope);
             if (rs->isEmpty())
                 return {};
         }
@@ -308,8 +330,11 @@ private:
             const QString key = f.argument + QChar(0x1f) + s;
             auto it = lookupCache_.find(key);
             if (it == lookupCache_.end()) {
-                const db::Recordset rs =
-                    db_.query(t_.lookups.value(f.argument), {db::Param::fromVariant(value)});
+                auto& statement = lookups_[f.argument];
+                if (!statement)
+                    statement =
+                        std::make_unique<db::PreparedStatement>(db_, t_.lookups.value(f.argument));
+                const db::Recordset rs = statement->query({db::Param::fromVariant(value)});
                 it = lookupCache_.emplace(key, rs.isEmpty() ? value : rs.at(0, 0).value()).first;
             }
             return it->second;
@@ -364,7 +389,14 @@ private:
     const QMap<QString, db::Param>& params_;
     const QMap<QString, QString>& formulas_;
     int firstPage_;
-    std::map<QString, db::Recordset> cache_;
+    struct Query {
+        std::unique_ptr<db::PreparedStatement> statement;
+        QString key; // the values bound for rows
+        Rows rows;
+    };
+    std::map<QString, Query> queries_;
+    std::map<QString, std::unique_ptr<db::PreparedStatement>> lookups_;
+    // Decoded codes: as many as the dictionaries hold, whatever the number of rows.
     std::map<QString, QVariant> lookupCache_;
     Regional regional_;
 };
@@ -406,7 +438,7 @@ public:
     Builder(Evaluator& eval, const Fonts& fonts, double width, PageValues page = {})
         : eval_(eval), fonts_(fonts), width_(width), page_(page) {}
 
-    void blocks(const std::vector<Block>& list, const RowScope* scope, std::vector<Unit>& out) {
+    void blocks(const std::vector<Block>& list, const RowScope* scope, const UnitSink& out) {
         for (const Block& b : list)
             block(b, scope, out);
     }
@@ -436,20 +468,18 @@ private:
         u.ops.push_back({Op::Kind::Line, Normal, {0, y}, {width, y}, {}, light});
     }
 
-    const db::Recordset* scopeRows(const Block& b, const RowScope* scope) {
-        return &eval_.rows(b.query, scope);
-    }
+    Rows scopeRows(const Block& b, const RowScope* scope) { return eval_.rows(b.query, scope); }
 
-    void emptyText(const Block& b, const RowScope* scope, std::vector<Unit>& out) {
+    void emptyText(const Block& b, const RowScope* scope, const UnitSink& out) {
         if (b.empty.isEmpty())
             return;
         Unit u;
         u.height =
             addLines(u, eval_.text(b.empty, scope, page_), Normal, 0, 0, width_, Qt::AlignLeft);
-        out.push_back(std::move(u));
+        out(std::move(u));
     }
 
-    void block(const Block& b, const RowScope* scope, std::vector<Unit>& out) {
+    void block(const Block& b, const RowScope* scope, const UnitSink& out) {
         switch (b.kind) {
         case Block::Kind::Heading: {
             const QString text = eval_.text(b.text, scope, page_);
@@ -460,7 +490,7 @@ private:
             u.height = before + addLines(u, text, Heading, 0, before, width_, Qt::AlignLeft) +
                        fonts_.lineHeight(Normal) * 0.2;
             u.keepWithNext = true;
-            out.push_back(std::move(u));
+            out(std::move(u));
             return;
         }
         case Block::Kind::Text: {
@@ -472,14 +502,14 @@ private:
             for (const WrappedLine& line : wrap(text, fonts_.font(font), width_)) {
                 Unit u;
                 u.height = addLines(u, line.text, font, 0, 0, width_, b.align);
-                out.push_back(std::move(u));
+                out(std::move(u));
             }
             return;
         }
         case Block::Kind::Fields: {
             RowScope inner;
             if (!b.query.isEmpty()) {
-                const db::Recordset* rs = scopeRows(b, scope);
+                Rows rs = scopeRows(b, scope);
                 if (rs->isEmpty())
                     return;
                 inner = {b.query, rs, 0, scope};
@@ -494,12 +524,12 @@ private:
                 const double v = addLines(u, eval_.text(line.value, scope, page_), Normal,
                                           labelWidth, top, width_ - labelWidth, Qt::AlignLeft);
                 u.height = std::max(l, v) + pad();
-                out.push_back(std::move(u));
+                out(std::move(u));
             }
             return;
         }
         case Block::Kind::Table: {
-            const db::Recordset* rs = scopeRows(b, scope);
+            const Rows rs = scopeRows(b, scope);
             if (rs->isEmpty())
                 return emptyText(b, scope, out);
             double total = 0;
@@ -509,23 +539,22 @@ private:
             for (const Block::Column& c : b.columns)
                 x.push_back(x.back() + width_ * c.width / total);
 
-            Unit caption;
-            caption.keepWithNext = true;
+            auto caption = std::make_shared<Unit>();
+            caption->keepWithNext = true;
             double h = 0;
             for (size_t i = 0; i < b.columns.size(); ++i)
-                h = std::max(h, addLines(caption, eval_.text(b.columns[i].caption, scope, page_),
+                h = std::max(h, addLines(*caption, eval_.text(b.columns[i].caption, scope, page_),
                                          Bold, x[i] + pad(), pad() / 2, x[i + 1] - x[i] - 2 * pad(),
                                          b.columns[i].align));
-            caption.height = h + pad();
-            addRule(caption, 0, width_, false);
-            addRule(caption, caption.height, width_, false);
-            const int captionIndex = static_cast<int>(out.size());
-            out.push_back(std::move(caption));
+            caption->height = h + pad();
+            addRule(*caption, 0, width_, false);
+            addRule(*caption, caption->height, width_, false);
+            out(Unit(*caption));
 
             for (int r = 0; r < rs->recordCount(); ++r) {
                 const RowScope row{b.query, rs, r, scope};
                 Unit u;
-                u.caption = captionIndex;
+                u.caption = caption;
                 double rh = 0;
                 for (size_t i = 0; i < b.columns.size(); ++i)
                     rh = std::max(rh, addLines(u, eval_.text(b.columns[i].value, &row, page_),
@@ -533,12 +562,12 @@ private:
                                                x[i + 1] - x[i] - 2 * pad(), b.columns[i].align));
                 u.height = rh + pad();
                 addRule(u, u.height, width_, true);
-                out.push_back(std::move(u));
+                out(std::move(u));
             }
             return;
         }
         case Block::Kind::Group: {
-            const db::Recordset* rs = scopeRows(b, scope);
+            const Rows rs = scopeRows(b, scope);
             if (rs->isEmpty())
                 return emptyText(b, scope, out);
             for (int r = 0; r < rs->recordCount(); ++r) {
@@ -547,7 +576,7 @@ private:
                     Unit gap;
                     gap.height = mm(3);
                     gap.isSpace = true;
-                    out.push_back(std::move(gap));
+                    out(std::move(gap));
                 }
                 const QString title = eval_.text(b.text, &row, page_);
                 if (!title.isEmpty()) {
@@ -556,7 +585,7 @@ private:
                         addLines(u, title, Bold, 0, pad() / 2, width_, Qt::AlignLeft) + pad();
                     addRule(u, u.height - pad() / 2, width_, true);
                     u.keepWithNext = true;
-                    out.push_back(std::move(u));
+                    out(std::move(u));
                 }
                 blocks(b.blocks, &row, out);
             }
@@ -566,14 +595,14 @@ private:
             Unit u;
             u.height = mm(b.heightMm);
             u.isSpace = true;
-            out.push_back(std::move(u));
+            out(std::move(u));
             return;
         }
         case Block::Kind::Rule: {
             Unit u;
             u.height = fonts_.lineHeight(Normal) * 0.5;
             addRule(u, u.height / 2, width_, false);
-            out.push_back(std::move(u));
+            out(std::move(u));
             return;
         }
         }
@@ -633,18 +662,263 @@ QSizeF pageSizeDots(const PageSetup& page) {
     return {mm(size.width()), mm(size.height())};
 }
 
+// Places body units on pages as they are built, holding back only the unit whose successor it
+// must stay with, so that a run of any length needs the memory of a page or two.
+class Paginator {
+public:
+    using PageSink = std::function<void(std::vector<Op>&)>;
+    Paginator(double top, double bottom, const Fonts& fonts, PageSink sink)
+        : top_(top), bottom_(bottom), fonts_(fonts), sink_(std::move(sink)), y_(top) {}
+
+    void add(Unit&& u) {
+        if (pending_)
+            place(*pending_, &u);
+        pending_ = std::move(u);
+    }
+
+    // Places the last unit; returns the number of pages (one at least).
+    int finish() {
+        if (pending_)
+            place(*pending_, nullptr);
+        pending_.reset();
+        if (!empty_ || pages_ == 0)
+            newPage();
+        return pages_;
+    }
+
+private:
+    void put(const Unit& u) {
+        for (const Op& op : u.ops)
+            current_.push_back(op.moved(0, y_));
+        y_ += u.height;
+        empty_ = false;
+    }
+    // A table row that opens a page brings its table's captions along.
+    void captionIfNewPage(const Unit& u) {
+        if (empty_ && u.caption)
+            put(*u.caption);
+    }
+    void newPage() {
+        sink_(current_);
+        current_.clear();
+        ++pages_;
+        y_ = top_;
+        empty_ = true;
+    }
+
+    void place(const Unit& u, const Unit* next) {
+        if (u.isSpace && empty_)
+            return;
+        if (u.height > bottom_ - top_) {
+            // Taller than a page: it flows on from line to line rather than being cut off.
+            Unit rest = u;
+            for (;;) {
+                captionIfNewPage(rest);
+                if (rest.height <= bottom_ - y_)
+                    break;
+                auto [part, remainder] = split(rest, bottom_ - y_, fonts_);
+                if (part.ops.empty() && empty_)
+                    break; // no line fits on a whole page: drawn as it is
+                put(part);
+                newPage();
+                rest = std::move(remainder);
+            }
+            put(rest);
+            return;
+        }
+        double need = u.height;
+        if (u.keepWithNext && next)
+            need += next->height;
+        if (!empty_ && y_ + need > bottom_) {
+            newPage();
+            if (u.isSpace)
+                return;
+        }
+        captionIfNewPage(u);
+        put(u);
+    }
+
+    double top_;
+    double bottom_;
+    const Fonts& fonts_;
+    PageSink sink_;
+    std::optional<Unit> pending_;
+    std::vector<Op> current_;
+    double y_;
+    bool empty_ = true;
+    int pages_ = 0;
+};
+
+// Laid-out pages kept in a temporary file (in memory only where no temporary file can be made)
+// until they are drawn, so that memory does not grow with the number of pages.
+class PageSpool {
+public:
+    PageSpool() {
+        auto file = std::make_unique<QTemporaryFile>(
+            QDir::temp().filePath(QStringLiteral("veq-paginas-XXXXXX")));
+        if (file->open()) {
+            device_ = std::move(file);
+        } else {
+            auto buffer = std::make_unique<QBuffer>();
+            buffer->open(QIODevice::ReadWrite);
+            device_ = std::move(buffer);
+        }
+        stream_.setDevice(device_.get());
+    }
+
+    void add(const std::vector<Op>& ops) {
+        stream_ << quint32(ops.size());
+        for (const Op& op : ops)
+            stream_ << quint8(op.kind) << qint8(op.font) << op.at << op.to << op.text << op.light;
+        if (stream_.status() != QDataStream::Ok)
+            throw ReportError(
+                kOutputFailed,
+                QStringLiteral("Não foi possível preparar as páginas do relatório: a pasta "
+                               "temporária %1 está cheia ou não aceita gravação.")
+                    .arg(QDir::toNativeSeparators(QDir::tempPath())));
+    }
+
+    // Reads the pages from the first, in order.
+    void rewind() {
+        stream_.resetStatus();
+        device_->seek(0);
+    }
+    std::vector<Op> next() {
+        quint32 count = 0;
+        stream_ >> count;
+        std::vector<Op> ops(count);
+        for (Op& op : ops) {
+            quint8 kind = 0;
+            qint8 font = 0;
+            stream_ >> kind >> font >> op.at >> op.to >> op.text >> op.light;
+            op.kind = Op::Kind(kind);
+            op.font = font;
+        }
+        if (stream_.status() != QDataStream::Ok)
+            throw ReportError(kOutputFailed,
+                              QStringLiteral("Não foi possível reler as páginas do relatório na "
+                                             "pasta temporária %1.")
+                                  .arg(QDir::toNativeSeparators(QDir::tempPath())));
+        return ops;
+    }
+
+private:
+    std::unique_ptr<QIODevice> device_;
+    QDataStream stream_;
+};
+
+// What a body's layout reads besides the data: the formulas it shows, and whether it shows the
+// first page number.
+struct BodyInputs {
+    QSet<QString> formulas;
+    bool firstPage = false;
+
+    void text(const Text& t) {
+        for (const TextPiece& p : t.pieces) {
+            if (p.kind == TextPiece::Kind::Formula)
+                formulas.insert(p.text);
+            else if (p.kind == TextPiece::Kind::Page && p.text == QLatin1String("firstPage"))
+                firstPage = true;
+        }
+    }
+    void blocks(const std::vector<Block>& list) {
+        for (const Block& b : list) {
+            text(b.text);
+            text(b.empty);
+            for (const Block::Line& l : b.lines) {
+                text(l.label);
+                text(l.value);
+            }
+            for (const Block::Column& c : b.columns) {
+                text(c.caption);
+                text(c.value);
+            }
+            blocks(b.blocks);
+        }
+    }
+};
+
+QString paramKey(const db::Param& p) {
+    QString value;
+    switch (p.kind()) {
+    case db::Param::Kind::Text:
+        value = p.text();
+        break;
+    case db::Param::Kind::Integer:
+        value = QString::number(p.integer());
+        break;
+    case db::Param::Kind::Decimal:
+        value = QString::number(p.decimal(), 'g', 17);
+        break;
+    case db::Param::Kind::Null:
+        break;
+    }
+    return QString::number(int(p.kind())) + QChar(0x1e) + value;
+}
+
+// The frame of a run's pages: the text area and the room its header and footer take.
+struct Frame {
+    double width = 0;
+    double height = 0;
+    double gap = 0;
+    double headerRoom = 0;
+    double footerRoom = 0;
+    bool operator==(const Frame&) const = default;
+};
+
+Frame frameOf(const ReportTemplate& t, Evaluator& eval, const Fonts& fonts) {
+    const QSizeF page = pageSizeDots(t.page);
+    const QMarginsF& m = t.page.marginsMm;
+    Frame f;
+    f.width = page.width() - mm(m.left() + m.right());
+    f.height = page.height() - mm(m.top() + m.bottom());
+    f.gap = fonts.lineHeight(Normal) * 0.6;
+    // Room for header and footer, measured with page numbers wider than any real one.
+    const PageValues widest{true, 99999, 99999};
+    std::vector<Unit> units;
+    const UnitSink collect = [&units](Unit&& u) { units.push_back(std::move(u)); };
+    Builder(eval, fonts, f.width, widest).blocks(t.header, nullptr, collect);
+    f.headerRoom = units.empty() ? 0 : stack(units, 0, nullptr) + f.gap;
+    units.clear();
+    Builder(eval, fonts, f.width, widest).blocks(t.footer, nullptr, collect);
+    f.footerRoom = units.empty() ? 0 : stack(units, 0, nullptr) + f.gap;
+    return f;
+}
+
 } // namespace
 
-struct ReportControl::Pages {
-    std::vector<std::vector<Op>> pages; // in dots, origin at the top-left margin corner
+// What one count or print works with: the queries, the fonts and the frame of the pages.
+struct ReportControl::Run {
+    Run(db::Database& db, const ReportTemplate& t, const QMap<QString, db::Param>& params,
+        const QMap<QString, QString>& formulas, int firstPage)
+        : eval(db, t, params, formulas, firstPage), fonts(t.page), frame(frameOf(t, eval, fonts)) {}
+    Evaluator eval;
+    Fonts fonts;
+    Frame frame;
 };
+
+// The body pages of the last run, laid out once for both the count and the drawing.
+struct ReportControl::Laid {
+    QString inputs; // what the layout read besides the data (inputsKey())
+    Frame frame;
+    bool hasRows = false;
+    int pages = 0;
+    std::unique_ptr<PageSpool> spool;
+};
+
+ReportControl::ReportControl() = default;
+ReportControl::~ReportControl() = default;
+ReportControl::ReportControl(ReportControl&&) noexcept = default;
+ReportControl& ReportControl::operator=(ReportControl&&) noexcept = default;
 
 void ReportControl::load(const QString& path) {
     template_ = ReportTemplate::load(path);
+    laid_.reset();
 }
 
 void ReportControl::setTemplate(ReportTemplate t) {
     template_ = std::move(t);
+    laid_.reset();
 }
 
 const ReportTemplate& ReportControl::reportTemplate() const {
@@ -680,133 +954,113 @@ void ReportControl::setFirstPage(int number) {
     firstPage_ = std::max(1, number);
 }
 
-ReportControl::Pages ReportControl::layout(db::Database& db) {
+void ReportControl::checkParameters() const {
     const ReportTemplate& t = reportTemplate();
-    pageCount_ = 0;
-    hasRows_ = false;
     for (const QString& p : t.parameters)
         if (!parameters_.contains(p))
             throw ReportError(kMissingParameter,
                               QStringLiteral("Relatório \"%1\": o parâmetro %2 não foi informado.")
                                   .arg(t.title, p));
+}
 
-    Evaluator eval(db, t, parameters_, formulas_, firstPage_);
-    Pages result;
-    hasRows_ = t.main.isEmpty() || !eval.rows(t.main, nullptr).isEmpty();
-    if (!hasRows_)
-        return result;
+QString ReportControl::inputsKey() const {
+    BodyInputs inputs;
+    inputs.blocks(template_->body);
+    QString key = Regional().key() + QChar(0x1d);
+    for (auto it = parameters_.begin(); it != parameters_.end(); ++it)
+        key += it.key() + QChar(0x1f) + paramKey(it.value()) + QChar(0x1d);
+    QStringList names = inputs.formulas.values();
+    names.sort();
+    for (const QString& name : names)
+        key += QLatin1Char('@') + name + QChar(0x1f) +
+               formulas_.value(name, template_->formulas.value(name)) + QChar(0x1d);
+    // A formula may hold page values, of which the body knows the first page number.
+    if (inputs.firstPage || !names.isEmpty())
+        key += QStringLiteral("#%1").arg(firstPage_);
+    return key;
+}
 
-    const Fonts fonts(t.page);
-    const QSizeF page = pageSizeDots(t.page);
-    const QMarginsF& m = t.page.marginsMm;
-    const double width = page.width() - mm(m.left() + m.right());
-    const double height = page.height() - mm(m.top() + m.bottom());
-    const double gap = fonts.lineHeight(Normal) * 0.6;
-
-    // Room for header and footer, measured with page numbers wider than any real one.
-    const PageValues widest{true, 99999, 99999};
-    std::vector<Unit> units;
-    Builder(eval, fonts, width, widest).blocks(t.header, nullptr, units);
-    const double headerRoom = units.empty() ? 0 : stack(units, 0, nullptr) + gap;
-    units.clear();
-    Builder(eval, fonts, width, widest).blocks(t.footer, nullptr, units);
-    const double footerRoom = units.empty() ? 0 : stack(units, 0, nullptr) + gap;
-
-    std::vector<Unit> body;
-    Builder(eval, fonts, width).blocks(t.body, nullptr, body);
-
-    const double top = headerRoom;
-    const double bottom = height - footerRoom;
-    std::vector<Op> current;
-    double y = top;
-    bool empty = true;
-    auto put = [&](const Unit& u) {
-        for (const Op& op : u.ops)
-            current.push_back(op.moved(0, y));
-        y += u.height;
-        empty = false;
-    };
-    // A table row that opens a page brings its table's captions along.
-    auto captionIfNewPage = [&](const Unit& u) {
-        if (empty && u.caption >= 0)
-            put(body[static_cast<size_t>(u.caption)]);
-    };
-    auto newPage = [&] {
-        result.pages.push_back(std::move(current));
-        current.clear();
-        y = top;
-        empty = true;
-    };
-    for (size_t i = 0; i < body.size(); ++i) {
-        const Unit& u = body[i];
-        if (u.isSpace && empty)
-            continue;
-        if (u.height > bottom - top) {
-            // Taller than a page: it flows on from line to line rather than being cut off.
-            Unit rest = u;
-            for (;;) {
-                captionIfNewPage(rest);
-                if (rest.height <= bottom - y)
-                    break;
-                auto [part, remainder] = split(rest, bottom - y, fonts);
-                if (part.ops.empty() && empty)
-                    break; // no line fits on a whole page: drawn as it is
-                put(part);
-                newPage();
-                rest = std::move(remainder);
-            }
-            put(rest);
-            continue;
-        }
-        double need = u.height;
-        if (u.keepWithNext && i + 1 < body.size())
-            need += body[i + 1].height;
-        if (!empty && y + need > bottom) {
-            newPage();
-            if (u.isSpace)
-                continue;
-        }
-        captionIfNewPage(u);
-        put(u);
+void ReportControl::layOut(Run& run) {
+    const ReportTemplate& t = *template_;
+    Evaluator& eval = run.eval;
+    const Fonts& fonts = run.fonts;
+    const Frame& f = run.frame;
+    laid_.reset();
+    pageCount_ = 0;
+    auto laid = std::make_unique<Laid>();
+    laid->inputs = inputsKey();
+    laid->frame = f;
+    laid->hasRows = t.main.isEmpty() || !eval.rows(t.main, nullptr)->isEmpty();
+    if (laid->hasRows) {
+        laid->spool = std::make_unique<PageSpool>();
+        PageSpool& spool = *laid->spool;
+        Paginator pages(f.headerRoom, f.height - f.footerRoom, fonts,
+                        [&spool](std::vector<Op>& ops) { spool.add(ops); });
+        Builder(eval, fonts, f.width).blocks(t.body, nullptr, [&pages](Unit&& u) {
+            pages.add(std::move(u));
+        });
+        laid->pages = pages.finish();
     }
-    if (!empty || result.pages.empty())
-        result.pages.push_back(std::move(current));
-    pageCount_ = static_cast<int>(result.pages.size());
-
-    for (int i = 0; i < pageCount_; ++i) {
-        const PageValues values{true, i + 1, pageCount_};
-        std::vector<Op>& ops = result.pages[static_cast<size_t>(i)];
-        units.clear();
-        Builder(eval, fonts, width, values).blocks(t.header, nullptr, units);
-        if (!units.empty()) {
-            const double h = stack(units, 0, &ops);
-            ops.push_back(
-                {Op::Kind::Line, Normal, {0, h + gap / 2}, {width, h + gap / 2}, {}, false});
-        }
-        units.clear();
-        Builder(eval, fonts, width, values).blocks(t.footer, nullptr, units);
-        if (!units.empty()) {
-            const double y0 = height - footerRoom + gap;
-            stack(units, y0, &ops);
-            ops.push_back(
-                {Op::Kind::Line, Normal, {0, y0 - gap / 2}, {width, y0 - gap / 2}, {}, false});
-        }
-    }
-    return result;
+    laid_ = std::move(laid);
+    hasRows_ = laid_->hasRows;
+    pageCount_ = laid_->pages;
 }
 
 int ReportControl::count(db::Database& db) {
-    layout(db);
+    checkParameters();
+    pageCount_ = 0;
+    hasRows_ = false;
+    laid_.reset();
+    Run run(db, *template_, parameters_, formulas_, firstPage_);
+    layOut(run);
     return pageCount_;
 }
 
 int ReportControl::print(db::Database& db, PrintJob& job) {
-    const Pages laid = layout(db);
+    checkParameters();
     const ReportTemplate& t = *template_;
-    const Fonts fonts(t.page);
+    Run run(db, t, parameters_, formulas_, firstPage_);
+    Evaluator& eval = run.eval;
+    const Fonts& fonts = run.fonts;
+    const Frame& f = run.frame;
+    // The pages a count laid out are drawn as they are, unless what they were laid out from has
+    // changed since; a print without a count lays them out now.
+    if (!laid_ || laid_->inputs != inputsKey() || !(laid_->frame == f))
+        layOut(run);
+    const std::unique_ptr<Laid> laid = std::move(laid_); // drawn once: the next print reads afresh
+    hasRows_ = laid->hasRows;
+    pageCount_ = laid->pages;
+    if (!hasRows_)
+        return 0;
+
     QPen rule(Qt::black, mm(0.25));
     QPen light(Qt::gray, mm(0.1));
-    for (const std::vector<Op>& ops : laid.pages) {
+    std::vector<Unit> units;
+    const UnitSink collect = [&units](Unit&& u) { units.push_back(std::move(u)); };
+    laid->spool->rewind();
+    for (int i = 0; i < pageCount_; ++i) {
+        std::vector<Op> ops = laid->spool->next();
+        const PageValues values{true, i + 1, pageCount_};
+        units.clear();
+        Builder(eval, fonts, f.width, values).blocks(t.header, nullptr, collect);
+        if (!units.empty()) {
+            const double h = stack(units, 0, &ops);
+            ops.push_back(
+                {Op::Kind::Line, Normal, {0, h + f.gap / 2}, {f.width, h + f.gap / 2}, {}, false});
+        }
+        units.clear();
+        Builder(eval, fonts, f.width, values).blocks(t.footer, nullptr, collect);
+        if (!units.empty()) {
+            const double y0 = f.height - f.footerRoom + f.gap;
+            stack(units, y0, &ops);
+            ops.push_back({Op::Kind::Line,
+                           Normal,
+                           {0, y0 - f.gap / 2},
+                           {f.width, y0 - f.gap / 2},
+                           {},
+                           false});
+        }
+
         QPainter& p = job.nextPage(t.page.size, t.page.orientation);
         p.save();
         p.scale(p.device()->logicalDpiX() / kDpi, p.device()->logicalDpiY() / kDpi);

@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace veq::db {
@@ -25,7 +26,14 @@ namespace veq::report {
 //   rc.setFormula("pagina", "Página {#page} de 12");   page values filled in on every page
 //   rc.setFirstPage(2);                                 its first page is page 2 of the printout
 //   int pages = rc.count(db);                           layout only: nothing is output
+//   rc.setFormula("pagina", "Página {#page} de 40");    now that the total is known
 //   rc.print(db, job);                                  the same pages, drawn onto a PrintJob
+//
+// The body is laid out once: count() keeps its pages (in a temporary file, so that memory does
+// not grow with them) and the next print() draws them, adding header and footer with their page
+// values. print() lays the body out anew when no count came before it, or when a parameter, a
+// formula the body shows, the regional settings or the room the header and footer take have
+// changed since.
 //
 // A run whose main query returns no row has no data: hasRows() is false, the page count is 0,
 // and print() outputs nothing, so the caller can skip the section. A layout depends only on
@@ -34,6 +42,11 @@ namespace veq::report {
 // db::EngineError, everything else as ReportError.
 class ReportControl {
 public:
+    ReportControl();
+    ~ReportControl();
+    ReportControl(ReportControl&&) noexcept;
+    ReportControl& operator=(ReportControl&&) noexcept;
+
     // Loads a template file (a full path; templatePath() gives the program folder's).
     void load(const QString& path);
     void setTemplate(ReportTemplate t);
@@ -69,8 +82,13 @@ public:
     bool hasRows() const { return hasRows_; }
 
 private:
-    struct Pages;
-    Pages layout(db::Database& db);
+    struct Run;
+    struct Laid;
+    void checkParameters() const;
+    // What the body's layout reads besides the data: the parameters, the formulas it shows and,
+    // when it shows one, the first page number.
+    QString inputsKey() const;
+    void layOut(Run& run);
 
     std::optional<ReportTemplate> template_;
     QMap<QString, db::Param> parameters_;
@@ -78,6 +96,7 @@ private:
     int firstPage_ = 1;
     int pageCount_ = 0;
     bool hasRows_ = false;
+    std::unique_ptr<Laid> laid_;
 };
 
 } // namespace veq::report
