@@ -1,9 +1,12 @@
 #include "print/PrintOutput.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WorkWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 
 namespace veq::print {
 
@@ -43,8 +46,23 @@ Output openOutput(const QString& documentName, const QString& pdfFileName) {
     return out;
 }
 
+const report::PrintResult& finishOutput(Output& out, const QString& what) {
+    report::PrintJob& job = *out.job;
+    job.endPages();
+    if (!job.toPrinterQueue() || job.pageCount() == 0)
+        return job.finish();
+    std::atomic<bool> cancelled{false};
+    ui::runCancellable(
+        ui::kApplicationTitle,
+        QStringLiteral("Enviando %1 para a impressora %2.\nAguarde ou clique em Cancelar.")
+            .arg(what, job.printer()),
+        [&] { job.finish(&cancelled); }, [&] { cancelled = true; });
+    return job.finish();
+}
+
 bool delivered(const report::PrintResult& result) {
-    return result.status != report::PrintResult::Status::Failed;
+    return result.status == report::PrintResult::Status::Written ||
+           result.status == report::PrintResult::Status::Printed;
 }
 
 QString outcomeText(const Output& out, const report::PrintResult& result, const QString& what) {
@@ -70,6 +88,15 @@ QString outcomeText(const Output& out, const report::PrintResult& result, const 
                inFile(what, result.pdfPath) + kCrLf + kCrLf +
                QStringLiteral("Abra o arquivo para conferi-lo; para imprimir no papel, instale "
                               "uma impressora e imprima de novo.");
+    case Status::Cancelled: {
+        QString text = QStringLiteral("Impressão cancelada: o trabalho nº %1 foi retirado da fila "
+                                      "da impressora %2.")
+                           .arg(result.jobId)
+                           .arg(result.printer);
+        if (!result.pdfPath.isEmpty())
+            text += kCrLf + inFile(capital, result.pdfPath);
+        return text;
+    }
     case Status::Failed:
         break;
     }

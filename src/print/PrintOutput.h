@@ -25,12 +25,19 @@ struct Output {
 // written when there is no printer. A folder that cannot be made raises ReportError.
 Output openOutput(const QString& documentName, const QString& pdfFileName);
 
+// Completes the output. A printer job is handed to the print service and followed on a worker
+// thread behind a window with Cancelar, so that the screen keeps answering while the service
+// takes the job; `what` names the printout in that window ("o memorial"). Raises as
+// PrintJob::finish().
+const report::PrintResult& finishOutput(Output& out, const QString& what);
+
 // What became of a finished output, in lines for the operator's closing box; `what` names the
 // printout ("o memorial", "o protocolo"). Examples:
 //   "Impressora veq: trabalho nº 12 (concluído)."
 //   "Não há impressora instalada neste computador, por isso o memorial foi gravado em PDF no
 //    arquivo\r\n/home/.../Memorial.pdf\r\n\r\nAbra o arquivo ..."
 //   "A impressão falhou: a impressora veq não está aceitando trabalhos.\r\nO memorial foi ..."
+//   "Impressão cancelada: o trabalho nº 12 foi retirado da fila da impressora veq.\r\nO ..."
 QString outcomeText(const Output& out, const report::PrintResult& result, const QString& what);
 // Whether the pages reached their output (printed or accepted by the print service, or
 // written to the PDF file the operator was told of).

@@ -18,7 +18,7 @@ ReceiptResult printReceipt(db::Database& db, const StatementKey& key, const QStr
                             QStringLiteral("Protocolo_VEQ_%1.pdf").arg(codigoVEQ(key)));
     ReceiptResult result;
     result.pages = rc.print(db, *out.job);
-    const report::PrintResult& printed = out.job->finish();
+    const report::PrintResult& printed = finishOutput(out, QStringLiteral("o protocolo"));
     result.outcome = outcomeText(out, printed, QStringLiteral("o protocolo"));
     if (!delivered(printed))
         throw report::ReportError(report::kOutputFailed,

@@ -31,18 +31,23 @@ int px(int twips) {
     return twips / kTwipsPerPixel;
 }
 
-// Sets up one section's run: the statement, the report type, the survey date and, for the
-// printing pass, the page label of every page ("Página k de T", k counted from `primeira`).
-void prepararSecao(report::ReportControl& rc, const Section& s, const frmImpressao& f,
-                   int primeira) {
-    rc.load(report::templatePath(s.templateFile));
-    rc.setParameter(QStringLiteral("NMUNCP"), f.NMUNCPImpr);
-    rc.setParameter(QStringLiteral("NSEQNC"), f.NSEQNCImpr);
+// The formulas of a section's run: the report type, the survey date and the page label of every
+// page ("Página k de T", k counted from `primeira`).
+void formulasDaSecao(report::ReportControl& rc, const frmImpressao& f, int primeira) {
     rc.setFormula(QStringLiteral("tiporel"), f.tiporel);
     rc.setFormula(QStringLiteral("alevnt"), f.datalevnt);
     rc.setFormula(QStringLiteral("pagina"),
                   QStringLiteral("Página {#page} de %1").arg(f.TotaldePaginas));
     rc.setFirstPage(primeira);
+}
+
+// Sets up one section's run: its template, the statement and its formulas.
+void prepararSecao(report::ReportControl& rc, const Section& s, const frmImpressao& f,
+                   int primeira) {
+    rc.load(report::templatePath(s.templateFile));
+    rc.setParameter(QStringLiteral("NMUNCP"), f.NMUNCPImpr);
+    rc.setParameter(QStringLiteral("NSEQNC"), f.NSEQNCImpr);
+    formulasDaSecao(rc, f, primeira);
 }
 
 QString pdfName(const StatementKey& key) {
@@ -203,8 +208,8 @@ bool frmImpressao::lerDataLevantamento(db::Database& db, bool& continuar) {
     return true;
 }
 
-// The counting pass: every section with data is laid out without output; its first page and
-// the running total are kept. False when a failure ended the run.
+// The counting pass: every section with data is laid out without output; its pages, its first
+// page and the running total are kept. False when a failure ended the run.
 bool frmImpressao::contar(db::Database& db) {
     TotaldePaginas = 0;
     PaginaInicial.clear();
@@ -213,14 +218,14 @@ bool frmImpressao::contar(db::Database& db) {
         try {
             if (!temDados(db, s, {NMUNCPImpr, NSEQNCImpr}))
                 continue;
-            report::ReportControl rc;
-            prepararSecao(rc, s, *this, TotaldePaginas + 1);
-            const int paginas = rc.count(db);
+            auto rc = std::make_unique<report::ReportControl>();
+            prepararSecao(*rc, s, *this, TotaldePaginas + 1);
+            const int paginas = rc->count(db);
             if (paginas <= 0)
                 continue;
             PaginaInicial[s.variable] = TotaldePaginas + 1;
             TotaldePaginas += paginas;
-            contadas_.push_back(&s);
+            contadas_.push_back({&s, std::move(rc)});
         } catch (...) {
             if (!common::errorTail())
                 return false;
@@ -239,30 +244,32 @@ void frmImpressao::ImprimeSegunda() {
     } catch (...) {
         common::errorTail();
         interrompida_ = true;
-        for (const Section* s : contadas_)
-            naoImpressas_ << s->title;
+        for (const Contada& c : contadas_)
+            naoImpressas_ << c.secao->title;
         return;
     }
     QStringList impressas;
     for (size_t i = 0; i < contadas_.size(); ++i) {
-        const Section& s = *contadas_[i];
+        const Section& s = *contadas_[i].secao;
         try {
-            report::ReportControl rc;
-            prepararSecao(rc, s, *this, PaginaInicial.at(s.variable));
+            // The pages the count laid out, now with the total in their labels.
+            report::ReportControl& rc = *contadas_[i].relatorio;
+            formulasDaSecao(rc, *this, PaginaInicial.at(s.variable));
             rc.print(db, *out.job);
+            contadas_[i].relatorio.reset(); // its pages are drawn: their spool goes
             impressas << s.title;
         } catch (...) {
             naoImpressas_ << s.title;
             if (!common::errorTail()) {
                 interrompida_ = true;
                 for (size_t j = i + 1; j < contadas_.size(); ++j)
-                    naoImpressas_ << contadas_[j]->title;
+                    naoImpressas_ << contadas_[j].secao->title;
                 break;
             }
         }
     }
     try {
-        const report::PrintResult& result = out.job->finish();
+        const report::PrintResult& result = finishOutput(out, QStringLiteral("o memorial"));
         Destino = outcomeText(out, result, QStringLiteral("o memorial"));
         if (result.status != report::PrintResult::Status::Printed)
             ArquivoPdf = result.pdfPath;

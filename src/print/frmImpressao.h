@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -17,15 +18,19 @@ class QTableWidget;
 namespace veq::db {
 class Database;
 }
+namespace veq::report {
+class ReportControl;
+}
 
 namespace veq::print {
 
 // The print screen: the operator picks a statement in the grid and OK prints it.
 //
 // The printing itself (ImprimePrimeira) runs over the sections of the statement twice: a
-// counting pass that learns each section's pages, then the printing pass that prints them with
-// page labels numbered across the whole printout ("Página 5 de 12"). The statement list prints
-// its selected statement with ImprimePrimeira(key), without showing this screen.
+// counting pass that lays each section out and learns its pages, then the printing pass that
+// draws the pages laid out with page labels numbered across the whole printout ("Página 5 de
+// 12"). The statement list prints its selected statement with ImprimePrimeira(key), without
+// showing this screen.
 //
 //   frmImpressao& f = frmImpressao::instance();
 //   QTableWidget* grid = f.Show();        // the main screen fills fgrVEQi
@@ -88,8 +93,13 @@ private:
     // After a run: the print screen closes and the window printed from is in front again.
     void voltarAOrigem();
 
-    // Sections counted in this run, in print order.
-    std::vector<const Section*> contadas_;
+    // Sections counted in this run, in print order, each with its pages as the count laid them
+    // out.
+    struct Contada {
+        const Section* secao = nullptr;
+        std::unique_ptr<report::ReportControl> relatorio;
+    };
+    std::vector<Contada> contadas_;
     // Titles of the sections that were not printed, in print order.
     QStringList naoImpressas_;
     // The run stopped on a failure the operator chose not to go on from.

@@ -24,6 +24,7 @@ const CupsLibrary* load() {
     library.resolve(f.cupsGetJobs2, "cupsGetJobs2");
     library.resolve(f.cupsFreeJobs, "cupsFreeJobs");
     library.resolve(f.cupsPrintFile2, "cupsPrintFile2");
+    library.resolve(f.cupsCancelJob2, "cupsCancelJob2");
     library.resolve(f.cupsLastError, "cupsLastError");
     library.resolve(f.cupsLastErrorString, "cupsLastErrorString");
     if (library.usable())

@@ -21,6 +21,7 @@ struct CupsLibrary {
     decltype(&::cupsGetJobs2) cupsGetJobs2 = nullptr;
     decltype(&::cupsFreeJobs) cupsFreeJobs = nullptr;
     decltype(&::cupsPrintFile2) cupsPrintFile2 = nullptr;
+    decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
     decltype(&::cupsLastError) cupsLastError = nullptr;
     decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
 };

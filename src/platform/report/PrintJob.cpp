@@ -18,64 +18,16 @@ namespace veq::report {
 
 namespace {
 
-// Only reached through a Connection, which has loaded the library.
+// Only reached through a CupsConnection, which has loaded the library.
 const CupsLibrary& libcups() {
     return *cupsLibrary();
 }
 
 // How long a finished job is followed before the run goes on: long enough for a queue to take
-// and start it, short enough for the operator waiting under the hourglass.
+// and start it, short enough for the operator waiting for the closing message.
 constexpr int kFollowJobMs = 8000;
 
-// A connection to the print service of this machine (CUPS_SERVER, client.conf, or the local
-// socket), or null when it does not answer.
-struct Connection {
-    http_t* http = nullptr;
-    Connection() {
-        const CupsLibrary* cups = cupsLibrary();
-        if (!cups)
-            return;
-        // Read the server afresh: its setting may have changed since the last use.
-        cups->cupsSetServer(nullptr);
-        http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
-                                  cups->cupsEncryption(), 1, 3000, nullptr);
-    }
-    ~Connection() {
-        if (http)
-            libcups().httpClose(http);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-};
-
-// The print queues the service knows.
-struct Queues {
-    cups_dest_t* dests = nullptr;
-    int count = 0;
-    explicit Queues(http_t* http) { count = libcups().cupsGetDests2(http, &dests); }
-    ~Queues() { libcups().cupsFreeDests(count, dests); }
-    Queues(const Queues&) = delete;
-    Queues& operator=(const Queues&) = delete;
-
-    // The default queue, or the first there is.
-    const cups_dest_t* chosen() const {
-        if (count <= 0)
-            return nullptr;
-        const cups_dest_t* preferred = libcups().cupsGetDest(nullptr, nullptr, count, dests);
-        return preferred ? preferred : &dests[0];
-    }
-    const cups_dest_t* named(const QString& name) const {
-        return libcups().cupsGetDest(name.toUtf8().constData(), nullptr, count, dests);
-    }
-};
-
-QString chosenPrinter(http_t* http) {
-    const Queues queues(http);
-    const cups_dest_t* dest = queues.chosen();
-    return dest ? QString::fromUtf8(dest->name) : QString();
-}
-
-QString jobStateText(ipp_jstate_t state) {
+QString jobStateText(int state) {
     switch (state) {
     case IPP_JSTATE_PENDING:
         return QStringLiteral("aguardando na fila");
@@ -92,56 +44,147 @@ QString jobStateText(ipp_jstate_t state) {
     case IPP_JSTATE_COMPLETED:
         return QStringLiteral("concluído");
     }
-    return QString::number(int(state));
+    return QString::number(state);
 }
 
-// Why the print service refused a job, for the operator.
-QString refusal(const QString& printer) {
-    switch (libcups().cupsLastError()) {
-    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
-        return QStringLiteral("a impressora %1 não está aceitando trabalhos").arg(printer);
-    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-        return QStringLiteral("o serviço de impressão deste computador não respondeu");
-    case IPP_STATUS_ERROR_NOT_FOUND:
-        return QStringLiteral("a impressora %1 não existe no serviço de impressão").arg(printer);
-    case IPP_STATUS_ERROR_FORBIDDEN:
-    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
-    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
-        return QStringLiteral("o serviço de impressão não permitiu o trabalho");
-    default:
-        return QStringLiteral("o serviço de impressão recusou o trabalho (%1)")
-            .arg(QString::fromUtf8(libcups().cupsLastErrorString()));
+// The print service of this machine through libcups: CUPS_SERVER, client.conf, or the local
+// socket.
+class CupsConnection : public PrintServiceConnection {
+public:
+    // Null when libcups cannot be loaded or the service does not answer.
+    static std::unique_ptr<PrintServiceConnection> open() {
+        const CupsLibrary* cups = cupsLibrary();
+        if (!cups)
+            return nullptr;
+        // Read the server afresh: its setting may have changed since the last use.
+        cups->cupsSetServer(nullptr);
+        http_t* http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
+                                          cups->cupsEncryption(), 1, 3000, nullptr);
+        if (!http)
+            return nullptr;
+        return std::unique_ptr<PrintServiceConnection>(new CupsConnection(http));
     }
+    ~CupsConnection() override { libcups().httpClose(http_); }
+    CupsConnection(const CupsConnection&) = delete;
+    CupsConnection& operator=(const CupsConnection&) = delete;
+
+    QString chosenPrinter() override {
+        const Queues queues(http_);
+        const cups_dest_t* dest = queues.chosen();
+        return dest ? QString::fromUtf8(dest->name) : QString();
+    }
+
+    int printFile(const QString& printer, const QString& file, const QString& title,
+                  QString& failure) override {
+        const int id = libcups().cupsPrintFile2(http_, printer.toUtf8().constData(),
+                                                QFile::encodeName(file).constData(),
+                                                title.toUtf8().constData(), 0, nullptr);
+        if (id <= 0)
+            failure = refusal(printer);
+        return id;
+    }
+
+    int jobState(const QString& printer, int id) override {
+        cups_job_t* jobs = nullptr;
+        const int n = libcups().cupsGetJobs2(http_, &jobs, printer.toUtf8().constData(), 0,
+                                             CUPS_WHICHJOBS_ALL);
+        int state = -1;
+        for (int i = 0; i < n; ++i)
+            if (jobs[i].id == id)
+                state = jobs[i].state;
+        libcups().cupsFreeJobs(n, jobs);
+        return state;
+    }
+
+    bool printerStopped(const QString& printer) override {
+        const Queues queues(http_);
+        const cups_dest_t* dest = queues.named(printer);
+        if (!dest)
+            return false;
+        const char* state =
+            libcups().cupsGetOption("printer-state", dest->num_options, dest->options);
+        return state && QByteArray(state) == QByteArray::number(int(IPP_PSTATE_STOPPED));
+    }
+
+    void cancelJob(const QString& printer, int id) override {
+        libcups().cupsCancelJob2(http_, printer.toUtf8().constData(), id, 0);
+    }
+
+private:
+    explicit CupsConnection(http_t* http) : http_(http) {}
+
+    // The print queues the service knows.
+    struct Queues {
+        cups_dest_t* dests = nullptr;
+        int count = 0;
+        explicit Queues(http_t* http) { count = libcups().cupsGetDests2(http, &dests); }
+        ~Queues() { libcups().cupsFreeDests(count, dests); }
+        Queues(const Queues&) = delete;
+        Queues& operator=(const Queues&) = delete;
+
+        // The default queue, or the first there is.
+        const cups_dest_t* chosen() const {
+            if (count <= 0)
+                return nullptr;
+            const cups_dest_t* preferred = libcups().cupsGetDest(nullptr, nullptr, count, dests);
+            return preferred ? preferred : &dests[0];
+        }
+        const cups_dest_t* named(const QString& name) const {
+            return libcups().cupsGetDest(name.toUtf8().constData(), nullptr, count, dests);
+        }
+    };
+
+    // Why the print service refused a job, for the operator.
+    static QString refusal(const QString& printer) {
+        switch (libcups().cupsLastError()) {
+        case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+            return QStringLiteral("a impressora %1 não está aceitando trabalhos").arg(printer);
+        case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+            return QStringLiteral("o serviço de impressão deste computador não respondeu");
+        case IPP_STATUS_ERROR_NOT_FOUND:
+            return QStringLiteral("a impressora %1 não existe no serviço de impressão")
+                .arg(printer);
+        case IPP_STATUS_ERROR_FORBIDDEN:
+        case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+        case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+            return QStringLiteral("o serviço de impressão não permitiu o trabalho");
+        default:
+            return QStringLiteral("o serviço de impressão recusou o trabalho (%1)")
+                .arg(QString::fromUtf8(libcups().cupsLastErrorString()));
+        }
+    }
+
+    http_t* http_;
+};
+
+std::function<std::unique_ptr<PrintServiceConnection>()>& connector() {
+    static std::function<std::unique_ptr<PrintServiceConnection>()> c;
+    return c;
 }
 
-// The state of job id on printer, or -1 when the service does not list it.
-int jobState(http_t* http, const QString& printer, int id) {
-    cups_job_t* jobs = nullptr;
-    const int n = libcups().cupsGetJobs2(http, &jobs, printer.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
-    int state = -1;
-    for (int i = 0; i < n; ++i)
-        if (jobs[i].id == id)
-            state = jobs[i].state;
-    libcups().cupsFreeJobs(n, jobs);
-    return state;
-}
-
-bool printerStopped(http_t* http, const QString& printer) {
-    const Queues queues(http);
-    const cups_dest_t* dest = queues.named(printer);
-    if (!dest)
-        return false;
-    const char* state = libcups().cupsGetOption("printer-state", dest->num_options, dest->options);
-    return state && QByteArray(state) == QByteArray::number(int(IPP_PSTATE_STOPPED));
+// Waits up to ms, or less once `cancelled` is set.
+void pause(int ms, const std::atomic<bool>* cancelled) {
+    const QDeadlineTimer until(ms);
+    while (!until.hasExpired() && !(cancelled && *cancelled))
+        QThread::msleep(10);
 }
 
 } // namespace
 
+std::unique_ptr<PrintServiceConnection> connectPrintService() {
+    return connector() ? connector()() : CupsConnection::open();
+}
+
+void setPrintServiceConnector(
+    std::function<std::unique_ptr<PrintServiceConnection>()> replacement) {
+    connector() = std::move(replacement);
+}
+
 PrintService printService() {
-    const Connection c;
-    if (!c.http)
+    const auto service = connectPrintService();
+    if (!service)
         return PrintService::Stopped;
-    return chosenPrinter(c.http).isEmpty() ? PrintService::NoPrinter : PrintService::Ready;
+    return service->chosenPrinter().isEmpty() ? PrintService::NoPrinter : PrintService::Ready;
 }
 
 bool printerAvailable() {
@@ -170,11 +213,8 @@ std::unique_ptr<PrintJob> PrintJob::toPdf(const QString& path, const QString& ti
 std::unique_ptr<PrintJob> PrintJob::toPrinter(const QString& documentName,
                                               const QString& keepPdfOnFailure) {
     QString printer;
-    {
-        const Connection c;
-        if (c.http)
-            printer = chosenPrinter(c.http);
-    }
+    if (const auto service = connectPrintService())
+        printer = service->chosenPrinter();
     if (printer.isEmpty())
         throw ReportError(kNoPrinter,
                           QStringLiteral("Nenhuma impressora instalada neste computador."));
@@ -217,28 +257,36 @@ PrintJob::~PrintJob() {
     }
 }
 
-const PrintResult& PrintJob::finish() {
-    if (finished_)
-        return result_;
+void PrintJob::endPages() {
+    if (pagesEnded_)
+        return;
+    pagesEnded_ = true;
     if (painter_.isActive() && !painter_.end()) {
         finished_ = true;
         throw ReportError(kOutputFailed, QStringLiteral("A impressão não pôde ser concluída."));
     }
+}
+
+const PrintResult& PrintJob::finish(const std::atomic<bool>* cancelled) {
+    if (finished_)
+        return result_;
+    endPages();
     finished_ = true;
     if (pages_ == 0) {
         result_.pdfPath.clear();
         return result_;
     }
     if (!printer_.isEmpty())
-        submit();
+        submit(cancelled);
     else if (!path_.isEmpty())
         result_.status = PrintResult::Status::Written;
     return result_;
 }
 
 // Hands the spooled pages to the print service and follows the job until it is done, it fails,
-// or the wait is over (a job still queued or printing then counts as accepted).
-void PrintJob::submit() {
+// the operator cancels it, or the wait is over (a job still queued or printing then counts as
+// accepted).
+void PrintJob::submit(const std::atomic<bool>* cancelled) {
     result_.status = PrintResult::Status::Failed;
     const auto keepPages = [this] {
         if (keepPdf_.isEmpty())
@@ -248,31 +296,39 @@ void PrintJob::submit() {
         if (QFile::copy(spool_->fileName(), keepPdf_))
             result_.pdfPath = keepPdf_;
     };
-    const Connection c;
-    if (!c.http) {
+    const auto service = connectPrintService();
+    if (!service) {
         result_.failure = QStringLiteral("o serviço de impressão deste computador está parado");
         keepPages();
         return;
     }
-    const int id = libcups().cupsPrintFile2(c.http, printer_.toUtf8().constData(),
-                                  QFile::encodeName(spool_->fileName()).constData(),
-                                  title_.toUtf8().constData(), 0, nullptr);
+    const int id = service->printFile(printer_, spool_->fileName(), title_, result_.failure);
     if (id <= 0) {
-        result_.failure = refusal(printer_);
         keepPages();
         return;
     }
     result_.jobId = id;
+    const auto wasCancelled = [&] {
+        if (!cancelled || !*cancelled)
+            return false;
+        service->cancelJob(printer_, id);
+        result_.status = PrintResult::Status::Cancelled;
+        result_.jobState = jobStateText(IPP_JSTATE_CANCELED);
+        keepPages();
+        return true;
+    };
     int state = -1;
     const QDeadlineTimer deadline(kFollowJobMs);
     for (;;) {
-        state = jobState(c.http, printer_, id);
+        if (wasCancelled())
+            return;
+        state = service->jobState(printer_, id);
         if (state >= IPP_JSTATE_CANCELED || deadline.hasExpired())
             break;
         // A stopped printer keeps the job waiting until someone starts it again.
-        if (state == IPP_JSTATE_PENDING && printerStopped(c.http, printer_))
+        if (state == IPP_JSTATE_PENDING && service->printerStopped(printer_))
             break;
-        QThread::msleep(100);
+        pause(100, cancelled);
     }
     if (state < 0) {
         result_.failure = QStringLiteral("o trabalho nº %1 sumiu da fila da impressora %2")
@@ -281,14 +337,14 @@ void PrintJob::submit() {
         keepPages();
         return;
     }
-    result_.jobState = jobStateText(ipp_jstate_t(state));
+    result_.jobState = jobStateText(state);
     switch (state) {
     case IPP_JSTATE_COMPLETED:
     case IPP_JSTATE_PROCESSING:
         result_.status = PrintResult::Status::Printed;
         return;
     case IPP_JSTATE_PENDING:
-        if (!printerStopped(c.http, printer_)) {
+        if (!service->printerStopped(printer_)) {
             result_.status = PrintResult::Status::Printed;
             return;
         }

@@ -3,6 +3,8 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -17,6 +19,30 @@ enum class PrintService {
     Stopped,   // it does not answer: not running, or not reachable
 };
 PrintService printService();
+
+// One connection to the print service, as a printer job uses it. Its calls may block while the
+// service answers, so a job calls them off the interface thread.
+class PrintServiceConnection {
+public:
+    virtual ~PrintServiceConnection() = default;
+    // The default print queue, or the first there is; empty when there is none.
+    virtual QString chosenPrinter() = 0;
+    // Hands the PDF file to the queue: the job's number, or 0 with why in `failure`.
+    virtual int printFile(const QString& printer, const QString& file, const QString& title,
+                          QString& failure) = 0;
+    // The job's state (an IPP job state: 3 pending … 9 completed), or -1 when it is not listed.
+    virtual int jobState(const QString& printer, int id) = 0;
+    // Whether the queue is stopped (its jobs wait until someone starts it again).
+    virtual bool printerStopped(const QString& printer) = 0;
+    // Takes the job out of the queue.
+    virtual void cancelJob(const QString& printer, int id) = 0;
+};
+// Opens a connection to this machine's print service (CUPS); null when it does not answer.
+std::unique_ptr<PrintServiceConnection> connectPrintService();
+// Replaces the print service (tests use one that holds jobs as long as they say); an empty
+// function restores CUPS.
+void setPrintServiceConnector(std::function<std::unique_ptr<PrintServiceConnection>()> connector);
+
 // Whether this machine has a printer to print on (printService() is Ready).
 bool printerAvailable();
 // Where printouts go as PDF files on a machine without a printer: fileName in the folder of the
@@ -26,10 +52,12 @@ QString pdfOutputPath(const QString& fileName);
 // How a finished output ended.
 struct PrintResult {
     enum class Status {
-        Written, // the PDF file pdfPath was written (a PDF output)
-        Printed, // the print service accepted the job (jobId): printed, or printing
-        Failed,  // the print service refused or lost the job: failure says why, and the pages
-                 // are in pdfPath when the job was given a file to keep them
+        Written,   // the PDF file pdfPath was written (a PDF output)
+        Printed,   // the print service accepted the job (jobId): printed, or printing
+        Failed,    // the print service refused or lost the job: failure says why, and the pages
+                   // are in pdfPath when the job was given a file to keep them
+        Cancelled, // the operator cancelled the job while it was followed; the pages are in
+                   // pdfPath as for a failure
     };
     Status status = Status::Written;
     QString printer;  // the print queue of a printer job
@@ -65,11 +93,18 @@ public:
     // followed until it is done or a few seconds have passed. Raises ReportError when the pages
     // could not be written at all; what the print service did is in the result. A second call
     // gives the same result. Called by the destructor too, where errors are dropped.
-    const PrintResult& finish();
+    // A printer job waits for the print service: call it off the interface thread, after
+    // endPages() on the thread that drew the pages. Once `cancelled` is set, the job is taken
+    // out of the queue and the result is Cancelled.
+    const PrintResult& finish(const std::atomic<bool>* cancelled = nullptr);
+    // Ends the pages, so that the output file is complete. Raises as finish().
+    void endPages();
     int pageCount() const { return pages_; }
     // The PDF file written, or empty for a printer or a caller's device.
     const QString& pdfPath() const { return path_; }
     bool toPrinterQueue() const { return !printer_.isEmpty(); }
+    // The print queue of a printer job.
+    const QString& printer() const { return printer_; }
 
     // Starts the next page of the given size and orientation and gives the painter, in device
     // units with the origin at the page's top-left corner (margins are the caller's to draw).
@@ -77,7 +112,7 @@ public:
 
 private:
     PrintJob(std::unique_ptr<QPagedPaintDevice> owned, QString path);
-    void submit();
+    void submit(const std::atomic<bool>* cancelled);
 
     std::unique_ptr<QTemporaryFile> spool_; // a printer job's pages, before they are sent
     std::unique_ptr<QPagedPaintDevice> owned_;
@@ -88,6 +123,7 @@ private:
     QString keepPdf_;
     QPainter painter_;
     int pages_ = 0;
+    bool pagesEnded_ = false;
     bool finished_ = false;
     PrintResult result_;
 };
