@@ -1,6 +1,7 @@
 #include "print/PrintOutput.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WorkWindow.h"
 
@@ -52,11 +53,17 @@ const report::PrintResult& finishOutput(Output& out, const QString& what) {
     if (!job.toPrinterQueue() || job.pageCount() == 0)
         return job.finish();
     std::atomic<bool> cancelled{false};
+    // The window shows that the run waits; its Cancelar wants the normal pointer.
+    const bool hourglass = ui::hourglassShown();
+    if (hourglass)
+        ui::restorePointer();
     ui::runCancellable(
         ui::kApplicationTitle,
         QStringLiteral("Enviando %1 para a impressora %2.\nAguarde ou clique em Cancelar.")
             .arg(what, job.printer()),
         [&] { job.finish(&cancelled); }, [&] { cancelled = true; });
+    if (hourglass)
+        ui::showHourglass();
     return job.finish();
 }
 

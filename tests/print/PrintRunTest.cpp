@@ -34,6 +34,14 @@ public:
         script->expectMessage(kConfirma, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
         f.ImprimePrimeira(kKey);
     }
+    // Prints the fixture's statement through to its closing message (no printer: a PDF file).
+    void printToTheEnd(frmImpressao& f) {
+        DialogScript script;
+        script->expectMessage(kConfirma, ui::Yes);
+        script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
+        f.ImprimePrimeira(kKey);
+        script->verifyDone();
+    }
 };
 
 TEST_F(PrintRunTest, NoToTheConfirmationLeavesEverythingAsItWas) {
@@ -198,11 +206,7 @@ TEST_F(PrintRunTest, LabelsPastPageOneHundredKeepEveryDigit) {
     addTanks("S", "P", 1, 360);
     addTanks("A", "P", 1, 2);
     frmImpressao f;
-    DialogScript script;
-    script->expectMessage(kConfirma, ui::Yes);
-    script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-    f.ImprimePrimeira(kKey);
-    script->verifyDone();
+    printToTheEnd(f);
     const int total = f.TotaldePaginas;
     ASSERT_GT(total, 101);
     ASSERT_EQ(pdfPages(pdfPath()), total);
@@ -225,11 +229,7 @@ TEST_F(PrintRunTest, EveryPageOfAStatementOfSeveralHundredPagesIsNumbered) {
     insert("TB_POSTOENTRG", {{"DNOME", QStringLiteral("JOSE DA SILVA")}});
     db->commit();
     frmImpressao f;
-    DialogScript script;
-    script->expectMessage(kConfirma, ui::Yes);
-    script->expectMessageContaining(QStringLiteral("Impressão Concluída"));
-    f.ImprimePrimeira(kKey);
-    script->verifyDone();
+    printToTheEnd(f);
 
     const int total = f.TotaldePaginas;
     ASSERT_GE(total, 300);
@@ -323,11 +323,7 @@ TEST_F(PrintRunTest, EverySectionPrintsItsTitleAndWords) {
     insert("TB_POSTOENTRG", {{"DNOME", QStringLiteral("MARIA")}});
 
     frmImpressao f;
-    DialogScript script;
-    script->expectMessage(kConfirma, ui::Yes);
-    script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-    f.ImprimePrimeira(kKey);
-    script->verifyDone();
+    printToTheEnd(f);
     ASSERT_EQ(f.PaginaInicial.size(), print::sections().size());
     ASSERT_EQ(pdfPages(pdfPath()), f.TotaldePaginas);
     int previous = 0;

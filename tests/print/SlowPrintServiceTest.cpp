@@ -6,6 +6,7 @@
 #include "Gui.h"
 #include "ScriptedDialogs.h"
 #include "platform/report/PrintJob.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/WorkWindow.h"
 #include "print/PrintOutput.h"
 #include "print/frmImpressao.h"
@@ -135,15 +136,18 @@ TEST_F(SlowPrintServiceTest, TheScreenKeepsAnsweringWhileThePrintServiceHoldsThe
     constexpr int kTicks = 10;
     int ticks = 0;
     QString shown;
+    bool hourglassOverWindow = true;
     QTimer timer;
     timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget* window = workWindow();
         if (!window)
             return;
-        if (shown.isEmpty())
+        if (shown.isEmpty()) {
             for (const QLabel* label : window->findChildren<QLabel*>())
                 shown += label->text();
+            hourglassOverWindow = ui::hourglassShown();
+        }
         if (++ticks == kTicks)
             cups.release();
     });
@@ -162,7 +166,9 @@ TEST_F(SlowPrintServiceTest, TheScreenKeepsAnsweringWhileThePrintServiceHoldsThe
     EXPECT_EQ(ticks, kTicks);
     EXPECT_EQ(shown.toStdString(), "Enviando o memorial para a impressora fila-lenta.\n"
                                    "Aguarde ou clique em Cancelar.");
+    EXPECT_FALSE(hourglassOverWindow) << "Cancelar is offered under the normal pointer";
     EXPECT_EQ(workWindow(), nullptr);
+    EXPECT_FALSE(ui::hourglassShown());
     EXPECT_TRUE(f.ArquivoPdf.isEmpty());
     EXPECT_FALSE(QFile::exists(keptPdf()));
     EXPECT_FALSE(cups.submittedFile().isEmpty());
