@@ -40,13 +40,14 @@ namespace {
 constexpr int kSmallTanks = 0;
 constexpr int kLargeTanks = 3000;
 
-// Yes to the confirmation, Ok to the closing message; any other box means the run failed.
+// Yes to the confirmation, Ok to the closing message (the memorial kept as a PDF file, there
+// being no printer); any other box means the run failed.
 class Answers : public ui::Dialogs {
 public:
     ui::MsgResult msgBox(const QString& prompt, int, const QString&) override {
         if (prompt.startsWith(QStringLiteral("Confirma a Impressão")))
             return ui::Yes;
-        if (!prompt.startsWith(QStringLiteral("Impressão Concluída")))
+        if (!prompt.startsWith(QStringLiteral("Memorial gravado em PDF")))
             failure = prompt;
         return ui::Ok;
     }
