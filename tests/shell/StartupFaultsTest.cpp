@@ -88,9 +88,13 @@ protected:
     // Dated copies beside the database, as earlier upgrades or imports left them.
     QStringList keepCopies(int count) {
         QStringList copies;
-        for (int day = 1; day <= count; ++day)
+        // A copy of what the newest copy holds is not taken again: each day's copy holds one
+        // statement more than the day before.
+        for (int day = 1; day <= count; ++day) {
+            addStatement(100, day, QStringLiteral("POSTO DO DIA %1").arg(day));
             copies << common::backupDatabase(database(), kTestDatabaseKey,
                                              QDateTime(QDate(2026, 11, day), QTime(9, 0)));
+        }
         return copies;
     }
 
