@@ -19,14 +19,18 @@ home_state() {
     done | sort
 }
 
-home_before=$(home_state)
+home_before=$(mktemp)
+home_after=$(mktemp)
+trap 'rm -f "$home_before" "$home_after"' EXIT
+home_state >"$home_before"
 status=0
 (cd build && ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 180 --label-exclude whole \
     </dev/null) || status=$?
 scripts/skip-reasons.sh build/Testing/Temporary/LastTest.log
-if ! home_changes=$(diff <(echo "$home_before") <(home_state)); then
+home_state >"$home_after"
+if ! diff "$home_before" "$home_after" >/dev/null; then
     echo "The tests changed the real home ($HOME):"
-    echo "$home_changes"
+    diff "$home_before" "$home_after" || true
     status=1
 fi
 exit $status

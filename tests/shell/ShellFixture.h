@@ -85,6 +85,8 @@ protected:
         env.insert(QStringLiteral("VEQ_TEST_BUILT_DATABASE"),
                    QDir(programFolder).filePath(built.fileName()));
         child.setProcessEnvironment(env);
+        // The start-up reads its working folder (the export folder's default): one it can read.
+        child.setWorkingDirectory(root.path());
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QStringLiteral("setpriv"),
                     {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
