@@ -42,7 +42,9 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
                            .arg(QDir::toNativeSeparators(copyPath), reason));
 }
 
-bool syncPath(const QString& path, int flags) {
+} // namespace
+
+bool flushToMedium(const QString& path, int flags) {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -53,6 +55,8 @@ bool syncPath(const QString& path, int flags) {
     ::close(fd);
     return result == 0 || errno == EINVAL;
 }
+
+namespace {
 
 // Copies the file into `to` (readable by the owner only) and flushes it to the medium.
 void copyFlushed(const QString& from, const QString& to, const QString& copyPath) {
@@ -129,7 +133,7 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
         QFile::remove(part);
         copyFailed(copyPath, QStringLiteral("o arquivo não pôde receber o seu nome"));
     }
-    syncPath(database.absolutePath(), O_RDONLY | O_DIRECTORY);
+    flushToMedium(database.absolutePath(), O_RDONLY | O_DIRECTORY);
     return copyPath;
 }
 

@@ -29,4 +29,8 @@ void keepNewestBackups(const QString& databasePath, const QString& taken);
 // The dated copies of that database, oldest first.
 QStringList databaseBackups(const QString& databasePath);
 
+// Flushes a file (flags O_RDONLY) or a folder (O_RDONLY | O_DIRECTORY) to the medium, so that a
+// rename that follows stands after a crash; false when it could not be flushed.
+bool flushToMedium(const QString& path, int flags);
+
 } // namespace veq::common

@@ -1,5 +1,6 @@
 #include "common/DatabaseReplacement.h"
 
+#include "common/DatabaseBackup.h"
 #include "common/RunTimeError.h"
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
@@ -23,15 +24,6 @@ QString pendingPath(const QString& databasePath) { return databasePath + QString
 const char* const kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 
 // Writes what the system still holds of the file (or folder) to the disk.
-bool flush(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool flushed = ::fsync(fd) == 0;
-    ::close(fd);
-    return flushed;
-}
-
 } // namespace
 
 void DatabaseReplacement::removeUnfinished(const QString& databasePath) {
@@ -64,7 +56,7 @@ void DatabaseReplacement::swap() {
                                QStringLiteral("o banco de dados \"%1\" ainda está aberto")
                                    .arg(native(file)));
     }
-    if (!flush(path_, O_RDONLY))
+    if (!flushToMedium(path_, O_RDONLY))
         throw RunTimeError(kPathFileAccessError,
                            QStringLiteral("não foi possível gravar no disco o novo banco de "
                                           "dados \"%1\"")
@@ -77,7 +69,7 @@ void DatabaseReplacement::swap() {
                                           "\"%1\"")
                                .arg(native(databasePath_)));
     swapped_ = true;
-    flush(QFileInfo(databasePath_).absolutePath(), O_RDONLY | O_DIRECTORY);
+    flushToMedium(QFileInfo(databasePath_).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
 } // namespace veq::common

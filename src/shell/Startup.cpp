@@ -183,22 +183,13 @@ void removeLeftovers(const QString& path) {
 }
 
 void syncFolderOf(const QString& path) {
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    common::flushToMedium(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
 // Gives the finished file the database's name in one step, so that the name always stands for
 // a whole database, the old or the new.
 void renameOver(const QString& from, const QString& to) {
-    const int file = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    const bool flushed = file >= 0 && ::fsync(file) == 0;
-    if (file >= 0)
-        ::close(file);
-    if (!flushed)
+    if (!common::flushToMedium(from, O_RDONLY))
         throw common::RunTimeError(common::kPathFileAccessError,
                                    QStringLiteral("não foi possível gravar no disco o novo banco "
                                                   "de dados \"%1\"")
