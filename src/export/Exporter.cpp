@@ -47,6 +47,16 @@ QString fileKeyOf(const QVariant& ccgc) {
     return digits.rightJustified(14, QLatin1Char('0'));
 }
 
+// A page of the database that the engine could not read back as written (each page carries its
+// own check, so a damaged one never yields rows) ends the run with the operator's message for a
+// damaged database; any other engine error with `otherwise`.
+[[noreturn]] void refuseEngineError(const db::EngineError& e, const QString& databasePath,
+                                    const QString& otherwise) {
+    if (e.refusal() == db::EngineError::Refusal::Damaged)
+        throw ExportFailed(common::damagedDatabaseMessage(databasePath));
+    throw ExportFailed(otherwise);
+}
+
 // The CNPJ and the company name of the statement, which name its files and its message.
 void readCompany(db::Database& db, const StatementKey& key, ExportRun& run) {
     db::Recordset rows;
@@ -55,8 +65,8 @@ void readCompany(db::Database& db, const StatementKey& key, ExportRun& run) {
                                        "NSEQNC = ?"),
                         {key.nmuncp, key.nseqnc});
     } catch (const db::EngineError& e) {
-        throw ExportFailed(
-            QStringLiteral("Não foi possível ler a tabela EMPRS: %1").arg(e.description()));
+        refuseEngineError(e, db.path(),
+                          QStringLiteral("Não foi possível ler a tabela EMPRS: %1").arg(e.description()));
     }
     if (rows.isEmpty())
         throw ExportFailed(
@@ -147,8 +157,9 @@ bool exportTable(db::Database& db, const RecordFormat& format, const StatementKe
             files.write(buffer, false);
         }
     } catch (const db::EngineError& e) {
-        throw ExportFailed(QStringLiteral("Não foi possível ler a tabela %1: %2")
-                               .arg(format.table, e.description()));
+        refuseEngineError(e, db.path(),
+                          QStringLiteral("Não foi possível ler a tabela %1: %2")
+                              .arg(format.table, e.description()));
     }
     if (hasRows) {
         files.write(buffer, true);
@@ -220,11 +231,13 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
             db = db::Database::open(databasePath,
                                     win::databaseKey());
         } catch (const db::EngineError& e) {
-            throw ExportFailed(
+            refuseEngineError(
+                e, databasePath,
                 QStringLiteral("Não foi possível abrir o banco de dados: %1").arg(e.description()));
         }
-        if (const std::optional<QString> damage = common::damageReport(*db))
-            throw ExportFailed(*damage);
+        // No pass over the whole file first: every page the run reads is checked as it is read
+        // (a damaged one ends the run and leaves the folder as it was), and the start of the
+        // program has read every page once.
 
         PartFiles files(fs, folder);
         for (const RecordFormat& format : formats) {

@@ -270,6 +270,43 @@ TEST_F(ExportRun, ATableThatCannotBeReadFailsTheExportAndWritesNothing) {
     EXPECT_EQ(f.status(100, 5), 1);
 }
 
+TEST(ExportOfADamagedDatabase, ADamagedPageOfTheStatementRefusesItAndLeavesTheFolderAsItWas) {
+    // The first table read, for the company's name, and one read after many files were begun.
+    for (const char* table : {"EMPRS", "TB_POSTORUIDO"}) {
+        SCOPED_TRACE(table);
+        StatementFixture fixture;
+        fixture.insertEveryTable(kKey.nmuncp, kKey.nseqnc);
+        fixture.write(fileOf(QStringLiteral("EMPRS")), "OLDER");
+        const int page = fixture.db()
+                             .scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
+                                                    "type = 'table' AND name = ?"),
+                                     {QString::fromLatin1(table)})
+                             .toInt();
+        const int pageSize = fixture.db().scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        fixture.db().scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        ASSERT_GT(page, 1);
+        // One byte changed in the middle of the table's first page, as a failing disk does.
+        QFile file(fixture.db().path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 at = qint64(page - 1) * pageSize + pageSize / 2;
+        ASSERT_TRUE(file.seek(at));
+        const char byte = file.read(1).at(0);
+        ASSERT_TRUE(file.seek(at));
+        ASSERT_EQ(file.write(QByteArray(1, char(byte ^ 0x5a))), 1);
+        file.close();
+
+        const ExportOutcome outcome = exportStatement(kKey, fixture.folder(), ExportOptions());
+        EXPECT_EQ(outcome.result, ExportResult::Failed);
+        EXPECT_TRUE(outcome.message.startsWith(
+            QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais "
+                           "ser lidas.")
+                .arg(QDir::toNativeSeparators(fixture.db().path()))))
+            << outcome.message.toStdString();
+        EXPECT_EQ(fixture.filesInFolder(), QStringList{fileOf(QStringLiteral("EMPRS"))});
+        EXPECT_EQ(fixture.read(fileOf(QStringLiteral("EMPRS"))), "OLDER");
+    }
+}
+
 TEST_F(ExportRun, ATextTheFileCannotCarryIsRefusedAndNothingIsWritten) {
     const std::pair<QString, QString> texts[] = {
         {QStringLiteral("DCARGO"), QStringLiteral("GERENTE ¬ SÓCIO")},
