@@ -44,11 +44,19 @@ F1_TelaPrincipal::F1_TelaPrincipal() {
 
 F1_TelaPrincipal::~F1_TelaPrincipal() = default;
 
-void F1_TelaPrincipal::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+void F1_TelaPrincipal::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The whole file is read beside the operator once the screen is on, not before: on a busy
+    // or single processor the reading would otherwise hold up the first drawing.
+    if (verificacaoPedida_ || !common::state().dbform)
+        return;
+    verificacaoPedida_ = true;
+    QMetaObject::invokeMethod(this, &F1_TelaPrincipal::startIntegrityWatch, Qt::QueuedConnection);
+}
+
+void F1_TelaPrincipal::startIntegrityWatch() {
     if (verificacao_ || !common::state().dbform)
         return;
-    // The start did not wait for every page to be read: it is done now, beside the operator.
     verificacao_ = std::make_unique<IntegrityWatch>(common::state().dbform->path(),
                                                     win::databaseKey());
     connect(verificacao_.get(), &IntegrityWatch::damaged, this, [](const QString& message) {

@@ -128,7 +128,7 @@ public slots:
     void lblSair_Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -175,10 +175,12 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     db::Database& dbform();
+    void startIntegrityWatch();
 
     std::unique_ptr<InstanceLock> trava_;
-    // The reading of the whole database that starts once the screen first shows.
+    // The reading of the whole database that starts once the screen is first drawn.
     std::unique_ptr<IntegrityWatch> verificacao_;
+    bool verificacaoPedida_ = false;
     bool loaded_ = false;
     bool refused_ = false;
     int SugestaoGravada = 0;
