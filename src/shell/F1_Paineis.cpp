@@ -274,6 +274,7 @@ void F1_TelaPrincipal::Command2_Click() {
 void F1_TelaPrincipal::lblGerco_Click() {
     common::runTrapped([&] {
         dbform(); // nothing opens without a database
+        createPanels();
         auto& st = common::state();
         st.OrigemLista = 0;
         PnAviso[0]->hide();
@@ -355,7 +356,8 @@ void F1_TelaPrincipal::Exibir_Painel() {
 
 // Export.
 
-QString F1_TelaPrincipal::exportFolder() const {
+QString F1_TelaPrincipal::exportFolder() {
+    createPanels();
     return Dir1->text();
 }
 
@@ -377,6 +379,7 @@ void F1_TelaPrincipal::refreshFileList() {
 }
 
 bool F1_TelaPrincipal::frmSelDir() {
+    createPanels();
     const QString chosen = ui::dialogs().chooseFolder(
         QStringLiteral("Selecione o local para onde será exportado"), Dir1->text());
     if (chosen.isEmpty())
@@ -395,6 +398,7 @@ void F1_TelaPrincipal::cmdExportar_Click() {
 
 void F1_TelaPrincipal::exportar(const StatementKey& key) {
     common::runTrapped([&] {
+        createPanels();
         auto& st = common::state();
         lblAvisoExportacao->show();
         pBar1->show();
@@ -455,6 +459,7 @@ void F1_TelaPrincipal::lblImprimir_Click() {
 void F1_TelaPrincipal::lblAgenc_Click() {
     common::runTrapped([&] {
         db::Database& db = dbform();
+        createPanels();
         const int count = db.scalar(QStringLiteral("SELECT count(NREGNL) From REGNL")).toInt();
         moveTwips(PnAviso[1], kAgenciasLeft, 1680);
         PnAviso[1]->show();
@@ -513,6 +518,7 @@ void F1_TelaPrincipal::fgr1_RowColChange() {
 void F1_TelaPrincipal::lblSugestoes_Click() {
     common::runTrapped([&] {
         dbform(); // nothing opens without a database
+        createPanels();
         frameTag = kModoSugestoes;
         moveTwips(PnAviso[0], 2160, 1680);
         moveTwips(Frame1, 2160, 1680);

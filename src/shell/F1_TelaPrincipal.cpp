@@ -46,22 +46,24 @@ F1_TelaPrincipal::~F1_TelaPrincipal() = default;
 
 void F1_TelaPrincipal::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    // The whole file is read beside the operator once the screen is on, not before: on a busy
-    // or single processor the reading would otherwise hold up the first drawing.
-    if (verificacaoPedida_ || !common::state().dbform)
+    if (desenhada_)
         return;
-    verificacaoPedida_ = true;
-    QMetaObject::invokeMethod(this, &F1_TelaPrincipal::startIntegrityWatch, Qt::QueuedConnection);
+    desenhada_ = true;
+    QMetaObject::invokeMethod(this, &F1_TelaPrincipal::afterFirstDrawing, Qt::QueuedConnection);
 }
 
-void F1_TelaPrincipal::startIntegrityWatch() {
-    if (verificacao_ || !common::state().dbform)
-        return;
-    verificacao_ = std::make_unique<IntegrityWatch>(common::state().dbform->path(),
-                                                    win::databaseKey());
-    connect(verificacao_.get(), &IntegrityWatch::damaged, this, [](const QString& message) {
-        ui::MsgBox(message, ui::OkOnly | ui::Critical, ui::kApplicationTitle);
-    });
+// What the operator does not wait for is done once the screen is on: on a busy or single
+// processor it would otherwise hold up the first drawing.
+void F1_TelaPrincipal::afterFirstDrawing() {
+    if (!verificacao_ && common::state().dbform) {
+        // The whole file is read beside the operator.
+        verificacao_ = std::make_unique<IntegrityWatch>(common::state().dbform->path(),
+                                                        win::databaseKey());
+        connect(verificacao_.get(), &IntegrityWatch::damaged, this, [](const QString& message) {
+            ui::MsgBox(message, ui::OkOnly | ui::Critical, ui::kApplicationTitle);
+        });
+    }
+    createPanels();
 }
 
 db::Database& F1_TelaPrincipal::dbform() {
@@ -137,6 +139,11 @@ void F1_TelaPrincipal::createControls() {
         connect(label, &ClickLabel::MouseMove, this, [this, label] { highlight(label); });
     }
 
+}
+
+void F1_TelaPrincipal::createPanels() {
+    if (Frame1)
+        return;
     createSelectionFrame();
     createExportPanel();
     createSuggestionsPanel();
@@ -436,6 +443,7 @@ void F1_TelaPrincipal::lblImprt_DblClick() {
             return;
         }
         dbform();
+        createPanels();
         PnAviso[0]->hide();
         PnAviso[1]->hide();
         if (!hooks().showImportScreen) {

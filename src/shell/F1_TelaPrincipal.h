@@ -59,7 +59,7 @@ public:
     // The export folder chooser (frmSelDir): true when a folder was chosen, which then becomes
     // the folder of Dir1; false when the choice was cancelled.
     bool frmSelDir();
-    QString exportFolder() const;
+    QString exportFolder();
 
     // The screen's own events, with the pointer in twips.
     void Form_KeyPress(int keyAscii);
@@ -150,6 +150,9 @@ private slots:
 
 private:
     void createControls();
+    // The panels, hidden until a label opens one, are built once the screen is first drawn (or
+    // by the first entry that needs them, if that comes sooner).
+    void createPanels();
     void createSelectionFrame();
     void createExportPanel();
     void createSuggestionsPanel();
@@ -175,12 +178,12 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     db::Database& dbform();
-    void startIntegrityWatch();
+    void afterFirstDrawing();
 
     std::unique_ptr<InstanceLock> trava_;
     // The reading of the whole database that starts once the screen is first drawn.
     std::unique_ptr<IntegrityWatch> verificacao_;
-    bool verificacaoPedida_ = false;
+    bool desenhada_ = false;
     bool loaded_ = false;
     bool refused_ = false;
     int SugestaoGravada = 0;
