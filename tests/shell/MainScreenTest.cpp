@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <functional>
 
 namespace veq::test {
 namespace {
@@ -136,6 +137,32 @@ INSTANTIATE_TEST_SUITE_P(MainScreen, Letters,
                          [](const auto& info) {
                              return std::string(1, info.param.letter) + "_" + info.param.function;
                          });
+
+// The panels are built once the screen is first drawn; a letter typed sooner still opens its own.
+TEST_F(MainScreen, ALetterTypedBeforeTheScreenIsFirstDrawnOpensItsPanel) {
+    const struct {
+        char letter;
+        std::function<bool(const shell::F1_TelaPrincipal&)> opened;
+    } cases[] = {
+        {'G', [](const auto& s) { return s.Frame1->isVisible() && s.frameTag == "Disquete"; }},
+        {'S', [](const auto& s) { return s.Frame1->isVisible() && s.frameTag == "Sugestões"; }},
+        {'A', [](const auto& s) { return s.PnAviso[1]->isVisible(); }},
+    };
+    addStatement(100, 1, QStringLiteral("POSTO CENTRAL"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter);
+        screen.reset();
+        common::resetState();
+        screen = std::make_unique<shell::F1_TelaPrincipal>();
+        ASSERT_TRUE(screen->Load());
+        screen->show(); // not drawn yet: no event has been handled since
+        QTest::keyClick(screen.get(), c.letter);
+        EXPECT_TRUE(c.opened(*screen));
+        settle();
+        EXPECT_TRUE(c.opened(*screen));
+        EXPECT_TRUE(dialogs->allShown());
+    }
+}
 
 TEST_F(MainScreen, FunctionsWithoutTheirPartSayTheyAreNotAvailable) {
     ASSERT_TRUE(load());
