@@ -16,8 +16,8 @@ QString copiesAdvice(const QString& databasePath);
 // The message for a station database found damaged: the file, and the way back to a copy.
 QString damagedDatabaseMessage(const QString& databasePath);
 
-// Checks the whole file before work that would build on it (an export, an upgrade): none when
-// it is sound, else the message for the operator. Reads every page of the file.
+// Checks the whole file before work that would build on it (an upgrade) and once a session:
+// none when it is sound, else the message for the operator. Reads every page of the file.
 std::optional<QString> damageReport(db::Database& db);
 
 } // namespace veq::common
