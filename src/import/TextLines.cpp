@@ -1,6 +1,6 @@
 #include "import/TextLines.h"
 
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "import/FieldConversion.h"
 
 #include <QDir>
@@ -53,7 +53,7 @@ bool FileLines::fill() const {
     buffer_.resize(kept + kBlock);
     const qint64 read = file_.read(buffer_.data() + kept, kBlock);
     if (read < 0)
-        throw common::RunTimeError(common::kPathFileAccessError,
+        throw win::RunTimeError(win::kPathFileAccessError,
                                    QStringLiteral("O arquivo \"%1\" não pôde ser lido até o fim.")
                                        .arg(QDir::toNativeSeparators(file_.fileName())));
     buffer_.resize(kept + read);
@@ -95,7 +95,7 @@ QString FileLines::readLine() {
             size = buffer_.size();
             end = next_ + scanned;
         }
-        const QString line = decodeWindows1252(QByteArray::fromRawData(data + next_, scanned));
+        const QString line = win::cp1252::decode(QByteArray::fromRawData(data + next_, scanned));
         next_ = end;
         if (next_ < size) {
             if (data[next_] == '\r' && next_ + 1 < size && data[next_ + 1] == '\n')

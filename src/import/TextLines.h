@@ -41,7 +41,7 @@ private:
 };
 
 // The lines of a file read as they are needed, a block at a time: a file of any size is read
-// once and never held whole. A failed read raises common::RunTimeError naming the file; a line
+// once and never held whole. A failed read raises win::RunTimeError naming the file; a line
 // longer than the limit raises MalformedLine (with lineNumber() on that line) as soon as its
 // length passes it, so that a file without line ends is not taken in whole.
 class FileLines : public LineSource {
