@@ -23,8 +23,9 @@ TEST_P(Cp1252Byte, ReadsAsItsCharacterAndIsWrittenBackOrRefused) {
     EXPECT_EQ(text.at(0), QChar(c.character));
     const std::optional<char> back = cp1252::encodeChar(c.character);
     ASSERT_EQ(back.has_value(), c.written);
-    if (c.written)
+    if (c.written) {
         EXPECT_EQ(static_cast<unsigned char>(*back), c.byte);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
