@@ -102,26 +102,27 @@ void removeHooks() {
 }
 
 QStringList emptyHooks() {
-    QStringList empty;
-    const auto check = [&empty](const auto& hook, const char* name) {
-        if (!hook)
-            empty.append(QString::fromLatin1(name));
-    };
     const shell::ShellHooks& h = shell::hooks();
-    check(h.showPurposeDialog, "showPurposeDialog");
-    check(h.showStatementList, "showStatementList");
-    check(h.showPrintingScreen, "showPrintingScreen");
-    check(h.showImportScreen, "showImportScreen");
-    check(h.exportStatement, "exportStatement");
-    check(h.showHelp, "showHelp");
     const reg::RegisterHooks& r = reg::registerHooks();
-    check(r.escolherPastaExportacao, "escolherPastaExportacao");
-    check(r.exportarDeclaracao, "exportarDeclaracao");
-    check(r.imprimirDeclaracao, "imprimirDeclaracao");
-    check(r.imprimirProtocolo, "imprimirProtocolo");
-    check(r.fecharMoldura, "fecharMoldura");
-    check(forms::hasChainExit(), "chainExit");
-    check(forms::isChainStepRegistered(forms::ChainStep::StatementList), "statementList");
+    const std::pair<bool, const char*> hooks[] = {
+        {bool(h.showPurposeDialog), "showPurposeDialog"},
+        {bool(h.showStatementList), "showStatementList"},
+        {bool(h.showPrintingScreen), "showPrintingScreen"},
+        {bool(h.showImportScreen), "showImportScreen"},
+        {bool(h.exportStatement), "exportStatement"},
+        {bool(h.showHelp), "showHelp"},
+        {bool(r.escolherPastaExportacao), "escolherPastaExportacao"},
+        {bool(r.exportarDeclaracao), "exportarDeclaracao"},
+        {bool(r.imprimirDeclaracao), "imprimirDeclaracao"},
+        {bool(r.imprimirProtocolo), "imprimirProtocolo"},
+        {bool(r.fecharMoldura), "fecharMoldura"},
+        {forms::hasChainExit(), "chainExit"},
+        {forms::isChainStepRegistered(forms::ChainStep::StatementList), "statementList"},
+    };
+    QStringList empty;
+    for (const auto& [filled, name] : hooks)
+        if (!filled)
+            empty.append(QString::fromLatin1(name));
     return empty;
 }
 
