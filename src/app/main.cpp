@@ -1,9 +1,9 @@
+#include "app/Application.h"
 #include "app/CommandLine.h"
-#include "shell/Application.h"
 
 int main(int argc, char** argv) {
     if (const auto status = veq::app::answerCommandLine(argc, argv))
         return *status;
     veq::app::endQuietlyWithoutDisplay();
-    return veq::shell::runApplication(argc, argv);
+    return veq::app::runApplication(argc, argv);
 }

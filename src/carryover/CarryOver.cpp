@@ -4,7 +4,7 @@
 #include "carryover/FileLoader.h"
 #include "carryover/StatementFiles.h"
 #include "common/SharedState.h"
-#include "common/StatementCode.h"
+#include "common/StatementKey.h"
 #include "export/FileSink.h"
 #include "import/SubmissionImport.h"
 #include "platform/db/Database.h"
@@ -21,7 +21,7 @@ const QString kNotReplaced = QStringLiteral("O banco de dados atual não foi sub
 [[noreturn]] void raise(const Stop& stop, const QString& description) {
     if (stop.fromEngine())
         throw db::EngineError(stop.number(), description);
-    throw common::RunTimeError(stop.number(), description);
+    throw win::RunTimeError(stop.number(), description);
 }
 
 // The establishment's CNPJ in fourteen digits (empty when it has none); it names every file.
@@ -31,7 +31,7 @@ QString fileKeyOf(const db::Field& ccgc) {
     bool ok = false;
     const long long digits = ccgc.value().toString().trimmed().toLongLong(&ok);
     if (!ok || digits < 0)
-        throw Stop::runTime(common::kTypeMismatch,
+        throw Stop::runTime(win::kTypeMismatch,
                             QStringLiteral("o CNPJ do estabelecimento (\"%1\") não é um número")
                                 .arg(ccgc.toString()));
     return QString::number(digits).rightJustified(14, QLatin1Char('0'));
@@ -41,7 +41,7 @@ int keyOf(const db::Field& field, const char* column) {
     bool ok = false;
     const int value = field.value().toInt(&ok);
     if (field.isNull() || !ok || value < -32768 || value > 32767)
-        throw Stop::runTime(common::kOverflow,
+        throw Stop::runTime(win::kOverflow,
                             QStringLiteral("o estabelecimento tem %1 \"%2\", que não cabe na "
                                            "chave do VEQ")
                                 .arg(QLatin1String(column), field.toString()));
@@ -163,7 +163,7 @@ CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options
 void ExtrairDados() {
     db::Database* destino = common::state().dbDestino.get();
     if (!destino)
-        throw common::RunTimeError(common::kInvalidProcedureCall,
+        throw win::RunTimeError(win::kInvalidProcedureCall,
                                    QStringLiteral("O novo banco de dados não está aberto; os dados "
                                                   "não foram copiados. ") +
                                        kNotReplaced);

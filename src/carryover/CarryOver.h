@@ -22,7 +22,7 @@ namespace veq::carryover {
 // statuses come over unchanged. Nothing is shown.
 //
 // A failure ends the run at once and is raised: db::EngineError (its source the engine) when a
-// database refused something, common::RunTimeError otherwise (a file that cannot be written or
+// database refused something, win::RunTimeError otherwise (a file that cannot be written or
 // read, a value that cannot be carried). Its description says which statement, table and line,
 // and that the user's database was not replaced. The failing statement's rows are rolled back,
 // the statements committed before stay, and the failing statement's per-table files are deleted, so

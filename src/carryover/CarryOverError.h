@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/db/EngineError.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "carryover/CarryOverTables.h"
 
 #include "core/TableRegistry.h"
-#include "export/Cp1252.h"
+#include "platform/win/Cp1252.h"
 #include "export/ExportTables.h"
 #include "import/FieldReader.h"
 
@@ -51,7 +51,7 @@ constexpr QChar kEscape = QLatin1Char('\\');
 bool carriedPlain(QChar c) {
     return c != kEscape && c != import::kSeparator && c.unicode() >= 0x20 &&
            !(c.unicode() >= 0x7F && c.unicode() <= 0x9F) &&
-           exporting::cp1252::encodeChar(c.unicode()).has_value();
+           win::cp1252::encodeChar(c.unicode()).has_value();
 }
 } // namespace
 

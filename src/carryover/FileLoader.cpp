@@ -73,7 +73,7 @@ LoadCount loadFile(const CarriedTable& carried, const QString& path, const impor
                     QStringLiteral("falta o registro de %1").arg(inserter.missingMaster()));
             }
         } catch (const import::MalformedLine& e) {
-            throw Stop::runTime(common::kTypeMismatch,
+            throw Stop::runTime(win::kTypeMismatch,
                                 QStringLiteral("a linha %1 do arquivo de %2 não pôde ser lida: %3")
                                     .arg(lines.lineNumber())
                                     .arg(table.name, e.description()));

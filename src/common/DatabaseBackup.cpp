@@ -1,6 +1,6 @@
 #include "common/DatabaseBackup.h"
 
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
 }
 
 [[noreturn]] void copyFailed(const QString& copyPath, const QString& reason) {
-    throw RunTimeError(kPathFileAccessError,
+    throw win::RunTimeError(win::kPathFileAccessError,
                        QStringLiteral("Não foi possível guardar uma cópia do banco de dados em "
                                       "\"%1\": %2. Verifique se há espaço livre e permissão de "
                                       "escrita nessa pasta.")

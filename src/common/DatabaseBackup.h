@@ -17,7 +17,7 @@ inline constexpr int kBackupsKept = 5;
 // own, flushed to the medium and only then given its dated name. When the database is byte for
 // byte the newest copy already kept, no copy is made and that copy's path is returned.
 // No copy is ever deleted here: an operation that then fails leaves every older copy in place.
-// A failure raises common::RunTimeError or db::EngineError and leaves the database and the
+// A failure raises win::RunTimeError or db::EngineError and leaves the database and the
 // copies as they were.
 QString backupDatabase(const QString& databasePath, const QString& key,
                        const QDateTime& now = QDateTime::currentDateTime());

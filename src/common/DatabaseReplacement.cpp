@@ -1,7 +1,7 @@
 #include "common/DatabaseReplacement.h"
 
 #include "common/DatabaseBackup.h"
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
 
@@ -52,19 +52,19 @@ DatabaseReplacement::~DatabaseReplacement() {
 void DatabaseReplacement::swap() {
     for (const QString& file : {path_, databasePath_}) {
         if (QFileInfo::exists(file + QStringLiteral("-wal")))
-            throw RunTimeError(kPathFileAccessError,
+            throw win::RunTimeError(win::kPathFileAccessError,
                                QStringLiteral("o banco de dados \"%1\" ainda está aberto")
                                    .arg(native(file)));
     }
     if (!flushToMedium(path_, O_RDONLY))
-        throw RunTimeError(kPathFileAccessError,
+        throw win::RunTimeError(win::kPathFileAccessError,
                            QStringLiteral("não foi possível gravar no disco o novo banco de "
                                           "dados \"%1\"")
                                .arg(native(path_)));
     // One step: the name always stands for a whole database, the old or the new.
     if (std::rename(QFile::encodeName(path_).constData(),
                     QFile::encodeName(databasePath_).constData()) != 0)
-        throw RunTimeError(kPathFileAccessError,
+        throw win::RunTimeError(win::kPathFileAccessError,
                            QStringLiteral("não foi possível dar ao novo banco de dados o nome "
                                           "\"%1\"")
                                .arg(native(databasePath_)));

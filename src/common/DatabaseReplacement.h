@@ -17,7 +17,7 @@ namespace veq::common {
 class DatabaseReplacement {
 public:
     // Removes what an earlier replacement that never ended left (see removeUnfinished), then
-    // copies the template. A failure raises db::EngineError or common::RunTimeError and leaves
+    // copies the template. A failure raises db::EngineError or win::RunTimeError and leaves
     // nothing behind.
     DatabaseReplacement(const QString& databasePath, const QString& key);
     ~DatabaseReplacement();
@@ -29,7 +29,7 @@ public:
 
     // Flushes the new file to the disk and renames it over the database. Every connection to
     // either file must be closed: a journal still beside one of them would be read into the other
-    // after the rename, so it is refused (common::RunTimeError) and nothing changes.
+    // after the rename, so it is refused (win::RunTimeError) and nothing changes.
     void swap();
 
     // What a replacement that never ended (a killed process, a failed build) left beside the

@@ -2,7 +2,7 @@
 
 #include "common/DatabaseIntegrity.h"
 #include "common/NumberText.h"
-#include "common/StatementCode.h"
+#include "common/StatementKey.h"
 #include "export/ExportTables.h"
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"

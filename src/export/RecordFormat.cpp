@@ -1,6 +1,6 @@
 #include "export/RecordFormat.h"
 
-#include "export/Cp1252.h"
+#include "platform/win/Cp1252.h"
 #include "platform/db/Database.h"
 
 #include <charconv>
@@ -51,7 +51,7 @@ void appendField(QByteArray& out, const QString& text, const QString& table,
         if (bad >= 0)
             continue;
         const std::optional<char> byte =
-            c.isSurrogate() ? std::nullopt : cp1252::encodeChar(c.unicode());
+            c.isSurrogate() ? std::nullopt : win::cp1252::encodeChar(c.unicode());
         if (byte)
             out.append(*byte);
         else
@@ -123,7 +123,7 @@ bool appendStoredText(QByteArray& out, QByteArrayView utf8) {
         if ((length == 2 && c < 0x80) || (length == 3 && c < 0x800) || QChar::isSurrogate(c) ||
             c == 0x00AC || isLineBreak(QChar(static_cast<char16_t>(c))))
             return false;
-        const std::optional<char> byte = cp1252::encodeChar(c);
+        const std::optional<char> byte = win::cp1252::encodeChar(c);
         if (!byte)
             return false;
         out.append(*byte);

@@ -167,4 +167,24 @@ bool enterChain(ui::Form& statementList) {
     return goForward(statementList, ChainStep::StatementList);
 }
 
+namespace {
+std::function<void()>& chainExit() {
+    static std::function<void()> exit;
+    return exit;
+}
+} // namespace
+
+void setChainExit(std::function<void()> exit) {
+    chainExit() = std::move(exit);
+}
+
+bool hasChainExit() {
+    return static_cast<bool>(chainExit());
+}
+
+void leaveChain() {
+    if (chainExit())
+        chainExit()();
+}
+
 } // namespace veq::forms

@@ -31,7 +31,9 @@
 //
 // The statement list enters the chain with enterChain(*this) in its Continuar, after it has set
 // the current statement; the first form's Voltar shows the statement list again (the step
-// StatementList, registered by the register).
+// StatementList, which the program registers at start, as the list lies above the forms). The
+// last form's Continuar leaves the chain with leaveChain(), which closes the frame the chain runs
+// in: what that takes is set at start too (setChainExit).
 //
 // The navigation step itself (goTo): hourglass, unload the form being left, show the target
 // (its Load runs and re-reads its data), default pointer. Nothing is checked and nothing is
@@ -108,6 +110,12 @@ bool goForward(ui::Form& from, ChainStep fromStep);
 bool goBack(ui::Form& from, ChainStep fromStep);
 // The statement list's Continuar: shows the first registered form after the statement list.
 bool enterChain(ui::Form& statementList);
+
+// What leaveChain() does: closes the frame the forms run in. While none is set, leaving the chain
+// ends with the last form unloaded.
+void setChainExit(std::function<void()> exit);
+bool hasChainExit();
+void leaveChain();
 
 // Registers the forms of every subsystem built so far (src/forms/ChainForms.cpp). Runs once, on
 // the first use of the chain; tests may register more or replace steps afterwards.

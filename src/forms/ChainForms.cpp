@@ -7,13 +7,11 @@
 #include "forms/pumps/frmBomba.h"
 #include "forms/station/StationForms.h"
 #include "forms/tanks/frmTanqu.h"
-#include "register/frmVEQ.h"
 
 namespace veq::forms {
 
 // One line per subsystem whose forms take part in the data-entry chain.
 void registerAllChainForms() {
-    registerChainForm<reg::frmVEQ>(ChainStep::StatementList);
     station::registerStationForms();
     tanks::registerTankForms();
     pumps::registerPumpForms();

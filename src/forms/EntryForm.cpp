@@ -1,7 +1,7 @@
 #include "forms/EntryForm.h"
 
 #include "common/SharedState.h"
-#include "common/StatementCode.h"
+#include "common/StatementKey.h"
 #include "common/ui/ErrorRoutine.h"
 #include "platform/db/EngineError.h"
 #include "platform/ui/FieldEvents.h"

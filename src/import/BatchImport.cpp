@@ -3,7 +3,7 @@
 #include "common/CgcCpf.h"
 #include "common/DatabaseBackup.h"
 #include "common/DatabaseReplacement.h"
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "core/TableRegistry.h"
 #include "import/FieldReader.h"
 #include "import/RowImport.h"
@@ -143,7 +143,7 @@ ListedFile readListedFile(const QString& dirImp, const QString& nomeArq) {
                                  .arg(nomeArq)
                                  .arg(lines.lineNumber())
                                  .arg(e.description()));
-    } catch (const common::RunTimeError&) {
+    } catch (const win::RunTimeError&) {
         return refused(file, QStringLiteral("O Arquivo %1 não pode ser lido.").arg(nomeArq));
     }
     if (station.isEmpty() || fields.first().startsWith(QLatin1Char('[')))

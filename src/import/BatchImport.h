@@ -59,7 +59,7 @@ public:
     // Builds the new database: a fresh keyed copy of the program's template, as the upgrade makes
     // one, holding the rows that belong to no statement (the purpose of the filling) as `current`,
     // a connection to the operator's database at `databasePath`, holds them. Raises
-    // db::EngineError or common::RunTimeError (in the operator's words: databaseWriteFailure) and
+    // db::EngineError or win::RunTimeError (in the operator's words: databaseWriteFailure) and
     // leaves nothing behind.
     ImportBatch(db::Database& current, const QString& databasePath, const QString& key);
     ~ImportBatch();

@@ -1,6 +1,6 @@
 #include "import/SubmissionImport.h"
 
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "common/SuggestionText.h"
 #include "core/TableRegistry.h"
 #include "import/FieldReader.h"
@@ -165,7 +165,7 @@ FileOutcome importSubmission(ImportSession& session, LineSource& lines, const QS
     } catch (const MalformedLine& e) {
         return failure(notImported(
             fileName, atLine(recordLine > 0 ? recordLine : lines.lineNumber(), e.description())));
-    } catch (const common::RunTimeError& e) {
+    } catch (const win::RunTimeError& e) {
         return failure(notImported(fileName, e.description()));
     } catch (const db::EngineError& e) {
         const QString folder = QFileInfo(db.path()).absolutePath();
@@ -247,7 +247,7 @@ QString databaseWriteFailure(const std::exception& error, const QString& folder)
                 .arg(engine->number());
         }
     }
-    if (const auto* runTime = dynamic_cast<const common::RunTimeError*>(&error))
+    if (const auto* runTime = dynamic_cast<const win::RunTimeError*>(&error))
         return runTime->description();
     return QStringLiteral("Não foi possível gravar o novo banco de dados na pasta \"%1\". "
                           "Verifique o espaço livre e a permissão de gravação dessa pasta.")

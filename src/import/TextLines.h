@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/win/Cp1252.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
 namespace veq::import {
-
-// Text of a file in the Windows ANSI code page (Windows-1252), as the submission and per-table
-// files are written: every byte becomes one character, the 0xAC separator becomes U+00AC.
-QString decodeWindows1252(const QByteArray& bytes);
 
 // The lines of a text file read forward: a line ends at CR LF, at a lone CR or at a lone LF (the
 // files travel between machines that end lines each their own way), and the ending is not part
@@ -27,9 +25,10 @@ class TextLines : public LineSource {
 public:
     // Splits decoded text.
     explicit TextLines(const QString& text);
-    // Splits bytes in the Windows ANSI code page.
+    // Splits bytes in the Windows ANSI code page, as the submission and per-table files are
+    // written: every byte becomes one character, the 0xAC separator U+00AC.
     static TextLines fromBytes(const QByteArray& bytes) {
-        return TextLines(decodeWindows1252(bytes));
+        return TextLines(win::cp1252::decode(bytes));
     }
 
     bool atEnd() const override { return next_ >= lines_.size(); }
@@ -42,7 +41,7 @@ private:
 };
 
 // The lines of a file read as they are needed, a block at a time: a file of any size is read
-// once and never held whole. A failed read raises common::RunTimeError naming the file; a line
+// once and never held whole. A failed read raises win::RunTimeError naming the file; a line
 // longer than the limit raises MalformedLine (with lineNumber() on that line) as soon as its
 // length passes it, so that a file without line ends is not taken in whole.
 class FileLines : public LineSource {

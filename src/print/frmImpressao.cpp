@@ -2,15 +2,13 @@
 
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "common/ui/StatementRows.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Placement.h"
 #include "platform/win/Settings.h"
-#include "register/RegisterHooks.h"
-#include "shell/ShellHooks.h"
-#include "shell/StatementRows.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -133,7 +131,7 @@ void frmImpressao::ImprimePrimeira() {
     const int row = fgrVEQi->currentRow();
     StatementKey key;
     bool ok = false;
-    if (const auto carried = shell::rowKey(fgrVEQi, row)) {
+    if (const auto carried = common::rowKey(fgrVEQi, row)) {
         key = {carried->NMUNCP, carried->NSEQNC};
         ok = true;
     } else if (row >= 0 && fgrVEQi->item(row, 1) && fgrVEQi->item(row, 2)) {
@@ -379,13 +377,6 @@ QTableWidget* mostrarTelaImpressao() {
 void imprimirMemorial(const StatementKey& key) {
     common::state().OrigemLista = 1;
     frmImpressao::instance().ImprimePrimeira(key);
-}
-
-void instalarGanchosImpressao() {
-    shell::hooks().showPrintingScreen = [] { return frmImpressao::instance().Show(); };
-    reg::registerHooks().imprimirDeclaracao = [](const reg::StatementKey& key) {
-        imprimirMemorial({key.nmuncp, key.nseqnc});
-    };
 }
 
 } // namespace veq::print

@@ -118,9 +118,3 @@ QTableWidget* mostrarTelaImpressao();
 void imprimirMemorial(const StatementKey& key);
 
 } // namespace veq::print
-
-namespace veq::print {
-// Fills the main screen's printing-selection hook (the print screen and its grid) and the
-// statement list's Imprimir hook (imprimirMemorial); the program calls it once at start-up.
-void instalarGanchosImpressao();
-} // namespace veq::print

@@ -1,6 +1,6 @@
 #include "register/EstablishmentStore.h"
 
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "core/TableRegistry.h"
 #include "platform/db/Database.h"
 
@@ -17,7 +17,7 @@ Param numero(const QString& digits) {
     bool ok = false;
     const long long value = digits.toLongLong(&ok);
     if (!ok)
-        throw common::RunTimeError(common::kTypeMismatch,
+        throw win::RunTimeError(win::kTypeMismatch,
                                    QStringLiteral("Tipos incompatíveis: \"%1\"").arg(digits));
     return Param(value);
 }
@@ -37,8 +37,8 @@ Param numeroNaoZero(const QString& digits) {
 int incluirEmpresa(db::Database& db, const Estabelecimento& e) {
     const int seq = core::nextStatementSequence(db);
     if (seq > kMaiorChave)
-        throw common::RunTimeError(
-            common::kOverflow,
+        throw win::RunTimeError(
+            win::kOverflow,
             QStringLiteral("O número seqüencial %1 ultrapassa o maior número de VEQ aceito (%2). "
                            "Nenhum VEQ foi incluído.")
                 .arg(seq)

@@ -1,6 +1,6 @@
 #include "register/StatementKey.h"
 
-#include "common/StatementCode.h"
+#include "common/StatementKey.h"
 
 namespace veq::reg {
 

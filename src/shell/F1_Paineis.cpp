@@ -10,7 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TextRules.h"
 #include "shell/ShellHooks.h"
-#include "shell/StatementRows.h"
+#include "common/ui/StatementRows.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -120,7 +120,7 @@ std::optional<db::Recordset> readStatements(db::Database& db, QTableWidget* grid
     }
     grid->setRowCount(rs.recordCount());
     for (int i = 0; i < rs.recordCount(); ++i)
-        setRowKey(grid, i, {rs.at(i, 1).toInt(), rs.at(i, 2).toInt()});
+        common::setRowKey(grid, i, {rs.at(i, 1).toInt(), rs.at(i, 2).toInt()});
     return rs;
 }
 
@@ -308,7 +308,7 @@ void F1_TelaPrincipal::lblGerco_Click() {
 
 void F1_TelaPrincipal::Exibir_Painel() {
     common::runTrapped([&] {
-        const std::optional<StatementKey> key = rowKey(fgrVEQ, fgrVEQ->currentRow());
+        const auto key = common::rowKey(fgrVEQ, fgrVEQ->currentRow());
         if (!key)
             return;
         auto& st = common::state();
@@ -396,7 +396,7 @@ void F1_TelaPrincipal::cmdExportar_Click() {
     exportar(chaveExportacao_);
 }
 
-void F1_TelaPrincipal::exportar(const StatementKey& key) {
+void F1_TelaPrincipal::exportar(const common::StatementKey& key) {
     common::runTrapped([&] {
         createPanels();
         auto& st = common::state();
@@ -547,7 +547,7 @@ void F1_TelaPrincipal::lblSugestoes_Click() {
 
 void F1_TelaPrincipal::cmdInsere_Click() {
     common::runTrapped([&] {
-        const std::optional<StatementKey> key = rowKey(fgrVEQ, fgrVEQ->currentRow());
+        const auto key = common::rowKey(fgrVEQ, fgrVEQ->currentRow());
         if (!key)
             return;
         const QVariant found = dbform().scalar(
@@ -569,7 +569,7 @@ void F1_TelaPrincipal::Incluir_Sugestao() {
     const QString text = suggestionText();
     if (refuseBlank(text))
         return;
-    const std::optional<StatementKey> key = rowKey(fgrVEQ, fgrVEQ->currentRow());
+    const auto key = common::rowKey(fgrVEQ, fgrVEQ->currentRow());
     db::Database& db = dbform();
     const db::Recordset empresa = db.query(
         QStringLiteral("Select NMUNCP, NSEQNC, DRAZAOSOCIL From EMPRS Where NMUNCP = ? And "
@@ -598,7 +598,7 @@ void F1_TelaPrincipal::Alterar_Sugestao() {
     const QString text = suggestionText();
     if (refuseBlank(text))
         return;
-    const std::optional<StatementKey> key = rowKey(fgrVEQ, fgrVEQ->currentRow());
+    const auto key = common::rowKey(fgrVEQ, fgrVEQ->currentRow());
     const int written = dbform().execute(
         QStringLiteral("Update SUGESTOES Set SUGESTAO = ? Where NMUNCP = ? And NSEQNC = ?"),
         {text, key->NMUNCP, key->NSEQNC});
@@ -621,7 +621,7 @@ void F1_TelaPrincipal::Sugestao_Gravada(const QString& message) {
 
 void F1_TelaPrincipal::cmdExcluir_Click() {
     common::runTrapped([&] {
-        const std::optional<StatementKey> key = rowKey(fgrVEQ, fgrVEQ->currentRow());
+        const auto key = common::rowKey(fgrVEQ, fgrVEQ->currentRow());
         if (!key)
             return;
         const int deleted = dbform().execute(

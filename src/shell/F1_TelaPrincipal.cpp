@@ -1,6 +1,6 @@
 #include "shell/F1_TelaPrincipal.h"
 
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "platform/db/Database.h"
@@ -68,7 +68,7 @@ void F1_TelaPrincipal::afterFirstDrawing() {
 
 db::Database& F1_TelaPrincipal::dbform() {
     if (!common::state().dbform)
-        throw common::RunTimeError(
+        throw win::RunTimeError(
             91, QStringLiteral("O banco de dados não está aberto. Feche o programa, corrija o "
                                "problema informado quando ele foi aberto e abra-o de novo"));
     return *common::state().dbform;
@@ -222,7 +222,7 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
         if (!warning.isEmpty())
             ui::MsgBox(warning, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
         opened = openOperatorDatabase(observer);
-    } catch (const common::RunTimeError& e) {
+    } catch (const win::RunTimeError& e) {
         janela.reset();
         ui::MsgBox(e.description(), ui::OkOnly | ui::Critical, ui::kApplicationTitle);
         return false;

@@ -4,7 +4,7 @@
 #include "shell/InstanceLock.h"
 #include "shell/IntegrityWatch.h"
 #include "shell/Startup.h"
-#include "shell/StatementRows.h"
+#include "common/ui/StatementRows.h"
 
 #include <QColor>
 #include <QWidget>
@@ -53,7 +53,7 @@ public:
     // offers the dispatch. The statement list calls it with the key of its own row; the key is
     // handed on as it is, since the shared NMUNCPSelec and NSEQNCSelec are written by other forms
     // too.
-    void exportar(const StatementKey& key);
+    void exportar(const common::StatementKey& key);
     // The export panel's Exportar: exports the statement confirmed in the selection frame.
     void cmdExportar_Click();
     // The export folder chooser (frmSelDir): true when a folder was chosen, which then becomes
@@ -188,7 +188,7 @@ private:
     bool refused_ = false;
     int SugestaoGravada = 0;
     // The statement confirmed in the selection frame for the export panel.
-    StatementKey chaveExportacao_;
+    common::StatementKey chaveExportacao_;
 };
 
 } // namespace veq::shell

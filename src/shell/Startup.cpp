@@ -4,7 +4,7 @@
 #include "common/DatabaseBackup.h"
 #include "common/DatabaseIntegrity.h"
 #include "common/DatabaseReplacement.h"
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
 #include "platform/win/WinIni.h"
@@ -79,7 +79,7 @@ namespace {
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 [[noreturn]] void unavailable(int number, const QString& message) {
-    throw common::RunTimeError(number, message);
+    throw win::RunTimeError(number, message);
 }
 
 bool accessible(const QString& path, int mode) {
@@ -95,7 +95,7 @@ QString freeSpace(const QString& folder) {
 
 [[noreturn]] void diskFull(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
-    unavailable(common::kDiskFull,
+    unavailable(win::kDiskFull,
                 QStringLiteral("Não há espaço livre no disco da pasta de dados \"%1\" para abrir o "
                                "banco de dados \"%2\" (livres: %3).\r\nLibere espaço nesse disco e "
                                "abra o programa de novo. O banco de dados não foi alterado.")
@@ -103,7 +103,7 @@ QString freeSpace(const QString& folder) {
 }
 
 [[noreturn]] void noPermission(const QString& path, bool folder) {
-    unavailable(common::kPermissionDenied,
+    unavailable(win::kPermissionDenied,
                 QStringLiteral("O seu usuário não tem permissão para ler %1 \"%2\".\r\nPeça ao dono "
                                "(ou ao administrador do computador) permissão de leitura e gravação "
                                "para o seu usuário e abra o programa de novo.")
@@ -114,7 +114,7 @@ QString freeSpace(const QString& folder) {
 
 void requireWritableFolder(const QString& folder) {
     if (!QDir().mkpath(folder))
-        unavailable(common::kPathFileAccessError,
+        unavailable(win::kPathFileAccessError,
                     QStringLiteral("Não foi possível criar a pasta de dados \"%1\".\r\nVerifique a "
                                    "permissão de gravação ou escolha outra pasta na configuração "
                                    "DATA_DIR e abra o programa de novo.")
@@ -122,7 +122,7 @@ void requireWritableFolder(const QString& folder) {
     if (!accessible(folder, R_OK | X_OK))
         noPermission(folder, true);
     if (!accessible(folder, W_OK))
-        unavailable(common::kPermissionDenied,
+        unavailable(win::kPermissionDenied,
                     QStringLiteral("A pasta de dados \"%1\" está somente para leitura (read-only): "
                                    "o programa não pode gravar nela.\r\nPermita a gravação nessa "
                                    "pasta (ou escolha outra na configuração DATA_DIR) e abra o "
@@ -140,7 +140,7 @@ void requireWritableFiles(const QString& path) {
         if (!accessible(file, R_OK))
             noPermission(file, false);
         if (!accessible(file, W_OK))
-            unavailable(common::kPermissionDenied,
+            unavailable(win::kPermissionDenied,
                         QStringLiteral("O banco de dados \"%1\" está somente para leitura "
                                        "(read-only): o programa não pode gravar nele.\r\nPermita a "
                                        "gravação nesse arquivo e abra o programa de novo.")
@@ -157,7 +157,7 @@ QString databaseFile(const QString& path) {
         return path;
     const QString target = name.symLinkTarget();
     if (!QFileInfo::exists(target))
-        unavailable(common::kFileNotFound,
+        unavailable(win::kFileNotFound,
                     QStringLiteral("O banco de dados \"%1\" é um atalho (link simbólico) para "
                                    "\"%2\", que não existe: talvez o disco ou a pasta onde ele está "
                                    "não esteja montado.\r\nConecte esse disco (ou corrija o "
@@ -190,12 +190,12 @@ void syncFolderOf(const QString& path) {
 // a whole database, the old or the new.
 void renameOver(const QString& from, const QString& to) {
     if (!common::flushToMedium(from, O_RDONLY))
-        throw common::RunTimeError(common::kPathFileAccessError,
+        throw win::RunTimeError(win::kPathFileAccessError,
                                    QStringLiteral("não foi possível gravar no disco o novo banco "
                                                   "de dados \"%1\"")
                                        .arg(native(from)));
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw common::RunTimeError(common::kPathFileAccessError,
+        throw win::RunTimeError(win::kPathFileAccessError,
                                    QStringLiteral("não foi possível dar ao novo banco de dados o "
                                                   "nome \"%1\"")
                                        .arg(native(to)));
@@ -206,7 +206,7 @@ void renameOver(const QString& from, const QString& to) {
 void requireNoLog(const QStringList& files) {
     for (const QString& file : files)
         if (QFileInfo::exists(file + QStringLiteral("-wal")))
-            throw common::RunTimeError(common::kPathFileAccessError,
+            throw win::RunTimeError(win::kPathFileAccessError,
                                        QStringLiteral("o banco de dados \"%1\" ainda está aberto")
                                            .arg(native(file)));
 }
@@ -287,7 +287,7 @@ void createFromTemplate(const QString& path) {
         const auto* engine = dynamic_cast<const db::EngineError*>(&e);
         if (engine && engine->refusal() == db::EngineError::Refusal::DiskFull)
             diskFull(path);
-        unavailable(common::kPathFileAccessError,
+        unavailable(win::kPathFileAccessError,
                     QStringLiteral("Não foi possível criar o banco de dados \"%1\" a partir do "
                                    "banco de dados do programa \"%2\".\r\nVerifique se o programa "
                                    "está instalado por inteiro e se há espaço livre na pasta de "
@@ -319,7 +319,7 @@ void restoreCopy(const QString& copy, const QString& path) {
         QFile::remove(pending);
         if (full)
             diskFull(path);
-        unavailable(common::kPathFileAccessError,
+        unavailable(win::kPathFileAccessError,
                     QStringLiteral("Não foi possível restaurar a cópia \"%1\" como \"%2\".\r\n"
                                    "Verifique a permissão de gravação na pasta de dados e abra o "
                                    "programa de novo.")
@@ -341,7 +341,7 @@ QString replaceMissing(const QString& path, const UpgradeObserver& observer) {
         restoreCopy(copies.last(), path);
         return copies.last();
     }
-    unavailable(common::kFileNotFound,
+    unavailable(win::kFileNotFound,
                 QStringLiteral("O banco de dados \"%1\" não existe. Há %2 cópia(s) dele na pasta "
                                "\"%3\"; a mais recente é \"%4\".\r\nPara voltar a ela, abra o "
                                "programa de novo e aceite restaurá-la. Nenhum banco de dados novo "
@@ -383,7 +383,7 @@ QString describe(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const db::EngineError& e) {
         return e.description();
-    } catch (const common::RunTimeError& e) {
+    } catch (const win::RunTimeError& e) {
         return e.description();
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
@@ -394,7 +394,7 @@ QString describe(std::exception_ptr error) {
 std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
                                         const UpgradeObserver& observer, OperatorDatabase& result) {
     if (key.isEmpty())
-        unavailable(common::kPathFileAccessError,
+        unavailable(win::kPathFileAccessError,
                     QStringLiteral("A chave do banco de dados \"%1\" não foi encontrada: falta o "
                                    "arquivo \"%2\".\r\nRestaure esse arquivo (ou informe a chave "
                                    "na configuração DATABASE_KEY) e abra o programa de novo.")
@@ -415,7 +415,7 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
         throw;
     } catch (...) {
         removeLeftovers(path);
-        unavailable(common::kPathFileAccessError,
+        unavailable(win::kPathFileAccessError,
                     QStringLiteral("Não foi possível preparar o banco de dados \"%1\" para esta "
                                    "versão do programa: %2.\r\nO banco de dados não foi alterado; "
                                    "corrija o problema e abra o programa de novo.")
@@ -454,14 +454,14 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
         QTemporaryDir work(QFileInfo(path).dir().filePath(kWorkFolderPrefix +
                                                           QStringLiteral("XXXXXX")));
         if (!work.isValid())
-            throw common::RunTimeError(common::kPathFileAccessError,
+            throw win::RunTimeError(win::kPathFileAccessError,
                                        QStringLiteral("não foi possível criar uma pasta de "
                                                       "trabalho na pasta de dados"));
         // The statements are read from a copy, so that the operator's file is only ever
         // replaced whole, never changed.
         const QString source = QDir(work.path()).filePath(QStringLiteral("origem.MDB"));
         if (!QFile::copy(result.backupPath, source))
-            throw common::RunTimeError(common::kPathFileAccessError,
+            throw win::RunTimeError(win::kPathFileAccessError,
                                        QStringLiteral("não foi possível copiar o banco de dados "
                                                       "para a pasta de trabalho"));
         carryover::CarryOverOptions options;

@@ -77,7 +77,7 @@ struct OperatorDatabase {
 // complete and closed; the old file stays as a dated copy beside it. A failing upgrade leaves the
 // file as it was (and the next start tries again).
 // When no database can be opened (no permission, a full disk, a wrong key, a damaged, empty or
-// missing file, a link to nothing), raises common::RunTimeError whose description is the
+// missing file, a link to nothing), raises win::RunTimeError whose description is the
 // message for the operator naming the cause; the operator's file is not written then, and no
 // new file is made in place of one that is gone.
 OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer = {});

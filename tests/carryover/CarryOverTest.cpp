@@ -2,7 +2,7 @@
 
 #include "ScriptedDialogs.h"
 #include "carryover/CarryOver.h"
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "export/FileSink.h"
@@ -238,7 +238,7 @@ TEST_F(CarryOver, WithoutAnOpenFreshDatabaseNothingIsDone) {
     try {
         ExtrairDados();
         FAIL() << "no error";
-    } catch (const common::RunTimeError& e) {
+    } catch (const win::RunTimeError& e) {
         EXPECT_TRUE(e.description().contains(QStringLiteral("não foi substituído")));
     }
     EXPECT_EQ(statusIn(*old, kFirst.nmuncp, kFirst.nseqnc), 1);
@@ -415,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true, 0, "TB_POSTOBOMBA", 0},
         // The second statement's fifth file: the disk is full.
         Failure{"TheProgramFolderIsFull", [](CarryOverFixture&, db::Database&, db::Database&) {},
-                false, common::kDiskFull, "não foi possível gravar", 45}),
+                false, win::kDiskFull, "não foi possível gravar", 45}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "common/DatabaseBackup.h"
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/db/Database.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "common/ui/ErrorRoutine.h"
 #include "CommonFixture.h"
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 
 using namespace veq;
 using namespace veq::common;
@@ -86,7 +86,7 @@ const ErrorCase kCases[] = {
 std::exception_ptr errorOf(const ErrorCase& c) {
     if (c.kind == Kind::Engine)
         return std::make_exception_ptr(db::EngineError(c.number, c.description));
-    return std::make_exception_ptr(RunTimeError(c.number, c.description));
+    return std::make_exception_ptr(win::RunTimeError(c.number, c.description));
 }
 
 class TratarErroTest : public CommonFixture {};
@@ -127,7 +127,7 @@ TEST_F(TratarErroTest, DecisionTableWithAndWithoutAMarkedTransaction) {
 TEST_F(TratarErroTest, CalledInsideACatchItTakesTheErrorBeingHandled) {
     dialogs->expectMessage(question(13, kMismatch), ui::Ok, 17, kAtencao);
     try {
-        throw RunTimeError(13, kMismatch);
+        throw win::RunTimeError(13, kMismatch);
     } catch (...) {
         EXPECT_TRUE(errorTail());
     }
@@ -233,7 +233,7 @@ TEST_F(TratarErroTest, ExplanatoryTextsAreAppendedOnlyWhenPresent) {
     dialogs->expectMessage(question(3202, kDisk), ui::Ok, 17);
     dialogs->expectMessage(question(3150, kDisk) + kAdvice, ui::No, 20);
     for (const int number : {3201, 2446, 3202, 3150})
-        Tratar_Erro(std::make_exception_ptr(RunTimeError(number, kDisk)));
+        Tratar_Erro(std::make_exception_ptr(win::RunTimeError(number, kDisk)));
 }
 
 TEST_F(TratarErroTest, OtherExceptionsAreAskedAboutWithTheirText) {
@@ -249,8 +249,8 @@ TEST_F(TratarErroTest, StepRunnerResumesOnlyWhenTheRoutineSaysSo) {
         ui::MsgResult answer;
         bool completes;
     } const cases[] = {
-        {"OK resumes", std::make_exception_ptr(RunTimeError(13, kMismatch)), ui::Ok, true},
-        {"Cancel ends", std::make_exception_ptr(RunTimeError(13, kMismatch)), ui::Cancel, false},
+        {"OK resumes", std::make_exception_ptr(win::RunTimeError(13, kMismatch)), ui::Ok, true},
+        {"Cancel ends", std::make_exception_ptr(win::RunTimeError(13, kMismatch)), ui::Cancel, false},
         {"engine error ends", std::make_exception_ptr(db::EngineError(3022, kPk)), ui::Ok, false},
     };
     for (const auto& c : cases) {
@@ -275,7 +275,7 @@ TEST_F(TratarErroTest, TrappedProcedureEndsAtTheError) {
     dialogs->expectMessageContaining(QStringLiteral("<13>"), ui::Ok);
     bool after = false;
     EXPECT_FALSE(runTrapped([&] {
-        throw RunTimeError(13, kMismatch);
+        throw win::RunTimeError(13, kMismatch);
         after = true;
     }));
     EXPECT_FALSE(after);

@@ -1,6 +1,6 @@
 #include "common/ui/Save.h"
 #include "CommonFixture.h"
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "common/ui/ErrorRoutine.h"
 
 using namespace veq;
@@ -89,14 +89,14 @@ TEST_F(SaveTest, FailedSecondStatementCommitsNothingWhateverTheAnswer) {
          [](db::Database& d) { d.execute(QStringLiteral("INSERT INTO D VALUES (99, 1)")); },
          QStringLiteral("não possui um registro mestre"), ui::Ok, true},
         {"conversion, OK",
-         [](db::Database&) { throw RunTimeError(13, QStringLiteral("Tipo incompatível")); },
+         [](db::Database&) { throw win::RunTimeError(13, QStringLiteral("Tipo incompatível")); },
          QStringLiteral("<13>"), ui::Ok, false},
         {"conversion, Cancel",
-         [](db::Database&) { throw RunTimeError(13, QStringLiteral("Tipo incompatível")); },
+         [](db::Database&) { throw win::RunTimeError(13, QStringLiteral("Tipo incompatível")); },
          QStringLiteral("<13>"), ui::Cancel, true},
-        {"3150, No", [](db::Database&) { throw RunTimeError(3150, QStringLiteral("x")); },
+        {"3150, No", [](db::Database&) { throw win::RunTimeError(3150, QStringLiteral("x")); },
          QStringLiteral("<3150>"), ui::No, false},
-        {"3150, Yes", [](db::Database&) { throw RunTimeError(3150, QStringLiteral("x")); },
+        {"3150, Yes", [](db::Database&) { throw win::RunTimeError(3150, QStringLiteral("x")); },
          QStringLiteral("<3150>"), ui::Yes, true},
     };
     for (const Case& c : cases) {
@@ -132,7 +132,7 @@ TEST_F(SaveTest, AFailedCommitRollsBackAndReportsNoSuccess) {
 TEST_F(SaveTest, AStepWhoseOwnTrapReportedAnErrorStopsTheSave) {
     dialogs->expectMessageContaining(QStringLiteral("<13>"), ui::Ok);
     const auto ran = runSave(Marked::No, [] {
-        runTrapped([] { throw RunTimeError(13, QStringLiteral("Tipo incompatível")); });
+        runTrapped([] { throw win::RunTimeError(13, QStringLiteral("Tipo incompatível")); });
     });
     EXPECT_EQ(ran, std::vector<int>({1, 2}));
     expectNothingLeft();

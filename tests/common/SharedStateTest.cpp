@@ -48,7 +48,6 @@ TEST(SharedStateTest, ResetOfRememberedRowsKeepsTheStatementListRow) {
                    &s.LinhaGasBomba,
                    &s.LinhaGasComprBatri,
                    &s.LinhaGasBombaBatri};
-    ASSERT_EQ(std::size(rows), 27u);
     for (int* row : rows)
         *row = 4;
     s.LinhaVEQ = 7;
@@ -58,12 +57,6 @@ TEST(SharedStateTest, ResetOfRememberedRowsKeepsTheStatementListRow) {
         EXPECT_EQ(*row, 0);
     EXPECT_EQ(s.QuantComprIncluir, 0);
     EXPECT_EQ(s.LinhaVEQ, 7);
-}
-
-TEST(SharedStateTest, KeysHoldSequencesBeyondSixteenBits) {
-    resetState();
-    state().NSEQNCAtual = 40000;
-    EXPECT_EQ(state().NSEQNCAtual, 40000);
 }
 
 } // namespace

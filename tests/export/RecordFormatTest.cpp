@@ -1,7 +1,6 @@
 #include "export/RecordFormat.h"
 #include "TestProgramFolder.h"
 #include "common/NumberText.h"
-#include "export/Cp1252.h"
 #include "export/ValueText.h"
 
 #include "platform/win/WinIni.h"
@@ -295,17 +294,5 @@ const RefusalCase kRefusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedText, ::testing::ValuesIn(kRefusals),
                          caseName<::testing::TestParamInfo<RefusalCase>>);
-
-TEST(Cp1252, EveryDefinedByteRoundTrips) {
-    for (int b = 0; b < 256; ++b) {
-        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
-            continue;
-        const QByteArray byte(1, static_cast<char>(b));
-        const QString text = cp1252::decode(byte);
-        const auto back = cp1252::encode(text);
-        ASSERT_TRUE(back.has_value()) << b;
-        EXPECT_EQ(*back, byte) << b;
-    }
-}
 
 } // namespace

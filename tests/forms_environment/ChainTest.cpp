@@ -7,7 +7,7 @@
 #include "forms/environment/frmVurezResdu.h"
 #include "forms/environment/frmVurezRuido.h"
 #include "forms/station/frmVurezUSOOCUPCSOLO.h"
-#include "register/RegisterHooks.h"
+#include "forms/Chain.h"
 
 using namespace veq;
 using forms::ChainStep;
@@ -31,10 +31,10 @@ protected:
         forms::registerChainStep(ChainStep::UsoOcupcSolo, [] {
             return static_cast<ui::Form*>(&ui::instance<ToyLandUse>());
         });
-        reg::registerHooks().fecharMoldura = [this] { ++frameClosed; };
+        forms::setChainExit([this] { ++frameClosed; });
     }
     void TearDown() override {
-        reg::registerHooks().fecharMoldura = nullptr;
+        forms::setChainExit(nullptr);
         // The real land-use form again, for the tests that walk the whole chain after these.
         forms::registerChainForm<forms::station::frmVurezUSOOCUPCSOLO>(ChainStep::UsoOcupcSolo);
         EnvironmentFixture::TearDown();

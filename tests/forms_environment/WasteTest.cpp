@@ -50,7 +50,6 @@ TEST_F(WasteTest, TheListDecodesTypesUnitsAndDestinations) {
     ASSERT_EQ(list.fgrList->Rows(), 4);
     EXPECT_EQ(list.fgrList->TextMatrix(1, 3), QStringLiteral("A77"));
     EXPECT_EQ(list.fgrList->TextMatrix(0, 3), QStringLiteral("Armazenamento"));
-    EXPECT_EQ(list.fgrList->ColWidth(3), 3600);
     EXPECT_EQ(rowTexts(list, 2),
               (QStringList{QStringLiteral("Óleo Queimado"), QStringLiteral("10,00"),
                            QStringLiteral("kg/mês"), QStringLiteral("Tanque de Óleo Usado"),

@@ -6,7 +6,6 @@
 #include "forms/Chain.h"
 #include "forms/EntryForm.h"
 #include "platform/ui/Form.h"
-#include "register/RegisterHooks.h"
 
 #include <QPushButton>
 
@@ -21,10 +20,10 @@ class WholeChainTest : public test::EnvironmentFixture {
 protected:
     void SetUp() override {
         EnvironmentFixture::SetUp();
-        reg::registerHooks().fecharMoldura = [this] { ++frameClosed; };
+        forms::setChainExit([this] { ++frameClosed; });
     }
     void TearDown() override {
-        reg::registerHooks().fecharMoldura = nullptr;
+        forms::setChainExit(nullptr);
         EnvironmentFixture::TearDown();
     }
     // Presses Continuar on the active chain form until the delivery declaration is reached.

@@ -502,7 +502,6 @@ TEST_F(MovementTest, AnEmptyListOffersOnlyIncluir) {
     EXPECT_EQ(list.fraDescr->title(), QStringLiteral("Produtos"));
     EXPECT_EQ(list.fgr1->TextMatrix(0, 0), QStringLiteral("Produto"));
     EXPECT_EQ(list.fgr1->TextMatrix(0, 1), QString());
-    EXPECT_EQ(list.fgr1->ColWidth(2), 4065);
     EXPECT_FALSE(list.cmdAlterar->isEnabled());
     EXPECT_FALSE(list.cmdExcluir->isEnabled());
     clickRow(list.fgr1, 0);

@@ -91,17 +91,4 @@ INSTANTIATE_TEST_SUITE_P(
                       LinesCase{"nothing", "", {}}),
     veq::test::byWhat);
 
-TEST(Windows1252, DecodesEveryByteToOneCharacter) {
-    QByteArray all;
-    for (int b = 0; b < 256; ++b)
-        all.append(static_cast<char>(b));
-    const QString text = decodeWindows1252(all);
-    ASSERT_EQ(text.size(), 256);
-    EXPECT_EQ(text[0xAC], kSeparator);
-    EXPECT_EQ(text[0x80], QChar(0x20AC));
-    EXPECT_EQ(text[0x9F], QChar(0x0178));
-    EXPECT_EQ(text[0xE9], QChar(0x00E9));
-    EXPECT_EQ(text[0x41], QLatin1Char('A'));
-}
-
 } // namespace

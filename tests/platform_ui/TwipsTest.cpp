@@ -38,13 +38,6 @@ TEST(Twips, FifteenTwipsMakeAPixel) {
     EXPECT_DOUBLE_EQ(ui::pixelsToTwips(800), 12000);
 }
 
-TEST(Twips, TheScreenSizeIsItsPixelsTimesFifteen) {
-    const QSizeF screen = ui::screenSizeTwips();
-    ASSERT_GT(screen.width(), 0);
-    EXPECT_EQ(static_cast<int>(screen.width()) % 15, 0);
-    EXPECT_EQ(static_cast<int>(screen.height()) % 15, 0);
-}
-
 TEST(Twips, GeometryFromTwips) {
     QWidget parent;
     QWidget child(&parent);

@@ -6,8 +6,6 @@
 #include "common/SharedState.h"
 #include "print/Receipt.h"
 #include "print/frmImpressao.h"
-#include "register/RegisterHooks.h"
-#include "shell/ShellHooks.h"
 
 #include <QPushButton>
 
@@ -60,25 +58,22 @@ TEST_F(ReceiptTest, ReceiptOfAMissingStatementWritesNothing) {
     EXPECT_TRUE(QDir(pdfDir.path()).isEmpty());
 }
 
-TEST_F(ReceiptTest, StatementListHookPrintsTheKeyItIsGiven) {
-    print::instalarGanchosImpressao();
+TEST_F(ReceiptTest, StatementListPrintingPrintsTheKeyItIsGiven) {
     DialogScript script;
     script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
     script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-    reg::registerHooks().imprimirDeclaracao(reg::StatementKey{101, 23});
+    print::imprimirMemorial({101, 23});
     script->verifyDone();
     EXPECT_EQ(common::state().OrigemLista, 1);
     EXPECT_TRUE(QFile::exists(QDir(pdfDir.path()).filePath("Memorial_VEQ_1010023.pdf")));
     EXPECT_FALSE(print::frmImpressao::instance().isVisible());
-    reg::registerHooks().imprimirDeclaracao = {};
 
     // The main screen's printing selection gets the print screen's grid to fill.
     print::frmImpressao& screen = print::frmImpressao::instance();
-    EXPECT_EQ(shell::hooks().showPrintingScreen(), screen.fgrVEQi);
+    EXPECT_EQ(print::mostrarTelaImpressao(), screen.fgrVEQi);
     EXPECT_TRUE(screen.isVisible());
     EXPECT_FALSE(screen.Command6->isEnabled());
     test::click(screen.Command5);
-    shell::hooks().showPrintingScreen = {};
 }
 
 } // namespace

@@ -30,11 +30,14 @@ class StatementListTest : public test::RegisterFixture {
 protected:
     void SetUp() override {
         test::RegisterFixture::SetUp();
+        // The chain starts and ends at this list, as the program wires it.
+        forms::registerChainForm<frmVEQ>(forms::ChainStep::StatementList);
         forms::registerChainForm<FirstChainForm>(forms::ChainStep::RespnContt);
     }
     void TearDown() override {
         // Back to the forms the program registers.
         forms::unregisterChainStep(forms::ChainStep::RespnContt);
+        forms::unregisterChainStep(forms::ChainStep::StatementList);
         forms::registerAllChainForms();
         test::RegisterFixture::TearDown();
     }

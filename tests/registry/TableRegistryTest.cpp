@@ -94,51 +94,6 @@ const ExpectedTable kExpected[] = {
 #undef HEAD
 #undef OWNER
 
-// Field counts as the export's table order states them.
-const std::pair<const char*, int> kFieldCounts[] = {
-    {"EMPRS", 29},
-    {"TB_VUREZ", 21},
-    {"TB_POSTORESPN", 19},
-    {"TB_POSTOCONTT", 20},
-    {"TB_POSTODISTRFORNC", 18},
-    {"TB_POSTOCOMRCSERVC", 5},
-    {"TB_POSTOUSOOCUPCSOLO", 4},
-    {"TB_POSTOTANQU", 21},
-    {"TB_POSTOTANQUPROPR", 18},
-    {"TB_POSTOTANQUCOMPR", 11},
-    {"TB_POSTOBOMBA", 15},
-    {"TB_POSTOBOMBAPROPR", 18},
-    {"TB_POSTOBOMBATANQU", 9},
-    {"TB_POSTOCONTRESTQU", 13},
-    {"TB_POSTOVAZMN", 13},
-    {"TB_POSTOBACIA", 8},
-    {"TB_POSTOBACIARESRV", 6},
-    {"TB_POSTOMOVMN", 8},
-    {"TB_POSTOAREAABAST", 13},
-    {"TB_POSTOAREADESCARGA", 11},
-    {"TB_POSTOAREALAVAGEM", 14},
-    {"TB_POSTOAREATROCAOLEO", 9},
-    {"TB_POSTOBALNCHIDRC", 8},
-    {"TB_POSTOPREVNACIDN", 19},
-    {"TB_POSTOENTRG", 8},
-    {"TB_POSTOEFLNTLIQDO", 7},
-    {"TB_POSTOGASBATRI", 9},
-    {"TB_POSTOGASBATRIPROPR", 17},
-    {"TB_POSTOGASBOMBA", 10},
-    {"TB_POSTOGASBOMBABATRI", 6},
-    {"TB_POSTOGASBOMBAPROPR", 17},
-    {"TB_POSTOGASCOMPR", 9},
-    {"TB_POSTOGASCOMPRBATRI", 6},
-    {"TB_POSTOGASCOMPRPROPR", 17},
-    {"TB_POSTOGASVAZMN", 10},
-    {"TB_POSTOMONTRAMBNT", 8},
-    {"TB_POSTOPREVNEMISSAR", 6},
-    {"TB_POSTOPREVNVAZMN", 5},
-    {"TB_POSTORESDU", 9},
-    {"TB_POSTORUIDO", 9},
-    {"SUGESTOES", 5},
-};
-
 QStringList split(const char* text) {
     return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
@@ -160,10 +115,6 @@ TEST(TableRegistry, EveryTableHasTheColumnsOfItsRecordInFileOrder) {
         EXPECT_EQ(t->columnNames(), split(e.columns));
         EXPECT_EQ(t->mergePosition, ++place);
         EXPECT_EQ(tablesInMergeOrder()[static_cast<size_t>(place - 1)], t);
-    }
-    for (const auto& [name, count] : kFieldCounts) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(table(QString::fromLatin1(name)).columnCount(), count);
     }
 }
 

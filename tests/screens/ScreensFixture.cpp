@@ -15,6 +15,7 @@
 #include "register/frmVEQCadast.h"
 #include "register/frmVEQp.h"
 #include "shell/F1_TelaPrincipal.h"
+#include "shell/ShellHooks.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -109,7 +110,7 @@ void ScreensFixture::forEachRegisterScreen(
 void ScreensFixture::forEachMainScreenPanel(
     const std::function<void(const QString& name, QWidget& screen)>& look) {
     shell::F1_TelaPrincipal main;
-    print::instalarGanchosImpressao();
+    shell::hooks().showPrintingScreen = [] { return print::frmImpressao::instance().Show(); };
     ASSERT_TRUE(main.Load());
     main.show();
     settle();

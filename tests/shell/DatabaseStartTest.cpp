@@ -4,7 +4,7 @@
 #include "ShellFixture.h"
 
 #include "common/DatabaseBackup.h"
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "core/DatabaseBuilder.h"
 #include "core/TableRegistry.h"
 #include "platform/win/Settings.h"
@@ -339,7 +339,7 @@ TEST_P(UpgradeFailure, LeavesTheOperatorsDatabaseAsItWasAndTheNextStartTriesAgai
     screen = std::make_unique<shell::F1_TelaPrincipal>();
     screen->observadorAtualizacao.beforeStep = [](shell::UpgradeStep step) {
         if (step == GetParam())
-            throw common::RunTimeError(common::kDiskFull, QStringLiteral("disco cheio"));
+            throw win::RunTimeError(win::kDiskFull, QStringLiteral("disco cheio"));
     };
     dialogs->expectMessageContaining(QStringLiteral("Não foi possível atualizar o banco de dados"),
                                      ui::Ok, ui::OkOnly | ui::Exclamation);

@@ -4,7 +4,7 @@
 
 #include "platform/ui/Form.h"
 #include "platform/win/Settings.h"
-#include "shell/Wiring.h"
+#include "app/Wiring.h"
 
 #include <QApplication>
 
@@ -21,11 +21,11 @@ protected:
         dialogs->expectMessageContaining(QStringLiteral("não pôde ser aberto"));
         ASSERT_TRUE(load());
         ASSERT_FALSE(common::state().dbform);
-        shell::installHooks(*screen);
+        app::installHooks(*screen);
     }
     void TearDown() override {
         ui::destroyFormInstances();
-        shell::removeHooks();
+        app::removeHooks();
         ShellFixture::TearDown();
     }
 

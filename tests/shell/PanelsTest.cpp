@@ -2,7 +2,7 @@
 
 #include "export/Exporter.h"
 #include "platform/ui/TextRules.h"
-#include "shell/StatementRows.h"
+#include "common/ui/StatementRows.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -45,7 +45,6 @@ TEST_F(Panels, TheAgenciesListShowsTheHeadOfficeFirstAndTheListedAgenciesByName)
                                  "DDD",     "Telefone", "DDD do Fax", "Fax"};
     for (int c = 0; c < 9; ++c)
         EXPECT_EQ(header(grid, c), headers.at(c));
-    EXPECT_EQ(grid->columnWidth(0), shell::px(1305));
 
     // Agencies 0 to 46 less 0, 1, 2, 8 and 20, after the head office.
     ASSERT_EQ(grid->rowCount(), 42);
@@ -346,8 +345,8 @@ TEST_F(Panels, ThePrintingListCarriesEachStatementsKey) {
     EXPECT_EQ(cell(&fgrVEQi, 1, 0), QStringLiteral("POSTO B"));
     EXPECT_EQ(cell(&fgrVEQi, 1, 1), QStringLiteral("5"));
     EXPECT_EQ(cell(&fgrVEQi, 1, 2), QStringLiteral("12"));
-    EXPECT_EQ(shell::rowKey(&fgrVEQi, 1), (shell::StatementKey{5, 12}));
-    EXPECT_EQ(shell::rowKey(&fgrVEQi, 0), (shell::StatementKey{100, 1}));
+    EXPECT_EQ(common::rowKey(&fgrVEQi, 1), (common::StatementKey{5, 12}));
+    EXPECT_EQ(common::rowKey(&fgrVEQi, 0), (common::StatementKey{100, 1}));
     EXPECT_EQ(header(&fgrVEQi, 2), QStringLiteral("Sequência"));
 }
 

@@ -6,7 +6,7 @@
 
 #include "common/DatabaseBackup.h"
 #include "platform/win/Settings.h"
-#include "shell/Application.h"
+#include "app/Application.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -364,7 +364,7 @@ TEST_F(StartupFaults, ASecondStartIsRefusedNamingTheLockAndEndsWithAFailureStatu
             .arg(native(lock)),
         ui::Ok, ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
     shell::F1_TelaPrincipal second;
-    EXPECT_NE(shell::runMainScreen(second), 0);
+    EXPECT_NE(app::runMainScreen(second), 0);
     EXPECT_FALSE(second.isVisible());
 }
 

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
 
 namespace veq::test {

@@ -1,7 +1,10 @@
 #include "MountedMedium.h"
 #include "ShellFixture.h"
 
+#include "app/Wiring.h"
+
 #include "export/ui/Receipt.h"
+#include "forms/Chain.h"
 #include "forms/station/frmVurezDistr.h"
 #include "forms/station/frmVurezDistrConsl.h"
 #include "import/ui/frmImportacao.h"
@@ -12,7 +15,6 @@
 #include "register/RegisterHooks.h"
 #include "register/frmVEQ.h"
 #include "register/frmVEQCadast.h"
-#include "shell/Wiring.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -34,11 +36,11 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         ASSERT_TRUE(load());
-        shell::installHooks(*screen);
+        app::installHooks(*screen);
     }
     void TearDown() override {
         ui::destroyFormInstances();
-        shell::removeHooks();
+        app::removeHooks();
         ShellFixture::TearDown();
     }
     void addStation(int nmuncp, int nseqnc, const QString& name) {
@@ -343,6 +345,26 @@ TEST_F(Wired, TheImportScreenKeepsTheMainScreenDisabledUntilItCloses) {
     settle();
     EXPECT_FALSE(import.isLoaded());
     EXPECT_TRUE(screen->isEnabled());
+}
+
+// A hook left empty stops the start, named, instead of telling the operator later that a function
+// is not available.
+TEST_F(Wired, EveryHookIsFilledAndOneLeftEmptyIsNamed) {
+    EXPECT_EQ(app::emptyHooks(), QStringList());
+    const struct {
+        const char* hook;
+        std::function<void()> empty;
+    } cases[] = {
+        {"showPrintingScreen", [] { shell::hooks().showPrintingScreen = nullptr; }},
+        {"imprimirDeclaracao", [] { reg::registerHooks().imprimirDeclaracao = nullptr; }},
+        {"chainExit", [] { forms::setChainExit(nullptr); }},
+        {"statementList", [] { forms::unregisterChainStep(forms::ChainStep::StatementList); }},
+    };
+    for (const auto& c : cases) {
+        app::installHooks(*screen);
+        c.empty();
+        EXPECT_EQ(app::emptyHooks(), QStringList{QString::fromLatin1(c.hook)}) << c.hook;
+    }
 }
 
 } // namespace

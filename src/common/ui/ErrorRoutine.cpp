@@ -1,6 +1,6 @@
 #include "common/ui/ErrorRoutine.h"
 
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "common/SharedState.h"
 #include "core/TableRegistry.h"
 #include "platform/db/EngineError.h"
@@ -28,7 +28,7 @@ CurrentError describe(std::exception_ptr error) {
     try {
         if (error)
             std::rethrow_exception(error);
-        current.number = kInvalidProcedureCall;
+        current.number = win::kInvalidProcedureCall;
         current.description = QStringLiteral("Erro desconhecido");
     } catch (const db::EngineError& e) {
         current = {e.source().contains(QStringLiteral("DAO"), Qt::CaseInsensitive),
@@ -38,15 +38,15 @@ CurrentError describe(std::exception_ptr error) {
                    e.table(),
                    e.column(),
                    e.refusal()};
-    } catch (const RunTimeError& e) {
+    } catch (const win::RunTimeError& e) {
         current = {false, e.number(), e.description(), e.source()};
     } catch (const std::bad_alloc&) {
-        current = {false, 7, QStringLiteral("Memória insuficiente"), kRunTimeSource};
+        current = {false, 7, QStringLiteral("Memória insuficiente"), win::kRunTimeSource};
     } catch (const std::exception& e) {
-        current = {false, kInvalidProcedureCall, QString::fromLocal8Bit(e.what()), kRunTimeSource};
+        current = {false, win::kInvalidProcedureCall, QString::fromLocal8Bit(e.what()), win::kRunTimeSource};
     } catch (...) {
-        current = {false, kInvalidProcedureCall, QStringLiteral("Erro desconhecido"),
-                   kRunTimeSource};
+        current = {false, win::kInvalidProcedureCall, QStringLiteral("Erro desconhecido"),
+                   win::kRunTimeSource};
     }
     return current;
 }

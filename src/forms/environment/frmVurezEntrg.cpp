@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "forms/AddressBlock.h"
+#include "forms/Chain.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Twips.h"
-#include "register/RegisterHooks.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -188,8 +188,7 @@ void frmVurezEntrg::cmdContinuar_Click() {
         ui::BusyCursor busy;
         if (!Unload())
             return;
-        if (reg::registerHooks().fecharMoldura)
-            reg::registerHooks().fecharMoldura();
+        forms::leaveChain();
     });
 }
 

@@ -3,7 +3,7 @@
 // a tank leak; the product and the free text of other equipment), and finds its row by the key
 // the list handed over.
 
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "common/SharedState.h"
 #include "forms/leaks/frmVurezHistrVazmn.h"
 #include "forms/leaks/frmVurezHistrVazmnM.h"

@@ -1,6 +1,6 @@
 #include "import/ui/frmImportacao.h"
 
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "import/BatchImport.h"

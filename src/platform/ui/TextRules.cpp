@@ -1,6 +1,6 @@
 #include "platform/ui/TextRules.h"
 
-#include "export/Cp1252.h"
+#include "platform/win/Cp1252.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -114,7 +114,7 @@ void tellDroppedCharacters() {
 bool fieldCanHold(char32_t c) {
     if (c < 0x20 || c == 0x7F || c == kFieldSeparator.unicode())
         return false;
-    return exporting::cp1252::encodeChar(c).has_value();
+    return win::cp1252::encodeChar(c).has_value();
 }
 
 QString heldText(const QString& text, bool multiLine, bool* changed) {

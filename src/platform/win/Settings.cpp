@@ -1,6 +1,6 @@
 #include "platform/win/Settings.h"
 
-#include "common/RunTimeError.h"
+#include "platform/win/RunTimeError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -211,8 +211,8 @@ namespace {
 constexpr int kKeyBytes = 32;
 
 [[noreturn]] void keyFileError(const QString& what) {
-    throw common::RunTimeError(
-        common::kPathFileAccessError,
+    throw win::RunTimeError(
+        win::kPathFileAccessError,
         QStringLiteral("%1 \"%2\".").arg(what, QDir::toNativeSeparators(keyFilePath())));
 }
 
@@ -269,7 +269,7 @@ void makeConfigDir() {
 QString octal(mode_t mode) { return QString::number(mode & 07777, 8).rightJustified(4, u'0'); }
 
 [[noreturn]] void refuseKeyFile(const QString& text, const QString& path) {
-    throw common::RunTimeError(common::kPermissionDenied,
+    throw win::RunTimeError(win::kPermissionDenied,
                                text.arg(QDir::toNativeSeparators(path)));
 }
 

@@ -86,7 +86,7 @@ QString databasePath();
 QString keyFilePath();
 // The operator's database key as the engine takes it: the DATABASE_KEY setting, a pass phrase
 // from which the engine derives its key; else the key file's 256 random bits as a raw key
-// (nothing to derive). Empty when there is neither. Raises common::RunTimeError when the key
+// (nothing to derive). Empty when there is neither. Raises win::RunTimeError when the key
 // file cannot be read or is damaged.
 QString databaseKey();
 // The key file's key in the form versions before the raw key used it (its text as a pass phrase),
@@ -95,11 +95,11 @@ QString databaseKeyOldForm();
 // Looks at who may read the key file and change its folder, before the key is used. A key file
 // others could read is made readable by its owner only, and a folder of the user's that others
 // could write is closed to them: the warning for the operator says so (empty when all was
-// well). Raises common::RunTimeError when it cannot be made safe: a key file or a shared folder
+// well). Raises win::RunTimeError when it cannot be made safe: a key file or a shared folder
 // that belongs to another user, or permissions that cannot be changed.
 QString secureKeyFile();
 // Makes the key file with a new random key (256 bits from the system's random source) unless
-// it exists, and returns the key databaseKey() then gives. Raises common::RunTimeError when the
+// it exists, and returns the key databaseKey() then gives. Raises win::RunTimeError when the
 // file cannot be written.
 QString makeDatabaseKey();
 

@@ -1,4 +1,6 @@
-#include "shell/Application.h"
+#include "app/Application.h"
+
+#include "app/Wiring.h"
 
 #include "common/SharedState.h"
 #include "platform/ui/Appearance.h"
@@ -6,15 +8,14 @@
 #include "platform/ui/Form.h"
 #include "shell/F1_TelaPrincipal.h"
 #include "shell/MDIForm1.h"
-#include "shell/Wiring.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
 
-namespace veq::shell {
+namespace veq::app {
 
-int runMainScreen(F1_TelaPrincipal& mainScreen) {
+int runMainScreen(shell::F1_TelaPrincipal& mainScreen) {
     // A refusal of the start-up (another instance running, a short date or a screen the program
     // cannot work with) unloads the main screen, and the program ends with a failure status, so
     // that whatever started it knows.
@@ -41,17 +42,21 @@ int runApplication(int argc, char** argv) {
 
     int result = 0;
     {
-        F1_TelaPrincipal mainScreen;
+        shell::F1_TelaPrincipal mainScreen;
         installHooks(mainScreen);
-        QObject::connect(&mainScreen, &F1_TelaPrincipal::programEnded, &app,
+        if (const QStringList empty = emptyHooks(); !empty.isEmpty()) {
+            std::fprintf(stderr, "VEQ: programa incompleto, funções sem ligação: %s\n", qPrintable(empty.join(u", ")));
+            return 1;
+        }
+        QObject::connect(&mainScreen, &shell::F1_TelaPrincipal::programEnded, &app,
                          [] { QCoreApplication::exit(0); });
         result = runMainScreen(mainScreen);
         removeHooks();
         ui::destroyFormInstances();
-        destroyMdiFrame();
+        shell::destroyMdiFrame();
     }
     common::resetState();
     return result;
 }
 
-} // namespace veq::shell
+} // namespace veq::app

@@ -1,22 +1,19 @@
 #pragma once
 
+#include "common/StatementKey.h"
+
 #include <optional>
 
 class QTableWidget;
 
-namespace veq::shell {
+namespace veq::common {
 
-// A statement's key, carried as the row data of a selection grid so that the row's display
+// A statement's key is carried as the row data of a selection grid, so that the row's display
 // texts are never parsed back into a key.
-struct StatementKey {
-    int NMUNCP = 0;
-    int NSEQNC = 0;
-    bool operator==(const StatementKey&) const = default;
-};
 
 // Puts the key on a grid row (the row data of its first cell, which must exist).
 void setRowKey(QTableWidget* grid, int row, const StatementKey& key);
 // The key of a grid row, or nothing when the row carries none.
 std::optional<StatementKey> rowKey(const QTableWidget* grid, int row);
 
-} // namespace veq::shell
+} // namespace veq::common

@@ -1,8 +1,8 @@
-#include "shell/StatementRows.h"
+#include "common/ui/StatementRows.h"
 
 #include <QTableWidget>
 
-namespace veq::shell {
+namespace veq::common {
 
 namespace {
 constexpr int kNmuncpRole = Qt::UserRole;
@@ -28,4 +28,4 @@ std::optional<StatementKey> rowKey(const QTableWidget* grid, int row) {
     return StatementKey{item->data(kNmuncpRole).toInt(), item->data(kNseqncRole).toInt()};
 }
 
-} // namespace veq::shell
+} // namespace veq::common

@@ -1,4 +1,4 @@
-#include "common/StatementCode.h"
+#include "common/StatementKey.h"
 
 namespace veq::common {
 

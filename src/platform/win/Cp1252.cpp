@@ -1,12 +1,13 @@
-#include "export/Cp1252.h"
+#include "platform/win/Cp1252.h"
 
 #include <QStringView>
 
-namespace veq::exporting::cp1252 {
+namespace veq::win::cp1252 {
 
 namespace {
 
 // Characters of the bytes 0x80 to 0x9F; 0 marks the five bytes the code page leaves undefined.
+// Those read as the C1 control of their own number and are never written.
 constexpr char16_t kHighControls[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,      // 88-8F
@@ -52,7 +53,7 @@ QString decode(const QByteArray& bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b >= 0x80 && b <= 0x9F) {
             const char16_t c = kHighControls[b - 0x80];
-            out.append(QChar(c != 0 ? c : char16_t(0xFFFD)));
+            out.append(QChar(c != 0 ? c : char16_t(b)));
         } else {
             out.append(QChar(char16_t(b)));
         }
@@ -60,4 +61,4 @@ QString decode(const QByteArray& bytes) {
     return out;
 }
 
-} // namespace veq::exporting::cp1252
+} // namespace veq::win::cp1252

@@ -3,7 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
-namespace veq::common {
+namespace veq::win {
 
 // Run-time error numbers the program raises itself, as the old run time numbered them.
 enum RunTimeErrorNumber : int {
@@ -39,4 +39,4 @@ private:
     QString source_;
 };
 
-} // namespace veq::common
+} // namespace veq::win

@@ -1,8 +1,9 @@
-#include "shell/Wiring.h"
+#include "app/Wiring.h"
 
 #include "common/SharedState.h"
 #include "export/ui/ExportPanel.h"
 #include "export/ui/Receipt.h"
+#include "forms/Chain.h"
 #include "import/ui/frmImportacao.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HelpWindow.h"
@@ -16,7 +17,22 @@
 
 #include <QPointer>
 
-namespace veq::shell {
+namespace veq::app {
+
+namespace {
+
+using shell::ExportRequest;
+using shell::F1_TelaPrincipal;
+using shell::MDIForm1;
+using shell::mdiFrame;
+
+// The size of a hook table with n hooks: a hook added to a table must be added to emptyHooks()
+// too, and the tables' sizes below keep that from being forgotten.
+template <int n> constexpr std::size_t hookTableSize = n * sizeof(std::function<void()>);
+static_assert(sizeof(shell::ShellHooks) == hookTableSize<6>);
+static_assert(sizeof(reg::RegisterHooks) == hookTableSize<5>);
+
+} // namespace
 
 void installHooks(F1_TelaPrincipal& mainScreen) {
     QPointer<F1_TelaPrincipal> main(&mainScreen);
@@ -30,9 +46,10 @@ void installHooks(F1_TelaPrincipal& mainScreen) {
         return frame.area();
     });
 
-    ShellHooks& h = hooks();
+    shell::ShellHooks& h = shell::hooks();
     h.showPurposeDialog = [] { ui::instance<reg::frmVEQp>().ShowModal(); };
     h.showStatementList = [] { ui::instance<reg::frmVEQ>().Show(); };
+    h.showPrintingScreen = [] { return print::frmImpressao::instance().Show(); };
     h.showImportScreen = [main](QPointF, std::function<void()>) {
         // The import screen places itself and enables the main screen again when it unloads.
         import::ui::frmImportacao::open(main);
@@ -62,21 +79,51 @@ void installHooks(F1_TelaPrincipal& mainScreen) {
         if (main)
             main->exportar({key.nmuncp, key.nseqnc});
     };
+    r.imprimirDeclaracao = [](const reg::StatementKey& key) {
+        print::imprimirMemorial({key.nmuncp, key.nseqnc});
+    };
     r.fecharMoldura = [] { mdiFrame().Unload(); };
+    // The data-entry chain starts from the statement list, and its last form closes the frame.
+    forms::registerChainForm<reg::frmVEQ>(forms::ChainStep::StatementList);
+    forms::setChainExit([] { mdiFrame().Unload(); });
     // A statement sent with a receipt: the list's Imprimir offers the receipt again.
     r.imprimirProtocolo = [](const reg::StatementKey& key) {
         db::Database* db = common::state().dbVurez.get();
         return db && exporting::ui::offerReceiptReprint(*db, {key.nmuncp, key.nseqnc});
     };
-
-    // The printing selection and the list's Imprimir.
-    print::instalarGanchosImpressao();
 }
 
 void removeHooks() {
     ui::setMdiAreaProvider(nullptr);
-    hooks() = {};
+    shell::hooks() = {};
     reg::registerHooks() = {};
+    forms::unregisterChainStep(forms::ChainStep::StatementList);
+    forms::setChainExit(nullptr);
 }
 
-} // namespace veq::shell
+QStringList emptyHooks() {
+    const shell::ShellHooks& h = shell::hooks();
+    const reg::RegisterHooks& r = reg::registerHooks();
+    const std::pair<bool, const char*> hooks[] = {
+        {bool(h.showPurposeDialog), "showPurposeDialog"},
+        {bool(h.showStatementList), "showStatementList"},
+        {bool(h.showPrintingScreen), "showPrintingScreen"},
+        {bool(h.showImportScreen), "showImportScreen"},
+        {bool(h.exportStatement), "exportStatement"},
+        {bool(h.showHelp), "showHelp"},
+        {bool(r.escolherPastaExportacao), "escolherPastaExportacao"},
+        {bool(r.exportarDeclaracao), "exportarDeclaracao"},
+        {bool(r.imprimirDeclaracao), "imprimirDeclaracao"},
+        {bool(r.imprimirProtocolo), "imprimirProtocolo"},
+        {bool(r.fecharMoldura), "fecharMoldura"},
+        {forms::hasChainExit(), "chainExit"},
+        {forms::isChainStepRegistered(forms::ChainStep::StatementList), "statementList"},
+    };
+    QStringList empty;
+    for (const auto& [filled, name] : hooks)
+        if (!filled)
+            empty.append(QString::fromLatin1(name));
+    return empty;
+}
+
+} // namespace veq::app

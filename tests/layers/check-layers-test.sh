@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The layer check against includes that run back up, and the program's own sources.
+# Usage: check-layers-test.sh <source folder>
+set -uo pipefail
+check=$(dirname "$0")/../../scripts/check-layers.sh
+src=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# file that includes | what it includes | expected result of the check
+cases=(
+    "platform/win/Settings.cpp|common/RunTimeError.h|refused"
+    "platform/ui/TextRules.cpp|export/Cp1252.h|refused"
+    "common/SharedState.cpp|forms/Chain.h|refused"
+    "core/TableRegistry.cpp|common/SharedState.h|refused"
+    "forms/ChainForms.cpp|register/frmVEQ.h|refused"
+    "print/frmImpressao.cpp|shell/ShellHooks.h|refused"
+    "import/TextLines.cpp|carryover/CarryOver.h|refused"
+    "shell/Startup.cpp|app/Wiring.h|refused"
+    "forms/tanks/frmTanqu.h|print/PrintSections.h|refused"
+    "register/frmVEQ.cpp|forms/Chain.h|accepted"
+    "carryover/CarryOver.cpp|import/TextLines.h|accepted"
+    "common/ui/ErrorRoutine.cpp|core/TableRegistry.h|accepted"
+    "shell/Startup.cpp|carryover/CarryOver.h|accepted"
+    "app/Wiring.cpp|shell/MDIForm1.h|accepted"
+    "forms/tanks/frmTanqu.cpp|forms/Chain.h|accepted"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r file included expected <<<"$entry"
+    tree=$work/case
+    rm -rf "$tree"
+    mkdir -p "$tree/$(dirname "$file")"
+    printf '#pragma once\n\n#include "%s"\n#include <QString>\n' "$included" >"$tree/$file"
+    if "$check" "$tree" >/dev/null; then got=accepted; else got=refused; fi
+    if [[ $got != "$expected" ]]; then
+        echo "FAIL: $file including $included was $got, expected $expected"
+        failures=$((failures + 1))
+    fi
+done
+
+# The program's own sources keep to the layers...
+if ! "$check" "$src"; then
+    echo "FAIL: the program's sources include back up the layers"
+    failures=$((failures + 1))
+fi
+# ...and one wrong include added to them is found, named by file and line.
+cp -r "$src" "$work/src"
+printf '#include "shell/Startup.h"\n' >>"$work/src/platform/db/Database.cpp"
+lines=$(wc -l <"$work/src/platform/db/Database.cpp")
+report=$("$check" "$work/src")
+if [[ $? -eq 0 || $report != *"platform/db/Database.cpp:$lines: platform includes shell"* ]]; then
+    echo "FAIL: a wrong include in the program's sources was not reported: $report"
+    failures=$((failures + 1))
+fi
+exit $((failures > 0))
