@@ -93,8 +93,8 @@ void frmVurezRespnContt::createResponsible() {
 
     for (QLineEdit* box : {txtDRESPN, txtDRGORGAO, txtIUF})
         textRules(box, true);
-    ui::onKeyPress(txtNRG, digitsOnly);
-    ui::onKeyPress(txtCCPF, digitsOnly);
+    numberField(txtNRG);
+    numberField(txtCCPF);
     ui::onValidate(txtCCPF, [this](bool& cancel) {
         if (common::Consistir_CGCCPF(txtCCPF->text()))
             return;
@@ -218,6 +218,11 @@ QString frmVurezRespnContt::modeText(Operation op) const {
         return QStringLiteral("Excluir PessoasContt");
     }
     return {};
+}
+
+QString frmVurezRespnContt::deleteQuestion() const {
+    return responsibleSelected() ? QStringLiteral("Deseja excluir o Responsável?")
+                                 : QStringLiteral("Deseja excluir as Pessoas para Contato?");
 }
 
 QString frmVurezRespnContt::successText(Operation op) const {

@@ -1,0 +1,137 @@
+#include "platform/ui/ValueRules.h"
+
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QValidator>
+
+namespace veq::ui {
+
+namespace {
+
+const char* const kValueRule = "veqValueRule";
+const int kNoLimit = 32767;
+
+// The verdict on a whole text: empty when it is taken, else why not.
+struct NumberShape {
+    int integerDigits = 0;
+    int decimals = 0;
+
+    QString refusal(QString& text) const {
+        qsizetype mark = -1;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                continue;
+            if (c != QLatin1Char(',') && c != QLatin1Char('.'))
+                return decimals > 0 ? kNumberOnlyMessage : kDigitsOnlyMessage;
+            if (decimals == 0)
+                return kNoDecimalsMessage;
+            if (mark >= 0)
+                return kOneDecimalMarkMessage;
+            mark = i;
+        }
+        const qsizetype integerPart = mark < 0 ? text.size() : mark;
+        if (integerPart > integerDigits)
+            return tooManyDigitsMessage(integerDigits, decimals > 0);
+        if (mark >= 0 && text.size() - mark - 1 > decimals)
+            return tooManyDecimalsMessage(decimals);
+        if (mark >= 0)
+            text[mark] = QLatin1Char(',');
+        return {};
+    }
+};
+
+// Judges every change of the field's text; tells the operator when it refuses an edit of
+// theirs (a text the program puts in is not theirs to be told about).
+class NumberValidator : public QValidator {
+public:
+    NumberValidator(QLineEdit* field, NumberShape shape)
+        : QValidator(field), field_(field), shape_(shape) {
+        field->installEventFilter(this);
+    }
+
+    State validate(QString& input, int&) const override {
+        const QString refusal = shape_.refusal(input);
+        if (refusal.isEmpty())
+            return Acceptable;
+        if (field_->hasFocus() || dropping_)
+            tellRefused(refusal);
+        return Invalid;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Drop) {
+            dropping_ = true;
+            QTimer::singleShot(0, this, [this] { dropping_ = false; });
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* field_;
+    NumberShape shape_;
+    bool dropping_ = false;
+};
+
+void hold(QLineEdit* field, NumberShape shape) {
+    delete field->validator();
+    field->setValidator(new NumberValidator(field, shape));
+    field->setMaxLength(kNoLimit);
+    field->setAcceptDrops(true);
+    field->setProperty(kValueRule, true);
+}
+
+} // namespace
+
+QString tooManyDigitsMessage(int digits, bool beforeDecimalMark) {
+    return QStringLiteral("Este campo aceita no máximo %1 algarismo%2%3. O número não foi aceito.")
+        .arg(digits)
+        .arg(digits == 1 ? QString() : QStringLiteral("s"))
+        .arg(beforeDecimalMark ? QStringLiteral(" antes da vírgula") : QString());
+}
+
+QString tooManyDecimalsMessage(int decimals) {
+    if (decimals == 2)
+        return QStringLiteral("Digitar apenas 2 casas decimais. Não use separador de milhar: o "
+                              "ponto e a vírgula marcam o início das casas decimais.");
+    return QStringLiteral("Digitar apenas %1 casa%2 decimal%3.")
+        .arg(decimals)
+        .arg(decimals == 1 ? QString() : QStringLiteral("s"))
+        .arg(decimals == 1 ? QString() : QStringLiteral("is"));
+}
+
+void holdDigits(QLineEdit* field, int digits) {
+    hold(field, {digits, 0});
+}
+
+void holdQuantity(QLineEdit* field, int integerDigits, int decimals) {
+    hold(field, {integerDigits, decimals});
+}
+
+bool hasValueRule(const QWidget* field) {
+    return field->property(kValueRule).toBool();
+}
+
+void holdMask(QLineEdit* field, bool held) {
+    field->setProperty(kValueRule, held);
+}
+
+// One box for one edit, however many of its characters were refused.
+void tellRefused(const QString& message) {
+    static bool pending = false;
+    if (pending)
+        return;
+    pending = true;
+    QTimer::singleShot(0, qApp, [message] {
+        pending = false;
+        MsgBox(message, OkOnly + Exclamation, kApplicationTitle);
+    });
+}
+
+} // namespace veq::ui
