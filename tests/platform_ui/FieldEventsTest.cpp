@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace ui = veq::ui;
@@ -75,9 +76,10 @@ TEST_F(FieldEventsTest, AKeyPressFilterChangesOrRefusesTypedCharacters) {
     });
     ui::onKeyPress(form.txtB, digitsOnly);
     type(form.txtA, QStringLiteral("D'AVILA"));
-    // A refused character is not dropped in silence: one box tells of the edit's first.
-    dialogs->expectMessage(refusal('.'), ui::Ok, ui::OkOnly + ui::Exclamation);
-    type(form.txtB, QStringLiteral("12.a3,-4"));
+    // A refused character is not dropped in silence: the field says so.
+    type(form.txtB, QStringLiteral("12."));
+    EXPECT_EQ(QToolTip::text(), refusal('.'));
+    QTest::keyClicks(form.txtB, QStringLiteral("a3,-4"));
     QTest::keyClick(form.txtB, Qt::Key_Backspace);
     EXPECT_EQ(form.txtA->text(), QStringLiteral("D`AVILA"));
     EXPECT_EQ(form.txtB->text(), QStringLiteral("123"));
@@ -111,10 +113,9 @@ TEST_F(FieldEventsTest, APasteMeetsTheFilterWholeOrIsRefusedWhole) {
     // Taking the digits alone would change the value ("300.5" is not 3005): none is taken.
     form.txtA->clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("300.5"));
-    dialogs->expectMessage(refusal('.'), ui::Ok, ui::OkOnly + ui::Exclamation);
     QTest::keyClick(form.txtA, Qt::Key_V, Qt::ControlModifier);
-    veq::test::settle();
     EXPECT_EQ(form.txtA->text(), QString());
+    EXPECT_EQ(QToolTip::text(), refusal('.'));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("O'Hara's"));
     focus(form.txtB);

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using veq::ui::MaskEdBox;
@@ -88,9 +89,9 @@ TEST(MaskEdBox, LettersAreRefusedAloudAndLiteralsAreSkipped) {
     auto* box = new MaskEdBox(QStringLiteral("##/##/####"), &window);
     window.show();
     // The letters cost the operator nothing typed, but they are not passed over in silence.
-    dialogs->expectMessage(veq::ui::kDigitsOnlyMessage);
-    veq::test::type(box, QStringLiteral("1a2/0x5"));
-    EXPECT_TRUE(dialogs->allShown());
+    veq::test::type(box, QStringLiteral("1a"));
+    EXPECT_EQ(QToolTip::text(), veq::ui::kDigitsOnlyMessage);
+    QTest::keyClicks(box, QStringLiteral("2/0x5"));
     EXPECT_EQ(box->Text(), QStringLiteral("12/05/____"));
     EXPECT_EQ(box->ClipText(), QStringLiteral("1205"));
     EXPECT_FALSE(box->isComplete());

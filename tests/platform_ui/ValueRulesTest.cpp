@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace ui = veq::ui;
@@ -112,11 +113,10 @@ TEST_P(ValueRulesTest, TheFieldHoldsWhatItsRuleTakesOrSaysWhyNot) {
     const auto& [c, how] = GetParam();
     QLineEdit* field = form.field(c.kind);
     veq::test::type(field, QString::fromUtf8(c.before));
-    if (!c.refusal.isEmpty())
-        dialogs->expectMessage(c.refusal, ui::Ok, ui::OkOnly + ui::Exclamation);
     enter(field, QString::fromUtf8(c.given), how);
     EXPECT_EQ(field->displayText(), QString::fromUtf8(c.shown));
-    EXPECT_TRUE(dialogs->allShown());
+    if (!c.refusal.isEmpty())
+        EXPECT_EQ(QToolTip::text(), c.refusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, ValueRulesTest,
@@ -135,19 +135,17 @@ protected:
 // A dead key then a digit arrives as one commit: it is refused whole, never half taken.
 TEST_F(ValueRulesFieldTest, ADeadKeyCommitIsRefusedWhole) {
     for (QLineEdit* field : {form.digits, form.filtered}) {
-        dialogs->expectMessageContaining(QStringLiteral("não"));
         enter(field, QStringLiteral("´2"), Entry::InputMethod);
         EXPECT_EQ(field->text(), QString());
-        EXPECT_TRUE(dialogs->allShown());
+        EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("não")));
     }
 }
 
 // A paste longer than the field is refused, not cut to what fits.
 TEST_F(ValueRulesFieldTest, ATooLongPasteIsRefusedNotCut) {
-    dialogs->expectMessage(ui::tooManyDigitsMessage(3, false));
     enter(form.digits, QStringLiteral("123456789012"), Entry::Paste);
     EXPECT_EQ(form.digits->text(), QString());
-    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_EQ(QToolTip::text(), ui::tooManyDigitsMessage(3, false));
 }
 
 // The program's own values are not the operator's edits: no box for them.

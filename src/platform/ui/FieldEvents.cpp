@@ -179,7 +179,7 @@ public:
         for (const QChar ch : held) {
             const int key = filter(ch.unicode());
             if (key == 0) {
-                tellRefused(refusedCharacterMessage(ch));
+                tellRefused(field_, refusedCharacterMessage(ch));
                 return std::nullopt;
             }
             if (key == 8)
@@ -242,7 +242,7 @@ private:
         if (key != 0)
             sendKey(key);
         else if (textEditorOf(field_) && original != 8 && original != 13)
-            tellRefused(refusedCharacterMessage(QChar(original)));
+            tellRefused(field_, refusedCharacterMessage(QChar(original)));
         return true;
     }
 

@@ -48,7 +48,7 @@ void MaskEdBox::rejected() {
     for (const QChar ch : offered_) {
         if (ch.isDigit() || mask_.contains(ch) || ch == kPrompt || ch.isSpace())
             continue;
-        tellRefused(kDigitsOnlyMessage);
+        tellRefused(this, kDigitsOnlyMessage);
         return;
     }
 }

@@ -17,7 +17,7 @@
 //
 // Typing is the QLineEdit's masked editing: only digits go into "#" places, the cursor skips the
 // literals. The mask is the box's rule (ValueRules.h): a character it cannot take (a letter),
-// typed, pasted, dropped or committed by an input method, is refused with a box; a literal typed
+// typed, pasted, dropped or committed by an input method, is refused aloud; a literal typed
 // over its place passes quietly. A click into a blank box puts the caret at its first place.
 // Note: setText/Text hide QLineEdit's members of the same name; call them on a MaskEdBox*.
 

@@ -1,12 +1,11 @@
 #include "platform/ui/ValueRules.h"
 
-#include "platform/ui/Dialogs.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QToolTip>
 #include <QValidator>
 
 namespace veq::ui {
@@ -60,7 +59,7 @@ public:
         if (refusal.isEmpty())
             return Acceptable;
         if (field_->hasFocus() || dropping_)
-            tellRefused(refusal);
+            tellRefused(field_, refusal);
         return Invalid;
     }
 
@@ -122,16 +121,9 @@ void holdMask(QLineEdit* field, bool held) {
     field->setProperty(kValueRule, held);
 }
 
-// One box for one edit, however many of its characters were refused.
-void tellRefused(const QString& message) {
-    static bool pending = false;
-    if (pending)
-        return;
-    pending = true;
-    QTimer::singleShot(0, qApp, [message] {
-        pending = false;
-        MsgBox(message, OkOnly + Exclamation, kApplicationTitle);
-    });
+void tellRefused(QWidget* field, const QString& message) {
+    QApplication::beep();
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), message, field);
 }
 
 } // namespace veq::ui

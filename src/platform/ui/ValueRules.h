@@ -3,13 +3,13 @@
 // What a number field holds is judged on its whole text, never on the key that typed it. Typing
 // (Alt+letter included), input-method commits (a dead key then a digit), paste and drop all
 // change the text through the field's validator, which takes the new text whole or refuses it
-// whole: a refused edit leaves the field as it was and the operator is told why, in one box
-// shown right after the edit. Nothing is cut or dropped in silence, so what the field shows is
+// whole: a refused edit leaves the field as it was and the operator is told why, in words shown
+// under the field (tellRefused). Nothing is cut or dropped in silence, so what the field shows is
 // what the operator typed. The limits are the column's: a field's QLineEdit maximum length is
 // lifted, since Qt would cut a longer paste without a word.
 //
 // Masked boxes (dates, times, postal codes, telephones) have their mask as their rule; a
-// character the mask cannot take anywhere (a letter) is refused with the same kind of box, while
+// character the mask cannot take anywhere (a letter) is refused with the same words, while
 // a literal of the mask ("/" in a date) typed over its place passes quietly.
 //
 // Key handlers (FieldEvents.h onKeyPress) of a field with a rule see only Backspace and Enter:
@@ -48,7 +48,8 @@ bool hasValueRule(const QWidget* field);
 // (MaskEdBox does it itself).
 void holdMask(QLineEdit* field, bool held = true);
 
-// Tells the operator, in one box after the running edit, why the edit was refused.
-void tellRefused(const QString& message);
+// Tells the operator why an edit of the field was refused: the words show at once just under the
+// field, without taking the focus (typing goes on in the field), and the bell rings.
+void tellRefused(QWidget* field, const QString& message);
 
 } // namespace veq::ui
