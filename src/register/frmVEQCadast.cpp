@@ -248,6 +248,7 @@ void frmVEQCadast::ligarEventos() {
         });
     }
 
+    ui::holdDocumentNumber(txtcCnpj, txtcCnpj->maxLength());
     ui::onGotFocus(txtcCnpj, this, &frmVEQCadast::txtcCnpj_GotFocus);
     ui::onKeyPress(txtcCnpj, this, &frmVEQCadast::txtcCnpj_KeyPress);
     ui::onLostFocus(txtcCnpj, this, &frmVEQCadast::txtcCnpj_LostFocus);
@@ -419,13 +420,10 @@ void frmVEQCadast::mostrarCnpj() {
         common::Aplicar_Mascara(txtcCnpj);
 }
 
-// Digits only, whatever the purpose, and no more than fourteen of them.
+// Enter types nothing here; the characters meet the field's rule (digits, at most fourteen,
+// whatever the purpose).
 void frmVEQCadast::txtcCnpj_KeyPress(int& keyAscii) {
-    common::Digitar_Numero(keyAscii);
     if (keyAscii == common::kKeyEnter)
-        keyAscii = 0;
-    if (keyAscii != 0 && keyAscii != common::kKeyBackspace &&
-        txtcCnpj->text().trimmed().size() > 13)
         keyAscii = 0;
 }
 

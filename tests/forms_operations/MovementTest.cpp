@@ -299,8 +299,9 @@ TEST_F(MovementTest, QuantityTakesDigitsAndOneCommaWithTwoDecimals) {
         m.txtQCOMBS->clear();
         test::type(m.txtQCOMBS, c.typed);
         EXPECT_EQ(m.txtQCOMBS->text(), c.shown) << c.typed.toStdString();
-        if (c.refusedDecimals > 0)
+        if (c.refusedDecimals > 0) {
             EXPECT_EQ(QToolTip::text(), kThousandsSeparatorMessage) << c.typed.toStdString();
+        }
     }
 }
 

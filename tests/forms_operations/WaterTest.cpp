@@ -164,8 +164,9 @@ TEST_F(WaterTest, QuantitiesTakeFiveDigitsAndTwoDecimals) {
             field->clear();
             test::type(field, c.typed);
             EXPECT_EQ(field->text(), c.shown) << c.typed.toStdString();
-            if (c.refusedDecimals > 0)
+            if (c.refusedDecimals > 0) {
                 EXPECT_EQ(QToolTip::text(), kThousandsSeparatorMessage) << c.typed.toStdString();
+            }
         }
         // Backspace at the limit removes the comma alone.
         field->clear();

@@ -308,8 +308,9 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         test::type(m.txtQCONTN, QString::fromLatin1(c.typed));
         EXPECT_EQ(m.txtQCONTN->text(), QString::fromLatin1(c.capacity));
         // A third decimal is refused aloud.
-        if (QString::fromLatin1(c.typed).endsWith(QStringLiteral("555")))
+        if (QString::fromLatin1(c.typed).endsWith(QStringLiteral("555"))) {
             EXPECT_EQ(QToolTip::text(), forms::operations::kThousandsSeparatorMessage);
+        }
         m.txtNBACIA->clear();
         test::type(m.txtNBACIA, QString::fromLatin1(c.typed));
         EXPECT_EQ(m.txtNBACIA->text(), QString::fromLatin1(c.number).left(3));

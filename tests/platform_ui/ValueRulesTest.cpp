@@ -18,7 +18,7 @@ using veq::test::kEveryEntry;
 
 namespace {
 
-enum class Kind { Digits3, Quantity3And2, Date, FilteredDigits };
+enum class Kind { Digits3, Quantity3And2, Date, FilteredDigits, Document5 };
 
 // A form with one field of each kind and a button with an accelerator that types nothing.
 class RulesForm : public ui::Form {
@@ -27,6 +27,7 @@ public:
     QLineEdit* quantity = nullptr;
     ui::MaskEdBox* date = nullptr;
     QLineEdit* filtered = nullptr;
+    QLineEdit* document = nullptr;
     QPushButton* cmdOk = nullptr;
 
     QLineEdit* field(Kind kind) const {
@@ -39,6 +40,8 @@ public:
             return date;
         case Kind::FilteredDigits:
             return filtered;
+        case Kind::Document5:
+            return document;
         }
         return nullptr;
     }
@@ -56,12 +59,14 @@ protected:
             if (key != 8 && key != 13 && (key < '0' || key > '9'))
                 key = 0;
         });
+        document = new QLineEdit(this);
+        ui::holdDocumentNumber(document, 5);
         cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
         cmdOk->setEnabled(false);
         int y = 0;
         for (QWidget* w : {static_cast<QWidget*>(digits), static_cast<QWidget*>(quantity),
                            static_cast<QWidget*>(date), static_cast<QWidget*>(filtered),
-                           static_cast<QWidget*>(cmdOk)}) {
+                           static_cast<QWidget*>(document), static_cast<QWidget*>(cmdOk)}) {
             w->setGeometry(10, y, 160, 24);
             y += 30;
         }
@@ -96,6 +101,11 @@ const Case kCases[] = {
     {"QuantityRefusesALetter", Kind::Quantity3And2, "9", "x", "9", ui::kNumberOnlyMessage},
     {"DateTakesADigit", Kind::Date, "15", "0", "15/0_/____", {}},
     {"DateRefusesALetter", Kind::Date, "15", "o", "15/__/____", ui::kDigitsOnlyMessage},
+    {"DocumentTakesADigit", Kind::Document5, "12", "3", "123", {}},
+    {"DocumentTakesItsPunctuationOutQuietly", Kind::Document5, "12", "/", "12", {}},
+    {"DocumentRefusesALetter", Kind::Document5, "12", "x", "12", ui::kDigitsOnlyMessage},
+    {"DocumentRefusesOneTooMany", Kind::Document5, "12345", "6", "12345",
+     ui::tooManyDigitsMessage(5, false)},
     {"FilterTakesADigit", Kind::FilteredDigits, "1", "2", "12", {}},
     {"FilterRefusesALetter", Kind::FilteredDigits, "1", "o", "1",
      QStringLiteral("Este campo não aceita o caractere \"o\". O caractere não foi aceito.")},
@@ -115,8 +125,9 @@ TEST_P(ValueRulesTest, TheFieldHoldsWhatItsRuleTakesOrSaysWhyNot) {
     veq::test::type(field, QString::fromUtf8(c.before));
     enter(field, QString::fromUtf8(c.given), how);
     EXPECT_EQ(field->displayText(), QString::fromUtf8(c.shown));
-    if (!c.refusal.isEmpty())
+    if (!c.refusal.isEmpty()) {
         EXPECT_EQ(QToolTip::text(), c.refusal);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, ValueRulesTest,
@@ -155,6 +166,17 @@ TEST_F(ValueRulesFieldTest, TextsSetByTheProgramRaiseNoBox) {
     veq::test::settle();
     EXPECT_EQ(form.digits->text(), QStringLiteral("15"));
     EXPECT_EQ(form.quantity->text(), QStringLiteral("1,5"));
+}
+
+// A document number the program shows with its punctuation keeps it; one the operator pastes
+// written with it is taken as its digits.
+TEST_F(ValueRulesFieldTest, ADocumentNumberIsTakenAsItsDigits) {
+    veq::test::focus(form.digits);
+    form.document->setText(QStringLiteral("12.345"));
+    EXPECT_EQ(form.document->text(), QStringLiteral("12.345"));
+    form.document->clear();
+    enter(form.document, QStringLiteral("1.2-3/4 5"), Entry::Paste);
+    EXPECT_EQ(form.document->text(), QStringLiteral("12345"));
 }
 
 // A click anywhere into a blank date starts the typing at its first place.

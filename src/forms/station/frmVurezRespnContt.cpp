@@ -10,6 +10,7 @@
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -94,7 +95,8 @@ void frmVurezRespnContt::createResponsible() {
     for (QLineEdit* box : {txtDRESPN, txtDRGORGAO, txtIUF})
         textRules(box, true);
     numberField(txtNRG);
-    numberField(txtCCPF);
+    ui::holdDocumentNumber(txtCCPF, txtCCPF->maxLength());
+    ui::onKeyPress(txtCCPF, digitsOnly);
     ui::onValidate(txtCCPF, [this](bool& cancel) {
         if (common::Consistir_CGCCPF(txtCCPF->text()))
             return;

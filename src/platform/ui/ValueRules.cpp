@@ -19,8 +19,38 @@ const int kNoLimit = 32767;
 struct NumberShape {
     int integerDigits = 0;
     int decimals = 0;
+    // A document number (CNPJ, CPF): the punctuation it is written with.
+    bool documentNumber = false;
 
-    QString refusal(QString& text) const {
+    static bool isPunctuation(QChar c) {
+        return c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('-') ||
+               c == QLatin1Char(' ');
+    }
+
+    // `editing`: the operator's edit, whose document punctuation is taken out (it changes
+    // nothing); the program's own text (a CNPJ shown with its mask) keeps it.
+    QString refusal(QString& text, int& cursor, bool editing) const {
+        if (documentNumber) {
+            qsizetype digits = 0;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const QChar c = text.at(i);
+                if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                    ++digits;
+                else if (!isPunctuation(c))
+                    return kDigitsOnlyMessage;
+            }
+            if (digits > integerDigits)
+                return tooManyDigitsMessage(integerDigits, false);
+            if (editing) {
+                for (qsizetype i = text.size() - 1; i >= 0; --i)
+                    if (isPunctuation(text.at(i))) {
+                        text.remove(i, 1);
+                        if (i < cursor)
+                            --cursor;
+                    }
+            }
+            return {};
+        }
         qsizetype mark = -1;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
@@ -54,17 +84,21 @@ public:
         field->installEventFilter(this);
     }
 
-    State validate(QString& input, int&) const override {
-        const QString refusal = shape_.refusal(input);
+    State validate(QString& input, int& cursor) const override {
+        const bool operatorsEdit = field_->hasFocus() || dropping_;
+        const QString refusal = shape_.refusal(input, cursor, operatorsEdit);
         if (refusal.isEmpty())
             return Acceptable;
-        if (field_->hasFocus() || dropping_)
+        if (operatorsEdit)
             tellRefused(field_, refusal);
         return Invalid;
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        // A length set since (a mask shown while the field was left) would cut a paste.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::DragEnter)
+            field_->setMaxLength(kNoLimit);
         if (event->type() == QEvent::Drop) {
             dropping_ = true;
             QTimer::singleShot(0, this, [this] { dropping_ = false; });
@@ -111,6 +145,10 @@ void holdDigits(QLineEdit* field, int digits) {
 
 void holdQuantity(QLineEdit* field, int integerDigits, int decimals) {
     hold(field, {integerDigits, decimals});
+}
+
+void holdDocumentNumber(QLineEdit* field, int digits) {
+    hold(field, {digits, 0, true});
 }
 
 bool hasValueRule(const QWidget* field) {

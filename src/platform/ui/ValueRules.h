@@ -42,6 +42,10 @@ void holdDigits(QLineEdit* field, int digits);
 // it; with no decimals allowed, either mark is refused saying so.
 void holdQuantity(QLineEdit* field, int integerDigits, int decimals);
 
+// The digits of a document number (CNPJ, CPF), at most `digits`: the punctuation it is written
+// with (". / -" and blanks) is taken out quietly, as it changes nothing; a letter is refused.
+void holdDocumentNumber(QLineEdit* field, int digits);
+
 // Whether the field's characters are judged by a rule (a number rule or a mask).
 bool hasValueRule(const QWidget* field);
 // Marks a masked box whose mask is its rule, or (false) a box without a mask any more
