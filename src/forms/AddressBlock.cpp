@@ -12,6 +12,7 @@
 #include "platform/ui/Keystrokes.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -95,6 +96,11 @@ void digitsOnly(int& keyAscii) {
         keyAscii = 0;
 }
 
+void numberField(QLineEdit* box) {
+    ui::holdDigits(box, box->maxLength());
+    ui::onKeyPress(box, digitsOnly);
+}
+
 bool phoneRefused(const QString& digits, PhoneTest test) {
     if (digits.isEmpty())
         return false;
@@ -106,7 +112,7 @@ bool dddWrong(const QString& text) {
 }
 
 void wireDDD(QLineEdit* box, const QString& message, int style, bool required) {
-    ui::onKeyPress(box, digitsOnly);
+    numberField(box);
     ui::onValidate(box, [box, message, style, required](bool& cancel) {
         const QString text = box->text();
         if (text.isEmpty() && !required)
@@ -247,9 +253,9 @@ QWidgetList AddressBlock::fields() const {
 }
 
 void AddressBlock::wire() {
-    for (QWidget* field : {static_cast<QWidget*>(txtCCEP), static_cast<QWidget*>(txtNLOGRD),
-                           static_cast<QWidget*>(txtNTELFN)})
+    for (QWidget* field : {static_cast<QWidget*>(txtCCEP), static_cast<QWidget*>(txtNTELFN)})
         ui::onKeyPress(field, digitsOnly);
+    numberField(txtNLOGRD);
     wireDDD(txtNDDD, rules_.dddWrong, rules_.dddWrongStyle, rules_.dddRequired);
     wirePhone(txtNFAX, PhoneTest::Value, rules_.faxWrong);
     QList<QWidget*> texts{cmbNMUNCP, txtDLOGRD, txtDLOGRDCOMPM, txtDBAIRR, txtDEMAIL};

@@ -164,6 +164,9 @@ QString formatDDD(const QString& text);
 // Key filter of the number fields: digits and Backspace pass; everything else, Enter included,
 // is dropped.
 void digitsOnly(int& keyAscii);
+// A number field: digits only, at most its maximum length as set now (its column's width),
+// however they arrive (ValueRules.h); Enter typed in it does nothing.
+void numberField(QLineEdit* box);
 
 // Whether a DDD as typed is refused: one character, or a value below 10 ("" is not: whether a
 // DDD is required is the form's own check).

@@ -17,6 +17,7 @@
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextRules.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/ValueRules.h"
 #include "register/EstablishmentRules.h"
 #include "register/frmVEQ.h"
 
@@ -216,6 +217,7 @@ void frmVEQCadast::ligarEventos() {
     }
     ui::onKeyPress(txtDEMAIL, [](int& key) { common::Trocar_Apostrofo(key); });
     ui::onLostFocus(txtDEMAIL, change);
+    ui::holdDigits(txtNLOGRD, txtNLOGRD->maxLength());
     ui::onKeyPress(txtNLOGRD, [](int& key) { common::Digitar_Numero(key); });
     ui::onLostFocus(txtNLOGRD, change);
     ui::onKeyPress(txtCCEP, [](int& key) { common::Trocar_Apostrofo(key); });
@@ -230,6 +232,7 @@ void frmVEQCadast::ligarEventos() {
             cmbDMUNCP_Click();
     });
 
+    ui::holdDigits(txtndddemprs, txtndddemprs->maxLength());
     ui::onKeyPress(txtndddemprs, [](int& key) { common::Digitar_Numero(key); });
     ui::onValidate(txtndddemprs, this, &frmVEQCadast::txtndddemprs_Validate);
     ui::onLostFocus(txtndddemprs, change);
@@ -245,11 +248,14 @@ void frmVEQCadast::ligarEventos() {
         });
     }
 
+    ui::holdDocumentNumber(txtcCnpj, txtcCnpj->maxLength());
     ui::onGotFocus(txtcCnpj, this, &frmVEQCadast::txtcCnpj_GotFocus);
     ui::onKeyPress(txtcCnpj, this, &frmVEQCadast::txtcCnpj_KeyPress);
     ui::onLostFocus(txtcCnpj, this, &frmVEQCadast::txtcCnpj_LostFocus);
-    for (QLineEdit* digits : {txtNANPANTRR, txtNINSCRESTDL, txtNINSCRMUNCP})
+    for (QLineEdit* digits : {txtNANPANTRR, txtNINSCRESTDL, txtNINSCRMUNCP}) {
+        ui::holdDigits(digits, digits->maxLength());
         ui::onKeyPress(digits, digitosEBackspace);
+    }
     ui::onLostFocus(txtNANPANTRR, change);
     ui::onLostFocus(txtNINSCRESTDL, this, &frmVEQCadast::txtNINSCRESTDL_LostFocus);
     ui::onLostFocus(txtNINSCRMUNCP, change);
@@ -414,13 +420,10 @@ void frmVEQCadast::mostrarCnpj() {
         common::Aplicar_Mascara(txtcCnpj);
 }
 
-// Digits only, whatever the purpose, and no more than fourteen of them.
+// Enter types nothing here; the characters meet the field's rule (digits, at most fourteen,
+// whatever the purpose).
 void frmVEQCadast::txtcCnpj_KeyPress(int& keyAscii) {
-    common::Digitar_Numero(keyAscii);
     if (keyAscii == common::kKeyEnter)
-        keyAscii = 0;
-    if (keyAscii != 0 && keyAscii != common::kKeyBackspace &&
-        txtcCnpj->text().trimmed().size() > 13)
         keyAscii = 0;
 }
 

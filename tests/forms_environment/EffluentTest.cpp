@@ -2,8 +2,10 @@
 
 #include "forms/environment/frmVurezEflntLiqdo.h"
 #include "forms/environment/frmVurezEflntLiqdoM.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QLineEdit>
+#include <QToolTip>
 
 using namespace veq;
 using forms::environment::frmVurezEflntLiqdo;
@@ -179,10 +181,10 @@ TEST_F(EffluentTest, ValidationReportsTheFirstFailingCheckInOrder) {
 
 TEST_F(EffluentTest, QuantityTakesTwoDecimalsAndMustBeAboveZero) {
     auto& form = openInclude();
-    // A third decimal is refused and removed; letters, points and a second comma are dropped.
-    expectCritical(QStringLiteral("Apenas 2 casas decimais serão consideradas"));
-    test::type(form.txtQEFLNT, QStringLiteral(",1a.2,3,45"));
+    // Letters, a second decimal mark and a third decimal are refused aloud.
+    test::type(form.txtQEFLNT, QStringLiteral("12,3a.4,5"));
     EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12,34"));
+    EXPECT_EQ(QToolTip::text(), ui::tooManyDecimalsMessage(2));
     struct Case {
         QString typed;
         QString shown;

@@ -188,7 +188,7 @@ TEST_F(LeakFormTest, LocationOpensTheFieldsItNeeds) {
     }
 }
 
-TEST_F(LeakFormTest, AnotherLocationEmptiesTheEquipmentButKeepsProductAndText) {
+TEST_F(LeakFormTest, AnotherLocationEmptiesTheEquipmentTheProductAndTheText) {
     auto& m = include();
     pick(m.cmbILOCAL, QStringLiteral("Outros Equipamentos"));
     m.txtDLOCAL->setText(QStringLiteral("Caixa"));
@@ -201,7 +201,9 @@ TEST_F(LeakFormTest, AnotherLocationEmptiesTheEquipmentButKeepsProductAndText) {
     EXPECT_EQ(m.cmbNCOMPR->currentText(), QString());
     EXPECT_EQ(items(m.cmbNTANQU), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(items(m.cmbNCOMPR), (QStringList{"1", "2"}));
-    EXPECT_EQ(m.txtDLOCAL->text(), QStringLiteral("Caixa"));
+    // A closed field keeps nothing that the save could store.
+    EXPECT_EQ(m.txtDLOCAL->text(), QString());
+    EXPECT_EQ(m.cmbNCOMBS->currentText(), QString());
     EXPECT_FALSE(m.picDLOCAL->isEnabled());
     EXPECT_FALSE(m.picNCOMBS->isEnabled());
     EXPECT_EQ(m.CodigoLocal, QStringLiteral("R"));

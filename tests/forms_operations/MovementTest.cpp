@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QTest>
+#include <QToolTip>
 #include <QPushButton>
 
 using namespace veq;
@@ -296,12 +297,11 @@ TEST_F(MovementTest, QuantityTakesDigitsAndOneCommaWithTwoDecimals) {
     auto& m = openInclude();
     for (const Case& c : cases) {
         m.txtQCOMBS->clear();
-        m.txtQCOMBS->setMaxLength(frmVurezMovmnM::kQuantityLength);
-        for (int i = 0; i < c.refusedDecimals; ++i)
-            dialogs->expectMessage(kThousandsSeparatorMessage, ui::Ok, ui::OkOnly + ui::Critical);
         test::type(m.txtQCOMBS, c.typed);
         EXPECT_EQ(m.txtQCOMBS->text(), c.shown) << c.typed.toStdString();
-        EXPECT_TRUE(dialogs->allShown()) << c.typed.toStdString();
+        if (c.refusedDecimals > 0) {
+            EXPECT_EQ(QToolTip::text(), kThousandsSeparatorMessage) << c.typed.toStdString();
+        }
     }
 }
 
@@ -318,7 +318,6 @@ TEST_F(MovementTest, BackspaceRemovesOneCharacterAtTheLimit) {
     auto& m = openInclude();
     for (const Case& c : cases) {
         m.txtQCOMBS->clear();
-        m.txtQCOMBS->setMaxLength(frmVurezMovmnM::kQuantityLength);
         test::type(m.txtQCOMBS, c.typed);
         QTest::keyClick(m.txtQCOMBS, Qt::Key_Backspace);
         EXPECT_EQ(m.txtQCOMBS->text(), c.left) << c.typed.toStdString();

@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QToolTip>
 
 using namespace veq;
 using forms::operations::frmVurezAreaServc;
@@ -161,15 +162,14 @@ TEST_F(WaterTest, QuantitiesTakeFiveDigitsAndTwoDecimals) {
     for (QLineEdit* field : {m.txtQCONSMSANTR, m.txtQCONSMCOMRC}) {
         for (const Case& c : cases) {
             field->clear();
-            field->setMaxLength(frmVurezConsmAguaM::kQuantityLength);
-            for (int i = 0; i < c.refusedDecimals; ++i)
-                dialogs->expectMessage(kThousandsSeparatorMessage);
             test::type(field, c.typed);
             EXPECT_EQ(field->text(), c.shown) << c.typed.toStdString();
+            if (c.refusedDecimals > 0) {
+                EXPECT_EQ(QToolTip::text(), kThousandsSeparatorMessage) << c.typed.toStdString();
+            }
         }
         // Backspace at the limit removes the comma alone.
         field->clear();
-        field->setMaxLength(frmVurezConsmAguaM::kQuantityLength);
         test::type(field, QStringLiteral("12345,"));
         QTest::keyClick(field, Qt::Key_Backspace);
         EXPECT_EQ(field->text(), QStringLiteral("12345"));

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 using namespace veq;
 using namespace veq::forms::protection;
@@ -304,20 +305,18 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         m.txtQCONTN->clear();
-        m.txtQCONTN->setMaxLength(3);
-        // A third decimal is refused aloud.
-        if (QString::fromLatin1(c.typed).endsWith(QStringLiteral("555")))
-            dialogs->expectMessage(forms::operations::kThousandsSeparatorMessage);
         test::type(m.txtQCONTN, QString::fromLatin1(c.typed));
         EXPECT_EQ(m.txtQCONTN->text(), QString::fromLatin1(c.capacity));
-        EXPECT_TRUE(dialogs->allShown());
+        // A third decimal is refused aloud.
+        if (QString::fromLatin1(c.typed).endsWith(QStringLiteral("555"))) {
+            EXPECT_EQ(QToolTip::text(), forms::operations::kThousandsSeparatorMessage);
+        }
         m.txtNBACIA->clear();
         test::type(m.txtNBACIA, QString::fromLatin1(c.typed));
         EXPECT_EQ(m.txtNBACIA->text(), QString::fromLatin1(c.number).left(3));
     }
     // Backspace at the limit removes the comma alone.
     m.txtQCONTN->clear();
-    m.txtQCONTN->setMaxLength(3);
     test::type(m.txtQCONTN, QStringLiteral("120,"));
     QTest::keyClick(m.txtQCONTN, Qt::Key_Backspace);
     EXPECT_EQ(m.txtQCONTN->text(), QStringLiteral("120"));

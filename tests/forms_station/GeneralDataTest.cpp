@@ -2,9 +2,11 @@
 
 #include "forms/station/frmVurez.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QToolTip>
 
 using namespace veq;
 using forms::station::frmVurez;
@@ -332,14 +334,15 @@ TEST_F(GeneralDataTest, AreasTakeTwoDecimalsAndStaffAddUp) {
     test::click(f.cmdAlterar);
     // The land area is required before the focus can leave it.
     test::type(f.txtQAREATERRN, QStringLiteral("100"));
-    // A comma in an empty field is refused; the third decimal is refused and removed.
-    test::type(f.txtQAREACONST, QStringLiteral(",12,3"));
-    EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,3"));
-    dialogs->expectMessage(QStringLiteral("Digitar apenas 2 casas decimais"), ui::Ok,
-                           ui::OkOnly + ui::Critical);
+    // A point is the decimal comma, never dropped ("300.5" is not 3005); a second mark and a
+    // third decimal are refused aloud.
+    test::type(f.txtQAREAARLIVRE, QStringLiteral("300.5"));
+    EXPECT_EQ(f.txtQAREAARLIVRE->text(), QStringLiteral("300,5"));
+    test::type(f.txtQAREACONST, QStringLiteral("12,3,"));
+    EXPECT_EQ(QToolTip::text(), ui::kOneDecimalMarkMessage);
     test::type(f.txtQAREACONST, QStringLiteral("45"));
     EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,34"));
-    EXPECT_EQ(f.txtQAREACONST->maxLength(), 15);
+    EXPECT_EQ(QToolTip::text(), ui::tooManyDecimalsMessage(2));
 
     test::type(f.txtQFUNCNOPERC, QStringLiteral("5"));
     test::leaveTo(f.txtQFUNCNADMNS);

@@ -286,7 +286,9 @@ TEST_F(ResponsibleTest, StoredRowsAreShownAsTheFieldsShowThem) {
 TEST_F(ResponsibleTest, ClearingOneSectionLeavesTheOtherAlone) {
     storeBoth();
     auto& f = open();
-    // Deleting the responsible person empties only its own fields.
+    // Deleting the responsible person asks first, then empties only its own fields.
+    dialogs->expectMessage(QStringLiteral("Deseja excluir o Responsável?"), ui::Yes,
+                           ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     dialogs->expectMessage(QStringLiteral("Responsável Excluído com Sucesso"), ui::Ok,
                            ui::OkOnly + ui::Information);
     test::click(f.cmdExcluir);
@@ -334,7 +336,7 @@ TEST_F(ResponsibleTest, CancelarAfterAlterarShowsTheStoredRowAgain) {
               QStringLiteral("ANA"));
 }
 
-TEST_F(ResponsibleTest, ContactsAreIncludedAndDeletedWithoutAQuestion) {
+TEST_F(ResponsibleTest, ContactsAreIncludedAndDeletedAfterTheQuestion) {
     auto& f = open();
     test::click(f.optOperacao[1]);
     test::click(f.cmdIncluir);
@@ -351,6 +353,15 @@ TEST_F(ResponsibleTest, ContactsAreIncludedAndDeletedWithoutAQuestion) {
     EXPECT_EQ(value(t, QStringLiteral("DEMAILROTNR")).toString(), QStringLiteral("Joao@Posto.com"));
     EXPECT_EQ(buttonsOf(f), kHasRow);
 
+    // No keeps the row and what the form shows.
+    const QString question = QStringLiteral("Deseja excluir as Pessoas para Contato?");
+    dialogs->expectMessage(question, ui::No, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    test::click(f.cmdExcluir);
+    EXPECT_EQ(count(t), 1);
+    EXPECT_EQ(f.txtDNOMEROTNR->text(), QStringLiteral("JOAO"));
+    EXPECT_EQ(buttonsOf(f), kHasRow);
+
+    dialogs->expectMessage(question, ui::Yes);
     dialogs->expectMessage(QStringLiteral("Pessoas para Contato Excluídas com Sucesso"));
     test::click(f.cmdExcluir);
     EXPECT_EQ(count(t), 0);

@@ -1,5 +1,6 @@
 #include "platform/ui/FieldEvents.h"
 #include "Gui.h"
+#include "ScriptedDialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/QtDialogs.h"
 
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace ui = veq::ui;
@@ -55,23 +57,33 @@ protected:
     FieldsForm form;
 };
 
+QString refusal(char c) {
+    return QStringLiteral("Este campo não aceita o caractere \"%1\". O caractere não foi aceito.")
+        .arg(QLatin1Char(c));
+}
+
 // A filter as the forms write them: digits, backspace and Enter only.
 void digitsOnly(int& key) {
     if (key != 8 && key != 13 && (key < '0' || key > '9'))
         key = 0;
 }
 
-TEST_F(FieldEventsTest, AKeyPressFilterChangesOrDiscardsTypedCharacters) {
+TEST_F(FieldEventsTest, AKeyPressFilterChangesOrRefusesTypedCharacters) {
+    veq::test::DialogScript dialogs;
     ui::onKeyPress(form.txtA, [](int& key) {
         if (key == '\'')
             key = '`';
     });
     ui::onKeyPress(form.txtB, digitsOnly);
     type(form.txtA, QStringLiteral("D'AVILA"));
-    type(form.txtB, QStringLiteral("12.a3,-4"));
+    // A refused character is not dropped in silence: the field says so.
+    type(form.txtB, QStringLiteral("12."));
+    EXPECT_EQ(QToolTip::text(), refusal('.'));
+    QTest::keyClicks(form.txtB, QStringLiteral("a3,-4"));
     QTest::keyClick(form.txtB, Qt::Key_Backspace);
     EXPECT_EQ(form.txtA->text(), QStringLiteral("D`AVILA"));
     EXPECT_EQ(form.txtB->text(), QStringLiteral("123"));
+    EXPECT_TRUE(dialogs->allShown());
 }
 
 TEST_F(FieldEventsTest, KeysThatTypeNoCharacterDoNotReachTheFilter) {
@@ -86,21 +98,30 @@ TEST_F(FieldEventsTest, KeysThatTypeNoCharacterDoNotReachTheFilter) {
     EXPECT_EQ(seen, (std::vector<int>{'a', 'b', 8, 13}));
 }
 
-TEST_F(FieldEventsTest, EachPastedCharacterGoesThroughTheFilter) {
+TEST_F(FieldEventsTest, APasteMeetsTheFilterWholeOrIsRefusedWhole) {
+    veq::test::DialogScript dialogs;
     ui::onKeyPress(form.txtA, digitsOnly);
     ui::onKeyPress(form.txtB, [](int& key) {
         if (key == '\'')
             key = '`';
     });
-    QGuiApplication::clipboard()->setText(QStringLiteral("12.345.678/0001-95"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345678000195"));
     focus(form.txtA);
     QTest::keyClick(form.txtA, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(form.txtA->text(), QStringLiteral("12345678000195"));
+
+    // Taking the digits alone would change the value ("300.5" is not 3005): none is taken.
+    form.txtA->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("300.5"));
+    QTest::keyClick(form.txtA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.txtA->text(), QString());
+    EXPECT_EQ(QToolTip::text(), refusal('.'));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("O'Hara's"));
     focus(form.txtB);
     QTest::keyClick(form.txtB, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(form.txtB->text(), QStringLiteral("O`Hara`s"));
+    EXPECT_TRUE(dialogs->allShown());
 }
 
 TEST_F(FieldEventsTest, AComboThatTakesNoTypingKeepsItsEntry) {

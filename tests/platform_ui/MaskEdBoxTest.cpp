@@ -1,12 +1,15 @@
 #include "platform/ui/MaskEdBox.h"
 #include "Gui.h"
 #include "ParamNames.h"
+#include "ScriptedDialogs.h"
+#include "platform/ui/ValueRules.h"
 #include "platform/ui/FieldEvents.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using veq::ui::MaskEdBox;
@@ -80,11 +83,15 @@ INSTANTIATE_TEST_SUITE_P(Masks, MaskEdBoxTest, ::testing::ValuesIn(kCases), [](c
            std::to_string(info.index);
 });
 
-TEST(MaskEdBox, LettersAndSignsAreNotTakenAndLiteralsAreSkipped) {
+TEST(MaskEdBox, LettersAreRefusedAloudAndLiteralsAreSkipped) {
+    veq::test::DialogScript dialogs;
     QWidget window;
     auto* box = new MaskEdBox(QStringLiteral("##/##/####"), &window);
     window.show();
-    veq::test::type(box, QStringLiteral("1a2/0x5"));
+    // The letters cost the operator nothing typed, but they are not passed over in silence.
+    veq::test::type(box, QStringLiteral("1a"));
+    EXPECT_EQ(QToolTip::text(), veq::ui::kDigitsOnlyMessage);
+    QTest::keyClicks(box, QStringLiteral("2/0x5"));
     EXPECT_EQ(box->Text(), QStringLiteral("12/05/____"));
     EXPECT_EQ(box->ClipText(), QStringLiteral("1205"));
     EXPECT_FALSE(box->isComplete());
@@ -130,20 +137,20 @@ TEST(MaskEdBox, ANewMaskEmptiesTheBoxAndNoMaskMakesAPlainTextBox) {
     EXPECT_EQ(box.ClipText(), QStringLiteral("abc-1"));
 }
 
-TEST(MaskEdBox, AKeyFilterSeesEachTypedAndPastedCharacter) {
+// The mask judges the characters however they come; a key handler of the box sees the keys
+// that type none (Backspace, Enter), so it cannot let a character past the mask nor drop a digit.
+TEST(MaskEdBox, TheMaskIsTheRuleAndKeyHandlersSeeOnlyBackspaceAndEnter) {
     QWidget window;
     auto* box = new MaskEdBox(QStringLiteral("####-####"), &window);
     window.show();
-    QString seen;
-    veq::ui::onKeyPress(box, [&](int& key) {
-        seen += QChar(key);
-        if (key == '3')
-            key = 0; // a filter that refuses the digit 3
-    });
+    std::vector<int> seen;
+    veq::ui::onKeyPress(box, [&](int& key) { seen.push_back(key); });
     veq::test::type(box, QStringLiteral("123"));
-    QGuiApplication::clipboard()->setText(QStringLiteral("435"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QGuiApplication::clipboard()->setText(QStringLiteral("45"));
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(seen, QStringLiteral("123435"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(seen, (std::vector<int>{8, 13}));
     EXPECT_EQ(box->Text(), QStringLiteral("1245-____"));
 }
 

@@ -1,5 +1,6 @@
 #include "RegisterFixture.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/ValueRules.h"
 #include "register/frmVEQCadast.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 using namespace veq;
 using veq::reg::frmVEQCadast;
@@ -157,18 +159,33 @@ TEST_F(EstablishmentFieldsTest, TelephoneAndFaxAreRightAlignedOrRefused) {
     }
 }
 
-// Whatever the purpose, the CNPJ takes only digits, typed or pasted, and at most fourteen.
+// Whatever the purpose, the CNPJ takes only digits, typed or pasted, and at most fourteen: its
+// punctuation changes nothing and is taken out quietly; a letter or a fifteenth digit is refused
+// with words, and a paste holding one is refused whole.
 TEST_F(EstablishmentFieldsTest, CnpjTakesOnlyDigitsAndShowsPunctuated) {
+    const auto paste = [](QLineEdit* field, const QString& text) {
+        QToolTip::hideText();
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        test::settle();
+    };
     for (const int objetivo : {0, 3}) {
         SCOPED_TRACE(objetivo);
         common::state().Objetivo = objetivo;
         auto& f = newForm();
         test::focus(f.cmdFechar);
-        test::type(f.txtcCnpj, QStringLiteral("11a.222"));
+        test::type(f.txtcCnpj, QStringLiteral("11a"));
+        EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11"));
+        EXPECT_EQ(QToolTip::text(), ui::kDigitsOnlyMessage);
+        test::type(f.txtcCnpj, QStringLiteral(".222"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
-        QApplication::clipboard()->setText(QStringLiteral("x333/0001-81999"));
-        QTest::keyClick(f.txtcCnpj, Qt::Key_V, Qt::ControlModifier);
-        test::settle();
+        paste(f.txtcCnpj, QStringLiteral("x333/0001-81"));
+        EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
+        EXPECT_EQ(QToolTip::text(), ui::kDigitsOnlyMessage);
+        paste(f.txtcCnpj, QStringLiteral("333/0001-81999"));
+        EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
+        EXPECT_EQ(QToolTip::text(), ui::tooManyDigitsMessage(14, false));
+        paste(f.txtcCnpj, QStringLiteral(".333/0001-81"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222333000181"));
         test::leaveTo(f.txtNANP);
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11.222.333/0001-81"));

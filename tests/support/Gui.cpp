@@ -5,6 +5,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -36,6 +41,58 @@ void type(QWidget* field, const QString& text) {
 }
 
 void leaveTo(QWidget* next) { focus(next); }
+
+void enter(QLineEdit* field, const QString& text, Entry how) {
+    focus(field);
+    switch (how) {
+    case Entry::Typed:
+        QTest::keyClicks(field, text);
+        break;
+    case Entry::AltLetters:
+        for (const QChar ch : text)
+            QTest::keyClick(field, ch.toLatin1(), ch.isLetter() ? Qt::AltModifier : Qt::NoModifier);
+        break;
+    case Entry::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(field, &commit);
+        break;
+    }
+    case Entry::Paste:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Entry::Drop: {
+        if (!field->acceptDrops())
+            break;
+        QMimeData data;
+        data.setText(text);
+        const QPoint end = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QDragEnterEvent enterEvent(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enterEvent);
+        QDropEvent drop(QPointF(end), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        break;
+    }
+    }
+    settle();
+}
+
+const char* entryName(Entry how) {
+    switch (how) {
+    case Entry::Typed:
+        return "Typed";
+    case Entry::AltLetters:
+        return "AltLetters";
+    case Entry::InputMethod:
+        return "InputMethod";
+    case Entry::Paste:
+        return "Pasted";
+    case Entry::Drop:
+        return "Dropped";
+    }
+    return "";
+}
 
 void click(QAbstractButton* button) {
     // A check box or an option reacts only on its box and caption, which a wide widget's

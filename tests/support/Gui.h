@@ -42,6 +42,24 @@ struct CaseAndPressName {
     }
 };
 
+// The ways a text reaches a field: typed key by key; typed with Alt held on its letters (what a
+// missed accelerator types); committed whole by an input method (a dead key and a letter);
+// pasted whole with Ctrl+V; dropped whole where the caret is (refused as a real drag would be
+// when the field takes no drops).
+enum class Entry { Typed, AltLetters, InputMethod, Paste, Drop };
+// Puts the text into the field (focused first) the way `how` says and processes events.
+void enter(QLineEdit* field, const QString& text, Entry how);
+const char* entryName(Entry how);
+inline constexpr Entry kEveryEntry[] = {Entry::Typed, Entry::AltLetters, Entry::InputMethod,
+                                        Entry::Paste, Entry::Drop};
+// Names a (case, entry) test of such a cross: the case's `name`, then the way.
+struct CaseAndEntryName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + entryName(std::get<1>(info.param));
+    }
+};
+
 // Double-clicks a grid with the mouse where the operator would: on data row `row` (1 and
 // above, the old grid's numbering), on the title row (0), or below the last row (-1).
 void doubleClickGrid(QTableWidget* grid, int row);

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Keystrokes.h"
+#include "platform/ui/ValueRules.h"
 #include "platform/win/WinIni.h"
 
 #include <QComboBox>
@@ -70,24 +71,7 @@ QString reformatQuantity(const QString& typed) {
 }
 
 void wireQuantity(QLineEdit* box) {
-    ui::onKeyPress(box, [box](int& key) {
-        common::state().PosVirgula = common::posicaoVirgula(box->text());
-        if (key == common::kKeyBackspace || (key >= common::kKeyZero && key <= common::kKeyNine))
-            return;
-        if (key == common::kKeyComma && common::isNumeric(box->text() + QLatin1Char(',')) &&
-            common::state().PosVirgula == 0)
-            return;
-        key = 0;
-    });
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-        const int pos = common::posicaoVirgula(text);
-        common::state().PosVirgula = pos;
-        if (pos != 0 && text.size() - pos > 2) {
-            ui::MsgBox(QStringLiteral("Apenas 2 casas decimais serão consideradas"),
-                       ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-            ui::removeLastTyped(box);
-        }
-    });
+    ui::holdQuantity(box, box->maxLength(), 2);
     ui::onValidate(box, [box](bool& cancel) {
         const QString text = reformatQuantity(box->text());
         if (text != box->text())

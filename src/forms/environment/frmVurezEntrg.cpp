@@ -67,8 +67,8 @@ void frmVurezEntrg::createBody() {
 
     ui::onKeyPress(txtDNOME, common::Trocar_Apostrofo);
     ui::onKeyPress(txtDCARGO, common::Trocar_Apostrofo);
-    ui::onKeyPress(txtNRG, digitsOnly);
-    ui::onKeyPress(txtNQUANT, digitsOnly);
+    numberField(txtNRG);
+    numberField(txtNQUANT);
     for (ui::OptionButton* option : optANEXO)
         connect(option, &ui::OptionButton::Click, this,
                 [this, option] { optANEXO_Click(option->index()); });

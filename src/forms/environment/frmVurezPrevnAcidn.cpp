@@ -41,7 +41,7 @@ void showNumber(ui::MaskEdBox* box, const db::Field& value) {
 
 // A DDD box: an empty one passes; a value above 9 is shown "0##"; anything else is refused.
 void wireDDD(QLineEdit* box, const QString& message) {
-    ui::onKeyPress(box, digitsOnly);
+    numberField(box);
     ui::onValidate(box, [box, message](bool& cancel) {
         if (box->text().isEmpty())
             return;
@@ -143,8 +143,9 @@ void frmVurezPrevnAcidn::createBody() {
     mskNTELFNACINM = mask(QStringLiteral("####-####"), fra3, 2520, 2760, 1200);
 
     // Typing: digits only in the dates and numbers; no apostrophe in the texts.
-    for (QWidget* box : std::initializer_list<QWidget*>{mskAAPRVC, txtNAUTOVISTR, mskAAUTOVISTR})
+    for (QWidget* box : std::initializer_list<QWidget*>{mskAAPRVC, mskAAUTOVISTR})
         ui::onKeyPress(box, digitsOnly);
+    numberField(txtNAUTOVISTR);
     for (QLineEdit* box : {txtDRAZAOSOCIL, txtDCONTT, txtDCARGO})
         ui::onKeyPress(box, common::Trocar_Apostrofo);
     ui::onValidate(mskAAPRVC, [this](bool& cancel) { checkDate(mskAAPRVC, cancel); });

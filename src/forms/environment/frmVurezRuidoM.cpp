@@ -116,7 +116,7 @@ void frmVurezRuidoM::createBody() {
     fraRuido->setEnabled(false);
 
     connect(txtDFONTE, &QLineEdit::textEdited, this, [this] { VerificaAlteracao(); });
-    ui::onKeyPress(txtQFONTE, digitsOnly);
+    numberField(txtQFONTE);
     ui::onValidate(txtQFONTE, [this](bool& cancel) {
         const QString text = txtQFONTE->text();
         if (text.isEmpty())

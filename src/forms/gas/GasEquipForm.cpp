@@ -51,7 +51,7 @@ void GasEquipForm::createItemFields() {
         txtNBICOS->setMaxLength(2);
         txtNBICOS->setAlignment(Qt::AlignCenter);
         ui::setGeometryTwips(txtNBICOS, 5800, kFirstRow, 500, 285);
-        ui::onKeyPress(txtNBICOS, digitsOnly);
+        numberField(txtNBICOS);
         setTabOrder(txtNIDENT, txtNBICOS);
         setTabOrder(txtNBICOS, mskAINSTL);
     }
@@ -102,6 +102,15 @@ void GasEquipForm::finishControls() {
             cmdCancelar->setEnabled(false);
         }
     });
+}
+
+// The window's close button, Ctrl+F4 and the frame's closing would leave the new item without
+// the battery link the pending state owes it.
+void GasEquipForm::Form_QueryUnload(bool& cancel, ui::UnloadMode mode) {
+    if (mode == ui::UnloadMode::FormCode || cadstparcl != Pending)
+        return;
+    cancel = true;
+    ui::MsgBox(kFirstLinkPending, ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
 }
 
 bool GasEquipForm::linkSectionShown() const {

@@ -18,6 +18,10 @@ namespace veq::forms::gas {
 
 class GasEquipList;
 
+inline const QString kFirstLinkPending = QStringLiteral(
+    "Falta ligar o novo item a uma bateria: escolha a bateria e o material da linha e confirme "
+    "com Ok. A janela só fecha depois disso.");
+
 // The words that differ between the compressor and the dispenser.
 struct EquipWords {
     QString identLabel;     // lblIdentForm
@@ -56,6 +60,7 @@ protected:
     bool datesDriveOk() const override { return words_.datesDriveOk; }
     void trackFields(ui::ChangeTracker& tracker) override;
     void finishControls() override;
+    void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
     void loadForm() override;
     void prepare(bool including) override;
     bool validate() override { return Consistir_Equipamento(); }

@@ -178,7 +178,7 @@ void GasItemForm::createBody() {
     owner = new AddressBlock(fraProp, ownerRules(dddMessage_), 240);
     fraProp->hide();
 
-    ui::onKeyPress(txtNumero, digitsOnly);
+    numberField(txtNumero);
     ui::onKeyPress(cmbIPROPR, discardKeys);
     ui::onKeyPress(cmbISITCA, discardKeys);
     connect(cmbIPROPR, &QComboBox::currentIndexChanged, this, &GasItemForm::cmbIPROPR_Change);

@@ -31,7 +31,7 @@ void frmVurezGasBatriM::createItemFields() {
     ui::setGeometryTwips(txtQCILND, 5600, kFirstRow, 500, 285);
     ui::setGeometryTwips(lblAMANTN, 6250, kFirstRow + 30, 2300, 240);
     ui::setGeometryTwips(mskAMANTN, 8550, kFirstRow, 1200, 285);
-    ui::onKeyPress(txtQCILND, digitsOnly);
+    numberField(txtQCILND);
     // Tab order as the fields are listed: number, installation, cylinders, maintenance, owner.
     setTabOrder(mskAINSTL, txtQCILND);
     setTabOrder(txtQCILND, mskAMANTN);

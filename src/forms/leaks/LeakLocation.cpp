@@ -127,10 +127,13 @@ void frmVurezHistrVazmnM::cmbILOCAL_Click() {
 
 void frmVurezHistrVazmnM::cmbILOCAL_Change() {
     common::runTrapped([this] {
-        // The equipment chosen before goes; product, free text, action and situation stay.
+        // The equipment, product and free text chosen for the former location go with it (a
+        // field that closes keeps nothing to be stored); action and situation stay.
         setField(cmbNTANQU, QString());
         setField(cmbNCOMPR, QString());
         setField(cmbNBOMBA, QString());
+        setField(cmbNCOMBS, QString());
+        txtDLOCAL->clear();
         for (QWidget* box : {picNTANQU, picNCOMPR, picNBOMBA, picNCOMBS, picDLOCAL})
             box->setEnabled(false);
         setStandardTabOrder(false);

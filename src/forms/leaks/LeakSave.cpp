@@ -59,7 +59,8 @@ void frmVurezHistrVazmnM::Incluir_Vazamento(db::Database& db) {
                               "ILOCAL, NTANQU, NCOMPR, NBOMBA, DLOCAL, NCOMBS, DACAO, DACAOSITCA) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, leakDate(), CodigoLocal,
-                tank(), compartment(), pump(), db::Param::textOrNull(txtDLOCAL->text()),
+                tank(), compartment(), pump(),
+                db::Param::textOrNull(picDLOCAL->isEnabled() ? txtDLOCAL->text() : QString()),
                 productCode(), db::Param::textOrNull(cmbDOBSRV->currentText()),
                 db::Param::textOrNull(cmbDACAOSITCA->currentText())});
 }

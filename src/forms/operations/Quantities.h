@@ -3,6 +3,7 @@
 // Quantities typed with a decimal comma, as the fuel movement and water use forms take them.
 
 #include "platform/db/Param.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QString>
 
@@ -14,18 +15,11 @@ class Field;
 
 namespace veq::forms::operations {
 
-// KeyPress of a quantity field: "." is typed as ","; a second separator is refused; digits and
-// backspace pass; a comma leaves room for two decimals (the field's maximum length becomes its
-// length plus 3), and a third decimal is refused with kThousandsSeparatorMessage (what a
-// thousands separator typed as "12.500" comes to); deleting the comma gives the field back its
-// `plainLength`, never cutting what is left; every other key is refused.
-void quantityKeyPress(QLineEdit* field, int plainLength, int& keyAscii);
-inline const QString kThousandsSeparatorMessage = QStringLiteral(
-    "Digitar apenas 2 casas decimais. Não use separador de milhar: o ponto e a vírgula marcam o "
-    "início das casas decimais.");
-
-// Puts a stored quantity's text into a field, raising the field's limit so that it fits whole.
-void putQuantity(QLineEdit* field, const QString& text, int plainLength);
+// A quantity field: up to `integerDigits` digits, then the decimal comma ("." is taken as it)
+// and up to two decimals, however they arrive; a third decimal is refused with
+// kThousandsSeparatorMessage (what a thousands separator typed as "12.500" comes to).
+void holdQuantityField(QLineEdit* field, int integerDigits);
+inline const QString kThousandsSeparatorMessage = ui::tooManyDecimalsMessage(2);
 
 // Whether a typed quantity is something the save cannot store: a text that is no number (a lone
 // comma). The forms refuse it at Ok with their field's message rather than let the engine fail.

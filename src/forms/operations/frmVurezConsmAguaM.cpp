@@ -90,8 +90,7 @@ void frmVurezConsmAguaM::createBody() {
             key = 0;
     });
     for (QLineEdit* field : {txtQCONSMSANTR, txtQCONSMCOMRC}) {
-        field->setMaxLength(kQuantityLength);
-        ui::onKeyPress(field, [this, field](int& key) { txtQuantidade_KeyPress(field, key); });
+        holdQuantityField(field, kQuantityLength);
         ui::onLostFocus(field, [this, field] { txtQuantidade_LostFocus(field); });
     }
     setTabOrder(cmbIFONTEABAST, txtDFONTEABAST);
@@ -132,10 +131,8 @@ void frmVurezConsmAguaM::showRecord(const QVariantList& key) {
     IFONTEABAST = key.value(0).toString();
     txtNFONTEABASTIDENT->setText(key.value(1).toString());
     txtDFONTEABAST->setText(row.field(QStringLiteral("DFONTEABAST")).toString());
-    putQuantity(txtQCONSMSANTR, quantityText(row.field(QStringLiteral("QCONSMSANTR"))),
-                kQuantityLength);
-    putQuantity(txtQCONSMCOMRC, quantityText(row.field(QStringLiteral("QCONSMCOMRC"))),
-                kQuantityLength);
+    txtQCONSMSANTR->setText(quantityText(row.field(QStringLiteral("QCONSMSANTR"))));
+    txtQCONSMCOMRC->setText(quantityText(row.field(QStringLiteral("QCONSMCOMRC"))));
     txtTotal->setText(quantityText(row.field(QStringLiteral("Total"))));
 }
 
@@ -148,10 +145,6 @@ void frmVurezConsmAguaM::cmbIFONTEABAST_Click() {
             IFONTEABAST = code;
         txtNFONTEABASTIDENT->setText(QString::number(nextFonteNumber(dbVurez(), IFONTEABAST)));
     });
-}
-
-void frmVurezConsmAguaM::txtQuantidade_KeyPress(QLineEdit* field, int& keyAscii) {
-    quantityKeyPress(field, kQuantityLength, keyAscii);
 }
 
 void frmVurezConsmAguaM::txtQuantidade_LostFocus(QLineEdit* field) {

@@ -36,7 +36,6 @@ public:
 
 public slots:
     void cmbIFONTEABAST_Click();
-    void txtQuantidade_KeyPress(QLineEdit* field, int& keyAscii);
     void txtQuantidade_LostFocus(QLineEdit* field);
 
 protected:

@@ -70,7 +70,7 @@ void frmVurezMovmnM::createBody() {
     label(QStringLiteral("Quantidade"), fra1, 240, 1140, 1800);
     txtQCOMBS = new QLineEdit(fra1);
     ui::setGeometryTwips(txtQCOMBS, 240, 1380, 1800, 315);
-    txtQCOMBS->setMaxLength(kQuantityLength);
+    holdQuantityField(txtQCOMBS, kQuantityLength);
 
     label(QStringLiteral("Unidade de Medida"), fra1, 2280, 1140, 2000);
     cmbCUNIDDMEDDA = new QComboBox(fra1);
@@ -82,7 +82,6 @@ void frmVurezMovmnM::createBody() {
     ui::onKeyPress(cmbNCOMBS, [](int& key) { discardKey(key); });
     ui::onKeyPress(cmbCUNIDDMEDDA, [](int& key) { discardKey(key); });
     ui::onKeyPress(txtDCOMBS, [](int& key) { common::Trocar_Apostrofo(key); });
-    ui::onKeyPress(txtQCOMBS, this, &frmVurezMovmnM::txtQCOMBS_KeyPress);
     ui::onLostFocus(cmbNCOMBS, this, &frmVurezMovmnM::cmbNCOMBS_LostFocus);
 }
 
@@ -141,7 +140,7 @@ void frmVurezMovmnM::showRecord(const QVariantList& key) {
     } else {
         txtDCOMBS->setEnabled(false);
     }
-    putQuantity(txtQCOMBS, quantityText(row.field(QStringLiteral("QCOMBS"))), kQuantityLength);
+    txtQCOMBS->setText(quantityText(row.field(QStringLiteral("QCOMBS"))));
     // The unit comes as it is stored: the list of units is filled only by choosing a product.
     cmbCUNIDDMEDDA->clear();
     addUnit(row.field(QStringLiteral("CSIGLAUNIDDMEDDA")).toString(),
@@ -191,10 +190,6 @@ void frmVurezMovmnM::cmbNCOMBS_LostFocus() {
     // The operator chooses the unit, even when there is only one.
     cmbCUNIDDMEDDA->setCurrentIndex(-1);
     VerificaAlteracao();
-}
-
-void frmVurezMovmnM::txtQCOMBS_KeyPress(int& keyAscii) {
-    quantityKeyPress(txtQCOMBS, kQuantityLength, keyAscii);
 }
 
 bool frmVurezMovmnM::Consistir_Movimentacao() {

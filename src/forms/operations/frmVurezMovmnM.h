@@ -34,7 +34,6 @@ public:
 
 public slots:
     void cmbNCOMBS_LostFocus();
-    void txtQCOMBS_KeyPress(int& keyAscii);
 
 protected:
     void createBody() override;

@@ -5,6 +5,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
 #include "forms/Validation.h"
+#include "forms/AddressBlock.h"
 #include "forms/operations/Quantities.h"
 #include "forms/protection/frmBaciaContn.h"
 #include "platform/db/Database.h"
@@ -124,8 +125,8 @@ void frmBaciaContnM::createBody() {
         ui::onLostFocus(optSDRENG[i], [this] { VerificaAlteracao(); });
     }
     ui::onLostFocus(cmbNTANQU, [this] { VerificaAlteracao(); });
-    ui::onKeyPress(txtNBACIA, this, &frmBaciaContnM::txtNBACIA_KeyPress);
-    ui::onKeyPress(txtQCONTN, this, &frmBaciaContnM::txtQCONTN_KeyPress);
+    numberField(txtNBACIA);
+    operations::holdQuantityField(txtQCONTN, 3);
     ui::onKeyPress(cmbIREVST, &discardKey);
     ui::onKeyPress(cmbNTANQU, &discardKey);
     ui::onKeyPress(txtIREVST, &common::Trocar_Apostrofo);
@@ -188,14 +189,10 @@ void frmBaciaContnM::showRecord(const QVariantList& key) {
                         {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
     if (rs.isEmpty())
         return;
-    const bool altering = common::state().ModoManut == u"Alterar Bacia"_s;
     txtNBACIA->setText(rs["NBACIA"].toString());
-    const QString capacity = capacityText(rs["QCONTN"]);
-    // A stored capacity shows whole (12,5 is not cut to "12,"), however long its text.
-    const int length = static_cast<int>(capacity.size());
-    txtQCONTN->setMaxLength(altering ? std::max(1, length)
-                                     : std::max(txtQCONTN->maxLength(), length));
-    txtQCONTN->setText(capacity);
+    // A stored capacity shows whole (12,5 is not cut to "12,"): the field's rule, not its
+    // length, judges what the operator types.
+    txtQCONTN->setText(capacityText(rs["QCONTN"]));
     const QString lining = rs["IREVST"].toString();
     if (kLinings.indexOf(lining) >= 0 && lining != u"Outros"_s) {
         ui::setComboText(cmbIREVST, lining);
@@ -207,7 +204,7 @@ void frmBaciaContnM::showRecord(const QVariantList& key) {
     optSDRENG[drenagem ? 1 : 0]->setValue(false);
     optSDRENG[drenagem ? 0 : 1]->setValue(true);
     SDRENG = drenagem ? u"Sim"_s : u"Não"_s;
-    if (altering)
+    if (common::state().ModoManut == u"Alterar Bacia"_s)
         picDDESTN->setEnabled(drenagem);
     // A destination belongs to a drainage system only.
     txtDDESTN->setText(drenagem ? rs["DDESTN"].toString() : QString());
@@ -235,16 +232,6 @@ void frmBaciaContnM::optSDRENG_Click(int index) {
         txtDDESTN->clear();
         txtDDESTN->setEnabled(false);
     }
-}
-
-void frmBaciaContnM::txtNBACIA_KeyPress(int& keyAscii) {
-    const bool digit = keyAscii >= common::kKeyZero && keyAscii <= common::kKeyNine;
-    if (!digit && keyAscii != common::kKeyBackspace)
-        keyAscii = 0;
-}
-
-void frmBaciaContnM::txtQCONTN_KeyPress(int& keyAscii) {
-    operations::quantityKeyPress(txtQCONTN, 3, keyAscii);
 }
 
 int frmBaciaContnM::basinNumber() const {

@@ -53,8 +53,6 @@ public slots:
     void cmdOk_Click() override;
     void cmbIREVST_Change();
     void optSDRENG_Click(int index);
-    void txtNBACIA_KeyPress(int& keyAscii);
-    void txtQCONTN_KeyPress(int& keyAscii);
 
 protected:
     void createBody() override;

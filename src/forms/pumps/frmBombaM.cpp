@@ -66,7 +66,7 @@ void frmBombaM::createBody() {
     txtNBOMBA = new QLineEdit(picNBOMBA);
     txtNBOMBA->setMaxLength(3);
     ui::setGeometryTwips(txtNBOMBA, 0, 0, 600, 285);
-    ui::onKeyPress(txtNBOMBA, digitsOnly);
+    numberField(txtNBOMBA);
     label(fraBomba, QStringLiteral("Identificação"), 1140, 240, 1100);
     txtNIDENT = new QLineEdit(fraBomba);
     txtNIDENT->setMaxLength(30);
@@ -119,6 +119,7 @@ void frmBombaM::createBody() {
     ui::onKeyPress(mskATESTEESTNQ, digitsOnly);
     connect(cmbIPROPR, &QComboBox::currentTextChanged, this, &frmBombaM::cmbIPROPR_Change);
     ui::onLostFocus(cmbitesteestnq, this, &frmBombaM::cmbitesteestnq_LostFocus);
+    tanks::holdReportDate(cmbitesteestnq, mskATESTEESTNQ);
 }
 
 void frmBombaM::trackFields(ui::ChangeTracker& t) {

@@ -13,6 +13,7 @@
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/ValueRules.h"
 #include "platform/win/WinIni.h"
 
 #include <QGroupBox>
@@ -179,7 +180,7 @@ void frmVurez::createBody() {
     // Field rules.
     for (QLineEdit* box : {txtNHORASJORNDDIA, txtNDIASJORNDMES, txtNDOASJORNDANO, txtQFUNCNADMNS,
                            txtQFUNCNOPERC, txtTotal})
-        ui::onKeyPress(box, digitsOnly);
+        numberField(box);
     struct Journey {
         QLineEdit* box;
         int limit;
@@ -215,10 +216,8 @@ void frmVurez::createBody() {
             fieldError(kTimeWrong, box);
         });
     }
-    for (QLineEdit* box : {txtQAREATERRN, txtQAREACONST, txtQAREAARLIVRE}) {
-        ui::onKeyPress(box, [box](int& key) { common::Digitar_Decimal(box, 15, key); });
-        connect(box, &QLineEdit::textEdited, this, [box] { common::Consistir_Decimais(box, 2); });
-    }
+    for (QLineEdit* box : {txtQAREATERRN, txtQAREACONST, txtQAREAARLIVRE})
+        ui::holdQuantity(box, box->maxLength(), 2);
     ui::onValidate(txtQAREATERRN, [this](bool& cancel) {
         const QString text = txtQAREATERRN->text().trimmed();
         if (!text.isEmpty() && text.section(QLatin1Char(','), 0, 0).toLongLong() != 0)

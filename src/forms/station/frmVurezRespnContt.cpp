@@ -10,6 +10,7 @@
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -93,7 +94,8 @@ void frmVurezRespnContt::createResponsible() {
 
     for (QLineEdit* box : {txtDRESPN, txtDRGORGAO, txtIUF})
         textRules(box, true);
-    ui::onKeyPress(txtNRG, digitsOnly);
+    numberField(txtNRG);
+    ui::holdDocumentNumber(txtCCPF, txtCCPF->maxLength());
     ui::onKeyPress(txtCCPF, digitsOnly);
     ui::onValidate(txtCCPF, [this](bool& cancel) {
         if (common::Consistir_CGCCPF(txtCCPF->text()))
@@ -218,6 +220,11 @@ QString frmVurezRespnContt::modeText(Operation op) const {
         return QStringLiteral("Excluir PessoasContt");
     }
     return {};
+}
+
+QString frmVurezRespnContt::deleteQuestion() const {
+    return responsibleSelected() ? QStringLiteral("Deseja excluir o Responsável?")
+                                 : QStringLiteral("Deseja excluir as Pessoas para Contato?");
 }
 
 QString frmVurezRespnContt::successText(Operation op) const {

@@ -78,7 +78,7 @@ protected:
     void deleteRecord(db::Database& db) override;
     QString modeText(Operation op) const override;
     QString successText(Operation op) const override;
-    QString deleteQuestion() const override { return {}; }
+    QString deleteQuestion() const override;
     void setEditing(bool editing) override;
     void cancelEdit() override;
 

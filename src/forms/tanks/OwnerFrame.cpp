@@ -5,6 +5,7 @@
 #include "forms/tanks/TankKind.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
 #include "platform/ui/MaskEdBox.h"
 
 #include <QComboBox>
@@ -42,6 +43,16 @@ void reportConditionLeft(const QComboBox* condition, ui::MaskEdBox* date, QWidge
     date->setText(QString());
     focusField(next);
     date->setEnabled(false);
+}
+
+void holdReportDate(QComboBox* condition, ui::MaskEdBox* date) {
+    QObject::connect(condition, &QComboBox::currentIndexChanged, date, [condition, date] {
+        const bool done = testeCode(condition->currentText()) == QLatin1String("R");
+        if (!done)
+            date->setText(QString());
+        date->setEnabled(done);
+    });
+    ui::setCausesValidation(condition, false);
 }
 
 bool checkOwner(const AddressBlock& prop) {

@@ -29,6 +29,12 @@ void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp, AddressBlo
 // Leaving the integrity report's condition: a report done goes on to its date; otherwise, as only
 // a report done has a date, the date is cleared and disabled and the focus goes to `next`.
 void reportConditionLeft(const QComboBox* condition, ui::MaskEdBox* date, QWidget* next);
+// The condition's rule on its date, run on every change of the choice, whatever device made it
+// (mouse, keys, the wheel over the closed list): a report done opens its date at once; any other
+// choice empties and closes it, so no date is stored without its report, nor a report without
+// its date being asked for. Leaving the date for the condition checks nothing, so an empty
+// required date never keeps the operator from changing the choice that opened it.
+void holdReportDate(QComboBox* condition, ui::MaskEdBox* date);
 
 // The owner's checks in order; the first failure shows its box, takes the focus and gives false.
 bool checkOwner(const AddressBlock& prop);

@@ -36,7 +36,7 @@ const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 QLineEdit* numberBox(QWidget* parent, int maxLength) {
     auto* box = new QLineEdit(parent);
     box->setMaxLength(maxLength);
-    ui::onKeyPress(box, digitsOnly);
+    numberField(box);
     return box;
 }
 
@@ -192,6 +192,7 @@ void frmTanquM::wireFields() {
     ui::onValidate(mskATESTEESTNQ, this, &frmTanquM::mskATESTEESTNQ_Validate);
     ui::onValidate(txtQCOMPRT, this, &frmTanquM::txtQCOMPRT_Validate);
     ui::onLostFocus(cmbitesteestnq, this, &frmTanquM::cmbitesteestnq_LostFocus);
+    holdReportDate(cmbitesteestnq, mskATESTEESTNQ);
     connect(cmbIPROPR, &QComboBox::currentTextChanged, this, &frmTanquM::cmbIPROPR_Change);
     if (kind_.aereo) {
         ui::onKeyPress(txtDMATRLOUTRO, common::Trocar_Apostrofo);
@@ -248,8 +249,27 @@ void frmTanquM::fillLists() {
                                    "< 131) OR NCOMBS = 135 ORDER BY NCOMBS"));
 }
 
+QString compartmentsPendingMessage(int missing) {
+    return QStringLiteral("Falta%1 %2 compartimento%3 deste tanque: preencha cada um e confirme "
+                          "com Ok. A janela só fecha depois disso.")
+        .arg(missing == 1 ? QString() : QStringLiteral("m"))
+        .arg(missing)
+        .arg(missing == 1 ? QString() : QStringLiteral("s"));
+}
+
 bool frmTanquM::inCompartmentEntry() const {
     return common::state().ModoManut == kIncluirCompartimento;
+}
+
+// While the compartments of a saved tank are being entered, only Ok leads on: the window's close
+// button, Ctrl+F4 and the frame's closing would leave the tank short of the compartments it
+// declares.
+void frmTanquM::Form_QueryUnload(bool& cancel, ui::UnloadMode mode) {
+    const int missing = common::state().QuantComprIncluir;
+    if (mode == ui::UnloadMode::FormCode || !inCompartmentEntry() || missing <= 0)
+        return;
+    cancel = true;
+    ui::MsgBox(compartmentsPendingMessage(missing), ui::OkOnly + ui::Exclamation, kVEQ);
 }
 
 void frmTanquM::compartmentEntryButtons() {
@@ -543,6 +563,9 @@ bool frmTanquM::Consistir_Compartimento() {
     return firstFailure({
         {[&] { return txtNCOMPR->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Número do Compartimento"), txtNCOMPR},
+        // Items are numbered from 1, as tanks are.
+        {[&] { return txtNCOMPR->text().toInt() == 0; },
+         QStringLiteral("Número do Compartimento Inválido"), txtNCOMPR},
         {[&] {
              return s.ModoManut == kIncluirCompartimento &&
                     !dbVurez()

@@ -28,6 +28,9 @@ namespace veq::forms::tanks {
 
 class frmTanqu;
 
+// The refusal to close the form while a saved tank still misses compartments.
+QString compartmentsPendingMessage(int missing);
+
 class frmTanquM : public MaintenanceForm {
     Q_OBJECT
 public:
@@ -94,6 +97,7 @@ protected:
 
     void createBody() override;
     void finishControls() override;
+    void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
     void trackFields(ui::ChangeTracker& tracker) override;
     bool validate() override { return Consistir_Tanque(); }
     QVariantList insertRecord(db::Database& db) override;

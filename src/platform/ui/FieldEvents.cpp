@@ -2,12 +2,16 @@
 
 #include "platform/ui/Form.h"
 #include "platform/ui/TextRules.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 namespace veq::ui {
@@ -71,6 +76,17 @@ int keyAsciiOf(const QKeyEvent* event) {
     if (text.size() != 1 || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
         return -1;
     return text.at(0).unicode();
+}
+
+QString refusedCharacterMessage(QChar ch) {
+    return QStringLiteral("Este campo não aceita o caractere \"%1\". O caractere não foi aceito.")
+        .arg(ch);
+}
+
+// Backspace and Enter: the keys a field's key handlers still see when a rule judges its value.
+bool isControlKey(const QKeyEvent* event) {
+    const int key = keyAsciiOf(event);
+    return key == 8 || key == 13;
 }
 
 // Drops the mouse press (and its release) that tried to move the focus onto a control whose
@@ -132,13 +148,9 @@ public:
     }
 
     void addKeyPress(KeyPressHandler handler) {
-        if (keyPress_.empty()) {
-            field_->setAcceptDrops(false);
-            if (QLineEdit* edit = textEditorOf(field_); edit && edit != field_) {
-                edit->setAcceptDrops(false);
-                edit->installEventFilter(this); // context menu and middle button of the editor
-            }
-        }
+        if (keyPress_.empty())
+            if (QLineEdit* edit = textEditorOf(field_); edit && edit != field_)
+                edit->installEventFilter(this); // an editable combo's own editor
         keyPress_.push_back(std::move(handler));
     }
     void addValidate(ValidateHandler handler) { validate_.push_back(std::move(handler)); }
@@ -155,23 +167,35 @@ public:
         return key;
     }
 
-    void pasteFiltered(const QString& text) {
-        QLineEdit* edit = textEditorOf(field_);
-        if (!edit || edit->isReadOnly())
-            return;
+    // What the handlers make of a text given to the field at once (paste, drop, an input
+    // method's commit): the characters as they would be typed, or nothing when a handler
+    // refuses one of them (the operator is told; nothing is dropped in silence).
+    std::optional<QString> filtered(const QString& text) const {
         bool changed = false;
         const QString held = heldText(text, false, &changed);
         if (changed)
             tellDroppedCharacters();
+        QString typed;
         for (const QChar ch : held) {
             const int key = filter(ch.unicode());
-            if (key == 0 || key == 13)
-                continue;
+            if (key == 0) {
+                tellRefused(field_, refusedCharacterMessage(ch));
+                return std::nullopt;
+            }
             if (key == 8)
-                edit->backspace();
-            else
-                edit->insert(QString(QChar(key)));
+                typed.chop(1);
+            else if (key != 13)
+                typed += QChar(key);
         }
+        return typed;
+    }
+
+    void pasteFiltered(const QString& text) {
+        QLineEdit* edit = textEditorOf(field_);
+        if (!edit || edit->isReadOnly())
+            return;
+        if (const auto typed = filtered(text); typed && !typed->isEmpty())
+            edit->insert(*typed);
     }
 
 protected:
@@ -179,6 +203,10 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
             return watched == field_ && keyPressEvent(static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod:
+            return inputMethodEvent(static_cast<QInputMethodEvent*>(event));
+        case QEvent::Drop:
+            return dropEvent(static_cast<QDropEvent*>(event));
         case QEvent::ContextMenu:
             return contextMenuEvent(static_cast<QContextMenuEvent*>(event));
         case QEvent::MouseButtonRelease:
@@ -198,18 +226,66 @@ private:
     bool keyPressEvent(QKeyEvent* event) {
         if (keyPress_.empty() || injecting)
             return false;
+        // A field with a rule on its value judges what it is given itself.
+        if (hasValueRule(field_) && !isControlKey(event))
+            return false;
         if (event->matches(QKeySequence::Paste)) {
             pasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
             return true;
         }
         const int original = keyAsciiOf(event);
         if (original < 0)
-            return false;
+            return altTypedKey(event);
         const int key = filter(original);
         if (key == original)
             return false;
         if (key != 0)
             sendKey(key);
+        else if (textEditorOf(field_) && original != 8 && original != 13)
+            tellRefused(field_, refusedCharacterMessage(QChar(original)));
+        return true;
+    }
+
+    // Alt with a character that no accelerator took types it into a text box: it meets the
+    // handlers as the character would.
+    bool altTypedKey(QKeyEvent* event) {
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)))
+            return false;
+        const QString text = event->text();
+        if (!textEditorOf(field_) || text.size() != 1 || text.at(0).unicode() < 32)
+            return false;
+        pasteFiltered(text);
+        return true;
+    }
+
+    // A dead key and a letter, or any input method's commit.
+    bool inputMethodEvent(QInputMethodEvent* event) {
+        QLineEdit* edit = textEditorOf(field_);
+        if (keyPress_.empty() || injecting || !edit || hasValueRule(field_) ||
+            event->commitString().isEmpty())
+            return false;
+        const auto typed = filtered(event->commitString());
+        if (typed == event->commitString())
+            return false;
+        QInputMethodEvent replacement(event->preeditString(), event->attributes());
+        replacement.setCommitString(typed.value_or(QString()));
+        injecting = true;
+        QCoreApplication::sendEvent(edit, &replacement);
+        injecting = false;
+        return true;
+    }
+
+    bool dropEvent(QDropEvent* event) {
+        QLineEdit* edit = textEditorOf(field_);
+        if (keyPress_.empty() || !edit || hasValueRule(field_) || edit->isReadOnly() ||
+            !event->mimeData() || !event->mimeData()->hasText())
+            return false;
+        if (const auto typed = filtered(event->mimeData()->text()); typed && !typed->isEmpty()) {
+            edit->setCursorPosition(edit->cursorPositionAt(event->position().toPoint()));
+            edit->insert(*typed);
+        }
+        event->acceptProposedAction();
         return true;
     }
 
@@ -230,7 +306,7 @@ private:
 
     bool contextMenuEvent(QContextMenuEvent* event) {
         QLineEdit* edit = textEditorOf(field_);
-        if (keyPress_.empty() || !edit)
+        if (keyPress_.empty() || !edit || hasValueRule(field_))
             return false;
         QMenu* menu = edit->createStandardContextMenu();
         if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
@@ -245,7 +321,7 @@ private:
     }
 
     bool middleButtonPaste(QMouseEvent* event) {
-        if (keyPress_.empty() || event->button() != Qt::MiddleButton)
+        if (keyPress_.empty() || event->button() != Qt::MiddleButton || hasValueRule(field_))
             return false;
         if (QGuiApplication::clipboard()->supportsSelection())
             pasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Selection));

@@ -13,7 +13,8 @@
 //   menu, the middle button) feeds each pasted character through the same handler, so a field
 //   that takes only digits takes only the digits of a pasted text; dropping text is refused.
 //   Works on QLineEdit (MaskEdBox included) and QComboBox; an editable combo's text gets the
-//   pasted characters.
+//   pasted characters. On a field whose value has a rule (ValueRules.h: number fields, masked
+//   boxes) the handlers see Backspace and Enter only: typing, paste and drop meet the rule.
 //
 // Validate (field-leave check)
 //     ui::onValidate(txtCCEP, this, &frmX::txtCCEP_Validate);

@@ -1,5 +1,13 @@
 #include "platform/ui/MaskEdBox.h"
 
+#include "platform/ui/ValueRules.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 namespace veq::ui {
@@ -19,14 +27,68 @@ QString qtInputMaskFor(const QString& mask) {
     return out + QStringLiteral(";_");
 }
 
-MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent) {}
+MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::inputRejected, this, &MaskEdBox::rejected);
+}
 
-MaskEdBox::MaskEdBox(const QString& mask, QWidget* parent) : QLineEdit(parent) {
+MaskEdBox::MaskEdBox(const QString& mask, QWidget* parent) : MaskEdBox(parent) {
     setMask(mask);
+}
+
+void MaskEdBox::offered(const QString& text) {
+    offered_ = text;
+}
+
+// Qt refuses the characters a mask cannot take; the operator hears of those that are no digit
+// and no literal of the mask (a "/" typed over its place, or a digit past the last place, is
+// no loss).
+void MaskEdBox::rejected() {
+    if (mask_.isEmpty())
+        return;
+    for (const QChar ch : offered_) {
+        if (ch.isDigit() || mask_.contains(ch) || ch == kPrompt || ch.isSpace())
+            continue;
+        tellRefused(this, kDigitsOnlyMessage);
+        return;
+    }
+}
+
+void MaskEdBox::keyPressEvent(QKeyEvent* event) {
+    offered(event->matches(QKeySequence::Paste)
+                ? QGuiApplication::clipboard()->text(QClipboard::Clipboard)
+                : event->text());
+    QLineEdit::keyPressEvent(event);
+    offered_.clear();
+}
+
+void MaskEdBox::inputMethodEvent(QInputMethodEvent* event) {
+    offered(event->commitString());
+    QLineEdit::inputMethodEvent(event);
+    offered_.clear();
+}
+
+void MaskEdBox::dropEvent(QDropEvent* event) {
+    offered(event->mimeData() ? event->mimeData()->text() : QString());
+    QLineEdit::dropEvent(event);
+    offered_.clear();
+}
+
+// A click into a blank box starts at its first place, not where the click fell.
+void MaskEdBox::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    if (!mask_.isEmpty() && isBlank() && event->button() == Qt::LeftButton)
+        setCursorPosition(0);
+}
+
+void MaskEdBox::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    if (!mask_.isEmpty() && isBlank() && !hasSelectedText())
+        setCursorPosition(0);
 }
 
 void MaskEdBox::setMask(const QString& mask) {
     mask_ = mask;
+    holdMask(this, !mask.isEmpty());
     QLineEdit::setInputMask(mask.isEmpty() ? QString() : qtInputMaskFor(mask));
     QLineEdit::setText(QString());
     setCursorPosition(0);

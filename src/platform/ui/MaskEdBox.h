@@ -16,7 +16,9 @@
 //   setMask(m)    changes the mask at run time (the box empties); "" makes it a plain text box.
 //
 // Typing is the QLineEdit's masked editing: only digits go into "#" places, the cursor skips the
-// literals. Key filters (FieldEvents.h onKeyPress) see each key and each pasted character first.
+// literals. The mask is the box's rule (ValueRules.h): a character it cannot take (a letter),
+// typed, pasted, dropped or committed by an input method, is refused aloud; a literal typed
+// over its place passes quietly. A click into a blank box puts the caret at its first place.
 // Note: setText/Text hide QLineEdit's members of the same name; call them on a MaskEdBox*.
 
 #include <QLineEdit>
@@ -44,8 +46,19 @@ public:
 
     static constexpr QChar kPrompt = QLatin1Char('_');
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
+    void offered(const QString& text);
+    void rejected();
+
     QString mask_;
+    QString offered_; // what the running edit tried to put in
 };
 
 // The Qt input mask for a mask of "#" and literals (literals escaped where Qt gives them a
