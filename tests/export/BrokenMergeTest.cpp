@@ -28,6 +28,13 @@ protected:
     // submission file.
     QProcess& exportUnder(const char* injection) {
         process.setProcessChannelMode(QProcess::SeparateChannels);
+        // LeakSanitizer cannot watch a process that is traced: in a sanitizer build it would end
+        // the process with its own error instead of the export's.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":detect_leaks=0"));
+        process.setProcessEnvironment(environment);
         process.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
                                QStringLiteral("/dev/null"), QStringLiteral("-P"),
                                f.outPath(name()) + QStringLiteral(".part"), QStringLiteral("-e"),

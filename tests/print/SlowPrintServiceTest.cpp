@@ -148,7 +148,9 @@ TEST_F(SlowPrintServiceTest, TheScreenKeepsAnsweringWhileThePrintServiceHoldsThe
                 shown += label->text();
             hourglassOverWindow = ui::hourglassShown();
         }
-        if (++ticks == kTicks)
+        // Counted while the job is held only: a slow machine may still tick while the
+        // released job ends.
+        if (ticks < kTicks && ++ticks == kTicks)
             cups.release();
     });
     timer.start();

@@ -43,12 +43,13 @@ QByteArray bytesOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool opensWith(const QString& path, const QString& key) {
+// Whether the key opens the file; if not, the engine's reason.
+::testing::AssertionResult opensWith(const QString& path, const QString& key) {
     try {
         db::Database::open(path, key);
-        return true;
-    } catch (const db::EngineError&) {
-        return false;
+        return ::testing::AssertionSuccess();
+    } catch (const db::EngineError& e) {
+        return ::testing::AssertionFailure() << e.description().toStdString();
     }
 }
 
