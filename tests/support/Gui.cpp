@@ -5,10 +5,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <utility>
 
@@ -36,6 +38,16 @@ void type(QWidget* field, const QString& text) {
 }
 
 void leaveTo(QWidget* next) { focus(next); }
+
+void choose(QComboBox* combo, const QString& text) {
+    focus(combo);
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ASSERT_GE(index, 0) << "no entry \"" << text.toStdString() << "\" in "
+                        << combo->objectName().toStdString();
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    settle();
+}
 
 void click(QAbstractButton* button) {
     // A check box or an option reacts only on its box and caption, which a wide widget's
