@@ -40,7 +40,7 @@ db::Param benchValue(const core::Column& column, int k) {
     case core::ColumnKind::Decimal:
         return 1234.5 + k * 0.25;
     default:
-        return test::roundTripValue(column, {kStatement.nmuncp, kStatement.nseqnc, k});
+        return test::roundTripValue(column, {kStatement.NMUNCP, kStatement.NSEQNC, k});
     }
 }
 
@@ -93,7 +93,7 @@ void runFloor(const QString& folder) {
         std::FILE* out = std::fopen(file.constData(), "wb");
         if (!out)
             throw std::runtime_error("the floor cannot write its file");
-        db.forEachRow(table->name, kStatement.nmuncp, kStatement.nseqnc,
+        db.forEachRow(table->name, kStatement.NMUNCP, kStatement.NSEQNC,
                       [out](sqlite3_stmt* row, int columns) {
                           for (int c = 0; c < columns; ++c) {
                               if (c > 0)

@@ -75,21 +75,21 @@ void installHooks(F1_TelaPrincipal& mainScreen) {
         return main->exportFolder();
     };
     // The list's row key goes straight to the main screen's driver.
-    r.exportarDeclaracao = [main](const reg::StatementKey& key) {
+    r.exportarDeclaracao = [main](const common::StatementKey& key) {
         if (main)
-            main->exportar({key.nmuncp, key.nseqnc});
+            main->exportar(key);
     };
-    r.imprimirDeclaracao = [](const reg::StatementKey& key) {
-        print::imprimirMemorial({key.nmuncp, key.nseqnc});
+    r.imprimirDeclaracao = [](const common::StatementKey& key) {
+        print::imprimirMemorial(key);
     };
     r.fecharMoldura = [] { mdiFrame().Unload(); };
     // The data-entry chain starts from the statement list, and its last form closes the frame.
     forms::registerChainForm<reg::frmVEQ>(forms::ChainStep::StatementList);
     forms::setChainExit([] { mdiFrame().Unload(); });
     // A statement sent with a receipt: the list's Imprimir offers the receipt again.
-    r.imprimirProtocolo = [](const reg::StatementKey& key) {
+    r.imprimirProtocolo = [](const common::StatementKey& key) {
         db::Database* db = common::state().dbVurez.get();
-        return db && exporting::ui::offerReceiptReprint(*db, {key.nmuncp, key.nseqnc});
+        return db && exporting::ui::offerReceiptReprint(*db, key);
     };
 }
 

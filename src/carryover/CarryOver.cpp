@@ -40,7 +40,7 @@ QString fileKeyOf(const db::Field& ccgc) {
 int keyOf(const db::Field& field, const char* column) {
     bool ok = false;
     const int value = field.value().toInt(&ok);
-    if (field.isNull() || !ok || value < -32768 || value > 32767)
+    if (field.isNull() || !ok || value < -common::kMaiorChave - 1 || value > common::kMaiorChave)
         throw Stop::runTime(win::kOverflow,
                             QStringLiteral("o estabelecimento tem %1 \"%2\", que não cabe na "
                                            "chave do VEQ")

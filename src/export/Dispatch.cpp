@@ -44,13 +44,13 @@ DispatchPurpose readPurpose(db::Database& db) {
 
 QVariant readStatus(db::Database& db, const StatementKey& key) {
     return db.scalar(QStringLiteral("SELECT CSITU FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
-                     {key.nmuncp, key.nseqnc});
+                     {key.NMUNCP, key.NSEQNC});
 }
 
 bool isFirstSending(const QVariant& status) {
     if (status.isNull() || !status.isValid())
         return false;
-    return status.toDouble() < 3;
+    return status.toDouble() < int(common::Situacao::Enviado);
 }
 
 QString questionText(bool firstSending, const QString& submissionPath) {
@@ -83,7 +83,7 @@ QString mailText(const DispatchPurpose& purpose, bool firstSending, const QStrin
 
 void raiseSentStatus(db::Database& db, const StatementKey& key, bool firstSending) {
     db.execute(QStringLiteral("UPDATE EMPRS SET CSITU = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
-               {firstSending ? 3 : 4, key.nmuncp, key.nseqnc});
+               {int(firstSending ? common::Situacao::Enviado : common::Situacao::Reenviado), key.NMUNCP, key.NSEQNC});
 }
 
 QString errorNumberText(int number) {

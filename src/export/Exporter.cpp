@@ -26,8 +26,6 @@ private:
     QString message_;
 };
 
-QString statementCode(const StatementKey& key) { return common::codigoVEQ(key.nmuncp, key.nseqnc); }
-
 // The CNPJ formatted with fourteen zeros; it names every file, so nothing but digits passes.
 QString fileKeyOf(const QVariant& ccgc) {
     if (ccgc.isNull() || !ccgc.isValid())
@@ -63,14 +61,14 @@ void readCompany(db::Database& db, const StatementKey& key, ExportRun& run) {
     try {
         rows = db.query(QStringLiteral("SELECT CCGC, DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = ? AND "
                                        "NSEQNC = ?"),
-                        {key.nmuncp, key.nseqnc});
+                        {key.NMUNCP, key.NSEQNC});
     } catch (const db::EngineError& e) {
         refuseEngineError(e, db.path(),
                           QStringLiteral("Não foi possível ler a tabela EMPRS: %1").arg(e.description()));
     }
     if (rows.isEmpty())
         throw ExportFailed(
-            QStringLiteral("O VEQ %1 não foi encontrado no cadastro.").arg(statementCode(key)));
+            QStringLiteral("O VEQ %1 não foi encontrado no cadastro.").arg(common::codigoVEQ(key)));
     run.ccgcExtr = fileKeyOf(rows.at(0, 0).value());
     run.razaoSocialExtr = rows.at(0, 1).toString();
 }
@@ -137,7 +135,7 @@ bool exportTable(db::Database& db, const RecordFormat& format, const StatementKe
     try {
         db::Cursor rows = db.cursor(
             QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(format.table),
-            {key.nmuncp, key.nseqnc});
+            {key.NMUNCP, key.NSEQNC});
         std::vector<int> places;
         places.reserve(format.fields.size());
         for (const FieldFormat& field : format.fields)
@@ -196,9 +194,11 @@ QString destinationMessage(DestinationFailure failure, const QString& folder,
 
 void markExported(const ExportRun& run) {
     auto db = db::Database::open(run.databasePath, win::databaseKey());
-    db->execute(QStringLiteral("UPDATE EMPRS SET CSITU = 2 WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                               "CSITU < 2"),
-                {run.key.nmuncp, run.key.nseqnc});
+    // A status below exported becomes exported; a Null status stays.
+    const int exported = int(common::Situacao::Exportado);
+    db->execute(QStringLiteral("UPDATE EMPRS SET CSITU = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                               "CSITU < ?"),
+                {exported, run.key.NMUNCP, run.key.NSEQNC, exported});
 }
 
 ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
@@ -268,7 +268,7 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
     } catch (const db::EngineError& e) {
         outcome.result = ExportResult::Failed;
         outcome.message = QStringLiteral("Não foi possível exportar o VEQ %1: %2")
-                              .arg(statementCode(key), e.description());
+                              .arg(common::codigoVEQ(key), e.description());
     }
     return outcome;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/StatementKey.h"
 #include "export/FileSink.h"
 #include "export/RecordFormat.h"
 
@@ -10,10 +11,7 @@
 namespace veq::exporting {
 
 // The key of a statement, passed by value from the screen that chose it.
-struct StatementKey {
-    int nmuncp = 0;
-    int nseqnc = 0;
-};
+using common::StatementKey;
 
 // What the main screen's progress bar follows.
 class ExportProgress {

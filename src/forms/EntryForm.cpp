@@ -15,8 +15,6 @@
 
 namespace veq::forms {
 
-QString statementCode(int nmuncp, int nseqnc) { return common::codigoVEQ(nmuncp, nseqnc); }
-
 QString shortDateText(const QDate& date) {
     return date.isValid() ? date.toString(win::intlShortDate()) : QString();
 }
@@ -66,7 +64,7 @@ void EntryForm::createControls() {
 
 void EntryForm::fillHeader() {
     const auto& s = common::state();
-    txtVEQ->setText(statementCode(s.NMUNCPAtual, s.NSEQNCAtual));
+    txtVEQ->setText(common::codigoVEQ(s.NMUNCPAtual, s.NSEQNCAtual));
     txtRazaoSocil->setText(s.RazaoSocialAtual);
     txtAinfrm->setText(shortDateText(s.AINFRMAtual));
 }

@@ -49,9 +49,6 @@ class Database;
 
 namespace veq::forms {
 
-// The seven-digit statement code: the municipality in at least three digits followed by the
-// sequence in at least four ("005" + "0012"); longer numbers keep all their digits.
-QString statementCode(int nmuncp, int nseqnc);
 // A date in the Windows short-date format (WIN.INI), empty for no date.
 QString shortDateText(const QDate& date);
 // The shared connection of the register and the data-entry forms.

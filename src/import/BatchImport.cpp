@@ -3,6 +3,7 @@
 #include "common/CgcCpf.h"
 #include "common/DatabaseBackup.h"
 #include "common/DatabaseReplacement.h"
+#include "common/StatementKey.h"
 #include "platform/win/RunTimeError.h"
 #include "core/TableRegistry.h"
 #include "import/FieldReader.h"
@@ -38,10 +39,10 @@ QString corrupted(const QString& name) {
         .arg(name);
 }
 
-// A key number: 1 to 32767, as every statement key of the program.
+// A key number: 1 to common::kMaiorChave, as every statement key of the program.
 bool keyNumber(const QString& text, int* value) {
     long long number = 0;
-    if (!parseWholeNumber(text, &number) || number < 1 || number > 32767)
+    if (!parseWholeNumber(text, &number) || number < 1 || number > common::kMaiorChave)
         return false;
     *value = static_cast<int>(number);
     return true;
@@ -60,21 +61,23 @@ ListedFile skipped(ListedFile file) {
 constexpr int kEstablishmentSectionLines = 64;
 
 QString noSequenceLeft(const QString& name) {
-    return QStringLiteral("O Arquivo %1 não foi importado: todos os números de VEQ, de 1 a 32767, "
+    return QStringLiteral("O Arquivo %1 não foi importado: todos os números de VEQ, de 1 a %2, "
                           "já estão em uso.")
-        .arg(name);
+        .arg(name)
+        .arg(common::kMaiorChave);
 }
 
 // A free NSEQNC for a statement whose own is taken: the highest plus one, or, once that would
-// pass 32767, the lowest free one; 0 when none is left.
+// pass the key limit, the lowest free one; 0 when none is left.
 int freeSequence(db::Database& db) {
     const int next = core::nextStatementSequence(db);
-    if (next >= 1 && next <= 32767)
+    if (next >= 1 && next <= common::kMaiorChave)
         return next;
     return db
         .scalar(QStringLiteral("SELECT MIN(n) FROM (SELECT 1 AS n UNION ALL SELECT NSEQNC + 1 "
-                               "FROM EMPRS) WHERE n BETWEEN 1 AND 32767 AND n NOT IN (SELECT "
-                               "NSEQNC FROM EMPRS WHERE NSEQNC IS NOT NULL)"))
+                               "FROM EMPRS) WHERE n BETWEEN 1 AND ? AND n NOT IN (SELECT "
+                               "NSEQNC FROM EMPRS WHERE NSEQNC IS NOT NULL)"),
+                {common::kMaiorChave})
         .toInt();
 }
 

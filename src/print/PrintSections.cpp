@@ -102,12 +102,6 @@ std::vector<Section> buildSections() {
 
 } // namespace
 
-QString codigoVEQ(const StatementKey& key) {
-    return QStringLiteral("%1%2")
-        .arg(key.NMUNCP, 3, 10, QLatin1Char('0'))
-        .arg(key.NSEQNC, 4, 10, QLatin1Char('0'));
-}
-
 const std::vector<Section>& sections() {
     static const std::vector<Section> all = buildSections();
     return all;

@@ -9,6 +9,8 @@
 // The data tests run with the statement key bound as parameters; a section without a data query
 // (the identification) always prints.
 
+#include "common/StatementKey.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -20,14 +22,7 @@ class Database;
 namespace veq::print {
 
 // The key of a statement, as it is handed to the printing: never taken apart from a shown code.
-struct StatementKey {
-    int NMUNCP = 0;
-    int NSEQNC = 0;
-    bool operator==(const StatementKey&) const = default;
-};
-
-// The shown statement code: NMUNCP in three digits followed by NSEQNC in four.
-QString codigoVEQ(const StatementKey& key);
+using common::StatementKey;
 
 struct Section {
     enum class Test {

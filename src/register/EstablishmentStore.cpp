@@ -36,19 +36,19 @@ Param numeroNaoZero(const QString& digits) {
 
 int incluirEmpresa(db::Database& db, const Estabelecimento& e) {
     const int seq = core::nextStatementSequence(db);
-    if (seq > kMaiorChave)
+    if (seq > common::kMaiorChave)
         throw win::RunTimeError(
             win::kOverflow,
             QStringLiteral("O número seqüencial %1 ultrapassa o maior número de VEQ aceito (%2). "
                            "Nenhum VEQ foi incluído.")
                 .arg(seq)
-                .arg(kMaiorChave));
+                .arg(common::kMaiorChave));
     db.execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DFANTS, DRAZAOSOCIL, DLOGRD, "
                               "NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, NDDD, NTELFN, NTELEX, CCGC, "
                               "DATIVD, ACADST, QLATTD, QLONGT, DEMAIL, NINSCRESTDL, NINSCRMUNCP, "
                               "CIBGE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                               "?, ?, ?, ?)"),
-               {e.chave.nmuncp,
+               {e.chave.NMUNCP,
                 seq,
                 Param(e.DFANTS),
                 Param(e.DRAZAOSOCIL),
@@ -80,7 +80,7 @@ void incluirVurez(db::Database& db, const Estabelecimento& e, const QDate& hoje)
                               "NDIASJORNDANO, ILOCLZATIVD, AINICIATIVD, ALEVNT) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, NULL, NULL, 0, 0, 0, NULL, "
                               "?, ?)"),
-               {e.chave.nmuncp, e.chave.nseqnc, hoje, Param(e.IESTBL), Param(e.DBANDR),
+               {e.chave.NMUNCP, e.chave.NSEQNC, hoje, Param(e.IESTBL), Param(e.DBANDR),
                 texto(e.NANP), texto(e.NANPANTRR), e.ACADST, e.ALEVNT});
 }
 
@@ -94,7 +94,7 @@ void alterarEmpresa(db::Database& db, const Estabelecimento& e) {
                 texto(e.DLOGRDCOMPM), texto(e.DBAIRR), numero(e.CCEP), numero(e.NDDD),
                 numero(e.NTELFN), numero(e.NTELEX), numero(e.CCGC), e.ACADST, numero(e.QLATTD),
                 numero(e.QLONGT), texto(e.DEMAIL), numero(e.NINSCRESTDL), numero(e.NINSCRMUNCP),
-                e.chave.nmuncp, e.chave.nseqnc},
+                e.chave.NMUNCP, e.chave.NSEQNC},
                db::ExecOption::PassThrough);
 }
 
@@ -103,14 +103,14 @@ void alterarVurez(db::Database& db, const Estabelecimento& e, const QDate& dataI
         QStringLiteral("UPDATE TB_VUREZ SET IESTBL = ?, DBANDR = ?, NANP = ?, NANPANTRR = ?, "
                        "AINICIATIVD = ?, ALEVNT = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
         {Param(e.IESTBL), Param(e.DBANDR), texto(e.NANP), texto(e.NANPANTRR), e.ACADST, e.ALEVNT,
-         e.chave.nmuncp, e.chave.nseqnc});
+         e.chave.NMUNCP, e.chave.NSEQNC});
     if (changed == 0)
         incluirVurez(db, e, dataInformacao);
 }
 
-void gravarSituacao(db::Database& db, const StatementKey& key) {
-    db.execute(QStringLiteral("UPDATE EMPRS SET CSITU = 1 WHERE NMUNCP = ? AND NSEQNC = ?"),
-               {key.nmuncp, key.nseqnc}, db::ExecOption::FailOnError);
+void gravarSituacao(db::Database& db, const common::StatementKey& key) {
+    db.execute(QStringLiteral("UPDATE EMPRS SET CSITU = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
+               {int(common::Situacao::Ok), key.NMUNCP, key.NSEQNC}, db::ExecOption::FailOnError);
 }
 
 } // namespace veq::reg

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/StatementKey.h"
+#include "common/StatementKey.h"
 
 #include <QDate>
 #include <QString>
@@ -14,7 +14,7 @@ namespace veq::reg {
 // An establishment as the record form holds it when it is saved: texts as typed (numbers as their
 // digits, "" for a blank field), dates as dates.
 struct Estabelecimento {
-    StatementKey chave;
+    common::StatementKey chave;
     QString DFANTS, DRAZAOSOCIL, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR;
     QString CCEP;   // eight digits
     QString NDDD;   // digits
@@ -43,6 +43,6 @@ void alterarEmpresa(db::Database& db, const Estabelecimento& e);
 // partial data) gets it, with `dataInformacao` as its information date.
 void alterarVurez(db::Database& db, const Estabelecimento& e, const QDate& dataInformacao);
 // Status 1 ("OK") after every insert and alteration.
-void gravarSituacao(db::Database& db, const StatementKey& key);
+void gravarSituacao(db::Database& db, const common::StatementKey& key);
 
 } // namespace veq::reg

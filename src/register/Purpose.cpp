@@ -1,5 +1,6 @@
 #include "register/Purpose.h"
 
+#include "common/StatementKey.h"
 #include "common/ui/Save.h"
 #include "platform/db/Database.h"
 
@@ -43,7 +44,9 @@ bool gravarObjetivo(db::Database& db, int objetivo, const std::optional<Moviment
                 {codigo, hoje});
         });
     } else {
-        save.step([&] { db.execute(QStringLiteral("UPDATE EMPRS SET CSITU = 1")); });
+        save.step([&] {
+            db.execute(QStringLiteral("UPDATE EMPRS SET CSITU = ?"), {int(common::Situacao::Ok)});
+        });
         save.step([&] { db.execute(QStringLiteral("DELETE FROM TB_VEQpMOVMN")); });
         save.step([&] {
             db.execute(QStringLiteral("INSERT INTO TB_VEQpMOVMN (IMOVMN, ADOCMNINCLR, ADOCMNALTRR) "

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/StatementKey.h"
+#include "common/StatementKey.h"
 
 #include <QString>
 #include <functional>
@@ -18,14 +18,14 @@ struct RegisterHooks {
     // Exportar, after the operator confirmed: exports the statement `key` into that folder (the
     // list has set OrigemLista to 1; the export takes its key from the argument, never from
     // NMUNCPSelec and NSEQNCSelec). Owner: export.
-    std::function<void(const StatementKey&)> exportarDeclaracao;
+    std::function<void(const common::StatementKey&)> exportarDeclaracao;
     // Imprimir: confirms, prints the statement and reports completion (OrigemLista is 1).
     // Owner: printing.
-    std::function<void(const StatementKey&)> imprimirDeclaracao;
+    std::function<void(const common::StatementKey&)> imprimirDeclaracao;
     // Imprimir, first: for a statement sent by e-mail with a receipt, offers the receipt instead;
     // returns true when it took the print over (receipt printed, or the question cancelled).
     // Owner: export. When empty the statement is printed.
-    std::function<bool(const StatementKey&)> imprimirProtocolo;
+    std::function<bool(const common::StatementKey&)> imprimirProtocolo;
     // Voltar: unloads the MDI frame with every form inside it. Owner: shell. When empty the list
     // only unloads itself.
     std::function<void()> fecharMoldura;

@@ -6,14 +6,14 @@
 
 namespace veq::reg {
 
-bool excluirDeclaracao(db::Database& db, const StatementKey& key) {
+bool excluirDeclaracao(db::Database& db, const common::StatementKey& key) {
     common::Save save(db, common::Marked::No);
     for (const core::Table* table : core::tablesInDeletionOrder()) {
         // The table name comes from the registry, never from outside input.
         const QString sql =
             QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(table->name);
         if (!save.step([&] {
-                db.execute(sql, {key.nmuncp, key.nseqnc}, db::ExecOption::FailOnError);
+                db.execute(sql, {key.NMUNCP, key.NSEQNC}, db::ExecOption::FailOnError);
             }))
             break;
     }

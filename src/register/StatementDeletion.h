@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/StatementKey.h"
+#include "common/StatementKey.h"
 
 namespace veq::db {
 class Database;
@@ -13,6 +13,6 @@ namespace veq::reg {
 // error; a row that cannot be deleted fails the whole deletion, which the error routine reports
 // and which is rolled back, so that either every row of the statement is gone or none is.
 // Returns true when the deletion was committed. Rows of other statements are never touched.
-bool excluirDeclaracao(db::Database& db, const StatementKey& key);
+bool excluirDeclaracao(db::Database& db, const common::StatementKey& key);
 
 } // namespace veq::reg

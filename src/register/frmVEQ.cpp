@@ -28,6 +28,15 @@ namespace veq::reg {
 
 using common::state;
 
+QString situacaoLabel(const QString& cell) {
+    static const QString labels[] = { // in the order of common::Situacao
+        QStringLiteral("EM MANUTENÇÃO"), QStringLiteral("OK"),        QStringLiteral("EXPORTADO"),
+        QStringLiteral("ENVIADO"),       QStringLiteral("REENVIADO"),
+    };
+    const std::optional<common::Situacao> situacao = common::situacaoOf(cell);
+    return situacao ? labels[int(*situacao)] : cell;
+}
+
 namespace {
 
 // Key columns carried with each row: the statement key and its information date.
@@ -150,13 +159,13 @@ bool frmVEQ::temDeclaracoes() const {
     return fgrVEQ->Rows() > 1;
 }
 
-std::optional<StatementKey> frmVEQ::chaveDaLinha(int row) const {
+std::optional<common::StatementKey> frmVEQ::chaveDaLinha(int row) const {
     if (row < 1 || row >= fgrVEQ->Rows())
         return std::nullopt;
     const QVariantList key = fgrVEQ->RowData(row).toList();
     if (key.size() < 2)
         return std::nullopt;
-    return StatementKey{key.at(0).toInt(), key.at(1).toInt()};
+    return common::StatementKey{key.at(0).toInt(), key.at(1).toInt()};
 }
 
 QDate frmVEQ::dataDaLinha(int row) const {
@@ -166,7 +175,7 @@ QDate frmVEQ::dataDaLinha(int row) const {
     return key.size() < 3 || key.at(2).isNull() ? QDate() : db::Field(key.at(2)).toDate();
 }
 
-std::optional<StatementKey> frmVEQ::chaveSelecionada() const {
+std::optional<common::StatementKey> frmVEQ::chaveSelecionada() const {
     return chaveDaLinha(fgrVEQ->Row());
 }
 
@@ -211,7 +220,7 @@ void frmVEQ::Form_Activate() {
         }
         for (int row = 1; row < fgrVEQ->Rows(); ++row) {
             const auto key = chaveDaLinha(row);
-            if (key && codigoVEQ(*key) == s.ChaveSalva) {
+            if (key && common::codigoVEQ(*key) == s.ChaveSalva) {
                 selecionarLinha(row);
                 break;
             }
@@ -302,8 +311,8 @@ void frmVEQ::cmdContinuar_Click() {
     ui::BusyCursor busy;
     common::runTrapped([&] {
         common::SharedState& s = state();
-        s.NMUNCPAtual = key->nmuncp;
-        s.NSEQNCAtual = key->nseqnc;
+        s.NMUNCPAtual = key->NMUNCP;
+        s.NSEQNCAtual = key->NSEQNC;
         s.RazaoSocialAtual = fgrVEQ->TextMatrix(row, 1).trimmed();
         s.AINFRMAtual = data;
         s.LinhaVEQ = row;
@@ -350,8 +359,8 @@ void frmVEQ::Excluir_Dados() {
     if (!key)
         return;
     common::SharedState& s = state();
-    s.NMUNCPAtual = key->nmuncp;
-    s.NSEQNCAtual = key->nseqnc;
+    s.NMUNCPAtual = key->NMUNCP;
+    s.NSEQNCAtual = key->NSEQNC;
     s.AINFRMAtual = dataDaLinha(fgrVEQ->Row());
     excluirDeclaracao(*s.dbVurez, *key);
     ui::restorePointer();
@@ -376,8 +385,8 @@ void frmVEQ::cmdExprt_Click() {
             return;
         common::SharedState& s = state();
         s.OrigemLista = 1;
-        s.NMUNCPSelec = key->nmuncp;
-        s.NSEQNCSelec = key->nseqnc;
+        s.NMUNCPSelec = key->NMUNCP;
+        s.NSEQNCSelec = key->NSEQNC;
         hooks.exportarDeclaracao(*key);
         // The export and its dispatch change the statement's status: show it at once.
         if (isLoaded())
@@ -385,7 +394,7 @@ void frmVEQ::cmdExprt_Click() {
     });
 }
 
-void frmVEQ::mostrarDeclaracao(const StatementKey& key) {
+void frmVEQ::mostrarDeclaracao(const common::StatementKey& key) {
     lerLista(Option1->value());
     for (int row = 1; row < fgrVEQ->Rows(); ++row)
         if (chaveDaLinha(row) == key)
@@ -449,8 +458,8 @@ void frmVEQ::Selecao_VEQ() {
     common::runTrapped([&] {
         common::SharedState& s = state();
         const int row = fgrVEQ->Row();
-        s.NMUNCPAtual = key->nmuncp;
-        s.NSEQNCAtual = key->nseqnc;
+        s.NMUNCPAtual = key->NMUNCP;
+        s.NSEQNCAtual = key->NSEQNC;
         s.RazaoSocialAtual = fgrVEQ->TextMatrix(row, 1);
         s.AINFRMAtual = dataDaLinha(row);
         const db::Recordset rs = s.dbVurez->query(
@@ -464,7 +473,7 @@ void frmVEQ::Selecao_VEQ() {
                 "FROM EMPRS LEFT JOIN TB_VUREZ ON (EMPRS.NSEQNC = TB_VUREZ.NSEQNC) "
                 "AND (EMPRS.NMUNCP = TB_VUREZ.NMUNCP) "
                 "WHERE EMPRS.NMUNCP = ? AND EMPRS.NSEQNC = ?"),
-            {key->nmuncp, key->nseqnc});
+            {key->NMUNCP, key->NSEQNC});
         if (rs.isEmpty())
             throw db::EngineError(3021, QStringLiteral("Não há registro corrente."));
 

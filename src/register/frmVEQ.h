@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
-#include "register/StatementKey.h"
+#include "common/StatementKey.h"
 
 #include <QDate>
 #include <optional>
@@ -16,6 +16,9 @@ class OptionButton;
 } // namespace veq::ui
 
 namespace veq::reg {
+
+// The label the list shows for a status cell; any other text stays as it is.
+QString situacaoLabel(const QString& cell);
 
 // The statement list, an MDI child of the frame: one row per establishment whose status is set,
 // from which a statement is included, altered, deleted, exported, printed or continued into the
@@ -32,9 +35,9 @@ public:
 
     // The key and the information date of a grid row (carried with the row, never cut out of
     // its shown code); nothing for the header row.
-    std::optional<StatementKey> chaveDaLinha(int row) const;
+    std::optional<common::StatementKey> chaveDaLinha(int row) const;
     // Reads the list again and selects the statement's row.
-    void mostrarDeclaracao(const StatementKey& key);
+    void mostrarDeclaracao(const common::StatementKey& key);
     QDate dataDaLinha(int row) const;
 
     bool ExclusaoConfirmada = false;
@@ -84,7 +87,7 @@ private:
     // Opens the record form in the mode given (after the list has unloaded itself).
     void abrirCadastro(const QString& modo);
     // The key of the selected row; nothing when no statement row is selected.
-    std::optional<StatementKey> chaveSelecionada() const;
+    std::optional<common::StatementKey> chaveSelecionada() const;
 };
 
 } // namespace veq::reg

@@ -717,7 +717,7 @@ void frmVEQCadast::Incluir_Vurez() {
 
 void frmVEQCadast::Alterar_Empresa() {
     Estabelecimento e = lerCampos();
-    e.chave.nmuncp = inteiro(txtnMuncp->text());
+    e.chave.NMUNCP = inteiro(txtnMuncp->text());
     alterarEmpresa(*state().dbVurez, e);
 }
 
@@ -768,7 +768,7 @@ void frmVEQCadast::cmkOk_Click() {
             gravado = save.commit();
         }
         if (gravado) {
-            s.ChaveSalva = codigoVEQ(s.NMUNCPAtual, s.NSEQNCAtual);
+            s.ChaveSalva = common::codigoVEQ(s.NMUNCPAtual, s.NSEQNCAtual);
         } else {
             s.NSEQNCAtual = seqAnterior;
             txtnSeqnc->setText(txtAnterior);

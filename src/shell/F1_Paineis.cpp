@@ -3,6 +3,7 @@
 #include "shell/F1_TelaPrincipal.h"
 
 #include "common/SharedState.h"
+#include "common/StatementKey.h"
 #include "common/SuggestionText.h"
 #include "common/ui/ErrorRoutine.h"
 #include "platform/db/Database.h"
@@ -72,14 +73,11 @@ void setHeader(QTableWidget* grid, int column, const QString& caption, double wi
 }
 
 QString situacao(const db::Field& field) {
-    static const char* const labels[] = {"EM MANUTENÇÃO", "A EXPORTAR", "EXPORTADO", "ENVIADO",
-                                         "REENVIADO"};
+    static const char* const labels[] = { // in the order of common::Situacao
+        "EM MANUTENÇÃO", "A EXPORTAR", "EXPORTADO", "ENVIADO", "REENVIADO"};
     const QString text = field.toString();
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (ok && value >= 0 && value <= 4 && text == QString::number(value))
-        return QString::fromUtf8(labels[value]);
-    return text;
+    const std::optional<common::Situacao> value = common::situacaoOf(text);
+    return value ? QString::fromUtf8(labels[int(*value)]) : text;
 }
 
 // "00000-000", "000" and "###0-0000" of the agencies' list; an empty value stays empty.

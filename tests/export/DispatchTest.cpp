@@ -164,7 +164,7 @@ TEST_P(DispatchPurpose, SendsTheSubmissionWithItsSubjectAndTextAndRaisesTheStatu
     EXPECT_EQ(f.status(100, 5), c.statusAfter);
     ASSERT_EQ(receipt.runs.size(), c.receipt ? 1u : 0u);
     if (c.receipt) {
-        EXPECT_EQ(receipt.runs[0].key.nseqnc, 5);
+        EXPECT_EQ(receipt.runs[0].key.NSEQNC, 5);
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$"))
                         .match(receipt.runs[0].datahora)
                         .hasMatch());

@@ -94,7 +94,7 @@ protected:
 };
 
 TEST_F(ExportRun, WritesOneFilePerTableInExportOrderWithEachTablesFields) {
-    f.insertEveryTable(kKey.nmuncp, kKey.nseqnc);
+    f.insertEveryTable(kKey.NMUNCP, kKey.NSEQNC);
     const ExportOutcome outcome = run();
     ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
 
@@ -116,7 +116,7 @@ TEST_F(ExportRun, WritesOneFilePerTableInExportOrderWithEachTablesFields) {
 }
 
 TEST_F(ExportRun, FileBytesFollowTheValueRuleAndTheTablesOwnDepartures) {
-    f.insertStatement(kKey.nmuncp, kKey.nseqnc);
+    f.insertStatement(kKey.NMUNCP, kKey.NSEQNC);
     f.insertRow(QStringLiteral("TB_POSTOAREATROCAOLEO"), 100, 5, {{QStringLiteral("SCONCR"), 0}});
     f.insertRow(QStringLiteral("TB_POSTOBALNCHIDRC"), 100, 5,
                 {{QStringLiteral("IFONTEABAST"), QStringLiteral("5T")},
@@ -180,7 +180,7 @@ TEST_F(ExportRun, FileBytesFollowTheValueRuleAndTheTablesOwnDepartures) {
 }
 
 TEST_F(ExportRun, EmptyTablesGetNoFileAndLeaveAnOlderFileOfTheirNameAlone) {
-    f.insertStatement(kKey.nmuncp, kKey.nseqnc);
+    f.insertStatement(kKey.NMUNCP, kKey.NSEQNC);
     QFile older(f.outPath(fileOf(QStringLiteral("TB_POSTOTANQU"))));
     ASSERT_TRUE(older.open(QIODevice::WriteOnly));
     older.write("OLDER");
@@ -197,7 +197,7 @@ TEST_F(ExportRun, EmptyTablesGetNoFileAndLeaveAnOlderFileOfTheirNameAlone) {
 }
 
 TEST_F(ExportRun, ReplacesAnExistingFileOfTheSameName) {
-    f.insertStatement(kKey.nmuncp, kKey.nseqnc);
+    f.insertStatement(kKey.NMUNCP, kKey.NSEQNC);
     QFile existing(f.outPath(fileOf(QStringLiteral("EMPRS"))));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write(QByteArray(5000, 'x'));
@@ -260,7 +260,7 @@ TEST_F(ExportRun, AMissingStatementFailsWithAMessageAndWritesNothing) {
 }
 
 TEST_F(ExportRun, ATableThatCannotBeReadFailsTheExportAndWritesNothing) {
-    f.insertStatement(kKey.nmuncp, kKey.nseqnc, 1);
+    f.insertStatement(kKey.NMUNCP, kKey.NSEQNC, 1);
     f.db().executeScript(QStringLiteral("ALTER TABLE TB_POSTORUIDO RENAME TO TB_POSTORUIDO_X;"));
     const ExportOutcome outcome = run();
     EXPECT_EQ(outcome.result, ExportResult::Failed);
@@ -275,7 +275,7 @@ TEST(ExportOfADamagedDatabase, ADamagedPageOfTheStatementRefusesItAndLeavesTheFo
     for (const char* table : {"EMPRS", "TB_POSTORUIDO"}) {
         SCOPED_TRACE(table);
         StatementFixture fixture;
-        fixture.insertEveryTable(kKey.nmuncp, kKey.nseqnc);
+        fixture.insertEveryTable(kKey.NMUNCP, kKey.NSEQNC);
         fixture.write(fileOf(QStringLiteral("EMPRS")), "OLDER");
         const int page = fixture.db()
                              .scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
@@ -328,7 +328,7 @@ TEST_F(ExportRun, ATextTheFileCannotCarryIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(ExportRun, ARefusalAfterTablesWereReadLeavesTheOlderFilesAsTheyWere) {
-    f.insertStatement(kKey.nmuncp, kKey.nseqnc, 1);
+    f.insertStatement(kKey.NMUNCP, kKey.NSEQNC, 1);
     f.insertRow(QStringLiteral("TB_POSTOENTRG"), 100, 5,
                 {{QStringLiteral("DCARGO"), QStringLiteral("GERENTE ★")}});
     QFile older(f.outPath(fileOf(QStringLiteral("EMPRS"))));
@@ -342,7 +342,7 @@ TEST_F(ExportRun, ARefusalAfterTablesWereReadLeavesTheOlderFilesAsTheyWere) {
 }
 
 TEST_F(ExportRun, RegionalSettingsChangedBetweenTwoExportsAreFollowedByTheSecond) {
-    f.insertStatement(kKey.nmuncp, kKey.nseqnc);
+    f.insertStatement(kKey.NMUNCP, kKey.NSEQNC);
     f.insertRow(QStringLiteral("TB_POSTOAREATROCAOLEO"), 100, 5);
     f.insertRow(QStringLiteral("TB_POSTORESDU"), 100, 5);
     const auto dateAndDecimal = [this] {
@@ -369,7 +369,7 @@ int openDescriptors() {
 }
 
 TEST_F(ExportRun, ASecondExportInTheSameRunWorksAndLeavesNoFileOpen) {
-    f.insertEveryTable(kKey.nmuncp, kKey.nseqnc);
+    f.insertEveryTable(kKey.NMUNCP, kKey.NSEQNC);
     ASSERT_TRUE(run().ok());
     const int before = openDescriptors();
     mergeSubmission(run().run);

@@ -37,11 +37,11 @@ public:
         test::click(show<frmVurezPrevnEmissAr>().cmdIncluir);
         auto& f = ui::instance<frmVurezPrevnEmissArM>();
         test::focus(f.cmbTIPOFONTE);
-        choose(f.cmbTIPOFONTE, QStringLiteral("Outros"));
+        test::choose(f.cmbTIPOFONTE, QStringLiteral("Outros"));
         test::type(f.txtDFONTE, QStringLiteral("CHAMINE"));
         test::type(f.txtDDISPSCONTR, QStringLiteral("FILTRO"));
         test::focus(f.cmbTIPOFONTE);
-        choose(f.cmbTIPOFONTE, QStringLiteral("Respiro"));
+        test::choose(f.cmbTIPOFONTE, QStringLiteral("Respiro"));
         return {f.cmdOk, f.txtDFONTE};
     }
 
@@ -50,15 +50,15 @@ public:
         test::click(show<frmVurezRuido>().cmdIncluir);
         auto& f = ui::instance<frmVurezRuidoM>();
         test::focus(f.cmbTIPOFONTE);
-        choose(f.cmbTIPOFONTE, QStringLiteral("Outros"));
+        test::choose(f.cmbTIPOFONTE, QStringLiteral("Outros"));
         test::type(f.txtDFONTE, QStringLiteral("BETONEIRA"));
         test::type(f.txtQFONTE, QStringLiteral("2"));
         test::type(f.mskHINICIFUNCM, QStringLiteral("0800"));
         test::type(f.mskHTERMNFUNCM, QStringLiteral("1800"));
         test::focus(f.cmbDMEDDACONTR);
-        choose(f.cmbDMEDDACONTR, QStringLiteral("Nenhuma"));
+        test::choose(f.cmbDMEDDACONTR, QStringLiteral("Nenhuma"));
         test::focus(f.cmbTIPOFONTE);
-        choose(f.cmbTIPOFONTE, QStringLiteral("Aspirador"));
+        test::choose(f.cmbTIPOFONTE, QStringLiteral("Aspirador"));
         return {f.cmdOk, f.txtDFONTE};
     }
 
@@ -67,15 +67,15 @@ public:
         test::click(show<frmVurezResdu>().cmdIncluir);
         auto& f = ui::instance<frmVurezResduM>();
         test::focus(f.cmbTIPORESDU);
-        choose(f.cmbTIPORESDU, QStringLiteral("Outros"));
+        test::choose(f.cmbTIPORESDU, QStringLiteral("Outros"));
         test::type(f.txtDRESDU, QStringLiteral("ENTULHO"));
         test::type(f.txtQRESDU, QStringLiteral("1,5"));
         test::focus(f.txtCUNIDD);
-        choose(f.txtCUNIDD, QStringLiteral("kg/mês"));
-        choose(f.cmbARMZN, QStringLiteral("Sacos Plásticos"));
-        choose(f.cmbDISPSFINAL, QStringLiteral("Reciclagem"));
+        test::choose(f.txtCUNIDD, QStringLiteral("kg/mês"));
+        test::choose(f.cmbARMZN, QStringLiteral("Sacos Plásticos"));
+        test::choose(f.cmbDISPSFINAL, QStringLiteral("Reciclagem"));
         test::focus(f.cmbTIPORESDU);
-        choose(f.cmbTIPORESDU, QStringLiteral("Estopa"));
+        test::choose(f.cmbTIPORESDU, QStringLiteral("Estopa"));
         return {f.cmdOk, f.txtDRESDU};
     }
 

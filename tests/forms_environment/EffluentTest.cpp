@@ -46,10 +46,10 @@ TEST_F(EffluentTest, IncluirWritesTheRowAndTheListSelectsIt) {
     EXPECT_EQ(form.cmbDISPSFINAL->count(), 8);
 
     test::focus(form.cmbTIPOEFLNT);
-    choose(form.cmbTIPOEFLNT, QStringLiteral("Esgoto Doméstico"));
+    test::choose(form.cmbTIPOEFLNT, QStringLiteral("Esgoto Doméstico"));
     EXPECT_EQ(form.tipoTag(), QStringLiteral("D"));
-    choose(form.cmbSISTMTRATM, QStringLiteral("Tanque Séptico"));
-    choose(form.cmbDISPSFINAL, QStringLiteral("Sumidouro"));
+    test::choose(form.cmbSISTMTRATM, QStringLiteral("Tanque Séptico"));
+    test::choose(form.cmbDISPSFINAL, QStringLiteral("Sumidouro"));
     test::type(form.txtQEFLNT, QStringLiteral("12,5"));
     test::leaveTo(form.cmbSISTMTRATM);
     EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12,50"));
@@ -95,7 +95,7 @@ TEST_F(EffluentTest, AlterarOpensTheRowWithItsTypeLockedAndUpdatesIt) {
     test::leaveTo(form.cmbDISPSFINAL);
     expectCritical(QStringLiteral("Preenchimento Obrigatório do Sistema de Tratamento"));
     EXPECT_FALSE(form.Consistir_Registro());
-    choose(form.cmbSISTMTRATM, QStringLiteral("Biodisco"));
+    test::choose(form.cmbSISTMTRATM, QStringLiteral("Biodisco"));
     form.txtQEFLNT->clear();
     test::type(form.txtQEFLNT, QStringLiteral("7,25"));
     test::leaveTo(form.cmbDISPSFINAL);
@@ -141,10 +141,10 @@ TEST_F(EffluentTest, ValidationReportsTheFirstFailingCheckInOrder) {
     addEffluent(QStringLiteral("D"), 1, 111, 801);
     auto& form = openInclude();
     const auto fill = [&] {
-        choose(form.cmbTIPOEFLNT, QStringLiteral("Efluentes de Serviço"));
+        test::choose(form.cmbTIPOEFLNT, QStringLiteral("Efluentes de Serviço"));
         form.txtQEFLNT->setText(QStringLiteral("1,00"));
-        choose(form.cmbSISTMTRATM, QStringLiteral("Biodisco"));
-        choose(form.cmbDISPSFINAL, QStringLiteral("Sumidouro"));
+        test::choose(form.cmbSISTMTRATM, QStringLiteral("Biodisco"));
+        test::choose(form.cmbDISPSFINAL, QStringLiteral("Sumidouro"));
     };
     const Check cases[] = {
         {[&] {
@@ -153,7 +153,7 @@ TEST_F(EffluentTest, ValidationReportsTheFirstFailingCheckInOrder) {
          },
          QStringLiteral("Preenchimento Obrigatório do Tipo de Efluente Líquido"),
          [&] { return form.cmbTIPOEFLNT; }},
-        {[&] { choose(form.cmbTIPOEFLNT, QStringLiteral("Esgoto Doméstico")); },
+        {[&] { test::choose(form.cmbTIPOEFLNT, QStringLiteral("Esgoto Doméstico")); },
          QStringLiteral("Tipo de Efluente Líquido já está cadastrado, preencha com outro tipo"),
          [&] { return form.cmbTIPOEFLNT; }},
         {[&] { form.txtQEFLNT->clear(); },

@@ -16,14 +16,6 @@ namespace veq::test {
 
 class EnvironmentFixture : public FormsFixture {
 protected:
-    // Chooses an entry of a pick list as a click on it does.
-    static void choose(QComboBox* combo, const QString& text) {
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        settle();
-    }
-
     QVariant value(const QString& sql, const db::Params& params = {}) {
         return db().scalar(sql, params);
     }

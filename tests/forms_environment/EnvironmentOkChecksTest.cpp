@@ -47,10 +47,10 @@ public:
     frmVurezRuidoM& noise() {
         test::click(show<frmVurezRuido>().cmdIncluir);
         auto& f = ui::instance<frmVurezRuidoM>();
-        choose(f.cmbTIPOFONTE, QStringLiteral("Aspirador"));
+        test::choose(f.cmbTIPOFONTE, QStringLiteral("Aspirador"));
         f.mskHINICIFUNCM->setText(QStringLiteral("08:00"));
         f.mskHTERMNFUNCM->setText(QStringLiteral("18:00"));
-        choose(f.cmbDMEDDACONTR, QStringLiteral("Nenhuma"));
+        test::choose(f.cmbDMEDDACONTR, QStringLiteral("Nenhuma"));
         changed(f.txtQFONTE, QStringLiteral("2"), f.cmbDMEDDACONTR);
         return f;
     }
@@ -58,10 +58,10 @@ public:
     frmVurezResduM& waste() {
         test::click(show<frmVurezResdu>().cmdIncluir);
         auto& f = ui::instance<frmVurezResduM>();
-        choose(f.cmbTIPORESDU, QStringLiteral("Estopa"));
-        choose(f.txtCUNIDD, QStringLiteral("kg/mês"));
-        choose(f.cmbARMZN, QStringLiteral("Sacos Plásticos"));
-        choose(f.cmbDISPSFINAL, QStringLiteral("Reciclagem"));
+        test::choose(f.cmbTIPORESDU, QStringLiteral("Estopa"));
+        test::choose(f.txtCUNIDD, QStringLiteral("kg/mês"));
+        test::choose(f.cmbARMZN, QStringLiteral("Sacos Plásticos"));
+        test::choose(f.cmbDISPSFINAL, QStringLiteral("Reciclagem"));
         changed(f.txtQRESDU, QStringLiteral("1,5"), f.txtCUNIDD);
         return f;
     }
@@ -69,9 +69,9 @@ public:
     frmVurezEflntLiqdoM& effluent() {
         test::click(show<frmVurezEflntLiqdo>().cmdIncluir);
         auto& f = ui::instance<frmVurezEflntLiqdoM>();
-        choose(f.cmbTIPOEFLNT, QStringLiteral("Esgoto Doméstico"));
-        choose(f.cmbSISTMTRATM, QStringLiteral("Tanque Séptico"));
-        choose(f.cmbDISPSFINAL, QStringLiteral("Sumidouro"));
+        test::choose(f.cmbTIPOEFLNT, QStringLiteral("Esgoto Doméstico"));
+        test::choose(f.cmbSISTMTRATM, QStringLiteral("Tanque Séptico"));
+        test::choose(f.cmbDISPSFINAL, QStringLiteral("Sumidouro"));
         changed(f.txtQEFLNT, QStringLiteral("12,5"), f.cmbSISTMTRATM);
         return f;
     }

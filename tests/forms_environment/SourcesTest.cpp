@@ -43,7 +43,7 @@ TEST_F(AirEmissionTest, IncluirAlterarExcluir) {
     auto& form = ui::instance<frmVurezPrevnEmissArM>();
     EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Emissao Atmosferica"));
     test::focus(form.cmbTIPOFONTE);
-    choose(form.cmbTIPOFONTE, QStringLiteral("Outros"));
+    test::choose(form.cmbTIPOFONTE, QStringLiteral("Outros"));
     EXPECT_FALSE(form.txtDFONTE->isHidden());
     test::type(form.txtDFONTE, QStringLiteral(" CHAMINE' "));
     test::type(form.txtDDISPSCONTR, QStringLiteral("FILTRO"));
@@ -81,7 +81,7 @@ TEST_F(AirEmissionTest, ValidationReportsTheFirstFailingCheckInOrder) {
     test::click(list.cmdIncluir);
     auto& form = ui::instance<frmVurezPrevnEmissArM>();
     const auto fill = [&] {
-        choose(form.cmbTIPOFONTE, QStringLiteral("Outros"));
+        test::choose(form.cmbTIPOFONTE, QStringLiteral("Outros"));
         form.txtDFONTE->setText(QStringLiteral("D"));
         form.txtDDISPSCONTR->setText(QStringLiteral("C"));
     };
@@ -92,7 +92,7 @@ TEST_F(AirEmissionTest, ValidationReportsTheFirstFailingCheckInOrder) {
          },
          QStringLiteral("Preenchimento Obrigatório da Fonte de emissão"),
          [&] { return form.cmbTIPOFONTE; }},
-        {[&] { choose(form.cmbTIPOFONTE, QStringLiteral("Respiro")); },
+        {[&] { test::choose(form.cmbTIPOFONTE, QStringLiteral("Respiro")); },
          QStringLiteral("Fonte de emissão já está cadastrada, preencha com outra fonte"),
          [&] { return form.cmbTIPOFONTE; }},
         {[&] { form.txtDDISPSCONTR->setText(QStringLiteral("   ")); },
@@ -131,12 +131,12 @@ protected:
             .toString();
     }
     static void fill(frmVurezRuidoM& form) {
-        choose(form.cmbTIPOFONTE, QStringLiteral("Outros"));
+        test::choose(form.cmbTIPOFONTE, QStringLiteral("Outros"));
         form.txtDFONTE->setText(QStringLiteral("BOMBA"));
         form.txtQFONTE->setText(QStringLiteral("2"));
         form.mskHINICIFUNCM->setText(QStringLiteral("0800"));
         form.mskHTERMNFUNCM->setText(QStringLiteral("1800"));
-        choose(form.cmbDMEDDACONTR, QStringLiteral("Nenhuma"));
+        test::choose(form.cmbDMEDDACONTR, QStringLiteral("Nenhuma"));
     }
 };
 
@@ -166,11 +166,11 @@ TEST_F(NoiseTest, IncluirAlterarExcluir) {
     auto& form = ui::instance<frmVurezRuidoM>();
     EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Ruido"));
     test::focus(form.cmbTIPOFONTE);
-    choose(form.cmbTIPOFONTE, QStringLiteral("Compressor para GNV"));
+    test::choose(form.cmbTIPOFONTE, QStringLiteral("Compressor para GNV"));
     test::type(form.txtQFONTE, QStringLiteral("0a07"));
     test::type(form.mskHINICIFUNCM, QStringLiteral("0600"));
     test::type(form.mskHTERMNFUNCM, QStringLiteral("2359"));
-    choose(form.cmbDMEDDACONTR, QStringLiteral("Isolamento Acústico e Base Anti-Vibratória"));
+    test::choose(form.cmbDMEDDACONTR, QStringLiteral("Isolamento Acústico e Base Anti-Vibratória"));
     test::leaveTo(form.txtQFONTE);
     EXPECT_EQ(form.txtQFONTE->text(), QStringLiteral("7"));
     expectInformation(QStringLiteral("Incluído com Sucesso"));
@@ -189,7 +189,7 @@ TEST_F(NoiseTest, IncluirAlterarExcluir) {
     test::leaveTo(form.mskHINICIFUNCM);
     EXPECT_FALSE(form.cmdOk->isEnabled());
     form.mskHTERMNFUNCM->setText(QStringLiteral("0500")); // earlier than the start: accepted
-    choose(form.cmbDMEDDACONTR, QStringLiteral("Substituição de Equipamento"));
+    test::choose(form.cmbDMEDDACONTR, QStringLiteral("Substituição de Equipamento"));
     test::leaveTo(form.mskHTERMNFUNCM);
     test::leaveTo(form.txtQFONTE);
     expectInformation(QStringLiteral("Alterado com Sucesso"));
@@ -248,7 +248,7 @@ TEST_F(NoiseTest, ValidationReportsTheFirstFailingCheckInOrder) {
          },
          QStringLiteral("Preenchimento Obrigatório do Equipamento"),
          [&] { return form.cmbTIPOFONTE; }},
-        {[&] { choose(form.cmbTIPOFONTE, QStringLiteral("Ventilador para secagem de veículos")); },
+        {[&] { test::choose(form.cmbTIPOFONTE, QStringLiteral("Ventilador para secagem de veículos")); },
          QStringLiteral("Tipo de Ruído já está cadastrado, preencha com outro equipamento"),
          [&] { return form.cmbTIPOFONTE; }},
         {[&] { form.txtQFONTE->setText(QStringLiteral("32768")); },

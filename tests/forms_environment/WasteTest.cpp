@@ -33,11 +33,11 @@ protected:
         return ui::instance<frmVurezResduM>();
     }
     static void fill(frmVurezResduM& form, const QString& type) {
-        choose(form.cmbTIPORESDU, type);
+        test::choose(form.cmbTIPORESDU, type);
         form.txtQRESDU->setText(QStringLiteral("1,00"));
-        choose(form.txtCUNIDD, QStringLiteral("kg/mês"));
-        choose(form.cmbARMZN, QStringLiteral("Sacos Plásticos"));
-        choose(form.cmbDISPSFINAL, QStringLiteral("Reciclagem"));
+        test::choose(form.txtCUNIDD, QStringLiteral("kg/mês"));
+        test::choose(form.cmbARMZN, QStringLiteral("Sacos Plásticos"));
+        test::choose(form.cmbDISPSFINAL, QStringLiteral("Reciclagem"));
     }
 };
 
@@ -74,13 +74,13 @@ TEST_F(WasteTest, IncluirOutrosWritesItsDescriptionAndCodes) {
     EXPECT_EQ(form.cmbDISPSFINAL->findText(QStringLiteral("Outra")), -1);
     EXPECT_TRUE(form.txtDRESDU->isHidden());
     test::focus(form.cmbTIPORESDU);
-    choose(form.cmbTIPORESDU, QStringLiteral("Outros"));
+    test::choose(form.cmbTIPORESDU, QStringLiteral("Outros"));
     EXPECT_FALSE(form.txtDRESDU->isHidden());
     test::type(form.txtDRESDU, QStringLiteral("Pneu's velhos xyz"));
     EXPECT_EQ(form.txtDRESDU->text(), QStringLiteral("Pneu`s velhos x")); // 15 characters
-    choose(form.txtCUNIDD, QStringLiteral("L/ano"));
-    choose(form.cmbARMZN, QStringLiteral("Contêiner Fechado"));
-    choose(form.cmbDISPSFINAL, QStringLiteral("Aterro Sanitário"));
+    test::choose(form.txtCUNIDD, QStringLiteral("L/ano"));
+    test::choose(form.cmbARMZN, QStringLiteral("Contêiner Fechado"));
+    test::choose(form.cmbDISPSFINAL, QStringLiteral("Aterro Sanitário"));
     test::type(form.txtQRESDU, QStringLiteral("1234,5"));
     test::leaveTo(form.txtCUNIDD);
     EXPECT_EQ(form.txtQRESDU->text(), QStringLiteral("1234,50"));
@@ -96,7 +96,7 @@ TEST_F(WasteTest, IncluirOutrosWritesItsDescriptionAndCodes) {
 
 TEST_F(WasteTest, AnotherTypeAfterOutrosStoresNoDescription) {
     auto& form = openInclude();
-    choose(form.cmbTIPORESDU, QStringLiteral("Outros"));
+    test::choose(form.cmbTIPORESDU, QStringLiteral("Outros"));
     form.txtDRESDU->setText(QStringLiteral("ALGO"));
     fill(form, QStringLiteral("Embalagens"));
     EXPECT_TRUE(form.txtDRESDU->isHidden());
@@ -123,7 +123,7 @@ TEST_F(WasteTest, AlterarUpdatesTheRowOfItsType) {
     test::leaveTo(form.txtQRESDU);
     EXPECT_FALSE(form.cmdOk->isEnabled());
     form.txtDRESDU->setText(QStringLiteral("LAMPADAS LED"));
-    choose(form.cmbDISPSFINAL, QStringLiteral("Incineração"));
+    test::choose(form.cmbDISPSFINAL, QStringLiteral("Incineração"));
     test::focus(form.txtDRESDU);
     test::leaveTo(form.txtQRESDU);
     ASSERT_TRUE(form.cmdOk->isEnabled());
@@ -158,7 +158,7 @@ TEST_F(WasteTest, ValidationReportsTheFirstFailingCheckInOrder) {
          },
          QStringLiteral("Preenchimento Obrigatório do Tipo de Resíduo"),
          [&] { return form.cmbTIPORESDU; }},
-        {[&] { choose(form.cmbTIPORESDU, QStringLiteral("Filtros")); },
+        {[&] { test::choose(form.cmbTIPORESDU, QStringLiteral("Filtros")); },
          QStringLiteral("Tipo de Resíduo já está cadastrado, preencha com outro tipo"),
          [&] { return form.cmbTIPORESDU; }},
         {[&] { form.txtQRESDU->clear(); },
@@ -174,7 +174,7 @@ TEST_F(WasteTest, ValidationReportsTheFirstFailingCheckInOrder) {
          QStringLiteral("Preenchimento Obrigatório da Disposição Final"),
          [&] { return form.cmbDISPSFINAL; }},
         {[&] {
-             choose(form.cmbTIPORESDU, QStringLiteral("Outros"));
+             test::choose(form.cmbTIPORESDU, QStringLiteral("Outros"));
              form.txtDRESDU->clear();
          },
          QStringLiteral("Preenchimento Necessário da Descrição do Resíduo"),

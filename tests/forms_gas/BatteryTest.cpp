@@ -25,8 +25,8 @@ protected:
         m.txtNBATRI->setText(number);
         m.mskAINSTL->setText(QStringLiteral("01/02/2020"));
         m.txtQCILND->setText(QStringLiteral("8"));
-        choose(m.cmbIPROPR, QStringLiteral("Outros"));
-        choose(m.cmbISITCA, QStringLiteral("Em Uso"));
+        test::choose(m.cmbIPROPR, QStringLiteral("Outros"));
+        test::choose(m.cmbISITCA, QStringLiteral("Em Uso"));
     }
 };
 
@@ -132,7 +132,7 @@ TEST_F(BatteryTest, BatteryWithOtherOwnerIsIncludedAlteredAndDeleted) {
     EXPECT_EQ(m.owner->txtUFMUNCP->text(), QStringLiteral("SP"));
     EXPECT_EQ(m.mskAMANTN->Text(), QStringLiteral("__/__/____"));
     EXPECT_FALSE(m.cmdOk->isEnabled());
-    choose(m.cmbIPROPR, QStringLiteral("Distribuidora"));
+    test::choose(m.cmbIPROPR, QStringLiteral("Distribuidora"));
     EXPECT_TRUE(m.fraProp->isHidden());
     m.txtQCILND->setText(QStringLiteral("9"));
     m.mskAMANTN->setText(QStringLiteral("05/05/2022"));
@@ -220,9 +220,9 @@ TEST_F(BatteryTest, ValidationStopsAtTheFirstRefusedFieldInOrder) {
         {QStringLiteral("Preenchimento Incompleto da Data da Última Manutenção"), m.mskAMANTN,
          [&] { m.mskAMANTN->setText(QString()); }},
         {QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário"), m.cmbIPROPR,
-         [&] { choose(m.cmbIPROPR, QStringLiteral("Outros")); }},
+         [&] { test::choose(m.cmbIPROPR, QStringLiteral("Outros")); }},
         {QStringLiteral("Preenchimento Obrigatório da Situação do Tanque"), m.cmbISITCA,
-         [&] { choose(m.cmbISITCA, QStringLiteral("Desativado")); }},
+         [&] { test::choose(m.cmbISITCA, QStringLiteral("Desativado")); }},
         {QStringLiteral("Preenchimento Obrigatório da Razão Social"), o.txtDRAZAOSOCIL,
          [&] { o.txtDRAZAOSOCIL->setText(QStringLiteral("DONO")); }},
         {QStringLiteral("Preenchimento Obrigatório do Nome para Contato"), o.txtDCONTT,

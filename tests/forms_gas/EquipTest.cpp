@@ -40,7 +40,7 @@ protected:
         if (m.txtNBICOS)
             m.txtNBICOS->setText(QStringLiteral("4"));
         m.mskAINSTL->setText(QStringLiteral("01/02/2020"));
-        choose(m.cmbISITCA, QStringLiteral("Em Uso"));
+        test::choose(m.cmbISITCA, QStringLiteral("Em Uso"));
     }
     struct Buttons {
         bool ok, cancelar, fechar;
@@ -67,7 +67,7 @@ TEST_F(EquipTest, NewCompressorTakesTwoOksAndReopensForItsNextLink) {
     EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Compressor"));
     EXPECT_TRUE(m.fraBateria->isHidden());
     fillItem(m, QStringLiteral("3"));
-    choose(m.cmbIPROPR, QStringLiteral("Outros"));
+    test::choose(m.cmbIPROPR, QStringLiteral("Outros"));
     fillOwner(m);
     m.VerificaAlteracao();
     dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"), ui::Ok,
@@ -88,10 +88,10 @@ TEST_F(EquipTest, NewCompressorTakesTwoOksAndReopensForItsNextLink) {
     dialogs->expectMessage(QStringLiteral("Preenchimento Obrigatório de pelo menos uma Bateria"));
     test::click(m.cmdOk);
     EXPECT_EQ(m.focusWidget(), m.cmbNBATRI);
-    choose(m.cmbNBATRI, QStringLiteral("2"));
+    test::choose(m.cmbNBATRI, QStringLiteral("2"));
     dialogs->expectMessage(QStringLiteral("Preenchimento Obrigatório do Material da Linha"));
     test::click(m.cmdOk);
-    choose(m.cmbDMATRILINHA, QStringLiteral("Cobre"));
+    test::choose(m.cmbDMATRILINHA, QStringLiteral("Cobre"));
     dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
     test::click(m.cmdOk);
 
@@ -113,15 +113,15 @@ TEST_F(EquipTest, NewCompressorTakesTwoOksAndReopensForItsNextLink) {
     EXPECT_EQ(buttons(m), (Buttons{false, false, true}));
     EXPECT_EQ(common::state().LinhaGasCompr, 1);
 
-    choose(m.cmbNBATRI, QStringLiteral("2"));
-    choose(m.cmbDMATRILINHA, QStringLiteral("Cobre"));
+    test::choose(m.cmbNBATRI, QStringLiteral("2"));
+    test::choose(m.cmbDMATRILINHA, QStringLiteral("Cobre"));
     m.VerificaAlteracao();
     EXPECT_EQ(buttons(m), (Buttons{true, true, false}));
     dialogs->expectMessage(QStringLiteral("Número de Bateria já está cadastrado, preencha com "
                                           "outro valor"));
     test::click(m.cmdOk);
-    choose(m.cmbNBATRI, QStringLiteral("1"));
-    choose(m.cmbDMATRILINHA, QStringLiteral("Aço Carbono"));
+    test::choose(m.cmbNBATRI, QStringLiteral("1"));
+    test::choose(m.cmbDMATRILINHA, QStringLiteral("Aço Carbono"));
     dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
     test::click(m.cmdOk);
     EXPECT_FALSE(m.isLoaded());
@@ -161,7 +161,7 @@ TEST_F(EquipTest, DispenserIsAlteredAndItsLinksAndOwnerGoWithIt) {
     EXPECT_EQ(m.owner->txtNTELFN->Text(), QStringLiteral("_345-6789"));
     EXPECT_EQ(m.owner->txtCCEP->Text(), QStringLiteral("01234-567"));
     EXPECT_EQ(m.owner->txtNDDD->text(), QStringLiteral("021"));
-    choose(m.cmbIPROPR, QStringLiteral("Proprietário"));
+    test::choose(m.cmbIPROPR, QStringLiteral("Proprietário"));
     EXPECT_TRUE(m.fraProp->isHidden());
     m.txtNBICOS->setText(QStringLiteral("6"));
     m.VerificaAlteracao();
@@ -183,7 +183,7 @@ TEST_F(EquipTest, DispenserIsAlteredAndItsLinksAndOwnerGoWithIt) {
     EXPECT_EQ(m.cmbNBATRI->currentText(), QStringLiteral("2"));
     EXPECT_FALSE(m.cmbNBATRI->isEnabled());
     EXPECT_EQ(m.cmbDMATRILINHA->currentText(), QStringLiteral("Aço Carbono"));
-    choose(m.cmbDMATRILINHA, QStringLiteral("Aço Inoxidável"));
+    test::choose(m.cmbDMATRILINHA, QStringLiteral("Aço Inoxidável"));
     m.VerificaAlteracao();
     dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
     test::click(m.cmdOk);
@@ -256,9 +256,9 @@ TEST_F(EquipTest, DispenserValidationStopsAtTheFirstRefusedFieldInOrder) {
         {QStringLiteral("Preenchimento Incompleto da Data da Última Manutenção"), m.mskAMANTN,
          [&] { m.mskAMANTN->setText(QString()); }},
         {QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário"), m.cmbIPROPR,
-         [&] { choose(m.cmbIPROPR, QStringLiteral("Distribuidora")); }},
+         [&] { test::choose(m.cmbIPROPR, QStringLiteral("Distribuidora")); }},
         {QStringLiteral("Preenchimento Obrigatório da Situação do Compressor"), m.cmbISITCA,
-         [&] { choose(m.cmbISITCA, QStringLiteral("Desativado")); }},
+         [&] { test::choose(m.cmbISITCA, QStringLiteral("Desativado")); }},
     };
     for (const Step& step : steps) {
         dialogs->expectMessage(step.message, ui::Ok, ui::OkOnly + ui::Critical,
@@ -316,7 +316,7 @@ TEST_F(EquipTest, LinkOperationNeedsAnItemAndAMaterial) {
     EXPECT_FALSE(m.cmdOk->isEnabled());
     m.cmdOk_Click();
     test::focus(m.cmbNBATRI);
-    choose(m.cmbNBATRI, QStringLiteral("1"));
+    test::choose(m.cmbNBATRI, QStringLiteral("1"));
     test::leaveTo(m.cmdFechar);
     dialogs->expectMessage(QStringLiteral("É necessário a seleção de um material de linha"), ui::Ok,
                            ui::OkOnly + ui::Information);

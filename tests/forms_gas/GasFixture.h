@@ -59,7 +59,6 @@ protected:
         o.cmbNMUNCP->setCurrentIndex(index);
         o.chooseMunicipality(index);
     }
-    static void choose(QComboBox* combo, const QString& text) { ui::setComboText(combo, text); }
 };
 
 } // namespace veq::test

@@ -134,8 +134,8 @@ protected:
         EXPECT_TRUE(m->isLoaded());
         m->txtNumero->setText(QStringLiteral("7"));
         m->mskAINSTL->setText(QStringLiteral("01/02/2020"));
-        choose(m->cmbIPROPR, QStringLiteral("Outros"));
-        choose(m->cmbISITCA, QStringLiteral("Em Uso"));
+        test::choose(m->cmbIPROPR, QStringLiteral("Outros"));
+        test::choose(m->cmbISITCA, QStringLiteral("Em Uso"));
         fillOwner(*m);
         return *m;
     }

@@ -20,7 +20,7 @@ protected:
         auto& list = show<List>();
         test::click(list.cmdIncluir);
         auto& m = ui::instance<Form>();
-        choose(m.cmbIPROPR, QStringLiteral("Outros"));
+        test::choose(m.cmbIPROPR, QStringLiteral("Outros"));
         return m;
     }
 };
@@ -96,9 +96,9 @@ TEST_F(OwnerFrameTest, AnotherStateAsksForTheNameAndAnotherOwnerTypeEmptiesTheFr
     EXPECT_EQ(m.pegaNMUNCP(), 19);
 
     o.txtDRAZAOSOCIL->setText(QStringLiteral("DONO"));
-    choose(m.cmbIPROPR, QStringLiteral("Distribuidora"));
+    test::choose(m.cmbIPROPR, QStringLiteral("Distribuidora"));
     EXPECT_TRUE(m.fraProp->isHidden());
-    choose(m.cmbIPROPR, QStringLiteral("Outros"));
+    test::choose(m.cmbIPROPR, QStringLiteral("Outros"));
     EXPECT_FALSE(m.fraProp->isHidden());
     EXPECT_EQ(o.txtDRAZAOSOCIL->text(), QString());
     EXPECT_EQ(o.txtUFMUNCP->text(), QString());
@@ -139,8 +139,8 @@ TEST_F(OwnerFrameTest, NewCompressorWithoutBatteriesGoesBackToTheList) {
     m.txtNCOMPR->setText(QStringLiteral("1"));
     m.txtNIDENT->setText(QStringLiteral("C"));
     m.mskAINSTL->setText(QStringLiteral("01/02/2020"));
-    choose(m.cmbIPROPR, QStringLiteral("Proprietário"));
-    choose(m.cmbISITCA, QStringLiteral("Em Uso"));
+    test::choose(m.cmbIPROPR, QStringLiteral("Proprietário"));
+    test::choose(m.cmbISITCA, QStringLiteral("Em Uso"));
     dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
     test::click(m.cmdOk);
     EXPECT_FALSE(m.isLoaded());

@@ -75,14 +75,6 @@ protected:
                       db::Param::textOrNull(l.situation)});
     }
 
-    // Picks an entry of a list as a click on it does.
-    static void pick(QComboBox* combo, const QString& text) {
-        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        ASSERT_GE(index, 0) << "no entry " << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-        settle();
-    }
     static QStringList items(const QComboBox* combo) {
         QStringList list;
         for (int i = 0; i < combo->count(); ++i)

@@ -125,9 +125,9 @@ protected:
     fill(frmVurezHistrVazmnM& m, const QString& location,
          std::initializer_list<std::pair<QComboBox * frmVurezHistrVazmnM::*, QString>> picks) {
         setDate(m, QStringLiteral("10/02/2025"));
-        pick(m.cmbILOCAL, location);
+        choose(m.cmbILOCAL, location);
         for (const auto& [combo, text] : picks)
-            pick(m.*combo, text);
+            choose(m.*combo, text);
     }
     static std::tuple<bool, bool, bool> okCancelFechar(frmVurezHistrVazmnM& m) {
         return {m.cmdOk->isEnabled(), m.cmdCancelar->isEnabled(), m.cmdFechar->isEnabled()};

@@ -107,7 +107,7 @@ TEST_F(LeakFormTest, DateFieldTakesDigitsAndRefusesBadOrFutureDates) {
 
 TEST_F(LeakFormTest, ChangeTrackingAndEscape) {
     auto& m = include();
-    pick(m.cmbDOBSRV, QStringLiteral("Reparo"));
+    test::choose(m.cmbDOBSRV, QStringLiteral("Reparo"));
     test::focus(m.cmbDOBSRV);
     test::leaveTo(m.cmbDACAOSITCA);
     EXPECT_EQ(okCancelFechar(m), std::make_tuple(true, true, false));
@@ -118,7 +118,7 @@ TEST_F(LeakFormTest, ChangeTrackingAndEscape) {
     // Typed keys do not reach the lists; an apostrophe in the free text becomes a backquote.
     test::type(m.cmbDACAOSITCA, QStringLiteral("Fin"));
     EXPECT_EQ(m.cmbDACAOSITCA->currentText(), QString());
-    pick(m.cmbILOCAL, QStringLiteral("Outros Equipamentos"));
+    test::choose(m.cmbILOCAL, QStringLiteral("Outros Equipamentos"));
     test::type(m.txtDLOCAL, QStringLiteral("Caixa d'Água"));
     EXPECT_EQ(m.txtDLOCAL->text(), QStringLiteral("Caixa d`Água"));
     test::leaveTo(m.cmbNCOMBS);
@@ -171,7 +171,7 @@ TEST_F(LeakFormTest, LocationOpensTheFieldsItNeeds) {
     };
     for (const Case& c : cases) {
         auto& m = include(c.kind);
-        pick(m.cmbILOCAL, c.location);
+        test::choose(m.cmbILOCAL, c.location);
         const std::string what = c.location.toStdString();
         EXPECT_EQ(m.CodigoLocal, c.code) << what;
         const std::pair<QWidget*, unsigned> boxes[] = {{m.picNTANQU, Tank},
@@ -190,13 +190,13 @@ TEST_F(LeakFormTest, LocationOpensTheFieldsItNeeds) {
 
 TEST_F(LeakFormTest, AnotherLocationEmptiesTheEquipmentTheProductAndTheText) {
     auto& m = include();
-    pick(m.cmbILOCAL, QStringLiteral("Outros Equipamentos"));
+    test::choose(m.cmbILOCAL, QStringLiteral("Outros Equipamentos"));
     m.txtDLOCAL->setText(QStringLiteral("Caixa"));
-    pick(m.cmbNCOMBS, kDiesel);
-    pick(m.cmbILOCAL, QStringLiteral("Tanque"));
-    pick(m.cmbNTANQU, QStringLiteral("1"));
-    pick(m.cmbNCOMPR, QStringLiteral("2"));
-    pick(m.cmbILOCAL, QStringLiteral("Respiro"));
+    test::choose(m.cmbNCOMBS, kDiesel);
+    test::choose(m.cmbILOCAL, QStringLiteral("Tanque"));
+    test::choose(m.cmbNTANQU, QStringLiteral("1"));
+    test::choose(m.cmbNCOMPR, QStringLiteral("2"));
+    test::choose(m.cmbILOCAL, QStringLiteral("Respiro"));
     EXPECT_EQ(m.cmbNTANQU->currentText(), QString());
     EXPECT_EQ(m.cmbNCOMPR->currentText(), QString());
     EXPECT_EQ(items(m.cmbNTANQU), (QStringList{"1", "2", "3"}));
@@ -222,10 +222,10 @@ TEST_F(LeakFormTest, LineLeakTakesThePumpFirstInTheTabOrder) {
                 met << w;
         return met;
     };
-    pick(m.cmbILOCAL, QStringLiteral("Linha"));
+    test::choose(m.cmbILOCAL, QStringLiteral("Linha"));
     EXPECT_EQ(order(), (QList<QWidget*>{m.mskAVAZMN, m.cmbILOCAL, m.cmbNBOMBA, m.cmbNTANQU,
                                         m.cmbNCOMPR, m.cmbNCOMBS, m.cmbDOBSRV, m.txtDLOCAL}));
-    pick(m.cmbILOCAL, QStringLiteral("Filtro"));
+    test::choose(m.cmbILOCAL, QStringLiteral("Filtro"));
     EXPECT_EQ(order(), (QList<QWidget*>{m.mskAVAZMN, m.cmbILOCAL, m.cmbNTANQU, m.cmbNCOMPR,
                                         m.cmbNBOMBA, m.cmbNCOMBS, m.txtDLOCAL, m.cmbDOBSRV}));
 }
@@ -316,10 +316,10 @@ TEST_F(LeakFormTest, EquipmentNarrowsTheListsThatFollow) {
     };
     for (const Case& c : cases) {
         auto& m = include(c.kind);
-        pick(m.cmbILOCAL, c.location);
+        test::choose(m.cmbILOCAL, c.location);
         std::string what = c.location.toStdString();
         for (const Pick& p : c.picks) {
-            pick(m.*p.combo, p.text);
+            test::choose(m.*p.combo, p.text);
             what += " " + p.text.toStdString();
         }
         EXPECT_EQ(items(m.cmbNTANQU), c.tanks) << what;

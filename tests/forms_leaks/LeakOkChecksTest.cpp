@@ -37,8 +37,8 @@ TEST_P(LeakOkChecksTest, RefusesTheBadDateAndStoresNothing) {
     auto& m = include();
     fill(m, QStringLiteral("Tanque"),
          {{&M::cmbNTANQU, "1"}, {&M::cmbNCOMPR, "2"}, {&M::cmbNCOMBS, test::kDiesel}});
-    pick(m.cmbDOBSRV, QStringLiteral("Reparo"));
-    pick(m.cmbDACAOSITCA, QStringLiteral("Em Andamento"));
+    test::choose(m.cmbDOBSRV, QStringLiteral("Reparo"));
+    test::choose(m.cmbDACAOSITCA, QStringLiteral("Em Andamento"));
     test::focus(m.cmbDOBSRV);
     test::leaveTo(m.cmbDACAOSITCA);
     ASSERT_TRUE(m.cmdOk->isEnabled());

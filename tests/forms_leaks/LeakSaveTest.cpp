@@ -176,9 +176,9 @@ TEST_F(LeakSaveTest, ValidationRefusesTheFirstFailingCheck) {
         if (!c.date.isEmpty())
             setDate(m, c.date);
         if (!c.location.isEmpty())
-            pick(m.cmbILOCAL, c.location);
+            test::choose(m.cmbILOCAL, c.location);
         for (const Field& f : c.picks)
-            pick(m.*f.combo, f.text);
+            test::choose(m.*f.combo, f.text);
         QWidget* before = m.focusWidget();
         dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
         EXPECT_FALSE(m.Consistir_Vazamento()) << c.message.toStdString();
@@ -312,14 +312,14 @@ TEST_F(LeakSaveTest, IncluirStoresTheEventAndTheListSelectsIt) {
         db().execute(QStringLiteral("DELETE FROM TB_POSTOVAZMN WHERE AVAZMN = ?"), {date});
         auto& m = include(c.kind);
         setDate(m, date.toString(QStringLiteral("dd/MM/yyyy")));
-        pick(m.cmbILOCAL, c.location);
+        test::choose(m.cmbILOCAL, c.location);
         for (const Field& f : c.picks)
-            pick(m.*f.combo, f.text);
+            test::choose(m.*f.combo, f.text);
         if (!c.text.isEmpty())
             m.txtDLOCAL->setText(c.text);
         if (!c.action.isEmpty()) {
-            pick(m.cmbDOBSRV, c.action);
-            pick(m.cmbDACAOSITCA, QStringLiteral("Em Andamento"));
+            test::choose(m.cmbDOBSRV, c.action);
+            test::choose(m.cmbDACAOSITCA, QStringLiteral("Em Andamento"));
         }
         const std::string what = (c.kind + " " + c.location).toStdString();
         dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"), ui::Ok,
@@ -360,8 +360,8 @@ TEST_F(LeakSaveTest, IncluirStoresTheEventAndTheListSelectsIt) {
 TEST_F(LeakSaveTest, ClosingAnInclusionUnsavedSelectsTheEventIncludedBefore) {
     auto& first = include();
     fill(first, QStringLiteral("Bomba"), {{&M::cmbNBOMBA, "1"}, {&M::cmbNCOMBS, kGasolina}});
-    pick(first.cmbDOBSRV, QStringLiteral("Reparo"));
-    pick(first.cmbDACAOSITCA, QStringLiteral("Suspensa"));
+    test::choose(first.cmbDOBSRV, QStringLiteral("Reparo"));
+    test::choose(first.cmbDACAOSITCA, QStringLiteral("Suspensa"));
     dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
     test::click(first.cmdOk);
     auto& list = ui::instance<frmVurezHistrVazmnSubtr>();
@@ -459,11 +459,11 @@ TEST_F(LeakSaveTest, AlterarChangesOnlyWhatTheLocationLeavesOpen) {
         EXPECT_EQ(okCancelFechar(m), std::make_tuple(true, false, true));
 
         for (const Field& f : c.picks)
-            pick(m.*f.combo, f.text);
+            test::choose(m.*f.combo, f.text);
         if (!c.text.isEmpty())
             m.txtDLOCAL->setText(c.text);
-        pick(m.cmbDOBSRV, QStringLiteral("Substituição"));
-        pick(m.cmbDACAOSITCA, QStringLiteral("Abandonada"));
+        test::choose(m.cmbDOBSRV, QStringLiteral("Substituição"));
+        test::choose(m.cmbDACAOSITCA, QStringLiteral("Abandonada"));
         dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
         test::click(m.cmdOk);
         EXPECT_FALSE(m.isLoaded()) << what;
@@ -493,8 +493,8 @@ TEST_F(LeakSaveTest, AnEventOfAnUnknownProductIsListedAlteredAndDeleted) {
     EXPECT_EQ(list.fgr1->TextMatrix(1, 5), QStringLiteral("555"));
 
     auto& m = alter(QStringLiteral("S"), 1);
-    pick(m.cmbNCOMBS, kDiesel);
-    pick(m.cmbDOBSRV, QStringLiteral("Substituição"));
+    test::choose(m.cmbNCOMBS, kDiesel);
+    test::choose(m.cmbDOBSRV, QStringLiteral("Substituição"));
     dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
     test::click(m.cmdOk);
     EXPECT_FALSE(m.isLoaded());
@@ -515,8 +515,8 @@ TEST_F(LeakSaveTest, RefusedInsertReportsTheErrorAndKeepsWhatWasTyped) {
     auto& m = include();
     fill(m, QStringLiteral("Filtro"), {{&M::cmbNBOMBA, "1"}, {&M::cmbNCOMBS, kGasolina}});
     setDate(m, QStringLiteral("11/02/2025"));
-    pick(m.cmbDOBSRV, QStringLiteral("Reparo"));
-    pick(m.cmbDACAOSITCA, QStringLiteral("Suspensa"));
+    test::choose(m.cmbDOBSRV, QStringLiteral("Reparo"));
+    test::choose(m.cmbDACAOSITCA, QStringLiteral("Suspensa"));
     dialogs->expectMessageContaining(kEngineFailure);
     test::click(m.cmdOk);
     EXPECT_TRUE(m.isLoaded());

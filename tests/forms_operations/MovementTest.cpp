@@ -58,7 +58,7 @@ protected:
 
     // Chooses the product and leaves the field, as the operator does.
     void chooseProduct(frmVurezMovmnM& m, const QString& product) {
-        choose(m.cmbNCOMBS, product);
+        test::choose(m.cmbNCOMBS, product);
         test::leaveTo(m.txtQCOMBS);
     }
 
@@ -68,7 +68,7 @@ protected:
         if (!description.isEmpty())
             test::type(m.txtDCOMBS, description);
         test::type(m.txtQCOMBS, qty);
-        choose(m.cmbCUNIDDMEDDA, unit);
+        test::choose(m.cmbCUNIDDMEDDA, unit);
     }
 
     void include(const QString& product, const QString& qty, const QString& unit,
@@ -169,7 +169,7 @@ TEST_F(MovementTest, LeavingTheProductOffersItsUnitsUnchosen) {
         EXPECT_EQ(m.focusWidget(), c.description ? static_cast<QWidget*>(m.txtDCOMBS)
                                                  : static_cast<QWidget*>(m.txtQCOMBS));
         // A unit chosen before is lost when the product is left again.
-        choose(m.cmbCUNIDDMEDDA, c.units.first());
+        test::choose(m.cmbCUNIDDMEDDA, c.units.first());
     }
     test::leaveTo(m.cmbNCOMBS);
     test::leaveTo(m.txtQCOMBS);
@@ -571,12 +571,12 @@ TEST_F(MovementTest, TheOutrosDescriptionGoesWithTheChoiceThatClosesIt) {
     chooseProduct(m, QStringLiteral("Outros"));
     test::type(m.txtDCOMBS, QStringLiteral("XYZ"));
     // Another product: the description is emptied and closed.
-    choose(m.cmbNCOMBS, QStringLiteral("Gasolina Comum"));
+    test::choose(m.cmbNCOMBS, QStringLiteral("Gasolina Comum"));
     test::leaveTo(m.txtQCOMBS);
     EXPECT_FALSE(m.picDCOMBS->isEnabled());
     EXPECT_EQ(m.txtDCOMBS->text(), QString());
     test::type(m.txtQCOMBS, QStringLiteral("100"));
-    choose(m.cmbCUNIDDMEDDA, QStringLiteral("L"));
+    test::choose(m.cmbCUNIDDMEDDA, QStringLiteral("L"));
     dialogs->expectMessage(kIncluido, ui::Ok, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
     test::click(m.cmdOk);
     ASSERT_FALSE(m.isLoaded());

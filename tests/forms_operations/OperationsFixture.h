@@ -42,15 +42,6 @@ protected:
         return ui::isInstanceLoaded<NeighbourStep<S>>();
     }
 
-    // Chooses an entry of a fixed-list combo as the mouse does.
-    static void choose(QComboBox* combo, const QString& text) {
-        focus(combo);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        settle();
-    }
-
     // Makes a grid row current as a click on it does.
     static void clickRow(ui::FlexGrid* grid, int row) {
         grid->setRow(row);

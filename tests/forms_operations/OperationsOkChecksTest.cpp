@@ -30,16 +30,16 @@ public:
     frmVurezMovmnM& movement() {
         test::click(show<frmVurezMovmn>().cmdIncluir);
         auto& f = ui::instance<frmVurezMovmnM>();
-        choose(f.cmbNCOMBS, QStringLiteral("Gasolina Comum"));
+        test::choose(f.cmbNCOMBS, QStringLiteral("Gasolina Comum"));
         test::leaveTo(f.txtQCOMBS);
-        choose(f.cmbCUNIDDMEDDA, QStringLiteral("L"));
+        test::choose(f.cmbCUNIDDMEDDA, QStringLiteral("L"));
         return f;
     }
 
     frmVurezConsmAguaM& water() {
         test::click(show<frmVurezConsmAgua>().cmdIncluir);
         auto& f = ui::instance<frmVurezConsmAguaM>();
-        choose(f.cmbIFONTEABAST, QStringLiteral("Rede"));
+        test::choose(f.cmbIFONTEABAST, QStringLiteral("Rede"));
         test::type(f.txtDFONTEABAST, QStringLiteral("CONCESSIONARIA"));
         test::type(f.txtQCONSMSANTR, QStringLiteral("10"));
         test::type(f.txtQCONSMCOMRC, QStringLiteral("20"));

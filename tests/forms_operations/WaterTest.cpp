@@ -59,7 +59,7 @@ protected:
 
     void fill(frmVurezConsmAguaM& m, const QString& source, const QString& description,
               const QString& sanitario, const QString& comercial) {
-        choose(m.cmbIFONTEABAST, source);
+        test::choose(m.cmbIFONTEABAST, source);
         test::type(m.txtDFONTEABAST, description);
         test::type(m.txtQCONSMSANTR, sanitario);
         test::type(m.txtQCONSMCOMRC, comercial);
@@ -133,7 +133,7 @@ TEST_F(WaterTest, ChoosingASourceProposesItsNextNumber) {
         {QStringLiteral("Outros"), QStringLiteral("4O"), QStringLiteral("1")},
     };
     for (const Case& c : cases) {
-        choose(m.cmbIFONTEABAST, c.source);
+        test::choose(m.cmbIFONTEABAST, c.source);
         EXPECT_EQ(m.IFONTEABAST, c.code);
         EXPECT_EQ(m.txtNFONTEABASTIDENT->text(), c.number) << c.source.toStdString();
     }
@@ -228,7 +228,7 @@ TEST_F(WaterTest, ValidationReportsTheFirstFailingCheck) {
     for (const Case& c : cases) {
         auto& m = openInclude();
         if (!c.source.isEmpty())
-            choose(m.cmbIFONTEABAST, c.source);
+            test::choose(m.cmbIFONTEABAST, c.source);
         if (!c.description.isEmpty())
             test::type(m.txtDFONTEABAST, c.description);
         if (!c.sanitario.isEmpty())
@@ -247,7 +247,7 @@ TEST_F(WaterTest, ValidationReportsTheFirstFailingCheck) {
     EXPECT_EQ(count(QStringLiteral("TB_POSTOBALNCHIDRC")), 0);
     // Blanks are a description, and one quantity is enough.
     auto& m = openInclude();
-    choose(m.cmbIFONTEABAST, QStringLiteral("Outros"));
+    test::choose(m.cmbIFONTEABAST, QStringLiteral("Outros"));
     test::type(m.txtDFONTEABAST, QStringLiteral("  "));
     test::type(m.txtQCONSMCOMRC, QStringLiteral("0"));
     EXPECT_TRUE(m.Consistir_Agua());

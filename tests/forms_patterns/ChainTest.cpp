@@ -51,17 +51,6 @@ protected:
     forms::ChainForm* current() { return dynamic_cast<forms::ChainForm*>(ui::Form::activeForm()); }
 };
 
-TEST(StatementCode, PadsMunicipalityAndSequence) {
-    struct Case {
-        int nmuncp, nseqnc;
-        const char* code;
-    } cases[] = {
-        {5, 12, "0050012"}, {105, 1, "1050001"}, {5, 12345, "00512345"}, {1234, 7, "12340007"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(forms::statementCode(c.nmuncp, c.nseqnc), QString::fromLatin1(c.code))
-            << c.nmuncp << " " << c.nseqnc;
-}
-
 TEST_F(ChainTest, HeaderShowsTheCurrentStatementReadOnly) {
     auto& form = show<test::ToyStep<ChainStep::RespnContt>>();
     EXPECT_EQ(form.txtVEQ->text(), QStringLiteral("1050012"));

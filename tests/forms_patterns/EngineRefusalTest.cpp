@@ -85,15 +85,6 @@ template <class F> forms::ListForm& listOf() {
     return ui::instance<F>();
 }
 
-// Chooses an entry of a drop-down list as the operator does.
-void pick(QComboBox* combo, const QString& text) {
-    test::focus(combo);
-    const int index = combo->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    combo->setCurrentIndex(index);
-    test::settle();
-}
-
 // Chooses an option as a click on its box does, whatever the length of its caption.
 void clickOption(QAbstractButton* option) {
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
@@ -245,7 +236,7 @@ const RefusalCase kCases[] = {
          m.txtQCOMPRT->setText(QStringLiteral("1"));
          ui::setComboText(m.cmbISITCA, QStringLiteral("Em Uso"));
          ui::setComboText(m.cmbIPROPR, QStringLiteral("Proprietário"));
-         pick(m.cmbitesteestnq, QStringLiteral("Não Realizado"));
+         test::choose(m.cmbitesteestnq, QStringLiteral("Não Realizado"));
          test::leaveTo(m.txtQCOMPRT);
      },
      QStringLiteral("TB_POSTOTANQU"),
@@ -324,8 +315,8 @@ const RefusalCase kCases[] = {
      {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezMontrAmbntM&>(f);
-         pick(m.cmbTIPOMONTR, QStringLiteral("Sensor Intersticial"));
-         pick(m.cmbTANQU, QStringLiteral("05-T5"));
+         test::choose(m.cmbTIPOMONTR, QStringLiteral("Sensor Intersticial"));
+         test::choose(m.cmbTANQU, QStringLiteral("05-T5"));
          test::leaveTo(m.cmbTIPOMONTR);
      },
      QStringLiteral("TB_POSTOMONTRAMBNT"),
@@ -341,7 +332,7 @@ const RefusalCase kCases[] = {
          auto& m = dynamic_cast<frmBaciaContnM&>(f);
          test::type(m.txtNBACIA, QStringLiteral("7"));
          test::type(m.txtQCONTN, QStringLiteral("120,5"));
-         pick(m.cmbIREVST, QStringLiteral("Concreto"));
+         test::choose(m.cmbIREVST, QStringLiteral("Concreto"));
          test::type(m.txtDDESTN, QStringLiteral("CAIXA"));
          test::leaveTo(m.txtNBACIA);
      },
@@ -370,7 +361,7 @@ const RefusalCase kCases[] = {
      },
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmBaciaContnM&>(f);
-         pick(m.cmbNTANQU, QStringLiteral("4 - R4"));
+         test::choose(m.cmbNTANQU, QStringLiteral("4 - R4"));
          test::leaveTo(m.cmdFechar);
      },
      QStringLiteral("TB_POSTOBACIARESRV"),
@@ -434,7 +425,7 @@ const RefusalCase kCases[] = {
      },
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<GasEquipForm&>(f);
-         pick(m.cmbNBATRI, QStringLiteral("2"));
+         test::choose(m.cmbNBATRI, QStringLiteral("2"));
          m.cmbDMATRILINHA->setCurrentIndex(0);
          test::leaveTo(m.cmbDMATRILINHA);
          test::leaveTo(m.cmbNBATRI);
@@ -450,10 +441,10 @@ const RefusalCase kCases[] = {
      {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezMovmnM&>(f);
-         pick(m.cmbNCOMBS, QStringLiteral("Gasolina Aditivada"));
+         test::choose(m.cmbNCOMBS, QStringLiteral("Gasolina Aditivada"));
          test::leaveTo(m.txtQCOMBS);
          test::type(m.txtQCOMBS, QStringLiteral("1500"));
-         pick(m.cmbCUNIDDMEDDA, QStringLiteral("L"));
+         test::choose(m.cmbCUNIDDMEDDA, QStringLiteral("L"));
          test::leaveTo(m.txtQCOMBS);
      },
      QStringLiteral("TB_POSTOMOVMN"),
@@ -467,9 +458,9 @@ const RefusalCase kCases[] = {
      {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezEflntLiqdoM&>(f);
-         pick(m.cmbTIPOEFLNT, QStringLiteral("Efluentes de Serviço"));
+         test::choose(m.cmbTIPOEFLNT, QStringLiteral("Efluentes de Serviço"));
          test::type(m.txtQEFLNT, QStringLiteral("12,5"));
-         pick(m.cmbSISTMTRATM, QStringLiteral("Biodisco"));
+         test::choose(m.cmbSISTMTRATM, QStringLiteral("Biodisco"));
          m.cmbDISPSFINAL->setCurrentIndex(0);
          test::leaveTo(m.txtQEFLNT);
      },
@@ -485,11 +476,11 @@ const RefusalCase kCases[] = {
      {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezResduM&>(f);
-         pick(m.cmbTIPORESDU, QStringLiteral("Embalagens"));
+         test::choose(m.cmbTIPORESDU, QStringLiteral("Embalagens"));
          test::type(m.txtQRESDU, QStringLiteral("1"));
-         pick(m.txtCUNIDD, QStringLiteral("kg/mês"));
-         pick(m.cmbARMZN, QStringLiteral("Sacos Plásticos"));
-         pick(m.cmbDISPSFINAL, QStringLiteral("Reciclagem"));
+         test::choose(m.txtCUNIDD, QStringLiteral("kg/mês"));
+         test::choose(m.cmbARMZN, QStringLiteral("Sacos Plásticos"));
+         test::choose(m.cmbDISPSFINAL, QStringLiteral("Reciclagem"));
          test::leaveTo(m.cmbTIPORESDU);
      },
      QStringLiteral("TB_POSTORESDU"),
@@ -503,7 +494,7 @@ const RefusalCase kCases[] = {
      {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezPrevnEmissArM&>(f);
-         pick(m.cmbTIPOFONTE, QStringLiteral("Outros"));
+         test::choose(m.cmbTIPOFONTE, QStringLiteral("Outros"));
          test::type(m.txtDFONTE, QStringLiteral("CHAMINE"));
          test::type(m.txtDDISPSCONTR, QStringLiteral("FILTRO"));
          test::leaveTo(m.txtDFONTE);
@@ -520,12 +511,12 @@ const RefusalCase kCases[] = {
      {},
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezRuidoM&>(f);
-         pick(m.cmbTIPOFONTE, QStringLiteral("Outros"));
+         test::choose(m.cmbTIPOFONTE, QStringLiteral("Outros"));
          test::type(m.txtDFONTE, QStringLiteral("BOMBA"));
          test::type(m.txtQFONTE, QStringLiteral("2"));
          test::type(m.mskHINICIFUNCM, QStringLiteral("0800"));
          test::type(m.mskHTERMNFUNCM, QStringLiteral("1800"));
-         pick(m.cmbDMEDDACONTR, QStringLiteral("Nenhuma"));
+         test::choose(m.cmbDMEDDACONTR, QStringLiteral("Nenhuma"));
          test::leaveTo(m.txtQFONTE);
      },
      QStringLiteral("TB_POSTORUIDO"),

@@ -42,7 +42,7 @@ TEST_P(BasinOkChecksTest, RefusesTheBadCapacityAndStoresNothing) {
     auto& m = ui::instance<frmBaciaContnM>();
     ASSERT_TRUE(m.isLoaded());
     test::type(m.txtNBACIA, QStringLiteral("7"));
-    pick(m.cmbIREVST, QStringLiteral("Concreto"));
+    test::choose(m.cmbIREVST, QStringLiteral("Concreto"));
     test::type(m.txtDDESTN, QStringLiteral("CAIXA SAO"));
     test::leaveTo(m.txtQCONTN); // the change is seen: Ok is on
     ASSERT_TRUE(m.cmdOk->isEnabled());

@@ -90,7 +90,7 @@ TEST_F(BasinTest, ANewBasinLeadsStraightToItsReservoirs) {
     test::type(m.txtNBACIA, QStringLiteral("7"));
     test::type(m.txtQCONTN, QStringLiteral("120.5"));
     EXPECT_EQ(m.txtQCONTN->text(), QStringLiteral("120,5"));
-    pick(m.cmbIREVST, QStringLiteral("Concreto"));
+    test::choose(m.cmbIREVST, QStringLiteral("Concreto"));
     EXPECT_FALSE(m.picIREVST->isEnabled());
     test::type(m.txtDDESTN, QStringLiteral("CAIXA SAO"));
     test::leaveTo(m.txtNBACIA);
@@ -108,7 +108,7 @@ TEST_F(BasinTest, ANewBasinLeadsStraightToItsReservoirs) {
     EXPECT_EQ(m.cmbNTANQU->count(), 2) << "the aboveground tanks only";
     EXPECT_EQ(m.focusWidget(), m.cmbNTANQU);
 
-    pick(m.cmbNTANQU, QStringLiteral("2 - R2"));
+    test::choose(m.cmbNTANQU, QStringLiteral("2 - R2"));
     test::leaveTo(m.cmdFechar);
     ASSERT_TRUE(m.cmdOk->isEnabled());
     dialogs->expectMessage(kIncluido);
@@ -117,7 +117,7 @@ TEST_F(BasinTest, ANewBasinLeadsStraightToItsReservoirs) {
     ASSERT_TRUE(m.isLoaded()) << "and again for the next one";
     EXPECT_EQ(m.cmbNTANQU->count(), 2) << "every tank is offered, also one the basin holds";
 
-    pick(m.cmbNTANQU, QStringLiteral("2 - R2"));
+    test::choose(m.cmbNTANQU, QStringLiteral("2 - R2"));
     test::leaveTo(m.cmdFechar);
     dialogs->expectMessage(QStringLiteral("Reservatório já cadastrado, preencha com outro valor."),
                            ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
@@ -170,7 +170,7 @@ TEST_F(BasinTest, ValidationStopsAtTheFirstFailure) {
         m.txtNBACIA->setText(QString::fromLatin1(c.number));
         m.txtQCONTN->setText(QString::fromLatin1(c.capacity));
         if (*c.lining)
-            pick(m.cmbIREVST, QString::fromLatin1(c.lining));
+            test::choose(m.cmbIREVST, QString::fromLatin1(c.lining));
         m.txtIREVST->setText(QString::fromLatin1(c.other));
         if (c.nao)
             m.optSDRENG[1]->setValue(true);
@@ -210,7 +210,7 @@ TEST_F(BasinTest, AlterarKeepsTheNumberAndWritesTheNewAnswers) {
     EXPECT_EQ(m.SDRENG, QStringLiteral("Sim"));
     EXPECT_EQ(m.txtDDESTN->text(), QStringLiteral("SAO"));
 
-    pick(m.cmbIREVST, QStringLiteral("Outros"));
+    test::choose(m.cmbIREVST, QStringLiteral("Outros"));
     EXPECT_EQ(m.focusWidget(), m.txtIREVST);
     test::type(m.txtIREVST, QStringLiteral("Brita"));
     m.optSDRENG[1]->SetFocus();

@@ -69,15 +69,15 @@ class ClosedFieldsTest : public test::ProtectionFixture,
 public:
     static Closed basinLining(ClosedFieldsTest& t) {
         auto& m = t.newBasin();
-        t.pick(m.cmbIREVST, QStringLiteral("Outros"));
+        test::choose(m.cmbIREVST, QStringLiteral("Outros"));
         test::type(m.txtIREVST, QStringLiteral("BRITA"));
-        t.pick(m.cmbIREVST, QStringLiteral("Concreto"));
+        test::choose(m.cmbIREVST, QStringLiteral("Concreto"));
         test::type(m.txtDDESTN, QStringLiteral("CAIXA SAO"));
         return {m.cmdOk, m.txtIREVST};
     }
     static Closed basinDestination(ClosedFieldsTest& t) {
         auto& m = t.newBasin();
-        t.pick(m.cmbIREVST, QStringLiteral("Manta"));
+        test::choose(m.cmbIREVST, QStringLiteral("Manta"));
         test::type(m.txtDDESTN, QStringLiteral("CAIXA SAO"));
         test::click(m.optSDRENG[1]);
         return {m.cmdOk, m.txtDDESTN};
@@ -98,17 +98,17 @@ public:
     }
     static Closed monitoringDescription(ClosedFieldsTest& t) {
         auto& m = t.newMonitoring();
-        t.pick(m.cmbTIPOMONTR, QStringLiteral("Outros"));
+        test::choose(m.cmbTIPOMONTR, QStringLiteral("Outros"));
         test::type(m.txtTIPOMONTR, QStringLiteral("SONDA"));
-        t.pick(m.cmbTIPOMONTR, QStringLiteral("Sensor Intersticial"));
-        t.pick(m.cmbTANQU, QStringLiteral("03-T3"));
+        test::choose(m.cmbTIPOMONTR, QStringLiteral("Sensor Intersticial"));
+        test::choose(m.cmbTANQU, QStringLiteral("03-T3"));
         return {m.cmdOk, m.txtTIPOMONTR};
     }
     static Closed monitoringTank(ClosedFieldsTest& t) {
         auto& m = t.newMonitoring();
-        t.pick(m.cmbTIPOMONTR, QStringLiteral("Sensor Intersticial"));
-        t.pick(m.cmbTANQU, QStringLiteral("03-T3"));
-        t.pick(m.cmbTIPOMONTR, QStringLiteral("Poço de Monitoramento"));
+        test::choose(m.cmbTIPOMONTR, QStringLiteral("Sensor Intersticial"));
+        test::choose(m.cmbTANQU, QStringLiteral("03-T3"));
+        test::choose(m.cmbTIPOMONTR, QStringLiteral("Poço de Monitoramento"));
         return {m.cmdOk, m.cmbTANQU};
     }
     static Closed pumpReportDate(ClosedFieldsTest& t) {
@@ -122,9 +122,9 @@ public:
         test::click(t.show<frmBomba>().cmdIncluir);
         auto& m = ui::instance<frmBombaM>();
         test::TankFixture::fillPump(m, QStringLiteral("3"));
-        t.pick(m.cmbIPROPR, QStringLiteral("Outros"));
+        test::choose(m.cmbIPROPR, QStringLiteral("Outros"));
         test::type(m.prop->txtDRAZAOSOCIL, QStringLiteral("DONO LTDA"));
-        t.pick(m.cmbIPROPR, QStringLiteral("Proprietário"));
+        test::choose(m.cmbIPROPR, QStringLiteral("Proprietário"));
         return {m.cmdOk, m.prop->txtDRAZAOSOCIL};
     }
     static Closed batteryOwner(ClosedFieldsTest& t) {
@@ -134,9 +134,9 @@ public:
         m.mskAINSTL->setText(QStringLiteral("01/02/2020"));
         m.txtQCILND->setText(QStringLiteral("8"));
         ui::setComboText(m.cmbISITCA, QStringLiteral("Em Uso"));
-        t.pick(m.cmbIPROPR, QStringLiteral("Outros"));
+        test::choose(m.cmbIPROPR, QStringLiteral("Outros"));
         test::type(m.owner->txtDRAZAOSOCIL, QStringLiteral("DONO SA"));
-        t.pick(m.cmbIPROPR, QStringLiteral("Distribuidora"));
+        test::choose(m.cmbIPROPR, QStringLiteral("Distribuidora"));
         return {m.cmdOk, m.owner->txtDRAZAOSOCIL};
     }
     static Closed tankReportDate(ClosedFieldsTest& t) {
@@ -190,10 +190,10 @@ protected:
     }
     // A report done, its date typed, then the condition changed to a report not done and left.
     void closeReportDate(QComboBox* condition, ui::MaskEdBox* date, QWidget* next) {
-        pick(condition, QStringLiteral("Realizado"));
+        test::choose(condition, QStringLiteral("Realizado"));
         test::leaveTo(date);
         test::type(date, QStringLiteral("01022005"));
-        pick(condition, QStringLiteral("Não Realizado"));
+        test::choose(condition, QStringLiteral("Não Realizado"));
         test::leaveTo(next);
     }
 

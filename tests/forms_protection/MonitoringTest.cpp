@@ -54,11 +54,11 @@ TEST_F(MonitoringTest, TankItemIsIncludedAndListed) {
     EXPECT_TRUE(fecharOnly(m));
     EXPECT_EQ(m.cmbTANQU->itemText(1), QStringLiteral("03-T3"));
     EXPECT_EQ(m.cmbTANQU->itemText(4), QStringLiteral("123-T123"));
-    pick(m.cmbTIPOMONTR, kSensor);
+    test::choose(m.cmbTIPOMONTR, kSensor);
     EXPECT_TRUE(m.cmbTANQU->isEnabled());
     EXPECT_FALSE(m.cmbBOMBA->isEnabled());
     EXPECT_FALSE(m.txtTIPOMONTR->isEnabled());
-    pick(m.cmbTANQU, QStringLiteral("03-T3"));
+    test::choose(m.cmbTANQU, QStringLiteral("03-T3"));
     EXPECT_EQ(m.dverif->text(), QStringLiteral("@"));
     test::leaveTo(m.cmbTIPOMONTR);
     ASSERT_TRUE(okOnly(m));
@@ -90,8 +90,8 @@ TEST_F(MonitoringTest, LeavingTheTankWarnsOfTheSameTypeOnTheSameTank) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tank);
         auto& m = incluir();
-        pick(m.cmbTIPOMONTR, c.type);
-        pick(m.cmbTANQU, QString::fromLatin1(c.tank));
+        test::choose(m.cmbTIPOMONTR, c.type);
+        test::choose(m.cmbTANQU, QString::fromLatin1(c.tank));
         EXPECT_EQ(m.dverif->text(), QStringLiteral("3#123#@"));
         if (c.warns)
             dialogs->expectMessage(
@@ -119,9 +119,9 @@ TEST_F(MonitoringTest, LeavingTheTankWarnsOfTheSameTypeOnTheSameTank) {
 TEST_F(MonitoringTest, PumpItemWarnsOnLeavingThePump) {
     addItem(QStringLiteral("S"), 4, QStringLiteral("B"), 2);
     auto& m = incluir();
-    pick(m.cmbTIPOMONTR, kCamaraBomba);
+    test::choose(m.cmbTIPOMONTR, kCamaraBomba);
     EXPECT_FALSE(m.cmbTANQU->isEnabled());
-    pick(m.cmbBOMBA, QStringLiteral("02-B2"));
+    test::choose(m.cmbBOMBA, QStringLiteral("02-B2"));
     dialogs->expectMessage(QStringLiteral("Esta bomba já está cadastrada com este Monitoramento"));
     test::leaveTo(m.cmbTIPOMONTR);
     EXPECT_TRUE(fecharOnly(m));
@@ -151,9 +151,9 @@ TEST_F(MonitoringTest, ValidationStopsAtTheFirstFailure) {
         SCOPED_TRACE(c.message);
         auto& m = incluir();
         if (!c.type.isEmpty())
-            pick(m.cmbTIPOMONTR, c.type);
+            test::choose(m.cmbTIPOMONTR, c.type);
         if (*c.tank)
-            pick(m.cmbTANQU, QString::fromLatin1(c.tank));
+            test::choose(m.cmbTANQU, QString::fromLatin1(c.tank));
         if (*c.description)
             m.txtTIPOMONTR->setText(QString::fromLatin1(c.description));
         if (c.clickable) {
@@ -183,7 +183,7 @@ TEST_F(MonitoringTest, ValidationStopsAtTheFirstFailure) {
 TEST_F(MonitoringTest, ATypeWithoutEquipmentIsRecordedOnce) {
     addItem(QStringLiteral("S"), 6, QStringLiteral("P"), 0);
     auto& m = incluir();
-    pick(m.cmbTIPOMONTR, kPoco);
+    test::choose(m.cmbTIPOMONTR, kPoco);
     EXPECT_EQ(m.dverif->text(), QStringLiteral("nao"));
     for (QWidget* w : {static_cast<QWidget*>(m.cmbTANQU), static_cast<QWidget*>(m.cmbBOMBA),
                        static_cast<QWidget*>(m.txtTIPOMONTR)})
@@ -196,7 +196,7 @@ TEST_F(MonitoringTest, ATypeWithoutEquipmentIsRecordedOnce) {
     m.cmdOk_Click();
     EXPECT_TRUE(m.isLoaded());
 
-    pick(m.cmbTIPOMONTR, kAnalise);
+    test::choose(m.cmbTIPOMONTR, kAnalise);
     EXPECT_TRUE(m.dverif->text().isEmpty());
     test::leaveTo(m.cmdFechar);
     ASSERT_TRUE(okOnly(m));
@@ -208,7 +208,7 @@ TEST_F(MonitoringTest, ATypeWithoutEquipmentIsRecordedOnce) {
 
 TEST_F(MonitoringTest, OneOutrosItemPerSystem) {
     auto& m = incluir();
-    pick(m.cmbTIPOMONTR, kOutros);
+    test::choose(m.cmbTIPOMONTR, kOutros);
     EXPECT_TRUE(m.txtTIPOMONTR->isEnabled());
     EXPECT_TRUE(m.Label19->isEnabled());
     test::type(m.txtTIPOMONTR, QStringLiteral(" Sonda's "));
@@ -220,7 +220,7 @@ TEST_F(MonitoringTest, OneOutrosItemPerSystem) {
     EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("99/O/0/ Sonda`s ")});
 
     auto& again = incluir();
-    pick(again.cmbTIPOMONTR, kOutros);
+    test::choose(again.cmbTIPOMONTR, kOutros);
     test::focus(again.txtTIPOMONTR);
     dialogs->expectMessage(QStringLiteral("Já existe um Monitoramento cadastrado como Outros"),
                            ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
@@ -231,7 +231,7 @@ TEST_F(MonitoringTest, OneOutrosItemPerSystem) {
 TEST_F(MonitoringTest, ASecondOutrosItemIsRefusedAtOkWithTheFormsWarning) {
     addItem(QStringLiteral("S"), 99, QStringLiteral("O"), 0, QStringLiteral("Sonda"));
     auto& m = incluir();
-    pick(m.cmbTIPOMONTR, kOutros);
+    test::choose(m.cmbTIPOMONTR, kOutros);
     test::leaveTo(m.txtTIPOMONTR);
     test::type(m.txtTIPOMONTR, QStringLiteral("Poco"));
     ASSERT_TRUE(m.cmdOk->isEnabled());
@@ -282,10 +282,10 @@ TEST_F(MonitoringTest, AlterarMovesTheItemToAnotherTank) {
 
     test::leaveTo(m.cmdFechar);
     EXPECT_TRUE(fecharOnly(m)) << "its own tank: nothing changed, nothing looked up";
-    pick(m.cmbTANQU, QStringLiteral("12-T12"));
+    test::choose(m.cmbTANQU, QStringLiteral("12-T12"));
     dialogs->expectMessage(QStringLiteral("Este tanque já está cadastrado com este Monitoramento"));
     test::leaveTo(m.cmdFechar);
-    pick(m.cmbTANQU, QStringLiteral("05-T5"));
+    test::choose(m.cmbTANQU, QStringLiteral("05-T5"));
     test::leaveTo(m.cmdFechar);
     ASSERT_TRUE(okOnly(m));
     dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
@@ -352,8 +352,8 @@ TEST_F(MonitoringTest, TheAbovegroundTwinKeepsToItsOwnSystem) {
     EXPECT_GE(m.cmbTIPOMONTR->findText(kOutros), 0);
     EXPECT_EQ(m.cmbTIPOMONTR->findText(kSensor), -1);
     EXPECT_EQ(m.cmbTANQU->count(), 1);
-    pick(m.cmbTIPOMONTR, kMedicao);
-    pick(m.cmbTANQU, QStringLiteral("03-R3"));
+    test::choose(m.cmbTIPOMONTR, kMedicao);
+    test::choose(m.cmbTANQU, QStringLiteral("03-R3"));
     test::leaveTo(m.cmbTIPOMONTR);
     ASSERT_TRUE(okOnly(m)) << "the underground item on tank 3 does not count";
     dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
@@ -369,8 +369,8 @@ namespace {
 TEST_F(MonitoringTest, LeavingWithoutSavingWritesNothingAndFocusesTheOperation) {
     addItem(QStringLiteral("S"), 1, QStringLiteral("T"), 3);
     auto& m = incluir();
-    pick(m.cmbTIPOMONTR, kSensor);
-    pick(m.cmbTANQU, QStringLiteral("05-T5"));
+    test::choose(m.cmbTIPOMONTR, kSensor);
+    test::choose(m.cmbTANQU, QStringLiteral("05-T5"));
     test::leaveTo(m.cmbTIPOMONTR);
     ASSERT_TRUE(m.cmdCancelar->isEnabled());
     test::click(m.cmdCancelar);

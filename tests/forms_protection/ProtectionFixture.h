@@ -74,14 +74,6 @@ protected:
         return out;
     }
 
-    // Picks the entry of a combo with that text, as the user's choice from its list would.
-    static void pick(QComboBox* combo, const QString& text) {
-        focus(combo);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        settle();
-    }
 };
 
 } // namespace veq::test

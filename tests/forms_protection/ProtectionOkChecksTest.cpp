@@ -41,10 +41,10 @@ TEST_P(ProtectionOkChecksTest, RefusesTheBadDateAndStoresNothing) {
     auto& list = show<frmVurezProtcCatdcSubtr>();
     test::click(list.cmdIncluir);
     auto& m = ui::instance<frmVurezProtcCatdcSubtrM>();
-    pick(m.cmbNTANQU, QStringLiteral("12 - T12"));
-    pick(m.cmbIPROTC, QStringLiteral("Outros"));
+    test::choose(m.cmbNTANQU, QStringLiteral("12 - T12"));
+    test::choose(m.cmbIPROTC, QStringLiteral("Outros"));
     test::type(m.txtDPROTC, QStringLiteral("FITA"));
-    pick(m.cmbIFREQNMANTN, QStringLiteral("Mensal"));
+    test::choose(m.cmbIFREQNMANTN, QStringLiteral("Mensal"));
     test::type(m.mskAMANTNULTMA, bad.typed);
     ASSERT_TRUE(m.cmdOk->isEnabled());
 

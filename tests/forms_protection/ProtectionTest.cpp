@@ -44,12 +44,12 @@ TEST_F(ProtectionTest, ProtectionOfATankIsSavedAndShownInItsList) {
     EXPECT_TRUE(m.cmdOk->isEnabled());
     EXPECT_FALSE(m.cmdCancelar->isEnabled());
     EXPECT_EQ(m.cmbNTANQU->count(), 2) << "only the underground tanks";
-    pick(m.cmbNTANQU, QStringLiteral("12 - T12"));
-    pick(m.cmbIPROTC, QStringLiteral("Outros"));
+    test::choose(m.cmbNTANQU, QStringLiteral("12 - T12"));
+    test::choose(m.cmbIPROTC, QStringLiteral("Outros"));
     EXPECT_TRUE(m.picDPROTC->isEnabled());
     EXPECT_EQ(m.focusWidget(), m.txtDPROTC);
     test::type(m.txtDPROTC, QStringLiteral("Fita d'agua"));
-    pick(m.cmbIFREQNMANTN, QStringLiteral("Mensal"));
+    test::choose(m.cmbIFREQNMANTN, QStringLiteral("Mensal"));
     test::type(m.mskAMANTNULTMA, QStringLiteral("29022004"));
     dialogs->expectMessage(kIncluido, ui::Ok, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
     test::click(m.cmdOk);
@@ -90,13 +90,13 @@ TEST_F(ProtectionTest, ValidationStopsAtTheFirstMissingField) {
         auto& list = show<frmVurezProtcCatdcSubtr>();
         auto& m = openIncluir(list);
         if (*c.tank)
-            pick(m.cmbNTANQU, QString::fromUtf8(c.tank));
+            test::choose(m.cmbNTANQU, QString::fromUtf8(c.tank));
         if (*c.type)
-            pick(m.cmbIPROTC, QString::fromUtf8(c.type));
+            test::choose(m.cmbIPROTC, QString::fromUtf8(c.type));
         if (*c.description)
             test::type(m.txtDPROTC, QString::fromUtf8(c.description));
         if (*c.frequency)
-            pick(m.cmbIFREQNMANTN, QString::fromUtf8(c.frequency));
+            test::choose(m.cmbIFREQNMANTN, QString::fromUtf8(c.frequency));
         if (c.nao)
             m.optSSISTMPROTC[1]->setValue(true);
         if (!c.message) {
@@ -119,9 +119,9 @@ TEST_F(ProtectionTest, ValidationStopsAtTheFirstMissingField) {
 TEST_F(ProtectionTest, NaoEmptiesTheFieldsAndSimOpensThemEmpty) {
     auto& list = show<frmVurezProtcCatdcSubtr>();
     auto& m = openIncluir(list);
-    pick(m.cmbIPROTC, QStringLiteral("Outros"));
+    test::choose(m.cmbIPROTC, QStringLiteral("Outros"));
     test::type(m.txtDPROTC, QStringLiteral("X"));
-    pick(m.cmbIFREQNMANTN, QStringLiteral("Anual"));
+    test::choose(m.cmbIFREQNMANTN, QStringLiteral("Anual"));
     m.mskAMANTNULTMA->setText(QStringLiteral("01/01/2020"));
     m.optSSISTMPROTC[1]->setValue(true);
     EXPECT_EQ(m.tSSISTMPROTC, QStringLiteral("N"));
@@ -144,9 +144,9 @@ TEST_F(ProtectionTest, IncluirOnARecordedTankIsRefusedAndTheListShowsThatTank) {
     auto& list = show<frmVurezProtcCatdcSubtr>();
     ASSERT_EQ(list.fgr1->Rows(), 3);
     auto& m = openIncluir(list);
-    pick(m.cmbNTANQU, QStringLiteral("12 - T12"));
-    pick(m.cmbIPROTC, QStringLiteral("Anodo de Sacrifício"));
-    pick(m.cmbIFREQNMANTN, QStringLiteral("Anual"));
+    test::choose(m.cmbNTANQU, QStringLiteral("12 - T12"));
+    test::choose(m.cmbIPROTC, QStringLiteral("Anodo de Sacrifício"));
+    test::choose(m.cmbIFREQNMANTN, QStringLiteral("Anual"));
     dialogs->expectMessage(QStringLiteral("Proteção Catódica do tanque já cadastrada."), ui::Ok,
                            ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
     test::click(m.cmdOk);
@@ -174,7 +174,7 @@ TEST_F(ProtectionTest, AlterarShowsTheRowAndWritesItBack) {
     EXPECT_EQ(m.mskAMANTNULTMA->Text(), QStringLiteral("04/07/2019"));
     EXPECT_EQ(m.focusWidget(), m.optSSISTMPROTC[0]);
 
-    pick(m.cmbIPROTC, QStringLiteral("Corrente Impressa"));
+    test::choose(m.cmbIPROTC, QStringLiteral("Corrente Impressa"));
     EXPECT_TRUE(m.txtDPROTC->text().isEmpty());
     m.mskAMANTNULTMA->setText(QString());
     dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
@@ -270,9 +270,9 @@ class ProtectionRefusedTest : public ProtectionTest {};
 TEST_F(ProtectionRefusedTest, ARefusedSaveKeepsTheFormOpen) {
     auto& list = show<frmVurezProtcCatdcSubtr>();
     auto& m = openIncluir(list);
-    pick(m.cmbNTANQU, QStringLiteral("1 - T1"));
-    pick(m.cmbIPROTC, QStringLiteral("Corrente Impressa"));
-    pick(m.cmbIFREQNMANTN, QStringLiteral("Diária"));
+    test::choose(m.cmbNTANQU, QStringLiteral("1 - T1"));
+    test::choose(m.cmbIPROTC, QStringLiteral("Corrente Impressa"));
+    test::choose(m.cmbIFREQNMANTN, QStringLiteral("Diária"));
     db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_tank BEFORE UPDATE ON TB_POSTOTANQU "
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));

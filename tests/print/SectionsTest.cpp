@@ -151,10 +151,5 @@ TEST_F(SectionsTest, AnotherStatementsRowsDoNotCount) {
                                                   QStringLiteral("rpt06_tanqusubtrpropr")}));
 }
 
-TEST(StatementCode, ThreeDigitsOfMunicipalityAndFourOfSequence) {
-    EXPECT_EQ(print::codigoVEQ({101, 23}), QStringLiteral("1010023"));
-    EXPECT_EQ(print::codigoVEQ({5, 12}), QStringLiteral("0050012"));
-}
-
 } // namespace
 } // namespace veq::test

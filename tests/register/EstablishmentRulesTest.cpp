@@ -1,5 +1,4 @@
 #include "register/EstablishmentRules.h"
-#include "register/StatementKey.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +33,6 @@ TEST(RegionalRule, RangesAndTheirAgencies) {
                       QStringLiteral("sim"),
                   c.refused);
     }
-}
-
-TEST(StatementCode, ThreeDigitsOfMunicipalityAndFourOfSequence) {
-    EXPECT_EQ(codigoVEQ(100, 12), QStringLiteral("1000012"));
-    EXPECT_EQ(codigoVEQ(12, 5), QStringLiteral("0120005"));
-    EXPECT_EQ(codigoVEQ(100, 10000), QStringLiteral("10010000"));
 }
 
 TEST(CnpjText, CutByPositionAndLeadingNumber) {

@@ -36,7 +36,7 @@ protected:
             {nmuncp, nseqnc});
     }
     static int selectedSeq(const frmVEQ& l) {
-        return l.chaveDaLinha(l.fgrVEQ->Row()).value_or(reg::StatementKey{}).nseqnc;
+        return l.chaveDaLinha(l.fgrVEQ->Row()).value_or(common::StatementKey{}).NSEQNC;
     }
 };
 

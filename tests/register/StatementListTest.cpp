@@ -266,12 +266,12 @@ TEST_F(StatementListTest, FunctionsWithoutTheirOwnerSaySoAndDoNothing) {
 TEST_F(StatementListTest, ExportarAndImprimirHandTheChosenKeyToTheirOwners) {
     insertStatement(100, 12, QStringLiteral("DOZE"));
     insertStatement(100, 10000, QStringLiteral("DEZ MIL"));
-    std::vector<reg::StatementKey> exported, printed;
+    std::vector<common::StatementKey> exported, printed;
     reg::registerHooks().escolherPastaExportacao = [] { return QStringLiteral("/tmp/destino"); };
-    reg::registerHooks().exportarDeclaracao = [&](const reg::StatementKey& k) {
+    reg::registerHooks().exportarDeclaracao = [&](const common::StatementKey& k) {
         exported.push_back(k);
     };
-    reg::registerHooks().imprimirDeclaracao = [&](const reg::StatementKey& k) {
+    reg::registerHooks().imprimirDeclaracao = [&](const common::StatementKey& k) {
         printed.push_back(k);
     };
     auto& l = showList();
@@ -285,32 +285,32 @@ TEST_F(StatementListTest, ExportarAndImprimirHandTheChosenKeyToTheirOwners) {
     test::click(l.cmdExprt);
     test::click(l.cmdImprm);
     ASSERT_EQ(exported.size(), 1u);
-    EXPECT_EQ(exported[0], (reg::StatementKey{100, 10000}));
+    EXPECT_EQ(exported[0], (common::StatementKey{100, 10000}));
     EXPECT_EQ(common::state().NSEQNCSelec, 10000);
     ASSERT_EQ(printed.size(), 1u);
-    EXPECT_EQ(printed[0], (reg::StatementKey{100, 10000}));
+    EXPECT_EQ(printed[0], (common::StatementKey{100, 10000}));
     EXPECT_EQ(common::state().OrigemLista, 1);
 }
 
 TEST_F(StatementListTest, ImprimirLetsTheReceiptsOwnerTakeASentStatementFirst) {
     insertStatement(100, 12, QStringLiteral("DOZE"));
     insertStatement(100, 13, QStringLiteral("TREZE"));
-    std::vector<reg::StatementKey> offered, printed;
-    reg::registerHooks().imprimirDeclaracao = [&](const reg::StatementKey& k) {
+    std::vector<common::StatementKey> offered, printed;
+    reg::registerHooks().imprimirDeclaracao = [&](const common::StatementKey& k) {
         printed.push_back(k);
     };
     // DOZE was sent with a receipt and the operator takes the receipt; TREZE has none.
-    reg::registerHooks().imprimirProtocolo = [&](const reg::StatementKey& k) {
+    reg::registerHooks().imprimirProtocolo = [&](const common::StatementKey& k) {
         offered.push_back(k);
-        return k.nseqnc == 12;
+        return k.NSEQNC == 12;
     };
     auto& l = showList();
     select(l, QStringLiteral("DOZE"));
     test::click(l.cmdImprm);
     select(l, QStringLiteral("TREZE"));
     test::click(l.cmdImprm);
-    EXPECT_EQ(offered, (std::vector<reg::StatementKey>{{100, 12}, {100, 13}}));
-    EXPECT_EQ(printed, (std::vector<reg::StatementKey>{{100, 13}}));
+    EXPECT_EQ(offered, (std::vector<common::StatementKey>{{100, 12}, {100, 13}}));
+    EXPECT_EQ(printed, (std::vector<common::StatementKey>{{100, 13}}));
 }
 
 // The export sets the statement's status (a dispatch sets it again): the list shows the new
@@ -319,9 +319,9 @@ TEST_F(StatementListTest, AfterAnExportTheListShowsTheNewStatus) {
     insertStatement(100, 12, QStringLiteral("DOZE"));
     insertStatement(100, 13, QStringLiteral("TREZE"));
     reg::registerHooks().escolherPastaExportacao = [] { return QStringLiteral("/tmp/destino"); };
-    reg::registerHooks().exportarDeclaracao = [&](const reg::StatementKey& k) {
+    reg::registerHooks().exportarDeclaracao = [&](const common::StatementKey& k) {
         db().execute(QStringLiteral("UPDATE EMPRS SET CSITU = 2 WHERE NMUNCP = ? AND NSEQNC = ?"),
-                     {k.nmuncp, k.nseqnc});
+                     {k.NMUNCP, k.NSEQNC});
     };
     auto& l = showList();
     select(l, QStringLiteral("TREZE"));

@@ -180,7 +180,7 @@ TEST_F(Wired, TheListsExportExportsItsRowWhateverNMUNCPSelecHolds) {
     // Between the list's confirmation and the export a form writes the shared key.
     auto& hooks = reg::registerHooks();
     const auto exportar = hooks.exportarDeclaracao;
-    hooks.exportarDeclaracao = [&](const reg::StatementKey& key) {
+    hooks.exportarDeclaracao = [&](const common::StatementKey& key) {
         common::state().NMUNCPSelec = 7;
         common::state().NSEQNCSelec = 12;
         exportar(key);

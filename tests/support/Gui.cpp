@@ -6,14 +6,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
+
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <utility>
 
@@ -92,6 +95,16 @@ const char* entryName(Entry how) {
         return "Dropped";
     }
     return "";
+}
+
+void choose(QComboBox* combo, const QString& text) {
+    focus(combo);
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ASSERT_GE(index, 0) << "no entry \"" << text.toStdString() << "\" in "
+                        << combo->objectName().toStdString();
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    settle();
 }
 
 void click(QAbstractButton* button) {

@@ -6,6 +6,7 @@
 
 class QWidget;
 class QAbstractButton;
+class QComboBox;
 class QLineEdit;
 class QTableWidget;
 
@@ -21,6 +22,10 @@ void type(QWidget* field, const QString& text);
 void leaveTo(QWidget* next);
 // Clicks a button with the mouse and processes events.
 void click(QAbstractButton* button);
+// Chooses the entry with exactly that text from a drop-down list as the operator's click on it
+// does: the list takes the focus, the entry becomes the current one and is activated. Fails the
+// test when the list has no such entry.
+void choose(QComboBox* combo, const QString& text);
 // Empties a field as a user would: a masked box goes back to its literals and prompts.
 void emptyField(QLineEdit* field);
 // The text a field shows: a masked box's text with its literals and prompts.

@@ -18,7 +18,7 @@ class ReceiptReport : public ReceiptPrinter {
 public:
     ReceiptOutput print(db::Database& db, const ReceiptRun& run) override {
         const print::ReceiptResult printed = print::printReceipt(
-            db, {run.key.nmuncp, run.key.nseqnc}, run.datahora, run.tiporel.value_or(QString()));
+            db, run.key, run.datahora, run.tiporel.value_or(QString()));
         return {printed.pdfPath, printed.outcome};
     }
 };
@@ -29,7 +29,7 @@ QString keptReceiptsPath() {
 }
 
 QString groupOf(const StatementKey& key) {
-    return QStringLiteral("VEQ_%1_%2").arg(key.nmuncp).arg(key.nseqnc);
+    return QStringLiteral("VEQ_%1_%2").arg(key.NMUNCP).arg(key.NSEQNC);
 }
 
 // What identifies the statement beyond its code; empty when it is no longer there.
@@ -37,7 +37,7 @@ QString identityOf(db::Database& db, const StatementKey& key) {
     const db::Recordset rs =
         db.query(QStringLiteral("SELECT CCGC, CCPF, DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = ? AND "
                                 "NSEQNC = ?"),
-                 {key.nmuncp, key.nseqnc});
+                 {key.NMUNCP, key.NSEQNC});
     if (rs.isEmpty())
         return {};
     return rs.at(0, QStringLiteral("CCGC")).toString() + u'|' +
