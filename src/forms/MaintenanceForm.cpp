@@ -77,6 +77,7 @@ bool MaintenanceForm::save() {
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
         save.setOwnMessages(ownMessages());
+        save.setAction(inserting ? common::SaveAction::Insert : common::SaveAction::Alter);
         save.step([&] {
             if (inserting)
                 newKey = insertRecord(dbVurez());

@@ -145,6 +145,9 @@ bool SingleRecordForm::saveRecord() {
     }
     ui::BusyCursor busy;
     common::Save save(dbVurez(), common::Marked::No);
+    // Some forms write an alteration as a deletion and an insertion: the operator altered.
+    save.setAction(*op == Operation::Include ? common::SaveAction::Insert
+                                             : common::SaveAction::Alter);
     save.step([&] { writeRecord(dbVurez(), *op); });
     if (!save.commit())
         return false;
@@ -165,6 +168,7 @@ bool SingleRecordForm::deleteNow() {
     beginEdit(Operation::Delete);
     ui::BusyCursor busy;
     common::Save save(dbVurez(), common::Marked::No);
+    save.setAction(common::SaveAction::Delete);
     save.step([&] { deleteRecord(dbVurez()); });
     if (!save.commit()) {
         // Refused: the form shows its row as before the press, not a half-begun edit.

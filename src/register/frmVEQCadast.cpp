@@ -735,6 +735,7 @@ bool frmVEQCadast::Alterar_VEQ() {
                                kTitulo) != ui::Yes)
         return false;
     common::Save save(*state().dbVurez, common::Marked::Yes);
+    save.setAction(common::SaveAction::Alter);
     save.step([&] { Alterar_Empresa(); });
     save.step([&] { Alterar_Vurez(); });
     save.step([&] { Gravar_Situacao(); });
@@ -759,6 +760,7 @@ void frmVEQCadast::cmkOk_Click() {
         const QString txtAnterior = txtnSeqnc->text();
         {
             common::Save save(*s.dbVurez, common::Marked::Yes);
+            save.setAction(common::SaveAction::Insert);
             save.step([&] { Incluir_Empresa(); });
             save.step([&] { Incluir_Vurez(); });
             save.step([&] { Gravar_Situacao(); });
