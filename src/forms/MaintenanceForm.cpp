@@ -62,6 +62,10 @@ void MaintenanceForm::Form_Activate() {
     tracker->takeSnapshot();
 }
 
+bool MaintenanceForm::holdsUnsavedEntry() const {
+    return isLoaded() && tracker && tracker->differs();
+}
+
 void MaintenanceForm::VerificaAlteracao() {
     common::state().ConteudoAtual = tracker->currentText();
     tracker->check();

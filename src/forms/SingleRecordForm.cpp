@@ -6,6 +6,7 @@
 #include "forms/Validation.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ButtonPress.h"
+#include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Twips.h"
@@ -197,6 +198,7 @@ void SingleRecordForm::cmdIncluir_Click() {
         ui::BusyCursor busy;
         beginEdit(Operation::Include);
         beganEdit(Operation::Include);
+        entryAtBegin_ = enteredText();
     });
 }
 
@@ -205,7 +207,21 @@ void SingleRecordForm::cmdAlterar_Click() {
         ui::BusyCursor busy;
         beginEdit(Operation::Alter);
         beganEdit(Operation::Alter);
+        entryAtBegin_ = enteredText();
     });
+}
+
+QString SingleRecordForm::enteredText() const {
+    QStringList texts;
+    for (QWidget* frame : editingFrames())
+        if (frame)
+            for (const QWidget* field : frame->findChildren<QWidget*>())
+                texts << ui::trackedText(field);
+    return texts.join(QChar(0x1f));
+}
+
+bool SingleRecordForm::holdsUnsavedEntry() const {
+    return isLoaded() && cmdOk && cmdOk->isEnabled() && enteredText() != entryAtBegin_;
 }
 
 void SingleRecordForm::cmdExcluir_Click() {

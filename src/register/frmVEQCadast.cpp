@@ -304,6 +304,10 @@ void frmVEQCadast::Form_Activate() {
     });
 }
 
+bool frmVEQCadast::holdsUnsavedEntry() const {
+    return isLoaded() && tracker_ && tracker_->differs();
+}
+
 void frmVEQCadast::VerificaAlteracao() {
     if (tracker_)
         tracker_->check();
