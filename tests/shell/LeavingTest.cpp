@@ -9,7 +9,7 @@
 #include "platform/ui/Form.h"
 #include "register/frmVEQ.h"
 #include "register/frmVEQCadast.h"
-#include "shell/Wiring.h"
+#include "app/Wiring.h"
 
 #include <QLineEdit>
 #include <QMenuBar>
@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         ASSERT_TRUE(load());
-        shell::installHooks(*screen);
+        app::installHooks(*screen);
         addStatement(100, 5, QStringLiteral("POSTO A"));
         auto db = folder.open();
         db->execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, IESTBL) VALUES "
@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override {
         ui::destroyFormInstances();
-        shell::removeHooks();
+        app::removeHooks();
         ShellFixture::TearDown();
     }
 
