@@ -18,9 +18,11 @@ namespace {
 
 const QString kNotReplaced = QStringLiteral("O banco de dados atual não foi substituído.");
 
-[[noreturn]] void raise(const Stop& stop, const QString& description) {
+// `saying` is the description in the operator's words alone: an engine error shows it, and
+// keeps its whole description, with the engine's own text, for support.
+[[noreturn]] void raise(const Stop& stop, const QString& description, const QString& saying) {
     if (stop.fromEngine())
-        throw db::EngineError(stop.number(), description);
+        throw db::EngineError(stop.number(), description).explained(saying);
     throw win::RunTimeError(stop.number(), description);
 }
 
@@ -97,7 +99,10 @@ CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options
         throw db::EngineError(e.number(), QStringLiteral("Não foi possível ler o banco de dados "
                                                          "atual para copiar os seus dados (%1). ")
                                                   .arg(e.description()) +
-                                              kNotReplaced);
+                                              kNotReplaced)
+            .explained(QStringLiteral("Não foi possível ler o banco de dados atual para copiar "
+                                      "os seus dados. ") +
+                       kNotReplaced);
     }
     context.old = old.get();
     context.folder = folder;
@@ -150,10 +155,11 @@ CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options
             }
         } catch (const Stop& stop) {
             const QString leftovers = removeLeftovers(fs, written);
-            raise(stop, QStringLiteral("Não foi possível copiar os dados do VEQ %1 para o novo "
-                                       "banco de dados: %2. ")
-                                .arg(common::codigoVEQ(nmuncp, nseqnc), stop.description()) +
-                            kNotReplaced + leftovers);
+            const QString what = QStringLiteral("Não foi possível copiar os dados do VEQ %1 para "
+                                                "o novo banco de dados: %2. ");
+            const QString veq = common::codigoVEQ(nmuncp, nseqnc);
+            raise(stop, what.arg(veq, stop.description()) + kNotReplaced + leftovers,
+                  what.arg(veq, stop.saying()) + kNotReplaced + leftovers);
         }
         ++result.statements;
     }

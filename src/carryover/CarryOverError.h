@@ -16,19 +16,24 @@ public:
           what_(std::move(what)) {}
 
     static Stop engine(const db::EngineError& e, const QString& where) {
-        return Stop(true, e.number(),
-                    where + QStringLiteral(" (") + e.description() + QLatin1Char(')'));
+        Stop stop(true, e.number(),
+                  where + QStringLiteral(" (") + e.description() + QLatin1Char(')'));
+        stop.saying_ = where;
+        return stop;
     }
     static Stop runTime(int number, const QString& what) { return Stop(false, number, what); }
 
     bool fromEngine() const { return fromEngine_; }
     int number() const { return number_; }
     const QString& description() const { return what_; }
+    // The description in the operator's words alone, without the engine's own text.
+    const QString& saying() const { return saying_.isEmpty() ? what_ : saying_; }
 
 private:
     bool fromEngine_;
     int number_;
     QString what_;
+    QString saying_;
 };
 
 } // namespace veq::carryover

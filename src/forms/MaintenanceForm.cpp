@@ -62,6 +62,10 @@ void MaintenanceForm::Form_Activate() {
     tracker->takeSnapshot();
 }
 
+bool MaintenanceForm::holdsUnsavedEntry() const {
+    return isLoaded() && tracker && tracker->differs();
+}
+
 void MaintenanceForm::VerificaAlteracao() {
     common::state().ConteudoAtual = tracker->currentText();
     tracker->check();
@@ -77,6 +81,7 @@ bool MaintenanceForm::save() {
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
         save.setOwnMessages(ownMessages());
+        save.setAction(inserting ? common::SaveAction::Insert : common::SaveAction::Alter);
         save.step([&] {
             if (inserting)
                 newKey = insertRecord(dbVurez());

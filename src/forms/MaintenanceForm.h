@@ -102,6 +102,8 @@ protected:
     void createStandardControls() override;
     void finishControls() override;
     void Form_Activate() override;
+    // Fields that differ from the snapshot: typed and not saved.
+    bool holdsUnsavedEntry() const override;
 };
 
 } // namespace veq::forms

@@ -6,6 +6,7 @@
 #include "forms/Validation.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ButtonPress.h"
+#include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Twips.h"
@@ -145,6 +146,9 @@ bool SingleRecordForm::saveRecord() {
     }
     ui::BusyCursor busy;
     common::Save save(dbVurez(), common::Marked::No);
+    // Some forms write an alteration as a deletion and an insertion: the operator altered.
+    save.setAction(*op == Operation::Include ? common::SaveAction::Insert
+                                             : common::SaveAction::Alter);
     save.step([&] { writeRecord(dbVurez(), *op); });
     if (!save.commit())
         return false;
@@ -165,6 +169,7 @@ bool SingleRecordForm::deleteNow() {
     beginEdit(Operation::Delete);
     ui::BusyCursor busy;
     common::Save save(dbVurez(), common::Marked::No);
+    save.setAction(common::SaveAction::Delete);
     save.step([&] { deleteRecord(dbVurez()); });
     if (!save.commit()) {
         // Refused: the form shows its row as before the press, not a half-begun edit.
@@ -193,6 +198,7 @@ void SingleRecordForm::cmdIncluir_Click() {
         ui::BusyCursor busy;
         beginEdit(Operation::Include);
         beganEdit(Operation::Include);
+        entryAtBegin_ = enteredText();
     });
 }
 
@@ -201,7 +207,21 @@ void SingleRecordForm::cmdAlterar_Click() {
         ui::BusyCursor busy;
         beginEdit(Operation::Alter);
         beganEdit(Operation::Alter);
+        entryAtBegin_ = enteredText();
     });
+}
+
+QString SingleRecordForm::enteredText() const {
+    QStringList texts;
+    for (QWidget* frame : editingFrames())
+        if (frame)
+            for (const QWidget* field : frame->findChildren<QWidget*>())
+                texts << ui::trackedText(field);
+    return texts.join(QChar(0x1f));
+}
+
+bool SingleRecordForm::holdsUnsavedEntry() const {
+    return isLoaded() && cmdOk && cmdOk->isEnabled() && enteredText() != entryAtBegin_;
 }
 
 void SingleRecordForm::cmdExcluir_Click() {

@@ -116,11 +116,18 @@ protected:
     void createStandardControls() override;
     void loadForm() override;
 
+    // Editing with fields that differ from what they held when Incluir or Alterar began.
+    bool holdsUnsavedEntry() const override;
+
     // Whether OK gives Continuar the focus after a validation that failed.
     bool focusContinuarAfterRefusal_ = true;
 
 private:
+    // Every field of the editing frames, joined.
+    QString enteredText() const;
+
     bool withExcluir_;
+    QString entryAtBegin_;
     bool refusedByValidation_ = false;
     bool refusedByFieldCheck_ = false; // the refused field keeps the focus
 };

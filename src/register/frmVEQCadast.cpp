@@ -310,6 +310,10 @@ void frmVEQCadast::Form_Activate() {
     });
 }
 
+bool frmVEQCadast::holdsUnsavedEntry() const {
+    return isLoaded() && tracker_ && tracker_->differs();
+}
+
 void frmVEQCadast::VerificaAlteracao() {
     if (tracker_)
         tracker_->check();
@@ -738,6 +742,7 @@ bool frmVEQCadast::Alterar_VEQ() {
                                kTitulo) != ui::Yes)
         return false;
     common::Save save(*state().dbVurez, common::Marked::Yes);
+    save.setAction(common::SaveAction::Alter);
     save.step([&] { Alterar_Empresa(); });
     save.step([&] { Alterar_Vurez(); });
     save.step([&] { Gravar_Situacao(); });
@@ -762,6 +767,7 @@ void frmVEQCadast::cmkOk_Click() {
         const QString txtAnterior = txtnSeqnc->text();
         {
             common::Save save(*s.dbVurez, common::Marked::Yes);
+            save.setAction(common::SaveAction::Insert);
             save.step([&] { Incluir_Empresa(); });
             save.step([&] { Incluir_Vurez(); });
             save.step([&] { Gravar_Situacao(); });

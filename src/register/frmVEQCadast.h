@@ -94,6 +94,7 @@ protected:
     void createControls() override;
     void Form_Load() override;
     void Form_Activate() override;
+    bool holdsUnsavedEntry() const override;
 
 public slots:
     void Option1_Click();

@@ -611,6 +611,10 @@ void F1_TelaPrincipal::cmdExcluir_Click() {
         const auto key = common::rowKey(fgrVEQ, fgrVEQ->currentRow());
         if (!key)
             return;
+        // The operator's text goes for good: asked first, as every other Excluir is.
+        if (ui::MsgBox(QStringLiteral("Deseja Excluir a Sugestão deste VEQ?"),
+                       ui::YesNo | ui::Question, ui::kApplicationTitle) != ui::Yes)
+            return;
         const int deleted = dbform().execute(
             QStringLiteral("Delete From SUGESTOES Where NMUNCP = ? And NSEQNC = ?"),
             {key->NMUNCP, key->NSEQNC});

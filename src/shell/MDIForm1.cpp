@@ -82,9 +82,10 @@ void MDIForm1::Unload() {
     if (!loaded_ || unloading_)
         return;
     unloading_ = true;
-    // Every child unloads first (its own unload handlers run); one that refuses keeps the frame.
-    ui::unloadMdiChildren(area_);
-    area_->closeAllSubWindows();
+    // Every child unloads first (its own unload handlers run); one that refuses keeps the frame,
+    // and the others are not asked again.
+    if (ui::unloadMdiChildren(area_))
+        area_->closeAllSubWindows();
     if (!area_->subWindowList().isEmpty()) {
         unloading_ = false; // a child refused to close
         return;

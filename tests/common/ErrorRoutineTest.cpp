@@ -34,10 +34,11 @@ const QString kOther = QStringLiteral("Ocorreu um erro não previsto de DAO.");
 const QString kFonte = QStringLiteral("-Fonte : DAO.Database");
 const QString kAtencao = QStringLiteral("Atenção");
 
-// An engine error that names no table asks the operator to note its number.
-QString engineText(const QString& message, int number, const QString& description) {
-    return message + QStringLiteral("\r\nAnote o número abaixo e comunique-o ao suporte.\r\n\r\n") +
-           QString::number(number) + ":" + description;
+// An engine error that names no table asks the operator to note its number; the engine's own
+// text is only in the box's details.
+QString engineText(const QString& message, int number, const QString& = {}) {
+    return message +
+           QStringLiteral("\r\nAnote o número do erro (%1) e comunique-o ao suporte.").arg(number);
 }
 QString question(int number, const QString& description) {
     return QStringLiteral("Anote este Numero : <%1> : ").arg(number) + description;
@@ -108,6 +109,11 @@ TEST_F(TratarErroTest, DecisionTableWithAndWithoutAMarkedTransaction) {
 
             Tratar_Erro(errorOf(c));
 
+            if (c.kind == Kind::Engine) {
+                EXPECT_EQ(dialogs->shown().back().details,
+                          QStringLiteral("Erro %1 do banco de dados: ").arg(c.number) +
+                              c.description);
+            }
             EXPECT_TRUE(state().ErroGravacao);
             EXPECT_EQ(state().ContinuarAposErro, c.resumes);
             EXPECT_FALSE(ui::hourglassShown());
@@ -142,6 +148,8 @@ TEST_F(TratarErroTest, RealEngineErrorsGetTheirMessages) {
     } const cases[] = {
         {"INSERT INTO M VALUES (1, 'y')", kDupl},
         {"DELETE FROM M WHERE K = 1", kDeps},
+        {"UPDATE D SET K = 9", QStringLiteral("Tentativa de alterar um registro que não possui um "
+                                              "registro mestre correspondente.")},
         {"INSERT INTO D VALUES (9, 1)", kMaster},
     };
     for (const auto& c : cases) {
@@ -172,21 +180,25 @@ TEST_F(TratarErroTest, OtherRefusalsNameTheTableAndTheFieldInPortuguese) {
         QString place;
     } const cases[] = {
         {"INSERT INTO TB_POSTOTANQU (NTANQU, AINSTL) VALUES (NULL, '1')",
-         QStringLiteral("O campo NTANQU da tabela tanques (TB_POSTOTANQU) precisa ser "
-                        "preenchido.")},
+         QStringLiteral("Não foi possível inserir o registro.\r\nO campo Nº do Tanque (NTANQU) da "
+                        "tabela tanques (TB_POSTOTANQU) precisa ser preenchido.")},
         {"INSERT INTO TB_POSTOTANQU (NTANQU, AINSTL) VALUES (1, 'x')",
-         QStringLiteral("O valor do campo AINSTL da tabela tanques (TB_POSTOTANQU) não é "
-                        "aceito. Verifique o valor informado.")},
+         QStringLiteral("Não foi possível inserir o registro.\r\nO valor do campo Data de "
+                        "Instalação (AINSTL) da tabela tanques (TB_POSTOTANQU) não é aceito. "
+                        "Verifique o valor informado.")},
         {"INSERT INTO TB_POSTOTANQU (NTANQU, ATESTEESTNQ) VALUES (1, 'x')",
-         QStringLiteral("O valor de um campo da tabela tanques (TB_POSTOTANQU) não é aceito. "
-                        "Verifique as datas e horas informadas.")},
+         QStringLiteral("Não foi possível inserir o registro.\r\nO valor de um campo da tabela "
+                        "tanques (TB_POSTOTANQU) não é aceito. Verifique as datas e horas "
+                        "informadas.")},
+        {"UPDATE TB_POSTOTANQU SET AINSTL = 'y'",
+         QStringLiteral("Não foi possível alterar o registro.\r\nO valor do campo Data de "
+                        "Instalação (AINSTL) da tabela tanques (TB_POSTOTANQU) não é aceito. "
+                        "Verifique o valor informado.")},
     };
+    db->execute(QStringLiteral("INSERT INTO TB_POSTOTANQU (NTANQU) VALUES (7)"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
-        dialogs->expectMessageContaining(kOther + QStringLiteral("\r\n") + c.place +
-                                             QStringLiteral("\r\n\r\n3146:Unexpected engine "
-                                                            "error "),
-                                         ui::Ok, 48, kFonte);
+        dialogs->expectMessage(c.place, ui::Ok, 48, kFonte);
         try {
             db->execute(QString::fromLatin1(c.sql));
             ADD_FAILURE() << "no error";
@@ -194,6 +206,8 @@ TEST_F(TratarErroTest, OtherRefusalsNameTheTableAndTheFieldInPortuguese) {
             EXPECT_FALSE(errorTail());
         }
         dialogs->verifyDone();
+        EXPECT_TRUE(dialogs->shown().back().details.startsWith(
+            QStringLiteral("Erro 3146 do banco de dados: Unexpected engine error ")));
     }
 
     using Refusal = db::EngineError::Refusal;
@@ -201,22 +215,64 @@ TEST_F(TratarErroTest, OtherRefusalsNameTheTableAndTheFieldInPortuguese) {
     dialogs->expectMessage(kOther +
                                QStringLiteral("\r\nNão há espaço livre no disco para gravar na "
                                               "tabela compartimentos (TB_POSTOTANQUCOMPR). Libere "
-                                              "espaço no disco e tente de novo.\r\n\r\n3146:") +
-                               full,
+                                              "espaço no disco e tente de novo."),
                            ui::Ok, 48, kFonte);
     Tratar_Erro(std::make_exception_ptr(
         db::EngineError(3146, full)
             .at(QStringLiteral("TB_POSTOTANQUCOMPR"), {}, Refusal::DiskFull)));
 }
 
-TEST_F(TratarErroTest, AFormsOwnWordsReplaceTheFixedMessage) {
+// A key refused names the field the operator typed, never the statement key that leads it, and
+// the verb says what the save was doing: the failed statement tells, unless the save says.
+TEST_F(TratarErroTest, ADuplicateNamesTheTypedFieldWithTheVerbOfTheSave) {
+    db->executeScript(QStringLiteral(
+        "CREATE TABLE TB_POSTOBOMBA (NMUNCP INTEGER, NSEQNC INTEGER, ITANQU TEXT, NBOMBA "
+        "INTEGER, PRIMARY KEY (NMUNCP, NSEQNC, ITANQU, NBOMBA));"
+        "CREATE TABLE TB_POSTORESPN (NMUNCP INTEGER, NSEQNC INTEGER, PRIMARY KEY (NMUNCP, "
+        "NSEQNC));"
+        "INSERT INTO TB_POSTOBOMBA VALUES (1, 1, 'S', 1), (1, 1, 'S', 2);"
+        "INSERT INTO TB_POSTORESPN VALUES (1, 1);"));
+    const QString pump = QStringLiteral("Tabela: bombas (TB_POSTOBOMBA). Campo: Nº da Bomba (NBOMBA).");
+    struct {
+        const char* sql;
+        SaveAction told;
+        QString prompt;
+    } const cases[] = {
+        {"INSERT INTO TB_POSTOBOMBA VALUES (1, 1, 'S', 2)", SaveAction::Unknown,
+         kDupl + QStringLiteral("\r\n") + pump},
+        {"UPDATE TB_POSTOBOMBA SET NBOMBA = 2 WHERE NBOMBA = 1", SaveAction::Unknown,
+         QStringLiteral("Tentativa de alterar um registro para um já existente.\r\n") + pump},
+        // An alteration written as a deletion and an insertion is still an alteration.
+        {"INSERT INTO TB_POSTOBOMBA VALUES (1, 1, 'S', 2)", SaveAction::Alter,
+         QStringLiteral("Tentativa de alterar um registro para um já existente.\r\n") + pump},
+        // The statement's one row: no field to blame.
+        {"INSERT INTO TB_POSTORESPN VALUES (1, 1)", SaveAction::Unknown,
+         kDupl + QStringLiteral("\r\nTabela: responsáveis (TB_POSTORESPN).")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        dialogs->expectMessage(c.prompt, ui::Ok, 48, kFonte);
+        try {
+            db->execute(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << "no error";
+        } catch (...) {
+            EXPECT_FALSE(errorTail(std::current_exception(), {{}, c.told}));
+        }
+        dialogs->verifyDone();
+        EXPECT_TRUE(dialogs->shown().back().details.contains(
+            QStringLiteral("UNIQUE constraint failed")));
+    }
+}
+
+TEST_F(TratarErroTest, AFormsOwnWordsComeFirst) {
     const QString own = QStringLiteral("Este Monitoramento já foi cadastrado");
-    dialogs->expectMessage(own + QStringLiteral("\r\n\r\n3022:") + kPk, ui::Ok, 48, kFonte);
-    Tratar_Erro(std::make_exception_ptr(db::EngineError(3022, kPk)), {{3022, own}});
+    dialogs->expectMessage(own + QStringLiteral("\r\n") + engineText(kDupl, 3022), ui::Ok, 48,
+                           kFonte);
+    Tratar_Erro(std::make_exception_ptr(db::EngineError(3022, kPk)), {{{3022, own}}});
     dialogs->verifyDone();
     // Only for the refusal it names.
     dialogs->expectMessage(engineText(kMaster, 3201, kFk), ui::Ok, 48, kFonte);
-    Tratar_Erro(std::make_exception_ptr(db::EngineError(3201, kFk)), {{3022, own}});
+    Tratar_Erro(std::make_exception_ptr(db::EngineError(3201, kFk)), {{{3022, own}}});
 }
 
 TEST_F(TratarErroTest, EngineNumberedErrorFromElsewhereIsAskedAbout) {

@@ -194,7 +194,8 @@ TEST_F(DeliveryTest, AFailedSaveKeepsTheStoredRowAndTheTypedValues) {
     auto& f = open();
     test::click(f.cmdAlterar);
     f.txtDNOME->setText(QStringLiteral("OUTRO NOME"));
-    dialogs->expectMessageContaining(QStringLiteral("falha injetada"));
+    // The trigger's own text goes to the box's details, never to its message.
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "));
     test::click(f.cmdOk);
     EXPECT_EQ(stored(), QStringLiteral("JOSE/DIRETOR/123456789/-1/3/2026-03-15"));
     EXPECT_EQ(f.txtDNOME->text(), QStringLiteral("OUTRO NOME"));

@@ -221,7 +221,8 @@ TEST_F(WasteTest, AFailedInclusionKeepsTheFormOpenWithWhatWasTyped) {
     fill(form, QStringLiteral("Estopa"));
     test::focus(form.txtQRESDU);
     test::leaveTo(form.cmbARMZN);
-    dialogs->expectMessageContaining(QStringLiteral("falha injetada"));
+    // The trigger's own text goes to the box's details, never to its message.
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "));
     test::click(form.cmdOk);
     EXPECT_TRUE(form.isLoaded());
     EXPECT_EQ(form.cmbTIPORESDU->currentText(), QStringLiteral("Estopa"));

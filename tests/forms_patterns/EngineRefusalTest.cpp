@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace veq;
@@ -72,9 +73,14 @@ struct RefusalCase {
     std::function<void(forms::MaintenanceForm&)> fill;
     // The table the save writes its row to and the deletion deletes from.
     QString table;
-    // The form's own words for a key the statement already has; empty: the fixed message, with
-    // the table named.
+    // The line that names it and the fields the operator typed for the key, as the screens
+    // name them.
+    QString place;
+    // The form's own words for a key the statement already has; empty: the fixed message alone.
     QString own;
+    // How the operator changes the first row after Alterar; empty: not part of the alteration
+    // cases.
+    std::function<void(forms::MaintenanceForm&)> alter = {};
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) {
@@ -117,6 +123,16 @@ protected:
         return list;
     }
     int rows() { return count(GetParam().table); }
+    // Every stored value of the case's table, to see that a refused save changed nothing.
+    QStringList stored() {
+        const db::Recordset all =
+            db().query(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3, 4, 5").arg(GetParam().table));
+        QStringList values;
+        for (int r = 0; r < all.recordCount(); ++r)
+            for (int col = 0; col < static_cast<int>(all.columnNames().size()); ++col)
+                values << all.at(r, col).toString();
+        return values;
+    }
 };
 
 TEST_P(EngineRefusalTest, ADuplicateKeyRefusedAtSaveKeepsTheFormAsItWas) {
@@ -138,21 +154,19 @@ TEST_P(EngineRefusalTest, ADuplicateKeyRefusedAtSaveKeepsTheFormAsItWas) {
                                 "INSERT INTO %1 SELECT * FROM %1 LIMIT 1; END")
                      .arg(c.table));
 
-    dialogs->expectMessageContaining(QStringLiteral("\r\n\r\n3022:"), ui::Ok,
-                                     ui::OkOnly + ui::Exclamation);
+    // The form's own words first, then the fixed message and what was refused in Portuguese;
+    // the engine's own text only in the box's details.
+    QString prompt = QStringLiteral("Tentativa de inserir um registro já existente.\r\n") + c.place;
+    if (!c.own.isEmpty())
+        prompt = c.own + QStringLiteral("\r\n") + prompt;
+    dialogs->expectMessage(prompt, ui::Ok, ui::OkOnly + ui::Exclamation,
+                           QStringLiteral("-Fonte : DAO.Database"));
     test::click(form->cmdOk);
     dialogs->verifyDone();
     ASSERT_FALSE(dialogs->shown().empty());
-    const QString shown = dialogs->shown().back().prompt;
-    if (c.own.isEmpty()) {
-        EXPECT_TRUE(shown.startsWith(QStringLiteral("Tentativa de inserir um registro já "
-                                                    "existente.\r\nTabela: ")))
-            << shown.toStdString();
-        EXPECT_TRUE(shown.contains(QStringLiteral("(%1)").arg(c.table))) << shown.toStdString();
-    } else {
-        EXPECT_TRUE(shown.startsWith(c.own + QStringLiteral("\r\n\r\n3022:")))
-            << shown.toStdString();
-    }
+    EXPECT_TRUE(dialogs->shown().back().details.startsWith(
+        QStringLiteral("Erro 3022 do banco de dados: The row would duplicate")))
+        << dialogs->shown().back().details.toStdString();
 
     ASSERT_TRUE(form->isLoaded()) << "the form stays";
     EXPECT_EQ(ui::Form::activeForm(), form);
@@ -180,10 +194,12 @@ TEST_P(EngineRefusalTest, ARefusedDeletionNamesTheTableAndKeepsTheListAsItWas) {
                      .arg(c.table));
 
     dialogs->expectMessageContaining(QStringLiteral("xcluir o Item"), ui::Yes);
-    dialogs->expectMessageContaining(QStringLiteral(" (%1).\r\n\r\n").arg(c.table), ui::Ok,
+    dialogs->expectMessageContaining(QStringLiteral(" (%1).").arg(c.table), ui::Ok,
                                      ui::OkOnly + ui::Exclamation);
     test::click(list.cmdExcluir);
     dialogs->verifyDone();
+    EXPECT_FALSE(dialogs->shown().back().prompt.contains(QStringLiteral("refused")));
+    EXPECT_TRUE(dialogs->shown().back().details.endsWith(QStringLiteral("refused")));
 
     ASSERT_TRUE(list.isLoaded());
     EXPECT_EQ(list.fgrList->Rows(), listed);
@@ -240,7 +256,14 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtQCOMPRT);
      },
      QStringLiteral("TB_POSTOTANQU"),
-     QStringLiteral("Número de Tanque já está cadastrado, preencha com outro valor")},
+     QStringLiteral("Tabela: tanques (TB_POSTOTANQU). Campo: Nº do Tanque (NTANQU)."),
+     QStringLiteral("Número de Tanque já está cadastrado, preencha com outro valor"),
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmTanquM&>(f);
+         test::emptyField(m.txtNIDENT);
+         test::type(m.txtNIDENT, QStringLiteral("NOVO"));
+         test::leaveTo(m.txtQCOMPRT);
+     }},
 
     {"compartment",
      {QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, "
@@ -284,6 +307,7 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtQRESPRALTRA);
      },
      QStringLiteral("TB_POSTOTANQUCOMPR"),
+     QStringLiteral("Tabela: compartimentos (TB_POSTOTANQUCOMPR). Campos: Nº do Tanque (NTANQU), Nº do Compartimento (NCOMPR)."),
      QStringLiteral("Número do Compartimento já cadastrado")},
 
     {"pump",
@@ -301,6 +325,7 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtNBOMBA);
      },
      QStringLiteral("TB_POSTOBOMBA"),
+     QStringLiteral("Tabela: bombas (TB_POSTOBOMBA). Campo: Nº da Bomba (NBOMBA)."),
      QStringLiteral("Número da Bomba já está cadastrado, preencha com outro valor")},
 
     {"monitoring item",
@@ -320,6 +345,7 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.cmbTIPOMONTR);
      },
      QStringLiteral("TB_POSTOMONTRAMBNT"),
+     QStringLiteral("Tabela: itens de monitoramento ambiental (TB_POSTOMONTRAMBNT). Campos: Tipo de Monitoramento (NMONTR), Tanque ou Bomba Monitorado (NEQUPM)."),
      QStringLiteral("Este Monitoramento já foi cadastrado")},
 
     {"basin",
@@ -337,7 +363,14 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtNBACIA);
      },
      QStringLiteral("TB_POSTOBACIA"),
-     QStringLiteral("Número de Bacia já está cadastrado, preencha com outro valor.")},
+     QStringLiteral("Tabela: bacias de contenção (TB_POSTOBACIA). Campo: Identificação da Bacia de Contenção (NBACIA)."),
+     QStringLiteral("Número de Bacia já está cadastrado, preencha com outro valor."),
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmBaciaContnM&>(f);
+         test::emptyField(m.txtQCONTN);
+         test::type(m.txtQCONTN, QStringLiteral("20"));
+         test::leaveTo(m.cmbIREVST);
+     }},
 
     {"basin reservoir",
      {QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT) "
@@ -365,6 +398,7 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.cmdFechar);
      },
      QStringLiteral("TB_POSTOBACIARESRV"),
+     QStringLiteral("Tabela: reservatórios de bacia (TB_POSTOBACIARESRV). Campos: Identificação da Bacia de Contenção (NBACIA), Nº Reservatório/Identificação (NTANQU)."),
      QStringLiteral("Reservatório já cadastrado, preencha com outro valor.")},
 
     {"gas battery",
@@ -379,7 +413,14 @@ const RefusalCase kCases[] = {
          fillGasItem(m, QStringLiteral("2"));
      },
      QStringLiteral("TB_POSTOGASBATRI"),
-     QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor")},
+     QStringLiteral("Tabela: baterias (TB_POSTOGASBATRI). Campo: Nº da Bateria (NBATRI)."),
+     QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor"),
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmVurezGasBatriM&>(f);
+         test::emptyField(m.txtQCILND);
+         test::type(m.txtQCILND, QStringLiteral("6"));
+         test::leaveTo(m.mskAINSTL);
+     }},
 
     {"gas compressor",
      {gasItem(QStringLiteral("TB_POSTOGASCOMPR"), QStringLiteral("NCOMPR"))},
@@ -390,6 +431,7 @@ const RefusalCase kCases[] = {
          fillGasEquipment(dynamic_cast<GasEquipForm&>(f), QStringLiteral("3"));
      },
      QStringLiteral("TB_POSTOGASCOMPR"),
+     QStringLiteral("Tabela: compressores (TB_POSTOGASCOMPR). Campo: Nº do Compressor (NCOMPR)."),
      QStringLiteral("Número de Compressor já está cadastrado, preencha com outro valor")},
 
     {"gas dispenser",
@@ -401,6 +443,7 @@ const RefusalCase kCases[] = {
          fillGasEquipment(dynamic_cast<GasEquipForm&>(f), QStringLiteral("3"));
      },
      QStringLiteral("TB_POSTOGASBOMBA"),
+     QStringLiteral("Tabela: unidades de abastecimento de gás (TB_POSTOGASBOMBA). Campo: Nº da Unidade de Abastecimento (NBOMBA)."),
      QStringLiteral("Número de Unidade de Armazenamento já está cadastrado, preencha com outro "
                     "valor")},
 
@@ -431,6 +474,7 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.cmbNBATRI);
      },
      QStringLiteral("TB_POSTOGASCOMPRBATRI"),
+     QStringLiteral("Tabela: ligações de bateria a compressor (TB_POSTOGASCOMPRBATRI). Campos: Nº do Compressor (NCOMPR), Nº da Bateria (NBATRI)."),
      QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor")},
 
     {"movement",
@@ -448,6 +492,7 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtQCOMBS);
      },
      QStringLiteral("TB_POSTOMOVMN"),
+     QStringLiteral("Tabela: movimentações de combustível (TB_POSTOMOVMN). Campo: Produto (NCOMBS)."),
      QStringLiteral("Este Produto já está cadastrado.")},
 
     {"effluent",
@@ -465,6 +510,7 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtQEFLNT);
      },
      QStringLiteral("TB_POSTOEFLNTLIQDO"),
+     QStringLiteral("Tabela: efluentes líquidos (TB_POSTOEFLNTLIQDO). Campo: Tipo de Efluente Líquido (IEFLNTLIQDO)."),
      QStringLiteral("Tipo de Efluente Líquido já está cadastrado, preencha com outro tipo")},
 
     {"waste",
@@ -484,7 +530,14 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.cmbTIPORESDU);
      },
      QStringLiteral("TB_POSTORESDU"),
-     QStringLiteral("Tipo de Resíduo já está cadastrado, preencha com outro tipo")},
+     QStringLiteral("Tabela: resíduos sólidos (TB_POSTORESDU). Campo: Tipo de Resíduo (IRESDU)."),
+     QStringLiteral("Tipo de Resíduo já está cadastrado, preencha com outro tipo"),
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmVurezResduM&>(f);
+         test::emptyField(m.txtQRESDU);
+         test::type(m.txtQRESDU, QStringLiteral("3"));
+         test::leaveTo(m.txtCUNIDD);
+     }},
 
     {"air emission",
      {QStringLiteral("INSERT INTO TB_POSTOPREVNEMISSAR (NMUNCP, NSEQNC, AINFRM, IFONTE, "
@@ -500,6 +553,7 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtDFONTE);
      },
      QStringLiteral("TB_POSTOPREVNEMISSAR"),
+     QStringLiteral("Tabela: emissões atmosféricas (TB_POSTOPREVNEMISSAR). Campo: Fonte de Emissão (IFONTE)."),
      QStringLiteral("Fonte de emissão já está cadastrada, preencha com outra fonte")},
 
     {"noise",
@@ -520,6 +574,7 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtQFONTE);
      },
      QStringLiteral("TB_POSTORUIDO"),
+     QStringLiteral("Tabela: fontes de ruído (TB_POSTORUIDO). Campo: Equipamento (IFONTE)."),
      QStringLiteral("Tipo de Ruído já está cadastrado, preencha com outro equipamento")},
 
     {"distributor without words of its own",
@@ -552,9 +607,119 @@ const RefusalCase kCases[] = {
          test::leaveTo(b.txtDEMAIL);
      },
      QStringLiteral("TB_POSTODISTRFORNC"),
+     QStringLiteral("Tabela: distribuidoras (TB_POSTODISTRFORNC)."),
      QString()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, EngineRefusalTest, ::testing::ValuesIn(kCases), test::byWhat);
+
+// The same refusal met by an alteration says "alterar", whatever statement the form wrote it
+// with, and keeps the form and the stored row as they were.
+class AlterationRefusalTest : public EngineRefusalTest {};
+
+TEST_P(AlterationRefusalTest, ADuplicateKeyRefusedAtAlterationSaysAlterar) {
+    const RefusalCase& c = GetParam();
+    forms::ListForm& list = showList();
+    list.fgrList->setRow(1);
+    test::settle();
+    test::click(list.cmdAlterar);
+    auto* form = dynamic_cast<forms::MaintenanceForm*>(ui::Form::activeForm());
+    ASSERT_NE(form, nullptr) << "Alterar opened no form";
+    c.alter(*form);
+    ASSERT_TRUE(form->cmdOk->isEnabled());
+    const QStringList typed = contents(form);
+    const QStringList before = stored();
+    db().execute(QStringLiteral("CREATE TEMP TRIGGER duplicate BEFORE UPDATE ON %1 BEGIN "
+                                "INSERT INTO %1 SELECT * FROM %1 LIMIT 1; END")
+                     .arg(c.table));
+
+    dialogs->expectMessage(c.own + QStringLiteral("\r\nTentativa de alterar um registro para um "
+                                                  "já existente.\r\n") +
+                               c.place,
+                           ui::Ok, ui::OkOnly + ui::Exclamation);
+    test::click(form->cmdOk);
+    dialogs->verifyDone();
+
+    ASSERT_TRUE(form->isLoaded()) << "the form stays";
+    EXPECT_EQ(contents(form), typed);
+    EXPECT_TRUE(form->cmdOk->isEnabled());
+    EXPECT_EQ(stored(), before) << "nothing written";
+}
+
+std::vector<RefusalCase> alterationCases() {
+    std::vector<RefusalCase> cases;
+    for (const RefusalCase& c : kCases)
+        if (c.alter)
+            cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, AlterationRefusalTest, ::testing::ValuesIn(alterationCases()),
+                         test::byWhat);
+
+// A refusal the form cannot foresee (a value missing, a value out of a rule), injected into the
+// table the form writes: the operator reads which field of which table, in Portuguese.
+class InjectedRefusalTest : public test::FormsFixture {
+protected:
+    // Rebuilds the table with one more rule on a column, as an older or damaged schema would
+    // hold it.
+    void addRule(const QString& table, const QString& column, const QString& rule) {
+        QString sql = db().scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = "
+                                                 "'table' AND name = ?"),
+                                  {table})
+                          .toString();
+        const QRegularExpression definition(QStringLiteral("\\b%1 \\w+").arg(column));
+        const QRegularExpressionMatch found = definition.match(sql);
+        ASSERT_TRUE(found.hasMatch()) << sql.toStdString();
+        sql.insert(found.capturedEnd(), QLatin1Char(' ') + rule);
+        sql.replace(QStringLiteral("CREATE TABLE %1").arg(table),
+                    QStringLiteral("CREATE TABLE injected"));
+        db().executeScript(QStringLiteral("PRAGMA foreign_keys = OFF; %2; INSERT INTO injected "
+                                          "SELECT * FROM %1; DROP TABLE %1; ALTER TABLE injected "
+                                          "RENAME TO %1; PRAGMA foreign_keys = ON;")
+                               .arg(table, sql));
+    }
+};
+
+TEST_F(InjectedRefusalTest, AMissingOrRefusedValueNamesItsFieldAndKeepsTheForm) {
+    struct {
+        const char* what;
+        QString column;
+        QString rule;
+        QString prompt;
+    } const cases[] = {
+        {"not null", QStringLiteral("AMANTNULTMA"), QStringLiteral("NOT NULL"),
+         QStringLiteral("Não foi possível inserir o registro.\r\nO campo Data da Última "
+                        "Manutenção (AMANTNULTMA) da tabela baterias (TB_POSTOGASBATRI) precisa "
+                        "ser preenchido.")},
+        {"check", QStringLiteral("AINSTL"),
+         QStringLiteral("CONSTRAINT AINSTL CHECK (AINSTL < '2000-01-01')"),
+         QStringLiteral("Não foi possível inserir o registro.\r\nO valor do campo Data de "
+                        "Instalação (AINSTL) da tabela baterias (TB_POSTOGASBATRI) não é aceito. "
+                        "Verifique o valor informado.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        addRule(QStringLiteral("TB_POSTOGASBATRI"), c.column, c.rule);
+        auto& list = show<frmVurezGasBatri>();
+        test::click(list.cmdIncluir);
+        auto& form = ui::instance<frmVurezGasBatriM>();
+        ASSERT_TRUE(form.isLoaded());
+        test::type(form.txtQCILND, QStringLiteral("8"));
+        fillGasItem(form, QStringLiteral("2"));
+        const QStringList typed = contents(&form);
+
+        dialogs->expectMessage(c.prompt, ui::Ok, ui::OkOnly + ui::Exclamation);
+        test::click(form.cmdOk);
+        dialogs->verifyDone();
+        EXPECT_TRUE(dialogs->shown().back().details.contains(c.column));
+
+        ASSERT_TRUE(form.isLoaded());
+        EXPECT_EQ(contents(&form), typed);
+        EXPECT_EQ(count(QStringLiteral("TB_POSTOGASBATRI")), 0);
+    }
+}
 
 } // namespace

@@ -142,11 +142,12 @@ TEST_F(TankRelationsTest, ARefusedSaveNamesTheTableInPortugueseAndKeepsTheForm) 
     test::leaveTo(m.txtQCOMPRT);
     refuse(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("UPDATE"));
     dialogs->expectMessage(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: tanques "
-                                          "(TB_POSTOTANQU).\r\n\r\n3146:Unexpected engine error "
-                                          "1811: refused"),
+                                          "(TB_POSTOTANQU)."),
                            ui::Ok, ui::OkOnly + ui::Exclamation,
                            QStringLiteral("-Fonte : DAO.Database"));
     test::click(m.cmdOk);
+    EXPECT_EQ(dialogs->shown().back().details,
+              QStringLiteral("Erro 3146 do banco de dados: Unexpected engine error 1811: refused"));
     ASSERT_TRUE(m.isLoaded()) << "the form stays with what was typed";
     EXPECT_EQ(m.txtNIDENT->text(), QStringLiteral("NOVO"));
     EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Tanque"));

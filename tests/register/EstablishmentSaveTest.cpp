@@ -108,7 +108,8 @@ TEST_F(EstablishmentSaveTest, FailedInsertionKeepsTheFormAndWritesNothing) {
     common::state().NSEQNCAtual = 5;
     auto& f = openIncluir();
     typeEstablishment(f);
-    dialogs->expectMessageContaining(QStringLiteral("falha injetada"), ui::Ok,
+    // The trigger's own text goes to the box's details, never to its message.
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "), ui::Ok,
                                      ui::OkOnly + ui::Exclamation);
     test::click(f.cmkOk);
     EXPECT_TRUE(f.isLoaded());

@@ -177,7 +177,8 @@ TEST_F(PurposeDialogTest, FailedRecordingLosesNothing) {
     auto& d = show();
     test::click(d.cmdAltrr);
     test::click(d.optLP);
-    dialogs->expectMessageContaining(QStringLiteral("falha injetada"));
+    // The trigger's own text goes to the box's details, never to its message.
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "));
     test::click(d.cmdContnr);
     const auto r = rows();
     ASSERT_EQ(r.size(), 1u);

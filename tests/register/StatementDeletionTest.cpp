@@ -73,7 +73,8 @@ TEST_F(StatementDeletionTest, FailureInTheMiddleLeavesAllTablesUnchanged) {
     fillStatement(100, 2);
     db().execute(QStringLiteral("CREATE TRIGGER falha BEFORE DELETE ON TB_POSTOGASBATRI "
                                 "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
-    dialogs->expectMessageContaining(QStringLiteral("falha injetada"), ui::Ok,
+    // The trigger's own text goes to the box's details, never to its message.
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "), ui::Ok,
                                      ui::OkOnly + ui::Exclamation);
     EXPECT_FALSE(reg::excluirDeclaracao(db(), {100, 1}));
     EXPECT_EQ(rowsOf(100, 1), one);

@@ -99,7 +99,8 @@ TEST_F(StatementListTest, FailedDeletionLeavesTheStatementListed) {
                                 "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
     auto& l = showList();
     dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes);
-    dialogs->expectMessageContaining(QStringLiteral("falha injetada"));
+    // The trigger's own text goes to the box's details, never to its message.
+    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "));
     test::click(l.cmdExcluir);
     EXPECT_EQ(statements(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TB_VUREZ")), 1);

@@ -102,6 +102,8 @@ protected:
     }
 };
 
+const QString kDeleteQuestion = QStringLiteral("Deseja Excluir a Sugestão deste VEQ?");
+
 TEST_F(Suggestions, StatementsSharingACompanyNameKeepTheirOwnSuggestions) {
     addStatement(100, 1, QStringLiteral("POSTO X"));
     addStatement(101, 1, QStringLiteral("POSTO X"));
@@ -141,6 +143,15 @@ TEST_F(Suggestions, StatementsSharingACompanyNameKeepTheirOwnSuggestions) {
 
     open(1);
     EXPECT_EQ(screen->Text1->toPlainText(), QStringLiteral("RUIM"));
+    // Excluir/Limpar asks first; Não keeps the suggestion and the text shown.
+    dialogs->expectMessage(kDeleteQuestion, ui::No, ui::YesNo | ui::Question,
+                           QStringLiteral("VEQ"));
+    QTest::mouseClick(screen->cmdExcluir, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(stored(101, 1).toString(), QStringLiteral("RUIM"));
+    EXPECT_EQ(screen->Text1->toPlainText(), QStringLiteral("RUIM"));
+    EXPECT_TRUE(screen->cmdExcluir->isEnabled());
+    dialogs->expectMessage(kDeleteQuestion, ui::Yes);
     dialogs->expectMessage(QStringLiteral("Sua sugestão foi excluída com Sucesso."), ui::Ok,
                            ui::OkOnly | ui::Information, QStringLiteral("VEQ"));
     QTest::mouseClick(screen->cmdExcluir, Qt::LeftButton);
@@ -158,6 +169,7 @@ TEST_F(Suggestions, AChangeThatFindsNoRowIsNotReportedAsDone) {
     write(QStringLiteral("BOM"));
     // Deleted elsewhere while shown: the delete finds nothing to delete.
     folder.open()->execute(QStringLiteral("DELETE FROM SUGESTOES"));
+    dialogs->expectMessage(kDeleteQuestion, ui::Yes);
     dialogs->expectMessage(QStringLiteral("Não há sugestão deste VEQ a excluir."), ui::Ok,
                            ui::OkOnly | ui::Critical);
     QTest::mouseClick(screen->cmdExcluir, Qt::LeftButton);

@@ -68,8 +68,13 @@ ScriptedDialogs::take(Shown::Kind kind, const QString& prompt, int style, const 
 }
 
 ui::MsgResult ScriptedDialogs::msgBox(const QString& prompt, int style, const QString& title) {
+    return msgBoxWithDetails(prompt, style, title, QString());
+}
+
+ui::MsgResult ScriptedDialogs::msgBoxWithDetails(const QString& prompt, int style,
+                                                 const QString& title, const QString& details) {
     const QString shownTitle = title.isEmpty() ? ui::kApplicationTitle : title;
-    shown_.push_back({Shown::Kind::Message, prompt, style, shownTitle, false});
+    shown_.push_back({Shown::Kind::Message, prompt, style, shownTitle, false, details});
     auto next = take(Shown::Kind::Message, prompt, style, shownTitle);
     if (next)
         return next->answer;

@@ -20,6 +20,7 @@ public:
         int style = 0;
         QString title; // as shown: "VEQ" when the caller gave none
         bool masked = false;
+        QString details; // the box's details area, when it has one
     };
 
     // Expect a message box with this prompt (and, when given, this style and title).
@@ -35,6 +36,8 @@ public:
     ScriptedDialogs& expectFolder(const QString& answer);
 
     ui::MsgResult msgBox(const QString& prompt, int style, const QString& title) override;
+    ui::MsgResult msgBoxWithDetails(const QString& prompt, int style, const QString& title,
+                                    const QString& details) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                      bool masked) override;
     QString chooseFolder(const QString& caption, const QString& startFolder) override;

@@ -1,5 +1,6 @@
 #include "common/ui/ErrorRoutine.h"
 
+#include "common/FieldCaptions.h"
 #include "platform/win/RunTimeError.h"
 #include "common/SharedState.h"
 #include "core/TableRegistry.h"
@@ -19,8 +20,10 @@ struct CurrentError {
     QString description;
     QString source;
     QString table;
-    QString column;
+    QStringList columns;
+    QString explanation;
     db::EngineError::Refusal refusal = db::EngineError::Refusal::Other;
+    db::EngineError::Statement statement = db::EngineError::Statement::Other;
 };
 
 CurrentError describe(std::exception_ptr error) {
@@ -36,8 +39,10 @@ CurrentError describe(std::exception_ptr error) {
                    e.description(),
                    e.source(),
                    e.table(),
-                   e.column(),
-                   e.refusal()};
+                   e.columns(),
+                   e.explanation(),
+                   e.refusal(),
+                   e.statement()};
     } catch (const win::RunTimeError& e) {
         current = {false, e.number(), e.description(), e.source()};
     } catch (const std::bad_alloc&) {
@@ -51,38 +56,80 @@ CurrentError describe(std::exception_ptr error) {
     return current;
 }
 
-QString engineMessage(const QString& description) {
+// What the operator was doing: what the save says, else what the failed statement did.
+SaveAction actionOf(const CurrentError& e, SaveAction told) {
+    using Statement = db::EngineError::Statement;
+    if (told != SaveAction::Unknown)
+        return told;
+    switch (e.statement) {
+    case Statement::Update:
+        return SaveAction::Alter;
+    case Statement::Delete:
+        return SaveAction::Delete;
+    default:
+        return SaveAction::Insert;
+    }
+}
+
+QString engineMessage(const CurrentError& e, SaveAction action) {
+    using Refusal = db::EngineError::Refusal;
     const auto has = [&](const char* words) {
-        return description.contains(QLatin1String(words), Qt::CaseInsensitive);
+        return e.description.contains(QLatin1String(words), Qt::CaseInsensitive);
     };
+    const bool altering = action == SaveAction::Alter;
     if (has("unique index") || has("PRIMARY KEY"))
-        return QStringLiteral("Tentativa de inserir um registro já existente.");
+        return altering ? QStringLiteral("Tentativa de alterar um registro para um já existente.")
+                        : QStringLiteral("Tentativa de inserir um registro já existente.");
     if (has("COLUMN REFERENCE"))
-        return QStringLiteral("Tentativa de excluir um registro que possui dependentes.");
+        return altering ? QStringLiteral("Tentativa de alterar um registro que possui dependentes.")
+                        : QStringLiteral("Tentativa de excluir um registro que possui dependentes.");
     if (has("FOREIGN KEY"))
-        return QStringLiteral("Tentativa de inserir um registro que não possui um registro "
-                              "mestre correspondente.");
+        return (altering ? QStringLiteral("Tentativa de alterar")
+                         : QStringLiteral("Tentativa de inserir")) +
+               QStringLiteral(" um registro que não possui um registro mestre correspondente.");
+    if (e.refusal == Refusal::MissingValue || e.refusal == Refusal::InvalidValue) {
+        switch (action) {
+        case SaveAction::Alter:
+            return QStringLiteral("Não foi possível alterar o registro.");
+        case SaveAction::Delete:
+            return QStringLiteral("Não foi possível excluir o registro.");
+        default:
+            return QStringLiteral("Não foi possível inserir o registro.");
+        }
+    }
     return QStringLiteral("Ocorreu um erro não previsto de DAO.");
 }
 
-// What was refused, in the operator's words: the table (with its name, for support) and the field.
+// A refused field as the operator knows it, with its column for support: "Nº do Tanque
+// (NTANQU)"; the column alone when no screen names it.
+QString fieldName(const QString& table, const QString& column) {
+    const QString caption = fieldCaption(table, column);
+    return caption.isEmpty() ? column : QStringLiteral("%1 (%2)").arg(caption, column);
+}
+
+// What was refused, in the operator's words: the table (with its name, for support) and the
+// fields it names that the operator typed or chose.
 QString refusedPlace(const CurrentError& e) {
     using Refusal = db::EngineError::Refusal;
     const QString words = core::tableLabel(e.table).plural;
     const QString table = e.table.isEmpty() || words == e.table
                               ? e.table
                               : QStringLiteral("%1 (%2)").arg(words, e.table);
+    QStringList fields;
+    for (const QString& column : operatorColumns(e.table, e.columns))
+        fields << fieldName(e.table, column);
+    const QString field = fields.join(QStringLiteral(", "));
     switch (e.refusal) {
     case Refusal::MissingValue:
-        if (!e.column.isEmpty())
+        if (!field.isEmpty())
             return QStringLiteral("O campo %1 da tabela %2 precisa ser preenchido.")
-                .arg(e.column, table);
+                .arg(field, table);
         break;
     case Refusal::InvalidValue:
-        if (!e.column.isEmpty())
+        if (!field.isEmpty())
             return QStringLiteral("O valor do campo %1 da tabela %2 não é aceito. Verifique o "
                                   "valor informado.")
-                .arg(e.column, table);
+                .arg(field, table);
         if (!table.isEmpty())
             return QStringLiteral("O valor de um campo da tabela %1 não é aceito. Verifique as "
                                   "datas e horas informadas.")
@@ -110,9 +157,12 @@ QString refusedPlace(const CurrentError& e) {
         break;
     }
     if (table.isEmpty())
-        return QStringLiteral("Anote o número abaixo e comunique-o ao suporte.");
-    if (!e.column.isEmpty())
-        return QStringLiteral("Tabela: %1. Campo: %2.").arg(table, e.column);
+        return QStringLiteral("Anote o número do erro (%1) e comunique-o ao suporte.")
+            .arg(e.number);
+    if (fields.size() > 1)
+        return QStringLiteral("Tabela: %1. Campos: %2.").arg(table, field);
+    if (!field.isEmpty())
+        return QStringLiteral("Tabela: %1. Campo: %2.").arg(table, field);
     return QStringLiteral("Tabela: %1.").arg(table);
 }
 
@@ -153,19 +203,22 @@ bool Exibir_Erro(int number, const QString& description) {
     return ui::MsgBox(text, ui::OkCancel + ui::Critical, QStringLiteral("Atenção")) == ui::Cancel;
 }
 
-void Tratar_Erro(std::exception_ptr error, const OwnMessages& own) {
+void Tratar_Erro(std::exception_ptr error, const RefusalWords& words) {
     SharedState& s = state();
     s.ErroGravacao = true;
     const CurrentError current = describe(error);
     if (current.fromEngine) {
-        const auto ownText = own.find(current.number);
-        const QString text = ownText != own.end()
-                                 ? ownText->second
-                                 : engineMessage(current.description) + QStringLiteral("\r\n") +
-                                       refusedPlace(current);
-        ui::MsgBox(text + QStringLiteral("\r\n\r\n") + QString::number(current.number) +
-                       QStringLiteral(":") + current.description,
-                   ui::OkOnly + ui::Exclamation, QStringLiteral("-Fonte : ") + current.source);
+        QStringList lines;
+        if (const auto own = words.own.find(current.number); own != words.own.end())
+            lines << own->second;
+        if (!current.explanation.isEmpty())
+            lines << current.explanation;
+        lines << engineMessage(current, actionOf(current, words.action)) << refusedPlace(current);
+        ui::MsgBoxWithDetails(lines.join(QStringLiteral("\r\n")), ui::OkOnly + ui::Exclamation,
+                              QStringLiteral("-Fonte : ") + current.source,
+                              QStringLiteral("Erro %1 do banco de dados: %2")
+                                  .arg(current.number)
+                                  .arg(current.description));
         s.ContinuarAposErro = false;
         rollBackMarked();
         ui::restorePointer();
@@ -177,9 +230,9 @@ void Tratar_Erro(std::exception_ptr error, const OwnMessages& own) {
     s.ContinuarAposErro = !stop;
 }
 
-bool errorTail(std::exception_ptr error, const OwnMessages& own) {
+bool errorTail(std::exception_ptr error, const RefusalWords& words) {
     state().ContinuarAposErro = false;
-    Tratar_Erro(std::move(error), own);
+    Tratar_Erro(std::move(error), words);
     return state().ContinuarAposErro;
 }
 

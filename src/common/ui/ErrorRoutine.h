@@ -14,19 +14,28 @@ namespace veq::common {
 // std::exception) gets the question of Exibir_Erro. Sets ErroGravacao, decides
 // ContinuarAposErro, rolls back a marked transaction and restores the pointer.
 //
-// An engine error's box holds the fixed message, then what was refused in the operator's words
-// (the table and the field), then the engine's number and text for support. A form that has its
-// own words for a refusal (its duplicate or missing-master message) gives them in `own`, by engine
-// error number; they replace the fixed message.
+// An engine error's box says what was refused in the operator's words: the form's own words
+// for it, when it has them; the fixed message, with the verb of what the save was doing
+// ("inserir", "alterar", "excluir"); the table and the field, as the screens name it. The
+// engine's number and its own text go to the box's details, for support.
 using OwnMessages = std::map<int, QString>;
-void Tratar_Erro(std::exception_ptr error = std::current_exception(), const OwnMessages& own = {});
+// What the operator asked of the failed save. Unknown: the failed statement tells.
+enum class SaveAction { Unknown, Insert, Alter, Delete };
+struct RefusalWords {
+    // The form's own words for a refusal, by engine error number (its duplicate message).
+    OwnMessages own;
+    SaveAction action = SaveAction::Unknown;
+};
+void Tratar_Erro(std::exception_ptr error = std::current_exception(),
+                 const RefusalWords& words = {});
 
 // Shows the question for a run-time error; true when the user chose to stop the operation.
 bool Exibir_Erro(int number, const QString& description);
 
 // The error tail of a procedure: clears ContinuarAposErro, calls Tratar_Erro and returns
 // whether the procedure resumes with its next statement.
-bool errorTail(std::exception_ptr error = std::current_exception(), const OwnMessages& own = {});
+bool errorTail(std::exception_ptr error = std::current_exception(),
+               const RefusalWords& words = {});
 
 // Runs the statements of a procedure whose error trap resumes with the next statement when the
 // error routine says so. Returns false when the routine ended the procedure.

@@ -31,7 +31,7 @@ Save::~Save() {
 
 void Save::fail() {
     failed_ = true;
-    stopped_ = !errorTail(std::current_exception(), own_);
+    stopped_ = !errorTail(std::current_exception(), words_);
 }
 
 bool Save::step(const std::function<void()>& statements) {

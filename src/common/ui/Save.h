@@ -40,7 +40,10 @@ public:
 
     // The form's own words for the engine's refusals (by error number), e.g. its duplicate
     // message for 3022, shown in place of the fixed message.
-    void setOwnMessages(OwnMessages own) { own_ = std::move(own); }
+    void setOwnMessages(OwnMessages own) { words_.own = std::move(own); }
+    // What the operator asked (Incluir, Alterar, Excluir), for the verb of a refusal's message;
+    // without it the failed statement tells.
+    void setAction(SaveAction action) { words_.action = action; }
 
     bool failed() const { return failed_; }
     // After a failure: true when the error routine ended the failing procedure (an engine
@@ -57,7 +60,7 @@ private:
     bool done_ = false;
     bool failed_ = false;
     bool stopped_ = false;
-    OwnMessages own_;
+    RefusalWords words_;
 };
 
 } // namespace veq::common

@@ -707,6 +707,7 @@ void frmTanquM::saveTank(bool inserting) {
         db::Database& db = dbVurez();
         common::Save save(db, common::Marked::No);
         save.setOwnMessages(ownMessages());
+        save.setAction(inserting ? common::SaveAction::Insert : common::SaveAction::Alter);
         if (inserting) {
             save.step([&] { key = insertRecord(db); });
             save.step([&] { owner ? Incluir_Proprietario(db) : deleteOwner(db); });

@@ -11,34 +11,47 @@ namespace veq::db {
 
 namespace {
 
-// Where a failed statement wrote: the table after INSERT INTO / UPDATE / DELETE FROM, and the
-// column the engine names in a NOT NULL, CHECK or UNIQUE refusal ("...failed: TABLE.COLUMN").
+// Where a failed statement wrote: what it did, the table after INSERT INTO / UPDATE / DELETE
+// FROM, and the columns the engine names in a NOT NULL, CHECK or UNIQUE refusal ("...failed:
+// TABLE.COLUMN, TABLE.COLUMN").
 struct WrittenPlace {
+    EngineError::Statement statement = EngineError::Statement::Other;
     QString table;
-    QString column;
+    QStringList columns;
 };
 
 WrittenPlace writtenPlace(const QString& sql, const QString& engineMessage) {
+    using Statement = EngineError::Statement;
     WrittenPlace place;
     static const QRegularExpression statement(
-        QStringLiteral("^\\s*(?:INSERT(?:\\s+OR\\s+\\w+)?\\s+INTO|UPDATE(?:\\s+OR\\s+\\w+)?|"
-                       "DELETE\\s+FROM)\\s+\\\"?(\\w+)"),
+        QStringLiteral("^\\s*(?:(INSERT)(?:\\s+OR\\s+\\w+)?\\s+INTO|(UPDATE)(?:\\s+OR\\s+\\w+)?|"
+                       "(DELETE)\\s+FROM)\\s+\\\"?(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch written = statement.match(sql);
-    if (written.hasMatch())
-        place.table = written.captured(1);
-    static const QRegularExpression named(QStringLiteral("failed: (\\w+)\\.(\\w+)"));
-    const QRegularExpressionMatch refused = named.match(engineMessage);
-    if (refused.hasMatch()) {
-        place.table = refused.captured(1);
-        place.column = refused.captured(2);
-    } else {
-        // A CHECK names its expression, or only its table; the columns of ours come first.
+    if (written.hasMatch()) {
+        place.statement = !written.captured(1).isEmpty()   ? Statement::Insert
+                          : !written.captured(2).isEmpty() ? Statement::Update
+                                                           : Statement::Delete;
+        place.table = written.captured(4);
+    }
+    static const QRegularExpression failed(QStringLiteral("failed: (.*)$"));
+    const QRegularExpressionMatch refused = failed.match(engineMessage);
+    if (!refused.hasMatch())
+        return place;
+    static const QRegularExpression named(QStringLiteral("(\\w+)\\.(\\w+)"));
+    for (auto it = named.globalMatch(refused.captured(1)); it.hasNext();) {
+        const QRegularExpressionMatch column = it.next();
+        place.table = column.captured(1);
+        place.columns << column.captured(2);
+    }
+    if (place.columns.isEmpty()) {
+        // A CHECK names its constraint, or only its table; the checks of ours are named after
+        // their columns.
         static const QRegularExpression check(QStringLiteral("CHECK constraint failed: (\\w+)"));
         const QRegularExpressionMatch checked = check.match(engineMessage);
         if (checked.hasMatch() &&
             checked.captured(1).compare(place.table, Qt::CaseInsensitive) != 0)
-            place.column = checked.captured(1);
+            place.columns << checked.captured(1);
     }
     return place;
 }
@@ -289,23 +302,26 @@ void Database::raise(int code, const QString& sql) const {
     const QString engineMessage = messageOf(handle_);
     const WrittenPlace place = writtenPlace(sql, engineMessage);
     using Refusal = EngineError::Refusal;
+    const auto placed = [&](EngineError error, Refusal refusal = Refusal::Other) {
+        error.at(place.table, {}, refusal);
+        error.naming(place.columns).during(place.statement);
+        return error;
+    };
     switch (code) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
-        throw EngineError(kDuplicateKey,
-                          QStringLiteral("The row would duplicate a value in a unique index or "
-                                         "PRIMARY KEY (%1).")
-                              .arg(engineMessage))
-            .at(place.table, place.column);
+        throw placed(EngineError(kDuplicateKey,
+                                 QStringLiteral("The row would duplicate a value in a unique "
+                                                "index or PRIMARY KEY (%1).")
+                                     .arg(engineMessage)));
     case SQLITE_CONSTRAINT_FOREIGNKEY:
         if (isDeletion(sql))
-            throw EngineError(kRowHasDependants,
-                              QStringLiteral("The row cannot be deleted: other rows depend on it "
-                                             "(COLUMN REFERENCE constraint)."))
-                .at(place.table);
-        throw EngineError(kNoMasterRow,
-                          QStringLiteral("The row has no master row (FOREIGN KEY constraint)."))
-            .at(place.table);
+            throw placed(EngineError(kRowHasDependants,
+                                     QStringLiteral("The row cannot be deleted: other rows depend "
+                                                    "on it (COLUMN REFERENCE constraint).")));
+        throw placed(EngineError(kNoMasterRow,
+                                 QStringLiteral("The row has no master row (FOREIGN KEY "
+                                                "constraint).")));
     default:
         break;
     }
@@ -314,9 +330,10 @@ void Database::raise(int code, const QString& sql) const {
         refusal = Refusal::MissingValue;
     else if (code == SQLITE_CONSTRAINT_CHECK)
         refusal = Refusal::InvalidValue;
-    throw EngineError(kUnexpectedEngineError,
-                      QStringLiteral("Unexpected engine error %1: %2").arg(code).arg(engineMessage))
-        .at(place.table, place.column, refusal);
+    throw placed(EngineError(kUnexpectedEngineError, QStringLiteral("Unexpected engine error %1: %2")
+                                                         .arg(code)
+                                                         .arg(engineMessage)),
+                 refusal);
 }
 
 int Database::execute(const QString& sql, const Params& params, ExecOption) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 namespace veq::db {
@@ -34,6 +35,11 @@ public:
     // refused; empty when unknown. For the operator's message.
     const QString& table() const { return table_; }
     const QString& column() const { return column_; }
+    // Every column the engine named, in its order (a key of several columns names them all).
+    const QStringList& columns() const { return columns_; }
+    // What the failed statement did.
+    enum class Statement { Other, Insert, Update, Delete };
+    Statement statement() const { return statement_; }
     // The kind of refusal, for a message in the operator's words. The last three come from a
     // file that cannot be read: no permission, a damaged file, a key that does not open it.
     enum class Refusal {
@@ -52,6 +58,23 @@ public:
         table_ = std::move(table);
         column_ = std::move(column);
         refusal_ = refusal;
+        columns_ = column_.isEmpty() ? QStringList() : QStringList{column_};
+        return *this;
+    }
+    EngineError& naming(QStringList columns) {
+        columns_ = std::move(columns);
+        column_ = columns_.isEmpty() ? QString() : columns_.constLast();
+        return *this;
+    }
+    EngineError& during(Statement statement) {
+        statement_ = statement;
+        return *this;
+    }
+    // What the program was doing when the engine refused, in the operator's words (the
+    // description stays the engine's own text, for support).
+    const QString& explanation() const { return explanation_; }
+    EngineError& explained(QString explanation) {
+        explanation_ = std::move(explanation);
         return *this;
     }
 
@@ -61,6 +84,9 @@ private:
     QString source_;
     QString table_;
     QString column_;
+    QStringList columns_;
+    QString explanation_;
+    Statement statement_ = Statement::Other;
     Refusal refusal_ = Refusal::Other;
 };
 

@@ -41,6 +41,14 @@ public:
 
     virtual MsgResult msgBox(const QString& prompt, int style = OkOnly,
                              const QString& title = QString()) = 0;
+    // A message box with a details area the operator opens on demand: what support needs (an
+    // engine's own text), kept out of the message itself. A service without such an area shows
+    // the message alone.
+    virtual MsgResult msgBoxWithDetails(const QString& prompt, int style, const QString& title,
+                                        const QString& details) {
+        Q_UNUSED(details);
+        return msgBox(prompt, style, title);
+    }
     // Returns the typed text, or an empty text on Cancel. A masked box hides what is typed.
     virtual QString inputBox(const QString& prompt, const QString& title = QString(),
                              const QString& defaultText = QString(), bool masked = false) = 0;
@@ -55,6 +63,11 @@ void setDialogs(std::unique_ptr<Dialogs> service);
 // Shorthands that read like the old code.
 inline MsgResult MsgBox(const QString& prompt, int style = OkOnly, const QString& title = QString()) {
     return dialogs().msgBox(prompt, style, title);
+}
+
+inline MsgResult MsgBoxWithDetails(const QString& prompt, int style, const QString& title,
+                                   const QString& details) {
+    return dialogs().msgBoxWithDetails(prompt, style, title, details);
 }
 
 } // namespace veq::ui

@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/ui/ButtonPress.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/Twips.h"
 
@@ -255,6 +256,10 @@ bool Form::Unload(UnloadMode mode) {
     unloading_ = true;
     bool cancel = false;
     Form_QueryUnload(cancel, mode);
+    // The program's own unloads (Ok, Cancelar, Fechar, the chain's steps) know what they leave.
+    if (!cancel && mode != UnloadMode::FormCode && holdsUnsavedEntry())
+        cancel = MsgBox(kLeaveUnsavedQuestion, YesNo + Question + DefaultButton2,
+                        kApplicationTitle) != Yes;
     if (!cancel)
         Form_Unload(cancel);
     if (cancel) {

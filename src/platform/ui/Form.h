@@ -27,7 +27,10 @@
 //             when the form that was active before it unloads. It does NOT run when a message
 //             box or any other window that is not a Form closes over it.
 //   Unload    Unload() asks Form_QueryUnload(cancel, mode), then Form_Unload(cancel); either can
-//             set cancel to keep the form. Otherwise the window and every control are destroyed
+//             set cancel to keep the form. When the operator closes the window or the frame
+//             (any mode but FormCode) over a record he has typed and not saved
+//             (holdsUnsavedEntry()), he is asked first, and "Não" keeps the form as it is.
+//             Otherwise the window and every control are destroyed
 //             (control pointers are invalid until the next Load), and so is every other child
 //             object made after the constructor (a DataControl or ChangeTracker made in
 //             createControls goes with the controls). Closing the window with its close button
@@ -100,6 +103,11 @@ enum class UnloadMode {
     FormMdiForm = 4, // the MDI frame is closing
 };
 
+// Asked before a window or the frame closes over a record being typed; "Sim" leaves without
+// saving.
+inline const QString kLeaveUnsavedQuestion =
+    QStringLiteral("Os Dados Digitados Não Foram Gravados. Deseja Sair Sem Gravar?");
+
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -162,6 +170,9 @@ protected:
         Q_UNUSED(mode);
     }
     virtual void Form_Unload(bool& cancel) { Q_UNUSED(cancel); }
+    // True while the form holds a record being typed (an inclusion or an alteration) whose
+    // fields differ from what was stored or shown when the typing began.
+    virtual bool holdsUnsavedEntry() const { return false; }
 
     void closeEvent(QCloseEvent* event) override;
 

@@ -54,9 +54,16 @@ QMessageBox::Icon iconFor(int style) {
 } // namespace
 
 MsgResult QtDialogs::msgBox(const QString& prompt, int style, const QString& title) {
+    return msgBoxWithDetails(prompt, style, title, QString());
+}
+
+MsgResult QtDialogs::msgBoxWithDetails(const QString& prompt, int style, const QString& title,
+                                       const QString& details) {
     QMessageBox box(callerOf(nullptr));
     box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
     box.setText(prompt);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.setIcon(iconFor(style));
     // A box is never narrower than its title bar needs: a spacer across its grid holds it open.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))

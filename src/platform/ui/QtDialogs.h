@@ -8,6 +8,8 @@ namespace veq::ui {
 class QtDialogs : public Dialogs {
 public:
     MsgResult msgBox(const QString& prompt, int style, const QString& title) override;
+    MsgResult msgBoxWithDetails(const QString& prompt, int style, const QString& title,
+                                const QString& details) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                      bool masked) override;
     QString chooseFolder(const QString& caption, const QString& startFolder) override;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace veq::common {
+
+// What the screens call the field that holds a column, for the messages that name a refused
+// field ("Nº do Tanque" for TB_POSTOTANQU.NTANQU). Only the columns the engine can refuse are
+// listed: the keys, the unique columns, the dates and the times.
+//
+// fieldCaption gives the caption, or an empty text when no screen shows the column.
+// isProgramFilled is true for the columns the program fills itself (the statement key, the
+// kind of tank): a refusal never blames the operator for them.
+QString fieldCaption(QStringView table, QStringView column);
+bool isProgramFilled(QStringView table, QStringView column);
+
+// The columns of a refusal that the operator typed or chose, in the engine's order; none for a
+// key that only the program fills (the statement's one row of a table).
+QStringList operatorColumns(QStringView table, const QStringList& columns);
+
+} // namespace veq::common
