@@ -11,7 +11,6 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
-
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QTableWidget>
