@@ -55,6 +55,14 @@ QWidget* scopeOf(QWidget* widget) {
     return widget->window();
 }
 
+// Whether `part` belongs to `whole`, across windows: a combo's drop-down is a window of its own.
+bool isPartOf(const QWidget* part, const QWidget* whole) {
+    for (const QWidget* w = part; w; w = w->parentWidget())
+        if (w == whole)
+            return true;
+    return false;
+}
+
 // The character code the old KeyPress would have received, or -1 for a key that types none.
 int keyAsciiOf(const QKeyEvent* event) {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -336,7 +344,8 @@ private:
             reason == Qt::MenuBarFocusReason)
             return false;
         QPointer<QWidget> to = QApplication::focusWidget();
-        if (!to || to == field_ || scopeOf(to) != scopeOf(field_))
+        // The field's own parts (a list's drop-down opening) are no other control.
+        if (!to || to == field_ || isPartOf(to, field_) || scopeOf(to) != scopeOf(field_))
             return false;
         const bool check = !validate_.empty() && causesValidation(to);
         if (!leave(to, reason, true) && reason == Qt::MouseFocusReason)
