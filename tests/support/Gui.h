@@ -21,6 +21,9 @@ void type(QWidget* field, const QString& text);
 void leaveTo(QWidget* next);
 // Clicks a button with the mouse and processes events.
 void click(QAbstractButton* button);
+// Turns the mouse wheel over the widget by `notches` (positive: away from the operator, up a
+// list), as the operator does without clicking, and processes events.
+void wheel(QWidget* widget, int notches);
 // Empties a field as a user would: a masked box goes back to its literals and prompts.
 void emptyField(QLineEdit* field);
 // The text a field shows: a masked box's text with its literals and prompts.
