@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <ostream>
 
 using namespace veq;
@@ -209,5 +210,86 @@ INSTANTIATE_TEST_SUITE_P(EveryPress, EnvironmentOkChecksTest,
                          ::testing::Combine(::testing::ValuesIn(kBadValues),
                                             ::testing::ValuesIn(test::kEveryPress)),
                          test::CaseAndPressName());
+
+// What a number or date field stores is what its rule admits, however the characters reach it:
+// typed, typed with Alt held, committed by an input method, pasted or dropped. A letter is
+// refused with words and leaves the field as it was (never a 0 stored from it); the digits
+// after it are taken, and Ok stores them.
+Scene deliveryRg(EnvironmentOkChecks& t) {
+    auto& f = t.delivery();
+    return {f.cmdOk, f.txtNRG};
+}
+Scene accidentCertificate(EnvironmentOkChecks& t) {
+    auto& f = t.accidentPrevention();
+    return {f.cmdOk, f.txtNAUTOVISTR};
+}
+
+struct FieldValue {
+    const char* name;
+    Scene (*open)(EnvironmentOkChecks&);
+    QString before;     // typed key by key into the emptied field
+    QString completion; // then given the way under test, after a refused letter
+    const char* column; // SELECT <column> FROM <table>
+    const char* table;
+    QVariant stored;
+};
+
+void PrintTo(const FieldValue& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const FieldValue kFieldValues[] = {
+    {"NoiseSourceCount", noiseQuantity, QStringLiteral("1"), QStringLiteral("2"), "QFONTE",
+     "TB_POSTORUIDO", 12},
+    {"WasteQuantity", wasteQuantity, QStringLiteral("300"), QStringLiteral(".5"), "QRESDU",
+     "TB_POSTORESDU", 300.5},
+    {"EffluentQuantity", effluentQuantity, QStringLiteral("12"), QStringLiteral(",25"),
+     "QEFLNTLIQDO", "TB_POSTOEFLNTLIQDO", 12.25},
+    {"DeliveryRg", deliveryRg, QStringLiteral("123"), QStringLiteral("45"), "NRG", "TB_POSTOENTRG",
+     12345},
+    {"DeliveryAttachments", deliveryAttachments, QString(), QStringLiteral("3"), "NQUANT",
+     "TB_POSTOENTRG", 3},
+    {"AccidentCertificate", accidentCertificate, QStringLiteral("12"), QStringLiteral("3"),
+     "NAUTOVISTR", "TB_POSTOPREVNACIDN", 123},
+    {"AccidentApprovalDate", accidentApproval, QStringLiteral("1503202"), QStringLiteral("5"),
+     "AAPRVC", "TB_POSTOPREVNACIDN", QDate(2025, 3, 15)},
+};
+
+class EnvironmentFieldValueTest
+    : public EnvironmentOkChecks,
+      public ::testing::WithParamInterface<std::tuple<FieldValue, test::Entry>> {};
+
+TEST_P(EnvironmentFieldValueTest, StoresWhatTheRuleAdmitsAndRefusesALetter) {
+    const auto& [c, how] = GetParam();
+    const Scene scene = c.open(*this);
+    test::emptyField(scene.field);
+    test::type(scene.field, c.before);
+    const QString before = test::shownText(scene.field);
+    QToolTip::hideText();
+
+    test::enter(scene.field, QStringLiteral("w"), how);
+    EXPECT_EQ(test::shownText(scene.field), before) << "the letter changed the field";
+    EXPECT_FALSE(QToolTip::text().isEmpty()) << "the letter was refused without a word";
+
+    test::enter(scene.field, c.completion, how);
+    dialogs->expectMessageContaining(QStringLiteral("com Sucesso"));
+    test::click(static_cast<QPushButton*>(scene.ok));
+    ASSERT_TRUE(dialogs->allShown());
+    const QVariant stored = value(QStringLiteral("SELECT %1 FROM %2")
+                                      .arg(QString::fromLatin1(c.column),
+                                           QString::fromLatin1(c.table)));
+    ASSERT_FALSE(stored.isNull());
+    if (c.stored.typeId() == QMetaType::QDate)
+        EXPECT_EQ(stored.toDate(), c.stored.toDate());
+    else if (c.stored.typeId() == QMetaType::Double)
+        EXPECT_DOUBLE_EQ(stored.toDouble(), c.stored.toDouble());
+    else
+        EXPECT_EQ(stored.toLongLong(), c.stored.toLongLong());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, EnvironmentFieldValueTest,
+                         ::testing::Combine(::testing::ValuesIn(kFieldValues),
+                                            ::testing::ValuesIn(test::kEveryEntry)),
+                         test::CaseAndEntryName());
 
 } // namespace

@@ -63,12 +63,28 @@ protected:
         return nullptr;
     }
 
+    // The first drop-down list of the form, in its order, that holds entries to choose from.
+    // A list that fills when it gets the focus (the municipalities) is given it to fill.
     static QComboBox* firstDropDown(ui::Form* form) {
-        for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
-            if (auto* combo = qobject_cast<QComboBox*>(w); combo && usable(combo) &&
-                                                           combo->count() > 1)
+        for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+            auto* combo = qobject_cast<QComboBox*>(w);
+            if (!combo || !usable(combo))
+                continue;
+            if (combo->count() <= 1) {
+                test::focus(combo);
+                test::settle();
+            }
+            if (combo->count() > 1)
                 return combo;
+        }
         return nullptr;
+    }
+
+    static int filledLists(ui::Form* form) {
+        int filled = 0;
+        for (QComboBox* combo : form->findChildren<QComboBox*>())
+            filled += combo->count() > 1 ? 1 : 0;
+        return filled;
     }
 
     // What every field of the form holds, to see that nothing typed was lost.
@@ -109,11 +125,15 @@ std::vector<ChainStep> everyFormOfTheChain() {
 TEST_P(EscapeOnEveryFormTest, EscWithADropDownOpenClosesOnlyTheList) {
     ui::Form* form = startEditing(GetParam());
     ASSERT_NE(form, nullptr) << "no record being edited";
+    const int listsFilledBefore = filledLists(form);
     QComboBox* combo = firstDropDown(form);
     if (!combo)
         GTEST_SKIP() << "the form has no drop-down list";
     test::focus(combo);
-    QTest::keyClick(combo, Qt::Key_Down); // another entry, as the operator picks it
+    // Another entry, as the operator picks it; a list filled only now (the municipalities) is
+    // opened holding nothing chosen, as it is found, since its choice asks for more.
+    if (filledLists(form) == listsFilledBefore)
+        QTest::keyClick(combo, Qt::Key_Down);
     test::settle();
     const QStringList typed = contents(form);
     test::focus(combo);

@@ -7,7 +7,9 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTest>
 #include <QToolTip>
+#include <string>
 
 using namespace veq;
 using forms::operations::frmVurezAreaServc;
@@ -185,20 +187,52 @@ TEST_F(WaterTest, QuantitiesTakeFiveDigitsAndTwoDecimals) {
     EXPECT_EQ(m.txtDFONTEABAST->text(), QStringLiteral("DAGUA"));
 }
 
-TEST_F(WaterTest, LeavingAQuantityShowsTheTotal) {
+// The total follows the quantities however their fields are left: Tab, Shift+Tab or a click
+// elsewhere; emptying a quantity takes it out of the total.
+enum class Leave { Tab, ShiftTab, Click };
+
+class WaterTotalTest : public WaterTest, public ::testing::WithParamInterface<Leave> {
+protected:
+    void leave(QLineEdit* field, QLineEdit* clickTarget) {
+        switch (GetParam()) {
+        case Leave::Tab:
+            QTest::keyClick(field, Qt::Key_Tab);
+            break;
+        case Leave::ShiftTab:
+            QTest::keyClick(field, Qt::Key_Backtab);
+            break;
+        case Leave::Click:
+            QTest::mouseClick(clickTarget, Qt::LeftButton);
+            break;
+        }
+        test::settle();
+        EXPECT_FALSE(field->hasFocus());
+    }
+};
+
+TEST_P(WaterTotalTest, LeavingAQuantityShowsTheTotal) {
     auto& m = openInclude();
     test::type(m.txtQCONSMSANTR, QStringLiteral("10,5"));
-    test::leaveTo(m.txtQCONSMCOMRC);
+    leave(m.txtQCONSMSANTR, m.txtDFONTEABAST);
     EXPECT_EQ(m.txtTotal->text(), QStringLiteral("10,5"));
     test::type(m.txtQCONSMCOMRC, QStringLiteral("2,5"));
-    test::leaveTo(m.txtDFONTEABAST);
+    leave(m.txtQCONSMCOMRC, m.txtDFONTEABAST);
     EXPECT_EQ(m.txtTotal->text(), QStringLiteral("13"));
-    // Emptying a quantity and leaving it keeps the total as it was.
-    m.txtQCONSMCOMRC->clear();
     test::focus(m.txtQCONSMCOMRC);
-    test::leaveTo(m.txtDFONTEABAST);
-    EXPECT_EQ(m.txtTotal->text(), QStringLiteral("13"));
+    QTest::keyClick(m.txtQCONSMCOMRC, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m.txtQCONSMCOMRC, Qt::Key_Delete);
+    leave(m.txtQCONSMCOMRC, m.txtDFONTEABAST);
+    EXPECT_EQ(m.txtTotal->text(), QStringLiteral("10,5"));
 }
+
+std::string leaveName(const ::testing::TestParamInfo<Leave>& info) {
+    const char* const names[] = {"Tab", "ShiftTab", "Click"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, WaterTotalTest,
+                         ::testing::Values(Leave::Tab, Leave::ShiftTab, Leave::Click),
+                         leaveName);
 
 TEST_F(WaterTest, ValidationReportsTheFirstFailingCheck) {
     struct Case {

@@ -4,10 +4,13 @@
 #include "forms/protection/frmVurezMontrAmbntM.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <string>
 
 using namespace veq;
 using namespace veq::forms::protection;
@@ -384,5 +387,60 @@ TEST_F(MonitoringTest, LeavingWithoutSavingWritesNothingAndFocusesTheOperation) 
     EXPECT_EQ(list.focusWidget(), list.cmdAlterar);
     EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("1/T/3/")});
 }
+
+// However the type is chosen and its list left, the choice counts at once: "Poço de
+// Monitoramento" closes every other field, and Ok is on to save it.
+enum class Leave { Tab, ShiftTab, ClickOnOk, WheelThenClickOnOk };
+
+class MonitoringLeaveTest : public MonitoringTest, public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(MonitoringLeaveTest, AChoiceThatClosesEveryOtherFieldLeavesOkOn) {
+    auto& m = incluir();
+    QComboBox* type = m.cmbTIPOMONTR;
+    const int index = type->findText(kPoco);
+    ASSERT_GE(index, 0);
+    if (GetParam() == Leave::WheelThenClickOnOk) {
+        test::wheel(type, -(index + 1));
+    } else {
+        test::focus(type);
+        for (int i = 0; i <= index; ++i)
+            QTest::keyClick(type, Qt::Key_Down);
+    }
+    ASSERT_EQ(type->currentText(), kPoco);
+    dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
+    switch (GetParam()) {
+    case Leave::Tab:
+        QTest::keyClick(type, Qt::Key_Tab);
+        test::settle();
+        EXPECT_TRUE(okOnly(m));
+        ASSERT_EQ(QApplication::focusWidget(), m.cmdOk);
+        QTest::keyClick(m.cmdOk, Qt::Key_Return);
+        break;
+    case Leave::ShiftTab:
+        QTest::keyClick(type, Qt::Key_Backtab);
+        test::settle();
+        EXPECT_TRUE(okOnly(m));
+        test::click(m.cmdOk);
+        break;
+    case Leave::ClickOnOk:
+    case Leave::WheelThenClickOnOk:
+        EXPECT_TRUE(okOnly(m));
+        test::click(m.cmdOk);
+        break;
+    }
+    test::settle();
+    EXPECT_FALSE(m.isLoaded());
+    EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("6/P/0/")});
+}
+
+std::string leaveName(const ::testing::TestParamInfo<Leave>& info) {
+    const char* const names[] = {"Tab", "ShiftTab", "ClickOnOk", "WheelThenClickOnOk"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, MonitoringLeaveTest,
+                         ::testing::Values(Leave::Tab, Leave::ShiftTab, Leave::ClickOnOk,
+                                           Leave::WheelThenClickOnOk),
+                         leaveName);
 
 } // namespace

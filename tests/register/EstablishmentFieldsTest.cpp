@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <functional>
+#include <utility>
 
 using namespace veq;
 using veq::reg::frmVEQCadast;
@@ -274,6 +276,45 @@ TEST_F(EstablishmentFieldsTest, MunicipalityListHoldsTheHomeStateAndChecksThePos
     f.cmbDMUNCP->setCurrentIndex(f.cmbDMUNCP->findText(QStringLiteral("SÃO PAULO")));
     test::settle();
     EXPECT_TRUE(f.txtndddemprs->hasFocus());
+}
+
+// Opening the municipality list changes nothing, however it is opened; Esc closes it and the
+// field holds what it held before it opened (nothing chosen, or the municipality chosen).
+TEST_F(EstablishmentFieldsTest, OpeningTheMunicipalityListAndEscChangeNothing) {
+    const std::pair<const char*, std::function<void(QComboBox*)>> ways[] = {
+        {"F4", [](QComboBox* c) { QTest::keyClick(c, Qt::Key_F4); }},
+        {"Alt+Down", [](QComboBox* c) { QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier); }},
+        {"mouse", [](QComboBox* c) {
+             QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 6, c->height() / 2));
+         }},
+    };
+    for (const QString held : {QString(), QStringLiteral("SÃO PAULO")}) {
+        for (const auto& [name, open] : ways) {
+            SCOPED_TRACE(name + (" holding " + held.toStdString()));
+            auto& f = newForm();
+            f.txtCCEP->setText(QStringLiteral("01310100"));
+            test::focus(f.cmbDMUNCP);
+            if (!held.isEmpty()) {
+                f.cmbDMUNCP->setCurrentIndex(f.cmbDMUNCP->findText(held));
+                test::settle();
+                test::focus(f.cmbDMUNCP);
+            }
+            const int index = f.cmbDMUNCP->currentIndex();
+            open(f.cmbDMUNCP);
+            test::settle();
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(f.cmbDMUNCP->currentText(), held);
+            EXPECT_EQ(f.cmbDMUNCP->currentIndex(), index);
+            QTest::keyClick(popup, Qt::Key_Escape);
+            test::settle();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(f.cmbDMUNCP->currentText(), held);
+            EXPECT_EQ(f.cmbDMUNCP->currentIndex(), index);
+            EXPECT_TRUE(f.cmbDMUNCP->hasFocus());
+            dialogs->verifyDone();
+        }
+    }
 }
 
 } // namespace

@@ -16,7 +16,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <QWheelEvent>
 
+#include <cstdlib>
 #include <utility>
 
 namespace veq::test {
@@ -113,6 +115,23 @@ void click(QAbstractButton* button) {
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     else
         QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+}
+
+void wheel(QWidget* widget, int notches) {
+    // A real wheel gives the focus to a control that takes it by the wheel (a list does), as a
+    // click would, before the control turns; an event sent by a test is not given it by Qt.
+    if ((widget->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus && !widget->hasFocus()) {
+        widget->window()->activateWindow();
+        widget->setFocus(Qt::MouseFocusReason);
+    }
+    const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);
+    const int step = notches > 0 ? 120 : -120;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent event(inside, widget->mapToGlobal(inside), QPoint(), QPoint(0, step),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &event);
+    }
     settle();
 }
 

@@ -26,6 +26,9 @@ void click(QAbstractButton* button);
 // does: the list takes the focus, the entry becomes the current one and is activated. Fails the
 // test when the list has no such entry.
 void choose(QComboBox* combo, const QString& text);
+// Turns the mouse wheel over the widget by `notches` (positive: away from the operator, up a
+// list), as the operator does without clicking, and processes events.
+void wheel(QWidget* widget, int notches);
 // Empties a field as a user would: a masked box goes back to its literals and prompts.
 void emptyField(QLineEdit* field);
 // The text a field shows: a masked box's text with its literals and prompts.

@@ -91,7 +91,7 @@ void frmVurezConsmAguaM::createBody() {
     });
     for (QLineEdit* field : {txtQCONSMSANTR, txtQCONSMCOMRC}) {
         holdQuantityField(field, kQuantityLength);
-        ui::onLostFocus(field, [this, field] { txtQuantidade_LostFocus(field); });
+        connect(field, &QLineEdit::textChanged, this, &frmVurezConsmAguaM::showTotal);
     }
     setTabOrder(cmbIFONTEABAST, txtDFONTEABAST);
     setTabOrder(txtDFONTEABAST, txtQCONSMSANTR);
@@ -147,16 +147,19 @@ void frmVurezConsmAguaM::cmbIFONTEABAST_Click() {
     });
 }
 
-void frmVurezConsmAguaM::txtQuantidade_LostFocus(QLineEdit* field) {
-    if (field->text().isEmpty())
+// The total follows the quantities as they change, however they are changed and left: an empty
+// quantity counts as none; one that is no number yet (a lone comma) leaves the total as it was.
+void frmVurezConsmAguaM::showTotal() {
+    const QString sanitarioText = txtQCONSMSANTR->text();
+    const QString comercialText = txtQCONSMCOMRC->text();
+    if (sanitarioText.isEmpty() && comercialText.isEmpty()) {
+        txtTotal->clear();
         return;
+    }
     double sanitario = 0;
     double comercial = 0;
-    const bool ok =
-        (txtQCONSMSANTR->text().isEmpty() || quantityValue(txtQCONSMSANTR->text(), sanitario)) &&
-        (txtQCONSMCOMRC->text().isEmpty() || quantityValue(txtQCONSMCOMRC->text(), comercial));
-    // A quantity that is no number yet (a lone comma) leaves the total as it was.
-    if (ok)
+    if ((sanitarioText.isEmpty() || quantityValue(sanitarioText, sanitario)) &&
+        (comercialText.isEmpty() || quantityValue(comercialText, comercial)))
         txtTotal->setText(quantityText(sanitario + comercial));
 }
 

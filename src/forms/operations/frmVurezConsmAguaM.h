@@ -36,7 +36,7 @@ public:
 
 public slots:
     void cmbIFONTEABAST_Click();
-    void txtQuantidade_LostFocus(QLineEdit* field);
+    void showTotal();
 
 protected:
     void createBody() override;

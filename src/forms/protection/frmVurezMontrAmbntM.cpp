@@ -86,6 +86,10 @@ void frmMontrAmbntM::createBody() {
     ui::onKeyPress(cmbBOMBA, &discardKey);
     ui::onKeyPress(txtTIPOMONTR, &common::Trocar_Apostrofo);
     ui::onLostFocus(cmbTIPOMONTR, [this] { VerificaAlteracao(); });
+    // The operator's choice counts at once, whatever made it (keys, wheel, the open list): a
+    // choice that closes every other field leaves Ok the only way on.
+    for (QComboBox* list : {cmbTIPOMONTR, cmbTANQU, cmbBOMBA})
+        connect(list, &QComboBox::activated, this, [this] { VerificaAlteracao(); });
     ui::onGotFocus(cmbTANQU, this, &frmMontrAmbntM::cmbTANQU_GotFocus);
     ui::onLostFocus(cmbTANQU, this, &frmMontrAmbntM::cmbTANQU_LostFocus);
     ui::onGotFocus(cmbBOMBA, this, &frmMontrAmbntM::cmbBOMBA_GotFocus);

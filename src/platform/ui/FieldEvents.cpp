@@ -55,6 +55,29 @@ QWidget* scopeOf(QWidget* widget) {
     return widget->window();
 }
 
+// Whether `part` belongs to `whole`, across windows: a combo's drop-down is a window of its own.
+bool isPartOf(const QWidget* part, const QWidget* whole) {
+    for (const QWidget* w = part; w; w = w->parentWidget())
+        if (w == whole)
+            return true;
+    return false;
+}
+
+// The control a Tab (or Shift+Tab) from `from` lands on: the next one in the focus chain that
+// takes the focus by Tab.
+QWidget* tabNeighbour(QWidget* from, bool forward) {
+    const auto step = [forward](QWidget* w) {
+        return forward ? w->nextInFocusChain() : w->previousInFocusChain();
+    };
+    for (QWidget* w = step(from); w && w != from; w = step(w)) {
+        if (isPartOf(w, from) || w->window() != from->window() || w->focusProxy())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
 // The character code the old KeyPress would have received, or -1 for a key that types none.
 int keyAsciiOf(const QKeyEvent* event) {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -336,7 +359,8 @@ private:
             reason == Qt::MenuBarFocusReason)
             return false;
         QPointer<QWidget> to = QApplication::focusWidget();
-        if (!to || to == field_ || scopeOf(to) != scopeOf(field_))
+        // The field's own parts (a list's drop-down opening) are no other control.
+        if (!to || to == field_ || isPartOf(to, field_) || scopeOf(to) != scopeOf(field_))
             return false;
         const bool check = !validate_.empty() && causesValidation(to);
         if (!leave(to, reason, true) && reason == Qt::MouseFocusReason)
@@ -371,8 +395,12 @@ public:
         }
         if (check || !moving)
             to->setFocus(reason);
+        const bool tab = moving && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+        QWidget* const tabTarget = tab ? tabNeighbour(field_, reason == Qt::TabFocusReason) : nullptr;
         for (const auto& handler : lostFocus_)
             handler();
+        if (tab)
+            followTab(to, tabTarget, reason);
         // A LostFocus that gave the field its focus back refused what it holds (a message, then
         // SetFocus): a move to a control that checks goes no further, as after a Cancel, so Ok
         // is not pressed; giving up the edit (Cancelar, Fechar) still goes on.
@@ -403,6 +431,27 @@ public:
     }
 
 private:
+    // The LostFocus handlers may have opened or closed the controls a Tab passes over (Ok, once
+    // the record counts as changed): the Tab lands where it lands now, unless a handler sent the
+    // focus somewhere on purpose.
+    void followTab(const QPointer<QWidget>& to, QWidget* targetBefore, Qt::FocusReason reason) {
+        QWidget* const target = tabNeighbour(field_, reason == Qt::TabFocusReason);
+        if (!target || target == targetBefore || backInField())
+            return;
+        QWidget* const focused = field_->window()->focusWidget();
+        const bool toStillThere = to && to->isEnabled() && to->isVisible();
+        if (focused != to && toStillThere)
+            return;
+        target->setFocus(reason);
+        if (FieldHooks* hooks = existing(target))
+            hooks->gotFocus();
+    }
+
+    void gotFocus() {
+        for (const auto& handler : gotFocus_)
+            handler();
+    }
+
     bool backInField() const {
         const QWidget* focused = field_->window()->focusWidget();
         return focused && (focused == field_ || focused == textEditorOf(field_));
@@ -415,8 +464,7 @@ private:
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
             reason == Qt::MenuBarFocusReason)
             return;
-        for (const auto& handler : gotFocus_)
-            handler();
+        gotFocus();
     }
 
     QWidget* field_;
