@@ -7,6 +7,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Placement.h"
 #include "platform/win/Settings.h"
 
@@ -60,12 +61,9 @@ frmImpressao::frmImpressao() {
     Label12->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     Label12->setGeometry(px(240), px(120), px(6240), px(300));
 
-    fgrVEQi = new QTableWidget(0, 3, this);
+    fgrVEQi = new ui::FlexGrid(this);
     fgrVEQi->setObjectName(QStringLiteral("fgrVEQi"));
-    fgrVEQi->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    fgrVEQi->setSelectionBehavior(QAbstractItemView::SelectRows);
-    fgrVEQi->setSelectionMode(QAbstractItemView::SingleSelection);
-    fgrVEQi->verticalHeader()->hide();
+    fgrVEQi->setCols(3);
     fgrVEQi->setGeometry(px(240), px(480), px(6600), px(3600));
     connect(fgrVEQi, &QTableWidget::cellClicked, this, &frmImpressao::fgrVEQi_Click);
     connect(fgrVEQi->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -104,7 +102,7 @@ void frmImpressao::Form_Load() {
     fgrVEQi->setRowCount(0);
 }
 
-QTableWidget* frmImpressao::Show() {
+ui::FlexGrid* frmImpressao::Show() {
     if (!isVisible()) {
         chamador_ = ui::callerOf(this);
         Form_Load();
@@ -369,7 +367,7 @@ void frmImpressao::mostrarConclusao() {
     ui::MsgBox(texto + onde, ui::OkOnly + ui::Exclamation, kTitulo);
 }
 
-QTableWidget* mostrarTelaImpressao() {
+ui::FlexGrid* mostrarTelaImpressao() {
     common::state().OrigemLista = 0;
     return frmImpressao::instance().Show();
 }

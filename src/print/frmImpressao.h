@@ -13,7 +13,10 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+
+namespace veq::ui {
+class FlexGrid;
+}
 
 namespace veq::db {
 class Database;
@@ -33,7 +36,7 @@ namespace veq::print {
 // showing this screen.
 //
 //   frmImpressao& f = frmImpressao::instance();
-//   QTableWidget* grid = f.Show();        // the main screen fills fgrVEQi
+//   ui::FlexGrid* grid = f.Show();        // the main screen fills fgrVEQi
 //   f.ImprimePrimeira(StatementKey{101, 23});
 class frmImpressao : public QWidget {
     Q_OBJECT
@@ -48,7 +51,7 @@ public:
     // grid empty) at its place; returns the grid for the caller to fill. Each grid row carries
     // its statement key (Qt::UserRole and Qt::UserRole + 1 of its first cell); without them,
     // columns 1 and 2 hold NMUNCP and NSEQNC as plain numbers.
-    QTableWidget* Show();
+    ui::FlexGrid* Show();
 
     // Prints the statement of the grid's current row.
     void ImprimePrimeira();
@@ -58,7 +61,7 @@ public:
     void ImprimeSegunda();
 
     QLabel* Label12 = nullptr;
-    QTableWidget* fgrVEQi = nullptr;
+    ui::FlexGrid* fgrVEQi = nullptr;
     QPushButton* Command6 = nullptr;
     QPushButton* Command5 = nullptr;
 
@@ -113,7 +116,7 @@ private:
 
 // What the shell and the statement list call.
 //   Shows the print screen and gives its grid to fill (the main screen's printing selection).
-QTableWidget* mostrarTelaImpressao();
+ui::FlexGrid* mostrarTelaImpressao();
 //   Prints one statement without showing the print screen (the statement list's Imprimir).
 void imprimirMemorial(const StatementKey& key);
 

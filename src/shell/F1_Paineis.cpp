@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextRules.h"
 #include "shell/ShellHooks.h"
 #include "common/ui/StatementRows.h"
@@ -34,13 +35,8 @@ const QString kCadastrarVEQ = QStringLiteral("É necessário cadastrar o VEQ");
 const QString kStatementsByName = QStringLiteral(
     "Select DRAZAOSOCIL, NMUNCP, NSEQNC From EMPRS Order By DRAZAOSOCIL, NMUNCP, NSEQNC");
 
-QTableWidget* newGrid(QWidget* parent) {
-    auto* grid = new QTableWidget(parent);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    return grid;
+ui::FlexGrid* newGrid(QWidget* parent) {
+    return new ui::FlexGrid(parent);
 }
 
 QPushButton* newButton(const QString& caption, QWidget* parent, double left, double top,
@@ -50,25 +46,19 @@ QPushButton* newButton(const QString& caption, QWidget* parent, double left, dou
     return button;
 }
 
-void setCell(QTableWidget* grid, int row, int column, const QString& text,
+// `row` counts from 0, the first statement.
+void setCell(ui::FlexGrid* grid, int row, int column, const QString& text,
              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    QTableWidgetItem* item = grid->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        grid->setItem(row, column, item);
-    }
-    item->setText(text);
-    item->setTextAlignment(alignment);
-    // A text its column cuts shows whole when the pointer rests on it.
-    const bool cut = grid->fontMetrics().horizontalAdvance(text) + 8 > grid->columnWidth(column);
-    item->setToolTip(cut ? text : QString());
+    grid->setTextMatrix(row + 1, column, text);
+    if (QTableWidgetItem* item = grid->item(row, column))
+        item->setTextAlignment(alignment);
 }
 
-void setHeader(QTableWidget* grid, int column, const QString& caption, double widthTwips) {
-    auto* item = new QTableWidgetItem(caption);
-    item->setTextAlignment(Qt::AlignCenter);
-    grid->setHorizontalHeaderItem(column, item);
-    grid->setColumnWidth(column, px(widthTwips));
+void setHeader(ui::FlexGrid* grid, int column, const QString& caption, double widthTwips,
+               int alignment = ui::FlexGrid::CenterCenter) {
+    grid->setTextMatrix(0, column, caption);
+    grid->setFixedAlignment(column, alignment);
+    grid->setColWidth(column, static_cast<int>(widthTwips));
 }
 
 QString situacao(const db::Field& field) {
@@ -107,7 +97,7 @@ QString telefone(const db::Field& field) {
 // The statements for a selection grid, read by `select` (NMUNCP and NSEQNC its second and third
 // columns): the grid is emptied and given a row per establishment, then a row per statement read,
 // each carrying its key. Nothing when there is no statement: the box asking for one was shown.
-std::optional<db::Recordset> readStatements(db::Database& db, QTableWidget* grid,
+std::optional<db::Recordset> readStatements(db::Database& db, ui::FlexGrid* grid,
                                             const QString& select) {
     const int count =
         db.scalar(QStringLiteral("Select Count(NMUNCP) As CountNMUNCP From EMPRS")).toInt();
@@ -148,7 +138,7 @@ void F1_TelaPrincipal::createSelectionFrame() {
     placeTwips(Frame1, 1650, 1935, 7212, 2490);
     Frame1->hide();
     fgrVEQ = newGrid(Frame1);
-    fgrVEQ->setColumnCount(4);
+    fgrVEQ->setCols(4);
     fgrVEQ->setRowCount(1);
     placeTwips(fgrVEQ, 120, 465, 6960, 1485);
     lblSelecioneVEQ = new QLabel(QStringLiteral("Selecione o VEQ a ser exportado"), Frame1);
@@ -286,7 +276,7 @@ void F1_TelaPrincipal::lblGerco_Click() {
         frameTag = kModoDisquete;
         moveTwips(Picture6, 2160, 1680);
 
-        fgrVEQ->setColumnCount(4);
+        fgrVEQ->setCols(4);
         const std::optional<db::Recordset> rs = readStatements(
             dbform(), fgrVEQ,
             QStringLiteral("Select DRAZAOSOCIL, NMUNCP, NSEQNC, CSITU From EMPRS Order By "
@@ -437,8 +427,8 @@ void F1_TelaPrincipal::lblImprimir_Click() {
             reportUnavailable(QStringLiteral("Impressão do Memorial"));
             return;
         }
-        QTableWidget* grid = hooks().showPrintingScreen();
-        grid->setColumnCount(3);
+        ui::FlexGrid* grid = hooks().showPrintingScreen();
+        grid->setCols(3);
         const std::optional<db::Recordset> rs = readStatements(dbform(), grid, kStatementsByName);
         if (!rs)
             return;
@@ -447,8 +437,7 @@ void F1_TelaPrincipal::lblImprimir_Click() {
             setCell(grid, i, 1, rs->at(i, 1).toString(), Qt::AlignCenter);
             setCell(grid, i, 2, rs->at(i, 2).toString(), Qt::AlignCenter);
         }
-        setHeader(grid, 0, QStringLiteral("Razão Social"), 4500);
-        grid->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setHeader(grid, 0, QStringLiteral("Razão Social"), 4500, ui::FlexGrid::LeftCenter);
         setHeader(grid, 1, QStringLiteral("Código"), 835);
         setHeader(grid, 2, QStringLiteral("Sequência"), 900);
     });
@@ -481,7 +470,7 @@ void F1_TelaPrincipal::lblAgenc_Click() {
                                               "NREGNL <> 8 And NREGNL <> 20 And NREGNL <> 0 And "
                                               "NREGNL <> 1 Order By DRESMDREGNL"),
                      {count + 1});
-        fgr1->setColumnCount(9);
+        fgr1->setCols(9);
         fgr1->setRowCount(rs.recordCount() + 1);
         const auto fill = [&](int row, const db::Recordset& from, int at) {
             setCell(fgr1, row, 0, from.at(at, 0).toString());

@@ -17,7 +17,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+
+namespace veq::ui {
+class FlexGrid;
+}
 
 namespace veq::db {
 class Database;
@@ -82,7 +85,7 @@ public:
 
     // Statement selection (export and suggestions).
     Panel* Frame1 = nullptr;
-    QTableWidget* fgrVEQ = nullptr;
+    ui::FlexGrid* fgrVEQ = nullptr;
     QLabel* lblSelecioneVEQ = nullptr;
     QPushButton* Command4 = nullptr;
     QPushButton* Command2 = nullptr;
@@ -106,7 +109,7 @@ public:
     QPushButton* cmdTelaPrincipal = nullptr;
     QPushButton* cmdExcluir = nullptr;
     QLabel* Label4 = nullptr;
-    QTableWidget* fgr1 = nullptr;
+    ui::FlexGrid* fgr1 = nullptr;
     QPushButton* Command1 = nullptr;
 
     // Mode of the selection frame: "Disquete" or "Sugestões".

@@ -5,7 +5,10 @@
 #include <functional>
 
 class QProgressBar;
-class QTableWidget;
+
+namespace veq::ui {
+class FlexGrid;
+}
 
 namespace veq::shell {
 
@@ -28,7 +31,7 @@ struct ShellHooks {
     // Shows the printing screen frmImpressao (not modally, at its own place) and returns its
     // statement grid fgrVEQi, which the main screen fills; each row carries its statement key
     // as row data (StatementRows.h).
-    std::function<QTableWidget*()> showPrintingScreen;
+    std::function<ui::FlexGrid*()> showPrintingScreen;
     // Shows the import screen frmImportacao at the given place (twips), not modally; it calls
     // whenClosed once it is unloaded.
     std::function<void(QPointF positionTwips, std::function<void()> whenClosed)> showImportScreen;

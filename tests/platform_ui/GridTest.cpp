@@ -4,6 +4,7 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -144,42 +145,77 @@ TEST(FlexGrid, ColumnWidthsAreInTwipsAndAlignmentsUseTheOldNumbers) {
     EXPECT_EQ(Qt::Alignment(grid.item(0, 0)->textAlignment()), Qt::AlignRight | Qt::AlignVCenter);
 }
 
-// Columns designed as wide as the grid fit inside its border without sideways scrolling, even
-// when a header needs more than its design gave it; a design wider than the grid keeps its width.
+// Whatever the form designed, the columns fit inside the grid (no sideways scrolling) with
+// every heading and key value whole: a description gives back its room first (its text whole
+// in its tooltip), then headings take two lines.
 struct ColumnDesign {
     const char* name;
-    int descriptionTwips; // the second column; the first is 600 twips (40 px) and its header wide
-    bool fitsInside;
+    int gridWidth;        // pixels
+    int firstTwips;       // the first column, a date; its heading is wide
+    int descriptionTwips; // the second column, a description
+    const char* firstHeading;
+    const char* secondHeading;
+    int shownFirst;       // the first column's width, or -1 where the fit decides it
+    int shownSecond;      // the second column's width, or -1 where the fit decides it
 };
 
 class FlexGridColumnDesign : public ::testing::TestWithParam<ColumnDesign> {};
 
-TEST_P(FlexGridColumnDesign, DesignAsWideAsTheGridFitsInsideIt) {
+TEST_P(FlexGridColumnDesign, ColumnsFitInsideTheGridWithHeadingsAndKeysWhole) {
     const ColumnDesign design = GetParam();
     QWidget window;
     auto* grid = new ui::FlexGrid(&window);
-    grid->setGeometry(0, 0, 300, 120); // 4500 twips
+    grid->setGeometry(0, 0, design.gridWidth, 120);
     grid->setCols(2);
     grid->setRows(1);
     window.show();
-    grid->setColWidth(0, 600);
+    grid->setColWidth(0, design.firstTwips);
     grid->setColWidth(1, design.descriptionTwips);
-    grid->setTextMatrix(0, 0, QStringLiteral("Um título bem mais largo"));
-    grid->setTextMatrix(0, 1, QStringLiteral("Descrição"));
-    const int shown = grid->columnWidth(0) + grid->columnWidth(1);
-    const int inside = grid->viewport()->width();
-    EXPECT_GT(grid->columnWidth(0), 40); // the wide header is shown whole
-    if (design.fitsInside)
-        EXPECT_LE(shown, inside);
-    else
-        EXPECT_EQ(shown, 440); // 600 + 6000 twips, as designed: it scrolls as it always did
+    const QString first = QString::fromUtf8(design.firstHeading);
+    const QString second = QString::fromUtf8(design.secondHeading);
+    grid->setTextMatrix(0, 0, first);
+    grid->setTextMatrix(0, 1, second);
+    const QString date = QStringLiteral("01/01/2001");
+    const QString description = QStringLiteral("Álcool Etílico Hidratado Combustível");
+    grid->AddItem(date + u'\t' + description);
+    test::settle();
+
+    EXPECT_LE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
+    if (design.shownFirst >= 0)
+        EXPECT_EQ(grid->columnWidth(0), design.shownFirst);
+    if (design.shownSecond >= 0)
+        EXPECT_EQ(grid->columnWidth(1), design.shownSecond);
+    // The form reads back its headings and widths as it set them.
+    EXPECT_EQ(grid->TextMatrix(0, 0), first);
+    EXPECT_EQ(grid->TextMatrix(0, 1), second);
+    EXPECT_EQ(grid->ColWidth(1), design.descriptionTwips);
+    // Every heading line shows whole, and the header row is as tall as its lines.
+    const QFontMetrics heading = grid->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < 2; ++c) {
+        const QStringList lines = grid->horizontalHeaderItem(c)->text().split(u'\n');
+        EXPECT_LE(lines.size(), 2);
+        EXPECT_EQ(lines.join(u' '), grid->TextMatrix(0, c));
+        for (const QString& line : lines)
+            EXPECT_LE(heading.horizontalAdvance(line), grid->columnWidth(c)) << line.toStdString();
+        EXPECT_GE(grid->horizontalHeader()->height(), lines.size() * heading.height());
+    }
+    EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(date));
+    const bool cut = grid->fontMetrics().horizontalAdvance(description) > grid->columnWidth(1);
+    EXPECT_EQ(grid->cellToolTip(1, 1), cut ? description : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, FlexGridColumnDesign,
-    ::testing::Values(ColumnDesign{"ExactlyTheGridsWidth", 3900, true},
-                      ColumnDesign{"NarrowerThanTheGrid", 3000, true},
-                      ColumnDesign{"WiderThanTheGrid", 6000, false}),
+    ::testing::Values(
+        // The design is kept where it fits, the first column widened to its heading.
+        ColumnDesign{"NarrowerThanTheGrid", 300, 600, 1995, "Um título bem mais largo",
+                     "Descrição", -1, 133},
+        ColumnDesign{"ExactlyTheGridsWidth", 300, 600, 3900, "Um título bem mais largo",
+                     "Descrição", -1, -1},
+        ColumnDesign{"ADescriptionWiderThanTheGrid", 300, 600, 6000, "Um título bem mais largo",
+                     "Descrição", -1, -1},
+        ColumnDesign{"HeadingsWiderThanTheGrid", 250, 1500, 1500,
+                     "Data do Último Laudo de Integridade", "Nº de Compartimentos", -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlexGrid, TopRowScrollsARowToTheTop) {

@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "common/SharedState.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/FlexGrid.h"
 #include "print/frmImpressao.h"
 
 #include <QDir>
@@ -426,7 +427,7 @@ TEST_F(PrintRunTest, EachRunDecidesItsSectionsAfresh) {
 TEST_F(PrintRunTest, ScreenStartsDisabledAndOkPrintsTheKeyOfTheCurrentRow) {
     addStatement({5, 12}, QStringLiteral("BETA"), QDate(2001, 1, 1));
     frmImpressao f;
-    QTableWidget* grid = f.Show();
+    ui::FlexGrid* grid = f.Show();
     EXPECT_FALSE(f.Command6->isEnabled());
     EXPECT_TRUE(f.Label12->isVisible());
     EXPECT_EQ(f.Label12->text(), QStringLiteral("Selecione o VEQ a ser impresso"));

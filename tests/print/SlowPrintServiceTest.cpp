@@ -7,6 +7,7 @@
 #include "ScriptedDialogs.h"
 #include "platform/report/PrintJob.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/WorkWindow.h"
 #include "print/PrintOutput.h"
 #include "print/frmImpressao.h"
@@ -108,7 +109,7 @@ public:
     }
     // The print screen with the fixture's statement in its grid, picked with a click.
     void pick(frmImpressao& f) {
-        QTableWidget* grid = f.Show();
+        ui::FlexGrid* grid = f.Show();
         grid->setRowCount(1);
         grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("AUTO POSTO TESTE LTDA")));
         grid->setItem(0, 1, new QTableWidgetItem(QString::number(kKey.NMUNCP)));

@@ -29,6 +29,9 @@ QString nameOf(const QWidget* w) {
             name = QStringLiteral("\"%1\"").arg(l->text());
         else if (const auto* g = qobject_cast<const QGroupBox*>(w))
             name = QStringLiteral("\"%1\"").arg(g->title());
+        else if (const auto* t = qobject_cast<const QTableWidget*>(w); t && t->columnCount() > 0)
+            name = QStringLiteral("headed \"%1\"").arg(
+                t->horizontalHeaderItem(0) ? t->horizontalHeaderItem(0)->text() : QString());
     }
     return QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), name);
 }
@@ -204,6 +207,15 @@ void checkGrid(const QTableWidget* grid, QStringList& problems) {
     // Row numbers drawn as a first column read as data.
     if (grid->verticalHeader()->isVisible())
         problems << QStringLiteral("%1: shows row numbers as a column").arg(nameOf(grid));
+    // A list is read across at a glance: its columns fit the grid, with no sideways scrolling.
+    int across = 0;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        across += grid->isColumnHidden(c) ? 0 : grid->columnWidth(c);
+    if (across > grid->viewport()->width())
+        problems << QStringLiteral("%1: scrolls sideways (its columns take %2 px, it shows %3 px)")
+                        .arg(nameOf(grid))
+                        .arg(across)
+                        .arg(grid->viewport()->width());
     for (int c = 0; c < grid->columnCount(); ++c) {
         if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
             continue;
@@ -212,10 +224,14 @@ void checkGrid(const QTableWidget* grid, QStringList& problems) {
         const int width = grid->columnWidth(c);
         if (title.trimmed().isEmpty() && grid->horizontalHeader()->isVisible())
             problems << QStringLiteral("%1: column %2 has no heading").arg(nameOf(grid)).arg(c);
-        if (!title.isEmpty() && header->fontMetrics().horizontalAdvance(title) + 2 * margin > width)
-            problems << QStringLiteral("%1: header \"%2\" cut (%3 px)")
+        // A heading may take two lines; each line shows whole, and the header row is as tall.
+        const int lines = static_cast<int>(title.count(QLatin1Char('\n'))) + 1;
+        if (!title.isEmpty() && (textWidth(header->fontMetrics(), title) + 2 * margin > width ||
+                                 lines * header->fontMetrics().height() > header->height()))
+            problems << QStringLiteral("%1: header \"%2\" cut (%3x%4 px)")
                             .arg(nameOf(grid), title)
-                            .arg(width);
+                            .arg(width)
+                            .arg(header->height());
         for (int r = 0; r < grid->rowCount(); ++r) {
             const QTableWidgetItem* it = grid->item(r, c);
             const QString text = it ? it->text() : QString();

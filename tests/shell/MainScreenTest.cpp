@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "platform/ui/FlexGrid.h"
 #include "platform/win/Settings.h"
 #include "shell/Controls.h"
 
@@ -96,7 +97,7 @@ TEST_P(Letters, StartTheirFunctionInEitherCase) {
         h.showPurposeDialog = [&] { started << QStringLiteral("purpose"); };
         h.showStatementList = [&] { started << QStringLiteral("list"); };
         h.showHelp = [&](const QString&) { started << QStringLiteral("manual"); };
-        QTableWidget printGrid;
+        ui::FlexGrid printGrid;
         h.showPrintingScreen = [&] {
             started << QStringLiteral("printing");
             return &printGrid;

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "platform/ui/FlexGrid.h"
 #include "export/Exporter.h"
 #include "platform/ui/TextRules.h"
 #include "common/ui/StatementRows.h"
@@ -334,7 +335,7 @@ TEST_F(Panels, WithoutStatementsTheExportFrameShowsOnlyItsHeader) {
 TEST_F(Panels, ThePrintingListCarriesEachStatementsKey) {
     addStatement(5, 12, QStringLiteral("POSTO B"));
     addStatement(100, 1, QStringLiteral("POSTO A"));
-    QTableWidget fgrVEQi;
+    ui::FlexGrid fgrVEQi;
     shell::hooks().showPrintingScreen = [&] { return &fgrVEQi; };
     ASSERT_TRUE(load());
     common::state().OrigemLista = 1;
@@ -351,7 +352,7 @@ TEST_F(Panels, ThePrintingListCarriesEachStatementsKey) {
 }
 
 TEST_F(Panels, WithoutStatementsThePrintingScreenStaysEmpty) {
-    QTableWidget fgrVEQi;
+    ui::FlexGrid fgrVEQi;
     shell::hooks().showPrintingScreen = [&] { return &fgrVEQi; };
     ASSERT_TRUE(load());
     dialogs->expectMessage(QStringLiteral("É necessário cadastrar o VEQ"), ui::Ok,

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QToolTip>
 
 namespace veq::ui {
@@ -31,6 +32,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
+    // The grid sizes its columns (fitColumns), as the old grid did: a heading it gives two
+    // lines is shown whole, never cut short with "...".
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
     connect(this, &QTableWidget::currentCellChanged, this, [this] { emit RowColChange(); });
     connect(this, &QTableWidget::cellClicked, this, [this] { emit Click(); });
@@ -56,12 +61,14 @@ void FlexGrid::setCols(int cols) {
     setColumnCount(std::max(cols, 0));
     colAlignment_.resize(static_cast<size_t>(columnCount()), General);
     designedWidth_.resize(static_cast<size_t>(columnCount()), -1);
-    neededWidth_.resize(static_cast<size_t>(columnCount()), 0);
+    valueWidth_.resize(static_cast<size_t>(columnCount()), 0);
+    caption_.resize(static_cast<size_t>(columnCount()));
     for (int c = before; c < columnCount(); ++c) {
         headerItem(c);
         for (int r = 1; r < Rows(); ++r)
             dataItem(r, c);
     }
+    fitColumns();
 }
 
 QTableWidgetItem* FlexGrid::dataItem(int row, int col) {
@@ -88,16 +95,26 @@ QTableWidgetItem* FlexGrid::headerItem(int col) {
 QString FlexGrid::TextMatrix(int row, int col) const {
     if (col < 0 || col >= columnCount() || row < 0 || row >= Rows())
         return {};
-    const QTableWidgetItem* it = row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
+    if (row == 0)
+        return caption_[static_cast<size_t>(col)];
+    const QTableWidgetItem* it = item(row - 1, col);
     return it ? it->text() : QString();
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     if (col < 0 || col >= columnCount() || row < 0 || row >= Rows())
         return;
-    (row == 0 ? headerItem(col) : dataItem(row, col))->setText(text);
-    if (row == 0 || isKeyValue(text))
-        widenToShow(col, textWidth(text, row == 0));
+    if (row == 0) {
+        caption_[static_cast<size_t>(col)] = text;
+        fitColumns();
+        return;
+    }
+    dataItem(row, col)->setText(text);
+    int& values = valueWidth_[static_cast<size_t>(col)];
+    if (isKeyValue(text) && textWidth(text, false) > values) {
+        values = textWidth(text, false);
+        fitColumns();
+    }
 }
 
 int FlexGrid::textWidth(const QString& text, bool header) const {
@@ -109,61 +126,82 @@ int FlexGrid::textWidth(const QString& text, bool header) const {
     return fontMetrics().horizontalAdvance(text) + 2 * margin + 2;
 }
 
-void FlexGrid::widenToShow(int col, int pixels) {
-    int& needed = neededWidth_[static_cast<size_t>(col)];
-    if (pixels <= needed)
-        return;
-    needed = pixels;
-    applyWidth(col);
+// The width a heading needs, on as many lines as it has.
+int FlexGrid::headingWidth(const QString& shown) const {
+    int widest = 0;
+    for (const QString& line : shown.split(QLatin1Char('\n')))
+        widest = std::max(widest, textWidth(line, true));
+    return widest;
 }
 
-void FlexGrid::applyWidth(int col) {
-    const int designed = designedWidth_[static_cast<size_t>(col)];
-    if (designed == 0) { // narrower than a pixel: the column keeps its values out of sight
-        setColumnWidth(col, 0);
-        return;
-    }
-    const int needed = neededWidth_[static_cast<size_t>(col)];
-    const int current = designed < 0 ? columnWidth(col) : designed;
-    if (designed >= 0 || needed > current)
-        setColumnWidth(col, std::max(current, needed));
-    giveBackWidening();
-}
-
-// What the widened columns took beyond the grid's width comes out of the description columns
-// (those wider than their header needs), so that the grid still fits where its design did.
-void FlexGrid::giveBackWidening() {
-    int shown = 0;
-    int designedTotal = 0;
-    for (int c = 0; c < columnCount(); ++c) {
-        const int designed = designedWidth_[static_cast<size_t>(c)];
-        if (designed == 0)
-            continue;
-        shown += columnWidth(c);
-        designedTotal += designed < 0 ? columnWidth(c) : designed;
-    }
-    // A design as wide as the grid was meant to fit inside it: its border is no room for columns.
-    const int inside = width() - 2 * frameWidth();
-    const int room = designedTotal <= width() ? inside : std::max(inside, designedTotal);
-    int over = shown - room;
-    while (over > 0) {
-        int widest = -1;
-        int widestSlack = 0;
-        for (int c = 0; c < columnCount(); ++c) {
-            if (designedWidth_[static_cast<size_t>(c)] <= 0)
-                continue;
-            const int slack = columnWidth(c) - neededWidth_[static_cast<size_t>(c)];
-            if (slack > widestSlack) {
-                widest = c;
-                widestSlack = slack;
-            }
+// A heading broken at one of its blanks into the two lines that need the least width; the
+// caption itself when it has no blank or fits `width` on one line.
+QString FlexGrid::twoLineCaption(const QString& caption, int width) const {
+    if (textWidth(caption, true) <= width)
+        return caption;
+    QString best = caption;
+    int bestWidth = textWidth(caption, true);
+    for (qsizetype at = caption.indexOf(QLatin1Char(' ')); at > 0;
+         at = caption.indexOf(QLatin1Char(' '), at + 1)) {
+        const int needs = std::max(textWidth(caption.left(at), true),
+                                   textWidth(caption.mid(at + 1), true));
+        if (needs < bestWidth) {
+            bestWidth = needs;
+            best = caption.left(at) + QLatin1Char('\n') + caption.mid(at + 1);
         }
-        if (widest < 0)
-            return;
-        const int taken = std::min(over, widestSlack);
-        setColumnWidth(widest, columnWidth(widest) - taken);
-        over -= taken;
     }
+    return best;
+}
+
+// Every column starts as wide as the form designed it, and at least as wide as its heading and
+// its key values need. What that takes beyond the grid's visible width (a vertical scroll bar
+// left out) comes first out of the descriptions (columns wider than their heading and values
+// need), then out of headings that two lines show in less width, so that a list is read
+// across without scrolling sideways.
+void FlexGrid::fitColumns() {
+    const auto cols = static_cast<size_t>(columnCount());
+    if (fitting_ || designedWidth_.size() != cols) // columns being added or removed (setCols)
+        return;
+    const QScopedValueRollback guard(fitting_, true);
+    std::vector<int> width(cols), oneLine(cols), twoLines(cols);
+    int over = -viewport()->width();
+    for (size_t c = 0; c < cols; ++c) {
+        const int designed = designedWidth_[c];
+        if (designed == 0) // narrower than a pixel: the column keeps its values out of sight
+            continue;
+        const QString& caption = caption_[c];
+        oneLine[c] = std::max(valueWidth_[c], textWidth(caption, true));
+        twoLines[c] = std::max(valueWidth_[c], headingWidth(twoLineCaption(caption, 0)));
+        const int base = designed < 0 ? horizontalHeader()->defaultSectionSize() : designed;
+        width[c] = std::max(base, oneLine[c]);
+        over += width[c];
+    }
+    for (const std::vector<int>* floor : {&oneLine, &twoLines}) {
+        while (over > 0) {
+            size_t roomiest = cols;
+            int most = 0;
+            for (size_t c = 0; c < cols; ++c)
+                if (width[c] - (*floor)[c] > most) {
+                    roomiest = c;
+                    most = width[c] - (*floor)[c];
+                }
+            if (roomiest == cols)
+                break;
+            const int taken = std::min(over, most);
+            width[roomiest] -= taken;
+            over -= taken;
+        }
+    }
+    for (size_t c = 0; c < cols; ++c) {
+        const int col = static_cast<int>(c);
+        setColumnWidth(col, width[c]);
+        headerItem(col)->setText(twoLineCaption(caption_[c], width[c]));
+    }
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    fitColumns();
 }
 
 QString FlexGrid::cellToolTip(int row, int col) const {
@@ -252,7 +290,7 @@ void FlexGrid::setColWidth(int col, int twips) {
     if (col < 0 || col >= columnCount())
         return;
     designedWidth_[static_cast<size_t>(col)] = twipsToPixels(twips);
-    applyWidth(col);
+    fitColumns();
 }
 
 int FlexGrid::ColAlignment(int col) const {
@@ -324,15 +362,15 @@ void FlexGrid::RemoveItem(int row) {
 
 void FlexGrid::Clear() {
     for (int c = 0; c < columnCount(); ++c) {
-        neededWidth_[static_cast<size_t>(c)] = 0;
-        applyWidth(c);
-        headerItem(c)->setText(QString());
+        valueWidth_[static_cast<size_t>(c)] = 0;
+        caption_[static_cast<size_t>(c)].clear();
         for (int r = 1; r < Rows(); ++r) {
             QTableWidgetItem* it = dataItem(r, c);
             it->setText(QString());
             it->setData(kRowDataRole, QVariant());
         }
     }
+    fitColumns();
 }
 
 } // namespace veq::ui

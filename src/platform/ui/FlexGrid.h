@@ -30,9 +30,11 @@
 //   AddItem(text with tabs between cells), RemoveItem(r), Clear() (texts and row data).
 //   A column is shown at least as wide as its header and as its values without letters (codes,
 //     dates, numbers), whatever width the form gave it (ColWidth still answers the form's width;
-//     a column of width 0 stays hidden); the room this takes beyond the grid's width comes out
-//     of the description columns. A description that is cut shows whole in its cell's tooltip
-//     (cellToolTip).
+//     a column of width 0 stays hidden). The columns fit the grid's visible width (a vertical
+//     scroll bar left out): what they take beyond it comes out of the description columns, then
+//     out of headings shown on two lines, so a list is not scrolled sideways. A description
+//     that is cut shows whole in its cell's tooltip (cellToolTip). The operator does not resize
+//     the columns.
 
 #include <QTableWidget>
 
@@ -96,6 +98,7 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 signals:
     void Click();
@@ -107,13 +110,15 @@ private:
     QTableWidgetItem* headerItem(int col);
     void applyColumnAlignment(int col);
     int textWidth(const QString& text, bool header) const;
-    void widenToShow(int col, int pixels);
-    void applyWidth(int col);
-    void giveBackWidening();
+    int headingWidth(const QString& shown) const;
+    QString twoLineCaption(const QString& caption, int width) const;
+    void fitColumns();
 
     std::vector<int> colAlignment_;
     std::vector<int> designedWidth_; // pixels, as the form set it; -1 until it sets one
-    std::vector<int> neededWidth_;   // pixels the header and the key values need
+    std::vector<int> valueWidth_;    // pixels the key values need
+    std::vector<QString> caption_;   // headings as the form set them (shown on two lines if need be)
+    bool fitting_ = false;
 };
 
 } // namespace veq::ui
