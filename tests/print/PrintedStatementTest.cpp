@@ -3,6 +3,7 @@
 #include "FullStatement.h"
 
 #include "ScriptedDialogs.h"
+#include "core/TableRegistry.h"
 #include "platform/report/ReportControl.h"
 #include "print/frmImpressao.h"
 
@@ -334,6 +335,71 @@ TEST_F(PrintedStatementTest, SurveyOfThePages) {
         }
     }
 }
+
+// The texts the report code lays out for every section, before they are drawn. Where a stored
+// description brings its own blanks, or an optional part (a complement, an "other" description,
+// an issuing body, a position) is blank or empty, the parts of a line are joined with single
+// blanks: no line holds two blanks in a row, nor begins or ends with one.
+struct StoredParts {
+    const char* name;
+    const char* value;   // what each part is set to; %1 stands for the part as it was
+    bool everyDescription; // every description of the statement, or the optional parts only
+    std::vector<const char*> lines; // whole lines some section lays out
+};
+
+class PrintedJoinsTest : public PrintFixture, public ::testing::WithParamInterface<StoredParts> {
+};
+
+TEST_P(PrintedJoinsTest, PartsAreJoinedWithSingleBlanks) {
+    const StoredParts parts = GetParam();
+    fillEverySection(*this);
+    const QStringList optional = {"DLOGRDCOMPM", "DRGORGAO", "DCARGO", "DPROTC", "DCOMBS",
+                                  "DRESDU",      "DLOCAL",   "DFONTEOUTRO"};
+    for (const core::Table* table : core::tablesInMergeOrder())
+        for (const core::Column& column : table->columns) {
+            const bool chosen = parts.everyDescription
+                                    ? column.isText() && column.name.startsWith(u'D')
+                                    : optional.contains(column.name);
+            if (!chosen)
+                continue;
+            db->execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE NMUNCP = ? AND NSEQNC = ? "
+                                       "AND %2 IS NOT NULL AND %2 <> 'Null'")
+                            .arg(table->name, column.name,
+                                 QString::fromLatin1(parts.value).arg(column.name)),
+                        {kKey.NMUNCP, kKey.NSEQNC});
+        }
+
+    QStringList laidOut;
+    for (const print::Section& section : print::sections()) {
+        report::ReportControl rc;
+        rc.load(report::templatePath(section.templateFile));
+        rc.setParameter(QStringLiteral("NMUNCP"), kKey.NMUNCP);
+        rc.setParameter(QStringLiteral("NSEQNC"), kKey.NSEQNC);
+        rc.count(*db);
+        for (const QStringList& page : rc.laidOutTexts())
+            for (const QString& line : page) {
+                laidOut << line;
+                EXPECT_FALSE(line.contains(QStringLiteral("  "))) << section.variable.toStdString()
+                                                                  << ": \"" << line.toStdString() << '"';
+                EXPECT_EQ(line.toStdString(), line.trimmed().toStdString())
+                    << section.variable.toStdString();
+            }
+    }
+    for (const char* line : parts.lines)
+        EXPECT_TRUE(laidOut.contains(QString::fromUtf8(line))) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, PrintedJoinsTest,
+    ::testing::Values(
+        StoredParts{"DescriptionsWithTheirOwnBlanks", "'  ' || %1 || ' '", true,
+                    {"RUA DAS FLORES, 250 - LOJA 2", "AV ATLANTICA, 1702", "NITERÓI - RJ",
+                     "123456789 SSP - SP", "MARIA OLIVEIRA - SÓCIA"}},
+        StoredParts{"OptionalPartsBlank", "' '", false,
+                    {"RUA DAS FLORES, 250", "123456789 - SP", "MARIA OLIVEIRA"}},
+        StoredParts{"OptionalPartsEmpty", "''", false,
+                    {"RUA DAS FLORES, 250", "123456789 - SP", "MARIA OLIVEIRA"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Codes a statement holds once (its kind of establishment, class, location, status), the codes
 // of lists keyed so that one statement cannot hold them all (treatments and disposals of the

@@ -241,11 +241,20 @@ public:
         return query.rows;
     }
 
+    // The pieces joined: where a piece that ends in a blank meets one that starts with one (a
+    // value stored with its own blanks, an empty value between two literal blanks) one blank
+    // is kept, and the text has none at its ends.
     QString text(const Text& text, const RowScope* scope, const PageValues& page) {
         QString out;
-        for (const TextPiece& piece : text.pieces)
-            out += pieceText(piece, scope, page);
-        return out;
+        for (const TextPiece& piece : text.pieces) {
+            const QString next = pieceText(piece, scope, page);
+            qsizetype from = 0;
+            if (out.isEmpty() || out.back() == QLatin1Char(' '))
+                while (from < next.size() && next.at(from) == QLatin1Char(' '))
+                    ++from;
+            out += QStringView(next).mid(from);
+        }
+        return out.trimmed();
     }
 
 private:
@@ -366,10 +375,13 @@ private:
         }
         if (n == QLatin1String("pad"))
             return s.rightJustified(f.argument.toInt(), QLatin1Char('0'));
-        if (n == QLatin1String("prefix"))
-            return f.argument + s;
-        if (n == QLatin1String("suffix"))
-            return s + f.argument;
+        // The value's own blanks do not add to those of its prefix or unit.
+        if (n == QLatin1String("prefix") || n == QLatin1String("suffix")) {
+            const QString value = s.trimmed();
+            if (value.isEmpty())
+                return value;
+            return n == QLatin1String("prefix") ? f.argument + value : value + f.argument;
+        }
         if (n == QLatin1String("phone"))
             return telephone(s);
         if (n == QLatin1String("dms"))
@@ -1014,6 +1026,20 @@ int ReportControl::count(db::Database& db) {
     Run run(db, *template_, parameters_, formulas_, firstPage_);
     layOut(run);
     return pageCount_;
+}
+
+std::vector<QStringList> ReportControl::laidOutTexts() const {
+    std::vector<QStringList> pages;
+    if (!laid_ || !laid_->spool)
+        return pages;
+    laid_->spool->rewind();
+    for (int i = 0; i < laid_->pages; ++i) {
+        QStringList& lines = pages.emplace_back();
+        for (const Op& op : laid_->spool->next())
+            if (op.kind == Op::Kind::Text)
+                lines << op.text;
+    }
+    return pages;
 }
 
 int ReportControl::print(db::Database& db, PrintJob& job) {

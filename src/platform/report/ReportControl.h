@@ -7,8 +7,10 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace veq::db {
 class Database;
@@ -80,6 +82,9 @@ public:
     // Results of the last count() or print().
     int pageCount() const { return pageCount_; }
     bool hasRows() const { return hasRows_; }
+    // The body's texts the last count() laid out, page by page, each line of text as print()
+    // will draw it (without the header and footer it adds). Empty after a print().
+    std::vector<QStringList> laidOutTexts() const;
 
 private:
     struct Run;

@@ -72,7 +72,8 @@
 //   dms              a coordinate stored as ddmmss, as 22°45'30"
 //   cpfcnpj          up to 11 digits masked as a CPF, 12 to 14 as a CNPJ
 // Formats other than map and lookup leave an empty value empty (a prefix or unit is not printed
-// alone). A null value, and a text stored as the word Null, is the empty text. Numbers and dates follow the regional settings (WIN.INI's
+// alone); a prefix or unit meets the value without the value's own outer blanks. Where the pieces
+// of a text meet, two blanks become one, and a text has no blank at either end. A null value, and a text stored as the word Null, is the empty text. Numbers and dates follow the regional settings (WIN.INI's
 // sDecimal, sThousand, sShortDate: "12,5", "1.234,50", "05/03/2024"); a number without a format
 // prints without grouping; a date column prints as stored (ISO text) unless |date is given.
 
