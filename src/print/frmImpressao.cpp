@@ -105,7 +105,10 @@ void frmImpressao::Form_Load() {
 ui::FlexGrid* frmImpressao::Show() {
     if (!isVisible()) {
         chamador_ = ui::callerOf(this);
+        // Laid out at one size, it cannot be maximised or resized.
+        ui::makeOneSizeWindow(this);
         Form_Load();
+        ui::holdSize(this);
     }
     show();
     raise();

@@ -85,6 +85,13 @@ protected:
         EXPECT_TRUE(seen) << "no window was shown";
     }
 
+    // A window laid out at one size is held at it: the window manager offers no maximising,
+    // which would enlarge nothing.
+    static void expectOneSize(const QWidget& window) {
+        EXPECT_EQ(window.minimumSize(), window.maximumSize()) << window.windowTitle().toStdString();
+        EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    }
+
     // Inside the screen's available area and centred on the caller (unless the screen's edge
     // holds it back), its title readable across its width.
     void expectPlacedOnCaller(const QWidget& window) {
@@ -154,7 +161,10 @@ TEST_F(Dialogs, TheFolderChooserOpensOnItsCallerInPortuguese) {
 
 TEST_F(Dialogs, ThePurposeDialogOpensOnItsCaller) {
     whileShown([] { ui::instance<reg::frmVEQp>().ShowModal(); },
-               [&](QWidget& dialog) { expectPlacedOnCaller(dialog); });
+               [&](QWidget& dialog) {
+                   expectPlacedOnCaller(dialog);
+                   expectOneSize(dialog);
+               });
 }
 
 TEST_F(Dialogs, TheImportScreensOpenOnTheirCallers) {
@@ -163,16 +173,21 @@ TEST_F(Dialogs, TheImportScreensOpenOnTheirCallers) {
     auto& import = ui::instance<import::ui::frmImportacao>();
     ASSERT_TRUE(import.isVisible());
     expectPlacedOnCaller(import);
+    expectOneSize(import);
     caller.setEnabled(true);
     import.Unload();
     whileShown([] { ui::instance<import::ui::frmImportacaoDir>().ShowModal(); },
-               [&](QWidget& browser) { expectPlacedOnCaller(browser); });
+               [&](QWidget& browser) {
+                   expectPlacedOnCaller(browser);
+                   expectOneSize(browser);
+               });
 }
 
 TEST_F(Dialogs, ThePrintScreenOpensOnItsCaller) {
     print::frmImpressao::instance().Show();
     settle();
     expectPlacedOnCaller(print::frmImpressao::instance());
+    expectOneSize(print::frmImpressao::instance());
     print::frmImpressao::instance().hide();
 }
 

@@ -205,18 +205,14 @@ void Form::showInFrame(QMdiArea* area) {
 void Form::showTopLevel() {
     // A window of its own opens on the window that called it, or where its design puts it, and
     // always inside the screen.
-    // Laid out at one size, a window of its own cannot be maximised either.
-    constexpr Qt::WindowFlags fixedSize = Qt::Window | Qt::CustomizeWindowHint |
-                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                          Qt::WindowCloseButtonHint;
-    if (windowFlags() != fixedSize)
-        setWindowFlags(fixedSize);
-    fitTitle(this);
+    // Laid out at one size, a window of its own cannot be maximised or resized either.
+    makeOneSizeWindow(this);
     if (pendingPosition_)
         moveTwips(*pendingPosition_);
     else if (!isVisible())
         centreOnCaller(this, callerOf(this));
     keepInsideScreen(this);
+    holdSize(this);
     ActivationTracker::get().watchWindow(this);
     QWidget::show();
     raise();

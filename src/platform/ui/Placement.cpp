@@ -84,6 +84,22 @@ void fitTitle(QWidget* window) {
         window->resize(need, window->height());
 }
 
+void makeOneSizeWindow(QWidget* window) {
+    constexpr Qt::WindowFlags oneSize = Qt::Window | Qt::CustomizeWindowHint |
+                                        Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                        Qt::WindowCloseButtonHint;
+    if (window->windowFlags() != oneSize)
+        window->setWindowFlags(oneSize);
+    // Released, so that the title and the screen decide the size anew.
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    fitTitle(window);
+}
+
+void holdSize(QWidget* window) {
+    window->setFixedSize(window->size());
+}
+
 void fitTitle(QMdiSubWindow* sub) {
     QStyleOptionTitleBar option;
     option.initFrom(sub);

@@ -29,4 +29,11 @@ void fitTitle(QWidget* window);
 // The same for a window inside the frame: the sub-window's own title bar, as its style draws it.
 void fitTitle(QMdiSubWindow* sub);
 
+// A window of its own laid out at one size: a title bar with its close button only, at least as
+// wide as its title needs. Call before showing it; holdSize() once it is placed.
+void makeOneSizeWindow(QWidget* window);
+// Holds the window at its present size, so that the window manager offers neither maximising
+// (which would enlarge nothing) nor resizing.
+void holdSize(QWidget* window);
+
 } // namespace veq::ui
