@@ -4,6 +4,8 @@
 # (one process per program, so that memory used across tests is watched as well) and each fuzz
 # target over its seeds, then fuzzes each target for FUZZ_SECONDS seconds (default 60). A memory
 # error, a leak or undefined behaviour fails the run.
+# `test-sanitizers.sh fuzz` (what CI runs) builds and runs the fuzz targets only: over their
+# seeds, then FUZZ_SECONDS each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh sanitizers
@@ -17,11 +19,17 @@ fi
 cmake -S . -B build-sanitizers -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" \
       -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" >/dev/null
-cmake --build build-sanitizers --parallel "${JOBS:-$(nproc)}"
+targets=()
+tests='whole|fuzz'
+if [ "${1:-}" = fuzz ]; then
+    targets=(--target fuzzers veq_fuzz_seeds)
+    tests=fuzz
+fi
+cmake --build build-sanitizers --parallel "${JOBS:-$(nproc)}" "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-sanitizers && ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --label-regex 'whole|fuzz' \
+(cd build-sanitizers && ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --label-regex "$tests" \
     </dev/null)
 
 if ! grep -q "VEQ_HAVE_LIBFUZZER:INTERNAL=1" build-sanitizers/CMakeCache.txt; then
