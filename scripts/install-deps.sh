@@ -3,7 +3,7 @@
 # `install-deps.sh package` adds what checks the Debian package, `install-deps.sh sanitizers`
 # what builds the sanitizer and fuzzing build.
 set -euo pipefail
-packages=(cmake ninja-build ccache g++ pkg-config qt6-base-dev libgl-dev libsqlcipher-dev
+packages=(cmake ninja-build ccache g++ lld pkg-config qt6-base-dev libgl-dev libsqlcipher-dev
           libcurl4-openssl-dev libssl-dev ca-certificates libgtest-dev libgmock-dev
           fonts-dejavu-core poppler-utils libcups2-dev cups-daemon cups-client
           printer-driver-cups-pdf fonts-liberation qt6-translations-l10n
