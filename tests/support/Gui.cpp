@@ -15,8 +15,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <QWheelEvent>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <utility>
