@@ -175,8 +175,9 @@ TEST_P(EscapeOnEveryFormTest, EscWithoutADropDownGivesUpTheEditAsCancelar) {
         ASSERT_TRUE(record->isLoaded());
         EXPECT_FALSE(record->cmdOk->isEnabled());
         EXPECT_FALSE(record->cmdCancelar->isEnabled());
-        if (field)
+        if (field) {
             EXPECT_EQ(field->text(), before);
+        }
     } else {
         // The maintenance form is gone and its list, of the same step, is back.
         EXPECT_FALSE(form->isLoaded());

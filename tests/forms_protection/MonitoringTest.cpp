@@ -285,11 +285,13 @@ TEST_F(MonitoringTest, AlterarMovesTheItemToAnotherTank) {
 
     test::leaveTo(m.cmdFechar);
     EXPECT_TRUE(fecharOnly(m)) << "its own tank: nothing changed, nothing looked up";
+    // The choice turns Ok on and Fechar off at once, so the list is left for Ok.
     test::choose(m.cmbTANQU, QStringLiteral("12-T12"));
     dialogs->expectMessage(QStringLiteral("Este tanque já está cadastrado com este Monitoramento"));
-    test::leaveTo(m.cmdFechar);
+    test::leaveTo(m.cmdOk);
+    EXPECT_TRUE(fecharOnly(m)) << "the tank already monitored is refused";
     test::choose(m.cmbTANQU, QStringLiteral("05-T5"));
-    test::leaveTo(m.cmdFechar);
+    test::leaveTo(m.cmdOk);
     ASSERT_TRUE(okOnly(m));
     dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
     test::click(m.cmdOk);
