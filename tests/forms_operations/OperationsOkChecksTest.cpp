@@ -1,6 +1,7 @@
 // Ok of the fuel movement and water use forms checks the quantities it stores however it is
 // pressed: a quantity that is no number is refused with the field's message (never the engine's
-// failure), nothing is stored, the focus stays on the field.
+// failure), nothing is stored, the focus stays on the field. And what a quantity stores is what
+// its rule admits, however the characters reach it. (The service areas hold no number.)
 
 #include "OperationsFixture.h"
 #include "OkRefusal.h"
@@ -100,5 +101,72 @@ INSTANTIATE_TEST_SUITE_P(EveryPress, OperationsOkChecksTest,
                          ::testing::Combine(::testing::ValuesIn(kBadValues),
                                             ::testing::ValuesIn(test::kEveryPress)),
                          test::CaseAndPressName());
+
+// What a quantity field stores is what its rule admits, however the characters reach it: typed,
+// typed with Alt held, committed by an input method, pasted or dropped. A letter is refused with
+// words and changes nothing (never a 0 stored from it); "." is the decimal comma ("300.5" is
+// 300,5, never 3005); twelve digits are refused, never cut to what fits nor stored as a
+// largest value.
+struct FieldValue {
+    const char* name;
+    Scene (*open)(OperationsOkChecks&);
+    QString before;     // typed key by key into the emptied field
+    QString completion; // then given the way under test, after a refused letter
+    const char* stored; // SELECT of the stored value
+    QVariant value;
+};
+
+void PrintTo(const FieldValue& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const char* const kMovementQuantity = "SELECT QCOMBS FROM TB_POSTOMOVMN WHERE NCOMBS = 101";
+const char* const kWaterSanitary =
+    "SELECT QCONSMSANTR FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '3R'";
+const char* const kWaterCommercial =
+    "SELECT QCONSMCOMRC FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '3R'";
+
+const FieldValue kFieldValues[] = {
+    {"MovementQuantityPoint", movementQuantity, QStringLiteral("300"), QStringLiteral(".5"),
+     kMovementQuantity, 300.5},
+    {"MovementQuantityComma", movementQuantity, QStringLiteral("1"), QStringLiteral("2,75"),
+     kMovementQuantity, 12.75},
+    {"WaterSanitary", waterSanitary, QStringLiteral("300"), QStringLiteral(".5"), kWaterSanitary,
+     300.5},
+    {"WaterCommercial", waterCommercial, QStringLiteral("4"), QStringLiteral("5,25"),
+     kWaterCommercial, 45.25},
+};
+
+class OperationsFieldValueTest
+    : public OperationsOkChecks,
+      public ::testing::WithParamInterface<std::tuple<FieldValue, test::Entry>> {
+protected:
+    void pressOkAndExpectStored(const Scene& scene, const char* select, const QVariant& expected) {
+        dialogs->expectMessage(kIncluido);
+        test::click(scene.ok);
+        ASSERT_TRUE(dialogs->allShown());
+        test::expectStored(value(QString::fromLatin1(select)), expected);
+    }
+};
+
+TEST_P(OperationsFieldValueTest, StoresWhatTheRuleAdmitsAndRefusesALetter) {
+    const auto& [c, how] = GetParam();
+    const Scene scene = c.open(*this);
+    test::enterRefusingALetter(scene.field, c.before, c.completion, how);
+    pressOkAndExpectStored(scene, c.stored, c.value);
+}
+
+TEST_P(OperationsFieldValueTest, RefusesTwelveDigitsAndStoresWhatItShows) {
+    const auto& [c, how] = GetParam();
+    const Scene scene = c.open(*this);
+    test::enterTwelveDigits(scene.field, c.before, how);
+    const double shown = test::shownNumber(scene.field);
+    pressOkAndExpectStored(scene, c.stored, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, OperationsFieldValueTest,
+                         ::testing::Combine(::testing::ValuesIn(kFieldValues),
+                                            ::testing::ValuesIn(test::kEveryEntry)),
+                         test::CaseAndEntryName());
 
 } // namespace

@@ -1,6 +1,7 @@
 // Ok of the station forms checks what it stores however it is pressed: a bad value typed last
 // and never left is refused with the field's message, nothing is stored, the focus is on the
-// field. One table per form, each case crossed with every way of pressing Ok.
+// field. One table per form, each case crossed with every way of pressing Ok. Then what a number,
+// date or time field of these forms stores is what its rule admits, however it was entered.
 
 #include "StationFixture.h"
 #include "OkRefusal.h"
@@ -183,5 +184,191 @@ INSTANTIATE_TEST_SUITE_P(EveryPress, DistributorOkChecksTest,
                          ::testing::Combine(::testing::ValuesIn(kDistributorBadValues),
                                             ::testing::ValuesIn(test::kEveryPress)),
                          test::CaseAndPressName());
+
+// ---- what a field stores ----
+
+// What a number, time or code field stores is what its rule admits, however the characters
+// reach it: typed, typed with Alt held, committed by an input method, pasted or dropped. A
+// letter is refused with words and changes nothing (never a 0 stored from it); "." is the decimal
+// comma of an area ("300.5" is 300,5, never 3005); twelve digits in a field of fewer are
+// refused, never cut to what fits nor stored as a largest value.
+class StationFieldValues : public test::StationFixture {
+public:
+    // The general data being altered, with valid values and a land large enough for any area.
+    frmVurez& generalData() {
+        auto& f = show<frmVurez>();
+        test::click(f.cmdAlterar);
+        fillValidGeneralData(f);
+        f.txtQAREATERRN->setText(QStringLiteral("100000"));
+        return f;
+    }
+
+    // A new responsible person, valid but for the field under test.
+    Respn& responsible() {
+        auto& f = show<Respn>();
+        test::click(f.cmdIncluir);
+        f.txtDRESPN->setText(QStringLiteral("MARIA DA SILVA"));
+        f.txtNRG->setText(QStringLiteral("123456789"));
+        f.txtDRGORGAO->setText(QStringLiteral("SSP"));
+        f.txtIUF->setText(QStringLiteral("SP"));
+        fillValidAddress(*f.block);
+        return f;
+    }
+
+    // A new distributor, valid but for the field under test.
+    frmVurezDistr& distributor() {
+        test::click(show<frmVurezDistrConsl>().cmdIncluir);
+        auto& f = ui::instance<frmVurezDistr>();
+        fillValidAddress(*f.block);
+        // Leaving a field shows the change and turns Ok on.
+        test::focus(f.block->txtDRAZAOSOCIL);
+        test::leaveTo(f.block->txtDCONTT);
+        return f;
+    }
+};
+
+struct StationScene {
+    QPushButton* ok;
+    QLineEdit* field;
+};
+
+struct FieldValue {
+    const char* name;
+    StationScene (*open)(StationFieldValues&);
+    QString before;     // typed key by key into the emptied field
+    QString completion; // then given the way under test, after a refused letter
+    const char* stored; // SELECT of the stored value
+    QVariant value;
+};
+
+void PrintTo(const FieldValue& c, std::ostream* os) {
+    *os << c.name;
+}
+
+template <QLineEdit* frmVurez::*field> StationScene general(StationFieldValues& t) {
+    auto& f = t.generalData();
+    return {f.cmdOk, f.*field};
+}
+template <auto field> StationScene respn(StationFieldValues& t) {
+    auto& f = t.responsible();
+    return {f.cmdOk, field(f)};
+}
+template <auto field> StationScene distr(StationFieldValues& t) {
+    auto& f = t.distributor();
+    return {f.cmdOk, field(f)};
+}
+
+QLineEdit* respnRg(Respn& f) {
+    return f.txtNRG;
+}
+QLineEdit* respnCpf(Respn& f) {
+    return f.txtCCPF;
+}
+QLineEdit* respnDdd(Respn& f) {
+    return f.block->txtNDDD;
+}
+QLineEdit* respnTelephone(Respn& f) {
+    return f.block->txtNTELFN;
+}
+QLineEdit* distrNumber(frmVurezDistr& f) {
+    return f.block->txtNLOGRD;
+}
+QLineEdit* distrCep(frmVurezDistr& f) {
+    return f.block->txtCCEP;
+}
+QLineEdit* distrFax(frmVurezDistr& f) {
+    return f.block->txtNFAX;
+}
+
+const FieldValue kFieldValues[] = {
+    {"OutdoorAreaPoint", general<&frmVurez::txtQAREAARLIVRE>, QStringLiteral("300"),
+     QStringLiteral(".5"), "SELECT QAREAARLIVRE FROM TB_VUREZ", 300.5},
+    {"LandAreaComma", general<&frmVurez::txtQAREATERRN>, QStringLiteral("1000"),
+     QStringLiteral(",25"), "SELECT QAREATERRN FROM TB_VUREZ", 1000.25},
+    {"BuiltArea", general<&frmVurez::txtQAREACONST>, QStringLiteral("4"), QStringLiteral("0"),
+     "SELECT QAREACONST FROM TB_VUREZ", 40},
+    {"HoursADay", general<&frmVurez::txtNHORASJORNDDIA>, QStringLiteral("2"), QStringLiteral("4"),
+     "SELECT NHORASJORNDDIA FROM TB_VUREZ", 24},
+    {"DaysAYear", general<&frmVurez::txtNDOASJORNDANO>, QStringLiteral("36"), QStringLiteral("5"),
+     "SELECT NDIASJORNDANO FROM TB_VUREZ", 365},
+    {"OperationStaff", general<&frmVurez::txtQFUNCNOPERC>, QStringLiteral("1"),
+     QStringLiteral("2"), "SELECT QFUNCNOPERC FROM TB_VUREZ", 12},
+    {"OpeningTime", [](StationFieldValues& t) -> StationScene {
+         auto& f = t.generalData();
+         return {f.cmdOk, f.mskHINICIFUNCM};
+     },
+     QStringLiteral("073"), QStringLiteral("0"), "SELECT HINICIFUNCM FROM TB_VUREZ",
+     QStringLiteral("07:30")},
+    {"ResponsibleRg", respn<respnRg>, QStringLiteral("123"), QStringLiteral("45"),
+     "SELECT NRG FROM TB_POSTORESPN", 12345},
+    {"ResponsibleCpf", respn<respnCpf>, QStringLiteral("1114447"), QStringLiteral("7735"),
+     "SELECT CCPF FROM TB_POSTORESPN", 11144477735LL},
+    {"ResponsibleDdd", respn<respnDdd>, QStringLiteral("01"), QStringLiteral("9"),
+     "SELECT NDDD FROM TB_POSTORESPN", 19},
+    {"ResponsibleTelephone", respn<respnTelephone>, QStringLiteral("3456"),
+     QStringLiteral("7891"), "SELECT NTELFN FROM TB_POSTORESPN", 34567891},
+    {"DistributorNumber", distr<distrNumber>, QStringLiteral("1"), QStringLiteral("05"),
+     "SELECT NLOGRD FROM TB_POSTODISTRFORNC", 105},
+    {"DistributorCep", distr<distrCep>, QStringLiteral("1346"), QStringLiteral("5001"),
+     "SELECT CCEP FROM TB_POSTODISTRFORNC", 13465001},
+    {"DistributorFax", distr<distrFax>, QStringLiteral("3456"), QStringLiteral("7892"),
+     "SELECT NFAX FROM TB_POSTODISTRFORNC", 34567892},
+};
+
+// The fields of fewer than twelve digits that are no masked box (a mask holds its own length).
+const FieldValue kTwelveDigits[] = {
+    {"LandArea", general<&frmVurez::txtQAREATERRN>, QStringLiteral("300"), {},
+     "SELECT QAREATERRN FROM TB_VUREZ", {}},
+    {"HoursADay", general<&frmVurez::txtNHORASJORNDDIA>, QStringLiteral("1"), {},
+     "SELECT NHORASJORNDDIA FROM TB_VUREZ", {}},
+    {"DaysAYear", general<&frmVurez::txtNDOASJORNDANO>, QStringLiteral("1"), {},
+     "SELECT NDIASJORNDANO FROM TB_VUREZ", {}},
+    {"AdministrationStaff", general<&frmVurez::txtQFUNCNADMNS>, QStringLiteral("1"), {},
+     "SELECT QFUNCNADMNS FROM TB_VUREZ", {}},
+    {"ResponsibleDdd", respn<respnDdd>, QStringLiteral("019"), {},
+     "SELECT NDDD FROM TB_POSTORESPN", {}},
+    {"DistributorNumber", distr<distrNumber>, QStringLiteral("1"), {},
+     "SELECT NLOGRD FROM TB_POSTODISTRFORNC", {}},
+};
+
+class StationFieldValueTest
+    : public StationFieldValues,
+      public ::testing::WithParamInterface<std::tuple<FieldValue, test::Entry>> {
+protected:
+    void pressOkAndExpectStored(const StationScene& scene, const char* select,
+                                const QVariant& expected) {
+        dialogs->expectMessageContaining(QStringLiteral("com Sucesso"));
+        test::click(scene.ok);
+        ASSERT_TRUE(dialogs->allShown());
+        test::expectStored(db().scalar(QString::fromLatin1(select)), expected);
+    }
+};
+
+TEST_P(StationFieldValueTest, StoresWhatTheRuleAdmitsAndRefusesALetter) {
+    const auto& [c, how] = GetParam();
+    const StationScene scene = c.open(*this);
+    test::enterRefusingALetter(scene.field, c.before, c.completion, how);
+    pressOkAndExpectStored(scene, c.stored, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, StationFieldValueTest,
+                         ::testing::Combine(::testing::ValuesIn(kFieldValues),
+                                            ::testing::ValuesIn(test::kEveryEntry)),
+                         test::CaseAndEntryName());
+
+class StationTwelveDigitsTest : public StationFieldValueTest {};
+
+TEST_P(StationTwelveDigitsTest, RefusesTwelveDigitsAndStoresWhatItShows) {
+    const auto& [c, how] = GetParam();
+    const StationScene scene = c.open(*this);
+    test::enterTwelveDigits(scene.field, c.before, how);
+    const double shown = test::shownNumber(scene.field);
+    pressOkAndExpectStored(scene, c.stored, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, StationTwelveDigitsTest,
+                         ::testing::Combine(::testing::ValuesIn(kTwelveDigits),
+                                            ::testing::ValuesIn(test::kEveryEntry)),
+                         test::CaseAndEntryName());
 
 } // namespace

@@ -1,6 +1,7 @@
 // Ok of the establishment record checks what it stores however it is pressed: a bad value typed
 // last and never left is refused with the field's message, nothing is stored, the focus is on
-// the field.
+// the field. And what a number, code or date field stores is what its rule admits, however the
+// characters reach it.
 
 #include "RegisterFixture.h"
 #include "OkRefusal.h"
@@ -59,9 +60,7 @@ const BadValue kBadValues[] = {
      QStringLiteral("Preenchimento Incorreto da Data de Levantamento.")},
 };
 
-class EstablishmentOkChecksTest
-    : public test::RegisterFixture,
-      public ::testing::WithParamInterface<std::tuple<BadValue, test::Press>> {
+class NewEstablishment : public test::RegisterFixture {
 protected:
     // A new establishment typed whole, field after field, as the operator does.
     frmVEQCadast& typeNewEstablishment() {
@@ -75,6 +74,10 @@ protected:
         return f;
     }
 };
+
+class EstablishmentOkChecksTest
+    : public NewEstablishment,
+      public ::testing::WithParamInterface<std::tuple<BadValue, test::Press>> {};
 
 TEST_P(EstablishmentOkChecksTest, RefusesTheBadValueAndStoresNothing) {
     const auto& [bad, how] = GetParam();
@@ -113,5 +116,96 @@ INSTANTIATE_TEST_SUITE_P(EveryPress, EstablishmentOkChecksTest,
                          ::testing::Combine(::testing::ValuesIn(kBadValues),
                                             ::testing::ValuesIn(test::kEveryPress)),
                          test::CaseAndPressName());
+
+// What a number, code or date field of the record stores is what its rule admits, however the
+// characters reach it: typed, typed with Alt held, committed by an input method, pasted or
+// dropped. A letter is refused with words and changes nothing (never a 0 stored from it); twelve
+// digits in a field of fewer are refused, never cut to what fits nor stored as a largest value.
+struct FieldValue {
+    const char* name;
+    std::function<QLineEdit*(frmVEQCadast&)> field;
+    QString before;     // typed key by key into the emptied field
+    QString completion; // then given the way under test, after a refused letter
+    const char* stored; // SELECT of the stored value
+    QVariant value;
+};
+
+void PrintTo(const FieldValue& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const FieldValue kFieldValues[] = {
+    {"StreetNumber", member(&frmVEQCadast::txtNLOGRD), QStringLiteral("1"), QStringLiteral("05"),
+     "SELECT NLOGRD FROM EMPRS", 105},
+    {"Cep", member(&frmVEQCadast::txtCCEP), QStringLiteral("0131"), QStringLiteral("0100"),
+     "SELECT CCEP FROM EMPRS", 1310100},
+    {"Ddd", member(&frmVEQCadast::txtndddemprs), QStringLiteral("1"), QStringLiteral("1"),
+     "SELECT NDDD FROM EMPRS", 11},
+    {"Telephone", member(&frmVEQCadast::txtntelfnemprs), QStringLiteral("1234"),
+     QStringLiteral("5678"), "SELECT NTELFN FROM EMPRS", 12345678},
+    {"Latitude", member(&frmVEQCadast::txtqLattd), QStringLiteral("2312"), QStringLiteral("34"),
+     "SELECT QLATTD FROM EMPRS", 231234},
+    {"Cnpj", member(&frmVEQCadast::txtcCnpj), QStringLiteral("1122233"),
+     QStringLiteral("3000181"), "SELECT CCGC FROM EMPRS", 11222333000181LL},
+    {"StateRegistration", member(&frmVEQCadast::txtNINSCRESTDL), QStringLiteral("12"),
+     QStringLiteral("3"), "SELECT NINSCRESTDL FROM EMPRS", 123},
+    {"PreviousAnpRegistration", member(&frmVEQCadast::txtNANPANTRR), QStringLiteral("0123"),
+     QStringLiteral("4567"), "SELECT NANPANTRR FROM TB_VUREZ", QStringLiteral("01234567")},
+    {"StartDate", member(&frmVEQCadast::mskACADST), QStringLiteral("0503200"),
+     QStringLiteral("2"), "SELECT ACADST FROM EMPRS", QDate(2002, 3, 5)},
+};
+
+// The fields of fewer than twelve digits that are no masked box (a mask holds its own length).
+const FieldValue kTwelveDigits[] = {
+    {"StreetNumber", member(&frmVEQCadast::txtNLOGRD), QStringLiteral("1"), {},
+     "SELECT NLOGRD FROM EMPRS", {}},
+    {"PreviousAnpRegistration", member(&frmVEQCadast::txtNANPANTRR), QStringLiteral("0"), {},
+     "SELECT NANPANTRR FROM TB_VUREZ", {}},
+};
+
+class EstablishmentFieldValueTest
+    : public NewEstablishment,
+      public ::testing::WithParamInterface<std::tuple<FieldValue, test::Entry>> {
+protected:
+    // A new establishment typed whole, then the field under test.
+    QLineEdit* fieldOfANewEstablishment() {
+        return std::get<0>(GetParam()).field(typeNewEstablishment());
+    }
+    void pressOkAndExpectStored(const char* select, const QVariant& expected) {
+        auto& f = ui::instance<frmVEQCadast>();
+        ASSERT_TRUE(f.cmkOk->isEnabled());
+        test::click(f.cmkOk);
+        ASSERT_TRUE(dialogs->allShown());
+        EXPECT_FALSE(f.isLoaded()) << "the record was not saved";
+        test::expectStored(db().scalar(QString::fromLatin1(select)), expected);
+    }
+};
+
+TEST_P(EstablishmentFieldValueTest, StoresWhatTheRuleAdmitsAndRefusesALetter) {
+    const auto& [c, how] = GetParam();
+    QLineEdit* field = fieldOfANewEstablishment();
+    test::enterRefusingALetter(field, c.before, c.completion, how);
+    pressOkAndExpectStored(c.stored, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, EstablishmentFieldValueTest,
+                         ::testing::Combine(::testing::ValuesIn(kFieldValues),
+                                            ::testing::ValuesIn(test::kEveryEntry)),
+                         test::CaseAndEntryName());
+
+class EstablishmentTwelveDigitsTest : public EstablishmentFieldValueTest {};
+
+TEST_P(EstablishmentTwelveDigitsTest, RefusesTwelveDigitsAndStoresWhatItShows) {
+    const auto& [c, how] = GetParam();
+    QLineEdit* field = fieldOfANewEstablishment();
+    test::enterTwelveDigits(field, c.before, how);
+    const double shown = test::shownNumber(field);
+    pressOkAndExpectStored(c.stored, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, EstablishmentTwelveDigitsTest,
+                         ::testing::Combine(::testing::ValuesIn(kTwelveDigits),
+                                            ::testing::ValuesIn(test::kEveryEntry)),
+                         test::CaseAndEntryName());
 
 } // namespace

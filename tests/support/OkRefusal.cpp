@@ -1,7 +1,9 @@
 #include "OkRefusal.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QLineEdit>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace veq::test {
@@ -15,6 +17,58 @@ void typeAndExpectRefusal(DialogScript& dialogs, QAbstractButton* ok, QLineEdit*
     press(ok, field, how);
     EXPECT_TRUE(dialogs->allShown());
     EXPECT_EQ(QApplication::focusWidget(), refusedAt ? refusedAt : field);
+}
+
+void enterRefusingALetter(QLineEdit* field, const QString& before, const QString& completion,
+                          Entry how) {
+    emptyField(field);
+    type(field, before);
+    const QString held = shownText(field);
+    QToolTip::hideText();
+
+    enter(field, QStringLiteral("w"), how);
+    EXPECT_EQ(shownText(field), held) << "the letter changed the field";
+    EXPECT_FALSE(QToolTip::text().isEmpty()) << "the letter was refused without a word";
+
+    QToolTip::hideText();
+    enter(field, completion, how);
+}
+
+void enterTwelveDigits(QLineEdit* field, const QString& before, Entry how) {
+    const QString twelve = QStringLiteral("123456789012");
+    emptyField(field);
+    type(field, before);
+    QToolTip::hideText();
+    enter(field, twelve, how);
+    EXPECT_FALSE(QToolTip::text().isEmpty()) << "the digits were cut without a word";
+    const QString shown = shownText(field);
+    ASSERT_TRUE(shown.startsWith(before)) << shown.toStdString();
+    const QString taken = shown.mid(before.size());
+    EXPECT_LT(taken.size(), twelve.size()) << shown.toStdString();
+    EXPECT_TRUE(twelve.startsWith(taken)) << "the field holds what was not typed: "
+                                          << shown.toStdString();
+}
+
+double shownNumber(const QLineEdit* field) {
+    QString text = shownText(field);
+    return text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+void expectStored(const QVariant& stored, const QVariant& expected) {
+    ASSERT_FALSE(stored.isNull()) << "nothing stored";
+    switch (expected.typeId()) {
+    case QMetaType::QDate:
+        EXPECT_EQ(stored.toDate(), expected.toDate());
+        break;
+    case QMetaType::Double:
+        EXPECT_DOUBLE_EQ(stored.toDouble(), expected.toDouble());
+        break;
+    case QMetaType::QString:
+        EXPECT_EQ(stored.toString(), expected.toString());
+        break;
+    default:
+        EXPECT_EQ(stored.toLongLong(), expected.toLongLong());
+    }
 }
 
 } // namespace veq::test

@@ -1,12 +1,13 @@
 #pragma once
 
-// The check every bad-value table makes of a form's Ok.
+// The checks every bad-value and stored-value table makes of a form's fields and its Ok.
 
 #include "Gui.h"
 #include "ScriptedDialogs.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QString>
+#include <QVariant>
 
 class QAbstractButton;
 class QLineEdit;
@@ -20,5 +21,23 @@ namespace veq::test {
 void typeAndExpectRefusal(DialogScript& dialogs, QAbstractButton* ok, QLineEdit* field,
                           const QString& typed, const QString& message, Press how,
                           int style = ui::OkOnly + ui::Critical, QWidget* refusedAt = nullptr);
+
+// Types `before` key by key into the emptied field, then gives it a letter the way `how` says:
+// the letter must be refused with words (shown under the field) and leave the field as it was.
+// Then gives it `completion` the same way, which the field must take.
+void enterRefusingALetter(QLineEdit* field, const QString& before, const QString& completion,
+                          Entry how);
+
+// Types `before` key by key into the emptied field, then gives it twelve digits the way `how`
+// says, more than the field holds: the field must refuse with words, hold fewer than all of them
+// and nothing but what was typed (a prefix of them, never a value of its own).
+void enterTwelveDigits(QLineEdit* field, const QString& before, Entry how);
+
+// The number a digits or quantity field shows, with its decimal comma.
+double shownNumber(const QLineEdit* field);
+
+// A stored value against the expected one: dates as dates, decimals as decimals, texts as
+// texts, anything else as a whole number.
+void expectStored(const QVariant& stored, const QVariant& expected);
 
 } // namespace veq::test
