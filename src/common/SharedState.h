@@ -64,9 +64,8 @@ struct SharedState {
     // The information date written into every row carried over for one establishment.
     QDate AINFRMExtr;
 
-    // Modes and choices handed between screens.
-    QString ModoCadastro;
-    QString ModoManut;
+    // Choices handed between screens. (Each screen holds its own mode: a list hands its
+    // operation to the form it opens.)
     EmptyOrInt Objetivo;
     int OrigemLista = 0;
     bool OrdemRazao = false;

@@ -101,7 +101,7 @@ void ListForm::loadForm() {
     refreshList();
     setButtonsByRows();
 
-    if (common::state().ModoManut == includeMode() && !guardaChave.isEmpty()) {
+    if (mode_.includes() && !guardaChave.isEmpty()) {
         // A row has just been included; when none matches, the refresh's row stays. An
         // inclusion given up (Cancelar, Fechar) returns to the remembered row below.
         if (selectMatchingRow(fgrList, [this](int r) { return keyOf(r) == guardaChave; }))
@@ -137,6 +137,11 @@ void ListForm::selectRememberedRow(ui::FlexGrid* grid, int row, int selCol) {
         grid->setColSel(selCol);
 }
 
+void ListForm::askMode(MaintenanceForm& form, common::Mode mode) {
+    mode_ = mode;
+    form.setMode(mode);
+}
+
 void ListForm::beforeStep() {
     rememberedRow() = fgrList->Row();
 }
@@ -161,8 +166,8 @@ void ListForm::grid_DblClick() {
 void ListForm::cmdIncluir_Click() {
     common::runTrapped([this] {
         ui::BusyCursor busy;
-        common::state().ModoManut = includeMode();
         MaintenanceForm& form = maintenanceForm();
+        askMode(form, common::includeOf());
         form.Load();
         form.chave.clear();
         form.prepareInclude();
@@ -178,8 +183,8 @@ void ListForm::cmdAlterar_Click() {
         if (key.isEmpty() || lockedRow(fgrList->Row()))
             return;
         ui::BusyCursor busy;
-        common::state().ModoManut = alterMode();
         MaintenanceForm& form = maintenanceForm();
+        askMode(form, common::alterOf());
         form.Load();
         form.chave = key;
         form.showRecord(key);
@@ -194,9 +199,9 @@ void ListForm::cmdExcluir_Click() {
         const QVariantList key = currentKey();
         if (key.isEmpty() || lockedRow(fgrList->Row()))
             return;
-        const QString modeBefore = common::state().ModoManut;
-        if (!deleteMode().isEmpty())
-            common::state().ModoManut = deleteMode();
+        const common::Mode modeBefore = mode_;
+        if (deleteMode().operation != common::Operation::None)
+            mode_ = deleteMode();
         if (ui::MsgBox(questionWithDependants(deleteQuestion(), deletedItem(key)),
                        ui::YesNo + ui::Question, QStringLiteral("VEQ")) != ui::Yes)
             return;
@@ -204,7 +209,7 @@ void ListForm::cmdExcluir_Click() {
         common::Save save(dbVurez(), common::Marked::No);
         save.step([&] { deleteRow(dbVurez(), key); });
         if (!save.commit()) {
-            common::state().ModoManut = modeBefore;
+            mode_ = modeBefore;
             return;
         }
         refreshList();

@@ -36,25 +36,29 @@
 // What the pattern does:
 //   Load      hourglass; the query for the current statement fills the grid; the grid layout
 //             (widths, titles, header centred); Alterar and Excluir only with a data row; the
-//             current row: after an inclusion (ModoManut == includeMode()) the row whose key is
+//             current row: after an inclusion (mode() includes a record) the row whose key is
 //             guardaChave, scrolled to the top; otherwise the remembered row (none: the header
 //             row; remembered 0: the first data row; beyond the last: the last).
-//   Incluir   ModoManut := includeMode(); remembered row := current row; the maintenance form
-//             is loaded and told prepareInclude(); the list unloads; the maintenance form shows.
-//   Alterar   ModoManut := alterMode(); the maintenance form is loaded and given the selected
+//   Incluir   the list's mode and the maintenance form's := Include; remembered row :=
+//             current row; the maintenance form is loaded and told prepareInclude(); the list
+//             unloads; the maintenance form shows.
+//   Alterar   both modes := Alter; the maintenance form is loaded and given the selected
 //             row's key (showRecord(key)); remembered row saved; list unloads; form shows.
 //             A double click on a data row does the same.
-//   Excluir   ModoManut := deleteMode() when the list has one; deleteQuestion() Yes/No (followed
+//   Excluir   mode := deleteMode() when the list has one; deleteQuestion() Yes/No (followed
 //             by what goes with the row's item, deletedItem()); one transaction runs
 //             deleteRow() for the selected row's key; after the commit the grid is read again
 //             and "Excluído com Sucesso" shown; a failed deletion changes nothing on screen
-//             and leaves ModoManut as it was.
+//             and leaves the mode as it was.
 //   Continuar/Voltar  remembered row := current row; the chain step.
 //   Locked rows  a row that only the system writes (a subtotal or total row) is never offered
 //             for Alterar or Excluir: while it is current both buttons are off, and a double
 //             click on it opens nothing (lockedRow(); no row is locked by default).
-// The remembered row is a global of SharedState (reset when the statement list loads).
+// The remembered row is a global of SharedState (reset when the statement list loads). The mode
+// is the list's own and outlives its unloads: a Load after an inclusion finds the included row
+// also when the operator has stepped on and come back meanwhile.
 
+#include "common/Mode.h"
 #include "forms/EntryForm.h"
 #include "forms/ItemDeletion.h"
 
@@ -104,6 +108,9 @@ public:
     // The key of the current row.
     QVariantList currentKey() const;
 
+    // The operation the list asked last of its maintenance form (or Excluir's).
+    common::Mode mode() const { return mode_; }
+
 public slots:
     virtual void cmdIncluir_Click();
     virtual void cmdAlterar_Click();
@@ -130,11 +137,9 @@ protected:
         Q_UNUSED(key);
         return {};
     }
-    virtual QString includeMode() const { return QStringLiteral("Incluir"); }
-    virtual QString alterMode() const { return QStringLiteral("Alterar"); }
     virtual QString deleteQuestion() const;
-    // The ModoManut value Excluir sets; empty: Excluir leaves ModoManut as it is.
-    virtual QString deleteMode() const { return {}; }
+    // The mode Excluir sets; none: Excluir leaves the mode as it is.
+    virtual common::Mode deleteMode() const { return {}; }
     // Caption of fraDescr (defaults to the window caption).
     virtual QString listCaption() const { return windowTitle(); }
     // Runs on every change of the current row, before the grid layout (a detail panel).
@@ -146,6 +151,8 @@ protected:
     }
 
     // ---- what the pattern gives ----
+    // The list's mode becomes `mode`, and the mode of the maintenance form it opens.
+    void askMode(MaintenanceForm& form, common::Mode mode);
     // Reads the grid again and lays it out.
     void refreshList();
     void layoutGrid();
@@ -160,6 +167,9 @@ protected:
     void loadForm() override;
     void activateForm() override {}
     void beforeStep() override;
+
+private:
+    common::Mode mode_;
 };
 
 } // namespace veq::forms

@@ -50,10 +50,6 @@ void MaintenanceForm::finishControls() {
     tracker->checkOnLeave();
 }
 
-bool MaintenanceForm::including() const {
-    return common::state().ModoManut == includeMode();
-}
-
 void MaintenanceForm::Form_Activate() {
     common::runTrapped([this] { prepare(including()); });
     if (!isLoaded())

@@ -28,7 +28,7 @@
 //              so it does not retake the snapshot.
 //   Leaving a tracked field: VerificaAlteracao(): while the joined texts differ from the
 //              snapshot Ok and Cancelar are on and Fechar off, otherwise the reverse.
-//   Ok         by ModoManut (== includeMode(): insert, else update): validate(); one transaction
+//   Ok         by the mode (including(): insert, else update): validate(); one transaction
 //              runs the statements; only after the commit: the success box ("Incluído com
 //              Sucesso" / "Alterado com Sucesso"), the list's guardaChave := the new key
 //              (insert), the form unloads and the list shows again. A failed save keeps the form
@@ -36,8 +36,9 @@
 //   Cancelar, Fechar  the form unloads (nothing written) and the list shows again.
 //
 // `chave` holds the key of the row being altered (set by the list before showRecord); the
-// update's WHERE uses it. ModoManut is left as the list set it.
+// update's WHERE uses it. The mode is the one the list handed over when it opened the form.
 
+#include "common/Mode.h"
 #include "common/ui/ErrorRoutine.h"
 #include "forms/EntryForm.h"
 
@@ -68,8 +69,11 @@ public:
 
     // The change test: compares the tracked fields with the snapshot and sets the buttons.
     void VerificaAlteracao();
-    // True while ModoManut asks for an inclusion.
-    bool including() const;
+    // The operation the list asked of the form; set by the list before Load.
+    common::Mode mode() const { return mode_; }
+    void setMode(common::Mode mode) { mode_ = mode; }
+    // True while the mode asks for an inclusion of the form's own record.
+    bool including() const { return mode_.includes(); }
 
 public slots:
     virtual void cmdOk_Click();
@@ -86,7 +90,6 @@ protected:
     virtual QVariantList insertRecord(db::Database& db) = 0;
     virtual void updateRecord(db::Database& db) = 0;
     virtual ui::Form& listForm() = 0;
-    virtual QString includeMode() const { return QStringLiteral("Incluir"); }
     virtual QString insertedText() const { return QStringLiteral("Incluído com Sucesso"); }
     virtual QString alteredText() const { return QStringLiteral("Alterado com Sucesso"); }
     // The form's own words for the engine's refusals of its save (its duplicate message for
@@ -104,6 +107,9 @@ protected:
     void Form_Activate() override;
     // Fields that differ from the snapshot: typed and not saved.
     bool holdsUnsavedEntry() const override;
+
+private:
+    common::Mode mode_;
 };
 
 } // namespace veq::forms

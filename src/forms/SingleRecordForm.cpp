@@ -61,18 +61,6 @@ void SingleRecordForm::deleteRecord(db::Database& db) {
     Q_UNUSED(db);
 }
 
-QString SingleRecordForm::modeText(Operation op) const {
-    switch (op) {
-    case Operation::Include:
-        return QStringLiteral("Incluir");
-    case Operation::Alter:
-        return QStringLiteral("Alterar");
-    case Operation::Delete:
-        return QStringLiteral("Excluir");
-    }
-    return {};
-}
-
 QString SingleRecordForm::successText(Operation op) const {
     switch (op) {
     case Operation::Include:
@@ -81,6 +69,8 @@ QString SingleRecordForm::successText(Operation op) const {
         return QStringLiteral("Alterado com Sucesso");
     case Operation::Delete:
         return QStringLiteral("Excluído com Sucesso");
+    case Operation::None:
+        break;
     }
     return {};
 }
@@ -96,11 +86,9 @@ void SingleRecordForm::setEditing(bool editing) {
 }
 
 std::optional<SingleRecordForm::Operation> SingleRecordForm::operation() const {
-    const QString& mode = common::state().ModoManut;
-    for (Operation op : {Operation::Include, Operation::Alter, Operation::Delete})
-        if (mode == modeText(op))
-            return op;
-    return std::nullopt;
+    if (mode_.operation == Operation::None || mode_.subject != editedSubject())
+        return std::nullopt;
+    return mode_.operation;
 }
 
 void SingleRecordForm::setButtons() {
@@ -119,7 +107,7 @@ void SingleRecordForm::showViewState() {
 }
 
 void SingleRecordForm::beginEdit(Operation op) {
-    common::state().ModoManut = modeText(op);
+    mode_ = {op, editedSubject()};
     cmdIncluir->setEnabled(false);
     cmdAlterar->setEnabled(false);
     if (cmdExcluir)
@@ -165,7 +153,7 @@ bool SingleRecordForm::deleteNow() {
     if (!question.isEmpty() &&
         ui::MsgBox(question, ui::YesNo + ui::Question, QStringLiteral("VEQ")) != ui::Yes)
         return false;
-    const QString modeBefore = common::state().ModoManut;
+    const common::Mode modeBefore = mode_;
     beginEdit(Operation::Delete);
     ui::BusyCursor busy;
     common::Save save(dbVurez(), common::Marked::No);
@@ -173,7 +161,7 @@ bool SingleRecordForm::deleteNow() {
     save.step([&] { deleteRecord(dbVurez()); });
     if (!save.commit()) {
         // Refused: the form shows its row as before the press, not a half-begun edit.
-        common::state().ModoManut = modeBefore;
+        mode_ = modeBefore;
         showViewState();
         return false;
     }

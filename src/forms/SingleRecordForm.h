@@ -10,10 +10,10 @@
 //
 // What the pattern does:
 //   Load       loadRecord(), then the showing state by hasRecord().
-//   Incluir    ModoManut := modeText(Include); editing state; firstField() takes the focus.
+//   Incluir    mode := Include (on editedSubject()); editing state; firstField() takes the focus.
 //              The fields stay as they are (empty after a load that found no row).
-//   Alterar    the same with modeText(Alter).
-//   OK         by ModoManut: validateRecord(); when it passes, one transaction (common::Save)
+//   Alterar    the same with Alter.
+//   OK         by the mode: validateRecord(); when it passes, one transaction (common::Save)
 //              runs writeRecord(); only after the commit the success box (successText) and the
 //              showing state; a failed save leaves the form in editing with everything typed.
 //              Then Continuar takes the focus.
@@ -21,7 +21,7 @@
 //              then the showing state.
 //   Excluir    deleteQuestion() (Yes/No; none when it is empty); one transaction runs
 //              deleteRecord(); after the commit clearRecord() and loadRecord(), the success box
-//              and the showing state. A refused deletion leaves the form and ModoManut as they
+//              and the showing state. A refused deletion leaves the form and its mode as they
 //              were before the press.
 //
 // A form writes only its own part:
@@ -43,10 +43,11 @@
 //     };
 //
 // Success texts default to "Incluído com Sucesso", "Alterado com Sucesso", "Excluído com
-// Sucesso" (a form whose successText() is empty for an operation shows no box for it); mode
-// words to "Incluir", "Alterar", "Excluir". Every handler traps errors through
+// Sucesso" (a form whose successText() is empty for an operation shows no box for it). Every
+// handler traps errors through
 // the error routine; an engine error during a save rolls its transaction back.
 
+#include "common/Mode.h"
 #include "forms/EntryForm.h"
 
 #include <QList>
@@ -60,7 +61,7 @@ namespace veq::forms {
 class SingleRecordForm : public ChainForm {
     Q_OBJECT
 public:
-    enum class Operation { Include, Alter, Delete };
+    using Operation = common::Operation;
     enum ExcluirButton { WithoutExcluir, WithExcluir };
 
     QGroupBox* fraBotoes = nullptr;
@@ -69,6 +70,9 @@ public:
     QPushButton* cmdExcluir = nullptr; // only WithExcluir
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancelar = nullptr;
+
+    // The edit under way, or the last one begun; kept while the form is unloaded.
+    common::Mode mode() const { return mode_; }
 
 public slots:
     virtual void cmdIncluir_Click();
@@ -89,7 +93,8 @@ protected:
     virtual bool validateRecord() = 0;
     virtual void writeRecord(db::Database& db, Operation op) = 0;
     virtual void deleteRecord(db::Database& db);
-    virtual QString modeText(Operation op) const;
+    // The kind of record the buttons act on now (a form with two sections chooses).
+    virtual common::Subject editedSubject() const { return common::Subject::Record; }
     virtual QString successText(Operation op) const;
     // The Yes/No question before Excluir; empty: no question.
     virtual QString deleteQuestion() const;
@@ -99,7 +104,7 @@ protected:
     virtual void beganEdit(Operation op) { Q_UNUSED(op); }
 
     // ---- what the pattern gives ----
-    // The operation in ModoManut, when it is one of this form's words.
+    // The operation of the mode, when it is on the kind of record the buttons act on now.
     std::optional<Operation> operation() const;
     // Buttons of the showing state by hasRecord(); frames untouched.
     void setButtons();
@@ -127,6 +132,7 @@ private:
     QString enteredText() const;
 
     bool withExcluir_;
+    common::Mode mode_;
     QString entryAtBegin_;
     bool refusedByValidation_ = false;
     bool refusedByFieldCheck_ = false; // the refused field keeps the focus

@@ -259,9 +259,9 @@ bool frmVEQ::eventFilter(QObject* watched, QEvent* event) {
 void frmVEQ::cmdIncluir_Click() {
     ui::BusyCursor busy;
     common::runTrapped([&] {
-        state().ModoCadastro = QStringLiteral("Incluir");
+        ui::instance<frmVEQCadast>().operation = common::Operation::Include;
         state().LinhaVEQ = fgrVEQ->Row();
-        abrirCadastro(QStringLiteral("Incluir"));
+        abrirCadastro();
     });
 }
 
@@ -270,15 +270,16 @@ void frmVEQ::cmdAlterar_Click() {
         return;
     ui::BusyCursor busy;
     common::runTrapped([&] {
-        state().ModoCadastro = QStringLiteral("Alterar");
+        // Before the selection: it loads the record form, whose load reads the operation.
+        ui::instance<frmVEQCadast>().operation = common::Operation::Alter;
         Selecao_VEQ();
         state().LinhaVEQ = fgrVEQ->Row();
         state().OrdemRazao = Option1->value();
-        abrirCadastro(QStringLiteral("Alterar"));
+        abrirCadastro();
     });
 }
 
-void frmVEQ::abrirCadastro(const QString& modo) {
+void frmVEQ::abrirCadastro() {
     Unload();
     auto& cadastro = ui::instance<frmVEQCadast>();
     cadastro.Load();
@@ -286,8 +287,9 @@ void frmVEQ::abrirCadastro(const QString& modo) {
     // the punctuated CNPJ.
     cadastro.mostrarCnpj();
     cadastro.setWindowTitle(QStringLiteral("Quadrivel de Empreendimento") +
-                            (modo == QStringLiteral("Alterar") ? QStringLiteral(" - Alteração")
-                                                               : QStringLiteral(" - Inclusão")));
+                            (cadastro.operation == common::Operation::Alter
+                                 ? QStringLiteral(" - Alteração")
+                                 : QStringLiteral(" - Inclusão")));
     cadastro.Show();
 }
 

@@ -84,8 +84,8 @@ private:
     void Rotular_Situacao();
     void selecionarLinha(int row);
     void Zerar_Estados();
-    // Opens the record form in the mode given (after the list has unloaded itself).
-    void abrirCadastro(const QString& modo);
+    // Opens the record form in the operation handed to it (after the list has unloaded itself).
+    void abrirCadastro();
     // The key of the selected row; nothing when no statement row is selected.
     std::optional<common::StatementKey> chaveSelecionada() const;
 };

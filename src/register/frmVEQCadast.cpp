@@ -35,8 +35,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("VEQ");
 const QString kCarregou = QStringLiteral("Carregou");
-const QString kIncluir = QStringLiteral("Incluir");
-const QString kAlterar = QStringLiteral("Alterar");
 const QString kTipos[4] = {QStringLiteral("R"), QStringLiteral("I"), QStringLiteral("A"),
                            QStringLiteral("F")};
 constexpr int kCritico = ui::OkOnly + ui::Critical;
@@ -301,7 +299,7 @@ void frmVEQCadast::Form_Activate() {
                     break;
                 }
         },
-        [&] { picDMUNCP->setEnabled(state().ModoCadastro != kAlterar); },
+        [&] { picDMUNCP->setEnabled(operation != common::Operation::Alter); },
         [&] {
             cmkOk->setEnabled(false);
             cmdCancelar->setEnabled(false);
@@ -331,7 +329,7 @@ void frmVEQCadast::Option1_Click() {
             if (i != chosen)
                 Option1[i]->setValue(false);
         TipodoVurez = kTipos[chosen];
-        if (state().ModoCadastro != kIncluir)
+        if (operation != common::Operation::Include)
             VerificaAlteracao();
     });
 }
@@ -559,7 +557,7 @@ void frmVEQCadast::falha(const QString& message, int style, QWidget* field) {
 bool frmVEQCadast::consistirCep() {
     common::SharedState& s = state();
     const QString cep = txtCCEP->Text();
-    if (s.ModoCadastro != kAlterar)
+    if (operation != common::Operation::Alter)
         s.NMUNCPAtual = cmbDMUNCP->currentIndex() >= 0 ? cmbDMUNCP->currentData().toInt() : 0;
     int regional = 0;
     if (!consscep(cep, s.NMUNCPAtual, regional).isEmpty()) {
@@ -671,7 +669,7 @@ void frmVEQCadast::Consistir_Dados() {
                      mskALEVNT);
 
     s.DadosConsistidos = true;
-    if (s.ModoCadastro == kAlterar)
+    if (operation == common::Operation::Alter)
         s.NMUNCPAtual = inteiro(txtnMuncp->text());
     else
         txtnMuncp->setText(QString::number(s.NMUNCPAtual));
@@ -761,7 +759,7 @@ void frmVEQCadast::cmkOk_Click() {
     const bool consistidos = s.DadosConsistidos && ui::recheckFields(this);
     s.DadosConsistidos = false;
     bool gravado = false;
-    if (consistidos && s.ModoCadastro == kIncluir) {
+    if (consistidos && operation == common::Operation::Include) {
         // A failed save leaves the form as the operator typed it, with no key of its own.
         const int seqAnterior = s.NSEQNCAtual;
         const QString txtAnterior = txtnSeqnc->text();
@@ -779,7 +777,7 @@ void frmVEQCadast::cmkOk_Click() {
             s.NSEQNCAtual = seqAnterior;
             txtnSeqnc->setText(txtAnterior);
         }
-    } else if (consistidos && s.ModoCadastro == kAlterar) {
+    } else if (consistidos && operation == common::Operation::Alter) {
         gravado = Alterar_VEQ();
     }
     gravando_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Mode.h"
 #include "platform/ui/Form.h"
 #include "register/EstablishmentStore.h"
 
@@ -21,11 +22,16 @@ class OptionButton;
 namespace veq::reg {
 
 // The establishment record: a new establishment (which creates a statement) or the establishment
-// of an existing statement, in the mode that ModoCadastro names. An MDI child of the frame.
+// of an existing statement, in the operation the statement list hands over. An MDI child of the
+// frame.
 class frmVEQCadast : public ui::Form {
     Q_OBJECT
 public:
     frmVEQCadast();
+
+    // Incluir (a new establishment) or Alterar: set by the statement list before it loads the
+    // form, kept while the form is unloaded.
+    common::Operation operation = common::Operation::None;
 
     // The establishment type of the selected option: "R", "I", "A" or "F".
     QString TipodoVurez;

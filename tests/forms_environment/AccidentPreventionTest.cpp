@@ -50,7 +50,7 @@ TEST_F(AccidentPreventionTest, OpensEmptyAndIncluirSavesTheOwnTeam) {
     EXPECT_EQ(f.mskAAPRVC->Text(), QStringLiteral("__/__/____"));
 
     test::click(f.cmdIncluir);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir"));
+    EXPECT_EQ(f.mode(), common::includeOf());
     EXPECT_EQ(buttonsOf(f), kEditing);
     EXPECT_EQ(f.focusWidget(), f.mskAAPRVC);
     // An untouched form reports the approval date first.
@@ -95,7 +95,7 @@ TEST_F(AccidentPreventionTest, OutsourcedTeamIsStoredWithItsCompanyAndLoadedBack
 
     // Altering without a change rewrites the same row.
     test::click(again.cmdAlterar);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar"));
+    EXPECT_EQ(again.mode(), common::alterOf());
     EXPECT_TRUE(again.fra3->isEnabled());
     expectInformation(QStringLiteral("Alterado com Sucesso."));
     test::click(again.cmdOk);

@@ -45,7 +45,7 @@ TEST_F(DeliveryTest, OpensEmptyAndSavesTheDeclaration) {
     EXPECT_FALSE(f.txtNQUANT->isEnabled());
 
     test::click(f.cmdIncluir);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir"));
+    EXPECT_EQ(f.mode(), common::includeOf());
     EXPECT_EQ(f.focusWidget(), f.txtDNOME);
     test::type(f.txtDNOME, QStringLiteral("D'AVILA"));
     test::type(f.txtDCARGO, QStringLiteral("SOCIO"));
@@ -64,7 +64,7 @@ TEST_F(DeliveryTest, OpensEmptyAndSavesTheDeclaration) {
 
     // Alterar to "Não": the quantity empties and 0 / False are stored, replacing the row.
     test::click(f.cmdAlterar);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar"));
+    EXPECT_EQ(f.mode(), common::alterOf());
     test::click(f.optANEXO[1]);
     EXPECT_EQ(f.txtNQUANT->text(), QString());
     EXPECT_FALSE(f.txtNQUANT->isEnabled());

@@ -36,7 +36,7 @@ protected:
 TEST_F(EffluentTest, IncluirWritesTheRowAndTheListSelectsIt) {
     addEffluent(QStringLiteral("S"), 3, 111, 801);
     auto& form = openInclude();
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Efluente"));
+    EXPECT_EQ(form.mode(), common::includeOf());
     // The header names the statement in an inclusion too.
     EXPECT_EQ(form.txtVEQ->text(), QStringLiteral("1050012"));
     // Only the offered dictionary rows are listed.
@@ -83,7 +83,7 @@ TEST_F(EffluentTest, AlterarOpensTheRowWithItsTypeLockedAndUpdatesIt) {
                            QStringLiteral("Sumidouro")}));
     test::click(list.cmdAlterar);
     auto& form = ui::instance<frmVurezEflntLiqdoM>();
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Efluente"));
+    EXPECT_EQ(form.mode(), common::alterOf());
     EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12")); // a whole quantity without decimals
     EXPECT_EQ(form.cmbSISTMTRATM->currentText(), QString());
     EXPECT_FALSE(form.cmbTIPOEFLNT->isEnabled());
@@ -221,7 +221,7 @@ TEST_F(EffluentTest, AnEmptyListLeadsClicksToIncluir) {
     test::settle();
     EXPECT_FALSE(list.isLoaded());
     EXPECT_TRUE(ui::instance<frmVurezEflntLiqdoM>().isLoaded());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Efluente"));
+    EXPECT_EQ(ui::instance<frmVurezEflntLiqdoM>().mode(), common::includeOf());
 }
 
 TEST_F(EffluentTest, AClickOnRowsLeadsToAlterar) {

@@ -41,7 +41,7 @@ TEST_F(AirEmissionTest, IncluirAlterarExcluir) {
     // Include "Outros" with its description.
     test::click(list.cmdIncluir);
     auto& form = ui::instance<frmVurezPrevnEmissArM>();
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Emissao Atmosferica"));
+    EXPECT_EQ(form.mode(), common::includeOf());
     test::focus(form.cmbTIPOFONTE);
     test::choose(form.cmbTIPOFONTE, QStringLiteral("Outros"));
     EXPECT_FALSE(form.txtDFONTE->isHidden());
@@ -164,7 +164,7 @@ TEST_F(NoiseTest, IncluirAlterarExcluir) {
     auto& list = show<frmVurezRuido>();
     test::click(list.cmdIncluir);
     auto& form = ui::instance<frmVurezRuidoM>();
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Ruido"));
+    EXPECT_EQ(form.mode(), common::includeOf());
     test::focus(form.cmbTIPOFONTE);
     test::choose(form.cmbTIPOFONTE, QStringLiteral("Compressor para GNV"));
     test::type(form.txtQFONTE, QStringLiteral("0a07"));

@@ -70,7 +70,7 @@ TEST_F(WasteTest, TheListDecodesTypesUnitsAndDestinations) {
 
 TEST_F(WasteTest, IncluirOutrosWritesItsDescriptionAndCodes) {
     auto& form = openInclude();
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Residuo"));
+    EXPECT_EQ(form.mode(), common::includeOf());
     EXPECT_EQ(form.cmbDISPSFINAL->findText(QStringLiteral("Outra")), -1);
     EXPECT_TRUE(form.txtDRESDU->isHidden());
     test::focus(form.cmbTIPORESDU);
@@ -113,7 +113,7 @@ TEST_F(WasteTest, AlterarUpdatesTheRowOfItsType) {
     auto& list = show<frmVurezResdu>();
     test::click(list.cmdAlterar);
     auto& form = ui::instance<frmVurezResduM>();
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Residuo"));
+    EXPECT_EQ(form.mode(), common::alterOf());
     EXPECT_FALSE(form.cmbTIPORESDU->isEnabled());
     EXPECT_EQ(form.txtDRESDU->text(), QStringLiteral("LAMPADAS"));
     EXPECT_EQ(form.txtQRESDU->text(), QStringLiteral("3,00"));

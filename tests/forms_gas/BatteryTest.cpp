@@ -74,7 +74,7 @@ TEST_F(BatteryTest, EmptyListOffersOnlyIncluir) {
 TEST_F(BatteryTest, BatteryWithOtherOwnerIsIncludedAlteredAndDeleted) {
     auto& list = show<frmVurezGasBatri>();
     auto& m = openInclude(list);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Bateria"));
+    EXPECT_EQ(m.mode(), common::includeOf());
     EXPECT_TRUE(m.fraProp->isHidden());
     fillBattery(m, QStringLiteral("007"));
     EXPECT_FALSE(m.fraProp->isHidden()) << "Outros shows the owner frame";
@@ -121,7 +121,7 @@ TEST_F(BatteryTest, BatteryWithOtherOwnerIsIncludedAlteredAndDeleted) {
 
     // Alterar: the owner row comes back into the frame; another owner type drops it.
     test::click(list.cmdAlterar);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Bateria"));
+    EXPECT_EQ(ui::instance<frmVurezGasBatriM>().mode(), common::alterOf());
     EXPECT_FALSE(m.fraProp->isHidden());
     EXPECT_TRUE(m.txtNBATRI->isReadOnly());
     EXPECT_EQ(m.owner->txtDRAZAOSOCIL->text(), QStringLiteral("DONO SA"));

@@ -64,7 +64,7 @@ TEST_F(EquipTest, NewCompressorTakesTwoOksAndReopensForItsNextLink) {
     test::click(list.cmdIncluir);
     auto& m = ui::instance<frmVurezGasComprM>();
     ASSERT_TRUE(m.isLoaded());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Compressor"));
+    EXPECT_EQ(m.mode(), common::includeOf());
     EXPECT_TRUE(m.fraBateria->isHidden());
     fillItem(m, QStringLiteral("3"));
     test::choose(m.cmbIPROPR, QStringLiteral("Outros"));
@@ -104,7 +104,7 @@ TEST_F(EquipTest, NewCompressorTakesTwoOksAndReopensForItsNextLink) {
     // Back for the compressor's next link.
     ASSERT_TRUE(m.isLoaded());
     EXPECT_FALSE(list.isLoaded());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Ligação"));
+    EXPECT_EQ(m.mode(), common::includeOf(common::Subject::Link));
     EXPECT_EQ(m.txtNCOMPR->text(), QStringLiteral("3"));
     EXPECT_EQ(m.cadstparcl, GasEquipForm::Done);
     EXPECT_EQ(m.cmbNBATRI->currentText(), QString());
@@ -152,7 +152,7 @@ TEST_F(EquipTest, DispenserIsAlteredAndItsLinksAndOwnerGoWithIt) {
     test::click(list.cmdAlterar);
     auto& m = ui::instance<frmVurezGasBombaM>();
     ASSERT_TRUE(m.isLoaded());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Bomba"));
+    EXPECT_EQ(m.mode(), common::alterOf());
     EXPECT_TRUE(m.txtNBOMBA->isReadOnly());
     EXPECT_TRUE(m.fraBateria->isHidden());
     EXPECT_FALSE(m.fraProp->isHidden());
@@ -179,7 +179,7 @@ TEST_F(EquipTest, DispenserIsAlteredAndItsLinksAndOwnerGoWithIt) {
     EXPECT_TRUE(list.cmdAlterar->isEnabled());
     list.fgrVurezGasBatri->setRow(2);
     test::click(list.cmdAlterar);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Ligação"));
+    EXPECT_EQ(ui::instance<frmVurezGasBombaM>().mode(), common::alterOf(common::Subject::Link));
     EXPECT_EQ(m.cmbNBATRI->currentText(), QStringLiteral("2"));
     EXPECT_FALSE(m.cmbNBATRI->isEnabled());
     EXPECT_EQ(m.cmbDMATRILINHA->currentText(), QStringLiteral("Aço Carbono"));
@@ -308,7 +308,7 @@ TEST_F(EquipTest, LinkOperationNeedsAnItemAndAMaterial) {
     test::click(list.cmdIncluir);
     auto& m = ui::instance<frmVurezGasBombaM>();
     ASSERT_TRUE(m.isLoaded());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Ligação"));
+    EXPECT_EQ(m.mode(), common::includeOf(common::Subject::Link));
     EXPECT_EQ(m.txtNBOMBA->text(), QStringLiteral("5"));
     EXPECT_FALSE(m.fraBomba->isEnabled());
     dialogs->expectMessage(QStringLiteral("Preenchimento Obrigatório do Número da Bateria"));

@@ -49,7 +49,7 @@ TEST_F(LeakListTest, EmptyListOffersOnlyIncluir) {
     test::doubleClickGrid(list.fgr1, 0);
     EXPECT_FALSE(list.isLoaded());
     EXPECT_TRUE(ui::isInstanceLoaded<frmVurezHistrVazmnSubtrM>());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir"));
+    EXPECT_EQ(ui::instance<frmVurezHistrVazmnSubtrM>().mode(), common::includeOf());
 }
 
 TEST_F(LeakListTest, RowsShowWordsNamesAndEmptyZeros) {

@@ -508,7 +508,7 @@ TEST_F(MovementTest, AnEmptyListOffersOnlyIncluir) {
     emit list.fgr1->DblClick();
     test::settle();
     ASSERT_TRUE(ui::isInstanceLoaded<frmVurezMovmnM>());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Movimentação"));
+    EXPECT_EQ(ui::instance<frmVurezMovmnM>().mode(), common::includeOf());
 }
 
 TEST_F(MovementTest, CancelledInclusionReturnsToTheRememberedRow) {

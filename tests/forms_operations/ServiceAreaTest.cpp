@@ -130,7 +130,7 @@ TEST_F(ServiceAreaTest, EachAreaIsSavedAsOneRowOfItsTable) {
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(frames[i]->isEnabled(), i == c.area);
         EXPECT_FALSE(f.picOperacao->isEnabled());
-        EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir"));
+        EXPECT_EQ(f.mode(), common::includeOf());
         c.edit(f);
         save(f, QStringLiteral("Incluído com Sucesso"));
         EXPECT_EQ(stored(c.area, c.columns), c.expected) << c.area;
@@ -145,7 +145,7 @@ TEST_F(ServiceAreaTest, EachAreaIsSavedAsOneRowOfItsTable) {
     // Alterar replaces the row: still one, with the new values.
     select(f, 1);
     test::click(f.cmdAlterar);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar"));
+    EXPECT_EQ(f.mode(), common::alterOf());
     EXPECT_FALSE(f.cmdExcluir->isEnabled());
     test::click(f.chkTrocaSCONCR);
     test::click(f.chkTrocaSPARLL);

@@ -384,7 +384,7 @@ TEST_F(WaterTest, AnEmptyListOffersOnlyIncluir) {
     emit list.fgr1->DblClick();
     test::settle();
     ASSERT_TRUE(ui::isInstanceLoaded<frmVurezConsmAguaM>());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Água"));
+    EXPECT_EQ(ui::instance<frmVurezConsmAguaM>().mode(), common::includeOf());
 }
 
 TEST_F(WaterTest, RefusedTotalRowUndoesTheInsert) {

@@ -147,7 +147,7 @@ TEST_P(EngineRefusalTest, ADuplicateKeyRefusedAtSaveKeepsTheFormAsItWas) {
     c.fill(*form);
     ASSERT_TRUE(form->cmdOk->isEnabled());
     const QStringList typed = contents(form);
-    const QString mode = common::state().ModoManut;
+    const common::Mode mode = form->mode();
     const int before = rows();
     // Between the form's own check and its write, the key has come into the table.
     db().execute(QStringLiteral("CREATE TEMP TRIGGER duplicate BEFORE INSERT ON %1 BEGIN "
@@ -171,7 +171,7 @@ TEST_P(EngineRefusalTest, ADuplicateKeyRefusedAtSaveKeepsTheFormAsItWas) {
     ASSERT_TRUE(form->isLoaded()) << "the form stays";
     EXPECT_EQ(ui::Form::activeForm(), form);
     EXPECT_EQ(contents(form), typed);
-    EXPECT_EQ(common::state().ModoManut, mode);
+    EXPECT_EQ(form->mode(), mode);
     EXPECT_TRUE(form->cmdOk->isEnabled()) << "Ok can be pressed again";
     EXPECT_EQ(rows(), before) << "nothing written";
     EXPECT_FALSE(common::state().ErroGravacao);
@@ -187,7 +187,7 @@ TEST_P(EngineRefusalTest, ARefusedDeletionNamesTheTableAndKeepsTheListAsItWas) {
         c.select(list);
     const QVariantList key = list.currentKey();
     const int listed = list.fgrList->Rows();
-    const QString mode = common::state().ModoManut;
+    const common::Mode mode = list.mode();
     const int before = rows();
     db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON %1 BEGIN SELECT "
                                 "RAISE(ABORT, 'refused'); END")
@@ -205,7 +205,7 @@ TEST_P(EngineRefusalTest, ARefusedDeletionNamesTheTableAndKeepsTheListAsItWas) {
     EXPECT_EQ(list.fgrList->Rows(), listed);
     EXPECT_EQ(list.currentKey(), key);
     EXPECT_TRUE(list.cmdExcluir->isEnabled());
-    EXPECT_EQ(common::state().ModoManut, mode);
+    EXPECT_EQ(list.mode(), mode);
     EXPECT_EQ(rows(), before);
 }
 

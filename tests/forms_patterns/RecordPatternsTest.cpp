@@ -76,7 +76,7 @@ TEST_F(PatternsTest, SingleRecordStatesFollowTheStoredRow) {
     EXPECT_EQ(buttonsOf(form), kNoRow);
     test::click(form.cmdIncluir);
     EXPECT_EQ(buttonsOf(form), kEditing);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir"));
+    EXPECT_EQ(form.mode(), common::includeOf());
     EXPECT_EQ(form.focusWidget(), form.txtD);
 
     test::type(form.txtD, QStringLiteral("LAVAGEM"));
@@ -170,7 +170,10 @@ TEST_F(PatternsTest, SingleRecordExcluirAsksAndDeletes) {
 TEST_F(PatternsTest, SingleRecordRefusedDeletionLeavesTheFormAsItWas) {
     addService(1, QStringLiteral("GUARDADO"));
     auto& form = show<test::ToyRecord>();
-    common::state().ModoManut = QStringLiteral("Alterar");
+    // An alteration begun and given up: the form's mode is Alterar.
+    test::click(form.cmdAlterar);
+    test::click(form.cmdCancelar);
+    ASSERT_EQ(form.mode(), common::alterOf());
     refuseChanges();
     dialogs->expectMessage(QStringLiteral("Excluir o Item selecionado?"), ui::Yes);
     dialogs->expectMessageContaining(QStringLiteral("Tabela: comércios e serviços "
@@ -179,7 +182,7 @@ TEST_F(PatternsTest, SingleRecordRefusedDeletionLeavesTheFormAsItWas) {
     EXPECT_EQ(count(QStringLiteral("TB_POSTOCOMRCSERVC")), 1);
     EXPECT_EQ(form.txtD->text(), QStringLiteral("GUARDADO"));
     EXPECT_EQ(buttonsOf(form), kHasRow) << "Ok and Cancelar off, Alterar and Excluir on";
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar"));
+    EXPECT_EQ(form.mode(), common::alterOf());
     allowChanges();
 
     // Nothing is half begun: the next Excluir deletes.
@@ -278,7 +281,7 @@ TEST_F(PatternsTest, AlterarShowsTheRowAndSavesItByItsKey) {
     list.fgrList->setRow(2);
     test::click(list.cmdAlterar);
     auto& m = ui::instance<test::ToyM>();
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar"));
+    EXPECT_EQ(m.mode(), common::alterOf());
     EXPECT_EQ(m.txtD->text(), QStringLiteral("TRES"));
     EXPECT_FALSE(m.picKey->isEnabled());
     EXPECT_FALSE(m.cmdOk->isEnabled());
@@ -303,7 +306,7 @@ TEST_F(PatternsTest, ADoubleClickOnARowAltersIt) {
     test::settle();
     auto& m = ui::instance<test::ToyM>();
     ASSERT_TRUE(m.isLoaded());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar"));
+    EXPECT_EQ(m.mode(), common::alterOf());
     EXPECT_EQ(m.chave, QVariantList{4});
     EXPECT_EQ(m.txtD->text(), QStringLiteral("QUATRO"));
 }

@@ -84,7 +84,7 @@ TEST_F(BasinTest, ANewBasinLeadsStraightToItsReservoirs) {
     EXPECT_EQ(buttonsOf(list), (Buttons{true, false, false}));
     test::click(list.cmdIncluir);
     auto& m = ui::instance<frmBaciaContnM>();
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Bacia"));
+    EXPECT_EQ(m.mode(), common::includeOf());
     EXPECT_EQ(m.focusWidget(), m.txtNBACIA);
     EXPECT_FALSE(m.fra2->isVisible());
     test::type(m.txtNBACIA, QStringLiteral("7"));
@@ -101,7 +101,7 @@ TEST_F(BasinTest, ANewBasinLeadsStraightToItsReservoirs) {
     EXPECT_EQ(basins(), QStringList{QStringLiteral("7/120.5/Concreto/-1/CAIXA SAO")});
     ASSERT_TRUE(m.isLoaded()) << "the form opens again for the basin's first reservoir";
     EXPECT_FALSE(list.isLoaded());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Bacia Reservatório"));
+    EXPECT_EQ(m.mode(), common::includeOf(common::Subject::Reservoir));
     EXPECT_TRUE(m.fra2->isVisible());
     EXPECT_FALSE(m.fra1->isEnabled());
     EXPECT_EQ(m.txtNBACIA->text(), QStringLiteral("7"));
@@ -201,7 +201,7 @@ TEST_F(BasinTest, AlterarKeepsTheNumberAndWritesTheNewAnswers) {
     auto& list = show<frmBaciaContn>();
     test::click(list.cmdAlterar);
     auto& m = ui::instance<frmBaciaContnM>();
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Bacia"));
+    EXPECT_EQ(m.mode(), common::alterOf());
     EXPECT_TRUE(m.txtNBACIA->isReadOnly());
     EXPECT_EQ(m.focusWidget(), m.txtQCONTN);
     EXPECT_EQ(m.txtQCONTN->text(), QStringLiteral("15,5"));

@@ -53,7 +53,7 @@ TEST_F(MonitoringTest, TankItemIsIncludedAndListed) {
     EXPECT_FALSE(list.cmdAlterar->isEnabled());
     test::click(list.cmdIncluir);
     auto& m = ui::instance<frmVurezMontrAmbntM>();
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Monitoramento Ambiental"));
+    EXPECT_EQ(m.mode(), common::includeOf());
     EXPECT_TRUE(fecharOnly(m));
     EXPECT_EQ(m.cmbTANQU->itemText(1), QStringLiteral("03-T3"));
     EXPECT_EQ(m.cmbTANQU->itemText(4), QStringLiteral("123-T123"));
@@ -275,7 +275,7 @@ TEST_F(MonitoringTest, AlterarMovesTheItemToAnotherTank) {
     list.fgrVurezMontrAmbnt->setRow(1);
     test::click(list.cmdAlterar);
     auto& m = ui::instance<frmVurezMontrAmbntM>();
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Monitoramento Ambiental"));
+    EXPECT_EQ(m.mode(), common::alterOf());
     EXPECT_EQ(m.cmbTIPOMONTR->currentText(), kSensor);
     EXPECT_FALSE(m.cmbTIPOMONTR->isEnabled()) << "the type cannot change";
     EXPECT_EQ(m.focusWidget(), m.cmbTANQU);
@@ -351,7 +351,7 @@ TEST_F(MonitoringTest, TheAbovegroundTwinKeepsToItsOwnSystem) {
     EXPECT_EQ(list.fgrVurezMontrAmbnt->TextMatrix(1, 1), QStringLiteral("3 - R3"));
     test::click(list.cmdIncluir);
     auto& m = ui::instance<frmVurezMontrAmbntAereoM>();
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Monitoramento Ambiental Aereo"));
+    EXPECT_EQ(m.mode(), common::includeOf());
     EXPECT_EQ(m.lblIdentForm->text(), QStringLiteral("Monitoramento Ambiental (Aéreo)"));
     EXPECT_GE(m.cmbTIPOMONTR->findText(QStringLiteral("Inspeção Visual do Reservatório")), 0);
     EXPECT_GE(m.cmbTIPOMONTR->findText(kOutros), 0);

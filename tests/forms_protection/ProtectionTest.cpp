@@ -39,7 +39,7 @@ TEST_F(ProtectionTest, ProtectionOfATankIsSavedAndShownInItsList) {
               QStringLiteral("Sistema de Armazenamento de Combustível - Subterrâneo"));
 
     auto& m = openIncluir(list);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir"));
+    EXPECT_EQ(m.mode(), common::includeOf());
     EXPECT_EQ(m.focusWidget(), m.cmbNTANQU);
     EXPECT_TRUE(m.cmdOk->isEnabled());
     EXPECT_FALSE(m.cmdCancelar->isEnabled());
@@ -257,7 +257,7 @@ TEST_F(ProtectionTest, DoubleClickOnAnEmptyListOpensAnInclusion) {
     emit list.fgr1->DblClick();
     test::settle();
     EXPECT_TRUE(ui::isInstanceLoaded<frmVurezProtcCatdcSubtrM>());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir"));
+    EXPECT_EQ(ui::instance<frmVurezProtcCatdcSubtrM>().mode(), common::includeOf());
 }
 
 } // namespace

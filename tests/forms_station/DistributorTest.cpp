@@ -273,7 +273,7 @@ TEST_F(DistributorTest, AlterAndDeleteTouchOnlyTheirOwnRowWhenNamesRepeat) {
                            ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
     test::click(list.cmdExcluir);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Excluir"));
+    EXPECT_EQ(list.mode(), common::deleteOf());
     EXPECT_EQ(count(QStringLiteral("TB_POSTODISTRFORNC")), 1);
     EXPECT_EQ(column(QStringLiteral("DLOGRD"), 9), QStringLiteral("RUA NOVA"));
     EXPECT_EQ(list.varNIDENT, 9);

@@ -138,7 +138,7 @@ TEST_F(GeneralDataTest, ValidationInItsOrder) {
 TEST_F(GeneralDataTest, OkSavesTheRowAndItsServicesAndLocksTheForm) {
     auto& f = show<frmVurez>();
     test::click(f.cmdAlterar);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar"));
+    EXPECT_EQ(f.mode(), common::alterOf());
     EXPECT_EQ(f.focusWidget(), f.txtQAREATERRN);
     EXPECT_FALSE(f.fraClassi->isEnabled() == false) << "no wells: the class may be chosen";
     fillValidGeneralData(f);

@@ -67,7 +67,7 @@ TEST_F(ResponsibleTest, OpensOnTheResponsibleSectionWithEverythingLocked) {
 TEST_F(ResponsibleTest, IncluirSavesTheResponsiblePerson) {
     auto& f = open();
     test::click(f.cmdIncluir);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Responsavel"));
+    EXPECT_EQ(f.mode(), common::includeOf());
     EXPECT_TRUE(f.fraResp->isEnabled());
     EXPECT_FALSE(f.fraContt->isEnabled());
     EXPECT_EQ(f.focusWidget(), f.txtDRESPN);
@@ -246,7 +246,7 @@ TEST_F(ResponsibleTest, ContactValidationInItsOrder) {
     auto& f = open();
     test::click(f.optOperacao[1]);
     test::click(f.cmdIncluir);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Pessoas para Contato"));
+    EXPECT_EQ(f.mode(), common::includeOf(common::Subject::Contacts));
     EXPECT_TRUE(f.fraContt->isEnabled());
     for (const Case& c : cases) {
         for (auto* box :
@@ -324,7 +324,7 @@ TEST_F(ResponsibleTest, CancelarAfterAlterarShowsTheStoredRowAgain) {
     storeBoth();
     auto& f = open();
     test::click(f.cmdAlterar);
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Responsavel"));
+    EXPECT_EQ(f.mode(), common::alterOf());
     f.txtDRESPN->setText(QStringLiteral("EDITADO"));
     f.block->txtDLOGRD->setText(QStringLiteral("OUTRA RUA"));
     test::click(f.cmdCancelar);

@@ -169,7 +169,7 @@ TEST_F(TankFieldsTest, CompartmentWorkNeedsATankAndTheOptionSetsTheButtons) {
     test::click(list.cmdIncluir);
     auto& m = ui::instance<frmTanquM>();
     ASSERT_TRUE(m.isLoaded());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Compartimento"));
+    EXPECT_EQ(m.mode(), common::includeOf(common::Subject::Compartment));
     EXPECT_EQ(m.txtNTANQU->text(), QStringLiteral("1"));
     EXPECT_EQ(m.cmbNMATRL->currentText(), QStringLiteral("Aço Carbono - Parede Simples"));
     EXPECT_FALSE(m.cmdFechar->isEnabled());
@@ -187,7 +187,7 @@ TEST_F(TankFieldsTest, DoubleClickOnATankOfOthersWithoutOwnerRowAsksForTheOwner)
     test::doubleClickGrid(list.fgrVurezTanqu, 1);
     auto& m = ui::instance<frmTanquM>();
     ASSERT_TRUE(m.isLoaded());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Tanque"));
+    EXPECT_EQ(m.mode(), common::alterOf());
     EXPECT_FALSE(m.fraProp->isHidden());
     EXPECT_TRUE(m.prop->txtDRAZAOSOCIL->text().isEmpty());
     // The owner entered now is inserted by the save.

@@ -52,7 +52,7 @@ TEST_F(TankFormsTest, EmptyListOffersOnlyIncluirAndOpensANewTank) {
     auto& m = ui::instance<frmTanquM>();
     ASSERT_TRUE(m.isLoaded());
     EXPECT_FALSE(list.isLoaded());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Tanque"));
+    EXPECT_EQ(m.mode(), common::includeOf());
     EXPECT_EQ(buttons(m), (Buttons{false, false, true}));
     EXPECT_TRUE(m.fraCompar->isHidden());
     EXPECT_TRUE(m.fraProp->isHidden());
@@ -85,7 +85,7 @@ TEST_F(TankFormsTest, NewTankOfOthersIsSavedWithItsOwnerAndLeadsThroughItsCompar
     EXPECT_EQ(rowsOf(QStringLiteral("TB_POSTOTANQUPROPR"), kS, 2), 1);
     ASSERT_TRUE(m.isLoaded());
     EXPECT_FALSE(ui::instance<frmTanqu>().isLoaded());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Compartimento"));
+    EXPECT_EQ(m.mode(), common::includeOf(common::Subject::Compartment));
     EXPECT_EQ(common::state().QuantComprIncluir, 2);
     EXPECT_FALSE(m.fraCompar->isHidden());
     EXPECT_FALSE(m.fraTanque->isEnabled());
@@ -139,7 +139,7 @@ TEST_F(TankFormsTest, AlteringTheOwnerKindDeletesTheOwnerRowAndKeepsTheProtectio
     test::click(list.cmdAlterar);
     auto& m = ui::instance<frmTanquM>();
     ASSERT_TRUE(m.isLoaded());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Tanque"));
+    EXPECT_EQ(m.mode(), common::alterOf());
     EXPECT_EQ(m.QuantCompr, 2);
     EXPECT_FALSE(m.fraProp->isHidden());
     EXPECT_TRUE(m.fraProp->isEnabled());
@@ -213,9 +213,9 @@ TEST_F(TankFormsTest, RaisingTheNumberOfCompartmentsAsksForTheNewOnesLoweringIsR
     expectSaved(kAlterado);
     test::click(m.cmdOk);
     ASSERT_TRUE(m.isLoaded());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Compartimento"));
+    EXPECT_EQ(m.mode(), common::includeOf(common::Subject::Compartment));
     EXPECT_EQ(common::state().QuantComprIncluir, 1);
-    EXPECT_TRUE(m.StatusDeInclusao.isEmpty());
+    EXPECT_FALSE(m.compartmentsRaised);
     fillCompartment(m, QStringLiteral("3"));
     expectSaved(kIncluido);
     test::click(m.cmdOk);
@@ -409,7 +409,7 @@ TEST_F(TankFormsTest, ARefusedCompartmentKeepsTheSavedTankAndTheEntries) {
     touch(m);
     expectSaved(kIncluido);
     test::click(m.cmdOk);
-    ASSERT_EQ(common::state().ModoManut, QStringLiteral("Incluir Compartimento"));
+    ASSERT_EQ(m.mode(), common::includeOf(common::Subject::Compartment));
 
     refuse(QStringLiteral("TB_POSTOTANQUCOMPR"), QStringLiteral("INSERT"));
     fillCompartment(m, QStringLiteral("1"));
@@ -476,7 +476,7 @@ TEST_F(TankFormsTest, AbovegroundReservoirKeepsItsOwnKindAndWords) {
     test::click(list.cmdIncluir);
     auto& m = ui::instance<frmTanquAereoM>();
     ASSERT_TRUE(m.isLoaded());
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Incluir Reservatório"));
+    EXPECT_EQ(m.mode(), common::includeOf());
     fillTank(m, QStringLiteral("1"), QStringLiteral("1"));
     ui::setComboText(m.cmbNMATRL, QStringLiteral("Outros"));
     EXPECT_TRUE(m.picDMATRLOUTRO->isEnabled());

@@ -150,7 +150,7 @@ TEST_F(TankRelationsTest, ARefusedSaveNamesTheTableInPortugueseAndKeepsTheForm) 
               QStringLiteral("Erro 3146 do banco de dados: Unexpected engine error 1811: refused"));
     ASSERT_TRUE(m.isLoaded()) << "the form stays with what was typed";
     EXPECT_EQ(m.txtNIDENT->text(), QStringLiteral("NOVO"));
-    EXPECT_EQ(common::state().ModoManut, QStringLiteral("Alterar Tanque"));
+    EXPECT_EQ(m.mode(), common::alterOf());
     EXPECT_TRUE(m.cmdOk->isEnabled());
     EXPECT_EQ(tankColumn(QStringLiteral("NIDENT"), kS, 4).toString(), QStringLiteral("TQ4"));
 }
@@ -159,7 +159,7 @@ TEST_F(TankRelationsTest, ARefusedDeletionNamesTheTableInPortugueseAndKeepsTheLi
     addTank(kS, 4, 1);
     addCompartment(kS, 4, 1);
     auto& list = show<frmTanqu>();
-    const QString modeBefore = common::state().ModoManut;
+    const common::Mode modeBefore = list.mode();
     refuse(QStringLiteral("TB_POSTOTANQUCOMPR"), QStringLiteral("DELETE"));
     dialogs->expectMessageContaining(QStringLiteral("Deseja Excluir"), ui::Yes);
     dialogs->expectMessageContaining(
@@ -170,7 +170,7 @@ TEST_F(TankRelationsTest, ARefusedDeletionNamesTheTableInPortugueseAndKeepsTheLi
     EXPECT_EQ(list.fgrVurezTanqu->Rows(), 2);
     EXPECT_EQ(list.fgrVurezTanquCompar->Rows(), 2);
     EXPECT_TRUE(list.cmdExcluir->isEnabled());
-    EXPECT_EQ(common::state().ModoManut, modeBefore);
+    EXPECT_EQ(list.mode(), modeBefore);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ protected:
         auto& f = ui::instance<reg::frmVEQCadast>();
         if (f.isLoaded())
             f.Unload();
-        common::state().ModoCadastro = QStringLiteral("Incluir");
+        f.operation = common::Operation::Include; // as the statement list hands it over
         f.Show();
         settle();
         return f;

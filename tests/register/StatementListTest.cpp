@@ -90,7 +90,7 @@ TEST_F(StatementListTest, EmptyListLeavesOnlyIncluir) {
     auto& f = ui::instance<frmVEQCadast>();
     ASSERT_TRUE(f.isLoaded());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Quadrivel de Empreendimento - Inclusão"));
-    EXPECT_EQ(common::state().ModoCadastro, QStringLiteral("Incluir"));
+    EXPECT_EQ(f.operation, common::Operation::Include);
 }
 
 TEST_F(StatementListTest, FailedDeletionLeavesTheStatementListed) {

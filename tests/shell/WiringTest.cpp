@@ -303,7 +303,7 @@ TEST_F(Wired, AltAPressesAlterarOfTheFocusedFormNotTheFramesMenu) {
     altA(list.fgrVEQ);
     auto& record = ui::instance<reg::frmVEQCadast>();
     ASSERT_TRUE(record.isLoaded());
-    EXPECT_EQ(common::state().ModoCadastro, QStringLiteral("Alterar"));
+    EXPECT_EQ(record.operation, common::Operation::Alter);
     EXPECT_EQ(record.txtDRAZAOSOCIL->text(), QStringLiteral("POSTO A"));
     QTest::mouseClick(record.cmdFechar, Qt::LeftButton);
     settle();

@@ -15,6 +15,7 @@
 #include "Gui.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
+#include "common/Mode.h"
 #include "common/SharedState.h"
 #include "core/StatementRelations.h"
 #include "forms/Chain.h"
@@ -26,6 +27,14 @@
 #include <QMdiArea>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+namespace veq::common {
+// A failed comparison of modes names them in words.
+inline void PrintTo(Mode mode, std::ostream* os) {
+    *os << '"' << modeText(mode).toStdString() << '"';
+}
+} // namespace veq::common
 
 namespace veq::test {
 

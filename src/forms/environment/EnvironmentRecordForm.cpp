@@ -8,8 +8,9 @@ QString EnvironmentRecordForm::successText(Operation op) const {
         return QStringLiteral("Incluído com Sucesso.");
     case Operation::Alter:
         return QStringLiteral("Alterado com Sucesso.");
-    case Operation::Delete:
-        break; // a deletion shows no box
+    case Operation::Delete: // a deletion shows no box
+    case Operation::None:
+        break;
     }
     return {};
 }

@@ -18,8 +18,6 @@ protected:
     int& rememberedRow() override;
     MaintenanceForm& maintenanceForm() override;
     void deleteRow(db::Database& db, const QVariantList& key) override;
-    QString includeMode() const override { return QStringLiteral("Incluir Efluente"); }
-    QString alterMode() const override { return QStringLiteral("Alterar Efluente"); }
     QString listCaption() const override { return QStringLiteral("Efluentes Líquidos"); }
 };
 

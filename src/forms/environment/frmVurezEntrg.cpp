@@ -174,7 +174,7 @@ void frmVurezEntrg::deleteRecord(db::Database& db) {
     const auto& s = common::state();
     db.execute(QStringLiteral("DELETE FROM TB_POSTOENTRG WHERE NMUNCP = ? AND NSEQNC = ?"),
                {s.NMUNCPAtual, s.NSEQNCAtual});
-    if (common::state().ModoManut == modeText(Operation::Delete))
+    if (operation() == Operation::Delete)
         for (ui::OptionButton* option : optANEXO)
             option->setValue(false);
 }

@@ -29,7 +29,6 @@ protected:
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
-    QString includeMode() const override { return QStringLiteral("Incluir Emissao Atmosferica"); }
 };
 
 } // namespace veq::forms::environment

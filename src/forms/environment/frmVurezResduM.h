@@ -48,7 +48,6 @@ protected:
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
-    QString includeMode() const override { return QStringLiteral("Incluir Residuo"); }
 
 private:
     QString description() const;

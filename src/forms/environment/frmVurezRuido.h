@@ -18,8 +18,6 @@ protected:
     int& rememberedRow() override;
     MaintenanceForm& maintenanceForm() override;
     void deleteRow(db::Database& db, const QVariantList& key) override;
-    QString includeMode() const override { return QStringLiteral("Incluir Ruido"); }
-    QString alterMode() const override { return QStringLiteral("Alterar Ruido"); }
     QString listCaption() const override { return QStringLiteral("Ruídos e Vibrações"); }
 };
 

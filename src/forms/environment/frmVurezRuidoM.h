@@ -39,7 +39,6 @@ protected:
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
-    QString includeMode() const override { return QStringLiteral("Incluir Ruido"); }
 
 private:
     QString measureValue() const;

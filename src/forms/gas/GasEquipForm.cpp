@@ -82,7 +82,7 @@ void GasEquipForm::trackFields(ui::ChangeTracker& t) {
     t.addFields({mskAINSTL, cmbDMATRILINHA, mskAMANTN, cmbIPROPR, cmbISITCA});
     // A link being altered also compares its battery and material.
     t.addValue([this] {
-        return common::state().ModoManut == kAlterarLigacao
+        return mode().alters(common::Subject::Link)
                    ? cmbNBATRI->currentText() + cmbDMATRILINHA->currentText()
                    : QString();
     });
@@ -155,22 +155,22 @@ void GasEquipForm::Carregar_Tela() {
 }
 
 void GasEquipForm::prepare(bool) {
-    const QString mode = common::state().ModoManut;
-    if (mode == includeItemMode()) {
+    const common::Mode m = mode();
+    if (m.includes()) {
         if (cadstparcl == Pending)
             return;
         fraItem->show();
         fraItem->setEnabled(true);
         focusField(txtNumero);
-    } else if (mode == kIncluirLigacao) {
+    } else if (m.includes(common::Subject::Link)) {
         fraProp->setEnabled(false);
         focusField(cmbNBATRI);
-    } else if (mode == alterItemMode()) {
+    } else if (m.alters()) {
         fraItem->show();
         fraItem->setEnabled(true);
         txtNumero->setReadOnly(true);
         focusField(txtNIDENT);
-    } else if (mode == kAlterarLigacao) {
+    } else if (m.alters(common::Subject::Link)) {
         fraProp->setEnabled(false);
         cmbNBATRI->setEnabled(false); // the battery is part of the link's key
         focusField(cmbDMATRILINHA);
@@ -183,11 +183,11 @@ void GasEquipForm::showLink(int nbatri, int nmatrl) {
 }
 
 bool GasEquipForm::Consistir_Equipamento() {
-    const QString mode = common::state().ModoManut;
-    const bool battery = mode != alterItemMode() && linkSectionShown();
+    const common::Mode m = mode();
+    const bool battery = !m.alters() && linkSectionShown();
     return runChecks({
                {[&] { return txtNumero->text().isEmpty(); }, words_.numberRequired, txtNumero},
-               {[&] { return mode == includeItemMode() && cadstparcl != Pending && numberTaken(); },
+               {[&] { return m.includes() && cadstparcl != Pending && numberTaken(); },
                 words_.numberTaken, txtNumero},
                {[&] { return txtNIDENT->text().isEmpty(); },
                 QStringLiteral("Preenchimento Obrigatório da Identificação."), txtNIDENT},
@@ -213,7 +213,7 @@ bool GasEquipForm::Consistir_Ligacao() {
         {[&] { return cmbNBATRI->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Número da Bateria"), cmbNBATRI},
         {[&] {
-             return s.ModoManut == kIncluirLigacao &&
+             return mode().includes(common::Subject::Link) &&
                     !dbVurez()
                          .query(QStringLiteral("SELECT 1 FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? "
                                                "AND NBATRI = ? AND %2 = ?")
@@ -291,8 +291,8 @@ void GasEquipForm::updateRecord(db::Database& db) {
 }
 
 common::OwnMessages GasEquipForm::ownMessages() const {
-    const QString& mode = common::state().ModoManut;
-    const bool item = (mode == includeItemMode() && cadstparcl == Fresh) || mode == alterItemMode();
+    const common::Mode m = mode();
+    const bool item = (m.includes() && cadstparcl == Fresh) || m.alters();
     return {{db::kDuplicateKey, item ? words_.numberTaken : kBatteryTaken}};
 }
 
@@ -302,14 +302,14 @@ ui::Form& GasEquipForm::listForm() {
 
 void GasEquipForm::cmdOk_Click() {
     common::runTrapped([this] {
-        const QString mode = common::state().ModoManut;
-        if (mode == includeItemMode())
+        const common::Mode m = mode();
+        if (m.includes())
             includeItem();
-        else if (mode == alterItemMode())
+        else if (m.alters())
             alterItem();
-        else if (mode == kIncluirLigacao)
+        else if (m.includes(common::Subject::Link))
             Incluir_Ligacao();
-        else if (mode == kAlterarLigacao)
+        else if (m.alters(common::Subject::Link))
             Alterar_Ligacao();
     });
     ui::restorePointer();

@@ -67,7 +67,6 @@ protected:
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
-    QString includeMode() const override { return includeItemMode(); }
     // The item's number taken, or a battery already linked, by the save under way.
     common::OwnMessages ownMessages() const override;
 

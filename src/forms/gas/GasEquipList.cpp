@@ -53,14 +53,6 @@ void GasEquipList::createBody() {
             &GasEquipList::fgrVurezGasBatri_DblClick);
 }
 
-QString GasEquipList::includeMode() const {
-    return QStringLiteral("Incluir ") + kind_.itemWord;
-}
-
-QString GasEquipList::alterMode() const {
-    return QStringLiteral("Alterar ") + kind_.itemWord;
-}
-
 QString GasEquipList::listQuery() const {
     return QStringLiteral("SELECT %1, AMANTNULTMA, %2, %3, %4 AS KITEM FROM %5 "
                           "WHERE NMUNCP = ? AND NSEQNC = ?")
@@ -139,7 +131,7 @@ QVariantList GasEquipList::currentLink() const {
 
 void GasEquipList::loadForm() {
     ListForm::loadForm();
-    if (common::state().ModoManut != kIncluirLigacao || guardaNBATRI.toString().isEmpty())
+    if (!mode().includes(common::Subject::Link) || guardaNBATRI.toString().isEmpty())
         return;
     for (int r = 1; r < fgrVurezGasBatri->Rows(); ++r) {
         if (fgrVurezGasBatri->TextMatrix(r, 0) == guardaNBATRI.toString()) {
@@ -212,12 +204,12 @@ void GasEquipList::cmdIncluir_Click() {
                 ui::MsgBox(words_.noItem, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
                 return;
             }
-            common::state().ModoManut = kIncluirLigacao;
+            askMode(form, common::includeOf(common::Subject::Link));
             form.Load();
             form.chave = key;
             form.showRecord(key);
         } else {
-            common::state().ModoManut = includeMode();
+            askMode(form, common::includeOf());
             form.Load();
             form.chave.clear();
             form.fraBateria->hide();
@@ -237,7 +229,7 @@ void GasEquipList::cmdAlterar_Click() {
             return;
         ui::BusyCursor busy;
         GasEquipForm& form = equipForm();
-        common::state().ModoManut = onLink ? kAlterarLigacao : alterMode();
+        askMode(form, common::alterOf(onLink ? common::Subject::Link : common::Subject::Record));
         form.Load();
         form.chave = key;
         if (!onLink)

@@ -64,8 +64,6 @@ protected:
     QList<ListColumn> columns() const override;
     MaintenanceForm& maintenanceForm() override;
     ItemRef deletedItem(const QVariantList& key) const override;
-    QString includeMode() const override;
-    QString alterMode() const override;
     QString deleteQuestion() const override { return words_.itemQuestion; }
     QString listCaption() const override { return words_.listCaption; }
     void rowChanged() override;

@@ -24,22 +24,21 @@ namespace veq::forms::gas {
 const GasKind& batteryKind() {
     static const GasKind k{QStringLiteral("TB_POSTOGASBATRI"),
                            QStringLiteral("TB_POSTOGASBATRIPROPR"), QString(),
-                           QStringLiteral("NBATRI"), QStringLiteral("Bateria")};
+                           QStringLiteral("NBATRI")};
     return k;
 }
 
 const GasKind& compressorKind() {
     static const GasKind k{QStringLiteral("TB_POSTOGASCOMPR"),
                            QStringLiteral("TB_POSTOGASCOMPRPROPR"),
-                           QStringLiteral("TB_POSTOGASCOMPRBATRI"), QStringLiteral("NCOMPR"),
-                           QStringLiteral("Compressor")};
+                           QStringLiteral("TB_POSTOGASCOMPRBATRI"), QStringLiteral("NCOMPR")};
     return k;
 }
 
 const GasKind& dispenserKind() {
     static const GasKind k{
         QStringLiteral("TB_POSTOGASBOMBA"), QStringLiteral("TB_POSTOGASBOMBAPROPR"),
-        QStringLiteral("TB_POSTOGASBOMBABATRI"), QStringLiteral("NBOMBA"), QStringLiteral("Bomba")};
+        QStringLiteral("TB_POSTOGASBOMBABATRI"), QStringLiteral("NBOMBA")};
     return k;
 }
 

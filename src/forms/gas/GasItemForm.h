@@ -41,7 +41,6 @@ struct GasKind {
     QString ownerTable; // TB_POSTOGASBATRIPROPR
     QString linkTable;  // TB_POSTOGASCOMPRBATRI; empty for the batteries
     QString keyColumn;  // NBATRI
-    QString itemWord;   // "Bateria", "Compressor", "Bomba": the modes "Incluir <word>" ...
 };
 
 const GasKind& batteryKind();
@@ -50,8 +49,6 @@ const GasKind& dispenserKind();
 
 inline const QString kCaption =
     QStringLiteral("Sistema de Armazenamento de Combustível - Gás Natural Veicular");
-inline const QString kIncluirLigacao = QStringLiteral("Incluir Ligação");
-inline const QString kAlterarLigacao = QStringLiteral("Alterar Ligação");
 // A battery number the statement already has, or a battery already linked to the item.
 inline const QString kBatteryTaken =
     QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor");
@@ -91,8 +88,6 @@ public:
     AddressBlock* owner = nullptr;
 
     const GasKind& kind() const { return kind_; }
-    QString includeItemMode() const { return QStringLiteral("Incluir ") + kind_.itemWord; }
-    QString alterItemMode() const { return QStringLiteral("Alterar ") + kind_.itemWord; }
 
     // The owner's municipality number.
     int pegaNMUNCP() const;

@@ -24,8 +24,6 @@ protected:
     int& rememberedRow() override;
     MaintenanceForm& maintenanceForm() override;
     ItemRef deletedItem(const QVariantList& key) const override;
-    QString includeMode() const override { return QStringLiteral("Incluir Bateria"); }
-    QString alterMode() const override { return QStringLiteral("Alterar Bateria"); }
     QString deleteQuestion() const override;
     QString listCaption() const override { return QStringLiteral("Bateria de Armazenagem"); }
 };

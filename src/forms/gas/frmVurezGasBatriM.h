@@ -24,7 +24,6 @@ protected:
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
-    QString includeMode() const override { return includeItemMode(); }
     common::OwnMessages ownMessages() const override;
 
 private:

@@ -69,7 +69,7 @@ const QString kPumpRequired = QStringLiteral("Preenchimento Obrigatório do Nº 
 bool frmVurezHistrVazmnM::Consistir_Vazamento() {
     bool result = false;
     common::runTrapped([&] {
-        const QString& mode = common::state().ModoManut;
+        const common::Mode m = mode();
         const Messages& text = messagesFor(kind_.underground);
 
         // A refusal: the box, the container opened, the focus on the field.
@@ -120,7 +120,7 @@ bool frmVurezHistrVazmnM::Consistir_Vazamento() {
         const QString code = CodigoLocal;
 
         // Above ground an alteration passes as it is.
-        if (!kind_.underground && mode == QLatin1String("Alterar")) {
+        if (!kind_.underground && m.alters()) {
             result = true;
             return;
         }
@@ -129,7 +129,7 @@ bool frmVurezHistrVazmnM::Consistir_Vazamento() {
             return;
         }
 
-        if (mode == QLatin1String("Incluir")) {
+        if (m.includes()) {
             const QString where = location();
             if (where == kind_.tankWord()) {
                 if (tankEmpty)

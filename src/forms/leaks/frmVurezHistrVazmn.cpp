@@ -131,7 +131,7 @@ void frmVurezHistrVazmn::loadForm() {
             setButtonsByRows();
             const int rows = fgrList->Rows();
             const int last = fgrList->Cols() - 1;
-            if (!guardaAVAZMN.isEmpty() && common::state().ModoManut == QLatin1String("Incluir")) {
+            if (!guardaAVAZMN.isEmpty() && mode().includes()) {
                 // The event just included; when it is not listed the row stays where the
                 // refresh left it.
                 const QVariantList wanted = guardaKey();

@@ -148,10 +148,9 @@ void frmVurezHistrVazmnM::trackFields(ui::ChangeTracker& t) {
 void frmVurezHistrVazmnM::loadForm() {
     ui::BusyCursor busy;
     CodigoLocal.clear();
-    const QString& mode = common::state().ModoManut;
     common::runSteps({
-        [&] {
-            if (mode == QLatin1String("Incluir") || mode == QLatin1String("Alterar"))
+        [this] {
+            if (mode().includes() || mode().alters())
                 fillTanks();
         },
         [this] { fillPumps(); },
@@ -183,7 +182,7 @@ void frmVurezHistrVazmnM::prepare(bool including) {
         if (picAVAZMN->isEnabled() && mskAVAZMN->isEnabled())
             mskAVAZMN->setFocus(Qt::OtherFocusReason);
     }
-    if (common::state().ModoManut != QLatin1String("Alterar"))
+    if (!mode().alters())
         return;
     // Altering: the key of the event stays as it is.
     for (QWidget* box :

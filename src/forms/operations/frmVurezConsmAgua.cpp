@@ -57,14 +57,6 @@ MaintenanceForm& frmVurezConsmAgua::maintenanceForm() {
     return ui::instance<frmVurezConsmAguaM>();
 }
 
-QString frmVurezConsmAgua::includeMode() const {
-    return QStringLiteral("Incluir Água");
-}
-
-QString frmVurezConsmAgua::alterMode() const {
-    return QStringLiteral("Alterar Água");
-}
-
 bool frmVurezConsmAgua::lockedRow(int row) const {
     const QVariantList key = keyOf(row);
     return !key.isEmpty() && key.value(0).toString() == kTotalAgua;

@@ -22,8 +22,6 @@ protected:
     int& rememberedRow() override;
     MaintenanceForm& maintenanceForm() override;
     void deleteRow(db::Database& db, const QVariantList& key) override;
-    QString includeMode() const override;
-    QString alterMode() const override;
     QString listCaption() const override { return QStringLiteral("Consumo Mensal de Água"); }
     bool lockedRow(int row) const override;
 };

@@ -23,8 +23,6 @@ namespace veq::forms::operations {
 
 namespace {
 
-const QString kAlterar = QStringLiteral("Alterar Água");
-
 void label(const QString& text, QWidget* parent, double left, double width) {
     auto* l = new QLabel(text, parent);
     ui::setGeometryTwips(l, left, 300, width, 240);
@@ -34,10 +32,6 @@ void label(const QString& text, QWidget* parent, double left, double width) {
 
 frmVurezConsmAguaM::frmVurezConsmAguaM()
     : MaintenanceForm(QStringLiteral("Informacões Sobre Utilização de Água")) {}
-
-QString frmVurezConsmAguaM::includeMode() const {
-    return QStringLiteral("Incluir Água");
-}
 
 ui::Form& frmVurezConsmAguaM::listForm() {
     return ui::instance<frmVurezConsmAgua>();
@@ -108,7 +102,7 @@ void frmVurezConsmAguaM::prepare(bool including) {
     if (including) {
         fra1->setEnabled(true);
         focusField(cmbIFONTEABAST);
-    } else if (common::state().ModoManut == kAlterar) {
+    } else if (mode().alters()) {
         fra1->setEnabled(true);
         picIFONTEABAST->setEnabled(false);
         picNFONTEABASTIDENT->setEnabled(false);

@@ -46,7 +46,6 @@ protected:
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
-    QString includeMode() const override;
 };
 
 } // namespace veq::forms::operations

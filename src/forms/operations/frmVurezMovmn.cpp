@@ -56,14 +56,6 @@ MaintenanceForm& frmVurezMovmn::maintenanceForm() {
     return ui::instance<frmVurezMovmnM>();
 }
 
-QString frmVurezMovmn::includeMode() const {
-    return QStringLiteral("Incluir Movimentação");
-}
-
-QString frmVurezMovmn::alterMode() const {
-    return QStringLiteral("Alterar Movimentação");
-}
-
 bool frmVurezMovmn::lockedRow(int row) const {
     const QVariantList key = keyOf(row);
     return !key.isEmpty() && isSubtotalCode(key.value(0).toInt());

@@ -24,8 +24,6 @@ namespace veq::forms::operations {
 
 namespace {
 
-const QString kIncluir = QStringLiteral("Incluir Movimentação");
-const QString kAlterar = QStringLiteral("Alterar Movimentação");
 const QString kProductTaken = QStringLiteral("Este Produto já está cadastrado.");
 
 QLabel* label(const QString& text, QWidget* parent, double left, double top, double width) {
@@ -41,10 +39,6 @@ void discardKey(int& keyAscii) {
 } // namespace
 
 frmVurezMovmnM::frmVurezMovmnM() : MaintenanceForm(QStringLiteral("Movimentação Mensal Média")) {}
-
-QString frmVurezMovmnM::includeMode() const {
-    return kIncluir;
-}
 
 ui::Form& frmVurezMovmnM::listForm() {
     return ui::instance<frmVurezMovmn>();
@@ -101,12 +95,11 @@ void frmVurezMovmnM::loadForm() {
 
 void frmVurezMovmnM::prepare(bool including) {
     ui::BusyCursor busy;
-    const QString& mode = common::state().ModoManut;
     if (including) {
         fra1->setEnabled(true);
         cmbNCOMBS->setEnabled(true);
         cmbNCOMBS->setFocus(Qt::OtherFocusReason);
-    } else if (mode == kAlterar) {
+    } else if (mode().alters()) {
         fra1->setEnabled(true);
         picNCOMBS->setEnabled(false);
         QWidget* first = txtDCOMBS->text().isEmpty() ? static_cast<QWidget*>(txtQCOMBS) : txtDCOMBS;

@@ -44,7 +44,6 @@ protected:
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
-    QString includeMode() const override;
     common::OwnMessages ownMessages() const override;
 
 private:

@@ -39,8 +39,6 @@ struct MonitoringKind {
     QString itanqu;
     QString entryCaption;
     QString entryTitle;
-    QString includeMode;
-    QString alterMode;
     QString tankWarning;
     QString pumpWarning;
     QString listCaption;

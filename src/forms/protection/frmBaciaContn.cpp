@@ -194,8 +194,8 @@ void frmBaciaContn::cmdIncluir_Click() {
         if (basin.isEmpty())
             return;
         ui::BusyCursor busy;
-        common::state().ModoManut = QString::fromUtf8(kIncluirReservatorio);
         MaintenanceForm& form = maintenanceForm();
+        askMode(form, common::includeOf(common::Subject::Reservoir));
         form.Load();
         form.chave = basin;
         form.showRecord(basin);

@@ -29,8 +29,6 @@ public:
     QGroupBox* fraOperacao = nullptr;
     ui::OptionButton* optOperacao[2] = {nullptr, nullptr}; // 0 "Bacia", 1 "Reservatório"
 
-    static constexpr const char* kIncluirReservatorio = "Incluir Bacia Reservatório";
-
 public slots:
     void cmdIncluir_Click() override;
     void cmdAlterar_Click() override;
@@ -50,8 +48,6 @@ protected:
     MaintenanceForm& maintenanceForm() override;
     ItemRef deletedItem(const QVariantList& key) const override;
     QString deleteQuestion() const override;
-    QString includeMode() const override { return QStringLiteral("Incluir Bacia"); }
-    QString alterMode() const override { return QStringLiteral("Alterar Bacia"); }
     QString listCaption() const override { return QStringLiteral("Bacia de Contenção"); }
     void rowChanged() override;
     void loadForm() override;

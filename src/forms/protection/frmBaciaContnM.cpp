@@ -143,7 +143,7 @@ void frmBaciaContnM::trackFields(ui::ChangeTracker& t) {
 }
 
 bool frmBaciaContnM::reservoirMode() const {
-    return common::state().ModoManut == QString::fromUtf8(frmBaciaContn::kIncluirReservatorio);
+    return mode().includes(common::Subject::Reservoir);
 }
 
 void frmBaciaContnM::prepare(bool including) {
@@ -204,7 +204,7 @@ void frmBaciaContnM::showRecord(const QVariantList& key) {
     optSDRENG[drenagem ? 1 : 0]->setValue(false);
     optSDRENG[drenagem ? 0 : 1]->setValue(true);
     SDRENG = drenagem ? u"Sim"_s : u"Não"_s;
-    if (common::state().ModoManut == u"Alterar Bacia"_s)
+    if (mode().alters())
         picDDESTN->setEnabled(drenagem);
     // A destination belongs to a drainage system only.
     txtDDESTN->setText(drenagem ? rs["DDESTN"].toString() : QString());
@@ -363,13 +363,12 @@ void frmBaciaContnM::Incluir_BaciaResrv() {
 
 void frmBaciaContnM::cmdOk_Click() {
     common::runTrapped([this] {
-        const QString mode = common::state().ModoManut;
-        if (mode == includeMode()) {
+        if (including()) {
             // save() inserts the basin and goes back to the list with the basin current; the
             // form is loaded again at once for the basin's first reservoir.
             if (save())
                 nextReservoir();
-        } else if (mode == u"Alterar Bacia"_s) {
+        } else if (mode().alters()) {
             Alterar_Bacia();
         } else if (reservoirMode()) {
             Incluir_BaciaResrv();

@@ -62,7 +62,6 @@ protected:
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
-    QString includeMode() const override { return QStringLiteral("Incluir Bacia"); }
     // The basin's or the reservoir's number taken, by the save under way.
     common::OwnMessages ownMessages() const override;
 

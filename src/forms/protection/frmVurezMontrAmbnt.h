@@ -34,8 +34,6 @@ protected:
     void deleteRow(db::Database& db, const QVariantList& key) override;
     QString deleteQuestion() const override;
     QString listCaption() const override;
-    QString includeMode() const override { return kind_.includeMode; }
-    QString alterMode() const override { return kind_.alterMode; }
     // Continuar and Voltar keep no row: only a declined deletion is remembered.
     void beforeStep() override {}
 

@@ -441,13 +441,13 @@ void frmMontrAmbntM::returnToList(bool focusByMode) {
 
 void frmMontrAmbntM::cmdOk_Click() {
     common::runTrapped([this] {
-        const QString mode = common::state().ModoManut;
-        if (mode == kind_.includeMode && dverif->text() == kNao) {
+        const common::Mode m = mode();
+        if (m.includes() && dverif->text() == kNao) {
             ui::MsgBox(u"Este Monitoramento já foi cadastrado"_s, ui::OkOnly);
             refuse();
             return;
         }
-        if (mode != kind_.includeMode && mode != kind_.alterMode)
+        if (!m.includes() && !m.alters())
             return;
         const bool incluir = including();
         if (!save())

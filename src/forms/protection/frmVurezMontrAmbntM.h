@@ -72,7 +72,6 @@ protected:
     QVariantList insertRecord(db::Database& db) override;
     common::OwnMessages ownMessages() const override;
     void updateRecord(db::Database& db) override;
-    QString includeMode() const override { return kind_.includeMode; }
 
 private:
     void Carregar_Montr();

@@ -38,7 +38,7 @@ protected:
     MaintenanceForm& maintenanceForm() override;
     void deleteRow(db::Database& db, const QVariantList& key) override;
     void rowChanged() override;
-    QString deleteMode() const override { return QStringLiteral("Excluir"); }
+    common::Mode deleteMode() const override { return common::deleteOf(); }
 };
 
 } // namespace veq::forms::station

@@ -22,8 +22,6 @@ namespace veq::forms::station {
 
 namespace {
 
-const QString kResponsavel = QStringLiteral("Responsavel");
-
 void label(QWidget* parent, const QString& caption, double left, double top, double width) {
     auto* l = new QLabel(caption, parent);
     ui::setGeometryTwips(l, left, top + 30, width, 240);
@@ -189,7 +187,7 @@ bool frmVurezRespnContt::responsibleSelected() const {
 }
 
 bool frmVurezRespnContt::responsibleInMode() const {
-    return common::state().ModoManut.endsWith(kResponsavel);
+    return mode().isOn(common::Subject::Record);
 }
 
 QWidget* frmVurezRespnContt::firstField() const {
@@ -200,26 +198,8 @@ bool frmVurezRespnContt::hasRecord() const {
     return responsibleSelected() ? !txtDRESPN->text().isEmpty() : !txtDNOMEROTNR->text().isEmpty();
 }
 
-QString frmVurezRespnContt::modeText(Operation op) const {
-    if (responsibleSelected()) {
-        switch (op) {
-        case Operation::Include:
-            return QStringLiteral("Incluir Responsavel");
-        case Operation::Alter:
-            return QStringLiteral("Alterar Responsavel");
-        case Operation::Delete:
-            return QStringLiteral("Excluir Responsavel");
-        }
-    }
-    switch (op) {
-    case Operation::Include:
-        return QStringLiteral("Incluir Pessoas para Contato");
-    case Operation::Alter:
-        return QStringLiteral("Alterar Pessoas para Contato");
-    case Operation::Delete:
-        return QStringLiteral("Excluir PessoasContt");
-    }
-    return {};
+common::Subject frmVurezRespnContt::editedSubject() const {
+    return responsibleSelected() ? common::Subject::Record : common::Subject::Contacts;
 }
 
 QString frmVurezRespnContt::deleteQuestion() const {
@@ -236,6 +216,8 @@ QString frmVurezRespnContt::successText(Operation op) const {
             return QStringLiteral("Responsável Alterado com Sucesso");
         case Operation::Delete:
             return QStringLiteral("Responsável Excluído com Sucesso");
+        case Operation::None:
+            break;
         }
     }
     switch (op) {
@@ -245,6 +227,8 @@ QString frmVurezRespnContt::successText(Operation op) const {
         return QStringLiteral("Pessoas para Contato Alteradas com Sucesso");
     case Operation::Delete:
         return QStringLiteral("Pessoas para Contato Excluídas com Sucesso");
+    case Operation::None:
+        break;
     }
     return {};
 }

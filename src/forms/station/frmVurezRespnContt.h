@@ -76,7 +76,7 @@ protected:
     bool validateRecord() override;
     void writeRecord(db::Database& db, Operation op) override;
     void deleteRecord(db::Database& db) override;
-    QString modeText(Operation op) const override;
+    common::Subject editedSubject() const override;
     QString successText(Operation op) const override;
     QString deleteQuestion() const override;
     void setEditing(bool editing) override;
@@ -85,7 +85,7 @@ protected:
 private:
     // The section the buttons act on.
     bool responsibleSelected() const;
-    // The section of the operation in ModoManut: true for the responsible person.
+    // The section of the mode: true for the responsible person.
     bool responsibleInMode() const;
     void createResponsible();
     void createContacts();

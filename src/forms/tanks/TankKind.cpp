@@ -12,8 +12,6 @@ const TankKind& TankKind::underground() {
         QStringLiteral("Sistema de Armazenamento de Combustível - Subterrâneo"),
         QStringLiteral("Sistema de Armazenamento de Combustíveis - Subterrâneo"),
         QStringLiteral("Tanque"),
-        QStringLiteral("Incluir Tanque"),
-        QStringLiteral("Alterar Tanque"),
         QStringLiteral("É necessário incluir um tanque primeiramente"),
         QStringLiteral("Número de compartimentos já atingido ao cadastrado no Tanque"),
         QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídos Todos os "
@@ -40,8 +38,6 @@ const TankKind& TankKind::aboveground() {
         QStringLiteral("Sistema de Armazenamento de Combustíveis - Aéreo"),
         QStringLiteral("Sistema de Armazenamento de Combustíveis - Aéreo"),
         QStringLiteral("Reservatório"),
-        QStringLiteral("Incluir Reservatório"),
-        QStringLiteral("Alterar Reservatório"),
         QStringLiteral("É necessário incluir um Reservatório primeiramente"),
         QStringLiteral("Número de Compartimentos já atingido ao cadastrado no Reservatório"),
         QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídos todos os "

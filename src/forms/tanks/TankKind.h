@@ -17,8 +17,6 @@ struct TankKind {
     QString listCaption;
     QString formCaption;
     QString item; // "Tanque" / "Reservatório"
-    QString includeTank;
-    QString alterTank;
     QString noTank;
     QString countReached;
     QString deleteTankQuestion;
@@ -35,10 +33,6 @@ struct TankKind {
     static const TankKind& underground();
     static const TankKind& aboveground();
 };
-
-// The operations on compartments, the same on both systems.
-inline const QString kIncluirCompartimento = QStringLiteral("Incluir Compartimento");
-inline const QString kAlterarCompartimento = QStringLiteral("Alterar Compartimento");
 
 // Words of the coded columns.
 QString situacaoWord(const QString& code);     // ISITCA: A, D

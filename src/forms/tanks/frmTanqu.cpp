@@ -207,7 +207,7 @@ void frmTanqu::rowChanged() {
 
 void frmTanqu::selectCompartmentRow() {
     ui::FlexGrid* grid = fgrVurezTanquCompar;
-    if (common::state().ModoManut == kIncluirCompartimento && guardaNCOMPR != 0 &&
+    if (mode().includes(common::Subject::Compartment) && guardaNCOMPR != 0 &&
         selectMatchingRow(grid, [&](int r) {
             return grid->RowData(r).toList().value(0).toInt() == guardaNCOMPR;
         })) {
@@ -300,8 +300,8 @@ bool frmTanqu::incluir() {
     if (!tankWork())
         return includeCompartment();
     ui::BusyCursor busy;
-    common::state().ModoManut = kind_.includeTank;
     frmTanquM& form = maintenance();
+    askMode(form, common::includeOf());
     form.Load();
     form.chave.clear();
     form.prepareInclude();
@@ -335,8 +335,8 @@ bool frmTanqu::includeCompartment() {
         ui::MsgBox(kind_.countReached, ui::OkOnly + ui::Critical, kVEQ);
         return false;
     }
-    common::state().ModoManut = kIncluirCompartimento;
     frmTanquM& form = maintenance();
+    askMode(form, common::includeOf(common::Subject::Compartment));
     form.Load();
     form.showTank(ntanqu, false);
     form.clearCompartment();
@@ -359,7 +359,7 @@ void frmTanqu::alterar() {
     const auto& s = common::state();
     frmTanquM& form = maintenance();
     if (tankWork()) {
-        common::state().ModoManut = kind_.alterTank;
+        askMode(form, common::alterOf());
         form.Load();
         form.chave = currentKey();
         form.QuantCompr =
@@ -372,7 +372,7 @@ void frmTanqu::alterar() {
         const int ncompr = currentCompartment();
         if (ncompr == 0)
             return;
-        common::state().ModoManut = kAlterarCompartimento;
+        askMode(form, common::alterOf(common::Subject::Compartment));
         form.Load();
         form.showTank(ntanqu, false);
         form.showCompartment(ntanqu, ncompr);

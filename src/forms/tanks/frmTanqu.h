@@ -66,8 +66,6 @@ protected:
     int& rememberedRow() override;
     MaintenanceForm& maintenanceForm() override;
     ItemRef deletedItem(const QVariantList& key) const override;
-    QString includeMode() const override { return kind_.includeTank; }
-    QString alterMode() const override { return kind_.alterTank; }
     QString listCaption() const override { return kind_.item; }
     void rowChanged() override;
     void loadForm() override;

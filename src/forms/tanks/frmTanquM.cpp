@@ -258,7 +258,7 @@ QString compartmentsPendingMessage(int missing) {
 }
 
 bool frmTanquM::inCompartmentEntry() const {
-    return common::state().ModoManut == kIncluirCompartimento;
+    return mode().includes(common::Subject::Compartment);
 }
 
 // While the compartments of a saved tank are being entered, only Ok leads on: the window's close
@@ -279,15 +279,14 @@ void frmTanquM::compartmentEntryButtons() {
 }
 
 void frmTanquM::prepareOperation() {
-    const QString mode = common::state().ModoManut;
-    const bool tankOperation = mode == kind_.includeTank || mode == kind_.alterTank;
-    const bool compartmentOperation =
-        mode == kIncluirCompartimento || mode == kAlterarCompartimento;
+    const common::Mode m = mode();
+    const bool tankOperation = m.isOn(common::Subject::Record);
+    const bool compartmentOperation = m.isOn(common::Subject::Compartment);
     if (tankOperation) {
         fraTanque->show();
         fraTanque->setEnabled(true);
         fraCompar->hide();
-        const bool including = mode == kind_.includeTank;
+        const bool including = m.includes();
         // A new tank starts without an owner frame; coming back to the form (another window
         // was active) keeps the frame of an owner chosen as "Outros".
         if (including && cmbIPROPR->currentText() != QLatin1String("Outros"))
@@ -300,7 +299,7 @@ void frmTanquM::prepareOperation() {
         fraCompar->show();
         fraCompar->setEnabled(true);
         fraProp->setEnabled(false);
-        const bool including = mode == kIncluirCompartimento;
+        const bool including = m.includes(common::Subject::Compartment);
         txtNCOMPR->setReadOnly(!including);
         picNCOMPR->setEnabled(including);
         cmbNBOCACARRG->setEnabled(true);
@@ -314,14 +313,14 @@ void frmTanquM::prepareOperation() {
 void frmTanquM::Form_Activate() {
     common::runTrapped([this] {
         prepareOperation();
-        const QString mode = common::state().ModoManut;
-        if (mode == kind_.includeTank)
+        const common::Mode m = mode();
+        if (m.includes())
             focusField(txtNTANQU);
-        else if (mode == kind_.alterTank)
+        else if (m.alters())
             focusField(txtNIDENT);
-        else if (mode == kIncluirCompartimento)
+        else if (m.includes(common::Subject::Compartment))
             focusField(txtNCOMPR);
-        else if (mode == kAlterarCompartimento)
+        else if (m.alters(common::Subject::Compartment))
             focusField(cmbNBOCACARRG);
     });
     if (!isLoaded())
@@ -486,7 +485,7 @@ void frmTanquM::mskATESTEESTNQ_Validate(bool& cancel) {
 // ---- validations ----
 
 bool frmTanquM::Consistir_Tanque() {
-    const bool including = common::state().ModoManut == kind_.includeTank;
+    const bool including = mode().includes();
     const auto& s = common::state();
     const QString installError = installDateError(
         mskAINSTL, QStringLiteral("Preenchimento Obrigatório da Data da Instalação"));
@@ -535,7 +534,7 @@ bool frmTanquM::Consistir_Tanque() {
                               return false;
                           const int count = txtQCOMPRT->text().toInt();
                           if (count > QuantCompr)
-                              StatusDeInclusao = kIncluirCompartimento;
+                              compartmentsRaised = true;
                           return count < QuantCompr;
                       },
                       kind_.compartmentsLowered, txtQCOMPRT});
@@ -567,7 +566,7 @@ bool frmTanquM::Consistir_Compartimento() {
         {[&] { return txtNCOMPR->text().toInt() == 0; },
          QStringLiteral("Número do Compartimento Inválido"), txtNCOMPR},
         {[&] {
-             return s.ModoManut == kIncluirCompartimento &&
+             return mode().includes(common::Subject::Compartment) &&
                     !dbVurez()
                          .query(QStringLiteral("SELECT NCOMPR FROM TB_POSTOTANQUCOMPR WHERE "
                                                "NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND "
@@ -671,13 +670,13 @@ void frmTanquM::Incluir_Proprietario(db::Database& db) {
 
 void frmTanquM::cmdOk_Click() {
     common::runTrapped([this] {
-        const QString mode = common::state().ModoManut;
-        if (mode == kind_.includeTank || mode == kind_.alterTank) {
-            saveTank(mode == kind_.includeTank);
-        } else if (mode == kIncluirCompartimento) {
+        const common::Mode m = mode();
+        if (m.isOn(common::Subject::Record)) {
+            saveTank(m.includes());
+        } else if (m.includes(common::Subject::Compartment)) {
             list().guardaNCOMPR = txtNCOMPR->text().toInt();
             Incluir_Compartimento();
-        } else if (mode == kAlterarCompartimento) {
+        } else if (m.alters(common::Subject::Compartment)) {
             Alterar_Compartimento();
         }
     });
@@ -685,14 +684,13 @@ void frmTanquM::cmdOk_Click() {
 }
 
 common::OwnMessages frmTanquM::ownMessages() const {
-    const QString& mode = common::state().ModoManut;
-    const bool compartment = mode == kIncluirCompartimento || mode == kAlterarCompartimento;
+    const bool compartment = mode().isOn(common::Subject::Compartment);
     return {{db::kDuplicateKey, compartment ? kCompartmentTaken : kind_.numberTaken}};
 }
 
 void frmTanquM::saveTank(bool inserting) {
     if (!inserting)
-        StatusDeInclusao.clear();
+        compartmentsRaised = false;
     if (!Consistir_Tanque())
         return;
     const bool owner = !fraProp->isHidden();
@@ -727,10 +725,10 @@ void frmTanquM::saveTank(bool inserting) {
         list().guardaChave = key;
         s.QuantComprIncluir = txtQCOMPRT->text().toInt();
         startCompartmentEntry();
-    } else if (StatusDeInclusao == kIncluirCompartimento) {
+    } else if (compartmentsRaised) {
         s.QuantComprIncluir = txtQCOMPRT->text().toInt() - QuantCompr;
         startCompartmentEntry();
-        StatusDeInclusao.clear();
+        compartmentsRaised = false;
         if (isLoaded() && !kind_.aereo)
             cmdOk->setFocus(Qt::OtherFocusReason);
     } else {

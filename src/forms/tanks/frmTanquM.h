@@ -1,8 +1,8 @@
 #pragma once
 
 // The tank maintenance form: one tank, one compartment of a tank, or the owner of a tank owned
-// by others, entered or altered for the tank list. ModoManut names the operation: the tank's
-// inclusion and alteration (kind words), "Incluir Compartimento", "Alterar Compartimento".
+// by others, entered or altered for the tank list. The mode the list hands over names the
+// operation: Incluir or Alterar on the tank itself or on a compartment.
 // After a saved new tank (or an altered one whose declared number of compartments grew) the
 // form leads through the entry of the missing compartments, one Ok each, through the list's
 // Incluir in compartment work. frmTanquM is the underground form, frmTanquAereoM the
@@ -69,8 +69,9 @@ public:
 
     // The tank's stored number of compartments, set by the list for an alteration.
     int QuantCompr = 0;
-    // "Incluir Compartimento" while an alteration raises the number of compartments.
-    QString StatusDeInclusao;
+    // True while an alteration raises the number of compartments: the new ones are entered
+    // after the save.
+    bool compartmentsRaised = false;
 
     const TankKind& kind() const { return kind_; }
 
@@ -80,7 +81,7 @@ public:
     void showTank(int ntanqu, bool ownerEnabled);
     void showCompartment(int ntanqu, int ncompr);
     void clearCompartment();
-    // Frames, key fields and buttons for the operation in ModoManut.
+    // Frames, key fields and buttons for the operation of the mode.
     void prepareOperation();
     // The owner row of the tank into the owner frame.
     void CarregarProp(int ntanqu);
@@ -103,7 +104,6 @@ protected:
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
     ui::Form& listForm() override;
-    QString includeMode() const override { return kind_.includeTank; }
     // The tank's or the compartment's number taken, by the save under way.
     common::OwnMessages ownMessages() const override;
     void loadForm() override;
