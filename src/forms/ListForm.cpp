@@ -202,6 +202,7 @@ void ListForm::cmdExcluir_Click() {
             return;
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
+        save.setScreens(captionScreens(chainStep()));
         save.step([&] { deleteRow(dbVurez(), key); });
         if (!save.commit()) {
             common::state().ModoManut = modeBefore;
