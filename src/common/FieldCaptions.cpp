@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <cstddef>
+
 namespace veq::common {
 
 namespace {
@@ -49,6 +51,13 @@ const char* const kCaptions[][2] = {
     {"TB_POSTORUIDO.IFONTE", "Equipamento"},
 };
 
+// What the aboveground screens call the same columns, where they differ; "TABLE.COLUMN" entries
+// of the table above still come first (the basin's reservoir is its own caption).
+const char* const kAbovegroundCaptions[][2] = {
+    {"NTANQU", "Nº do Reservatório"},
+    {"NBOMBA", "Nº da Unidade de Abastecimento"},
+};
+
 // Columns the program fills from what it already knows: the statement key and its date, the
 // kind of tank of the screen, the order of a product typed under "Outros", the kind of
 // monitored equipment (from the list the operator chose in), the number of a distributor.
@@ -61,23 +70,35 @@ QString qualified(QStringView table, QStringView column) {
     return table.toString().toUpper() + QLatin1Char('.') + column.toString().toUpper();
 }
 
+template <std::size_t N> QHash<QString, QString> captionMap(const char* const (&entries)[N][2]) {
+    QHash<QString, QString> map;
+    for (const auto& entry : entries)
+        map.insert(QString::fromLatin1(entry[0]), QString::fromUtf8(entry[1]));
+    return map;
+}
+
 const QHash<QString, QString>& captions() {
-    static const QHash<QString, QString> all = [] {
-        QHash<QString, QString> map;
-        for (const auto& entry : kCaptions)
-            map.insert(QString::fromLatin1(entry[0]), QString::fromUtf8(entry[1]));
-        return map;
-    }();
+    static const QHash<QString, QString> all = captionMap(kCaptions);
+    return all;
+}
+
+const QHash<QString, QString>& abovegroundCaptions() {
+    static const QHash<QString, QString> all = captionMap(kAbovegroundCaptions);
     return all;
 }
 
 } // namespace
 
-QString fieldCaption(QStringView table, QStringView column) {
+QString fieldCaption(QStringView table, QStringView column, Screens screens) {
     const auto& all = captions();
     if (const auto it = all.constFind(qualified(table, column)); it != all.constEnd())
         return *it;
-    return all.value(column.toString().toUpper());
+    const QString name = column.toString().toUpper();
+    if (screens == Screens::Aboveground)
+        if (const auto it = abovegroundCaptions().constFind(name);
+            it != abovegroundCaptions().constEnd())
+            return *it;
+    return all.value(name);
 }
 
 bool isProgramFilled(QStringView table, QStringView column) {

@@ -10,10 +10,15 @@ namespace veq::common {
 // field ("Nº do Tanque" for TB_POSTOTANQU.NTANQU). Only the columns the engine can refuse are
 // listed: the keys, the unique columns, the dates and the times.
 //
+// The aboveground equipment's screens keep their rows in the underground equipment's tables, but
+// call the tank "Reservatório" and the pump "Unidade de Abastecimento": a refusal names the field
+// as the screen the operator is on shows it.
+enum class Screens { Underground, Aboveground };
+
 // fieldCaption gives the caption, or an empty text when no screen shows the column.
 // isProgramFilled is true for the columns the program fills itself (the statement key, the
 // kind of tank): a refusal never blames the operator for them.
-QString fieldCaption(QStringView table, QStringView column);
+QString fieldCaption(QStringView table, QStringView column, Screens screens = Screens::Underground);
 bool isProgramFilled(QStringView table, QStringView column);
 
 // The columns of a refusal that the operator typed or chose, in the engine's order; none for a

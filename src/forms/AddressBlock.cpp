@@ -410,6 +410,9 @@ void AddressBlock::cmbNMUNCP_Validate(bool& cancel) {
     const QString uf = txtMUNCPUF->text();
     if (!uf.isEmpty() && uf != QStringLiteral("SP"))
         return; // a municipality of another state, typed by the user
+    // Left empty, nothing is chosen for the operator: Ok asks for the municipality.
+    if (upper.trimmed().isEmpty() && cmbNMUNCP->currentIndex() < 0)
+        return;
     const int index = cmbNMUNCP->findText(upper, Qt::MatchFixedString);
     if (index < 0 || cmbNMUNCP->count() == 0) {
         cancel = true;

@@ -68,6 +68,20 @@ bool fullChain(int objetivo) {
 
 } // namespace
 
+common::Screens captionScreens(ChainStep step) {
+    switch (step) {
+    case ChainStep::TanquAereo:
+    case ChainStep::BombaAereo:
+    case ChainStep::ContrEstqAereo:
+    case ChainStep::HistrVazmnAereo:
+    case ChainStep::ProtcCatdcAereo:
+    case ChainStep::MontrAmbntAereo:
+        return common::Screens::Aboveground;
+    default:
+        return common::Screens::Underground;
+    }
+}
+
 QString chainStepName(ChainStep step) {
     for (const StepInfo& info : kSteps)
         if (info.step == step)

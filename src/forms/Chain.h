@@ -39,6 +39,7 @@
 // (its Load runs and re-reads its data), default pointer. Nothing is checked and nothing is
 // saved: whatever was typed and not saved is dropped with the form.
 
+#include "common/FieldCaptions.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -96,6 +97,9 @@ void unregisterChainStep(ChainStep step);
 // Puts back the program's own form of every step, undoing what tests registered or removed.
 void restoreChainForms();
 bool isChainStepRegistered(ChainStep step);
+
+// Whose captions name a refused field on a step's screens: the aboveground steps' own.
+common::Screens captionScreens(ChainStep step);
 
 // The steps of the chain for a purpose of the filling, in order, registered or not.
 std::vector<ChainStep> chainSteps(int objetivo);

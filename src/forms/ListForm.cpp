@@ -207,6 +207,7 @@ void ListForm::cmdExcluir_Click() {
             return;
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
+        save.setScreens(captionScreens(chainStep()));
         save.step([&] { deleteRow(dbVurez(), key); });
         if (!save.commit()) {
             mode_ = modeBefore;

@@ -78,6 +78,8 @@ bool MaintenanceForm::save() {
         common::Save save(dbVurez(), common::Marked::No);
         save.setOwnMessages(ownMessages());
         save.setAction(inserting ? common::SaveAction::Insert : common::SaveAction::Alter);
+        if (const auto* list = dynamic_cast<const ChainForm*>(&listForm()))
+            save.setScreens(captionScreens(list->chainStep()));
         save.step([&] {
             if (inserting)
                 newKey = insertRecord(dbVurez());

@@ -369,11 +369,14 @@ void frmVEQCadast::cmbDMUNCP_Click() {
     });
 }
 
-// Leaving is refused while no entry is chosen; the next entry is then chosen for the operator
-// (the typed name's entry when there is one).
+// Leaving is refused while a name that is no entry is typed; the next entry is then chosen for
+// the operator (the typed name's entry when there is one). Left empty, nothing is chosen for
+// the operator (Ok asks for the municipality).
 void frmVEQCadast::cmbDMUNCP_Validate(bool& cancel) {
     const int index = cmbDMUNCP->currentIndex();
     if (index >= 0 && cmbDMUNCP->itemText(index) == cmbDMUNCP->currentText())
+        return;
+    if (cmbDMUNCP->currentText().trimmed().isEmpty())
         return;
     cancel = true;
     const int typed = cmbDMUNCP->findText(cmbDMUNCP->currentText(), Qt::MatchFixedString);

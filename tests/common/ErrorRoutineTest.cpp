@@ -1,5 +1,6 @@
 #include "common/ui/ErrorRoutine.h"
 #include "CommonFixture.h"
+#include "core/TableRegistry.h"
 #include "platform/win/RunTimeError.h"
 
 using namespace veq;
@@ -261,6 +262,62 @@ TEST_F(TratarErroTest, ADuplicateNamesTheTypedFieldWithTheVerbOfTheSave) {
         dialogs->verifyDone();
         EXPECT_TRUE(dialogs->shown().back().details.contains(
             QStringLiteral("UNIQUE constraint failed")));
+    }
+}
+
+// The aboveground screens keep their rows in the underground tables: a refusal names the field
+// as the screen the operator is on shows it ("Reservatório", "Unidade de Abastecimento"), and a
+// caption of the table's own still comes first.
+TEST_F(TratarErroTest, ARefusalOnAnAbovegroundScreenNamesItsFieldsAsItShowsThem) {
+    db->executeScript(QStringLiteral(
+        "CREATE TABLE TB_POSTOTANQU (NMUNCP INTEGER, NSEQNC INTEGER, ITANQU TEXT, NTANQU INTEGER, "
+        "AINSTL TEXT, PRIMARY KEY (NMUNCP, NSEQNC, ITANQU, NTANQU));"
+        "CREATE TABLE TB_POSTOTANQUCOMPR (NMUNCP INTEGER, NSEQNC INTEGER, ITANQU TEXT, NTANQU "
+        "INTEGER, NCOMPR INTEGER, PRIMARY KEY (NMUNCP, NSEQNC, ITANQU, NTANQU, NCOMPR));"
+        "CREATE TABLE TB_POSTOBOMBATANQU (NMUNCP INTEGER, NSEQNC INTEGER, ITANQU TEXT, NBOMBA "
+        "INTEGER, NTANQU INTEGER, NCOMPR INTEGER, PRIMARY KEY (NMUNCP, NSEQNC, ITANQU, NBOMBA, "
+        "NTANQU, NCOMPR));"
+        "CREATE TABLE TB_POSTOBACIARESRV (NMUNCP INTEGER, NSEQNC INTEGER, NBACIA INTEGER, ITANQU "
+        "TEXT, NTANQU INTEGER, PRIMARY KEY (NMUNCP, NSEQNC, NBACIA, ITANQU, NTANQU));"
+        "INSERT INTO TB_POSTOTANQU VALUES (1, 1, 'A', 1, NULL);"
+        "INSERT INTO TB_POSTOTANQUCOMPR VALUES (1, 1, 'A', 1, 1);"
+        "INSERT INTO TB_POSTOBOMBATANQU VALUES (1, 1, 'A', 2, 1, 1);"
+        "INSERT INTO TB_POSTOBACIARESRV VALUES (1, 1, 1, 'A', 1);"));
+    struct {
+        const char* sql;
+        Screens screens;
+        QString place;
+    } const cases[] = {
+        {"INSERT INTO TB_POSTOTANQU VALUES (1, 1, 'A', 1, NULL)", Screens::Aboveground,
+         QStringLiteral("Tabela: tanques (TB_POSTOTANQU). Campo: Nº do Reservatório (NTANQU).")},
+        {"INSERT INTO TB_POSTOTANQU VALUES (1, 1, 'A', 1, NULL)", Screens::Underground,
+         QStringLiteral("Tabela: tanques (TB_POSTOTANQU). Campo: Nº do Tanque (NTANQU).")},
+        {"INSERT INTO TB_POSTOTANQUCOMPR VALUES (1, 1, 'A', 1, 1)", Screens::Aboveground,
+         QStringLiteral("Tabela: compartimentos (TB_POSTOTANQUCOMPR). Campos: Nº do Reservatório "
+                        "(NTANQU), Nº do Compartimento (NCOMPR).")},
+        {"INSERT INTO TB_POSTOBOMBATANQU VALUES (1, 1, 'A', 2, 1, 1)", Screens::Aboveground,
+         QStringLiteral("Tabela: %1 (TB_POSTOBOMBATANQU). Campos: Nº da Unidade de "
+                        "Abastecimento (NBOMBA), Nº do Reservatório (NTANQU), Nº do "
+                        "Compartimento (NCOMPR).")
+             .arg(core::tableLabel(u"TB_POSTOBOMBATANQU").plural)},
+        {"INSERT INTO TB_POSTOBACIARESRV VALUES (1, 1, 1, 'A', 1)", Screens::Aboveground,
+         QStringLiteral("Tabela: reservatórios de bacia (TB_POSTOBACIARESRV). Campos: "
+                        "Identificação da Bacia de Contenção (NBACIA), Nº "
+                        "Reservatório/Identificação (NTANQU).")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        dialogs->expectMessage(kDupl + QStringLiteral("\r\n") + c.place, ui::Ok, 48, kFonte);
+        try {
+            db->execute(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << "no error";
+        } catch (...) {
+            RefusalWords words;
+            words.action = SaveAction::Insert;
+            words.screens = c.screens;
+            EXPECT_FALSE(errorTail(std::current_exception(), words));
+        }
+        dialogs->verifyDone();
     }
 }
 

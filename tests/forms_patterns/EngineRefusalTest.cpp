@@ -310,6 +310,46 @@ const RefusalCase kCases[] = {
      QStringLiteral("Tabela: compartimentos (TB_POSTOTANQUCOMPR). Campos: Nº do Tanque (NTANQU), Nº do Compartimento (NCOMPR)."),
      QStringLiteral("Número do Compartimento já cadastrado")},
 
+    // The aboveground twins keep their rows in the same tables; the refused field is named as
+    // their screens show it.
+    {"reservoir",
+     {QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, "
+                     "AINSTL, NMATRL, QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'A', 1, "
+                     "'R1', '2001-02-03', 1, 1, 'P', 'ND', 'A')")},
+     &listOf<frmTanquAereo>,
+     {},
+     {},
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmTanquM&>(f);
+         test::TankFixture::fillTank(m, QStringLiteral("2"), QStringLiteral("1"));
+         test::focus(m.txtNIDENT);
+         test::leaveTo(m.txtQCOMPRT);
+     },
+     QStringLiteral("TB_POSTOTANQU"),
+     QStringLiteral("Tabela: tanques (TB_POSTOTANQU). Campo: Nº do Reservatório (NTANQU)."),
+     QStringLiteral("Número do Reservatório já está cadastrado, preencha com outro valor")},
+
+    {"dispensing unit",
+     {QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, "
+                     "AINSTL, NMATRL, QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'A', 1, "
+                     "'R1', '2001-02-03', 1, 1, 'P', 'ND', 'A')"),
+      QStringLiteral("INSERT INTO TB_POSTOBOMBA (NMUNCP, NSEQNC, AINFRM, ITANQU, NBOMBA, NIDENT, "
+                     "AINSTL, NVALVLRETNC, NFILTRO, ITESTEESTNQ, IPROPR) VALUES (?, ?, ?, 'A', 1, "
+                     "'U1', '2002-03-04', 1, 1, 'ND', 'P')")},
+     &listOf<frmBombaAereo>,
+     {},
+     {},
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<frmBombaM&>(f);
+         test::TankFixture::fillPump(m, QStringLiteral("2"));
+         test::focus(m.txtNIDENT);
+         test::leaveTo(m.txtNBOMBA);
+     },
+     QStringLiteral("TB_POSTOBOMBA"),
+     QStringLiteral("Tabela: bombas (TB_POSTOBOMBA). Campo: Nº da Unidade de Abastecimento (NBOMBA)."),
+     QStringLiteral("Número da Unidade de Abastecimento já está cadastrado, preencha com outro "
+                    "valor")},
+
     {"pump",
      {kTank,
       QStringLiteral("INSERT INTO TB_POSTOBOMBA (NMUNCP, NSEQNC, AINFRM, ITANQU, NBOMBA, NIDENT, "

@@ -390,6 +390,23 @@ TEST_F(MonitoringTest, LeavingWithoutSavingWritesNothingAndFocusesTheOperation) 
     EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("1/T/3/")});
 }
 
+// The tank list is the form's last control: a Tab out of it goes round to the first and runs the
+// list's rule on the way, however the list was left.
+TEST_F(MonitoringTest, ATabOutOfTheTankListRunsItsRule) {
+    addItem(QStringLiteral("S"), 1, QStringLiteral("T"), 3);
+    auto& m = incluir();
+    test::choose(m.cmbTIPOMONTR, kSensor);
+    test::choose(m.cmbTANQU, QStringLiteral("03-T3"));
+    ASSERT_EQ(QApplication::focusWidget(), m.cmbTANQU);
+    dialogs->expectMessage(QStringLiteral("Este tanque já está cadastrado com este Monitoramento"),
+                           ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    QTest::keyClick(m.cmbTANQU, Qt::Key_Tab);
+    test::settle();
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_TRUE(fecharOnly(m)) << "the tank already monitored is refused";
+    EXPECT_EQ(QApplication::focusWidget(), m.cmdFechar);
+}
+
 // However the type is chosen and its list left, the choice counts at once: "Poço de
 // Monitoramento" closes every other field, and Ok is on to save it.
 enum class Leave { Tab, ShiftTab, ClickOnOk, WheelThenClickOnOk };
@@ -446,3 +463,4 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, MonitoringLeaveTest,
                          leaveName);
 
 } // namespace
+

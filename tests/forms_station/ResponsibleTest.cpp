@@ -484,3 +484,23 @@ TEST_F(ResponsibleTest, FieldRulesOfTheResponsibleAndContactSections) {
 }
 
 } // namespace
+
+namespace {
+
+// The municipality list left empty, by a click into the next field, chooses nothing for the
+// operator (the first entry, with a postal-code refusal, it used to); Ok then asks for it.
+TEST_F(ResponsibleTest, AMunicipalityListLeftEmptyChoosesNothing) {
+    auto& f = open();
+    test::click(f.cmdIncluir);
+    f.txtDRESPN->setText(QStringLiteral("MARIA DA SILVA"));
+    test::focus(f.block->cmbNMUNCP);
+    ASSERT_GT(f.block->cmbNMUNCP->count(), 0);
+    QTest::mouseClick(f.block->txtNDDD, Qt::LeftButton);
+    test::settle();
+    EXPECT_TRUE(f.block->txtNDDD->hasFocus());
+    EXPECT_EQ(f.block->cmbNMUNCP->currentIndex(), -1);
+    EXPECT_EQ(f.block->cmbNMUNCP->currentText(), QString());
+    dialogs->verifyDone();
+}
+
+} // namespace

@@ -127,6 +127,25 @@ TEST_F(ButtonPressTest, EnterPressesTheDefaultButtonAfterTheCheck) {
     EXPECT_EQ(form->ok, 1);
 }
 
+// A Tab from the form's last control goes round to its first, inside the form's window in the
+// frame, and the control left runs its leave rule; the window itself never takes the focus
+// (it would pass it on without the control left seeing where it went).
+TEST_F(ButtonPressTest, ATabFromTheLastControlGoesRoundAndRunsItsLeaveRule) {
+    form->refuse = false;
+    QWidget::setTabOrder(form->cmdCancelar, form->cmbLista); // the list is the last control
+    int leftList = 0;
+    ui::onLostFocus(form->cmbLista, [&leftList] { ++leftList; });
+    focus(form->cmbLista);
+    QTest::keyClick(form->cmbLista, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(leftList, 1);
+    EXPECT_EQ(QApplication::focusWidget(), form->txtData);
+
+    QTest::keyClick(form->txtData, Qt::Key_Backtab);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), form->cmbLista) << "Shift+Tab goes round backwards";
+}
+
 TEST_F(ButtonPressTest, EscapeClosesAnOpenListOnlyAndOtherwisePressesCancel) {
     form->refuse = false;
     focus(form->cmbLista);

@@ -312,6 +312,13 @@ TEST_F(EstablishmentFieldsTest, OpeningTheMunicipalityListAndEscChangeNothing) {
             EXPECT_EQ(f.cmbDMUNCP->currentText(), held);
             EXPECT_EQ(f.cmbDMUNCP->currentIndex(), index);
             EXPECT_TRUE(f.cmbDMUNCP->hasFocus());
+            // Left as it is, by a click into the next field: nothing is chosen for the
+            // operator, and no postal code is refused for a municipality never chosen.
+            QTest::mouseClick(f.mskACADST, Qt::LeftButton);
+            test::settle();
+            EXPECT_TRUE(f.mskACADST->hasFocus());
+            EXPECT_EQ(f.cmbDMUNCP->currentText(), held);
+            EXPECT_EQ(f.cmbDMUNCP->currentIndex(), index);
             dialogs->verifyDone();
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/ui/MaskEdBox.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -13,6 +14,8 @@
 #include <QMimeData>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -99,12 +102,35 @@ const char* entryName(Entry how) {
 }
 
 void choose(QComboBox* combo, const QString& text) {
-    focus(combo);
     const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     ASSERT_GE(index, 0) << "no entry \"" << text.toStdString() << "\" in "
                         << combo->objectName().toStdString();
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    // The operator's click opens the list (and gives it the focus, leaving the field before)...
+    if (!combo->window()->isActiveWindow()) {
+        combo->window()->activateWindow();
+        QApplication::setActiveWindow(combo->window());
+    }
+    // On its arrow: a click on the text of a list that takes typing only puts the caret there.
+    QStyleOptionComboBox arrow;
+    arrow.initFrom(combo);
+    arrow.editable = combo->isEditable();
+    arrow.subControls = QStyle::SC_All;
+    QTest::mouseClick(combo, Qt::LeftButton, {},
+                      combo->style()
+                          ->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow,
+                                           combo)
+                          .center());
+    settle();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible()) << "the click did not open " << combo->objectName().toStdString()
+                                   << (combo->isEnabled() ? "" : " (closed)");
+    // ...then the arrow keys move to the entry and Enter takes it.
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int step = 0; step < combo->count() && list->currentIndex().row() < index; ++step)
+        QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex().row(), index)
+        << "the keys do not reach \"" << text.toStdString() << "\"";
+    QTest::keyClick(list, Qt::Key_Return);
     settle();
 }
 

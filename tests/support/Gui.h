@@ -22,9 +22,9 @@ void type(QWidget* field, const QString& text);
 void leaveTo(QWidget* next);
 // Clicks a button with the mouse and processes events.
 void click(QAbstractButton* button);
-// Chooses the entry with exactly that text from a drop-down list as the operator's click on it
-// does: the list takes the focus, the entry becomes the current one and is activated. Fails the
-// test when the list has no such entry.
+// Chooses the entry with exactly that text from a drop-down list as the operator does: a click
+// opens the list (the list takes the focus), the arrow keys move to the entry and Enter takes it.
+// Fails the test when the list has no such entry or does not open (a closed list).
 void choose(QComboBox* combo, const QString& text);
 // Turns the mouse wheel over the widget by `notches` (positive: away from the operator, up a
 // list), as the operator does without clicking, and processes events.

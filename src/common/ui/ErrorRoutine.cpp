@@ -102,14 +102,14 @@ QString engineMessage(const CurrentError& e, SaveAction action) {
 
 // A refused field as the operator knows it, with its column for support: "Nº do Tanque
 // (NTANQU)"; the column alone when no screen names it.
-QString fieldName(const QString& table, const QString& column) {
-    const QString caption = fieldCaption(table, column);
+QString fieldName(const QString& table, const QString& column, Screens screens) {
+    const QString caption = fieldCaption(table, column, screens);
     return caption.isEmpty() ? column : QStringLiteral("%1 (%2)").arg(caption, column);
 }
 
 // What was refused, in the operator's words: the table (with its name, for support) and the
 // fields it names that the operator typed or chose.
-QString refusedPlace(const CurrentError& e) {
+QString refusedPlace(const CurrentError& e, Screens screens) {
     using Refusal = db::EngineError::Refusal;
     const QString words = core::tableLabel(e.table).plural;
     const QString table = e.table.isEmpty() || words == e.table
@@ -117,7 +117,7 @@ QString refusedPlace(const CurrentError& e) {
                               : QStringLiteral("%1 (%2)").arg(words, e.table);
     QStringList fields;
     for (const QString& column : operatorColumns(e.table, e.columns))
-        fields << fieldName(e.table, column);
+        fields << fieldName(e.table, column, screens);
     const QString field = fields.join(QStringLiteral(", "));
     switch (e.refusal) {
     case Refusal::MissingValue:
@@ -213,7 +213,8 @@ void Tratar_Erro(std::exception_ptr error, const RefusalWords& words) {
             lines << own->second;
         if (!current.explanation.isEmpty())
             lines << current.explanation;
-        lines << engineMessage(current, actionOf(current, words.action)) << refusedPlace(current);
+        lines << engineMessage(current, actionOf(current, words.action))
+              << refusedPlace(current, words.screens);
         ui::MsgBoxWithDetails(lines.join(QStringLiteral("\r\n")), ui::OkOnly + ui::Exclamation,
                               QStringLiteral("-Fonte : ") + current.source,
                               QStringLiteral("Erro %1 do banco de dados: %2")

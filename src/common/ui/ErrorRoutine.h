@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FieldCaptions.h"
+
 #include <QString>
 #include <exception>
 #include <functional>
@@ -25,6 +27,8 @@ struct RefusalWords {
     // The form's own words for a refusal, by engine error number (its duplicate message).
     OwnMessages own;
     SaveAction action = SaveAction::Unknown;
+    // The screens whose captions name the refused field.
+    Screens screens = Screens::Underground;
 };
 void Tratar_Erro(std::exception_ptr error = std::current_exception(),
                  const RefusalWords& words = {});
@@ -34,8 +38,7 @@ bool Exibir_Erro(int number, const QString& description);
 
 // The error tail of a procedure: clears ContinuarAposErro, calls Tratar_Erro and returns
 // whether the procedure resumes with its next statement.
-bool errorTail(std::exception_ptr error = std::current_exception(),
-               const RefusalWords& words = {});
+bool errorTail(std::exception_ptr error = std::current_exception(), const RefusalWords& words = {});
 
 // Runs the statements of a procedure whose error trap resumes with the next statement when the
 // error routine says so. Returns false when the routine ended the procedure.

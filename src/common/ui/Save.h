@@ -44,6 +44,8 @@ public:
     // What the operator asked (Incluir, Alterar, Excluir), for the verb of a refusal's message;
     // without it the failed statement tells.
     void setAction(SaveAction action) { words_.action = action; }
+    // The screens whose captions name a refused field (the aboveground ones for their twins).
+    void setScreens(Screens screens) { words_.screens = screens; }
 
     bool failed() const { return failed_; }
     // After a failure: true when the error routine ended the failing procedure (an engine

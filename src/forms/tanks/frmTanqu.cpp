@@ -415,6 +415,7 @@ void frmTanqu::excluir() {
     ui::BusyCursor busy;
     db::Database& db = dbVurez();
     common::Save save(db, common::Marked::No);
+    save.setScreens(captionScreens(kind_.step));
     save.step([&] { deleteItem(db, item); });
     if (!tank) {
         const db::Params where{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu};

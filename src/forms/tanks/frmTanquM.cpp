@@ -44,11 +44,13 @@ const QString kCompartmentTaken = QStringLiteral("Número do Compartimento já c
 
 // One statement on a compartment row in its own save, under the hourglass; false when the save
 // was refused (its box shown, in the form's own words when it has them).
-bool saveCompartment(const QString& sql, const db::Params& params, const common::OwnMessages& own) {
+bool saveCompartment(const QString& sql, const db::Params& params, const common::OwnMessages& own,
+                     common::Screens screens) {
     ui::BusyCursor busy;
     db::Database& db = dbVurez();
     common::Save save(db, common::Marked::No);
     save.setOwnMessages(own);
+    save.setScreens(screens);
     save.step([&] { db.execute(sql, params); });
     return save.commit();
 }
@@ -706,6 +708,7 @@ void frmTanquM::saveTank(bool inserting) {
         common::Save save(db, common::Marked::No);
         save.setOwnMessages(ownMessages());
         save.setAction(inserting ? common::SaveAction::Insert : common::SaveAction::Alter);
+        save.setScreens(captionScreens(kind_.step));
         if (inserting) {
             save.step([&] { key = insertRecord(db); });
             save.step([&] { owner ? Incluir_Proprietario(db) : deleteOwner(db); });
@@ -764,7 +767,7 @@ void frmTanquM::Incluir_Compartimento() {
              txtNCOMPR->text().toInt(), cmbNBOCACARRG->currentData().toInt(),
              txtQCAPCD->text().toInt(), cmbNCOMBS->currentData().toInt(),
              txtQRESPRALTRA->text().toInt(), txtQRESPRDISTCRECPT->text().toInt()},
-            ownMessages()))
+            ownMessages(), captionScreens(kind_.step)))
         return;
     ui::MsgBox(insertedText(), ui::OkOnly + ui::Information, kVEQ);
     if (--common::state().QuantComprIncluir == 0)
@@ -785,7 +788,7 @@ void frmTanquM::Alterar_Compartimento() {
              cmbNCOMBS->currentData().toInt(), txtQRESPRALTRA->text().toInt(),
              txtQRESPRDISTCRECPT->text().toInt(), s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
              txtNTANQU->text().toInt(), txtNCOMPR->text().toInt()},
-            ownMessages()))
+            ownMessages(), captionScreens(kind_.step)))
         return;
     ui::MsgBox(alteredText(), ui::OkOnly + ui::Information, kVEQ);
     backToList();

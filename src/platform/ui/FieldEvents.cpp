@@ -64,13 +64,20 @@ bool isPartOf(const QWidget* part, const QWidget* whole) {
 }
 
 // The control a Tab (or Shift+Tab) from `from` lands on: the next one in the focus chain that
-// takes the focus by Tab.
+// takes the focus by Tab, within the form's window in the frame when it has one (as Qt keeps a
+// Tab within a subwindow).
 QWidget* tabNeighbour(QWidget* from, bool forward) {
     const auto step = [forward](QWidget* w) {
         return forward ? w->nextInFocusChain() : w->previousInFocusChain();
     };
+    QWidget* subWindow = from->parentWidget();
+    while (subWindow && subWindow->windowType() != Qt::SubWindow && !subWindow->isWindow())
+        subWindow = subWindow->parentWidget();
+    if (subWindow && subWindow->windowType() != Qt::SubWindow)
+        subWindow = nullptr;
     for (QWidget* w = step(from); w && w != from; w = step(w)) {
-        if (isPartOf(w, from) || w->window() != from->window() || w->focusProxy())
+        if (isPartOf(w, from) || w->window() != from->window() || w->focusProxy() ||
+            (subWindow && !isPartOf(w, subWindow)))
             continue;
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible())
             return w;

@@ -188,6 +188,10 @@ void Form::showInFrame(QMdiArea* area) {
                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                              Qt::WindowCloseButtonHint);
         sub_->setWindowIcon(QApplication::windowIcon());
+        // A Tab from the form's last control goes round to its first, as on the old forms: the
+        // window itself takes no Tab, which would pass the focus on to a control of its
+        // choosing without the field left ever seeing where it went.
+        sub_->setFocusPolicy(Qt::ClickFocus);
         sub_->adjustSize();
         fitTitle(sub_);
         if (pendingPosition_)
