@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolTip>
 #include <ostream>
 
 using namespace veq;
@@ -262,29 +261,13 @@ class EnvironmentFieldValueTest
 TEST_P(EnvironmentFieldValueTest, StoresWhatTheRuleAdmitsAndRefusesALetter) {
     const auto& [c, how] = GetParam();
     const Scene scene = c.open(*this);
-    test::emptyField(scene.field);
-    test::type(scene.field, c.before);
-    const QString before = test::shownText(scene.field);
-    QToolTip::hideText();
-
-    test::enter(scene.field, QStringLiteral("w"), how);
-    EXPECT_EQ(test::shownText(scene.field), before) << "the letter changed the field";
-    EXPECT_FALSE(QToolTip::text().isEmpty()) << "the letter was refused without a word";
-
-    test::enter(scene.field, c.completion, how);
+    test::enterAfterARefusedLetter(scene.field, c.before, c.completion, how);
     dialogs->expectMessageContaining(QStringLiteral("com Sucesso"));
     test::click(static_cast<QPushButton*>(scene.ok));
     ASSERT_TRUE(dialogs->allShown());
-    const QVariant stored = value(QStringLiteral("SELECT %1 FROM %2")
-                                      .arg(QString::fromLatin1(c.column),
-                                           QString::fromLatin1(c.table)));
-    ASSERT_FALSE(stored.isNull());
-    if (c.stored.typeId() == QMetaType::QDate)
-        EXPECT_EQ(stored.toDate(), c.stored.toDate());
-    else if (c.stored.typeId() == QMetaType::Double)
-        EXPECT_DOUBLE_EQ(stored.toDouble(), c.stored.toDouble());
-    else
-        EXPECT_EQ(stored.toLongLong(), c.stored.toLongLong());
+    test::expectStored(value(QStringLiteral("SELECT %1 FROM %2")
+                                 .arg(QString::fromLatin1(c.column), QString::fromLatin1(c.table))),
+                       c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, EnvironmentFieldValueTest,

@@ -88,6 +88,9 @@ const Case kCases[] = {
     {"DigitsRefuseALetter", Kind::Digits3, "1", "o", "1", ui::kDigitsOnlyMessage},
     {"DigitsRefuseADecimalComma", Kind::Digits3, "4", ",", "4", ui::kNoDecimalsMessage},
     {"DigitsRefuseADecimalPoint", Kind::Digits3, "300", ".", "300", ui::kNoDecimalsMessage},
+    // The digits after a refused mark are its decimals: never run into the number.
+    {"DigitsRefuseTheDecimalsOfARefusedComma", Kind::Digits3, "4", ",5", "4",
+     ui::kNoDecimalsMessage},
     {"DigitsRefuseOneTooMany", Kind::Digits3, "123", "4", "123",
      ui::tooManyDigitsMessage(3, false)},
     {"QuantityTakesThePointAsTheComma", Kind::Quantity3And2, "120", ".", "120,", {}},
@@ -95,6 +98,8 @@ const Case kCases[] = {
     {"QuantityRefusesAThirdDecimal", Kind::Quantity3And2, "12,50", "0", "12,50",
      ui::tooManyDecimalsMessage(2)},
     {"QuantityRefusesASecondMark", Kind::Quantity3And2, "1,2", ",", "1,2",
+     ui::kOneDecimalMarkMessage},
+    {"QuantityRefusesTheDecimalsOfASecondMark", Kind::Quantity3And2, "1,2", ".4", "1,2",
      ui::kOneDecimalMarkMessage},
     {"QuantityRefusesALongInteger", Kind::Quantity3And2, "999", "9", "999",
      ui::tooManyDigitsMessage(3, true)},
@@ -150,6 +155,23 @@ TEST_F(ValueRulesFieldTest, ADeadKeyCommitIsRefusedWhole) {
         EXPECT_EQ(field->text(), QString());
         EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("não")));
     }
+}
+
+// "4,5" typed into a whole-number field holds 4, told why; erasing or leaving ends the refused
+// decimals, and the digits typed then are the operator's number again.
+TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorGoesOn) {
+    veq::test::type(form.digits, QStringLiteral("4,5"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("4"));
+    EXPECT_EQ(QToolTip::text(), ui::kNoDecimalsMessage);
+    QTest::keyClick(form.digits, Qt::Key_Backspace);
+    veq::test::type(form.digits, QStringLiteral("45"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("45"));
+
+    form.digits->clear();
+    veq::test::type(form.digits, QStringLiteral("3,"));
+    veq::test::leaveTo(form.quantity);
+    veq::test::type(form.digits, QStringLiteral("2"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("32"));
 }
 
 // A paste longer than the field is refused, not cut to what fits.
