@@ -181,11 +181,10 @@ TEST_F(EffluentTest, ValidationReportsTheFirstFailingCheckInOrder) {
 
 TEST_F(EffluentTest, QuantityTakesTwoDecimalsAndMustBeAboveZero) {
     auto& form = openInclude();
-    // Letters and a second decimal mark are refused aloud, and so are the digits typed after
-    // that mark: they are not the number's decimals.
+    // Letters, a second decimal mark and a third decimal are refused aloud.
     test::type(form.txtQEFLNT, QStringLiteral("12,3a.4,5"));
-    EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12,3"));
-    EXPECT_EQ(QToolTip::text(), ui::kOneDecimalMarkMessage);
+    EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12,34"));
+    EXPECT_EQ(QToolTip::text(), ui::tooManyDecimalsMessage(2));
     struct Case {
         QString typed;
         QString shown;

@@ -326,8 +326,8 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         const char* capacity;
         const char* number;
     } cases[] = {
-        // The digits after a refused mark are refused with it, never run into the number.
-        {"120.5", "120,5", "120"},    {"1,2,3", "1,2", "1"},    {"12345", "123", "123"},
+        // The digits after a comma the number refuses are refused with it, never run into it.
+        {"120.5", "120,5", "120"},    {"1,2,3", "1,23", "1"},   {"12345", "123", "123"},
         {"120,555", "120,55", "120"}, {"1a2-", "12", "12"},
     };
     auto& m = incluirBacia();

@@ -99,8 +99,6 @@ const Case kCases[] = {
      ui::tooManyDecimalsMessage(2)},
     {"QuantityRefusesASecondMark", Kind::Quantity3And2, "1,2", ",", "1,2",
      ui::kOneDecimalMarkMessage},
-    {"QuantityRefusesTheDecimalsOfASecondMark", Kind::Quantity3And2, "1,2", ".4", "1,2",
-     ui::kOneDecimalMarkMessage},
     {"QuantityRefusesALongInteger", Kind::Quantity3And2, "999", "9", "999",
      ui::tooManyDigitsMessage(3, true)},
     {"QuantityRefusesALetter", Kind::Quantity3And2, "9", "x", "9", ui::kNumberOnlyMessage},
@@ -166,6 +164,11 @@ TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorG
     QTest::keyClick(form.digits, Qt::Key_Backspace);
     veq::test::type(form.digits, QStringLiteral("45"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("45"));
+
+    // A point in a whole number is its thousands separator: refused alone.
+    form.digits->clear();
+    veq::test::type(form.digits, QStringLiteral("1.23"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("123"));
 
     form.digits->clear();
     veq::test::type(form.digits, QStringLiteral("3,"));

@@ -90,7 +90,7 @@ public:
     State validate(QString& input, int& cursor) const override {
         const bool operatorsEdit = field_->hasFocus() || dropping_;
         if (operatorsEdit && continuesRefusedDecimals(input)) {
-            tellRefused(field_, refusedMark_);
+            tellRefused(field_, kNoDecimalsMessage);
             return Invalid;
         }
         refusedMarkAt_ = -1;
@@ -127,18 +127,19 @@ protected:
     }
 
 private:
-    // The digits typed right after a refused decimal mark are the decimals it began: taking them
-    // would run them into the number ("4,5" held as 45), so they are refused with the mark's
-    // words until the operator does anything else (erases, moves the caret, leaves the field).
+    // The digits typed right after a decimal comma refused by a whole-number field are the
+    // decimals it began: taking them would run them into the number ("4,5" held as 45), so they
+    // are refused with the comma's words until the operator does anything else (erases, moves
+    // the caret, leaves the field). A refused point is not followed so: in a whole number it is
+    // the thousands separator ("12.345" is 12345).
     void rememberRefusedMark(const QString& input, int cursor, const QString& refusal) const {
-        if (refusal != kNoDecimalsMessage && refusal != kOneDecimalMarkMessage)
+        if (refusal != kNoDecimalsMessage)
             return;
         const int at = cursor - 1;
-        if (at < 0 || input.size() != held_.size() + 1 ||
+        if (at < 0 || input.at(at) != QLatin1Char(',') || input.size() != held_.size() + 1 ||
             input != held_.left(at) + input.at(at) + held_.mid(at))
             return;
         refusedMarkAt_ = at;
-        refusedMark_ = refusal;
     }
 
     // Whether `input` is the held text with digits put in where the refused mark would have gone.
@@ -159,7 +160,6 @@ private:
     // The text last taken, and where a decimal mark refused since would have gone (-1: none).
     mutable QString held_;
     mutable qsizetype refusedMarkAt_ = -1;
-    mutable QString refusedMark_;
 };
 
 void hold(QLineEdit* field, NumberShape shape) {
