@@ -28,12 +28,6 @@ namespace {
 
 const QString kIncluido = QStringLiteral("Incluído com Sucesso");
 
-// The form as a case leaves it: typed whole and changed, so that Ok is on.
-struct Scene {
-    GasItemForm* form;
-    QLineEdit* field;
-};
-
 class GasFieldValue : public test::GasFixture {
 public:
     void SetUp() override {
@@ -83,63 +77,51 @@ private:
     }
 };
 
-struct FieldValue {
-    const char* name;
-    Scene (*open)(GasFieldValue&);
-    QString before;     // typed key by key into the emptied field
-    QString completion; // then given the way under test, after a refused letter
-    const char* column; // SELECT <column> FROM <table>
-    const char* table;
-    QVariant stored;
-};
-
-void PrintTo(const FieldValue& c, std::ostream* os) {
-    *os << c.name;
-}
+using FieldValue = test::FieldValue<GasFieldValue>;
 
 const FieldValue kFieldValues[] = {
     {"BatteryNumber",
-     [](GasFieldValue& t) -> Scene {
+     [](GasFieldValue& t) -> test::FieldScene {
          auto& m = t.battery();
-         return {&m, m.txtNBATRI};
+         return {m.cmdOk, m.txtNBATRI};
      },
      QStringLiteral("1"), QStringLiteral("2"), "NBATRI", "TB_POSTOGASBATRI WHERE NBATRI <> 1", 12},
     {"BatteryCylinders",
-     [](GasFieldValue& t) -> Scene {
+     [](GasFieldValue& t) -> test::FieldScene {
          auto& m = t.battery();
-         return {&m, m.txtQCILND};
+         return {m.cmdOk, m.txtQCILND};
      },
      QString(), QStringLiteral("16"), "QCILND", "TB_POSTOGASBATRI WHERE NBATRI = 2", 16},
     {"BatteryInstallationDate",
-     [](GasFieldValue& t) -> Scene {
+     [](GasFieldValue& t) -> test::FieldScene {
          auto& m = t.battery();
-         return {&m, m.mskAINSTL};
+         return {m.cmdOk, m.mskAINSTL};
      },
      QStringLiteral("0102201"), QStringLiteral("9"), "AINSTL", "TB_POSTOGASBATRI WHERE NBATRI = 2",
      QDate(2019, 2, 1)},
     {"CompressorNumber",
-     [](GasFieldValue& t) -> Scene {
+     [](GasFieldValue& t) -> test::FieldScene {
          auto& m = t.compressor();
-         return {&m, m.txtNumero};
+         return {m.cmdOk, m.txtNumero};
      },
      QStringLiteral("1"), QStringLiteral("0"), "NCOMPR", "TB_POSTOGASCOMPR", 10},
     {"CompressorInstallationDate",
-     [](GasFieldValue& t) -> Scene {
+     [](GasFieldValue& t) -> test::FieldScene {
          auto& m = t.compressor();
-         return {&m, m.mskAINSTL};
+         return {m.cmdOk, m.mskAINSTL};
      },
      QStringLiteral("15032"), QStringLiteral("021"), "AINSTL", "TB_POSTOGASCOMPR",
      QDate(2021, 3, 15)},
     {"DispenserNumber",
-     [](GasFieldValue& t) -> Scene {
+     [](GasFieldValue& t) -> test::FieldScene {
          auto& m = t.dispenser();
-         return {&m, m.txtNumero};
+         return {m.cmdOk, m.txtNumero};
      },
      QString(), QStringLiteral("7"), "NBOMBA", "TB_POSTOGASBOMBA", 7},
     {"DispenserNozzles",
-     [](GasFieldValue& t) -> Scene {
+     [](GasFieldValue& t) -> test::FieldScene {
          auto& m = t.dispenser();
-         return {&m, m.txtNBICOS};
+         return {m.cmdOk, m.txtNBICOS};
      },
      QStringLiteral("1"), QStringLiteral("2"), "NBICO", "TB_POSTOGASBOMBA", 12},
 };
@@ -150,15 +132,8 @@ class GasFieldValueTest
 
 TEST_P(GasFieldValueTest, StoresWhatTheRuleAdmitsAndRefusesALetter) {
     const auto& [c, how] = GetParam();
-    const Scene scene = c.open(*this);
-    ASSERT_TRUE(scene.form->cmdOk->isEnabled());
-    test::enterAfterARefusedLetter(scene.field, c.before, c.completion, how);
-    dialogs->expectMessage(kIncluido);
-    test::click(scene.form->cmdOk);
-    ASSERT_TRUE(dialogs->allShown());
-    test::expectStored(value(QStringLiteral("SELECT %1 FROM %2")
-                                 .arg(QString::fromLatin1(c.column), QString::fromLatin1(c.table))),
-                       c.stored);
+    test::expectStoredAfterARefusedLetter(dialogs, db(), c.open(*this), c.before, c.completion, how,
+                                          c.column, c.table, c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, GasFieldValueTest,

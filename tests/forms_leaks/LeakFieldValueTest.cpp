@@ -26,13 +26,9 @@ TEST_P(LeakFieldValueTest, TheDateStoresWhatTheMaskAdmitsAndRefusesALetter) {
           {&M::cmbNCOMBS, test::kGasolina},
           {&M::cmbDOBSRV, QStringLiteral("Reparo")},
           {&M::cmbDACAOSITCA, QStringLiteral("Em Andamento")}});
-    test::enterAfterARefusedLetter(m.mskAVAZMN, QStringLiteral("0302202"), QStringLiteral("4"),
-                                   GetParam());
-    dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
-    test::click(m.cmdOk);
-    ASSERT_TRUE(dialogs->allShown());
-    test::expectStored(db().scalar(QStringLiteral("SELECT AVAZMN FROM TB_POSTOVAZMN")),
-                       QDate(2024, 2, 3));
+    test::expectStoredAfterARefusedLetter(dialogs, db(), {m.cmdOk, m.mskAVAZMN},
+                                          QStringLiteral("0302202"), QStringLiteral("4"),
+                                          GetParam(), "AVAZMN", "TB_POSTOVAZMN", QDate(2024, 2, 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, LeakFieldValueTest, ::testing::ValuesIn(test::kEveryEntry),

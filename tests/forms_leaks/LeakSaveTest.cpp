@@ -391,8 +391,8 @@ TEST_F(LeakSaveTest, WhatAClosedFieldHeldIsNotStored) {
         test::choose(m.cmbNCOMBS, kGasolina);
         dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
         test::click(m.cmdOk);
-        const db::Recordset rs = db().query(
-            QStringLiteral("SELECT * FROM TB_POSTOVAZMN WHERE AVAZMN = ?"), {date});
+        const db::Recordset rs =
+            db().query(QStringLiteral("SELECT * FROM TB_POSTOVAZMN WHERE AVAZMN = ?"), {date});
         ASSERT_EQ(rs.recordCount(), 1) << what;
         EXPECT_EQ(rs[QStringLiteral("ILOCAL")].toString(), c.code) << what;
         EXPECT_EQ(rs[QStringLiteral("NTANQU")].toInt(), c.tank) << what;

@@ -1,8 +1,8 @@
-#include "ProtectionFixture.h"
 #include "OkRefusal.h"
+#include "ProtectionFixture.h"
 
-#include "forms/protection/frmBaciaContn.h"
 #include "forms/operations/Quantities.h"
+#include "forms/protection/frmBaciaContn.h"
 #include "forms/protection/frmBaciaContnM.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -296,8 +296,7 @@ TEST_F(BasinTest, TheOptionDecidesWhichButtonsApply) {
 // A basin stored with capacity 5, altered to 15 however the digits reach the field: the field's
 // length is the column's, never the stored text's, so 15 is held and stored, and a letter on the
 // way is refused with words.
-class BasinCapacityTest : public BasinTest,
-                          public ::testing::WithParamInterface<test::Entry> {};
+class BasinCapacityTest : public BasinTest, public ::testing::WithParamInterface<test::Entry> {};
 
 TEST_P(BasinCapacityTest, AlteringFiveToFifteenStoresFifteen) {
     addBasin(5, QStringLiteral("Manta"), false, QString());
@@ -306,15 +305,12 @@ TEST_P(BasinCapacityTest, AlteringFiveToFifteenStoresFifteen) {
     test::click(list.cmdAlterar);
     auto& m = ui::instance<frmBaciaContnM>();
     ASSERT_EQ(m.txtQCONTN->text(), QStringLiteral("5"));
-    test::enterAfterARefusedLetter(m.txtQCONTN, QStringLiteral("1"), QStringLiteral("5"),
-                                   GetParam());
-    EXPECT_EQ(m.txtQCONTN->text(), QStringLiteral("15"));
-    test::leaveTo(m.cmbIREVST);
-    ASSERT_TRUE(m.cmdOk->isEnabled());
-    dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
-    test::click(m.cmdOk);
-    ASSERT_TRUE(dialogs->allShown());
-    test::expectStored(db().scalar(QStringLiteral("SELECT QCONTN FROM TB_POSTOBACIA")), 15.0);
+    // Ok turns on once a changed field is left.
+    test::choose(m.cmbIREVST, QStringLiteral("Concreto"));
+    test::leaveTo(m.txtQCONTN);
+    test::expectStoredAfterARefusedLetter(
+        dialogs, db(), {m.cmdOk, m.txtQCONTN}, QStringLiteral("1"), QStringLiteral("5"), GetParam(),
+        "QCONTN", "TB_POSTOBACIA", 15.0, QStringLiteral("Alterado com Sucesso"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, BasinCapacityTest, ::testing::ValuesIn(test::kEveryEntry),
@@ -327,7 +323,7 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         const char* number;
     } cases[] = {
         // The digits after a comma the number refuses are refused with it, never run into it.
-        {"120.5", "120,5", "120"},    {"1,2,3", "1,23", "1"},   {"12345", "123", "123"},
+        {"120.5", "120,5", "120"},    {"1,2,3", "1,23", "1"}, {"12345", "123", "123"},
         {"120,555", "120,55", "120"}, {"1a2-", "12", "12"},
     };
     auto& m = incluirBacia();

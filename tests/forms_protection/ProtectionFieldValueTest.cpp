@@ -4,8 +4,8 @@
 // nothing (never a 0 stored from it); the digits given after it are taken, and Ok stores exactly
 // them.
 
-#include "ProtectionFixture.h"
 #include "OkRefusal.h"
+#include "ProtectionFixture.h"
 
 #include "forms/protection/frmBaciaContn.h"
 #include "forms/protection/frmBaciaContnM.h"
@@ -21,12 +21,6 @@ using namespace veq;
 using namespace veq::forms::protection;
 
 namespace {
-
-// The form as a case leaves it: typed whole and changed, so that Ok is on.
-struct Scene {
-    QAbstractButton* ok;
-    QLineEdit* field;
-};
 
 class ProtectionFieldValue : public test::ProtectionFixture {
 public:
@@ -59,36 +53,24 @@ public:
     }
 };
 
-struct FieldValue {
-    const char* name;
-    Scene (*open)(ProtectionFieldValue&);
-    QString before;     // typed key by key into the emptied field
-    QString completion; // then given the way under test, after a refused letter
-    const char* column; // SELECT <column> FROM <table>
-    const char* table;
-    QVariant stored;
-};
-
-void PrintTo(const FieldValue& c, std::ostream* os) {
-    *os << c.name;
-}
+using FieldValue = test::FieldValue<ProtectionFieldValue>;
 
 const FieldValue kFieldValues[] = {
     {"ProtectionMaintenanceDate",
-     [](ProtectionFieldValue& t) -> Scene {
+     [](ProtectionFieldValue& t) -> test::FieldScene {
          auto& m = t.protection();
          return {m.cmdOk, m.mskAMANTNULTMA};
      },
-     QStringLiteral("2902"), QStringLiteral("2004"), "AMANTNULTMA", "TB_POSTOTANQU WHERE NTANQU = 12",
-     QDate(2004, 2, 29)},
+     QStringLiteral("2902"), QStringLiteral("2004"), "AMANTNULTMA",
+     "TB_POSTOTANQU WHERE NTANQU = 12", QDate(2004, 2, 29)},
     {"BasinNumber",
-     [](ProtectionFieldValue& t) -> Scene {
+     [](ProtectionFieldValue& t) -> test::FieldScene {
          auto& m = t.basin();
          return {m.cmdOk, m.txtNBACIA};
      },
      QStringLiteral("1"), QStringLiteral("5"), "NBACIA", "TB_POSTOBACIA", 15},
     {"BasinCapacity",
-     [](ProtectionFieldValue& t) -> Scene {
+     [](ProtectionFieldValue& t) -> test::FieldScene {
          auto& m = t.basin();
          return {m.cmdOk, m.txtQCONTN};
      },
@@ -101,16 +83,8 @@ class ProtectionFieldValueTest
 
 TEST_P(ProtectionFieldValueTest, StoresWhatTheRuleAdmitsAndRefusesALetter) {
     const auto& [c, how] = GetParam();
-    const Scene scene = c.open(*this);
-    ASSERT_TRUE(scene.ok->isEnabled());
-    test::enterAfterARefusedLetter(scene.field, c.before, c.completion, how);
-    dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
-    test::click(scene.ok);
-    ASSERT_TRUE(dialogs->allShown());
-    test::expectStored(db().scalar(QStringLiteral("SELECT %1 FROM %2")
-                                       .arg(QString::fromLatin1(c.column),
-                                            QString::fromLatin1(c.table))),
-                       c.stored);
+    test::expectStoredAfterARefusedLetter(dialogs, db(), c.open(*this), c.before, c.completion, how,
+                                          c.column, c.table, c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, ProtectionFieldValueTest,

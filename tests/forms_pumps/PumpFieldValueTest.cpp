@@ -11,7 +11,6 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <ostream>
 
 using namespace veq;
 using forms::pumps::frmBomba;
@@ -20,7 +19,7 @@ using forms::pumps::frmBombaM;
 namespace {
 
 class PumpFieldValue : public test::TankFixture {
-protected:
+public:
     void SetUp() override {
         TankFixture::SetUp();
         addTank(QStringLiteral("S"), 1, 1);
@@ -40,31 +39,33 @@ protected:
     }
 };
 
-struct FieldValue {
-    const char* name;
-    QLineEdit* (*field)(frmBombaM&);
-    bool reportDone; // the report condition turned to "Realizado" (by the wheel) first
-    QString before;     // typed key by key into the emptied field
-    QString completion; // then given the way under test, after a refused letter
-    const char* column; // of TB_POSTOBOMBA
-    QVariant stored;
-};
-
-void PrintTo(const FieldValue& c, std::ostream* os) {
-    *os << c.name;
-}
-
-template <auto member> QLineEdit* fieldOf(frmBombaM& m) {
-    return m.*member;
-}
+using FieldValue = test::FieldValue<PumpFieldValue>;
 
 const FieldValue kFieldValues[] = {
-    {"PumpNumber", fieldOf<&frmBombaM::txtNBOMBA>, false, QStringLiteral("1"),
-     QStringLiteral("4"), "NBOMBA", 14},
-    {"InstallationDate", fieldOf<&frmBombaM::mskAINSTL>, false, QStringLiteral("0102200"),
-     QStringLiteral("3"), "AINSTL", QDate(2003, 2, 1)},
-    {"ReportDate", fieldOf<&frmBombaM::mskATESTEESTNQ>, true, QStringLiteral("1503"),
-     QStringLiteral("2010"), "ATESTEESTNQ", QDate(2010, 3, 15)},
+    {"PumpNumber",
+     [](PumpFieldValue& t) -> test::FieldScene {
+         auto& m = t.newPump();
+         return {m.cmdOk, m.txtNBOMBA};
+     },
+     QStringLiteral("1"), QStringLiteral("4"), "NBOMBA", "TB_POSTOBOMBA", 14},
+    {"InstallationDate",
+     [](PumpFieldValue& t) -> test::FieldScene {
+         auto& m = t.newPump();
+         return {m.cmdOk, m.mskAINSTL};
+     },
+     QStringLiteral("0102200"), QStringLiteral("3"), "AINSTL", "TB_POSTOBOMBA", QDate(2003, 2, 1)},
+    // The date that "Realizado", chosen by the wheel, opens.
+    {"ReportDate",
+     [](PumpFieldValue& t) -> test::FieldScene {
+         auto& m = t.newPump();
+         ui::setComboText(m.cmbitesteestnq, QStringLiteral("Não Realizado"));
+         test::wheel(m.cmbitesteestnq, 1);
+         EXPECT_EQ(m.cmbitesteestnq->currentText(), QStringLiteral("Realizado"));
+         EXPECT_TRUE(m.mskATESTEESTNQ->isEnabled()) << "the wheel's choice opens the date";
+         return {m.cmdOk, m.mskATESTEESTNQ};
+     },
+     QStringLiteral("1503"), QStringLiteral("2010"), "ATESTEESTNQ", "TB_POSTOBOMBA",
+     QDate(2010, 3, 15)},
 };
 
 class PumpFieldValueTest
@@ -73,20 +74,8 @@ class PumpFieldValueTest
 
 TEST_P(PumpFieldValueTest, StoresWhatTheRuleAdmitsAndRefusesALetter) {
     const auto& [c, how] = GetParam();
-    auto& m = newPump();
-    if (c.reportDone) {
-        ui::setComboText(m.cmbitesteestnq, QStringLiteral("Não Realizado"));
-        test::wheel(m.cmbitesteestnq, 1);
-        ASSERT_EQ(m.cmbitesteestnq->currentText(), QStringLiteral("Realizado"));
-        ASSERT_TRUE(m.mskATESTEESTNQ->isEnabled()) << "the wheel's choice opens the date";
-    }
-    test::enterAfterARefusedLetter(c.field(m), c.before, c.completion, how);
-    expectSaved(QStringLiteral("Incluído com Sucesso"));
-    test::click(m.cmdOk);
-    ASSERT_TRUE(dialogs->allShown());
-    test::expectStored(
-        db().scalar(QStringLiteral("SELECT %1 FROM TB_POSTOBOMBA").arg(QString::fromLatin1(c.column))),
-        c.stored);
+    test::expectStoredAfterARefusedLetter(dialogs, db(), c.open(*this), c.before, c.completion, how,
+                                          c.column, c.table, c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, PumpFieldValueTest,

@@ -3,11 +3,10 @@
 // dropped. A letter is refused with words and changes nothing (never a 0 stored from it); the
 // digits given after it are taken, and Ok stores exactly them.
 
-#include "TankFixture.h"
 #include "OkRefusal.h"
+#include "TankFixture.h"
 
 #include <QPushButton>
-#include <ostream>
 
 using namespace veq;
 using forms::tanks::frmTanqu;
@@ -36,39 +35,51 @@ public:
     }
 };
 
-struct FieldValue {
-    const char* name;
-    bool compartment; // a field of the compartment entry (else of the tank)
-    QLineEdit* (*field)(frmTanquM&);
-    QString before;     // typed key by key into the emptied field
-    QString completion; // then given the way under test, after a refused letter
-    const char* column; // of TB_POSTOTANQUCOMPR for a compartment, else of TB_POSTOTANQU
-    QVariant stored;
-};
-
-void PrintTo(const FieldValue& c, std::ostream* os) {
-    *os << c.name;
-}
-
-template <auto member> QLineEdit* fieldOf(frmTanquM& m) {
-    return m.*member;
-}
+using FieldValue = test::FieldValue<TankFieldValue>;
 
 const FieldValue kFieldValues[] = {
-    {"TankNumber", false, fieldOf<&frmTanquM::txtNTANQU>, QStringLiteral("1"), QStringLiteral("2"),
-     "NTANQU", 12},
-    {"CompartmentCount", false, fieldOf<&frmTanquM::txtQCOMPRT>, QString(), QStringLiteral("2"), "QCOMPRT",
-     2},
-    {"InstallationDate", false, fieldOf<&frmTanquM::mskAINSTL>, QStringLiteral("1005200"),
-     QStringLiteral("0"), "AINSTL", QDate(2000, 5, 10)},
-    {"CompartmentNumber", true, fieldOf<&frmTanquM::txtNCOMPR>, QString(), QStringLiteral("1"), "NCOMPR",
-     1},
-    {"CompartmentCapacity", true, fieldOf<&frmTanquM::txtQCAPCD>, QStringLiteral("1"),
-     QStringLiteral("5"), "QCAPCD", 15},
-    {"VentHeight", true, fieldOf<&frmTanquM::txtQRESPRALTRA>, QStringLiteral("4"), QStringLiteral("5"),
-     "QRESPRALTRA", 45},
-    {"VentDistance", true, fieldOf<&frmTanquM::txtQRESPRDISTCRECPT>, QStringLiteral("1"),
-     QStringLiteral("20"), "QRESPRDISTCRECPT", 120},
+    {"TankNumber",
+     [](TankFieldValue& t) -> test::FieldScene {
+         auto& m = t.newTank();
+         return {m.cmdOk, m.txtNTANQU};
+     },
+     QStringLiteral("1"), QStringLiteral("2"), "NTANQU", "TB_POSTOTANQU", 12},
+    {"CompartmentCount",
+     [](TankFieldValue& t) -> test::FieldScene {
+         auto& m = t.newTank();
+         return {m.cmdOk, m.txtQCOMPRT};
+     },
+     QString(), QStringLiteral("2"), "QCOMPRT", "TB_POSTOTANQU", 2},
+    {"InstallationDate",
+     [](TankFieldValue& t) -> test::FieldScene {
+         auto& m = t.newTank();
+         return {m.cmdOk, m.mskAINSTL};
+     },
+     QStringLiteral("1005200"), QStringLiteral("0"), "AINSTL", "TB_POSTOTANQU", QDate(2000, 5, 10)},
+    {"CompartmentNumber",
+     [](TankFieldValue& t) -> test::FieldScene {
+         auto& m = t.newCompartment();
+         return {m.cmdOk, m.txtNCOMPR};
+     },
+     QString(), QStringLiteral("1"), "NCOMPR", "TB_POSTOTANQUCOMPR", 1},
+    {"CompartmentCapacity",
+     [](TankFieldValue& t) -> test::FieldScene {
+         auto& m = t.newCompartment();
+         return {m.cmdOk, m.txtQCAPCD};
+     },
+     QStringLiteral("1"), QStringLiteral("5"), "QCAPCD", "TB_POSTOTANQUCOMPR", 15},
+    {"VentHeight",
+     [](TankFieldValue& t) -> test::FieldScene {
+         auto& m = t.newCompartment();
+         return {m.cmdOk, m.txtQRESPRALTRA};
+     },
+     QStringLiteral("4"), QStringLiteral("5"), "QRESPRALTRA", "TB_POSTOTANQUCOMPR", 45},
+    {"VentDistance",
+     [](TankFieldValue& t) -> test::FieldScene {
+         auto& m = t.newCompartment();
+         return {m.cmdOk, m.txtQRESPRDISTCRECPT};
+     },
+     QStringLiteral("1"), QStringLiteral("20"), "QRESPRDISTCRECPT", "TB_POSTOTANQUCOMPR", 120},
 };
 
 class TankFieldValueTest
@@ -77,17 +88,8 @@ class TankFieldValueTest
 
 TEST_P(TankFieldValueTest, StoresWhatTheRuleAdmitsAndRefusesALetter) {
     const auto& [c, how] = GetParam();
-    frmTanquM& m = c.compartment ? newCompartment() : newTank();
-    QLineEdit* field = c.field(m);
-    test::enterAfterARefusedLetter(field, c.before, c.completion, how);
-    expectSaved(QStringLiteral("Incluído com Sucesso"));
-    test::click(m.cmdOk);
-    ASSERT_TRUE(dialogs->allShown());
-    const QString table = c.compartment ? QStringLiteral("TB_POSTOTANQUCOMPR")
-                                        : QStringLiteral("TB_POSTOTANQU");
-    test::expectStored(db().scalar(QStringLiteral("SELECT %1 FROM %2")
-                                       .arg(QString::fromLatin1(c.column), table)),
-                       c.stored);
+    test::expectStoredAfterARefusedLetter(dialogs, db(), c.open(*this), c.before, c.completion, how,
+                                          c.column, c.table, c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, TankFieldValueTest,

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 namespace ui = veq::ui;
-using veq::test::Entry;
 using veq::test::enter;
+using veq::test::Entry;
 using veq::test::kEveryEntry;
 
 namespace {

@@ -1,5 +1,8 @@
 #include "OkRefusal.h"
 
+#include "platform/db/Database.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QLineEdit>
@@ -19,26 +22,34 @@ void typeAndExpectRefusal(DialogScript& dialogs, QAbstractButton* ok, QLineEdit*
     EXPECT_EQ(QApplication::focusWidget(), refusedAt ? refusedAt : field);
 }
 
-void enterAfterARefusedLetter(QLineEdit* field, const QString& before, const QString& completion,
-                              Entry how) {
-    emptyField(field);
-    type(field, before);
-    const QString held = shownText(field);
+void expectStoredAfterARefusedLetter(DialogScript& dialogs, db::Database& db,
+                                     const FieldScene& scene, const QString& before,
+                                     const QString& completion, Entry how, const char* column,
+                                     const char* table, const QVariant& stored,
+                                     const QString& saved) {
+    ASSERT_TRUE(scene.ok->isEnabled());
+    emptyField(scene.field);
+    type(scene.field, before);
+    const QString held = shownText(scene.field);
     QToolTip::hideText();
-    enter(field, QStringLiteral("w"), how);
-    EXPECT_EQ(shownText(field), held) << "the letter changed the field";
+    enter(scene.field, QStringLiteral("w"), how);
+    EXPECT_EQ(shownText(scene.field), held) << "the letter changed the field";
     EXPECT_FALSE(QToolTip::text().isEmpty()) << "the letter was refused without a word";
-    enter(field, completion, how);
-}
+    enter(scene.field, completion, how);
 
-void expectStored(const QVariant& stored, const QVariant& expected) {
-    ASSERT_FALSE(stored.isNull()) << "nothing stored";
-    if (expected.typeId() == QMetaType::QDate)
-        EXPECT_EQ(stored.toDate(), expected.toDate());
-    else if (expected.typeId() == QMetaType::Double)
-        EXPECT_DOUBLE_EQ(stored.toDouble(), expected.toDouble());
+    dialogs->expectMessageContaining(saved);
+    click(scene.ok);
+    ASSERT_TRUE(dialogs->allShown());
+    const QVariant value =
+        db.scalar(QStringLiteral("SELECT %1 FROM %2")
+                      .arg(QString::fromLatin1(column), QString::fromLatin1(table)));
+    ASSERT_FALSE(value.isNull()) << "nothing stored";
+    if (stored.typeId() == QMetaType::QDate)
+        EXPECT_EQ(value.toDate(), stored.toDate());
+    else if (stored.typeId() == QMetaType::Double)
+        EXPECT_DOUBLE_EQ(value.toDouble(), stored.toDouble());
     else
-        EXPECT_EQ(stored.toLongLong(), expected.toLongLong());
+        EXPECT_EQ(value.toLongLong(), stored.toLongLong());
 }
 
 } // namespace veq::test
