@@ -22,8 +22,10 @@ const QString kS = QStringLiteral("S");
 
 class TankEntryStatesTest : public test::TankFixture {
 protected:
-    static bool inCompartmentEntry() {
-        return common::state().ModoManut == QStringLiteral("Incluir Compartimento");
+    // What the operator sees of the compartment entry: its fields, and Ok the only way on.
+    static bool inCompartmentEntry(const frmTanquM& m) {
+        return m.txtNCOMPR->isVisible() && m.txtNCOMPR->isEnabled() && m.cmdOk->isEnabled() &&
+               !m.cmdCancelar->isEnabled() && !m.cmdFechar->isEnabled();
     }
     frmTanquM& newTank(const QString& compartments) {
         test::click(show<frmTanqu>().cmdIncluir);
@@ -37,7 +39,7 @@ protected:
         auto& m = newTank(compartments);
         expectSaved(kIncluido);
         test::click(m.cmdOk);
-        EXPECT_TRUE(inCompartmentEntry());
+        EXPECT_TRUE(inCompartmentEntry(m));
         return m;
     }
 };
@@ -61,7 +63,7 @@ TEST_F(TankEntryStatesTest, ClosingDuringCompartmentEntryIsRefusedWithTheFormsWo
         test::settle();
         ASSERT_TRUE(dialogs->allShown());
         EXPECT_TRUE(m.isLoaded());
-        EXPECT_TRUE(inCompartmentEntry());
+        EXPECT_TRUE(inCompartmentEntry(m));
         EXPECT_EQ(m.txtNCOMPR->text(), QStringLiteral("1")) << "what was typed stays";
         EXPECT_EQ(count(QStringLiteral("TB_POSTOTANQUCOMPR")), 0);
     }
@@ -112,7 +114,7 @@ TEST_F(TankEntryStatesTest, CompartmentZeroIsRefused) {
     test::click(m.cmdOk);
     ASSERT_TRUE(dialogs->allShown());
     EXPECT_EQ(count(QStringLiteral("TB_POSTOTANQUCOMPR")), 0);
-    EXPECT_TRUE(inCompartmentEntry());
+    EXPECT_TRUE(inCompartmentEntry(m));
 }
 
 // The report condition turned by the mouse wheel, without a click, runs its rule: "Realizado"
