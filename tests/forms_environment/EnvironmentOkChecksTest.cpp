@@ -26,11 +26,9 @@ using namespace veq::forms::environment;
 
 namespace {
 
-// The form as a case leaves it: filled with good values and changed, so that Ok is on.
-struct Scene {
-    QAbstractButton* ok;
-    QLineEdit* field; // the field the bad value is typed into
-};
+// The form as a case leaves it: filled with good values and changed, so that Ok is on, and the
+// field the value is typed into.
+using Scene = test::FieldScene;
 
 class EnvironmentOkChecks : public test::EnvironmentFixture {
 public:
@@ -223,19 +221,7 @@ Scene accidentCertificate(EnvironmentOkChecks& t) {
     return {f.cmdOk, f.txtNAUTOVISTR};
 }
 
-struct FieldValue {
-    const char* name;
-    Scene (*open)(EnvironmentOkChecks&);
-    QString before;     // typed key by key into the emptied field
-    QString completion; // then given the way under test, after a refused letter
-    const char* column; // SELECT <column> FROM <table>
-    const char* table;
-    QVariant stored;
-};
-
-void PrintTo(const FieldValue& c, std::ostream* os) {
-    *os << c.name;
-}
+using FieldValue = test::FieldValue<EnvironmentOkChecks>;
 
 const FieldValue kFieldValues[] = {
     {"NoiseSourceCount", noiseQuantity, QStringLiteral("1"), QStringLiteral("2"), "QFONTE",
@@ -260,14 +246,8 @@ class EnvironmentFieldValueTest
 
 TEST_P(EnvironmentFieldValueTest, StoresWhatTheRuleAdmitsAndRefusesALetter) {
     const auto& [c, how] = GetParam();
-    const Scene scene = c.open(*this);
-    test::enterRefusingALetter(scene.field, c.before, c.completion, how);
-    dialogs->expectMessageContaining(QStringLiteral("com Sucesso"));
-    test::click(static_cast<QPushButton*>(scene.ok));
-    ASSERT_TRUE(dialogs->allShown());
-    test::expectStored(value(QStringLiteral("SELECT %1 FROM %2")
-                                 .arg(QString::fromLatin1(c.column), QString::fromLatin1(c.table))),
-                       c.stored);
+    test::expectStoredAfterARefusedLetter(dialogs, db(), c.open(*this), c.before, c.completion, how,
+                                          c.column, c.table, c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, EnvironmentFieldValueTest,

@@ -357,6 +357,54 @@ TEST_F(LeakSaveTest, IncluirStoresTheEventAndTheListSelectsIt) {
     }
 }
 
+// What a field held before the location closed it is never stored: the "Outros Equipamentos"
+// text and its product are gone once the leak is in a tank, and a filter leak needs the product
+// of its own pump, not the one chosen under "Outros".
+TEST_F(LeakSaveTest, WhatAClosedFieldHeldIsNotStored) {
+    struct Case {
+        QString location;
+        std::vector<Field> picks;
+        QString code;
+        int tank, compartment, pump;
+    } cases[] = {
+        {"Tanque", {{&M::cmbNTANQU, "1"}, {&M::cmbNCOMPR, "1"}}, "T", 1, 1, 0},
+        {"Filtro", {{&M::cmbNBOMBA, "1"}}, "F", 0, 0, 1},
+    };
+    const QDate date(2025, 2, 11);
+    for (const Case& c : cases) {
+        const std::string what = c.location.toStdString();
+        auto& m = include();
+        setDate(m, date.toString(QStringLiteral("dd/MM/yyyy")));
+        test::choose(m.cmbILOCAL, QStringLiteral("Outros Equipamentos"));
+        test::type(m.txtDLOCAL, QStringLiteral("CAIXA SEPARADORA"));
+        test::choose(m.cmbNCOMBS, kDiesel);
+        test::choose(m.cmbILOCAL, c.location);
+        for (const Field& f : c.picks)
+            test::choose(m.*f.combo, f.text);
+        test::choose(m.cmbDOBSRV, QStringLiteral("Reparo"));
+        test::choose(m.cmbDACAOSITCA, QStringLiteral("Em Andamento"));
+        dialogs->expectMessage(QStringLiteral("Preenchimento Obrigatório do Produto Vazado."));
+        test::click(m.cmdOk);
+        ASSERT_TRUE(dialogs->allShown()) << what;
+        EXPECT_EQ(leaks(), 5) << what;
+
+        test::choose(m.cmbNCOMBS, kGasolina);
+        dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"));
+        test::click(m.cmdOk);
+        const db::Recordset rs =
+            db().query(QStringLiteral("SELECT * FROM TB_POSTOVAZMN WHERE AVAZMN = ?"), {date});
+        ASSERT_EQ(rs.recordCount(), 1) << what;
+        EXPECT_EQ(rs[QStringLiteral("ILOCAL")].toString(), c.code) << what;
+        EXPECT_EQ(rs[QStringLiteral("NTANQU")].toInt(), c.tank) << what;
+        EXPECT_EQ(rs[QStringLiteral("NCOMPR")].toInt(), c.compartment) << what;
+        EXPECT_EQ(rs[QStringLiteral("NBOMBA")].toInt(), c.pump) << what;
+        EXPECT_EQ(rs[QStringLiteral("NCOMBS")].toInt(), 101) << what;
+        EXPECT_TRUE(rs[QStringLiteral("DLOCAL")].isNull()) << what;
+        db().execute(QStringLiteral("DELETE FROM TB_POSTOVAZMN WHERE AVAZMN = ?"), {date});
+        ui::destroyFormInstances();
+    }
+}
+
 TEST_F(LeakSaveTest, ClosingAnInclusionUnsavedSelectsTheEventIncludedBefore) {
     auto& first = include();
     fill(first, QStringLiteral("Bomba"), {{&M::cmbNBOMBA, "1"}, {&M::cmbNCOMBS, kGasolina}});

@@ -1,7 +1,8 @@
+#include "OkRefusal.h"
 #include "ProtectionFixture.h"
 
-#include "forms/protection/frmBaciaContn.h"
 #include "forms/operations/Quantities.h"
+#include "forms/protection/frmBaciaContn.h"
 #include "forms/protection/frmBaciaContnM.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -292,13 +293,37 @@ TEST_F(BasinTest, TheOptionDecidesWhichButtonsApply) {
     }
 }
 
+// A basin stored with capacity 5, altered to 15 however the digits reach the field: the field's
+// length is the column's, never the stored text's, so 15 is held and stored, and a letter on the
+// way is refused with words.
+class BasinCapacityTest : public BasinTest, public ::testing::WithParamInterface<test::Entry> {};
+
+TEST_P(BasinCapacityTest, AlteringFiveToFifteenStoresFifteen) {
+    addBasin(5, QStringLiteral("Manta"), false, QString());
+    db().execute(QStringLiteral("UPDATE TB_POSTOBACIA SET QCONTN = 5"));
+    auto& list = show<frmBaciaContn>();
+    test::click(list.cmdAlterar);
+    auto& m = ui::instance<frmBaciaContnM>();
+    ASSERT_EQ(m.txtQCONTN->text(), QStringLiteral("5"));
+    // Ok turns on once a changed field is left.
+    test::choose(m.cmbIREVST, QStringLiteral("Concreto"));
+    test::leaveTo(m.txtQCONTN);
+    test::expectStoredAfterARefusedLetter(
+        dialogs, db(), {m.cmdOk, m.txtQCONTN}, QStringLiteral("1"), QStringLiteral("5"), GetParam(),
+        "QCONTN", "TB_POSTOBACIA", 15.0, QStringLiteral("Alterado com Sucesso"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, BasinCapacityTest, ::testing::ValuesIn(test::kEveryEntry),
+                         [](const auto& info) { return std::string(test::entryName(info.param)); });
+
 TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
     struct Case {
         const char* typed;
         const char* capacity;
         const char* number;
     } cases[] = {
-        {"120.5", "120,5", "1205"},   {"1,2,3", "1,23", "123"}, {"12345", "123", "123"},
+        // The digits after a comma the number refuses are refused with it, never run into it.
+        {"120.5", "120,5", "120"},    {"1,2,3", "1,23", "1"}, {"12345", "123", "123"},
         {"120,555", "120,55", "120"}, {"1a2-", "12", "12"},
     };
     auto& m = incluirBacia();
@@ -313,7 +338,7 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         }
         m.txtNBACIA->clear();
         test::type(m.txtNBACIA, QString::fromLatin1(c.typed));
-        EXPECT_EQ(m.txtNBACIA->text(), QString::fromLatin1(c.number).left(3));
+        EXPECT_EQ(m.txtNBACIA->text(), QString::fromLatin1(c.number));
     }
     // Backspace at the limit removes the comma alone.
     m.txtQCONTN->clear();

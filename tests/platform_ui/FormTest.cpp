@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -207,6 +208,26 @@ TEST_F(FormTest, ClosingTheSubWindowUnloadsTheFormUnlessItRefuses) {
     veq::test::settle();
     EXPECT_FALSE(form.isLoaded());
     EXPECT_TRUE(form.events.contains(QStringLiteral("QueryUnload0")));
+}
+
+// Ctrl+F4, typed in a field of the form, closes it as the close button does: through its
+// QueryUnload, which may keep it.
+TEST_F(FormTest, CtrlF4ClosesTheFormUnlessItRefuses) {
+    auto& form = ui::instance<FirstForm>();
+    form.setMdiChild(true);
+    form.Show();
+    auto* field = new QLineEdit(&form);
+    field->show();
+    veq::test::focus(field);
+    form.refuseUnload = true;
+    QTest::keyClick(field, Qt::Key_F4, Qt::ControlModifier);
+    veq::test::settle();
+    EXPECT_TRUE(form.isLoaded());
+    EXPECT_TRUE(form.events.contains(QStringLiteral("QueryUnload0")));
+    form.refuseUnload = false;
+    QTest::keyClick(field, Qt::Key_F4, Qt::ControlModifier);
+    veq::test::settle();
+    EXPECT_FALSE(form.isLoaded());
 }
 
 TEST_F(FormTest, UnloadingTheFrameChildrenUnloadsEveryForm) {

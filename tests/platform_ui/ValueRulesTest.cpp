@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 namespace ui = veq::ui;
-using veq::test::Entry;
 using veq::test::enter;
+using veq::test::Entry;
 using veq::test::kEveryEntry;
 
 namespace {
@@ -88,6 +88,9 @@ const Case kCases[] = {
     {"DigitsRefuseALetter", Kind::Digits3, "1", "o", "1", ui::kDigitsOnlyMessage},
     {"DigitsRefuseADecimalComma", Kind::Digits3, "4", ",", "4", ui::kNoDecimalsMessage},
     {"DigitsRefuseADecimalPoint", Kind::Digits3, "300", ".", "300", ui::kNoDecimalsMessage},
+    // The digits after a refused mark are its decimals: never run into the number.
+    {"DigitsRefuseTheDecimalsOfARefusedComma", Kind::Digits3, "4", ",5", "4",
+     ui::kNoDecimalsMessage},
     {"DigitsRefuseOneTooMany", Kind::Digits3, "123", "4", "123",
      ui::tooManyDigitsMessage(3, false)},
     {"QuantityTakesThePointAsTheComma", Kind::Quantity3And2, "120", ".", "120,", {}},
@@ -150,6 +153,28 @@ TEST_F(ValueRulesFieldTest, ADeadKeyCommitIsRefusedWhole) {
         EXPECT_EQ(field->text(), QString());
         EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("não")));
     }
+}
+
+// "4,5" typed into a whole-number field holds 4, told why; erasing or leaving ends the refused
+// decimals, and the digits typed then are the operator's number again.
+TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorGoesOn) {
+    veq::test::type(form.digits, QStringLiteral("4,5"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("4"));
+    EXPECT_EQ(QToolTip::text(), ui::kNoDecimalsMessage);
+    QTest::keyClick(form.digits, Qt::Key_Backspace);
+    veq::test::type(form.digits, QStringLiteral("45"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("45"));
+
+    // A point in a whole number is its thousands separator: refused alone.
+    form.digits->clear();
+    veq::test::type(form.digits, QStringLiteral("1.23"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("123"));
+
+    form.digits->clear();
+    veq::test::type(form.digits, QStringLiteral("3,"));
+    veq::test::leaveTo(form.quantity);
+    veq::test::type(form.digits, QStringLiteral("2"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("32"));
 }
 
 // A paste longer than the field is refused, not cut to what fits.

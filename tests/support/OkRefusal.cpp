@@ -1,5 +1,8 @@
 #include "OkRefusal.h"
 
+#include "platform/db/Database.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QLineEdit>
@@ -69,6 +72,22 @@ void expectStored(const QVariant& stored, const QVariant& expected) {
     default:
         EXPECT_EQ(stored.toLongLong(), expected.toLongLong());
     }
+}
+
+void expectStoredAfterARefusedLetter(DialogScript& dialogs, db::Database& db,
+                                     const FieldScene& scene, const QString& before,
+                                     const QString& completion, Entry how, const char* column,
+                                     const char* table, const QVariant& stored,
+                                     const QString& saved) {
+    ASSERT_TRUE(scene.ok->isEnabled());
+    enterRefusingALetter(scene.field, before, completion, how);
+
+    dialogs->expectMessageContaining(saved);
+    click(scene.ok);
+    ASSERT_TRUE(dialogs->allShown());
+    expectStored(db.scalar(QStringLiteral("SELECT %1 FROM %2")
+                               .arg(QString::fromLatin1(column), QString::fromLatin1(table))),
+                 stored);
 }
 
 } // namespace veq::test

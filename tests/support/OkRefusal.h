@@ -8,10 +8,15 @@
 
 #include <QString>
 #include <QVariant>
+#include <ostream>
 
 class QAbstractButton;
 class QLineEdit;
 class QWidget;
+
+namespace veq::db {
+class Database;
+}
 
 namespace veq::test {
 
@@ -39,5 +44,36 @@ double shownNumber(const QLineEdit* field);
 // A stored value against the expected one: dates as dates, decimals as decimals, texts as
 // texts, anything else as a whole number.
 void expectStored(const QVariant& stored, const QVariant& expected);
+// A form of a stored-value table as a case leaves it: typed whole and changed, so that Ok is on,
+// and the field under test.
+struct FieldScene {
+    QAbstractButton* ok;
+    QLineEdit* field;
+};
+
+// One row of a form's stored-value table: how to open the form, what to type into the field
+// before and after a refused letter, and the value the column then holds.
+template <class Fixture> struct FieldValue {
+    const char* name;
+    FieldScene (*open)(Fixture&);
+    QString before;     // typed key by key into the emptied field
+    QString completion; // then given the way under test, after a refused letter
+    const char* column; // SELECT <column> FROM <table>
+    const char* table;  // a table, with a WHERE when it holds other rows
+    QVariant stored;    // a date, a number with decimals or a whole number
+};
+template <class Fixture> void PrintTo(const FieldValue<Fixture>& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Types `before` key by key into the emptied field, then gives it a letter the way `how` says,
+// which must be refused with words and leave the field as it was (never a 0 held from it), then
+// `completion` the same way, which the field takes. Ok then says `saved` (some forms end it with a
+// full stop) and the column holds `stored`.
+void expectStoredAfterARefusedLetter(DialogScript& dialogs, db::Database& db,
+                                     const FieldScene& scene, const QString& before,
+                                     const QString& completion, Entry how, const char* column,
+                                     const char* table, const QVariant& stored,
+                                     const QString& saved = QStringLiteral("Incluído com Sucesso"));
 
 } // namespace veq::test

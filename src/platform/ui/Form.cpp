@@ -11,7 +11,9 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QSet>
+#include <QShortcut>
 #include <map>
 
 namespace veq::ui {
@@ -182,6 +184,17 @@ void Form::showInFrame(QMdiArea* area) {
         if (!subGuard_)
             subGuard_ = new SubWindowGuard(this);
         sub_->installEventFilter(subGuard_);
+        // Ctrl+F4 closes the form as its close button does, through the form's own checks. The
+        // sub-window's menu holds the same key, which does not reach every window system; one
+        // key of our own serves everywhere.
+        const QKeySequence closeSequence(Qt::CTRL | Qt::Key_F4);
+        if (QMenu* menu = sub_->systemMenu())
+            for (QAction* action : menu->actions())
+                if (action->shortcuts().contains(closeSequence))
+                    action->setShortcuts({});
+        auto* closeKey = new QShortcut(closeSequence, sub_);
+        closeKey->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(closeKey, &QShortcut::activated, sub_, &QWidget::close);
         // The forms are laid out at one size: enlarging the window would add empty space only,
         // so a form is restored or minimised, never maximised.
         sub_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

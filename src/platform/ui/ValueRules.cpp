@@ -1,7 +1,10 @@
 #include "platform/ui/ValueRules.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -86,11 +89,20 @@ public:
 
     State validate(QString& input, int& cursor) const override {
         const bool operatorsEdit = field_->hasFocus() || dropping_;
+        if (operatorsEdit && continuesRefusedDecimals(input)) {
+            tellRefused(field_, kNoDecimalsMessage);
+            return Invalid;
+        }
+        refusedMarkAt_ = -1;
         const QString refusal = shape_.refusal(input, cursor, operatorsEdit);
-        if (refusal.isEmpty())
+        if (refusal.isEmpty()) {
+            held_ = input;
             return Acceptable;
-        if (operatorsEdit)
+        }
+        if (operatorsEdit) {
             tellRefused(field_, refusal);
+            rememberRefusedMark(input, cursor, refusal);
+        }
         return Invalid;
     }
 
@@ -103,13 +115,51 @@ protected:
             dropping_ = true;
             QTimer::singleShot(0, this, [this] { dropping_ = false; });
         }
+        // Anything but typing more digits ends the refused decimals (see below).
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.isEmpty() || !text.at(0).isDigit())
+                refusedMarkAt_ = -1;
+        }
+        if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress)
+            refusedMarkAt_ = -1;
         return false;
     }
 
 private:
+    // The digits typed right after a decimal comma refused by a whole-number field are the
+    // decimals it began: taking them would run them into the number ("4,5" held as 45), so they
+    // are refused with the comma's words until the operator does anything else (erases, moves
+    // the caret, leaves the field). A refused point is not followed so: in a whole number it is
+    // the thousands separator ("12.345" is 12345).
+    void rememberRefusedMark(const QString& input, int cursor, const QString& refusal) const {
+        if (refusal != kNoDecimalsMessage)
+            return;
+        const int at = cursor - 1;
+        if (at < 0 || input.at(at) != QLatin1Char(',') || input.size() != held_.size() + 1 ||
+            input != held_.left(at) + input.at(at) + held_.mid(at))
+            return;
+        refusedMarkAt_ = at;
+    }
+
+    // Whether `input` is the held text with digits put in where the refused mark would have gone.
+    bool continuesRefusedDecimals(const QString& input) const {
+        if (refusedMarkAt_ < 0 || input.size() <= held_.size())
+            return false;
+        const qsizetype added = input.size() - held_.size();
+        if (input.left(refusedMarkAt_) != held_.left(refusedMarkAt_) ||
+            input.mid(refusedMarkAt_ + added) != held_.mid(refusedMarkAt_))
+            return false;
+        const QString digits = input.mid(refusedMarkAt_, added);
+        return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+    }
+
     QLineEdit* field_;
     NumberShape shape_;
     bool dropping_ = false;
+    // The text last taken, and where a decimal mark refused since would have gone (-1: none).
+    mutable QString held_;
+    mutable qsizetype refusedMarkAt_ = -1;
 };
 
 void hold(QLineEdit* field, NumberShape shape) {
