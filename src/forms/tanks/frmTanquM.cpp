@@ -325,7 +325,6 @@ void frmTanquM::Form_Activate() {
     });
     if (!isLoaded())
         return;
-    common::state().ConteudoInicial = tracker->currentText();
     tracker->takeSnapshot();
 }
 
