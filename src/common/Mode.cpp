@@ -1,43 +1,50 @@
 #include "common/Mode.h"
 
+#include <QStringList>
+
 namespace veq::common {
 
 namespace {
 
-struct Words {
-    Operation operation;
-    const char* text;
-};
-struct SubjectWords {
-    Subject subject;
-    const char* text;
-};
+// Switches without a default: a new operation or subject fails to compile cleanly until it has
+// its words.
+const char* operationWord(Operation operation) {
+    switch (operation) {
+    case Operation::None:
+        return "";
+    case Operation::Include:
+        return "Incluir";
+    case Operation::Alter:
+        return "Alterar";
+    case Operation::Delete:
+        return "Excluir";
+    }
+    return "";
+}
 
-constexpr Words kOperations[] = {
-    {Operation::None, ""},
-    {Operation::Include, "Incluir"},
-    {Operation::Alter, "Alterar"},
-    {Operation::Delete, "Excluir"},
-};
-constexpr SubjectWords kSubjects[] = {
-    {Subject::Record, ""},
-    {Subject::Compartment, "Compartimento"},
-    {Subject::Link, "Ligação"},
-    {Subject::Reservoir, "Reservatório"},
-    {Subject::Contacts, "Pessoas para Contato"},
-};
+const char* subjectWord(Subject subject) {
+    switch (subject) {
+    case Subject::Record:
+        return "";
+    case Subject::Compartment:
+        return "Compartimento";
+    case Subject::Link:
+        return "Ligação";
+    case Subject::Reservoir:
+        return "Reservatório";
+    case Subject::Contacts:
+        return "Pessoas para Contato";
+    }
+    return "";
+}
 
 } // namespace
 
 QString modeText(Mode mode) {
-    QString text;
-    for (const Words& w : kOperations)
-        if (w.operation == mode.operation)
-            text = QString::fromUtf8(w.text);
-    for (const SubjectWords& w : kSubjects)
-        if (w.subject == mode.subject && *w.text)
-            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromUtf8(w.text);
-    return text;
+    QStringList words{QString::fromUtf8(operationWord(mode.operation)),
+                      QString::fromUtf8(subjectWord(mode.subject))};
+    words.removeAll(QString());
+    return words.join(QLatin1Char(' '));
 }
 
 } // namespace veq::common

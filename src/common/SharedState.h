@@ -64,19 +64,22 @@ struct SharedState {
     // The information date written into every row carried over for one establishment.
     QDate AINFRMExtr;
 
-    // Choices handed between screens. (Each screen holds its own mode: a list hands its
-    // operation to the form it opens.)
+    // Choices that cross screens. Each screen holds its own mode (a list hands its operation to
+    // the form it opens, the statement list hands Incluir or Alterar to the record form); what
+    // stays here is read by screens that do not open one another.
+    // The purpose of the filling: chosen in the purpose dialog, read by the record form, the
+    // chain's steps and the main screen.
     EmptyOrInt Objetivo;
+    // Which screen asked for the print or export: 1 the statement list, 0 the main screen.
     int OrigemLista = 0;
+    // The statement list's order (by name, or by code), kept between its loads and set by the
+    // main screen at start.
     bool OrdemRazao = false;
-    QString ChaveSalva;
-    bool DadosConsistidos = false;
-    QString CCGCCadast;
+    // Whether the last export of the main screen's panel stopped on a failure.
     bool ErroExportacao = false;
 
-    // Change tracking of the maintenance forms and the compartments still to be entered.
-    QString ConteudoInicial;
-    QString ConteudoAtual;
+    // Compartments still to be entered after a tank was saved with more than it has; the
+    // statement list's load clears it with the remembered rows.
     int QuantComprIncluir = 0;
 
     // Position of the first comma of the decimal field being typed (0: none).

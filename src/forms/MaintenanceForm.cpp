@@ -1,6 +1,5 @@
 #include "forms/MaintenanceForm.h"
 
-#include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
 #include "forms/ListForm.h"
@@ -54,7 +53,6 @@ void MaintenanceForm::Form_Activate() {
     common::runTrapped([this] { prepare(including()); });
     if (!isLoaded())
         return;
-    common::state().ConteudoInicial = tracker->currentText();
     tracker->takeSnapshot();
 }
 
@@ -63,7 +61,6 @@ bool MaintenanceForm::holdsUnsavedEntry() const {
 }
 
 void MaintenanceForm::VerificaAlteracao() {
-    common::state().ConteudoAtual = tracker->currentText();
     tracker->check();
 }
 

@@ -24,7 +24,7 @@
 //
 // What the pattern does:
 //   Activate   prepare(including()); Ok and Cancelar off, Fechar on; the snapshot of the tracked
-//              fields (ConteudoInicial). A message box closing over the form is no activation,
+//              fields, kept by its tracker. A message box closing over the form is no activation,
 //              so it does not retake the snapshot.
 //   Leaving a tracked field: VerificaAlteracao(): while the joined texts differ from the
 //              snapshot Ok and Cancelar are on and Fechar off, otherwise the reverse.

@@ -44,8 +44,8 @@
 //
 // Success texts default to "Incluído com Sucesso", "Alterado com Sucesso", "Excluído com
 // Sucesso" (a form whose successText() is empty for an operation shows no box for it). Every
-// handler traps errors through
-// the error routine; an engine error during a save rolls its transaction back.
+// handler traps errors through the error routine; an engine error during a save rolls its
+// transaction back.
 
 #include "common/Mode.h"
 #include "forms/EntryForm.h"

@@ -210,7 +210,7 @@ void frmVEQ::Form_Activate() {
             return;
         }
         common::SharedState& s = state();
-        if (s.ChaveSalva.isEmpty()) {
+        if (ChaveSalva.isEmpty()) {
             if (s.LinhaVEQ < 1)
                 s.LinhaVEQ = 1;
             if (s.LinhaVEQ > fgrVEQ->Rows() - 1)
@@ -220,12 +220,12 @@ void frmVEQ::Form_Activate() {
         }
         for (int row = 1; row < fgrVEQ->Rows(); ++row) {
             const auto key = chaveDaLinha(row);
-            if (key && common::codigoVEQ(*key) == s.ChaveSalva) {
+            if (key && common::codigoVEQ(*key) == ChaveSalva) {
                 selecionarLinha(row);
                 break;
             }
         }
-        s.ChaveSalva.clear();
+        ChaveSalva.clear();
     });
 }
 

@@ -28,6 +28,10 @@ class frmVEQ : public ui::Form {
 public:
     frmVEQ();
 
+    // The code of the statement the record form has just created; the next Load selects its
+    // row (then clears it).
+    QString ChaveSalva;
+
     // Deletes the statement of the selected row after confirmation (sets ExclusaoConfirmada).
     void Excluir_Dados();
     // Makes the statement of the selected row the current one and loads it into frmVEQCadast.

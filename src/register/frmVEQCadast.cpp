@@ -619,17 +619,17 @@ void frmVEQCadast::Consistir_Dados() {
     if (cadastroOuLF && numeroInicial(txtcCnpj->text()) == 0)
         return falha(QStringLiteral("Preenchimento Inválido do campo CNPJ"), kCritico, txtcCnpj);
     if (!blank(txtcCnpj)) {
-        s.CCGCCadast = cnpjCortado(txtcCnpj->text());
+        CCGCCadast = cnpjCortado(txtcCnpj->text());
         // A text with anything but fourteen digits never passes the check digits.
-        const bool separadores = common::Contar_PontoBarra(s.CCGCCadast) > 0;
-        if (separadores || !somenteDigitos(s.CCGCCadast) ||
-            !common::Consistir_CGCCPF(s.CCGCCadast)) {
-            s.CCGCCadast = QStringLiteral("null");
+        const bool separadores = common::Contar_PontoBarra(CCGCCadast) > 0;
+        if (separadores || !somenteDigitos(CCGCCadast) ||
+            !common::Consistir_CGCCPF(CCGCCadast)) {
+            CCGCCadast = QStringLiteral("null");
             return falha(QStringLiteral("Preenchimento Incorreto do código de CNPJ"), kCritico,
                          txtcCnpj);
         }
     } else {
-        s.CCGCCadast = QStringLiteral("0");
+        CCGCCadast = QStringLiteral("0");
     }
     if (txtqLattd->text().isEmpty() != txtqLongt->text().isEmpty())
         return falha(QStringLiteral("Ao preencher um dos campos de Coordenadas Geográficas, é "
@@ -671,7 +671,7 @@ void frmVEQCadast::Consistir_Dados() {
         return falha(QStringLiteral("Preenchimento Incorreto da Data de Levantamento."), kCritico,
                      mskALEVNT);
 
-    s.DadosConsistidos = true;
+    DadosConsistidos = true;
     if (operation == common::Operation::Alter)
         s.NMUNCPAtual = inteiro(txtnMuncp->text());
     else
@@ -693,7 +693,7 @@ Estabelecimento frmVEQCadast::lerCampos() const {
     e.NDDD = txtndddemprs->text();
     e.NTELFN = txtntelfnemprs->ClipText();
     e.NTELEX = txtNFAX->ClipText();
-    e.CCGC = s.CCGCCadast;
+    e.CCGC = CCGCCadast;
     e.ACADST = dataDigitada(mskACADST->Text());
     e.QLATTD = coordenadaParaEdicao(txtqLattd->text().trimmed());
     e.QLONGT = coordenadaParaEdicao(txtqLongt->text().trimmed());
@@ -756,11 +756,11 @@ void frmVEQCadast::cmkOk_Click() {
     gravando_ = true;
     ui::BusyCursor busy;
     common::SharedState& s = state();
-    s.DadosConsistidos = false;
+    DadosConsistidos = false;
     Consistir_Dados();
     // The leave checks again: a field may never have been left for a control that checks.
-    const bool consistidos = s.DadosConsistidos && ui::recheckFields(this);
-    s.DadosConsistidos = false;
+    const bool consistidos = DadosConsistidos && ui::recheckFields(this);
+    DadosConsistidos = false;
     bool gravado = false;
     if (consistidos && operation == common::Operation::Include) {
         // A failed save leaves the form as the operator typed it, with no key of its own.
@@ -775,7 +775,7 @@ void frmVEQCadast::cmkOk_Click() {
             gravado = save.commit();
         }
         if (gravado) {
-            s.ChaveSalva = common::codigoVEQ(s.NMUNCPAtual, s.NSEQNCAtual);
+            ui::instance<frmVEQ>().ChaveSalva = common::codigoVEQ(s.NMUNCPAtual, s.NSEQNCAtual);
         } else {
             s.NSEQNCAtual = seqAnterior;
             txtnSeqnc->setText(txtAnterior);

@@ -37,6 +37,11 @@ public:
     QString TipodoVurez;
     // The municipality of the entry last chosen in cmbDMUNCP.
     int pegaNMUNCP = 0;
+    // Whether the last check passed; Ok saves only then (and clears it).
+    bool DadosConsistidos = false;
+    // The CNPJ as the check leaves it for the save: 14 digits, "null" for a wrong one, "0" for
+    // none.
+    QString CCGCCadast;
 
     // Checks every field in order; the first failure shows its message, puts the focus on its
     // field and leaves DadosConsistidos False.

@@ -222,7 +222,7 @@ TEST_F(EstablishmentFormTest, ConsistirDadosStopsAtTheFirstFailingCheckInOrder) 
         f.Consistir_Dados();
         test::settle();
         dialogs->verifyDone();
-        EXPECT_EQ(common::state().DadosConsistidos, c.message.isEmpty());
+        EXPECT_EQ(f.DadosConsistidos, c.message.isEmpty());
         if (QWidget* field = c.focus(f)) {
             EXPECT_TRUE(field->hasFocus())
                 << "focus on "
@@ -230,7 +230,7 @@ TEST_F(EstablishmentFormTest, ConsistirDadosStopsAtTheFirstFailingCheckInOrder) 
                         ? QApplication::focusWidget()->metaObject()->className()
                         : "nothing");
         }
-        common::state().DadosConsistidos = false;
+        f.DadosConsistidos = false;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS")), 0);
 }
@@ -239,11 +239,11 @@ TEST_F(EstablishmentFormTest, PassingValidationHandsOverMunicipalityNameAndCnpj)
     auto& f = newForm();
     fillValid(f);
     f.Consistir_Dados();
-    EXPECT_TRUE(common::state().DadosConsistidos);
+    EXPECT_TRUE(f.DadosConsistidos);
     EXPECT_EQ(f.txtnMuncp->text(), QStringLiteral("100"));
     EXPECT_EQ(common::state().NMUNCPAtual, 100);
     EXPECT_EQ(common::state().RazaoSocialAtual, QStringLiteral("POSTO A"));
-    EXPECT_EQ(common::state().CCGCCadast, QStringLiteral("11222333000181"));
+    EXPECT_EQ(f.CCGCCadast, QStringLiteral("11222333000181"));
 }
 
 TEST_F(EstablishmentFormTest, PostalCodeOutsideTheAgencyRegionIsRefused) {
@@ -255,7 +255,7 @@ TEST_F(EstablishmentFormTest, PostalCodeOutsideTheAgencyRegionIsRefused) {
     dialogs->expectMessage(QStringLiteral("CEP Inválido - Não pertence a Regional "), ui::Ok,
                            ui::OkOnly);
     f.Consistir_Dados();
-    EXPECT_FALSE(common::state().DadosConsistidos);
+    EXPECT_FALSE(f.DadosConsistidos);
     EXPECT_TRUE(f.txtCCEP->hasFocus());
 }
 

@@ -54,7 +54,7 @@ TEST_F(EstablishmentSaveTest, InsertionCreatesTheStatementAndTheListSelectsIt) {
     EXPECT_FALSE(f.isLoaded());
     EXPECT_EQ(common::state().NMUNCPAtual, 100);
     EXPECT_EQ(common::state().NSEQNCAtual, 42);
-    EXPECT_TRUE(common::state().ChaveSalva.isEmpty());
+    EXPECT_TRUE(ui::instance<frmVEQ>().ChaveSalva.isEmpty());
     const db::Recordset e = row(QStringLiteral("EMPRS"), 100, 42);
     ASSERT_EQ(e.recordCount(), 1);
     EXPECT_EQ(e[QStringLiteral("DRAZAOSOCIL")].toString(), QStringLiteral("POSTO D`OURO"));
@@ -118,7 +118,7 @@ TEST_F(EstablishmentSaveTest, FailedInsertionKeepsTheFormAndWritesNothing) {
     EXPECT_EQ(f.mskALEVNT->Text(), QStringLiteral("01/01/2020"));
     EXPECT_TRUE(f.txtnSeqnc->text().isEmpty());
     EXPECT_EQ(common::state().NSEQNCAtual, 5);
-    EXPECT_TRUE(common::state().ChaveSalva.isEmpty());
+    EXPECT_TRUE(ui::instance<frmVEQ>().ChaveSalva.isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TB_VUREZ")), 0);
     EXPECT_FALSE(db().inTransaction());

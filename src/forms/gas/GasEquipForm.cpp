@@ -344,7 +344,6 @@ void GasEquipForm::includeItem() {
         cadstparcl = Done;
         Carregar_Tela();
         tracker->takeSnapshot();
-        common::state().ConteudoInicial = tracker->currentText();
         focusField(cmbNBATRI);
         return;
     }

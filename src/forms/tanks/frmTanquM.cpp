@@ -327,7 +327,6 @@ void frmTanquM::Form_Activate() {
     });
     if (!isLoaded())
         return;
-    common::state().ConteudoInicial = tracker->currentText();
     tracker->takeSnapshot();
 }
 

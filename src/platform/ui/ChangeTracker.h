@@ -14,8 +14,8 @@
 //         cmdOk->setEnabled(changed); cmdCancelar->setEnabled(changed);
 //         cmdFechar->setEnabled(!changed);
 //     });
-//     // Form_Activate: tracker->takeSnapshot();   (ConteudoInicial; emits stateChanged(false))
-//     // VerificaAlteracao: tracker->check();        (ConteudoAtual vs the snapshot)
+//     // Form_Activate: tracker->takeSnapshot();   (emits stateChanged(false))
+//     // VerificaAlteracao: tracker->check();        (the fields now vs the snapshot)
 //
 // check() recomputes the text and emits stateChanged(differs) every time. When the form wants
 // the test on every edit, checkOnEveryChange() connects the fields' change signals to check();
