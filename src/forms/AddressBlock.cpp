@@ -7,9 +7,9 @@
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
-#include "platform/ui/Keystrokes.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ValueRules.h"
@@ -413,12 +413,19 @@ void AddressBlock::cmbNMUNCP_Validate(bool& cancel) {
     // Left empty, nothing is chosen for the operator: Ok asks for the municipality.
     if (upper.trimmed().isEmpty() && cmbNMUNCP->currentIndex() < 0)
         return;
-    const int index = cmbNMUNCP->findText(upper, Qt::MatchFixedString);
-    if (index < 0 || cmbNMUNCP->count() == 0) {
+    // A typed name is taken as its entry, case and accents aside; a name that is no entry is
+    // refused and kept for the operator to correct: another municipality is never chosen.
+    const int index = ui::comboEntryNamed(cmbNMUNCP, upper);
+    if (index < 0) {
         cancel = true;
-        ui::comboNextEntry(cmbNMUNCP);
+        ui::MsgBox(QStringLiteral("Município não encontrado na lista: escolha o município na "
+                                  "lista."),
+                   ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        cmbNMUNCP->setFocus();
         return;
     }
+    if (index == cmbNMUNCP->currentIndex())
+        cmbNMUNCP->setEditText(cmbNMUNCP->itemText(index));
     if (index != cmbNMUNCP->currentIndex() ||
         txtnMuncp->text() != cmbNMUNCP->itemData(index).toString()) {
         cmbNMUNCP->setCurrentIndex(index);

@@ -13,7 +13,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
-#include "platform/ui/Keystrokes.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextRules.h"
 #include "platform/ui/Twips.h"
@@ -369,9 +368,9 @@ void frmVEQCadast::cmbDMUNCP_Click() {
     });
 }
 
-// Leaving is refused while a name that is no entry is typed; the next entry is then chosen for
-// the operator (the typed name's entry when there is one). Left empty, nothing is chosen for
-// the operator (Ok asks for the municipality).
+// A typed name is taken as its entry (case and accents aside), which then checks the postal code
+// and moves on. A name that is no entry is refused, kept for the operator to correct: another
+// municipality is never chosen for them. Left empty, nothing is chosen (Ok asks for it).
 void frmVEQCadast::cmbDMUNCP_Validate(bool& cancel) {
     const int index = cmbDMUNCP->currentIndex();
     if (index >= 0 && cmbDMUNCP->itemText(index) == cmbDMUNCP->currentText())
@@ -379,11 +378,19 @@ void frmVEQCadast::cmbDMUNCP_Validate(bool& cancel) {
     if (cmbDMUNCP->currentText().trimmed().isEmpty())
         return;
     cancel = true;
-    const int typed = cmbDMUNCP->findText(cmbDMUNCP->currentText(), Qt::MatchFixedString);
-    if (typed >= 0 && !cmbDMUNCP->currentText().isEmpty())
+    const int typed = ui::comboEntryNamed(cmbDMUNCP, cmbDMUNCP->currentText());
+    if (typed >= 0 && typed == index) {
+        cmbDMUNCP->setEditText(cmbDMUNCP->itemText(typed));
+        cancel = false;
+        return;
+    }
+    if (typed >= 0) {
         cmbDMUNCP->setCurrentIndex(typed);
-    else
-        ui::comboNextEntry(cmbDMUNCP);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Município não encontrado na lista: escolha o município na lista."),
+               kCritico, kTitulo);
+    cmbDMUNCP->setFocus();
 }
 
 QString frmVEQCadast::consscep(const QString& cepText, int nmuncp, int& regional) {

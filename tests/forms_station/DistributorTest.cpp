@@ -437,12 +437,17 @@ TEST_F(DistributorTest, ChoosingAMunicipality) {
     EXPECT_EQ(b.cmbNMUNCP->currentText(), QStringLiteral("ARACAJU"));
     EXPECT_EQ(form.focusWidget(), b.txtNDDD);
 
-    // A name that is not in the list, with no other state chosen, is refused.
+    // A name that is not in the list, with no other state chosen, is refused with words and
+    // kept for the operator to correct: no other entry is chosen for them.
     b.txtMUNCPUF->clear();
     b.cmbNMUNCP->setEditText(QString());
     test::type(b.cmbNMUNCP, QStringLiteral("CIDADE NENHUMA"));
+    dialogs->expectMessage(
+        QStringLiteral("Município não encontrado na lista: escolha o município na lista."),
+        ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
     test::leaveTo(b.txtNDDD);
     EXPECT_EQ(form.focusWidget(), b.cmbNMUNCP);
+    EXPECT_EQ(b.cmbNMUNCP->currentText(), QStringLiteral("CIDADE NENHUMA"));
 }
 
 } // namespace

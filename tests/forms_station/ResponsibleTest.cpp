@@ -503,4 +503,36 @@ TEST_F(ResponsibleTest, AMunicipalityListLeftEmptyChoosesNothing) {
     dialogs->verifyDone();
 }
 
+// A name typed into the municipality list is taken as its entry, case and accents aside; a name
+// that is no entry is refused and kept: no other municipality is chosen for the operator.
+TEST_F(ResponsibleTest, ATypedMunicipalityIsItsEntryOrRefused) {
+    struct {
+        QString typed;
+        bool taken;
+    } const cases[] = {{QStringLiteral("sao paulo"), true}, {QStringLiteral("SAO PAOLO"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        auto& f = open();
+        test::click(f.cmdIncluir);
+        f.block->txtCCEP->setText(QStringLiteral("01310100"));
+        test::type(f.block->cmbNMUNCP, c.typed);
+        if (!c.taken)
+            dialogs->expectMessage(
+                QStringLiteral("Município não encontrado na lista: escolha o município na lista."),
+                ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        QTest::mouseClick(f.block->txtNDDD, Qt::LeftButton);
+        test::settle();
+        dialogs->verifyDone();
+        if (c.taken) {
+            EXPECT_EQ(f.block->cmbNMUNCP->currentText(), QStringLiteral("SÃO PAULO"));
+            EXPECT_EQ(f.block->txtMUNCPUF->text(), QStringLiteral("SP"));
+        } else {
+            EXPECT_EQ(f.block->cmbNMUNCP->currentText(), QStringLiteral("SAO PAOLO"));
+            EXPECT_TRUE(f.block->cmbNMUNCP->hasFocus());
+        }
+        test::click(f.cmdCancelar);
+        f.Unload();
+    }
+}
+
 } // namespace

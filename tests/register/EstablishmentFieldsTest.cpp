@@ -324,4 +324,41 @@ TEST_F(EstablishmentFieldsTest, OpeningTheMunicipalityListAndEscChangeNothing) {
     }
 }
 
+// A name typed into the municipality list is taken as its entry, case and accents aside; a name
+// that is no entry is refused and kept: no other municipality is chosen for the operator.
+TEST_F(EstablishmentFieldsTest, ATypedMunicipalityIsItsEntryOrRefused) {
+    struct {
+        QString typed;
+        QString message; // empty: taken
+        QString shown;
+    } const cases[] = {
+        {QStringLiteral("sao paulo"), QString(), QStringLiteral("SÃO PAULO")},
+        {QStringLiteral("Sao Paulo "), QString(), QStringLiteral("SÃO PAULO")},
+        {QStringLiteral("SAO PAOLO"),
+         QStringLiteral("Município não encontrado na lista: escolha o município na lista."),
+         QStringLiteral("SAO PAOLO")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        auto& f = newForm();
+        f.txtCCEP->setText(QStringLiteral("01310100"));
+        test::type(f.cmbDMUNCP, c.typed);
+        if (!c.message.isEmpty())
+            dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical,
+                                   QStringLiteral("VEQ"));
+        QTest::mouseClick(f.mskACADST, Qt::LeftButton);
+        test::settle();
+        dialogs->verifyDone();
+        EXPECT_EQ(f.cmbDMUNCP->currentText(), c.shown);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(f.cmbDMUNCP->currentIndex(),
+                      f.cmbDMUNCP->findText(QStringLiteral("SÃO PAULO")));
+            EXPECT_EQ(f.pegaNMUNCP, 100);
+        } else {
+            EXPECT_TRUE(f.cmbDMUNCP->hasFocus());
+            EXPECT_EQ(f.cmbDMUNCP->currentIndex(), -1);
+        }
+    }
+}
+
 } // namespace

@@ -70,6 +70,29 @@ void CheckBox::setValue(int value) {
     emit Click();
 }
 
+namespace {
+
+// The letters of a name without case or accents.
+QString bareLetters(const QString& name) {
+    QString bare;
+    for (const QChar ch : name.trimmed().normalized(QString::NormalizationForm_D))
+        if (ch.category() != QChar::Mark_NonSpacing)
+            bare += ch.toUpper();
+    return bare;
+}
+
+} // namespace
+
+int comboEntryNamed(const QComboBox* combo, const QString& name) {
+    const QString wanted = bareLetters(name);
+    if (wanted.isEmpty())
+        return -1;
+    for (int i = 0; i < combo->count(); ++i)
+        if (bareLetters(combo->itemText(i)) == wanted)
+            return i;
+    return -1;
+}
+
 void setComboText(QComboBox* combo, const QString& text) {
     const int index = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (index >= 0) {

@@ -73,5 +73,8 @@ private:
 };
 
 void setComboText(QComboBox* combo, const QString& text);
+// The entry a name typed into a list stands for: the same letters, case and accents aside
+// ("sao paulo" for "SÃO PAULO"); -1 when there is none.
+int comboEntryNamed(const QComboBox* combo, const QString& name);
 
 } // namespace veq::ui
