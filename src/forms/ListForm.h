@@ -87,6 +87,8 @@ class MaintenanceForm;
 struct ListColumn {
     QString title;
     int width = 0; // twips
+    // Words from a fixed set (a status, an owner's kind): shown whole, never cut.
+    bool whole = false;
 };
 
 class ListForm : public ChainForm {

@@ -200,6 +200,12 @@ bool hasLetters(const QString& text) {
     return false;
 }
 
+// Columns of words from a fixed set (a status, an owner's kind): read whole, never in a tooltip.
+bool holdsFixedWords(QString heading) {
+    heading.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return heading == QLatin1String("Situação") || heading == QLatin1String("Proprietário");
+}
+
 void checkGrid(const QTableWidget* grid, QStringList& problems) {
     const QHeaderView* header = grid->horizontalHeader();
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin);
@@ -239,7 +245,7 @@ void checkGrid(const QTableWidget* grid, QStringList& problems) {
                 continue;
             const QString tip = flex ? flex->cellToolTip(r + 1, c)
                                      : (it->toolTip().isEmpty() ? QString() : it->toolTip());
-            if (!hasLetters(text) || tip != text)
+            if (!hasLetters(text) || holdsFixedWords(title) || tip != text)
                 problems << QStringLiteral("%1: value \"%2\" cut in column \"%3\"")
                                 .arg(nameOf(grid), text, title);
         }
