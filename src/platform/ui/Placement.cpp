@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QLayout>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #ifdef VEQ_HAVE_XCB
 #include <QGuiApplication>
@@ -40,12 +42,37 @@ QMargins frameMargins(const QWidget* window) {
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
+// The program's windows in the order they were last active, the latest first. Between a box
+// closing and the desktop activating the window under it, no window is active: the one that
+// was active last is still the one the operator works in.
+std::vector<QPointer<QWidget>>& activeHistory() {
+    static std::vector<QPointer<QWidget>> history;
+    static const bool following = [] {
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+            if (!now)
+                return;
+            QWidget* top = now->window();
+            auto& h = activeHistory();
+            std::erase_if(h, [top](const QPointer<QWidget>& w) { return !w || w == top; });
+            h.insert(h.begin(), top);
+            if (h.size() > 8)
+                h.pop_back();
+        });
+        return true;
+    }();
+    (void)following;
+    return history;
+}
+
 } // namespace
 
 QWidget* callerOf(const QWidget* window) {
     QWidget* active = QApplication::activeWindow();
     if (active && active != window && active->isVisible())
         return active;
+    for (const QPointer<QWidget>& last : activeHistory())
+        if (last && last != window && last->isVisible())
+            return last;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top != window && top->isVisible() && top->windowType() == Qt::Window &&
             !top->parentWidget())
