@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -210,6 +211,9 @@ TEST_F(Dialogs, TheFolderChooserOpensOnItsCallerInPortuguese) {
                    EXPECT_TRUE(buttons.contains(QStringLiteral("Cancelar")))
                        << buttons.join(u',').toStdString();
                    EXPECT_FALSE(buttons.contains(QStringLiteral("Cancel")));
+                   // No detail columns: their kind ("Folder") and dates are the system's words.
+                   for (const QTreeView* view : chooser.findChildren<QTreeView*>())
+                       EXPECT_FALSE(view->isVisible()) << view->objectName().toStdString();
                });
 }
 

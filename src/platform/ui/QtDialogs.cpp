@@ -108,6 +108,9 @@ QString QtDialogs::chooseFolder(const QString& caption, const QString& startFold
     chooser.setOption(QFileDialog::ShowDirsOnly);
     // Qt's own chooser, so that it speaks the program's language and fits the screen.
     chooser.setOption(QFileDialog::DontUseNativeDialog);
+    // Folders by name only: the detail columns spoke the system's language ("Folder", "Dec")
+    // and cut the dates.
+    chooser.setViewMode(QFileDialog::List);
     chooser.adjustSize();
     centreOnCaller(&chooser, chooser.parentWidget());
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
