@@ -73,8 +73,6 @@ void ListForm::layoutGrid() {
         fgrList->setColWidth(c, cols[c].width);
         fgrList->setTextMatrix(0, c, cols[c].title);
         fgrList->setFixedAlignment(c, ui::FlexGrid::CenterCenter);
-        if (cols[c].whole)
-            fgrList->setWholeValues(c);
     }
 }
 

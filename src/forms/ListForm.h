@@ -87,8 +87,6 @@ class MaintenanceForm;
 struct ListColumn {
     QString title;
     int width = 0; // twips
-    // Words from a fixed set (a status, an owner's kind): shown whole, never cut.
-    bool whole = false;
 };
 
 class ListForm : public ChainForm {

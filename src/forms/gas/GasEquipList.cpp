@@ -70,7 +70,7 @@ QList<ListColumn> GasEquipList::columns() const {
            << QStringLiteral("Situação");
     QList<ListColumn> cols;
     for (int c = 0; c < titles.size(); ++c)
-        cols.append({titles[c], words_.widths.value(c), c >= titles.size() - 2});
+        cols.append({titles[c], words_.widths.value(c)});
     return cols;
 }
 

@@ -41,8 +41,8 @@ QList<ListColumn> frmVurezGasBatri::columns() const {
             {QStringLiteral("Data da Instalação"), 1440},
             {QStringLiteral("Nº de Cilindros"), 1650},
             {QStringLiteral("Data da Última Manutenção"), 2940},
-            {QStringLiteral("Proprietário"), 975, true},
-            {QStringLiteral("Situação"), 1300, true}};
+            {QStringLiteral("Proprietário"), 975},
+            {QStringLiteral("Situação"), 1300}};
 }
 
 int& frmVurezGasBatri::rememberedRow() {

@@ -70,7 +70,7 @@ QList<ListColumn> frmBomba::columns() const {
             {QStringLiteral("Válvula de Retenção"), 1800},
             {QStringLiteral("Filtro"), 1500},
             {QStringLiteral("Data do Último Laudo de Integridade"), 1800},
-            {QStringLiteral("Proprietário"), 975, true}};
+            {QStringLiteral("Proprietário"), 975}};
 }
 
 int& frmBomba::rememberedRow() {

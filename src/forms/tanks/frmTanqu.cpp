@@ -110,17 +110,17 @@ QList<ListColumn> frmTanqu::columns() const {
                 {QStringLiteral("Material"), 795},
                 {QStringLiteral("Tipo de Base"), 2445},
                 {QStringLiteral("Nº de Compartimentos"), 1710},
-                {QStringLiteral("Situação"), 795, true},
+                {QStringLiteral("Situação"), 795},
                 {QStringLiteral("Data do Último Laudo de Integridade"), 2985},
-                {QStringLiteral("Proprietário"), 975, true}};
+                {QStringLiteral("Proprietário"), 975}};
     return {{QStringLiteral("Nº Tanque"), 870},
             {QStringLiteral("Identificação"), 1110},
             {QStringLiteral("Data de Instalação"), 1440},
             {QStringLiteral("Tipo de Material"), 1245},
             {QStringLiteral("Nº de Compartimentos"), 1650},
-            {QStringLiteral("Situação"), 700, true},
+            {QStringLiteral("Situação"), 700},
             {QStringLiteral("Data do Último Laudo de Integridade"), 2940},
-            {QStringLiteral("Proprietário"), 975, true}};
+            {QStringLiteral("Proprietário"), 975}};
 }
 
 int& frmTanqu::rememberedRow() {

@@ -29,13 +29,13 @@
 //   TopRow()/setTopRow(r): the first data row visible at the top.
 //   AddItem(text with tabs between cells), RemoveItem(r), Clear() (texts and row data).
 //   A column is shown at least as wide as its header and as its values without letters (codes,
-//     dates, numbers), and as every value of a column of words from a fixed set (a status such
-//     as "EXPORTADO", marked with setWholeValues), whatever width the form gave it (ColWidth still
-//     answers the form's width; a column of width 0 stays hidden). The columns fit the grid's
-//     visible width (a vertical scroll bar left out): what they take beyond it comes out of the
-//     description columns, then out of headings shown on two lines, so a list is not scrolled
-//     sideways. A description that is cut shows whole in its cell's tooltip (cellToolTip). The
-//     operator does not resize the columns.
+//     dates, numbers), and as every value of a column of words from a fixed set (the statement
+//     lists' status, "EXPORTADO", marked with setWholeValues), whatever width the form gave it
+//     (ColWidth still answers the form's width; a column of width 0 stays hidden). The columns fit
+//     the grid's visible width (a vertical scroll bar left out): what they take beyond it comes out
+//     of the description columns, then out of headings shown on two lines, so a list is not
+//     scrolled sideways. A description that is cut shows whole in its cell's tooltip (cellToolTip).
+//     The operator does not resize the columns.
 
 #include <QTableWidget>
 
