@@ -4,7 +4,7 @@
 # what builds the sanitizer and fuzzing build.
 set -euo pipefail
 packages=(cmake ninja-build ccache g++ lld pkg-config qt6-base-dev libgl-dev libsqlcipher-dev
-          libcurl4-openssl-dev libssl-dev ca-certificates libgtest-dev libgmock-dev
+          libxcb1-dev libcurl4-openssl-dev libssl-dev ca-certificates libgtest-dev libgmock-dev
           fonts-dejavu-core poppler-utils libcups2-dev cups-daemon cups-client
           printer-driver-cups-pdf fonts-liberation qt6-translations-l10n
           dpkg-dev)

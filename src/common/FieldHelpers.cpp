@@ -47,6 +47,11 @@ QString decimaisMessage(int decimals) {
            QStringLiteral(" casas decimais");
 }
 
+QString cepIncorrectMessage(const QString& formWords) {
+    return formWords + QStringLiteral("\r\nO CEP tem 8 dígitos: digite-o completo, por exemplo "
+                                      "01310-100.");
+}
+
 int posicaoVirgula(const QString& text) {
     return text.indexOf(QLatin1Char(',')) + 1;
 }

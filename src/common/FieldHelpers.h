@@ -33,6 +33,8 @@ QString Converter_Maiusculas(const QString& text);
 bool Consistir_Decimais(const QString& text, int decimals);
 // The message a refused decimal part gets.
 QString decimaisMessage(int decimals);
+// A CEP refused for its length: the form's own words, then what to type instead.
+QString cepIncorrectMessage(const QString& formWords);
 
 // Position (1-based) of the first comma, 0 when there is none.
 int posicaoVirgula(const QString& text);

@@ -20,6 +20,10 @@
 
 namespace veq::forms {
 
+QString AddressRules::cepShortMessage() const {
+    return common::cepIncorrectMessage(cepShort);
+}
+
 AddressRules AddressRules::distributor() {
     AddressRules r;
     r.telefoneRequired = QStringLiteral("Preenchimento Obrigatório do Telefone.");
@@ -440,6 +444,9 @@ void AddressBlock::txtCCEP_Validate(bool& cancel) {
         message = rules_.cepEmpty;
     else if (digits.size() != 8)
         message = rules_.cepShort;
+    // Where an empty CEP is called incorrect too, it reads the same, with what to type.
+    if (!message.isEmpty() && message == rules_.cepShort)
+        message = rules_.cepShortMessage();
     if (message.isEmpty())
         return;
     cancel = true;

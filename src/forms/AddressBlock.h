@@ -66,6 +66,8 @@ struct AddressRules {
     // Leaving the CEP: no digits, and fewer than eight.
     QString cepEmpty = QStringLiteral("Preenchimento Incorreto do CEP.");
     QString cepShort = QStringLiteral("Preenchimento Incorreto do CEP.");
+    // The box for a CEP of fewer than eight digits: cepShort and what to type instead.
+    QString cepShortMessage() const;
     // Leaving the telephone: required once a DDD of 10 or more is typed (empty: never required).
     QString telefoneRequired;
     QString telefoneWrong = QStringLiteral("Preenchimento Incorreto do Telefone.");

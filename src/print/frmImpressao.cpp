@@ -329,9 +329,11 @@ void frmImpressao::ImprimePrimeira(const StatementKey& key) {
     concluir();
 }
 
+// The window the run was started from comes back to the front first, so that the closing box
+// opens over it and not over whichever window of the program the desktop raised meanwhile.
 void frmImpressao::concluir() {
-    mostrarConclusao();
     voltarAOrigem();
+    mostrarConclusao();
 }
 
 void frmImpressao::voltarAOrigem() {

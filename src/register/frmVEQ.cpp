@@ -129,6 +129,7 @@ void frmVEQ::Form_Load() {
                 fgrVEQ->setColWidth(col, widths[col]);
             fgrVEQ->setColAlignment(0, ui::FlexGrid::CenterCenter);
             fgrVEQ->setColAlignment(4, ui::FlexGrid::LeftCenter);
+            fgrVEQ->setWholeValues(4);
         },
         [&] {
             // Selecting an option from code would re-read the list: not wanted here.

@@ -403,7 +403,8 @@ void frmVEQCadast::txtCCEP_LostFocus() {
         ui::MsgBox(QStringLiteral("Preenchimento Obrigatório do CEP."), kCritico, kTitulo);
         txtCCEP->setFocus();
     } else if (digits.size() != 8) {
-        ui::MsgBox(QStringLiteral("Preenchimento Incorreto do CEP"), kCritico, kTitulo);
+        ui::MsgBox(common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP")),
+                   kCritico, kTitulo);
         txtCCEP->setFocus();
     } else {
         VerificaAlteracao();
@@ -600,7 +601,8 @@ void frmVEQCadast::Consistir_Dados() {
     if (txtCCEP->ClipText().isEmpty())
         return falha(QStringLiteral("Preenchimento Obrigatório do CEP."), kCritico, txtCCEP);
     if (txtCCEP->ClipText().size() != 8)
-        return falha(QStringLiteral("Preenchimento Incorreto do CEP"), kCritico, txtCCEP);
+        return falha(common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP")),
+                     kCritico, txtCCEP);
     if (!cmbDMUNCP->currentText().isEmpty() && !consistirCep())
         return;
     if (cmbDMUNCP->currentText().trimmed().isEmpty())

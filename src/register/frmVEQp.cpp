@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace veq::reg {
@@ -72,6 +73,14 @@ void frmVEQp::Form_Load() {
         },
         [&] { tmpant = estadoOpcoes(); },
     });
+}
+
+void frmVEQp::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    ui::Form::keyPressEvent(event);
 }
 
 void frmVEQp::cmdAltrr_Click() {

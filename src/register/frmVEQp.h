@@ -40,6 +40,8 @@ public:
 protected:
     void createControls() override;
     void Form_Load() override;
+    // Esc closes the dialog as its close box does: nothing is recorded.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void cmdAltrr_Click();

@@ -433,6 +433,9 @@ TEST_F(DispatchSetup, AMissingSenderIsAskedForKeptInTheSettingsFileAndTheMailGoe
     QString refusal;
     MailSetupAnswer answer([&](MailSettingsDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Configuração do e-mail"));
+        // A small form of one size: nothing to maximise.
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+        EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
         // What is set up already shows (the server's default among it); the first empty field
         // has the focus.
         EXPECT_EQ(dialog.txtServidor->text(),

@@ -4,6 +4,7 @@
 // count on that.
 
 #include "GasFixture.h"
+#include "common/FieldHelpers.h"
 
 #include "forms/gas/GasEquipForm.h"
 #include "forms/gas/frmVurezGasBatri.h"
@@ -82,7 +83,7 @@ const BadValue kBadValues[] = {
     {"BatteryWithoutCylinders", Gas::Battery, cylinders, QStringLiteral("0"),
      QStringLiteral("Número de Cilindros não pode ser Zero.")},
     {"BatteryOwnersShortCep", Gas::Battery, ownersCep, QStringLiteral("0100"),
-     QStringLiteral("Preenchimento Incorreto do CEP.")},
+     common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP."))},
     {"BatteryOwnersOneDigitDdd", Gas::Battery, ownersDdd, QStringLiteral("5"),
      QStringLiteral("Preenchimento Incorreto do DDD"), false, 0},
     {"BatteryOwnersDddBelowTen", Gas::Battery, ownersDdd, QStringLiteral("09"),
@@ -93,7 +94,7 @@ const BadValue kBadValues[] = {
     {"CompressorIncompleteMaintenance", Gas::Compressor, maintenance, QStringLiteral("1005202"),
      kMaintenanceIncomplete},
     {"CompressorOwnersShortCep", Gas::Compressor, ownersCep, QStringLiteral("1234567"),
-     QStringLiteral("Preenchimento Incorreto do CEP.")},
+     common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP."))},
     {"CompressorOwnersOneDigitDdd", Gas::Compressor, ownersDdd, QStringLiteral("5"),
      QStringLiteral("Preenchimento Inválido do DDD"), false, 0},
     {"DispenserImpossibleInstallation", Gas::Dispenser, installation, QStringLiteral("29022021"),

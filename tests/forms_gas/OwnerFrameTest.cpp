@@ -1,4 +1,5 @@
 #include "GasFixture.h"
+#include "common/FieldHelpers.h"
 
 #include "forms/gas/frmVurezGasBatri.h"
 #include "forms/gas/frmVurezGasBatriM.h"
@@ -39,7 +40,7 @@ TEST_F(OwnerFrameTest, FieldsAreCheckedWhenLeft) {
         {o.txtCCEP, QString(), QStringLiteral("Preenchimento Obrigatório do CEP."), critical, {}},
         {o.txtCCEP,
          QStringLiteral("0123"),
-         QStringLiteral("Preenchimento Incorreto do CEP."),
+         common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP.")),
          critical,
          {}},
         {o.txtCCEP, QStringLiteral("01000000"), {}, 0, QStringLiteral("01000-000")},

@@ -257,4 +257,23 @@ TEST_F(PumpFormsTest, AbovegroundUnitLinksOnlyAbovegroundCompartmentsWithoutLine
     EXPECT_EQ(pumpRows(QStringLiteral("TB_POSTOBOMBA"), kS, 1), 0);
 }
 
+// With no pump yet, the links' list already shows what it will hold.
+TEST_F(PumpFormsTest, LinksListIsHeadedBeforeAnyPump) {
+    const QString underground = QStringLiteral("Nº Tanque|Nº do Compartimento|Produto Estocado|"
+                                               "Material da Linha|Tipo de Linha");
+    const auto headings = [](const ui::FlexGrid* grid) {
+        QStringList texts;
+        for (int c = 0; c < grid->Cols(); ++c) {
+            texts << grid->TextMatrix(0, c);
+            EXPECT_GT(grid->columnWidth(c), 0) << c;
+        }
+        return texts.join(u'|');
+    };
+    auto& list = show<frmBomba>();
+    EXPECT_EQ(list.fgrVurezBombaCompar->Rows(), 1);
+    EXPECT_EQ(headings(list.fgrVurezBombaCompar), underground);
+    auto& aboveground = show<frmBombaAereo>();
+    EXPECT_EQ(headings(aboveground.fgrVurezBombaCompar), underground.section(u'|', 0, 3));
+}
+
 } // namespace

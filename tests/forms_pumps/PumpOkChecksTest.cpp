@@ -3,6 +3,7 @@
 
 #include "../forms_tanks/TankFixture.h"
 #include "OkRefusal.h"
+#include "common/FieldHelpers.h"
 
 #include "forms/pumps/frmBomba.h"
 #include "forms/pumps/frmBombaM.h"
@@ -65,7 +66,7 @@ const BadValue kBadValues[] = {
     {"ReportInTheFuture", report, QStringLiteral("01012099"),
      QStringLiteral("Data do Último Laudo de Integridade não deve ser maior que a Data Atual.")},
     {"OwnersShortCep", ownersCep, QStringLiteral("0100"),
-     QStringLiteral("Preenchimento Incorreto do CEP.")},
+     common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP."))},
     {"OwnersOneDigitDdd", ownersDdd, QStringLiteral("5"),
      QStringLiteral("Preenchimento Incorreto do DDD.")},
 };

@@ -1,4 +1,5 @@
 #include "StationFixture.h"
+#include "common/FieldHelpers.h"
 
 #include "forms/station/frmVurezDistr.h"
 #include "forms/station/frmVurezDistrConsl.h"
@@ -138,7 +139,8 @@ TEST_F(DistributorTest, ValidationReportsTheFirstFailingCheck) {
         {[](auto& b) { b.txtCCEP->setText(QString()); },
          QStringLiteral("Preenchimento Obrigatório do CEP"), [](auto& b) { return b.txtCCEP; }},
         {[](auto& b) { b.txtCCEP->setText(QStringLiteral("1346500")); },
-         QStringLiteral("Preenchimento Incorreto do CEP."), [](auto& b) { return b.txtCCEP; }},
+         common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP.")),
+         [](auto& b) { return b.txtCCEP; }},
         {[](auto& b) { b.cmbNMUNCP->setEditText(QString()); },
          QStringLiteral("Preenchimento Obrigatório do Município"),
          [](auto& b) { return b.cmbNMUNCP; }},
@@ -373,10 +375,13 @@ TEST_F(DistributorTest, LeavingTheFieldsChecksAndFormatsThem) {
          QStringLiteral("Preenchimento Incorreto do FAX."),
          {}},
         {b.txtNFAX, QStringLiteral("12345678"), QString(), QStringLiteral("1234-5678")},
-        {b.txtCCEP, QString(), QStringLiteral("Preenchimento Incorreto do CEP."), {}},
+        {b.txtCCEP,
+         QString(),
+         common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP.")),
+         {}},
         {b.txtCCEP,
          QStringLiteral("1346500"),
-         QStringLiteral("Preenchimento Incorreto do CEP."),
+         common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP.")),
          {}},
         {b.txtCCEP, QStringLiteral("13465000"), QString(), QStringLiteral("13465-000")},
         {b.txtDLOGRD, QStringLiteral("rua d'agua"), QString(), QStringLiteral("RUA D`AGUA")},

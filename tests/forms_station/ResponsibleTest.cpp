@@ -1,4 +1,5 @@
 #include "StationFixture.h"
+#include "common/FieldHelpers.h"
 
 #include "forms/station/frmVurezRespnContt.h"
 #include "platform/ui/Controls.h"
@@ -413,7 +414,7 @@ TEST_F(ResponsibleTest, FieldRulesOfTheResponsibleAndContactSections) {
         {f.block->txtCCEP, QString(), QStringLiteral("Preenchimento Obrigatório do CEP."), {}},
         {f.block->txtCCEP,
          QStringLiteral("1234567"),
-         QStringLiteral("Preenchimento Incorreto do CEP"),
+         common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP")),
          {}},
         {f.block->txtNTELFN, QString(), QString(), QStringLiteral("____-____")},
         {f.block->txtNTELFN,

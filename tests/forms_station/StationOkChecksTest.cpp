@@ -3,8 +3,9 @@
 // field. One table per form, each case crossed with every way of pressing Ok. Then what a number,
 // date or time field of these forms stores is what its rule admits, however it was entered.
 
-#include "StationFixture.h"
 #include "OkRefusal.h"
+#include "StationFixture.h"
+#include "common/FieldHelpers.h"
 
 #include "forms/station/frmVurez.h"
 #include "forms/station/frmVurezDistr.h"
@@ -55,7 +56,7 @@ struct RespnBadValue : BadValue<Respn> {
 
 const RespnBadValue kRespnBadValues[] = {
     {{"IncompleteCep", [](Respn& f) { return f.block->txtCCEP; }, QStringLiteral("1234567"),
-      QStringLiteral("Preenchimento Incorreto do CEP")}},
+      common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP"))}},
     {{"OneDigitDdd", [](Respn& f) { return f.block->txtNDDD; }, QStringLiteral("5"),
       QStringLiteral("Preenchimento Incorreto do DDD.")}},
     {{"InvalidCpf", [](Respn& f) { return f.txtCCPF; }, QStringLiteral("12345678901"),
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPress, GeneralDataOkChecksTest,
 
 const BadValue<frmVurezDistr> kDistributorBadValues[] = {
     {"IncompleteCep", [](frmVurezDistr& f) { return f.block->txtCCEP; }, QStringLiteral("1346500"),
-     QStringLiteral("Preenchimento Incorreto do CEP.")},
+     common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP."))},
     {"OneDigitDdd", [](frmVurezDistr& f) { return f.block->txtNDDD; }, QStringLiteral("1"),
      QStringLiteral("Preenchimento Incorreto do DDD.")},
     {"ShortTelephone", [](frmVurezDistr& f) { return f.block->txtNTELFN; },

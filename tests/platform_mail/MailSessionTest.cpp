@@ -174,6 +174,34 @@ TEST_F(MailTest, FailuresComeBackWithTheirCategoryAndNeverCarryThePassword) {
     }
 }
 
+// A server that cannot be reached is named with the cause in Portuguese, never libcurl's English.
+TEST_F(MailTest, AnUnreachableServerIsExplainedInPortuguese) {
+    struct Case {
+        const char* name;
+        QString server;
+        quint16 port;
+        QString cause;
+    };
+    const Case cases[] = {
+        {"nothing listens", QStringLiteral("127.0.0.1"), SmtpTestServer::closedPort(),
+         QStringLiteral("o servidor não aceitou a conexão nessa porta")},
+        {"unknown name", QStringLiteral("servidor.invalid"), 587,
+         QStringLiteral("o nome do servidor não foi encontrado")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MailSettings settings = localSettings(c.port);
+        settings.server = c.server;
+        MailSession session(settings);
+        ASSERT_EQ(session.signOn(kPassword), std::nullopt);
+        const std::optional<MailError> error = session.send(message());
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->text.contains(c.cause)) << error->text.toStdString();
+        for (const char* english : {"Could not", "Couldn't", "Failed to", "resolve host"})
+            EXPECT_FALSE(error->text.contains(QLatin1String(english))) << error->text.toStdString();
+    }
+}
+
 TEST_F(MailTest, WithoutAUserNoLoginIsAttempted) {
     SmtpTestServer::Behaviour open;
     open.requireAuth = false; // AUTH is offered, not required

@@ -116,8 +116,9 @@ TEST_F(EstablishmentFormTest, ConsistirDadosStopsAtTheFirstFailingCheckInOrder) 
          QStringLiteral("Preenchimento Obrigatório do CEP."), kCritical,
          [](frmVEQCadast& f) -> QWidget* { return f.txtCCEP; }},
         {"postal code of seven digits", [](frmVEQCadast& f) { f.txtCCEP->setText("0131010"); },
-         QStringLiteral("Preenchimento Incorreto do CEP"), kCritical,
-         [](frmVEQCadast& f) -> QWidget* { return f.txtCCEP; }},
+         QStringLiteral("Preenchimento Incorreto do CEP\r\nO CEP tem 8 dígitos: digite-o completo, "
+                        "por exemplo 01310-100."),
+         kCritical, [](frmVEQCadast& f) -> QWidget* { return f.txtCCEP; }},
         {"postal code of another municipality",
          [](frmVEQCadast& f) { f.txtCCEP->setText("99999999"); },
          QStringLiteral("CEP Inválido para o Município"), ui::OkOnly,

@@ -3,8 +3,9 @@
 // the field. And what a number, code or date field stores is what its rule admits, however the
 // characters reach it.
 
-#include "RegisterFixture.h"
 #include "OkRefusal.h"
+#include "RegisterFixture.h"
+#include "common/FieldHelpers.h"
 #include "platform/ui/MaskEdBox.h"
 #include "register/frmVEQ.h"
 
@@ -37,7 +38,7 @@ template <class T> auto member(T* frmVEQCadast::*field) {
 
 const BadValue kBadValues[] = {
     {"IncompleteCep", member(&frmVEQCadast::txtCCEP), QStringLiteral("0131010"),
-     QStringLiteral("Preenchimento Incorreto do CEP")},
+     common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP"))},
     {"OneDigitDdd", member(&frmVEQCadast::txtndddemprs), QStringLiteral("1"),
      QStringLiteral("Preenchimento Incorreto do DDD.")},
     {"ShortTelephone", member(&frmVEQCadast::txtntelfnemprs), QStringLiteral("123456"),

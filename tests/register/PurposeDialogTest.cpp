@@ -3,6 +3,9 @@
 #include "register/frmVEQp.h"
 
 #include <QPushButton>
+#include <QTest>
+
+#include <functional>
 
 using namespace veq;
 using veq::reg::frmVEQp;
@@ -164,6 +167,30 @@ TEST_F(PurposeDialogTest, UnknownRecordedCodeOffersOnlyCadastro) {
         EXPECT_EQ(enabled(d), QStringLiteral("10000"));
         EXPECT_EQ(selected(d), QStringLiteral("00000"));
         d.Unload();
+    }
+}
+
+// Esc and the window's close box leave the dialog without recording the purpose chosen in it.
+TEST_F(PurposeDialogTest, EscAndTheCloseBoxRecordNothing) {
+    const std::pair<const char*, std::function<void(frmVEQp&)>> ways[] = {
+        {"Esc", [](frmVEQp& d) { QTest::keyClick(d.optLPLI, Qt::Key_Escape); }},
+        {"close box", [](frmVEQp& d) { d.close(); }},
+    };
+    insertStatement(100, 1, QStringLiteral("A"), 0, QDate(2002, 3, 5), 2);
+    record(QStringLiteral("LF"), QDate(2002, 3, 5));
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        auto& d = show();
+        test::click(d.cmdAltrr);
+        test::click(d.optLPLI);
+        leave(d);
+        test::settle();
+        EXPECT_FALSE(d.isLoaded());
+        EXPECT_TRUE(common::state().Objetivo.isEmpty());
+        const auto r = rows();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].code, QStringLiteral("LF"));
+        EXPECT_EQ(statusOne(), 0);
     }
 }
 

@@ -127,6 +127,20 @@ TEST_F(StatementListTest, ListsCodesAndStatusLabelsInEitherOrder) {
     EXPECT_EQ(l.fgrVEQ->TextMatrix(0, 2), QStringLiteral("CNPJ"));
 }
 
+// A status is read whole, however long the company names beside it; only they may be cut.
+TEST_F(StatementListTest, EveryStatusIsShownWhole) {
+    const QString longName(60, QLatin1Char('M'));
+    for (int status = 0; status <= 4; ++status)
+        insertStatement(100, 10 + status, longName, 20 + status, QDate(2002, 3, 5), status);
+    auto& l = showList();
+    const QStringList shown = column(l, 4);
+    ASSERT_EQ(shown.size(), 5);
+    for (const QString& text : shown)
+        EXPECT_LE(l.fgrVEQ->fontMetrics().horizontalAdvance(text) + 4, l.fgrVEQ->columnWidth(4))
+            << text.toStdString();
+    EXPECT_LT(l.fgrVEQ->columnWidth(1), l.fgrVEQ->fontMetrics().horizontalAdvance(longName));
+}
+
 TEST_F(StatementListTest, AShortDateStyleChangedBetweenTwoFillsIsShownByTheSecond) {
     insertStatement(100, 12, QStringLiteral("BETA"), 22, QDate(2002, 3, 5));
     insertStatement(100, 13, QStringLiteral("ALFA"), 33, QDate(2003, 4, 6));

@@ -25,11 +25,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextBrowser>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
-#include <gtest/gtest.h>
+#include <QTreeView>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace veq::test {
 namespace {
@@ -45,6 +47,61 @@ QStringList buttonTexts(const QWidget* window) {
             texts << withoutAccelerator(b->text());
     return texts;
 }
+
+// The window manager's title bar as an Openbox set-up gives it: a large title font with a
+// shadow, wide margins, the icon and three buttons. A box sized by any other measure than the
+// window manager's own shows here.
+class OpenboxTitleBar {
+public:
+    OpenboxTitleBar() {
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            saved_.emplace_back(name, qgetenv(name));
+        QDir(home_.path()).mkpath(QStringLiteral("config/openbox"));
+        QDir(home_.path()).mkpath(QStringLiteral("data/themes/Teste/openbox-3"));
+        write(QStringLiteral("config/openbox/rc.xml"),
+              "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+              "<theme><name>Teste</name><titleLayout>NLIMC</titleLayout>\n"
+              "<font place=\"ActiveWindow\"><name>DejaVu Sans</name><size>10</size>"
+              "<weight>bold</weight><slant>normal</slant></font>\n"
+              "<font place=\"MenuItem\"><name>sans</name><size>30</size></font>\n"
+              "</theme></openbox_config>\n");
+        write(QStringLiteral("data/themes/Teste/openbox-3/themerc"),
+              "padding.width: 6\npadding.height: 2\n*.justify: center\n"
+              "window.active.label.text.font:shadow=y:shadowtint=30:shadowoffset=2\n");
+        qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8());
+    }
+    ~OpenboxTitleBar() {
+        for (const auto& [name, value] : saved_)
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+    }
+    // The client width Openbox needs to draw `title` whole: the text in its title font (and
+    // its shadow) with two pixels at each side, centred on the bar, so that both sides give up
+    // what the three buttons on the right take: each as tall as the label less two, with its
+    // padding and pixel, and the padding and a pixel at the end.
+    static int needs(const QString& title) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(10);
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const int label = metrics.height() + 2;
+        const int button = label - 2 + 6 + 1;
+        return metrics.horizontalAdvance(title + QStringLiteral(" — VEQ")) + 2 + 4 +
+               2 * (6 + 1 + 3 * button);
+    }
+
+private:
+    void write(const QString& path, const char* text) {
+        QFile file(home_.filePath(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QTemporaryDir home_;
+    std::vector<std::pair<const char*, QByteArray>> saved_;
+};
 
 class Dialogs : public ::testing::Test {
 protected:
@@ -103,14 +160,11 @@ protected:
         // Halving an odd size rounds: a pixel either way.
         EXPECT_LE(std::abs(offset.x()), 2) << window.windowTitle().toStdString();
         EXPECT_LE(std::abs(offset.y()), 2) << window.windowTitle().toStdString();
-        QFont titleFont = QApplication::font();
-        titleFont.setBold(true);
-        // The desktop adds the program's name; icon and three title buttons take about 80 pixels.
-        const QString title = window.windowTitle() + QStringLiteral(" — VEQ");
-        EXPECT_LE(QFontMetrics(titleFont).horizontalAdvance(title) + 80, at.width())
-            << title.toStdString();
+        EXPECT_LE(OpenboxTitleBar::needs(window.windowTitle()), window.width())
+            << window.windowTitle().toStdString();
     }
 
+    OpenboxTitleBar titleBar;
     TestProgramFolder folder;
     QWidget caller;
 };
@@ -144,6 +198,7 @@ TEST_F(Dialogs, TheAccessCodePromptOpensOnItsCallerInPortuguese) {
         },
         [&](QWidget& prompt) {
             expectPlacedOnCaller(prompt);
+            expectOneSize(prompt);
             EXPECT_TRUE(buttonTexts(&prompt).contains(QStringLiteral("Cancelar")));
         });
 }
@@ -156,6 +211,9 @@ TEST_F(Dialogs, TheFolderChooserOpensOnItsCallerInPortuguese) {
                    EXPECT_TRUE(buttons.contains(QStringLiteral("Cancelar")))
                        << buttons.join(u',').toStdString();
                    EXPECT_FALSE(buttons.contains(QStringLiteral("Cancel")));
+                   // No detail columns: their kind ("Folder") and dates are the system's words.
+                   for (const QTreeView* view : chooser.findChildren<QTreeView*>())
+                       EXPECT_FALSE(view->isVisible()) << view->objectName().toStdString();
                });
 }
 
@@ -215,9 +273,29 @@ TEST_F(Dialogs, EveryBoxShowsItsWholeTitleAndTheProgramsIcon) {
             },
             [&](QWidget& box) {
                 expectPlacedOnCaller(box);
+                expectOneSize(box);
                 EXPECT_EQ(box.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
             });
     }
+}
+
+// Between a box closing and the desktop activating the window under it no window is active; a
+// box opened then still opens over the window the operator was working in, not over the
+// program's first window (which the desktop would raise with it).
+TEST_F(Dialogs, ABoxOpensOverTheWindowLastActiveWhenNoneIs) {
+    // A window of another kind than the program's first ones, so that only its having been
+    // active last can make it the box's caller.
+    QWidget worked(nullptr, Qt::Dialog);
+    worked.setWindowTitle(QStringLiteral("Quadrivel de Empreendimento"));
+    worked.setGeometry(500, 380, 400, 300);
+    worked.show();
+    QApplication::setActiveWindow(&worked);
+    worked.setFocus();
+    settle();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    whileShown([] { ui::MsgBox(QStringLiteral("Memorial gravado em PDF"), ui::OkOnly); },
+               [&](QWidget& box) { EXPECT_EQ(box.parentWidget(), &worked); });
 }
 
 // Enter on the purpose dialog presses its default button, Continuar, with the option chosen.

@@ -200,6 +200,21 @@ bool hasLetters(const QString& text) {
     return false;
 }
 
+// The statement lists' status ("EXPORTADO"): a word from a fixed set, read whole, never in a
+// tooltip.
+bool holdsFixedWords(const QTableWidget* grid, QString heading) {
+    heading.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (heading != QLatin1String("Situação"))
+        return false;
+    for (const QWidget* w = grid; w; w = w->parentWidget()) {
+        const QLatin1String kind(w->metaObject()->className());
+        if (kind.endsWith(QLatin1String("::frmVEQ")) ||
+            kind.endsWith(QLatin1String("::F1_TelaPrincipal")))
+            return true;
+    }
+    return false;
+}
+
 void checkGrid(const QTableWidget* grid, QStringList& problems) {
     const QHeaderView* header = grid->horizontalHeader();
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin);
@@ -239,7 +254,7 @@ void checkGrid(const QTableWidget* grid, QStringList& problems) {
                 continue;
             const QString tip = flex ? flex->cellToolTip(r + 1, c)
                                      : (it->toolTip().isEmpty() ? QString() : it->toolTip());
-            if (!hasLetters(text) || tip != text)
+            if (!hasLetters(text) || holdsFixedWords(grid, title) || tip != text)
                 problems << QStringLiteral("%1: value \"%2\" cut in column \"%3\"")
                                 .arg(nameOf(grid), text, title);
         }

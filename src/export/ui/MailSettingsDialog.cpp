@@ -2,6 +2,7 @@
 
 #include "platform/mail/MailSession.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Placement.h"
 #include "platform/win/Settings.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ MailSettingsDialog::MailSettingsDialog(const mail::MailSettings& current, QWidge
     layout->addWidget(password);
     layout->addWidget(lblAviso);
     layout->addWidget(buttons);
+    veq::ui::makeOneSizeDialog(this);
     // The first field still to be filled takes the focus.
     for (QLineEdit* edit : {txtServidor, txtPorta, txtRemetente, txtCaixaOrgao})
         if (edit->text().isEmpty()) {

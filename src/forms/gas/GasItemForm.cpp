@@ -351,7 +351,8 @@ bool GasItemForm::Consistir_Proprietario() {
              QStringLiteral("Preenchimento Obrigatório do Número ou do Complemento"), o.txtNLOGRD},
             {[&] { return o.txtCCEP->ClipText().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do CEP"), o.txtCCEP},
-            {[&] { return o.txtCCEP->ClipText().size() < 8; }, o.rules().cepShort, o.txtCCEP},
+            {[&] { return o.txtCCEP->ClipText().size() < 8; }, o.rules().cepShortMessage(),
+             o.txtCCEP},
             {[&] { return o.cmbNMUNCP->currentText().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Município"), o.cmbNMUNCP},
         }))

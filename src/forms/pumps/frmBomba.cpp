@@ -98,9 +98,18 @@ ItemRef frmBomba::deletedItem(const QVariantList& key) const {
 void frmBomba::rowChanged() {
     if (!fgrVurezBombaCompar)
         return;
+    QStringList captions{QStringLiteral("Nº Tanque"), QStringLiteral("Nº do Compartimento"),
+                         QStringLiteral("Produto Estocado"), QStringLiteral("Material da Linha")};
+    if (!kind_.aereo)
+        captions << QStringLiteral("Tipo de Linha");
     const QVariantList key = currentKey();
     if (key.isEmpty()) {
+        // No pump chosen: the headings tell what the list will hold.
         fgrVurezBombaCompar->setRows(1);
+        fgrVurezBombaCompar->setCols(int(captions.size()));
+        for (int c = 0; c < captions.size(); ++c)
+            fgrVurezBombaCompar->setTextMatrix(0, c, captions[c]);
+        sizeLinkColumns();
         return;
     }
     const auto& s = common::state();
@@ -117,12 +126,12 @@ void frmBomba::rowChanged() {
     sql = sql.arg(kind_.aereo ? QString() : QStringLiteral(", l.ILINHA"));
     dtaVurezBombaCompar->setRecordSource(
         sql, {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, key.value(0).toInt()});
-    QStringList captions{QStringLiteral("Nº Tanque"), QStringLiteral("Nº do Compartimento"),
-                         QStringLiteral("Produto Estocado"), QStringLiteral("Material da Linha")};
-    if (!kind_.aereo)
-        captions << QStringLiteral("Tipo de Linha");
     dtaVurezBombaCompar->setCaptions(captions);
     dtaVurezBombaCompar->Refresh();
+    sizeLinkColumns();
+}
+
+void frmBomba::sizeLinkColumns() {
     const int widths[] = {1000, 1700, 3000, 2400, 1300};
     for (int c = 0; c < fgrVurezBombaCompar->Cols(); ++c) {
         fgrVurezBombaCompar->setColWidth(c, widths[c]);

@@ -41,6 +41,9 @@ protected:
     void beforeStep() override;
 
 private:
+    // The links' designed column widths, headings centred.
+    void sizeLinkColumns();
+
     const PumpKind& kind_;
 };
 

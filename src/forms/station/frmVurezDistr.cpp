@@ -145,8 +145,7 @@ bool frmVurezDistr::Consistir_Distribuidora() {
          QStringLiteral("Preenchimento Obrigatório do Número ou do Complemento"), b.txtNLOGRD},
         {[&] { return b.txtCCEP->ClipText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do CEP"), b.txtCCEP},
-        {[&] { return b.txtCCEP->ClipText().size() < 8; },
-         QStringLiteral("Preenchimento Incorreto do CEP."), b.txtCCEP},
+        {[&] { return b.txtCCEP->ClipText().size() < 8; }, b.rules().cepShortMessage(), b.txtCCEP},
         {[&] { return b.cmbNMUNCP->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Município"), b.cmbNMUNCP},
         {[&] {

@@ -69,7 +69,7 @@ bool checkOwner(const AddressBlock& prop) {
              prop.txtNLOGRD},
             {[&] { return v.cep.isEmpty(); }, QStringLiteral("Preenchimnto Obrigatório do CEP"),
              prop.txtCCEP},
-            {[&] { return v.cep.size() < 8; }, prop.rules().cepShort, prop.txtCCEP},
+            {[&] { return v.cep.size() < 8; }, prop.rules().cepShortMessage(), prop.txtCCEP},
             {[&] { return v.nomeMunicipio.isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Município"), prop.cmbNMUNCP},
         }))

@@ -312,6 +312,25 @@ QString tlsReason(CURLcode code, CURL* curl, const MailSettings& settings, const
     return {};
 }
 
+// Why no dialogue with the server began, in the operator's words; libcurl's own text (English)
+// only for a cause not named here.
+QString connectionReason(CURLcode code, const QString& detail) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("o nome do servidor não foi encontrado");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("o servidor não aceitou a conexão nessa porta");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("o servidor não respondeu a tempo");
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return QStringLiteral("a conexão foi interrompida pelo servidor");
+    default:
+        return detail;
+    }
+}
+
 // Tells from the command the server last answered where the dialogue stopped.
 MailError classify(CURLcode code, CURL* curl, const Dialogue& dialogue,
                    const MailSettings& settings, const QString& recipient) {
@@ -351,7 +370,8 @@ MailError classify(CURLcode code, CURL* curl, const Dialogue& dialogue,
                                       "Confira a conexão com a internet, e o servidor e a porta "
                                       "do e-mail no arquivo de configurações do programa %3 "
                                       "(linhas %4= e %5=).")
-                           .arg(where, detail, QDir::toNativeSeparators(Settings::iniPath()),
+                           .arg(where, connectionReason(code, detail),
+                                QDir::toNativeSeparators(Settings::iniPath()),
                                 QLatin1String(Key::SmtpServer), QLatin1String(Key::SmtpPort)));
 }
 

@@ -62,6 +62,7 @@ void FlexGrid::setCols(int cols) {
     colAlignment_.resize(static_cast<size_t>(columnCount()), General);
     designedWidth_.resize(static_cast<size_t>(columnCount()), -1);
     valueWidth_.resize(static_cast<size_t>(columnCount()), 0);
+    wholeValues_.resize(static_cast<size_t>(columnCount()), false);
     caption_.resize(static_cast<size_t>(columnCount()));
     for (int c = before; c < columnCount(); ++c) {
         headerItem(c);
@@ -111,7 +112,9 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     }
     dataItem(row, col)->setText(text);
     int& values = valueWidth_[static_cast<size_t>(col)];
-    if (isKeyValue(text) && textWidth(text, false) > values) {
+    const bool kept =
+        wholeValues_[static_cast<size_t>(col)] ? !text.trimmed().isEmpty() : isKeyValue(text);
+    if (kept && textWidth(text, false) > values) {
         values = textWidth(text, false);
         fitColumns();
     }
@@ -290,6 +293,16 @@ void FlexGrid::setColWidth(int col, int twips) {
     if (col < 0 || col >= columnCount())
         return;
     designedWidth_[static_cast<size_t>(col)] = twipsToPixels(twips);
+    fitColumns();
+}
+
+void FlexGrid::setWholeValues(int col) {
+    if (col < 0 || col >= columnCount())
+        return;
+    wholeValues_[static_cast<size_t>(col)] = true;
+    int& values = valueWidth_[static_cast<size_t>(col)];
+    for (int row = 1; row < Rows(); ++row)
+        values = std::max(values, textWidth(TextMatrix(row, col), false));
     fitColumns();
 }
 

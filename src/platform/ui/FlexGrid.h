@@ -29,12 +29,13 @@
 //   TopRow()/setTopRow(r): the first data row visible at the top.
 //   AddItem(text with tabs between cells), RemoveItem(r), Clear() (texts and row data).
 //   A column is shown at least as wide as its header and as its values without letters (codes,
-//     dates, numbers), whatever width the form gave it (ColWidth still answers the form's width;
-//     a column of width 0 stays hidden). The columns fit the grid's visible width (a vertical
-//     scroll bar left out): what they take beyond it comes out of the description columns, then
-//     out of headings shown on two lines, so a list is not scrolled sideways. A description
-//     that is cut shows whole in its cell's tooltip (cellToolTip). The operator does not resize
-//     the columns.
+//     dates, numbers), and as every value of a column of words from a fixed set (the statement
+//     lists' status, "EXPORTADO", marked with setWholeValues), whatever width the form gave it
+//     (ColWidth still answers the form's width; a column of width 0 stays hidden). The columns fit
+//     the grid's visible width (a vertical scroll bar left out): what they take beyond it comes out
+//     of the description columns, then out of headings shown on two lines, so a list is not
+//     scrolled sideways. A description that is cut shows whole in its cell's tooltip (cellToolTip).
+//     The operator does not resize the columns.
 
 #include <QTableWidget>
 
@@ -77,6 +78,8 @@ public:
     void setTopRow(int row);
 
     int ColWidth(int col) const; // twips
+    // The column holds words from a fixed set (a status, a kind): its values are never cut.
+    void setWholeValues(int col);
     void setColWidth(int col, int twips);
     int ColAlignment(int col) const;
     void setColAlignment(int col, int alignment);
@@ -117,6 +120,7 @@ private:
     std::vector<int> colAlignment_;
     std::vector<int> designedWidth_; // pixels, as the form set it; -1 until it sets one
     std::vector<int> valueWidth_;    // pixels the key values need
+    std::vector<bool> wholeValues_;  // every value counts as a key value (setWholeValues)
     std::vector<QString> caption_;   // headings as the form set them (shown on two lines if need be)
     bool fitting_ = false;
 };

@@ -3,11 +3,27 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QLayout>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
-#include <QScreen>
 #include <QWidget>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#ifdef VEQ_HAVE_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
 
 namespace veq::ui {
 
@@ -26,12 +42,37 @@ QMargins frameMargins(const QWidget* window) {
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
+// The program's windows in the order they were last active, the latest first. Between a box
+// closing and the desktop activating the window under it, no window is active: the one that
+// was active last is still the one the operator works in.
+std::vector<QPointer<QWidget>>& activeHistory() {
+    static std::vector<QPointer<QWidget>> history;
+    static const bool following = [] {
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+            if (!now)
+                return;
+            QWidget* top = now->window();
+            auto& h = activeHistory();
+            std::erase_if(h, [top](const QPointer<QWidget>& w) { return !w || w == top; });
+            h.insert(h.begin(), top);
+            if (h.size() > 8)
+                h.pop_back();
+        });
+        return true;
+    }();
+    (void)following;
+    return history;
+}
+
 } // namespace
 
 QWidget* callerOf(const QWidget* window) {
     QWidget* active = QApplication::activeWindow();
     if (active && active != window && active->isVisible())
         return active;
+    for (const QPointer<QWidget>& last : activeHistory())
+        if (last && last != window && last->isVisible())
+            return last;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top != window && top->isVisible() && top->windowType() == Qt::Window &&
             !top->parentWidget())
@@ -67,13 +108,187 @@ void keepInsideScreen(QWidget* window) {
         window->move(at);
 }
 
+namespace {
+
+// The folders a desktop's settings and themes are looked up in, in order (XDG base dirs).
+QStringList xdgFolders(const char* homeVariable, const QString& homeDefault,
+                       const char* dirsVariable, const QString& dirsDefault) {
+    const QString home = qEnvironmentVariable(homeVariable);
+    QStringList folders{home.isEmpty() ? QDir::home().filePath(homeDefault) : home};
+    const QString dirs = qEnvironmentVariable(dirsVariable, dirsDefault);
+    for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders << dir;
+    return folders;
+}
+
+// The dots per inch the window manager's fonts are drawn at: Xft.dpi among the X resources,
+// otherwise the X screen's own size, as Xft reads them; Qt's own without an X display.
+double windowManagerDpi() {
+    const double qtDpi = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->logicalDotsPerInchY()
+                             : 96.0;
+#ifdef VEQ_HAVE_XCB
+    const auto* x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return qtDpi;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return qtDpi;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+        connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        const QByteArray resources(static_cast<const char*>(xcb_get_property_value(reply)),
+                                   xcb_get_property_value_length(reply));
+        free(reply);
+        for (const QByteArray& line : resources.split('\n'))
+            if (line.startsWith("Xft.dpi:"))
+                if (const double dpi = line.mid(8).trimmed().toDouble(); dpi > 0)
+                    return dpi;
+    }
+    if (screen->height_in_millimeters > 0)
+        return screen->height_in_pixels * 25.4 / screen->height_in_millimeters;
+#endif
+    return qtDpi;
+}
+
+// What the window manager draws across a title bar besides the title's text.
+struct TitleBarLook {
+    QFont font;
+    double pixels = 0; // the font's size as the window manager draws it
+    int decorations = 0;
+};
+
+// Openbox keeps its title font and the letters of its title bar (icon, label, buttons) in its
+// rc.xml, the margins in its theme's themerc. Read as Openbox reads them; none found, nothing.
+std::optional<TitleBarLook> openboxTitleBar() {
+    QFile rc;
+    for (const QString& folder : xdgFolders("XDG_CONFIG_HOME", QStringLiteral(".config"),
+                                            "XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"))) {
+        rc.setFileName(QDir(folder).filePath(QStringLiteral("openbox/rc.xml")));
+        if (rc.open(QIODevice::ReadOnly))
+            break;
+    }
+    if (!rc.isOpen())
+        return std::nullopt;
+    QString themeName, layout = QStringLiteral("NLIMC"), family = QStringLiteral("sans");
+    double points = 8;
+    bool bold = true, italic = false;
+    QXmlStreamReader xml(&rc);
+    bool inTheme = false, inFont = false, inTitleFont = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"theme")
+            inTheme = false;
+        if (xml.isEndElement() && xml.name() == u"font")
+            inFont = inTitleFont = false;
+        if (!xml.isStartElement() || !inTheme) {
+            inTheme = inTheme || (xml.isStartElement() && xml.name() == u"theme");
+            continue;
+        }
+        const QString name = xml.name().toString();
+        if (name == u"font") {
+            inFont = true;
+            inTitleFont = xml.attributes().value(QStringLiteral("place")) == u"ActiveWindow";
+        } else if (inTitleFont) {
+            const QString value = xml.readElementText().trimmed();
+            if (name == u"name")
+                family = value;
+            else if (name == u"size")
+                points = value.toDouble();
+            else if (name == u"weight")
+                bold = value.compare(u"bold", Qt::CaseInsensitive) == 0;
+            else if (name == u"slant")
+                italic = value.compare(u"normal", Qt::CaseInsensitive) != 0;
+        } else if (!inFont && name == u"name") {
+            themeName = xml.readElementText().trimmed();
+        } else if (!inFont && name == u"titleLayout") {
+            layout = xml.readElementText().trimmed().toUpper();
+        }
+    }
+
+    // The theme's margins; Openbox's own where the theme does not set them.
+    int padding = 3, shadow = 0;
+    bool centred = false;
+    QStringList themeFolders =
+        xdgFolders("XDG_DATA_HOME", QStringLiteral(".local/share"), "XDG_DATA_DIRS",
+                   QStringLiteral("/usr/local/share:/usr/share"));
+    themeFolders.insert(1, QDir::homePath());
+    for (const QString& folder : themeFolders) {
+        const QString themes =
+            folder == QDir::homePath() ? QStringLiteral(".themes") : QStringLiteral("themes");
+        QFile themerc(QDir(folder).filePath(themes + QLatin1Char('/') + themeName +
+                                            QStringLiteral("/openbox-3/themerc")));
+        if (themeName.isEmpty() || !themerc.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        while (!themerc.atEnd()) {
+            const QString line = QString::fromUtf8(themerc.readLine()).trimmed();
+            const qsizetype colon = line.indexOf(QLatin1Char(':'));
+            if (colon < 0 || line.startsWith(QLatin1Char('!')))
+                continue;
+            const QString key = line.left(colon).trimmed();
+            const QString value = line.mid(colon + 1).trimmed();
+            if (key == u"padding.width")
+                padding = value.toInt();
+            else if (key.endsWith(u"justify") && !key.startsWith(u"menu") &&
+                     !key.startsWith(u"osd"))
+                centred = value.compare(u"center", Qt::CaseInsensitive) == 0;
+            else if (key == u"window.active.label.text.font" &&
+                     value.contains(QStringLiteral("shadow=y"))) {
+                shadow = 1;
+                for (const QString& part : value.split(QLatin1Char(':')))
+                    if (part.startsWith(QStringLiteral("shadowoffset=")))
+                        shadow = part.mid(13).toInt();
+            }
+        }
+        break;
+    }
+
+    TitleBarLook look;
+    look.font = QFont(family);
+    look.font.setPointSizeF(points);
+    look.font.setBold(bold);
+    look.font.setItalic(italic);
+    look.pixels = points * windowManagerDpi() / 72.0;
+    // Openbox's bar: a label as tall as the font (and its shadow), square buttons two pixels
+    // shorter, each with the padding and a pixel beside it, the icon two pixels wider, and
+    // the padding and a pixel at both ends; the text keeps two pixels at each side. A centred
+    // title is centred on the whole bar, so the label gives up on both sides what the wider
+    // side's buttons take.
+    const int label = QFontMetrics(look.font).height() + shadow;
+    const int button = label - 2 + padding + 1;
+    int left = padding + 1, right = padding + 1;
+    const qsizetype labelAt = layout.indexOf(u'L');
+    for (qsizetype i = 0; i < layout.size(); ++i) {
+        const QChar letter = layout.at(i);
+        const int width = letter == u'N'                             ? button + 2
+                          : QStringLiteral("DSIMC").contains(letter) ? button
+                                                                     : 0;
+        (labelAt >= 0 && i > labelAt ? right : left) += width;
+    }
+    look.decorations = 4 + shadow + (centred ? 2 * std::max(left, right) : left + right);
+    return look;
+}
+
+} // namespace
+
 int titleBarWidth(const QString& title) {
+    const QString shown = title + QStringLiteral(" — ") + kApplicationTitle;
+    if (const std::optional<TitleBarLook> look = openboxTitleBar()) {
+        // Qt draws the font at whole pixels, the window manager at its own size: the text is
+        // measured in Qt and brought to that size. The two text engines space the letters up
+        // to some four per cent apart (Pango's advances run wider), which is allowed for.
+        const QFontInfo drawn(look->font);
+        const double scale = look->pixels / std::max(1, drawn.pixelSize());
+        const double text = QFontMetricsF(look->font).horizontalAdvance(shown) * scale * 1.04;
+        return static_cast<int>(std::ceil(text)) + look->decorations;
+    }
+    // A desktop whose title bar is not known: bold, a little larger than the program's font,
+    // with the icon and three buttons beside the text.
     QFont font = QApplication::font();
     font.setBold(true);
-    // The desktop's title font runs a little larger than the program's, and its bar holds the
-    // icon and three buttons besides the text.
     font.setPointSizeF(font.pointSizeF() * 1.25);
-    const QString shown = title + QStringLiteral(" — ") + kApplicationTitle;
     return QFontMetrics(font).horizontalAdvance(shown) + 4 * 24 + 24;
 }
 
@@ -94,6 +309,13 @@ void makeOneSizeWindow(QWidget* window) {
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     fitTitle(window);
+}
+
+void makeOneSizeDialog(QDialog* dialog) {
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    if (QLayout* layout = dialog->layout())
+        layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void holdSize(QWidget* window) {

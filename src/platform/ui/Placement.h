@@ -4,6 +4,7 @@
 // the screen when none did) and always inside the available area of that screen (the area the
 // desktop's panels leave free), so that its title bar and buttons can be reached.
 
+class QDialog;
 class QMdiSubWindow;
 class QString;
 class QWidget;
@@ -22,7 +23,9 @@ void centreOnCaller(QWidget* window, const QWidget* caller);
 void keepInsideScreen(QWidget* window);
 
 // The width a window of the desktop needs for its title bar to show `title` whole: the title as
-// the desktop shows it (bold, followed by the program's name), its icon and its three buttons.
+// the desktop shows it (followed by the program's name) in the window manager's own title font,
+// and the icon, buttons and margins of its title bar, as Openbox's settings and theme give
+// them; on a desktop whose title bar is not known, a bold font a size larger and three buttons.
 int titleBarWidth(const QString& title);
 // Widens a top-level window whose title would be cut (its contents keep their places).
 void fitTitle(QWidget* window);
@@ -32,6 +35,9 @@ void fitTitle(QMdiSubWindow* sub);
 // A window of its own laid out at one size: a title bar with its close button only, at least as
 // wide as its title needs. Call before showing it; holdSize() once it is placed.
 void makeOneSizeWindow(QWidget* window);
+// A dialog laid out at one size (a message, a small form): it keeps the size its layout gives
+// it and its title bar offers no maximising.
+void makeOneSizeDialog(QDialog* dialog);
 // Holds the window at its present size, so that the window manager offers neither maximising
 // (which would enlarge nothing) nor resizing.
 void holdSize(QWidget* window);

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <vector>
@@ -65,6 +66,7 @@ MsgResult QtDialogs::msgBoxWithDetails(const QString& prompt, int style, const Q
     if (!details.isEmpty())
         box.setDetailedText(details);
     box.setIcon(iconFor(style));
+    makeOneSizeDialog(&box);
     // A box is never narrower than its title bar needs: a spacer across its grid holds it open.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()) - 2 * grid->contentsMargins().left(), 0,
@@ -91,9 +93,12 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
     box.setLabelText(prompt);
     box.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     box.setTextValue(defaultText);
-    if (auto* field = box.findChild<QLineEdit*>())
-        field->setMinimumWidth(titleBarWidth(box.windowTitle()) - 24);
+    makeOneSizeDialog(&box);
+    // Held at the size its contents need, and at least as wide as its title bar.
     box.adjustSize();
+    if (QLayout* layout = box.layout())
+        layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+    box.setFixedSize(std::max(box.width(), titleBarWidth(box.windowTitle())), box.height());
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
@@ -103,6 +108,9 @@ QString QtDialogs::chooseFolder(const QString& caption, const QString& startFold
     chooser.setOption(QFileDialog::ShowDirsOnly);
     // Qt's own chooser, so that it speaks the program's language and fits the screen.
     chooser.setOption(QFileDialog::DontUseNativeDialog);
+    // Folders by name only: the detail columns spoke the system's language ("Folder", "Dec")
+    // and cut the dates.
+    chooser.setViewMode(QFileDialog::List);
     chooser.adjustSize();
     centreOnCaller(&chooser, chooser.parentWidget());
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
