@@ -19,8 +19,36 @@ const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
 } // namespace
 
-frmVurezHistrVazmn::frmVurezHistrVazmn(const LeakKind& kind)
-    : ListForm(kind.listStep, kind.listCaption), kind_(kind) {}
+frmVurezHistrVazmn::frmVurezHistrVazmn(const LeakKind& kind, MaintenanceForm& (*maintenanceForm)())
+    : ListForm(kind.listStep, kind.listCaption,
+               // An event whose product is not in the dictionary is not listed (inner join). The
+               // shown columns come as stored; the row-change handling turns codes into words and
+               // zeros into empty cells. The K columns are the row's key, carried as row data.
+               {.query = QStringLiteral(
+                    "SELECT v.AVAZMN, v.ILOCAL, "
+                    "CASE WHEN v.NTANQU = 0 AND v.ILOCAL = 'T' THEN ? ELSE v.NTANQU END AS NTANQU, "
+                    "v.NCOMPR, "
+                    "CASE WHEN v.NBOMBA = 0 AND v.ILOCAL = 'B' THEN ? ELSE v.NBOMBA END AS NBOMBA, "
+                    "COALESCE(d.DCOMBS, NULLIF(v.NCOMBS, 0)) AS DCOMBS, v.DACAO, v.DACAOSITCA, "
+                    "v.AVAZMN AS KAVAZMN, v.ILOCAL AS KILOCAL, v.NTANQU AS KNTANQU, "
+                    "v.NCOMPR AS KNCOMPR, v.NBOMBA AS KNBOMBA "
+                    "FROM TB_POSTOVAZMN v LEFT JOIN DICNRCOMBS d ON d.NCOMBS = v.NCOMBS "
+                    "WHERE v.NMUNCP = ? AND v.NSEQNC = ? AND v.ITANQU = ? "
+                    "ORDER BY v.AVAZMN, v.ILOCAL, v.NTANQU, v.NCOMPR, v.NBOMBA"),
+                .keyColumns = {QStringLiteral("KAVAZMN"), QStringLiteral("KILOCAL"),
+                               QStringLiteral("KNTANQU"), QStringLiteral("KNCOMPR"),
+                               QStringLiteral("KNBOMBA")},
+                .columns = {{QStringLiteral("Data do Evento"), 1230},
+                            {QStringLiteral("Local do Vazamento"), 1590},
+                            {kind.tankLabel, 1320},
+                            {QStringLiteral("Nº Compartimento"), 1410},
+                            {kind.pumpLabel, 2010},
+                            {QStringLiteral("Produto Vazado"), 3660},
+                            {QStringLiteral("Ação Decorrente"), 3990},
+                            {QStringLiteral("Situação da Ação"), 2610}},
+                .rememberedRow = kind.listStep,
+                .maintenanceForm = maintenanceForm}),
+      kind_(kind) {}
 
 void frmVurezHistrVazmn::createBody() {
     QFont bold = fraDescr->font();
@@ -40,49 +68,9 @@ QString frmVurezHistrVazmn::listCaption() const {
     return QStringLiteral("Histórico de Vazamentos");
 }
 
-QString frmVurezHistrVazmn::listQuery() const {
-    // An event whose product is not in the dictionary is not listed (inner join). The shown
-    // columns come as stored; the row-change handling turns codes into words and zeros into
-    // empty cells. The K columns are the row's key, carried as row data.
-    return QStringLiteral(
-        "SELECT v.AVAZMN, v.ILOCAL, "
-        "CASE WHEN v.NTANQU = 0 AND v.ILOCAL = 'T' THEN ? ELSE v.NTANQU END AS NTANQU, "
-        "v.NCOMPR, "
-        "CASE WHEN v.NBOMBA = 0 AND v.ILOCAL = 'B' THEN ? ELSE v.NBOMBA END AS NBOMBA, "
-        "COALESCE(d.DCOMBS, NULLIF(v.NCOMBS, 0)) AS DCOMBS, v.DACAO, v.DACAOSITCA, "
-        "v.AVAZMN AS KAVAZMN, v.ILOCAL AS KILOCAL, v.NTANQU AS KNTANQU, v.NCOMPR AS KNCOMPR, "
-        "v.NBOMBA AS KNBOMBA "
-        "FROM TB_POSTOVAZMN v LEFT JOIN DICNRCOMBS d ON d.NCOMBS = v.NCOMBS "
-        "WHERE v.NMUNCP = ? AND v.NSEQNC = ? AND v.ITANQU = ? "
-        "ORDER BY v.AVAZMN, v.ILOCAL, v.NTANQU, v.NCOMPR, v.NBOMBA");
-}
-
 db::Params frmVurezHistrVazmn::listParams() const {
     const auto& s = common::state();
     return {kNaoIdentificado, kNaoIdentificado, s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu};
-}
-
-QStringList frmVurezHistrVazmn::keyColumns() const {
-    return {QStringLiteral("KAVAZMN"), QStringLiteral("KILOCAL"), QStringLiteral("KNTANQU"),
-            QStringLiteral("KNCOMPR"), QStringLiteral("KNBOMBA")};
-}
-
-QList<ListColumn> frmVurezHistrVazmn::columns() const {
-    return {
-        {QStringLiteral("Data do Evento"), 1230},
-        {QStringLiteral("Local do Vazamento"), 1590},
-        {kind_.tankLabel, 1320},
-        {QStringLiteral("Nº Compartimento"), 1410},
-        {kind_.pumpLabel, 2010},
-        {QStringLiteral("Produto Vazado"), 3660},
-        {QStringLiteral("Ação Decorrente"), 3990},
-        {QStringLiteral("Situação da Ação"), 2610},
-    };
-}
-
-int& frmVurezHistrVazmn::rememberedRow() {
-    auto& s = common::state();
-    return kind_.underground ? s.LinhaHistrVazmnSubtr : s.LinhaHistrVazmnAereo;
 }
 
 QString frmVurezHistrVazmn::deleteQuestion() const {

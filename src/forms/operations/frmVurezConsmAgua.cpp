@@ -13,7 +13,23 @@
 namespace veq::forms::operations {
 
 frmVurezConsmAgua::frmVurezConsmAgua()
-    : LockedRowList(ChainStep::ConsmAgua, QStringLiteral("Informacões Sobre Utilização de Água")) {}
+    : LockedRowList(
+          ChainStep::ConsmAgua, QStringLiteral("Informacões Sobre Utilização de Água"),
+          // The total row is listed too: its code "5T" sorts it last.
+          {.query = QStringLiteral(
+               "SELECT IFONTEABAST, NFONTEABASTIDENT, DFONTEABAST, QCONSMSANTR, QCONSMCOMRC, "
+               "QCONSMSANTR + QCONSMCOMRC AS Total, IFONTEABAST AS CHAVEFONTE, "
+               "NFONTEABASTIDENT AS CHAVEIDENT FROM TB_POSTOBALNCHIDRC "
+               "WHERE NMUNCP = ? AND NSEQNC = ? ORDER BY IFONTEABAST, NFONTEABASTIDENT"),
+           .keyColumns = {QStringLiteral("CHAVEFONTE"), QStringLiteral("CHAVEIDENT")},
+           .columns = {{QStringLiteral("Fonte de Abastecimento"), 2595},
+                       {QString(), 5},
+                       {QStringLiteral("Identificação"), 3735},
+                       {QStringLiteral("Sanitário"), 1080},
+                       {QStringLiteral("Comercial"), 1080},
+                       {QStringLiteral("Total (m³/mês)"), 1230}},
+           .rememberedRow = ChainStep::ConsmAgua,
+           .maintenanceForm = formOf<frmVurezConsmAguaM>}) {}
 
 void frmVurezConsmAgua::createBody() {
     dta1->setFormatter([](const QString& column, const db::Field& value) {
@@ -25,36 +41,6 @@ void frmVurezConsmAgua::createBody() {
         return value.toString();
     });
     connectGridClick();
-}
-
-QString frmVurezConsmAgua::listQuery() const {
-    // The total row is listed too: its code "5T" sorts it last.
-    return QStringLiteral(
-        "SELECT IFONTEABAST, NFONTEABASTIDENT, DFONTEABAST, QCONSMSANTR, QCONSMCOMRC, "
-        "QCONSMSANTR + QCONSMCOMRC AS Total, IFONTEABAST AS CHAVEFONTE, "
-        "NFONTEABASTIDENT AS CHAVEIDENT FROM TB_POSTOBALNCHIDRC WHERE NMUNCP = ? AND NSEQNC = ? "
-        "ORDER BY IFONTEABAST, NFONTEABASTIDENT");
-}
-
-QStringList frmVurezConsmAgua::keyColumns() const {
-    return {QStringLiteral("CHAVEFONTE"), QStringLiteral("CHAVEIDENT")};
-}
-
-QList<ListColumn> frmVurezConsmAgua::columns() const {
-    return {{QStringLiteral("Fonte de Abastecimento"), 2595},
-            {QString(), 5},
-            {QStringLiteral("Identificação"), 3735},
-            {QStringLiteral("Sanitário"), 1080},
-            {QStringLiteral("Comercial"), 1080},
-            {QStringLiteral("Total (m³/mês)"), 1230}};
-}
-
-int& frmVurezConsmAgua::rememberedRow() {
-    return common::state().LinhaConsmAgua;
-}
-
-MaintenanceForm& frmVurezConsmAgua::maintenanceForm() {
-    return ui::instance<frmVurezConsmAguaM>();
 }
 
 bool frmVurezConsmAgua::lockedRow(int row) const {

@@ -14,7 +14,24 @@
 namespace veq::forms::operations {
 
 frmVurezMovmn::frmVurezMovmn()
-    : LockedRowList(ChainStep::Movmn, QStringLiteral("Movimentação Mensal Média")) {}
+    : LockedRowList(
+          ChainStep::Movmn, QStringLiteral("Movimentação Mensal Média"),
+          {.query = QStringLiteral(
+               "SELECT COALESCE(c.DCOMBS, NULLIF(m.NCOMBS, 0)) AS PRODUTO, m.NSEQNCCOMBS, "
+               "m.DCOMBS, m.QCOMBS, "
+               "COALESCE(u.CSIGLAUNIDDMEDDA, NULLIF(m.CUNIDDMEDDA, 0)) AS CSIGLAUNIDDMEDDA, "
+               "m.NCOMBS AS CHAVENCOMBS, m.NSEQNCCOMBS AS CHAVENSEQNCCOMBS "
+               "FROM TB_POSTOMOVMN m LEFT JOIN DICNRCOMBS c ON m.NCOMBS = c.NCOMBS "
+               "LEFT JOIN DICNRUNIDDMEDDA u ON m.CUNIDDMEDDA = u.CUNIDDMEDDA "
+               "WHERE m.NMUNCP = ? AND m.NSEQNC = ? ORDER BY m.NCOMBS, m.NSEQNCCOMBS"),
+           .keyColumns = {QStringLiteral("CHAVENCOMBS"), QStringLiteral("CHAVENSEQNCCOMBS")},
+           .columns = {{QStringLiteral("Produto"), 2985},
+                       {QString(), 5},
+                       {QStringLiteral("Produto - Outros"), 4065},
+                       {QStringLiteral("Quantidade"), 1725},
+                       {QStringLiteral("Unidade"), 945}},
+           .rememberedRow = ChainStep::Movmn,
+           .maintenanceForm = formOf<frmVurezMovmnM>}) {}
 
 void frmVurezMovmn::createBody() {
     dta1->setFormatter([](const QString& column, const db::Field& value) {
@@ -23,37 +40,6 @@ void frmVurezMovmn::createBody() {
                    : value.toString();
     });
     connectGridClick();
-}
-
-QString frmVurezMovmn::listQuery() const {
-    return QStringLiteral(
-        "SELECT COALESCE(c.DCOMBS, NULLIF(m.NCOMBS, 0)) AS PRODUTO, m.NSEQNCCOMBS, m.DCOMBS, "
-        "m.QCOMBS, "
-        "COALESCE(u.CSIGLAUNIDDMEDDA, NULLIF(m.CUNIDDMEDDA, 0)) AS CSIGLAUNIDDMEDDA, "
-        "m.NCOMBS AS CHAVENCOMBS, m.NSEQNCCOMBS AS CHAVENSEQNCCOMBS "
-        "FROM TB_POSTOMOVMN m LEFT JOIN DICNRCOMBS c ON m.NCOMBS = c.NCOMBS "
-        "LEFT JOIN DICNRUNIDDMEDDA u ON m.CUNIDDMEDDA = u.CUNIDDMEDDA "
-        "WHERE m.NMUNCP = ? AND m.NSEQNC = ? ORDER BY m.NCOMBS, m.NSEQNCCOMBS");
-}
-
-QStringList frmVurezMovmn::keyColumns() const {
-    return {QStringLiteral("CHAVENCOMBS"), QStringLiteral("CHAVENSEQNCCOMBS")};
-}
-
-QList<ListColumn> frmVurezMovmn::columns() const {
-    return {{QStringLiteral("Produto"), 2985},
-            {QString(), 5},
-            {QStringLiteral("Produto - Outros"), 4065},
-            {QStringLiteral("Quantidade"), 1725},
-            {QStringLiteral("Unidade"), 945}};
-}
-
-int& frmVurezMovmn::rememberedRow() {
-    return common::state().LinhaMovmn;
-}
-
-MaintenanceForm& frmVurezMovmn::maintenanceForm() {
-    return ui::instance<frmVurezMovmnM>();
 }
 
 bool frmVurezMovmn::lockedRow(int row) const {
