@@ -105,9 +105,10 @@ struct ListDescriptor {
     common::ListGrid rememberedRow;
     // The maintenance form of Incluir and Alterar (formOf<F>).
     std::function<MaintenanceForm&()> maintenanceForm;
-    // The table of the item a row is, when other rows of the statement name it (a tank, a pump):
-    // its key is the statement's, then moreParams, then the row's key. Excluir then says what
-    // goes with the item and deletes that too (the table registry's relations). Empty: none.
+    // The table a row is stored in, as the table registry knows it; the row's primary key is the
+    // statement's, then moreParams, then the row's key. Excluir deletes that row with every row
+    // naming it (a tank's compartments, a pump's links), and its question says what goes with it.
+    // Empty: the list deletes in its own deleteRow().
     QString itemTable = {};
 };
 
@@ -149,7 +150,6 @@ protected:
     ListForm(ChainStep step, const QString& caption, ListDescriptor list);
 
     // ---- what each list defines (its descriptor and overrides) ----
-    const ListDescriptor& list() const { return list_; }
     // Values of the query's `?`s; by default the current statement's NMUNCP and NSEQNC, then the
     // descriptor's moreParams.
     virtual db::Params listParams() const;

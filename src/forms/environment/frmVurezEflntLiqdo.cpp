@@ -37,7 +37,8 @@ frmVurezEflntLiqdo::frmVurezEflntLiqdo()
                                    {QStringLiteral("Sistema de Tratamento"), 3600},
                                    {QStringLiteral("Disposição Final"), 3600}},
                        .rememberedRow = ChainStep::EflntLiqdo,
-                       .maintenanceForm = formOf<frmVurezEflntLiqdoM>}) {}
+                       .maintenanceForm = formOf<frmVurezEflntLiqdoM>,
+                       .itemTable = QStringLiteral("TB_POSTOEFLNTLIQDO")}) {}
 
 void frmVurezEflntLiqdo::createBody() {
     dtaList->setFormatter([](const QString& column, const db::Field& value) {
@@ -45,11 +46,6 @@ void frmVurezEflntLiqdo::createBody() {
             return value.isNull() ? QString() : formatQuantity(value.toDouble());
         return value.toString();
     });
-}
-
-void frmVurezEflntLiqdo::deleteRow(db::Database& db, const QVariantList& key) {
-    deleteStatementRow(db, QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("IEFLNTLIQDO"),
-                       key);
 }
 
 } // namespace veq::forms::environment

@@ -27,10 +27,11 @@ frmVurezPrevnEmissAr::frmVurezPrevnEmissAr()
                                    {QStringLiteral("Dispositivo de controle"), 4000},
                                    {QStringLiteral("Descrição"), 3000}},
                        .rememberedRow = ChainStep::PrevnEmissAr,
-                       .maintenanceForm = formOf<frmVurezPrevnEmissArM>}) {}
+                       .maintenanceForm = formOf<frmVurezPrevnEmissArM>,
+                       .itemTable = QStringLiteral("TB_POSTOPREVNEMISSAR")}) {}
 
 void frmVurezPrevnEmissAr::deleteRow(db::Database& db, const QVariantList& key) {
-    deleteStatementRow(db, QStringLiteral("TB_POSTOPREVNEMISSAR"), QStringLiteral("IFONTE"), key);
+    ListForm::deleteRow(db, key);
     rememberedRow() = 0;
 }
 

@@ -40,7 +40,8 @@ frmVurezResdu::frmVurezResdu()
                                    {QStringLiteral("Armazenamento"), 3600},
                                    {QStringLiteral("Disposição Final"), 3600}},
                        .rememberedRow = ChainStep::Resdu,
-                       .maintenanceForm = formOf<frmVurezResduM>}) {}
+                       .maintenanceForm = formOf<frmVurezResduM>,
+                       .itemTable = QStringLiteral("TB_POSTORESDU")}) {}
 
 void frmVurezResdu::createBody() {
     dtaList->setFormatter([](const QString& column, const db::Field& value) {
@@ -51,7 +52,7 @@ void frmVurezResdu::createBody() {
 }
 
 void frmVurezResdu::deleteRow(db::Database& db, const QVariantList& key) {
-    deleteStatementRow(db, QStringLiteral("TB_POSTORESDU"), QStringLiteral("IRESDU"), key);
+    ListForm::deleteRow(db, key);
     // The remembered row goes back to the first row once a waste is deleted.
     rememberedRow() = 0;
 }

@@ -31,7 +31,8 @@ frmVurezRuido::frmVurezRuido()
                                    {QStringLiteral("Hora Término de Funcionamento"), 2430},
                                    {QStringLiteral("Medida de Controle"), 3600}},
                        .rememberedRow = ChainStep::Ruido,
-                       .maintenanceForm = formOf<frmVurezRuidoM>}) {}
+                       .maintenanceForm = formOf<frmVurezRuidoM>,
+                       .itemTable = QStringLiteral("TB_POSTORUIDO")}) {}
 
 void frmVurezRuido::createBody() {
     // A number of 0 shows no digit.
@@ -43,7 +44,7 @@ void frmVurezRuido::createBody() {
 }
 
 void frmVurezRuido::deleteRow(db::Database& db, const QVariantList& key) {
-    deleteStatementRow(db, QStringLiteral("TB_POSTORUIDO"), QStringLiteral("IFONTE"), key);
+    ListForm::deleteRow(db, key);
     rememberedRow() = 0;
 }
 

@@ -35,6 +35,7 @@ frmVurezHistrVazmn::frmVurezHistrVazmn(const LeakKind& kind, MaintenanceForm& (*
                     "FROM TB_POSTOVAZMN v LEFT JOIN DICNRCOMBS d ON d.NCOMBS = v.NCOMBS "
                     "WHERE v.NMUNCP = ? AND v.NSEQNC = ? AND v.ITANQU = ? "
                     "ORDER BY v.AVAZMN, v.ILOCAL, v.NTANQU, v.NCOMPR, v.NBOMBA"),
+                .moreParams = {kind.itanqu},
                 .keyColumns = {QStringLiteral("KAVAZMN"), QStringLiteral("KILOCAL"),
                                QStringLiteral("KNTANQU"), QStringLiteral("KNCOMPR"),
                                QStringLiteral("KNBOMBA")},
@@ -47,7 +48,8 @@ frmVurezHistrVazmn::frmVurezHistrVazmn(const LeakKind& kind, MaintenanceForm& (*
                             {QStringLiteral("Ação Decorrente"), 3990},
                             {QStringLiteral("Situação da Ação"), 2610}},
                 .rememberedRow = kind.listStep,
-                .maintenanceForm = maintenanceForm}),
+                .maintenanceForm = maintenanceForm,
+                .itemTable = QStringLiteral("TB_POSTOVAZMN")}),
       kind_(kind) {}
 
 void frmVurezHistrVazmn::createBody() {
@@ -69,22 +71,14 @@ QString frmVurezHistrVazmn::listCaption() const {
 }
 
 db::Params frmVurezHistrVazmn::listParams() const {
-    const auto& s = common::state();
-    return {kNaoIdentificado, kNaoIdentificado, s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu};
+    db::Params params{kNaoIdentificado, kNaoIdentificado};
+    const db::Params statement = ListForm::listParams();
+    params.insert(params.end(), statement.begin(), statement.end());
+    return params;
 }
 
 QString frmVurezHistrVazmn::deleteQuestion() const {
     return QStringLiteral("Deseja excluir o item selecionado?");
-}
-
-void frmVurezHistrVazmn::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTOVAZMN WHERE NMUNCP = ? AND NSEQNC = ? "
-                              "AND ITANQU = ? AND AVAZMN = ? AND ILOCAL = ? AND NTANQU = ? "
-                              "AND NCOMPR = ? AND NBOMBA = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(key.value(0)),
-                db::Param::fromVariant(key.value(1)), db::Param::fromVariant(key.value(2)),
-                db::Param::fromVariant(key.value(3)), db::Param::fromVariant(key.value(4))});
 }
 
 void frmVurezHistrVazmn::rowChanged() {

@@ -43,7 +43,6 @@ protected:
     void createBody() override;
     // The query binds the "Não Identificado" texts ahead of the statement.
     db::Params listParams() const override;
-    void deleteRow(db::Database& db, const QVariantList& key) override;
     QString deleteQuestion() const override;
     QString listCaption() const override;
     void rowChanged() override;

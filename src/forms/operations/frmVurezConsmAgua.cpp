@@ -29,7 +29,8 @@ frmVurezConsmAgua::frmVurezConsmAgua()
                        {QStringLiteral("Comercial"), 1080},
                        {QStringLiteral("Total (m³/mês)"), 1230}},
            .rememberedRow = ChainStep::ConsmAgua,
-           .maintenanceForm = formOf<frmVurezConsmAguaM>}) {}
+           .maintenanceForm = formOf<frmVurezConsmAguaM>,
+           .itemTable = QStringLiteral("TB_POSTOBALNCHIDRC")}) {}
 
 void frmVurezConsmAgua::createBody() {
     dta1->setFormatter([](const QString& column, const db::Field& value) {
@@ -49,11 +50,7 @@ bool frmVurezConsmAgua::lockedRow(int row) const {
 }
 
 void frmVurezConsmAgua::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTOBALNCHIDRC WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                              "IFONTEABAST = ? AND NFONTEABASTIDENT = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0)),
-                db::Param::fromVariant(key.value(1))});
+    ListForm::deleteRow(db, key);
     // Rewritten with the sums of the rows left, or gone with the last one.
     Gravar_TotalAgua(db);
 }

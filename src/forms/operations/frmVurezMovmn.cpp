@@ -31,7 +31,8 @@ frmVurezMovmn::frmVurezMovmn()
                        {QStringLiteral("Quantidade"), 1725},
                        {QStringLiteral("Unidade"), 945}},
            .rememberedRow = ChainStep::Movmn,
-           .maintenanceForm = formOf<frmVurezMovmnM>}) {}
+           .maintenanceForm = formOf<frmVurezMovmnM>,
+           .itemTable = QStringLiteral("TB_POSTOMOVMN")}) {}
 
 void frmVurezMovmn::createBody() {
     dta1->setFormatter([](const QString& column, const db::Field& value) {
@@ -48,12 +49,8 @@ bool frmVurezMovmn::lockedRow(int row) const {
 }
 
 void frmVurezMovmn::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    const int code = key.value(0).toInt();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTOMOVMN WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                              "NCOMBS = ? AND NSEQNCCOMBS = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, code, db::Param::fromVariant(key.value(1))});
-    Gravar_Subtotal(db, code);
+    ListForm::deleteRow(db, key);
+    Gravar_Subtotal(db, key.value(0).toInt());
 }
 
 void frmVurezMovmn::cmdExcluir_Click() {

@@ -41,7 +41,8 @@ frmMontrAmbnt::frmMontrAmbnt(const MonitoringKind& kind, MaintenanceForm& (*main
                        {u"Bomba"_s, 1400},
                        {u"Descrição"_s, 3000}},
            .rememberedRow = kind.step,
-           .maintenanceForm = maintenanceForm}),
+           .maintenanceForm = maintenanceForm,
+           .itemTable = u"TB_POSTOMONTRAMBNT"_s}),
       kind_(kind) {}
 
 frmVurezMontrAmbnt::frmVurezMontrAmbnt()
@@ -60,14 +61,6 @@ QString frmMontrAmbnt::listCaption() const {
 
 QString frmMontrAmbnt::deleteQuestion() const {
     return u"Deseja Excluir o Item Selecionado?"_s;
-}
-
-void frmMontrAmbnt::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    db.execute(u"DELETE FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? "
-               u"AND NMONTR = ? AND IEQUPM = ? AND NEQUPM = ?"_s,
-               {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, key.value(0).toInt(),
-                key.value(1).toString(), key.value(2).toInt()});
 }
 
 void frmMontrAmbnt::cmdExcluir_Click() {

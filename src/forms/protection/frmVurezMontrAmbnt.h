@@ -27,7 +27,6 @@ protected:
     frmMontrAmbnt(const MonitoringKind& kind, MaintenanceForm& (*maintenanceForm)());
 
     void createBody() override;
-    void deleteRow(db::Database& db, const QVariantList& key) override;
     QString deleteQuestion() const override;
     QString listCaption() const override;
     // Continuar and Voltar keep no row: only a declined deletion is remembered.

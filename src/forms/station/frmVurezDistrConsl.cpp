@@ -26,7 +26,8 @@ frmVurezDistrConsl::frmVurezDistrConsl()
                             {QStringLiteral("Endereço"), 3675},
                             {QStringLiteral("Município"), 2010}},
                 .rememberedRow = ChainStep::DistrConsl,
-                .maintenanceForm = formOf<frmVurezDistr>}) {}
+                .maintenanceForm = formOf<frmVurezDistr>,
+                .itemTable = QStringLiteral("TB_POSTODISTRFORNC")}) {}
 
 void frmVurezDistrConsl::createBody() {
     ui::setGeometryTwips(fraDistrForn, 172, 480, 9870, 2280);
@@ -47,13 +48,6 @@ void frmVurezDistrConsl::createBody() {
     // Shows values only; hidden until the grid has a row.
     Frame2->setEnabled(false);
     Frame2->hide();
-}
-
-void frmVurezDistrConsl::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTODISTRFORNC WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                              "NIDENT = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
 }
 
 void frmVurezDistrConsl::rowChanged() {

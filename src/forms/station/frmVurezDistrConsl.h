@@ -31,7 +31,6 @@ public:
 
 protected:
     void createBody() override;
-    void deleteRow(db::Database& db, const QVariantList& key) override;
     void rowChanged() override;
     common::Mode deleteMode() const override { return common::deleteOf(); }
 };
