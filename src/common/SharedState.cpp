@@ -18,34 +18,9 @@ void resetState() {
 }
 
 void SharedState::resetRememberedRows() {
-    for (int* row : {&LinhaDistrConsl,
-                     &LinhaVurezTanqu,
-                     &LinhaVurezTanquCompar,
-                     &LinhaVurezTanquAereo,
-                     &LinhaVurezTanquAereoCompar,
-                     &LinhaBomba,
-                     &LinhaBombaCompar,
-                     &LinhaBombaAereo,
-                     &LinhaBombaAereoCompar,
-                     &LinhaHistrVazmnSubtr,
-                     &LinhaHistrVazmnAereo,
-                     &LinhaProtcCatdc,
-                     &LinhaBaciaContn,
-                     &LinhaBaciaContn2,
-                     &LinhaMontrAmbnt,
-                     &LinhaMontrAmbntAereo,
-                     &LinhaMovmn,
-                     &LinhaConsmAgua,
-                     &LinhaEflntLiqdo,
-                     &LinhaResdu,
-                     &LinhaPrevnEmissAr,
-                     &LinhaRuido,
-                     &LinhaGasBatri,
-                     &LinhaGasCompr,
-                     &LinhaGasBomba,
-                     &LinhaGasComprBatri,
-                     &LinhaGasBombaBatri})
-        *row = 0;
+    for (auto& [grid, row] : Linhas)
+        if (grid.step != ChainStep::StatementList)
+            row = 0;
     QuantComprIncluir = 0;
 }
 

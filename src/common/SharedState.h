@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ChainStep.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -29,6 +30,17 @@ public:
 
 private:
     std::optional<int> value_;
+};
+
+// A grid of a list screen whose current row is remembered between its showings: the list's step
+// and, for a list with a second grid below the first (compartments, links, reservoirs), which one.
+// Two lists may share one (both corrosion protection lists keep the underground one's).
+struct ListGrid {
+    enum Which { First, Second };
+    ListGrid(ChainStep step, Which grid = First) : step(step), grid(grid) {}
+    ChainStep step;
+    Which grid;
+    auto operator<=>(const ListGrid&) const = default;
 };
 
 // The state every screen shares for the whole run of the program, never saved between runs.
@@ -85,38 +97,11 @@ struct SharedState {
     // Position of the first comma of the decimal field being typed (0: none).
     int PosVirgula = 0;
 
-    // Remembered grid rows of the list screens (0: none).
-    int LinhaVEQ = 0;
-    int LinhaDistrConsl = 0;
-    int LinhaVurezTanqu = 0;
-    int LinhaVurezTanquCompar = 0;
-    int LinhaVurezTanquAereo = 0;
-    int LinhaVurezTanquAereoCompar = 0;
-    int LinhaBomba = 0;
-    int LinhaBombaCompar = 0;
-    int LinhaBombaAereo = 0;
-    int LinhaBombaAereoCompar = 0;
-    int LinhaHistrVazmnSubtr = 0;
-    int LinhaHistrVazmnAereo = 0;
-    int LinhaProtcCatdc = 0;
-    int LinhaBaciaContn = 0;
-    int LinhaBaciaContn2 = 0;
-    int LinhaMontrAmbnt = 0;
-    int LinhaMontrAmbntAereo = 0;
-    int LinhaMovmn = 0;
-    int LinhaConsmAgua = 0;
-    int LinhaEflntLiqdo = 0;
-    int LinhaResdu = 0;
-    int LinhaPrevnEmissAr = 0;
-    int LinhaRuido = 0;
-    int LinhaGasBatri = 0;
-    int LinhaGasCompr = 0;
-    int LinhaGasBomba = 0;
-    int LinhaGasComprBatri = 0;
-    int LinhaGasBombaBatri = 0;
+    // Remembered grid rows of the list screens, by the list's grid (0, or absent: none).
+    std::map<ListGrid, int> Linhas;
 
     // What the statement list's load does: every remembered row of the data-entry lists and the
-    // compartment counter back to 0; the list's own row LinhaVEQ stays.
+    // compartment counter back to 0; the statement list's own row stays.
     void resetRememberedRows();
 };
 

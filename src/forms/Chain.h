@@ -39,6 +39,7 @@
 // (its Load runs and re-reads its data), default pointer. Nothing is checked and nothing is
 // saved: whatever was typed and not saved is dropped with the form.
 
+#include "common/ChainStep.h"
 #include "common/FieldCaptions.h"
 #include "platform/ui/Form.h"
 
@@ -49,38 +50,7 @@
 
 namespace veq::forms {
 
-enum class ChainStep {
-    StatementList,   // frmVEQ
-    RespnContt,      // frmVurezRespnContt
-    DistrConsl,      // frmVurezDistrConsl
-    Vurez,           // frmVurez
-    UsoOcupcSolo,    // frmVurezUSOOCUPCSOLO; the branch on Objetivo follows it
-    Tanqu,           // frmTanqu                       (from here to PrevnAcidn: Objetivo < 2)
-    Bomba,           // frmBomba
-    ContrEstqSubtr,  // frmVurezContrEstq, Tipo "S"
-    HistrVazmnSubtr, // frmVurezHistrVazmnSubtr
-    ProtcCatdcSubtr, // frmVurezProtcCatdcSubtr
-    MontrAmbnt,      // frmVurezMontrAmbnt
-    TanquAereo,      // frmTanquAereo
-    BombaAereo,      // frmBombaAereo
-    ContrEstqAereo,  // frmVurezContrEstq, Tipo "A"
-    HistrVazmnAereo, // frmVurezHistrVazmnAereo
-    ProtcCatdcAereo, // frmVurezProtcCatdcAereo
-    MontrAmbntAereo, // frmVurezMontrAmbntAereo
-    BaciaContn,      // frmBaciaContn
-    GasBatri,        // frmVurezGasBatri
-    GasCompr,        // frmVurezGasCompr
-    GasBomba,        // frmVurezGasBomba
-    Movmn,           // frmVurezMovmn
-    AreaServc,       // frmVurezAreaServc
-    ConsmAgua,       // frmVurezConsmAgua
-    EflntLiqdo,      // frmVurezEflntLiqdo
-    Resdu,           // frmVurezResdu
-    PrevnEmissAr,    // frmVurezPrevnEmissAr
-    Ruido,           // frmVurezRuido
-    PrevnAcidn,      // frmVurezPrevnAcidn
-    Entrg,           // frmVurezEntrg, the last form
-};
+using common::ChainStep;
 
 // The form class name of a step, as the text of the forms names it ("frmVurez").
 QString chainStepName(ChainStep step);

@@ -16,7 +16,8 @@
 
 namespace veq::forms {
 
-ListForm::ListForm(ChainStep step, const QString& caption) : ChainForm(step, caption) {}
+ListForm::ListForm(ChainStep step, const QString& caption, ListDescriptor list)
+    : ChainForm(step, caption), list_(std::move(list)) {}
 
 void ListForm::createStandardControls() {
     ChainForm::createStandardControls();
@@ -44,7 +45,21 @@ void ListForm::createStandardControls() {
 
 db::Params ListForm::listParams() const {
     const auto& s = common::state();
-    return {s.NMUNCPAtual, s.NSEQNCAtual};
+    db::Params params{s.NMUNCPAtual, s.NSEQNCAtual};
+    for (const QVariant& value : list_.moreParams)
+        params.push_back(db::Param::fromVariant(value));
+    return params;
+}
+
+int& ListForm::rememberedRow() {
+    return common::state().Linhas[list_.rememberedRow];
+}
+
+ItemRef ListForm::deletedItem(const QVariantList& key) const {
+    if (list_.itemTable.isEmpty())
+        return {};
+    const auto& s = common::state();
+    return {list_.itemTable, QVariantList{s.NMUNCPAtual, s.NSEQNCAtual} + list_.moreParams + key};
 }
 
 QString ListForm::deleteQuestion() const {
@@ -68,7 +83,7 @@ QVariantList ListForm::currentKey() const {
 }
 
 void ListForm::layoutGrid() {
-    const QList<ListColumn> cols = columns();
+    const QList<ListColumn>& cols = list_.columns;
     for (int c = 0; c < cols.size() && c < fgrList->Cols(); ++c) {
         fgrList->setColWidth(c, cols[c].width);
         fgrList->setTextMatrix(0, c, cols[c].title);
@@ -78,10 +93,10 @@ void ListForm::layoutGrid() {
 
 void ListForm::refreshList() {
     dtaList->setDatabase(&dbVurez());
-    dtaList->setRecordSource(listQuery(), listParams());
-    dtaList->setKeyColumns(keyColumns());
+    dtaList->setRecordSource(list_.query, listParams());
+    dtaList->setKeyColumns(list_.keyColumns);
     QStringList captions;
-    for (const ListColumn& c : columns())
+    for (const ListColumn& c : list_.columns)
         captions << c.title;
     dtaList->setCaptions(captions);
     dtaList->Refresh();

@@ -4,28 +4,29 @@
 // opens the subject's maintenance form (MaintenanceForm.h) for Incluir and Alterar, deletes the
 // selected row, and steps along the chain.
 //
-// A new list is its query, its columns and its buttons' targets:
+// A list that differs from the others only by data is its descriptor (ListDescriptor): the
+// query, the columns, the key, where its row is remembered, the form its buttons open and the
+// item a row is. Behaviour of its own (a detail panel, locked rows, a deletion that does more) is
+// an override.
 //
-//     class frmVurezResdu : public forms::ListForm {
+//     class frmVurezGasBatri : public forms::ListForm {
 //         Q_OBJECT
 //     public:
-//         frmVurezResdu() : ListForm(forms::ChainStep::Resdu, u"Resíduos Sólidos"_s) {}
+//         frmVurezGasBatri()
+//             : ListForm(forms::ChainStep::GasBatri, u"Gás Natural"_s,
+//                        {.query = u"SELECT NBATRI, AINSTL, NBATRI AS KNBATRI "
+//                                  u"FROM TB_POSTOGASBATRI WHERE NMUNCP = ? AND NSEQNC = ?"_s,
+//                         .keyColumns = {u"KNBATRI"_s},          // row data, not shown
+//                         .columns = {{u"Nº Bateria"_s, 870}, {u"Data da Instalação"_s, 1440}},
+//                         .rememberedRow = forms::ChainStep::GasBatri,
+//                         .maintenanceForm = forms::formOf<frmVurezGasBatriM>,
+//                         .itemTable = u"TB_POSTOGASBATRI"_s}) {} // Excluir: it and what names it
 //     protected:
-//         void createBody() override {}              // the grid, frames and buttons exist already
-//         QString listQuery() const override {         // ? ? = NMUNCPAtual, NSEQNCAtual
-//             return u"SELECT r.NRESDU, d.DRESDU, r.QRESDU FROM TB_POSTORESDU r JOIN ... "
-//                    u"WHERE r.NMUNCP = ? AND r.NSEQNC = ? ORDER BY r.NRESDU"_s; }
-//         QStringList keyColumns() const override { return {u"NRESDU"_s}; }  // row data, hidden
-//         QList<ListColumn> columns() const override {
-//             return {{u"Resíduo"_s, 3000}, {u"Quantidade"_s, 1500}}; }
-//         int& rememberedRow() override { return common::state().LinhaResdu; }
-//         MaintenanceForm& maintenanceForm() override { return ui::instance<frmVurezResduM>(); }
-//         void deleteRow(db::Database& db, const QVariantList& key) override {
-//             db.execute(u"DELETE FROM TB_POSTORESDU WHERE NMUNCP = ? AND NSEQNC = ? "
-//                        u"AND NRESDU = ?"_s, {NMUNCPAtual, NSEQNCAtual,
-//                        Param::fromVariant(key[0])});
-//         }
+//         void createBody() override {}  // the grid, frames and buttons exist already
 //     };
+//
+// A list whose rows are no item of the table registry deletes them in its own deleteRow(); a
+// query with `?`s bound otherwise than by the statement and moreParams overrides listParams().
 //
 // Controls: fraDescr (captioned with the caption given, or listCaption()) holding the grid
 // fgrList and its data control dtaList (reading through the program's connection dbVurez with
@@ -54,11 +55,12 @@
 //   Locked rows  a row that only the system writes (a subtotal or total row) is never offered
 //             for Alterar or Excluir: while it is current both buttons are off, and a double
 //             click on it opens nothing (lockedRow(); no row is locked by default).
-// The remembered row is a global of SharedState (reset when the statement list loads). The mode
-// is the list's own and outlives its unloads: a Load after an inclusion finds the included row
-// also when the operator has stepped on and come back meanwhile.
+// The remembered row is kept in the shared state under the descriptor's ListGrid (reset when the
+// statement list loads). The mode is the list's own and outlives its unloads: a Load after an
+// inclusion finds the included row also when the operator has stepped on and come back meanwhile.
 
 #include "common/Mode.h"
+#include "common/SharedState.h"
 #include "forms/EntryForm.h"
 #include "forms/ItemDeletion.h"
 
@@ -88,6 +90,32 @@ struct ListColumn {
     QString title;
     int width = 0; // twips
 };
+
+// What a list shows and what its buttons open, as data.
+struct ListDescriptor {
+    // The statement's rows: the `?`s are bound to the current NMUNCP and NSEQNC, then to
+    // moreParams.
+    QString query;
+    QVariantList moreParams = {};
+    // Columns of the query carried as each row's key (its RowData), not shown.
+    QStringList keyColumns;
+    // Title and width of each shown column, in the query's order.
+    QList<ListColumn> columns;
+    // Where the current row is kept between two showings of the list.
+    common::ListGrid rememberedRow;
+    // The maintenance form of Incluir and Alterar (formOf<F>).
+    std::function<MaintenanceForm&()> maintenanceForm;
+    // The table a row is stored in, as the table registry knows it; the row's primary key is the
+    // statement's, then moreParams, then the row's key. Excluir deletes that row with every row
+    // naming it (a tank's compartments, a pump's links), and its question says what goes with it.
+    // Empty: the list deletes in its own deleteRow().
+    QString itemTable = {};
+};
+
+// The maintenance form F, as a descriptor names it.
+template <class F> MaintenanceForm& formOf() {
+    return ui::instance<F>();
+}
 
 class ListForm : public ChainForm {
     Q_OBJECT
@@ -119,24 +147,19 @@ public slots:
     virtual void grid_DblClick();
 
 protected:
-    ListForm(ChainStep step, const QString& caption);
+    ListForm(ChainStep step, const QString& caption, ListDescriptor list);
 
-    // ---- what each list defines ----
-    virtual QString listQuery() const = 0;
-    // Values of the query's `?`s; by default the current statement's NMUNCP and NSEQNC.
+    // ---- what each list defines (its descriptor and overrides) ----
+    // Values of the query's `?`s; by default the current statement's NMUNCP and NSEQNC, then the
+    // descriptor's moreParams.
     virtual db::Params listParams() const;
-    virtual QStringList keyColumns() const = 0;
-    virtual QList<ListColumn> columns() const = 0;
-    virtual int& rememberedRow() = 0;
-    virtual MaintenanceForm& maintenanceForm() = 0;
+    // The list's remembered row (in the shared state).
+    int& rememberedRow();
+    MaintenanceForm& maintenanceForm() { return list_.maintenanceForm(); }
+    // The item of the row of `key` (descriptor's itemTable); none without an item table.
+    ItemRef deletedItem(const QVariantList& key) const;
     // Deletes the row of `key`; by default the item of deletedItem() with every row naming it.
     virtual void deleteRow(db::Database& db, const QVariantList& key);
-    // The item a row of the list is, when other rows of the statement name it (a tank, a pump):
-    // Excluir then says what goes with it and deletes that too (the table registry's relations).
-    virtual ItemRef deletedItem(const QVariantList& key) const {
-        Q_UNUSED(key);
-        return {};
-    }
     virtual QString deleteQuestion() const;
     // The mode Excluir sets; none: Excluir leaves the mode as it is.
     virtual common::Mode deleteMode() const { return {}; }
@@ -169,6 +192,7 @@ protected:
     void beforeStep() override;
 
 private:
+    const ListDescriptor list_;
     common::Mode mode_;
 };
 

@@ -53,6 +53,11 @@ QString consultaLista(bool porRazao) {
            (porRazao ? QStringLiteral("DRAZAOSOCIL") : QStringLiteral("CCGC"));
 }
 
+// The list's remembered row, kept when the data-entry lists' rows are reset.
+int& linhaVEQ() {
+    return state().Linhas[common::ChainStep::StatementList];
+}
+
 void naoDisponivel(const QString& funcao) {
     ui::MsgBox(funcao + QStringLiteral(" não está disponível nesta instalação."),
                ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
@@ -210,13 +215,12 @@ void frmVEQ::Form_Activate() {
             selecionarLinha(0);
             return;
         }
-        common::SharedState& s = state();
         if (ChaveSalva.isEmpty()) {
-            if (s.LinhaVEQ < 1)
-                s.LinhaVEQ = 1;
-            if (s.LinhaVEQ > fgrVEQ->Rows() - 1)
-                s.LinhaVEQ = fgrVEQ->Rows() - 1;
-            selecionarLinha(s.LinhaVEQ);
+            if (linhaVEQ() < 1)
+                linhaVEQ() = 1;
+            if (linhaVEQ() > fgrVEQ->Rows() - 1)
+                linhaVEQ() = fgrVEQ->Rows() - 1;
+            selecionarLinha(linhaVEQ());
             return;
         }
         for (int row = 1; row < fgrVEQ->Rows(); ++row) {
@@ -261,7 +265,7 @@ void frmVEQ::cmdIncluir_Click() {
     ui::BusyCursor busy;
     common::runTrapped([&] {
         ui::instance<frmVEQCadast>().operation = common::Operation::Include;
-        state().LinhaVEQ = fgrVEQ->Row();
+        linhaVEQ() = fgrVEQ->Row();
         abrirCadastro();
     });
 }
@@ -274,7 +278,7 @@ void frmVEQ::cmdAlterar_Click() {
         // Before the selection: it loads the record form, whose load reads the operation.
         ui::instance<frmVEQCadast>().operation = common::Operation::Alter;
         Selecao_VEQ();
-        state().LinhaVEQ = fgrVEQ->Row();
+        linhaVEQ() = fgrVEQ->Row();
         state().OrdemRazao = Option1->value();
         abrirCadastro();
     });
@@ -318,7 +322,7 @@ void frmVEQ::cmdContinuar_Click() {
         s.NSEQNCAtual = key->NSEQNC;
         s.RazaoSocialAtual = fgrVEQ->TextMatrix(row, 1).trimmed();
         s.AINFRMAtual = data;
-        s.LinhaVEQ = row;
+        linhaVEQ() = row;
         forms::enterChain(*this);
     });
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace veq::common;
 
 namespace {
@@ -21,42 +23,19 @@ TEST(SharedStateTest, PurposeIsEmptyUntilSetAndReadsAsZero) {
 TEST(SharedStateTest, ResetOfRememberedRowsKeepsTheStatementListRow) {
     resetState();
     SharedState& s = state();
-    int* rows[] = {&s.LinhaDistrConsl,
-                   &s.LinhaVurezTanqu,
-                   &s.LinhaVurezTanquCompar,
-                   &s.LinhaVurezTanquAereo,
-                   &s.LinhaVurezTanquAereoCompar,
-                   &s.LinhaBomba,
-                   &s.LinhaBombaCompar,
-                   &s.LinhaBombaAereo,
-                   &s.LinhaBombaAereoCompar,
-                   &s.LinhaHistrVazmnSubtr,
-                   &s.LinhaHistrVazmnAereo,
-                   &s.LinhaProtcCatdc,
-                   &s.LinhaBaciaContn,
-                   &s.LinhaBaciaContn2,
-                   &s.LinhaMontrAmbnt,
-                   &s.LinhaMontrAmbntAereo,
-                   &s.LinhaMovmn,
-                   &s.LinhaConsmAgua,
-                   &s.LinhaEflntLiqdo,
-                   &s.LinhaResdu,
-                   &s.LinhaPrevnEmissAr,
-                   &s.LinhaRuido,
-                   &s.LinhaGasBatri,
-                   &s.LinhaGasCompr,
-                   &s.LinhaGasBomba,
-                   &s.LinhaGasComprBatri,
-                   &s.LinhaGasBombaBatri};
-    for (int* row : rows)
-        *row = 4;
-    s.LinhaVEQ = 7;
+    std::vector<ListGrid> grids;
+    for (int step = int(ChainStep::RespnContt); step <= int(ChainStep::Entrg); ++step)
+        for (ListGrid::Which which : {ListGrid::First, ListGrid::Second})
+            grids.emplace_back(ChainStep(step), which);
+    for (const ListGrid& grid : grids)
+        s.Linhas[grid] = 4;
+    s.Linhas[ChainStep::StatementList] = 7;
     s.QuantComprIncluir = 3;
     s.resetRememberedRows();
-    for (int* row : rows)
-        EXPECT_EQ(*row, 0);
+    for (const ListGrid& grid : grids)
+        EXPECT_EQ(s.Linhas[grid], 0) << int(grid.step) << " " << grid.grid;
     EXPECT_EQ(s.QuantComprIncluir, 0);
-    EXPECT_EQ(s.LinhaVEQ, 7);
+    EXPECT_EQ(s.Linhas[ChainStep::StatementList], 7);
 }
 
 } // namespace

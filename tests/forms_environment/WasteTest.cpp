@@ -144,7 +144,7 @@ TEST_F(WasteTest, ExcluirDeletesTheTypeOfTheSelectedRow) {
     test::click(list.cmdExcluir);
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(IRESDU) FROM TB_POSTORESDU")).toString(),
               QStringLiteral("D"));
-    EXPECT_EQ(common::state().LinhaResdu, 0);
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::Resdu], 0);
     EXPECT_TRUE(list.cmdExcluir->isEnabled());
 }
 
@@ -222,7 +222,8 @@ TEST_F(WasteTest, AFailedInclusionKeepsTheFormOpenWithWhatWasTyped) {
     test::focus(form.txtQRESDU);
     test::leaveTo(form.cmbARMZN);
     // The trigger's own text goes to the box's details, never to its message.
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "));
+    dialogs->expectMessageContaining(
+        QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "));
     test::click(form.cmdOk);
     EXPECT_TRUE(form.isLoaded());
     EXPECT_EQ(form.cmbTIPORESDU->currentText(), QStringLiteral("Estopa"));

@@ -1,4 +1,5 @@
 #include "GasFixture.h"
+#include "StandIn.h"
 
 #include "forms/Chain.h"
 #include "forms/gas/frmVurezGasBatri.h"
@@ -111,7 +112,7 @@ TEST_F(EquipTest, NewCompressorTakesTwoOksAndReopensForItsNextLink) {
     EXPECT_EQ(m.cmbDMATRILINHA->currentText(), QString());
     EXPECT_EQ(m.cmbDMATRILINHA->count(), 9) << "each line material once";
     EXPECT_EQ(buttons(m), (Buttons{false, false, true}));
-    EXPECT_EQ(common::state().LinhaGasCompr, 1);
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::GasCompr], 1);
 
     test::choose(m.cmbNBATRI, QStringLiteral("2"));
     test::choose(m.cmbDMATRILINHA, QStringLiteral("Cobre"));
@@ -330,37 +331,28 @@ TEST_F(EquipTest, LinkOperationNeedsAnItemAndAMaterial) {
     EXPECT_EQ(count(kBombaLinks), 0);
 }
 
-template <ChainStep S> class Neighbour : public forms::ChainForm {
-public:
-    Neighbour() : ChainForm(S, forms::chainStepName(S)) {}
-
-protected:
-    void createBody() override {}
-};
-
 TEST_F(EquipTest, ChainLeadsThroughTheThreeListsBothWays) {
-    forms::registerChainForm<Neighbour<ChainStep::BaciaContn>>(ChainStep::BaciaContn);
-    forms::registerChainForm<Neighbour<ChainStep::Movmn>>(ChainStep::Movmn);
+    test::standInFor<ChainStep::BaciaContn, ChainStep::Movmn>();
     addItem(kCompr, QStringLiteral("NCOMPR"), 1);
     addItem(kCompr, QStringLiteral("NCOMPR"), 2);
 
-    auto& basins = show<Neighbour<ChainStep::BaciaContn>>();
+    auto& basins = show<test::StandIn<ChainStep::BaciaContn>>();
     test::click(basins.cmdContinuar);
     auto& batteries = ui::instance<forms::gas::frmVurezGasBatri>();
     ASSERT_TRUE(batteries.isLoaded());
     EXPECT_FALSE(basins.isLoaded());
     batteries.fgrVurezGasBatri->setRow(2);
     test::click(batteries.cmdContinuar);
-    EXPECT_EQ(common::state().LinhaGasBatri, 2);
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::GasBatri], 2);
     auto& compressors = ui::instance<frmVurezGasCompr>();
     ASSERT_TRUE(compressors.isLoaded());
     compressors.fgrVurezGasCompr->setRow(2);
     test::click(compressors.cmdContinuar);
-    EXPECT_EQ(common::state().LinhaGasCompr, 2);
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::GasCompr], 2);
     auto& dispensers = ui::instance<frmVurezGasBomba>();
     ASSERT_TRUE(dispensers.isLoaded());
     test::click(dispensers.cmdContinuar);
-    auto& movement = ui::instance<Neighbour<ChainStep::Movmn>>();
+    auto& movement = ui::instance<test::StandIn<ChainStep::Movmn>>();
     EXPECT_TRUE(movement.isLoaded());
     EXPECT_FALSE(dispensers.isLoaded());
 
@@ -373,7 +365,7 @@ TEST_F(EquipTest, ChainLeadsThroughTheThreeListsBothWays) {
     ASSERT_TRUE(batteries.isLoaded());
     EXPECT_EQ(batteries.fgrVurezGasBatri->Row(), 2);
     test::click(batteries.cmdVoltar);
-    EXPECT_TRUE(ui::isInstanceLoaded<Neighbour<ChainStep::BaciaContn>>());
+    EXPECT_TRUE(ui::isInstanceLoaded<test::StandIn<ChainStep::BaciaContn>>());
 
     // Without the neighbours the lists lead to the next form that exists.
     forms::unregisterChainStep(ChainStep::Movmn);

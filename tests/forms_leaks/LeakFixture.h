@@ -5,6 +5,7 @@
 // statement's tanks, compartments, pumps, pump links and leak events, and pick list entries.
 
 #include "FormsFixture.h"
+#include "StandIn.h"
 
 #include "forms/Chain.h"
 #include "forms/EntryForm.h"
@@ -15,25 +16,14 @@
 
 namespace veq::test {
 
-// A chain form that only stands in for a neighbour of the leak forms.
-template <forms::ChainStep S> class StandIn : public forms::ChainForm {
-public:
-    StandIn() : ChainForm(S, forms::chainStepName(S)) {}
-
-protected:
-    void createBody() override {}
-};
-
 class LeakFixture : public FormsFixture {
 protected:
     using ChainStep = forms::ChainStep;
 
     void SetUp() override {
         FormsFixture::SetUp();
-        forms::registerChainForm<StandIn<ChainStep::Bomba>>(ChainStep::Bomba);
-        forms::registerChainForm<StandIn<ChainStep::BombaAereo>>(ChainStep::BombaAereo);
-        forms::registerChainForm<StandIn<ChainStep::ProtcCatdcSubtr>>(ChainStep::ProtcCatdcSubtr);
-        forms::registerChainForm<StandIn<ChainStep::ProtcCatdcAereo>>(ChainStep::ProtcCatdcAereo);
+        test::standInFor<ChainStep::Bomba, ChainStep::BombaAereo, ChainStep::ProtcCatdcSubtr,
+                         ChainStep::ProtcCatdcAereo>();
     }
 
     void addTank(const QString& kind, int tank, const QDate& installed = {}) {

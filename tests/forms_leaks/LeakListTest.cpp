@@ -110,11 +110,11 @@ TEST_F(LeakListTest, ComesBackToTheRowItLeftFrom) {
     list.fgr1->setRow(3);
     test::click(list.cmdContinuar);
     EXPECT_TRUE(ui::isInstanceLoaded<test::StandIn<ChainStep::ProtcCatdcSubtr>>());
-    EXPECT_EQ(common::state().LinhaHistrVazmnSubtr, 3);
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::HistrVazmnSubtr], 3);
     auto& again = openList(QStringLiteral("S"));
     EXPECT_EQ(again.fgr1->Row(), 3);
     // The aboveground list keeps its own row.
-    EXPECT_EQ(common::state().LinhaHistrVazmnAereo, 0);
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::HistrVazmnAereo], 0);
 }
 
 TEST_F(LeakListTest, ExcluirDeletesTheSelectedEventByItsKey) {
@@ -181,14 +181,14 @@ TEST_F(LeakListTest, VoltarOpensTheStockControlOfItsKindWithItsCaption) {
 TEST_F(LeakListTest, ContinuarLeadsToTheNextFormThatExists) {
     // Without the protection lists the chain goes on to the next registered form.
     forms::unregisterChainStep(ChainStep::ProtcCatdcAereo);
-    forms::registerChainForm<test::StandIn<ChainStep::BaciaContn>>(ChainStep::BaciaContn);
+    test::standInFor<ChainStep::BaciaContn>();
     for (ChainStep step : {ChainStep::MontrAmbntAereo})
         forms::unregisterChainStep(step);
     auto& list = openList(QStringLiteral("A"));
     test::click(list.cmdContinuar);
     EXPECT_TRUE(ui::isInstanceLoaded<test::StandIn<ChainStep::BaciaContn>>());
     // And the protection list's Voltar comes back here.
-    forms::registerChainForm<test::StandIn<ChainStep::ProtcCatdcAereo>>(ChainStep::ProtcCatdcAereo);
+    test::standInFor<ChainStep::ProtcCatdcAereo>();
     auto& protection = show<test::StandIn<ChainStep::ProtcCatdcAereo>>();
     test::click(protection.cmdVoltar);
     EXPECT_TRUE(ui::isInstanceLoaded<frmVurezHistrVazmnAereo>());

@@ -1,8 +1,8 @@
 #include "OperationsFixture.h"
 
+#include "forms/operations/Quantities.h"
 #include "forms/operations/frmVurezAreaServc.h"
 #include "forms/operations/frmVurezMovmn.h"
-#include "forms/operations/Quantities.h"
 #include "forms/operations/frmVurezMovmnM.h"
 
 #include "platform/ui/TextRules.h"
@@ -10,9 +10,9 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QToolTip>
-#include <QPushButton>
 
 using namespace veq;
 using forms::operations::frmVurezAreaServc;
@@ -434,7 +434,7 @@ TEST_F(MovementTest, AnsweringNoDeletesNothingButRemembersTheRow) {
     dialogs->expectMessage(kPergunta, ui::No, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(count(QStringLiteral("TB_POSTOMOVMN")), 3);
-    EXPECT_EQ(common::state().LinhaMovmn, 2);
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::Movmn], 2);
 }
 
 TEST_F(MovementTest, RefusedDeletionLeavesRowAndSubtotal) {
@@ -469,7 +469,7 @@ TEST_F(MovementTest, SubtotalRowsAreNeverOfferedForAlterarOrExcluir) {
     addRow(101, 2000);
     addRow(109, 2000);
     addRow(131, 80);
-    common::state().LinhaMovmn = 2; // the subtotal row
+    common::state().Linhas[common::ChainStep::Movmn] = 2; // the subtotal row
     auto& list = show<frmVurezMovmn>();
     ASSERT_EQ(list.fgr1->Row(), 2);
     EXPECT_FALSE(list.cmdAlterar->isEnabled());
@@ -518,7 +518,7 @@ TEST_F(MovementTest, CancelledInclusionReturnsToTheRememberedRow) {
     auto& list = show<frmVurezMovmn>();
     clickRow(list.fgr1, 2);
     test::click(list.cmdIncluir);
-    EXPECT_EQ(common::state().LinhaMovmn, 2);
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::Movmn], 2);
     auto& m = ui::instance<frmVurezMovmnM>();
     chooseProduct(m, QStringLiteral("Solvente"));
     test::click(m.cmdCancelar);
@@ -535,9 +535,9 @@ TEST_F(MovementTest, TheChainLeadsInFromTheDispensersAndOnToTheServiceAreas) {
     test::click(list.cmdVoltar);
     EXPECT_FALSE(list.isLoaded());
     ASSERT_TRUE(neighbourShown<forms::ChainStep::GasBomba>());
-    EXPECT_EQ(common::state().LinhaMovmn, 2);
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::Movmn], 2);
 
-    auto& gas = ui::instance<test::NeighbourStep<forms::ChainStep::GasBomba>>();
+    auto& gas = ui::instance<test::StandIn<forms::ChainStep::GasBomba>>();
     test::click(gas.cmdContinuar);
     ASSERT_TRUE(list.isLoaded());
     EXPECT_EQ(list.fgr1->Row(), 2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormsFixture.h"
+#include "StandIn.h"
 
 #include "forms/Chain.h"
 #include "forms/EntryForm.h"
@@ -12,34 +13,18 @@
 
 namespace veq::test {
 
-// A stand-in for a neighbouring step of the chain, so that the chain steps in and out of these
-// forms are tested whatever the neighbours' state.
-template <forms::ChainStep S> class NeighbourStep : public forms::ChainForm {
-public:
-    NeighbourStep() : ChainForm(S, forms::chainStepName(S)) {}
-
-protected:
-    void createBody() override {}
-};
-
 class OperationsFixture : public FormsFixture {
 protected:
-    // The boxes the lists and entry forms of these screens show.
-    inline static const QString kIncluido = QStringLiteral("Incluído com Sucesso");
-    inline static const QString kAlterado = QStringLiteral("Alterado com Sucesso");
-    inline static const QString kExcluido = QStringLiteral("Excluído com Sucesso");
+    // The question of Excluir on these lists.
     inline static const QString kPergunta = QStringLiteral("Deseja Excluir o Item Selecionado?");
 
     void SetUp() override {
         FormsFixture::SetUp();
-        forms::registerChainForm<NeighbourStep<forms::ChainStep::GasBomba>>(
-            forms::ChainStep::GasBomba);
-        forms::registerChainForm<NeighbourStep<forms::ChainStep::EflntLiqdo>>(
-            forms::ChainStep::EflntLiqdo);
+        test::standInFor<forms::ChainStep::GasBomba, forms::ChainStep::EflntLiqdo>();
     }
 
     template <forms::ChainStep S> bool neighbourShown() {
-        return ui::isInstanceLoaded<NeighbourStep<S>>();
+        return ui::isInstanceLoaded<test::StandIn<S>>();
     }
 
     // Makes a grid row current as a click on it does.

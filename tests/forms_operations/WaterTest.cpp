@@ -1,8 +1,8 @@
 #include "OperationsFixture.h"
 
+#include "forms/operations/Quantities.h"
 #include "forms/operations/frmVurezAreaServc.h"
 #include "forms/operations/frmVurezConsmAgua.h"
-#include "forms/operations/Quantities.h"
 #include "forms/operations/frmVurezConsmAguaM.h"
 
 #include <QGroupBox>
@@ -231,8 +231,7 @@ std::string leaveName(const ::testing::TestParamInfo<Leave>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, WaterTotalTest,
-                         ::testing::Values(Leave::Tab, Leave::ShiftTab, Leave::Click),
-                         leaveName);
+                         ::testing::Values(Leave::Tab, Leave::ShiftTab, Leave::Click), leaveName);
 
 TEST_F(WaterTest, ValidationReportsTheFirstFailingCheck) {
     struct Case {
@@ -354,7 +353,7 @@ TEST_F(WaterTest, ExcluirRewritesTheTotalAndRemovesItWithTheLastSource) {
 TEST_F(WaterTest, TheTotalRowIsNeverOfferedForAlterarOrExcluir) {
     addSource(QStringLiteral("1P"), 1, 4, 6);
     addSource(QStringLiteral("5T"), 1, 4, 6);
-    common::state().LinhaConsmAgua = 2;
+    common::state().Linhas[common::ChainStep::ConsmAgua] = 2;
     auto& list = show<frmVurezConsmAgua>();
     ASSERT_EQ(list.fgr1->Row(), 2);
     EXPECT_EQ(list.fgr1->TextMatrix(2, 0), QStringLiteral("Total (m³/mês)"));
@@ -410,7 +409,7 @@ TEST_F(WaterTest, TheChainLeadsInFromTheServiceAreasAndOnToTheEffluents) {
     EXPECT_FALSE(list.isLoaded());
     auto& areas = ui::instance<frmVurezAreaServc>();
     ASSERT_TRUE(areas.isLoaded());
-    EXPECT_EQ(common::state().LinhaConsmAgua, 2);
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::ConsmAgua], 2);
 
     test::click(areas.cmdContinuar);
     ASSERT_TRUE(list.isLoaded());

@@ -385,7 +385,7 @@ TEST_F(PatternsTest, TheRememberedRowSurvivesContinuarAndVoltar) {
     list.fgrList->setRow(3);
     test::click(list.cmdContinuar);
     EXPECT_FALSE(list.isLoaded());
-    EXPECT_EQ(common::state().LinhaConsmAgua, 3);
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::ConsmAgua], 3);
     test::click(ui::instance<test::ToyStep<ChainStep::Vurez>>().cmdVoltar);
     ASSERT_TRUE(list.isLoaded());
     EXPECT_EQ(list.fgrList->Row(), 3);

@@ -113,20 +113,19 @@ protected:
 
 class ToyList : public forms::ListForm {
 public:
-    ToyList() : ListForm(ChainStep::DistrConsl, QStringLiteral("Serviços")) {}
+    ToyList()
+        : ListForm(
+              ChainStep::DistrConsl, QStringLiteral("Serviços"),
+              {.query = QStringLiteral("SELECT NCOMRCSERVC AS CODIGO, DCOMRCSERVC, NCOMRCSERVC "
+                                       "FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? AND "
+                                       "NSEQNC = ? ORDER BY 1"),
+               .keyColumns = {QStringLiteral("NCOMRCSERVC")},
+               .columns = {{QStringLiteral("Código"), 900}, {QStringLiteral("Descrição"), 4000}},
+               .rememberedRow = ChainStep::ConsmAgua,
+               .maintenanceForm = forms::formOf<ToyM>}) {}
 
 protected:
     void createBody() override {}
-    QString listQuery() const override {
-        return QStringLiteral("SELECT NCOMRCSERVC AS CODIGO, DCOMRCSERVC, NCOMRCSERVC FROM "
-                              "TB_POSTOCOMRCSERVC WHERE NMUNCP = ? AND NSEQNC = ? ORDER BY 1");
-    }
-    QStringList keyColumns() const override { return {QStringLiteral("NCOMRCSERVC")}; }
-    QList<forms::ListColumn> columns() const override {
-        return {{QStringLiteral("Código"), 900}, {QStringLiteral("Descrição"), 4000}};
-    }
-    int& rememberedRow() override { return common::state().LinhaConsmAgua; }
-    forms::MaintenanceForm& maintenanceForm() override { return ui::instance<ToyM>(); }
     void deleteRow(db::Database& db, const QVariantList& key) override {
         const auto& s = common::state();
         db.execute(QStringLiteral("DELETE FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? AND NSEQNC = ? "

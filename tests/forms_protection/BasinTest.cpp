@@ -18,8 +18,6 @@ using namespace veq::forms::protection;
 
 namespace {
 
-const QString kIncluido = QStringLiteral("Incluído com Sucesso");
-
 class BasinTest : public test::ProtectionFixture {
 protected:
     void SetUp() override {

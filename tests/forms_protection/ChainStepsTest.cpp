@@ -22,13 +22,8 @@ protected:
         for (ChainStep step : forms::chainSteps(0))
             forms::unregisterChainStep(step);
         registerProtectionForms();
-        forms::registerChainForm<test::NeighbourStep<ChainStep::Tanqu>>(ChainStep::Tanqu);
-        forms::registerChainForm<test::NeighbourStep<ChainStep::HistrVazmnSubtr>>(
-            ChainStep::HistrVazmnSubtr);
-        forms::registerChainForm<test::NeighbourStep<ChainStep::TanquAereo>>(ChainStep::TanquAereo);
-        forms::registerChainForm<test::NeighbourStep<ChainStep::HistrVazmnAereo>>(
-            ChainStep::HistrVazmnAereo);
-        forms::registerChainForm<test::NeighbourStep<ChainStep::GasBatri>>(ChainStep::GasBatri);
+        test::standInFor<ChainStep::Tanqu, ChainStep::HistrVazmnSubtr, ChainStep::TanquAereo,
+                         ChainStep::HistrVazmnAereo, ChainStep::GasBatri>();
     }
 
     forms::ChainForm* current() { return dynamic_cast<forms::ChainForm*>(ui::Form::activeForm()); }
@@ -44,7 +39,7 @@ protected:
 };
 
 TEST_F(ChainStepsTest, ContinuarAndVoltarWalkThroughTheScreens) {
-    show<test::NeighbourStep<ChainStep::HistrVazmnSubtr>>();
+    show<test::StandIn<ChainStep::HistrVazmnSubtr>>();
     const struct {
         bool forward;
         ChainStep to;
@@ -57,7 +52,7 @@ TEST_F(ChainStepsTest, ContinuarAndVoltarWalkThroughTheScreens) {
         EXPECT_EQ(step(w.forward), w.to) << forms::chainStepName(w.to).toStdString();
 
     ui::destroyFormInstances();
-    show<test::NeighbourStep<ChainStep::HistrVazmnAereo>>();
+    show<test::StandIn<ChainStep::HistrVazmnAereo>>();
     const struct {
         bool forward;
         ChainStep to;

@@ -329,7 +329,8 @@ TEST_F(MonitoringTest, ExcluirDeletesOnlyTheSelectedItem) {
     dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::No,
                            ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     test::click(list.cmdExcluir);
-    EXPECT_EQ(common::state().LinhaMontrAmbnt, 3) << "a declined deletion is remembered";
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::MontrAmbnt], 3)
+        << "a declined deletion is remembered";
     list.Unload();
     show<frmVurezMontrAmbnt>();
     EXPECT_EQ(list.fgrVurezMontrAmbnt->Row(), 3);
@@ -339,7 +340,7 @@ TEST_F(MonitoringTest, ExcluirDeletesOnlyTheSelectedItem) {
     test::click(list.cmdExcluir);
     EXPECT_EQ(items(QStringLiteral("S")),
               (QStringList{QStringLiteral("1/T/3/"), QStringLiteral("6/P/0/")}));
-    EXPECT_EQ(common::state().LinhaMontrAmbnt, 0);
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::MontrAmbnt], 0);
     EXPECT_EQ(list.fgrVurezMontrAmbnt->Rows(), 3);
 }
 

@@ -4,6 +4,7 @@
 // and stand-ins for the neighbouring steps of the chain.
 
 #include "FormsFixture.h"
+#include "StandIn.h"
 
 #include "forms/Chain.h"
 #include "forms/EntryForm.h"
@@ -12,15 +13,6 @@
 #include <QComboBox>
 
 namespace veq::test {
-
-// A chain step with nothing of its own, standing in for a neighbour's list.
-template <forms::ChainStep S> class NeighbourStep : public forms::ChainForm {
-public:
-    NeighbourStep() : ChainForm(S, forms::chainStepName(S)) {}
-
-protected:
-    void createBody() override {}
-};
 
 class ProtectionFixture : public FormsFixture {
 protected:
@@ -73,7 +65,6 @@ protected:
                             rs.at(r, 3).toString());
         return out;
     }
-
 };
 
 } // namespace veq::test

@@ -14,8 +14,6 @@ using namespace veq::forms::protection;
 
 namespace {
 
-const QString kIncluido = QStringLiteral("Incluído com Sucesso");
-
 class ProtectionTest : public test::ProtectionFixture {
 protected:
     void SetUp() override {

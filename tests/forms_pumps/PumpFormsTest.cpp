@@ -204,9 +204,7 @@ TEST_F(PumpFormsTest, DeletingAPumpRemovesEveryRowNamingItAndNothingElse) {
 }
 
 TEST_F(PumpFormsTest, ChainRunsFromTheTanksThroughThePumpsToTheStockControlAndBack) {
-    forms::registerChainForm<test::StandIn<ChainStep::ContrEstqSubtr>>(ChainStep::ContrEstqSubtr);
-    forms::registerChainForm<test::StandIn<ChainStep::ContrEstqAereo>>(ChainStep::ContrEstqAereo);
-    forms::registerChainForm<test::StandIn<ChainStep::MontrAmbnt>>(ChainStep::MontrAmbnt);
+    test::standInFor<ChainStep::ContrEstqSubtr, ChainStep::ContrEstqAereo, ChainStep::MontrAmbnt>();
     using Stock = test::StandIn<ChainStep::ContrEstqSubtr>;
     using StockAereo = test::StandIn<ChainStep::ContrEstqAereo>;
 

@@ -1,3 +1,4 @@
+#include "StandIn.h"
 #include "StationFixture.h"
 
 #include "forms/Chain.h"
@@ -18,15 +19,6 @@ using forms::ChainStep;
 using forms::station::frmVurezUSOOCUPCSOLO;
 
 namespace {
-
-// Stand-ins for the forms of other subsystems around this one.
-template <ChainStep S> class Neighbour : public forms::ChainForm {
-public:
-    Neighbour() : ChainForm(S, forms::chainStepName(S)) {}
-
-protected:
-    void createBody() override {}
-};
 
 class LandUseTest : public test::StationFixture {
 protected:
@@ -158,10 +150,8 @@ protected:
         for (ChainStep step : forms::chainSteps(0))
             if (step > ChainStep::UsoOcupcSolo)
                 forms::unregisterChainStep(step);
-        forms::registerChainForm<Neighbour<ChainStep::StatementList>>(ChainStep::StatementList);
-        forms::registerChainForm<Neighbour<ChainStep::Tanqu>>(ChainStep::Tanqu);
-        forms::registerChainForm<Neighbour<ChainStep::PrevnAcidn>>(ChainStep::PrevnAcidn);
-        forms::registerChainForm<Neighbour<ChainStep::Entrg>>(ChainStep::Entrg);
+        test::standInFor<ChainStep::StatementList, ChainStep::Tanqu, ChainStep::PrevnAcidn,
+                         ChainStep::Entrg>();
     }
     forms::ChainForm* current() { return dynamic_cast<forms::ChainForm*>(ui::Form::activeForm()); }
     int loadedForms() {
@@ -182,7 +172,7 @@ TEST_F(StationChainTest, ContinuarAndVoltarWalkTheFourFormsAndBranchOnThePurpose
                                          ChainStep::Vurez, ChainStep::UsoOcupcSolo};
     for (const Case& c : cases) {
         common::state().Objetivo = c.objetivo;
-        auto& list = show<Neighbour<ChainStep::StatementList>>();
+        auto& list = show<test::StandIn<ChainStep::StatementList>>();
         ASSERT_TRUE(forms::enterChain(list));
         test::settle();
         for (ChainStep step : station) {
@@ -203,7 +193,7 @@ TEST_F(StationChainTest, ContinuarAndVoltarWalkTheFourFormsAndBranchOnThePurpose
     }
     // From the delivery declaration, Voltar mirrors the branch.
     common::state().Objetivo = 0;
-    auto& entrg = show<Neighbour<ChainStep::Entrg>>();
+    auto& entrg = show<test::StandIn<ChainStep::Entrg>>();
     test::click(entrg.cmdVoltar);
     EXPECT_EQ(current()->chainStep(), ChainStep::PrevnAcidn);
 }

@@ -4,6 +4,7 @@
 // tank forms need before their Ok.
 
 #include "FormsFixture.h"
+#include "StandIn.h"
 
 #include "forms/AddressBlock.h"
 #include "forms/EntryForm.h"
@@ -17,15 +18,6 @@
 #include <QLineEdit>
 
 namespace veq::test {
-
-// A chain step with nothing of its own, standing in for a neighbour of the tank lists.
-template <forms::ChainStep S> class StandIn : public forms::ChainForm {
-public:
-    StandIn() : ChainForm(S, forms::chainStepName(S)) {}
-
-protected:
-    void createBody() override {}
-};
 
 class TankFixture : public FormsFixture {
 protected:

@@ -17,9 +17,6 @@ namespace {
 
 const QString kS = QStringLiteral("S");
 const QString kA = QStringLiteral("A");
-const QString kIncluido = QStringLiteral("Incluído com Sucesso");
-const QString kAlterado = QStringLiteral("Alterado com Sucesso");
-const QString kExcluido = QStringLiteral("Excluído com Sucesso");
 const QString kEngineFailure = QStringLiteral("Ocorreu um erro não previsto de DAO.");
 
 class TankFormsTest : public test::TankFixture {
@@ -511,8 +508,7 @@ TEST_F(TankFormsTest, AbovegroundReservoirKeepsItsOwnKindAndWords) {
 }
 
 TEST_F(TankFormsTest, ChainLeadsFromTheLandUseToThePumpsAndBack) {
-    forms::registerChainForm<test::StandIn<ChainStep::UsoOcupcSolo>>(ChainStep::UsoOcupcSolo);
-    forms::registerChainForm<test::StandIn<ChainStep::Bomba>>(ChainStep::Bomba);
+    test::standInFor<ChainStep::UsoOcupcSolo, ChainStep::Bomba>();
     addTank(kS, 1, 1);
     addTank(kS, 2, 1);
     auto& list = show<frmTanqu>();
@@ -520,7 +516,7 @@ TEST_F(TankFormsTest, ChainLeadsFromTheLandUseToThePumpsAndBack) {
     test::click(list.cmdContinuar);
     EXPECT_FALSE(list.isLoaded());
     EXPECT_TRUE((ui::isInstanceLoaded<test::StandIn<ChainStep::Bomba>>()));
-    EXPECT_EQ(common::state().LinhaVurezTanqu, 2);
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::Tanqu], 2);
     // Back from the pumps, the list shows the remembered row again.
     test::click(ui::instance<test::StandIn<ChainStep::Bomba>>().cmdVoltar);
     EXPECT_TRUE(list.isLoaded());

@@ -158,11 +158,11 @@ TEST_F(StatementListTest, AShortDateStyleChangedBetweenTwoFillsIsShownByTheSecon
 TEST_F(StatementListTest, RemembersItsRowAndClampsItToTheLastStatement) {
     insertStatement(100, 1, QStringLiteral("A"));
     insertStatement(100, 2, QStringLiteral("B"));
-    common::state().LinhaVEQ = 9;
-    common::state().LinhaBomba = 3;
+    common::state().Linhas[common::ChainStep::StatementList] = 9;
+    common::state().Linhas[common::ChainStep::Bomba] = 3;
     auto& l = showList();
     EXPECT_EQ(l.fgrVEQ->Row(), 2);
-    EXPECT_EQ(common::state().LinhaBomba, 0);
+    EXPECT_EQ(common::state().Linhas[common::ChainStep::Bomba], 0);
 }
 
 // The key travels with the row: a sequence above 9999 does not fit the shown code's four places,
@@ -184,7 +184,7 @@ TEST_F(StatementListTest, ContinuarAlterarAndExcluirActOnTheRowChosen) {
         EXPECT_FALSE(l.isLoaded());
         EXPECT_TRUE(ui::instance<FirstChainForm>().isLoaded());
         // The first form's Voltar comes back to the list, on the same row.
-        const int row = common::state().LinhaVEQ;
+        const int row = common::state().Linhas[common::ChainStep::StatementList];
         ASSERT_TRUE(forms::goBack(ui::instance<FirstChainForm>(), forms::ChainStep::RespnContt));
         ASSERT_TRUE(ui::instance<frmVEQ>().isLoaded());
         EXPECT_EQ(ui::instance<frmVEQ>().fgrVEQ->Row(), row);

@@ -40,6 +40,11 @@ namespace veq::test {
 
 class FormsFixture : public ::testing::Test {
 protected:
+    // The boxes that close a save or a deletion of the lists and their entry forms.
+    inline static const QString kIncluido = QStringLiteral("Incluído com Sucesso");
+    inline static const QString kAlterado = QStringLiteral("Alterado com Sucesso");
+    inline static const QString kExcluido = QStringLiteral("Excluído com Sucesso");
+
     void SetUp() override {
         // A test before this one may have put stand-ins into the chain.
         forms::restoreChainForms();

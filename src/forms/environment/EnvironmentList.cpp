@@ -31,13 +31,4 @@ QString EnvironmentList::deleteQuestion() const {
     return QStringLiteral("Deseja Excluir o Item Selecionado?");
 }
 
-void EnvironmentList::deleteStatementRow(db::Database& db, const QString& table,
-                                         const QString& keyColumn, const QVariantList& key) {
-    const auto& s = common::state();
-    // The table and column are the program's own constants.
-    db.execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
-                   .arg(table, keyColumn),
-               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
-}
-
 } // namespace veq::forms::environment

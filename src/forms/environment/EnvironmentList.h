@@ -6,7 +6,7 @@ namespace veq::forms::environment {
 
 // The environmental lists: a click on the grid gives the focus to Alterar when the grid has rows
 // and to Incluir when it has none; a double click on an empty grid starts an inclusion. Excluir
-// asks the same question in every list and deletes the statement's row of the selected key.
+// asks the same question in every list.
 class EnvironmentList : public ListForm {
     Q_OBJECT
 public slots:
@@ -17,9 +17,6 @@ protected:
     using ListForm::ListForm;
     void createStandardControls() override;
     QString deleteQuestion() const override;
-    // Deletes the row of `table` whose `keyColumn` is `key` from the current statement.
-    static void deleteStatementRow(db::Database& db, const QString& table, const QString& keyColumn,
-                                   const QVariantList& key);
 };
 
 } // namespace veq::forms::environment

@@ -8,19 +8,9 @@
 
 namespace veq::forms::environment {
 
-frmVurezEflntLiqdo::frmVurezEflntLiqdo()
-    : EnvironmentList(ChainStep::EflntLiqdo,
-                      QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+namespace {
 
-void frmVurezEflntLiqdo::createBody() {
-    dtaList->setFormatter([](const QString& column, const db::Field& value) {
-        if (column.compare(QStringLiteral("QEFLNTLIQDO"), Qt::CaseInsensitive) == 0)
-            return value.isNull() ? QString() : formatQuantity(value.toDouble());
-        return value.toString();
-    });
-}
-
-QString frmVurezEflntLiqdo::listQuery() const {
+QString listQuery() {
     return QStringLiteral("SELECT ") +
            caseExpression(QStringLiteral("e.IEFLNTLIQDO"), effluentTypes(),
                           QStringLiteral("Drenagem de Tanque")) +
@@ -35,24 +25,27 @@ QString frmVurezEflntLiqdo::listQuery() const {
                           "WHERE e.NMUNCP = ? AND e.NSEQNC = ? ORDER BY e.IEFLNTLIQDO");
 }
 
-QList<ListColumn> frmVurezEflntLiqdo::columns() const {
-    return {{QStringLiteral("Tipo"), 1650},
-            {QStringLiteral("Quantidade"), 1710},
-            {QStringLiteral("Sistema de Tratamento"), 3600},
-            {QStringLiteral("Disposição Final"), 3600}};
-}
+} // namespace
 
-int& frmVurezEflntLiqdo::rememberedRow() {
-    return common::state().LinhaEflntLiqdo;
-}
+frmVurezEflntLiqdo::frmVurezEflntLiqdo()
+    : EnvironmentList(ChainStep::EflntLiqdo,
+                      QStringLiteral("Fontes de Emissão e Sistemas de Controle"),
+                      {.query = listQuery(),
+                       .keyColumns = {QStringLiteral("IEFLNTLIQDO")},
+                       .columns = {{QStringLiteral("Tipo"), 1650},
+                                   {QStringLiteral("Quantidade"), 1710},
+                                   {QStringLiteral("Sistema de Tratamento"), 3600},
+                                   {QStringLiteral("Disposição Final"), 3600}},
+                       .rememberedRow = ChainStep::EflntLiqdo,
+                       .maintenanceForm = formOf<frmVurezEflntLiqdoM>,
+                       .itemTable = QStringLiteral("TB_POSTOEFLNTLIQDO")}) {}
 
-MaintenanceForm& frmVurezEflntLiqdo::maintenanceForm() {
-    return ui::instance<frmVurezEflntLiqdoM>();
-}
-
-void frmVurezEflntLiqdo::deleteRow(db::Database& db, const QVariantList& key) {
-    deleteStatementRow(db, QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("IEFLNTLIQDO"),
-                       key);
+void frmVurezEflntLiqdo::createBody() {
+    dtaList->setFormatter([](const QString& column, const db::Field& value) {
+        if (column.compare(QStringLiteral("QEFLNTLIQDO"), Qt::CaseInsensitive) == 0)
+            return value.isNull() ? QString() : formatQuantity(value.toDouble());
+        return value.toString();
+    });
 }
 
 } // namespace veq::forms::environment

@@ -7,34 +7,32 @@
 
 namespace veq::forms::environment {
 
-frmVurezPrevnEmissAr::frmVurezPrevnEmissAr()
-    : EnvironmentList(ChainStep::PrevnEmissAr,
-                      QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+namespace {
 
-QString frmVurezPrevnEmissAr::listQuery() const {
+QString listQuery() {
     return QStringLiteral("SELECT ") +
            caseExpression(QStringLiteral("IFONTE"), emissionSources(), QStringLiteral("Outros")) +
            QStringLiteral(" AS FONTE, DDISPSCONTR, DFONTEOUTRO, IFONTE FROM TB_POSTOPREVNEMISSAR "
                           "WHERE NMUNCP = ? AND NSEQNC = ? ORDER BY IFONTE");
 }
 
-QList<ListColumn> frmVurezPrevnEmissAr::columns() const {
-    return {{QStringLiteral("Fonte de Emissão"), 2000},
-            {QStringLiteral("Dispositivo de controle"), 4000},
-            {QStringLiteral("Descrição"), 3000}};
-}
+} // namespace
 
-int& frmVurezPrevnEmissAr::rememberedRow() {
-    return common::state().LinhaPrevnEmissAr;
-}
-
-MaintenanceForm& frmVurezPrevnEmissAr::maintenanceForm() {
-    return ui::instance<frmVurezPrevnEmissArM>();
-}
+frmVurezPrevnEmissAr::frmVurezPrevnEmissAr()
+    : EnvironmentList(ChainStep::PrevnEmissAr,
+                      QStringLiteral("Fontes de Emissão e Sistemas de Controle"),
+                      {.query = listQuery(),
+                       .keyColumns = {QStringLiteral("IFONTE")},
+                       .columns = {{QStringLiteral("Fonte de Emissão"), 2000},
+                                   {QStringLiteral("Dispositivo de controle"), 4000},
+                                   {QStringLiteral("Descrição"), 3000}},
+                       .rememberedRow = ChainStep::PrevnEmissAr,
+                       .maintenanceForm = formOf<frmVurezPrevnEmissArM>,
+                       .itemTable = QStringLiteral("TB_POSTOPREVNEMISSAR")}) {}
 
 void frmVurezPrevnEmissAr::deleteRow(db::Database& db, const QVariantList& key) {
-    deleteStatementRow(db, QStringLiteral("TB_POSTOPREVNEMISSAR"), QStringLiteral("IFONTE"), key);
-    common::state().LinhaPrevnEmissAr = 0;
+    ListForm::deleteRow(db, key);
+    rememberedRow() = 0;
 }
 
 } // namespace veq::forms::environment

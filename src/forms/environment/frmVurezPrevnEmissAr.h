@@ -12,11 +12,6 @@ public:
 
 protected:
     void createBody() override {}
-    QString listQuery() const override;
-    QStringList keyColumns() const override { return {QStringLiteral("IFONTE")}; }
-    QList<ListColumn> columns() const override;
-    int& rememberedRow() override;
-    MaintenanceForm& maintenanceForm() override;
     void deleteRow(db::Database& db, const QVariantList& key) override;
     QString listCaption() const override { return QStringLiteral("Emissões Atmosféricas"); }
 };

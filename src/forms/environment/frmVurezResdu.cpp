@@ -8,20 +8,10 @@
 
 namespace veq::forms::environment {
 
-frmVurezResdu::frmVurezResdu()
-    : EnvironmentList(ChainStep::Resdu,
-                      QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
-
-void frmVurezResdu::createBody() {
-    dtaList->setFormatter([](const QString& column, const db::Field& value) {
-        if (column.compare(QStringLiteral("QRESDU"), Qt::CaseInsensitive) == 0)
-            return value.isNull() ? QString() : formatQuantity(value.toDouble());
-        return value.toString();
-    });
-}
+namespace {
 
 // A storage or final disposal without a dictionary row shows its code.
-QString frmVurezResdu::listQuery() const {
+QString listQuery() {
     CodeTable units;
     for (const CodeText& unit : wasteUnits())
         if (unit.code != QStringLiteral("2311"))
@@ -38,26 +28,33 @@ QString frmVurezResdu::listQuery() const {
                           "WHERE r.NMUNCP = ? AND r.NSEQNC = ? ORDER BY r.IRESDU");
 }
 
-QList<ListColumn> frmVurezResdu::columns() const {
-    return {{QStringLiteral("Tipo"), 2350},
-            {QStringLiteral("Quantidade"), 1680},
-            {QStringLiteral("Unidade"), 800},
-            {QStringLiteral("Armazenamento"), 3600},
-            {QStringLiteral("Disposição Final"), 3600}};
-}
+} // namespace
 
-int& frmVurezResdu::rememberedRow() {
-    return common::state().LinhaResdu;
-}
+frmVurezResdu::frmVurezResdu()
+    : EnvironmentList(ChainStep::Resdu, QStringLiteral("Fontes de Emissão e Sistemas de Controle"),
+                      {.query = listQuery(),
+                       .keyColumns = {QStringLiteral("IRESDU")},
+                       .columns = {{QStringLiteral("Tipo"), 2350},
+                                   {QStringLiteral("Quantidade"), 1680},
+                                   {QStringLiteral("Unidade"), 800},
+                                   {QStringLiteral("Armazenamento"), 3600},
+                                   {QStringLiteral("Disposição Final"), 3600}},
+                       .rememberedRow = ChainStep::Resdu,
+                       .maintenanceForm = formOf<frmVurezResduM>,
+                       .itemTable = QStringLiteral("TB_POSTORESDU")}) {}
 
-MaintenanceForm& frmVurezResdu::maintenanceForm() {
-    return ui::instance<frmVurezResduM>();
+void frmVurezResdu::createBody() {
+    dtaList->setFormatter([](const QString& column, const db::Field& value) {
+        if (column.compare(QStringLiteral("QRESDU"), Qt::CaseInsensitive) == 0)
+            return value.isNull() ? QString() : formatQuantity(value.toDouble());
+        return value.toString();
+    });
 }
 
 void frmVurezResdu::deleteRow(db::Database& db, const QVariantList& key) {
-    deleteStatementRow(db, QStringLiteral("TB_POSTORESDU"), QStringLiteral("IRESDU"), key);
+    ListForm::deleteRow(db, key);
     // The remembered row goes back to the first row once a waste is deleted.
-    common::state().LinhaResdu = 0;
+    rememberedRow() = 0;
 }
 
 } // namespace veq::forms::environment

@@ -8,9 +8,31 @@
 
 namespace veq::forms::environment {
 
+namespace {
+
+QString listQuery() {
+    return QStringLiteral("SELECT ") +
+           caseExpression(QStringLiteral("IFONTE"), noiseEquipment(), QStringLiteral("Outros")) +
+           QStringLiteral(" AS EQUIPAMENTO, QFONTE, HINICIFUNCM, HTERMNFUNCM, ") +
+           caseExpression(QStringLiteral("DMEDDACONTR"), controlMeasures(), QString()) +
+           QStringLiteral(" AS MEDIDA, IFONTE FROM TB_POSTORUIDO WHERE NMUNCP = ? AND NSEQNC = ? "
+                          "ORDER BY IFONTE");
+}
+
+} // namespace
+
 frmVurezRuido::frmVurezRuido()
-    : EnvironmentList(ChainStep::Ruido,
-                      QStringLiteral("Fontes de Emissão e Sistemas de Controle")) {}
+    : EnvironmentList(ChainStep::Ruido, QStringLiteral("Fontes de Emissão e Sistemas de Controle"),
+                      {.query = listQuery(),
+                       .keyColumns = {QStringLiteral("IFONTE")},
+                       .columns = {{QStringLiteral("Equipamento"), 1650},
+                                   {QStringLiteral("Quantidade"), 945},
+                                   {QStringLiteral("Hora Início de Funcionamento"), 2280},
+                                   {QStringLiteral("Hora Término de Funcionamento"), 2430},
+                                   {QStringLiteral("Medida de Controle"), 3600}},
+                       .rememberedRow = ChainStep::Ruido,
+                       .maintenanceForm = formOf<frmVurezRuidoM>,
+                       .itemTable = QStringLiteral("TB_POSTORUIDO")}) {}
 
 void frmVurezRuido::createBody() {
     // A number of 0 shows no digit.
@@ -21,34 +43,9 @@ void frmVurezRuido::createBody() {
     });
 }
 
-QString frmVurezRuido::listQuery() const {
-    return QStringLiteral("SELECT ") +
-           caseExpression(QStringLiteral("IFONTE"), noiseEquipment(), QStringLiteral("Outros")) +
-           QStringLiteral(" AS EQUIPAMENTO, QFONTE, HINICIFUNCM, HTERMNFUNCM, ") +
-           caseExpression(QStringLiteral("DMEDDACONTR"), controlMeasures(), QString()) +
-           QStringLiteral(" AS MEDIDA, IFONTE FROM TB_POSTORUIDO WHERE NMUNCP = ? AND NSEQNC = ? "
-                          "ORDER BY IFONTE");
-}
-
-QList<ListColumn> frmVurezRuido::columns() const {
-    return {{QStringLiteral("Equipamento"), 1650},
-            {QStringLiteral("Quantidade"), 945},
-            {QStringLiteral("Hora Início de Funcionamento"), 2280},
-            {QStringLiteral("Hora Término de Funcionamento"), 2430},
-            {QStringLiteral("Medida de Controle"), 3600}};
-}
-
-int& frmVurezRuido::rememberedRow() {
-    return common::state().LinhaRuido;
-}
-
-MaintenanceForm& frmVurezRuido::maintenanceForm() {
-    return ui::instance<frmVurezRuidoM>();
-}
-
 void frmVurezRuido::deleteRow(db::Database& db, const QVariantList& key) {
-    deleteStatementRow(db, QStringLiteral("TB_POSTORUIDO"), QStringLiteral("IFONTE"), key);
-    common::state().LinhaRuido = 0;
+    ListForm::deleteRow(db, key);
+    rememberedRow() = 0;
 }
 
 } // namespace veq::forms::environment

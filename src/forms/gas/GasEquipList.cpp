@@ -18,8 +18,33 @@
 
 namespace veq::forms::gas {
 
-GasEquipList::GasEquipList(ChainStep step, const GasKind& kind, EquipListWords words)
-    : ListForm(step, kCaption), kind_(kind), words_(std::move(words)) {}
+namespace {
+
+ListDescriptor equipList(ChainStep step, const GasKind& kind, const EquipListWords& words,
+                         GasEquipForm& (*equipForm)()) {
+    QStringList titles = words.firstColumns;
+    titles << QStringLiteral("Data da Última Manutenção") << QStringLiteral("Proprietário")
+           << QStringLiteral("Situação");
+    QList<ListColumn> columns;
+    for (int c = 0; c < titles.size(); ++c)
+        columns.append({titles[c], words.widths.value(c)});
+    return {.query = QStringLiteral("SELECT %1, AMANTNULTMA, %2, %3, %4 AS KITEM FROM %5 "
+                                    "WHERE NMUNCP = ? AND NSEQNC = ?")
+                         .arg(words.itemColumnsSql, decodedOwnerSql(), decodedSituationSql(),
+                              kind.keyColumn, kind.itemTable),
+            .keyColumns = {QStringLiteral("KITEM")},
+            .columns = columns,
+            .rememberedRow = step,
+            .maintenanceForm = [equipForm]() -> MaintenanceForm& { return equipForm(); },
+            .itemTable = kind.itemTable};
+}
+
+} // namespace
+
+GasEquipList::GasEquipList(ChainStep step, const GasKind& kind, EquipListWords words,
+                           GasEquipForm& (*equipForm)())
+    : ListForm(step, kCaption, equipList(step, kind, words, equipForm)), kind_(kind),
+      words_(std::move(words)), equipForm_(equipForm) {}
 
 void GasEquipList::createBody() {
     auto formatter = [](const QString& column, const db::Field& value) {
@@ -51,36 +76,6 @@ void GasEquipList::createBody() {
     connect(fgrVurezGasBatri, &ui::FlexGrid::Click, this, &GasEquipList::fgrVurezGasBatri_Click);
     connect(fgrVurezGasBatri, &ui::FlexGrid::DblClick, this,
             &GasEquipList::fgrVurezGasBatri_DblClick);
-}
-
-QString GasEquipList::listQuery() const {
-    return QStringLiteral("SELECT %1, AMANTNULTMA, %2, %3, %4 AS KITEM FROM %5 "
-                          "WHERE NMUNCP = ? AND NSEQNC = ?")
-        .arg(itemColumnsSql(), decodedOwnerSql(), decodedSituationSql(), kind_.keyColumn,
-             kind_.itemTable);
-}
-
-QStringList GasEquipList::keyColumns() const {
-    return {QStringLiteral("KITEM")};
-}
-
-QList<ListColumn> GasEquipList::columns() const {
-    QStringList titles = words_.firstColumns;
-    titles << QStringLiteral("Data da Última Manutenção") << QStringLiteral("Proprietário")
-           << QStringLiteral("Situação");
-    QList<ListColumn> cols;
-    for (int c = 0; c < titles.size(); ++c)
-        cols.append({titles[c], words_.widths.value(c)});
-    return cols;
-}
-
-MaintenanceForm& GasEquipList::maintenanceForm() {
-    return equipForm();
-}
-
-ItemRef GasEquipList::deletedItem(const QVariantList& key) const {
-    const auto& s = common::state();
-    return {kind_.itemTable, {s.NMUNCPAtual, s.NSEQNCAtual, key.value(0)}};
 }
 
 void GasEquipList::layoutLinks() {

@@ -24,6 +24,7 @@ struct EquipListWords {
     QList<int> widths;        // every item column's width
     QString itemQuestion;     // deletion of an item
     QString noItem;           // link Incluir without any item
+    QString itemColumnsSql;   // the item columns of the query, before the owner and situation
 };
 
 class GasEquipList : public ListForm {
@@ -52,18 +53,12 @@ public slots:
     void fgrVurezGasBatri_DblClick();
 
 protected:
-    GasEquipList(ChainStep step, const GasKind& kind, EquipListWords words);
+    GasEquipList(ChainStep step, const GasKind& kind, EquipListWords words,
+                 GasEquipForm& (*equipForm)());
 
-    virtual GasEquipForm& equipForm() = 0;
-    // The item columns of the query, before the owner type and situation.
-    virtual QString itemColumnsSql() const = 0;
+    GasEquipForm& equipForm() { return equipForm_(); }
 
     void createBody() override;
-    QString listQuery() const override;
-    QStringList keyColumns() const override;
-    QList<ListColumn> columns() const override;
-    MaintenanceForm& maintenanceForm() override;
-    ItemRef deletedItem(const QVariantList& key) const override;
     QString deleteQuestion() const override { return words_.itemQuestion; }
     QString listCaption() const override { return words_.listCaption; }
     void rowChanged() override;
@@ -76,6 +71,7 @@ private:
 
     const GasKind& kind_;
     EquipListWords words_;
+    GasEquipForm& (*equipForm_)();
 };
 
 } // namespace veq::forms::gas

@@ -11,7 +11,25 @@
 
 namespace veq::forms::gas {
 
-frmVurezGasBatri::frmVurezGasBatri() : ListForm(ChainStep::GasBatri, kCaption) {}
+frmVurezGasBatri::frmVurezGasBatri()
+    : ListForm(
+          ChainStep::GasBatri, kCaption,
+          {.query = QStringLiteral(
+                        "SELECT NBATRI, AINSTL, QCILND, AMANTNULTMA, %1, %2, NBATRI AS KNBATRI "
+                        "FROM TB_POSTOGASBATRI WHERE NMUNCP = ? AND NSEQNC = ?")
+                        .arg(decodedOwnerSql(), decodedSituationSql()),
+           .keyColumns = {QStringLiteral("KNBATRI")},
+           .columns = {{QStringLiteral("Nº Bateria"), 870},
+                       {QStringLiteral("Data da Instalação"), 1440},
+                       {QStringLiteral("Nº de Cilindros"), 1650},
+                       {QStringLiteral("Data da Última Manutenção"), 2940},
+                       {QStringLiteral("Proprietário"), 975},
+                       {QStringLiteral("Situação"), 1300}},
+           .rememberedRow = ChainStep::GasBatri,
+           .maintenanceForm = formOf<frmVurezGasBatriM>,
+           // The links that draw on the battery, its owner row and its leak events go with it; the
+           // compressors and dispensers stay.
+           .itemTable = QStringLiteral("TB_POSTOGASBATRI")}) {}
 
 void frmVurezGasBatri::createBody() {
     connect(fgrList, &ui::FlexGrid::Click, this, &frmVurezGasBatri::fgrVurezGasBatri_Click);
@@ -26,43 +44,9 @@ void frmVurezGasBatri::fgrVurezGasBatri_Click() {
     next->setFocus(Qt::OtherFocusReason);
 }
 
-QString frmVurezGasBatri::listQuery() const {
-    return QStringLiteral("SELECT NBATRI, AINSTL, QCILND, AMANTNULTMA, %1, %2, NBATRI AS KNBATRI "
-                          "FROM TB_POSTOGASBATRI WHERE NMUNCP = ? AND NSEQNC = ?")
-        .arg(decodedOwnerSql(), decodedSituationSql());
-}
-
-QStringList frmVurezGasBatri::keyColumns() const {
-    return {QStringLiteral("KNBATRI")};
-}
-
-QList<ListColumn> frmVurezGasBatri::columns() const {
-    return {{QStringLiteral("Nº Bateria"), 870},
-            {QStringLiteral("Data da Instalação"), 1440},
-            {QStringLiteral("Nº de Cilindros"), 1650},
-            {QStringLiteral("Data da Última Manutenção"), 2940},
-            {QStringLiteral("Proprietário"), 975},
-            {QStringLiteral("Situação"), 1300}};
-}
-
-int& frmVurezGasBatri::rememberedRow() {
-    return common::state().LinhaGasBatri;
-}
-
-MaintenanceForm& frmVurezGasBatri::maintenanceForm() {
-    return ui::instance<frmVurezGasBatriM>();
-}
-
 QString frmVurezGasBatri::deleteQuestion() const {
     return QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídas As Ligações das "
                           "Bombas e Compressores para Esta Bateria de Armazenagem.)");
-}
-
-// The links that draw on the battery, its owner row and its leak events go with it; the
-// compressors and dispensers stay.
-ItemRef frmVurezGasBatri::deletedItem(const QVariantList& key) const {
-    const auto& s = common::state();
-    return {QStringLiteral("TB_POSTOGASBATRI"), {s.NMUNCPAtual, s.NSEQNCAtual, key.value(0)}};
 }
 
 } // namespace veq::forms::gas

@@ -18,18 +18,8 @@ frmVurezGasBomba::frmVurezGasBomba()
                     QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídos As "
                                    "Ligações das Baterias para Esta Unidade de Abastecimento.)"),
                     QStringLiteral("É necessário incluir uma unidade de abastecimento "
-                                   "primeiramente")}) {}
-
-GasEquipForm& frmVurezGasBomba::equipForm() {
-    return ui::instance<frmVurezGasBombaM>();
-}
-
-QString frmVurezGasBomba::itemColumnsSql() const {
-    return QStringLiteral("NBOMBA, NIDENT, NBICO, AINSTL");
-}
-
-int& frmVurezGasBomba::rememberedRow() {
-    return common::state().LinhaGasBomba;
-}
+                                   "primeiramente"),
+                    QStringLiteral("NBOMBA, NIDENT, NBICO, AINSTL")},
+                   []() -> GasEquipForm& { return ui::instance<frmVurezGasBombaM>(); }) {}
 
 } // namespace veq::forms::gas

@@ -13,11 +13,6 @@ public:
 
     ui::FlexGrid*& fgrVurezGasBomba = fgrList;
     QVariantList& guardaNBOMBA = guardaChave;
-
-protected:
-    GasEquipForm& equipForm() override;
-    QString itemColumnsSql() const override;
-    int& rememberedRow() override;
 };
 
 } // namespace veq::forms::gas

@@ -17,18 +17,8 @@ frmVurezGasCompr::frmVurezGasCompr()
                     {1170, 1110, 1440, 2940, 975, 975},
                     QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídos As "
                                    "Ligações das Baterias para Este Compressor.)"),
-                    QStringLiteral("É necessário incluir um compressor primeiramente")}) {}
-
-GasEquipForm& frmVurezGasCompr::equipForm() {
-    return ui::instance<frmVurezGasComprM>();
-}
-
-QString frmVurezGasCompr::itemColumnsSql() const {
-    return QStringLiteral("NCOMPR, NIDENT, AINSTL");
-}
-
-int& frmVurezGasCompr::rememberedRow() {
-    return common::state().LinhaGasCompr;
-}
+                    QStringLiteral("É necessário incluir um compressor primeiramente"),
+                    QStringLiteral("NCOMPR, NIDENT, AINSTL")},
+                   []() -> GasEquipForm& { return ui::instance<frmVurezGasComprM>(); }) {}
 
 } // namespace veq::forms::gas

@@ -12,11 +12,6 @@ public:
 
     ui::FlexGrid*& fgrVurezGasCompr = fgrList;
     QVariantList& guardaNCOMPR = guardaChave;
-
-protected:
-    GasEquipForm& equipForm() override;
-    QString itemColumnsSql() const override;
-    int& rememberedRow() override;
 };
 
 } // namespace veq::forms::gas

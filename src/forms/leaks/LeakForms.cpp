@@ -7,13 +7,11 @@
 
 namespace veq::forms::leaks {
 
-MaintenanceForm& frmVurezHistrVazmnSubtr::maintenanceForm() {
-    return ui::instance<frmVurezHistrVazmnSubtrM>();
-}
+frmVurezHistrVazmnSubtr::frmVurezHistrVazmnSubtr()
+    : frmVurezHistrVazmn(LeakKind::subterraneo(), formOf<frmVurezHistrVazmnSubtrM>) {}
 
-MaintenanceForm& frmVurezHistrVazmnAereo::maintenanceForm() {
-    return ui::instance<frmVurezHistrVazmnAereoM>();
-}
+frmVurezHistrVazmnAereo::frmVurezHistrVazmnAereo()
+    : frmVurezHistrVazmn(LeakKind::aereo(), formOf<frmVurezHistrVazmnAereoM>) {}
 
 void registerLeakForms() {
     // The pump list of a kind leads to the stock control of that kind.

@@ -19,8 +19,38 @@ const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
 } // namespace
 
-frmVurezHistrVazmn::frmVurezHistrVazmn(const LeakKind& kind)
-    : ListForm(kind.listStep, kind.listCaption), kind_(kind) {}
+frmVurezHistrVazmn::frmVurezHistrVazmn(const LeakKind& kind, MaintenanceForm& (*maintenanceForm)())
+    : ListForm(kind.listStep, kind.listCaption,
+               // An event whose product is not in the dictionary is not listed (inner join). The
+               // shown columns come as stored; the row-change handling turns codes into words and
+               // zeros into empty cells. The K columns are the row's key, carried as row data.
+               {.query = QStringLiteral(
+                    "SELECT v.AVAZMN, v.ILOCAL, "
+                    "CASE WHEN v.NTANQU = 0 AND v.ILOCAL = 'T' THEN ? ELSE v.NTANQU END AS NTANQU, "
+                    "v.NCOMPR, "
+                    "CASE WHEN v.NBOMBA = 0 AND v.ILOCAL = 'B' THEN ? ELSE v.NBOMBA END AS NBOMBA, "
+                    "COALESCE(d.DCOMBS, NULLIF(v.NCOMBS, 0)) AS DCOMBS, v.DACAO, v.DACAOSITCA, "
+                    "v.AVAZMN AS KAVAZMN, v.ILOCAL AS KILOCAL, v.NTANQU AS KNTANQU, "
+                    "v.NCOMPR AS KNCOMPR, v.NBOMBA AS KNBOMBA "
+                    "FROM TB_POSTOVAZMN v LEFT JOIN DICNRCOMBS d ON d.NCOMBS = v.NCOMBS "
+                    "WHERE v.NMUNCP = ? AND v.NSEQNC = ? AND v.ITANQU = ? "
+                    "ORDER BY v.AVAZMN, v.ILOCAL, v.NTANQU, v.NCOMPR, v.NBOMBA"),
+                .moreParams = {kind.itanqu},
+                .keyColumns = {QStringLiteral("KAVAZMN"), QStringLiteral("KILOCAL"),
+                               QStringLiteral("KNTANQU"), QStringLiteral("KNCOMPR"),
+                               QStringLiteral("KNBOMBA")},
+                .columns = {{QStringLiteral("Data do Evento"), 1230},
+                            {QStringLiteral("Local do Vazamento"), 1590},
+                            {kind.tankLabel, 1320},
+                            {QStringLiteral("Nº Compartimento"), 1410},
+                            {kind.pumpLabel, 2010},
+                            {QStringLiteral("Produto Vazado"), 3660},
+                            {QStringLiteral("Ação Decorrente"), 3990},
+                            {QStringLiteral("Situação da Ação"), 2610}},
+                .rememberedRow = kind.listStep,
+                .maintenanceForm = maintenanceForm,
+                .itemTable = QStringLiteral("TB_POSTOVAZMN")}),
+      kind_(kind) {}
 
 void frmVurezHistrVazmn::createBody() {
     QFont bold = fraDescr->font();
@@ -40,63 +70,15 @@ QString frmVurezHistrVazmn::listCaption() const {
     return QStringLiteral("Histórico de Vazamentos");
 }
 
-QString frmVurezHistrVazmn::listQuery() const {
-    // An event whose product is not in the dictionary is not listed (inner join). The shown
-    // columns come as stored; the row-change handling turns codes into words and zeros into
-    // empty cells. The K columns are the row's key, carried as row data.
-    return QStringLiteral(
-        "SELECT v.AVAZMN, v.ILOCAL, "
-        "CASE WHEN v.NTANQU = 0 AND v.ILOCAL = 'T' THEN ? ELSE v.NTANQU END AS NTANQU, "
-        "v.NCOMPR, "
-        "CASE WHEN v.NBOMBA = 0 AND v.ILOCAL = 'B' THEN ? ELSE v.NBOMBA END AS NBOMBA, "
-        "COALESCE(d.DCOMBS, NULLIF(v.NCOMBS, 0)) AS DCOMBS, v.DACAO, v.DACAOSITCA, "
-        "v.AVAZMN AS KAVAZMN, v.ILOCAL AS KILOCAL, v.NTANQU AS KNTANQU, v.NCOMPR AS KNCOMPR, "
-        "v.NBOMBA AS KNBOMBA "
-        "FROM TB_POSTOVAZMN v LEFT JOIN DICNRCOMBS d ON d.NCOMBS = v.NCOMBS "
-        "WHERE v.NMUNCP = ? AND v.NSEQNC = ? AND v.ITANQU = ? "
-        "ORDER BY v.AVAZMN, v.ILOCAL, v.NTANQU, v.NCOMPR, v.NBOMBA");
-}
-
 db::Params frmVurezHistrVazmn::listParams() const {
-    const auto& s = common::state();
-    return {kNaoIdentificado, kNaoIdentificado, s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu};
-}
-
-QStringList frmVurezHistrVazmn::keyColumns() const {
-    return {QStringLiteral("KAVAZMN"), QStringLiteral("KILOCAL"), QStringLiteral("KNTANQU"),
-            QStringLiteral("KNCOMPR"), QStringLiteral("KNBOMBA")};
-}
-
-QList<ListColumn> frmVurezHistrVazmn::columns() const {
-    return {
-        {QStringLiteral("Data do Evento"), 1230},
-        {QStringLiteral("Local do Vazamento"), 1590},
-        {kind_.tankLabel, 1320},
-        {QStringLiteral("Nº Compartimento"), 1410},
-        {kind_.pumpLabel, 2010},
-        {QStringLiteral("Produto Vazado"), 3660},
-        {QStringLiteral("Ação Decorrente"), 3990},
-        {QStringLiteral("Situação da Ação"), 2610},
-    };
-}
-
-int& frmVurezHistrVazmn::rememberedRow() {
-    auto& s = common::state();
-    return kind_.underground ? s.LinhaHistrVazmnSubtr : s.LinhaHistrVazmnAereo;
+    db::Params params{kNaoIdentificado, kNaoIdentificado};
+    const db::Params statement = ListForm::listParams();
+    params.insert(params.end(), statement.begin(), statement.end());
+    return params;
 }
 
 QString frmVurezHistrVazmn::deleteQuestion() const {
     return QStringLiteral("Deseja excluir o item selecionado?");
-}
-
-void frmVurezHistrVazmn::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTOVAZMN WHERE NMUNCP = ? AND NSEQNC = ? "
-                              "AND ITANQU = ? AND AVAZMN = ? AND ILOCAL = ? AND NTANQU = ? "
-                              "AND NCOMPR = ? AND NBOMBA = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(key.value(0)),
-                db::Param::fromVariant(key.value(1)), db::Param::fromVariant(key.value(2)),
-                db::Param::fromVariant(key.value(3)), db::Param::fromVariant(key.value(4))});
 }
 
 void frmVurezHistrVazmn::rowChanged() {

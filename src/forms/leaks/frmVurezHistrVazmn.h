@@ -38,15 +38,11 @@ public slots:
     void cmdVoltar_Click() override;
 
 protected:
-    explicit frmVurezHistrVazmn(const LeakKind& kind);
+    frmVurezHistrVazmn(const LeakKind& kind, MaintenanceForm& (*maintenanceForm)());
 
     void createBody() override;
-    QString listQuery() const override;
+    // The query binds the "Não Identificado" texts ahead of the statement.
     db::Params listParams() const override;
-    QStringList keyColumns() const override;
-    QList<ListColumn> columns() const override;
-    int& rememberedRow() override;
-    void deleteRow(db::Database& db, const QVariantList& key) override;
     QString deleteQuestion() const override;
     QString listCaption() const override;
     void rowChanged() override;
@@ -62,19 +58,13 @@ private:
 class frmVurezHistrVazmnSubtr : public frmVurezHistrVazmn {
     Q_OBJECT
 public:
-    frmVurezHistrVazmnSubtr() : frmVurezHistrVazmn(LeakKind::subterraneo()) {}
-
-protected:
-    MaintenanceForm& maintenanceForm() override;
+    frmVurezHistrVazmnSubtr();
 };
 
 class frmVurezHistrVazmnAereo : public frmVurezHistrVazmn {
     Q_OBJECT
 public:
-    frmVurezHistrVazmnAereo() : frmVurezHistrVazmn(LeakKind::aereo()) {}
-
-protected:
-    MaintenanceForm& maintenanceForm() override;
+    frmVurezHistrVazmnAereo();
 };
 
 } // namespace veq::forms::leaks

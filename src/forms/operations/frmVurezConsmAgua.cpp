@@ -13,7 +13,24 @@
 namespace veq::forms::operations {
 
 frmVurezConsmAgua::frmVurezConsmAgua()
-    : LockedRowList(ChainStep::ConsmAgua, QStringLiteral("Informacões Sobre Utilização de Água")) {}
+    : LockedRowList(
+          ChainStep::ConsmAgua, QStringLiteral("Informacões Sobre Utilização de Água"),
+          // The total row is listed too: its code "5T" sorts it last.
+          {.query = QStringLiteral(
+               "SELECT IFONTEABAST, NFONTEABASTIDENT, DFONTEABAST, QCONSMSANTR, QCONSMCOMRC, "
+               "QCONSMSANTR + QCONSMCOMRC AS Total, IFONTEABAST AS CHAVEFONTE, "
+               "NFONTEABASTIDENT AS CHAVEIDENT FROM TB_POSTOBALNCHIDRC "
+               "WHERE NMUNCP = ? AND NSEQNC = ? ORDER BY IFONTEABAST, NFONTEABASTIDENT"),
+           .keyColumns = {QStringLiteral("CHAVEFONTE"), QStringLiteral("CHAVEIDENT")},
+           .columns = {{QStringLiteral("Fonte de Abastecimento"), 2595},
+                       {QString(), 5},
+                       {QStringLiteral("Identificação"), 3735},
+                       {QStringLiteral("Sanitário"), 1080},
+                       {QStringLiteral("Comercial"), 1080},
+                       {QStringLiteral("Total (m³/mês)"), 1230}},
+           .rememberedRow = ChainStep::ConsmAgua,
+           .maintenanceForm = formOf<frmVurezConsmAguaM>,
+           .itemTable = QStringLiteral("TB_POSTOBALNCHIDRC")}) {}
 
 void frmVurezConsmAgua::createBody() {
     dta1->setFormatter([](const QString& column, const db::Field& value) {
@@ -27,47 +44,13 @@ void frmVurezConsmAgua::createBody() {
     connectGridClick();
 }
 
-QString frmVurezConsmAgua::listQuery() const {
-    // The total row is listed too: its code "5T" sorts it last.
-    return QStringLiteral(
-        "SELECT IFONTEABAST, NFONTEABASTIDENT, DFONTEABAST, QCONSMSANTR, QCONSMCOMRC, "
-        "QCONSMSANTR + QCONSMCOMRC AS Total, IFONTEABAST AS CHAVEFONTE, "
-        "NFONTEABASTIDENT AS CHAVEIDENT FROM TB_POSTOBALNCHIDRC WHERE NMUNCP = ? AND NSEQNC = ? "
-        "ORDER BY IFONTEABAST, NFONTEABASTIDENT");
-}
-
-QStringList frmVurezConsmAgua::keyColumns() const {
-    return {QStringLiteral("CHAVEFONTE"), QStringLiteral("CHAVEIDENT")};
-}
-
-QList<ListColumn> frmVurezConsmAgua::columns() const {
-    return {{QStringLiteral("Fonte de Abastecimento"), 2595},
-            {QString(), 5},
-            {QStringLiteral("Identificação"), 3735},
-            {QStringLiteral("Sanitário"), 1080},
-            {QStringLiteral("Comercial"), 1080},
-            {QStringLiteral("Total (m³/mês)"), 1230}};
-}
-
-int& frmVurezConsmAgua::rememberedRow() {
-    return common::state().LinhaConsmAgua;
-}
-
-MaintenanceForm& frmVurezConsmAgua::maintenanceForm() {
-    return ui::instance<frmVurezConsmAguaM>();
-}
-
 bool frmVurezConsmAgua::lockedRow(int row) const {
     const QVariantList key = keyOf(row);
     return !key.isEmpty() && key.value(0).toString() == kTotalAgua;
 }
 
 void frmVurezConsmAgua::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTOBALNCHIDRC WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                              "IFONTEABAST = ? AND NFONTEABASTIDENT = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0)),
-                db::Param::fromVariant(key.value(1))});
+    ListForm::deleteRow(db, key);
     // Rewritten with the sums of the rows left, or gone with the last one.
     Gravar_TotalAgua(db);
 }

@@ -16,11 +16,6 @@ public:
 
 protected:
     void createBody() override;
-    QString listQuery() const override;
-    QStringList keyColumns() const override;
-    QList<ListColumn> columns() const override;
-    int& rememberedRow() override;
-    MaintenanceForm& maintenanceForm() override;
     void deleteRow(db::Database& db, const QVariantList& key) override;
     QString listCaption() const override { return QStringLiteral("Consumo Mensal de Água"); }
     bool lockedRow(int row) const override;

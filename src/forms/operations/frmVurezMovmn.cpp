@@ -14,7 +14,25 @@
 namespace veq::forms::operations {
 
 frmVurezMovmn::frmVurezMovmn()
-    : LockedRowList(ChainStep::Movmn, QStringLiteral("Movimentação Mensal Média")) {}
+    : LockedRowList(
+          ChainStep::Movmn, QStringLiteral("Movimentação Mensal Média"),
+          {.query = QStringLiteral(
+               "SELECT COALESCE(c.DCOMBS, NULLIF(m.NCOMBS, 0)) AS PRODUTO, m.NSEQNCCOMBS, "
+               "m.DCOMBS, m.QCOMBS, "
+               "COALESCE(u.CSIGLAUNIDDMEDDA, NULLIF(m.CUNIDDMEDDA, 0)) AS CSIGLAUNIDDMEDDA, "
+               "m.NCOMBS AS CHAVENCOMBS, m.NSEQNCCOMBS AS CHAVENSEQNCCOMBS "
+               "FROM TB_POSTOMOVMN m LEFT JOIN DICNRCOMBS c ON m.NCOMBS = c.NCOMBS "
+               "LEFT JOIN DICNRUNIDDMEDDA u ON m.CUNIDDMEDDA = u.CUNIDDMEDDA "
+               "WHERE m.NMUNCP = ? AND m.NSEQNC = ? ORDER BY m.NCOMBS, m.NSEQNCCOMBS"),
+           .keyColumns = {QStringLiteral("CHAVENCOMBS"), QStringLiteral("CHAVENSEQNCCOMBS")},
+           .columns = {{QStringLiteral("Produto"), 2985},
+                       {QString(), 5},
+                       {QStringLiteral("Produto - Outros"), 4065},
+                       {QStringLiteral("Quantidade"), 1725},
+                       {QStringLiteral("Unidade"), 945}},
+           .rememberedRow = ChainStep::Movmn,
+           .maintenanceForm = formOf<frmVurezMovmnM>,
+           .itemTable = QStringLiteral("TB_POSTOMOVMN")}) {}
 
 void frmVurezMovmn::createBody() {
     dta1->setFormatter([](const QString& column, const db::Field& value) {
@@ -25,49 +43,14 @@ void frmVurezMovmn::createBody() {
     connectGridClick();
 }
 
-QString frmVurezMovmn::listQuery() const {
-    return QStringLiteral(
-        "SELECT COALESCE(c.DCOMBS, NULLIF(m.NCOMBS, 0)) AS PRODUTO, m.NSEQNCCOMBS, m.DCOMBS, "
-        "m.QCOMBS, "
-        "COALESCE(u.CSIGLAUNIDDMEDDA, NULLIF(m.CUNIDDMEDDA, 0)) AS CSIGLAUNIDDMEDDA, "
-        "m.NCOMBS AS CHAVENCOMBS, m.NSEQNCCOMBS AS CHAVENSEQNCCOMBS "
-        "FROM TB_POSTOMOVMN m LEFT JOIN DICNRCOMBS c ON m.NCOMBS = c.NCOMBS "
-        "LEFT JOIN DICNRUNIDDMEDDA u ON m.CUNIDDMEDDA = u.CUNIDDMEDDA "
-        "WHERE m.NMUNCP = ? AND m.NSEQNC = ? ORDER BY m.NCOMBS, m.NSEQNCCOMBS");
-}
-
-QStringList frmVurezMovmn::keyColumns() const {
-    return {QStringLiteral("CHAVENCOMBS"), QStringLiteral("CHAVENSEQNCCOMBS")};
-}
-
-QList<ListColumn> frmVurezMovmn::columns() const {
-    return {{QStringLiteral("Produto"), 2985},
-            {QString(), 5},
-            {QStringLiteral("Produto - Outros"), 4065},
-            {QStringLiteral("Quantidade"), 1725},
-            {QStringLiteral("Unidade"), 945}};
-}
-
-int& frmVurezMovmn::rememberedRow() {
-    return common::state().LinhaMovmn;
-}
-
-MaintenanceForm& frmVurezMovmn::maintenanceForm() {
-    return ui::instance<frmVurezMovmnM>();
-}
-
 bool frmVurezMovmn::lockedRow(int row) const {
     const QVariantList key = keyOf(row);
     return !key.isEmpty() && isSubtotalCode(key.value(0).toInt());
 }
 
 void frmVurezMovmn::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    const int code = key.value(0).toInt();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTOMOVMN WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                              "NCOMBS = ? AND NSEQNCCOMBS = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, code, db::Param::fromVariant(key.value(1))});
-    Gravar_Subtotal(db, code);
+    ListForm::deleteRow(db, key);
+    Gravar_Subtotal(db, key.value(0).toInt());
 }
 
 void frmVurezMovmn::cmdExcluir_Click() {

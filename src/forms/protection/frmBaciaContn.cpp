@@ -19,8 +19,30 @@ namespace veq::forms::protection {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The reservoir grid's remembered row.
+int& reservoirRow() {
+    return common::state().Linhas[{ChainStep::BaciaContn, common::ListGrid::Second}];
+}
+
+} // namespace
+
 frmBaciaContn::frmBaciaContn()
-    : ListForm(ChainStep::BaciaContn, u"Sistema de Armazenamento de Combustível - Aéreo"_s) {}
+    : ListForm(
+          ChainStep::BaciaContn, u"Sistema de Armazenamento de Combustível - Aéreo"_s,
+          {.query =
+               u"SELECT NBACIA AS CHAVE, NBACIA, QCONTN, IREVST, SDRENG, DDESTN FROM TB_POSTOBACIA "
+               u"WHERE NMUNCP = ? AND NSEQNC = ? ORDER BY NBACIA"_s,
+           .keyColumns = {u"CHAVE"_s},
+           .columns = {{u"Identificação"_s, 1110},
+                       {u"Capacidade de Contenção (m³)"_s, 2400},
+                       {u"Tipo de Revestimento"_s, 1920},
+                       {u"Sistema de Drenagem"_s, 1725},
+                       {u"Destino"_s, 2565}},
+           .rememberedRow = ChainStep::BaciaContn,
+           .maintenanceForm = formOf<frmBaciaContnM>,
+           .itemTable = u"TB_POSTOBACIA"_s}) {}
 
 void frmBaciaContn::createBody() {
     ui::setGeometryTwips(fraDescr, 172, 480, 9870, 3000);
@@ -48,31 +70,6 @@ void frmBaciaContn::createBody() {
     connect(fgrList, &ui::FlexGrid::Click, this, &frmBaciaContn::fgr1_Click);
     connect(fgr2, &ui::FlexGrid::Click, this, &frmBaciaContn::fgr2_Click);
     connect(fgr2, &ui::FlexGrid::DblClick, this, &frmBaciaContn::fgr2_DblClick);
-}
-
-QString frmBaciaContn::listQuery() const {
-    return u"SELECT NBACIA AS CHAVE, NBACIA, QCONTN, IREVST, SDRENG, DDESTN FROM TB_POSTOBACIA "
-           u"WHERE NMUNCP = ? AND NSEQNC = ? ORDER BY NBACIA"_s;
-}
-
-QStringList frmBaciaContn::keyColumns() const {
-    return {u"CHAVE"_s};
-}
-
-QList<ListColumn> frmBaciaContn::columns() const {
-    return {{u"Identificação"_s, 1110},
-            {u"Capacidade de Contenção (m³)"_s, 2400},
-            {u"Tipo de Revestimento"_s, 1920},
-            {u"Sistema de Drenagem"_s, 1725},
-            {u"Destino"_s, 2565}};
-}
-
-int& frmBaciaContn::rememberedRow() {
-    return common::state().LinhaBaciaContn;
-}
-
-MaintenanceForm& frmBaciaContn::maintenanceForm() {
-    return ui::instance<frmBaciaContnM>();
 }
 
 QString frmBaciaContn::deleteQuestion() const {
@@ -120,12 +117,12 @@ void frmBaciaContn::loadForm() {
     });
     ListForm::loadForm();
     rowChanged();
-    selectRememberedRow(fgr2, common::state().LinhaBaciaContn2, 0);
+    selectRememberedRow(fgr2, reservoirRow(), 0);
 }
 
 void frmBaciaContn::beforeStep() {
     ListForm::beforeStep();
-    common::state().LinhaBaciaContn2 = fgr2->Row();
+    reservoirRow() = fgr2->Row();
 }
 
 void frmBaciaContn::applyOptionRules() {
@@ -184,7 +181,7 @@ void frmBaciaContn::fgr2_DblClick() {
 
 void frmBaciaContn::cmdIncluir_Click() {
     if (!reservoirChosen()) {
-        common::state().LinhaBaciaContn2 = fgr2->Row();
+        reservoirRow() = fgr2->Row();
         ListForm::cmdIncluir_Click();
         return;
     }
@@ -200,20 +197,15 @@ void frmBaciaContn::cmdIncluir_Click() {
         form.chave = basin;
         form.showRecord(basin);
         rememberedRow() = fgrList->Row();
-        common::state().LinhaBaciaContn2 = fgr2->Row();
+        reservoirRow() = fgr2->Row();
         if (Unload())
             form.Show();
     });
 }
 
 void frmBaciaContn::cmdAlterar_Click() {
-    common::state().LinhaBaciaContn2 = fgr2->Row();
+    reservoirRow() = fgr2->Row();
     ListForm::cmdAlterar_Click();
-}
-
-ItemRef frmBaciaContn::deletedItem(const QVariantList& key) const {
-    const auto& s = common::state();
-    return {u"TB_POSTOBACIA"_s, {s.NMUNCPAtual, s.NSEQNCAtual, key.value(0)}};
 }
 
 void frmBaciaContn::cmdExcluir_Click() {

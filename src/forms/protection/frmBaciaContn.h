@@ -41,12 +41,6 @@ public slots:
 
 protected:
     void createBody() override;
-    QString listQuery() const override;
-    QStringList keyColumns() const override;
-    QList<ListColumn> columns() const override;
-    int& rememberedRow() override;
-    MaintenanceForm& maintenanceForm() override;
-    ItemRef deletedItem(const QVariantList& key) const override;
     QString deleteQuestion() const override;
     QString listCaption() const override { return QStringLiteral("Bacia de Contenção"); }
     void rowChanged() override;

@@ -11,8 +11,45 @@ namespace veq::forms::protection {
 
 using namespace Qt::StringLiterals;
 
-frmMontrAmbnt::frmMontrAmbnt(const MonitoringKind& kind)
-    : ListForm(kind.step, kind.listCaption), kind_(kind) {}
+frmMontrAmbnt::frmMontrAmbnt(const MonitoringKind& kind, MaintenanceForm& (*maintenanceForm)())
+    : ListForm(
+          kind.step, kind.listCaption,
+          // Tank items beside their tank, pump items beside their pump, and the items without
+          // equipment. Every item is listed: a type, tank or pump that is not registered shows its
+          // number.
+          {.query =
+               u"SELECT ma.NMONTR, ma.IEQUPM, ma.NEQUPM, "
+               u"COALESCE(d.DMONTR, CAST(ma.NMONTR AS TEXT)) AS TIPO, "
+               u"CASE WHEN ma.IEQUPM <> 'T' THEN '' "
+               u"WHEN t.NTANQU IS NULL THEN CAST(ma.NEQUPM AS TEXT) "
+               u"ELSE CAST(t.NTANQU AS TEXT) || ' - ' || COALESCE(t.NIDENT, '') END AS TANQUE, "
+               u"CASE WHEN ma.IEQUPM <> 'B' THEN '' "
+               u"WHEN b.NBOMBA IS NULL THEN CAST(ma.NEQUPM AS TEXT) "
+               u"ELSE CAST(b.NBOMBA AS TEXT) || ' - ' || COALESCE(b.NIDENT, '') END AS BOMBA, "
+               u"ma.DMONTR AS DESCR "
+               u"FROM TB_POSTOMONTRAMBNT ma LEFT JOIN DICNRMONTRAMBNT d ON d.NMONTR = ma.NMONTR "
+               u"LEFT JOIN TB_POSTOTANQU t ON ma.IEQUPM = 'T' AND t.NMUNCP = ma.NMUNCP "
+               u"AND t.NSEQNC = ma.NSEQNC AND t.ITANQU = ma.ITANQU AND t.NTANQU = ma.NEQUPM "
+               u"LEFT JOIN TB_POSTOBOMBA b ON ma.IEQUPM = 'B' AND b.NMUNCP = ma.NMUNCP "
+               u"AND b.NSEQNC = ma.NSEQNC AND b.ITANQU = ma.ITANQU AND b.NBOMBA = ma.NEQUPM "
+               u"WHERE ma.NMUNCP = ? AND ma.NSEQNC = ? AND ma.ITANQU = ? "
+               u"ORDER BY 4, 3"_s,
+           .moreParams = {kind.itanqu},
+           .keyColumns = {u"NMONTR"_s, u"IEQUPM"_s, u"NEQUPM"_s},
+           .columns = {{u"Tipo de Monitoramento"_s, kind.typeWidth},
+                       {u"Tanque"_s, 1400},
+                       {u"Bomba"_s, 1400},
+                       {u"Descrição"_s, 3000}},
+           .rememberedRow = kind.step,
+           .maintenanceForm = maintenanceForm,
+           .itemTable = u"TB_POSTOMONTRAMBNT"_s}),
+      kind_(kind) {}
+
+frmVurezMontrAmbnt::frmVurezMontrAmbnt()
+    : frmMontrAmbnt(MonitoringKind::subterraneo(), formOf<frmVurezMontrAmbntM>) {}
+
+frmVurezMontrAmbntAereo::frmVurezMontrAmbntAereo()
+    : frmMontrAmbnt(MonitoringKind::aereo(), formOf<frmVurezMontrAmbntAereoM>) {}
 
 void frmMontrAmbnt::createBody() {
     connect(fgrList, &ui::FlexGrid::Click, this, &frmMontrAmbnt::fgrVurezMontrAmbnt_Click);
@@ -22,51 +59,8 @@ QString frmMontrAmbnt::listCaption() const {
     return u"Monitoramento Ambiental"_s;
 }
 
-// Tank items beside their tank, pump items beside their pump, and the items without equipment.
-// Every item is listed: a type, tank or pump that is not registered shows its number.
-QString frmMontrAmbnt::listQuery() const {
-    return u"SELECT ma.NMONTR, ma.IEQUPM, ma.NEQUPM, "
-           u"COALESCE(d.DMONTR, CAST(ma.NMONTR AS TEXT)) AS TIPO, "
-           u"CASE WHEN ma.IEQUPM <> 'T' THEN '' WHEN t.NTANQU IS NULL THEN CAST(ma.NEQUPM AS TEXT) "
-           u"ELSE CAST(t.NTANQU AS TEXT) || ' - ' || COALESCE(t.NIDENT, '') END AS TANQUE, "
-           u"CASE WHEN ma.IEQUPM <> 'B' THEN '' WHEN b.NBOMBA IS NULL THEN CAST(ma.NEQUPM AS TEXT) "
-           u"ELSE CAST(b.NBOMBA AS TEXT) || ' - ' || COALESCE(b.NIDENT, '') END AS BOMBA, "
-           u"ma.DMONTR AS DESCR "
-           u"FROM TB_POSTOMONTRAMBNT ma LEFT JOIN DICNRMONTRAMBNT d ON d.NMONTR = ma.NMONTR "
-           u"LEFT JOIN TB_POSTOTANQU t ON ma.IEQUPM = 'T' AND t.NMUNCP = ma.NMUNCP "
-           u"AND t.NSEQNC = ma.NSEQNC AND t.ITANQU = ma.ITANQU AND t.NTANQU = ma.NEQUPM "
-           u"LEFT JOIN TB_POSTOBOMBA b ON ma.IEQUPM = 'B' AND b.NMUNCP = ma.NMUNCP "
-           u"AND b.NSEQNC = ma.NSEQNC AND b.ITANQU = ma.ITANQU AND b.NBOMBA = ma.NEQUPM "
-           u"WHERE ma.NMUNCP = ? AND ma.NSEQNC = ? AND ma.ITANQU = ? "
-           u"ORDER BY 4, 3"_s;
-}
-
-db::Params frmMontrAmbnt::listParams() const {
-    const auto& s = common::state();
-    return {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu};
-}
-
-QStringList frmMontrAmbnt::keyColumns() const {
-    return {u"NMONTR"_s, u"IEQUPM"_s, u"NEQUPM"_s};
-}
-
-QList<ListColumn> frmMontrAmbnt::columns() const {
-    return {{u"Tipo de Monitoramento"_s, kind_.typeWidth},
-            {u"Tanque"_s, 1400},
-            {u"Bomba"_s, 1400},
-            {u"Descrição"_s, 3000}};
-}
-
 QString frmMontrAmbnt::deleteQuestion() const {
     return u"Deseja Excluir o Item Selecionado?"_s;
-}
-
-void frmMontrAmbnt::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    db.execute(u"DELETE FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? "
-               u"AND NMONTR = ? AND IEQUPM = ? AND NEQUPM = ?"_s,
-               {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, key.value(0).toInt(),
-                key.value(1).toString(), key.value(2).toInt()});
 }
 
 void frmMontrAmbnt::cmdExcluir_Click() {
@@ -95,22 +89,6 @@ void frmMontrAmbnt::grid_DblClick() {
         return;
     }
     ListForm::grid_DblClick();
-}
-
-int& frmVurezMontrAmbnt::rememberedRow() {
-    return common::state().LinhaMontrAmbnt;
-}
-
-MaintenanceForm& frmVurezMontrAmbnt::maintenanceForm() {
-    return ui::instance<frmVurezMontrAmbntM>();
-}
-
-int& frmVurezMontrAmbntAereo::rememberedRow() {
-    return common::state().LinhaMontrAmbntAereo;
-}
-
-MaintenanceForm& frmVurezMontrAmbntAereo::maintenanceForm() {
-    return ui::instance<frmVurezMontrAmbntAereoM>();
 }
 
 } // namespace veq::forms::protection

@@ -24,14 +24,9 @@ public slots:
     void fgrVurezMontrAmbnt_Click();
 
 protected:
-    explicit frmMontrAmbnt(const MonitoringKind& kind);
+    frmMontrAmbnt(const MonitoringKind& kind, MaintenanceForm& (*maintenanceForm)());
 
     void createBody() override;
-    QString listQuery() const override;
-    db::Params listParams() const override;
-    QStringList keyColumns() const override;
-    QList<ListColumn> columns() const override;
-    void deleteRow(db::Database& db, const QVariantList& key) override;
     QString deleteQuestion() const override;
     QString listCaption() const override;
     // Continuar and Voltar keep no row: only a declined deletion is remembered.
@@ -44,21 +39,13 @@ private:
 class frmVurezMontrAmbnt : public frmMontrAmbnt {
     Q_OBJECT
 public:
-    frmVurezMontrAmbnt() : frmMontrAmbnt(MonitoringKind::subterraneo()) {}
-
-protected:
-    int& rememberedRow() override;
-    MaintenanceForm& maintenanceForm() override;
+    frmVurezMontrAmbnt();
 };
 
 class frmVurezMontrAmbntAereo : public frmMontrAmbnt {
     Q_OBJECT
 public:
-    frmVurezMontrAmbntAereo() : frmMontrAmbnt(MonitoringKind::aereo()) {}
-
-protected:
-    int& rememberedRow() override;
-    MaintenanceForm& maintenanceForm() override;
+    frmVurezMontrAmbntAereo();
 };
 
 } // namespace veq::forms::protection

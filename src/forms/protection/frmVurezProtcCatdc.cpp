@@ -10,38 +10,32 @@ namespace veq::forms::protection {
 
 using namespace Qt::StringLiterals;
 
-frmVurezProtcCatdc::frmVurezProtcCatdc(const ProtectionKind& kind)
-    : ListForm(kind.step, kind.listCaption), kind_(kind) {}
+frmVurezProtcCatdc::frmVurezProtcCatdc(const ProtectionKind& kind,
+                                       MaintenanceForm& (*maintenanceForm)())
+    : ListForm(
+          kind.step, kind.listCaption,
+          {.query =
+               u"SELECT NTANQU, CAST(NTANQU AS TEXT) || ' - ' || COALESCE(NIDENT, '') AS TANQUE, "
+               u"SSISTMPROTC, IPROTC, IFREQNMANTN, AMANTNULTMA FROM TB_POSTOTANQU "
+               u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND SSISTMPROTC IS NOT NULL "
+               u"ORDER BY NTANQU"_s,
+           .moreParams = {kind.itanqu},
+           .keyColumns = {u"NTANQU"_s},
+           .columns = {{kind.tankHeading, kind.widths[0]},
+                       {u"Possui Sistema de Proteção"_s, kind.widths[1]},
+                       {u"Tipo de Proteção"_s, kind.widths[2]},
+                       {u"Frequência"_s, kind.widths[3]},
+                       {u"Data da Última Manutenção"_s, kind.widths[4]}},
+           // Both lists keep one row.
+           .rememberedRow = ChainStep::ProtcCatdcSubtr,
+           .maintenanceForm = maintenanceForm}),
+      kind_(kind) {}
 
-QString frmVurezProtcCatdc::listQuery() const {
-    return u"SELECT NTANQU, CAST(NTANQU AS TEXT) || ' - ' || COALESCE(NIDENT, '') AS TANQUE, "
-           u"SSISTMPROTC, IPROTC, IFREQNMANTN, AMANTNULTMA FROM TB_POSTOTANQU "
-           u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND SSISTMPROTC IS NOT NULL "
-           u"ORDER BY NTANQU"_s;
-}
+frmVurezProtcCatdcSubtr::frmVurezProtcCatdcSubtr()
+    : frmVurezProtcCatdc(ProtectionKind::subterraneo(), formOf<frmVurezProtcCatdcSubtrM>) {}
 
-db::Params frmVurezProtcCatdc::listParams() const {
-    db::Params params = ListForm::listParams();
-    params.emplace_back(kind_.itanqu);
-    return params;
-}
-
-QStringList frmVurezProtcCatdc::keyColumns() const {
-    return {u"NTANQU"_s};
-}
-
-QList<ListColumn> frmVurezProtcCatdc::columns() const {
-    const QList<int>& w = kind_.widths;
-    return {{kind_.tankHeading, w[0]},
-            {u"Possui Sistema de Proteção"_s, w[1]},
-            {u"Tipo de Proteção"_s, w[2]},
-            {u"Frequência"_s, w[3]},
-            {u"Data da Última Manutenção"_s, w[4]}};
-}
-
-int& frmVurezProtcCatdc::rememberedRow() {
-    return common::state().LinhaProtcCatdc;
-}
+frmVurezProtcCatdcAereo::frmVurezProtcCatdcAereo()
+    : frmVurezProtcCatdc(ProtectionKind::aereo(), formOf<frmVurezProtcCatdcAereoM>) {}
 
 QString frmVurezProtcCatdc::deleteQuestion() const {
     return u"Deseja excluir o item selecionado?"_s;
@@ -79,14 +73,6 @@ void frmVurezProtcCatdc::grid_DblClick() {
         return;
     }
     ListForm::grid_DblClick();
-}
-
-MaintenanceForm& frmVurezProtcCatdcSubtr::maintenanceForm() {
-    return ui::instance<frmVurezProtcCatdcSubtrM>();
-}
-
-MaintenanceForm& frmVurezProtcCatdcAereo::maintenanceForm() {
-    return ui::instance<frmVurezProtcCatdcAereoM>();
 }
 
 } // namespace veq::forms::protection

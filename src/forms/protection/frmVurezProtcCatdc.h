@@ -22,14 +22,9 @@ public slots:
     void grid_DblClick() override;
 
 protected:
-    explicit frmVurezProtcCatdc(const ProtectionKind& kind);
+    frmVurezProtcCatdc(const ProtectionKind& kind, MaintenanceForm& (*maintenanceForm)());
 
     void createBody() override {}
-    QString listQuery() const override;
-    db::Params listParams() const override;
-    QStringList keyColumns() const override;
-    QList<ListColumn> columns() const override;
-    int& rememberedRow() override;
     void deleteRow(db::Database& db, const QVariantList& key) override;
     QString deleteQuestion() const override;
     QString listCaption() const override { return kind_.frameCaption; }
@@ -42,19 +37,13 @@ private:
 class frmVurezProtcCatdcSubtr : public frmVurezProtcCatdc {
     Q_OBJECT
 public:
-    frmVurezProtcCatdcSubtr() : frmVurezProtcCatdc(ProtectionKind::subterraneo()) {}
-
-protected:
-    MaintenanceForm& maintenanceForm() override;
+    frmVurezProtcCatdcSubtr();
 };
 
 class frmVurezProtcCatdcAereo : public frmVurezProtcCatdc {
     Q_OBJECT
 public:
-    frmVurezProtcCatdcAereo() : frmVurezProtcCatdc(ProtectionKind::aereo()) {}
-
-protected:
-    MaintenanceForm& maintenanceForm() override;
+    frmVurezProtcCatdcAereo();
 };
 
 } // namespace veq::forms::protection

@@ -3,7 +3,6 @@
 // What tells the underground pump forms (system kind "S", "Bomba") from the aboveground ones
 // ("A", "Unidade de Abastecimento").
 
-#include "common/SharedState.h"
 #include "forms/Chain.h"
 
 #include <QString>
@@ -16,27 +15,16 @@ struct PumpKind {
     ChainStep step;
     QString caption;
     QString item; // "Bomba" / "Unidade de Abastecimento"
-    int common::SharedState::*pumpRow;
-    int common::SharedState::*linkRow;
 
     static const PumpKind& underground() {
-        static const PumpKind kind{QStringLiteral("S"),
-                                   false,
-                                   ChainStep::Bomba,
-                                   QStringLiteral("Bombas - Subterrâneo"),
-                                   QStringLiteral("Bomba"),
-                                   &common::SharedState::LinhaBomba,
-                                   &common::SharedState::LinhaBombaCompar};
+        static const PumpKind kind{QStringLiteral("S"), false, ChainStep::Bomba,
+                                   QStringLiteral("Bombas - Subterrâneo"), QStringLiteral("Bomba")};
         return kind;
     }
     static const PumpKind& aboveground() {
-        static const PumpKind kind{QStringLiteral("A"),
-                                   true,
-                                   ChainStep::BombaAereo,
+        static const PumpKind kind{QStringLiteral("A"), true, ChainStep::BombaAereo,
                                    QStringLiteral("Unidades de Abastecimento - Aéreo"),
-                                   QStringLiteral("Unidade de Abastecimento"),
-                                   &common::SharedState::LinhaBombaAereo,
-                                   &common::SharedState::LinhaBombaAereoCompar};
+                                   QStringLiteral("Unidade de Abastecimento")};
         return kind;
     }
 };

@@ -1,5 +1,6 @@
 #include "forms/pumps/frmBomba.h"
 
+#include "common/SharedState.h"
 #include "forms/pumps/frmBombaM.h"
 #include "forms/tanks/TankKind.h"
 #include "platform/db/Database.h"
@@ -28,7 +29,29 @@ QString cellText(const QString& column, const db::Field& value) {
 
 } // namespace
 
-frmBomba::frmBomba(const PumpKind& kind) : ListForm(kind.step, kind.caption), kind_(kind) {}
+frmBomba::frmBomba(const PumpKind& kind)
+    : ListForm(kind.step, kind.caption,
+               {.query = QStringLiteral(
+                    "SELECT b.NBOMBA AS CHAVE, b.NBOMBA, b.NIDENT, b.AINSTL, "
+                    "COALESCE(v.DVALVLRETNC, NULLIF(b.NVALVLRETNC, 0)) AS DVALVLRETNC, "
+                    "COALESCE(f.DFILTRO, NULLIF(b.NFILTRO, 0)) AS DFILTRO, "
+                    "b.ATESTEESTNQ, b.IPROPR FROM TB_POSTOBOMBA b "
+                    "LEFT JOIN DICNRVALVLRETNC v ON b.NVALVLRETNC = v.NVALVLRETNC "
+                    "LEFT JOIN DICNRFILTRO f ON b.NFILTRO = f.NFILTRO "
+                    "WHERE b.NMUNCP = ? AND b.NSEQNC = ? AND b.ITANQU = ? ORDER BY b.NBOMBA"),
+                .moreParams = {kind.itanqu},
+                .keyColumns = {QStringLiteral("CHAVE")},
+                .columns = {{QStringLiteral("Nº"), 600},
+                            {QStringLiteral("Identificação"), 1500},
+                            {QStringLiteral("Data de Instalação"), 1440},
+                            {QStringLiteral("Válvula de Retenção"), 1800},
+                            {QStringLiteral("Filtro"), 1500},
+                            {QStringLiteral("Data do Último Laudo de Integridade"), 1800},
+                            {QStringLiteral("Proprietário"), 975}},
+                .rememberedRow = kind.step,
+                .maintenanceForm = kind.aereo ? formOf<frmBombaAereoM> : formOf<frmBombaM>,
+                .itemTable = QStringLiteral("TB_POSTOBOMBA")}),
+      kind_(kind) {}
 
 void frmBomba::createBody() {
     ui::setGeometryTwips(fraDescr, 172, 480, 9870, 3240);
@@ -43,56 +66,10 @@ void frmBomba::createBody() {
     dtaList->setFormatter(cellText);
 }
 
-QString frmBomba::listQuery() const {
-    return QStringLiteral("SELECT b.NBOMBA AS CHAVE, b.NBOMBA, b.NIDENT, b.AINSTL, "
-                          "COALESCE(v.DVALVLRETNC, NULLIF(b.NVALVLRETNC, 0)) AS DVALVLRETNC, "
-                          "COALESCE(f.DFILTRO, NULLIF(b.NFILTRO, 0)) AS DFILTRO, "
-                          "b.ATESTEESTNQ, b.IPROPR FROM TB_POSTOBOMBA b "
-                          "LEFT JOIN DICNRVALVLRETNC v ON b.NVALVLRETNC = v.NVALVLRETNC "
-                          "LEFT JOIN DICNRFILTRO f ON b.NFILTRO = f.NFILTRO "
-                          "WHERE b.NMUNCP = ? AND b.NSEQNC = ? AND b.ITANQU = ? ORDER BY b.NBOMBA");
-}
-
-db::Params frmBomba::listParams() const {
-    db::Params params = ListForm::listParams();
-    params.emplace_back(kind_.itanqu);
-    return params;
-}
-
-QStringList frmBomba::keyColumns() const {
-    return {QStringLiteral("CHAVE")};
-}
-
-QList<ListColumn> frmBomba::columns() const {
-    return {{QStringLiteral("Nº"), 600},
-            {QStringLiteral("Identificação"), 1500},
-            {QStringLiteral("Data de Instalação"), 1440},
-            {QStringLiteral("Válvula de Retenção"), 1800},
-            {QStringLiteral("Filtro"), 1500},
-            {QStringLiteral("Data do Último Laudo de Integridade"), 1800},
-            {QStringLiteral("Proprietário"), 975}};
-}
-
-int& frmBomba::rememberedRow() {
-    return common::state().*kind_.pumpRow;
-}
-
-MaintenanceForm& frmBomba::maintenanceForm() {
-    if (kind_.aereo)
-        return ui::instance<frmBombaAereoM>();
-    return ui::instance<frmBombaM>();
-}
-
 QString frmBomba::deleteQuestion() const {
     return QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídas Todas as Ligações "
                           "da %1 Para os Compartimentos)")
         .arg(kind_.item);
-}
-
-ItemRef frmBomba::deletedItem(const QVariantList& key) const {
-    const auto& s = common::state();
-    return {QStringLiteral("TB_POSTOBOMBA"),
-            {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, key.value(0).toInt()}};
 }
 
 void frmBomba::rowChanged() {
@@ -141,7 +118,7 @@ void frmBomba::sizeLinkColumns() {
 
 void frmBomba::beforeStep() {
     ListForm::beforeStep();
-    common::state().*kind_.linkRow = fgrVurezBombaCompar->Row();
+    common::state().Linhas[{kind_.step, common::ListGrid::Second}] = fgrVurezBombaCompar->Row();
 }
 
 void registerPumpForms() {

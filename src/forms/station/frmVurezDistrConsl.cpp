@@ -13,7 +13,21 @@
 namespace veq::forms::station {
 
 frmVurezDistrConsl::frmVurezDistrConsl()
-    : ListForm(ChainStep::DistrConsl, QStringLiteral("Distribuidora e Fornecedoras")) {}
+    : ListForm(ChainStep::DistrConsl, QStringLiteral("Distribuidora e Fornecedoras"),
+               {.query = QStringLiteral(
+                    "SELECT p.DRAZAOSOCIL, p.DLOGRD || CASE WHEN p.NLOGRD IS NULL THEN '' "
+                    "ELSE ',  ' || p.NLOGRD END AS ENDERECO, "
+                    "COALESCE(m.DMUNCP, NULLIF(p.NMUNCPDISTRFORNC, 0)) AS DMUNCP, p.NIDENT "
+                    "FROM TB_POSTODISTRFORNC p LEFT JOIN MUNCP m ON "
+                    "p.NMUNCPDISTRFORNC = m.NMUNCP WHERE p.NMUNCP = ? AND p.NSEQNC = ? "
+                    "ORDER BY p.NIDENT"),
+                .keyColumns = {QStringLiteral("NIDENT")},
+                .columns = {{QStringLiteral("Razão Social Distribuidora/Fornecedora"), 3840},
+                            {QStringLiteral("Endereço"), 3675},
+                            {QStringLiteral("Município"), 2010}},
+                .rememberedRow = ChainStep::DistrConsl,
+                .maintenanceForm = formOf<frmVurezDistr>,
+                .itemTable = QStringLiteral("TB_POSTODISTRFORNC")}) {}
 
 void frmVurezDistrConsl::createBody() {
     ui::setGeometryTwips(fraDistrForn, 172, 480, 9870, 2280);
@@ -34,36 +48,6 @@ void frmVurezDistrConsl::createBody() {
     // Shows values only; hidden until the grid has a row.
     Frame2->setEnabled(false);
     Frame2->hide();
-}
-
-QString frmVurezDistrConsl::listQuery() const {
-    return QStringLiteral("SELECT p.DRAZAOSOCIL, p.DLOGRD || CASE WHEN p.NLOGRD IS NULL THEN '' "
-                          "ELSE ',  ' || p.NLOGRD END AS ENDERECO, "
-                          "COALESCE(m.DMUNCP, NULLIF(p.NMUNCPDISTRFORNC, 0)) AS DMUNCP, p.NIDENT "
-                          "FROM TB_POSTODISTRFORNC p LEFT JOIN MUNCP m ON "
-                          "p.NMUNCPDISTRFORNC = m.NMUNCP WHERE p.NMUNCP = ? AND p.NSEQNC = ? "
-                          "ORDER BY p.NIDENT");
-}
-
-QList<ListColumn> frmVurezDistrConsl::columns() const {
-    return {{QStringLiteral("Razão Social Distribuidora/Fornecedora"), 3840},
-            {QStringLiteral("Endereço"), 3675},
-            {QStringLiteral("Município"), 2010}};
-}
-
-int& frmVurezDistrConsl::rememberedRow() {
-    return common::state().LinhaDistrConsl;
-}
-
-MaintenanceForm& frmVurezDistrConsl::maintenanceForm() {
-    return ui::instance<frmVurezDistr>();
-}
-
-void frmVurezDistrConsl::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTODISTRFORNC WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                              "NIDENT = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
 }
 
 void frmVurezDistrConsl::rowChanged() {

@@ -31,12 +31,6 @@ public:
 
 protected:
     void createBody() override;
-    QString listQuery() const override;
-    QStringList keyColumns() const override { return {QStringLiteral("NIDENT")}; }
-    QList<ListColumn> columns() const override;
-    int& rememberedRow() override;
-    MaintenanceForm& maintenanceForm() override;
-    void deleteRow(db::Database& db, const QVariantList& key) override;
     void rowChanged() override;
     common::Mode deleteMode() const override { return common::deleteOf(); }
 };

@@ -24,8 +24,6 @@ const TankKind& TankKind::underground() {
         QStringLiteral("Número de Tanque já está cadastrado, preencha com outro valor"),
         QStringLiteral("Atualizar os Compartimentos do Tanque Antes de Atualizar o Número de "
                        "Compartimentos."),
-        &common::SharedState::LinhaVurezTanqu,
-        &common::SharedState::LinhaVurezTanquCompar,
     };
     return kind;
 }
@@ -50,8 +48,6 @@ const TankKind& TankKind::aboveground() {
         QStringLiteral("Número do Reservatório já está cadastrado, preencha com outro valor"),
         QStringLiteral("Atualizar os Compartimentos do Reservatório Antes de Atualizar o Número "
                        "de Compartimentos."),
-        &common::SharedState::LinhaVurezTanquAereo,
-        &common::SharedState::LinhaVurezTanquAereoCompar,
     };
     return kind;
 }

@@ -26,9 +26,6 @@ struct TankKind {
     QString numberInvalid;
     QString numberTaken;
     QString compartmentsLowered;
-    // Remembered grid rows of the list.
-    int common::SharedState::*tankRow;
-    int common::SharedState::*compartmentRow;
 
     static const TankKind& underground();
     static const TankKind& aboveground();

@@ -39,9 +39,58 @@ QString cellText(const QString& column, const db::Field& value) {
 const QString kTankWhere =
     QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?");
 
+// The tank grid's query and columns (the aboveground one has the tank's position and base).
+QString tankQuery(bool aereo) {
+    if (aereo)
+        return QStringLiteral(
+            "SELECT pt.NTANQU AS CHAVE, pt.NTANQU, pt.NIDENT, pt.AINSTL, pt.IPOSCA, "
+            "COALESCE(dm.DMATRL, NULLIF(pt.NMATRL, 0)) AS DMATRL, "
+            "COALESCE(db.DBASE, NULLIF(pt.NBASE, 0)) AS DBASE, "
+            "pt.QCOMPRT, pt.ISITCA, pt.ATESTEESTNQ, pt.IPROPR FROM TB_POSTOTANQU pt "
+            "LEFT JOIN DICNRBASE db ON pt.NBASE = db.NBASE "
+            "LEFT JOIN DICNRMATRLTANQU dm ON pt.NMATRL = dm.NMATRL "
+            "WHERE pt.NMUNCP = ? AND pt.NSEQNC = ? AND pt.ITANQU = ? ORDER BY pt.NTANQU");
+    return QStringLiteral("SELECT t.NTANQU AS CHAVE, t.NTANQU, t.NIDENT, t.AINSTL, "
+                          "COALESCE(m.DMATRL, NULLIF(t.NMATRL, 0)) AS DMATRL, t.QCOMPRT, t.ISITCA, "
+                          "t.ATESTEESTNQ, t.IPROPR FROM TB_POSTOTANQU t "
+                          "LEFT JOIN DICNRMATRLTANQU m ON t.NMATRL = m.NMATRL "
+                          "WHERE t.NMUNCP = ? AND t.NSEQNC = ? AND t.ITANQU = ? ORDER BY t.NTANQU");
+}
+
+QList<ListColumn> tankColumns(bool aereo) {
+    if (aereo)
+        return {{QStringLiteral("Nº Reservatório"), 870},
+                {QStringLiteral("Identificação"), 1110},
+                {QStringLiteral("Data de Instalação"), 1440},
+                {QStringLiteral("Tipo"), 825},
+                {QStringLiteral("Material"), 795},
+                {QStringLiteral("Tipo de Base"), 2445},
+                {QStringLiteral("Nº de Compartimentos"), 1710},
+                {QStringLiteral("Situação"), 795},
+                {QStringLiteral("Data do Último Laudo de Integridade"), 2985},
+                {QStringLiteral("Proprietário"), 975}};
+    return {{QStringLiteral("Nº Tanque"), 870},
+            {QStringLiteral("Identificação"), 1110},
+            {QStringLiteral("Data de Instalação"), 1440},
+            {QStringLiteral("Tipo de Material"), 1245},
+            {QStringLiteral("Nº de Compartimentos"), 1650},
+            {QStringLiteral("Situação"), 700},
+            {QStringLiteral("Data do Último Laudo de Integridade"), 2940},
+            {QStringLiteral("Proprietário"), 975}};
+}
+
 } // namespace
 
-frmTanqu::frmTanqu(const TankKind& kind) : ListForm(kind.step, kind.listCaption), kind_(kind) {}
+frmTanqu::frmTanqu(const TankKind& kind)
+    : ListForm(kind.step, kind.listCaption,
+               {.query = tankQuery(kind.aereo),
+                .moreParams = {kind.itanqu},
+                .keyColumns = {QStringLiteral("CHAVE")},
+                .columns = tankColumns(kind.aereo),
+                .rememberedRow = kind.step,
+                .maintenanceForm = kind.aereo ? formOf<frmTanquAereoM> : formOf<frmTanquM>,
+                .itemTable = QStringLiteral("TB_POSTOTANQU")}),
+      kind_(kind) {}
 
 void frmTanqu::createBody() {
     ui::setGeometryTwips(fraDescr, 172, 480, 9870, 2940);
@@ -74,67 +123,10 @@ void frmTanqu::createBody() {
             &frmTanqu::fgrVurezTanquCompar_DblClick);
 }
 
-QString frmTanqu::listQuery() const {
-    if (kind_.aereo)
-        return QStringLiteral(
-            "SELECT pt.NTANQU AS CHAVE, pt.NTANQU, pt.NIDENT, pt.AINSTL, pt.IPOSCA, "
-            "COALESCE(dm.DMATRL, NULLIF(pt.NMATRL, 0)) AS DMATRL, "
-            "COALESCE(db.DBASE, NULLIF(pt.NBASE, 0)) AS DBASE, "
-            "pt.QCOMPRT, pt.ISITCA, pt.ATESTEESTNQ, pt.IPROPR FROM TB_POSTOTANQU pt "
-            "LEFT JOIN DICNRBASE db ON pt.NBASE = db.NBASE "
-            "LEFT JOIN DICNRMATRLTANQU dm ON pt.NMATRL = dm.NMATRL "
-            "WHERE pt.NMUNCP = ? AND pt.NSEQNC = ? AND pt.ITANQU = ? ORDER BY pt.NTANQU");
-    return QStringLiteral("SELECT t.NTANQU AS CHAVE, t.NTANQU, t.NIDENT, t.AINSTL, "
-                          "COALESCE(m.DMATRL, NULLIF(t.NMATRL, 0)) AS DMATRL, t.QCOMPRT, t.ISITCA, "
-                          "t.ATESTEESTNQ, t.IPROPR FROM TB_POSTOTANQU t "
-                          "LEFT JOIN DICNRMATRLTANQU m ON t.NMATRL = m.NMATRL "
-                          "WHERE t.NMUNCP = ? AND t.NSEQNC = ? AND t.ITANQU = ? ORDER BY t.NTANQU");
-}
-
-db::Params frmTanqu::listParams() const {
-    db::Params params = ListForm::listParams();
-    params.emplace_back(kind_.itanqu);
-    return params;
-}
-
-QStringList frmTanqu::keyColumns() const {
-    return {QStringLiteral("CHAVE")};
-}
-
-QList<ListColumn> frmTanqu::columns() const {
-    if (kind_.aereo)
-        return {{QStringLiteral("Nº Reservatório"), 870},
-                {QStringLiteral("Identificação"), 1110},
-                {QStringLiteral("Data de Instalação"), 1440},
-                {QStringLiteral("Tipo"), 825},
-                {QStringLiteral("Material"), 795},
-                {QStringLiteral("Tipo de Base"), 2445},
-                {QStringLiteral("Nº de Compartimentos"), 1710},
-                {QStringLiteral("Situação"), 795},
-                {QStringLiteral("Data do Último Laudo de Integridade"), 2985},
-                {QStringLiteral("Proprietário"), 975}};
-    return {{QStringLiteral("Nº Tanque"), 870},
-            {QStringLiteral("Identificação"), 1110},
-            {QStringLiteral("Data de Instalação"), 1440},
-            {QStringLiteral("Tipo de Material"), 1245},
-            {QStringLiteral("Nº de Compartimentos"), 1650},
-            {QStringLiteral("Situação"), 700},
-            {QStringLiteral("Data do Último Laudo de Integridade"), 2940},
-            {QStringLiteral("Proprietário"), 975}};
-}
-
-int& frmTanqu::rememberedRow() {
-    return common::state().*kind_.tankRow;
-}
-
 frmTanquM& frmTanqu::maintenance() {
     if (kind_.aereo)
         return ui::instance<frmTanquAereoM>();
     return ui::instance<frmTanquM>();
-}
-
-MaintenanceForm& frmTanqu::maintenanceForm() {
-    return maintenance();
 }
 
 int frmTanqu::currentTank() const {
@@ -214,7 +206,8 @@ void frmTanqu::selectCompartmentRow() {
         guardaNCOMPR = 0;
         return;
     }
-    selectRememberedRow(grid, common::state().*kind_.compartmentRow, grid->Cols() - 1);
+    selectRememberedRow(grid, common::state().Linhas[{kind_.step, common::ListGrid::Second}],
+                        grid->Cols() - 1);
 }
 
 void frmTanqu::loadForm() {
@@ -225,8 +218,8 @@ void frmTanqu::loadForm() {
 
 void frmTanqu::rememberRows() {
     auto& s = common::state();
-    s.*kind_.tankRow = fgrList->Row();
-    s.*kind_.compartmentRow = fgrVurezTanquCompar->Row();
+    rememberedRow() = fgrList->Row();
+    s.Linhas[{kind_.step, common::ListGrid::Second}] = fgrVurezTanquCompar->Row();
 }
 
 void frmTanqu::beforeStep() {
@@ -383,18 +376,12 @@ void frmTanqu::alterar() {
         form.Show();
 }
 
-ItemRef frmTanqu::deletedItem(const QVariantList& key) const {
-    const auto& s = common::state();
-    return {QStringLiteral("TB_POSTOTANQU"),
-            {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, key.value(0).toInt()}};
-}
-
 void frmTanqu::cmdExcluir_Click() {
     common::runTrapped([this] { excluir(); });
 }
 
 void frmTanqu::excluir() {
-    common::state().*kind_.tankRow = fgrList->Row();
+    rememberedRow() = fgrList->Row();
     const int ntanqu = currentTank();
     const bool tank = optOperacao[0]->value();
     if (ntanqu == 0 || (!tank && !optOperacao[1]->value()))
@@ -438,7 +425,7 @@ void frmTanqu::excluir() {
     refreshList();
     if (!tank) {
         const int rows = fgrList->Rows();
-        int row = common::state().*kind_.tankRow;
+        int row = rememberedRow();
         if (rows > 1) {
             row = std::clamp(row, 1, rows - 1);
             fgrList->setRow(row);

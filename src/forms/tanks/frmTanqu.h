@@ -59,13 +59,6 @@ protected:
     explicit frmTanqu(const TankKind& kind);
 
     void createBody() override;
-    QString listQuery() const override;
-    db::Params listParams() const override;
-    QStringList keyColumns() const override;
-    QList<ListColumn> columns() const override;
-    int& rememberedRow() override;
-    MaintenanceForm& maintenanceForm() override;
-    ItemRef deletedItem(const QVariantList& key) const override;
     QString listCaption() const override { return kind_.item; }
     void rowChanged() override;
     void loadForm() override;
