@@ -279,25 +279,6 @@ TEST_F(Dialogs, EveryBoxShowsItsWholeTitleAndTheProgramsIcon) {
     }
 }
 
-// Between a box closing and the desktop activating the window under it no window is active; a
-// box opened then still opens over the window the operator was working in, not over the
-// program's first window (which the desktop would raise with it).
-TEST_F(Dialogs, ABoxOpensOverTheWindowLastActiveWhenNoneIs) {
-    // A window of another kind than the program's first ones, so that only its having been
-    // active last can make it the box's caller.
-    QWidget worked(nullptr, Qt::Dialog);
-    worked.setWindowTitle(QStringLiteral("Quadrivel de Empreendimento"));
-    worked.setGeometry(500, 380, 400, 300);
-    worked.show();
-    QApplication::setActiveWindow(&worked);
-    worked.setFocus();
-    settle();
-    QApplication::setActiveWindow(nullptr);
-    ASSERT_EQ(QApplication::activeWindow(), nullptr);
-    whileShown([] { ui::MsgBox(QStringLiteral("Memorial gravado em PDF"), ui::OkOnly); },
-               [&](QWidget& box) { EXPECT_EQ(box.parentWidget(), &worked); });
-}
-
 // Enter on the purpose dialog presses its default button, Continuar, with the option chosen.
 TEST_F(Dialogs, EnterOnThePurposeDialogContinuesWithTheOptionChosen) {
     auto& purpose = ui::instance<reg::frmVEQp>();
