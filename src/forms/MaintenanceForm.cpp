@@ -101,6 +101,15 @@ void MaintenanceForm::backToList() {
         listForm().Show();
 }
 
+// Closing the window is leaving the record, as Fechar is: the operator is back at the list, not
+// at an empty frame.
+void MaintenanceForm::Form_ClosedByWindow() {
+    common::runTrapped([this] {
+        ui::BusyCursor busy;
+        listForm().Show();
+    });
+}
+
 void MaintenanceForm::cmdOk_Click() {
     common::runTrapped([this] { save(); });
 }

@@ -34,6 +34,8 @@
 //              (insert), the form unloads and the list shows again. A failed save keeps the form
 //              open with everything typed.
 //   Cancelar, Fechar  the form unloads (nothing written) and the list shows again.
+//   The window's close button and Ctrl+F4 end the same way, once the form's own checks (and
+//              the question over a record being typed) let it go.
 //
 // `chave` holds the key of the row being altered (set by the list before showRecord); the
 // update's WHERE uses it. The mode is the one the list handed over when it opened the form.
@@ -105,6 +107,7 @@ protected:
     void createStandardControls() override;
     void finishControls() override;
     void Form_Activate() override;
+    void Form_ClosedByWindow() override;
     // Fields that differ from the snapshot: typed and not saved.
     bool holdsUnsavedEntry() const override;
 

@@ -33,12 +33,8 @@ protected:
     // there: Incluir on a list opens its maintenance form; on a single-record form, Incluir,
     // or Alterar when the record exists. Returns the form being edited.
     ui::Form* startEditing(ChainStep step) {
-        ui::Form* first = &show<forms::station::frmVurezRespnContt>();
-        if (step != ChainStep::RespnContt && !forms::goTo(*first, step))
-            return nullptr;
-        test::settle();
-        auto* form = dynamic_cast<forms::ChainForm*>(ui::Form::activeForm());
-        if (!form || form->chainStep() != step)
+        forms::ChainForm* form = reach(step);
+        if (!form)
             return nullptr;
         if (auto* list = dynamic_cast<forms::ListForm*>(form)) {
             test::click(list->cmdIncluir);
@@ -49,6 +45,25 @@ protected:
             return record->cmdOk->isEnabled() ? record : nullptr;
         }
         return nullptr;
+    }
+
+    // The step's form, reached along the chain's own navigation.
+    forms::ChainForm* reach(ChainStep step) {
+        ui::Form* first = &show<forms::station::frmVurezRespnContt>();
+        if (step != ChainStep::RespnContt && !forms::goTo(*first, step))
+            return nullptr;
+        test::settle();
+        auto* form = dynamic_cast<forms::ChainForm*>(ui::Form::activeForm());
+        return form && form->chainStep() == step ? form : nullptr;
+    }
+
+    // Every cell a list's grid shows.
+    static QStringList cells(const forms::ListForm& list) {
+        QStringList all;
+        for (int row = 0; row < list.fgrList->Rows(); ++row)
+            for (int col = 0; col < list.fgrList->Cols(); ++col)
+                all << list.fgrList->TextMatrix(row, col);
+        return all;
     }
 
     static bool usable(const QWidget* w) { return w->isVisible() && w->isEnabled(); }
@@ -186,6 +201,41 @@ TEST_P(EscapeOnEveryFormTest, EscWithoutADropDownGivesUpTheEditAsCancelar) {
         EXPECT_EQ(list->chainStep(), step);
     }
     dialogs->verifyDone();
+}
+
+// The window's close button and Ctrl+F4 on a maintenance form with nothing typed: the form is
+// gone and its list, of the same step, is back with the rows it showed, nothing stored.
+TEST_P(EscapeOnEveryFormTest, ClosingAMaintenanceWindowGoesBackToTheList) {
+    const ChainStep step = GetParam();
+    forms::ChainForm* reached = reach(step);
+    ASSERT_NE(reached, nullptr);
+    auto* list = dynamic_cast<forms::ListForm*>(reached);
+    if (!list)
+        GTEST_SKIP() << "a single-record form has no list to go back to";
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Ctrl+F4" : "close button");
+        const QStringList shown = cells(*list);
+        test::click(list->cmdIncluir);
+        auto* form = dynamic_cast<forms::MaintenanceForm*>(ui::Form::activeForm());
+        ASSERT_NE(form, nullptr) << "Incluir opened no maintenance form";
+        if (byKey) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            ASSERT_EQ(focused->window(), form->window());
+            QTest::keyClick(focused, Qt::Key_F4, Qt::ControlModifier);
+        } else {
+            form->subWindow()->close();
+        }
+        test::settle();
+
+        EXPECT_FALSE(form->isLoaded());
+        auto* back = dynamic_cast<forms::ListForm*>(ui::Form::activeForm());
+        ASSERT_NE(back, nullptr) << "the frame was left without the list";
+        EXPECT_EQ(back->chainStep(), step);
+        EXPECT_EQ(cells(*back), shown);
+        dialogs->verifyDone();
+        list = back;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, EscapeOnEveryFormTest,

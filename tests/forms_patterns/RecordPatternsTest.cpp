@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 using namespace veq;
 using forms::ChainStep;
 
@@ -330,6 +332,39 @@ TEST_F(PatternsTest, CancelarAndFecharWriteNothing) {
     EXPECT_TRUE(list.isLoaded());
     EXPECT_EQ(list.fgrList->Row(), 1) << "no new row: the first row stays current";
     EXPECT_EQ(count(QStringLiteral("TB_POSTOCOMRCSERVC")), 1);
+}
+
+// The window's close button and Ctrl+F4 leave the maintenance form as Fechar does: the list is
+// back with its rows, nothing stored; a record being typed is asked about first.
+TEST_F(PatternsTest, ClosingTheWindowGoesBackToTheList) {
+    addService(2, QStringLiteral("DOIS"));
+    const std::function<void(test::ToyM&)> closings[] = {
+        [](test::ToyM& m) { m.subWindow()->close(); },
+        [](test::ToyM& m) { QTest::keyClick(m.txtD, Qt::Key_F4, Qt::ControlModifier); },
+    };
+    for (const auto& close : closings) {
+        for (bool typed : {false, true}) {
+            SCOPED_TRACE(typed ? "typed" : "nothing typed");
+            auto& list = show<test::ToyList>();
+            test::click(list.cmdIncluir);
+            auto& m = ui::instance<test::ToyM>();
+            ASSERT_TRUE(m.isLoaded());
+            if (typed) {
+                test::type(m.txtN, QStringLiteral("7"));
+                test::leaveTo(m.txtD);
+                dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+            }
+            test::focus(m.txtD);
+            close(m);
+            test::settle();
+            dialogs->verifyDone();
+            EXPECT_FALSE(m.isLoaded());
+            ASSERT_TRUE(list.isLoaded()) << "the frame was left empty";
+            EXPECT_EQ(ui::Form::activeForm(), &list);
+            EXPECT_EQ(list.fgrList->TextMatrix(1, 1), QStringLiteral("DOIS"));
+            EXPECT_EQ(count(QStringLiteral("TB_POSTOCOMRCSERVC")), 1);
+        }
+    }
 }
 
 TEST_F(PatternsTest, FailedMaintenanceSaveKeepsTheFormOpen) {

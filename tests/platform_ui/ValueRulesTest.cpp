@@ -18,13 +18,14 @@ using veq::test::kEveryEntry;
 
 namespace {
 
-enum class Kind { Digits3, Quantity3And2, Date, FilteredDigits, Document5 };
+enum class Kind { Digits3, Quantity3And2, WholeQuantity3, Date, FilteredDigits, Document5 };
 
 // A form with one field of each kind and a button with an accelerator that types nothing.
 class RulesForm : public ui::Form {
 public:
     QLineEdit* digits = nullptr;
     QLineEdit* quantity = nullptr;
+    QLineEdit* wholeQuantity = nullptr;
     ui::MaskEdBox* date = nullptr;
     QLineEdit* filtered = nullptr;
     QLineEdit* document = nullptr;
@@ -36,6 +37,8 @@ public:
             return digits;
         case Kind::Quantity3And2:
             return quantity;
+        case Kind::WholeQuantity3:
+            return wholeQuantity;
         case Kind::Date:
             return date;
         case Kind::FilteredDigits:
@@ -52,6 +55,8 @@ protected:
         ui::holdDigits(digits, 3);
         quantity = new QLineEdit(this);
         ui::holdQuantity(quantity, 3, 2);
+        wholeQuantity = new QLineEdit(this);
+        ui::holdQuantity(wholeQuantity, 3, 0);
         date = new ui::MaskEdBox(QStringLiteral("##/##/####"), this);
         // A field whose only rule is a key handler, as the texts and odd fields have.
         filtered = new QLineEdit(this);
@@ -65,12 +70,13 @@ protected:
         cmdOk->setEnabled(false);
         int y = 0;
         for (QWidget* w : {static_cast<QWidget*>(digits), static_cast<QWidget*>(quantity),
+                           static_cast<QWidget*>(wholeQuantity),
                            static_cast<QWidget*>(date), static_cast<QWidget*>(filtered),
                            static_cast<QWidget*>(document), static_cast<QWidget*>(cmdOk)}) {
             w->setGeometry(10, y, 160, 24);
             y += 30;
         }
-        setClientSizeTwips(4000, 3000);
+        setClientSizeTwips(4000, 3600);
     }
 };
 
@@ -102,6 +108,13 @@ const Case kCases[] = {
     {"QuantityRefusesALongInteger", Kind::Quantity3And2, "999", "9", "999",
      ui::tooManyDigitsMessage(3, true)},
     {"QuantityRefusesALetter", Kind::Quantity3And2, "9", "x", "9", ui::kNumberOnlyMessage},
+    // A quantity's point is its decimal mark even where no decimals are allowed: "4.5" is 4,5.
+    {"WholeQuantityTakesADigit", Kind::WholeQuantity3, "4", "5", "45", {}},
+    {"WholeQuantityRefusesAPoint", Kind::WholeQuantity3, "4", ".", "4", ui::kNoDecimalsMessage},
+    {"WholeQuantityRefusesTheDecimalsOfARefusedPoint", Kind::WholeQuantity3, "4", ".5", "4",
+     ui::kNoDecimalsMessage},
+    {"WholeQuantityRefusesTheDecimalsOfARefusedComma", Kind::WholeQuantity3, "4", ",5", "4",
+     ui::kNoDecimalsMessage},
     {"DateTakesADigit", Kind::Date, "15", "0", "15/0_/____", {}},
     {"DateRefusesALetter", Kind::Date, "15", "o", "15/__/____", ui::kDigitsOnlyMessage},
     {"DocumentTakesADigit", Kind::Document5, "12", "3", "123", {}},
@@ -165,10 +178,19 @@ TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorG
     veq::test::type(form.digits, QStringLiteral("45"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("45"));
 
-    // A point in a whole number is its thousands separator: refused alone.
+    // A point in a plain digits field is its thousands separator: refused alone.
     form.digits->clear();
     veq::test::type(form.digits, QStringLiteral("1.23"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("123"));
+
+    // In a quantity without decimals the point is the decimal mark: its decimals are refused
+    // with it, until the caret is moved.
+    veq::test::type(form.wholeQuantity, QStringLiteral("4.5"));
+    EXPECT_EQ(form.wholeQuantity->text(), QStringLiteral("4"));
+    EXPECT_EQ(QToolTip::text(), ui::kNoDecimalsMessage);
+    QTest::keyClick(form.wholeQuantity, Qt::Key_Home);
+    veq::test::type(form.wholeQuantity, QStringLiteral("1"));
+    EXPECT_EQ(form.wholeQuantity->text(), QStringLiteral("14"));
 
     form.digits->clear();
     veq::test::type(form.digits, QStringLiteral("3,"));

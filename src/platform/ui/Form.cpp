@@ -100,7 +100,7 @@ protected:
         if (event->type() != QEvent::Close)
             return false;
         event->ignore();
-        form_->Unload(UnloadMode::FormControlMenu);
+        form_->closeByWindow();
         return true;
     }
 
@@ -376,8 +376,12 @@ Form* Form::activeForm() {
 
 void Form::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (loaded_)
-        Unload(UnloadMode::FormControlMenu);
+    closeByWindow();
+}
+
+void Form::closeByWindow() {
+    if (loaded_ && Unload(UnloadMode::FormControlMenu))
+        Form_ClosedByWindow();
 }
 
 void setMdiAreaProvider(MdiAreaProvider p) {

@@ -127,6 +127,9 @@ public:
     void Hide();
     // Runs QueryUnload and Unload; returns false when one of them cancelled.
     bool Unload(UnloadMode mode = UnloadMode::FormCode);
+    // The window's close button and Ctrl+F4: unloads the form through its checks, then lets
+    // it say where the operator goes on (Form_ClosedByWindow).
+    void closeByWindow();
 
     void setMdiChild(bool child) { mdiChild_ = child; }
     bool isMdiChild() const { return mdiChild_; }
@@ -170,6 +173,8 @@ protected:
         Q_UNUSED(mode);
     }
     virtual void Form_Unload(bool& cancel) { Q_UNUSED(cancel); }
+    // After the window's close button or Ctrl+F4 unloaded the form.
+    virtual void Form_ClosedByWindow() {}
     // True while the form holds a record being typed (an inclusion or an alteration) whose
     // fields differ from what was stored or shown when the typing began.
     virtual bool holdsUnsavedEntry() const { return false; }

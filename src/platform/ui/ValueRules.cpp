@@ -22,6 +22,9 @@ const int kNoLimit = 32767;
 struct NumberShape {
     int integerDigits = 0;
     int decimals = 0;
+    // A quantity (even one without decimals): a point in it is a decimal mark, as the comma is;
+    // in a plain digits field (a document's number) a point is a thousands separator.
+    bool quantity = false;
     // A document number (CNPJ, CPF): the punctuation it is written with.
     bool documentNumber = false;
 
@@ -130,14 +133,19 @@ private:
     // The digits typed right after a decimal comma refused by a whole-number field are the
     // decimals it began: taking them would run them into the number ("4,5" held as 45), so they
     // are refused with the comma's words until the operator does anything else (erases, moves
-    // the caret, leaves the field). A refused point is not followed so: in a whole number it is
-    // the thousands separator ("12.345" is 12345).
+    // the caret, leaves the field). In a quantity the point is a decimal mark too ("4.5" is 4,5
+    // where decimals are allowed); in a plain digits field it is the thousands separator
+    // ("12.345" is 12345), so the digits after it are taken.
     void rememberRefusedMark(const QString& input, int cursor, const QString& refusal) const {
         if (refusal != kNoDecimalsMessage)
             return;
         const int at = cursor - 1;
-        if (at < 0 || input.at(at) != QLatin1Char(',') || input.size() != held_.size() + 1 ||
-            input != held_.left(at) + input.at(at) + held_.mid(at))
+        if (at < 0 || input.size() != held_.size() + 1)
+            return;
+        const QChar mark = input.at(at);
+        if (mark != QLatin1Char(',') && !(shape_.quantity && mark == QLatin1Char('.')))
+            return;
+        if (input != held_.left(at) + mark + held_.mid(at))
             return;
         refusedMarkAt_ = at;
     }
@@ -190,15 +198,15 @@ QString tooManyDecimalsMessage(int decimals) {
 }
 
 void holdDigits(QLineEdit* field, int digits) {
-    hold(field, {digits, 0});
+    hold(field, {.integerDigits = digits});
 }
 
 void holdQuantity(QLineEdit* field, int integerDigits, int decimals) {
-    hold(field, {integerDigits, decimals});
+    hold(field, {.integerDigits = integerDigits, .decimals = decimals, .quantity = true});
 }
 
 void holdDocumentNumber(QLineEdit* field, int digits) {
-    hold(field, {digits, 0, true});
+    hold(field, {.integerDigits = digits, .documentNumber = true});
 }
 
 bool hasValueRule(const QWidget* field) {
