@@ -55,7 +55,7 @@ QPushButton* enabledButton(QWidget& form, const QString& caption) {
 } // namespace
 
 void ScreensFixture::forEachChainScreen(
-    const std::function<void(const QString& name, QWidget& screen)>& look) {
+    const std::function<void(const QString& name, QWidget& screen)>& look, bool newEntries) {
     ui::unloadMdiChildren(area);
     common::state().Objetivo = 0;
     show<forms::station::frmVurezRespnContt>();
@@ -68,17 +68,24 @@ void ScreensFixture::forEachChainScreen(
                                   ? QStringLiteral("Aereo")
                                   : QString());
         look(name, *form);
-        if (QPushButton* alter = enabledButton(*form, QStringLiteral("&Alterar"))) {
-            click(alter);
+        const auto lookAtDetail = [&](const QString& caption, const QString& suffix) {
+            QPushButton* button = enabledButton(*form, caption);
+            if (!button)
+                return;
+            click(button);
             ui::Form* detail = ui::Form::activeForm();
             if (detail && detail != form) {
-                look(QString::fromLatin1(detail->metaObject()->className()).section(u':', -1),
+                look(QString::fromLatin1(detail->metaObject()->className()).section(u':', -1) +
+                         suffix,
                      *detail);
                 detail->Unload();
                 form->Show();
                 settle();
             }
-        }
+        };
+        if (newEntries)
+            lookAtDetail(QStringLiteral("&Incluir"), QStringLiteral("-Incluir"));
+        lookAtDetail(QStringLiteral("&Alterar"), QString());
         if (form->chainStep() == forms::ChainStep::Entrg)
             break;
         click(form->cmdContinuar);

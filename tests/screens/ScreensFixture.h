@@ -24,8 +24,10 @@ protected:
     void fillExampleStatement();
 
     // Shows the chain's form of each step (and the maintenance form each list opens for its
-    // first row) and calls `look` with it while it is shown.
-    void forEachChainScreen(const std::function<void(const QString& name, QWidget& screen)>& look);
+    // first row; with `newEntries`, also the one its Incluir opens) and calls `look` with it
+    // while it is shown.
+    void forEachChainScreen(const std::function<void(const QString& name, QWidget& screen)>& look,
+                            bool newEntries = false);
     // The statement list, the establishment record and the purpose dialog.
     void forEachRegisterScreen(const std::function<void(const QString& name, QWidget& screen)>& look);
     // The main screen with each of its panels (selection, export, agencies, suggestions), the

@@ -1,6 +1,7 @@
 #include "LayoutCheck.h"
 #include "ScreensFixture.h"
 
+#include "forms/EntryForm.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/HelpWindow.h"
 #include "shell/F1_TelaPrincipal.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QTableWidget>
@@ -34,6 +36,23 @@ TEST_F(Screens, EveryChainFormShowsEveryCaptionAndValueWhole) {
         expectFramedWhole(name, screen);
     });
     EXPECT_GE(seen.size(), 29u);
+}
+
+// Whatever the operation, every form of the chain heads itself with the statement it is part of.
+TEST_F(Screens, EveryChainFormShowsItsStatementInItsHeaderWhateverTheOperation) {
+    std::set<QString> seen;
+    forEachChainScreen(
+        [&](const QString& name, QWidget& screen) {
+            const auto* form = qobject_cast<forms::EntryForm*>(&screen);
+            ASSERT_TRUE(form) << name.toStdString();
+            seen.insert(name);
+            EXPECT_EQ(form->txtVEQ->text(), u"1050012"_s) << name.toStdString();
+            EXPECT_EQ(form->txtRazaoSocil->text(), u"POSTO TESTE LTDA"_s) << name.toStdString();
+            EXPECT_EQ(form->txtAinfrm->text(), u"15/03/2026"_s) << name.toStdString();
+        },
+        /*newEntries=*/true);
+    EXPECT_TRUE(seen.contains(u"frmVurezEflntLiqdoM-Incluir"_s));
+    EXPECT_TRUE(seen.contains(u"frmVurezEflntLiqdoM"_s));
 }
 
 // Each form's window inside the frame: the program's icon, its whole title in its title bar,
