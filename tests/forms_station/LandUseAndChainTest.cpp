@@ -54,7 +54,7 @@ TEST_F(LandUseTest, IncluirWritesOneRowPerTickedItem) {
     EXPECT_FALSE(f.picItens->isEnabled());
     EXPECT_EQ(f.focusWidget(), f.cmdContinuar);
     EXPECT_EQ(f.Check[36]->text(),
-              QStringLiteral("CORPOS D` ÁGUA DESTINADOS AO ABASTECIMENTO PÚBLICO (NBR 13786)"));
+              QStringLiteral("CORPOS D'ÁGUA DESTINADOS AO ABASTECIMENTO PÚBLICO (NBR 13786)"));
 
     test::click(f.cmdIncluir);
     EXPECT_TRUE(f.picItens->isEnabled());
