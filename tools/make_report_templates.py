@@ -186,7 +186,7 @@ def owner_block(name, table, item_col, group_query, title="Proprietário"):
                       bind=KEY + [f"{group_query}.{item_col}"] +
                       ([f"{group_query}.ITANQU"] if by_kind else []))
     block = group(name, title, [fields([("Razão Social", "{DRAZAOSOCIL}"),
-                                        ("Contato", "{DCONTT}")] + address())])
+                                        ("Contato", "{DCONTT}")] + address(), None, 40)])
     return query, block
 
 
@@ -285,7 +285,7 @@ section("rpt01_ident", "Identificação do Empreendimento",
                 ("Pager", "{NPAGEREMERG}"),
                 ("E-mail", "{DEMAILEMERG}"),
                 ("Telefone para acionamento", phone("NDDDACINM", "NTELFNACINM")),
-            ], None, 55)]),
+            ], None, 40)]),
         ])
 
 # 2: distributors and suppliers.

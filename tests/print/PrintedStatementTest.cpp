@@ -4,11 +4,14 @@
 
 #include "ScriptedDialogs.h"
 #include "core/TableRegistry.h"
+#include "forms/station/frmVurezUSOOCUPCSOLO.h"
 #include "platform/report/ReportControl.h"
 #include "print/frmImpressao.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QRegularExpression>
+#include <set>
 #include <stdexcept>
 
 namespace veq::test {
@@ -309,6 +312,15 @@ TEST_F(PrintedStatementTest, SurveyOfThePages) {
     const QString all = pages.join(QLatin1Char(' ')).simplified();
     EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\bNull\\b"),
                                                  QRegularExpression::CaseInsensitiveOption)));
+    // A backtick is no apostrophe: no printed text holds one.
+    for (int page = 1; page <= form.TotaldePaginas; ++page)
+        for (const QString& line : pages[page - 1].split(QLatin1Char('\n')))
+            EXPECT_FALSE(line.contains(QLatin1Char('`'))) << "page " << page << ": "
+                                                          << line.toStdString();
+    // The neighbourhood's land uses print as the form that ticks them names them.
+    for (int code = 1; code <= forms::station::frmVurezUSOOCUPCSOLO::kItems; ++code)
+        EXPECT_TRUE(all.contains(forms::station::frmVurezUSOOCUPCSOLO::itemCaption(code)))
+            << code;
 
     // Every code of these dictionaries is stored somewhere in the statement: each prints as its
     // words, and none of the longer codes is left bare.
@@ -328,11 +340,71 @@ TEST_F(PrintedStatementTest, SurveyOfThePages) {
             const QRegularExpression asWord(
                 QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(word)));
             EXPECT_TRUE(all.contains(asWord)) << dictionary << ": " << word.toStdString();
-            if (code.size() >= 3)
+            if (code.size() >= 3) {
                 EXPECT_FALSE(all.contains(QRegularExpression(
                     QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(code)))))
                     << "bare code " << code.toStdString();
+            }
         }
+    }
+}
+
+// One section laid out alone, as the statement's print lays it out.
+report::ReportControl laidOut(const print::Section& section, db::Database& db) {
+    report::ReportControl rc;
+    rc.load(report::templatePath(section.templateFile));
+    rc.setParameter(QStringLiteral("NMUNCP"), PrintFixture::kKey.NMUNCP);
+    rc.setParameter(QStringLiteral("NSEQNC"), PrintFixture::kKey.NSEQNC);
+    rc.count(db);
+    return rc;
+}
+
+// The lines every section of the statement lays out, with where they go.
+class LaidOutStatementTest : public PrintFixture {
+public:
+    void SetUp() override {
+        PrintFixture::SetUp();
+        fillEverySection(*this);
+    }
+};
+
+// Every line of text, measured in its font, starts and ends inside the room it was laid out in
+// (its table cell, its label or value column), and that room lies inside the page's text area:
+// a long description wraps inside its cell rather than running past the table or the page.
+TEST_F(LaidOutStatementTest, EveryTextStaysInsideItsCellAndThePage) {
+    constexpr double kDot = 1; // 1/1200 inch
+    for (const print::Section& section : print::sections()) {
+        const report::ReportControl rc = laidOut(section, *db);
+        const double width = rc.laidOutWidth();
+        ASSERT_GT(width, 0) << section.variable.toStdString();
+        for (const auto& page : rc.laidOutLines())
+            for (const report::ReportControl::LaidOutLine& line : page) {
+                const double right = line.at.x() + QFontMetricsF(line.font).horizontalAdvance(line.text);
+                const std::string where = section.variable.toStdString() + ": \"" +
+                                          line.text.toStdString() + '"';
+                EXPECT_GE(line.roomLeft, 0) << where;
+                EXPECT_LE(line.roomRight, width + kDot) << where;
+                EXPECT_GE(line.at.x(), line.roomLeft - kDot) << where;
+                EXPECT_LE(right, line.roomRight + kDot) << where;
+            }
+    }
+}
+
+// Within a section, the values of every caption/value line start at one column, whatever block
+// (the item's own lines, its owner's, the contacts) they belong to.
+TEST_F(LaidOutStatementTest, ValuesOfASectionStartAtOneColumn) {
+    for (const print::Section& section : print::sections()) {
+        std::set<int> valueColumns;
+        for (const auto& page : laidOut(section, *db).laidOutLines())
+            for (const report::ReportControl::LaidOutLine& caption : page) {
+                if (!caption.font.bold() || caption.at.x() != 0)
+                    continue;
+                // the value is the plain text that starts on the caption's line
+                for (const report::ReportControl::LaidOutLine& value : page)
+                    if (!value.font.bold() && value.at.y() == caption.at.y())
+                        valueColumns.insert(qRound(value.at.x()));
+            }
+        EXPECT_LE(valueColumns.size(), 1u) << section.variable.toStdString();
     }
 }
 
@@ -369,16 +441,11 @@ TEST_P(PrintedJoinsTest, PartsAreJoinedWithSingleBlanks) {
                         {kKey.NMUNCP, kKey.NSEQNC});
         }
 
-    QStringList laidOut;
+    QStringList lines;
     for (const print::Section& section : print::sections()) {
-        report::ReportControl rc;
-        rc.load(report::templatePath(section.templateFile));
-        rc.setParameter(QStringLiteral("NMUNCP"), kKey.NMUNCP);
-        rc.setParameter(QStringLiteral("NSEQNC"), kKey.NSEQNC);
-        rc.count(*db);
-        for (const QStringList& page : rc.laidOutTexts())
+        for (const QStringList& page : laidOut(section, *db).laidOutTexts())
             for (const QString& line : page) {
-                laidOut << line;
+                lines << line;
                 EXPECT_FALSE(line.contains(QStringLiteral("  "))) << section.variable.toStdString()
                                                                   << ": \"" << line.toStdString() << '"';
                 EXPECT_EQ(line.toStdString(), line.trimmed().toStdString())
@@ -386,7 +453,7 @@ TEST_P(PrintedJoinsTest, PartsAreJoinedWithSingleBlanks) {
             }
     }
     for (const char* line : parts.lines)
-        EXPECT_TRUE(laidOut.contains(QString::fromUtf8(line))) << line;
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -62,11 +62,16 @@ struct Op {
     QPointF to;
     QString text;
     bool light = false;
+    // text: the room it was laid out in (its cell, its label or value column, or the width)
+    double roomLeft = 0;
+    double roomRight = 0;
 
     Op moved(double dx, double dy) const {
         Op o = *this;
         o.at += QPointF(dx, dy);
         o.to += QPointF(dx, dy);
+        o.roomLeft += dx;
+        o.roomRight += dx;
         return o;
     }
 };
@@ -470,7 +475,8 @@ private:
             else if (align & Qt::AlignRight)
                 left = x + width - line.width;
             if (!line.text.isEmpty())
-                u.ops.push_back({Op::Kind::Text, font, {left, top}, {}, line.text, false});
+                u.ops.push_back(
+                    {Op::Kind::Text, font, {left, top}, {}, line.text, false, x, x + width});
             top += lh;
         }
         return top - y;
@@ -781,7 +787,8 @@ public:
     void add(const std::vector<Op>& ops) {
         stream_ << quint32(ops.size());
         for (const Op& op : ops)
-            stream_ << quint8(op.kind) << qint8(op.font) << op.at << op.to << op.text << op.light;
+            stream_ << quint8(op.kind) << qint8(op.font) << op.at << op.to << op.text << op.light
+                    << op.roomLeft << op.roomRight;
         if (stream_.status() != QDataStream::Ok)
             throw ReportError(
                 kOutputFailed,
@@ -802,7 +809,8 @@ public:
         for (Op& op : ops) {
             quint8 kind = 0;
             qint8 font = 0;
-            stream_ >> kind >> font >> op.at >> op.to >> op.text >> op.light;
+            stream_ >> kind >> font >> op.at >> op.to >> op.text >> op.light >> op.roomLeft >>
+                op.roomRight;
             op.kind = Op::Kind(kind);
             op.font = font;
         }
@@ -1030,16 +1038,31 @@ int ReportControl::count(db::Database& db) {
 
 std::vector<QStringList> ReportControl::laidOutTexts() const {
     std::vector<QStringList> pages;
-    if (!laid_ || !laid_->spool)
-        return pages;
-    laid_->spool->rewind();
-    for (int i = 0; i < laid_->pages; ++i) {
+    for (const std::vector<LaidOutLine>& page : laidOutLines()) {
         QStringList& lines = pages.emplace_back();
-        for (const Op& op : laid_->spool->next())
-            if (op.kind == Op::Kind::Text)
-                lines << op.text;
+        for (const LaidOutLine& line : page)
+            lines << line.text;
     }
     return pages;
+}
+
+std::vector<std::vector<ReportControl::LaidOutLine>> ReportControl::laidOutLines() const {
+    std::vector<std::vector<LaidOutLine>> pages;
+    if (!laid_ || !laid_->spool)
+        return pages;
+    const Fonts fonts(template_->page);
+    laid_->spool->rewind();
+    for (int i = 0; i < laid_->pages; ++i) {
+        std::vector<LaidOutLine>& lines = pages.emplace_back();
+        for (const Op& op : laid_->spool->next())
+            if (op.kind == Op::Kind::Text)
+                lines.push_back({op.text, fonts.font(op.font), op.at, op.roomLeft, op.roomRight});
+    }
+    return pages;
+}
+
+double ReportControl::laidOutWidth() const {
+    return laid_ ? laid_->frame.width : 0;
 }
 
 int ReportControl::print(db::Database& db, PrintJob& job) {

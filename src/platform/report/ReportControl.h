@@ -5,7 +5,9 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportTemplate.h"
 
+#include <QFont>
 #include <QMap>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -85,6 +87,17 @@ public:
     // The body's texts the last count() laid out, page by page, each line of text as print()
     // will draw it (without the header and footer it adds). Empty after a print().
     std::vector<QStringList> laidOutTexts() const;
+    // The same lines with where they go. Lengths are in dots of 1/1200 inch from the top-left
+    // corner of the page's text area, whose width laidOutWidth() gives.
+    struct LaidOutLine {
+        QString text;
+        QFont font;
+        QPointF at;           // the top-left corner of the line
+        double roomLeft = 0;  // the room the line was laid out in: its table cell, its label or
+        double roomRight = 0; // value column, or the text area's width
+    };
+    std::vector<std::vector<LaidOutLine>> laidOutLines() const;
+    double laidOutWidth() const;
 
 private:
     struct Run;
