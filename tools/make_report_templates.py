@@ -97,14 +97,22 @@ CNPJ_CPF = ("{empresa.CCGC|pad:14|mask:##.###.###/####-##|prefix:CNPJ }{empresa.
             "{empresa.CCPF|pad:11|mask:###.###.###-##|prefix:CPF }")
 
 
-def phone(ddd, number):
-    """A telephone with its area code: "(011) 3456-7890"; either part may be missing."""
-    return "{%s|pad:3|prefix:(|suffix:) }{%s|phone}" % (ddd, number)
+def phone(ddd, number, p=""):
+    """A telephone with its area code: "(011) 3456-7890". The area code is read from the
+    column area_codes() adds, so that an empty number prints nothing, not its area code alone."""
+    return "{%s%s_%s|pad:3|prefix:(|suffix:) }{%s%s|phone}" % (p, ddd, number, p, number)
+
+
+def area_codes(*pairs):
+    """Columns for phone(): each (area code, number) pair's area code, only where the number is
+    there."""
+    return "".join(f", CASE WHEN TRIM(COALESCE({number}, '')) NOT IN ('', 'Null') THEN {ddd} "
+                   f"END AS {ddd}_{number}" for ddd, number in pairs)
 
 
 def street(p=""):
     """Street, number and complement: "RUA DAS FLORES, 100 - SALA 2"."""
-    return "{%sDLOGRD}{%sNLOGRD|prefix:, }{%sDLOGRDCOMPM|prefix: - }" % (p, p, p)
+    return "{%sDLOGRD|trim}{%sNLOGRD|trim|prefix:, }{%sDLOGRDCOMPM|trim|prefix: - }" % (p, p, p)
 
 
 def city(p=""):
@@ -115,11 +123,15 @@ def q(name, sql, bind=None):
     return {"name": name, "sql": sql, "bind": bind if bind is not None else KEY}
 
 
-def rows(name, table, cond="", order=""):
-    sql = f"SELECT * FROM {table} {WHERE}{cond}"
+def rows(name, table, cond="", order="", phones=()):
+    sql = f"SELECT *{area_codes(*phones)} FROM {table} {WHERE}{cond}"
     if order:
         sql += f" ORDER BY {order}"
     return q(name, sql)
+
+
+# The telephones of an address: area code and number columns.
+ADDRESS_PHONES = [("NDDD", "NTELFN"), ("NDDD", "NFAX")]
 
 
 def with_city(name, table, number_col, name_col, cond="", order="", bind=None):
@@ -127,7 +139,8 @@ def with_city(name, table, number_col, name_col, cond="", order="", bind=None):
     the list's) and its state as MUNICIPIO and UF."""
     where = WHERE.replace("NMUNCP", "X.NMUNCP").replace("NSEQNC", "X.NSEQNC")
     sql = (f"SELECT X.*, COALESCE(NULLIF(X.{name_col}, 'Null'), M.DMUNCP) AS MUNICIPIO, "
-           f"CASE WHEN X.{number_col} >= 100 THEN 'SP' ELSE M.DRESMDMUNCP END AS UF "
+           f"CASE WHEN X.{number_col} >= 100 THEN 'SP' ELSE M.DRESMDMUNCP END AS UF"
+           f"{area_codes(*ADDRESS_PHONES)} "
            f"FROM {table} X LEFT JOIN MUNCP M ON M.NMUNCP = X.{number_col} {where}{cond}")
     if order:
         sql += f" ORDER BY {order}"
@@ -172,8 +185,8 @@ def address():
         ("Bairro", "{DBAIRR}"),
         ("CEP", "{CCEP|pad:8|mask:#####-###}"),
         ("Município", city()),
-        ("Telefone", phone("NDDD", "NTELFN")),
-        ("Fax", phone("NDDD", "NFAX")),
+        ("Telefone", phone(*ADDRESS_PHONES[0])),
+        ("Fax", phone(*ADDRESS_PHONES[1])),
         ("E-mail", "{DEMAIL}"),
     ]
 
@@ -235,10 +248,15 @@ def section(var, title, queries, main, body, landscape=False):
                               list(TEMPLATES[var].items())[1:])
 
 
+CONTACT_PHONES = [("NDDDROTNR", "NTELFNROTNR"), ("NDDDROTNR", "NFAX"),
+                  ("NDDDROTNR", "NCELLRROTNR"), ("NDDDEMERG", "NTELFNEMERG"),
+                  ("NDDDEMERG", "NFAXEMERG"), ("NDDDEMERG", "NCELLREMERG"),
+                  ("NDDDACINM", "NTELFNACINM")]
+
 # 1: identification of the establishment, its responsible person and contacts.
 section("rpt01_ident", "Identificação do Empreendimento",
         [with_city("respn", "TB_POSTORESPN", "NMUNCPRESPN", "DMUNCPRESPN"),
-         rows("contt", "TB_POSTOCONTT")], "empresa", [
+         rows("contt", "TB_POSTOCONTT", phones=CONTACT_PHONES)], "empresa", [
             fields([
                 ("Nome Fantasia", "{empresa.DFANTS}"),
                 ("Razão Social", "{empresa.DRAZAOSOCIL}"),
@@ -246,9 +264,9 @@ section("rpt01_ident", "Identificação do Empreendimento",
                 ("Bairro", "{empresa.DBAIRR}"),
                 ("CEP", "{empresa.CCEP|pad:8|mask:#####-###}"),
                 ("Município", city("empresa.")),
-                ("Telefone", phone("empresa.NDDD", "empresa.NTELFN")),
+                ("Telefone", phone("NDDD", "NTELFN", "empresa.")),
                 # The register keeps the fax in the old telex column.
-                ("Fax", phone("empresa.NDDD", "empresa.NTELEX")),
+                ("Fax", phone("NDDD", "NTELEX", "empresa.")),
                 ("E-mail", "{empresa.DEMAIL}"),
                 ("CNPJ", CNPJ),
                 ("CPF", CPF),
@@ -257,7 +275,7 @@ section("rpt01_ident", "Identificação do Empreendimento",
                 ("Atividade", "{empresa.DATIVD}"),
                 ("Código da Atividade", "{empresa.CIBGE}"),
                 ("Microempresa", "{empresa.SMICROEMPRS|map:sn}"),
-                ("Data do Cadastro", "{empresa.ACADST|date}"),
+                ("Data de Início das Atividades no Local", "{empresa.ACADST|date}"),
                 ("Latitude", "{empresa.QLATTD|dms}"),
                 ("Longitude", "{empresa.QLONGT|dms}"),
                 ("Altitude", "{empresa.QALTTD|suffix: m}"),
@@ -266,7 +284,7 @@ section("rpt01_ident", "Identificação do Empreendimento",
             space(),
             group("respn", "Responsável pelo Empreendimento", [fields([
                 ("Nome", "{DRESPN}"),
-                ("RG", "{NRG}{DRGORGAO|prefix: }{IUF|prefix: - }"),
+                ("RG", "{NRG}{DRGORGAO|trim|prefix: }{IUF|prefix: - }"),
                 ("CPF/CNPJ", "{CCPF|cpfcnpj}"),
             ] + address(), None, 40)]),
             space(),
@@ -287,6 +305,11 @@ section("rpt01_ident", "Identificação do Empreendimento",
                 ("Telefone para acionamento", phone("NDDDACINM", "NTELFNACINM")),
             ], None, 40)]),
         ])
+# The establishment's own telephones, in the section's copy of the header's query.
+for query in TEMPLATES["rpt01_ident"]["queries"]:
+    if query["name"] == "empresa":
+        query["sql"] = query["sql"].replace(
+            " FROM EMPRS E", area_codes(("NDDD", "NTELFN"), ("NDDD", "NTELEX")) + " FROM EMPRS E")
 
 # 2: distributors and suppliers.
 section("rpt03_distrfornc", "Distribuidoras e Fornecedores",
@@ -318,8 +341,8 @@ section("rpt02_carct", "Características Gerais do Empreendimento",
                 ("Dias por mês", "{vurez.NDIASJORNDMES}"),
                 ("Dias por ano", "{vurez.NDIASJORNDANO}"),
                 ("Localização da atividade", "{vurez.ILOCLZATIVD|map:zona}"),
-                ("Início da atividade", "{vurez.AINICIATIVD|date}"),
-                ("Data do levantamento", "{vurez.ALEVNT|date}"),
+                ("Data de Início das Atividades no Local", "{vurez.AINICIATIVD|date}"),
+                ("Data do Levantamento", "{vurez.ALEVNT|date}"),
             ], "vurez", 55),
             space(),
             heading("Comércio e Serviços Agregados ao Empreendimento"),
@@ -420,7 +443,7 @@ def pumps(var, title, kind, others):
         ("Teste de estanqueidade", "{ITESTEESTNQ|map:teste}"),
         ("Data do teste", "{ATESTEESTNQ|date}"),
         ("Proteção contra corrosão", "{SSISTMPROTC|map:simnao}"),
-        ("Tipo de proteção", "{IPROTC|map:iprotc}{DPROTC|prefix: - }"),
+        ("Tipo de proteção", "{IPROTC|map:iprotc}{DPROTC|trim|prefix: - }"),
         ("Proprietário", "{IPROPR|map:propr}")], None, 40),
         table("ligacoes", cols, "Nenhuma ligação a tanque informada.")]
     if others:
@@ -471,7 +494,7 @@ def leaks(var, title, kind):
                  f"FROM TB_POSTOVAZMN {WHERE} AND ITANQU = '{kind}' ORDER BY AVAZMN")]
     body = [table("vazamentos", [
         ("Data", "{AVAZMN|date}", 2),
-        ("Local", "{ILOCAL|map:local%s}{DLOCAL|prefix: - }" % kind, 3),
+        ("Local", "{ILOCAL|map:local%s}{DLOCAL|trim|prefix: - }" % kind, 3),
         ("Reservatório" if kind == "A" else "Tanque", "{TANQUE}", 2),
         ("Compart.", "{COMPART}", 1.5),
         ("Unid. abast." if kind == "A" else "Bomba", "{BOMBA}", 2),
@@ -574,29 +597,32 @@ for var, title, others in [("rpt23_uniddabatc", "Unidades de Abastecimento de GN
 section("rpt25_movmnmensalmedia", "Movimentação Mensal Média de Combustíveis",
         [rows("movimento", "TB_POSTOMOVMN", order="NCOMBS, NSEQNCCOMBS")], "movimento", [
             table("movimento", [
-                ("Produto", "{NCOMBS|lookup:combs}{DCOMBS|prefix: - }", 5),
+                ("Produto", "{NCOMBS|lookup:combs}{DCOMBS|trim|prefix: - }", 5),
                 ("Quantidade mensal média",
                  "{QCOMBS|num:2}{CUNIDDMEDDA|lookup:unidade|prefix: }", 3)])])
 
-PISO = [("Sem pavimento", "{SSEMPAVMN|map:simnao}"), ("Concreto", "{SCONCR|map:simnao}"),
-        ("Asfalto", "{SASFLT|map:simnao}"), ("Bloquete", "{SBLOCR|map:simnao}"),
-        ("Paralelepípedo", "{SPARLL|map:simnao}"), ("Outro piso", "{SOUTRO|map:simnao}")]
+# The areas and their questions as the service-area form names them; the unloading area has
+# no box for an area without paving.
+UNPAVED = [("S/Pavimento", "{SSEMPAVMN|map:simnao}")]
+PISO = [("Concreto", "{SCONCR|map:simnao}"), ("Asfalto", "{SASFLT|map:simnao}"),
+        ("Blocrete", "{SBLOCR|map:simnao}"), ("Paralelepípedo", "{SPARLL|map:simnao}"),
+        ("Outros", "{SOUTRO|map:simnao}")]
 AREAS = [
-    ("abastecimento", "TB_POSTOAREAABAST", "Área de Abastecimento", PISO + [
-        ("Canaletas de drenagem", "{SDRENG|map:simnao}"),
-        ("Drenagem ligada ao SAO", "{SDRENGSAO|map:simnao}"),
-        ("Drenagem das demais áreas", "{SDRENGDEMAS|map:simnao}"),
-        ("Demais áreas ligadas ao SAO", "{SDRENGDEMASSAO|map:simnao}")]),
+    ("abastecimento", "TB_POSTOAREAABAST", "Área Operacional", UNPAVED + PISO + [
+        ("Área de Operação c/ Canaletas de Drenagem", "{SDRENG|map:simnao}"),
+        ("Interligadas ao S.A.O.", "{SDRENGSAO|map:simnao}"),
+        ("Demais Áreas c/ Canaletas de Drenagem", "{SDRENGDEMAS|map:simnao}"),
+        ("Interligadas ao S.A.O.", "{SDRENGDEMASSAO|map:simnao}")]),
     ("descarga", "TB_POSTOAREADESCARGA", "Área de Descarga", PISO + [
-        ("Canaletas de drenagem", "{SDRENG|map:simnao}"),
-        ("Drenagem ligada ao SAO", "{SDRENGSAO|map:simnao}")]),
-    ("lavagem", "TB_POSTOAREALAVAGEM", "Área de Lavagem", PISO + [
-        ("Coleta de água servida", "{SCOLTAAGUASERVD|map:simnao}"),
-        ("Caixa de retenção de sólidos", "{SCAIXARETNCSOLDO|map:simnao}"),
-        ("Separador de água e óleo (SAO)", "{SSAO|map:simnao}"),
-        ("SAO próprio da área", "{SSAOPROPR|map:simnao}"),
-        ("SAO da pista", "{SSAOPISTA|map:simnao}")]),
-    ("trocaoleo", "TB_POSTOAREATROCAOLEO", "Área de Troca de Óleo", PISO),
+        ("Área de Descarga c/ Canaletas de Drenagem", "{SDRENG|map:simnao}"),
+        ("Interligadas ao S.A.O.", "{SDRENGSAO|map:simnao}")]),
+    ("lavagem", "TB_POSTOAREALAVAGEM", "Lavagem de Veículos", UNPAVED + PISO + [
+        ("Coleta de Águas Servidas", "{SCOLTAAGUASERVD|map:simnao}"),
+        ("Caixa de Retenção de Sólidos", "{SCAIXARETNCSOLDO|map:simnao}"),
+        ("Interligadas ao S.A.O.", "{SSAO|map:simnao}"),
+        ("S.A.O. Próprio", "{SSAOPROPR|map:simnao}"),
+        ("S.A.O. da Pista", "{SSAOPISTA|map:simnao}")]),
+    ("trocaoleo", "TB_POSTOAREATROCAOLEO", "Troca de Óleo", UNPAVED + PISO),
 ]
 section("rpt26_areasserv", "Áreas de Serviço",
         [q("areas", "SELECT NMUNCP FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ? AND (" +
@@ -621,7 +647,7 @@ section("rpt28_eflntliqds", "Efluentes Líquidos",
 
 section("rpt29_residuos", "Resíduos Sólidos",
         [rows("residuos", "TB_POSTORESDU", order="IRESDU")], "residuos", [
-            table("residuos", [("Tipo", "{IRESDU|map:resdu}{DRESDU|prefix: - }", 3),
+            table("residuos", [("Tipo", "{IRESDU|map:resdu}{DRESDU|trim|prefix: - }", 3),
                                ("Quantidade",
                                 "{QRESDU|num:2}{CUNIDDMEDDA|lookup:unidade|prefix: }", 3),
                                ("Armazenamento", "{CDESTNRESDU|lookup:destino}", 3),
@@ -635,14 +661,16 @@ section("rpt32_emissatmosféricas", "Emissões Atmosféricas",
 
 section("rpt35_ruidos", "Fontes de Ruído",
         [rows("ruidos", "TB_POSTORUIDO", order="IFONTE")], "ruidos", [
-            table("ruidos", [("Equipamento", "{IFONTE|map:ruido}{DFONTEOUTRO|prefix: - }", 3),
+            table("ruidos", [("Equipamento", "{IFONTE|map:ruido}{DFONTEOUTRO|trim|prefix: - }", 3),
                              ("Quantidade", "{QFONTE}", 1.6),
                              ("Início", "{HINICIFUNCM|time}", 1.1),
                              ("Término", "{HTERMNFUNCM|time}", 1.2),
                              ("Medidas de controle", "{DMEDDACONTR|map:medida}", 5)])])
 
 section("rpt33_prevnacidn", "Prevenção de Acidentes",
-        [rows("prevencao", "TB_POSTOPREVNACIDN")], "prevencao", [
+        [rows("prevencao", "TB_POSTOPREVNACIDN",
+              phones=[("NDDD", "NTELFN"), ("NDDD", "NCELLR"), ("NDDDACINM", "NTELFNACINM")])],
+        "prevencao", [
             fields([
                 ("Aprovação pelo Corpo de Bombeiros", "{prevencao.AAPRVC|date}"),
                 ("Nº do Auto de Vistoria", "{prevencao.NAUTOVISTR}"),
@@ -655,11 +683,11 @@ section("rpt33_prevnacidn", "Prevenção de Acidentes",
                 ("Empresa terceirizada", "{prevencao.DRAZAOSOCIL}"),
                 ("Contato", "{prevencao.DCONTT}"),
                 ("Cargo", "{prevencao.DCARGO}"),
-                ("Telefone", phone("prevencao.NDDD", "prevencao.NTELFN")),
-                ("Celular", phone("prevencao.NDDD", "prevencao.NCELLR")),
+                ("Telefone", phone("NDDD", "NTELFN", "prevencao.")),
+                ("Celular", phone("NDDD", "NCELLR", "prevencao.")),
                 ("Pager", "{prevencao.NPAGER}"),
                 ("Telefone para acionamento",
-                 phone("prevencao.NDDDACINM", "prevencao.NTELFNACINM")),
+                 phone("NDDDACINM", "NTELFNACINM", "prevencao.")),
             ], "prevencao", 65)])
 
 section("rpt34_entrega", "Declaração de Entrega",
@@ -672,7 +700,7 @@ section("rpt34_entrega", "Declaração de Entrega",
              "prestadas neste memorial são verdadeiras."},
             space(12),
             {"type": "text", "text": "______________________________________", "align": "center"},
-            {"type": "text", "text": "{entrega.DNOME} - {entrega.DCARGO}", "align": "center"},
+            {"type": "text", "text": "{entrega.DNOME}{entrega.DCARGO|prefix: - }", "align": "center"},
         ])
 
 # The receipt of a statement sent by e-mail.
