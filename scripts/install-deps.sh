@@ -7,7 +7,7 @@ packages=(cmake ninja-build ccache g++ lld pkg-config qt6-base-dev libgl-dev lib
           libxcb1-dev libcurl4-openssl-dev libssl-dev ca-certificates libgtest-dev libgmock-dev
           fonts-dejavu-core poppler-utils libcups2-dev cups-daemon cups-client
           printer-driver-cups-pdf fonts-liberation qt6-translations-l10n
-          dpkg-dev)
+          dpkg-dev python3)
 case "${1:-}" in
     package) packages+=(lintian) ;;
     sanitizers) packages+=(clang libclang-rt-14-dev) ;;

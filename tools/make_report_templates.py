@@ -5,10 +5,13 @@ The 35 sections and the receipt share one page frame (header with the statement 
 CNPJ and section title; footer with the survey date and the page label), so they are written
 from here rather than by hand. Run it from the repository root after changing a section:
 
-    python3 tools/make_report_templates.py
+    python3 tools/make_report_templates.py [folder]
+
+The test suite writes them into a folder of its own and compares them with data/reports/.
 """
 import json
 import os
+import sys
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "data", "reports")
 
@@ -726,12 +729,14 @@ TEMPLATES["rpt36_protocolo"] = receipt
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
+    # Another folder may be named, to compare what would be written with what is shipped.
+    out = sys.argv[1] if len(sys.argv) > 1 else OUT
+    os.makedirs(out, exist_ok=True)
     for name, t in TEMPLATES.items():
-        with open(os.path.join(OUT, name + ".rpt"), "w", encoding="utf-8") as f:
+        with open(os.path.join(out, name + ".rpt"), "w", encoding="utf-8") as f:
             json.dump(t, f, ensure_ascii=False, indent=1)
             f.write("\n")
-    print(f"{len(TEMPLATES)} templates written to {os.path.normpath(OUT)}")
+    print(f"{len(TEMPLATES)} templates written to {os.path.normpath(out)}")
 
 
 if __name__ == "__main__":
