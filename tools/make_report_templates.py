@@ -41,7 +41,7 @@ MAPS = {
     "estbl": {"R": "Vurez Revendedor", "I": "Instalação de Sistema Retalhista",
               "A": "Vurez de Abastecimento", "F": "Vurez Flutuante"},
     "classe": {"0": "Classe 0", "1": "Classe 1", "2": "Classe 2", "3": "Classe 3"},
-    "zona": {"U": "Zona Urbana", "R": "Zona Rural", "E": "Zona Fluvial /Lacustre",
+    "zona": {"U": "Zona Urbana", "R": "Zona Rural", "E": "Zona Fluvial/Lacustre",
              "C": "Zona Marítima"},
     "distr": {"D": "Distribuidora", "F": "Fornecedor"},
     "csitu": {"0": "EM MANUTENÇÃO", "1": "OK", "2": "EXPORTADO", "3": "ENVIADO",

@@ -519,7 +519,7 @@ TEST_F(SectionCodesTest, CodesOfTheStatementsOwnRowsPrintAsWordsAndUnknownOnesAs
         {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'U'", "Localização da atividade Zona Urbana"},
         {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'R'", "Localização da atividade Zona Rural"},
         {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'E'",
-         "Localização da atividade Zona Fluvial /Lacustre"},
+         "Localização da atividade Zona Fluvial/Lacustre"},
         {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'C'", "Localização da atividade Zona Marítima"},
         {"rpt01_ident", "UPDATE EMPRS SET CSITU = 0", "Situação EM MANUTENÇÃO"},
         {"rpt01_ident", "UPDATE EMPRS SET CSITU = 1", "Situação OK"},

@@ -150,7 +150,7 @@ void frmVurez::createBody() {
 
     fraLocalizacaodaAtividade = new QGroupBox(QStringLiteral("Localização da Atividade"), this);
     ui::setGeometryTwips(fraLocalizacaodaAtividade, 172, 2790, 9870, 540);
-    const char* zonas[] = {"Zona Urbana", "Zona Rural", "Zona Fluvial /Lacustre", "Zona Marítima"};
+    const char* zonas[] = {"Zona Urbana", "Zona Rural", "Zona Fluvial/Lacustre", "Zona Marítima"};
     for (int i = 0; i < 4; ++i) {
         optLocAtiv[i] =
             new ui::OptionButton(QString::fromUtf8(zonas[i]), fraLocalizacaodaAtividade, i);
