@@ -46,6 +46,11 @@ void ClickLabel::mouseMoveEvent(QMouseEvent* event) {
     emit MouseMove();
 }
 
+void ClickLabel::leaveEvent(QEvent* event) {
+    QLabel::leaveEvent(event);
+    emit MouseLeave();
+}
+
 Panel::Panel(QWidget* parent) : QFrame(parent) {
     setMouseTracking(true);
     setAutoFillBackground(true);

@@ -22,12 +22,15 @@ signals:
     void Click();
     void DblClick();
     void MouseMove();
+    // The pointer left the label: also when a panel or window opened over it hides it.
+    void MouseLeave();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 };
 
 // A frame or picture box of the main screen: the mouse over it is its own, not the screen's.

@@ -137,6 +137,8 @@ void F1_TelaPrincipal::createControls() {
     for (ClickLabel* label :
          {lblPrenc, lblManual, lblGerco, lblImprimir, lblAgenc, lblSugestoes, lblImprt, lblSair}) {
         connect(label, &ClickLabel::MouseMove, this, [this, label] { highlight(label); });
+        // The screen behind a panel gets no pointer movements, so a label cannot wait for one.
+        connect(label, &ClickLabel::MouseLeave, this, &F1_TelaPrincipal::Form_MouseMove);
     }
 
 }

@@ -5,6 +5,8 @@
 #include "shell/Controls.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -15,6 +17,7 @@ namespace veq::test {
 namespace {
 
 using MainScreen = ShellFixture;
+using ClickLabelPtr = shell::ClickLabel* shell::F1_TelaPrincipal::*;
 
 QColor colourOf(const QLabel* label) {
     return label->palette().color(QPalette::WindowText);
@@ -44,6 +47,70 @@ TEST_F(MainScreen, TheLabelUnderThePointerIsHighlightedExceptTheImportLabel) {
     moveOver(screen.get()); // the background gives every label its plain colour back
     for (QLabel* each : labels)
         EXPECT_EQ(colourOf(each), shell::F1_TelaPrincipal::kCorNormal);
+}
+
+// Back on the main screen from what a label opened, no label is left highlighted: the operator
+// points at the label, clicks it, works in what it opened (a panel over the screen, or a window
+// of its own) and comes back the way that offers.
+TEST_F(MainScreen, NoLabelStaysHighlightedAfterComingBackFromWhatItOpened) {
+    addStatement(100, 5, QStringLiteral("POSTO A"));
+    std::unique_ptr<QWidget> manual;
+    shell::hooks().showHelp = [&](const QString&) {
+        manual = std::make_unique<QWidget>();
+        manual->setWindowTitle(QStringLiteral("Manual"));
+        manual->setGeometry(screen->geometry().adjusted(40, 40, -40, -40));
+        manual->show();
+        QApplication::setActiveWindow(manual.get());
+    };
+    ASSERT_TRUE(load());
+    QApplication::setActiveWindow(screen.get());
+    const auto backVia = [](QPushButton* shell::F1_TelaPrincipal::* button) {
+        return [button](shell::F1_TelaPrincipal& s) {
+            QWidget* b = s.*button;
+            ASSERT_TRUE(b->isVisible());
+            QTest::mouseMove(b->parentWidget(), QPoint(5, 5));
+            QTest::mouseMove(b);
+            QTest::mouseClick(b, Qt::LeftButton);
+            settle();
+        };
+    };
+    const struct {
+        const char* name;
+        ClickLabelPtr label;
+        std::function<void(shell::F1_TelaPrincipal&)> comeBack;
+    } cases[] = {
+        {"agencies panel", &shell::F1_TelaPrincipal::lblAgenc,
+         backVia(&shell::F1_TelaPrincipal::Command1)},
+        {"export selection", &shell::F1_TelaPrincipal::lblGerco,
+         backVia(&shell::F1_TelaPrincipal::Command4)},
+        {"suggestions selection", &shell::F1_TelaPrincipal::lblSugestoes,
+         backVia(&shell::F1_TelaPrincipal::Command4)},
+        {"manual window",
+         &shell::F1_TelaPrincipal::lblManual,
+         [&](shell::F1_TelaPrincipal& s) {
+             ASSERT_TRUE(manual && manual->isVisible());
+             QTest::mouseMove(manual.get(), QPoint(10, 10));
+             manual->close();
+             QApplication::setActiveWindow(&s);
+             settle();
+         }},
+    };
+    const QList<QLabel*> labels = {screen->lblPrenc,    screen->lblManual, screen->lblGerco,
+                                   screen->lblImprimir, screen->lblAgenc,  screen->lblSugestoes,
+                                   screen->lblImprt,    screen->lblSair};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLabel* label = (*screen).*c.label;
+        QTest::mouseMove(label);
+        settle();
+        ASSERT_EQ(colourOf(label), shell::F1_TelaPrincipal::kCorDestaque);
+        QTest::mouseClick(label, Qt::LeftButton);
+        settle();
+        c.comeBack(*screen);
+        for (QLabel* each : labels)
+            EXPECT_EQ(colourOf(each).name(), shell::F1_TelaPrincipal::kCorNormal.name())
+                << each->text().toStdString();
+    }
 }
 
 TEST_F(MainScreen, ARightClickMovesTheFunctionColumnToTheSideClicked) {
