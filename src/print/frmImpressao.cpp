@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/ButtonPress.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Placement.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -76,6 +78,10 @@ frmImpressao::frmImpressao() {
     Command5->setGeometry(px(3840), px(4320), px(1335), px(405));
     connect(Command5, &QPushButton::clicked, this, &frmImpressao::Command5_Click);
 
+    Command6->setDefault(true);
+    for (QPushButton* button : {Command6, Command5})
+        button->setAutoDefault(true);
+
     resize(px(7080), px(5040));
     ui::fitTitle(this);
     Form_Load();
@@ -113,6 +119,16 @@ ui::FlexGrid* frmImpressao::Show() {
     show();
     raise();
     return fgrVEQi;
+}
+
+void frmImpressao::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        ui::pressButton(Command6);
+    else if (plain && event->key() == Qt::Key_Escape)
+        ui::pressButton(Command5);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void frmImpressao::fgrVEQi_Click() {

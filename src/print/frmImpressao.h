@@ -85,6 +85,10 @@ public slots:
     void Command6_Click();
     void Command5_Click();
 
+protected:
+    // Enter presses OK (a focused button presses itself); Esc goes back as Tela Principal does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Form_Load();
     db::Database& conexao();

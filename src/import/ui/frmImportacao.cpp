@@ -9,6 +9,7 @@
 #include "import/ui/frmImportacaoDir.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/ButtonPress.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/win/Settings.h"
@@ -70,10 +71,21 @@ void frmImportacao::createControls() {
     txtTotalLidos->setReadOnly(true);
     setGeometryTwips(txtTotalLidos, 4320, 540, 1095, 315);
 
+    // Enter looks for the files until a folder is chosen, then imports; Esc closes.
+    cmdProcr->setDefault(true);
+    setCancelButton(this, cmdFechr);
+
     connect(cmdProcr, &QPushButton::clicked, this, &frmImportacao::cmdProcr_Click);
     connect(cmdFechr, &QPushButton::clicked, this, &frmImportacao::cmdFechr_Click);
     connect(cmdImprt, &QPushButton::clicked, this, &frmImportacao::cmdImprt_Click);
     setClientSizeTwips(5775, 1935);
+}
+
+void frmImportacao::folderChosen() {
+    cmdImprt->setEnabled(true);
+    cmdProcr->setDefault(false);
+    cmdImprt->setDefault(true);
+    cmdImprt->setFocus();
 }
 
 void frmImportacao::Form_Load() {

@@ -29,6 +29,8 @@ public:
     frmImportacao();
 
     static void open(QWidget* mainScreen);
+    // A folder was chosen: Importar can run and is the next step (the focus, and Enter).
+    void folderChosen();
 
     // The screen that opened the import; enabled again when the import screen unloads.
     QPointer<QWidget> TelaPrincipal;

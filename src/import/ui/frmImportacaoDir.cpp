@@ -3,6 +3,7 @@
 #include "import/ui/FolderLists.h"
 #include "import/ui/frmImportacao.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/ButtonPress.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 
@@ -33,6 +34,12 @@ void frmImportacaoDir::createControls() {
     setGeometryTwips(cmdProcr, 2160, 3840, 1215, 375);
     cmdFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     setGeometryTwips(cmdFechar, 3840, 3840, 1215, 375);
+
+    // Enter takes the folder shown (the folder list's own Enter opens the folder under its
+    // cursor); Esc closes, as Fechar does.
+    cmdProcr->setDefault(true);
+    setCancelButton(this, cmdFechar);
+    keepOwnEnter(Dir1);
 
     connect(Drive1, &DriveListBox::Change, this, &frmImportacaoDir::Drive1_Change);
     connect(Dir1, &DirListBox::Change, this, &frmImportacaoDir::Dir1_Change);
@@ -100,7 +107,7 @@ void frmImportacaoDir::Obterdados() {
     screen.ArquivosImp = File1->names();
     Hide();
     screen.Show();
-    screen.cmdImprt->setEnabled(true);
+    screen.folderChosen();
     restorePointer();
 }
 

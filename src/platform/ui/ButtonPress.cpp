@@ -18,6 +18,7 @@ namespace {
 
 const char* const kCancelButtonOf = "veqCancelButtonOf";
 const char* const kCancelOrder = "veqCancelOrder";
+const char* const kKeepsEnter = "veqKeepsEnter";
 
 Form* formOf(QWidget* widget) {
     for (QWidget* w = widget; w; w = w->parentWidget())
@@ -139,10 +140,15 @@ private:
             return false;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            // A focused push button and a text of several lines keep their own Enter; an option
-            // or a check box has none, so Enter there presses the default button.
-            if (qobject_cast<QPushButton*>(watched) || qobject_cast<QTextEdit*>(watched) ||
-                qobject_cast<QPlainTextEdit*>(watched))
+            // A focused push button is the one Enter presses; a text of several lines and a
+            // field that said so keep their own Enter; an option or a check box has none, so
+            // Enter there presses the default button.
+            if (auto* focusedButton = qobject_cast<QPushButton*>(watched)) {
+                pressButton(focusedButton);
+                return true;
+            }
+            if (qobject_cast<QTextEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched) ||
+                watched->property(kKeepsEnter).toBool())
                 return false;
             if (QPushButton* button = defaultButtonOf(form)) {
                 pressButton(button);
@@ -186,6 +192,10 @@ void setCancelButtons(QWidget* form, std::initializer_list<QAbstractButton*> but
 
 void setCancelButton(QWidget* form, QAbstractButton* button) {
     setCancelButtons(form, {button});
+}
+
+void keepOwnEnter(QWidget* field) {
+    field->setProperty(kKeepsEnter, true);
 }
 
 void installButtonPressRouting() {

@@ -8,7 +8,7 @@
 //   - its accelerator ("&Ok": Alt+O), also when the frame's menu has the same letter: a button
 //     of the form being worked on wins over the frame's menu ("&Alterar" over "&Arquivo");
 //   - Enter, when the form has a default button (QPushButton::setDefault) and the focus is in
-//     one of its fields;
+//     one of its fields; Enter on a focused push button presses that button, as on Windows;
 //   - Esc, on a form that named its cancel button with setCancelButton() (or buttons, with
 //     setCancelButtons()): it presses that button while it is enabled and shown. With a
 //     drop-down list open, Esc only closes the list;
@@ -33,6 +33,10 @@ void setCancelButton(QWidget* form, QAbstractButton* button);
 // Several buttons that give up the form's work: Esc presses the first of them that is enabled
 // and shown (Cancelar, else Fechar).
 void setCancelButtons(QWidget* form, std::initializer_list<QAbstractButton*> buttons);
+
+// A field whose Enter is its own (a folder list opens the folder under its cursor): Enter
+// there presses no button.
+void keepOwnEnter(QWidget* field);
 
 // Installs the keyboard routing for the whole program (done once; later calls do nothing).
 void installButtonPressRouting();
