@@ -9,7 +9,7 @@
 //   build/bench/PrintBench --peak program|floor TANKS   one run, for the peak-memory children
 #include "BareDatabase.h"
 #include "BenchSupport.h"
-#include "FullStatement.h"
+#include "PrintFixture.h"
 #include "core/TableRegistry.h"
 #include "platform/report/ReportTemplate.h"
 #include "platform/ui/Dialogs.h"

@@ -45,6 +45,8 @@ EntryForm::EntryForm(const QString& caption) {
 }
 
 void EntryForm::createControls() {
+    // Each load makes the controls anew, widened anew.
+    clientWidth_ = kClientWidth;
     fraCbclh = new QGroupBox(this);
     ui::setGeometryTwips(fraCbclh, 172, 0, 9870, 420);
     txtVEQ = new QLineEdit(fraCbclh);
@@ -59,7 +61,15 @@ void EntryForm::createControls() {
     createStandardControls();
     createBody();
     finishControls();
-    setClientSizeTwips(kClientWidth, kClientHeight);
+    setClientSizeTwips(clientWidth_, kClientHeight);
+}
+
+void EntryForm::widenClient(double twips) {
+    clientWidth_ += twips;
+    const int pixels = ui::twipsToPixels(twips);
+    fraCbclh->resize(fraCbclh->width() + pixels, fraCbclh->height());
+    txtRazaoSocil->resize(txtRazaoSocil->width() + pixels, txtRazaoSocil->height());
+    txtAinfrm->move(txtAinfrm->x() + pixels, txtAinfrm->y());
 }
 
 void EntryForm::fillHeader() {

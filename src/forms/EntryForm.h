@@ -84,8 +84,15 @@ protected:
     // The form's own loading, after placement and header.
     virtual void loadForm() {}
 
+    // Makes the form `twips` wider than designed, for columns that need the room (called from
+    // createBody()): the header grows with it, its date keeping to the right edge.
+    void widenClient(double twips);
+
     void createControls() final;
     void Form_Load() final;
+
+private:
+    double clientWidth_ = kClientWidth;
 };
 
 class ChainForm : public EntryForm {

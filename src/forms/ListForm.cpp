@@ -43,6 +43,14 @@ void ListForm::createStandardControls() {
     connect(cmdExcluir, &QPushButton::clicked, this, &ListForm::cmdExcluir_Click);
 }
 
+void ListForm::widenList(double twips, const QList<QWidget*>& grown) {
+    widenClient(twips);
+    const int pixels = ui::twipsToPixels(twips);
+    for (QWidget* w : QList<QWidget*>{fraDescr, fgrList} + grown)
+        w->resize(w->width() + pixels, w->height());
+    Frame4->move(Frame4->x() + pixels, Frame4->y());
+}
+
 db::Params ListForm::listParams() const {
     const auto& s = common::state();
     db::Params params{s.NMUNCPAtual, s.NSEQNCAtual};
@@ -88,6 +96,8 @@ void ListForm::layoutGrid() {
         fgrList->setColWidth(c, cols[c].width);
         fgrList->setTextMatrix(0, c, cols[c].title);
         fgrList->setFixedAlignment(c, ui::FlexGrid::CenterCenter);
+        if (cols[c].values == ListColumn::FixedWords)
+            fgrList->setWholeValues(c);
     }
 }
 

@@ -87,8 +87,13 @@ namespace veq::forms {
 class MaintenanceForm;
 
 struct ListColumn {
+    // Free texts and dictionary descriptions may be cut (whole in the cell's tooltip); words
+    // from a fixed set (a status, a kind, an owner, Sim/Não, a unit) are read whole.
+    enum Values { Descriptions, FixedWords };
+
     QString title;
     int width = 0; // twips
+    Values values = Descriptions;
 };
 
 // What a list shows and what its buttons open, as data.
@@ -99,7 +104,7 @@ struct ListDescriptor {
     QVariantList moreParams = {};
     // Columns of the query carried as each row's key (its RowData), not shown.
     QStringList keyColumns;
-    // Title and width of each shown column, in the query's order.
+    // Title, width and kind of values of each shown column, in the query's order.
     QList<ListColumn> columns;
     // Where the current row is kept between two showings of the list.
     common::ListGrid rememberedRow;
@@ -174,6 +179,10 @@ protected:
     }
 
     // ---- what the pattern gives ----
+    // The form, the list and the widgets in `grown` (a second grid and its frame) `twips` wider
+    // than designed, where the list's words from fixed sets need the room; the Operação frame
+    // keeps to the right edge. Called from createBody(), after the form has placed them.
+    void widenList(double twips, const QList<QWidget*>& grown = {});
     // The list's mode becomes `mode`, and the mode of the maintenance form it opens.
     void askMode(MaintenanceForm& form, common::Mode mode);
     // Reads the grid again and lays it out.

@@ -27,26 +27,7 @@ void PrintFixture::TearDown() {
 }
 
 void PrintFixture::insert(const char* table, Row row, print::StatementKey key) {
-    QStringList columns;
-    db::Params values;
-    bool named = false;
-    for (const auto& [column, value] : row) {
-        named = named || QLatin1String(column) == QLatin1String("NMUNCP");
-        columns << QString::fromLatin1(column);
-        values.push_back(value);
-    }
-    if (!named) {
-        columns.prepend(QStringLiteral("NSEQNC"));
-        columns.prepend(QStringLiteral("NMUNCP"));
-        values.insert(values.begin(), {db::Param(key.NMUNCP), db::Param(key.NSEQNC)});
-    }
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    db->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(QLatin1String(table), columns.join(QLatin1Char(',')),
-                         marks.join(QLatin1Char(','))),
-                values);
+    StatementRows{db, key.NMUNCP, key.NSEQNC}.insert(table, row);
 }
 
 void PrintFixture::addStatement(print::StatementKey key, const QString& company,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FullStatement.h"
 #include "TestProgramFolder.h"
 #include "platform/db/Database.h"
 #include "print/PrintSections.h"
@@ -21,7 +22,7 @@ public:
     void SetUp() override;
     void TearDown() override;
 
-    using Row = std::initializer_list<std::pair<const char*, db::Param>>;
+    using Row = StatementRows::Row;
     // Inserts one row; the statement key is added unless the row names it.
     void insert(const char* table, Row row, print::StatementKey key = kKey);
     // A statement: its EMPRS and TB_VUREZ rows (survey date and opening hour given or Null).
@@ -38,6 +39,11 @@ public:
     QTemporaryDir pdfDir;
     db::Database* db = nullptr;
 };
+
+// The fixture's statement, 101/23, filled so that every printed section has data.
+inline void fillEverySection(PrintFixture& f) {
+    fillEverySection(StatementRows{f.db, PrintFixture::kKey.NMUNCP, PrintFixture::kKey.NSEQNC});
+}
 
 // Text of a PDF (page n alone, or all pages for 0) through pdftotext.
 QString pdfText(const QString& pdf, int page = 0);

@@ -4,7 +4,6 @@
 #include "PrintFixture.h"
 
 #include "CupsTestServer.h"
-#include "FullStatement.h"
 #include "ScriptedDialogs.h"
 #include "platform/report/ReportError.h"
 #include "print/PrintOutput.h"

@@ -1,6 +1,6 @@
 // The printed statement read back from its PDF: a statement with data in every section, each
 // section's lines (caption and value) checked in its own pages, and a survey through the pages.
-#include "FullStatement.h"
+#include "PrintFixture.h"
 
 #include "ScriptedDialogs.h"
 #include "core/TableRegistry.h"

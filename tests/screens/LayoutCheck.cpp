@@ -200,19 +200,32 @@ bool hasLetters(const QString& text) {
     return false;
 }
 
-// The statement lists' status ("EXPORTADO"): a word from a fixed set, read whole, never in a
-// tooltip.
-bool holdsFixedWords(const QTableWidget* grid, QString heading) {
+// Columns read as codes, by their heading: words from a fixed set (a status, a kind, an owner,
+// Sim/Não, a unit of measure), read whole and never only in a tooltip. Item numbers too, which
+// may read "Não Identificado"; a number with its identification is a description.
+bool holdsFixedWords(QString heading) {
     heading.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (heading != QLatin1String("Situação"))
-        return false;
-    for (const QWidget* w = grid; w; w = w->parentWidget()) {
-        const QLatin1String kind(w->metaObject()->className());
-        if (kind.endsWith(QLatin1String("::frmVEQ")) ||
-            kind.endsWith(QLatin1String("::F1_TelaPrincipal")))
-            return true;
-    }
-    return false;
+    static const QStringList fixedSets{
+        QStringLiteral("Situação"),
+        QStringLiteral("Situação da Ação"),
+        QStringLiteral("Proprietário"),
+        QStringLiteral("Tipo"),
+        QStringLiteral("Tipo de Linha"),
+        QStringLiteral("Local do Vazamento"),
+        QStringLiteral("Possui Sistema de Proteção"),
+        QStringLiteral("Tipo de Proteção"),
+        QStringLiteral("Frequência"),
+        QStringLiteral("Tipo de Revestimento"),
+        QStringLiteral("Sistema de Drenagem"),
+        QStringLiteral("Fonte de Abastecimento"),
+        QStringLiteral("Fonte de Emissão"),
+        QStringLiteral("Equipamento"),
+        QStringLiteral("Unidade"),
+    };
+    if (fixedSets.contains(heading))
+        return true;
+    return heading.startsWith(QStringLiteral("Nº")) &&
+           !heading.contains(QStringLiteral("Identificação"));
 }
 
 void checkGrid(const QTableWidget* grid, QStringList& problems) {
@@ -254,7 +267,7 @@ void checkGrid(const QTableWidget* grid, QStringList& problems) {
                 continue;
             const QString tip = flex ? flex->cellToolTip(r + 1, c)
                                      : (it->toolTip().isEmpty() ? QString() : it->toolTip());
-            if (!hasLetters(text) || holdsFixedWords(grid, title) || tip != text)
+            if (!hasLetters(text) || holdsFixedWords(title) || tip != text)
                 problems << QStringLiteral("%1: value \"%2\" cut in column \"%3\"")
                                 .arg(nameOf(grid), text, title);
         }

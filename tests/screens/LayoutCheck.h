@@ -6,8 +6,9 @@
 //   - every visible child lies inside its parent's area, unless its parent is a scrolling area
 //     whose scroll bar reaches it;
 //   - grids: every column headed, each header whole, each value without letters (code, date,
-//     number) or of the statement lists' status whole, a cut description whole in its tooltip, no
-//     row numbers shown as a column, and no sideways scrolling (the columns fit the grid).
+//     number) or of a column of words from a fixed set (a status, a kind, an owner, Sim/Não, a
+//     unit; known by its heading) whole, a cut description whole in its tooltip, no row numbers
+//     shown as a column, and no sideways scrolling (the columns fit the grid).
 // Each problem is one line naming the widget and what is wrong.
 
 #include <QStringList>

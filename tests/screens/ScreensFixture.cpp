@@ -1,5 +1,6 @@
 #include "ScreensFixture.h"
 
+#include "FullStatement.h"
 #include "RegistryRows.h"
 #include "core/TableRegistry.h"
 #include "forms/Chain.h"
@@ -41,6 +42,17 @@ void ScreensFixture::fillExampleStatement() {
         insertTableRow(db(), *table, [&](const core::Column& column, int) {
             return roundTripValue(column, row);
         });
+}
+
+void ScreensFixture::fillFullStatement() {
+    constexpr int nmuncp = 101, nseqnc = 23;
+    const std::vector<const core::Table*>& tables = core::tablesInMergeOrder();
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table)
+        db().execute(QStringLiteral("DELETE FROM ") + (*table)->name);
+    makeStatement(nmuncp, nseqnc);
+    setCurrent(nmuncp, nseqnc);
+    fillEverySection({&db(), nmuncp, nseqnc});
+    settle();
 }
 
 namespace {

@@ -22,6 +22,9 @@ protected:
 
     // The frame takes the screen's available area, as the program's frame does.
     void fillExampleStatement();
+    // The statement of the print tests instead (FullStatement.h): many rows in every list, every
+    // word of each list's fixed sets, the longest descriptions of the dictionaries.
+    void fillFullStatement();
 
     // Shows the chain's form of each step (and the maintenance form each list opens for its
     // first row; with `newEntries`, also the one its Incluir opens) and calls `look` with it

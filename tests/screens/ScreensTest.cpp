@@ -101,6 +101,23 @@ TEST_F(Screens, TheMainScreenAndItsPanelsShowEveryCaptionAndValueWhole) {
     EXPECT_GE(seen, 8);
 }
 
+// The same screens with the full statement: many rows in each list, every word of its fixed sets
+// and the dictionaries' longest descriptions, every column's values and headings still whole.
+TEST_F(Screens, WithTheFullStatementEveryScreenShowsItsCodesWhole) {
+    fillFullStatement();
+    std::set<QString> seen;
+    const auto look = [&](const QString& name, QWidget& screen) {
+        seen.insert(name);
+        const QStringList problems = layoutProblems(&screen);
+        EXPECT_TRUE(problems.isEmpty()) << name.toStdString() << ":\n  "
+                                        << problems.join(QStringLiteral("\n  ")).toStdString();
+    };
+    forEachChainScreen(look);
+    forEachRegisterScreen(look);
+    forEachMainScreenPanel(look);
+    EXPECT_GE(seen.size(), 29u + 3u + 8u);
+}
+
 // The manual has a part for every screen, where F1 opens it.
 TEST_F(Screens, TheManualHasAPartForEveryScreen) {
     QFile manual(QFileInfo(TestProgramFolder::builtDatabasePath()).dir().filePath(
@@ -128,6 +145,9 @@ TEST_F(Screens, Render) {
     forEachChainScreen(save);
     forEachRegisterScreen(save);
     forEachMainScreenPanel(save);
+    // The lists again with the full statement, as "<screen>-full.png".
+    fillFullStatement();
+    forEachChainScreen([&](const QString& name, QWidget& screen) { save(name + u"-full"_s, screen); });
 }
 
 } // namespace

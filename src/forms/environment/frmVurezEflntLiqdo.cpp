@@ -32,7 +32,7 @@ frmVurezEflntLiqdo::frmVurezEflntLiqdo()
                       QStringLiteral("Fontes de Emissão e Sistemas de Controle"),
                       {.query = listQuery(),
                        .keyColumns = {QStringLiteral("IEFLNTLIQDO")},
-                       .columns = {{QStringLiteral("Tipo"), 1650},
+                       .columns = {{QStringLiteral("Tipo"), 1650, ListColumn::FixedWords},
                                    {QStringLiteral("Quantidade"), 1710},
                                    {QStringLiteral("Sistema de Tratamento"), 3600},
                                    {QStringLiteral("Disposição Final"), 3600}},

@@ -23,7 +23,7 @@ frmVurezPrevnEmissAr::frmVurezPrevnEmissAr()
                       QStringLiteral("Fontes de Emissão e Sistemas de Controle"),
                       {.query = listQuery(),
                        .keyColumns = {QStringLiteral("IFONTE")},
-                       .columns = {{QStringLiteral("Fonte de Emissão"), 2000},
+                       .columns = {{QStringLiteral("Fonte de Emissão"), 2000, ListColumn::FixedWords},
                                    {QStringLiteral("Dispositivo de controle"), 4000},
                                    {QStringLiteral("Descrição"), 3000}},
                        .rememberedRow = ChainStep::PrevnEmissAr,

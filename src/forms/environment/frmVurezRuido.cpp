@@ -25,7 +25,7 @@ frmVurezRuido::frmVurezRuido()
     : EnvironmentList(ChainStep::Ruido, QStringLiteral("Fontes de Emissão e Sistemas de Controle"),
                       {.query = listQuery(),
                        .keyColumns = {QStringLiteral("IFONTE")},
-                       .columns = {{QStringLiteral("Equipamento"), 1650},
+                       .columns = {{QStringLiteral("Equipamento"), 1650, ListColumn::FixedWords},
                                    {QStringLiteral("Quantidade"), 945},
                                    {QStringLiteral("Hora Início de Funcionamento"), 2280},
                                    {QStringLiteral("Hora Término de Funcionamento"), 2430},

@@ -16,6 +16,7 @@ namespace veq::forms::leaks {
 namespace {
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+constexpr double kWidening = 1500; // twips
 
 } // namespace
 
@@ -40,13 +41,13 @@ frmVurezHistrVazmn::frmVurezHistrVazmn(const LeakKind& kind, MaintenanceForm& (*
                                QStringLiteral("KNTANQU"), QStringLiteral("KNCOMPR"),
                                QStringLiteral("KNBOMBA")},
                 .columns = {{QStringLiteral("Data do Evento"), 1230},
-                            {QStringLiteral("Local do Vazamento"), 1590},
-                            {kind.tankLabel, 1320},
+                            {QStringLiteral("Local do Vazamento"), 1590, ListColumn::FixedWords},
+                            {kind.tankLabel, 1320, ListColumn::FixedWords},
                             {QStringLiteral("Nº Compartimento"), 1410},
-                            {kind.pumpLabel, 2010},
+                            {kind.pumpLabel, 2010, ListColumn::FixedWords},
                             {QStringLiteral("Produto Vazado"), 3660},
                             {QStringLiteral("Ação Decorrente"), 3990},
-                            {QStringLiteral("Situação da Ação"), 2610}},
+                            {QStringLiteral("Situação da Ação"), 2610, ListColumn::FixedWords}},
                 .rememberedRow = kind.listStep,
                 .maintenanceForm = maintenanceForm,
                 .itemTable = QStringLiteral("TB_POSTOVAZMN")}),
@@ -64,6 +65,9 @@ void frmVurezHistrVazmn::createBody() {
         return value.toString();
     });
     connect(fgrList, &ui::FlexGrid::Click, this, &frmVurezHistrVazmn::fgr1_Click);
+    // Eight columns, the places and the action's status whole, need more than the designed
+    // width.
+    widenList(kWidening);
 }
 
 QString frmVurezHistrVazmn::listCaption() const {

@@ -22,7 +22,7 @@ frmVurezConsmAgua::frmVurezConsmAgua()
                "NFONTEABASTIDENT AS CHAVEIDENT FROM TB_POSTOBALNCHIDRC "
                "WHERE NMUNCP = ? AND NSEQNC = ? ORDER BY IFONTEABAST, NFONTEABASTIDENT"),
            .keyColumns = {QStringLiteral("CHAVEFONTE"), QStringLiteral("CHAVEIDENT")},
-           .columns = {{QStringLiteral("Fonte de Abastecimento"), 2595},
+           .columns = {{QStringLiteral("Fonte de Abastecimento"), 2595, ListColumn::FixedWords},
                        {QString(), 5},
                        {QStringLiteral("Identificação"), 3735},
                        {QStringLiteral("Sanitário"), 1080},

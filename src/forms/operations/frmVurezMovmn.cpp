@@ -29,7 +29,7 @@ frmVurezMovmn::frmVurezMovmn()
                        {QString(), 5},
                        {QStringLiteral("Produto - Outros"), 4065},
                        {QStringLiteral("Quantidade"), 1725},
-                       {QStringLiteral("Unidade"), 945}},
+                       {QStringLiteral("Unidade"), 945, ListColumn::FixedWords}},
            .rememberedRow = ChainStep::Movmn,
            .maintenanceForm = formOf<frmVurezMovmnM>,
            .itemTable = QStringLiteral("TB_POSTOMOVMN")}) {}

@@ -47,7 +47,7 @@ frmBomba::frmBomba(const PumpKind& kind)
                             {QStringLiteral("Válvula de Retenção"), 1800},
                             {QStringLiteral("Filtro"), 1500},
                             {QStringLiteral("Data do Último Laudo de Integridade"), 1800},
-                            {QStringLiteral("Proprietário"), 975}},
+                            {QStringLiteral("Proprietário"), 975, ListColumn::FixedWords}},
                 .rememberedRow = kind.step,
                 .maintenanceForm = kind.aereo ? formOf<frmBombaAereoM> : formOf<frmBombaM>,
                 .itemTable = QStringLiteral("TB_POSTOBOMBA")}),
@@ -114,6 +114,9 @@ void frmBomba::sizeLinkColumns() {
         fgrVurezBombaCompar->setColWidth(c, widths[c]);
         fgrVurezBombaCompar->setFixedAlignment(c, ui::FlexGrid::CenterCenter);
     }
+    // Sucção or Pressurizada, read whole.
+    if (!kind_.aereo)
+        fgrVurezBombaCompar->setWholeValues(4);
 }
 
 void frmBomba::beforeStep() {

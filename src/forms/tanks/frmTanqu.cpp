@@ -21,6 +21,8 @@ namespace {
 
 const QString kVEQ = QStringLiteral("VEQ");
 
+constexpr double kWidening = 1500; // twips
+
 // The grid shows words for the coded columns and dates in the short-date form.
 QString cellText(const QString& column, const db::Field& value) {
     const QString name = column.toUpper();
@@ -62,21 +64,21 @@ QList<ListColumn> tankColumns(bool aereo) {
         return {{QStringLiteral("Nº Reservatório"), 870},
                 {QStringLiteral("Identificação"), 1110},
                 {QStringLiteral("Data de Instalação"), 1440},
-                {QStringLiteral("Tipo"), 825},
+                {QStringLiteral("Tipo"), 825, ListColumn::FixedWords},
                 {QStringLiteral("Material"), 795},
                 {QStringLiteral("Tipo de Base"), 2445},
                 {QStringLiteral("Nº de Compartimentos"), 1710},
-                {QStringLiteral("Situação"), 795},
+                {QStringLiteral("Situação"), 795, ListColumn::FixedWords},
                 {QStringLiteral("Data do Último Laudo de Integridade"), 2985},
-                {QStringLiteral("Proprietário"), 975}};
+                {QStringLiteral("Proprietário"), 975, ListColumn::FixedWords}};
     return {{QStringLiteral("Nº Tanque"), 870},
             {QStringLiteral("Identificação"), 1110},
             {QStringLiteral("Data de Instalação"), 1440},
             {QStringLiteral("Tipo de Material"), 1245},
             {QStringLiteral("Nº de Compartimentos"), 1650},
-            {QStringLiteral("Situação"), 700},
+            {QStringLiteral("Situação"), 700, ListColumn::FixedWords},
             {QStringLiteral("Data do Último Laudo de Integridade"), 2940},
-            {QStringLiteral("Proprietário"), 975}};
+            {QStringLiteral("Proprietário"), 975, ListColumn::FixedWords}};
 }
 
 } // namespace
@@ -115,6 +117,10 @@ void frmTanqu::createBody() {
     optOperacao[0]->setChecked(true);
     for (ui::OptionButton* opt : optOperacao)
         connect(opt, &ui::OptionButton::Click, this, &frmTanqu::optOperacao_Click);
+    // The aboveground list's ten columns, its kinds, statuses and owners whole, need more than
+    // the designed width; both tank lists keep one width, the Operação choice in the middle.
+    widenList(kWidening, {Frame2, fgrVurezTanquCompar});
+    fraOperacao->move(fraOperacao->x() + ui::twipsToPixels(kWidening / 2), fraOperacao->y());
 
     dtaList->setFormatter(cellText);
     connect(fgrList, &ui::FlexGrid::Click, this, &frmTanqu::fgrVurezTanqu_Click);
@@ -161,7 +167,8 @@ void frmTanqu::layoutCompartments() {
                          {"Produto Estocado", 4065}};
     const Col* cols = kind_.aereo ? above : under;
     for (int c = 0; c < 4 && c < fgrVurezTanquCompar->Cols(); ++c) {
-        fgrVurezTanquCompar->setColWidth(c, cols[c].width);
+        // The room the form was widened by goes to the longest descriptions, the loading's.
+        fgrVurezTanquCompar->setColWidth(c, cols[c].width + (c == 1 ? kWidening : 0));
         fgrVurezTanquCompar->setTextMatrix(0, c, QString::fromUtf8(cols[c].title));
         fgrVurezTanquCompar->setFixedAlignment(c, ui::FlexGrid::CenterCenter);
     }

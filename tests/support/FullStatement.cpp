@@ -1,6 +1,7 @@
 #include "FullStatement.h"
 
 #include <QDate>
+#include <QStringList>
 
 namespace veq::test {
 
@@ -8,24 +9,27 @@ namespace {
 
 using P = db::Param;
 
-void establishment(PrintFixture& f) {
+void establishment(const StatementRows& f) {
     f.db->execute(
         QStringLiteral(
             "UPDATE EMPRS SET DFANTS = ?, DLOGRD = ?, NLOGRD = ?, DLOGRDCOMPM = ?, DBAIRR = ?, "
             "CCEP = ?, NDDD = ?, NTELFN = ?, NTELEX = ?, CCGC = ?, CCPF = ?, CIBGE = ?, DATIVD = ?, "
             "ACADST = ?, SMICROEMPRS = ?, QLATTD = ?, QLONGT = ?, QALTTD = ?, DEMAIL = ?, "
-            "NINSCRESTDL = ?, NINSCRMUNCP = ?, CSITU = ?"),
+            "NINSCRESTDL = ?, NINSCRMUNCP = ?, CSITU = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
         {P("POSTO TESTE"), P("RUA DAS FLORES"), P(250), P(" LOJA 2"), P("CENTRO"), P(1310100),
          P(11), P(34567890), P(34567891), P(12345678000195LL), P(98765432101LL), P(4731),
          P(QStringLiteral("COMÉRCIO DE COMBUSTÍVEIS")), P(QDate(2002, 2, 6)), P("N"), P(224530.0),
-         P(471530.0), P(760.0), P("posto@teste.com.br"), P(110042490114LL), P(12345), P(1)});
+         P(471530.0), P(760.0), P("posto@teste.com.br"), P(110042490114LL), P(12345), P(1),
+         P(f.NMUNCP), P(f.NSEQNC)});
     f.db->execute(
         QStringLiteral(
             "UPDATE TB_VUREZ SET IESTBL = 'R', DBANDR = 'BANDEIRA X', NANP = '123456789', "
             "NANPANTRR = '87654321', ICLASSABNT = 2, QAREATERRN = 1500.5, QAREACONST = 350.25, "
             "QAREAARLIVRE = 800, QFUNCNADMNS = 3, QFUNCNOPERC = 12, HINICIFUNCM = '06:00', "
             "HTERMNFUNCM = '22:30', NHORASJORNDDIA = 16, NDIASJORNDMES = 30, "
-            "NDIASJORNDANO = 360, ILOCLZATIVD = 'U', AINICIATIVD = '1995-03-01'"));
+            "NDIASJORNDANO = 360, ILOCLZATIVD = 'U', AINICIATIVD = '1995-03-01' "
+            "WHERE NMUNCP = ? AND NSEQNC = ?"),
+        {P(f.NMUNCP), P(f.NSEQNC)});
     f.insert("TB_POSTORESPN",
              {{"DRESPN", QStringLiteral("JOÃO DA SILVA")},
               {"NRG", 123456789LL},
@@ -122,20 +126,20 @@ P text(const char* s) {
     return s ? P(QString::fromUtf8(s)) : P();
 }
 
-void owner(PrintFixture& f, const char* table, const char* item, int n, const char* name,
+void owner(const StatementRows& f, const char* table, const char* item, int n, const char* name,
            const char* kind = nullptr) {
     QString t = QString::fromLatin1(table);
     f.db->execute(
         QStringLiteral("INSERT INTO %1 (NMUNCP, NSEQNC, %2%3, DRAZAOSOCIL, DCONTT, DLOGRD, NLOGRD, "
                        "DBAIRR, CCEP, NMUNCPDISTRFORNC, NDDD, NTELFN, NFAX) "
-                       "VALUES (101, 23, %4?, ?, 'ROBERTO', 'RUA DO PORTO', 12, 'CAIS', 11010000, "
+                       "VALUES (?, ?, %4?, ?, 'ROBERTO', 'RUA DO PORTO', 12, 'CAIS', 11010000, "
                        "102, 13, 32215000, 32215001)")
             .arg(t, kind ? QStringLiteral("ITANQU, ") : QString(), QLatin1String(item),
                  kind ? QStringLiteral("'%1', ").arg(QLatin1String(kind)) : QString()),
-        {P(n), P(QString::fromUtf8(name))});
+        {P(f.NMUNCP), P(f.NSEQNC), P(n), P(QString::fromUtf8(name))});
 }
 
-void tanksAndPumps(PrintFixture& f) {
+void tanksAndPumps(const StatementRows& f) {
     int compartment = 0;
     for (const Tank& t : kTanks) {
         f.insert("TB_POSTOTANQU", {{"ITANQU", t.kind},
@@ -212,7 +216,7 @@ void tanksAndPumps(PrintFixture& f) {
     }
 }
 
-void stockLeaksMonitoring(PrintFixture& f) {
+void stockLeaksMonitoring(const StatementRows& f) {
     f.insert("TB_POSTOCONTRESTQU", {{"ITANQU", "S"},
                                     {"ICONTRESTQUREGUA", "R"},
                                     {"ICONTRESTQUHIDRL", "H"},
@@ -276,7 +280,7 @@ void stockLeaksMonitoring(PrintFixture& f) {
                                         {"DMONTR", m.type == 99 ? P("DRONE") : P()}});
 }
 
-void basinsAndGas(PrintFixture& f) {
+void basinsAndGas(const StatementRows& f) {
     f.insert("TB_POSTOBACIA", {{"NBACIA", 1},
                                {"QCONTN", 45.5},
                                {"IREVST", "Concreto"},
@@ -306,17 +310,18 @@ void basinsAndGas(PrintFixture& f) {
         const char* item = compressor ? "NCOMPR" : "NBOMBA";
         for (int n = 1; n <= 2; ++n) {
             f.db->execute(QStringLiteral("INSERT INTO %1 (NMUNCP, NSEQNC, %2, NIDENT, AINSTL, "
-                                         "AMANTNULTMA, IPROPR, ISITCA%3) VALUES (101, 23, ?, ?, "
+                                         "AMANTNULTMA, IPROPR, ISITCA%3) VALUES (?, ?, ?, ?, "
                                          "'2000-06-01', '2001-06-01', ?, ?%4)")
                               .arg(QLatin1String(table), QLatin1String(item),
                                    compressor ? QString() : QStringLiteral(", NBICO"),
                                    compressor ? QString() : QStringLiteral(", 4")),
-                          {P(n), P(QStringLiteral("%1-%2").arg(compressor ? "CP" : "UA").arg(n)),
+                          {P(f.NMUNCP), P(f.NSEQNC), P(n),
+                           P(QStringLiteral("%1-%2").arg(compressor ? "CP" : "UA").arg(n)),
                            P(n == 1 ? (compressor ? "P" : "D") : "O"), P(n == 1 ? "A" : "D")});
             f.db->execute(QStringLiteral("INSERT INTO %1BATRI (NMUNCP, NSEQNC, %2, NBATRI, NMATRL) "
-                                         "VALUES (101, 23, ?, ?, ?)")
+                                         "VALUES (?, ?, ?, ?, ?)")
                               .arg(QLatin1String(table), QLatin1String(item)),
-                          {P(n), P(n == 1 ? 1 : 3),
+                          {P(f.NMUNCP), P(f.NSEQNC), P(n), P(n == 1 ? 1 : 3),
                            P(compressor ? (n == 1 ? 17 : 18) : (n == 1 ? 19 : 11))});
         }
         owner(f, compressor ? "TB_POSTOGASCOMPRPROPR" : "TB_POSTOGASBOMBAPROPR", item, 2,
@@ -326,7 +331,7 @@ void basinsAndGas(PrintFixture& f) {
 
 // Every fuel of the dictionary with a unit of the dictionary; two rows with the same quantity
 // and unit (told apart by their product), a free text for "Outros" and a stored "Null".
-void movement(PrintFixture& f) {
+void movement(const StatementRows& f) {
     const db::Recordset fuels =
         f.db->query(QStringLiteral("SELECT NCOMBS FROM DICNRCOMBS ORDER BY NCOMBS"));
     const db::Recordset units =
@@ -343,7 +348,7 @@ void movement(PrintFixture& f) {
     }
 }
 
-void environment(PrintFixture& f) {
+void environment(const StatementRows& f) {
     f.insert("TB_POSTOAREAABAST", {{"SSEMPAVMN", 0},
                                    {"SCONCR", -1},
                                    {"SASFLT", 0},
@@ -435,7 +440,30 @@ void environment(PrintFixture& f) {
 
 } // namespace
 
-void fillEverySection(PrintFixture& f) {
+void StatementRows::insert(const char* table, Row row) const {
+    QStringList columns;
+    db::Params values;
+    bool named = false;
+    for (const auto& [column, value] : row) {
+        named = named || QLatin1String(column) == QLatin1String("NMUNCP");
+        columns << QString::fromLatin1(column);
+        values.push_back(value);
+    }
+    if (!named) {
+        columns.prepend(QStringLiteral("NSEQNC"));
+        columns.prepend(QStringLiteral("NMUNCP"));
+        values.insert(values.begin(), {P(NMUNCP), P(NSEQNC)});
+    }
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    db->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(QLatin1String(table), columns.join(QLatin1Char(',')),
+                         marks.join(QLatin1Char(','))),
+                values);
+}
+
+void fillEverySection(const StatementRows& f) {
     establishment(f);
     tanksAndPumps(f);
     stockLeaksMonitoring(f);
