@@ -316,8 +316,7 @@ void AddressBlock::showStored(const db::Recordset& row, const QString& numberCol
     }
     txtDLOGRD->setText(text("DLOGRD"));
     txtNLOGRD->setText(text("NLOGRD"));
-    const QString complemento = text("DLOGRDCOMPM");
-    txtDLOGRDCOMPM->setText(complemento == QStringLiteral("Null") ? QString() : complemento);
+    txtDLOGRDCOMPM->setText(text("DLOGRDCOMPM"));
     txtDBAIRR->setText(text("DBAIRR"));
     const db::Field cep = row.field(QStringLiteral("CCEP"));
     txtCCEP->setText(cep.isNull()

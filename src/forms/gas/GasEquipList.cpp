@@ -50,7 +50,7 @@ GasEquipList::GasEquipList(ChainStep step, const GasKind& kind, EquipListWords w
 
 void GasEquipList::createBody() {
     auto formatter = [](const QString& column, const db::Field& value) {
-        return gridText(column, value.value());
+        return gridText(column, value);
     };
     dtaList->setFormatter(formatter);
     ui::setGeometryTwips(fraDescr, 172, 480, 9870, 2940);

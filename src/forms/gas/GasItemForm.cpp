@@ -81,12 +81,12 @@ QString decodedSituationSql() {
     return QStringLiteral("CASE ISITCA WHEN 'A' THEN 'Em Uso' ELSE 'Desativado' END");
 }
 
-QString gridText(const QString& column, const QVariant& value) {
+QString gridText(const QString& column, const db::Field& value) {
     if (value.isNull())
         return {};
     if (column.compare(QLatin1String("AINSTL"), Qt::CaseInsensitive) == 0 ||
         column.compare(QLatin1String("AMANTNULTMA"), Qt::CaseInsensitive) == 0)
-        return shortDateText(db::dateFromStorage(value.toString()));
+        return shortDateText(db::dateFromStorage(value.value().toString()));
     return value.toString();
 }
 

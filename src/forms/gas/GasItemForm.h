@@ -23,6 +23,7 @@ class QLineEdit;
 class QWidget;
 
 namespace veq::db {
+class Field;
 class Recordset;
 }
 namespace veq::ui {
@@ -62,7 +63,7 @@ QString situationCode(const QString& label);
 QString decodedOwnerSql();
 QString decodedSituationSql();
 // Text of a list cell: stored dates in the short-date form, everything else as stored.
-QString gridText(const QString& column, const QVariant& value);
+QString gridText(const QString& column, const db::Field& value);
 // A "dd/mm/yyyy" box as a date (invalid when incomplete or no date).
 QDate boxDate(const ui::MaskEdBox* box);
 // A caption inside an item frame, lined up with the box that starts at `top` (twips).

@@ -34,7 +34,7 @@ frmVurezGasBatri::frmVurezGasBatri()
 void frmVurezGasBatri::createBody() {
     connect(fgrList, &ui::FlexGrid::Click, this, &frmVurezGasBatri::fgrVurezGasBatri_Click);
     dtaList->setFormatter([](const QString& column, const db::Field& value) {
-        return gridText(column, value.value());
+        return gridText(column, value);
     });
 }
 

@@ -94,7 +94,7 @@ void frmBaciaContn::rowChanged() {
     const QVariantList basin = keyOf(std::max(1, fgrList->Row()));
     dta2->setDatabase(&dbVurez());
     dta2->setRecordSource(
-        u"SELECT b.NTANQU, CAST(b.NTANQU AS TEXT) || ' - ' || COALESCE(t.NIDENT, '') AS "
+        u"SELECT b.NTANQU, CAST(b.NTANQU AS TEXT) || ' - ' || SHOWN_TEXT(t.NIDENT) AS "
         u"NTANQUeNIDENT FROM TB_POSTOBACIARESRV b LEFT JOIN TB_POSTOTANQU t ON "
         u"t.NMUNCP = b.NMUNCP AND t.NSEQNC = b.NSEQNC AND t.NTANQU = b.NTANQU AND "
         u"t.ITANQU = b.ITANQU "

@@ -156,7 +156,7 @@ void frmBaciaContnM::prepare(bool including) {
         const auto& s = common::state();
         // Every aboveground tank is offered, also one the basin holds already.
         const db::Recordset rs = dbVurez().query(
-            u"SELECT NTANQU, CAST(NTANQU AS TEXT) || ' - ' || COALESCE(NIDENT, '') AS "
+            u"SELECT NTANQU, CAST(NTANQU AS TEXT) || ' - ' || SHOWN_TEXT(NIDENT) AS "
             u"NTANQUeNIDENT FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = 'A' "
             u"ORDER BY NTANQU"_s,
             {s.NMUNCPAtual, s.NSEQNCAtual});

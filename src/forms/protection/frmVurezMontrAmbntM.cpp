@@ -136,11 +136,11 @@ void frmMontrAmbntM::Carregar_Montr() {
          {kind_.itanqu});
     // The number with at least two digits, a hyphen and the identification: 03-T3.
     fill(cmbTANQU,
-         u"SELECT NTANQU, printf('%02d', NTANQU) || '-' || COALESCE(NIDENT, '') AS Tanque "
+         u"SELECT NTANQU, printf('%02d', NTANQU) || '-' || SHOWN_TEXT(NIDENT) AS Tanque "
          u"FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NTANQU"_s,
          {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
     fill(cmbBOMBA,
-         u"SELECT NBOMBA, printf('%02d', NBOMBA) || '-' || COALESCE(NIDENT, '') AS Bomba "
+         u"SELECT NBOMBA, printf('%02d', NBOMBA) || '-' || SHOWN_TEXT(NIDENT) AS Bomba "
          u"FROM TB_POSTOBOMBA WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NBOMBA"_s,
          {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
     cmbTIPOMONTR->setCurrentIndex(-1);

@@ -15,7 +15,7 @@ frmVurezProtcCatdc::frmVurezProtcCatdc(const ProtectionKind& kind,
     : ListForm(
           kind.step, kind.listCaption,
           {.query =
-               u"SELECT NTANQU, CAST(NTANQU AS TEXT) || ' - ' || COALESCE(NIDENT, '') AS TANQUE, "
+               u"SELECT NTANQU, CAST(NTANQU AS TEXT) || ' - ' || SHOWN_TEXT(NIDENT) AS TANQUE, "
                u"SSISTMPROTC, IPROTC, IFREQNMANTN, AMANTNULTMA FROM TB_POSTOTANQU "
                u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND SSISTMPROTC IS NOT NULL "
                u"ORDER BY NTANQU"_s,

@@ -130,7 +130,7 @@ void frmVurezProtcCatdcM::loadForm() {
     const auto& s = common::state();
     // Every tank of the kind is offered, whether its protection is recorded or not.
     const db::Recordset rs = dbVurez().query(
-        u"SELECT NTANQU, CAST(NTANQU AS TEXT) || ' - ' || COALESCE(NIDENT, '') AS NTANQUeNSEQNC "
+        u"SELECT NTANQU, CAST(NTANQU AS TEXT) || ' - ' || SHOWN_TEXT(NIDENT) AS NTANQUeNSEQNC "
         u"FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NTANQU"_s,
         {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
     for (int r = 0; r < rs.recordCount(); ++r)

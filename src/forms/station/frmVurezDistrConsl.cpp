@@ -15,7 +15,7 @@ namespace veq::forms::station {
 frmVurezDistrConsl::frmVurezDistrConsl()
     : ListForm(ChainStep::DistrConsl, QStringLiteral("Distribuidora e Fornecedoras"),
                {.query = QStringLiteral(
-                    "SELECT p.DRAZAOSOCIL, p.DLOGRD || CASE WHEN p.NLOGRD IS NULL THEN '' "
+                    "SELECT p.DRAZAOSOCIL, SHOWN_TEXT(p.DLOGRD) || CASE WHEN p.NLOGRD IS NULL THEN '' "
                     "ELSE ',  ' || p.NLOGRD END AS ENDERECO, "
                     "COALESCE(m.DMUNCP, NULLIF(p.NMUNCPDISTRFORNC, 0)) AS DMUNCP, p.NIDENT "
                     "FROM TB_POSTODISTRFORNC p LEFT JOIN MUNCP m ON "

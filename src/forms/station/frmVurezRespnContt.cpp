@@ -195,7 +195,8 @@ QWidget* frmVurezRespnContt::firstField() const {
 }
 
 bool frmVurezRespnContt::hasRecord() const {
-    return responsibleSelected() ? !txtDRESPN->text().isEmpty() : !txtDNOMEROTNR->text().isEmpty();
+    return responsibleSelected() ? responsibleStored_ || !txtDRESPN->text().isEmpty()
+                                 : contactsStored_ || !txtDNOMEROTNR->text().isEmpty();
 }
 
 common::Subject frmVurezRespnContt::editedSubject() const {
@@ -297,6 +298,7 @@ void frmVurezRespnContt::Carregar_Responsavel() {
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM TB_POSTORESPN WHERE NMUNCP = ? AND NSEQNC = ?"),
         {s.NMUNCPAtual, s.NSEQNCAtual});
+    responsibleStored_ = !row.isEmpty();
     if (row.isEmpty())
         return; // the fields stay as they are
     auto field = [&](const char* column) {
@@ -397,6 +399,7 @@ void frmVurezRespnContt::updateResponsible(db::Database& db) {
 
 void frmVurezRespnContt::Limpar_Responsavel() {
     // Only this section's fields: the contacts keep what they show.
+    responsibleStored_ = false;
     for (QLineEdit* box : {txtDRESPN, txtNRG, txtDRGORGAO, txtIUF, txtCCPF})
         box->clear();
     block->clear();
@@ -409,6 +412,7 @@ void frmVurezRespnContt::Carregar_Contato() {
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM TB_POSTOCONTT WHERE NMUNCP = ? AND NSEQNC = ?"),
         {s.NMUNCPAtual, s.NSEQNCAtual});
+    contactsStored_ = !row.isEmpty();
     if (row.isEmpty())
         return; // the fields stay as they are
     auto field = [&](const char* column) { return row.field(QString::fromLatin1(column)); };
@@ -519,6 +523,7 @@ void frmVurezRespnContt::writeContacts(db::Database& db, bool insert) {
 
 void frmVurezRespnContt::Limpar_Contato() {
     // Only this section's fields: the responsible person keeps what it shows.
+    contactsStored_ = false;
     for (ui::MaskEdBox* box : {txtNTELFNROTNR, txtNFAXcontt, txtNTELFNEMERG, txtNFAXEMERG,
                                txtNCELLREMERG, txtNPAGEREMERG, txtNTELFNACINM})
         box->setText(QString());

@@ -92,6 +92,10 @@ private:
     void insertResponsible(db::Database& db);
     void updateResponsible(db::Database& db);
     void writeContacts(db::Database& db, bool insert);
+
+    // A section's row was read, even when the name that usually tells it was stored missing.
+    bool responsibleStored_ = false;
+    bool contactsStored_ = false;
 };
 
 } // namespace veq::forms::station

@@ -291,7 +291,34 @@ void Database::setUserVersion(int version) {
     executeScript(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
+namespace {
+
+// SHOWN_TEXT(x): the stored value as a screen shows it inside a text the query composes: an
+// empty text for a missing value (NULL or the word older files kept for one), else the value.
+void shownText(sqlite3_context* context, int, sqlite3_value** args) {
+    sqlite3_value* stored = args[0];
+    if (sqlite3_value_type(stored) == SQLITE_NULL) {
+        sqlite3_result_text(context, "", 0, SQLITE_STATIC);
+        return;
+    }
+    if (sqlite3_value_type(stored) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(stored));
+        if (isMissingWord(QString::fromUtf8(text, sqlite3_value_bytes(stored)))) {
+            sqlite3_result_text(context, "", 0, SQLITE_STATIC);
+            return;
+        }
+    }
+    sqlite3_result_value(context, stored);
+}
+
+} // namespace
+
 void Database::configure(bool writable) {
+    const int shown = sqlite3_create_function(handle_, "SHOWN_TEXT", 1,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                              &shownText, nullptr, nullptr);
+    if (shown != SQLITE_OK)
+        raise(shown, QStringLiteral("SHOWN_TEXT"));
     sqlite3_extended_result_codes(handle_, 1);
     sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
     executeScript(writable ? QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;")

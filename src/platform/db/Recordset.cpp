@@ -5,6 +5,14 @@
 
 namespace veq::db {
 
+bool isMissingWord(const QVariant& stored) {
+    if (stored.typeId() != QMetaType::QString)
+        return false;
+    const QString text = stored.toString();
+    return text.size() >= 4 &&
+           text.trimmed().compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0;
+}
+
 QDate Field::toDate() const {
     if (isNull())
         return {};

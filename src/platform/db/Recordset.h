@@ -9,13 +9,20 @@
 
 namespace veq::db {
 
-// One value of a row. NULL is told apart from empty text.
+// Whether a stored value is the word older imports and the original program's database keep
+// for a missing text: "Null" in any case, blanks around it aside.
+bool isMissingWord(const QVariant& stored);
+
+// One value of a row. NULL is told apart from empty text. The word older files kept for a missing
+// value reads as missing (isNull, toString and the other readers), so that no screen or print
+// shows it; value() is the value as the engine holds it, for whatever carries or compares stored
+// values as they are.
 class Field {
 public:
     Field() = default;
     explicit Field(QVariant value) : value_(std::move(value)) {}
 
-    bool isNull() const { return value_.isNull() || !value_.isValid(); }
+    bool isNull() const { return value_.isNull() || !value_.isValid() || isMissingWord(value_); }
     const QVariant& value() const { return value_; }
     QString toString() const { return isNull() ? QString() : value_.toString(); }
     int toInt() const { return isNull() ? 0 : value_.toInt(); }

@@ -283,12 +283,10 @@ private:
                 kBadValue,
                 QStringLiteral("Relatório \"%1\": a consulta \"%2\" não tem a coluna %3")
                     .arg(t_.title, query.isEmpty() && scope ? scope->query : query, column));
-        const QVariant value = rs->at(row, index).value();
-        // Older imports stored a missing text as the word Null: it prints as the blank it means.
-        if (value.typeId() == QMetaType::QString &&
-            value.toString().trimmed().compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
+        const db::Field value = rs->at(row, index);
+        if (value.isNull())
             return {};
-        return value;
+        return value.value();
     }
 
     QString pageValue(const QString& name, const PageValues& page) const {
