@@ -245,6 +245,36 @@ TEST_F(TabOrder, EveryEntryStartsInItsFirstFieldAndTabReadsTheForm) {
                 problems << u"%1 (%2): %3"_s.arg(entryName, QString(caption).remove(u'&'), problem);
             leaveEntry(*entry, *form);
         }
+        // A list whose options say what the entry is for (tank or compartment, responsible or
+        // contacts): each option's new entry. The list is built anew each time it shows again.
+        const auto optionsOf = [](ui::Form& list) {
+            QList<QRadioButton*> options;
+            for (QRadioButton* option : list.findChildren<QRadioButton*>())
+                if (option->isEnabled() && option->isVisibleTo(&list))
+                    options << option;
+            return options;
+        };
+        const qsizetype count = optionsOf(*form).size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const QList<QRadioButton*> options = optionsOf(*form);
+            if (i >= options.size())
+                break;
+            const QString option = options[i]->text();
+            QTest::mouseClick(options[i], Qt::LeftButton, {}, QPoint(6, options[i]->height() / 2));
+            settle();
+            if (ui::Form* entry = pressOn(*form, u"&Incluir"_s)) {
+                ++entries;
+                for (const QString& problem : startProblems(*entry))
+                    problems << u"%1 (Incluir, %2): %3"_s.arg(
+                        entry == form ? name : classNameOf(*entry), option, problem);
+                leaveEntry(*entry, *form);
+            }
+        }
+        // The first option again, as the list opens.
+        if (const QList<QRadioButton*> options = optionsOf(*form); !options.isEmpty()) {
+            QTest::mouseClick(options[0], Qt::LeftButton, {}, QPoint(6, options[0]->height() / 2));
+            settle();
+        }
     });
     EXPECT_GE(entries, 25);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
