@@ -7,8 +7,11 @@
 
 #include "core/TableRegistry.h"
 #include "forms/Chain.h"
+#include "forms/AddressBlock.h"
 #include "forms/EntryForm.h"
+#include "forms/station/frmVurezRespnContt.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/MaskEdBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -278,6 +281,29 @@ TEST_F(TabOrder, EveryEntryStartsInItsFirstFieldAndTabReadsTheForm) {
     });
     EXPECT_GE(entries, 25);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
+}
+
+// Where the design gives the order outright, Tab keeps it: the responsible's section goes from the
+// name through the documents and the address to the telephones and e-mail.
+TEST_F(TabOrder, TheResponsibleSectionKeepsItsDesignedOrder) {
+    ui::unloadMdiChildren(area);
+    auto& form = show<forms::station::frmVurezRespnContt>();
+    ASSERT_NE(pressOn(form, u"&Alterar"_s), nullptr);
+    const forms::AddressBlock& b = *form.block;
+    const QList<QWidget*> designed = {
+        form.txtDRESPN,   form.txtNRG,   form.txtDRGORGAO, form.txtIUF, form.txtCCPF,
+        b.txtDLOGRD,      b.txtNLOGRD,   b.txtDLOGRDCOMPM, b.txtCCEP,   b.txtDBAIRR,
+        b.cmbNMUNCP,      b.txtNDDD,     b.txtNTELFN,      b.txtNFAX,   b.txtDEMAIL};
+    focus(designed.first());
+    QStringList expected;
+    QStringList visited;
+    for (QWidget* field : designed) {
+        expected << nameOf(field, &form);
+        visited << nameOf(fieldOf(QApplication::focusWidget()), &form);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+    }
+    EXPECT_EQ(visited.join(u" → "_s).toStdString(), expected.join(u" → "_s).toStdString());
 }
 
 } // namespace
