@@ -174,6 +174,15 @@ void frmVurez::createBody() {
     // Below box 17, the last of the third column.
     txtDCOMRCSERVC = field(fraComerServ, "txtDCOMRCSERVC", 30, 6640, 260 + 4 * 420 + 360, 3000,
                            Qt::AlignLeft | Qt::AlignVCenter);
+    // The boxes stand in columns by code; Tab goes along the rows, as the operator reads them.
+    QWidget* previous = Check1[1];
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (const int code = column * 6 + row + 1; code <= 17 && code > 1) {
+                setTabOrder(previous, Check1[code]);
+                previous = Check1[code];
+            }
+    setTabOrder(previous, txtDCOMRCSERVC);
     txtDCOMRCSERVC->setEnabled(false);
     ui::onKeyPress(txtDCOMRCSERVC, common::Trocar_Apostrofo);
 
