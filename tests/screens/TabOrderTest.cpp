@@ -31,8 +31,8 @@ using namespace Qt::StringLiterals;
 namespace veq::test {
 namespace {
 
-// The example statement with telephones the forms take as they are (its one-digit area codes
-// are refused on leaving, which would hold Tab in the field).
+// The example statement with telephones and coordinates the forms take as they are (its
+// one-digit area codes are refused on leaving, which would hold Tab in the field).
 class TabOrder : public ScreensFixture {
 protected:
     void SetUp() override {
@@ -42,6 +42,7 @@ protected:
                 const char* value = column.name.startsWith(u"NDDD"_s) ? "11"
                                     : column.name.startsWith(u"NTELFN"_s) ||
                                             column.name.startsWith(u"NFAX"_s) ||
+                                            column.name == u"NTELEX"_s ||
                                             column.name.startsWith(u"NCELL"_s)
                                         ? "32345678"
                                         : nullptr;
@@ -49,6 +50,8 @@ protected:
                     db().execute(u"UPDATE %1 SET %2 = ?"_s.arg(table->name, column.name),
                                  {QString::fromLatin1(value).toInt()});
             }
+        // Coordinates are optional; the example's are no place in the state.
+        db().execute(u"UPDATE EMPRS SET QLATTD = NULL, QLONGT = NULL"_s);
     }
 };
 
@@ -280,6 +283,21 @@ TEST_F(TabOrder, EveryEntryStartsInItsFirstFieldAndTabReadsTheForm) {
         }
     });
     EXPECT_GE(entries, 25);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
+}
+
+// The establishment record, as the statement list's Alterar opens it.
+TEST_F(TabOrder, TheEstablishmentRecordReadsInOrder) {
+    QStringList problems;
+    bool seen = false;
+    forEachRegisterScreen([&](const QString& name, QWidget& screen) {
+        auto* form = qobject_cast<ui::Form*>(&screen);
+        if (name != u"frmVEQCadast"_s || !form)
+            return;
+        seen = true;
+        problems = tabProblems(*form);
+    });
+    EXPECT_TRUE(seen);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
 }
 
