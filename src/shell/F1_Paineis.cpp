@@ -429,8 +429,12 @@ void F1_TelaPrincipal::lblImprimir_Click() {
         ui::FlexGrid* grid = hooks().showPrintingScreen();
         grid->setCols(3);
         const std::optional<db::Recordset> rs = readStatements(dbform(), grid, kStatementsByName);
-        if (!rs)
+        if (!rs) {
+            // Nothing to choose: an empty print screen left open would sit behind this one,
+            // where the box opened, unseen.
+            grid->window()->hide();
             return;
+        }
         for (int i = 0; i < rs->recordCount(); ++i) {
             setCell(grid, i, 0, rs->at(i, 0).toString());
             setCell(grid, i, 1, rs->at(i, 1).toString(), Qt::AlignCenter);

@@ -363,14 +363,21 @@ TEST_F(Panels, ThePrintingListCarriesEachStatementsKey) {
     EXPECT_EQ(header(&fgrVEQi, 2), QStringLiteral("Sequência"));
 }
 
-TEST_F(Panels, WithoutStatementsThePrintingScreenStaysEmpty) {
-    ui::FlexGrid fgrVEQi;
-    shell::hooks().showPrintingScreen = [&] { return &fgrVEQi; };
+// With nothing to print, the print screen says why and closes: left open, it sat unseen behind
+// the main screen, where the box had opened.
+TEST_F(Panels, WithoutStatementsThePrintingScreenSaysSoAndCloses) {
+    QWidget printScreen;
+    auto* fgrVEQi = new ui::FlexGrid(&printScreen);
+    shell::hooks().showPrintingScreen = [&] {
+        printScreen.show();
+        return fgrVEQi;
+    };
     ASSERT_TRUE(load());
     dialogs->expectMessage(QStringLiteral("É necessário cadastrar o VEQ"), ui::Ok,
                            ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
     clickLabel(screen->lblImprimir);
-    EXPECT_EQ(fgrVEQi.rowCount(), 0);
+    EXPECT_EQ(fgrVEQi->rowCount(), 0);
+    EXPECT_FALSE(printScreen.isVisible());
     EXPECT_FALSE(ui::hourglassShown());
 }
 
