@@ -157,6 +157,7 @@ struct ColumnDesign {
     const char* secondHeading;
     int shownFirst;       // the first column's width, or -1 where the fit decides it
     int shownSecond;      // the second column's width, or -1 where the fit decides it
+    int leastSecond = 0;  // the second column's least width
 };
 
 class FlexGridColumnDesign : public ::testing::TestWithParam<ColumnDesign> {};
@@ -181,10 +182,13 @@ TEST_P(FlexGridColumnDesign, ColumnsFitInsideTheGridWithHeadingsAndKeysWhole) {
     test::settle();
 
     EXPECT_LE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
-    if (design.shownFirst >= 0)
+    if (design.shownFirst >= 0) {
         EXPECT_EQ(grid->columnWidth(0), design.shownFirst);
-    if (design.shownSecond >= 0)
+    }
+    if (design.shownSecond >= 0) {
         EXPECT_EQ(grid->columnWidth(1), design.shownSecond);
+    }
+    EXPECT_GE(grid->columnWidth(1), design.leastSecond);
     // The form reads back its headings and widths as it set them.
     EXPECT_EQ(grid->TextMatrix(0, 0), first);
     EXPECT_EQ(grid->TextMatrix(0, 1), second);
@@ -215,7 +219,10 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnDesign{"ADescriptionWiderThanTheGrid", 300, 600, 6000, "Um título bem mais largo",
                      "Descrição", -1, -1},
         ColumnDesign{"HeadingsWiderThanTheGrid", 250, 1500, 1500,
-                     "Data do Último Laudo de Integridade", "Nº de Compartimentos", -1, -1}),
+                     "Data do Último Laudo de Integridade", "Nº de Compartimentos", -1, -1},
+        // A long heading takes two lines before a description is cut to its short heading.
+        ColumnDesign{"ALongHeadingBreaksBeforeADescriptionIsCutToItsHeading", 240, 1800, 1500,
+                     "Data do Último Laudo de Integridade", "Filtro", -1, -1, 80}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlexGrid, TopRowScrollsARowToTheTop) {

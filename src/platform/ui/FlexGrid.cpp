@@ -14,6 +14,8 @@ namespace veq::ui {
 namespace {
 // Row data lives with the first cell of the row.
 constexpr int kRowDataRole = Qt::UserRole + 1;
+// How many average characters of a description stay shown before long headings take two lines.
+constexpr int kDescriptionRoomChars = 14;
 
 // A value the operator looks up by (a code, a date, a number) has no letters; it is never cut.
 bool isKeyValue(const QString& text) {
@@ -179,7 +181,16 @@ void FlexGrid::fitColumns() {
         width[c] = std::max(base, oneLine[c]);
         over += width[c];
     }
-    for (const std::vector<int>* floor : {&oneLine, &twoLines}) {
+    // A description keeps room for a few words before a heading takes two lines: cut down to its
+    // heading's width ("Fil…") it says nothing without its tooltip.
+    const int descriptionRoom = fontMetrics().averageCharWidth() * kDescriptionRoomChars;
+    std::vector<int> roomyOneLine(cols), roomyTwoLines(cols);
+    for (size_t c = 0; c < cols; ++c) {
+        const int roomy = std::min(width[c], descriptionRoom);
+        roomyOneLine[c] = std::max(oneLine[c], roomy);
+        roomyTwoLines[c] = std::max(twoLines[c], roomy);
+    }
+    for (const std::vector<int>* floor : {&roomyOneLine, &roomyTwoLines, &twoLines}) {
         while (over > 0) {
             size_t roomiest = cols;
             int most = 0;
