@@ -631,8 +631,7 @@ void frmVEQCadast::Consistir_Dados() {
         CCGCCadast = cnpjCortado(txtcCnpj->text());
         // A text with anything but fourteen digits never passes the check digits.
         const bool separadores = common::Contar_PontoBarra(CCGCCadast) > 0;
-        if (separadores || !somenteDigitos(CCGCCadast) ||
-            !common::Consistir_CGCCPF(CCGCCadast)) {
+        if (separadores || !somenteDigitos(CCGCCadast) || !common::Consistir_CGCCPF(CCGCCadast)) {
             CCGCCadast = QStringLiteral("null");
             return falha(QStringLiteral("Preenchimento Incorreto do código de CNPJ"), kCritico,
                          txtcCnpj);

@@ -266,15 +266,17 @@ const RefusalCase kCases[] = {
      }},
 
     {"compartment",
-     {QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, "
-                     "AINSTL, NMATRL, QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'S', 1, "
-                     "'TQ1', '2001-02-03', 1, 2, 'P', 'ND', 'A')"),
+     {QStringLiteral(
+          "INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, "
+          "AINSTL, NMATRL, QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'S', 1, "
+          "'TQ1', '2001-02-03', 1, 2, 'P', 'ND', 'A')"),
       QStringLiteral("INSERT INTO TB_POSTOTANQUCOMPR (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, "
                      "NCOMPR, NBOCACARRG, QCAPCD, NCOMBS, QRESPRALTRA, QRESPRDISTCRECPT) VALUES "
                      "(?, ?, ?, 'S', 1, 1, 1, 15, 101, 4, 12)"),
-      QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, "
-                     "AINSTL, NMATRL, QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'S', 2, "
-                     "'TQ2', '2001-02-03', 1, 1, 'P', 'ND', 'A')")},
+      QStringLiteral(
+          "INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, "
+          "AINSTL, NMATRL, QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'S', 2, "
+          "'TQ2', '2001-02-03', 1, 1, 'P', 'ND', 'A')")},
      &listOf<frmTanqu>,
      [](forms::ListForm& l) {
          // A click on the empty compartments of tank 2 offers their Incluir.
@@ -307,15 +309,17 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtQRESPRALTRA);
      },
      QStringLiteral("TB_POSTOTANQUCOMPR"),
-     QStringLiteral("Tabela: compartimentos (TB_POSTOTANQUCOMPR). Campos: Nº do Tanque (NTANQU), Nº do Compartimento (NCOMPR)."),
+     QStringLiteral("Tabela: compartimentos (TB_POSTOTANQUCOMPR). Campos: Nº do Tanque (NTANQU), "
+                    "Nº do Compartimento (NCOMPR)."),
      QStringLiteral("Número do Compartimento já cadastrado")},
 
     // The aboveground twins keep their rows in the same tables; the refused field is named as
     // their screens show it.
     {"reservoir",
-     {QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, "
-                     "AINSTL, NMATRL, QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'A', 1, "
-                     "'R1', '2001-02-03', 1, 1, 'P', 'ND', 'A')")},
+     {QStringLiteral(
+         "INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, "
+         "AINSTL, NMATRL, QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'A', 1, "
+         "'R1', '2001-02-03', 1, 1, 'P', 'ND', 'A')")},
      &listOf<frmTanquAereo>,
      {},
      {},
@@ -330,9 +334,10 @@ const RefusalCase kCases[] = {
      QStringLiteral("Número do Reservatório já está cadastrado, preencha com outro valor")},
 
     {"dispensing unit",
-     {QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, "
-                     "AINSTL, NMATRL, QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'A', 1, "
-                     "'R1', '2001-02-03', 1, 1, 'P', 'ND', 'A')"),
+     {QStringLiteral(
+          "INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, "
+          "AINSTL, NMATRL, QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'A', 1, "
+          "'R1', '2001-02-03', 1, 1, 'P', 'ND', 'A')"),
       QStringLiteral("INSERT INTO TB_POSTOBOMBA (NMUNCP, NSEQNC, AINFRM, ITANQU, NBOMBA, NIDENT, "
                      "AINSTL, NVALVLRETNC, NFILTRO, ITESTEESTNQ, IPROPR) VALUES (?, ?, ?, 'A', 1, "
                      "'U1', '2002-03-04', 1, 1, 'ND', 'P')")},
@@ -346,7 +351,8 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtNBOMBA);
      },
      QStringLiteral("TB_POSTOBOMBA"),
-     QStringLiteral("Tabela: bombas (TB_POSTOBOMBA). Campo: Nº da Unidade de Abastecimento (NBOMBA)."),
+     QStringLiteral(
+         "Tabela: bombas (TB_POSTOBOMBA). Campo: Nº da Unidade de Abastecimento (NBOMBA)."),
      QStringLiteral("Número da Unidade de Abastecimento já está cadastrado, preencha com outro "
                     "valor")},
 
@@ -385,7 +391,8 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.cmbTIPOMONTR);
      },
      QStringLiteral("TB_POSTOMONTRAMBNT"),
-     QStringLiteral("Tabela: itens de monitoramento ambiental (TB_POSTOMONTRAMBNT). Campos: Tipo de Monitoramento (NMONTR), Tanque ou Bomba Monitorado (NEQUPM)."),
+     QStringLiteral("Tabela: itens de monitoramento ambiental (TB_POSTOMONTRAMBNT). Campos: Tipo "
+                    "de Monitoramento (NMONTR), Tanque ou Bomba Monitorado (NEQUPM)."),
      QStringLiteral("Este Monitoramento já foi cadastrado")},
 
     {"basin",
@@ -403,7 +410,8 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtNBACIA);
      },
      QStringLiteral("TB_POSTOBACIA"),
-     QStringLiteral("Tabela: bacias de contenção (TB_POSTOBACIA). Campo: Identificação da Bacia de Contenção (NBACIA)."),
+     QStringLiteral("Tabela: bacias de contenção (TB_POSTOBACIA). Campo: Identificação da Bacia de "
+                    "Contenção (NBACIA)."),
      QStringLiteral("Número de Bacia já está cadastrado, preencha com outro valor."),
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmBaciaContnM&>(f);
@@ -438,12 +446,14 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.cmdFechar);
      },
      QStringLiteral("TB_POSTOBACIARESRV"),
-     QStringLiteral("Tabela: reservatórios de bacia (TB_POSTOBACIARESRV). Campos: Identificação da Bacia de Contenção (NBACIA), Nº Reservatório/Identificação (NTANQU)."),
+     QStringLiteral("Tabela: reservatórios de bacia (TB_POSTOBACIARESRV). Campos: Identificação da "
+                    "Bacia de Contenção (NBACIA), Nº Reservatório/Identificação (NTANQU)."),
      QStringLiteral("Reservatório já cadastrado, preencha com outro valor.")},
 
     {"gas battery",
-     {QStringLiteral("INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, AINSTL, QCILND, "
-                     "IPROPR, ISITCA) VALUES (?, ?, ?, 1, '2020-01-10', 4, 'P', 'A')")},
+     {QStringLiteral(
+         "INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, AINSTL, QCILND, "
+         "IPROPR, ISITCA) VALUES (?, ?, ?, 1, '2020-01-10', 4, 'P', 'A')")},
      &listOf<frmVurezGasBatri>,
      {},
      {},
@@ -483,15 +493,18 @@ const RefusalCase kCases[] = {
          fillGasEquipment(dynamic_cast<GasEquipForm&>(f), QStringLiteral("3"));
      },
      QStringLiteral("TB_POSTOGASBOMBA"),
-     QStringLiteral("Tabela: unidades de abastecimento de gás (TB_POSTOGASBOMBA). Campo: Nº da Unidade de Abastecimento (NBOMBA)."),
+     QStringLiteral("Tabela: unidades de abastecimento de gás (TB_POSTOGASBOMBA). Campo: Nº da "
+                    "Unidade de Abastecimento (NBOMBA)."),
      QStringLiteral("Número de Unidade de Armazenamento já está cadastrado, preencha com outro "
                     "valor")},
 
     {"gas compressor link",
-     {QStringLiteral("INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, AINSTL, QCILND, "
-                     "IPROPR, ISITCA) VALUES (?, ?, ?, 1, '2020-01-10', 4, 'P', 'A')"),
-      QStringLiteral("INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, AINSTL, QCILND, "
-                     "IPROPR, ISITCA) VALUES (?, ?, ?, 2, '2020-01-10', 4, 'P', 'A')"),
+     {QStringLiteral(
+          "INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, AINSTL, QCILND, "
+          "IPROPR, ISITCA) VALUES (?, ?, ?, 1, '2020-01-10', 4, 'P', 'A')"),
+      QStringLiteral(
+          "INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, AINSTL, QCILND, "
+          "IPROPR, ISITCA) VALUES (?, ?, ?, 2, '2020-01-10', 4, 'P', 'A')"),
       gasItem(QStringLiteral("TB_POSTOGASCOMPR"), QStringLiteral("NCOMPR")),
       QStringLiteral("INSERT INTO TB_POSTOGASCOMPRBATRI (NMUNCP, NSEQNC, AINFRM, NCOMPR, NBATRI, "
                      "NMATRL) VALUES (?, ?, ?, 1, 1, 11)")},
@@ -514,7 +527,8 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.cmbNBATRI);
      },
      QStringLiteral("TB_POSTOGASCOMPRBATRI"),
-     QStringLiteral("Tabela: ligações de bateria a compressor (TB_POSTOGASCOMPRBATRI). Campos: Nº do Compressor (NCOMPR), Nº da Bateria (NBATRI)."),
+     QStringLiteral("Tabela: ligações de bateria a compressor (TB_POSTOGASCOMPRBATRI). Campos: Nº "
+                    "do Compressor (NCOMPR), Nº da Bateria (NBATRI)."),
      QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor")},
 
     {"movement",
@@ -532,7 +546,8 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtQCOMBS);
      },
      QStringLiteral("TB_POSTOMOVMN"),
-     QStringLiteral("Tabela: movimentações de combustível (TB_POSTOMOVMN). Campo: Produto (NCOMBS)."),
+     QStringLiteral(
+         "Tabela: movimentações de combustível (TB_POSTOMOVMN). Campo: Produto (NCOMBS)."),
      QStringLiteral("Este Produto já está cadastrado.")},
 
     {"effluent",
@@ -550,7 +565,8 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtQEFLNT);
      },
      QStringLiteral("TB_POSTOEFLNTLIQDO"),
-     QStringLiteral("Tabela: efluentes líquidos (TB_POSTOEFLNTLIQDO). Campo: Tipo de Efluente Líquido (IEFLNTLIQDO)."),
+     QStringLiteral("Tabela: efluentes líquidos (TB_POSTOEFLNTLIQDO). Campo: Tipo de Efluente "
+                    "Líquido (IEFLNTLIQDO)."),
      QStringLiteral("Tipo de Efluente Líquido já está cadastrado, preencha com outro tipo")},
 
     {"waste",
@@ -593,7 +609,8 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtDFONTE);
      },
      QStringLiteral("TB_POSTOPREVNEMISSAR"),
-     QStringLiteral("Tabela: emissões atmosféricas (TB_POSTOPREVNEMISSAR). Campo: Fonte de Emissão (IFONTE)."),
+     QStringLiteral(
+         "Tabela: emissões atmosféricas (TB_POSTOPREVNEMISSAR). Campo: Fonte de Emissão (IFONTE)."),
      QStringLiteral("Fonte de emissão já está cadastrada, preencha com outra fonte")},
 
     {"noise",

@@ -464,4 +464,3 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, MonitoringLeaveTest,
                          leaveName);
 
 } // namespace
-

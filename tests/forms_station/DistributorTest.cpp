@@ -448,8 +448,8 @@ TEST_F(DistributorTest, ChoosingAMunicipality) {
     b.cmbNMUNCP->setEditText(QString());
     test::type(b.cmbNMUNCP, QStringLiteral("CIDADE NENHUMA"));
     dialogs->expectMessage(
-        QStringLiteral("Município não encontrado na lista: escolha o município na lista."),
-        ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        QStringLiteral("Município não encontrado na lista: escolha o município na lista."), ui::Ok,
+        ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
     test::leaveTo(b.txtNDDD);
     EXPECT_EQ(form.focusWidget(), b.cmbNMUNCP);
     EXPECT_EQ(b.cmbNMUNCP->currentText(), QStringLiteral("CIDADE NENHUMA"));

@@ -20,20 +20,21 @@ class StoredNullWordSave : public test::StationFixture {
 protected:
     void SetUp() override {
         StationFixture::SetUp();
-        db().execute(QStringLiteral(
-                         "INSERT INTO TB_POSTORESPN (NMUNCP, NSEQNC, AINFRM, DRESPN, NRG, DRGORGAO, "
-                         "IUF, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, NMUNCPRESPN, "
-                         "DMUNCPRESPN, NDDD, NTELFN, DEMAIL) VALUES (?, ?, ?, 'ANA', 123456789, "
-                         "'SSP', 'SP', 'RUA DOIS', 12, 'LOJA 1', 'CENTRO', 13465000, 101, NULL, "
-                         "19, 34567890, 'ana@teste.com.br')"),
-                     {kMuncp, kSeqnc, kDate});
-        db().execute(QStringLiteral(
-                         "INSERT INTO TB_POSTOCONTT (NMUNCP, NSEQNC, AINFRM, DNOMEROTNR, "
-                         "DCARGOROTNR, NDDDROTNR, NTELFNROTNR, DEMAILROTNR, DNOMEEMERG, "
-                         "DCARGOEMERG, NDDDEMERG, NTELFNEMERG, DEMAILEMERG) VALUES (?, ?, ?, "
-                         "'JOAO', 'Gerente', 11, 1234567, 'joao@teste.com.br', 'PEDRO', "
-                         "'Frentista', 19, 23456789, 'pedro@teste.com.br')"),
-                     {kMuncp, kSeqnc, kDate});
+        db().execute(
+            QStringLiteral(
+                "INSERT INTO TB_POSTORESPN (NMUNCP, NSEQNC, AINFRM, DRESPN, NRG, DRGORGAO, "
+                "IUF, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, NMUNCPRESPN, "
+                "DMUNCPRESPN, NDDD, NTELFN, DEMAIL) VALUES (?, ?, ?, 'ANA', 123456789, "
+                "'SSP', 'SP', 'RUA DOIS', 12, 'LOJA 1', 'CENTRO', 13465000, 101, NULL, "
+                "19, 34567890, 'ana@teste.com.br')"),
+            {kMuncp, kSeqnc, kDate});
+        db().execute(
+            QStringLiteral("INSERT INTO TB_POSTOCONTT (NMUNCP, NSEQNC, AINFRM, DNOMEROTNR, "
+                           "DCARGOROTNR, NDDDROTNR, NTELFNROTNR, DEMAILROTNR, DNOMEEMERG, "
+                           "DCARGOEMERG, NDDDEMERG, NTELFNEMERG, DEMAILEMERG) VALUES (?, ?, ?, "
+                           "'JOAO', 'Gerente', 11, 1234567, 'joao@teste.com.br', 'PEDRO', "
+                           "'Frentista', 19, 23456789, 'pedro@teste.com.br')"),
+            {kMuncp, kSeqnc, kDate});
         addDistributor(kMuncp, kSeqnc, 1, QStringLiteral("DISTRIBUIDORA A"), QStringLiteral("D"));
     }
 
@@ -68,7 +69,7 @@ struct MissingText {
     const char* table;
     const char* column;
     const char* word;
-    int section; // 0 responsible, 1 contacts, 2 the distributor's record
+    int section;                 // 0 responsible, 1 contacts, 2 the distributor's record
     const char* saved = nullptr; // what is stored instead: missing unless given
 };
 void PrintTo(const MissingText& c, std::ostream* os) {
@@ -114,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The responsible's record keeps the name of the municipality it shows.
         MissingText{"ResponsibleMunicipalityName", "TB_POSTORESPN", "DMUNCPRESPN", "Null", 0,
                     "AMERICANA"},
-        MissingText{"DistributorMunicipalityName", "TB_POSTODISTRFORNC", "DMUNCPDISTRFORNC",
-                    "Null", 2},
+        MissingText{"DistributorMunicipalityName", "TB_POSTODISTRFORNC", "DMUNCPDISTRFORNC", "Null",
+                    2},
         MissingText{"DistributorEmail", "TB_POSTODISTRFORNC", "DEMAIL", "NULL", 2},
         MissingText{"DistributorComplement", "TB_POSTODISTRFORNC", "DLOGRDCOMPM", "Null", 2}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -129,9 +130,9 @@ TEST_F(StoredNullWordSave, TheDistributorsMunicipalityShowsByItsNumber) {
     EXPECT_EQ(form.block->txtMUNCPUF->text(), QStringLiteral("SP"));
     dialogs->expectMessage(QStringLiteral("Alterado com Sucesso."));
     test::click(form.cmdOk);
-    EXPECT_EQ(stored(QStringLiteral("TB_POSTODISTRFORNC"), QStringLiteral("NMUNCPDISTRFORNC"))
-                  .toInt(),
-              101);
+    EXPECT_EQ(
+        stored(QStringLiteral("TB_POSTODISTRFORNC"), QStringLiteral("NMUNCPDISTRFORNC")).toInt(),
+        101);
 }
 
 struct MissingRequiredText {

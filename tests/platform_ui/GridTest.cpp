@@ -212,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
     Designs, FlexGridColumnDesign,
     ::testing::Values(
         // The design is kept where it fits, the first column widened to its heading.
-        ColumnDesign{"NarrowerThanTheGrid", 300, 600, 1995, "Um título bem mais largo",
-                     "Descrição", -1, 133},
+        ColumnDesign{"NarrowerThanTheGrid", 300, 600, 1995, "Um título bem mais largo", "Descrição",
+                     -1, 133},
         ColumnDesign{"ExactlyTheGridsWidth", 300, 600, 3900, "Um título bem mais largo",
                      "Descrição", -1, -1},
         ColumnDesign{"ADescriptionWiderThanTheGrid", 300, 600, 6000, "Um título bem mais largo",

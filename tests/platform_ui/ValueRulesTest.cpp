@@ -70,9 +70,9 @@ protected:
         cmdOk->setEnabled(false);
         int y = 0;
         for (QWidget* w : {static_cast<QWidget*>(digits), static_cast<QWidget*>(quantity),
-                           static_cast<QWidget*>(wholeQuantity),
-                           static_cast<QWidget*>(date), static_cast<QWidget*>(filtered),
-                           static_cast<QWidget*>(document), static_cast<QWidget*>(cmdOk)}) {
+                           static_cast<QWidget*>(wholeQuantity), static_cast<QWidget*>(date),
+                           static_cast<QWidget*>(filtered), static_cast<QWidget*>(document),
+                           static_cast<QWidget*>(cmdOk)}) {
             w->setGeometry(10, y, 160, 24);
             y += 30;
         }

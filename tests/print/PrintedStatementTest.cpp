@@ -315,12 +315,11 @@ TEST_F(PrintedStatementTest, SurveyOfThePages) {
     // A backtick is no apostrophe: no printed text holds one.
     for (int page = 1; page <= form.TotaldePaginas; ++page)
         for (const QString& line : pages[page - 1].split(QLatin1Char('\n')))
-            EXPECT_FALSE(line.contains(QLatin1Char('`'))) << "page " << page << ": "
-                                                          << line.toStdString();
+            EXPECT_FALSE(line.contains(QLatin1Char('`')))
+                << "page " << page << ": " << line.toStdString();
     // The neighbourhood's land uses print as the form that ticks them names them.
     for (int code = 1; code <= forms::station::frmVurezUSOOCUPCSOLO::kItems; ++code)
-        EXPECT_TRUE(all.contains(forms::station::frmVurezUSOOCUPCSOLO::itemCaption(code)))
-            << code;
+        EXPECT_TRUE(all.contains(forms::station::frmVurezUSOOCUPCSOLO::itemCaption(code))) << code;
 
     // Every code of these dictionaries is stored somewhere in the statement: each prints as its
     // words, and none of the longer codes is left bare.
@@ -379,9 +378,10 @@ TEST_F(LaidOutStatementTest, EveryTextStaysInsideItsCellAndThePage) {
         ASSERT_GT(width, 0) << section.variable.toStdString();
         for (const auto& page : rc.laidOutLines())
             for (const report::ReportControl::LaidOutLine& line : page) {
-                const double right = line.at.x() + QFontMetricsF(line.font).horizontalAdvance(line.text);
-                const std::string where = section.variable.toStdString() + ": \"" +
-                                          line.text.toStdString() + '"';
+                const double right =
+                    line.at.x() + QFontMetricsF(line.font).horizontalAdvance(line.text);
+                const std::string where =
+                    section.variable.toStdString() + ": \"" + line.text.toStdString() + '"';
                 EXPECT_GE(line.roomLeft, 0) << where;
                 EXPECT_LE(line.roomRight, width + kDot) << where;
                 EXPECT_GE(line.at.x(), line.roomLeft - kDot) << where;
@@ -506,21 +506,27 @@ TEST_F(SectionCodesTest, CodesOfTheStatementsOwnRowsPrintAsWordsAndUnknownOnesAs
         const char* printed;
     };
     const Case cases[] = {
-        {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'R'", "Tipo de Estabelecimento Vurez Revendedor"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'R'",
+         "Tipo de Estabelecimento Vurez Revendedor"},
         {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'I'",
          "Tipo de Estabelecimento Instalação de Sistema Retalhista"},
-        {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'A'", "Tipo de Estabelecimento Vurez de Abastecimento"},
-        {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'F'", "Tipo de Estabelecimento Vurez Flutuante"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'A'",
+         "Tipo de Estabelecimento Vurez de Abastecimento"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'F'",
+         "Tipo de Estabelecimento Vurez Flutuante"},
         {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'X'", "Tipo de Estabelecimento X Bandeira"},
         {"rpt02_carct", "UPDATE TB_VUREZ SET IESTBL = 'Null'", "Tipo de Estabelecimento Bandeira"},
         {"rpt02_carct", "UPDATE TB_VUREZ SET ICLASSABNT = 0", "(NBR 13.786) Classe 0"},
         {"rpt02_carct", "UPDATE TB_VUREZ SET ICLASSABNT = 1", "(NBR 13.786) Classe 1"},
         {"rpt02_carct", "UPDATE TB_VUREZ SET ICLASSABNT = 3", "(NBR 13.786) Classe 3"},
-        {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'U'", "Localização da atividade Zona Urbana"},
-        {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'R'", "Localização da atividade Zona Rural"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'U'",
+         "Localização da atividade Zona Urbana"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'R'",
+         "Localização da atividade Zona Rural"},
         {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'E'",
          "Localização da atividade Zona Fluvial/Lacustre"},
-        {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'C'", "Localização da atividade Zona Marítima"},
+        {"rpt02_carct", "UPDATE TB_VUREZ SET ILOCLZATIVD = 'C'",
+         "Localização da atividade Zona Marítima"},
         {"rpt01_ident", "UPDATE EMPRS SET CSITU = 0", "Situação EM MANUTENÇÃO"},
         {"rpt01_ident", "UPDATE EMPRS SET CSITU = 1", "Situação OK"},
         {"rpt01_ident", "UPDATE EMPRS SET CSITU = 2", "Situação EXPORTADO"},

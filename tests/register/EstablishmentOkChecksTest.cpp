@@ -146,22 +146,30 @@ const FieldValue kFieldValues[] = {
      QStringLiteral("5678"), "SELECT NTELFN FROM EMPRS", 12345678},
     {"Latitude", member(&frmVEQCadast::txtqLattd), QStringLiteral("2312"), QStringLiteral("34"),
      "SELECT QLATTD FROM EMPRS", 231234},
-    {"Cnpj", member(&frmVEQCadast::txtcCnpj), QStringLiteral("1122233"),
-     QStringLiteral("3000181"), "SELECT CCGC FROM EMPRS", 11222333000181LL},
+    {"Cnpj", member(&frmVEQCadast::txtcCnpj), QStringLiteral("1122233"), QStringLiteral("3000181"),
+     "SELECT CCGC FROM EMPRS", 11222333000181LL},
     {"StateRegistration", member(&frmVEQCadast::txtNINSCRESTDL), QStringLiteral("12"),
      QStringLiteral("3"), "SELECT NINSCRESTDL FROM EMPRS", 123},
     {"PreviousAnpRegistration", member(&frmVEQCadast::txtNANPANTRR), QStringLiteral("0123"),
      QStringLiteral("4567"), "SELECT NANPANTRR FROM TB_VUREZ", QStringLiteral("01234567")},
-    {"StartDate", member(&frmVEQCadast::mskACADST), QStringLiteral("0503200"),
-     QStringLiteral("2"), "SELECT ACADST FROM EMPRS", QDate(2002, 3, 5)},
+    {"StartDate", member(&frmVEQCadast::mskACADST), QStringLiteral("0503200"), QStringLiteral("2"),
+     "SELECT ACADST FROM EMPRS", QDate(2002, 3, 5)},
 };
 
 // The fields of fewer than twelve digits that are no masked box (a mask holds its own length).
 const FieldValue kTwelveDigits[] = {
-    {"StreetNumber", member(&frmVEQCadast::txtNLOGRD), QStringLiteral("1"), {},
-     "SELECT NLOGRD FROM EMPRS", {}},
-    {"PreviousAnpRegistration", member(&frmVEQCadast::txtNANPANTRR), QStringLiteral("0"), {},
-     "SELECT NANPANTRR FROM TB_VUREZ", {}},
+    {"StreetNumber",
+     member(&frmVEQCadast::txtNLOGRD),
+     QStringLiteral("1"),
+     {},
+     "SELECT NLOGRD FROM EMPRS",
+     {}},
+    {"PreviousAnpRegistration",
+     member(&frmVEQCadast::txtNANPANTRR),
+     QStringLiteral("0"),
+     {},
+     "SELECT NANPANTRR FROM TB_VUREZ",
+     {}},
 };
 
 class EstablishmentFieldValueTest

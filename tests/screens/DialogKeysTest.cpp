@@ -155,8 +155,7 @@ QString accessCode(const PressKey& press) {
         QTest::keyClicks(prompt.focusWidget(), u"1234"_s);
         press(prompt);
     });
-    const QString typed =
-        ui::dialogs().inputBox(u"Digite a senha:"_s, u"VEQ"_s, QString(), true);
+    const QString typed = ui::dialogs().inputBox(u"Digite a senha:"_s, u"VEQ"_s, QString(), true);
     return typed.isEmpty() ? u"nada"_s : typed;
 }
 
@@ -246,9 +245,8 @@ QString importScreenWithFolder(const PressKey& press) {
     settle();
     auto& screen = ui::instance<import::ui::frmImportacao>();
     {
-        ModalWatch take([](QWidget&) {
-            click(ui::instance<import::ui::frmImportacaoDir>().cmdProcr);
-        });
+        ModalWatch take(
+            [](QWidget&) { click(ui::instance<import::ui::frmImportacaoDir>().cmdProcr); });
         click(screen.cmdProcr);
         if (!take.noted.isEmpty())
             return take.noted.join(u" / "_s);

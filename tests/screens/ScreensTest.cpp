@@ -6,11 +6,11 @@
 #include "platform/ui/HelpWindow.h"
 #include "shell/F1_TelaPrincipal.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QApplication>
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <set>
@@ -109,8 +109,8 @@ TEST_F(Screens, WithTheFullStatementEveryScreenShowsItsCodesWhole) {
     const auto look = [&](const QString& name, QWidget& screen) {
         seen.insert(name);
         const QStringList problems = layoutProblems(&screen);
-        EXPECT_TRUE(problems.isEmpty()) << name.toStdString() << ":\n  "
-                                        << problems.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(problems.isEmpty())
+            << name.toStdString() << ":\n  " << problems.join(QStringLiteral("\n  ")).toStdString();
     };
     forEachChainScreen(look);
     forEachRegisterScreen(look);
@@ -147,7 +147,8 @@ TEST_F(Screens, Render) {
     forEachMainScreenPanel(save);
     // The lists again with the full statement, as "<screen>-full.png".
     fillFullStatement();
-    forEachChainScreen([&](const QString& name, QWidget& screen) { save(name + u"-full"_s, screen); });
+    forEachChainScreen(
+        [&](const QString& name, QWidget& screen) { save(name + u"-full"_s, screen); });
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "ScreensFixture.h"
 
 #include "core/TableRegistry.h"
-#include "forms/Chain.h"
 #include "forms/AddressBlock.h"
+#include "forms/Chain.h"
 #include "forms/EntryForm.h"
 #include "forms/station/frmVurezRespnContt.h"
 #include "platform/ui/Form.h"
@@ -39,13 +39,12 @@ protected:
         ScreensFixture::SetUp();
         for (const core::Table* table : core::tablesInMergeOrder())
             for (const core::Column& column : table->columns) {
-                const char* value = column.name.startsWith(u"NDDD"_s) ? "11"
-                                    : column.name.startsWith(u"NTELFN"_s) ||
-                                            column.name.startsWith(u"NFAX"_s) ||
-                                            column.name == u"NTELEX"_s ||
-                                            column.name.startsWith(u"NCELL"_s)
-                                        ? "32345678"
-                                        : nullptr;
+                const char* value =
+                    column.name.startsWith(u"NDDD"_s) ? "11"
+                    : column.name.startsWith(u"NTELFN"_s) || column.name.startsWith(u"NFAX"_s) ||
+                            column.name == u"NTELEX"_s || column.name.startsWith(u"NCELL"_s)
+                        ? "32345678"
+                        : nullptr;
                 if (value)
                     db().execute(u"UPDATE %1 SET %2 = ?"_s.arg(table->name, column.name),
                                  {QString::fromLatin1(value).toInt()});
@@ -58,8 +57,8 @@ protected:
 // The fields the operator types into or chooses from (push buttons and grids are no fields).
 bool isField(const QWidget* w) {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
-           qobject_cast<const QListWidget*>(w) ||
-           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QListWidget*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) ||
            (qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QPushButton*>(w));
 }
 
@@ -162,8 +161,9 @@ QList<QWidget*> fieldsOf(ui::Form& form) {
 }
 
 bool sameOptionGroup(const QWidget* a, const QWidget* b) {
-    return a == b || (qobject_cast<const QRadioButton*>(a) && qobject_cast<const QRadioButton*>(b) &&
-                      a->parentWidget() == b->parentWidget());
+    return a == b ||
+           (qobject_cast<const QRadioButton*>(a) && qobject_cast<const QRadioButton*>(b) &&
+            a->parentWidget() == b->parentWidget());
 }
 
 // Where a new entry starts: the form's first field.
@@ -196,7 +196,8 @@ QStringList tabProblems(ui::Form& form) {
         QWidget* next = fieldOf(QApplication::focusWidget());
         if (fields.contains(next) && !visited.contains(next) &&
             fields.indexOf(next) < fields.indexOf(at))
-            problems << u"Tab from %1 goes back to %2"_s.arg(nameOf(at, &form), nameOf(next, &form));
+            problems << u"Tab from %1 goes back to %2"_s.arg(nameOf(at, &form),
+                                                             nameOf(next, &form));
         at = next;
     }
     for (QWidget* field : fields)
@@ -227,8 +228,8 @@ void leaveEntry(ui::Form& entry, ui::Form& from) {
 }
 
 // Every entry of the chain: a new one (Incluir, where the form offers it) starts in the form's
-// first field; in a filled one (Alterar, whose values pass every field's check) Tab goes through the fields in reading
-// order and reaches each of them.
+// first field; in a filled one (Alterar, whose values pass every field's check) Tab goes through
+// the fields in reading order and reaches each of them.
 TEST_F(TabOrder, EveryEntryStartsInItsFirstFieldAndTabReadsTheForm) {
     QStringList problems;
     int entries = 0;
@@ -309,9 +310,9 @@ TEST_F(TabOrder, TheResponsibleSectionKeepsItsDesignedOrder) {
     ASSERT_NE(pressOn(form, u"&Alterar"_s), nullptr);
     const forms::AddressBlock& b = *form.block;
     const QList<QWidget*> designed = {
-        form.txtDRESPN,   form.txtNRG,   form.txtDRGORGAO, form.txtIUF, form.txtCCPF,
-        b.txtDLOGRD,      b.txtNLOGRD,   b.txtDLOGRDCOMPM, b.txtCCEP,   b.txtDBAIRR,
-        b.cmbNMUNCP,      b.txtNDDD,     b.txtNTELFN,      b.txtNFAX,   b.txtDEMAIL};
+        form.txtDRESPN, form.txtNRG, form.txtDRGORGAO, form.txtIUF, form.txtCCPF,
+        b.txtDLOGRD,    b.txtNLOGRD, b.txtDLOGRDCOMPM, b.txtCCEP,   b.txtDBAIRR,
+        b.cmbNMUNCP,    b.txtNDDD,   b.txtNTELFN,      b.txtNFAX,   b.txtDEMAIL};
     focus(designed.first());
     QStringList expected;
     QStringList visited;

@@ -6,10 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <functional>
 
@@ -64,7 +64,7 @@ TEST_F(MainScreen, NoLabelStaysHighlightedAfterComingBackFromWhatItOpened) {
     };
     ASSERT_TRUE(load());
     QApplication::setActiveWindow(screen.get());
-    const auto backVia = [](QPushButton* shell::F1_TelaPrincipal::* button) {
+    const auto backVia = [](QPushButton* shell::F1_TelaPrincipal::*button) {
         return [button](shell::F1_TelaPrincipal& s) {
             QWidget* b = s.*button;
             ASSERT_TRUE(b->isVisible());
@@ -85,8 +85,7 @@ TEST_F(MainScreen, NoLabelStaysHighlightedAfterComingBackFromWhatItOpened) {
          backVia(&shell::F1_TelaPrincipal::Command4)},
         {"suggestions selection", &shell::F1_TelaPrincipal::lblSugestoes,
          backVia(&shell::F1_TelaPrincipal::Command4)},
-        {"manual window",
-         &shell::F1_TelaPrincipal::lblManual,
+        {"manual window", &shell::F1_TelaPrincipal::lblManual,
          [&](shell::F1_TelaPrincipal& s) {
              ASSERT_TRUE(manual && manual->isVisible());
              QTest::mouseMove(manual.get(), QPoint(10, 10));

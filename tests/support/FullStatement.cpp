@@ -13,14 +13,34 @@ void establishment(const StatementRows& f) {
     f.db->execute(
         QStringLiteral(
             "UPDATE EMPRS SET DFANTS = ?, DLOGRD = ?, NLOGRD = ?, DLOGRDCOMPM = ?, DBAIRR = ?, "
-            "CCEP = ?, NDDD = ?, NTELFN = ?, NTELEX = ?, CCGC = ?, CCPF = ?, CIBGE = ?, DATIVD = ?, "
+            "CCEP = ?, NDDD = ?, NTELFN = ?, NTELEX = ?, CCGC = ?, CCPF = ?, CIBGE = ?, DATIVD = "
+            "?, "
             "ACADST = ?, SMICROEMPRS = ?, QLATTD = ?, QLONGT = ?, QALTTD = ?, DEMAIL = ?, "
             "NINSCRESTDL = ?, NINSCRMUNCP = ?, CSITU = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
-        {P("POSTO TESTE"), P("RUA DAS FLORES"), P(250), P(" LOJA 2"), P("CENTRO"), P(1310100),
-         P(11), P(34567890), P(34567891), P(12345678000195LL), P(98765432101LL), P(4731),
-         P(QStringLiteral("COMÉRCIO DE COMBUSTÍVEIS")), P(QDate(2002, 2, 6)), P("N"), P(224530.0),
-         P(471530.0), P(760.0), P("posto@teste.com.br"), P(110042490114LL), P(12345), P(1),
-         P(f.NMUNCP), P(f.NSEQNC)});
+        {P("POSTO TESTE"),
+         P("RUA DAS FLORES"),
+         P(250),
+         P(" LOJA 2"),
+         P("CENTRO"),
+         P(1310100),
+         P(11),
+         P(34567890),
+         P(34567891),
+         P(12345678000195LL),
+         P(98765432101LL),
+         P(4731),
+         P(QStringLiteral("COMÉRCIO DE COMBUSTÍVEIS")),
+         P(QDate(2002, 2, 6)),
+         P("N"),
+         P(224530.0),
+         P(471530.0),
+         P(760.0),
+         P("posto@teste.com.br"),
+         P(110042490114LL),
+         P(12345),
+         P(1),
+         P(f.NMUNCP),
+         P(f.NSEQNC)});
     f.db->execute(
         QStringLiteral(
             "UPDATE TB_VUREZ SET IESTBL = 'R', DBANDR = 'BANDEIRA X', NANP = '123456789', "
@@ -30,22 +50,21 @@ void establishment(const StatementRows& f) {
             "NDIASJORNDANO = 360, ILOCLZATIVD = 'U', AINICIATIVD = '1995-03-01' "
             "WHERE NMUNCP = ? AND NSEQNC = ?"),
         {P(f.NMUNCP), P(f.NSEQNC)});
-    f.insert("TB_POSTORESPN",
-             {{"DRESPN", QStringLiteral("JOÃO DA SILVA")},
-              {"NRG", 123456789LL},
-              {"DRGORGAO", "SSP"},
-              {"IUF", "SP"},
-              {"CCPF", 12345678909LL},
-              {"DLOGRD", "AV ATLANTICA"},
-              {"NLOGRD", 1702},
-              {"DBAIRR", "COPACABANA"},
-              {"CCEP", 22021001},
-              {"NMUNCPRESPN", 19},
-              {"DMUNCPRESPN", QStringLiteral("NITERÓI")},
-              {"NDDD", 21},
-              {"NTELFN", 2345678},
-              {"NFAX", 987654321},
-              {"DEMAIL", "joao@teste.com.br"}});
+    f.insert("TB_POSTORESPN", {{"DRESPN", QStringLiteral("JOÃO DA SILVA")},
+                               {"NRG", 123456789LL},
+                               {"DRGORGAO", "SSP"},
+                               {"IUF", "SP"},
+                               {"CCPF", 12345678909LL},
+                               {"DLOGRD", "AV ATLANTICA"},
+                               {"NLOGRD", 1702},
+                               {"DBAIRR", "COPACABANA"},
+                               {"CCEP", 22021001},
+                               {"NMUNCPRESPN", 19},
+                               {"DMUNCPRESPN", QStringLiteral("NITERÓI")},
+                               {"NDDD", 21},
+                               {"NTELFN", 2345678},
+                               {"NFAX", 987654321},
+                               {"DEMAIL", "joao@teste.com.br"}});
     f.insert("TB_POSTOCONTT", {{"DNOMEROTNR", "ANA SOUZA"},
                                {"DCARGOROTNR", "GERENTE"},
                                {"NDDDROTNR", 11},
@@ -142,38 +161,35 @@ void owner(const StatementRows& f, const char* table, const char* item, int n, c
 void tanksAndPumps(const StatementRows& f) {
     int compartment = 0;
     for (const Tank& t : kTanks) {
-        f.insert("TB_POSTOTANQU", {{"ITANQU", t.kind},
-                                   {"NTANQU", t.n},
-                                   {"NIDENT", QStringLiteral("TQ-%1%2").arg(t.kind).arg(t.n)},
-                                   {"AINSTL", QDate(1995, 3, t.n)},
-                                   {"NMATRL", t.material},
-                                   {"QCOMPRT", 2},
-                                   {"ATESTEESTNQ", QDate(2001, 6, t.n)},
-                                   {"SSISTMPROTC", text(t.protection)},
-                                   {"IPROTC", text(t.protectionType)},
-                                   {"DPROTC", t.protectionType && *t.protectionType == 'O'
-                                                  ? P("FITA ANTICORROSIVA")
-                                                  : P()},
-                                   {"IFREQNMANTN", text(t.frequency)},
-                                   {"AMANTNULTMA", t.frequency ? P(QDate(2001, 10, t.n)) : P()},
-                                   {"IPROPR", t.owner},
-                                   {"IPOSCA", text(t.position)},
-                                   {"NBASE", t.base ? P(t.base) : P()},
-                                   {"DMATRLOUTRO", t.material == 9 && *t.kind == 'A'
-                                                       ? P("CONCRETO ARMADO")
-                                                       : P()},
-                                   {"ITESTEESTNQ", t.test},
-                                   {"ISITCA", t.situation}});
+        f.insert("TB_POSTOTANQU",
+                 {{"ITANQU", t.kind},
+                  {"NTANQU", t.n},
+                  {"NIDENT", QStringLiteral("TQ-%1%2").arg(t.kind).arg(t.n)},
+                  {"AINSTL", QDate(1995, 3, t.n)},
+                  {"NMATRL", t.material},
+                  {"QCOMPRT", 2},
+                  {"ATESTEESTNQ", QDate(2001, 6, t.n)},
+                  {"SSISTMPROTC", text(t.protection)},
+                  {"IPROTC", text(t.protectionType)},
+                  {"DPROTC",
+                   t.protectionType && *t.protectionType == 'O' ? P("FITA ANTICORROSIVA") : P()},
+                  {"IFREQNMANTN", text(t.frequency)},
+                  {"AMANTNULTMA", t.frequency ? P(QDate(2001, 10, t.n)) : P()},
+                  {"IPROPR", t.owner},
+                  {"IPOSCA", text(t.position)},
+                  {"NBASE", t.base ? P(t.base) : P()},
+                  {"DMATRLOUTRO", t.material == 9 && *t.kind == 'A' ? P("CONCRETO ARMADO") : P()},
+                  {"ITESTEESTNQ", t.test},
+                  {"ISITCA", t.situation}});
         for (int c = 1; c <= 2; ++c, ++compartment)
-            f.insert("TB_POSTOTANQUCOMPR",
-                     {{"ITANQU", t.kind},
-                      {"NTANQU", t.n},
-                      {"NCOMPR", c},
-                      {"NBOCACARRG", compartment % 6 + 1},
-                      {"QCAPCD", c == 1 ? 15 : 10},
-                      {"NCOMBS", kStored[compartment % std::size(kStored)]},
-                      {"QRESPRALTRA", 4},
-                      {"QRESPRDISTCRECPT", 3}});
+            f.insert("TB_POSTOTANQUCOMPR", {{"ITANQU", t.kind},
+                                            {"NTANQU", t.n},
+                                            {"NCOMPR", c},
+                                            {"NBOCACARRG", compartment % 6 + 1},
+                                            {"QCAPCD", c == 1 ? 15 : 10},
+                                            {"NCOMBS", kStored[compartment % std::size(kStored)]},
+                                            {"QRESPRALTRA", 4},
+                                            {"QRESPRDISTCRECPT", 3}});
         if (*t.owner == 'O')
             owner(f, "TB_POSTOTANQUPROPR", "NTANQU", t.n,
                   *t.kind == 'S' ? "LOCADORA DE TANQUES SA" : "ARMAZÉNS GERAIS LTDA", t.kind);
@@ -187,8 +203,8 @@ void tanksAndPumps(const StatementRows& f) {
         int lineMaterial;
         const char* line;
     };
-    const Pump pumps[] = {{"S", 1, "P", 1, 1, 11, "S"}, {"S", 2, "D", 2, 2, 12, "P"},
-                          {"S", 3, "O", 3, 3, 13, "S"}, {"S", 4, "O", 4, 4, 14, "P"},
+    const Pump pumps[] = {{"S", 1, "P", 1, 1, 11, "S"},     {"S", 2, "D", 2, 2, 12, "P"},
+                          {"S", 3, "O", 3, 3, 13, "S"},     {"S", 4, "O", 4, 4, 14, "P"},
                           {"A", 1, "P", 1, 5, 15, nullptr}, {"A", 2, "O", 2, 1, 16, nullptr}};
     for (const Pump& p : pumps) {
         const bool first = p.n == 1 && *p.kind == 'S';
@@ -235,17 +251,16 @@ void stockLeaksMonitoring(const StatementRows& f) {
         const char* places = *kind == 'S' ? underground : aboveground;
         for (int i = 0; places[i]; ++i) {
             const char place = places[i];
-            f.insert("TB_POSTOVAZMN",
-                     {{"ITANQU", kind},
-                      {"AVAZMN", QDate(1999, 1 + i, 10)},
-                      {"ILOCAL", QString(QLatin1Char(place))},
-                      {"NTANQU", place == 'T' ? 1 : 0},
-                      {"NCOMPR", place == 'T' ? 2 : 0},
-                      {"NBOMBA", place == 'B' ? 2 : 0},
-                      {"DLOCAL", place == 'O' ? P("CANALETA") : P()},
-                      {"NCOMBS", kStored[i]},
-                      {"DACAO", QStringLiteral("TROCA DE JUNTA %1").arg(i + 1)},
-                      {"DACAOSITCA", "CONCLUÍDA"}});
+            f.insert("TB_POSTOVAZMN", {{"ITANQU", kind},
+                                       {"AVAZMN", QDate(1999, 1 + i, 10)},
+                                       {"ILOCAL", QString(QLatin1Char(place))},
+                                       {"NTANQU", place == 'T' ? 1 : 0},
+                                       {"NCOMPR", place == 'T' ? 2 : 0},
+                                       {"NBOMBA", place == 'B' ? 2 : 0},
+                                       {"DLOCAL", place == 'O' ? P("CANALETA") : P()},
+                                       {"NCOMBS", kStored[i]},
+                                       {"DACAO", QStringLiteral("TROCA DE JUNTA %1").arg(i + 1)},
+                                       {"DACAOSITCA", "CONCLUÍDA"}});
         }
     }
     // A leak at a tank that was not identified.
@@ -267,11 +282,10 @@ void stockLeaksMonitoring(const StatementRows& f) {
         const char* equipment;
         int number;
     };
-    const Monitoring items[] = {{"S", 1, "T", 1}, {"S", 2, "T", 2}, {"S", 3, "T", 3},
-                                {"S", 4, "B", 1}, {"S", 5, "B", 2}, {"S", 6, "P", 0},
-                                {"S", 7, "P", 0}, {"S", 8, "P", 0}, {"A", 9, "T", 1},
-                                {"A", 10, "P", 0}, {"A", 11, "P", 0}, {"A", 12, "B", 1},
-                                {"A", 99, "O", 0}};
+    const Monitoring items[] = {
+        {"S", 1, "T", 1},  {"S", 2, "T", 2},  {"S", 3, "T", 3}, {"S", 4, "B", 1}, {"S", 5, "B", 2},
+        {"S", 6, "P", 0},  {"S", 7, "P", 0},  {"S", 8, "P", 0}, {"A", 9, "T", 1}, {"A", 10, "P", 0},
+        {"A", 11, "P", 0}, {"A", 12, "B", 1}, {"A", 99, "O", 0}};
     for (const Monitoring& m : items)
         f.insert("TB_POSTOMONTRAMBNT", {{"ITANQU", m.kind},
                                         {"NMONTR", m.type},
@@ -286,7 +300,8 @@ void basinsAndGas(const StatementRows& f) {
                                {"IREVST", "Concreto"},
                                {"SDRENG", -1},
                                {"DDESTN", "CAIXA SEPARADORA"}});
-    f.insert("TB_POSTOBACIA", {{"NBACIA", 2}, {"QCONTN", 1200.0}, {"IREVST", "Manta"}, {"SDRENG", 0}});
+    f.insert("TB_POSTOBACIA",
+             {{"NBACIA", 2}, {"QCONTN", 1200.0}, {"IREVST", "Manta"}, {"SDRENG", 0}});
     f.insert("TB_POSTOBACIARESRV", {{"NBACIA", 1}, {"ITANQU", "A"}, {"NTANQU", 1}});
     f.insert("TB_POSTOBACIARESRV", {{"NBACIA", 1}, {"ITANQU", "A"}, {"NTANQU", 2}});
     f.insert("TB_POSTOBACIARESRV", {{"NBACIA", 2}, {"ITANQU", "S"}, {"NTANQU", 3}});
@@ -342,7 +357,9 @@ void movement(const StatementRows& f) {
         f.insert("TB_POSTOMOVMN",
                  {{"NCOMBS", code},
                   {"NSEQNCCOMBS", 1},
-                  {"DCOMBS", code == 199 ? P("ARLA 32") : code == 101 ? P("Null") : P()},
+                  {"DCOMBS", code == 199   ? P("ARLA 32")
+                             : code == 101 ? P("Null")
+                                           : P()},
                   {"QCOMBS", pair ? 15000.0 : 1000.0 + i + 0.25},
                   {"CUNIDDMEDDA", pair ? 1203 : units.at(i % units.recordCount(), 0).toInt()}});
     }
@@ -372,8 +389,10 @@ void environment(const StatementRows& f) {
         const char* description;
         double sanitary;
         double commercial;
-    } water[] = {{"1P", "POÇO ARTESIANO", 10.5, 2.25}, {"2S", "RIBEIRÃO", 1, 0},
-                 {"3R", "SABESP", 25, 40.75},           {"4O", "CAMINHÃO PIPA", 2, 3},
+    } water[] = {{"1P", "POÇO ARTESIANO", 10.5, 2.25},
+                 {"2S", "RIBEIRÃO", 1, 0},
+                 {"3R", "SABESP", 25, 40.75},
+                 {"4O", "CAMINHÃO PIPA", 2, 3},
                  {"5T", " ", 38.5, 46}};
     for (const auto& w : water)
         f.insert("TB_POSTOBALNCHIDRC", {{"IFONTEABAST", w.code},
@@ -383,8 +402,9 @@ void environment(const StatementRows& f) {
                                         {"QCONSMCOMRC", w.commercial}});
     f.insert("TB_POSTOEFLNTLIQDO",
              {{"IEFLNTLIQDO", "D"}, {"QEFLNTLIQDO", 12.5}, {"NTRATM", 141}, {"NDISPSFINAL", 801}});
-    f.insert("TB_POSTOEFLNTLIQDO",
-             {{"IEFLNTLIQDO", "S"}, {"QEFLNTLIQDO", 1234.5}, {"NTRATM", 112}, {"NDISPSFINAL", 802}});
+    f.insert(
+        "TB_POSTOEFLNTLIQDO",
+        {{"IEFLNTLIQDO", "S"}, {"QEFLNTLIQDO", 1234.5}, {"NTRATM", 112}, {"NDISPSFINAL", 802}});
     f.insert("TB_POSTOEFLNTLIQDO",
              {{"IEFLNTLIQDO", "T"}, {"QEFLNTLIQDO", 0.5}, {"NTRATM", 900}, {"NDISPSFINAL", 807}});
     const char* wastes = "DQLCESFO";
@@ -394,10 +414,10 @@ void environment(const StatementRows& f) {
                   {"DRESDU", wastes[i] == 'O' ? P("PNEUS") : P()},
                   {"QRESDU", 100.0 + i},
                   {"CUNIDDMEDDA", i % 2 ? 2408 : 2310},
-                  {"CDESTNRESDU", wastes[i] == 'O' ? QStringLiteral("A99")
-                                                   : QStringLiteral("A0%1").arg(i + 1)},
-                  {"CDESTNRESDU1", wastes[i] == 'O' ? QStringLiteral("D99")
-                                                    : QStringLiteral("D0%1").arg(i + 1)}});
+                  {"CDESTNRESDU",
+                   wastes[i] == 'O' ? QStringLiteral("A99") : QStringLiteral("A0%1").arg(i + 1)},
+                  {"CDESTNRESDU1",
+                   wastes[i] == 'O' ? QStringLiteral("D99") : QStringLiteral("D0%1").arg(i + 1)}});
     const char* emissions = "RBCTO";
     for (int i = 0; emissions[i]; ++i)
         f.insert("TB_POSTOPREVNEMISSAR",

@@ -9,10 +9,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QHeaderView>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -115,11 +115,11 @@ void choose(QComboBox* combo, const QString& text) {
     arrow.initFrom(combo);
     arrow.editable = combo->isEditable();
     arrow.subControls = QStyle::SC_All;
-    QTest::mouseClick(combo, Qt::LeftButton, {},
-                      combo->style()
-                          ->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow,
-                                           combo)
-                          .center());
+    QTest::mouseClick(
+        combo, Qt::LeftButton, {},
+        combo->style()
+            ->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, combo)
+            .center());
     settle();
     QAbstractItemView* list = combo->view();
     ASSERT_TRUE(list->isVisible()) << "the click did not open " << combo->objectName().toStdString()

@@ -48,8 +48,8 @@ void enterTwelveDigits(QLineEdit* field, const QString& before, Entry how) {
     ASSERT_TRUE(shown.startsWith(before)) << shown.toStdString();
     const QString taken = shown.mid(before.size());
     EXPECT_LT(taken.size(), twelve.size()) << shown.toStdString();
-    EXPECT_TRUE(twelve.startsWith(taken)) << "the field holds what was not typed: "
-                                          << shown.toStdString();
+    EXPECT_TRUE(twelve.startsWith(taken))
+        << "the field holds what was not typed: " << shown.toStdString();
 }
 
 double shownNumber(const QLineEdit* field) {

@@ -19,16 +19,16 @@ QString listQuery() {
 } // namespace
 
 frmVurezPrevnEmissAr::frmVurezPrevnEmissAr()
-    : EnvironmentList(ChainStep::PrevnEmissAr,
-                      QStringLiteral("Fontes de Emissão e Sistemas de Controle"),
-                      {.query = listQuery(),
-                       .keyColumns = {QStringLiteral("IFONTE")},
-                       .columns = {{QStringLiteral("Fonte de Emissão"), 2000, ListColumn::FixedWords},
-                                   {QStringLiteral("Dispositivo de controle"), 4000},
-                                   {QStringLiteral("Descrição"), 3000}},
-                       .rememberedRow = ChainStep::PrevnEmissAr,
-                       .maintenanceForm = formOf<frmVurezPrevnEmissArM>,
-                       .itemTable = QStringLiteral("TB_POSTOPREVNEMISSAR")}) {}
+    : EnvironmentList(
+          ChainStep::PrevnEmissAr, QStringLiteral("Fontes de Emissão e Sistemas de Controle"),
+          {.query = listQuery(),
+           .keyColumns = {QStringLiteral("IFONTE")},
+           .columns = {{QStringLiteral("Fonte de Emissão"), 2000, ListColumn::FixedWords},
+                       {QStringLiteral("Dispositivo de controle"), 4000},
+                       {QStringLiteral("Descrição"), 3000}},
+           .rememberedRow = ChainStep::PrevnEmissAr,
+           .maintenanceForm = formOf<frmVurezPrevnEmissArM>,
+           .itemTable = QStringLiteral("TB_POSTOPREVNEMISSAR")}) {}
 
 void frmVurezPrevnEmissAr::deleteRow(db::Database& db, const QVariantList& key) {
     ListForm::deleteRow(db, key);

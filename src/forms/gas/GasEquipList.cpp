@@ -27,9 +27,9 @@ ListDescriptor equipList(ChainStep step, const GasKind& kind, const EquipListWor
            << QStringLiteral("Situação");
     QList<ListColumn> columns;
     for (int c = 0; c < titles.size(); ++c)
-        columns.append({titles[c], words.widths.value(c),
-                        c >= titles.size() - 2 ? ListColumn::FixedWords
-                                               : ListColumn::Descriptions});
+        columns.append(
+            {titles[c], words.widths.value(c),
+             c >= titles.size() - 2 ? ListColumn::FixedWords : ListColumn::Descriptions});
     return {.query = QStringLiteral("SELECT %1, AMANTNULTMA, %2, %3, %4 AS KITEM FROM %5 "
                                     "WHERE NMUNCP = ? AND NSEQNC = ?")
                          .arg(words.itemColumnsSql, decodedOwnerSql(), decodedSituationSql(),

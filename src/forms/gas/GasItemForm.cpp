@@ -36,9 +36,9 @@ const GasKind& compressorKind() {
 }
 
 const GasKind& dispenserKind() {
-    static const GasKind k{
-        QStringLiteral("TB_POSTOGASBOMBA"), QStringLiteral("TB_POSTOGASBOMBAPROPR"),
-        QStringLiteral("TB_POSTOGASBOMBABATRI"), QStringLiteral("NBOMBA")};
+    static const GasKind k{QStringLiteral("TB_POSTOGASBOMBA"),
+                           QStringLiteral("TB_POSTOGASBOMBAPROPR"),
+                           QStringLiteral("TB_POSTOGASBOMBABATRI"), QStringLiteral("NBOMBA")};
     return k;
 }
 

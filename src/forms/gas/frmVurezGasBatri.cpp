@@ -33,9 +33,8 @@ frmVurezGasBatri::frmVurezGasBatri()
 
 void frmVurezGasBatri::createBody() {
     connect(fgrList, &ui::FlexGrid::Click, this, &frmVurezGasBatri::fgrVurezGasBatri_Click);
-    dtaList->setFormatter([](const QString& column, const db::Field& value) {
-        return gridText(column, value);
-    });
+    dtaList->setFormatter(
+        [](const QString& column, const db::Field& value) { return gridText(column, value); });
 }
 
 void frmVurezGasBatri::fgrVurezGasBatri_Click() {

@@ -13,21 +13,22 @@
 namespace veq::forms::station {
 
 frmVurezDistrConsl::frmVurezDistrConsl()
-    : ListForm(ChainStep::DistrConsl, QStringLiteral("Distribuidora e Fornecedoras"),
-               {.query = QStringLiteral(
-                    "SELECT p.DRAZAOSOCIL, SHOWN_TEXT(p.DLOGRD) || CASE WHEN p.NLOGRD IS NULL THEN '' "
-                    "ELSE ',  ' || p.NLOGRD END AS ENDERECO, "
-                    "COALESCE(m.DMUNCP, NULLIF(p.NMUNCPDISTRFORNC, 0)) AS DMUNCP, p.NIDENT "
-                    "FROM TB_POSTODISTRFORNC p LEFT JOIN MUNCP m ON "
-                    "p.NMUNCPDISTRFORNC = m.NMUNCP WHERE p.NMUNCP = ? AND p.NSEQNC = ? "
-                    "ORDER BY p.NIDENT"),
-                .keyColumns = {QStringLiteral("NIDENT")},
-                .columns = {{QStringLiteral("Razão Social Distribuidora/Fornecedora"), 3840},
-                            {QStringLiteral("Endereço"), 3675},
-                            {QStringLiteral("Município"), 2010}},
-                .rememberedRow = ChainStep::DistrConsl,
-                .maintenanceForm = formOf<frmVurezDistr>,
-                .itemTable = QStringLiteral("TB_POSTODISTRFORNC")}) {}
+    : ListForm(
+          ChainStep::DistrConsl, QStringLiteral("Distribuidora e Fornecedoras"),
+          {.query = QStringLiteral(
+               "SELECT p.DRAZAOSOCIL, SHOWN_TEXT(p.DLOGRD) || CASE WHEN p.NLOGRD IS NULL THEN '' "
+               "ELSE ',  ' || p.NLOGRD END AS ENDERECO, "
+               "COALESCE(m.DMUNCP, NULLIF(p.NMUNCPDISTRFORNC, 0)) AS DMUNCP, p.NIDENT "
+               "FROM TB_POSTODISTRFORNC p LEFT JOIN MUNCP m ON "
+               "p.NMUNCPDISTRFORNC = m.NMUNCP WHERE p.NMUNCP = ? AND p.NSEQNC = ? "
+               "ORDER BY p.NIDENT"),
+           .keyColumns = {QStringLiteral("NIDENT")},
+           .columns = {{QStringLiteral("Razão Social Distribuidora/Fornecedora"), 3840},
+                       {QStringLiteral("Endereço"), 3675},
+                       {QStringLiteral("Município"), 2010}},
+           .rememberedRow = ChainStep::DistrConsl,
+           .maintenanceForm = formOf<frmVurezDistr>,
+           .itemTable = QStringLiteral("TB_POSTODISTRFORNC")}) {}
 
 void frmVurezDistrConsl::createBody() {
     ui::setGeometryTwips(fraDistrForn, 172, 480, 9870, 2280);

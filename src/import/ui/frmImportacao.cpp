@@ -1,6 +1,5 @@
 #include "import/ui/frmImportacao.h"
 
-#include "platform/win/RunTimeError.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "import/BatchImport.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/ButtonPress.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
 
 #include <QCoreApplication>

@@ -314,9 +314,9 @@ void shownText(sqlite3_context* context, int, sqlite3_value** args) {
 } // namespace
 
 void Database::configure(bool writable) {
-    const int shown = sqlite3_create_function(handle_, "SHOWN_TEXT", 1,
-                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                              &shownText, nullptr, nullptr);
+    const int shown =
+        sqlite3_create_function(handle_, "SHOWN_TEXT", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                nullptr, &shownText, nullptr, nullptr);
     if (shown != SQLITE_OK)
         raise(shown, QStringLiteral("SHOWN_TEXT"));
     sqlite3_extended_result_codes(handle_, 1);

@@ -34,8 +34,9 @@
 //     (ColWidth still answers the form's width; a column of width 0 stays hidden). The columns fit
 //     the grid's visible width (a vertical scroll bar left out): what they take beyond it comes out
 //     of the description columns down to a few words, then out of headings shown on two lines,
-//     then out of the descriptions again, so a list is not scrolled sideways. A description that is cut shows whole in its cell's tooltip (cellToolTip).
-//     The operator does not resize the columns.
+//     then out of the descriptions again, so a list is not scrolled sideways. A description that is
+//     cut shows whole in its cell's tooltip (cellToolTip). The operator does not resize the
+//     columns.
 
 #include <QTableWidget>
 
