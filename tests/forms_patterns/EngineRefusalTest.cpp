@@ -214,6 +214,14 @@ const QString kTank = QStringLiteral(
     "QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'S', 1, 'TQ1', '2001-02-03', 1, 1, "
     "'P', 'ND', 'A')");
 
+// A pump or dispensing unit numbered 2, whatever its system.
+void fillPumpNumberTwo(forms::MaintenanceForm& f) {
+    auto& m = dynamic_cast<frmBombaM&>(f);
+    test::TankFixture::fillPump(m, QStringLiteral("2"));
+    test::focus(m.txtNIDENT);
+    test::leaveTo(m.txtNBOMBA);
+}
+
 void fillGasItem(GasItemForm& m, const QString& number) {
     m.txtNumero->setText(number);
     m.mskAINSTL->setText(QStringLiteral("01/02/2020"));
@@ -344,12 +352,7 @@ const RefusalCase kCases[] = {
      &listOf<frmBombaAereo>,
      {},
      {},
-     [](forms::MaintenanceForm& f) {
-         auto& m = dynamic_cast<frmBombaM&>(f);
-         test::TankFixture::fillPump(m, QStringLiteral("2"));
-         test::focus(m.txtNIDENT);
-         test::leaveTo(m.txtNBOMBA);
-     },
+     fillPumpNumberTwo,
      QStringLiteral("TB_POSTOBOMBA"),
      QStringLiteral(
          "Tabela: bombas (TB_POSTOBOMBA). Campo: Nº da Unidade de Abastecimento (NBOMBA)."),
@@ -364,12 +367,7 @@ const RefusalCase kCases[] = {
      &listOf<frmBomba>,
      {},
      {},
-     [](forms::MaintenanceForm& f) {
-         auto& m = dynamic_cast<frmBombaM&>(f);
-         test::TankFixture::fillPump(m, QStringLiteral("2"));
-         test::focus(m.txtNIDENT);
-         test::leaveTo(m.txtNBOMBA);
-     },
+     fillPumpNumberTwo,
      QStringLiteral("TB_POSTOBOMBA"),
      QStringLiteral("Tabela: bombas (TB_POSTOBOMBA). Campo: Nº da Bomba (NBOMBA)."),
      QStringLiteral("Número da Bomba já está cadastrado, preencha com outro valor")},

@@ -348,8 +348,9 @@ TEST_P(MailTlsHandshake, TheServersCertificateDecidesBeforeTheLogin) {
         ASSERT_EQ(parts.size(), 2);
         EXPECT_EQ(parts[1].decodedBody(), submissionBytes());
         const QList<QByteArray> commands = server.commands();
-        if (c.tls == SmtpTestServer::Tls::StartTls)
+        if (c.tls == SmtpTestServer::Tls::StartTls) {
             EXPECT_LT(commands.indexOf("STARTTLS"), commands.indexOf("AUTH"));
+        }
         return;
     }
     ASSERT_TRUE(error.has_value());

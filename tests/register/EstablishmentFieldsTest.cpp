@@ -288,7 +288,7 @@ TEST_F(EstablishmentFieldsTest, OpeningTheMunicipalityListAndEscChangeNothing) {
              QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 6, c->height() / 2));
          }},
     };
-    for (const QString held : {QString(), QStringLiteral("SÃO PAULO")}) {
+    for (const QString& held : {QString(), QStringLiteral("SÃO PAULO")}) {
         for (const auto& [name, open] : ways) {
             SCOPED_TRACE(name + (" holding " + held.toStdString()));
             auto& f = newForm();
