@@ -270,8 +270,8 @@ const char* const kDeletionOrder[] = {
 };
 
 // What names an item of a statement, besides the statement key (every table with it names its
-// EMPRS row). "table: COLUMNS > MASTER: COLUMNS [when COLUMN=VALUE] [zero]"; the statement key
-// NMUNCP NSEQNC is put before both column lists.
+// EMPRS row). "table: COLUMNS > MASTER: COLUMNS [when COLUMN=VALUE] [zero] [kept]"; the
+// statement key NMUNCP NSEQNC is put before both column lists.
 const char* const kReferences[] = {
     "TB_POSTOTANQUPROPR: ITANQU NTANQU > TB_POSTOTANQU: ITANQU NTANQU",
     "TB_POSTOTANQUCOMPR: ITANQU NTANQU > TB_POSTOTANQU: ITANQU NTANQU",
@@ -283,7 +283,7 @@ const char* const kReferences[] = {
     "TB_POSTOVAZMN: ITANQU NTANQU NCOMPR > TB_POSTOTANQUCOMPR: ITANQU NTANQU NCOMPR zero",
     "TB_POSTOVAZMN: ITANQU NBOMBA > TB_POSTOBOMBA: ITANQU NBOMBA zero",
     "TB_POSTOBACIARESRV: NBACIA > TB_POSTOBACIA: NBACIA",
-    "TB_POSTOBACIARESRV: ITANQU NTANQU > TB_POSTOTANQU: ITANQU NTANQU",
+    "TB_POSTOBACIARESRV: ITANQU NTANQU > TB_POSTOTANQU: ITANQU NTANQU kept",
     "TB_POSTOMONTRAMBNT: ITANQU NEQUPM > TB_POSTOTANQU: ITANQU NTANQU when IEQUPM=T",
     "TB_POSTOMONTRAMBNT: ITANQU NEQUPM > TB_POSTOBOMBA: ITANQU NBOMBA when IEQUPM=B",
     "TB_POSTOGASBATRIPROPR: NBATRI > TB_POSTOGASBATRI: NBATRI",
@@ -472,6 +472,8 @@ Reference parseReference(const QString& text) {
         const QString word = rest.takeLast();
         if (word == QLatin1String("zero")) {
             r.zeroMeansNone = true;
+        } else if (word == QLatin1String("kept")) {
+            r.keptOnImport = true;
         } else if (rest.size() >= 1 && rest.last() == QLatin1String("when")) {
             rest.removeLast();
             r.whenColumn = word.section(QLatin1Char('='), 0, 0);

@@ -100,7 +100,8 @@ struct Table {
 //
 // Deleting a master row deletes every row that names it (deleteItem), the integrity check looks
 // for rows naming an absent master row (rowsNamingAbsentItems), and the import leaves such rows
-// out. Every table with the statement key names its EMPRS row; the other references name items:
+// out unless the reference is `keptOnImport`. Every table with the statement key names its EMPRS
+// row; the other references name items:
 //
 //   TB_POSTOTANQUCOMPR   NMUNCP NSEQNC ITANQU NTANQU  ->  TB_POSTOTANQU  NMUNCP NSEQNC ITANQU NTANQU
 //   TB_POSTOMONTRAMBNT   NMUNCP NSEQNC ITANQU NEQUPM  ->  TB_POSTOTANQU  ... NTANQU  when IEQUPM = 'T'
@@ -116,6 +117,9 @@ struct Reference {
     // A 0 (or NULL) in the last of `columns` means "no item": such a row names nothing (a leak
     // of an unidentified tank, a gas leak without a compressor).
     bool zeroMeansNone = false;
+    // The import stores a row naming an absent master as the file holds it: a basin reservoir
+    // stands in its basin whether or not the file describes its tank.
+    bool keptOnImport = false;
 
     // SQL condition on a row of `table` aliased `alias`: true when the row names a master row
     // at all (the `when` value and the "no item" 0 considered). Always a valid expression.

@@ -193,7 +193,7 @@ RowInserter::TableStatements& RowInserter::statementsOf(const core::Table& table
     made->insert = std::make_unique<db::PreparedStatement>(db_, insertSql(table));
     // The establishment row comes first in every file and the engine holds rows to it.
     for (const core::Reference* reference : core::referencesFrom(table.name)) {
-        if (!rules_.leaveOutOrphans ||
+        if (!rules_.leaveOutOrphans || reference->keptOnImport ||
             reference->master.compare(QStringLiteral("EMPRS"), Qt::CaseInsensitive) == 0)
             continue;
         MasterCheck check;

@@ -70,8 +70,9 @@ RowValues readRow(const core::Table& table, const QStringList& fields, const Imp
 
 // Stores rows inside the caller's transaction, unless their statement already has a row with
 // the same existence key (an existing row is never updated), and leaves out a row that names an
-// item (a tank, a pump…) its statement does not hold, by the registry's references. The statements
-// of each table are compiled once and reused for every row.
+// item (a tank, a pump…) its statement does not hold, by the registry's references (a reference
+// kept on import excepted). The statements of each table are compiled once and reused for every
+// row.
 //
 // A column that is unique over the whole table (the distributor identifier) keeps the file's
 // value when it is free; when another statement already uses it, the row gets the highest value

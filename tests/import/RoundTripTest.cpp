@@ -6,6 +6,7 @@
 #include "import/BatchImport.h"
 #include "import/RowImport.h"
 #include "import/SubmissionImport.h"
+#include "platform/win/Cp1252.h"
 #include "platform/win/Settings.h"
 
 #include <QDir>
@@ -138,6 +139,33 @@ TEST_F(RoundTripTest, EveryTableComesBackAsItWasExported) {
     ASSERT_EQ(after.size(), before.size());
     for (int i = 0; i < before.size(); ++i)
         EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
+}
+
+// A basin reservoir is stored as the file holds it, whether or not the file describes its tank:
+// the reservoir belongs to its basin, and the next export writes it again.
+TEST_F(RoundTripTest, AReservoirWhoseTankIsNotInTheFileIsStoredAndExportedBack) {
+    const QString reservoir = row({"123", "45", "05/03/2002", "1", "A", "7"});
+    QStringList lines = head(123, 45, "11222333000181", "Posto");
+    lines << "[TB_POSTOTANQU]" << tank(1) << "[TB_POSTOBACIA]"
+          << row({"123", "45", "05/03/2002", "1", "12,5", "Concreto", "True", "Null"})
+          << "[TB_POSTOBACIARESRV]" << reservoir;
+    const QString submission = write("REUNIDO_11222333000181.TXT", bytes(lines));
+
+    const FileOutcome outcome = importAsTheBatchDoes(submission);
+    ASSERT_TRUE(outcome.imported) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.leftOut.empty());
+    const auto stored = db->query("SELECT NBACIA, ITANQU, NTANQU FROM TB_POSTOBACIARESRV");
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_EQ(stored.at(0, 0).toInt(), 1);
+    EXPECT_EQ(stored.at(0, 1).toString(), "A");
+    EXPECT_EQ(stored.at(0, 2).toInt(), 7);
+    EXPECT_EQ(count("TB_POSTOTANQU"), 1);
+
+    QTemporaryDir again;
+    const QByteArray exported = contents(exportTo(again.path()));
+    EXPECT_TRUE(exported.contains(QByteArray("[TB_POSTOBACIARESRV]\r\n") +
+                                  win::cp1252::encode(reservoir).value() + "\r\n"))
+        << exported.toStdString();
 }
 
 // A WIN.INI whose regional section lacks the separator keys means the usual "," and ".": the
