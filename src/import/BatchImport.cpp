@@ -110,7 +110,7 @@ ListedFile readListedFile(const QString& dirImp, const QString& nomeArq) {
 
     FileLines lines(1 << 16);
     if (!lines.open(QDir(dirImp).filePath(nomeArq)))
-        return refused(file, QStringLiteral("O Arquivo %1 não pode ser lido.").arg(nomeArq));
+        return refused(file, unreadable(nomeArq));
     QStringList fields;
     int establishmentLine = 0;
     QStringList station;
@@ -147,7 +147,7 @@ ListedFile readListedFile(const QString& dirImp, const QString& nomeArq) {
                                  .arg(lines.lineNumber())
                                  .arg(e.description()));
     } catch (const win::RunTimeError&) {
-        return refused(file, QStringLiteral("O Arquivo %1 não pode ser lido.").arg(nomeArq));
+        return refused(file, unreadable(nomeArq));
     }
     if (station.isEmpty() || fields.first().startsWith(QLatin1Char('[')))
         return skipped(file);
@@ -215,8 +215,11 @@ ListedFile examineListedFile(db::Database& db, const QString& dirImp, const QStr
                                  .arg(nomeArq, file.state.companyName,
                                       same.at(0, 0).toString()));
     if (!same.isEmpty())
-        return refused(file, QStringLiteral("Empresa %1 com CNPJ %2 já cadastrada.")
-                                 .arg(file.state.companyName, file.state.CNPJImp));
+        return refused(file, QStringLiteral("Empresa %1 com CNPJ %2 já cadastrada. O Arquivo %3 "
+                                            "não foi importado: outro arquivo do diretório já "
+                                            "trouxe essa empresa. Deixe no diretório um só "
+                                            "arquivo de cada empresa.")
+                                 .arg(file.state.companyName, file.state.CNPJImp, nomeArq));
 
     // A key already taken gives the statement a free sequence number.
     if (!db.query(QStringLiteral("SELECT 1 FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),

@@ -23,7 +23,10 @@ FileOutcome failure(const QString& message) {
     return outcome;
 }
 
-QString notImported(const QString& fileName, const QString& why) {
+// "why" may end a sentence of its own (a message of the platform's): one full stop ends it.
+QString notImported(const QString& fileName, QString why) {
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
     return QStringLiteral("O Arquivo %1 não foi importado: %2.").arg(fileName, why);
 }
 
@@ -203,7 +206,7 @@ FileOutcome EMPRSimp(ImportSession& session, const ImportState& state,
                      const std::function<void()>& sectionPassed) {
     FileLines lines(kLongestLine);
     if (!lines.open(QDir(state.DirImp).filePath(state.NomeArq)))
-        return failure(QStringLiteral("O Arquivo %1 não pode ser lido.").arg(state.NomeArq));
+        return failure(unreadable(state.NomeArq));
     return importSubmission(session, lines, state.NomeArq, state.key, sectionPassed);
 }
 
@@ -211,6 +214,13 @@ FileOutcome EMPRSimp(db::Database& db, const ImportState& state,
                      const std::function<void()>& sectionPassed) {
     ImportSession session(db);
     return EMPRSimp(session, state, sectionPassed);
+}
+
+QString unreadable(const QString& fileName) {
+    return QStringLiteral("O Arquivo %1 não pode ser lido. Verifique se ele ainda está no "
+                          "diretório escolhido e se o seu usuário pode abri-lo, e importe de "
+                          "novo.")
+        .arg(fileName);
 }
 
 bool isDiskFull(const std::exception& error, const QString& folder) {

@@ -102,6 +102,9 @@ FileOutcome EMPRSimp(ImportSession& session, const ImportState& state,
 FileOutcome EMPRSimp(db::Database& db, const ImportState& state,
                      const std::function<void()>& sectionPassed = {});
 
+// The words for a listed file that cannot be opened: named, with what to check.
+QString unreadable(const QString& fileName);
+
 // The operator's words for a failure to write the database in `folder` (a full disk, a folder
 // that cannot be written): what happened and what to do; the engine's own text never alone.
 QString databaseWriteFailure(const std::exception& error, const QString& folder);

@@ -174,7 +174,10 @@ TEST_F(BatchImportTest, AnEstablishmentAlreadyImportedIsRefused) {
     const ListedFile file = examine("a.txt", bytes({emprs, "[TB_VUREZ]", station}));
     EXPECT_EQ(file.result, Result::Refused);
     EXPECT_EQ(file.message,
-              QString::fromUtf8("Empresa Posto com CNPJ 11222333000181 já cadastrada."));
+              QString::fromUtf8("Empresa Posto com CNPJ 11222333000181 já cadastrada. O Arquivo "
+                                "a.txt não foi importado: outro arquivo do diretório já trouxe "
+                                "essa empresa. Deixe no diretório um só arquivo de cada "
+                                "empresa."));
 }
 
 TEST_F(BatchImportTest, ATakenKeyGetsTheHighestSequencePlusOne) {

@@ -6,6 +6,7 @@
 #include "common/SharedState.h"
 #include "export/Exporter.h"
 #include "export/Merger.h"
+#include "import/BatchImport.h"
 #include "import/FieldReader.h"
 #include "import/ui/FolderLists.h"
 #include "import/ui/frmImportacao.h"
@@ -17,12 +18,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <utility>
@@ -39,6 +41,34 @@ const QString kYes = QStringLiteral("Continuar Importação?");
 const QString kNothingToImport =
     QStringLiteral("Nenhum arquivo do diretório pode ser importado: o banco de dados não foi "
                    "alterado. Escolha o diretório dos arquivos a importar.");
+// What the closing box says to do when files were refused, and when rows were left out.
+const QString kRefusedAdvice = QStringLiteral(
+    "\n\nA lista abaixo dá o motivo de cada arquivo não importado. Corrija esses arquivos (ou "
+    "peça ao posto que exporte o VEQ de novo), deixe-os no diretório com os outros e importe o "
+    "diretório de novo.");
+const QString kLeftOutAdvice =
+    QStringLiteral("\n\nAlguns registros foram deixados de fora (veja a lista abaixo): se "
+                   "fizerem falta, peça ao posto que complete o VEQ e o exporte de novo.");
+
+// The list under the closing box: each group under its heading.
+QString listOf(const QStringList& refused, const QStringList& aside = {},
+               const QStringList& leftOut = {}) {
+    QStringList groups;
+    if (!refused.isEmpty())
+        groups << "Arquivos não importados:\n" + refused.join('\n');
+    if (!aside.isEmpty())
+        groups << "Arquivos deixados de lado:\n" + aside.join('\n');
+    if (!leftOut.isEmpty())
+        groups << "Registros deixados de fora por não haver no arquivo o registro a que se "
+                  "referem:\n" +
+                      leftOut.join('\n');
+    return groups.join("\n\n");
+}
+
+QString asideAs(const QString& name) {
+    return name + QStringLiteral(" (não é um arquivo de envio completo: falta a seção [TB_VUREZ] "
+                                 "do estabelecimento)");
+}
 
 class ImportScreensTest : public veq::test::ImportFixture {
 protected:
@@ -94,10 +124,13 @@ protected:
                     {nseqnc, cnpj});
     }
 
-    // The closing box: `text`, then where the copy made before the emptying is kept.
-    void expectClosing(DialogScript& dialogs, const QString& text, int style = ui::Information) {
+    // The closing box: `text`, then where the copy made before the emptying is kept; `list`
+    // under it.
+    void expectClosing(DialogScript& dialogs, const QString& text, int style = ui::Information,
+                       const QString& list = QString()) {
         dialogs->expectMessageContaining(text, ui::Ok, style, "VEQ-VUREZ-TARVIX");
         closingText_ = text;
+        closingList_ = list;
     }
     void checkClosing(DialogScript& dialogs) const {
         const QStringList copies = common::databaseBackups(folder.databasePath());
@@ -108,11 +141,13 @@ protected:
                       QString::fromUtf8("\n\nOs dados anteriores à importação estão guardados "
                                         "em \"%1\".")
                           .arg(QDir::toNativeSeparators(copies.last())));
+        EXPECT_EQ(dialogs->shown().back().list, closingList_);
     }
 
     QWidget mainScreen;
     frmImportacao* screen = nullptr;
     QString closingText_;
+    QString closingList_;
 };
 
 TEST_F(ImportScreensTest, OpensOverADisabledMainScreenThatClosingEnablesAgain) {
@@ -227,16 +262,11 @@ TEST_F(ImportScreensTest, GoodFilesComeInAndTheBadOnesAndTheCopyAreNamed) {
     const QString refused =
         QString::fromUtf8("O Arquivo REUNIDO_11444777000161.TXT não foi importado: linha 6, "
                           "o campo AINSTL está vazio, e o VEQ não pode ficar sem ele.");
-    dialogs->expectMessage(refused, ui::Ok, ui::Critical, "VEQ");
     expectClosing(dialogs,
                   QString::fromUtf8("Importação Concluída com falhas: 1 de 2 arquivo(s) não "
-                                    "foi(ram) importado(s).\n\nVEQ(s) importado(s): 1.\n\n"
-                                    "Arquivos não importados:\n") +
-                      refused +
-                      QString::fromUtf8("\n\nArquivos deixados de lado:\nleia.txt (não é um "
-                                        "arquivo de envio completo: falta a seção [TB_VUREZ] do "
-                                        "estabelecimento)"),
-                  ui::Exclamation);
+                                    "foi(ram) importado(s).\n\nVEQ(s) importado(s): 1.") +
+                      kRefusedAdvice,
+                  ui::Exclamation, listOf({refused}, {asideAs("leia.txt")}));
     clickImport();
     checkClosing(dialogs);
     EXPECT_EQ(screen->txtTotalLidos->text(), "1");
@@ -284,8 +314,9 @@ TEST_F(ImportScreensTest, WithoutItsConnectionTheScreenSaysSoAndImportsNothing) 
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
     dialogs->expectMessage(
-        QString::fromUtf8("O banco de dados não está aberto: nada foi importado."), ui::Ok,
-        ui::Critical, "VEQ");
+        QString::fromUtf8("O banco de dados não está aberto: nada foi importado. Feche esta tela, "
+                          "abra a importação de novo e, se o aviso voltar, reinicie o programa."),
+        ui::Ok, ui::Critical, "VEQ");
     click(screen->cmdImprt);
     EXPECT_EQ(count("EMPRS"), 0);
 }
@@ -408,14 +439,11 @@ TEST_F(ImportScreensTest, ABatchWithNothingToImportLeavesTheDatabaseByteIdentica
     const QByteArray before = operatorFiles();
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
-    dialogs->expectMessage(
-        QString::fromUtf8("O Arquivo REUNIDO_11222333000181.TXT não foi importado: linha 4, o "
-                          "campo AINICIATIVD (\"31/02/1990\") não é uma data."),
-        ui::Ok, ui::Critical, "VEQ");
-    dialogs->expectMessage(
-        kNothingToImport +
-            QString::fromUtf8("\n\nArquivos deixados de lado:\nleia.txt (não é um arquivo de "
-                              "envio completo: falta a seção [TB_VUREZ] do estabelecimento)"),
+    dialogs->expectMessageWithList(
+        kNothingToImport,
+        listOf({QString::fromUtf8("O Arquivo REUNIDO_11222333000181.TXT não foi importado: linha "
+                                  "4, o campo AINICIATIVD (\"31/02/1990\") não é uma data.")},
+               {asideAs("leia.txt")}),
         ui::Ok, ui::Exclamation, "VEQ-VUREZ-TARVIX");
     click(screen->cmdImprt);
     EXPECT_EQ(operatorFiles(), before);
@@ -481,15 +509,10 @@ TEST_F(ImportScreensTest, PerTableFilesBesideTheSubmissionFileAreLeftAside) {
     EXPECT_EQ(screen->txtTotalExis->text(), "4");
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
-    const auto aside = [&](const QString& table) {
-        return QString::fromUtf8("%1_%2.TXT (não é um arquivo de envio completo: falta a seção "
-                                 "[TB_VUREZ] do estabelecimento)")
-            .arg(table, cnpj);
-    };
-    expectClosing(dialogs,
-                  QString::fromUtf8("Importação Concluída\n\nVEQ(s) importado(s): 1.\n\n"
-                                    "Arquivos deixados de lado:\n") +
-                      aside("EMPRS") + "\n" + aside("TB_POSTOTANQU") + "\n" + aside("TB_VUREZ"));
+    const auto aside = [&](const QString& table) { return asideAs(table + "_" + cnpj + ".TXT"); };
+    expectClosing(dialogs, QString::fromUtf8("Importação Concluída\n\nVEQ(s) importado(s): 1."),
+                  ui::Information,
+                  listOf({}, {aside("EMPRS"), aside("TB_POSTOTANQU"), aside("TB_VUREZ")}));
     clickImport();
     checkClosing(dialogs);
     EXPECT_EQ(count("EMPRS"), 1);
@@ -519,18 +542,166 @@ TEST_F(ImportScreensTest, RowsLeftOutAreNamedInTheClosingMessage) {
     chooseImportFolder();
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
-    expectClosing(
-        dialogs,
-        QString::fromUtf8("Importação Concluída\n\nVEQ(s) importado(s): 1.\n\nRegistros "
-                          "deixados de fora por não haver no arquivo o registro a que se referem:"
-                          "\nREUNIDO_11222333000181.TXT: TB_POSTOTANQUCOMPR, linha 9 (sem o "
-                          "registro de TB_POSTOTANQU)"),
-        ui::Exclamation);
+    expectClosing(dialogs,
+                  QString::fromUtf8("Importação Concluída\n\nVEQ(s) importado(s): 1.") +
+                      kLeftOutAdvice,
+                  ui::Exclamation,
+                  listOf({}, {},
+                         {QString::fromUtf8("REUNIDO_11222333000181.TXT: TB_POSTOTANQUCOMPR, "
+                                            "linha 9 (sem o registro de TB_POSTOTANQU)")}));
     clickImport();
     checkClosing(dialogs);
     EXPECT_EQ(count("TB_POSTOTANQUCOMPR"), 1);
     EXPECT_EQ(screen->txtTotalLidos->text(), "1");
 }
+
+// A CNPJ with right check digits for each number: its first twelve digits, then the two that
+// pass the check.
+QString validCnpj(int number) {
+    const QString base = QStringLiteral("%1").arg(11222000 + number, 8, 10, QLatin1Char('0')) +
+                         QStringLiteral("0001");
+    for (int digits = 0; digits < 100; ++digits) {
+        const QString cnpj = base + QStringLiteral("%1").arg(digits, 2, 10, QLatin1Char('0'));
+        if (import::cnpjCheckDigitsValid(cnpj))
+            return cnpj;
+    }
+    ADD_FAILURE() << "no check digits for " << base.toStdString();
+    return base;
+}
+
+// A batch with refused files among many good ones shows no box per refusal: its one closing
+// box names every refused file with its line, field and reason.
+TEST_F(ImportScreensTest, ABatchsRefusalsAreNamedInItsOneClosingBox) {
+    QStringList refusals;
+    for (int n = 1; n <= 50; ++n) {
+        const QString name = QStringLiteral("posto_%1.txt").arg(n, 2, 10, QLatin1Char('0'));
+        QStringList lines = head(123, n, validCnpj(n), QStringLiteral("Posto %1").arg(n));
+        if (n % 5 == 0) { // a tank without its installation date
+            lines << "[TB_POSTOTANQU]" << tank(1, "Null");
+            refusals << QString::fromUtf8("O Arquivo %1 não foi importado: linha 6, o campo "
+                                          "AINSTL está vazio, e o VEQ não pode ficar sem ele.")
+                            .arg(name);
+        } else if (n % 5 == 2 && n < 20) { // a CNPJ whose check digits are wrong
+            lines = head(123, n, QStringLiteral("11222333000182"), QStringLiteral("Posto"));
+            refusals << QString::fromUtf8(
+                            "O Arquivo %1 possui o CNPJ inválido, não poderá ser importado")
+                            .arg(name);
+        } else {
+            lines << "[TB_POSTOTANQU]" << tank(1);
+        }
+        write(name, bytes(lines));
+    }
+    ASSERT_EQ(refusals.size(), 14);
+    chooseImportFolder();
+    EXPECT_EQ(screen->txtTotalExis->text(), "50");
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    expectClosing(dialogs,
+                  QString::fromUtf8("Importação Concluída com falhas: 14 de 50 arquivo(s) não "
+                                    "foi(ram) importado(s).\n\nVEQ(s) importado(s): 36.") +
+                      kRefusedAdvice,
+                  ui::Exclamation, listOf(refusals));
+    clickImport();
+    checkClosing(dialogs);
+    EXPECT_EQ(dialogs->shown().size(), 2u) << "the question and the closing box only";
+    EXPECT_EQ(screen->txtTotalLidos->text(), "36");
+    EXPECT_EQ(count("EMPRS"), 36);
+    EXPECT_EQ(count("TB_POSTOTANQU"), 36);
+    EXPECT_EQ(count("EMPRS", 5), 0);
+    EXPECT_EQ(count("EMPRS", 2), 0);
+}
+
+// The ways the operator stops a batch while a file is read: Parar clicked, Esc, the window's
+// close button.
+enum class StopBy { Click, Escape, Close };
+
+const char* stopName(StopBy how) {
+    switch (how) {
+    case StopBy::Click:
+        return "ByParar";
+    case StopBy::Escape:
+        return "ByEsc";
+    default:
+        return "ByClosingTheWindow";
+    }
+}
+void PrintTo(StopBy how, std::ostream* os) {
+    *os << stopName(how);
+}
+
+class StoppedBatches : public ImportScreensTest, public ::testing::WithParamInterface<StopBy> {};
+
+// The file being read is finished, no later file is read, and the operator's statements stay as
+// they were: the one closing box says so and names the files refused so far.
+TEST_P(StoppedBatches, LeaveTheStatementsAsTheyWere) {
+    addStatement(9, 191);
+    write("posto_1.txt", bytes(head(123, 1, validCnpj(1), "Posto 1")));
+    write("posto_2.txt", bytes(head(123, 2, "11222333000182", "Posto 2")));
+    write("posto_3.txt", bytes(head(123, 3, validCnpj(3), "Posto 3")));
+    write("posto_4.txt", bytes(head(123, 4, validCnpj(4), "Posto 4")));
+    chooseImportFolder();
+
+    auto& bar = ui::instance<frmImportacaoBar>();
+    int filesRead = 0;
+    QObject::connect(&bar, &ui::Form::loaded, [&] {
+        if (++filesRead != 2)
+            return;
+        // The operator stops while the second accepted file is read.
+        QObject::connect(bar.pBar1, &QProgressBar::valueChanged, [&](int value) {
+            if (value != 1)
+                return;
+            switch (GetParam()) {
+            case StopBy::Click:
+                QTest::mouseClick(bar.cmdParar, Qt::LeftButton);
+                break;
+            case StopBy::Escape:
+                veq::test::focus(bar.cmdParar);
+                QTest::keyClick(bar.cmdParar, Qt::Key_Escape);
+                break;
+            case StopBy::Close:
+                bar.close();
+                break;
+            }
+            EXPECT_FALSE(bar.cmdParar->isEnabled());
+            EXPECT_TRUE(bar.isVisible()) << "the file is read to its end";
+        });
+    });
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessageWithList(
+        QString::fromUtf8("A importação foi parada antes do fim, como pedido: o banco de dados não "
+                          "foi alterado. Para importar os arquivos do diretório, clique em "
+                          "Importar de novo."),
+        listOf({QString::fromUtf8(
+            "O Arquivo posto_2.txt possui o CNPJ inválido, não poderá ser importado")}),
+        ui::Ok, ui::Information, "VEQ-VUREZ-TARVIX");
+    clickImport();
+    EXPECT_EQ(filesRead, 2);
+    EXPECT_FALSE(bar.isLoaded());
+    EXPECT_EQ(count("EMPRS"), 1);
+    EXPECT_EQ(count("EMPRS", 9), 1);
+    EXPECT_TRUE(common::databaseBackups(folder.databasePath()).isEmpty());
+    EXPECT_EQ(screen->txtTotalLidos->text(), "0");
+    EXPECT_TRUE(screen->isEnabled());
+    EXPECT_FALSE(ui::hourglassShown());
+
+    // The next batch starts afresh and brings every file in.
+    dialogs->expectMessage(kYes, ui::Yes);
+    expectClosing(dialogs,
+                  QString::fromUtf8("Importação Concluída com falhas: 1 de 4 arquivo(s) não "
+                                    "foi(ram) importado(s).\n\nVEQ(s) importado(s): 3.") +
+                      kRefusedAdvice,
+                  ui::Exclamation,
+                  listOf({QString::fromUtf8("O Arquivo posto_2.txt possui o CNPJ inválido, não "
+                                            "poderá ser importado")}));
+    clickImport();
+    checkClosing(dialogs);
+    EXPECT_EQ(count("EMPRS"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StoppedBatches,
+                         ::testing::Values(StopBy::Click, StopBy::Escape, StopBy::Close),
+                         [](const auto& info) { return std::string(stopName(info.param)); });
 
 } // namespace
 
@@ -543,7 +714,7 @@ namespace {
 struct HostileBatch {
     const char* name;
     std::vector<std::pair<QString, QStringList>> files; // name, lines
-    QStringList refusals;                                // the boxes, in order
+    QStringList refusals;                               // listed in the closing box, in order
     QString closing; // the closing box without the copy's line; empty: nothing came in
     std::function<void(db::Database&)> check;
 };
@@ -584,12 +755,12 @@ TEST_P(HostileBatches, AreHeldToWhatTheProgramCanUse) {
     chooseImportFolder();
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
-    for (const QString& refusal : c.refusals)
-        dialogs->expectMessage(refusal, ui::Ok, ui::Critical, "VEQ");
     if (c.closing.isEmpty())
-        dialogs->expectMessage(kNothingToImport, ui::Ok, ui::Exclamation, "VEQ-VUREZ-TARVIX");
+        dialogs->expectMessageWithList(kNothingToImport, listOf(c.refusals), ui::Ok,
+                                       ui::Exclamation, "VEQ-VUREZ-TARVIX");
     else
-        expectClosing(dialogs, c.closing, c.refusals.isEmpty() ? ui::Information : ui::Exclamation);
+        expectClosing(dialogs, c.closing, c.refusals.isEmpty() ? ui::Information : ui::Exclamation,
+                      listOf(c.refusals));
     clickImport();
     if (c.closing.isEmpty()) {
         EXPECT_EQ(count("EMPRS"), 1);
@@ -618,8 +789,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileBatch{
             "SuggestionOverSeveralLinesIsExportedAgain",
             {{"REUNIDO_11222333000181.TXT",
-              whole(7, "11222333000181", "Posto",
-                    suggestion("Primeira linha\r\nsegunda linha"))}},
+              whole(7, "11222333000181", "Posto", suggestion("Primeira linha\r\nsegunda linha"))}},
             {},
             QString::fromUtf8("Importação Concluída\n\nVEQ(s) importado(s): 1."),
             [](db::Database& db) {
@@ -650,8 +820,7 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         HostileBatch{
             "StatusMissing",
-            {{"REUNIDO_11222333000181.TXT",
-              whole(7, "11222333000181", "Posto", {}, "Null")}},
+            {{"REUNIDO_11222333000181.TXT", whole(7, "11222333000181", "Posto", {}, "Null")}},
             {QString::fromUtf8("O Arquivo REUNIDO_11222333000181.TXT não foi importado: linha 2, "
                                "o campo CSITU está vazio, e o VEQ não pode ficar sem ele.")},
             kNothing,
@@ -665,12 +834,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "outra empresa importada, Posto A. Informe o CNPJ no cadastro da "
                                "empresa, exporte o VEQ de novo e importe o arquivo novo.")},
             QString::fromUtf8("Importação Concluída com falhas: 1 de 2 arquivo(s) não foi(ram) "
-                              "importado(s).\n\nVEQ(s) importado(s): 1.\n\nArquivos não "
-                              "importados:\nO Arquivo b_sem_cnpj.txt não foi importado: falta o "
-                              "CNPJ da empresa Posto B (campo CCGC), e o CNPJ em branco já é "
-                              "usado por outra empresa importada, Posto A. Informe o CNPJ no "
-                              "cadastro da empresa, exporte o VEQ de novo e importe o arquivo "
-                              "novo."),
+                              "importado(s).\n\nVEQ(s) importado(s): 1.") +
+                kRefusedAdvice,
             [](db::Database& db) {
                 EXPECT_EQ(db.scalar("SELECT DRAZAOSOCIL FROM EMPRS").toString(), "Posto A");
             }}),

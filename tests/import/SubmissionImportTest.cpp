@@ -262,7 +262,10 @@ TEST_F(SubmissionImportTest, AListedFileThatCannotBeReadIsNamed) {
     write("REUNIDO_11222333000181.TXT", bytes(statement()));
     const FileOutcome outcome = EMPRSimp(*db, state);
     EXPECT_FALSE(outcome.imported);
-    EXPECT_EQ(outcome.message, QString::fromUtf8("O Arquivo outro.txt não pode ser lido."));
+    EXPECT_EQ(outcome.message,
+              QString::fromUtf8("O Arquivo outro.txt não pode ser lido. Verifique se ele ainda "
+                                "está no diretório escolhido e se o seu usuário pode abri-lo, e "
+                                "importe de novo."));
     EXPECT_EQ(totalRows(), 0);
 }
 

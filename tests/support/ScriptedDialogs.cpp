@@ -31,6 +31,14 @@ ScriptedDialogs& ScriptedDialogs::expectMessageContaining(const QString& part, u
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::expectMessageWithList(const QString& prompt, const QString& list,
+                                                        ui::MsgResult answer,
+                                                        std::optional<int> style,
+                                                        std::optional<QString> title) {
+    expected_.push_back({Shown::Kind::Message, prompt, false, style, title, answer, {}, list});
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, const QString& answer,
                                               std::optional<QString> title) {
     expected_.push_back({Shown::Kind::Input, prompt, false, std::nullopt, title, ui::Ok, answer});
@@ -74,12 +82,26 @@ ui::MsgResult ScriptedDialogs::msgBox(const QString& prompt, int style, const QS
 ui::MsgResult ScriptedDialogs::msgBoxWithDetails(const QString& prompt, int style,
                                                  const QString& title, const QString& details) {
     const QString shownTitle = title.isEmpty() ? ui::kApplicationTitle : title;
-    shown_.push_back({Shown::Kind::Message, prompt, style, shownTitle, false, details});
-    auto next = take(Shown::Kind::Message, prompt, style, shownTitle);
+    return answerMessage({Shown::Kind::Message, prompt, style, shownTitle, false, details, {}});
+}
+
+ui::MsgResult ScriptedDialogs::msgBoxWithList(const QString& prompt, int style,
+                                              const QString& title, const QString& list) {
+    const QString shownTitle = title.isEmpty() ? ui::kApplicationTitle : title;
+    return answerMessage({Shown::Kind::Message, prompt, style, shownTitle, false, {}, list});
+}
+
+ui::MsgResult ScriptedDialogs::answerMessage(const Shown& shown) {
+    shown_.push_back(shown);
+    auto next = take(Shown::Kind::Message, shown.prompt, shown.style, shown.title);
+    if (next && next->list && *next->list != shown.list)
+        ADD_FAILURE() << "box \"" << shown.prompt.toStdString() << "\": list\n"
+                      << shown.list.toStdString() << "\nexpected\n"
+                      << next->list->toStdString();
     if (next)
         return next->answer;
     // Unscripted: answer with the cancelling button so that nothing is written by accident.
-    switch (ui::buttonsOf(style)) {
+    switch (ui::buttonsOf(shown.style)) {
     case ui::YesNo:
         return ui::No;
     case ui::OkOnly:

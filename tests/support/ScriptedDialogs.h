@@ -21,6 +21,7 @@ public:
         QString title; // as shown: "VEQ" when the caller gave none
         bool masked = false;
         QString details; // the box's details area, when it has one
+        QString list;    // the list under the message, when the box has one
     };
 
     // Expect a message box with this prompt (and, when given, this style and title).
@@ -31,6 +32,11 @@ public:
     ScriptedDialogs& expectMessageContaining(const QString& part, ui::MsgResult answer = ui::Ok,
                                              std::optional<int> style = std::nullopt,
                                              std::optional<QString> title = std::nullopt);
+    // Expect a message box with this prompt and this list under it.
+    ScriptedDialogs& expectMessageWithList(const QString& prompt, const QString& list,
+                                           ui::MsgResult answer = ui::Ok,
+                                           std::optional<int> style = std::nullopt,
+                                           std::optional<QString> title = std::nullopt);
     ScriptedDialogs& expectInput(const QString& prompt, const QString& answer,
                                  std::optional<QString> title = std::nullopt);
     ScriptedDialogs& expectFolder(const QString& answer);
@@ -38,6 +44,8 @@ public:
     ui::MsgResult msgBox(const QString& prompt, int style, const QString& title) override;
     ui::MsgResult msgBoxWithDetails(const QString& prompt, int style, const QString& title,
                                     const QString& details) override;
+    ui::MsgResult msgBoxWithList(const QString& prompt, int style, const QString& title,
+                                 const QString& list) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                      bool masked) override;
     QString chooseFolder(const QString& caption, const QString& startFolder) override;
@@ -56,9 +64,11 @@ private:
         std::optional<QString> title;
         ui::MsgResult answer = ui::Ok;
         QString text;
+        std::optional<QString> list;
     };
     std::optional<Expected> take(Shown::Kind kind, const QString& prompt, int style,
                                  const QString& title);
+    ui::MsgResult answerMessage(const Shown& shown);
 
     std::deque<Expected> expected_;
     std::vector<Shown> shown_;

@@ -162,8 +162,10 @@ void frmImportacao::cmdImprt_Click() {
         return;
     auto& current = common::state().dbDestino;
     if (!current) {
-        MsgBox(QStringLiteral("O banco de dados não está aberto: nada foi importado."), Critical,
-               kTitle);
+        MsgBox(QStringLiteral("O banco de dados não está aberto: nada foi importado. Feche esta "
+                              "tela, abra a importação de novo e, se o aviso voltar, reinicie o "
+                              "programa."),
+               Critical, kTitle);
         return;
     }
 
@@ -172,6 +174,9 @@ void frmImportacao::cmdImprt_Click() {
     const int total = std::min(txtTotalExis->text().toInt(), static_cast<int>(ArquivosImp.size()));
     txtTotalLidos->setText(QStringLiteral("0"));
     const QString folder = QFileInfo(current->path()).absolutePath();
+    refused_.clear();
+    skipped_.clear();
+    leftOut_.clear();
 
     // The new statements are gathered beside the operator's database, which stays as it is
     // until the batch ends.
@@ -185,13 +190,11 @@ void frmImportacao::cmdImprt_Click() {
                Critical, kTitle);
         return;
     }
-    batch->session().stillWorking = [] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    // The progress form repaints and takes the operator's request to stop while a file is read.
+    batch->session().stillWorking = [] { QCoreApplication::processEvents(); };
 
-    refused_.clear();
-    skipped_.clear();
-    leftOut_.clear();
+    auto& bar = instance<frmImportacaoBar>();
+    bar.stopAsked = false;
     int submissions = 0;
     for (int i = 0; i < total; ++i) {
         const FileResult result = importListedFile(*batch, ArquivosImp.at(i));
@@ -200,25 +203,30 @@ void frmImportacao::cmdImprt_Click() {
         if (result == FileResult::Imported || result == FileResult::Refused)
             ++submissions;
         if (result == FileResult::DiskFull) {
-            restorePointer();
-            MsgBox(QStringLiteral("A importação foi interrompida: %1\n\n%2")
-                       .arg(diskFullMessage(folder), kUnchanged),
-                   Critical, kTitle);
             txtTotalLidos->setText(QStringLiteral("0"));
+            showBatchEnd(QStringLiteral("A importação foi interrompida: %1\n\n%2")
+                             .arg(diskFullMessage(folder), kUnchanged),
+                         Critical, kTitle);
             return;
         }
+        if (bar.stopAsked) {
+            txtTotalLidos->setText(QStringLiteral("0"));
+            showBatchEnd(QStringLiteral("A importação foi parada antes do fim, como pedido: o "
+                                        "banco de dados não foi alterado. Para importar os "
+                                        "arquivos do diretório, clique em Importar de novo."),
+                         Information, kClosingTitle);
+            return;
+        }
+        // A long run of refused files shows no progress form: the screen repaints meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
     const int imported = batch->imported();
     if (imported == 0) {
-        restorePointer();
-        QString text = QStringLiteral("Nenhum arquivo do diretório pode ser importado: o banco de "
-                                      "dados não foi alterado. Escolha o diretório dos arquivos a "
-                                      "importar.");
-        if (!skipped_.isEmpty())
-            text += QStringLiteral("\n\nArquivos deixados de lado:\n") +
-                    skipped_.join(QLatin1Char('\n'));
-        MsgBox(text, Exclamation, kClosingTitle);
+        showBatchEnd(QStringLiteral("Nenhum arquivo do diretório pode ser importado: o banco de "
+                                    "dados não foi alterado. Escolha o diretório dos arquivos a "
+                                    "importar."),
+                     Exclamation, kClosingTitle);
         return;
     }
 
@@ -228,15 +236,13 @@ void frmImportacao::cmdImprt_Click() {
         ConnectionsClosed closed;
         copy = batch->replace();
     } catch (const std::exception& e) {
-        restorePointer();
         txtTotalLidos->setText(QStringLiteral("0"));
-        MsgBox(QStringLiteral("Os arquivos foram lidos, mas o banco de dados não pôde ser "
-                              "substituído: %1\n\n%2")
-                   .arg(databaseWriteFailure(e, folder), kUnchanged),
-               Critical, kTitle);
+        showBatchEnd(QStringLiteral("Os arquivos foram lidos, mas o banco de dados não pôde ser "
+                                    "substituído: %1\n\n%2")
+                         .arg(databaseWriteFailure(e, folder), kUnchanged),
+                     Critical, kTitle);
         return;
     }
-    restorePointer();
     const int failed = static_cast<int>(refused_.size());
     QString closing =
         failed == 0 ? QStringLiteral("Importação Concluída")
@@ -245,20 +251,34 @@ void frmImportacao::cmdImprt_Click() {
                           .arg(failed)
                           .arg(submissions);
     closing += QStringLiteral("\n\nVEQ(s) importado(s): %1.").arg(imported);
-    if (!refused_.isEmpty())
-        closing += QStringLiteral("\n\nArquivos não importados:\n") +
-                   refused_.join(QLatin1Char('\n'));
-    if (!skipped_.isEmpty())
-        closing += QStringLiteral("\n\nArquivos deixados de lado:\n") +
-                   skipped_.join(QLatin1Char('\n'));
+    if (failed > 0)
+        closing += QStringLiteral("\n\nA lista abaixo dá o motivo de cada arquivo não importado. "
+                                  "Corrija esses arquivos (ou peça ao posto que exporte o VEQ de "
+                                  "novo), deixe-os no diretório com os outros e importe o "
+                                  "diretório de novo.");
     if (!leftOut_.isEmpty())
-        closing += QStringLiteral("\n\nRegistros deixados de fora por não haver no arquivo o "
-                                  "registro a que se referem:\n") +
-                   leftOut_.join(QLatin1Char('\n'));
+        closing += QStringLiteral("\n\nAlguns registros foram deixados de fora (veja a lista "
+                                  "abaixo): se fizerem falta, peça ao posto que complete o VEQ e "
+                                  "o exporte de novo.");
     closing += QStringLiteral("\n\nOs dados anteriores à importação estão guardados em \"%1\".")
                    .arg(QDir::toNativeSeparators(copy));
-    MsgBox(closing, failed == 0 && leftOut_.isEmpty() ? Information : Exclamation,
-           kClosingTitle);
+    showBatchEnd(closing, failed == 0 && leftOut_.isEmpty() ? Information : Exclamation,
+                 kClosingTitle);
+}
+
+void frmImportacao::showBatchEnd(const QString& message, int style, const QString& title) {
+    QStringList parts;
+    const auto add = [&parts](const QString& heading, const QStringList& lines) {
+        if (!lines.isEmpty())
+            parts << heading + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    };
+    add(QStringLiteral("Arquivos não importados:"), refused_);
+    add(QStringLiteral("Arquivos deixados de lado:"), skipped_);
+    add(QStringLiteral("Registros deixados de fora por não haver no arquivo o registro a que se "
+                       "referem:"),
+        leftOut_);
+    restorePointer();
+    MsgBoxWithList(message, style, title, parts.join(QStringLiteral("\n\n")));
 }
 
 frmImportacao::FileResult frmImportacao::importListedFile(ImportBatch& batch,
@@ -267,11 +287,11 @@ frmImportacao::FileResult frmImportacao::importListedFile(ImportBatch& batch,
     try {
         file = batch.examine(DirImp, name);
     } catch (const std::exception& e) {
-        const QString why = databaseWriteFailure(e, batch.folder());
-        MsgBox(QStringLiteral("O Arquivo %1 não foi importado: %2").arg(name, why), Critical,
-               kTitle);
-        refused_ << QStringLiteral("%1: %2").arg(name, why);
-        return isDiskFull(e, batch.folder()) ? FileResult::DiskFull : FileResult::Refused;
+        if (isDiskFull(e, batch.folder()))
+            return FileResult::DiskFull;
+        refused_ << QStringLiteral("O Arquivo %1 não foi importado: %2")
+                        .arg(name, databaseWriteFailure(e, batch.folder()));
+        return FileResult::Refused;
     }
     switch (file.result) {
     case ListedFile::Result::PassedOver:
@@ -280,7 +300,6 @@ frmImportacao::FileResult frmImportacao::importListedFile(ImportBatch& batch,
         skipped_ << file.message;
         return FileResult::PassedOver;
     case ListedFile::Result::Refused:
-        MsgBox(file.message, Critical, kTitle);
         refused_ << file.message;
         return FileResult::Refused;
     case ListedFile::Result::Accepted:
@@ -297,7 +316,6 @@ frmImportacao::FileResult frmImportacao::importListedFile(ImportBatch& batch,
     if (bar.outcome.diskFull)
         return FileResult::DiskFull;
     if (!bar.outcome.imported) {
-        MsgBox(bar.outcome.message, Critical, kTitle);
         refused_ << bar.outcome.message;
         return FileResult::Refused;
     }

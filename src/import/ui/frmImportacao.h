@@ -63,9 +63,11 @@ private:
     enum class FileResult { Imported, PassedOver, Refused, DiskFull };
     // One listed file: its checks, then its import in the progress form.
     FileResult importListedFile(ImportBatch& batch, const QString& name);
+    // The batch's one closing box: the message, and under it what the batch could not take in.
+    void showBatchEnd(const QString& message, int style, const QString& title);
 
-    // For the closing box: the files refused and why, the files that are no submission files,
-    // the rows left out for want of their master row.
+    // Gathered for the closing box: the files refused and why, the files that are no
+    // submission files, the rows left out for want of their master row.
     QStringList refused_;
     QStringList skipped_;
     QStringList leftOut_;

@@ -3,11 +3,13 @@
 #include "core/TableRegistry.h"
 #include "import/ui/frmImportacao.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/ButtonPress.h"
 #include "platform/ui/Twips.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace veq::import::ui {
 
@@ -24,7 +26,13 @@ void frmImportacaoBar::createControls() {
     pBar1->setRange(0, static_cast<int>(core::tablesInMergeOrder().size()) - 1);
     pBar1->setTextVisible(false);
     setGeometryTwips(pBar1, 240, 720, 5295, 375);
-    setClientSizeTwips(5775, 1425);
+    cmdParar = new QPushButton(QStringLiteral("&Parar"), this);
+    setGeometryTwips(cmdParar, 4080, 1260, 1455, 375);
+    setCancelButton(this, cmdParar);
+    // The form lives for one file, which may take less time than a click: the press itself
+    // asks for the stop, so that no press is lost between two files.
+    connect(cmdParar, &QPushButton::pressed, this, &frmImportacaoBar::askToStop);
+    setClientSizeTwips(5775, 1815);
 }
 
 void frmImportacaoBar::Form_Activate() {
@@ -48,12 +56,20 @@ void frmImportacaoBar::Form_Activate() {
 
 void frmImportacaoBar::sectionPassed() {
     pBar1->setValue(std::min(pBar1->value() + 1, pBar1->maximum()));
-    // Lets the bar paint; the form is modal, so nothing else can be started meanwhile.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Lets the bar paint and Parar be pressed; the form is modal, so nothing else can be
+    // started meanwhile.
+    QCoreApplication::processEvents();
+}
+
+void frmImportacaoBar::askToStop() {
+    stopAsked = true;
+    cmdParar->setEnabled(false);
+    Label1->setText(QStringLiteral("Parando: a importação termina ao fim deste arquivo."));
 }
 
 void frmImportacaoBar::Form_Unload(bool& cancel) {
     if (running_) { // the chain finishes the file before the form may go
+        askToStop(); // closing the window is a request to stop
         cancel = true;
         return;
     }

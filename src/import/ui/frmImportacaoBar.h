@@ -6,6 +6,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace veq::import::ui {
 
@@ -21,9 +22,13 @@ public:
     ImportBatch* batch = nullptr;
     // How the file's import ended, read by the batch once the form has unloaded.
     FileOutcome outcome;
+    // The operator asked to stop the batch: it ends once this file is read. Cleared by the batch
+    // when it starts.
+    bool stopAsked = false;
 
     QLabel* Label1 = nullptr;
     QProgressBar* pBar1 = nullptr;
+    QPushButton* cmdParar = nullptr;
 
 protected:
     void createControls() override;
@@ -32,6 +37,7 @@ protected:
 
 private:
     void sectionPassed();
+    void askToStop();
     bool running_ = false;
 };
 

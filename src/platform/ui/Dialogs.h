@@ -49,6 +49,14 @@ public:
         Q_UNUSED(details);
         return msgBox(prompt, style, title);
     }
+    // A message box with a list under its message (what a batch refused, line by line) that
+    // scrolls when it is long, so that the box fits the screen whatever the list holds. A
+    // service without such a list shows the list after the message.
+    virtual MsgResult msgBoxWithList(const QString& prompt, int style, const QString& title,
+                                     const QString& list) {
+        return msgBox(list.isEmpty() ? prompt : prompt + QStringLiteral("\n\n") + list, style,
+                      title);
+    }
     // Returns the typed text, or an empty text on Cancel. A masked box hides what is typed.
     virtual QString inputBox(const QString& prompt, const QString& title = QString(),
                              const QString& defaultText = QString(), bool masked = false) = 0;
@@ -68,6 +76,11 @@ inline MsgResult MsgBox(const QString& prompt, int style = OkOnly, const QString
 inline MsgResult MsgBoxWithDetails(const QString& prompt, int style, const QString& title,
                                    const QString& details) {
     return dialogs().msgBoxWithDetails(prompt, style, title, details);
+}
+
+inline MsgResult MsgBoxWithList(const QString& prompt, int style, const QString& title,
+                                const QString& list) {
+    return dialogs().msgBoxWithList(prompt, style, title, list);
 }
 
 } // namespace veq::ui

@@ -3,12 +3,17 @@
 #include "platform/ui/Placement.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <optional>
 #include <vector>
 
 namespace veq::ui {
@@ -52,6 +57,24 @@ QMessageBox::Icon iconFor(int style) {
     }
 }
 
+// The answer of a box closed with Escape or the window's close button: the cancelling one.
+MsgResult cancellingAnswer(int style) {
+    const ButtonSet set = buttonSet(style);
+    return set.buttons.size() == 1 ? Ok : (buttonsOf(style) == YesNo ? No : Cancel);
+}
+
+// The button the style names as the default (Enter), if the box has it.
+std::optional<QMessageBox::StandardButton> defaultButton(int style) {
+    const ButtonSet set = buttonSet(style);
+    const size_t index = static_cast<size_t>((style & 0xF00) >> 8);
+    if (index < set.buttons.size())
+        return set.buttons[index].first;
+    return std::nullopt;
+}
+
+// Lines a box's list shows before it scrolls.
+constexpr int kListLinesShown = 18;
+
 } // namespace
 
 MsgResult QtDialogs::msgBox(const QString& prompt, int style, const QString& title) {
@@ -75,15 +98,74 @@ MsgResult QtDialogs::msgBoxWithDetails(const QString& prompt, int style, const Q
     const ButtonSet set = buttonSet(style);
     for (const auto& [button, result] : set.buttons)
         box.addButton(button);
-    const size_t defaultIndex = static_cast<size_t>((style & 0xF00) >> 8);
-    if (defaultIndex < set.buttons.size())
-        box.setDefaultButton(set.buttons[defaultIndex].first);
+    if (const auto button = defaultButton(style))
+        box.setDefaultButton(*button);
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto& [button, result] : set.buttons)
         if (button == clicked)
             return result;
-    // Closing the box with Escape or the window's close button: the cancelling answer.
-    return set.buttons.size() == 1 ? Ok : (buttonsOf(style) == YesNo ? No : Cancel);
+    return cancellingAnswer(style);
+}
+
+MsgResult QtDialogs::msgBoxWithList(const QString& prompt, int style, const QString& title,
+                                    const QString& list) {
+    if (list.isEmpty())
+        return msgBox(prompt, style, title);
+    QDialog box(callerOf(nullptr));
+    box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
+    auto* grid = new QGridLayout(&box);
+
+    auto* icon = new QLabel(&box);
+    const QMessageBox::Icon kind = iconFor(style);
+    if (kind != QMessageBox::NoIcon)
+        icon->setPixmap(QMessageBox::standardIcon(kind));
+    grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
+
+    auto* message = new QLabel(prompt, &box);
+    message->setWordWrap(true);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(message, 0, 1);
+
+    // The list is read, selected and copied, never edited; a long one scrolls.
+    auto* lines = new QPlainTextEdit(list, &box);
+    lines->setObjectName(QStringLiteral("lista"));
+    lines->setReadOnly(true);
+    lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    const QFontMetrics metrics(lines->font());
+    const int shown =
+        std::min<int>(static_cast<int>(list.count(QLatin1Char('\n'))) + 1, kListLinesShown);
+    const int margins =
+        2 * (lines->frameWidth() + static_cast<int>(lines->document()->documentMargin()));
+    lines->setFixedSize(metrics.averageCharWidth() * 90 + margins,
+                        metrics.lineSpacing() * shown + margins + 2);
+    message->setFixedWidth(lines->width());
+    grid->addWidget(lines, 1, 1);
+
+    auto* buttons = new QDialogButtonBox(&box);
+    const ButtonSet set = buttonSet(style);
+    const auto chosenDefault = defaultButton(style);
+    for (const auto& [button, result] : set.buttons) {
+        QPushButton* pushed =
+            buttons->addButton(static_cast<QDialogButtonBox::StandardButton>(button));
+        const MsgResult answer = result;
+        QObject::connect(pushed, &QPushButton::clicked, &box, [&box, answer] { box.done(answer); });
+        if (chosenDefault == button) {
+            pushed->setDefault(true);
+            pushed->setFocus();
+        }
+    }
+    grid->addWidget(buttons, 2, 0, 1, 2);
+    // Never narrower than its title bar needs.
+    grid->addItem(
+        new QSpacerItem(titleBarWidth(box.windowTitle()) - 2 * grid->contentsMargins().left(), 0,
+                        QSizePolicy::Minimum, QSizePolicy::Minimum),
+        3, 0, 1, 2);
+    makeOneSizeDialog(&box);
+    box.adjustSize();
+    centreOnCaller(&box, box.parentWidget());
+    const int answer = box.exec();
+    return answer == QDialog::Rejected ? cancellingAnswer(style) : static_cast<MsgResult>(answer);
 }
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
