@@ -141,6 +141,11 @@ TEST_F(WholeFileTest, ADiskThatFillsWhileStoringSaysSoAndChangesNothing) {
                 .arg(QDir::toNativeSeparators(folder.dataDir()))))
             << outcome.message.toStdString();
         EXPECT_FALSE(outcome.message.contains(QStringLiteral("disk is full")));
+        // One full stop ends the message.
+        EXPECT_TRUE(outcome.message.endsWith(
+            QString::fromUtf8("Libere espaço nesse disco e importe de novo.")))
+            << outcome.message.toStdString();
+        EXPECT_FALSE(outcome.message.contains(QStringLiteral("..")));
     }
     EXPECT_EQ(operatorFile(), before);
     EXPECT_FALSE(QFileInfo::exists(leftBeside()));
