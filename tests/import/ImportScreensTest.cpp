@@ -547,8 +547,8 @@ TEST_F(ImportScreensTest, RowsLeftOutAreNamedInTheClosingMessage) {
                       kLeftOutAdvice,
                   ui::Exclamation,
                   listOf({}, {},
-                         {QString::fromUtf8("REUNIDO_11222333000181.TXT: TB_POSTOTANQUCOMPR, "
-                                            "linha 9 (sem o registro de TB_POSTOTANQU)")}));
+                         {QString::fromUtf8("REUNIDO_11222333000181.TXT, linha 9: "
+                                            "compartimento sem o registro de tanque")}));
     clickImport();
     checkClosing(dialogs);
     EXPECT_EQ(count("TB_POSTOTANQUCOMPR"), 1);
@@ -576,12 +576,12 @@ TEST_F(ImportScreensTest, ABatchsRefusalsAreNamedInItsOneClosingBox) {
     for (int n = 1; n <= 50; ++n) {
         const QString name = QStringLiteral("posto_%1.txt").arg(n, 2, 10, QLatin1Char('0'));
         QStringList lines = head(123, n, validCnpj(n), QStringLiteral("Posto %1").arg(n));
-        if (n % 5 == 0) { // a tank without its installation date
+        if (n % 10 == 0) { // a tank without its installation date
             lines << "[TB_POSTOTANQU]" << tank(1, "Null");
             refusals << QString::fromUtf8("O Arquivo %1 não foi importado: linha 6, o campo "
                                           "AINSTL está vazio, e o VEQ não pode ficar sem ele.")
                             .arg(name);
-        } else if (n % 5 == 2 && n < 20) { // a CNPJ whose check digits are wrong
+        } else if (n % 10 == 3) { // a CNPJ whose check digits are wrong
             lines = head(123, n, QStringLiteral("11222333000182"), QStringLiteral("Posto"));
             refusals << QString::fromUtf8(
                             "O Arquivo %1 possui o CNPJ inválido, não poderá ser importado")
@@ -591,24 +591,24 @@ TEST_F(ImportScreensTest, ABatchsRefusalsAreNamedInItsOneClosingBox) {
         }
         write(name, bytes(lines));
     }
-    ASSERT_EQ(refusals.size(), 14);
+    ASSERT_EQ(refusals.size(), 10);
     chooseImportFolder();
     EXPECT_EQ(screen->txtTotalExis->text(), "50");
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
     expectClosing(dialogs,
-                  QString::fromUtf8("Importação Concluída com falhas: 14 de 50 arquivo(s) não "
-                                    "foi(ram) importado(s).\n\nVEQ(s) importado(s): 36.") +
+                  QString::fromUtf8("Importação Concluída com falhas: 10 de 50 arquivo(s) não "
+                                    "foi(ram) importado(s).\n\nVEQ(s) importado(s): 40.") +
                       kRefusedAdvice,
                   ui::Exclamation, listOf(refusals));
     clickImport();
     checkClosing(dialogs);
     EXPECT_EQ(dialogs->shown().size(), 2u) << "the question and the closing box only";
-    EXPECT_EQ(screen->txtTotalLidos->text(), "36");
-    EXPECT_EQ(count("EMPRS"), 36);
-    EXPECT_EQ(count("TB_POSTOTANQU"), 36);
-    EXPECT_EQ(count("EMPRS", 5), 0);
-    EXPECT_EQ(count("EMPRS", 2), 0);
+    EXPECT_EQ(screen->txtTotalLidos->text(), "40");
+    EXPECT_EQ(count("EMPRS"), 40);
+    EXPECT_EQ(count("TB_POSTOTANQU"), 40);
+    EXPECT_EQ(count("EMPRS", 10), 0);
+    EXPECT_EQ(count("EMPRS", 13), 0);
 }
 
 // The ways the operator stops a batch while a file is read: Parar clicked, Esc, the window's

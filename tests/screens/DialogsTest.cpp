@@ -23,8 +23,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -276,6 +278,42 @@ TEST_F(Dialogs, EveryBoxShowsItsWholeTitleAndTheProgramsIcon) {
                 expectOneSize(box);
                 EXPECT_EQ(box.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
             });
+    }
+}
+
+// A box with a long list (a batch's refusals) fits the screen on its caller: the list scrolls,
+// Enter answers it and Esc closes it.
+TEST_F(Dialogs, ABoxWithALongListScrollsInsideTheScreen) {
+    QStringList lines;
+    for (int n = 1; n <= 10000; ++n)
+        lines << QString::fromUtf8("O Arquivo posto_%1.txt possui o CNPJ inválido, não poderá ser "
+                                   "importado")
+                     .arg(n);
+    const QString list = QString::fromUtf8("Arquivos não importados:\n") + lines.join('\n');
+    for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
+        ui::MsgResult answer = ui::Cancel;
+        whileShown(
+            [&] {
+                answer =
+                    ui::MsgBoxWithList(QString::fromUtf8("Importação Concluída com falhas."),
+                                       ui::Exclamation, QStringLiteral("VEQ-VUREZ-TARVIX"), list);
+            },
+            [&](QWidget& box) {
+                expectPlacedOnCaller(box);
+                expectOneSize(box);
+                const auto* shown = box.findChild<QPlainTextEdit*>(QStringLiteral("lista"));
+                ASSERT_NE(shown, nullptr);
+                EXPECT_EQ(shown->toPlainText(), list);
+                EXPECT_TRUE(shown->isReadOnly());
+                EXPECT_TRUE(shown->verticalScrollBar()->isVisible());
+                EXPECT_GT(shown->verticalScrollBar()->maximum(), 0);
+                EXPECT_EQ(buttonTexts(&box), QStringList{QStringLiteral("OK")});
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box,
+                                static_cast<Qt::Key>(key));
+                EXPECT_FALSE(box.isVisible());
+            });
+        EXPECT_EQ(answer, ui::Ok);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "core/TableRegistry.h"
 #include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
 #include "import/ui/frmImportacaoBar.h"
@@ -320,10 +321,11 @@ frmImportacao::FileResult frmImportacao::importListedFile(ImportBatch& batch,
         return FileResult::Refused;
     }
     for (const LeftOutRow& row : bar.outcome.leftOut)
-        leftOut_ << QStringLiteral("%1: %2, linha %3 (sem o registro de %4)")
-                        .arg(name, row.table)
+        leftOut_ << QStringLiteral("%1, linha %2: %3 sem o registro de %4")
+                        .arg(name)
                         .arg(row.line)
-                        .arg(row.master);
+                        .arg(core::tableLabel(row.table).singular,
+                             core::tableLabel(row.master).singular);
     return FileResult::Imported;
 }
 

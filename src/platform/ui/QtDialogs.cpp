@@ -137,8 +137,9 @@ MsgResult QtDialogs::msgBoxWithList(const QString& prompt, int style, const QStr
         std::min<int>(static_cast<int>(list.count(QLatin1Char('\n'))) + 1, kListLinesShown);
     const int margins =
         2 * (lines->frameWidth() + static_cast<int>(lines->document()->documentMargin()));
-    lines->setFixedSize(metrics.averageCharWidth() * 90 + margins,
-                        metrics.lineSpacing() * shown + margins + 2);
+    // Room for a line more than it shows, so that a short list does not scroll.
+    lines->setFixedSize(metrics.averageCharWidth() * 100 + margins,
+                        metrics.lineSpacing() * (shown + 1) + margins);
     message->setFixedWidth(lines->width());
     grid->addWidget(lines, 1, 1);
 
