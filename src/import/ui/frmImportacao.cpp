@@ -322,9 +322,7 @@ frmImportacao::FileResult frmImportacao::importListedFile(ImportBatch& batch,
     }
     for (const LeftOutRow& row : bar.outcome.leftOut)
         leftOut_ << QStringLiteral("%1, linha %2: %3 sem o registro de %4")
-                        .arg(name)
-                        .arg(row.line)
-                        .arg(core::tableLabel(row.table).singular,
+                        .arg(name, QString::number(row.line), core::tableLabel(row.table).singular,
                              core::tableLabel(row.master).singular);
     return FileResult::Imported;
 }
