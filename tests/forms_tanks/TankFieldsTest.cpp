@@ -96,7 +96,7 @@ TEST_F(TankFieldsTest, ReportDateFollowsTheTestStateAndTheInstallation) {
     EXPECT_EQ(m.focusWidget(), m.cmbIPROPR);
 }
 
-TEST_F(TankFieldsTest, OwnerKindShowsTheOwnerFrameAndAnotherKindHidesAndEmptiesIt) {
+TEST_F(TankFieldsTest, OwnerKindShowsAndHidesTheOwnerFrameKeepingItsFields) {
     auto& m = openInclude();
     ui::setComboText(m.cmbIPROPR, QStringLiteral("Outros"));
     EXPECT_FALSE(m.fraProp->isHidden());
@@ -105,7 +105,7 @@ TEST_F(TankFieldsTest, OwnerKindShowsTheOwnerFrameAndAnotherKindHidesAndEmptiesI
     EXPECT_TRUE(m.fraProp->isHidden());
     ui::setComboText(m.cmbIPROPR, QStringLiteral("Outros"));
     EXPECT_FALSE(m.fraProp->isHidden());
-    EXPECT_EQ(m.prop->txtDRAZAOSOCIL->text(), QString());
+    EXPECT_EQ(m.prop->txtDRAZAOSOCIL->text(), QStringLiteral("DONO"));
 }
 
 TEST_F(TankFieldsTest, ChangesCountWhenTheFieldIsLeftAndEscapeCancels) {

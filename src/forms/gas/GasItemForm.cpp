@@ -5,6 +5,7 @@
 #include "forms/AddressBlock.h"
 #include "forms/EntryForm.h"
 #include "forms/Validation.h"
+#include "forms/tanks/OwnerFrame.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Controls.h"
@@ -208,17 +209,8 @@ QString GasItemForm::ISITCATag() const {
     return situationCode(cmbISITCA->currentText());
 }
 
-// The owner frame follows the owner type; another type than "Outros" empties it, its owner being
-// no longer the item's.
 void GasItemForm::cmbIPROPR_Change() {
-    const QString code = IPROPRTag();
-    if (code == QLatin1String("O")) {
-        fraProp->setEnabled(true);
-        fraProp->show();
-    } else if (!code.isEmpty()) {
-        fraProp->hide();
-        owner->clear();
-    }
+    tanks::ownerKindChanged(cmbIPROPR, fraProp);
 }
 
 bool GasItemForm::Consistir_ManutencaoSituacao(const QString& situationRequired) {
