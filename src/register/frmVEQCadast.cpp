@@ -797,9 +797,19 @@ void frmVEQCadast::cmkOk_Click() {
 }
 
 void frmVEQCadast::fecharEMostrarLista() {
-    ui::BusyCursor busy;
     if (Unload())
-        ui::instance<frmVEQ>().Show();
+        mostrarLista();
+}
+
+void frmVEQCadast::mostrarLista() {
+    ui::BusyCursor busy;
+    ui::instance<frmVEQ>().Show();
+}
+
+// Closing the window is leaving the record, as Fechar is: the operator is back at the statement
+// list, not at an empty frame.
+void frmVEQCadast::Form_ClosedByWindow() {
+    common::runTrapped([this] { mostrarLista(); });
 }
 
 void frmVEQCadast::cmdCancelar_Click() {
