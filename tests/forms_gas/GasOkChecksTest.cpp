@@ -61,7 +61,8 @@ void PrintTo(const BadValue& c, std::ostream* os) {
     *os << c.name;
 }
 
-const QString kImpossible = QStringLiteral("Preenchimento Incorreto da Data da Instalação");
+const QString kImpossible =
+    common::dateIncorrectMessage(QStringLiteral("Preenchimento Incorreto da Data da Instalação"));
 const QString kMissing = QStringLiteral("Preenchimento Obrigatório da Data da Instalação");
 const QString kInstalledLater =
     QStringLiteral("Data de Instalação não deve ser maior que a Data Atual.");

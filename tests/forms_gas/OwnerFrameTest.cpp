@@ -110,7 +110,8 @@ TEST_F(OwnerFrameTest, CompressorFormHasItsOwnDDDWordsAndDatesDriveOk) {
     test::focus(m.mskAINSTL);
     m.mskAINSTL->setText(QStringLiteral("10/05/2021"));
     EXPECT_TRUE(m.cmdOk->isEnabled()) << "a complete date that passes enables Ok";
-    dialogs->expectMessage(QStringLiteral("Preenchimento Incorreto da Data da Instalação"));
+    dialogs->expectMessage(common::dateIncorrectMessage(
+        QStringLiteral("Preenchimento Incorreto da Data da Instalação")));
     m.mskAINSTL->setText(QStringLiteral("31/02/2021"));
     EXPECT_FALSE(m.cmdOk->isEnabled());
 

@@ -1,4 +1,5 @@
 #include "TankFixture.h"
+#include "common/FieldHelpers.h"
 
 #include "platform/ui/FlexGrid.h"
 
@@ -45,9 +46,11 @@ TEST_F(TankFieldsTest, LeavingAFieldChecksItAndKeepsTheFocusOnAFailure) {
         {QStringLiteral("AINSTL"), QString(),
          QStringLiteral("Preenchimento Obrigatório da Data da Instalação.")},
         {QStringLiteral("AINSTL"), QStringLiteral("31/02/2001"),
-         QStringLiteral("Preenchimento Incorreto da Data da Instalação")},
+         common::dateIncorrectMessage(
+             QStringLiteral("Preenchimento Incorreto da Data da Instalação"))},
         {QStringLiteral("AINSTL"), QStringLiteral("12/13/2001"),
-         QStringLiteral("Preenchimento Incorreto da Data da Instalação")},
+         common::dateIncorrectMessage(
+             QStringLiteral("Preenchimento Incorreto da Data da Instalação"))},
         {QStringLiteral("AINSTL"), tomorrow,
          QStringLiteral("Data de Instalação não deve ser maior que a Data Atual.")},
         {QStringLiteral("AINSTL"), today, QString()},

@@ -1,5 +1,6 @@
 #include "forms/gas/GasItemForm.h"
 
+#include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "forms/AddressBlock.h"
@@ -104,7 +105,7 @@ void discardKeys(int& keyAscii) {
 QDate boxDate(const ui::MaskEdBox* box) {
     if (!box->isComplete())
         return {};
-    return QDate::fromString(box->Text(), QStringLiteral("dd/MM/yyyy"));
+    return common::typedDate(box->Text());
 }
 
 namespace {
@@ -237,7 +238,8 @@ bool GasItemForm::Consistir_DataInstalacao() {
 QString GasItemForm::installProblem(bool againstMaintenance) const {
     const QDate installed = installDate();
     if (!installed.isValid())
-        return QStringLiteral("Preenchimento Incorreto da Data da Instalação");
+        return common::dateIncorrectMessage(
+            QStringLiteral("Preenchimento Incorreto da Data da Instalação"));
     if (installed > QDate::currentDate())
         return QStringLiteral("Data de Instalação não deve ser maior que a Data Atual.");
     const QDate maintained = maintenanceDate();
@@ -250,7 +252,8 @@ QString GasItemForm::maintenanceProblem() const {
     const QDate installed = installDate();
     const QDate maintained = maintenanceDate();
     if (!maintained.isValid())
-        return QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção");
+        return common::dateIncorrectMessage(
+            QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção"));
     if (installed.isValid() && installed > maintained)
         return QStringLiteral(
             "Data da Última Manutenção Deve Ser Maior ou Igual a Data de Instalação.");
