@@ -52,6 +52,21 @@ QString cepIncorrectMessage(const QString& formWords) {
                                       "01310-100.");
 }
 
+QDate typedDate(const QString& shownText) {
+    const QDate date = QDate::fromString(shownText, QStringLiteral("dd/MM/yyyy"));
+    if (!date.isValid() || date.year() < kFirstDateYear || date.year() > kLastDateYear)
+        return {};
+    return date;
+}
+
+QString dateIncorrectMessage(const QString& formWords) {
+    return formWords +
+           QStringLiteral("\r\nDigite uma data que exista, no formato dia/mês/ano, com o ano "
+                          "entre %1 e %2.")
+               .arg(kFirstDateYear)
+               .arg(kLastDateYear);
+}
+
 int posicaoVirgula(const QString& text) {
     return text.indexOf(QLatin1Char(',')) + 1;
 }

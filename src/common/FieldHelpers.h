@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace veq::common {
@@ -35,6 +36,14 @@ bool Consistir_Decimais(const QString& text, int decimals);
 QString decimaisMessage(int decimals);
 // A CEP refused for its length: the form's own words, then what to type instead.
 QString cepIncorrectMessage(const QString& formWords);
+
+// The years a date typed on any form may fall in.
+inline constexpr int kFirstDateYear = 1900;
+inline constexpr int kLastDateYear = 2100;
+// A date as a masked box shows it (dd/mm/yyyy): null unless it is a real day of those years.
+QDate typedDate(const QString& shownText);
+// A date refused as no real day of those years: the form's own words, then what to type instead.
+QString dateIncorrectMessage(const QString& formWords);
 
 // Position (1-based) of the first comma, 0 when there is none.
 int posicaoVirgula(const QString& text);

@@ -416,15 +416,20 @@ void AddressBlock::cmbNMUNCP_Validate(bool& cancel) {
     // Left empty, nothing is chosen for the operator: Ok asks for the municipality.
     if (upper.trimmed().isEmpty() && cmbNMUNCP->currentIndex() < 0)
         return;
+    // A chosen entry emptied: the operator has removed it, so a municipality is asked for.
+    if (upper.trimmed().isEmpty()) {
+        refuseMunicipality(
+            QStringLiteral("Preenchimento Obrigatório do Município: escolha o município na lista."),
+            cancel);
+        return;
+    }
     // A typed name is taken as its entry, case and accents aside; a name that is no entry is
     // refused and kept for the operator to correct: another municipality is never chosen.
     const int index = ui::comboEntryNamed(cmbNMUNCP, upper);
     if (index < 0) {
-        cancel = true;
-        ui::MsgBox(QStringLiteral("Município não encontrado na lista: escolha o município na "
-                                  "lista."),
-                   ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-        cmbNMUNCP->setFocus();
+        refuseMunicipality(
+            QStringLiteral("Município não encontrado na lista: escolha o município na lista."),
+            cancel);
         return;
     }
     if (index == cmbNMUNCP->currentIndex())
@@ -434,6 +439,12 @@ void AddressBlock::cmbNMUNCP_Validate(bool& cancel) {
         cmbNMUNCP->setCurrentIndex(index);
         chooseMunicipality(index);
     }
+}
+
+void AddressBlock::refuseMunicipality(const QString& message, bool& cancel) {
+    cancel = true;
+    ui::MsgBox(message, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    cmbNMUNCP->setFocus();
 }
 
 void AddressBlock::txtCCEP_Validate(bool& cancel) {

@@ -144,6 +144,8 @@ public:
 private:
     void wire();
     void cmbNMUNCP_Validate(bool& cancel);
+    // Refuses leaving the municipality with `message`; the focus stays in it.
+    void refuseMunicipality(const QString& message, bool& cancel);
     void txtCCEP_Validate(bool& cancel);
     void txtNTELFN_Validate(bool& cancel);
 

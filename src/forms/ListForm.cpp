@@ -98,6 +98,8 @@ void ListForm::layoutGrid() {
         fgrList->setFixedAlignment(c, ui::FlexGrid::CenterCenter);
         if (cols[c].values == ListColumn::FixedWords)
             fgrList->setWholeValues(c);
+        else if (cols[c].values == ListColumn::Names)
+            fgrList->setNames(c);
     }
 }
 

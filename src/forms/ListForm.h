@@ -88,8 +88,10 @@ class MaintenanceForm;
 
 struct ListColumn {
     // Free texts and dictionary descriptions may be cut (whole in the cell's tooltip); words
-    // from a fixed set (a status, a kind, an owner, Sim/Não, a unit) are read whole.
-    enum Values { Descriptions, FixedWords };
+    // from a fixed set (a status, a kind, an owner, Sim/Não, a unit) are read whole; the names
+    // the operator looks for (a company's name, an address) are shown whole where the grid has
+    // width to spare, and cut last.
+    enum Values { Descriptions, FixedWords, Names };
 
     QString title;
     int width = 0; // twips

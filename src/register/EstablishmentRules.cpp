@@ -64,16 +64,13 @@ QString telefoneAlinhado(const QString& digits) {
 }
 
 QDate dataDigitada(const QString& maskedText) {
-    return QDate::fromString(maskedText, QStringLiteral("dd/MM/yyyy"));
+    return common::typedDate(maskedText);
 }
 
 ErroData consistirData(const QString& maskedText) {
     if (maskedText.trimmed() == QStringLiteral("__/__/____") || maskedText.trimmed().isEmpty())
         return ErroData::Obrigatoria;
-    const QDate date = dataDigitada(maskedText);
-    if (!date.isValid())
-        return ErroData::Incorreta;
-    if (date.year() < 1900 || date.year() > 2100)
+    if (!dataDigitada(maskedText).isValid())
         return ErroData::Incorreta;
     return ErroData::Nenhum;
 }

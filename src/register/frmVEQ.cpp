@@ -135,6 +135,7 @@ void frmVEQ::Form_Load() {
             fgrVEQ->setColAlignment(0, ui::FlexGrid::CenterCenter);
             fgrVEQ->setColAlignment(4, ui::FlexGrid::LeftCenter);
             fgrVEQ->setWholeValues(4);
+            fgrVEQ->setNames(1);
         },
         [&] {
             // Selecting an option from code would re-read the list: not wanted here.

@@ -38,6 +38,10 @@ const QString kTipos[4] = {QStringLiteral("R"), QStringLiteral("I"), QStringLite
                            QStringLiteral("F")};
 constexpr int kCritico = ui::OkOnly + ui::Critical;
 constexpr int kInformacao = ui::OkOnly + ui::Information;
+const QString kInicioIncorreto = common::dateIncorrectMessage(
+    QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no Local"));
+const QString kLevantamentoIncorreto =
+    common::dateIncorrectMessage(QStringLiteral("Preenchimento Incorreto da Data de Levantamento"));
 
 // This form's own filter: digits and backspace, nothing else (Enter included).
 void digitosEBackspace(int& keyAscii) {
@@ -508,9 +512,7 @@ void frmVEQCadast::mskACADST_Validate(bool& cancel) {
         cancel = true;
         break;
     case ErroData::Incorreta:
-        ui::MsgBox(
-            QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no Local"),
-            kCritico, kTitulo);
+        ui::MsgBox(kInicioIncorreto, kCritico, kTitulo);
         cancel = true;
         break;
     case ErroData::Nenhum:
@@ -526,8 +528,7 @@ void frmVEQCadast::mskALEVNT_LostFocus() {
         mskALEVNT->setFocus();
         break;
     case ErroData::Incorreta:
-        ui::MsgBox(QStringLiteral("Preenchimento Incorreto da Data de Levantamento"), kCritico,
-                   kTitulo);
+        ui::MsgBox(kLevantamentoIncorreto, kCritico, kTitulo);
         mskALEVNT->setFocus();
         break;
     case ErroData::Nenhum:
@@ -668,16 +669,15 @@ void frmVEQCadast::Consistir_Dados() {
                      kCritico, mskACADST);
     // A date that is not one would be stored as none.
     if (consistirData(mskACADST->Text()) != ErroData::Nenhum)
-        return falha(QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no "
-                                    "Local"),
-                     kCritico, mskACADST);
+        return falha(kInicioIncorreto, kCritico, mskACADST);
     if (mskALEVNT->ClipText().isEmpty())
         return falha(QStringLiteral("Preenchimento Obrigatório da Data de Levantamento."), kCritico,
                      mskALEVNT);
-    const QDate levantamento = dataDigitada(mskALEVNT->Text());
-    if (consistirData(mskALEVNT->Text()) != ErroData::Nenhum || levantamento > QDate::currentDate())
-        return falha(QStringLiteral("Preenchimento Incorreto da Data de Levantamento."), kCritico,
-                     mskALEVNT);
+    if (consistirData(mskALEVNT->Text()) != ErroData::Nenhum)
+        return falha(kLevantamentoIncorreto, kCritico, mskALEVNT);
+    if (dataDigitada(mskALEVNT->Text()) > QDate::currentDate())
+        return falha(QStringLiteral("Data de Levantamento não deve ser maior que a Data Atual."),
+                     kCritico, mskALEVNT);
 
     DadosConsistidos = true;
     if (operation == common::Operation::Alter)
@@ -797,9 +797,19 @@ void frmVEQCadast::cmkOk_Click() {
 }
 
 void frmVEQCadast::fecharEMostrarLista() {
-    ui::BusyCursor busy;
     if (Unload())
-        ui::instance<frmVEQ>().Show();
+        mostrarLista();
+}
+
+void frmVEQCadast::mostrarLista() {
+    ui::BusyCursor busy;
+    ui::instance<frmVEQ>().Show();
+}
+
+// Closing the window is leaving the record, as Fechar is: the operator is back at the statement
+// list, not at an empty frame.
+void frmVEQCadast::Form_ClosedByWindow() {
+    common::runTrapped([this] { mostrarLista(); });
 }
 
 void frmVEQCadast::cmdCancelar_Click() {

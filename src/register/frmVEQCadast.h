@@ -106,6 +106,7 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     bool holdsUnsavedEntry() const override;
+    void Form_ClosedByWindow() override;
 
 public slots:
     void Option1_Click();
@@ -134,6 +135,7 @@ private:
     void coordenada_GotFocus(ui::MaskEdBox* field);
     void coordenada_Validate(ui::MaskEdBox* field, bool& cancel);
     void fecharEMostrarLista();
+    void mostrarLista();
     void falha(const QString& message, int style, QWidget* field);
     bool consistirCep();
 

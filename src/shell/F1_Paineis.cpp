@@ -292,6 +292,7 @@ void F1_TelaPrincipal::lblGerco_Click() {
         setHeader(fgrVEQ, 2, QStringLiteral("Sequência"), 900);
         setHeader(fgrVEQ, 3, QStringLiteral("Situação"), 1500);
         fgrVEQ->setWholeValues(3);
+        fgrVEQ->setNames(0);
     });
 }
 

@@ -130,3 +130,21 @@ TEST(FieldHelpersTest, Masks) {
 }
 
 } // namespace
+
+TEST(FieldHelpersTest, TypedDateIsARealDayFrom1900To2100) {
+    const struct {
+        const char* shown;
+        QDate date; // null: refused
+    } cases[] = {
+        {"01/01/1900", QDate(1900, 1, 1)},
+        {"31/12/2100", QDate(2100, 12, 31)},
+        {"31/12/1899", QDate()},
+        {"01/01/2101", QDate()},
+        {"15/06/0001", QDate()},
+        {"29/02/2001", QDate()},
+        {"29/02/2000", QDate(2000, 2, 29)},
+        {"15/06/____", QDate()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typedDate(QString::fromLatin1(c.shown)), c.date) << c.shown;
+}

@@ -1,4 +1,5 @@
 #include "EnvironmentFixture.h"
+#include "common/FieldHelpers.h"
 
 #include "forms/environment/frmVurezPrevnAcidn.h"
 #include "platform/ui/Controls.h"
@@ -248,7 +249,8 @@ TEST_F(AccidentPreventionTest, FieldChecksOnLeaving) {
          {}},
         {[&] { return f.mskAAPRVC; },
          QStringLiteral("31022002"),
-         QStringLiteral("Preenchimento Incorreto da Data da Aprovação pelo Corpo de Bombeiros"),
+         common::dateIncorrectMessage(QStringLiteral(
+             "Preenchimento Incorreto da Data da Aprovação pelo Corpo de Bombeiros")),
          {}},
         {[&] { return f.mskAAPRVC; }, QStringLiteral("10052002"), {}, QStringLiteral("10/05/2002")},
         {[&] { return f.mskAAUTOVISTR; },

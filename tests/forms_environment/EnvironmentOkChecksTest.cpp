@@ -4,6 +4,7 @@
 
 #include "EnvironmentFixture.h"
 #include "OkRefusal.h"
+#include "common/FieldHelpers.h"
 
 #include "forms/environment/frmVurezEflntLiqdo.h"
 #include "forms/environment/frmVurezEflntLiqdoM.h"
@@ -151,8 +152,8 @@ Scene deliveryAttachments(EnvironmentOkChecks& t) {
     return {f.cmdOk, f.txtNQUANT};
 }
 
-const QString kWrongApproval =
-    QStringLiteral("Preenchimento Incorreto da Data da Aprovação pelo Corpo de Bombeiros");
+const QString kWrongApproval = common::dateIncorrectMessage(
+    QStringLiteral("Preenchimento Incorreto da Data da Aprovação pelo Corpo de Bombeiros"));
 const QString kWrongHour = QStringLiteral("Preenchimento Incorreto do Horário de Funcionamento.");
 const QString kZero = QStringLiteral("O valor da Quantidade deve ser Maior do que Zero");
 
@@ -167,7 +168,8 @@ const BadValue kBadValues[] = {
                     "Atual."),
      "TB_POSTOPREVNACIDN"},
     {"AccidentImpossibleValidity", accidentValidity, QStringLiteral("30022030"),
-     QStringLiteral("Preenchimento Incorreto da Data de Validade."), "TB_POSTOPREVNACIDN"},
+     common::dateIncorrectMessage(QStringLiteral("Preenchimento Incorreto da Data de Validade.")),
+     "TB_POSTOPREVNACIDN"},
     {"AccidentValidityBeforeApproval", accidentValidity, QStringLiteral("01012000"),
      QStringLiteral("Data de Validade Deve Ser Maior ou Igual a Data da Aprovação pelo Corpo de "
                     "Bombeiros."),

@@ -1,4 +1,5 @@
 #include "GasFixture.h"
+#include "common/FieldHelpers.h"
 
 #include "forms/gas/frmVurezGasBatri.h"
 #include "forms/gas/frmVurezGasBatriM.h"
@@ -291,11 +292,13 @@ TEST_F(BatteryTest, DatesAreCheckedAsSoonAsTheyAreComplete) {
     } cases[] = {
         {QStringLiteral("31/02/2020"),
          {},
-         QStringLiteral("Preenchimento Incorreto da Data da Instalação"),
+         common::dateIncorrectMessage(
+             QStringLiteral("Preenchimento Incorreto da Data da Instalação")),
          false},
         {QStringLiteral("10/13/2020"),
          {},
-         QStringLiteral("Preenchimento Incorreto da Data da Instalação"),
+         common::dateIncorrectMessage(
+             QStringLiteral("Preenchimento Incorreto da Data da Instalação")),
          false},
         {tomorrow,
          {},
@@ -303,7 +306,8 @@ TEST_F(BatteryTest, DatesAreCheckedAsSoonAsTheyAreComplete) {
          false},
         {{},
          QStringLiteral("32/01/2021"),
-         QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção"),
+         common::dateIncorrectMessage(
+             QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção")),
          true},
         {QStringLiteral("10/05/2021"), QStringLiteral("09/05/2021"),
          QStringLiteral("Data da Última Manutenção Deve Ser Maior ou Igual a Data de Instalação."),

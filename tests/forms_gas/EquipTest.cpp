@@ -248,8 +248,6 @@ TEST_F(EquipTest, DispenserValidationStopsAtTheFirstRefusedFieldInOrder) {
         {QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), m.mskAINSTL,
          [&] { m.mskAINSTL->setText(QStringLiteral("01/02/2020")); }},
         {QStringLiteral("Preenchimento Obrigatório do Número de Bicos."), m.txtNBICOS,
-         [&] { m.txtNBICOS->setText(QStringLiteral("0")); }},
-        {QStringLiteral("Número de Bicos não pode ser Zero."), m.txtNBICOS,
          [&] {
              m.txtNBICOS->setText(QStringLiteral("2"));
              m.mskAMANTN->setText(QStringLiteral("1203"));

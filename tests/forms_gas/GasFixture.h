@@ -3,18 +3,78 @@
 #include "FormsFixture.h"
 
 #include "forms/AddressBlock.h"
+#include "forms/gas/GasEquipForm.h"
+#include "forms/gas/GasEquipList.h"
 #include "forms/gas/GasItemForm.h"
+#include "forms/gas/frmVurezGasBatri.h"
+#include "forms/gas/frmVurezGasBatriM.h"
+#include "forms/gas/frmVurezGasBomba.h"
+#include "forms/gas/frmVurezGasBombaM.h"
+#include "forms/gas/frmVurezGasCompr.h"
+#include "forms/gas/frmVurezGasComprM.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MaskEdBox.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <ostream>
+#include <string>
 
 namespace veq::test {
 
+enum class Gas { Battery, Compressor, Dispenser };
+
+inline std::string gasFormName(Gas form) {
+    switch (form) {
+    case Gas::Battery:
+        return "Battery";
+    case Gas::Compressor:
+        return "Compressor";
+    case Gas::Dispenser:
+        return "Dispenser";
+    }
+    return {};
+}
+inline void PrintTo(Gas form, std::ostream* os) {
+    *os << gasFormName(form);
+}
+
 class GasFixture : public FormsFixture {
 protected:
+    // A new item of the form, every field valid, owned by others.
+    forms::gas::GasItemForm& openFilled(Gas form) {
+        using namespace forms::gas;
+        GasItemForm* m = nullptr;
+        if (form == Gas::Battery) {
+            click(show<frmVurezGasBatri>().cmdIncluir);
+            auto& battery = ui::instance<frmVurezGasBatriM>();
+            battery.txtQCILND->setText(QStringLiteral("8"));
+            m = &battery;
+        } else {
+            GasEquipList& list = form == Gas::Compressor
+                                     ? static_cast<GasEquipList&>(show<frmVurezGasCompr>())
+                                     : show<frmVurezGasBomba>();
+            list.chooseOperation(0);
+            click(list.cmdIncluir);
+            GasEquipForm& item = form == Gas::Compressor
+                                     ? static_cast<GasEquipForm&>(ui::instance<frmVurezGasComprM>())
+                                     : ui::instance<frmVurezGasBombaM>();
+            item.txtNIDENT->setText(QStringLiteral("GNV-1"));
+            if (item.txtNBICOS)
+                item.txtNBICOS->setText(QStringLiteral("4"));
+            m = &item;
+        }
+        EXPECT_TRUE(m->isLoaded());
+        m->txtNumero->setText(QStringLiteral("7"));
+        m->mskAINSTL->setText(QStringLiteral("01/02/2020"));
+        choose(m->cmbIPROPR, QStringLiteral("Outros"));
+        choose(m->cmbISITCA, QStringLiteral("Em Uso"));
+        fillOwner(*m);
+        return *m;
+    }
+
     // Rows written straight into the tables, for the lists and the deletions.
     void addBattery(int n, const char* owner = "P") {
         db().execute(QStringLiteral("INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, "

@@ -24,7 +24,7 @@ using namespace veq::forms::gas;
 
 namespace {
 
-enum class Gas { Battery, Compressor, Dispenser };
+using test::Gas;
 
 using FieldOf = QLineEdit* (*)(GasItemForm&);
 
@@ -61,7 +61,8 @@ void PrintTo(const BadValue& c, std::ostream* os) {
     *os << c.name;
 }
 
-const QString kImpossible = QStringLiteral("Preenchimento Incorreto da Data da Instalação");
+const QString kImpossible =
+    common::dateIncorrectMessage(QStringLiteral("Preenchimento Incorreto da Data da Instalação"));
 const QString kMissing = QStringLiteral("Preenchimento Obrigatório da Data da Instalação");
 const QString kInstalledLater =
     QStringLiteral("Data de Instalação não deve ser maior que a Data Atual.");
@@ -80,8 +81,8 @@ const BadValue kBadValues[] = {
     {"BatteryMaintainedBeforeInstallation", Gas::Battery, maintenance, QStringLiteral("01012020"),
      QStringLiteral("Data da Última Manutenção Deve Ser Maior ou Igual a Data de Instalação."),
      true},
-    {"BatteryWithoutCylinders", Gas::Battery, cylinders, QStringLiteral("0"),
-     QStringLiteral("Número de Cilindros não pode ser Zero.")},
+    {"BatteryWithoutCylinderCount", Gas::Battery, cylinders, QString(),
+     QStringLiteral("Preenchimento Obrigatório da Quantidade de Cilindros")},
     {"BatteryOwnersShortCep", Gas::Battery, ownersCep, QStringLiteral("0100"),
      common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP."))},
     {"BatteryOwnersOneDigitDdd", Gas::Battery, ownersDdd, QStringLiteral("5"),
@@ -101,46 +102,14 @@ const BadValue kBadValues[] = {
      kImpossible, true},
     {"DispenserMaintainedInTheFuture", Gas::Dispenser, maintenance, QStringLiteral("01012099"),
      QStringLiteral("Data da Última Manutenção não deve ser maior que a Data Atual."), true},
-    {"DispenserWithoutNozzles", Gas::Dispenser, nozzles, QStringLiteral("00"),
-     QStringLiteral("Número de Bicos não pode ser Zero.")},
+    {"DispenserWithoutNozzleCount", Gas::Dispenser, nozzles, QString(),
+     QStringLiteral("Preenchimento Obrigatório do Número de Bicos.")},
     {"DispenserOwnersOneDigitDdd", Gas::Dispenser, ownersDdd, QStringLiteral("5"),
      QStringLiteral("Preenchimento Inválido do DDD"), false, 0},
 };
 
 class GasOkChecksTest : public test::GasFixture,
-                        public ::testing::WithParamInterface<std::tuple<BadValue, test::Press>> {
-protected:
-    // A new item of the form, every field valid, owned by others.
-    GasItemForm& openFilled(Gas form) {
-        GasItemForm* m = nullptr;
-        if (form == Gas::Battery) {
-            test::click(show<frmVurezGasBatri>().cmdIncluir);
-            auto& battery = ui::instance<frmVurezGasBatriM>();
-            battery.txtQCILND->setText(QStringLiteral("8"));
-            m = &battery;
-        } else {
-            GasEquipList& list = form == Gas::Compressor
-                                     ? static_cast<GasEquipList&>(show<frmVurezGasCompr>())
-                                     : show<frmVurezGasBomba>();
-            list.chooseOperation(0);
-            test::click(list.cmdIncluir);
-            GasEquipForm& item = form == Gas::Compressor
-                                     ? static_cast<GasEquipForm&>(ui::instance<frmVurezGasComprM>())
-                                     : ui::instance<frmVurezGasBombaM>();
-            item.txtNIDENT->setText(QStringLiteral("GNV-1"));
-            if (item.txtNBICOS)
-                item.txtNBICOS->setText(QStringLiteral("4"));
-            m = &item;
-        }
-        EXPECT_TRUE(m->isLoaded());
-        m->txtNumero->setText(QStringLiteral("7"));
-        m->mskAINSTL->setText(QStringLiteral("01/02/2020"));
-        test::choose(m->cmbIPROPR, QStringLiteral("Outros"));
-        test::choose(m->cmbISITCA, QStringLiteral("Em Uso"));
-        fillOwner(*m);
-        return *m;
-    }
-};
+                        public ::testing::WithParamInterface<std::tuple<BadValue, test::Press>> {};
 
 TEST_P(GasOkChecksTest, RefusesTheBadValueAndStoresNothing) {
     const auto& [bad, how] = GetParam();
@@ -169,5 +138,45 @@ INSTANTIATE_TEST_SUITE_P(EveryPress, GasOkChecksTest,
                          ::testing::Combine(::testing::ValuesIn(kBadValues),
                                             ::testing::ValuesIn(test::kEveryPress)),
                          test::CaseAndPressName());
+
+// A count of none is a count: a battery of 0 cylinders and a dispenser of 0 nozzles are stored.
+struct ZeroCount {
+    const char* name;
+    Gas form;
+    FieldOf field;
+    QString column;
+};
+
+void PrintTo(const ZeroCount& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ZeroCount kZeroCounts[] = {
+    {"BatteryOfNoCylinders", Gas::Battery, cylinders, QStringLiteral("QCILND")},
+    {"DispenserOfNoNozzles", Gas::Dispenser, nozzles, QStringLiteral("NBICO")},
+};
+
+class GasZeroCountTest : public test::GasFixture,
+                         public ::testing::WithParamInterface<ZeroCount> {};
+
+TEST_P(GasZeroCountTest, IsStored) {
+    const ZeroCount& c = GetParam();
+    GasItemForm& m = openFilled(c.form);
+    QLineEdit* field = c.field(m);
+    test::emptyField(field);
+    test::type(field, QStringLiteral("0"));
+    test::leaveTo(m.txtNumero);
+    ASSERT_TRUE(m.cmdOk->isEnabled());
+
+    dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"), ui::Ok,
+                           ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    test::click(m.cmdOk);
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM %2").arg(c.column, m.kind().itemTable)),
+              QVariant(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCount, GasZeroCountTest, ::testing::ValuesIn(kZeroCounts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

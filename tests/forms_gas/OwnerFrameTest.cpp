@@ -85,7 +85,7 @@ TEST_F(OwnerFrameTest, FieldsAreCheckedWhenLeft) {
     }
 }
 
-TEST_F(OwnerFrameTest, AnotherStateAsksForTheNameAndAnotherOwnerTypeEmptiesTheFrame) {
+TEST_F(OwnerFrameTest, AnotherStateAsksForTheName) {
     auto& m = openWithOwner<forms::gas::frmVurezGasBatri, forms::gas::frmVurezGasBatriM>();
     forms::AddressBlock& o = *m.owner;
     o.txtCCEP->setText(QStringLiteral("99999999"));
@@ -101,8 +101,8 @@ TEST_F(OwnerFrameTest, AnotherStateAsksForTheNameAndAnotherOwnerTypeEmptiesTheFr
     EXPECT_TRUE(m.fraProp->isHidden());
     test::choose(m.cmbIPROPR, QStringLiteral("Outros"));
     EXPECT_FALSE(m.fraProp->isHidden());
-    EXPECT_EQ(o.txtDRAZAOSOCIL->text(), QString());
-    EXPECT_EQ(o.txtUFMUNCP->text(), QString());
+    EXPECT_EQ(o.txtDRAZAOSOCIL->text(), QStringLiteral("DONO"));
+    EXPECT_EQ(o.txtUFMUNCP->text(), QStringLiteral("RJ"));
 }
 
 TEST_F(OwnerFrameTest, CompressorFormHasItsOwnDDDWordsAndDatesDriveOk) {
@@ -110,7 +110,8 @@ TEST_F(OwnerFrameTest, CompressorFormHasItsOwnDDDWordsAndDatesDriveOk) {
     test::focus(m.mskAINSTL);
     m.mskAINSTL->setText(QStringLiteral("10/05/2021"));
     EXPECT_TRUE(m.cmdOk->isEnabled()) << "a complete date that passes enables Ok";
-    dialogs->expectMessage(QStringLiteral("Preenchimento Incorreto da Data da Instalação"));
+    dialogs->expectMessage(common::dateIncorrectMessage(
+        QStringLiteral("Preenchimento Incorreto da Data da Instalação")));
     m.mskAINSTL->setText(QStringLiteral("31/02/2021"));
     EXPECT_FALSE(m.cmdOk->isEnabled());
 
@@ -149,5 +150,68 @@ TEST_F(OwnerFrameTest, NewCompressorWithoutBatteriesGoesBackToTheList) {
     EXPECT_EQ(count(QStringLiteral("TB_POSTOGASCOMPR")), 1);
     EXPECT_EQ(count(QStringLiteral("TB_POSTOGASCOMPRPROPR")), 0);
 }
+
+// Another owner type hides the owner frame and keeps what was typed in it; choosing "Outros"
+// again shows it unchanged. An item saved under another type stores no owner row.
+class OwnerTypeSwitchTest : public test::GasFixture,
+                            public ::testing::WithParamInterface<test::Gas> {
+protected:
+    static QStringList shownTexts(const forms::AddressBlock& o) {
+        QStringList texts;
+        for (const QLineEdit* field :
+             {o.txtDRAZAOSOCIL, o.txtDCONTT, o.txtDLOGRD, o.txtNLOGRD, o.txtDLOGRDCOMPM,
+              static_cast<QLineEdit*>(o.txtCCEP), o.txtDBAIRR, o.txtUFMUNCP, o.txtNDDD,
+              static_cast<QLineEdit*>(o.txtNTELFN), static_cast<QLineEdit*>(o.txtNFAX),
+              o.txtDEMAIL})
+            texts << test::shownText(field);
+        texts << o.cmbNMUNCP->currentText();
+        return texts;
+    }
+};
+
+TEST_P(OwnerTypeSwitchTest, KeepsEveryTypedField) {
+    GasItemForm& m = openFilled(GetParam());
+    forms::AddressBlock& o = *m.owner;
+    const std::pair<QLineEdit*, QString> typed[] = {
+        {o.txtDRAZAOSOCIL, QStringLiteral("GAS DO VALE LTDA")},
+        {o.txtDCONTT, QStringLiteral("MARIA")},
+        {o.txtDLOGRD, QStringLiteral("AV DAS NACOES")},
+        {o.txtNLOGRD, QStringLiteral("1500")},
+        {o.txtDLOGRDCOMPM, QStringLiteral("SALA 2")},
+        {o.txtCCEP, QStringLiteral("01000000")},
+        {o.txtDBAIRR, QStringLiteral("CENTRO")},
+        {o.txtNDDD, QStringLiteral("011")},
+        {o.txtNTELFN, QStringLiteral("32221234")},
+        {o.txtNFAX, QStringLiteral("32225678")},
+        {o.txtDEMAIL, QStringLiteral("maria@gas.com")},
+    };
+    for (const auto& [field, text] : typed) {
+        test::emptyField(field);
+        test::type(field, text);
+    }
+    test::leaveTo(o.txtDRAZAOSOCIL);
+    ASSERT_TRUE(dialogs->allShown());
+    const QStringList before = shownTexts(o);
+
+    test::choose(m.cmbIPROPR, QStringLiteral("Distribuidora"));
+    EXPECT_TRUE(m.fraProp->isHidden());
+    test::choose(m.cmbIPROPR, QStringLiteral("Outros"));
+    EXPECT_FALSE(m.fraProp->isHidden());
+    EXPECT_EQ(shownTexts(o), before);
+
+    test::choose(m.cmbIPROPR, QStringLiteral("Distribuidora"));
+    dialogs->expectMessage(QStringLiteral("Incluído com Sucesso"), ui::Ok,
+                           ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    test::click(m.cmdOk);
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_EQ(value(QStringLiteral("SELECT IPROPR FROM %1").arg(m.kind().itemTable)).toString(),
+              QStringLiteral("D"));
+    EXPECT_EQ(count(m.kind().ownerTable), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGasForm, OwnerTypeSwitchTest,
+                         ::testing::Values(test::Gas::Battery, test::Gas::Compressor,
+                                           test::Gas::Dispenser),
+                         [](const auto& info) { return test::gasFormName(info.param); });
 
 } // namespace

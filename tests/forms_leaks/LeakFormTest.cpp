@@ -1,4 +1,5 @@
 #include "LeakFormFixture.h"
+#include "common/FieldHelpers.h"
 
 #include "forms/leaks/frmVurezHistrVazmn.h"
 #include "forms/leaks/frmVurezHistrVazmnM.h"
@@ -62,7 +63,8 @@ TEST_F(LeakFormTest, DateFieldTakesDigitsAndRefusesBadOrFutureDates) {
     test::type(m.mskAVAZMN, QStringLiteral("a/1x"));
     EXPECT_EQ(m.mskAVAZMN->ClipText(), QStringLiteral("1"));
     // Enter types nothing: it presses Ok, whose press checks the date first.
-    dialogs->expectMessage(QStringLiteral("Preenchimento Incorreto da Data do Vazamento"));
+    dialogs->expectMessage(common::dateIncorrectMessage(
+        QStringLiteral("Preenchimento Incorreto da Data do Vazamento")));
     QTest::keyClick(m.mskAVAZMN, Qt::Key_Return);
     test::settle();
     EXPECT_TRUE(dialogs->allShown());
@@ -77,9 +79,13 @@ TEST_F(LeakFormTest, DateFieldTakesDigitsAndRefusesBadOrFutureDates) {
         bool accepted;
     } cases[] = {
         {QString(), QString(), true}, // nothing typed: no box, buttons untouched
-        {QStringLiteral("1205"), QStringLiteral("Preenchimento Incorreto da Data do Vazamento"),
+        {QStringLiteral("1205"),
+         common::dateIncorrectMessage(
+             QStringLiteral("Preenchimento Incorreto da Data do Vazamento")),
          false},
-        {QStringLiteral("05132002"), QStringLiteral("Preenchimento Incorreto da Data do Vazamento"),
+        {QStringLiteral("05132002"),
+         common::dateIncorrectMessage(
+             QStringLiteral("Preenchimento Incorreto da Data do Vazamento")),
          false},
         {today.addDays(1).toString(QStringLiteral("ddMMyyyy")),
          QStringLiteral("Data do Vazamento não deve ser maior que a Data Atual."), false},

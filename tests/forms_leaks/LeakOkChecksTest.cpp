@@ -3,6 +3,7 @@
 
 #include "LeakFormFixture.h"
 #include "OkRefusal.h"
+#include "common/FieldHelpers.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -21,9 +22,9 @@ struct BadDate {
 
 const BadDate kBadDates[] = {
     {"Impossible", QStringLiteral("31022025"),
-     QStringLiteral("Preenchimento Incorreto da Data do Vazamento")},
+     common::dateIncorrectMessage(QStringLiteral("Preenchimento Incorreto da Data do Vazamento"))},
     {"Incomplete", QStringLiteral("100220"),
-     QStringLiteral("Preenchimento Incorreto da Data do Vazamento")},
+     common::dateIncorrectMessage(QStringLiteral("Preenchimento Incorreto da Data do Vazamento"))},
     {"InTheFuture", QStringLiteral("01012099"),
      QStringLiteral("Data do Vazamento não deve ser maior que a Data Atual.")},
 };

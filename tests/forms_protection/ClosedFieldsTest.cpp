@@ -1,7 +1,8 @@
-// A field that a choice closes (disables or hides) is emptied with it and never stored, on the
-// storage systems' forms: the basin's free lining and destination, the monitoring item's
-// description and tank, the pump's and the tank's report date, the owner frame of the pump and
-// of the gas battery, the stock control's "Outros" description and the book's "Atualizado".
+// A field that a choice closes (disables or hides) is never stored, on the storage systems'
+// forms: the basin's free lining and destination, the monitoring item's description and tank,
+// the pump's and the tank's report date, the owner frame of the pump and of the gas battery, the
+// stock control's "Outros" description and the book's "Atualizado". Each is emptied with its
+// choice, but for an owner frame: it keeps what was typed, should "Outros" be chosen again.
 
 #include "ProtectionFixture.h"
 #include "../forms_tanks/TankFixture.h"
@@ -58,6 +59,7 @@ struct ClosedField {
     QString saved; // the success box
     QString query; // the stored value of the closed field's column ("~" for NULL)
     QString stored;
+    bool keepsWhatWasTyped = false;
 };
 
 void PrintTo(const ClosedField& c, std::ostream* os) {
@@ -229,10 +231,10 @@ const ClosedField kClosedFields[] = {
      QStringLiteral("SELECT ITESTEESTNQ || '/' || COALESCE(ATESTEESTNQ, '~') FROM TB_POSTOBOMBA"),
      QStringLiteral("NR/~")},
     {"PumpOwnerOfOutros", &ClosedFieldsTest::pumpOwner, QStringLiteral("Incluído com Sucesso"),
-     QStringLiteral("SELECT count(*) FROM TB_POSTOBOMBAPROPR"), QStringLiteral("0")},
+     QStringLiteral("SELECT count(*) FROM TB_POSTOBOMBAPROPR"), QStringLiteral("0"), true},
     {"GasBatteryOwnerOfOutros", &ClosedFieldsTest::batteryOwner,
      QStringLiteral("Incluído com Sucesso"),
-     QStringLiteral("SELECT count(*) FROM TB_POSTOGASBATRIPROPR"), QStringLiteral("0")},
+     QStringLiteral("SELECT count(*) FROM TB_POSTOGASBATRIPROPR"), QStringLiteral("0"), true},
     {"TankReportDateOfAReportDone", &ClosedFieldsTest::tankReportDate,
      QStringLiteral("Incluído com Sucesso"),
      QStringLiteral("SELECT ITESTEESTNQ || '/' || COALESCE(ATESTEESTNQ, '~') FROM TB_POSTOTANQU "
@@ -246,10 +248,10 @@ const ClosedField kClosedFields[] = {
      QStringLiteral("SELECT SLMC || '/' || SATULZ FROM TB_POSTOCONTRESTQU"), QStringLiteral("0/0")},
 };
 
-TEST_P(ClosedFieldsTest, IsEmptiedWithItsChoiceAndNotStored) {
+TEST_P(ClosedFieldsTest, IsNotStored) {
     const ClosedField& c = GetParam();
     const Closed closed = c.fillAndClose(*this);
-    EXPECT_TRUE(emptied(closed.field));
+    EXPECT_NE(emptied(closed.field), c.keepsWhatWasTyped);
     EXPECT_FALSE(closed.field->isEnabled() && closed.field->isVisible());
     ASSERT_TRUE(closed.ok->isEnabled());
 

@@ -3,6 +3,7 @@
 // there.
 
 #include "ProtectionFixture.h"
+#include "common/FieldHelpers.h"
 
 #include "forms/protection/frmVurezProtcCatdc.h"
 #include "forms/protection/frmVurezProtcCatdcM.h"
@@ -48,8 +49,9 @@ TEST_P(ProtectionOkChecksTest, RefusesTheBadDateAndStoresNothing) {
     test::type(m.mskAMANTNULTMA, bad.typed);
     ASSERT_TRUE(m.cmdOk->isEnabled());
 
-    dialogs->expectMessage(QStringLiteral("Preenchimento Incorreto da Última Data."), ui::Ok,
-                           ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    dialogs->expectMessage(
+        common::dateIncorrectMessage(QStringLiteral("Preenchimento Incorreto da Última Data.")),
+        ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
     test::press(m.cmdOk, m.mskAMANTNULTMA, how);
     EXPECT_TRUE(dialogs->allShown());
     EXPECT_TRUE(m.isLoaded());

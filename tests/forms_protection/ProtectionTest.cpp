@@ -1,4 +1,5 @@
 #include "ProtectionFixture.h"
+#include "common/FieldHelpers.h"
 
 #include "forms/protection/frmVurezProtcCatdc.h"
 #include "forms/protection/frmVurezProtcCatdcM.h"
@@ -223,7 +224,8 @@ TEST_F(ProtectionTest, LeavingTheDateBoxRefusesAnImpossibleDate) {
         m.mskAMANTNULTMA->setText(QString());
         test::type(m.mskAMANTNULTMA, QString::fromLatin1(c.typed));
         if (c.refused)
-            dialogs->expectMessage(QStringLiteral("Preenchimento Incorreto da Última Data."),
+            dialogs->expectMessage(common::dateIncorrectMessage(
+                                       QStringLiteral("Preenchimento Incorreto da Última Data.")),
                                    ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
         test::leaveTo(m.cmbIFREQNMANTN);
         EXPECT_EQ(m.focusWidget() == m.mskAMANTNULTMA, c.refused);

@@ -1,4 +1,5 @@
 #include "../forms_tanks/TankFixture.h"
+#include "common/FieldHelpers.h"
 
 #include "forms/pumps/frmBomba.h"
 #include "forms/pumps/frmBombaM.h"
@@ -106,7 +107,8 @@ TEST_F(PumpFormsTest, ValidationStopsAtTheFirstFailureAndLinksHoldOneProduct) {
         {[](frmBombaM& m) { m.txtNIDENT->clear(); },
          QStringLiteral("Preenchimento Obrigatório da Identificação.")},
         {[](frmBombaM& m) { m.mskAINSTL->setText(QStringLiteral("31/02/2003")); },
-         QStringLiteral("Preenchimento Incorreto da Data da Instalação")},
+         common::dateIncorrectMessage(
+             QStringLiteral("Preenchimento Incorreto da Data da Instalação"))},
         {[](frmBombaM& m) { m.cmbNFILTRO->setCurrentIndex(-1); },
          QStringLiteral("Preenchimento Obrigatório do Filtro")},
         {[](frmBombaM& m) {

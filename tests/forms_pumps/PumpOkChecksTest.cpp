@@ -47,9 +47,10 @@ void PrintTo(const BadValue& c, std::ostream* os) {
     *os << c.name;
 }
 
-const QString kInstallationWrong = QStringLiteral("Preenchimento Incorreto da Data da Instalação");
-const QString kReportWrong =
-    QStringLiteral("Preenchimento Incorreto da Data do Último Laudo de Integridade");
+const QString kInstallationWrong =
+    common::dateIncorrectMessage(QStringLiteral("Preenchimento Incorreto da Data da Instalação"));
+const QString kReportWrong = common::dateIncorrectMessage(
+    QStringLiteral("Preenchimento Incorreto da Data do Último Laudo de Integridade"));
 
 // The pump is installed on 01/02/2003; its report is "Realizado".
 const BadValue kBadValues[] = {

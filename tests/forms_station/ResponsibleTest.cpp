@@ -504,6 +504,37 @@ TEST_F(ResponsibleTest, AMunicipalityListLeftEmptyChoosesNothing) {
     dialogs->verifyDone();
 }
 
+// A chosen municipality emptied is refused in words that ask for one; the field stays empty
+// with the focus, and choosing again goes on.
+TEST_F(ResponsibleTest, EmptyingAChosenMunicipalityAsksForOne) {
+    auto& f = open();
+    test::click(f.cmdIncluir);
+    forms::AddressBlock& b = *f.block;
+    b.txtCCEP->setText(QStringLiteral("01310100"));
+    test::type(b.cmbNMUNCP, QStringLiteral("sao paulo"));
+    QTest::mouseClick(b.txtNDDD, Qt::LeftButton);
+    test::settle();
+    ASSERT_EQ(b.cmbNMUNCP->currentText(), QStringLiteral("SÃO PAULO"));
+
+    test::focus(b.cmbNMUNCP);
+    QTest::keyClick(b.cmbNMUNCP, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(b.cmbNMUNCP, Qt::Key_Backspace);
+    dialogs->expectMessage(
+        QStringLiteral("Preenchimento Obrigatório do Município: escolha o município na lista."),
+        ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    QTest::mouseClick(b.txtNDDD, Qt::LeftButton);
+    test::settle();
+    dialogs->verifyDone();
+    EXPECT_EQ(b.cmbNMUNCP->currentText(), QString());
+    EXPECT_TRUE(b.cmbNMUNCP->hasFocus());
+
+    test::type(b.cmbNMUNCP, QStringLiteral("Sao Paulo"));
+    QTest::mouseClick(b.txtNDDD, Qt::LeftButton);
+    test::settle();
+    EXPECT_EQ(b.cmbNMUNCP->currentText(), QStringLiteral("SÃO PAULO"));
+    EXPECT_TRUE(b.txtNDDD->hasFocus());
+}
+
 // A name typed into the municipality list is taken as its entry, case and accents aside; a name
 // that is no entry is refused and kept: no other municipality is chosen for the operator.
 TEST_F(ResponsibleTest, ATypedMunicipalityIsItsEntryOrRefused) {

@@ -1,4 +1,5 @@
 #include "TankFixture.h"
+#include "common/FieldHelpers.h"
 
 #include "platform/ui/FlexGrid.h"
 
@@ -45,9 +46,11 @@ TEST_F(TankFieldsTest, LeavingAFieldChecksItAndKeepsTheFocusOnAFailure) {
         {QStringLiteral("AINSTL"), QString(),
          QStringLiteral("Preenchimento Obrigatório da Data da Instalação.")},
         {QStringLiteral("AINSTL"), QStringLiteral("31/02/2001"),
-         QStringLiteral("Preenchimento Incorreto da Data da Instalação")},
+         common::dateIncorrectMessage(
+             QStringLiteral("Preenchimento Incorreto da Data da Instalação"))},
         {QStringLiteral("AINSTL"), QStringLiteral("12/13/2001"),
-         QStringLiteral("Preenchimento Incorreto da Data da Instalação")},
+         common::dateIncorrectMessage(
+             QStringLiteral("Preenchimento Incorreto da Data da Instalação"))},
         {QStringLiteral("AINSTL"), tomorrow,
          QStringLiteral("Data de Instalação não deve ser maior que a Data Atual.")},
         {QStringLiteral("AINSTL"), today, QString()},
@@ -96,7 +99,7 @@ TEST_F(TankFieldsTest, ReportDateFollowsTheTestStateAndTheInstallation) {
     EXPECT_EQ(m.focusWidget(), m.cmbIPROPR);
 }
 
-TEST_F(TankFieldsTest, OwnerKindShowsTheOwnerFrameAndAnotherKindHidesAndEmptiesIt) {
+TEST_F(TankFieldsTest, OwnerKindShowsAndHidesTheOwnerFrameKeepingItsFields) {
     auto& m = openInclude();
     ui::setComboText(m.cmbIPROPR, QStringLiteral("Outros"));
     EXPECT_FALSE(m.fraProp->isHidden());
@@ -105,7 +108,7 @@ TEST_F(TankFieldsTest, OwnerKindShowsTheOwnerFrameAndAnotherKindHidesAndEmptiesI
     EXPECT_TRUE(m.fraProp->isHidden());
     ui::setComboText(m.cmbIPROPR, QStringLiteral("Outros"));
     EXPECT_FALSE(m.fraProp->isHidden());
-    EXPECT_EQ(m.prop->txtDRAZAOSOCIL->text(), QString());
+    EXPECT_EQ(m.prop->txtDRAZAOSOCIL->text(), QStringLiteral("DONO"));
 }
 
 TEST_F(TankFieldsTest, ChangesCountWhenTheFieldIsLeftAndEscapeCancels) {

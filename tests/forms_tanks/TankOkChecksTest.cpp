@@ -1,8 +1,9 @@
 // Ok of the tank form checks what it stores however it is pressed: a bad value typed last and
 // never left is refused with the field's message, nothing is stored, the focus stays there.
 
-#include "TankFixture.h"
 #include "OkRefusal.h"
+#include "TankFixture.h"
+#include "common/FieldHelpers.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -25,13 +26,17 @@ struct BadValue {
 
 const BadValue kBadValues[] = {
     {"ImpossibleInstallationDate", &frmTanquM::mskAINSTL, nullptr, QStringLiteral("31022001"),
-     QStringLiteral("Preenchimento Incorreto da Data da Instalação"), false},
+     common::dateIncorrectMessage(QStringLiteral("Preenchimento Incorreto da Data da Instalação")),
+     false},
     {"IncompleteInstallationDate", &frmTanquM::mskAINSTL, nullptr, QStringLiteral("1005"),
-     QStringLiteral("Preenchimento Incorreto da Data da Instalação"), false},
+     common::dateIncorrectMessage(QStringLiteral("Preenchimento Incorreto da Data da Instalação")),
+     false},
     {"FutureInstallationDate", &frmTanquM::mskAINSTL, nullptr, QStringLiteral("01012099"),
      QStringLiteral("Data de Instalação não deve ser maior que a Data Atual."), false},
     {"ImpossibleReportDate", &frmTanquM::mskATESTEESTNQ, nullptr, QStringLiteral("31022001"),
-     QStringLiteral("Preenchimento Incorreto da Data do Último Laudo de Integridade"), true},
+     common::dateIncorrectMessage(
+         QStringLiteral("Preenchimento Incorreto da Data do Último Laudo de Integridade")),
+     true},
     {"ReportBeforeInstallation", &frmTanquM::mskATESTEESTNQ, nullptr, QStringLiteral("01011990"),
      QStringLiteral("Data do Último Laudo de Integridade Deve Ser Maior ou Igual a Data de "
                     "Instalação."),

@@ -225,6 +225,64 @@ INSTANTIATE_TEST_SUITE_P(
                      "Data do Último Laudo de Integridade", "Filtro", -1, -1, 80}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A column of names takes the width the grid has left to show its names whole; where the grid
+// has none, the other columns give theirs first, and a name cut at last is whole in its tooltip.
+struct NamesRoom {
+    const char* name;
+    int descriptionRoom; // pixels the grid leaves the description beside a whole name and date
+    bool nameWhole;
+    bool descriptionWhole;
+};
+
+class FlexGridNames : public ::testing::TestWithParam<NamesRoom> {};
+
+TEST_P(FlexGridNames, AreShownWholeWhereTheGridHasRoomAndCutLast) {
+    const NamesRoom room = GetParam();
+    const QString name = QStringLiteral("AUTO POSTO COMÉRCIO DE COMBUSTÍVEIS DE SÃO JOSÉ LTDA");
+    const QString description = QStringLiteral("Álcool Etílico Hidratado Combustível");
+    const QString date = QStringLiteral("01/01/2001");
+    QWidget window;
+    auto* grid = new ui::FlexGrid(&window);
+    grid->setCols(3);
+    grid->setRows(1);
+    window.show();
+    // As the forms design it: the name's column narrower than its names.
+    grid->setColWidth(0, 1500);
+    grid->setColWidth(1, 3000);
+    grid->setColWidth(2, 900);
+    grid->setTextMatrix(0, 0, QStringLiteral("Razão Social"));
+    grid->setTextMatrix(0, 1, QStringLiteral("Produto"));
+    grid->setTextMatrix(0, 2, QStringLiteral("Data"));
+    grid->setNames(0);
+    grid->AddItem(name + u'\t' + description + u'\t' + date);
+    test::settle();
+    // A cell's text with its margins.
+    const auto needs = [&](const QString& text) {
+        return grid->fontMetrics().horizontalAdvance(text) + 8;
+    };
+    const int frame = grid->width() - grid->viewport()->width();
+    grid->resize(needs(name) + needs(date) + room.descriptionRoom + frame, 120);
+    test::settle();
+
+    EXPECT_LE(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2),
+              grid->viewport()->width());
+    EXPECT_GE(grid->columnWidth(2), grid->fontMetrics().horizontalAdvance(date));
+    EXPECT_EQ(grid->cellToolTip(1, 0).isEmpty(), room.nameWhole);
+    EXPECT_EQ(grid->cellToolTip(1, 1).isEmpty(), room.descriptionWhole);
+    if (!room.nameWhole) {
+        EXPECT_EQ(grid->cellToolTip(1, 0), name);
+    }
+    // The form reads back the width it designed.
+    EXPECT_EQ(grid->ColWidth(0), 1500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, FlexGridNames,
+                         ::testing::Values(NamesRoom{"WidthToSpare", 260, true, true},
+                                           NamesRoom{"TheDescriptionGivesWidthFirst", 120, true,
+                                                     false},
+                                           NamesRoom{"TheNameIsCutLast", -150, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FlexGrid, TopRowScrollsARowToTheTop) {
     QWidget window;
     auto* grid = new ui::FlexGrid(&window);

@@ -1,4 +1,5 @@
 #include "RegisterFixture.h"
+#include "common/FieldHelpers.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/ValueRules.h"
 #include "register/frmVEQCadast.h"
@@ -89,8 +90,10 @@ TEST_F(EstablishmentFieldsTest, DatesAreRequiredAndMustBeRealDates) {
         QStringLiteral("Preenchimento Obrigatório da Data de Início das Atividades no Local"),
         QStringLiteral("Preenchimento Obrigatório da Data de Levantamento")};
     const QString wrong[] = {
-        QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no Local"),
-        QStringLiteral("Preenchimento Incorreto da Data de Levantamento")};
+        common::dateIncorrectMessage(
+            QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no Local")),
+        common::dateIncorrectMessage(
+            QStringLiteral("Preenchimento Incorreto da Data de Levantamento"))};
     struct Case {
         QString typed;
         int message; // 0 none, 1 required, 2 wrong

@@ -1,4 +1,5 @@
 #include "RegisterFixture.h"
+#include "common/FieldHelpers.h"
 #include "common/ui/FieldWidgets.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -204,7 +205,7 @@ TEST_F(EstablishmentFormTest, ConsistirDadosStopsAtTheFirstFailingCheckInOrder) 
          [](frmVEQCadast& f) -> QWidget* { return f.mskALEVNT; }},
         {"survey tomorrow",
          [](frmVEQCadast& f) { f.mskALEVNT->setText(typedDate(QDate::currentDate().addDays(1))); },
-         QStringLiteral("Preenchimento Incorreto da Data de Levantamento."), kCritical,
+         QStringLiteral("Data de Levantamento não deve ser maior que a Data Atual."), kCritical,
          [](frmVEQCadast& f) -> QWidget* { return f.mskALEVNT; }},
         {"survey today passes",
          [](frmVEQCadast& f) { f.mskALEVNT->setText(typedDate(QDate::currentDate())); },

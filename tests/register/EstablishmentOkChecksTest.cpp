@@ -52,13 +52,16 @@ const BadValue kBadValues[] = {
     {"StateRegistrationOfZeros", member(&frmVEQCadast::txtNINSCRESTDL), QStringLiteral("000"),
      QStringLiteral("Preenchimento Incorreto da Inscrição Estadual"), ui::OkOnly + ui::Information},
     {"ImpossibleStartDate", member(&frmVEQCadast::mskACADST), QStringLiteral("31022001"),
-     QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no Local")},
+     common::dateIncorrectMessage(
+         QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no Local"))},
     {"IncompleteStartDate", member(&frmVEQCadast::mskACADST), QStringLiteral("0503"),
-     QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no Local")},
+     common::dateIncorrectMessage(
+         QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no Local"))},
     {"ImpossibleSurveyDate", member(&frmVEQCadast::mskALEVNT), QStringLiteral("31022020"),
-     QStringLiteral("Preenchimento Incorreto da Data de Levantamento")},
+     common::dateIncorrectMessage(
+         QStringLiteral("Preenchimento Incorreto da Data de Levantamento"))},
     {"FutureSurveyDate", member(&frmVEQCadast::mskALEVNT), QStringLiteral("01012099"),
-     QStringLiteral("Preenchimento Incorreto da Data de Levantamento.")},
+     QStringLiteral("Data de Levantamento não deve ser maior que a Data Atual.")},
 };
 
 class NewEstablishment : public test::RegisterFixture {

@@ -5,10 +5,12 @@
 #include "register/frmVEQ.h"
 #include "register/frmVEQCadast.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace veq;
 using veq::reg::frmVEQ;
@@ -218,6 +220,60 @@ TEST_F(StatementListTest, ContinuarAlterarAndExcluirActOnTheRowChosen) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NSEQNC = 10000")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NSEQNC = 12")), 1);
     EXPECT_EQ(column(l, 1), QStringList{QStringLiteral("DOZE")});
+}
+
+// The window's close button and Ctrl+F4 on the establishment record leave it as Fechar does:
+// back at the statement list; over a typed change they ask first, and "Não" keeps the record
+// as it was typed.
+TEST_F(StatementListTest, ClosingTheRecordsWindowGoesBackToTheList) {
+    insertStatement(100, 12, QStringLiteral("DOZE"));
+    struct Way {
+        const char* name;
+        bool typed;
+        ui::MsgResult answer; // to the question over a typed change
+    } const ways[] = {
+        {"nothing typed", false, ui::Yes},
+        {"typed, leaving answered Sim", true, ui::Yes},
+        {"typed, leaving answered Não", true, ui::No},
+    };
+    for (const bool byKey : {false, true}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(byKey ? "Ctrl+F4, " : "close button, ") + way.name);
+            auto& l = showList();
+            select(l, QStringLiteral("DOZE"));
+            test::click(l.cmdAlterar);
+            auto& f = ui::instance<frmVEQCadast>();
+            ASSERT_TRUE(f.isLoaded());
+            if (way.typed) {
+                test::type(f.txtDBANDR, QStringLiteral("X"));
+                test::leaveTo(f.txtDLOGRD);
+                dialogs->expectMessage(ui::kLeaveUnsavedQuestion, way.answer,
+                                       ui::YesNo + ui::Question + ui::DefaultButton2,
+                                       QStringLiteral("VEQ"));
+            }
+            if (byKey)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+            else
+                f.subWindow()->close();
+            test::settle();
+            EXPECT_TRUE(dialogs->allShown());
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TB_VUREZ WHERE DBANDR = 'BR'")),
+                      1);
+            if (way.answer == ui::No) {
+                EXPECT_TRUE(f.isLoaded());
+                EXPECT_EQ(f.txtDBANDR->text(), QStringLiteral("BRX"));
+                ASSERT_TRUE(f.cmdCancelar->isEnabled());
+                test::click(f.cmdCancelar);
+            } else {
+                EXPECT_FALSE(f.isLoaded());
+            }
+            auto& back = ui::instance<frmVEQ>();
+            ASSERT_TRUE(back.isLoaded());
+            EXPECT_TRUE(back.isVisible());
+            EXPECT_EQ(ui::Form::activeForm(), &back);
+            EXPECT_EQ(column(back, 1), QStringList{QStringLiteral("DOZE")});
+        }
+    }
 }
 
 TEST_F(StatementListTest, ExcluirAnsweredNoKeepsEverything) {

@@ -52,6 +52,14 @@ void ScreensFixture::fillFullStatement() {
     makeStatement(nmuncp, nseqnc);
     setCurrent(nmuncp, nseqnc);
     fillEverySection({&db(), nmuncp, nseqnc});
+    // Names as long as operators type them, for the lists that show them.
+    db().execute(
+        QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = ?"),
+        {QStringLiteral("AUTO POSTO COMÉRCIO DE COMBUSTÍVEIS DE SÃO JOSÉ DOS CAMPOS LTDA")});
+    db().execute(QStringLiteral("UPDATE TB_POSTODISTRFORNC SET DRAZAOSOCIL = ?, DLOGRD = ? "
+                                "WHERE NIDENT = (SELECT min(NIDENT) FROM TB_POSTODISTRFORNC)"),
+                 {QStringLiteral("CIA BRASILEIRA DE DISTRIBUIÇÃO DE PETRÓLEO S/A"),
+                  QStringLiteral("AV PROFESSOR DOUTOR ANTÔNIO CARLOS DE OLIVEIRA")});
     settle();
 }
 

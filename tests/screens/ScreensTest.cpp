@@ -147,8 +147,12 @@ TEST_F(Screens, Render) {
     forEachMainScreenPanel(save);
     // The lists again with the full statement, as "<screen>-full.png".
     fillFullStatement();
-    forEachChainScreen(
-        [&](const QString& name, QWidget& screen) { save(name + u"-full"_s, screen); });
+    const auto saveFull = [&](const QString& name, QWidget& screen) {
+        save(name + u"-full"_s, screen);
+    };
+    forEachChainScreen(saveFull);
+    forEachRegisterScreen(saveFull);
+    forEachMainScreenPanel(saveFull);
 }
 
 } // namespace

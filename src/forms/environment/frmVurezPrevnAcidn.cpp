@@ -23,7 +23,7 @@ namespace {
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
 QDate dateOf(const ui::MaskEdBox* box) {
-    return QDate::fromString(box->Text(), kDateFormat);
+    return common::typedDate(box->Text());
 }
 
 db::Param dateOrNull(const ui::MaskEdBox* box) {
@@ -228,10 +228,10 @@ QString frmVurezPrevnAcidn::dateProblem(const ui::MaskEdBox* box) const {
     const QDate date = dateOf(box);
     QString message;
     if (!date.isValid())
-        message = approval
-                      ? QStringLiteral("Preenchimento Incorreto da Data da Aprovação pelo Corpo de "
-                                       "Bombeiros")
-                      : QStringLiteral("Preenchimento Incorreto da Data de Validade.");
+        message = common::dateIncorrectMessage(
+            approval ? QStringLiteral("Preenchimento Incorreto da Data da Aprovação pelo Corpo de "
+                                      "Bombeiros")
+                     : QStringLiteral("Preenchimento Incorreto da Data de Validade."));
     else if (approval && date > QDate::currentDate())
         message = QStringLiteral("Data da Aprovação pelo Corpo de Bombeiros não deve ser maior que "
                                  "a Data Atual.");

@@ -196,8 +196,6 @@ bool GasEquipForm::Consistir_Equipamento() {
            runChecks({
                {[&] { return txtNBICOS && txtNBICOS->text().isEmpty(); },
                 QStringLiteral("Preenchimento Obrigatório do Número de Bicos."), txtNBICOS},
-               {[&] { return txtNBICOS && txtNBICOS->text().toInt() == 0; },
-                QStringLiteral("Número de Bicos não pode ser Zero."), txtNBICOS},
                {[&] { return battery && cmbNBATRI->currentText().isEmpty(); },
                 QStringLiteral("Preenchimento Obrigatório de pelo menos uma Bateria"), cmbNBATRI},
                {[&] { return battery && cmbDMATRILINHA->currentText().isEmpty(); },

@@ -1,10 +1,12 @@
 #include "forms/gas/GasItemForm.h"
 
+#include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "forms/AddressBlock.h"
 #include "forms/EntryForm.h"
 #include "forms/Validation.h"
+#include "forms/tanks/OwnerFrame.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Controls.h"
@@ -103,7 +105,7 @@ void discardKeys(int& keyAscii) {
 QDate boxDate(const ui::MaskEdBox* box) {
     if (!box->isComplete())
         return {};
-    return QDate::fromString(box->Text(), QStringLiteral("dd/MM/yyyy"));
+    return common::typedDate(box->Text());
 }
 
 namespace {
@@ -208,17 +210,8 @@ QString GasItemForm::ISITCATag() const {
     return situationCode(cmbISITCA->currentText());
 }
 
-// The owner frame follows the owner type; another type than "Outros" empties it, its owner being
-// no longer the item's.
 void GasItemForm::cmbIPROPR_Change() {
-    const QString code = IPROPRTag();
-    if (code == QLatin1String("O")) {
-        fraProp->setEnabled(true);
-        fraProp->show();
-    } else if (!code.isEmpty()) {
-        fraProp->hide();
-        owner->clear();
-    }
+    tanks::ownerKindChanged(cmbIPROPR, fraProp);
 }
 
 bool GasItemForm::Consistir_ManutencaoSituacao(const QString& situationRequired) {
@@ -245,7 +238,8 @@ bool GasItemForm::Consistir_DataInstalacao() {
 QString GasItemForm::installProblem(bool againstMaintenance) const {
     const QDate installed = installDate();
     if (!installed.isValid())
-        return QStringLiteral("Preenchimento Incorreto da Data da Instalação");
+        return common::dateIncorrectMessage(
+            QStringLiteral("Preenchimento Incorreto da Data da Instalação"));
     if (installed > QDate::currentDate())
         return QStringLiteral("Data de Instalação não deve ser maior que a Data Atual.");
     const QDate maintained = maintenanceDate();
@@ -258,7 +252,8 @@ QString GasItemForm::maintenanceProblem() const {
     const QDate installed = installDate();
     const QDate maintained = maintenanceDate();
     if (!maintained.isValid())
-        return QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção");
+        return common::dateIncorrectMessage(
+            QStringLiteral("Preenchimento Incorreto da Data da Última Manutenção"));
     if (installed.isValid() && installed > maintained)
         return QStringLiteral(
             "Data da Última Manutenção Deve Ser Maior ou Igual a Data de Instalação.");

@@ -71,8 +71,6 @@ bool frmVurezGasBatriM::Consistir_Equipamento() {
            runChecks({
                {[&] { return txtQCILND->text().isEmpty(); },
                 QStringLiteral("Preenchimento Obrigatório da Quantidade de Cilindros"), txtQCILND},
-               {[&] { return txtQCILND->text().toInt() == 0; },
-                QStringLiteral("Número de Cilindros não pode ser Zero."), txtQCILND},
            }) &&
            Consistir_ManutencaoSituacao(
                QStringLiteral("Preenchimento Obrigatório da Situação do Tanque"));

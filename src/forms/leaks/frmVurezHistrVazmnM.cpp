@@ -275,10 +275,11 @@ void frmVurezHistrVazmnM::mskAVAZMN_KeyPress(int& keyAscii) {
 void frmVurezHistrVazmnM::mskAVAZMN_Validate(bool& cancel) {
     if (mskAVAZMN->isBlank())
         return;
-    const QDate date = QDate::fromString(mskAVAZMN->Text(), kDateFormat);
+    const QDate date = leakDate();
     QString message;
     if (!date.isValid())
-        message = QStringLiteral("Preenchimento Incorreto da Data do Vazamento");
+        message = common::dateIncorrectMessage(
+            QStringLiteral("Preenchimento Incorreto da Data do Vazamento"));
     else if (QDate::currentDate().daysTo(date) > 0)
         message = QStringLiteral("Data do Vazamento não deve ser maior que a Data Atual.");
     if (message.isEmpty())
@@ -303,7 +304,7 @@ QString frmVurezHistrVazmnM::location() const {
 }
 
 QDate frmVurezHistrVazmnM::leakDate() const {
-    return QDate::fromString(mskAVAZMN->Text(), kDateFormat);
+    return common::typedDate(mskAVAZMN->Text());
 }
 
 int frmVurezHistrVazmnM::tank() const {

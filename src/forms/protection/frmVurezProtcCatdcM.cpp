@@ -44,13 +44,6 @@ void discardKey(int& key) {
     key = 0;
 }
 
-// dd/mm/yyyy as shown by the box: a real date, month not above 12, day not above 31.
-bool validShownDate(const QString& text) {
-    if (!QDate::fromString(text, u"dd/MM/yyyy"_s).isValid())
-        return false;
-    return text.mid(3, 2).toInt() <= 12 && text.left(2).toInt() <= 31;
-}
-
 } // namespace
 
 frmVurezProtcCatdcM::frmVurezProtcCatdcM(const ProtectionKind& kind)
@@ -222,8 +215,9 @@ void frmVurezProtcCatdcM::cmbIFREQNMANTN_Change() {
 void frmVurezProtcCatdcM::mskAMANTNULTMA_Validate(bool& cancel) {
     if (mskAMANTNULTMA->isBlank())
         return;
-    if (!validShownDate(mskAMANTNULTMA->Text())) {
-        ui::MsgBox(u"Preenchimento Incorreto da Última Data."_s, ui::OkOnly + ui::Critical, kVEQ);
+    if (!common::typedDate(mskAMANTNULTMA->Text()).isValid()) {
+        ui::MsgBox(common::dateIncorrectMessage(u"Preenchimento Incorreto da Última Data."_s),
+                   ui::OkOnly + ui::Critical, kVEQ);
         cancel = true;
     }
 }
@@ -259,8 +253,7 @@ bool frmVurezProtcCatdcM::protectionRecorded() {
 void frmVurezProtcCatdcM::Gravar_Protecao(db::Database& db) {
     const auto& s = common::state();
     const bool blankDate = mskAMANTNULTMA->isBlank();
-    const QDate data =
-        blankDate ? QDate() : QDate::fromString(mskAMANTNULTMA->Text(), u"dd/MM/yyyy"_s);
+    const QDate data = blankDate ? QDate() : common::typedDate(mskAMANTNULTMA->Text());
     db.execute(u"UPDATE TB_POSTOTANQU SET SSISTMPROTC = ?, IPROTC = ?, DPROTC = ?, "
                u"IFREQNMANTN = ?, AMANTNULTMA = ? "
                u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"_s,

@@ -193,7 +193,7 @@ void frmBombaM::prepare(bool including) {
 }
 
 void frmBombaM::cmbIPROPR_Change() {
-    tanks::ownerKindChanged(cmbIPROPR, fraProp, *prop);
+    tanks::ownerKindChanged(cmbIPROPR, fraProp);
 }
 
 void frmBombaM::cmbitesteestnq_LostFocus() {

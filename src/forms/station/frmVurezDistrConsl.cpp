@@ -23,8 +23,9 @@ frmVurezDistrConsl::frmVurezDistrConsl()
                "p.NMUNCPDISTRFORNC = m.NMUNCP WHERE p.NMUNCP = ? AND p.NSEQNC = ? "
                "ORDER BY p.NIDENT"),
            .keyColumns = {QStringLiteral("NIDENT")},
-           .columns = {{QStringLiteral("Razão Social Distribuidora/Fornecedora"), 3840},
-                       {QStringLiteral("Endereço"), 3675},
+           .columns = {{QStringLiteral("Razão Social Distribuidora/Fornecedora"), 3840,
+                        ListColumn::Names},
+                       {QStringLiteral("Endereço"), 3675, ListColumn::Names},
                        {QStringLiteral("Município"), 2010}},
            .rememberedRow = ChainStep::DistrConsl,
            .maintenanceForm = formOf<frmVurezDistr>,

@@ -1,5 +1,6 @@
 #include "forms/tanks/EntryFields.h"
 
+#include "common/FieldHelpers.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
@@ -28,7 +29,7 @@ void selectByData(QComboBox* combo, const QVariant& code) {
 }
 
 QDate dateOf(const ui::MaskEdBox* box) {
-    return QDate::fromString(box->Text(), QStringLiteral("dd/MM/yyyy"));
+    return common::typedDate(box->Text());
 }
 
 namespace {
@@ -42,7 +43,7 @@ QString dateError(const ui::MaskEdBox* box, const QString& required, const QStri
         return required;
     const QDate date = dateOf(box);
     if (!date.isValid())
-        return wrong;
+        return common::dateIncorrectMessage(wrong);
     if (notBefore && !notBefore->ClipText().isEmpty()) {
         const QDate start = dateOf(notBefore);
         if (start.isValid() && start > date)

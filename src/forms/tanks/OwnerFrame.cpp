@@ -24,14 +24,13 @@ AddressRules ownerRules(bool aboveground) {
     return r;
 }
 
-void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp, AddressBlock& prop) {
+void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp) {
     const QString text = cmbIPROPR->currentText();
     if (text == QLatin1String("Outros")) {
         fraProp->setEnabled(true);
         fraProp->show();
     } else if (!text.isEmpty()) {
         fraProp->hide();
-        prop.clear();
     }
 }
 

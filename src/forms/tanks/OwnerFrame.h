@@ -23,8 +23,9 @@ namespace veq::forms::tanks {
 AddressRules ownerRules(bool aboveground);
 
 // The owner kind chosen (cmbIPROPR): "Outros" shows the owner frame, enabled; another kind hides
-// it and empties its block, whose owner is no longer this item's; no choice changes nothing.
-void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp, AddressBlock& prop);
+// it, keeping what was typed should "Outros" be chosen again (the save stores no owner row while
+// it is hidden); no choice changes nothing.
+void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp);
 
 // Leaving the integrity report's condition: a report done goes on to its date; otherwise, as only
 // a report done has a date, the date is cleared and disabled and the focus goes to `next`.

@@ -419,7 +419,7 @@ void frmTanquM::CarregarProp(int ntanqu) {
 // ---- field handlers ----
 
 void frmTanquM::cmbIPROPR_Change() {
-    ownerKindChanged(cmbIPROPR, fraProp, *prop);
+    ownerKindChanged(cmbIPROPR, fraProp);
 }
 
 void frmTanquM::cmbNMATRL_Change() {

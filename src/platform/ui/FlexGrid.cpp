@@ -65,6 +65,8 @@ void FlexGrid::setCols(int cols) {
     designedWidth_.resize(static_cast<size_t>(columnCount()), -1);
     valueWidth_.resize(static_cast<size_t>(columnCount()), 0);
     wholeValues_.resize(static_cast<size_t>(columnCount()), false);
+    names_.resize(static_cast<size_t>(columnCount()), false);
+    wordsWidth_.resize(static_cast<size_t>(columnCount()), 0);
     caption_.resize(static_cast<size_t>(columnCount()));
     for (int c = before; c < columnCount(); ++c) {
         headerItem(c);
@@ -113,12 +115,18 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
         return;
     }
     dataItem(row, col)->setText(text);
-    int& values = valueWidth_[static_cast<size_t>(col)];
-    const bool kept =
-        wholeValues_[static_cast<size_t>(col)] ? !text.trimmed().isEmpty() : isKeyValue(text);
-    if (kept && textWidth(text, false) > values) {
-        values = textWidth(text, false);
-        fitColumns();
+    if (text.trimmed().isEmpty())
+        return;
+    const auto c = static_cast<size_t>(col);
+    const bool kept = wholeValues_[c] || isKeyValue(text);
+    int& wanted = kept ? valueWidth_[c] : wordsWidth_[c];
+    const int needs = textWidth(text, false);
+    if (needs > wanted) {
+        // A description's first words, a key value or a name changes how the columns fit.
+        const bool refit = kept || names_[c] || wanted == 0;
+        wanted = needs;
+        if (refit)
+            fitColumns();
     }
 }
 
@@ -159,10 +167,12 @@ QString FlexGrid::twoLineCaption(const QString& caption, int width) const {
 }
 
 // Every column starts as wide as the form designed it, and at least as wide as its heading and
-// its key values need. What that takes beyond the grid's visible width (a vertical scroll bar
-// left out) comes first out of the descriptions (columns wider than their heading and values
-// need), then out of headings that two lines show in less width, so that a list is read
-// across without scrolling sideways.
+// its key values need; a column of names as wide as its widest name. What that takes beyond the
+// grid's visible width (a vertical scroll bar left out) comes first out of the descriptions
+// (columns wider than their heading and values need) down to a few words, then out of headings
+// that two lines show in less width, then out of the descriptions again; at each step out of the
+// other columns before the names, so that a list is read across without scrolling sideways and
+// its names are cut last.
 void FlexGrid::fitColumns() {
     const auto cols = static_cast<size_t>(columnCount());
     if (fitting_ || designedWidth_.size() != cols) // columns being added or removed (setCols)
@@ -178,32 +188,36 @@ void FlexGrid::fitColumns() {
         oneLine[c] = std::max(valueWidth_[c], textWidth(caption, true));
         twoLines[c] = std::max(valueWidth_[c], headingWidth(twoLineCaption(caption, 0)));
         const int base = designed < 0 ? horizontalHeader()->defaultSectionSize() : designed;
-        width[c] = std::max(base, oneLine[c]);
+        width[c] = std::max({base, oneLine[c], names_[c] ? wordsWidth_[c] : 0});
         over += width[c];
     }
     // A description keeps room for a few words before a heading takes two lines: cut down to its
-    // heading's width ("Fil…") it says nothing without its tooltip.
+    // heading's width ("Fil…") it says nothing without its tooltip. A column of codes or fixed
+    // words has nothing to cut: it needs no more than its heading and values.
     const int descriptionRoom = fontMetrics().averageCharWidth() * kDescriptionRoomChars;
     std::vector<int> roomyOneLine(cols), roomyTwoLines(cols);
     for (size_t c = 0; c < cols; ++c) {
-        const int roomy = std::min(width[c], descriptionRoom);
+        const bool description = !wholeValues_[c] && wordsWidth_[c] > 0;
+        const int roomy = description ? std::min(width[c], descriptionRoom) : 0;
         roomyOneLine[c] = std::max(oneLine[c], roomy);
         roomyTwoLines[c] = std::max(twoLines[c], roomy);
     }
     for (const std::vector<int>* floor : {&roomyOneLine, &roomyTwoLines, &twoLines}) {
-        while (over > 0) {
-            size_t roomiest = cols;
-            int most = 0;
-            for (size_t c = 0; c < cols; ++c)
-                if (width[c] - (*floor)[c] > most) {
-                    roomiest = c;
-                    most = width[c] - (*floor)[c];
-                }
-            if (roomiest == cols)
-                break;
-            const int taken = std::min(over, most);
-            width[roomiest] -= taken;
-            over -= taken;
+        for (const bool namesToo : {false, true}) {
+            while (over > 0) {
+                size_t roomiest = cols;
+                int most = 0;
+                for (size_t c = 0; c < cols; ++c)
+                    if ((namesToo || !names_[c]) && width[c] - (*floor)[c] > most) {
+                        roomiest = c;
+                        most = width[c] - (*floor)[c];
+                    }
+                if (roomiest == cols)
+                    break;
+                const int taken = std::min(over, most);
+                width[roomiest] -= taken;
+                over -= taken;
+            }
         }
     }
     for (size_t c = 0; c < cols; ++c) {
@@ -307,6 +321,17 @@ void FlexGrid::setColWidth(int col, int twips) {
     fitColumns();
 }
 
+void FlexGrid::setNames(int col) {
+    if (col < 0 || col >= columnCount())
+        return;
+    names_[static_cast<size_t>(col)] = true;
+    int& names = wordsWidth_[static_cast<size_t>(col)];
+    for (int row = 1; row < Rows(); ++row)
+        if (!isKeyValue(TextMatrix(row, col)))
+            names = std::max(names, textWidth(TextMatrix(row, col), false));
+    fitColumns();
+}
+
 void FlexGrid::setWholeValues(int col) {
     if (col < 0 || col >= columnCount())
         return;
@@ -387,6 +412,7 @@ void FlexGrid::RemoveItem(int row) {
 void FlexGrid::Clear() {
     for (int c = 0; c < columnCount(); ++c) {
         valueWidth_[static_cast<size_t>(c)] = 0;
+        wordsWidth_[static_cast<size_t>(c)] = 0;
         caption_[static_cast<size_t>(c)].clear();
         for (int r = 1; r < Rows(); ++r) {
             QTableWidgetItem* it = dataItem(r, c);

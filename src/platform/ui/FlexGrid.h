@@ -31,12 +31,14 @@
 //   A column is shown at least as wide as its header and as its values without letters (codes,
 //     dates, numbers), and as every value of a column of words from a fixed set (the statement
 //     lists' status, "EXPORTADO", marked with setWholeValues), whatever width the form gave it
-//     (ColWidth still answers the form's width; a column of width 0 stays hidden). The columns fit
-//     the grid's visible width (a vertical scroll bar left out): what they take beyond it comes out
-//     of the description columns down to a few words, then out of headings shown on two lines,
-//     then out of the descriptions again, so a list is not scrolled sideways. A description that is
-//     cut shows whole in its cell's tooltip (cellToolTip). The operator does not resize the
-//     columns.
+//     (ColWidth still answers the form's width; a column of width 0 stays hidden). A column of the
+//     names the operator looks for (a company's name, an address; setNames) is widened to show
+//     its names whole. The columns fit the grid's visible width (a vertical scroll bar left out):
+//     what they take beyond it comes out of the description columns down to a few words, then out
+//     of headings shown on two lines, then out of the descriptions again, at each step out of the
+//     other columns before the names, so a list is not scrolled sideways. A description or name
+//     that is cut shows whole in its cell's tooltip (cellToolTip). The operator does not resize
+//     the columns.
 
 #include <QTableWidget>
 
@@ -81,6 +83,9 @@ public:
     int ColWidth(int col) const; // twips
     // The column holds words from a fixed set (a status, a kind): its values are never cut.
     void setWholeValues(int col);
+    // The column holds the names the operator looks for: shown whole where the grid has width to
+    // spare, and the last to give width up.
+    void setNames(int col);
     void setColWidth(int col, int twips);
     int ColAlignment(int col) const;
     void setColAlignment(int col, int alignment);
@@ -122,6 +127,8 @@ private:
     std::vector<int> designedWidth_; // pixels, as the form set it; -1 until it sets one
     std::vector<int> valueWidth_;    // pixels the key values need
     std::vector<bool> wholeValues_;  // every value counts as a key value (setWholeValues)
+    std::vector<bool> names_;        // a column of names (setNames)
+    std::vector<int> wordsWidth_;    // pixels the widest value with letters (a name, a description)
     std::vector<QString> caption_;   // headings as the form set them (shown on two lines if need be)
     bool fitting_ = false;
 };
