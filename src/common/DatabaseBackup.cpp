@@ -6,15 +6,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace veq::common {
 
 namespace {
 
-// "VEQ-VUREZ.MDB" is kept as "VEQ-VUREZ-copia-20261213-143005.MDB": the name sorts by date.
+// "VEQ-VUREZ.MDB" is kept as "VEQ-VUREZ-copia-0007-20261213-143005.MDB": the number counts the
+// copies in the order they were taken, whatever the clock said; the date is for the operator.
+// Copies from before the number ("VEQ-VUREZ-copia-20261213-143005.MDB") were taken before any
+// numbered one and keep their order by date among themselves.
 QString backupPrefix(const QFileInfo& database) {
     return database.completeBaseName() + QStringLiteral("-copia-");
 }
@@ -24,25 +32,102 @@ QString backupSuffix(const QFileInfo& database) {
     return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
 }
 
+// A copy's place in the order: its number (0 for a copy from before the number), then its name.
+struct BackupName {
+    qlonglong sequence = 0;
+    QString name;
+};
+
+std::optional<BackupName> parseBackupName(const QFileInfo& database, const QString& name) {
+    static const QRegularExpression dated(
+        QStringLiteral("^(?:(\\d{4,18})-)?\\d{8}-\\d{6}(?:_\\d+)?$"));
+    const QString prefix = backupPrefix(database);
+    const QString suffix = backupSuffix(database);
+    if (!name.startsWith(prefix) || !name.endsWith(suffix))
+        return std::nullopt;
+    const QRegularExpressionMatch match =
+        dated.match(name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return BackupName{match.captured(1).toLongLong(), name};
+}
+
+std::vector<BackupName> orderedBackups(const QFileInfo& database) {
+    std::vector<BackupName> copies;
+    const QString pattern = backupPrefix(database) + QLatin1Char('*') + backupSuffix(database);
+    for (const QString& name : database.dir().entryList({pattern}, QDir::Files, QDir::Name))
+        if (const std::optional<BackupName> copy = parseBackupName(database, name))
+            copies.push_back(*copy);
+    std::stable_sort(copies.begin(), copies.end(), [](const BackupName& a, const BackupName& b) {
+        return a.sequence < b.sequence;
+    });
+    return copies;
+}
+
 QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
-    const QString stem = backupPrefix(database) + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const std::vector<BackupName> copies = orderedBackups(database);
+    const qlonglong next = copies.empty() ? 1 : copies.back().sequence + 1;
+    const QString stem = backupPrefix(database) +
+                         QStringLiteral("%1-").arg(next, 4, 10, QLatin1Char('0')) +
+                         now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString path = database.dir().filePath(stem + backupSuffix(database));
-    // Two copies in the same second get a counter, still sorting after the first.
+    // A name some other file already holds is left alone.
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = database.dir().filePath(QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(
             backupSuffix(database)));
     return path;
 }
 
-[[noreturn]] void copyFailed(const QString& copyPath, const QString& reason) {
-    throw win::RunTimeError(win::kPathFileAccessError,
-                       QStringLiteral("Não foi possível guardar uma cópia do banco de dados em "
-                                      "\"%1\": %2. Verifique se há espaço livre e permissão de "
-                                      "escrita nessa pasta.")
-                           .arg(QDir::toNativeSeparators(copyPath), reason));
+[[noreturn]] void copyFailed(const QString& copyPath, int error) {
+    const QString folder = QFileInfo(copyPath).absolutePath();
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        throw win::RunTimeError(
+            win::kDiskFull,
+            QStringLiteral("Não há espaço livre no disco da pasta \"%1\" para guardar uma cópia "
+                           "do banco de dados em \"%2\". Libere espaço nesse disco e tente de "
+                           "novo.")
+                .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(copyPath)));
+    throw win::RunTimeError(
+        win::kPathFileAccessError,
+        QStringLiteral("Não foi possível guardar uma cópia do banco de dados em "
+                       "\"%1\": %2. Verifique se há espaço livre e permissão de "
+                       "escrita nessa pasta.")
+            .arg(QDir::toNativeSeparators(copyPath), systemErrorReason(error)));
 }
 
 } // namespace
+
+QString systemErrorReason(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("não há espaço livre no disco");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("o seu usuário não tem permissão de gravação nessa pasta");
+    case EROFS:
+        return QStringLiteral("o disco está somente para leitura");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("a pasta não existe");
+    case EIO:
+        return QStringLiteral("o disco falhou ao ler ou gravar");
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+    case ESTALE:
+        return QStringLiteral("o disco não está conectado ou foi retirado");
+    default:
+        return QStringLiteral("o sistema recusou a gravação (código %1)").arg(error);
+    }
+}
+
+bool lacksRoomFor(const QString& folder, qint64 bytes) {
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.bytesAvailable() >= 0 &&
+           storage.bytesAvailable() < std::max<qint64>(bytes, 0) + 64 * 1024;
+}
 
 bool flushToMedium(const QString& path, int flags) {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
@@ -62,22 +147,22 @@ namespace {
 void copyFlushed(const QString& from, const QString& to, const QString& copyPath) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
-        copyFailed(copyPath, source.errorString());
+        copyFailed(copyPath, errno);
     QFile target(to);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        copyFailed(copyPath, target.errorString());
+        copyFailed(copyPath, errno);
     target.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);
         if (source.error() != QFileDevice::NoError)
-            copyFailed(copyPath, source.errorString());
+            copyFailed(copyPath, errno);
         if (target.write(chunk) != chunk.size())
-            copyFailed(copyPath, target.errorString());
+            copyFailed(copyPath, errno);
     }
     if (!target.flush())
-        copyFailed(copyPath, target.errorString());
+        copyFailed(copyPath, errno);
     if (::fsync(target.handle()) != 0)
-        copyFailed(copyPath, QStringLiteral("a unidade não confirmou a gravação"));
+        copyFailed(copyPath, errno);
     target.close();
 }
 
@@ -97,11 +182,21 @@ bool sameBytes(const QString& a, const QString& b) {
 
 QStringList databaseBackups(const QString& databasePath) {
     const QFileInfo database(databasePath);
-    const QString pattern = backupPrefix(database) + QLatin1Char('*') + backupSuffix(database);
     QStringList paths;
-    for (const QString& name :
-         database.dir().entryList({pattern}, QDir::Files, QDir::Name))
-        paths << database.dir().filePath(name);
+    for (const BackupName& copy : orderedBackups(database))
+        paths << database.dir().filePath(copy.name);
+    return paths;
+}
+
+QStringList unfinishedBackups(const QString& databasePath) {
+    const QFileInfo database(databasePath);
+    const QString part = QStringLiteral(".part");
+    const QString pattern =
+        backupPrefix(database) + QLatin1Char('*') + backupSuffix(database) + part;
+    QStringList paths;
+    for (const QString& name : database.dir().entryList({pattern}, QDir::Files | QDir::Hidden))
+        if (parseBackupName(database, name.chopped(part.size())))
+            paths << database.dir().filePath(name);
     return paths;
 }
 
@@ -129,9 +224,11 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
         QFile::remove(part);
         return kept.last();
     }
-    if (!QFile::rename(part, copyPath)) {
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(copyPath).constData()) !=
+        0) {
+        const int error = errno;
         QFile::remove(part);
-        copyFailed(copyPath, QStringLiteral("o arquivo não pôde receber o seu nome"));
+        copyFailed(copyPath, error);
     }
     flushToMedium(database.absolutePath(), O_RDONLY | O_DIRECTORY);
     return copyPath;

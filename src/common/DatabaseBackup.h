@@ -26,8 +26,20 @@ QString backupDatabase(const QString& databasePath, const QString& key,
 // older than the newest kBackupsKept, never `taken` (the copy made before that operation).
 void keepNewestBackups(const QString& databasePath, const QString& taken);
 
-// The dated copies of that database, oldest first.
+// The dated copies of that database in the order they were taken, oldest first.
 QStringList databaseBackups(const QString& databasePath);
+
+// What a copy that never ended left beside that database (a kill while it was written): the
+// copies' names with ".part" appended; nothing else.
+QStringList unfinishedBackups(const QString& databasePath);
+
+// What a system error number means, in the operator's Portuguese, for a message that names the
+// file (never the system's own English text).
+QString systemErrorReason(int error);
+
+// True when the disk of `folder` has no room left for `bytes` more (a little margin besides):
+// a copy that failed there failed for want of room, whatever code the engine gave.
+bool lacksRoomFor(const QString& folder, qint64 bytes);
 
 // Flushes a file (flags O_RDONLY) or a folder (O_RDONLY | O_DIRECTORY) to the medium, so that a
 // rename that follows stands after a crash; false when it could not be flushed.

@@ -44,7 +44,8 @@ TEST_F(DatabaseBackup, TheCopyHoldsRowsStillInAnOpenConnectionsLog) {
     const QString copy = common::backupDatabase(path, kKey, at(1));
 
     EXPECT_EQ(QFileInfo(copy).dir().absolutePath(), QDir(dir.path()).absolutePath());
-    EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("VEQ-VUREZ-copia-20260301-100000.MDB"));
+    EXPECT_EQ(QFileInfo(copy).fileName(),
+              QStringLiteral("VEQ-VUREZ-copia-0001-20260301-100000.MDB"));
     EXPECT_EQ(rows(copy), 2);
     // The connection goes on writing; the copy stays as it was taken.
     open->execute(QStringLiteral("INSERT INTO T VALUES (3)"));
@@ -76,12 +77,59 @@ TEST_F(DatabaseBackup, CopiesGoOnlyOnceAnOperationSucceededAndNeverTheOneItTook)
 
     common::keepNewestBackups(path, made.last());
     EXPECT_EQ(common::databaseBackups(path), made.mid(3));
-    // A copy taken earlier than the newest (a clock set back) stays as well.
+    // A copy dated earlier than the newest (a clock set back) is still the newest copy: it stays,
+    // and the oldest taken goes.
     db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
     const QString taken = common::backupDatabase(path, kKey, QDateTime(QDate(2025, 1, 1), QTime()));
     common::keepNewestBackups(path, taken);
-    EXPECT_EQ(common::databaseBackups(path), QStringList{taken} + made.mid(3));
+    EXPECT_EQ(common::databaseBackups(path), made.mid(4) + QStringList{taken});
     EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(DatabaseBackup, CopiesAreOrderedAsTakenWhateverTheirDatesAndOlderNamesComeFirst) {
+    // Copies an earlier version of the program took, named by their date alone.
+    const QDir folder(dir.path());
+    const QStringList older{folder.filePath(QStringLiteral("VEQ-VUREZ-copia-20261201-090000.MDB")),
+                            folder.filePath(QStringLiteral("VEQ-VUREZ-copia-20270101-090000.MDB"))};
+    for (const QString& copy : older)
+        ASSERT_TRUE(QFile::copy(path, copy));
+    // Files that only look like copies are none.
+    for (const char* other :
+         {"VEQ-VUREZ-copia-notas.MDB", "VEQ-VUREZ-copia-20261201-090000.MDB.txt",
+          "OUTRO-copia-0009-20261201-090000.MDB"})
+        ASSERT_TRUE(QFile::copy(path, folder.filePath(QString::fromLatin1(other))));
+
+    // Five copies named in the future (a clock set forward), then one today.
+    QStringList made;
+    for (int year = 2031; year <= 2035; ++year) {
+        db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        made << common::backupDatabase(path, kKey, QDateTime(QDate(year, 1, 1), QTime(8, 0)));
+    }
+    db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    const QString today = common::backupDatabase(path, kKey, at(2));
+    EXPECT_EQ(QFileInfo(today).fileName(),
+              QStringLiteral("VEQ-VUREZ-copia-0006-20260302-100000.MDB"));
+    EXPECT_EQ(common::databaseBackups(path), older + made + QStringList{today});
+
+    common::keepNewestBackups(path, today);
+    EXPECT_EQ(common::databaseBackups(path), made.mid(1) + QStringList{today});
+    EXPECT_EQ(rows(common::databaseBackups(path).last()), 6);
+}
+
+TEST_F(DatabaseBackup, OnlyTheUnfinishedCopiesOwnNamesAreLeftovers) {
+    const QDir folder(dir.path());
+    const QString copy = common::backupDatabase(path, kKey, at(1));
+    for (const char* name : {"VEQ-VUREZ-copia-0002-20260301-100000.MDB.part",
+                             "VEQ-VUREZ-copia-20260301-100000.MDB.part", "VEQ-VUREZ.MDB.part",
+                             "VEQ-VUREZ-copia-notas.MDB.part", "outro.part"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(common::unfinishedBackups(path),
+              (QStringList{
+                  folder.filePath(QStringLiteral("VEQ-VUREZ-copia-0002-20260301-100000.MDB.part")),
+                  folder.filePath(QStringLiteral("VEQ-VUREZ-copia-20260301-100000.MDB.part"))}));
+    EXPECT_EQ(common::databaseBackups(path), QStringList{copy});
 }
 
 TEST_F(DatabaseBackup, TwoDifferentCopiesInTheSameSecondBothStay) {
