@@ -4,6 +4,8 @@
 #include "common/NumberText.h"
 #include "common/StatementKey.h"
 #include "export/ExportTables.h"
+#include "export/Leftovers.h"
+#include "export/Merger.h"
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
 
@@ -201,6 +203,24 @@ void markExported(const ExportRun& run) {
                 {exported, run.key.NMUNCP, run.key.NSEQNC, exported});
 }
 
+namespace {
+
+// Every file a run of that statement may write into the folder: the per-table files, their
+// ".part" files and the submission file's ".part".
+QStringList filesOfRun(const std::vector<RecordFormat>& formats, const QString& folder,
+                       const QString& ccgcExtr) {
+    QStringList paths;
+    for (const RecordFormat& format : formats) {
+        const QString path = pathInFolder(folder, format.table + QLatin1Char('_') + ccgcExtr +
+                                                      QStringLiteral(".TXT"));
+        paths << path << path + QStringLiteral(".part");
+    }
+    paths << pathInFolder(folder, submissionFileName(ccgcExtr)) + QStringLiteral(".part");
+    return paths;
+}
+
+} // namespace
+
 ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
                               const ExportOptions& options) {
     const win::SettingsSnapshot readOnce;
@@ -224,7 +244,7 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
     try {
         if (!fs.folderExists(folder))
             throw DestinationError(DestinationFailure::NotReady, folder,
-                                   QStringLiteral("the folder does not exist"));
+                                   QStringLiteral("a pasta não existe"));
 
         std::unique_ptr<db::Database> db;
         try {
@@ -241,8 +261,10 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
 
         PartFiles files(fs, folder);
         for (const RecordFormat& format : formats) {
-            if (format.table.compare(QStringLiteral("EMPRS"), Qt::CaseInsensitive) == 0)
+            if (format.table.compare(QStringLiteral("EMPRS"), Qt::CaseInsensitive) == 0) {
                 readCompany(*db, key, outcome.run);
+                recordExportFiles(databasePath, filesOfRun(formats, folder, outcome.run.ccgcExtr));
+            }
             const QString fileName =
                 format.table + QLatin1Char('_') + outcome.run.ccgcExtr + QStringLiteral(".TXT");
             if (exportTable(*db, format, key, fileName, regional, decimalPoint, files))
@@ -252,6 +274,8 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
         }
         files.finish();
         outcome.result = ExportResult::Exported;
+        // The per-table files stay recorded until the merge has joined and removed them.
+        return outcome;
     } catch (const DestinationError& e) {
         outcome.result = ExportResult::DestinationFailed;
         outcome.destination = e.failure();
@@ -270,6 +294,8 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
         outcome.message = QStringLiteral("Não foi possível exportar o VEQ %1: %2")
                               .arg(common::codigoVEQ(key), e.description());
     }
+    // A failed run has removed what it wrote.
+    forgetExportFiles(databasePath);
     return outcome;
 }
 

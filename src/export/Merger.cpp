@@ -1,5 +1,7 @@
 #include "export/Merger.h"
 
+#include "export/Leftovers.h"
+
 #include "export/ExportTables.h"
 
 namespace veq::exporting {
@@ -43,7 +45,7 @@ void removeQuietly(FileSystem& fs, const QString& path) {
 
 } // namespace
 
-QString mergeSubmission(const ExportRun& run, FileSystem& fs) {
+QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushed) {
     if (run.files.empty() || run.files.front().table != QStringLiteral("EMPRS"))
         throw DestinationError(DestinationFailure::Other, run.folder,
                                QStringLiteral("falta o arquivo do estabelecimento (EMPRS) entre "
@@ -67,15 +69,24 @@ QString mergeSubmission(const ExportRun& run, FileSystem& fs) {
         out->close();
         out.reset();
         fs.rename(part, path);
-        fs.flushFolder(run.folder);
     } catch (const DestinationError&) {
         removeQuietly(fs, part);
         for (const WrittenFile& file : run.files)
             removeQuietly(fs, file.path);
+        forgetExportFiles(run.databasePath);
         throw;
+    }
+    // The new file already has its name: a folder the medium did not confirm is said, not
+    // undone.
+    try {
+        fs.flushFolder(run.folder);
+    } catch (const DestinationError& e) {
+        if (notFlushed)
+            *notFlushed = e.detail();
     }
     for (const WrittenFile& file : run.files)
         fs.remove(file.path);
+    forgetExportFiles(run.databasePath);
     return path;
 }
 

@@ -21,6 +21,9 @@ QByteArray linesWithCrLf(const QByteArray& perTableFile);
 // The new submission file is written beside the older one, flushed to the medium and renamed
 // over it. Returns its path. Raises DestinationError; then the older submission file is as it
 // was, and neither the half-written file nor the run's per-table files are left in the folder.
-QString mergeSubmission(const ExportRun& run, FileSystem& fs = realFileSystem());
+// When the new file has its name but the folder could not be flushed to the medium, it is not
+// undone: `notFlushed` (when given) receives why.
+QString mergeSubmission(const ExportRun& run, FileSystem& fs = realFileSystem(),
+                        QString* notFlushed = nullptr);
 
 } // namespace veq::exporting

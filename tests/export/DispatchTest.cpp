@@ -728,6 +728,31 @@ TEST_F(Dispatch, AMergeThatFailsKeepsTheOlderSubmissionFileAndTellsWhy) {
     }
 }
 
+// The new submission file has its name but the medium does not confirm the folder: the box says
+// the file is in place and what to do, nothing is undone, and the dispatch goes on.
+TEST_F(Dispatch, AFolderTheMediumDoesNotConfirmIsToldAndTheNewFileKept) {
+    const ExportRun run = exported(1);
+    FailingFileSystem failing(FailingFileSystem::At::FolderFlush, 1, EIO);
+    panel.fileSystem = &failing;
+    DialogScript script;
+    script->expectMessage(
+        QStringLiteral(
+            "O novo arquivo de envio \"%1\" já está na pasta, mas o disco não confirmou "
+            "a gravação da pasta \"%2\" (erro de leitura ou gravação na unidade (falha "
+            "do dispositivo ou da mídia)).\r\nNão retire o disco (ou pendrive) sem antes "
+            "ejetá-lo pelo sistema; se depois o arquivo não estiver lá, exporte o VEQ de "
+            "novo.")
+            .arg(QDir::toNativeSeparators(submissionPath()), QDir::toNativeSeparators(f.folder())),
+        veq::ui::Ok, veq::ui::OkOnly | veq::ui::Exclamation, QStringLiteral("VEQ"));
+    script->expectMessage(question(true), veq::ui::No, kQuestionStyle, QStringLiteral("VEQ"));
+    ReunirArquivos(run, panel);
+    EXPECT_TRUE(script->allShown());
+    EXPECT_EQ(failing.folderFlushes, 1);
+    EXPECT_EQ(f.filesInFolder(), QStringList{submissionFileName(StatementFixture::cnpj())});
+    EXPECT_EQ(f.status(100, 5), 2);
+    EXPECT_TRUE(server.messages().empty());
+}
+
 TEST_F(Dispatch, AFailedExportIsNeitherMergedNorMailedNorMarked) {
     f.insertStatement(100, 5, 1);
     FailingFileSystem protectedMedium(FailingFileSystem::At::Create, 2, EROFS);

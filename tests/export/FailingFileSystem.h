@@ -6,11 +6,12 @@
 
 namespace veq::test {
 
-// The real file system with one failure injected: the n-th file creation, write, flush or
-// rename fails with the given errno, as a full, failing or write-protected medium would.
+// The real file system with one failure injected: the n-th file creation, write, flush, rename
+// or flush of a folder fails with the given errno, as a full, failing or write-protected medium
+// would.
 class FailingFileSystem : public exporting::FileSystem {
 public:
-    enum class At { Create, Write, Flush, Rename };
+    enum class At { Create, Write, Flush, Rename, FolderFlush };
     FailingFileSystem(At at, int nth, int error) : at_(at), nth_(nth), error_(error) {}
 
     std::unique_ptr<exporting::OutputFile> createForOutput(const QString& path) override;
@@ -18,12 +19,16 @@ public:
     QByteArray readAll(const QString& path) override { return real().readAll(path); }
     void remove(const QString& path) override { real().remove(path); }
     void rename(const QString& from, const QString& to) override;
-    void flushFolder(const QString& folder) override { real().flushFolder(folder); }
+    void flushFolder(const QString& folder) override {
+        failAt(At::FolderFlush, folderFlushes, folder);
+        real().flushFolder(folder);
+    }
 
     int creates = 0;
     int writes = 0;
     int flushes = 0;
     int renames = 0;
+    int folderFlushes = 0;
 
 private:
     static exporting::FileSystem& real() { return exporting::realFileSystem(); }

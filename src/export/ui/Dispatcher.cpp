@@ -117,13 +117,24 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
     QString attachment;
     bool firstSending = false;
     DispatchPurpose purpose;
+    QString notFlushed;
     try {
-        attachment = mergeSubmission(run, fs);
+        attachment = mergeSubmission(run, fs, &notFlushed);
     } catch (const DestinationError& e) {
         veq::ui::restorePointer();
         showMergeFailure(run, e);
         hidePanel();
         return;
+    }
+    if (!notFlushed.isEmpty()) {
+        veq::ui::restorePointer();
+        MsgBox(QStringLiteral("O novo arquivo de envio \"%1\" já está na pasta, mas o disco não "
+                              "confirmou a gravação da pasta \"%2\" (%3).\r\nNão retire o disco "
+                              "(ou pendrive) sem antes ejetá-lo pelo sistema; se depois o arquivo "
+                              "não estiver lá, exporte o VEQ de novo.")
+                   .arg(QDir::toNativeSeparators(attachment), QDir::toNativeSeparators(run.folder),
+                        notFlushed),
+               veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
     }
     // Exported only now that the submission file is in place.
     try {
