@@ -49,7 +49,7 @@ DatabaseReplacement::~DatabaseReplacement() {
         removeUnfinished(databasePath_);
 }
 
-void DatabaseReplacement::swap() {
+bool DatabaseReplacement::swap() {
     for (const QString& file : {path_, databasePath_}) {
         if (QFileInfo::exists(file + QStringLiteral("-wal")))
             throw win::RunTimeError(win::kPathFileAccessError,
@@ -69,7 +69,7 @@ void DatabaseReplacement::swap() {
                                           "\"%1\"")
                                .arg(native(databasePath_)));
     swapped_ = true;
-    flushToMedium(QFileInfo(databasePath_).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return flushToMedium(QFileInfo(databasePath_).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
 } // namespace veq::common

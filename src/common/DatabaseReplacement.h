@@ -29,8 +29,9 @@ public:
 
     // Flushes the new file to the disk and renames it over the database. Every connection to
     // either file must be closed: a journal still beside one of them would be read into the other
-    // after the rename, so it is refused (win::RunTimeError) and nothing changes.
-    void swap();
+    // after the rename, so it is refused (win::RunTimeError) and nothing changes. Returns false
+    // when the renamed file is in place but its folder could not be flushed to the medium.
+    bool swap();
 
     // What a replacement that never ended (a killed process, a failed build) left beside the
     // database: the file being built and its journals. The database itself is never among it.

@@ -286,7 +286,7 @@ QString ImportBatch::replace() {
     session_.reset();
     db_.reset(); // its journal folded into the file and removed
     const QString copy = common::backupDatabase(databasePath_, key_);
-    replacement_->swap();
+    folderFlushed_ = replacement_->swap();
     common::keepNewestBackups(databasePath_, copy);
     return copy;
 }

@@ -80,8 +80,12 @@ public:
     // it; returns the copy's path. Every connection to the operator's database must be closed.
     // A failure raises, and the operator's database stays as it was.
     QString replace();
+    // After replace(): false when the folder could not be flushed to the medium, so that the new
+    // name may not stand after a crash.
+    bool folderFlushed() const { return folderFlushed_; }
 
 private:
+    bool folderFlushed_ = true;
     QString databasePath_;
     QString key_;
     std::unique_ptr<common::DatabaseReplacement> replacement_;

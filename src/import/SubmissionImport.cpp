@@ -1,11 +1,13 @@
 #include "import/SubmissionImport.h"
 
-#include "platform/win/RunTimeError.h"
+#include "common/DatabaseBackup.h"
 #include "common/SuggestionText.h"
 #include "core/TableRegistry.h"
 #include "import/FieldReader.h"
 #include "import/TextLines.h"
 #include "platform/db/Database.h"
+#include "platform/win/RunTimeError.h"
+#include "platform/win/Settings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -227,9 +229,14 @@ bool isDiskFull(const std::exception& error, const QString& folder) {
     if (const auto* engine = dynamic_cast<const db::EngineError*>(&error);
         engine && engine->refusal() == db::EngineError::Refusal::DiskFull)
         return true;
-    // A write the system refused for want of room, whatever the engine made of it.
-    const QStorageInfo storage(folder);
-    return storage.isValid() && storage.bytesAvailable() < 64 * 1024;
+    if (const auto* runTime = dynamic_cast<const win::RunTimeError*>(&error);
+        runTime && runTime->number() == win::kDiskFull)
+        return true;
+    // A write the system refused for want of room, whatever the engine made of it: what the
+    // failed write left is gone by now, so the room is measured against a new database as large
+    // as the operator's.
+    return common::lacksRoomFor(folder,
+                                QFileInfo(QDir(folder).filePath(win::kDatabaseFileName)).size());
 }
 
 QString diskFullMessage(const QString& folder) {

@@ -14,7 +14,9 @@
 #include "import/ui/frmImportacaoDir.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Form.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
+#include "shell/Startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -495,6 +497,86 @@ TEST_F(ImportScreensTest, AFullDiskStopsTheBatchAndLeavesTheDatabaseByteIdentica
     EXPECT_EQ(after.readAll(), database);
     EXPECT_EQ(QDir(folder.dataDir()).entryList(QDir::Files), QStringList{"VEQ-VUREZ.MDB"});
     EXPECT_EQ(screen->txtTotalLidos->text(), "0");
+}
+
+// A clock set forward left five copies named in the future: the copy the import takes is still
+// the newest, it stays when the oldest go, and a start without the database offers it.
+TEST_F(ImportScreensTest, TheCopyJustTakenStaysWhateverTheDatesOfTheOlderCopies) {
+    QStringList future;
+    for (int year = 2031; year <= 2035; ++year) {
+        addStatement(year, 11444777000161LL + year);
+        future << common::backupDatabase(folder.databasePath(), win::databaseKey(),
+                                         QDateTime(QDate(year, 6, 1), QTime(12, 0)));
+    }
+    addStatement(1, 19131243000197LL); // since the newest copy
+    submission(123, 45, "11222333000181");
+    chooseImportFolder();
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessageContaining(QString::fromUtf8("Importação Concluída"), ui::Ok,
+                                     ui::Information, "VEQ-VUREZ-TARVIX");
+    clickImport();
+    const QStringList copies = common::databaseBackups(folder.databasePath());
+    ASSERT_EQ(copies.size(), common::kBackupsKept);
+    const QString taken = copies.last();
+    EXPECT_FALSE(future.contains(taken));
+    EXPECT_EQ(copies.mid(0, common::kBackupsKept - 1), future.mid(1));
+    ASSERT_FALSE(dialogs->shown().empty());
+    EXPECT_TRUE(dialogs->shown().back().prompt.contains(QDir::toNativeSeparators(taken)));
+    // The copy holds the statements as they were before the import.
+    EXPECT_EQ(
+        db::Database::open(taken, win::databaseKey())->scalar("SELECT COUNT(*) FROM EMPRS").toInt(),
+        6);
+
+    // The database gone: the start offers the copy taken last.
+    db.reset();
+    common::resetState();
+    ASSERT_TRUE(QFile::remove(folder.databasePath()));
+    QString offered;
+    shell::UpgradeObserver observer;
+    observer.restoreCopy = [&offered](const QString& newest) {
+        offered = newest;
+        return false;
+    };
+    EXPECT_THROW(shell::openOperatorDatabase(observer), win::RunTimeError);
+    EXPECT_EQ(offered, taken);
+    EXPECT_FALSE(QFileInfo::exists(folder.databasePath()));
+}
+
+// A disk with room for the operator's database but not for the template the new one is built
+// from: the box names the full disk, whatever code the engine gave, and nothing changes.
+TEST_F(ImportScreensTest, NoRoomForTheNewDatabaseIsNamedAsAFullDisk) {
+    addStatement(9, 191);
+    submission(123, 45, "11222333000181");
+    chooseImportFolder();
+    db.reset();
+    common::state().dbDestino.reset();
+    QFile original(folder.databasePath());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray database = original.readAll();
+    original.close();
+    const qint64 templateSize = QFileInfo(win::templateDatabasePath()).size();
+    const QByteArray size = QByteArray::number((database.size() + templateSize / 2) / 4096 * 4096);
+    veq::test::MountedMedium medium(folder.dataDir(), ("size=" + size).constData());
+    if (!medium.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    write(folder.databasePath(), database);
+    common::state().dbDestino = folder.open();
+
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessage(
+        QString::fromUtf8("Não foi possível preparar a importação: Não há espaço livre no disco da "
+                          "pasta \"%1\" para montar o novo banco de dados. Libere espaço nesse "
+                          "disco e importe de novo.\n\nO banco de dados não foi alterado.")
+            .arg(QDir::toNativeSeparators(folder.dataDir())),
+        ui::Ok, ui::Critical, "VEQ");
+    click(screen->cmdImprt);
+    common::state().dbDestino.reset();
+    QFile after(folder.databasePath());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), database);
+    EXPECT_EQ(QDir(folder.dataDir()).entryList(QDir::Files), QStringList{"VEQ-VUREZ.MDB"});
 }
 
 // The per-table files an export left beside the submission file are no statements: the

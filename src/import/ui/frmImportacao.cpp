@@ -244,6 +244,19 @@ void frmImportacao::cmdImprt_Click() {
                      Critical, kTitle);
         return;
     }
+    if (!batch->folderFlushed()) {
+        showBatchEnd(QStringLiteral("Os arquivos foram importados e o novo banco de dados já está "
+                                    "no lugar de \"%1\", mas o disco não confirmou a gravação da "
+                                    "pasta \"%2\": se o computador for desligado agora, o banco de "
+                                    "dados pode voltar a ser o anterior. Os dados anteriores à "
+                                    "importação estão guardados em \"%3\".\n\nFeche o programa "
+                                    "pelo botão Sair e verifique o disco; se ao abri-lo de novo os "
+                                    "VEQs importados não estiverem na lista, importe de novo.")
+                         .arg(QDir::toNativeSeparators(win::databasePath()),
+                              QDir::toNativeSeparators(folder), QDir::toNativeSeparators(copy)),
+                     Critical, kTitle);
+        return;
+    }
     const int failed = static_cast<int>(refused_.size());
     QString closing =
         failed == 0 ? QStringLiteral("Importação Concluída")
