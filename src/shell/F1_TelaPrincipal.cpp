@@ -173,7 +173,17 @@ void F1_TelaPrincipal::Unload() {
 
 bool F1_TelaPrincipal::tomarTrava() {
     const QString folder = win::dataDir();
-    QDir().mkpath(folder);
+    try {
+        prepareDataFolder();
+    } catch (const win::RunTimeError& e) {
+        // A data folder on a disk that is not there: the program has nothing to work on and
+        // ends with a failure status. One that cannot be made or written is reported with the
+        // database.
+        if (e.number() == win::kPathNotFound) {
+            ui::MsgBox(e.description(), ui::OkOnly | ui::Critical, ui::kApplicationTitle);
+            return false;
+        }
+    }
     trava_ = std::make_unique<InstanceLock>(QDir(folder).filePath(kLockFileName));
     switch (trava_->take()) {
     case InstanceLock::Result::Taken:
@@ -424,6 +434,9 @@ void F1_TelaPrincipal::openManual() {
 
 void F1_TelaPrincipal::lblSair_Click() {
     common::runTrapped([&] {
+        // The check's read-only connection goes first: the last connection to close folds the
+        // log into the database and removes it, which a read-only one cannot do.
+        verificacao_.reset();
         common::state().dbform.reset();
         emit programEnded();
     });

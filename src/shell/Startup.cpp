@@ -4,8 +4,9 @@
 #include "common/DatabaseBackup.h"
 #include "common/DatabaseIntegrity.h"
 #include "common/DatabaseReplacement.h"
-#include "platform/win/RunTimeError.h"
+#include "export/Leftovers.h"
 #include "platform/db/Database.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
 #include "platform/win/WinIni.h"
 
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace veq::shell {
@@ -112,7 +114,26 @@ QString freeSpace(const QString& folder) {
                          native(path)));
 }
 
+// A folder under the home is the operator's own and is made when missing; one elsewhere lives on a
+// disk that may not be there (an external or network disk not mounted), and a folder made in its
+// place would hide the operator's data once the disk comes back.
+bool mayMakeFolder(const QString& folder) {
+    if (win::Settings::value(win::SettingKey::DataDir).isEmpty())
+        return true;
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return path == home || path.startsWith(home + QLatin1Char('/'));
+}
+
 void requireWritableFolder(const QString& folder) {
+    if (!QFileInfo::exists(folder) && !mayMakeFolder(folder))
+        unavailable(win::kPathNotFound,
+                    QStringLiteral("A pasta de dados \"%1\" (configuração DATA_DIR) não existe: "
+                                   "talvez o disco onde ela fica não esteja conectado ou montado."
+                                   "\r\nConecte esse disco (ou corrija a configuração DATA_DIR) e "
+                                   "abra o programa de novo. Nenhuma pasta nem banco de dados foi "
+                                   "criado.")
+                        .arg(native(folder)));
     if (!QDir().mkpath(folder))
         unavailable(win::kPathFileAccessError,
                     QStringLiteral("Não foi possível criar a pasta de dados \"%1\".\r\nVerifique a "
@@ -176,6 +197,9 @@ const QString kWorkFolderPrefix = QStringLiteral("transferencia-");
 // What a start that was killed half-way left behind; the database itself is never among it.
 void removeLeftovers(const QString& path) {
     common::DatabaseReplacement::removeUnfinished(path);
+    for (const QString& part : common::unfinishedBackups(path))
+        QFile::remove(part);
+    exporting::removeExportLeftovers(path);
     const QDir folder = QFileInfo(path).dir();
     for (const QString& name :
          folder.entryList({kWorkFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot))
@@ -277,6 +301,18 @@ bool opensWith(const QString& path, const QString& key) {
                     .arg(native(path)));
 }
 
+// A copy of `bytes` into the database's folder failed for want of room, whatever code the engine
+// or the system gave: what the failed copy wrote is gone by now, so the room is measured.
+bool outOfRoom(const std::exception& error, const QString& path, qint64 bytes) {
+    if (const auto* engine = dynamic_cast<const db::EngineError*>(&error);
+        engine && engine->refusal() == db::EngineError::Refusal::DiskFull)
+        return true;
+    if (const auto* runTime = dynamic_cast<const win::RunTimeError*>(&error);
+        runTime && runTime->number() == win::kDiskFull)
+        return true;
+    return common::lacksRoomFor(QFileInfo(path).absolutePath(), bytes);
+}
+
 void createFromTemplate(const QString& path) {
     const QString templatePath = win::templateDatabasePath();
     const QString key = win::makeDatabaseKey();
@@ -284,8 +320,7 @@ void createFromTemplate(const QString& path) {
         common::DatabaseReplacement(path, key).swap();
     } catch (const std::exception& e) {
         removeLeftovers(path);
-        const auto* engine = dynamic_cast<const db::EngineError*>(&e);
-        if (engine && engine->refusal() == db::EngineError::Refusal::DiskFull)
+        if (outOfRoom(e, path, QFileInfo(templatePath).size()))
             diskFull(path);
         unavailable(win::kPathFileAccessError,
                     QStringLiteral("Não foi possível criar o banco de dados \"%1\" a partir do "
@@ -314,9 +349,9 @@ void restoreCopy(const QString& copy, const QString& path) {
         }
     }
     if (!copied) {
-        const bool full = QStorageInfo(QFileInfo(path).absolutePath()).bytesAvailable() <
-                          QFileInfo(copy).size();
         QFile::remove(pending);
+        const bool full =
+            common::lacksRoomFor(QFileInfo(path).absolutePath(), QFileInfo(copy).size());
         if (full)
             diskFull(path);
         unavailable(win::kPathFileAccessError,
@@ -351,6 +386,23 @@ QString replaceMissing(const QString& path, const UpgradeObserver& observer) {
                     .arg(native(QFileInfo(path).absolutePath()), native(copies.last())));
 }
 
+// A folder, a device or a FIFO in the database's place is no database, and opening a FIFO would
+// hang the start: it is named for what it is and left alone.
+void requireRegularFile(const QString& path) {
+    struct stat entry {};
+    if (::stat(QFile::encodeName(path).constData(), &entry) != 0 || S_ISREG(entry.st_mode))
+        return;
+    const QString kind = S_ISDIR(entry.st_mode)    ? QStringLiteral("uma pasta")
+                         : S_ISFIFO(entry.st_mode) ? QStringLiteral("um canal (FIFO)")
+                         : S_ISSOCK(entry.st_mode) ? QStringLiteral("um soquete")
+                                                   : QStringLiteral("um dispositivo");
+    unavailable(win::kPathFileAccessError,
+                QStringLiteral("No lugar do banco de dados \"%1\" há %2, não um arquivo: o "
+                               "programa não o usa nem o altera.\r\nTire-o dessa pasta (ou "
+                               "corrija a configuração DATA_DIR) e abra o programa de novo.")
+                    .arg(native(path), kind));
+}
+
 void requireContent(const QString& path) {
     if (QFileInfo(path).size() > 0)
         return;
@@ -382,7 +434,22 @@ QString describe(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const db::EngineError& e) {
-        return e.description();
+        // The engine's own text is English: the operator gets what it means.
+        using Refusal = db::EngineError::Refusal;
+        switch (e.refusal()) {
+        case Refusal::DiskFull:
+            return QStringLiteral("não há espaço livre no disco da pasta de dados");
+        case Refusal::ReadOnly:
+        case Refusal::NoPermission:
+            return QStringLiteral("o seu usuário não tem permissão de gravação na pasta de dados");
+        case Refusal::Busy:
+            return QStringLiteral("o banco de dados está em uso por outro programa");
+        case Refusal::Damaged:
+            return QStringLiteral("o banco de dados está danificado");
+        default:
+            return QStringLiteral("o banco de dados recusou a operação (erro %1 do banco de dados)")
+                .arg(e.number());
+        }
     } catch (const win::RunTimeError& e) {
         return e.description();
     } catch (const std::exception& e) {
@@ -410,11 +477,15 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
         rekey(path, oldKey, key, observer);
     } catch (const db::EngineError& e) {
         removeLeftovers(path);
+        if (outOfRoom(e, path, QFileInfo(path).size()))
+            diskFull(path);
         if (e.refusal() != db::EngineError::Refusal::Other)
             cannotOpen(e, path, key);
         throw;
-    } catch (...) {
+    } catch (const std::exception& e) {
         removeLeftovers(path);
+        if (outOfRoom(e, path, QFileInfo(path).size()))
+            diskFull(path);
         unavailable(win::kPathFileAccessError,
                     QStringLiteral("Não foi possível preparar o banco de dados \"%1\" para esta "
                                    "versão do programa: %2.\r\nO banco de dados não foi alterado; "
@@ -483,12 +554,17 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
 
 } // namespace
 
+void prepareDataFolder() {
+    requireWritableFolder(win::dataDir());
+}
+
 OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
     OperatorDatabase result;
-    requireWritableFolder(win::dataDir());
+    prepareDataFolder();
     const QString path = databaseFile(win::databasePath());
     if (QFileInfo(path).absolutePath() != QDir(win::dataDir()).absolutePath())
         requireWritableFolder(QFileInfo(path).absolutePath());
+    requireRegularFile(path);
     requireWritableFiles(path);
     removeLeftovers(path);
 
@@ -517,10 +593,15 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
     try {
         upgrade(path, key, observer, result);
         result.how = DatabaseStart::Upgraded;
-    } catch (...) {
+    } catch (const std::exception& e) {
         removeLeftovers(path);
         result.how = DatabaseStart::UpgradeFailed;
-        result.failure = describe(std::current_exception());
+        result.failure = outOfRoom(e, path, QFileInfo(path).size())
+                             ? QStringLiteral("não há espaço livre no disco da pasta de dados "
+                                              "\"%1\" (livres: %2). Libere espaço nesse disco.")
+                                   .arg(native(QFileInfo(path).absolutePath()),
+                                        freeSpace(QFileInfo(path).absolutePath()))
+                             : describe(std::current_exception());
     }
     result.db = openKeyed(path, key, observer, result);
     return result;

@@ -82,4 +82,9 @@ struct OperatorDatabase {
 // new file is made in place of one that is gone.
 OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer = {});
 
+// Makes the operator's data folder when it is missing and may be made: the default one, or one
+// under the home. A DATA_DIR elsewhere that does not exist is refused (win::RunTimeError, the
+// operator's words), and nothing is made.
+void prepareDataFolder();
+
 } // namespace veq::shell

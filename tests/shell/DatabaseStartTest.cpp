@@ -124,7 +124,9 @@ protected:
 TEST_F(DatabaseStart, TheFirstStartMakesTheDatabaseInTheDataFolderWithAKeyOfItsOwn) {
     forgetTestKey();
     ASSERT_TRUE(QFile::remove(folder.databasePath()));
-    QDir(folder.dataDir()).removeRecursively();
+    // An empty data folder: DATA_DIR names one outside the home, whose disk must be there.
+    for (const QString& name : QDir(folder.dataDir()).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QDir(folder.dataDir()).remove(name));
     const QByteArray templateBytes = bytesOf(folder.templatePath());
 
     ASSERT_TRUE(load());

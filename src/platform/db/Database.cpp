@@ -207,6 +207,9 @@ sqlite3* openWithKey(const QString& path, const QString& key, int flags) {
                           QStringLiteral("The database file '%1' does not exist.").arg(path));
     sqlite3* handle = openHandle(path, flags);
     sqlite3_extended_result_codes(handle, 1);
+    // The key check is the first read: it waits for a lock another connection holds, as every
+    // later statement does.
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     applyKey(handle, key);
     const int rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
                                 nullptr);
@@ -250,6 +253,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& k
         throw EngineError(kCannotOpenDatabase,
                           QStringLiteral("The database file '%1' already exists.").arg(path));
     sqlite3* handle = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     applyKey(handle, key);
     std::unique_ptr<Database> db(new Database(handle, path));
     db->configure();
@@ -321,7 +325,11 @@ void Database::configure(bool writable) {
         raise(shown, QStringLiteral("SHOWN_TEXT"));
     sqlite3_extended_result_codes(handle_, 1);
     sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
-    executeScript(writable ? QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;")
+    // A connection that only switched the file to its log opens the log at its next read; one
+    // closed before that (the program's own, at Sair) leaves the log beside the file. Read once
+    // now, so that the last connection to close folds the log in and removes it.
+    executeScript(writable ? QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; "
+                                            "SELECT count(*) FROM sqlite_master;")
                            : QStringLiteral("PRAGMA foreign_keys = ON;"));
 }
 

@@ -244,16 +244,63 @@ bool writeNewKeyFile(const QByteArray& text) {
     return linked || QFileInfo::exists(keyFilePath());
 }
 
+// What to do about a key file that holds no usable key.
+const QString kKeyFileAdvice = QStringLiteral(
+    "\r\nColoque no lugar dele a cópia do arquivo da chave que acompanha este banco de dados (ou "
+    "informe a chave na configuração DATABASE_KEY) e abra o programa de novo. Não apague nem "
+    "substitua o banco de dados: ele só abre com a sua chave.");
+
+// `what` names the key file at %1.
+[[noreturn]] void unusableKeyFile(const QString& what, qsizetype characters = 0) {
+    QString text = what.arg(QDir::toNativeSeparators(keyFilePath()));
+    if (characters > 0)
+        text = text.arg(characters).arg(2 * kKeyBytes);
+    throw win::RunTimeError(win::kPathFileAccessError, text + kKeyFileAdvice);
+}
+
+// A folder (or any other kind of entry) where the key file should be is neither read nor
+// changed.
+void requireKeyFileIsFile() {
+    struct stat entry {};
+    if (::stat(QFile::encodeName(keyFilePath()).constData(), &entry) == 0 &&
+        !S_ISREG(entry.st_mode))
+        throw win::RunTimeError(
+            win::kPathFileAccessError,
+            QStringLiteral("No lugar do arquivo da chave do banco de dados \"%1\" há %2, não um "
+                           "arquivo.\r\nTire-a desse lugar (mova-a para outra pasta), coloque lá "
+                           "o arquivo da chave que acompanha este banco de dados e abra o programa "
+                           "de novo.")
+                .arg(QDir::toNativeSeparators(keyFilePath()),
+                     S_ISDIR(entry.st_mode) ? QStringLiteral("uma pasta")
+                                            : QStringLiteral("uma entrada de outro tipo")));
+}
+
 // The key file's text: the key's 256 bits in hex; empty when there is no file.
 QString keyFileText() {
     QFile file(keyFilePath());
-    if (!file.exists())
+    if (!QFileInfo(file).exists() && !QFileInfo(file).isSymLink())
         return {};
+    requireKeyFileIsFile();
     if (!file.open(QIODevice::ReadOnly))
         keyFileError(QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo"));
-    const QByteArray text = file.readAll().trimmed();
+    const QByteArray whole = file.read(64 * 1024);
+    if (whole.startsWith("\xef\xbb\xbf") || whole.startsWith("\xff\xfe") ||
+        whole.startsWith("\xfe\xff"))
+        unusableKeyFile(QStringLiteral("O arquivo da chave do banco de dados \"%1\" foi salvo por "
+                                       "um editor de texto com uma marca de codificação (BOM) no "
+                                       "início, e o programa não o usa assim."));
+    const QByteArray text = whole.trimmed();
+    if (text.isEmpty())
+        unusableKeyFile(QStringLiteral("O arquivo da chave do banco de dados \"%1\" está vazio."));
+    if (text.size() != 2 * kKeyBytes)
+        unusableKeyFile(QStringLiteral("O arquivo da chave do banco de dados \"%1\" tem %2 "
+                                       "caractere(s), e a chave tem %3 algarismos hexadecimais "
+                                       "(0-9, a-f): o arquivo foi alterado ou cortado."),
+                        text.size());
     if (!isKeyText(text))
-        keyFileError(QStringLiteral("A chave do banco de dados está danificada no arquivo"));
+        unusableKeyFile(QStringLiteral("A chave do banco de dados está danificada no arquivo "
+                                       "\"%1\": ela tem caracteres que não são algarismos "
+                                       "hexadecimais (0-9, a-f)."));
     return QString::fromLatin1(text);
 }
 
@@ -318,6 +365,7 @@ QString secureKeyFile() {
     struct stat fileStat {};
     if (::stat(QFile::encodeName(file).constData(), &fileStat) != 0)
         return warnings.join(QStringLiteral("\r\n"));
+    requireKeyFileIsFile();
     if (fileStat.st_uid != ::geteuid())
         refuseKeyFile(QStringLiteral("O arquivo da chave do banco de dados \"%1\" pertence a outro "
                                      "usuário deste computador.\r\nUse o programa com o usuário "
