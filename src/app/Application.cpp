@@ -37,7 +37,6 @@ int runMainScreen(shell::F1_TelaPrincipal& mainScreen) {
 int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("veq"));
-    QApplication::setApplicationDisplayName(ui::kApplicationTitle);
     ui::setUpAppearance();
 
     int result = 0;

@@ -61,8 +61,8 @@ QDate typedDate(const QString& shownText) {
 
 QString dateIncorrectMessage(const QString& formWords) {
     return formWords +
-           QStringLiteral("\r\nDigite uma data que exista, no formato dia/mês/ano, com o ano "
-                          "entre %1 e %2.")
+           QStringLiteral("\r\nDigite uma data que exista, no formato dia/mês/ano, por exemplo "
+                          "25/03/2024, com o ano entre %1 e %2.")
                .arg(kFirstDateYear)
                .arg(kLastDateYear);
 }

@@ -71,7 +71,7 @@ frmImpressao::frmImpressao() {
     connect(fgrVEQi->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &frmImpressao::fgrVEQi_Click);
 
-    Command6 = new QPushButton(QStringLiteral("OK"), this);
+    Command6 = new QPushButton(QStringLiteral("&OK"), this);
     Command6->setGeometry(px(1800), px(4320), px(1335), px(405));
     connect(Command6, &QPushButton::clicked, this, &frmImpressao::Command6_Click);
     Command5 = new QPushButton(QStringLiteral("Tela Principal"), this);

@@ -38,6 +38,10 @@ const QString kTipos[4] = {QStringLiteral("R"), QStringLiteral("I"), QStringLite
                            QStringLiteral("F")};
 constexpr int kCritico = ui::OkOnly + ui::Critical;
 constexpr int kInformacao = ui::OkOnly + ui::Information;
+// What a registration looks like, after the words of either ANP refusal.
+const QString kComoRegistroAnp =
+    QStringLiteral("\r\nDigite a sigla do estado seguida do número do registro, por exemplo "
+                   "SP1234567.");
 const QString kInicioIncorreto = common::dateIncorrectMessage(
     QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no Local"));
 const QString kLevantamentoIncorreto =
@@ -652,10 +656,12 @@ void frmVEQCadast::Consistir_Dados() {
     switch (consistirAnp(txtNANP->text(), s.Objetivo)) {
     case ErroAnp::SiglaUF:
         return falha(QStringLiteral("Os dois primeiros dígitos do Registro ANP devem ser siglas "
-                                    "de UF"),
+                                    "de UF") +
+                         kComoRegistroAnp,
                      kInformacao, txtNANP);
     case ErroAnp::Incorreto:
-        return falha(QStringLiteral("Preenchimento Incorreto do Registro ANP"), kCritico, txtNANP);
+        return falha(QStringLiteral("Preenchimento Incorreto do Registro ANP") + kComoRegistroAnp,
+                     kCritico, txtNANP);
     case ErroAnp::Nenhum:
         break;
     }

@@ -22,9 +22,12 @@ namespace {
 
 const QString kTituloSenha = QStringLiteral("VEQ - Rarevo e Sistemas Retalhistas de Combustíveis");
 
+// The colour while the screen answers; disabled (behind the import screen) the label keeps the
+// desktop's disabled text colour, so that it does not look as if it could be clicked.
 void setTextColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Active, QPalette::WindowText, colour);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, colour);
     label->setPalette(palette);
 }
 

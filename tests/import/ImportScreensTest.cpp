@@ -199,11 +199,18 @@ TEST_F(ImportScreensTest, TheChooserShowsTheFolderItLists) {
     chooser.Unload();
 }
 
+// A folder that holds other files but no submission file is named and not taken.
 TEST_F(ImportScreensTest, AFolderWithoutFilesIsNotTaken) {
+    write("outro.doc", "x");
     DialogScript dialogs;
-    dialogs->expectMessage(QString::fromUtf8("Selecione um diretório."), ui::Ok, ui::Information,
-                           "VEQ");
+    dialogs->expectMessage(
+        QString::fromUtf8("Selecione um diretório.\r\nA pasta %1 não tem arquivo de envio "
+                          "(arquivo .txt). Escolha a pasta onde estão os arquivos de envio e "
+                          "clique em Abrir.")
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(importDir.path()))),
+        ui::Ok, ui::Information, "VEQ");
     chooseImportFolder();
+    dialogs->verifyDone();
     EXPECT_EQ(screen->txtTotalExis->text(), "0");
     EXPECT_TRUE(screen->DirImp.isEmpty());
     EXPECT_FALSE(screen->cmdImprt->isEnabled());

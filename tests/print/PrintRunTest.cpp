@@ -9,6 +9,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "print/frmImpressao.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTest>
 
 namespace veq::test {
 namespace {
@@ -448,10 +450,15 @@ TEST_F(PrintRunTest, ScreenStartsDisabledAndOkPrintsTheKeyOfTheCurrentRow) {
     EXPECT_TRUE(f.Command6->isEnabled());
     EXPECT_FALSE(f.Label12->isVisible());
 
+    // OK has its Alt letter: Alt+O from the grid prints.
+    EXPECT_EQ(f.Command6->text(), QStringLiteral("&OK"));
+    focus(grid);
     DialogScript script;
     script->expectMessage(kConfirma, ui::Yes);
     script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-    click(f.Command6);
+    press(f.Command6, grid, Press::Accelerator);
+    // The accelerator clicks the button as Qt animates a click, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return script->allShown(); }, 5000));
     script->verifyDone();
     EXPECT_EQ(f.NMUNCPImpr, 5);
     EXPECT_EQ(f.NSEQNCImpr, 12);

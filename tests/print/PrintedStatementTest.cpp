@@ -408,6 +408,105 @@ TEST_F(LaidOutStatementTest, ValuesOfASectionStartAtOneColumn) {
     }
 }
 
+// What a record's heading reads like: the literal parts of a group's title as they are, each
+// value any text; the outermost groups of a section's body only, since nested records (an
+// owner) stay within theirs.
+QStringList recordHeadings(const report::ReportTemplate& t) {
+    QStringList patterns;
+    for (const report::Block& b : t.body) {
+        if (b.kind != report::Block::Kind::Group)
+            continue;
+        QString pattern;
+        for (const report::TextPiece& piece : b.text.pieces)
+            pattern += piece.kind == report::TextPiece::Kind::Literal
+                           ? QRegularExpression::escape(piece.text)
+                           : QStringLiteral(".+");
+        patterns << pattern.trimmed();
+    }
+    return patterns;
+}
+
+// A survey of the laid-out pages of every section made of records (tanks, pumps, basins, gas
+// items, the responsible person and contacts): each page but a section's first begins with a
+// record's heading, its own or the one a longer record repeats with "(continuação)", never with
+// a lone line of a record started on the page before.
+TEST_F(LaidOutStatementTest, NoPageBeginsWithALoneLineOfARecord) {
+    int surveyed = 0;
+    for (const print::Section& section : print::sections()) {
+        const report::ReportControl rc = laidOut(section, *db);
+        const QStringList headings = recordHeadings(rc.reportTemplate());
+        if (headings.isEmpty())
+            continue;
+        const QRegularExpression heading(
+            QStringLiteral("^(%1)( \\(continuação\\))?$").arg(headings.join(QLatin1Char('|'))));
+        const std::vector<QStringList> pages = rc.laidOutTexts();
+        for (size_t page = 1; page < pages.size(); ++page) {
+            ASSERT_FALSE(pages[page].isEmpty());
+            EXPECT_TRUE(heading.match(pages[page].first()).hasMatch())
+                << section.variable.toStdString() << " page " << page + 1 << " begins with \""
+                << pages[page].first().toStdString() << '"';
+            ++surveyed;
+        }
+    }
+    EXPECT_GT(surveyed, 3) << "the statement must fill more than one page in several sections";
+}
+
+// A record longer than a page (a tank of sixty compartments) runs on to the next pages, each of
+// which begins with its heading followed by "(continuação)", and its table's captions above its
+// rows; every compartment is printed once, and the next record is not split.
+TEST_F(LaidOutStatementTest, ARecordLongerThanAPageRepeatsItsHeadingOnTheNextPage) {
+    for (int c = 3; c <= 60; ++c)
+        insert("TB_POSTOTANQUCOMPR", {{"ITANQU", "S"},
+                                      {"NTANQU", 2},
+                                      {"NCOMPR", c},
+                                      {"NBOCACARRG", 1},
+                                      {"QCAPCD", 10},
+                                      {"NCOMBS", 101},
+                                      {"QRESPRALTRA", 4},
+                                      {"QRESPRDISTCRECPT", 3}});
+    const report::ReportControl rc = laidOut(sectionNamed("rpt04_tanqusubtr"), *db);
+    const std::vector<QStringList> pages = rc.laidOutTexts();
+    const auto lines = rc.laidOutLines();
+    int tankFrom = -1, tankTo = -1;
+    for (size_t page = 0; page < pages.size(); ++page) {
+        if (pages[page].contains(QStringLiteral("Tanque nº 2")))
+            tankFrom = int(page);
+        if (pages[page].contains(QStringLiteral("Tanque nº 2 (continuação)")))
+            tankTo = int(page);
+    }
+    ASSERT_GE(tankFrom, 0);
+    ASSERT_GT(tankTo, tankFrom) << "sixty compartments take more than a page";
+    // The compartment column: numbers alone in the table's first cell, from the tank's heading
+    // on.
+    QStringList compartments;
+    bool inTank = false;
+    for (int page = tankFrom; page <= tankTo; ++page) {
+        SCOPED_TRACE(page + 1);
+        if (page > tankFrom) {
+            EXPECT_EQ(pages[page].first(), QStringLiteral("Tanque nº 2 (continuação)"));
+            EXPECT_TRUE(pages[page].contains(QStringLiteral("Compart.")));
+        }
+        for (const report::ReportControl::LaidOutLine& line : lines[page]) {
+            inTank = inTank || line.text == QStringLiteral("Tanque nº 2");
+            if (inTank && line.roomLeft > 0 && line.roomRight < rc.laidOutWidth() / 5 &&
+                line.text.contains(QRegularExpression(QStringLiteral("^\\d+$"))))
+                compartments << line.text;
+        }
+    }
+    QStringList expected;
+    for (int c = 1; c <= 60; ++c)
+        expected << QString::number(c);
+    EXPECT_EQ(compartments, expected);
+    // The next tank, which fits on a page, is whole on one: its heading and its table's
+    // captions on the same page.
+    for (const QStringList& page : pages) {
+        const qsizetype at = page.indexOf(QStringLiteral("Tanque nº 3"));
+        if (at >= 0)
+            EXPECT_GT(page.indexOf(QStringLiteral("Compart."), at), at)
+                << page.join(u'|').toStdString();
+    }
+}
+
 // The texts the report code lays out for every section, before they are drawn. Where a stored
 // description brings its own blanks, or an optional part (a complement, an "other" description,
 // an issuing body, a position) is blank or empty, the parts of a line are joined with single

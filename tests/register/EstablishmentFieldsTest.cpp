@@ -89,16 +89,20 @@ TEST_F(EstablishmentFieldsTest, DatesAreRequiredAndMustBeRealDates) {
     const QString required[] = {
         QStringLiteral("Preenchimento Obrigatório da Data de Início das Atividades no Local"),
         QStringLiteral("Preenchimento Obrigatório da Data de Levantamento")};
+    // The form's words, then what to type: the form and an example.
     const QString wrong[] = {
-        common::dateIncorrectMessage(
-            QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no Local")),
-        common::dateIncorrectMessage(
-            QStringLiteral("Preenchimento Incorreto da Data de Levantamento"))};
+        QStringLiteral("Preenchimento Incorreto da Data de Início das Atividades no Local\r\n"
+                       "Digite uma data que exista, no formato dia/mês/ano, por exemplo "
+                       "25/03/2024, com o ano entre 1900 e 2100."),
+        QStringLiteral("Preenchimento Incorreto da Data de Levantamento\r\nDigite uma data que "
+                       "exista, no formato dia/mês/ano, por exemplo 25/03/2024, com o ano entre "
+                       "1900 e 2100.")};
     struct Case {
         QString typed;
         int message; // 0 none, 1 required, 2 wrong
-    } cases[] = {{"05032002", 0}, {"", 1},         {"31132002", 2}, {"32012002", 2},
-                 {"01011899", 2}, {"01012101", 2}, {"29022001", 2}, {"0503", 2}};
+    } cases[] = {{"05032002", 0}, {"", 1},         {"31132002", 2},
+                 {"32012002", 2}, {"01011899", 2}, {"01012101", 2},
+                 {"29022001", 2}, {"31022020", 2}, {"0503", 2}};
     for (int which = 0; which < 2; ++which) {
         for (const Case& c : cases) {
             SCOPED_TRACE((QString::number(which) + QLatin1Char(' ') + c.typed).toStdString());

@@ -22,6 +22,9 @@ using veq::reg::frmVEQCadast;
 namespace {
 
 const int kCritical = ui::OkOnly + ui::Critical;
+const QString kAnpIncorreto =
+    QStringLiteral("Preenchimento Incorreto do Registro ANP\r\nDigite a sigla do estado seguida "
+                   "do número do registro, por exemplo SP1234567.");
 
 class EstablishmentFormTest : public test::RegisterFixture {
 protected:
@@ -183,14 +186,14 @@ TEST_F(EstablishmentFormTest, ConsistirDadosStopsAtTheFirstFailingCheckInOrder) 
          [](frmVEQCadast& f) { f.txtqLongt->setText(QStringLiteral("46:30:00")); }, coords,
          kCritical, [](frmVEQCadast& f) -> QWidget* { return f.txtqLattd; }},
         {"ANP starting with digits", [](frmVEQCadast& f) { f.txtNANP->setText("12ABC"); },
-         QStringLiteral("Os dois primeiros dígitos do Registro ANP devem ser siglas de UF"),
+         QStringLiteral("Os dois primeiros dígitos do Registro ANP devem ser siglas de UF\r\n"
+                        "Digite a sigla do estado seguida do número do registro, por exemplo "
+                        "SP1234567."),
          ui::OkOnly + ui::Information, [](frmVEQCadast& f) -> QWidget* { return f.txtNANP; }},
-        {"ANP without number", [](frmVEQCadast& f) { f.txtNANP->setText("SPABC"); },
-         QStringLiteral("Preenchimento Incorreto do Registro ANP"), kCritical,
-         [](frmVEQCadast& f) -> QWidget* { return f.txtNANP; }},
+        {"ANP without number", [](frmVEQCadast& f) { f.txtNANP->setText("SPABC"); }, kAnpIncorreto,
+         kCritical, [](frmVEQCadast& f) -> QWidget* { return f.txtNANP; }},
         {"ANP blanks for a registration", [](frmVEQCadast& f) { f.txtNANP->setText("   "); },
-         QStringLiteral("Preenchimento Incorreto do Registro ANP"), kCritical,
-         [](frmVEQCadast& f) -> QWidget* { return f.txtNANP; }},
+         kAnpIncorreto, kCritical, [](frmVEQCadast& f) -> QWidget* { return f.txtNANP; }},
         {"ANP blanks for an operating licence pass",
          [](frmVEQCadast& f) { f.txtNANP->setText("   "); },
          {},

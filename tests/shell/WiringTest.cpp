@@ -12,23 +12,37 @@
 #include "platform/ui/Form.h"
 #include "platform/win/Settings.h"
 #include "print/PrintOutput.h"
+#include "print/frmImpressao.h"
 #include "register/RegisterHooks.h"
 #include "register/frmVEQ.h"
 #include "register/frmVEQCadast.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QProgressBar>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 
 namespace veq::test {
 namespace {
+
+// Whether a widget, drawn as it is now, has a pixel of that colour (a label's text drawn in it).
+bool drawsIn(QWidget* widget, const QColor& colour) {
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() == colour.rgb())
+                return true;
+    return false;
+}
 
 // The main screen with the program's own hooks: the statement list in the frame, the export.
 class Wired : public ShellFixture {
@@ -76,6 +90,31 @@ TEST_F(Wired, TheStatementListOpensInsideTheFrameWhichOpensItsConnection) {
     QTest::mouseClick(ui::instance<reg::frmVEQ>().cmdVoltar, Qt::LeftButton);
     settle();
     EXPECT_FALSE(frame.isLoaded());
+}
+
+// Every title on the desktop names the program once: the frame's, which names it already, is
+// shown as it is; the main screen's is the name alone; the print screen's is followed by it.
+TEST_F(Wired, EveryTitleNamesTheProgramOnce) {
+    shell::hooks().showStatementList();
+    settle();
+    shell::MDIForm1& frame = shell::mdiFrame();
+    ASSERT_TRUE(frame.isLoaded());
+    screen->show();
+    print::frmImpressao& printing = print::frmImpressao::instance();
+    printing.show();
+    settle();
+    const auto shown = [](QWidget& window) {
+        return window.windowHandle() ? window.windowHandle()->title() : QString();
+    };
+    EXPECT_EQ(shown(frame), QStringLiteral("Quadrivel de Empreendimento - [VEQ]"));
+    EXPECT_EQ(shown(*screen), QStringLiteral("VEQ"));
+    EXPECT_EQ(shown(printing), QStringLiteral("Impressão do Memorial — VEQ"));
+    // A title changed while the window is on keeps the rule.
+    frame.setWindowTitle(QStringLiteral("Quadrivel de Empreendimento - [VEQ]"));
+    printing.setWindowTitle(QStringLiteral("Impressão do Memorial"));
+    EXPECT_EQ(shown(frame), QStringLiteral("Quadrivel de Empreendimento - [VEQ]"));
+    EXPECT_EQ(shown(printing), QStringLiteral("Impressão do Memorial — VEQ"));
+    printing.hide();
 }
 
 // Children are placed by the screen's size, so the frame fills the screen and the list, placed
@@ -230,8 +269,12 @@ TEST_F(Wired, ThePanelsExportNamesTheFileWrittenAndItsNoticeAndBarEndWithIt) {
     ASSERT_TRUE(screen->Picture6->isVisible());
     ASSERT_TRUE(screen->cmdExportar->isEnabled());
     EXPECT_EQ(screen->Dir1->text(), target.path());
-    dialogs->expectMessageContaining(QStringLiteral("Exportação Concluída.\r\nO arquivo de envio "),
-                                     ui::No);
+    int barBehindTheBox = -1;
+    dialogs
+        ->expectMessageContaining(QStringLiteral("Exportação Concluída.\r\nO arquivo de envio "),
+                                  ui::No)
+        .whileShown(
+            [&] { barBehindTheBox = screen->pBar1->isVisible() ? screen->pBar1->value() : -1; });
     QTest::mouseClick(screen->cmdExportar, Qt::LeftButton);
     settle();
     ASSERT_FALSE(dialogs->shown().empty());
@@ -241,6 +284,8 @@ TEST_F(Wired, ThePanelsExportNamesTheFileWrittenAndItsNoticeAndBarEndWithIt) {
     EXPECT_EQ(closing, QStringLiteral("Exportação Concluída.\r\nO arquivo de envio %1 foi gravado "
                                       "na pasta\r\n%2\r\n\r\nEnviar por e-mail?")
                            .arg(written.front(), QDir::toNativeSeparators(target.path())));
+    // Behind "Exportação Concluída" the bar is full: the export has ended.
+    EXPECT_EQ(barBehindTheBox, screen->pBar1->maximum());
     EXPECT_TRUE(screen->Picture6->isVisible());
     EXPECT_FALSE(screen->lblAvisoExportacao->isVisible());
     EXPECT_FALSE(screen->pBar1->isVisible());
@@ -337,6 +382,14 @@ TEST_F(Wired, TheImportScreenKeepsTheMainScreenDisabledUntilItCloses) {
     auto& import = ui::instance<import::ui::frmImportacao>();
     ASSERT_TRUE(import.isLoaded());
     EXPECT_FALSE(screen->isEnabled());
+    // Its function labels look disabled: none is drawn in its active colour, as all are again
+    // once the import screen closes.
+    const QList<QLabel*> functions = {screen->lblPrenc,    screen->lblManual, screen->lblGerco,
+                                      screen->lblImprimir, screen->lblAgenc,  screen->lblSugestoes,
+                                      screen->lblSair};
+    for (QLabel* label : functions)
+        EXPECT_FALSE(drawsIn(label, shell::F1_TelaPrincipal::kCorNormal))
+            << label->text().toStdString();
     // Opened on the main screen that called it (halving odd sizes rounds a pixel either way).
     const QPoint offset = import.frameGeometry().center() - screen->frameGeometry().center();
     EXPECT_LE(std::abs(offset.x()), 2);
@@ -345,6 +398,9 @@ TEST_F(Wired, TheImportScreenKeepsTheMainScreenDisabledUntilItCloses) {
     settle();
     EXPECT_FALSE(import.isLoaded());
     EXPECT_TRUE(screen->isEnabled());
+    for (QLabel* label : functions)
+        EXPECT_TRUE(drawsIn(label, shell::F1_TelaPrincipal::kCorNormal))
+            << label->text().toStdString();
 }
 
 // A hook left empty stops the start, named, instead of telling the operator later that a function

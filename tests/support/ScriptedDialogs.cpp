@@ -72,7 +72,17 @@ ScriptedDialogs::take(Shown::Kind kind, const QString& prompt, int style, const 
     if (next.title && *next.title != title)
         ADD_FAILURE() << "box \"" << prompt.toStdString() << "\": title \"" << title.toStdString()
                       << "\", expected \"" << next.title->toStdString() << "\"";
+    if (next.whileShown)
+        next.whileShown();
     return next;
+}
+
+ScriptedDialogs& ScriptedDialogs::whileShown(std::function<void()> look) {
+    if (expected_.empty())
+        ADD_FAILURE() << "whileShown() before any expected box";
+    else
+        expected_.back().whileShown = std::move(look);
+    return *this;
 }
 
 ui::MsgResult ScriptedDialogs::msgBox(const QString& prompt, int style, const QString& title) {

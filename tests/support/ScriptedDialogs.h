@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace veq::test {
@@ -40,6 +41,9 @@ public:
     ScriptedDialogs& expectInput(const QString& prompt, const QString& answer,
                                  std::optional<QString> title = std::nullopt);
     ScriptedDialogs& expectFolder(const QString& answer);
+    // Runs `look` when the box last expected is shown, before it is answered: to check the
+    // screen behind it.
+    ScriptedDialogs& whileShown(std::function<void()> look);
 
     ui::MsgResult msgBox(const QString& prompt, int style, const QString& title) override;
     ui::MsgResult msgBoxWithDetails(const QString& prompt, int style, const QString& title,
@@ -65,6 +69,7 @@ private:
         ui::MsgResult answer = ui::Ok;
         QString text;
         std::optional<QString> list;
+        std::function<void()> whileShown;
     };
     std::optional<Expected> take(Shown::Kind kind, const QString& prompt, int style,
                                  const QString& title);

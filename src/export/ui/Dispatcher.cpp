@@ -148,7 +148,9 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
         hidePanel();
         return;
     }
-    ProgressBarFollower(panel.pBar1).advance();
+    // The submission file is written and the statement marked: the export is whole, and the
+    // bar says so behind the closing question.
+    ProgressBarFollower(panel.pBar1).complete();
     veq::ui::restorePointer();
 
     try {

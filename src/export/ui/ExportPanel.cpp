@@ -14,6 +14,11 @@ void ProgressBarFollower::advance() {
         bar_->setValue(std::max(bar_->value(), bar_->minimum()) + 1);
 }
 
+void ProgressBarFollower::complete() {
+    if (bar_)
+        bar_->setValue(bar_->maximum());
+}
+
 void ProgressBarFollower::reset() {
     if (bar_)
         bar_->setValue(0);

@@ -20,7 +20,7 @@ class ReceiptPrinter;
 // export panel, or the statement list through it).
 struct ExportPanel {
     QString folder;                    // the export folder (the path of Dir1)
-    QProgressBar* pBar1 = nullptr;     // advanced once per table step and once after the merge
+    QProgressBar* pBar1 = nullptr;     // advanced once per table step, full after the merge
     std::function<void()> hidePanel;   // hides Picture6 after an e-mail attempt
     db::Database* dbform = nullptr;    // the main screen's connection: status and purpose
     ReceiptPrinter* receipt = nullptr; // null: the receipt report
@@ -34,6 +34,8 @@ public:
     explicit ProgressBarFollower(QProgressBar* bar) : bar_(bar) {}
     void advance() override;
     void reset() override;
+    // The export done: the bar full, whatever the count of steps it was advanced by.
+    void complete();
 
 private:
     QProgressBar* bar_;

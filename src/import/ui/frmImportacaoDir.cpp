@@ -97,7 +97,11 @@ void frmImportacaoDir::Obterdados() {
     screen.txtTotalLidos->setText(QStringLiteral("0"));
     if (File1->ListCount() == 0) {
         restorePointer();
-        MsgBox(QStringLiteral("Selecione um diretório."), Information, QStringLiteral("VEQ"));
+        MsgBox(QStringLiteral("Selecione um diretório.\r\nA pasta %1 não tem arquivo de envio "
+                              "(arquivo .txt). Escolha a pasta onde estão os arquivos de envio e "
+                              "clique em Abrir.")
+                   .arg(QDir::toNativeSeparators(File1->Path())),
+               Information, QStringLiteral("VEQ"));
         return;
     }
     QString folder = File1->Path();

@@ -83,6 +83,12 @@ struct Unit {
     bool keepWithNext = false;
     bool isSpace = false;
     std::shared_ptr<const Unit> caption; // table rows: the captions to repeat on a new page
+    // A record's first unit: the height of the whole record, which goes to a new page rather
+    // than being split when it fits on one.
+    double keepHeight = 0;
+    // The headings of the records the unit continues, outermost first: a page that the unit
+    // opens repeats them, so that no page starts with a line nobody can place.
+    std::vector<std::shared_ptr<const Unit>> continued;
 };
 
 // Where built units go: a list (header, footer) or the paginator (body).
@@ -480,6 +486,14 @@ private:
         return top - y;
     }
 
+    // A record's heading: bold, with a light rule below it.
+    Unit titleUnit(const QString& title) const {
+        Unit u;
+        u.height = addLines(u, title, Bold, 0, pad() / 2, width_, Qt::AlignLeft) + pad();
+        addRule(u, u.height - pad() / 2, width_, true);
+        return u;
+    }
+
     static void addRule(Unit& u, double y, double width, bool light) {
         u.ops.push_back({Op::Kind::Line, Normal, {0, y}, {width, y}, {}, light});
     }
@@ -594,16 +608,30 @@ private:
                     gap.isSpace = true;
                     out(std::move(gap));
                 }
+                // Each row is one record: built whole, so that the paginator knows its height,
+                // and its later units carry its heading for a page they open.
+                std::vector<Unit> record;
+                const UnitSink collect = [&record](Unit&& u) { record.push_back(std::move(u)); };
                 const QString title = eval_.text(b.text, &row, page_);
+                std::shared_ptr<Unit> continued;
                 if (!title.isEmpty()) {
-                    Unit u;
-                    u.height =
-                        addLines(u, title, Bold, 0, pad() / 2, width_, Qt::AlignLeft) + pad();
-                    addRule(u, u.height - pad() / 2, width_, true);
-                    u.keepWithNext = true;
-                    out(std::move(u));
+                    record.push_back(titleUnit(title));
+                    record.back().keepWithNext = true;
+                    continued =
+                        std::make_shared<Unit>(titleUnit(title + QStringLiteral(" (continuação)")));
                 }
-                blocks(b.blocks, &row, out);
+                blocks(b.blocks, &row, collect);
+                if (record.empty())
+                    continue;
+                double height = 0;
+                for (const Unit& u : record)
+                    height += u.height;
+                record.front().keepHeight = std::max(record.front().keepHeight, height);
+                if (continued)
+                    for (size_t i = 1; i < record.size(); ++i)
+                        record[i].continued.insert(record[i].continued.begin(), continued);
+                for (Unit& u : record)
+                    out(std::move(u));
             }
             return;
         }
@@ -662,6 +690,7 @@ std::pair<Unit, Unit> split(const Unit& u, double room, const Fonts& fonts) {
     first.height = cut;
     rest.height = u.height - cut;
     rest.caption = u.caption;
+    rest.continued = u.continued;
     for (const Op& op : u.ops) {
         if (op.at.y() < cut)
             first.ops.push_back(op);
@@ -709,10 +738,22 @@ private:
         y_ += u.height;
         empty_ = false;
     }
-    // A table row that opens a page brings its table's captions along.
+    // A unit that opens a page brings the headings of the records it continues along, then
+    // its table's captions.
     void captionIfNewPage(const Unit& u) {
-        if (empty_ && u.caption)
+        if (!empty_)
+            return;
+        for (const auto& heading : u.continued)
+            put(*heading);
+        if (u.caption)
             put(*u.caption);
+    }
+    // The room a unit has on a page it opens, below what that page repeats.
+    double roomBelowRepeats(const Unit& u) const {
+        double repeated = u.caption ? u.caption->height : 0;
+        for (const auto& heading : u.continued)
+            repeated += heading->height;
+        return bottom_ - top_ - repeated;
     }
     void newPage() {
         sink_(current_);
@@ -725,21 +766,31 @@ private:
     void place(const Unit& u, const Unit* next) {
         if (u.isSpace && empty_)
             return;
-        if (u.height > bottom_ - top_) {
+        if (u.height > roomBelowRepeats(u)) {
             // Taller than a page: it flows on from line to line rather than being cut off.
             Unit rest = u;
             for (;;) {
+                const bool fresh = empty_;
                 captionIfNewPage(rest);
                 if (rest.height <= bottom_ - y_)
                     break;
                 auto [part, remainder] = split(rest, bottom_ - y_, fonts_);
-                if (part.ops.empty() && empty_)
+                if (part.ops.empty() && fresh)
                     break; // no line fits on a whole page: drawn as it is
                 put(part);
                 newPage();
                 rest = std::move(remainder);
             }
             put(rest);
+            return;
+        }
+        // A record that fits on a page is not split: it starts a page of its own when the rest
+        // of this one is too short for it.
+        if (!empty_ && u.keepHeight > 0 && u.keepHeight <= roomBelowRepeats(u) &&
+            y_ + u.keepHeight > bottom_) {
+            newPage();
+            captionIfNewPage(u);
+            put(u);
             return;
         }
         double need = u.height;

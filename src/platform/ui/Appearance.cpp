@@ -1,5 +1,7 @@
 #include "platform/ui/Appearance.h"
 
+#include "platform/ui/Placement.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
@@ -60,6 +62,7 @@ QIcon programIcon() {
 bool setUpAppearance() {
     QApplication::setFont(programFont());
     QApplication::setWindowIcon(programIcon());
+    nameTheProgramInTitles();
     static QTranslator* translator = nullptr;
     if (translator)
         return true;

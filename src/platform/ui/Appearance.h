@@ -4,7 +4,7 @@
 // exists (the program's start and the tests' start call it alike):
 //   - the forms' font: a face metric-compatible with the one their twip layouts were drawn for,
 //     so that captions fit the sizes the forms give them;
-//   - the program's icon on every window;
+//   - the program's icon on every window, and its name once in every title (shownTitle());
 //   - Qt's own texts in Brazilian Portuguese (standard buttons "Sim", "Não", "Cancelar", the
 //     file and folder dialogs), from the system's Qt translations.
 

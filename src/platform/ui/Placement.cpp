@@ -10,10 +10,12 @@
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QWidget>
+#include <QWindow>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -273,8 +275,46 @@ std::optional<TitleBarLook> openboxTitleBar() {
 
 } // namespace
 
+namespace {
+// Sets a top-level window's title on the desktop as shownTitle() makes it, whenever the window
+// is shown or its title changes; the widget keeps its own title.
+class TitleNaming : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::Show) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->isWindow() && widget->windowHandle()) {
+                const QString shown = shownTitle(widget->windowTitle());
+                if (widget->windowHandle()->title() != shown)
+                    widget->windowHandle()->setTitle(shown);
+            }
+        }
+        return false;
+    }
+};
+} // namespace
+
+QString shownTitle(const QString& title) {
+    static const QRegularExpression program(
+        QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(kApplicationTitle)));
+    if (title.trimmed().isEmpty())
+        return kApplicationTitle;
+    if (title.contains(program))
+        return title;
+    return title + QStringLiteral(" — ") + kApplicationTitle;
+}
+
+void nameTheProgramInTitles() {
+    static QPointer<TitleNaming> naming;
+    if (naming)
+        return;
+    naming = new TitleNaming(qApp);
+    qApp->installEventFilter(naming);
+}
+
 int titleBarWidth(const QString& title) {
-    const QString shown = title + QStringLiteral(" — ") + kApplicationTitle;
+    const QString shown = shownTitle(title);
     if (const std::optional<TitleBarLook> look = openboxTitleBar()) {
         // Qt draws the font at whole pixels, the window manager at its own size: the text is
         // measured in Qt and brought to that size. The two text engines space the letters up

@@ -22,8 +22,16 @@ void centreOnCaller(QWidget* window, const QWidget* caller);
 // screen it is on.
 void keepInsideScreen(QWidget* window);
 
+// A window's title as the desktop shows it: followed by the program's name ("Impressão do
+// Memorial — VEQ") unless it names the program already ("Quadrivel de Empreendimento - [VEQ]",
+// "VEQ"), so that every title names it once.
+QString shownTitle(const QString& title);
+// Gives every top-level window the desktop title shownTitle() makes of its own (called once
+// the QApplication exists, by setUpAppearance()).
+void nameTheProgramInTitles();
+
 // The width a window of the desktop needs for its title bar to show `title` whole: the title as
-// the desktop shows it (followed by the program's name) in the window manager's own title font,
+// the desktop shows it (shownTitle()) in the window manager's own title font,
 // and the icon, buttons and margins of its title bar, as Openbox's settings and theme give
 // them; on a desktop whose title bar is not known, a bold font a size larger and three buttons.
 int titleBarWidth(const QString& title);
