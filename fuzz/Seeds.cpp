@@ -6,6 +6,7 @@
 #include "TestProgramFolder.h"
 #include "carryover/CarryOver.h"
 #include "carryover/CarryOverTables.h"
+#include "core/TableRegistry.h"
 #include "export/Exporter.h"
 #include "export/FileSink.h"
 #include "export/Merger.h"
@@ -64,6 +65,18 @@ void submissionSeeds(test::StatementFixture& statement, const QDir& seeds) {
     if (!exported.ok())
         throw std::runtime_error("export: " + exported.message.toStdString());
     const QString merged = exporting::mergeSubmission(exported.run);
+    // A seed the import refuses midway would leave the later tables unreached: it must come back
+    // whole, one row in every table.
+    const import::FileOutcome back = statement.importSubmission(merged, 101, 1);
+    const auto tables = static_cast<int>(core::tablesInMergeOrder().size());
+    if (!back.imported || back.rowsInserted != tables || !back.leftOut.empty())
+        throw std::runtime_error(QStringLiteral("the submission seed does not import whole: %1 "
+                                                "(%2 of %3 rows, %4 left out)")
+                                     .arg(back.message)
+                                     .arg(back.rowsInserted)
+                                     .arg(tables)
+                                     .arg(back.leftOut.size())
+                                     .toStdString());
     write(seeds.filePath(QFileInfo(merged).fileName()), readFile(merged));
 }
 

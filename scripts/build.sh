@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (Ninja, ccache when present; JOBS jobs at once, default one
-# per processor).
+# per processor): everything, or the targets given (`build.sh veq program_folder`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build build --parallel "${JOBS:-$(nproc)}"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build --parallel "${JOBS:-$(nproc)}" "${targets[@]}"

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need (only those that are missing).
 # `install-deps.sh package` adds what checks the Debian package, `install-deps.sh sanitizers`
-# what builds the sanitizer and fuzzing build.
+# what builds the sanitizer and fuzzing build, `install-deps.sh format` the formatter the code's
+# layout follows (clang-format 16).
 set -euo pipefail
 packages=(cmake ninja-build ccache g++ lld pkg-config qt6-base-dev libgl-dev libsqlcipher-dev
           libxcb1-dev libcurl4-openssl-dev libssl-dev ca-certificates libgtest-dev libgmock-dev
           fonts-dejavu-core poppler-utils libcups2-dev cups-daemon cups-client
           printer-driver-cups-pdf fonts-liberation qt6-translations-l10n
-          dpkg-dev python3)
+          dpkg-dev python3 strace)
 case "${1:-}" in
     package) packages+=(lintian) ;;
+    format) packages+=(clang-format-16 git) ;;
     sanitizers) packages+=(clang libclang-rt-14-dev) ;;
 esac
 missing=()

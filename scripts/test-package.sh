@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Debian package of the build in build/, checks it with lintian (no error and no
 # warning), installs it with apt-get, starts the installed program (VEQ_START_CHECK) in an empty
-# home, asks it its version and starts it without a display, then removes the package.
+# home, checks that every file that start opens comes from a package the program's package depends
+# on (directly or through those), asks it its version, gives it an unknown option and starts it
+# without a display, then removes the package.
 # Needs root, or a user who may use sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,8 +29,50 @@ fail() { echo "installed package: $*"; exit 1; }
 output=$(run QT_QPA_PLATFORM=offscreen VEQ_START_CHECK=1 timeout 60 veq 2>&1) ||
     fail "the start check failed: $output"
 grep -q "VEQ: tela principal aberta" <<<"$output" || fail "the main screen did not open: $output"
+
+# What the start opens (libraries, plugins, Qt's Portuguese translations, fonts), by package.
+rm -rf "$work/home-strace" && mkdir "$work/home-strace"
+env -i PATH=/usr/bin:/bin HOME="$work/home-strace" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+    QT_QPA_PLATFORM=offscreen VEQ_START_CHECK=1 \
+    strace -f -qq -e trace=open,openat -e status=successful -o "$work/opened" timeout 60 veq \
+    </dev/null >/dev/null 2>&1 || fail "the start check under strace failed"
+opened=$(grep -oE '"/(usr|lib|lib64|etc)/[^"]*"' "$work/opened" | tr -d '"' | sort -u |
+         while read -r f; do [ -f "$f" ] && readlink -f "$f"; done | sort -u)
+grep -q 'qtbase_pt_BR.qm$' <<<"$opened" || fail "the start did not load Qt's Portuguese texts"
+# The packages the program's package brings: its Depends, and theirs, down to the end.
+declare -A brought=([veq]=1)
+queue=(veq)
+while [ ${#queue[@]} -gt 0 ]; do
+    p=${queue[0]}
+    queue=("${queue[@]:1}")
+    for d in $(dpkg-query -W -f='${Depends}, ${Pre-Depends}' "$p" 2>/dev/null |
+               tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/:any//; s/[[:space:]]//g' | grep -v '^$'); do
+        real=$(dpkg-query -W -f='${Package}\n' "$d" 2>/dev/null | head -n1)
+        # A virtual package: whichever installed package provides it.
+        [ -n "$real" ] || real=$(dpkg-query -W -f='${Package} ${Provides}\n' 2>/dev/null |
+                                 grep -E "[ ,]$d( |,|$)" | head -n1 | cut -d' ' -f1)
+        [ -n "$real" ] && [ -z "${brought[$real]:-}" ] && { brought[$real]=1; queue+=("$real"); }
+    done
+done
+missing=""
+while read -r f; do
+    [ -n "$f" ] || continue
+    owners=$(dpkg -S "$f" 2>/dev/null | sed -E 's/: .*//; s/:[a-z0-9]+//g; s/,/ /g') || true
+    [ -n "$owners" ] || continue   # made at run time (caches), no package's
+    ok=""
+    for o in $owners; do [ -n "${brought[$o]:-}" ] && ok=1; done
+    [ -n "$ok" ] || missing+="  $f ($owners)"$'\n'
+done <<<"$opened"
+[ -z "$missing" ] || fail "the program opens files of packages it does not depend on:"$'\n'"$missing"
+echo "installed package: every file the start opens comes from its dependencies" \
+     "($(wc -l <<<"$opened") files)"
+
 version=$(run veq --version)
 [ "$version" = "veq $(dpkg-deb -f "$deb" Version)" ] || fail "veq --version says \"$version\""
+status=0
+output=$(run veq --bogus 2>&1) || status=$?
+[ "$status" -eq 2 ] && [ "$(wc -l <<<"$output")" -eq 1 ] && grep -q -- "--help" <<<"$output" ||
+    fail "an unknown option: status $status, \"$output\""
 status=0
 output=$(run veq 2>&1) || status=$?
 [ "$status" -eq 1 ] && [ "$(wc -l <<<"$output")" -eq 1 ] ||

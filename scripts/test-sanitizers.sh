@@ -5,7 +5,9 @@
 # target over its seeds, then fuzzes each target for FUZZ_SECONDS seconds (default 60). A memory
 # error, a leak or undefined behaviour fails the run.
 # `test-sanitizers.sh fuzz` (what CI runs) builds and runs the fuzz targets only: over their
-# seeds, then FUZZ_SECONDS each.
+# seeds, then FUZZ_SECONDS each. It builds with the sanitizers only what the fuzz targets link (the
+# readers of files, no screen, no test); their seeds are written by the ordinary build's
+# veq_fuzz_seeds (built into build/ when it is not there yet).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh sanitizers
@@ -16,15 +18,19 @@ if command -v clang++ >/dev/null; then
     compiler=clang++
     flags="$flags -fsanitize=fuzzer-no-link"
 fi
-cmake -S . -B build-sanitizers -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" \
-      -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" >/dev/null
 targets=()
 tests='whole|fuzz'
+seeds_program=
 if [ "${1:-}" = fuzz ]; then
-    targets=(--target fuzzers veq_fuzz_seeds)
+    targets=(--target fuzzers)
     tests=fuzz
+    scripts/build.sh veq_fuzz_seeds >/dev/null
+    seeds_program=$PWD/build/fuzz/veq_fuzz_seeds
 fi
+cmake -S . -B build-sanitizers -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" \
+      -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
+      -DVEQ_FUZZ_SEEDS_PROGRAM="$seeds_program" >/dev/null
 cmake --build build-sanitizers --parallel "${JOBS:-$(nproc)}" "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "common/Version.h"
 #include "platform/win/Settings.h"
 
 #include <QByteArray>
@@ -62,7 +63,12 @@ void printHelp() {
                 "  VEQ_START_CHECK     se definida, o programa abre a tela principal, escreve\n"
                 "                      \"VEQ: tela principal aberta\" e termina\n\n"
                 "O WIN.INI guarda, na seção [intl], as configurações regionais: sDecimal (,),\n"
-                "sThousand (.) e sShortDate (dd/MM/yyyy); sem ele valem esses valores.\n");
+                "sThousand (.) e sShortDate (dd/MM/yyyy); sem ele valem esses valores.\n\n"
+                "Status de saída:\n"
+                "  0  o programa terminou normalmente\n"
+                "  1  não há sessão gráfica, o programa já está aberto, o formato de data do\n"
+                "     WIN.INI não é aceito ou a tela é menor que 800x600\n"
+                "  2  opção desconhecida\n");
 }
 
 constexpr const char* kNoDisplay =
@@ -97,13 +103,19 @@ void displayHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 std::optional<int> answerCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("veq %s\n", VEQ_VERSION);
+            std::printf("veq %s\n", kVersion);
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             printHelp();
             return 0;
         }
+    }
+    // The program takes no other argument: a mistyped option is said so, not ignored.
+    if (argc > 1) {
+        std::fprintf(stderr, "veq: opção desconhecida: %s; veja as opções em \"veq --help\".\n",
+                     argv[1]);
+        return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {

@@ -1,11 +1,12 @@
 #include "shell/F1_TelaPrincipal.h"
 
-#include "platform/win/RunTimeError.h"
 #include "common/SharedState.h"
+#include "common/Version.h"
 #include "common/ui/ErrorRoutine.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
 #include "shell/ShellHooks.h"
 #include "shell/UpgradeWindow.h"
@@ -122,7 +123,7 @@ void F1_TelaPrincipal::createControls() {
     sairFont.setPointSize(12);
     lblSair->setFont(sairFont);
 
-    Label18 = new QLabel(QStringLiteral("Versão 1.5"), this);
+    Label18 = new QLabel(QStringLiteral("Versão ") + QLatin1String(kVersion), this);
     placeTwips(Label18, 10335, 6480, 1095, 255);
     Label12 = new QLabel(QStringLiteral("06/02/2002"), this);
     placeTwips(Label12, 10110, 6780, 1500, 255);

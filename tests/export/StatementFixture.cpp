@@ -1,13 +1,29 @@
 #include "StatementFixture.h"
 
 #include "RegistryRows.h"
+#include "import/SubmissionImport.h"
+#include "import/TextLines.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace veq::test {
+
+namespace {
+
+// Blanks at both ends and an accented letter (trimmed, and in Windows-1252, in the file), within
+// the column's width, so that the statement exports and imports back whole.
+QString sampleText(const QString& name, int width) {
+    const QString text = QStringLiteral(" ") + name + QStringLiteral(" AÇÃO ");
+    if (width == 0 || text.size() <= width)
+        return text;
+    return QStringLiteral(" ") + name.left(width - 3) + QStringLiteral("Ç ");
+}
+
+} // namespace
 
 StatementFixture::StatementFixture() : db_(program_.open()) {}
 StatementFixture::~StatementFixture() = default;
@@ -24,8 +40,7 @@ QVariant StatementFixture::sampleValue(const core::Column& c) {
             return name == QStringLiteral("ITANQU") ? QStringLiteral("S") : QStringLiteral("X");
         if (c.length == 2)
             return QStringLiteral("SP");
-        // Blanks at both ends and an accented letter: trimmed and in Windows-1252 in the file.
-        return QStringLiteral(" ") + name + QStringLiteral(" AÇÃO ");
+        return sampleText(name, c.length);
     case core::ColumnKind::Int32:
         return qlonglong(qHash(name) % 900 + 100);
     case core::ColumnKind::Int64:
@@ -69,6 +84,20 @@ void StatementFixture::insertEveryTable(int nmuncp, int nseqnc, const QVariant& 
         else
             insertRow(t->name, nmuncp, nseqnc);
     }
+}
+
+import::FileOutcome StatementFixture::importSubmission(const QString& path, int nmuncp,
+                                                       int nseqnc) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        import::FileOutcome refused;
+        refused.message = QStringLiteral("cannot read ") + path;
+        return refused;
+    }
+    import::TextLines lines = import::TextLines::fromBytes(file.readAll());
+    return import::importSubmission(*db_, lines, QFileInfo(path).fileName(),
+                                    import::ImportKey{nmuncp, nseqnc, {}},
+                                    import::RegionalSettings{});
 }
 
 QVariant StatementFixture::status(int nmuncp, int nseqnc) {

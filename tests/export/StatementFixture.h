@@ -3,6 +3,7 @@
 #include "TestProgramFolder.h"
 #include "core/TableRegistry.h"
 #include "export/Exporter.h"
+#include "import/SubmissionImport.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -42,6 +43,10 @@ public:
     void insertStatement(int nmuncp, int nseqnc, const QVariant& status = 1);
     // One row in each of the 41 tables.
     void insertEveryTable(int nmuncp, int nseqnc, const QVariant& status = 1);
+
+    // Imports a submission file into this database under another statement's key, as the
+    // import reads it.
+    import::FileOutcome importSubmission(const QString& path, int nmuncp, int nseqnc);
 
     QVariant status(int nmuncp, int nseqnc);
     // The names of the files in the export folder, sorted.

@@ -15,12 +15,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QProcess>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace veq::test {
@@ -52,19 +54,25 @@ protected:
 
     // Runs this very test in a child test program as the user "nobody"; true when it passed.
     // The build folder may be one that user cannot read (a checkout in root's home), so the child
-    // runs from a copy of this test program and of the program folder, in a temporary folder
-    // everyone can read.
+    // runs from a copy of this test program, of the program's library and of the program folder,
+    // in a folder of /tmp everyone can read (TMPDIR may be one that user cannot reach), with a
+    // temporary folder of its own.
     static bool passesAsUnprivilegedUser() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const QString name = QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
                                                            QString::fromLatin1(info->name()));
-        QTemporaryDir copy;
+        QTemporaryDir copy(QStringLiteral("/tmp/veq-other-user-XXXXXX"));
         const QDir root(copy.path());
         const QString program = root.filePath(QStringLiteral("test-program"));
         const QString programFolder = root.filePath(QStringLiteral("program"));
+        const QString temporary = root.filePath(QStringLiteral("tmp"));
         const QFileInfo built(TestProgramFolder::builtDatabasePath());
+        const QFileInfo library(programLibraryPath());
         if (!copy.isValid() || !root.mkdir(QStringLiteral("program")) ||
+            !root.mkdir(QStringLiteral("tmp")) ||
+            ::chmod(QFile::encodeName(temporary), 01777) != 0 ||
             !copyReadable(QCoreApplication::applicationFilePath(), program) ||
+            !copyReadable(library.filePath(), root.filePath(library.fileName())) ||
             !copyAll(built.dir(), {built.fileName(), QStringLiteral("*.rpt")}, programFolder)) {
             ADD_FAILURE() << "cannot copy the test program for another user into " << root.path().toStdString();
             return false;
@@ -81,7 +89,9 @@ protected:
         for (const char* variable : {"VEQ_PROGRAM_DIR", "VEQ_WINDOWS_DIR", "VEQ_DATA_DIR",
                                      "VEQ_SETTINGS_FILE", "VEQ_DATABASE_KEY"})
             env.remove(QString::fromLatin1(variable));
-        env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
+        env.insert(QStringLiteral("HOME"), temporary);
+        env.insert(QStringLiteral("TMPDIR"), temporary);
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), root.path());
         env.insert(QStringLiteral("VEQ_TEST_BUILT_DATABASE"),
                    QDir(programFolder).filePath(built.fileName()));
         child.setProcessEnvironment(env);
@@ -99,6 +109,15 @@ protected:
         if (!passed)
             ADD_FAILURE() << output.toStdString();
         return passed;
+    }
+
+    // The shared library of the program's code that this test program runs on.
+    static QString programLibraryPath() {
+        Dl_info info{};
+        if (::dladdr(reinterpret_cast<void*>(&shell::setScreenSizeProvider), &info) == 0 ||
+            !info.dli_fname)
+            return {};
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath();
     }
 
     // A copy that others may read (the copy of a file is made readable by its owner only).
