@@ -263,7 +263,6 @@ void F1_TelaPrincipal::lblGerco_Click() {
     common::runTrapped([&] {
         dbform(); // nothing opens without a database
         createPanels();
-        auto& st = common::state();
         st.OrigemLista = 0;
         PnAviso[0]->hide();
         PnAviso[1]->hide();
@@ -304,8 +303,6 @@ void F1_TelaPrincipal::Exibir_Painel() {
         auto& st = common::state();
         if (frameTag == kModoDisquete) {
             chaveExportacao_ = *key;
-            st.NMUNCPSelec = key->NMUNCP;
-            st.NSEQNCSelec = key->NSEQNC;
             cmdExportar->setEnabled(true);
             Command3->setEnabled(true);
             lblSelecioneVEQ->hide();
@@ -394,7 +391,6 @@ void F1_TelaPrincipal::exportar(const common::StatementKey& key) {
         pBar1->show();
         pBar1->setValue(0);
         lblAvisoExportacao->repaint();
-        st.ErroExportacao = false;
         if (!hooks().exportStatement) {
             lblAvisoExportacao->hide();
             pBar1->hide();
@@ -407,7 +403,7 @@ void F1_TelaPrincipal::exportar(const common::StatementKey& key) {
         request.folder = Dir1->text();
         request.pBar1 = pBar1;
         request.hidePanel = [this] { Picture6->hide(); };
-        st.ErroExportacao = hooks().exportStatement(request);
+        hooks().exportStatement(request);
         // The export has ended, however it ended: the notice and its bar go with it.
         lblAvisoExportacao->hide();
         pBar1->hide();
