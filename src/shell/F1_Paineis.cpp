@@ -263,6 +263,7 @@ void F1_TelaPrincipal::lblGerco_Click() {
     common::runTrapped([&] {
         dbform(); // nothing opens without a database
         createPanels();
+        auto& st = common::state();
         st.OrigemLista = 0;
         PnAviso[0]->hide();
         PnAviso[1]->hide();
@@ -300,7 +301,6 @@ void F1_TelaPrincipal::Exibir_Painel() {
         const auto key = common::rowKey(fgrVEQ, fgrVEQ->currentRow());
         if (!key)
             return;
-        auto& st = common::state();
         if (frameTag == kModoDisquete) {
             chaveExportacao_ = *key;
             cmdExportar->setEnabled(true);
@@ -386,7 +386,6 @@ void F1_TelaPrincipal::cmdExportar_Click() {
 void F1_TelaPrincipal::exportar(const common::StatementKey& key) {
     common::runTrapped([&] {
         createPanels();
-        auto& st = common::state();
         lblAvisoExportacao->show();
         pBar1->show();
         pBar1->setValue(0);
