@@ -649,8 +649,8 @@ void frmTanquM::updateRecord(db::Database& db) {
 }
 
 void frmTanquM::deleteOwner(db::Database& db) {
-    deleteOwner(db, QStringLiteral("TB_POSTOTANQUPROPR"), QStringLiteral("NTANQU"), kind_.itanqu,
-                txtNTANQU->text().toInt());
+    forms::deleteOwner(db, QStringLiteral("TB_POSTOTANQUPROPR"), QStringLiteral("NTANQU"),
+                       kind_.itanqu, txtNTANQU->text().toInt());
 }
 
 void frmTanquM::Incluir_Proprietario(db::Database& db) {
