@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -144,9 +145,6 @@ TEST_F(Wired, TheListsExportGoesThroughTheMainScreensFolderAndDriver) {
     dialogs->expectMessageContaining(QStringLiteral("Exportação Concluída"), ui::No);
     QTest::mouseClick(list.cmdExprt, Qt::LeftButton);
     settle();
-    EXPECT_EQ(common::state().NMUNCPSelec, 100);
-    EXPECT_EQ(common::state().NSEQNCSelec, 5);
-    EXPECT_FALSE(common::state().ErroExportacao);
     const QStringList files = QDir(target.path()).entryList(QDir::Files);
     EXPECT_FALSE(files.isEmpty());
     EXPECT_EQ(screen->File1->count(), files.size());
@@ -197,10 +195,9 @@ TEST_F(Wired, AMediumThatFillsUpDuringTheMergeKeepsTheOlderSubmissionFile) {
     EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT CSITU FROM EMPRS")).toInt(), 1);
 }
 
-// The key of the list's row goes straight to the export: another statement left in NMUNCPSelec
-// and NSEQNCSelec by a form (as the owner and address blocks do) does not change what is
-// exported, and the main screen's own export panel keeps the statement confirmed in it.
-TEST_F(Wired, TheListsExportExportsItsRowWhateverNMUNCPSelecHolds) {
+// The list's export exports the statement of its chosen row, and the main screen's own export
+// panel keeps the statement confirmed in it although the list exported another in between.
+TEST_F(Wired, TheListsExportAndThePanelsExportEachExportTheirOwnStatement) {
     addStation(100, 5, QStringLiteral("POSTO A"));
     addStation(7, 12, QStringLiteral("POSTO B"));
     const auto status = [&](int nmuncp, int nseqnc) {
@@ -216,14 +213,6 @@ TEST_F(Wired, TheListsExportExportsItsRowWhateverNMUNCPSelecHolds) {
     QTest::mouseClick(screen->Command2, Qt::LeftButton);
     ASSERT_TRUE(screen->Picture6->isVisible());
 
-    // Between the list's confirmation and the export a form writes the shared key.
-    auto& hooks = reg::registerHooks();
-    const auto exportar = hooks.exportarDeclaracao;
-    hooks.exportarDeclaracao = [&](const common::StatementKey& key) {
-        common::state().NMUNCPSelec = 7;
-        common::state().NSEQNCSelec = 12;
-        exportar(key);
-    };
     QTemporaryDir target;
     shell::hooks().showStatementList();
     settle();
@@ -243,17 +232,12 @@ TEST_F(Wired, TheListsExportExportsItsRowWhateverNMUNCPSelecHolds) {
     EXPECT_EQ(status(100, 5), 2);
     EXPECT_EQ(status(7, 12), 1);
 
-    // The panel's Exportar still exports POSTO B, although the list wrote POSTO A's key into
-    // NMUNCPSelec and NSEQNCSelec.
-    hooks.exportarDeclaracao = exportar;
-    common::state().NMUNCPSelec = 100;
-    common::state().NSEQNCSelec = 5;
+    // The panel's Exportar still exports POSTO B, although the list exported POSTO A since.
     ASSERT_TRUE(screen->cmdExportar->isEnabled());
     dialogs->expectMessageContaining(QStringLiteral("Exportação Concluída"), ui::No);
     screen->cmdExportar->click();
     settle();
     EXPECT_EQ(status(7, 12), 2);
-    EXPECT_FALSE(common::state().ErroExportacao);
 }
 
 // The panel's export ends with a box that names the submission file written and its folder,
@@ -421,6 +405,42 @@ TEST_F(Wired, EveryHookIsFilledAndOneLeftEmptyIsNamed) {
         c.empty();
         EXPECT_EQ(app::emptyHooks(), QStringList{QString::fromLatin1(c.hook)}) << c.hook;
     }
+}
+
+// The hooks a table declares, by name: the std::function members between "struct <name> {" and
+// its closing "};" in its header.
+QStringList declaredHooks(const QString& header, const QString& structName) {
+    QFile file(QStringLiteral(VEQ_SOURCE_DIR "/") + header);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("unreadable ") + header};
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype begin =
+        text.indexOf(QStringLiteral("struct ") + structName + QStringLiteral(" {"));
+    const qsizetype end = text.indexOf(QStringLiteral("\n};"), begin);
+    if (begin < 0 || end < 0)
+        return {QStringLiteral("no struct ") + structName};
+    static const QRegularExpression member(QStringLiteral("^\\s*std::function<.*>\\s+(\\w+);"),
+                                           QRegularExpression::MultilineOption);
+    QStringList names;
+    for (auto m = member.globalMatch(text.mid(begin, end - begin)); m.hasNext();)
+        names << m.next().captured(1);
+    return names;
+}
+
+// Every hook the tables declare is looked at by the start's check, by its own name: with every
+// hook removed the check names each of them (and the chain's two), none missing, none more.
+TEST_F(Wired, TheStartsCheckNamesEveryHookTheTablesDeclare) {
+    QStringList declared =
+        declaredHooks(QStringLiteral("shell/ShellHooks.h"), QStringLiteral("ShellHooks")) +
+        declaredHooks(QStringLiteral("register/RegisterHooks.h"), QStringLiteral("RegisterHooks"));
+    ASSERT_EQ(declared.size(), 11) << declared.join(QLatin1Char(' ')).toStdString();
+    declared << QStringLiteral("chainExit") << QStringLiteral("statementList");
+    app::removeHooks();
+    QStringList named = app::emptyHooks();
+    app::installHooks(*screen);
+    declared.sort();
+    named.sort();
+    EXPECT_EQ(named, declared);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace veq::ui {
 class MaskEdBox;
 }
 
-namespace veq::forms::tanks {
+namespace veq::forms {
 
 // Underground forms answer with plain boxes where the aboveground ones show critical boxes.
 AddressRules ownerRules(bool aboveground);
@@ -48,4 +48,4 @@ void insertOwner(db::Database& db, const QString& table, const QString& itemColu
 void deleteOwner(db::Database& db, const QString& table, const QString& itemColumn,
                  const QString& itanqu, int item);
 
-} // namespace veq::forms::tanks
+} // namespace veq::forms

@@ -1,4 +1,4 @@
-#include "forms/tanks/EntryFields.h"
+#include "forms/EquipmentFields.h"
 
 #include "common/FieldHelpers.h"
 #include "platform/ui/FieldEvents.h"
@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 
-namespace veq::forms::tanks {
+namespace veq::forms {
 
 QLabel* label(QWidget* parent, const QString& caption, double left, double top, double width) {
     auto* l = new QLabel(caption, parent);
@@ -22,6 +22,60 @@ QComboBox* choiceList(QWidget* parent, const QStringList& entries) {
     combo->setCurrentIndex(-1);
     ui::onKeyPress(combo, [](int& key) { key = 0; });
     return combo;
+}
+
+namespace {
+constexpr CodedWord kSituacao[] = {{"A", "Em Uso"}, {"D", "Desativado"}};
+constexpr CodedWord kProprietario[] = {
+    {"P", "Proprietário"}, {"D", "Distribuidora"}, {"O", "Outros"}};
+constexpr CodedWord kPosicao[] = {{"H", "Horizontal"}, {"V", "Vertical"}};
+constexpr CodedWord kTeste[] = {
+    {"R", "Realizado"}, {"NR", "Não Realizado"}, {"ND", "Não Disponível"}};
+} // namespace
+
+CodedWords situacaoWords() {
+    return kSituacao;
+}
+CodedWords proprietarioWords() {
+    return kProprietario;
+}
+CodedWords posicaoWords() {
+    return kPosicao;
+}
+CodedWords testeWords() {
+    return kTeste;
+}
+
+QString wordOf(const QString& code, CodedWords words) {
+    for (const CodedWord& w : words)
+        if (code == QLatin1String(w.code))
+            return QString::fromUtf8(w.word);
+    return code;
+}
+QString situacaoWord(const QString& code) {
+    return wordOf(code, kSituacao);
+}
+QString proprietarioWord(const QString& code) {
+    return wordOf(code, kProprietario);
+}
+QString posicaoWord(const QString& code) {
+    return wordOf(code, kPosicao);
+}
+
+QComboBox* codedList(QWidget* parent, CodedWords words) {
+    QComboBox* combo = choiceList(parent);
+    for (const CodedWord& w : words)
+        combo->addItem(QString::fromUtf8(w.word), QString::fromLatin1(w.code));
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+QString chosenCode(const QComboBox* combo) {
+    return combo->currentIndex() < 0 ? QString() : combo->currentData().toString();
+}
+
+void selectCode(QComboBox* combo, const QString& code) {
+    combo->setCurrentIndex(code.isEmpty() ? -1 : combo->findData(code));
 }
 
 void selectByData(QComboBox* combo, const QVariant& code) {
@@ -73,4 +127,4 @@ QString reportDateError(const ui::MaskEdBox* report, const ui::MaskEdBox* instal
                        "Instalação."));
 }
 
-} // namespace veq::forms::tanks
+} // namespace veq::forms

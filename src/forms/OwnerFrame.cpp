@@ -1,8 +1,8 @@
-#include "forms/tanks/OwnerFrame.h"
+#include "forms/OwnerFrame.h"
 
 #include "common/SharedState.h"
+#include "forms/EquipmentFields.h"
 #include "forms/Validation.h"
-#include "forms/tanks/TankKind.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
@@ -12,7 +12,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-namespace veq::forms::tanks {
+namespace veq::forms {
 
 AddressRules ownerRules(bool aboveground) {
     AddressRules r;
@@ -25,17 +25,17 @@ AddressRules ownerRules(bool aboveground) {
 }
 
 void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp) {
-    const QString text = cmbIPROPR->currentText();
-    if (text == QLatin1String("Outros")) {
+    const QString code = chosenCode(cmbIPROPR);
+    if (code == QLatin1String("O")) {
         fraProp->setEnabled(true);
         fraProp->show();
-    } else if (!text.isEmpty()) {
+    } else if (!code.isEmpty()) {
         fraProp->hide();
     }
 }
 
 void reportConditionLeft(const QComboBox* condition, ui::MaskEdBox* date, QWidget* next) {
-    if (testeCode(condition->currentText()) == QLatin1String("R")) {
+    if (chosenCode(condition) == QLatin1String("R")) {
         focusField(date);
         return;
     }
@@ -46,7 +46,7 @@ void reportConditionLeft(const QComboBox* condition, ui::MaskEdBox* date, QWidge
 
 void holdReportDate(QComboBox* condition, ui::MaskEdBox* date) {
     QObject::connect(condition, &QComboBox::currentIndexChanged, date, [condition, date] {
-        const bool done = testeCode(condition->currentText()) == QLatin1String("R");
+        const bool done = chosenCode(condition) == QLatin1String("R");
         if (!done)
             date->setText(QString());
         date->setEnabled(done);
@@ -124,4 +124,4 @@ void deleteOwner(db::Database& db, const QString& table, const QString& itemColu
                {s.NMUNCPAtual, s.NSEQNCAtual, itanqu, item});
 }
 
-} // namespace veq::forms::tanks
+} // namespace veq::forms

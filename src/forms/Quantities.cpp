@@ -1,4 +1,4 @@
-#include "forms/operations/Quantities.h"
+#include "forms/Quantities.h"
 
 #include "common/FieldHelpers.h"
 #include "common/NumberText.h"
@@ -9,11 +9,7 @@
 
 #include <QLineEdit>
 
-namespace veq::forms::operations {
-
-void holdQuantityField(QLineEdit* field, int integerDigits) {
-    ui::holdQuantity(field, integerDigits, 2);
-}
+namespace veq::forms {
 
 bool quantityValue(const QString& text, double& value) {
     bool ok = false;
@@ -47,4 +43,4 @@ QString quantityText(const db::Field& value) {
     return value.isNull() ? QString() : quantityText(value.toDouble());
 }
 
-} // namespace veq::forms::operations
+} // namespace veq::forms
