@@ -5,7 +5,7 @@
 #include "platform/db/EngineError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/win/WinIni.h"
+#include "platform/win/NumberReader.h"
 
 #include <QLineEdit>
 
@@ -38,9 +38,7 @@ db::Param quantityParam(const QString& text) {
 
 QString quantityText(double value) {
     QString text = QString::number(value, 'g', 15);
-    const QString decimal = win::intlDecimal();
-    return text.replace(QLatin1Char('.'),
-                        decimal.isEmpty() ? QStringLiteral(".") : decimal.left(1));
+    return text.replace(QLatin1Char('.'), win::NumberMarks::regional().decimal);
 }
 
 QString quantityText(const db::Field& value) {

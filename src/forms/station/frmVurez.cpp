@@ -14,7 +14,7 @@
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ValueRules.h"
-#include "platform/win/WinIni.h"
+#include "platform/win/NumberReader.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -64,7 +64,7 @@ QString numberText(const db::Field& value) {
         text.chop(1);
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
-    return text.replace(QLatin1Char('.'), win::intlDecimal());
+    return text.replace(QLatin1Char('.'), win::NumberMarks::regional().decimal);
 }
 
 double decimalValue(const QString& text) {
