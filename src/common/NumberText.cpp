@@ -56,4 +56,13 @@ QString Formatar_Numero(const QVariant& value, QChar decimal, QChar thousand) {
     }
 }
 
+std::optional<double> typedValue(const QString& text) {
+    const win::TypedNumber number = win::readTyped(text.trimmed(), win::NumberMarks::regional());
+    if (!number.ok())
+        return std::nullopt;
+    bool ok = false;
+    const double value = number.plain().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
 } // namespace veq::common

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace veq::common {
 
@@ -16,5 +17,9 @@ QString Ler_Ini(const QString& section, const QString& key);
 QString Formatar_Numero(const QVariant& value);
 // The same with the marks given, for a run that has read them once.
 QString Formatar_Numero(const QVariant& value, QChar decimal, QChar thousand);
+
+// A number as the operator types it (the one reader, platform/win/NumberReader.h, with the
+// regional marks; blanks around allowed); nothing when the text is empty or no such number.
+std::optional<double> typedValue(const QString& text);
 
 } // namespace veq::common

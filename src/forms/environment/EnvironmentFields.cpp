@@ -54,7 +54,7 @@ QString formatQuantity(double value) {
 }
 
 double quantityValue(const QString& typed) {
-    return common::Formatar_Numero(typed).toDouble();
+    return common::typedValue(typed).value_or(0);
 }
 
 bool quantityIsZero(const QString& typed) {

@@ -16,9 +16,9 @@ void holdQuantityField(QLineEdit* field, int integerDigits) {
 }
 
 bool quantityValue(const QString& text, double& value) {
-    bool ok = false;
-    value = common::Formatar_Numero(text).toDouble(&ok);
-    return ok;
+    const std::optional<double> typed = common::typedValue(text);
+    value = typed.value_or(0);
+    return typed.has_value();
 }
 
 bool quantityMalformed(const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// Quantities typed with a decimal comma, as the fuel movement and water use forms take them.
+// Quantities typed with the regional decimal mark, as the fuel movement and water use forms take
+// them.
 
 #include "platform/db/Param.h"
 #include "platform/ui/ValueRules.h"
@@ -15,9 +16,9 @@ class Field;
 
 namespace veq::forms::operations {
 
-// A quantity field: up to `integerDigits` digits, then the decimal comma ("." is taken as it)
-// and up to two decimals, however they arrive; a third decimal is refused with
-// kThousandsSeparatorMessage (what a thousands separator typed as "12.500" comes to).
+// A quantity field: up to `integerDigits` digits (a thousands separator between groups of three),
+// then the decimal mark and up to two decimals, however they arrive; a third decimal is refused
+// with kThousandsSeparatorMessage.
 void holdQuantityField(QLineEdit* field, int integerDigits);
 inline const QString kThousandsSeparatorMessage = ui::tooManyDecimalsMessage(2);
 

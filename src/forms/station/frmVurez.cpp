@@ -68,7 +68,7 @@ QString numberText(const db::Field& value) {
 }
 
 double decimalValue(const QString& text) {
-    return common::Formatar_Numero(text).toDouble();
+    return common::typedValue(text).value_or(0);
 }
 
 long long wholeValue(const QString& text) {
@@ -229,7 +229,7 @@ void frmVurez::createBody() {
         ui::holdQuantity(box, box->maxLength(), 2);
     ui::onValidate(txtQAREATERRN, [this](bool& cancel) {
         const QString text = txtQAREATERRN->text().trimmed();
-        if (!text.isEmpty() && text.section(QLatin1Char(','), 0, 0).toLongLong() != 0)
+        if (!text.isEmpty() && decimalValue(text) >= 1)
             return;
         cancel = true;
         fieldError(QStringLiteral("Preenchimento Obrigatório da Área Total do Terreno"),

@@ -66,9 +66,12 @@ struct NumberShape {
     // yet whole ("4.5" on its way to "4.500") is held while it is typed key by key, and refused
     // when the field is left (leaveRefusal); given whole (a paste, a drop) it is refused at once.
     QString numberRefusal(const QString& text, bool wholeEdit) const {
-        if (text.isEmpty())
+        const win::NumberMarks marks = win::NumberMarks::regional();
+        // A decimal mark alone begins the decimals of a number below one (",5"); left so, the
+        // form's own check refuses it in its words.
+        if (text.isEmpty() || (decimals > 0 && text == QString(marks.decimal)))
             return {};
-        const win::TypedNumber number = win::readTyped(text, win::NumberMarks::regional());
+        const win::TypedNumber number = win::readTyped(text, marks);
         switch (number.fault) {
         case win::NumberFault::None:
         case win::NumberFault::Empty:
@@ -172,8 +175,10 @@ private:
     // point that separates no thousands there) are the decimals or the group it began: taking
     // them would run them into the number ("4,5" or "4.5" held as 45), so they are refused with
     // the mark's words until the operator does anything else (erases, moves the caret, leaves
-    // the field).
+    // the field). The digits after a second decimal mark go on with the decimals of the first.
     void rememberRefusedMark(const QString& input, int cursor, const QString& refusal) const {
+        if (refusal == kOneDecimalMarkMessage)
+            return;
         const int at = cursor - 1;
         if (at < 0 || input.size() != held_.size() + 1)
             return;
