@@ -1,6 +1,6 @@
 #include "common/FieldHelpers.h"
 
-#include "platform/win/WinIni.h"
+#include "platform/win/NumberReader.h"
 
 namespace veq::common {
 
@@ -96,8 +96,9 @@ QString Aplicar_Mascara(const QString& text, const QString& mask) {
 }
 
 bool isNumeric(const QString& text) {
-    const QString decimal = win::intlDecimal();
-    const QString thousand = win::intlThousand();
+    const win::NumberMarks marks = win::NumberMarks::regional();
+    const QString decimal(marks.decimal);
+    const QString thousand(marks.thousand);
     const QString body = text.trimmed();
     qsizetype i = 0;
     if (i < body.size() && (body.at(i) == QLatin1Char('-') || body.at(i) == QLatin1Char('+')))

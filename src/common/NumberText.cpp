@@ -1,5 +1,6 @@
 #include "common/NumberText.h"
 
+#include "platform/win/NumberReader.h"
 #include "platform/win/WinIni.h"
 
 #include <QMetaType>
@@ -10,16 +11,10 @@ namespace {
 
 constexpr qsizetype kProfileBufferChars = 2047;
 
-// The first character of a regional separator, a space when it is empty.
-QChar separator(const QString& value) {
-    return value.isEmpty() ? QLatin1Char(' ') : value.at(0);
-}
-
-QString doubleText(double value, QChar decimal) {
-    // Fifteen significant digits, as the old run time converted a double.
+// Fifteen significant digits, as the old run time converted a double.
+QString doubleText(double value) {
     QString text = QString::number(value, 'g', 15);
-    text.replace(QLatin1Char('e'), QLatin1Char('E'));
-    return text.replace(QLatin1Char('.'), decimal);
+    return text.replace(QLatin1Char('e'), QLatin1Char('E'));
 }
 
 } // namespace
@@ -29,12 +24,11 @@ QString Ler_Ini(const QString& section, const QString& key) {
 }
 
 QString Formatar_Numero(const QVariant& value) {
-    // intlDecimal/intlThousand give the machine's usual separators where WIN.INI lacks them.
-    return Formatar_Numero(value, separator(win::intlDecimal()), separator(win::intlThousand()));
+    const win::NumberMarks marks = win::NumberMarks::regional();
+    return Formatar_Numero(value, marks.decimal, marks.thousand);
 }
 
 QString Formatar_Numero(const QVariant& value, QChar decimal, QChar thousand) {
-    QString text;
     if (!value.isValid() || value.isNull())
         return QString();
     switch (value.typeId()) {
@@ -46,25 +40,29 @@ QString Formatar_Numero(const QVariant& value, QChar decimal, QChar thousand) {
     case QMetaType::UInt:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-        text = QString::number(value.toLongLong());
-        break;
+        return QString::number(value.toLongLong());
     case QMetaType::Float:
     case QMetaType::Double:
-        text = doubleText(value.toDouble(), decimal);
-        break;
-    case QMetaType::QString:
-        text = value.toString();
-        break;
+        return doubleText(value.toDouble());
+    case QMetaType::QString: {
+        // Read as the operator types a number; a text that is none stays as it is, so that it
+        // is refused as no number rather than read as another.
+        const QString text = value.toString().trimmed();
+        const win::TypedNumber number = win::readTyped(text, {decimal, thousand});
+        return number.ok() ? number.plain() : text;
+    }
     default:
         return QString();
     }
-    // When both separators are the same character, removing the thousands separators would
-    // also remove the decimal one (12,5 would become 125): only the decimal one is converted.
-    if (thousand != decimal)
-        text.remove(thousand);
-    if (const qsizetype at = text.indexOf(decimal); at >= 0)
-        text[at] = QLatin1Char('.');
-    return text;
+}
+
+std::optional<double> typedValue(const QString& text) {
+    const win::TypedNumber number = win::readTyped(text.trimmed(), win::NumberMarks::regional());
+    if (!number.ok())
+        return std::nullopt;
+    bool ok = false;
+    const double value = number.plain().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 } // namespace veq::common

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace veq::common {
 
@@ -10,12 +11,15 @@ namespace veq::common {
 QString Ler_Ini(const QString& section, const QString& key);
 
 // A number as text with "." as the decimal separator and no thousands separator, whatever the
-// regional settings say. Numbers are converted with the regional decimal separator first; a text
-// has its thousands separators removed and its first decimal separator turned into "." (when
-// both separators are the same character, only that first one is turned into "."). Null, empty,
-// dates, yes/no and other kinds give an empty text.
+// regional settings say. A text is read as the operator types a number under the regional marks
+// (platform/win/NumberReader.h); a text that is no number so read is given back trimmed, as it
+// is. Null, empty, dates, yes/no and other kinds give an empty text.
 QString Formatar_Numero(const QVariant& value);
-// The same with the regional separators given, for a run that has read them once.
+// The same with the marks given, for a run that has read them once.
 QString Formatar_Numero(const QVariant& value, QChar decimal, QChar thousand);
+
+// A number as the operator types it (the one reader, platform/win/NumberReader.h, with the
+// regional marks; blanks around allowed); nothing when the text is empty or no such number.
+std::optional<double> typedValue(const QString& text);
 
 } // namespace veq::common

@@ -1,6 +1,7 @@
 #include "export/ValueText.h"
 
 #include "platform/db/Param.h"
+#include "platform/win/NumberReader.h"
 #include "platform/win/WinIni.h"
 
 #include <QDate>
@@ -13,11 +14,6 @@
 namespace veq::exporting {
 
 namespace {
-
-// A separator as the settings give it: its first character, a blank when it is empty.
-QChar separatorOf(const QString& value) {
-    return value.isEmpty() ? QLatin1Char(' ') : value.at(0);
-}
 
 // A double as the old standard conversion writes it: at most 15 significant digits, never an
 // exponent, no trailing zeros.
@@ -272,8 +268,9 @@ QString dateTimeText(const QVariant& v, const Regional& regional) {
 
 Regional Regional::current() {
     Regional r;
-    r.decimal = separatorOf(win::intlDecimal());
-    r.thousand = separatorOf(win::intlThousand());
+    const win::NumberMarks marks = win::NumberMarks::regional();
+    r.decimal = marks.decimal;
+    r.thousand = marks.thousand;
     const QString shortDate = win::intlShortDate();
     if (!shortDate.isEmpty() && shortDate != QStringLiteral("&"))
         r.shortDate = shortDate;

@@ -23,7 +23,8 @@ struct Regional {
     QChar thousand = QLatin1Char('.');
     QString shortDate = QStringLiteral("dd/MM/yyyy");
 
-    // The settings of the Windows settings file (WIN.INI stand-in).
+    // The settings of the Windows settings file (WIN.INI stand-in); the number marks are the
+    // one reader's (platform/win/NumberReader.h), a comma or a point as decimal mark.
     static Regional current();
 };
 

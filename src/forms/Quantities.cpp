@@ -5,16 +5,16 @@
 #include "platform/db/EngineError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/win/WinIni.h"
+#include "platform/win/NumberReader.h"
 
 #include <QLineEdit>
 
 namespace veq::forms {
 
 bool quantityValue(const QString& text, double& value) {
-    bool ok = false;
-    value = common::Formatar_Numero(text).toDouble(&ok);
-    return ok;
+    const std::optional<double> typed = common::typedValue(text);
+    value = typed.value_or(0);
+    return typed.has_value();
 }
 
 bool quantityMalformed(const QString& text) {
@@ -34,9 +34,7 @@ db::Param quantityParam(const QString& text) {
 
 QString quantityText(double value) {
     QString text = QString::number(value, 'g', 15);
-    const QString decimal = win::intlDecimal();
-    return text.replace(QLatin1Char('.'),
-                        decimal.isEmpty() ? QStringLiteral(".") : decimal.left(1));
+    return text.replace(QLatin1Char('.'), win::NumberMarks::regional().decimal);
 }
 
 QString quantityText(const db::Field& value) {

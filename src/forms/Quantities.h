@@ -1,6 +1,7 @@
 #pragma once
 
-// Quantities typed with a decimal comma, as the fuel movement and water use forms take them.
+// Quantities typed with the regional decimal mark, as the fuel movement and water use forms take
+// them.
 
 #include "platform/db/Param.h"
 #include "platform/ui/ValueRules.h"

@@ -3,6 +3,7 @@
 #include "common/SuggestionText.h"
 #include "core/TableRegistry.h"
 #include "import/FieldReader.h"
+#include "platform/win/NumberReader.h"
 #include "platform/win/WinIni.h"
 
 #include <QRegularExpression>
@@ -17,10 +18,6 @@
 namespace veq::import {
 
 namespace {
-
-QChar firstOr(const QString& text, QChar fallback) {
-    return text.isEmpty() ? fallback : text[0];
-}
 
 using ColumnSet = std::set<QString>;
 
@@ -109,8 +106,9 @@ std::optional<bool> flagWord(const QString& field) {
 
 RegionalSettings RegionalSettings::current() {
     RegionalSettings settings;
-    settings.decimal = firstOr(win::intlDecimal(), QLatin1Char(','));
-    settings.thousand = firstOr(win::intlThousand(), QLatin1Char('.'));
+    const win::NumberMarks marks = win::NumberMarks::regional();
+    settings.decimal = marks.decimal;
+    settings.thousand = marks.thousand;
     const QString shortDate = win::intlShortDate();
     if (!shortDate.isEmpty() && shortDate != QStringLiteral("&"))
         settings.shortDate = shortDate;
@@ -134,10 +132,6 @@ ColumnRule columnRule(const QString& table, const QString& column) {
     // The delivery declaration's attachment flag is a whole number here and a yes/no there.
     rule.flagWords = table.compare(QStringLiteral("TB_POSTOENTRG"), Qt::CaseInsensitive) == 0 &&
                      column.compare(QStringLiteral("IANEXO"), Qt::CaseInsensitive) == 0;
-    // The export writes the effluent quantity with "." already, whatever its regional settings.
-    rule.pointDecimal =
-        table.compare(QStringLiteral("TB_POSTOEFLNTLIQDO"), Qt::CaseInsensitive) == 0 &&
-        column.compare(QStringLiteral("QEFLNTLIQDO"), Qt::CaseInsensitive) == 0;
     return rule;
 }
 
@@ -149,7 +143,6 @@ std::vector<std::pair<QString, QString>> columnsWithRules() {
                 all.emplace_back(table, column);
         }
     }
-    all.emplace_back(QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("QEFLNTLIQDO"));
     all.emplace_back(QStringLiteral("TB_POSTOENTRG"), QStringLiteral("IANEXO"));
     return all;
 }
@@ -170,19 +163,12 @@ bool parseWholeNumber(const QString& text, long long* value) {
     return ok;
 }
 
-bool parseFileDecimal(const QString& text, QChar decimal, QChar thousand, double* value) {
-    QString t = text.trimmed();
-    if (thousand != decimal)
-        t.remove(thousand);
-    const qsizetype at = t.indexOf(decimal);
-    if (at >= 0)
-        t[at] = QLatin1Char('.');
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    if (!number.match(t).hasMatch())
-        return false;
-    bool ok = false;
-    *value = t.toDouble(&ok);
-    return ok;
+bool parseFileDecimal(const QString& text, const RegionalSettings& regional, double* value) {
+    const std::optional<double> number =
+        win::readFileNumber(text, {regional.decimal, regional.thousand});
+    if (number)
+        *value = *number;
+    return number.has_value();
 }
 
 QDate parseFileDate(const QString& text, const QString& shortDate) {
@@ -278,12 +264,16 @@ db::Param convertField(const core::Column& column, const QString& field, const C
         return db::Param(value);
     }
     case core::ColumnKind::Decimal: {
+        // The effluent quantity, which the export writes with a point whatever the settings,
+        // reads as any other: a lone mark is the decimal mark.
         double value = 0;
-        const bool ok = rule.pointDecimal
-                            ? parseFileDecimal(field, QLatin1Char('.'), QLatin1Char('.'), &value)
-                            : parseFileDecimal(field, regional.decimal, regional.thousand, &value);
-        if (!ok)
-            refuse(column, field, QStringLiteral("um número"));
+        if (!parseFileDecimal(field, regional, &value))
+            refuse(column, field,
+                   QStringLiteral("um número (uma vírgula ou um ponto marca as casas decimais; "
+                                  "com os dois, \"%1\" separa os milhares em grupos de três "
+                                  "algarismos)")
+                       .arg(regional.decimal == QLatin1Char('.') ? QLatin1Char(',')
+                                                                 : QLatin1Char('.')));
         return db::Param(value);
     }
     case core::ColumnKind::Date: {

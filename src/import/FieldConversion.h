@@ -33,7 +33,8 @@ private:
 };
 
 // The regional settings that numbers and dates of a file are read with (WIN.INI's INTL section):
-// files carry them in the exporting machine's regional form.
+// files carry them in the exporting machine's regional form. The number marks are those of the
+// one reader (platform/win/NumberReader.h): a lone comma or point in a file is its decimal mark.
 struct RegionalSettings {
     QChar decimal = QLatin1Char(',');
     QChar thousand = QLatin1Char('.');
@@ -52,7 +53,6 @@ enum class EmptyField {
 // Per-column particulars of the import beyond the column's kind.
 struct ColumnRule {
     EmptyField empty = EmptyField::Missing;
-    bool pointDecimal = false; // a decimal written with "." whatever the regional settings
     bool flagWords = false;    // a whole number that the original program writes as True/False
     // Texts are checked against the column (width, no control characters). The carry-over
     // carries the old database's texts as they are and turns this off.
@@ -76,7 +76,7 @@ db::Param convertField(const core::Column& column, const QString& field, const C
 // the text is none.
 QDate parseFileDate(const QString& text, const QString& shortDate);
 QTime parseFileTime(const QString& text);
-bool parseFileDecimal(const QString& text, QChar decimal, QChar thousand, double* value);
+bool parseFileDecimal(const QString& text, const RegionalSettings& regional, double* value);
 bool parseWholeNumber(const QString& text, long long* value);
 
 } // namespace veq::import

@@ -39,7 +39,11 @@ TEST(NumberTextTest, BrazilianSeparators) {
         {"long long", 1234567890123LL, QStringLiteral("1234567890123")},
         {"text", QStringLiteral("1.234,56"), QStringLiteral("1234.56")},
         {"two thousands separators", QStringLiteral("1.234.567,8"), QStringLiteral("1234567.8")},
-        {"only the first decimal separator", QStringLiteral("1,2,3"), QStringLiteral("1.2,3")},
+        // A text that is no number as the operator types one stays as it is: it reads as no
+        // number rather than as another ("4.5" is never 45, "1,2,3" never 1.2).
+        {"two decimal marks", QStringLiteral("1,2,3"), QStringLiteral("1,2,3")},
+        {"a point between no thousands", QStringLiteral("4.5"), QStringLiteral("4.5")},
+        {"thousands alone", QStringLiteral("4.500"), QStringLiteral("4500")},
         {"empty text", QStringLiteral(""), QString()},
         {"empty value", QVariant(), QString()},
         {"null", QVariant::fromValue(nullptr), QString()},
@@ -59,8 +63,8 @@ TEST(NumberTextTest, EnglishSeparators) {
     checkAll(cases);
 }
 
-// One character for both separators: it is read as the decimal separator, so that a number
-// keeps its value instead of losing its decimal point.
+// One character for both separators: it is read as the decimal separator, and the other of comma
+// and point separates thousands, so that a number keeps its value.
 TEST(NumberTextTest, SameCharacterForBothSeparators) {
     veq::test::TestProgramFolder folder;
     struct Setting {
@@ -71,7 +75,8 @@ TEST(NumberTextTest, SameCharacterForBothSeparators) {
         {"sDecimal=,\nsThousand=,\n",
          {{"double", 12.5, QStringLiteral("12.5")},
           {"text", QStringLiteral("12,5"), QStringLiteral("12.5")},
-          {"only the first separator", QStringLiteral("1,234,5"), QStringLiteral("1.234,5")},
+          {"thousands with the point", QStringLiteral("1.234,5"), QStringLiteral("1234.5")},
+          {"two decimal marks: no number", QStringLiteral("1,234,5"), QStringLiteral("1,234,5")},
           {"integer", 125, QStringLiteral("125")}}},
         {"sDecimal=.\nsThousand=.\n",
          {{"double", 12.5, QStringLiteral("12.5")},
@@ -110,7 +115,9 @@ TEST(NumberTextTest, MissingOrEmptySettings) {
     {
         writeWinIni(folder, "sDecimal=,\nsThousand=\n");
         const NumberCase cases[] = {
-            {"empty thousands: spaces go", QStringLiteral(" 1 234,5 "), QStringLiteral("1234.5")},
+            {"empty thousands: the point", QStringLiteral(" 1.234,5 "), QStringLiteral("1234.5")},
+            {"empty thousands: a blank is none", QStringLiteral("1 234,5"),
+             QStringLiteral("1 234,5")},
         };
         checkAll(cases);
     }

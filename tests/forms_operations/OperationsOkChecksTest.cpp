@@ -77,8 +77,9 @@ Scene waterCommercial(OperationsOkChecks& t) {
 const BadValue kBadValues[] = {
     {"MovementLoneComma", movementQuantity, QStringLiteral(","),
      QStringLiteral("Preenchimento Incorreto da Quantidade."), "TB_POSTOMOVMN"},
+    // A point separates thousands: alone it is refused as it comes, and the quantity is missing.
     {"MovementLonePoint", movementQuantity, QStringLiteral("."),
-     QStringLiteral("Preenchimento Incorreto da Quantidade."), "TB_POSTOMOVMN"},
+     QStringLiteral("Preenchimento Obrigatório da Quantidade."), "TB_POSTOMOVMN"},
     {"WaterSanitaryLoneComma", waterSanitary, QStringLiteral(","),
      QStringLiteral("Preenchimento Incorreto do Consumo Sanitário."), "TB_POSTOBALNCHIDRC"},
     {"WaterCommercialLoneComma", waterCommercial, QStringLiteral(","),
@@ -104,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPress, OperationsOkChecksTest,
 
 // What a quantity field stores is what its rule admits, however the characters reach it: typed,
 // typed with Alt held, committed by an input method, pasted or dropped. A letter is refused with
-// words and changes nothing (never a 0 stored from it); "." is the decimal comma ("300.5" is
-// 300,5, never 3005); twelve digits are refused, never cut to what fits nor stored as a
+// words and changes nothing (never a 0 stored from it); "." separates thousands ("1.250,5" is
+// 1250,5); twelve digits are refused, never cut to what fits nor stored as a
 // largest value.
 struct FieldValue {
     const char* name;
@@ -127,12 +128,12 @@ const char* const kWaterCommercial =
     "SELECT QCONSMCOMRC FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '3R'";
 
 const FieldValue kFieldValues[] = {
-    {"MovementQuantityPoint", movementQuantity, QStringLiteral("300"), QStringLiteral(".5"),
-     kMovementQuantity, 300.5},
+    {"MovementQuantityThousands", movementQuantity, QStringLiteral("1"),
+     QStringLiteral(".250,5"), kMovementQuantity, 1250.5},
     {"MovementQuantityComma", movementQuantity, QStringLiteral("1"), QStringLiteral("2,75"),
      kMovementQuantity, 12.75},
-    {"WaterSanitary", waterSanitary, QStringLiteral("300"), QStringLiteral(".5"), kWaterSanitary,
-     300.5},
+    {"WaterSanitary", waterSanitary, QStringLiteral("12"), QStringLiteral(".345,5"),
+     kWaterSanitary, 12345.5},
     {"WaterCommercial", waterCommercial, QStringLiteral("4"), QStringLiteral("5,25"),
      kWaterCommercial, 45.25},
 };

@@ -152,13 +152,14 @@ TEST_F(WaterTest, QuantitiesTakeFiveDigitsAndTwoDecimals) {
         QString shown;
         int refusedDecimals; // each one said aloud
     } cases[] = {
-        {QStringLiteral("1.5"), QStringLiteral("1,5"), 0},
+        // A point separates thousands, never decimals: "1.5" is held on its way to "1.500".
+        {QStringLiteral("1.5"), QStringLiteral("1.5"), 0},
         {QStringLiteral("12,,3"), QStringLiteral("12,3"), 0},
         {QStringLiteral("123,456"), QStringLiteral("123,45"), 1},
         {QStringLiteral("1a b-2"), QStringLiteral("12"), 0},
         {QStringLiteral("1234567"), QStringLiteral("12345"), 0},
         {QStringLiteral("12345,678"), QStringLiteral("12345,67"), 1},
-        {QStringLiteral("1.500"), QStringLiteral("1,50"), 1},
+        {QStringLiteral("1.500"), QStringLiteral("1.500"), 0},
     };
     auto& m = openInclude();
     for (QLineEdit* field : {m.txtQCONSMSANTR, m.txtQCONSMCOMRC}) {

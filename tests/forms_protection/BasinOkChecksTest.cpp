@@ -21,6 +21,7 @@ namespace {
 struct BadCapacity {
     const char* name;
     QString typed;
+    QString message;
 };
 
 void PrintTo(const BadCapacity& c, std::ostream* os) {
@@ -28,8 +29,13 @@ void PrintTo(const BadCapacity& c, std::ostream* os) {
 }
 
 const BadCapacity kBadCapacities[] = {
-    {"LoneComma", QStringLiteral(",")},
-    {"LonePoint", QStringLiteral(".")}, // typed as the comma
+    {"LoneComma", QStringLiteral(","),
+     QStringLiteral(
+         "Preenchimento Incorreto da Capacidade de Contenção da Bacia em metros cúbicos")},
+    // A point separates thousands: alone it is refused as it comes, and the capacity is missing.
+    {"LonePoint", QStringLiteral("."),
+     QStringLiteral(
+         "Preenchimento Obrigatório da Capacidade de Contenção da Bacia em metros cúbicos")},
 };
 
 class BasinOkChecksTest
@@ -46,11 +52,7 @@ TEST_P(BasinOkChecksTest, RefusesTheBadCapacityAndStoresNothing) {
     test::type(m.txtDDESTN, QStringLiteral("CAIXA SAO"));
     test::leaveTo(m.txtQCONTN); // the change is seen: Ok is on
     ASSERT_TRUE(m.cmdOk->isEnabled());
-    test::typeAndExpectRefusal(
-        dialogs, m.cmdOk, m.txtQCONTN, bad.typed,
-        QStringLiteral(
-            "Preenchimento Incorreto da Capacidade de Contenção da Bacia em metros cúbicos"),
-        how);
+    test::typeAndExpectRefusal(dialogs, m.cmdOk, m.txtQCONTN, bad.typed, bad.message, how);
     EXPECT_TRUE(m.isLoaded());
     EXPECT_EQ(count(QStringLiteral("TB_POSTOBACIA")), 0);
 }

@@ -87,7 +87,7 @@ TEST_F(BasinTest, ANewBasinLeadsStraightToItsReservoirs) {
     EXPECT_EQ(m.focusWidget(), m.txtNBACIA);
     EXPECT_FALSE(m.fra2->isVisible());
     test::type(m.txtNBACIA, QStringLiteral("7"));
-    test::type(m.txtQCONTN, QStringLiteral("120.5"));
+    test::type(m.txtQCONTN, QStringLiteral("120,5"));
     EXPECT_EQ(m.txtQCONTN->text(), QStringLiteral("120,5"));
     test::choose(m.cmbIREVST, QStringLiteral("Concreto"));
     EXPECT_FALSE(m.picIREVST->isEnabled());
@@ -320,8 +320,9 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         const char* capacity;
         const char* number;
     } cases[] = {
-        // The digits after a comma the number refuses are refused with it, never run into it.
-        {"120.5", "120,5", "120"},    {"1,2,3", "1,23", "1"}, {"12345", "123", "123"},
+        // The digits after a mark the field refuses are refused with it, never run into it: a
+        // point separates no thousands in three digits.
+        {"120.5", "120", "120"},      {"1,2,3", "1,23", "1"}, {"12345", "123", "123"},
         {"120,555", "120,55", "120"}, {"1a2-", "12", "12"},
     };
     auto& m = incluirBacia();

@@ -1,7 +1,11 @@
 #include "ParamNames.h"
+#include "TestProgramFolder.h"
 #include "core/TableRegistry.h"
 #include "import/FieldConversion.h"
 
+#include <QDir>
+#include <QFile>
+#include <array>
 #include <cctype>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -49,8 +53,7 @@ TEST_P(ConversionCases, BindsTheValueOfTheColumnKind) {
 }
 
 const ColumnRule plain{};
-const ColumnRule point{EmptyField::Missing, true};
-const ColumnRule flagWords{EmptyField::Missing, false, true};
+const ColumnRule flagWords{EmptyField::Missing, true};
 using K = db::Param::Kind;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "1234.5"},
         ConversionCase{"negative coordinate", ColumnKind::Decimal, plain, "-23,55", K::Decimal,
                        "-23.55"},
-        ConversionCase{"quantity written with a point", ColumnKind::Decimal, point, "12.5",
+        ConversionCase{"quantity written with a point", ColumnKind::Decimal, plain, "12.5",
                        K::Decimal, "12.5"},
         ConversionCase{"empty decimal", ColumnKind::Decimal, plain, "Null", K::Null, "<null>"},
         ConversionCase{"day first", ColumnKind::Date, plain, "05/03/2002", K::Text, "2002-03-05"},
@@ -123,7 +126,7 @@ TEST_P(RefusedCases, NamesTheColumnOfAFieldThatIsNoValue) {
     }
 }
 
-const ColumnRule required{EmptyField::Refused, false};
+const ColumnRule required{EmptyField::Refused};
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, RefusedCases,
@@ -206,10 +209,6 @@ TEST(ColumnRules, FollowWhatTheFormsRequire) {
               EmptyField::Refused);
     EXPECT_EQ(columnRule(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("ATESTEESTNQ")).empty,
               EmptyField::Missing);
-    EXPECT_TRUE(columnRule(QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("QEFLNTLIQDO"))
-                    .pointDecimal);
-    EXPECT_FALSE(
-        columnRule(QStringLiteral("TB_POSTORESDU"), QStringLiteral("QRESDU")).pointDecimal);
 }
 
 // Every column a rule names is a column of the registry: a misspelt name would go unnoticed.
@@ -220,6 +219,74 @@ TEST(ColumnRules, NameOnlyColumnsOfTheRegistry) {
         const core::Table* t = core::findTable(table);
         ASSERT_NE(t, nullptr) << table.toStdString();
         EXPECT_GE(t->indexOf(column), 0) << table.toStdString() << "." << column.toStdString();
+    }
+}
+
+// A decimal of a file read under the regional settings of the machine that imports it: a lone
+// comma or point is the decimal mark ("1234.5" is never 12345); with both, the regional decimal
+// mark is the decimal one and the other separates thousands; anything else is refused naming the
+// column. Empty, equal and unusual settings fall back to the comma as decimal mark.
+struct FileNumberCase {
+    const char* field;
+    // The value read under each setting of kSettings, or nullptr where it is refused.
+    std::array<const char*, 5> read;
+};
+
+struct Setting {
+    const char* name;
+    const char* intl;
+};
+const Setting kSettings[] = {
+    {"comma", "sDecimal=,\nsThousand=.\n"},   {"point", "sDecimal=.\nsThousand=,\n"},
+    {"empty", "sDecimal=\nsThousand=\n"},     {"equal", "sDecimal=.\nsThousand=.\n"},
+    {"unusual", "sDecimal=#\nsThousand=;\n"},
+};
+
+const FileNumberCase kFileNumbers[] = {
+    {"1234,5", {"1234.5", "1234.5", "1234.5", "1234.5", "1234.5"}},
+    {"1234.5", {"1234.5", "1234.5", "1234.5", "1234.5", "1234.5"}},
+    {"1500.5", {"1500.5", "1500.5", "1500.5", "1500.5", "1500.5"}},
+    {"760.5", {"760.5", "760.5", "760.5", "760.5", "760.5"}},
+    {"1.234", {"1.234", "1.234", "1.234", "1.234", "1.234"}},
+    {" -23,55 ", {"-23.55", "-23.55", "-23.55", "-23.55", "-23.55"}},
+    {"42", {"42", "42", "42", "42", "42"}},
+    {"1.234,5", {"1234.5", nullptr, "1234.5", nullptr, "1234.5"}},
+    {"1,234.5", {nullptr, "1234.5", nullptr, "1234.5", nullptr}},
+    {"1.234.567,8", {"1234567.8", nullptr, "1234567.8", nullptr, "1234567.8"}},
+    {"1.23,5", {nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {"1.2.3", {nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {"12,34,5", {nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {"1234 5", {nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {"1234#5", {nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {"12a", {nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {",", {nullptr, nullptr, nullptr, nullptr, nullptr}},
+};
+
+TEST(FileNumbers, ReadTheSameUnderEveryRegionalSetting) {
+    veq::test::TestProgramFolder folder;
+    const core::Column column{QStringLiteral("QAREATERRN"), ColumnKind::Decimal, 0};
+    for (std::size_t s = 0; s < std::size(kSettings); ++s) {
+        QFile ini(QDir(folder.windowsDir()).filePath(QStringLiteral("WIN.INI")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+        ini.write("[INTL]\n");
+        ini.write(kSettings[s].intl);
+        ini.close();
+        const RegionalSettings regional = RegionalSettings::current();
+        for (const FileNumberCase& c : kFileNumbers) {
+            const QString field = QString::fromLatin1(c.field);
+            const char* expected = c.read[s];
+            const std::string where = std::string(kSettings[s].name) + " \"" + c.field + "\"";
+            try {
+                const db::Param value = convertField(column, field, ColumnRule{}, regional);
+                ASSERT_NE(expected, nullptr) << where << ": read as " << value.decimal();
+                EXPECT_EQ(value.kind(), db::Param::Kind::Decimal) << where;
+                EXPECT_EQ(valueText(value), QString::fromLatin1(expected)) << where;
+            } catch (const MalformedLine& e) {
+                EXPECT_EQ(expected, nullptr) << where << ": " << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(QStringLiteral("QAREATERRN"))) << where;
+                EXPECT_TRUE(e.description().contains(field)) << where;
+            }
+        }
     }
 }
 

@@ -188,6 +188,59 @@ TEST_F(RoundTripTest, ExportUnderAWinIniWithoutTheSeparatorKeys) {
     EXPECT_EQ(snapshot(), before);
 }
 
+// A statement with decimals exported under one machine's WIN.INI and imported under another's
+// comes back with the same values: an empty, equal or unusual separator falls back to the comma
+// for decimals (never a blank, never the field separator), and a lone mark in the file is read as
+// the decimal mark whatever the importing machine's settings.
+struct RegionalCase {
+    const char* name;
+    const char* exportIntl;
+    const char* importIntl;
+    const char* written; // how 1234.5 stands in the file
+};
+
+class RegionalRoundTrip : public RoundTripTest, public ::testing::WithParamInterface<RegionalCase> {
+protected:
+    void useWinIni(const char* intl) {
+        QFile ini(QDir(folder.windowsDir()).filePath("WIN.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[intl]\r\nsShortDate=dd/MM/yyyy\r\n");
+        ini.write(intl);
+        ini.close();
+    }
+};
+
+TEST_P(RegionalRoundTrip, DecimalsComeBackTheSame) {
+    const RegionalCase& c = GetParam();
+    useWinIni(c.exportIntl);
+    fillStatement();
+    const QStringList before = snapshot();
+    const QString submission = exportTo(importDir.path());
+    const QByteArray bytes = contents(submission);
+    EXPECT_TRUE(bytes.contains(QByteArray("\xac") + c.written + "\xac")) << bytes.toStdString();
+
+    useWinIni(c.importIntl);
+    const FileOutcome outcome = importAsTheBatchDoes(submission);
+    ASSERT_TRUE(outcome.imported) << outcome.message.toStdString();
+    EXPECT_EQ(snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WinIni, RegionalRoundTrip,
+    ::testing::Values(RegionalCase{"EmptySeparators", "sDecimal=\r\nsThousand=\r\n",
+                                   "sDecimal=\r\nsThousand=\r\n", "1234,5"},
+                      RegionalCase{"EqualPoints", "sDecimal=.\r\nsThousand=.\r\n",
+                                   "sDecimal=.\r\nsThousand=.\r\n", "1234.5"},
+                      RegionalCase{"EqualCommas", "sDecimal=,\r\nsThousand=,\r\n",
+                                   "sDecimal=,\r\nsThousand=,\r\n", "1234,5"},
+                      RegionalCase{"UnusualMarks", "sDecimal=\xac\r\nsThousand=#\r\n",
+                                   "sDecimal=\xac\r\nsThousand=#\r\n", "1234,5"},
+                      RegionalCase{"PointThenComma", "sDecimal=.\r\nsThousand=,\r\n",
+                                   "sDecimal=,\r\nsThousand=.\r\n", "1234.5"},
+                      RegionalCase{"CommaThenEmpty", "sDecimal=,\r\nsThousand=.\r\n",
+                                   "sDecimal=\r\nsThousand=\r\n", "1234,5"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A statement whose every column that may be empty is empty comes back the same, and its second
 // export is the first one byte for byte: no "Null" text invented on the way.
 class EmptyRoundTrip : public RoundTripTest, public ::testing::WithParamInterface<bool> {};

@@ -390,6 +390,11 @@ TEST_F(ReportControlTest, NumbersAndDatesFollowTheRegionalSettings) {
         {"[intl]\nsDecimal=.\nsThousand=,\nsShortDate=dd.MM.yyyy\n",
          "1,234.50 | 12.5 | 05.03.2024 | -1,234,567.00 | 0.25"},
         {"[windows]\nload=\n", "1.234,50 | 12,5 | 05/03/2024 | -1.234.567,00 | 0,25"},
+        // Empty or equal separators fall back as the export and the import fall back: never a
+        // number printed without its decimal mark or with one mark for both.
+        {"[intl]\nsDecimal=\nsThousand=\n", "1.234,50 | 12,5 | 05/03/2024 | -1.234.567,00 | 0,25"},
+        {"[intl]\nsDecimal=.\nsThousand=.\n",
+         "1,234.50 | 12.5 | 05/03/2024 | -1,234,567.00 | 0.25"},
     };
     ReportControl rc = control(templateOf(R"json({
       "title": "Regional",

@@ -18,7 +18,16 @@ using veq::test::kEveryEntry;
 
 namespace {
 
-enum class Kind { Digits3, Quantity3And2, WholeQuantity3, Date, FilteredDigits, Document5 };
+enum class Kind {
+    Digits3,
+    Quantity3And2,
+    WholeQuantity3,
+    Date,
+    FilteredDigits,
+    Document5,
+    Digits6,
+    Quantity6And2
+};
 
 // A form with one field of each kind and a button with an accelerator that types nothing.
 class RulesForm : public ui::Form {
@@ -29,6 +38,8 @@ public:
     ui::MaskEdBox* date = nullptr;
     QLineEdit* filtered = nullptr;
     QLineEdit* document = nullptr;
+    QLineEdit* digits6 = nullptr;
+    QLineEdit* quantity6 = nullptr;
     QPushButton* cmdOk = nullptr;
 
     QLineEdit* field(Kind kind) const {
@@ -45,6 +56,10 @@ public:
             return filtered;
         case Kind::Document5:
             return document;
+        case Kind::Digits6:
+            return digits6;
+        case Kind::Quantity6And2:
+            return quantity6;
         }
         return nullptr;
     }
@@ -66,17 +81,22 @@ protected:
         });
         document = new QLineEdit(this);
         ui::holdDocumentNumber(document, 5);
+        digits6 = new QLineEdit(this);
+        ui::holdDigits(digits6, 6);
+        quantity6 = new QLineEdit(this);
+        ui::holdQuantity(quantity6, 6, 2);
         cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
         cmdOk->setEnabled(false);
         int y = 0;
         for (QWidget* w : {static_cast<QWidget*>(digits), static_cast<QWidget*>(quantity),
                            static_cast<QWidget*>(wholeQuantity), static_cast<QWidget*>(date),
                            static_cast<QWidget*>(filtered), static_cast<QWidget*>(document),
+                           static_cast<QWidget*>(digits6), static_cast<QWidget*>(quantity6),
                            static_cast<QWidget*>(cmdOk)}) {
             w->setGeometry(10, y, 160, 24);
             y += 30;
         }
-        setClientSizeTwips(4000, 3600);
+        setClientSizeTwips(4000, 4600);
     }
 };
 
@@ -99,7 +119,10 @@ const Case kCases[] = {
      ui::kNoDecimalsMessage},
     {"DigitsRefuseOneTooMany", Kind::Digits3, "123", "4", "123",
      ui::tooManyDigitsMessage(3, false)},
-    {"QuantityTakesThePointAsTheComma", Kind::Quantity3And2, "120", ".", "120,", {}},
+    // The point separates thousands, never decimals: "120." can become no number of 3 digits.
+    {"QuantityRefusesAPointForItsDecimals", Kind::Quantity3And2, "120", ".", "120",
+     ui::misplacedThousandsMessage()},
+    {"QuantityTakesTheComma", Kind::Quantity3And2, "120", ",", "120,", {}},
     {"QuantityTakesADecimal", Kind::Quantity3And2, "12,5", "0", "12,50", {}},
     {"QuantityRefusesAThirdDecimal", Kind::Quantity3And2, "12,50", "0", "12,50",
      ui::tooManyDecimalsMessage(2)},
@@ -108,7 +131,7 @@ const Case kCases[] = {
     {"QuantityRefusesALongInteger", Kind::Quantity3And2, "999", "9", "999",
      ui::tooManyDigitsMessage(3, true)},
     {"QuantityRefusesALetter", Kind::Quantity3And2, "9", "x", "9", ui::kNumberOnlyMessage},
-    // A quantity's point is its decimal mark even where no decimals are allowed: "4.5" is 4,5.
+    // A point that can separate no thousands in three digits is refused as a decimal mark.
     {"WholeQuantityTakesADigit", Kind::WholeQuantity3, "4", "5", "45", {}},
     {"WholeQuantityRefusesAPoint", Kind::WholeQuantity3, "4", ".", "4", ui::kNoDecimalsMessage},
     {"WholeQuantityRefusesTheDecimalsOfARefusedPoint", Kind::WholeQuantity3, "4", ".5", "4",
@@ -151,6 +174,81 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, ValueRulesTest,
                                             ::testing::ValuesIn(kEveryEntry)),
                          veq::test::CaseAndEntryName());
 
+// A number typed, pasted or dropped, then the field left: what the field holds for the form to
+// read, or the refusal's words. A thousands separator stands only between groups of three digits;
+// anywhere else the text is refused, given whole at once, typed key by key when the field is
+// left; nothing after a refused mark is ever run into the number ("4.5" is never 45).
+struct NumberCase {
+    const char* name;
+    Kind kind;
+    const char* given;
+    const char* read; // what the field holds once left, nullptr when refused
+    QString refusal;
+};
+
+const NumberCase kNumbers[] = {
+    {"WholeThousands", Kind::Digits6, "4.500", "4500", {}},
+    {"WholeTwoThousandsGroups", Kind::Digits6, "123.456", "123456", {}},
+    {"WholePlain", Kind::Digits6, "4500", "4500", {}},
+    {"WholePointDecimals", Kind::Digits6, "4.5", nullptr, ui::kNoDecimalsMessage},
+    {"WholeTrailingPoint", Kind::Digits6, "45.", nullptr, ui::kNoDecimalsMessage},
+    {"WholeLeadingPoint", Kind::Digits6, ".5", nullptr, ui::kNoDecimalsMessage},
+    {"WholeShortGroup", Kind::Digits6, "1.23.4", nullptr, ui::kNoDecimalsMessage},
+    {"WholeLongFirstGroup", Kind::Digits6, "1234.567", nullptr, ui::kNoDecimalsMessage},
+    {"WholeComma", Kind::Digits6, "4,5", nullptr, ui::kNoDecimalsMessage},
+    {"QuantityThousands", Kind::Quantity6And2, "4.500", "4500", {}},
+    {"QuantityThousandsAndDecimals", Kind::Quantity6And2, "1.234,5", "1234,5", {}},
+    {"QuantityTwoGroups", Kind::Quantity6And2, "123.456,78", "123456,78", {}},
+    {"QuantityComma", Kind::Quantity6And2, "4,5", "4,5", {}},
+    {"QuantityPointDecimals", Kind::Quantity6And2, "4.5", nullptr, ui::misplacedThousandsMessage()},
+    {"QuantityTrailingPoint", Kind::Quantity6And2, "45.", nullptr, ui::misplacedThousandsMessage()},
+    {"QuantityLeadingPoint", Kind::Quantity6And2, ".5", nullptr, ui::misplacedThousandsMessage()},
+    {"QuantityShortGroup", Kind::Quantity6And2, "1.23.4", nullptr, ui::misplacedThousandsMessage()},
+    {"QuantityPointAfterTheComma", Kind::Quantity6And2, "1,234.5", nullptr,
+     ui::misplacedThousandsMessage()},
+    {"QuantityTooManyDigits", Kind::Quantity6And2, "1.234.567", nullptr,
+     ui::tooManyDigitsMessage(6, true)},
+};
+
+class NumbersTest : public ::testing::TestWithParam<std::tuple<NumberCase, Entry>> {
+protected:
+    void SetUp() override { form.Show(); }
+    void TearDown() override { form.Unload(); }
+    RulesForm form;
+    veq::test::DialogScript dialogs;
+};
+
+TEST_P(NumbersTest, AreReadOneWayOrRefusedWithWords) {
+    const auto& [c, how] = GetParam();
+    QLineEdit* field = form.field(c.kind);
+    const QString given = QString::fromUtf8(c.given);
+    enter(field, given, how);
+    const QString wordsAtEntry = QToolTip::text();
+    veq::test::leaveTo(form.filtered);
+    if (c.read) {
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.read));
+        EXPECT_TRUE(form.filtered->hasFocus());
+        return;
+    }
+    // Refused at the leave (the field keeps the focus and the text to mend), or refused at once:
+    // then it holds at most what was typed before the refused character, nothing after it
+    // (shown without its thousands separators once left).
+    if (field->hasFocus()) {
+        EXPECT_EQ(QToolTip::text(), c.refusal);
+        EXPECT_TRUE(given.startsWith(field->text())) << field->text().toStdString();
+    } else {
+        EXPECT_EQ(wordsAtEntry, c.refusal);
+        const QString before = QString(given).remove(QLatin1Char('.'));
+        EXPECT_TRUE(before.startsWith(field->text()) && field->text() != before)
+            << field->text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, NumbersTest,
+                         ::testing::Combine(::testing::ValuesIn(kNumbers),
+                                            ::testing::ValuesIn(kEveryEntry)),
+                         veq::test::CaseAndEntryName());
+
 class ValueRulesFieldTest : public ::testing::Test {
 protected:
     void SetUp() override { form.Show(); }
@@ -178,13 +276,14 @@ TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorG
     veq::test::type(form.digits, QStringLiteral("45"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("45"));
 
-    // A point in a plain digits field is its thousands separator: refused alone.
+    // A point that separates no thousands in a field of three digits: its digits are refused
+    // with it, never run into the number.
     form.digits->clear();
     veq::test::type(form.digits, QStringLiteral("1.23"));
-    EXPECT_EQ(form.digits->text(), QStringLiteral("123"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("1"));
+    EXPECT_EQ(QToolTip::text(), ui::kNoDecimalsMessage);
 
-    // In a quantity without decimals the point is the decimal mark: its decimals are refused
-    // with it, until the caret is moved.
+    // So in a quantity without decimals, until the caret is moved.
     veq::test::type(form.wholeQuantity, QStringLiteral("4.5"));
     EXPECT_EQ(form.wholeQuantity->text(), QStringLiteral("4"));
     EXPECT_EQ(QToolTip::text(), ui::kNoDecimalsMessage);

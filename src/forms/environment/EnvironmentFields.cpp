@@ -8,7 +8,7 @@
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Keystrokes.h"
 #include "platform/ui/ValueRules.h"
-#include "platform/win/WinIni.h"
+#include "platform/win/NumberReader.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,14 +50,11 @@ void fillCombo(QComboBox* combo, const CodeTable& table) {
 
 QString formatQuantity(double value) {
     QString text = QString::number(value, 'f', 2);
-    const QString decimal = win::intlDecimal();
-    if (!decimal.isEmpty())
-        text.replace(QLatin1Char('.'), decimal.at(0));
-    return text;
+    return text.replace(QLatin1Char('.'), win::NumberMarks::regional().decimal);
 }
 
 double quantityValue(const QString& typed) {
-    return common::Formatar_Numero(typed).toDouble();
+    return common::typedValue(typed).value_or(0);
 }
 
 bool quantityIsZero(const QString& typed) {

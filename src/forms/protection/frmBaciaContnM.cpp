@@ -1,6 +1,7 @@
 #include "forms/protection/frmBaciaContnM.h"
 
 #include "common/FieldHelpers.h"
+#include "common/NumberText.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Twips.h"
+#include "platform/win/NumberReader.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -52,19 +54,18 @@ void discardKey(int& key) {
     key = 0;
 }
 
-// The capacity typed with its decimal comma, as a number; none for a text that is no number (a
-// lone comma), which would otherwise be stored as zero.
+// The capacity as typed, as a number; none for a text that is no number (a lone comma), which
+// would otherwise be stored as zero.
 std::optional<double> capacityValue(const QString& text) {
-    bool ok = false;
-    const double value = QString(text).replace(u',', u'.').toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return common::typedValue(text);
 }
 
-// A capacity as the field shows it: the decimal comma, no needless decimals.
+// A capacity as the field shows it: the regional decimal mark, no needless decimals.
 QString capacityText(const db::Field& value) {
     if (value.isNull())
         return {};
-    return QString::number(value.toDouble(), 'g', 12).replace(u'.', u',');
+    return QString::number(value.toDouble(), 'g', 12)
+        .replace(u'.', win::NumberMarks::regional().decimal);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ValueRules.h"
-#include "platform/win/WinIni.h"
+#include "platform/win/NumberReader.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -64,11 +64,11 @@ QString numberText(const db::Field& value) {
         text.chop(1);
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
-    return text.replace(QLatin1Char('.'), win::intlDecimal());
+    return text.replace(QLatin1Char('.'), win::NumberMarks::regional().decimal);
 }
 
 double decimalValue(const QString& text) {
-    return common::Formatar_Numero(text).toDouble();
+    return common::typedValue(text).value_or(0);
 }
 
 long long wholeValue(const QString& text) {
@@ -229,7 +229,7 @@ void frmVurez::createBody() {
         ui::holdQuantity(box, box->maxLength(), 2);
     ui::onValidate(txtQAREATERRN, [this](bool& cancel) {
         const QString text = txtQAREATERRN->text().trimmed();
-        if (!text.isEmpty() && text.section(QLatin1Char(','), 0, 0).toLongLong() != 0)
+        if (!text.isEmpty() && decimalValue(text) >= 1)
             return;
         cancel = true;
         fieldError(QStringLiteral("Preenchimento Obrigatório da Área Total do Terreno"),

@@ -1,4 +1,5 @@
 #include "platform/report/ReportControl.h"
+#include "platform/win/NumberReader.h"
 
 #include "platform/db/Database.h"
 #include "platform/win/WinIni.h"
@@ -117,8 +118,9 @@ public:
         const auto or_ = [](const QString& value, const char* fallback) {
             return value == QLatin1String("&") ? QString::fromLatin1(fallback) : value;
         };
-        decimal_ = or_(win::intlDecimal(), ",");
-        thousand_ = or_(win::intlThousand(), ".");
+        const win::NumberMarks marks = win::NumberMarks::regional();
+        decimal_ = marks.decimal;
+        thousand_ = marks.thousand;
         shortDate_ = or_(win::intlShortDate(), "dd/MM/yyyy");
     }
 

@@ -1,5 +1,8 @@
 #include "platform/ui/ValueRules.h"
 
+#include "platform/ui/FieldEvents.h"
+#include "platform/win/NumberReader.h"
+
 #include <algorithm>
 
 #include <QApplication>
@@ -17,14 +20,12 @@ namespace {
 
 const char* const kValueRule = "veqValueRule";
 const int kNoLimit = 32767;
+const char* const kLeaveCheck = "veqNumberLeaveCheck";
 
 // The verdict on a whole text: empty when it is taken, else why not.
 struct NumberShape {
     int integerDigits = 0;
     int decimals = 0;
-    // A quantity (even one without decimals): a point in it is a decimal mark, as the comma is;
-    // in a plain digits field (a document's number) a point is a thousands separator.
-    bool quantity = false;
     // A document number (CNPJ, CPF): the punctuation it is written with.
     bool documentNumber = false;
 
@@ -35,7 +36,8 @@ struct NumberShape {
 
     // `editing`: the operator's edit, whose document punctuation is taken out (it changes
     // nothing); the program's own text (a CNPJ shown with its mask) keeps it.
-    QString refusal(QString& text, int& cursor, bool editing) const {
+    // `wholeEdit`: the text came whole (pasted, dropped), not key by key.
+    QString refusal(QString& text, int& cursor, bool editing, bool wholeEdit) const {
         if (documentNumber) {
             qsizetype digits = 0;
             for (qsizetype i = 0; i < text.size(); ++i) {
@@ -57,27 +59,59 @@ struct NumberShape {
             }
             return {};
         }
-        qsizetype mark = -1;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                continue;
-            if (c != QLatin1Char(',') && c != QLatin1Char('.'))
-                return decimals > 0 ? kNumberOnlyMessage : kDigitsOnlyMessage;
-            if (decimals == 0)
-                return kNoDecimalsMessage;
-            if (mark >= 0)
-                return kOneDecimalMarkMessage;
-            mark = i;
+        return numberRefusal(text, wholeEdit);
+    }
+
+    // The refusal of a number field's text, or nothing when it is taken. A thousands group not
+    // yet whole ("4.5" on its way to "4.500") is held while it is typed key by key, and refused
+    // when the field is left (leaveRefusal); given whole (a paste, a drop) it is refused at once.
+    QString numberRefusal(const QString& text, bool wholeEdit) const {
+        const win::NumberMarks marks = win::NumberMarks::regional();
+        // A decimal mark alone begins the decimals of a number below one (",5"); left so, the
+        // form's own check refuses it in its words.
+        if (text.isEmpty() || (decimals > 0 && text == QString(marks.decimal)))
+            return {};
+        const win::TypedNumber number = win::readTyped(text, marks);
+        switch (number.fault) {
+        case win::NumberFault::None:
+        case win::NumberFault::Empty:
+            break;
+        case win::NumberFault::NotANumber:
+            return decimals > 0 ? kNumberOnlyMessage : kDigitsOnlyMessage;
+        case win::NumberFault::SecondDecimalMark:
+            return decimals > 0 ? kOneDecimalMarkMessage : kNoDecimalsMessage;
+        case win::NumberFault::MisplacedThousands:
+            return misplacedThousands();
+        case win::NumberFault::Unfinished:
+            // Three digits or fewer leave no room for a thousands separator: the mark was meant
+            // as a decimal one.
+            if (wholeEdit || integerDigits <= 3)
+                return misplacedThousands();
+            if (number.integerDigits.size() + number.missingDigits > integerDigits)
+                return tooManyDigitsMessage(integerDigits, decimals > 0);
+            return {};
         }
-        const qsizetype integerPart = mark < 0 ? text.size() : mark;
-        if (integerPart > integerDigits)
+        if (number.decimalMark && decimals == 0)
+            return kNoDecimalsMessage;
+        if (number.integerDigits.size() > integerDigits)
             return tooManyDigitsMessage(integerDigits, decimals > 0);
-        if (mark >= 0 && text.size() - mark - 1 > decimals)
+        if (number.decimals.size() > decimals)
             return tooManyDecimalsMessage(decimals);
-        if (mark >= 0)
-            text[mark] = QLatin1Char(',');
         return {};
+    }
+
+    // Said when the field is left: a number not whole yet is refused there.
+    QString leaveRefusal(const QString& text) const {
+        if (documentNumber || text.isEmpty())
+            return {};
+        if (win::readTyped(text, win::NumberMarks::regional()).fault ==
+            win::NumberFault::Unfinished)
+            return misplacedThousands();
+        return numberRefusal(text, true);
+    }
+
+    QString misplacedThousands() const {
+        return decimals > 0 ? misplacedThousandsMessage() : kNoDecimalsMessage;
     }
 };
 
@@ -93,13 +127,18 @@ public:
     State validate(QString& input, int& cursor) const override {
         const bool operatorsEdit = field_->hasFocus() || dropping_;
         if (operatorsEdit && continuesRefusedDecimals(input)) {
-            tellRefused(field_, kNoDecimalsMessage);
+            tellRefused(field_, refusedMessage_);
             return Invalid;
         }
         refusedMarkAt_ = -1;
-        const QString refusal = shape_.refusal(input, cursor, operatorsEdit);
+        const bool wholeEdit = input.size() > held_.size() + 1;
+        const QString refusal = shape_.refusal(input, cursor, operatorsEdit, wholeEdit);
         if (refusal.isEmpty()) {
             held_ = input;
+            if (!shape_.documentNumber &&
+                win::readTyped(input, win::NumberMarks::regional()).fault ==
+                    win::NumberFault::Unfinished)
+                return Intermediate;
             return Acceptable;
         }
         if (operatorsEdit) {
@@ -108,6 +147,8 @@ public:
         }
         return Invalid;
     }
+
+    const NumberShape& shape() const { return shape_; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -130,24 +171,25 @@ protected:
     }
 
 private:
-    // The digits typed right after a decimal comma refused by a whole-number field are the
-    // decimals it began: taking them would run them into the number ("4,5" held as 45), so they
-    // are refused with the comma's words until the operator does anything else (erases, moves
-    // the caret, leaves the field). In a quantity the point is a decimal mark too ("4.5" is 4,5
-    // where decimals are allowed); in a plain digits field it is the thousands separator
-    // ("12.345" is 12345), so the digits after it are taken.
+    // The digits typed right after a mark refused (a decimal comma in a whole-number field, a
+    // point that separates no thousands there) are the decimals or the group it began: taking
+    // them would run them into the number ("4,5" or "4.5" held as 45), so they are refused with
+    // the mark's words until the operator does anything else (erases, moves the caret, leaves
+    // the field). The digits after a second decimal mark go on with the decimals of the first.
     void rememberRefusedMark(const QString& input, int cursor, const QString& refusal) const {
-        if (refusal != kNoDecimalsMessage)
+        if (refusal == kOneDecimalMarkMessage)
             return;
         const int at = cursor - 1;
         if (at < 0 || input.size() != held_.size() + 1)
             return;
         const QChar mark = input.at(at);
-        if (mark != QLatin1Char(',') && !(shape_.quantity && mark == QLatin1Char('.')))
+        const win::NumberMarks marks = win::NumberMarks::regional();
+        if (mark != marks.decimal && mark != marks.thousand)
             return;
         if (input != held_.left(at) + mark + held_.mid(at))
             return;
         refusedMarkAt_ = at;
+        refusedMessage_ = refusal;
     }
 
     // Whether `input` is the held text with digits put in where the refused mark would have gone.
@@ -168,11 +210,36 @@ private:
     // The text last taken, and where a decimal mark refused since would have gone (-1: none).
     mutable QString held_;
     mutable qsizetype refusedMarkAt_ = -1;
+    mutable QString refusedMessage_;
 };
 
 void hold(QLineEdit* field, NumberShape shape) {
     delete field->validator();
     field->setValidator(new NumberValidator(field, shape));
+    // Leaving the field: a number not whole yet is refused with words; one typed with thousands
+    // separators is shown (and read by the form) as its plain digits.
+    if (!field->property(kLeaveCheck).toBool()) {
+        field->setProperty(kLeaveCheck, true);
+        onValidate(field, [field](bool& cancel) {
+            const auto* validator = dynamic_cast<const NumberValidator*>(field->validator());
+            if (!validator)
+                return;
+            const QString refusal = validator->shape().leaveRefusal(field->text());
+            if (!refusal.isEmpty()) {
+                // Told once the focus has settled back in the field: the move it undoes would
+                // take the words away at once.
+                QTimer::singleShot(0, field, [field, refusal] { tellRefused(field, refusal); });
+                cancel = true;
+                return;
+            }
+            if (validator->shape().documentNumber)
+                return;
+            const win::NumberMarks marks = win::NumberMarks::regional();
+            const win::TypedNumber number = win::readTyped(field->text(), marks);
+            if (number.ok() && number.thousands)
+                field->setText(number.plain(marks.decimal));
+        });
+    }
     field->setMaxLength(kNoLimit);
     field->setAcceptDrops(true);
     field->setProperty(kValueRule, true);
@@ -197,12 +264,29 @@ QString tooManyDecimalsMessage(int decimals) {
         .arg(decimals == 1 ? QString() : QStringLiteral("is"));
 }
 
+QString misplacedThousandsMessage() {
+    const win::NumberMarks marks = win::NumberMarks::regional();
+    const auto name = [](QChar mark, bool capital) {
+        if (mark == QLatin1Char('.'))
+            return capital ? QStringLiteral("O ponto") : QStringLiteral("do ponto");
+        if (mark == QLatin1Char(','))
+            return capital ? QStringLiteral("A vírgula") : QStringLiteral("da vírgula");
+        return (capital ? QStringLiteral("O sinal \"%1\"") : QStringLiteral("do sinal \"%1\""))
+            .arg(mark);
+    };
+    return name(marks.thousand, true) +
+           QStringLiteral(" separa os milhares e só vale entre grupos de três algarismos, como "
+                          "em 4") +
+           marks.thousand + QStringLiteral("500. As casas decimais vêm depois ") +
+           name(marks.decimal, false) + QStringLiteral(". O número não foi aceito.");
+}
+
 void holdDigits(QLineEdit* field, int digits) {
     hold(field, {.integerDigits = digits});
 }
 
 void holdQuantity(QLineEdit* field, int integerDigits, int decimals) {
-    hold(field, {.integerDigits = integerDigits, .decimals = decimals, .quantity = true});
+    hold(field, {.integerDigits = integerDigits, .decimals = decimals});
 }
 
 void holdDocumentNumber(QLineEdit* field, int digits) {

@@ -34,12 +34,21 @@ inline const QString kOneDecimalMarkMessage =
 QString tooManyDigitsMessage(int digits, bool beforeDecimalMark);
 // The refusal of a decimal part longer than `decimals`.
 QString tooManyDecimalsMessage(int decimals);
+// The refusal of a thousands separator elsewhere than between groups of three digits, in a
+// quantity ("4.5" where the comma is the decimal mark); a whole-number field says
+// kNoDecimalsMessage.
+QString misplacedThousandsMessage();
 
-// Digits only, at most `digits` of them.
+// Numbers are read by the one reader (platform/win/NumberReader.h) with the regional marks: a
+// thousands separator only between groups of three digits ("4.500" is 4500). A group not yet
+// whole is held while typed key by key ("4.5" on its way to "4.500") and refused with words when
+// the field is left or given whole; on leaving, a number typed with thousands separators is
+// shown as its plain digits, which the form reads.
+
+// A whole number of at most `digits` digits.
 void holdDigits(QLineEdit* field, int digits);
-// A number of up to `integerDigits` digits, then (when `decimals` > 0) the decimal comma and up
-// to `decimals` digits. A "." is taken as the comma, as the operator of a numeric keypad types
-// it; with no decimals allowed, either mark is refused saying so.
+// A number of up to `integerDigits` digits, then (when `decimals` > 0) the regional decimal mark
+// and up to `decimals` digits; with no decimals allowed, a decimal mark is refused saying so.
 void holdQuantity(QLineEdit* field, int integerDigits, int decimals);
 
 // The digits of a document number (CNPJ, CPF), at most `digits`: the punctuation it is written

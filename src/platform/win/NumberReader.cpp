@@ -1,0 +1,130 @@
+#include "platform/win/NumberReader.h"
+
+#include "platform/win/WinIni.h"
+
+namespace veq::win {
+
+namespace {
+
+const QChar kComma = QLatin1Char(',');
+const QChar kPoint = QLatin1Char('.');
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+QChar otherMark(QChar decimal) {
+    return decimal == kPoint ? kComma : kPoint;
+}
+
+} // namespace
+
+NumberMarks NumberMarks::from(const QString& sDecimal, const QString& sThousand) {
+    NumberMarks marks;
+    const QChar decimal = sDecimal.isEmpty() ? QChar() : sDecimal.at(0);
+    marks.decimal = decimal == kPoint ? kPoint : kComma;
+    const QChar thousand = sThousand.isEmpty() ? QChar() : sThousand.at(0);
+    const bool usable = !thousand.isNull() && !thousand.isDigit() && thousand != marks.decimal &&
+                        thousand != QLatin1Char('-') && thousand != QLatin1Char('+');
+    marks.thousand = usable ? thousand : otherMark(marks.decimal);
+    return marks;
+}
+
+NumberMarks NumberMarks::regional() {
+    return from(intlDecimal(), intlThousand());
+}
+
+QString TypedNumber::plain() const {
+    return plain(kPoint);
+}
+
+QString TypedNumber::plain(QChar decimal) const {
+    if (!ok())
+        return {};
+    return decimals.isEmpty() ? integerDigits : integerDigits + decimal + decimals;
+}
+
+TypedNumber readTyped(const QString& text, const NumberMarks& marks) {
+    TypedNumber number;
+    if (text.isEmpty()) {
+        number.fault = NumberFault::Empty;
+        return number;
+    }
+    const auto fail = [&number](NumberFault fault, qsizetype at) {
+        number.fault = fault;
+        number.faultAt = at;
+        return number;
+    };
+    // Digits since the last separator or mark.
+    qsizetype group = 0;
+    bool grouped = false;
+    qsizetype lastSeparator = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isDigit(c)) {
+            (number.decimalMark ? number.decimals : number.integerDigits) += c;
+            ++group;
+            if (grouped && !number.decimalMark && group > 3)
+                return fail(NumberFault::MisplacedThousands, lastSeparator);
+        } else if (c == marks.decimal) {
+            if (number.decimalMark)
+                return fail(NumberFault::SecondDecimalMark, i);
+            if (grouped && group != 3)
+                return fail(NumberFault::MisplacedThousands, lastSeparator);
+            number.decimalMark = true;
+            group = 0;
+        } else if (c == marks.thousand) {
+            // Between groups of three: after one to three digits first, three digits later.
+            if (number.decimalMark || group == 0 || group > 3 || (grouped && group != 3))
+                return fail(NumberFault::MisplacedThousands, i);
+            grouped = true;
+            number.thousands = true;
+            lastSeparator = i;
+            group = 0;
+        } else {
+            return fail(NumberFault::NotANumber, i);
+        }
+    }
+    if (grouped && !number.decimalMark && group < 3) {
+        number.fault = NumberFault::Unfinished;
+        number.faultAt = lastSeparator;
+        number.missingDigits = static_cast<int>(3 - group);
+        return number;
+    }
+    if (number.integerDigits.isEmpty() && number.decimals.isEmpty())
+        return fail(NumberFault::NotANumber, 0);
+    if (number.integerDigits.isEmpty())
+        number.integerDigits = QStringLiteral("0");
+    return number;
+}
+
+std::optional<double> readFileNumber(const QString& text, const NumberMarks& marks) {
+    QString body = text.trimmed();
+    QString sign;
+    if (!body.isEmpty() && (body.at(0) == QLatin1Char('-') || body.at(0) == QLatin1Char('+'))) {
+        sign = body.at(0) == QLatin1Char('-') ? QStringLiteral("-") : QString();
+        body.remove(0, 1);
+    }
+    const qsizetype commas = body.count(kComma);
+    const qsizetype points = body.count(kPoint);
+    NumberMarks read;
+    if (commas > 0 && points > 0) {
+        read.decimal = marks.decimal;
+        read.thousand = otherMark(marks.decimal);
+    } else if (commas + points <= 1) {
+        read.decimal = commas > 0 ? kComma : kPoint;
+        read.thousand = otherMark(read.decimal); // absent from the text
+    } else {
+        return std::nullopt;
+    }
+    const TypedNumber number = readTyped(body, read);
+    if (!number.ok())
+        return std::nullopt;
+    bool ok = false;
+    const double value = (sign + number.plain()).toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace veq::win
