@@ -34,6 +34,10 @@ QString Converter_Maiusculas(const QString& text);
 bool Consistir_Decimais(const QString& text, int decimals);
 // The message a refused decimal part gets.
 QString decimaisMessage(int decimals);
+// The mask of telephones, fax and mobile numbers: eight or nine digits (mobiles have nine); a
+// shorter number is shown in the last places.
+inline const QString kTelefoneMask = QStringLiteral("#####-####");
+
 // A CEP refused for its length: the form's own words, then what to type instead.
 QString cepIncorrectMessage(const QString& formWords);
 
