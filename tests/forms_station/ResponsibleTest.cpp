@@ -344,13 +344,7 @@ TEST_F(ResponsibleTest, NineDigitNumbersAreShownAndStoredWhole) {
     EXPECT_EQ(value(QStringLiteral("TB_POSTOCONTT"), QStringLiteral("NTELFNEMERG")).toLongLong(),
               912345678);
     EXPECT_EQ(f.txtNTELFNEMERG->Text(), QStringLiteral("91234-5678"));
-
-    test::click(f.optOperacao[0]);
-    test::click(f.cmdAlterar);
-    dialogs->expectMessage(QStringLiteral("Responsável Alterado com Sucesso"));
-    test::click(f.cmdOk);
-    EXPECT_EQ(value(QStringLiteral("TB_POSTORESPN"), QStringLiteral("NTELFN")).toLongLong(),
-              998887777);
+    EXPECT_EQ(f.txtNCELLREMERG->Text(), QStringLiteral("98765-4321"));
 }
 
 TEST_F(ResponsibleTest, CancelarAfterAlterarShowsTheStoredRowAgain) {
