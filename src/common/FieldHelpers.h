@@ -25,6 +25,10 @@ void Digitar_Numero(int& KeyAscii);
 
 // The text upper-cased, unless it is blank (then unchanged).
 QString Converter_Maiusculas(const QString& text);
+// The mask of telephones, fax and mobile numbers: eight or nine digits (mobiles have nine); a
+// shorter number is shown in the last places.
+inline const QString kTelefoneMask = QStringLiteral("#####-####");
+
 // A CEP refused for its length: the form's own words, then what to type instead.
 QString cepIncorrectMessage(const QString& formWords);
 

@@ -70,21 +70,8 @@ std::optional<QString> consscep(const QString& cepText, int nmuncp, int* agency)
     return QString();
 }
 
-QString telefoneDisplay(const QString& digits) {
-    const QString padded =
-        QString(8 - std::min<qsizetype>(8, digits.size()), QLatin1Char('_')) + digits.right(8);
-    return padded.left(4) + QLatin1Char('-') + padded.mid(4);
-}
-
 void showTelefone(ui::MaskEdBox* box, const QString& digits) {
-    box->setText(QString());
-    const QString shown = digits.right(8);
-    if (shown.isEmpty())
-        return;
-    // The missing places stay blank at the start; the digits fill the places after them.
-    int place = 8 - static_cast<int>(shown.size());
-    box->QLineEdit::setCursorPosition(place < 4 ? place : place + 1);
-    box->insert(shown);
+    box->showRightAligned(digits);
 }
 
 QString formatDDD(const QString& text) {
@@ -217,10 +204,10 @@ AddressBlock::AddressBlock(QWidget* frame, AddressRules rules, double top)
     txtNDDD = textBox(frame, 4);
     txtNDDD->setAlignment(Qt::AlignRight);
     ui::setGeometryTwips(txtNDDD, 760, y, 600, 285);
-    txtNTELFN = new ui::MaskEdBox(QStringLiteral("####-####"), frame);
+    txtNTELFN = new ui::MaskEdBox(common::kTelefoneMask, frame);
     ui::setGeometryTwips(txtNTELFN, 1440, y, 1200, 285);
     label(frame, QStringLiteral("Fax:"), 2800, y, 500);
-    txtNFAX = new ui::MaskEdBox(QStringLiteral("####-####"), frame);
+    txtNFAX = new ui::MaskEdBox(common::kTelefoneMask, frame);
     ui::setGeometryTwips(txtNFAX, 3340, y, 1200, 285);
     label(frame, QStringLiteral("Correio Eletrônico:"), 4700, y, 1700);
     txtDEMAIL = textBox(frame, 50);

@@ -159,9 +159,7 @@ private:
 // number below 100 it checks nothing and returns nullopt (the caller's message stays).
 std::optional<QString> consscep(const QString& cepText, int nmuncp, int* agency = nullptr);
 
-// The digits padded on the left with "_" to eight and formatted "@@@@-@@@@".
-QString telefoneDisplay(const QString& digits);
-// Shows a telephone-like number right-aligned in its "####-####" box.
+// Shows a telephone-like number right-aligned in its box (common::kTelefoneMask), whole.
 void showTelefone(ui::MaskEdBox* box, const QString& digits);
 // A DDD as the field shows it after leaving: its value formatted "0##"; "" for "".
 QString formatDDD(const QString& text);
@@ -189,7 +187,7 @@ enum class PhoneTest {
 };
 // Whether a telephone-like number's digits are refused by the test ("" never is).
 bool phoneRefused(const QString& digits, PhoneTest test);
-// A "####-####" box: digits only; leaving it with a refused number shows `message` (critical,
+// A telephone box: digits only; leaving it with a refused number shows `message` (critical,
 // "VEQ") and keeps the focus; an accepted number is shown right-aligned.
 void wirePhone(ui::MaskEdBox* box, PhoneTest test, const QString& message);
 

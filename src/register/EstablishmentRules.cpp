@@ -58,11 +58,6 @@ bool telefoneIncorreto(const QString& digits) {
     return !ok || value <= 999999;
 }
 
-QString telefoneAlinhado(const QString& digits) {
-    const QString eight = digits.rightJustified(8, QLatin1Char('_')).right(8);
-    return eight.left(4) + QLatin1Char('-') + eight.right(4);
-}
-
 QDate dataDigitada(const QString& maskedText) {
     return common::typedDate(maskedText);
 }

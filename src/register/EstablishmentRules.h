@@ -28,8 +28,6 @@ std::optional<QString> dddAceito(const QString& text);
 
 // Telephone and fax: wrong when there are digits and their value does not exceed 999999.
 bool telefoneIncorreto(const QString& digits);
-// The digits right-aligned in the "####-####" mask, "_" in the places left over.
-QString telefoneAlinhado(const QString& digits);
 
 // Dates typed dd/mm/yyyy in a masked field.
 enum class ErroData { Nenhum, Obrigatoria, Incorreta };

@@ -143,9 +143,9 @@ void frmVEQCadast::criarCampos() {
     ui::setGeometryTwips(cmbDMUNCP, 0, 0, 4000, 315);
     rotulo(f, QStringLiteral("Tel.:"), 5800, 1920, 500);
     txtndddemprs = campo(f, 6400, 1920, 600, 4, true);
-    txtntelfnemprs = mascarado(f, QStringLiteral("####-####"), 7100, 1920, 1200);
+    txtntelfnemprs = mascarado(f, common::kTelefoneMask, 7100, 1920, 1200);
     rotulo(f, QStringLiteral("Fax:"), 120, 2340, 1500);
-    txtNFAX = mascarado(f, QStringLiteral("####-####"), 1700, 2340, 1200);
+    txtNFAX = mascarado(f, common::kTelefoneMask, 1700, 2340, 1200);
     rotulo(f, QStringLiteral("Correio Eletrônico:"), 3100, 2340, 1600);
     txtDEMAIL = campo(f, 4800, 2340, 5000, 50);
 
@@ -460,14 +460,7 @@ void frmVEQCadast::txtndddemprs_Validate(bool& cancel) {
 }
 
 void frmVEQCadast::alinharTelefone(ui::MaskEdBox* field, const QString& digits) {
-    const QString aligned = telefoneAlinhado(digits);
-    field->setText(QString());
-    for (int i = 0; i < aligned.size(); ++i) {
-        if (!aligned.at(i).isDigit())
-            continue;
-        field->setCursorPosition(i);
-        field->insert(QString(aligned.at(i)));
-    }
+    field->showRightAligned(digits);
 }
 
 void frmVEQCadast::txtntelfnemprs_Validate(bool& cancel) {

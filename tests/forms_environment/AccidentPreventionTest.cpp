@@ -91,7 +91,7 @@ TEST_F(AccidentPreventionTest, OutsourcedTeamIsStoredWithItsCompanyAndLoadedBack
     EXPECT_TRUE(again.chkSEQUPEEMERGTERCR->isChecked());
     EXPECT_TRUE(again.fra3->isVisibleTo(&again));
     EXPECT_EQ(again.txtNDDD->text(), QStringLiteral("11"));
-    EXPECT_EQ(again.mskNTELFN->Text(), QStringLiteral("_123-4567"));
+    EXPECT_EQ(again.mskNTELFN->Text(), QStringLiteral("__123-4567"));
     EXPECT_EQ(again.txtDRAZAOSOCIL->text(), QStringLiteral("BOMBEIROS SA"));
 
     // Altering without a change rewrites the same row.
@@ -270,7 +270,7 @@ TEST_F(AccidentPreventionTest, FieldChecksOnLeaving) {
          QStringLiteral("0123456"),
          QStringLiteral("Preenchimento Incorreto do Número do Telefone."),
          {}},
-        {[&] { return f.mskNTELFN; }, QStringLiteral("1234567"), {}, QStringLiteral("_123-4567")},
+        {[&] { return f.mskNTELFN; }, QStringLiteral("1234567"), {}, QStringLiteral("__123-4567")},
         {[&] { return f.txtNDDD; },
          QStringLiteral("09"),
          QStringLiteral("Preenchimento Incorreto do Número de DDD da Empresa de Emergência "

@@ -127,8 +127,8 @@ TEST_F(BatteryTest, BatteryWithOtherOwnerIsIncludedAlteredAndDeleted) {
     EXPECT_TRUE(m.txtNBATRI->isReadOnly());
     EXPECT_EQ(m.owner->txtDRAZAOSOCIL->text(), QStringLiteral("DONO SA"));
     EXPECT_EQ(m.owner->txtNDDD->text(), QStringLiteral("011"));
-    EXPECT_EQ(m.owner->txtNTELFN->Text(), QStringLiteral("3456-7890"));
-    EXPECT_EQ(m.owner->txtNFAX->Text(), QStringLiteral("____-____"));
+    EXPECT_EQ(m.owner->txtNTELFN->Text(), QStringLiteral("_3456-7890"));
+    EXPECT_EQ(m.owner->txtNFAX->Text(), QStringLiteral("_____-____"));
     EXPECT_EQ(m.owner->txtCCEP->Text(), QStringLiteral("01000-000"));
     EXPECT_EQ(m.owner->txtUFMUNCP->text(), QStringLiteral("SP"));
     EXPECT_EQ(m.mskAMANTN->Text(), QStringLiteral("__/__/____"));

@@ -159,7 +159,7 @@ TEST_F(EquipTest, DispenserIsAlteredAndItsLinksAndOwnerGoWithIt) {
     EXPECT_FALSE(m.fraProp->isHidden());
     EXPECT_EQ(m.owner->txtUFMUNCP->text(), QStringLiteral("RJ"));
     EXPECT_EQ(m.owner->cmbNMUNCP->currentText(), QStringLiteral("RIO CLARO"));
-    EXPECT_EQ(m.owner->txtNTELFN->Text(), QStringLiteral("_345-6789"));
+    EXPECT_EQ(m.owner->txtNTELFN->Text(), QStringLiteral("__345-6789"));
     EXPECT_EQ(m.owner->txtCCEP->Text(), QStringLiteral("01234-567"));
     EXPECT_EQ(m.owner->txtNDDD->text(), QStringLiteral("021"));
     test::choose(m.cmbIPROPR, QStringLiteral("Proprietário"));

@@ -6,6 +6,7 @@
 #include "forms/protection/frmBaciaContnM.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -313,6 +314,40 @@ TEST_P(BasinCapacityTest, AlteringFiveToFifteenStoresFifteen) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, BasinCapacityTest, ::testing::ValuesIn(test::kEveryEntry),
                          [](const auto& info) { return std::string(test::entryName(info.param)); });
+
+// A capacity stored beyond its field (an import can bring one) is shown whole; the field's rule
+// still refuses letters, and Ok refuses the value with words until it is corrected: nothing is
+// stored as 0, the stored value stays.
+TEST_F(BasinTest, AStoredCapacityBeyondItsFieldIsShownWholeAndRefusedAtOk) {
+    addBasin(5, QStringLiteral("Manta"), false, QString());
+    db().execute(QStringLiteral("UPDATE TB_POSTOBACIA SET QCONTN = 1234"));
+    auto& list = show<frmBaciaContn>();
+    test::click(list.cmdAlterar);
+    auto& m = ui::instance<frmBaciaContnM>();
+    ASSERT_EQ(m.txtQCONTN->text(), QStringLiteral("1234"));
+    test::choose(m.cmbIREVST, QStringLiteral("Concreto"));
+    test::type(m.txtQCONTN, QStringLiteral("ab"));
+    EXPECT_EQ(m.txtQCONTN->text(), QStringLiteral("1234"));
+    EXPECT_EQ(QToolTip::text(), ui::kNumberOnlyMessage);
+    for (const test::Press how : test::kEveryPress) {
+        SCOPED_TRACE(test::pressName(how));
+        dialogs->expectMessage(ui::tooManyDigitsMessage(3, true) +
+                                   QStringLiteral("\r\nO valor \"1234\" precisa de correção "
+                                                  "antes de gravar."),
+                               ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+        test::press(m.cmdOk, m.focusWidget(), how);
+        dialogs->verifyDone();
+        EXPECT_EQ(m.focusWidget(), m.txtQCONTN);
+        EXPECT_EQ(basins(), QStringList{QStringLiteral("5/1234/Manta/0/~")});
+    }
+
+    // Corrected, it is saved.
+    m.txtQCONTN->selectAll();
+    QTest::keyClicks(m.txtQCONTN, QStringLiteral("123"));
+    dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
+    test::click(m.cmdOk);
+    EXPECT_EQ(basins(), QStringList{QStringLiteral("5/123/Concreto/0/~")});
+}
 
 TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
     struct Case {

@@ -68,8 +68,8 @@ TEST_F(DistributorTest, ThePanelShowsTheSelectedRow) {
     EXPECT_EQ(list.panel->txtNLOGRD->text(), QString());
     EXPECT_EQ(list.panel->txtCCEP->Text(), QStringLiteral("01234-567"));
     EXPECT_EQ(list.panel->txtNDDD->text(), QStringLiteral("011"));
-    EXPECT_EQ(list.panel->txtNTELFN->Text(), QStringLiteral("_345-6789"));
-    EXPECT_EQ(list.panel->txtNFAX->Text(), QStringLiteral("____-____"));
+    EXPECT_EQ(list.panel->txtNTELFN->Text(), QStringLiteral("__345-6789"));
+    EXPECT_EQ(list.panel->txtNFAX->Text(), QStringLiteral("_____-____"));
     EXPECT_EQ(list.panel->cmbNMUNCP->currentText(), QStringLiteral("ARACAJU"));
     EXPECT_EQ(list.panel->txtMUNCPUF->text(), QStringLiteral("SE"));
 }
@@ -369,12 +369,12 @@ TEST_F(DistributorTest, LeavingTheFieldsChecksAndFormatsThem) {
          QStringLiteral("0123456"),
          QStringLiteral("Preenchimento Incorreto do Telefone."),
          {}},
-        {b.txtNTELFN, QStringLiteral("1234567"), QString(), QStringLiteral("_123-4567")},
+        {b.txtNTELFN, QStringLiteral("1234567"), QString(), QStringLiteral("__123-4567")},
         {b.txtNFAX,
          QStringLiteral("123456"),
          QStringLiteral("Preenchimento Incorreto do FAX."),
          {}},
-        {b.txtNFAX, QStringLiteral("12345678"), QString(), QStringLiteral("1234-5678")},
+        {b.txtNFAX, QStringLiteral("12345678"), QString(), QStringLiteral("_1234-5678")},
         {b.txtCCEP,
          QString(),
          common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP.")),

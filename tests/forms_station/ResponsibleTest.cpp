@@ -273,13 +273,13 @@ TEST_F(ResponsibleTest, StoredRowsAreShownAsTheFieldsShowThem) {
     EXPECT_EQ(buttonsOf(f), kHasRow);
     EXPECT_EQ(f.block->txtCCEP->Text(), QStringLiteral("01234-567"));
     EXPECT_EQ(f.block->txtNDDD->text(), QStringLiteral("011"));
-    EXPECT_EQ(f.block->txtNTELFN->Text(), QStringLiteral("_345-6789"));
-    EXPECT_EQ(f.block->txtNFAX->Text(), QStringLiteral("1234-5678"));
+    EXPECT_EQ(f.block->txtNTELFN->Text(), QStringLiteral("__345-6789"));
+    EXPECT_EQ(f.block->txtNFAX->Text(), QStringLiteral("_1234-5678"));
     EXPECT_EQ(f.block->txtDLOGRDCOMPM->text(), QString());
     EXPECT_EQ(f.block->txtMUNCPUF->text(), QStringLiteral("SP"));
     EXPECT_EQ(f.txtNDDDEMERG->text(), QStringLiteral("019"));
-    EXPECT_EQ(f.txtNTELFNROTNR->Text(), QStringLiteral("_123-4567"));
-    EXPECT_EQ(f.txtNFAXcontt->Text(), QStringLiteral("____-____"));
+    EXPECT_EQ(f.txtNTELFNROTNR->Text(), QStringLiteral("__123-4567"));
+    EXPECT_EQ(f.txtNFAXcontt->Text(), QStringLiteral("_____-____"));
     EXPECT_EQ(f.txtNDDDACINM->text(), QString());
     EXPECT_EQ(f.txtDEMAILEMERG->text(), QString());
 }
@@ -294,9 +294,9 @@ TEST_F(ResponsibleTest, ClearingOneSectionLeavesTheOtherAlone) {
                            ui::OkOnly + ui::Information);
     test::click(f.cmdExcluir);
     EXPECT_EQ(count(QStringLiteral("TB_POSTORESPN")), 0);
-    EXPECT_EQ(f.block->txtNTELFN->Text(), QStringLiteral("____-____"));
-    EXPECT_EQ(f.txtNTELFNROTNR->Text(), QStringLiteral("_123-4567"));
-    EXPECT_EQ(f.txtNCELLREMERG->Text(), QStringLiteral("9876-5432"));
+    EXPECT_EQ(f.block->txtNTELFN->Text(), QStringLiteral("_____-____"));
+    EXPECT_EQ(f.txtNTELFNROTNR->Text(), QStringLiteral("__123-4567"));
+    EXPECT_EQ(f.txtNCELLREMERG->Text(), QStringLiteral("_9876-5432"));
     EXPECT_EQ(buttonsOf(f), kNoRow);
 
     // Saving the contacts afterwards writes their stored numbers back unchanged.
@@ -318,7 +318,33 @@ TEST_F(ResponsibleTest, ClearingOneSectionLeavesTheOtherAlone) {
     test::click(f.cmdCancelar);
     EXPECT_EQ(f.txtDRESPN->text(), QString());
     EXPECT_EQ(f.txtDNOMEROTNR->text(), QStringLiteral("JOAO"));
-    EXPECT_EQ(f.txtNTELFNEMERG->Text(), QStringLiteral("2345-6789"));
+    EXPECT_EQ(f.txtNTELFNEMERG->Text(), QStringLiteral("_2345-6789"));
+}
+
+// A mobile of nine digits is shown whole, saved whole unchanged, and a new one typed is stored
+// whole: never the last eight.
+TEST_F(ResponsibleTest, NineDigitNumbersAreShownAndStoredWhole) {
+    storeBoth();
+    db().execute(QStringLiteral("UPDATE TB_POSTOCONTT SET NCELLREMERG = 987654321"));
+    db().execute(QStringLiteral("UPDATE TB_POSTORESPN SET NTELFN = 998887777"));
+    auto& f = open();
+    EXPECT_EQ(f.txtNCELLREMERG->Text(), QStringLiteral("98765-4321"));
+    EXPECT_EQ(f.block->txtNTELFN->Text(), QStringLiteral("99888-7777"));
+
+    test::click(f.optOperacao[1]);
+    test::click(f.cmdAlterar);
+    test::emptyField(f.txtNTELFNEMERG);
+    test::type(f.txtNTELFNEMERG, QStringLiteral("912345678"));
+    test::leaveTo(f.txtNCELLREMERG);
+    EXPECT_EQ(f.txtNTELFNEMERG->Text(), QStringLiteral("91234-5678"));
+    dialogs->expectMessage(QStringLiteral("Pessoas para Contato Alteradas com Sucesso"));
+    test::click(f.cmdOk);
+    EXPECT_EQ(value(QStringLiteral("TB_POSTOCONTT"), QStringLiteral("NCELLREMERG")).toLongLong(),
+              987654321);
+    EXPECT_EQ(value(QStringLiteral("TB_POSTOCONTT"), QStringLiteral("NTELFNEMERG")).toLongLong(),
+              912345678);
+    EXPECT_EQ(f.txtNTELFNEMERG->Text(), QStringLiteral("91234-5678"));
+    EXPECT_EQ(f.txtNCELLREMERG->Text(), QStringLiteral("98765-4321"));
 }
 
 TEST_F(ResponsibleTest, CancelarAfterAlterarShowsTheStoredRowAgain) {
@@ -416,7 +442,7 @@ TEST_F(ResponsibleTest, FieldRulesOfTheResponsibleAndContactSections) {
          QStringLiteral("1234567"),
          common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP")),
          {}},
-        {f.block->txtNTELFN, QString(), QString(), QStringLiteral("____-____")},
+        {f.block->txtNTELFN, QString(), QString(), QStringLiteral("_____-____")},
         {f.block->txtNTELFN,
          QStringLiteral("123456"),
          QStringLiteral("Preenchimento Incorreto do Telefone do Responsável."),
@@ -471,7 +497,7 @@ TEST_F(ResponsibleTest, FieldRulesOfTheResponsibleAndContactSections) {
     test::click(f.cmdIncluir);
     test::type(f.txtNCELLREMERG, QStringLiteral("0123456"));
     test::leaveTo(f.txtDEMAILEMERG);
-    EXPECT_EQ(f.txtNCELLREMERG->Text(), QStringLiteral("_012-3456"));
+    EXPECT_EQ(f.txtNCELLREMERG->Text(), QStringLiteral("__012-3456"));
     test::type(f.txtNFAXEMERG, QStringLiteral("0123456"));
     dialogs->expectMessage(
         QStringLiteral("Preenchimento Incorreto do FAX do Contato Emergencial."));

@@ -141,6 +141,24 @@ TEST_F(RoundTripTest, EveryTableComesBackAsItWasExported) {
         EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
 }
 
+// Telephones of nine digits (mobiles) come back whole, every one of them.
+TEST_F(RoundTripTest, NineDigitTelephonesComeBackWhole) {
+    fillStatement();
+    db->execute(QStringLiteral("UPDATE TB_POSTOCONTT SET NCELLREMERG = 987654321, "
+                               "NTELFNROTNR = 912345678"));
+    db->execute(QStringLiteral("UPDATE TB_POSTORESPN SET NTELFN = 998887777, NFAX = 33334444"));
+    const QString submission = exportTo(importDir.path());
+    const FileOutcome outcome = importAsTheBatchDoes(submission);
+    ASSERT_TRUE(outcome.imported) << outcome.message.toStdString();
+    const auto number = [&](const char* sql) {
+        return db->scalar(QString::fromLatin1(sql)).toLongLong();
+    };
+    EXPECT_EQ(number("SELECT NCELLREMERG FROM TB_POSTOCONTT"), 987654321);
+    EXPECT_EQ(number("SELECT NTELFNROTNR FROM TB_POSTOCONTT"), 912345678);
+    EXPECT_EQ(number("SELECT NTELFN FROM TB_POSTORESPN"), 998887777);
+    EXPECT_EQ(number("SELECT NFAX FROM TB_POSTORESPN"), 33334444);
+}
+
 // A basin reservoir is stored as the file holds it, whether or not the file describes its tank:
 // the reservoir belongs to its basin, and the next export writes it again.
 TEST_F(RoundTripTest, AReservoirWhoseTankIsNotInTheFileIsStoredAndExportedBack) {

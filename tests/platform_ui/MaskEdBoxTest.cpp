@@ -31,7 +31,6 @@ const MaskCase kCases[] = {
     {"#####-###", "", "_____-___", ""},
     {"#####-###", "29000", "29000-___", "29000"},
     {"#####-###", "29000123", "29000-123", "29000123"},
-    {"#####-###", "290001234", "29000-123", "29000123"},
     {"####-####", "3333", "3333-____", "3333"},
     {"####-####", "33334444", "3333-4444", "33334444"},
     {"##/##/####", "1205", "12/05/____", "1205"},
@@ -104,6 +103,27 @@ TEST(MaskEdBox, BackspaceFreesThePlaceAgain) {
     veq::test::type(box, QStringLiteral("290001"));
     QTest::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->Text(), QStringLiteral("29000-___"));
+}
+
+// A telephone of eight digits or fewer shows in the last places of its nine; one of nine fills
+// them all: a stored number is never cut.
+TEST(MaskEdBox, ANumberShownRightAlignedKeepsEveryDigit) {
+    MaskEdBox box(QStringLiteral("#####-####"));
+    QSignalSpy changes(&box, &QLineEdit::textChanged);
+    const struct {
+        const char* digits;
+        const char* shown;
+    } cases[] = {{"987654321", "98765-4321"},
+                 {"33334444", "_3333-4444"},
+                 {"3334444", "__333-4444"},
+                 {"", "_____-____"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digits);
+        box.showRightAligned(QString::fromLatin1(c.digits));
+        EXPECT_EQ(box.Text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(box.ClipText(), QString::fromLatin1(c.digits));
+    }
+    EXPECT_EQ(changes.count(), 4);
 }
 
 TEST(MaskEdBox, SettingTheTextRaisesOneChange) {

@@ -1,9 +1,11 @@
 #include "platform/ui/ValueRules.h"
 #include "Gui.h"
 #include "ScriptedDialogs.h"
+#include "common/FieldHelpers.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/TextRules.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,7 @@ namespace ui = veq::ui;
 using veq::test::enter;
 using veq::test::Entry;
 using veq::test::kEveryEntry;
+using veq::test::kEveryWholeEntry;
 
 namespace {
 
@@ -26,7 +29,11 @@ enum class Kind {
     FilteredDigits,
     Document5,
     Digits6,
-    Quantity6And2
+    Quantity6And2,
+    Telephone,
+    Cep,
+    Text15,
+    Coordinate6,
 };
 
 // A form with one field of each kind and a button with an accelerator that types nothing.
@@ -40,6 +47,10 @@ public:
     QLineEdit* document = nullptr;
     QLineEdit* digits6 = nullptr;
     QLineEdit* quantity6 = nullptr;
+    ui::MaskEdBox* telephone = nullptr;
+    ui::MaskEdBox* cep = nullptr;
+    QLineEdit* text15 = nullptr;
+    ui::MaskEdBox* coordinate = nullptr;
     QPushButton* cmdOk = nullptr;
 
     QLineEdit* field(Kind kind) const {
@@ -60,6 +71,14 @@ public:
             return digits6;
         case Kind::Quantity6And2:
             return quantity6;
+        case Kind::Telephone:
+            return telephone;
+        case Kind::Cep:
+            return cep;
+        case Kind::Text15:
+            return text15;
+        case Kind::Coordinate6:
+            return coordinate;
         }
         return nullptr;
     }
@@ -85,6 +104,15 @@ protected:
         ui::holdDigits(digits6, 6);
         quantity6 = new QLineEdit(this);
         ui::holdQuantity(quantity6, 6, 2);
+        telephone = new ui::MaskEdBox(veq::common::kTelefoneMask, this);
+        cep = new ui::MaskEdBox(QStringLiteral("#####-###"), this);
+        // A text of the statement, and a box without a mask edited as six digits (a coordinate).
+        text15 = new QLineEdit(this);
+        text15->setMaxLength(15);
+        ui::holdFileTexts(text15);
+        coordinate = new ui::MaskEdBox(QString(), this);
+        coordinate->setMaxLength(6);
+        ui::holdFileTexts(coordinate);
         cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
         cmdOk->setEnabled(false);
         int y = 0;
@@ -92,11 +120,13 @@ protected:
                            static_cast<QWidget*>(wholeQuantity), static_cast<QWidget*>(date),
                            static_cast<QWidget*>(filtered), static_cast<QWidget*>(document),
                            static_cast<QWidget*>(digits6), static_cast<QWidget*>(quantity6),
+                           static_cast<QWidget*>(telephone), static_cast<QWidget*>(cep),
+                           static_cast<QWidget*>(text15), static_cast<QWidget*>(coordinate),
                            static_cast<QWidget*>(cmdOk)}) {
             w->setGeometry(10, y, 160, 24);
             y += 30;
         }
-        setClientSizeTwips(4000, 4600);
+        setClientSizeTwips(4000, 6200);
     }
 };
 
@@ -145,6 +175,17 @@ const Case kCases[] = {
     {"DocumentRefusesALetter", Kind::Document5, "12", "x", "12", ui::kDigitsOnlyMessage},
     {"DocumentRefusesOneTooMany", Kind::Document5, "12345", "6", "12345",
      ui::tooManyDigitsMessage(5, false)},
+    {"TelephoneTakesANinthDigit", Kind::Telephone, "98765432", "1", "98765-4321", {}},
+    {"TelephoneRefusesATenthDigit", Kind::Telephone, "987654321", "0", "98765-4321",
+     ui::tooManyDigitsMessage(9, false)},
+    {"TelephoneRefusesALetter", Kind::Telephone, "3333", "O", "3333_-____", ui::kDigitsOnlyMessage},
+    {"CepRefusesANinthDigit", Kind::Cep, "01310100", "1", "01310-100",
+     ui::tooManyDigitsMessage(8, false)},
+    {"TextTakesAFifteenthCharacter", Kind::Text15, "ABCDEFGHIJKLMN", "Z", "ABCDEFGHIJKLMNZ", {}},
+    {"TextRefusesASixteenthCharacter", Kind::Text15, "ABCDEFGHIJKLMNO", "P", "ABCDEFGHIJKLMNO",
+     ui::tooLongMessage(15)},
+    {"CoordinateRefusesASeventhDigit", Kind::Coordinate6, "123456", "7", "123456",
+     ui::tooLongMessage(6)},
     {"FilterTakesADigit", Kind::FilteredDigits, "1", "2", "12", {}},
     {"FilterRefusesALetter", Kind::FilteredDigits, "1", "o", "1",
      QStringLiteral("Este campo não aceita o caractere \"o\". O caractere não foi aceito.")},
@@ -211,6 +252,35 @@ const NumberCase kNumbers[] = {
 };
 
 class NumbersTest : public ::testing::TestWithParam<std::tuple<NumberCase, Entry>> {
+// A text given at once (pasted, dropped, committed) goes in whole or, with a character the field
+// cannot take or longer than the field, is refused whole with the field's words: never filtered
+// nor cut to what fits.
+const Case kWholeCases[] = {
+    {"TelephoneTakesNineDigits", Kind::Telephone, "", "987654321", "98765-4321", {}},
+    {"TelephoneTakesAWrittenNumber", Kind::Telephone, "", "98765-4321", "98765-4321", {}},
+    {"TelephoneRefusesALetterWhole", Kind::Telephone, "", "3333-44O4", "_____-____",
+     ui::kDigitsOnlyMessage},
+    {"TelephoneRefusesTwelveDigits", Kind::Telephone, "", "123456789012", "_____-____",
+     ui::tooManyDigitsMessage(9, false)},
+    {"TelephoneRefusesWhatRunsPastItsEnd", Kind::Telephone, "3333", "444455", "3333_-____",
+     ui::tooManyDigitsMessage(9, false)},
+    {"CepTakesAWrittenCode", Kind::Cep, "", "01310-100", "01310-100", {}},
+    {"CepRefusesTwelveDigits", Kind::Cep, "", "013101001234", "_____-___",
+     ui::tooManyDigitsMessage(8, false)},
+    {"CepRefusesAForeignMark", Kind::Cep, "", "01.310-100", "_____-___", ui::kDigitsOnlyMessage},
+    {"TextTakesWhatFits", Kind::Text15, "ABC", "DEFGHIJKLMNO", "ABCDEFGHIJKLMNO", {}},
+    {"TextRefusesSixtySevenCharacters", Kind::Text15, "",
+     "POSTO DE SERVICOS E COMERCIO DE COMBUSTIVEIS AUTOMOTIVOS LTDA MATRIZ", "",
+     ui::tooLongMessage(15)},
+    {"TextRefusesWhatRunsPastItsEnd", Kind::Text15, "ABC", "DEFGHIJKLMNOP", "ABC",
+     ui::tooLongMessage(15)},
+    {"CoordinateTakesSixDigits", Kind::Coordinate6, "", "233015", "233015", {}},
+    {"CoordinateRefusesTwelveDigits", Kind::Coordinate6, "", "233015463015", "",
+     ui::tooLongMessage(6)},
+    {"DigitsRefuseFourDigits", Kind::Digits3, "", "1234", "", ui::tooManyDigitsMessage(3, false)},
+};
+
+class WholeTextTest : public ::testing::TestWithParam<std::tuple<Case, Entry>> {
 protected:
     void SetUp() override { form.Show(); }
     void TearDown() override { form.Unload(); }
@@ -247,6 +317,23 @@ TEST_P(NumbersTest, AreReadOneWayOrRefusedWithWords) {
 INSTANTIATE_TEST_SUITE_P(EveryWay, NumbersTest,
                          ::testing::Combine(::testing::ValuesIn(kNumbers),
                                             ::testing::ValuesIn(kEveryEntry)),
+TEST_P(WholeTextTest, ATextGivenAtOnceGoesInWholeOrIsRefusedWithWords) {
+    const auto& [c, how] = GetParam();
+    QLineEdit* field = form.field(c.kind);
+    veq::test::type(field, QString::fromUtf8(c.before));
+    QToolTip::hideText();
+    enter(field, QString::fromUtf8(c.given), how);
+    EXPECT_EQ(field->displayText(), QString::fromUtf8(c.shown));
+    if (c.refusal.isEmpty()) {
+        EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+    } else {
+        EXPECT_EQ(QToolTip::text(), c.refusal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, WholeTextTest,
+                         ::testing::Combine(::testing::ValuesIn(kWholeCases),
+                                            ::testing::ValuesIn(kEveryWholeEntry)),
                          veq::test::CaseAndEntryName());
 
 class ValueRulesFieldTest : public ::testing::Test {
@@ -303,6 +390,44 @@ TEST_F(ValueRulesFieldTest, ATooLongPasteIsRefusedNotCut) {
     enter(form.digits, QStringLiteral("123456789012"), Entry::Paste);
     EXPECT_EQ(form.digits->text(), QString());
     EXPECT_EQ(QToolTip::text(), ui::tooManyDigitsMessage(3, false));
+}
+
+// A value the program puts in beyond the field's rule (a stored capacity of 1234 in a 3-digit
+// field, which an import can bring) shows whole, marked; the rule still holds for every edit, and
+// the save-time check refuses it with words until it is within the rule.
+TEST_F(ValueRulesFieldTest, AStoredValueBeyondTheRuleShowsWholeAndIsStillRuled) {
+    const QPalette plain = form.digits->palette();
+    veq::test::focus(form.digits);
+    form.digits->setText(QStringLiteral("1234"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
+    EXPECT_NE(form.digits->palette().color(QPalette::Base), plain.color(QPalette::Base));
+    EXPECT_EQ(form.digits->toolTip(), ui::tooManyDigitsMessage(3, false));
+
+    for (const Entry how : kEveryEntry) {
+        SCOPED_TRACE(veq::test::entryName(how));
+        QToolTip::hideText();
+        form.digits->end(false);
+        enter(form.digits, QStringLiteral("ab"), how);
+        EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
+        EXPECT_EQ(QToolTip::text(), ui::kDigitsOnlyMessage);
+        enter(form.digits, QStringLiteral("5"), how);
+        EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
+    }
+
+    dialogs->expectMessage(ui::tooManyDigitsMessage(3, false) +
+                               QStringLiteral("\r\nO valor \"1234\" precisa de correção antes de "
+                                              "gravar."),
+                           ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    veq::test::focus(form.quantity);
+    EXPECT_FALSE(ui::recheckFields(&form));
+    EXPECT_EQ(form.focusWidget(), form.digits);
+
+    // Brought within the rule, it is an ordinary value again.
+    QTest::keyClick(form.digits, Qt::Key_Backspace);
+    EXPECT_EQ(form.digits->text(), QStringLiteral("123"));
+    EXPECT_EQ(form.digits->palette().color(QPalette::Base), plain.color(QPalette::Base));
+    EXPECT_TRUE(form.digits->toolTip().isEmpty());
+    EXPECT_TRUE(ui::recheckFields(&form));
 }
 
 // The program's own values are not the operator's edits: no box for them.

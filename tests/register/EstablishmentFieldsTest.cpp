@@ -85,6 +85,44 @@ TEST_F(EstablishmentFieldsTest, ShownCoordinateTurnsBackIntoItsDigitsForEditing)
     EXPECT_EQ(f.txtqLattd->maxLength(), 6);
 }
 
+// What the establishment's boxes cannot hold whole is refused whole, with words, however it is
+// given at once: never the first six digits of a coordinate nor the first eight of a CEP,
+// telephone or fax, never a letter filtered out of a telephone.
+TEST_F(EstablishmentFieldsTest, PastesTheBoxesCannotHoldWholeAreRefusedWhole) {
+    struct Case {
+        const char* name;
+        std::function<QLineEdit*(frmVEQCadast&)> field;
+        const char* given;
+        QString refusal;
+    } cases[] = {
+        {"latitude", [](frmVEQCadast& f) { return f.txtqLattd; }, "233015463015",
+         ui::tooLongMessage(6)},
+        {"longitude", [](frmVEQCadast& f) { return f.txtqLongt; }, "463015233015",
+         ui::tooLongMessage(6)},
+        {"CEP", [](frmVEQCadast& f) { return f.txtCCEP; }, "013101001234",
+         ui::tooManyDigitsMessage(8, false)},
+        {"telephone", [](frmVEQCadast& f) { return f.txtntelfnemprs; }, "3333-44O4",
+         ui::kDigitsOnlyMessage},
+        {"fax", [](frmVEQCadast& f) { return f.txtNFAX; }, "123456789012",
+         ui::tooManyDigitsMessage(9, false)},
+        {"flag", [](frmVEQCadast& f) { return f.txtDBANDR; },
+         "POSTO DE SERVICOS E COMERCIO DE COMBUSTIVEIS", ui::tooLongMessage(20)},
+    };
+    for (const Case& c : cases) {
+        for (const test::Entry how : test::kEveryWholeEntry) {
+            SCOPED_TRACE(std::string(c.name) + " " + test::entryName(how));
+            auto& f = newForm();
+            QLineEdit* field = c.field(f);
+            test::focus(field);
+            const QString before = test::shownText(field);
+            QToolTip::hideText();
+            test::enter(field, QString::fromUtf8(c.given), how);
+            EXPECT_EQ(test::shownText(field), before);
+            EXPECT_EQ(QToolTip::text(), c.refusal);
+        }
+    }
+}
+
 TEST_F(EstablishmentFieldsTest, DatesAreRequiredAndMustBeRealDates) {
     const QString required[] = {
         QStringLiteral("Preenchimento Obrigatório da Data de Início das Atividades no Local"),
@@ -144,11 +182,12 @@ TEST_F(EstablishmentFieldsTest, TelephoneAndFaxAreRightAlignedOrRefused) {
         QString typed;
         bool accepted;
         QString shown;
-    } cases[] = {{"32345678", true, "3234-5678"},
-                 {"1234567", true, "_123-4567"},
+    } cases[] = {{"987654321", true, "98765-4321"},
+                 {"32345678", true, "_3234-5678"},
+                 {"1234567", true, "__123-4567"},
                  {"123456", false, {}},
                  {"0123456", false, {}},
-                 {"", true, "____-____"}};
+                 {"", true, "_____-____"}};
     for (const bool fax : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE((fax ? "fax " : "telephone ") + c.typed.toStdString());

@@ -177,8 +177,8 @@ TEST_F(AlterationTest, StoredStatementIsLoadedIntoTheForm) {
     EXPECT_EQ(f.txtNLOGRD->text(), QStringLiteral("0"));
     EXPECT_EQ(f.txtCCEP->Text(), QStringLiteral("01310-100"));
     EXPECT_EQ(f.txtndddemprs->text(), QStringLiteral("011"));
-    EXPECT_EQ(f.txtntelfnemprs->Text(), QStringLiteral("_123-4567"));
-    EXPECT_EQ(f.txtNFAX->Text(), QStringLiteral("____-____"));
+    EXPECT_EQ(f.txtntelfnemprs->Text(), QStringLiteral("__123-4567"));
+    EXPECT_EQ(f.txtNFAX->Text(), QStringLiteral("_____-____"));
     EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(f.txtqLattd->text(), QStringLiteral("23:12:34"));
     EXPECT_EQ(f.mskACADST->Text(), QStringLiteral("05/03/2002"));

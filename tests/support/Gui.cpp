@@ -1,6 +1,7 @@
 #include "Gui.h"
 
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -8,10 +9,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QStyle>
@@ -69,6 +72,30 @@ void enter(QLineEdit* field, const QString& text, Entry how) {
         QGuiApplication::clipboard()->setText(text);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         break;
+    case Entry::ShiftInsert:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Entry::MenuPaste: {
+        QGuiApplication::clipboard()->setText(text);
+        const QPoint inside(field->width() / 2, field->height() / 2);
+        QContextMenuEvent opening(QContextMenuEvent::Mouse, inside, field->mapToGlobal(inside));
+        QApplication::sendEvent(field, &opening);
+        settle();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            ADD_FAILURE() << "no context menu opened on " << field->objectName().toStdString();
+            break;
+        }
+        QAction* paste = ui::pasteActionOf(menu);
+        if (!paste || !paste->isEnabled()) {
+            ADD_FAILURE() << "the context menu has no Colar to click";
+            menu->close();
+            break;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+        break;
+    }
     case Entry::Drop: {
         if (!field->acceptDrops())
             break;
@@ -95,6 +122,10 @@ const char* entryName(Entry how) {
         return "InputMethod";
     case Entry::Paste:
         return "Pasted";
+    case Entry::ShiftInsert:
+        return "ShiftInsert";
+    case Entry::MenuPaste:
+        return "MenuColar";
     case Entry::Drop:
         return "Dropped";
     }

@@ -52,14 +52,19 @@ struct CaseAndPressName {
 
 // The ways a text reaches a field: typed key by key; typed with Alt held on its letters (what a
 // missed accelerator types); committed whole by an input method (a dead key and a letter);
-// pasted whole with Ctrl+V; dropped whole where the caret is (refused as a real drag would be
+// pasted whole with Ctrl+V, with Shift+Insert, or with Colar of the field's context menu (opened
+// and clicked with the mouse); dropped whole where the caret is (refused as a real drag would be
 // when the field takes no drops).
-enum class Entry { Typed, AltLetters, InputMethod, Paste, Drop };
+enum class Entry { Typed, AltLetters, InputMethod, Paste, ShiftInsert, MenuPaste, Drop };
 // Puts the text into the field (focused first) the way `how` says and processes events.
 void enter(QLineEdit* field, const QString& text, Entry how);
 const char* entryName(Entry how);
-inline constexpr Entry kEveryEntry[] = {Entry::Typed, Entry::AltLetters, Entry::InputMethod,
-                                        Entry::Paste, Entry::Drop};
+inline constexpr Entry kEveryEntry[] = {Entry::Typed, Entry::AltLetters,  Entry::InputMethod,
+                                        Entry::Paste, Entry::ShiftInsert, Entry::MenuPaste,
+                                        Entry::Drop};
+// The ways a text arrives whole (all but key by key).
+inline constexpr Entry kEveryWholeEntry[] = {Entry::InputMethod, Entry::Paste, Entry::ShiftInsert,
+                                             Entry::MenuPaste, Entry::Drop};
 // Names a (case, entry) test of such a cross: the case's `name`, then the way.
 struct CaseAndEntryName {
     template <class Info>

@@ -133,14 +133,14 @@ void frmVurezPrevnAcidn::createBody() {
     txtDCARGO = text(fra3, 50, 1800, 1080, 7000);
     label(QStringLiteral("Tel. Com. :"), fra3, 120, 1500, 1500);
     txtNDDD = text(fra3, 4, 1800, 1500, 600);
-    mskNTELFN = mask(QStringLiteral("####-####"), fra3, 2520, 1500, 1200);
+    mskNTELFN = mask(common::kTelefoneMask, fra3, 2520, 1500, 1200);
     label(QStringLiteral("Celular:"), fra3, 120, 1920, 1500);
-    mskNCELLR = mask(QStringLiteral("####-####"), fra3, 2520, 1920, 1200);
+    mskNCELLR = mask(common::kTelefoneMask, fra3, 2520, 1920, 1200);
     label(QStringLiteral("Pager Cod.:"), fra3, 120, 2340, 1500);
-    mskNPAGER = mask(QStringLiteral("####-####"), fra3, 2520, 2340, 1200);
+    mskNPAGER = mask(common::kTelefoneMask, fra3, 2520, 2340, 1200);
     label(QStringLiteral("Tel. Acionamento:"), fra3, 120, 2760, 1600);
     txtNDDDACINM = text(fra3, 4, 1800, 2760, 600);
-    mskNTELFNACINM = mask(QStringLiteral("####-####"), fra3, 2520, 2760, 1200);
+    mskNTELFNACINM = mask(common::kTelefoneMask, fra3, 2520, 2760, 1200);
 
     // Typing: digits only in the dates and numbers; no apostrophe in the texts.
     for (QWidget* box : std::initializer_list<QWidget*>{mskAAPRVC, mskAAUTOVISTR})

@@ -37,7 +37,7 @@ QLineEdit* text(QWidget* parent, const char* name, int maxLength, double left, d
 }
 
 ui::MaskEdBox* phone(QWidget* parent, const char* name, double left, double top) {
-    auto* box = new ui::MaskEdBox(QStringLiteral("####-####"), parent);
+    auto* box = new ui::MaskEdBox(common::kTelefoneMask, parent);
     box->setObjectName(QString::fromLatin1(name));
     ui::setGeometryTwips(box, left, top, 1100, 285);
     return box;

@@ -1,5 +1,6 @@
 #include "platform/ui/FieldEvents.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/TextRules.h"
 #include "platform/ui/ValueRules.h"
@@ -339,7 +340,7 @@ private:
         if (keyPress_.empty() || !edit || hasValueRule(field_))
             return false;
         QMenu* menu = edit->createStandardContextMenu();
-        if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        if (QAction* paste = pasteActionOf(menu)) {
             disconnect(paste, &QAction::triggered, nullptr, nullptr);
             connect(paste, &QAction::triggered, this, [this] {
                 pasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
@@ -528,6 +529,15 @@ bool recheckFields(QWidget* form) {
     for (QLineEdit* box : boxes) {
         if (!box->isEnabled() || !box->isVisible())
             continue;
+        // A stored value beyond the field's rule is never saved as it is (nor as 0).
+        if (const QString refusal = heldValueRefusal(box); !refusal.isEmpty()) {
+            MsgBox(refusal + QStringLiteral("\r\nO valor \"%1\" precisa de correção antes de "
+                                            "gravar.")
+                                 .arg(box->text()),
+                   OkOnly + Critical, QStringLiteral("VEQ"));
+            box->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
         if (FieldHooks* hooks = FieldHooks::existing(box); hooks && !hooks->recheck())
             return false;
     }

@@ -82,7 +82,9 @@ bool leaveFocusedFieldFor(QWidget* to);
 // At save time: runs the Validate of every enabled and shown text box of the form (masked boxes
 // included) that the operator edited since its last Validate that passed (left for a control
 // that checks nothing, or not left at all), in tab order: false at the first Cancel (that field
-// showed its message and keeps the focus). Values the program put in were checked when stored.
+// showed its message and keeps the focus). Values the program put in were checked when stored;
+// one beyond its field's number rule (shown marked, see ValueRules.h) is refused with a box
+// saying why, and the field gets the focus.
 // Drop-down lists are left out: their leave checks pick entries rather than refuse them.
 bool recheckFields(QWidget* form);
 

@@ -3,12 +3,15 @@
 #include "platform/ui/ValueRules.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace veq::ui {
 
@@ -39,38 +42,145 @@ void MaskEdBox::offered(const QString& text) {
     offered_ = text;
 }
 
-// Qt refuses the characters a mask cannot take; the operator hears of those that are no digit
-// and no literal of the mask (a "/" typed over its place, or a digit past the last place, is
-// no loss).
+// Qt refuses the keys a mask cannot take: a character that is no digit nor a literal of the mask
+// (a "/" typed over its place is no loss), or a digit with no place left after the caret.
 void MaskEdBox::rejected() {
     if (mask_.isEmpty())
         return;
     for (const QChar ch : offered_) {
-        if (ch.isDigit() || mask_.contains(ch) || ch == kPrompt || ch.isSpace())
+        if (ch.isDigit()) {
+            tellRefused(this, tooManyDigitsMessage(placeCount(), false));
+            return;
+        }
+        if (mask_.contains(ch) || ch == kPrompt || ch.isSpace())
             continue;
         tellRefused(this, kDigitsOnlyMessage);
         return;
     }
 }
 
+int MaskEdBox::placeCount() const {
+    return static_cast<int>(mask_.count(QLatin1Char('#')));
+}
+
+// A text given at once (pasted, dropped, committed by an input method) goes in whole or not at
+// all: its digits fill the places from `at` on, over what they held; the mask's literals and
+// blank places in it are taken as such. A character the mask cannot take, or more digits than
+// places left, refuses it with words and leaves the box as it was.
+bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelection) {
+    if (isReadOnly())
+        return false;
+    const QString text = offered.trimmed();
+    QString digits;
+    for (const QChar ch : text) {
+        if (ch.isDigit() && ch.unicode() < 128) {
+            digits += ch;
+        } else if (ch == kPrompt) {
+            digits += kPrompt; // an unfilled place, copied from a box as it shows
+        } else if (ch == QLatin1Char('#') || !mask_.contains(ch)) {
+            tellRefused(this, kDigitsOnlyMessage);
+            return false;
+        }
+    }
+    QString shown = displayText();
+    if (replaceSelection && hasSelectedText()) {
+        at = selectionStart();
+        for (int i = at; i < selectionEnd() && i < mask_.size(); ++i)
+            if (mask_.at(i) == QLatin1Char('#'))
+                shown[i] = kPrompt;
+    }
+    int place = at;
+    for (const QChar digit : digits) {
+        while (place < mask_.size() && mask_.at(place) != QLatin1Char('#'))
+            ++place;
+        if (place >= mask_.size()) {
+            tellRefused(this, tooManyDigitsMessage(placeCount(), false));
+            return false;
+        }
+        shown[place++] = digit;
+    }
+    showPlaces(shown, place);
+    emit textEdited(QLineEdit::text());
+    return true;
+}
+
+// Puts `shown` (the mask's text, "_" in unfilled places) in the box, the caret at `caret`,
+// with one change.
+void MaskEdBox::showPlaces(const QString& shown, int caret) {
+    const QString before = Text();
+    {
+        const QSignalBlocker quiet(this);
+        QLineEdit::setText(QString());
+        for (int i = 0; i < mask_.size() && i < shown.size(); ++i) {
+            if (mask_.at(i) != QLatin1Char('#') || !shown.at(i).isDigit())
+                continue;
+            setCursorPosition(i);
+            QLineEdit::insert(QString(shown.at(i)));
+        }
+        setCursorPosition(std::min(caret, static_cast<int>(mask_.size())));
+    }
+    if (Text() != before)
+        emit textChanged(QLineEdit::text());
+}
+
+void MaskEdBox::showRightAligned(const QString& digits) {
+    if (mask_.isEmpty() || static_cast<int>(digits.size()) > placeCount()) {
+        setText(digits);
+        return;
+    }
+    QString shown(mask_.size(), kPrompt);
+    int next = static_cast<int>(digits.size()) - 1;
+    for (int i = static_cast<int>(mask_.size()) - 1; i >= 0; --i) {
+        if (mask_.at(i) != QLatin1Char('#'))
+            shown[i] = mask_.at(i);
+        else
+            shown[i] = next >= 0 ? digits.at(next--) : kPrompt;
+    }
+    showPlaces(shown, static_cast<int>(mask_.size()));
+}
+
 void MaskEdBox::keyPressEvent(QKeyEvent* event) {
-    offered(event->matches(QKeySequence::Paste)
-                ? QGuiApplication::clipboard()->text(QClipboard::Clipboard)
-                : event->text());
+    if (!mask_.isEmpty() && event->matches(QKeySequence::Paste)) {
+        insertWhole(QGuiApplication::clipboard()->text(QClipboard::Clipboard), cursorPosition(),
+                    true);
+        event->accept();
+        return;
+    }
+    offered(event->text());
     QLineEdit::keyPressEvent(event);
     offered_.clear();
 }
 
 void MaskEdBox::inputMethodEvent(QInputMethodEvent* event) {
-    offered(event->commitString());
-    QLineEdit::inputMethodEvent(event);
-    offered_.clear();
+    if (mask_.isEmpty() || event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    const QString commit = event->commitString();
+    QInputMethodEvent rest(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&rest);
+    // A single character committed is a key typed (a literal over its place passes).
+    if (commit.size() == 1 && !commit.at(0).isDigit() && mask_.contains(commit.at(0)) &&
+        commit.at(0) != QLatin1Char('#'))
+        return;
+    insertWhole(commit, cursorPosition(), true);
 }
 
 void MaskEdBox::dropEvent(QDropEvent* event) {
-    offered(event->mimeData() ? event->mimeData()->text() : QString());
-    QLineEdit::dropEvent(event);
-    offered_.clear();
+    if (mask_.isEmpty() || event->source() == this || !event->mimeData() ||
+        !event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    if (insertWhole(event->mimeData()->text(), cursorPositionAt(event->position().toPoint()),
+                    false))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MaskEdBox::contextMenuEvent(QContextMenuEvent* event) {
+    showContextMenuPastingAsKeys(this, event->globalPos());
 }
 
 // A click into a blank box starts at its first place, not where the click fell.
@@ -81,6 +191,12 @@ void MaskEdBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void MaskEdBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (!mask_.isEmpty() && event->button() == Qt::MiddleButton) {
+        if (QGuiApplication::clipboard()->supportsSelection())
+            insertWhole(QGuiApplication::clipboard()->text(QClipboard::Selection),
+                        cursorPositionAt(event->position().toPoint()), false);
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
     if (!mask_.isEmpty() && isBlank() && !hasSelectedText())
         setCursorPosition(0);

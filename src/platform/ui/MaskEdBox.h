@@ -16,9 +16,13 @@
 //   setMask(m)    changes the mask at run time (the box empties); "" makes it a plain text box.
 //
 // Typing is the QLineEdit's masked editing: only digits go into "#" places, the cursor skips the
-// literals. The mask is the box's rule (ValueRules.h): a character it cannot take (a letter),
-// typed, pasted, dropped or committed by an input method, is refused aloud; a literal typed
-// over its place passes quietly. A click into a blank box puts the caret at its first place.
+// literals. The mask is the box's rule (ValueRules.h): a character it cannot take (a letter) is
+// refused aloud, and so is a digit with no place left; a literal typed over its place passes
+// quietly. A text given at once (Ctrl+V, Shift+Insert, Colar of the context menu, the middle
+// button, a drop, an input method's commit) goes in whole, its digits filling the places from
+// the caret, or is refused whole with the same words when it holds a character the mask cannot
+// take or more digits than places left: never filtered nor cut. A click into a blank box puts
+// the caret at its first place.
 // Note: setText/Text hide QLineEdit's members of the same name; call them on a MaskEdBox*.
 
 #include <QLineEdit>
@@ -38,6 +42,9 @@ public:
     QString ClipText() const;
     void setText(const QString& text);
     void typeIn(const QString& text);
+    // Shows the digits in the last places, the places before them left blank ("_3333-4444" in
+    // "#####-####"); digits more than the places are shown as setText does.
+    void showRightAligned(const QString& digits);
 
     // True when every "#" place holds a digit.
     bool isComplete() const;
@@ -50,12 +57,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void offered(const QString& text);
     void rejected();
+    int placeCount() const;
+    bool insertWhole(const QString& offered, int at, bool replaceSelection);
+    void showPlaces(const QString& shown, int caret);
 
     QString mask_;
     QString offered_; // what the running edit tried to put in

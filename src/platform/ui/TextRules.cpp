@@ -1,7 +1,8 @@
 #include "platform/ui/TextRules.h"
 
-#include "platform/win/Cp1252.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ValueRules.h"
+#include "platform/win/Cp1252.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,6 +80,7 @@ void applyTo(QWidget* widget) {
             edit->validator())
             return;
         edit->setValidator(new HeldTextValidator(edit));
+        holdLength(edit);
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
         holdMultiLine(text);
     } else {

@@ -9,6 +9,8 @@
 //   - no line breaks in a one-line field (a line break or tab there becomes a blank); a text of
 //     several lines keeps its line breaks;
 //   - no other control characters.
+// A text that would run a field past its maximum length is refused whole, with words
+// (ValueRules.h holdLength), never cut.
 // When a typing or a paste loses or changes something, the operator is told once, after the
 // edit (kDroppedCharactersMessage). Fields of other windows (folder names, settings) keep any
 // character.

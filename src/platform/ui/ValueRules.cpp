@@ -6,9 +6,17 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 #include <QToolTip>
@@ -19,8 +27,33 @@ namespace veq::ui {
 namespace {
 
 const char* const kValueRule = "veqValueRule";
+const char* const kOperatorsEdit = "veqOperatorsEdit";
+const char* const kNeedsCorrection = "veqNeedsCorrection";
+const char* const kLengthHeld = "veqLengthHeld";
+const char* const kToolTipBefore = "veqToolTipBefore";
 const int kNoLimit = 32767;
 const char* const kLeaveCheck = "veqNumberLeaveCheck";
+
+// A value the program put in that the field's rule refuses stays shown whole, marked: a pale
+// red ground, and the words why when the pointer rests on it.
+void markNeedsCorrection(QLineEdit* field, const QString& refusal) {
+    if (!field->property(kNeedsCorrection).toBool()) {
+        field->setProperty(kToolTipBefore, field->toolTip());
+        field->setProperty(kNeedsCorrection, true);
+    }
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, QColor(0xff, 0xd8, 0xd8));
+    field->setPalette(palette);
+    field->setToolTip(refusal);
+}
+
+void unmarkNeedsCorrection(QLineEdit* field) {
+    if (!field->property(kNeedsCorrection).toBool())
+        return;
+    field->setProperty(kNeedsCorrection, false);
+    field->setPalette(QPalette());
+    field->setToolTip(field->property(kToolTipBefore).toString());
+}
 
 // The verdict on a whole text: empty when it is taken, else why not.
 struct NumberShape {
@@ -125,7 +158,9 @@ public:
     }
 
     State validate(QString& input, int& cursor) const override {
-        const bool operatorsEdit = field_->hasFocus() || dropping_;
+        // Judged by how the edit came: the program may set a text while the field has the focus.
+        const bool operatorsEdit =
+            typing_ || dropping_ || field_->property(kOperatorsEdit).toBool();
         if (operatorsEdit && continuesRefusedDecimals(input)) {
             tellRefused(field_, refusedMessage_);
             return Invalid;
@@ -135,29 +170,50 @@ public:
         const QString refusal = shape_.refusal(input, cursor, operatorsEdit, wholeEdit);
         if (refusal.isEmpty()) {
             held_ = input;
+            unmarkNeedsCorrection(field_);
             if (!shape_.documentNumber &&
                 win::readTyped(input, win::NumberMarks::regional()).fault ==
                     win::NumberFault::Unfinished)
                 return Intermediate;
             return Acceptable;
         }
-        if (operatorsEdit) {
-            tellRefused(field_, refusal);
-            rememberRefusedMark(input, cursor, refusal);
+        if (!operatorsEdit) {
+            // The program's own value (a stored one beyond the rule) is shown whole, marked;
+            // held as not yet acceptable, every edit of the operator still meets the rule.
+            held_ = input;
+            markNeedsCorrection(field_, refusal);
+            return Intermediate;
         }
+        tellRefused(field_, refusal);
+        rememberRefusedMark(input, cursor, refusal);
         return Invalid;
     }
 
     const NumberShape& shape() const { return shape_; }
 
+    QString refusalOf(const QString& text) const {
+        QString copy = text;
+        int cursor = 0;
+        return shape_.refusal(copy, cursor, false, true);
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ContextMenu) {
+            showContextMenuPastingAsKeys(field_,
+                                         static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
         // A length set since (a mask shown while the field was left) would cut a paste.
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::DragEnter)
             field_->setMaxLength(kNoLimit);
         if (event->type() == QEvent::Drop) {
             dropping_ = true;
             QTimer::singleShot(0, this, [this] { dropping_ = false; });
+        }
+        if (editsText(event)) {
+            typing_ = true;
+            QTimer::singleShot(0, this, [this] { typing_ = false; });
         }
         // Anything but typing more digits ends the refused decimals (see below).
         if (event->type() == QEvent::KeyPress) {
@@ -204,9 +260,25 @@ private:
         return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
     }
 
+    // Keys and input-method commits that change the text (Enter, which may run a button whose
+    // handler puts a stored value in, does not).
+    static bool editsText(QEvent* event) {
+        if (event->type() == QEvent::InputMethod)
+            return true;
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        return (!text.isEmpty() && text.at(0).isPrint()) || key->matches(QKeySequence::Paste) ||
+               key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
+               key->matches(QKeySequence::Redo) || key->key() == Qt::Key_Backspace ||
+               key->key() == Qt::Key_Delete;
+    }
+
     QLineEdit* field_;
     NumberShape shape_;
     bool dropping_ = false;
+    bool typing_ = false;
     // The text last taken, and where a decimal mark refused since would have gone (-1: none).
     mutable QString held_;
     mutable qsizetype refusedMarkAt_ = -1;
@@ -245,7 +317,124 @@ void hold(QLineEdit* field, NumberShape shape) {
     field->setProperty(kValueRule, true);
 }
 
+// Refuses what would run a plain text field past its maximum length (see holdLength).
+class LengthGuard : public QObject {
+public:
+    explicit LengthGuard(QLineEdit* field) : QObject(field), field_(field) {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != field_ || field_->isReadOnly() || hasValueRule(field_))
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Paste))
+                return refuses(QGuiApplication::clipboard()->text(QClipboard::Clipboard), true);
+            const QString text = key->text();
+            if (text.isEmpty() || !text.at(0).isPrint() ||
+                (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+                return false;
+            return refuses(text, true);
+        }
+        case QEvent::InputMethod: {
+            auto* commit = static_cast<QInputMethodEvent*>(event);
+            if (!commit->commitString().isEmpty() && refuses(commit->commitString(), true))
+                commit->setCommitString(QString());
+            return false;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (drop->source() == field_ || !drop->mimeData() || !drop->mimeData()->hasText() ||
+                !refuses(drop->mimeData()->text(), false))
+                return false;
+            drop->ignore();
+            return true;
+        }
+        case QEvent::ContextMenu:
+            showContextMenuPastingAsKeys(field_,
+                                         static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            return mouse->button() == Qt::MiddleButton &&
+                   QGuiApplication::clipboard()->supportsSelection() &&
+                   refuses(QGuiApplication::clipboard()->text(QClipboard::Selection), true);
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // `replacing`: the text goes where the selection is (typing, pasting); a drop adds to it.
+    bool refuses(const QString& offered, bool replacing) const {
+        const int limit = field_->maxLength();
+        if (limit >= kNoLimit || offered.isEmpty())
+            return false;
+        const qsizetype kept =
+            field_->text().size() - (replacing ? field_->selectedText().size() : 0);
+        if (kept + offered.size() <= limit)
+            return false;
+        tellRefused(field_, tooLongMessage(limit));
+        return true;
+    }
+
+    QLineEdit* field_;
+};
+
 } // namespace
+
+QString tooLongMessage(int characters) {
+    return QStringLiteral("Este campo aceita no máximo %1 caractere%2. O texto não foi aceito.")
+        .arg(characters)
+        .arg(characters == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString heldValueRefusal(const QLineEdit* field) {
+    const auto* rule = dynamic_cast<const NumberValidator*>(field->validator());
+    return rule ? rule->refusalOf(field->text()) : QString();
+}
+
+void holdLength(QLineEdit* field) {
+    if (field->property(kLengthHeld).toBool())
+        return;
+    field->setProperty(kLengthHeld, true);
+    new LengthGuard(field);
+}
+
+void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos) {
+    QMenu* menu = field->createStandardContextMenu();
+    if (QAction* paste = pasteActionOf(menu)) {
+        QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(paste, &QAction::triggered, field, [target = QPointer<QLineEdit>(field)] {
+            if (!target)
+                return;
+            // The menu has the focus while it is open: the paste is the operator's all the same.
+            target->setProperty(kOperatorsEdit, true);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::sendEvent(target, &press);
+            if (target)
+                target->setProperty(kOperatorsEdit, false);
+        });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+QAction* pasteActionOf(const QMenu* menu) {
+    // Named only by later Qt versions; its caption (translated as the menu shows it) otherwise.
+    if (auto* named = menu->findChild<QAction*>(QStringLiteral("edit-paste")))
+        return named;
+    const QString caption = QLineEdit::tr("&Paste");
+    const auto actions = menu->actions();
+    for (QAction* action : actions)
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == caption)
+            return action;
+    return nullptr;
+}
 
 QString tooManyDigitsMessage(int digits, bool beforeDecimalMark) {
     return QStringLiteral("Este campo aceita no máximo %1 algarismo%2%3. O número não foi aceito.")

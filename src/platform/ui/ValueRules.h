@@ -17,7 +17,11 @@
 
 #include <QString>
 
+class QPoint;
+
+class QAction;
 class QLineEdit;
+class QMenu;
 class QWidget;
 
 namespace veq::ui {
@@ -60,6 +64,25 @@ bool hasValueRule(const QWidget* field);
 // Marks a masked box whose mask is its rule, or (false) a box without a mask any more
 // (MaskEdBox does it itself).
 void holdMask(QLineEdit* field, bool held = true);
+
+// The refusal of a text longer than a field of `characters` characters.
+QString tooLongMessage(int characters);
+
+// Whether the field's value rule (a number rule) refuses the text it holds now: a value the
+// program put in (a stored value beyond the rule, which an import can bring) is shown whole and
+// marked as needing correction; the words say why ("" when it is within the rule).
+QString heldValueRefusal(const QLineEdit* field);
+
+// A plain text field of a limited length (its maximum length) takes a typed, pasted, dropped or
+// committed text only whole: one that would run past the limit is refused with words, the field
+// unchanged (Qt would cut it without a word). Context-menu Colar pastes as Ctrl+V does.
+void holdLength(QLineEdit* field);
+
+// Shows the field's context menu with its Colar doing what Ctrl+V does in the field, so that
+// every way of pasting meets the same rule and the same words.
+void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos);
+// The Colar ("&Paste") entry of a text field's standard context menu, or null.
+QAction* pasteActionOf(const QMenu* menu);
 
 // Tells the operator why an edit of the field was refused: the words show at once just under the
 // field, without taking the focus (typing goes on in the field), and the bell rings.
