@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HelpWindow.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/QtDialogs.h"
 #include "print/frmImpressao.h"
 #include "register/frmVEQp.h"
@@ -80,10 +81,11 @@ public:
             else
                 qputenv(name, value);
     }
-    // The client width Openbox needs to draw `title` whole: the text in its title font (and
-    // its shadow) with two pixels at each side, centred on the bar, so that both sides give up
-    // what the three buttons on the right take: each as tall as the label less two, with its
-    // padding and pixel, and the padding and a pixel at the end.
+    // The client width Openbox needs to draw `title` whole, as the desktop shows it (with the
+    // program's name once): the text in its title font (and its shadow) with two pixels at each
+    // side, centred on the bar, so that both sides give up what the three buttons on the right
+    // take: each as tall as the label less two, with its padding and pixel, and the padding and
+    // a pixel at the end.
     static int needs(const QString& title) {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSizeF(10);
@@ -91,7 +93,7 @@ public:
         const QFontMetrics metrics(font);
         const int label = metrics.height() + 2;
         const int button = label - 2 + 6 + 1;
-        return metrics.horizontalAdvance(title + QStringLiteral(" — VEQ")) + 2 + 4 +
+        return metrics.horizontalAdvance(ui::shownTitle(title)) + 2 + 4 +
                2 * (6 + 1 + 3 * button);
     }
 
