@@ -596,7 +596,11 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
     } catch (const std::exception& e) {
         removeLeftovers(path);
         result.how = DatabaseStart::UpgradeFailed;
-        result.failure = outOfRoom(e, path, QFileInfo(path).size())
+        // An error of the program's own names its cause already; the engine's and the system's
+        // are measured against the room left.
+        const auto* own = dynamic_cast<const win::RunTimeError*>(&e);
+        const bool namesFullDisk = own && own->number() == win::kDiskFull;
+        result.failure = !namesFullDisk && outOfRoom(e, path, QFileInfo(path).size())
                              ? QStringLiteral("não há espaço livre no disco da pasta de dados "
                                               "\"%1\" (livres: %2). Libere espaço nesse disco.")
                                    .arg(native(QFileInfo(path).absolutePath()),
