@@ -112,7 +112,6 @@ CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options
     import::RegionalSettings regional = import::RegionalSettings::current();
     regional.shortDate = kFileDatePattern;
 
-    common::SharedState& shared = common::state();
     CarryOverResult result;
     for (int r = 0; r < establishments.recordCount(); ++r) {
         if (options.progress)
@@ -123,9 +122,6 @@ CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options
         try {
             nmuncp = keyOf(establishments.at(r, QStringLiteral("NMUNCP")), "NMUNCP");
             nseqnc = keyOf(establishments.at(r, QStringLiteral("NSEQNC")), "NSEQNC");
-            shared.NMUNCPSelec = nmuncp;
-            shared.NSEQNCSelec = nseqnc;
-            shared.AINFRMExtr = establishments.at(r, QStringLiteral("ACADST")).toDate();
             context.ccgcExtr = fileKeyOf(establishments.at(r, QStringLiteral("CCGC")));
 
             writeStatementFiles(context, establishments, r, nmuncp, nseqnc, written);

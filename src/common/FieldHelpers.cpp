@@ -1,6 +1,5 @@
 #include "common/FieldHelpers.h"
 
-#include "common/SharedState.h"
 #include "platform/win/WinIni.h"
 
 namespace veq::common {
@@ -17,34 +16,10 @@ void Digitar_Numero(int& KeyAscii) {
         KeyAscii = 0;
 }
 
-void Digitar_Decimal(const QString& text, int length, int& KeyAscii, int& maxLength) {
-    state().PosVirgula = posicaoVirgula(text);
-    if ((KeyAscii >= kKeyZero && KeyAscii <= kKeyNine) || KeyAscii == kKeyBackspace)
-        return;
-    if (KeyAscii == kKeyComma) {
-        maxLength = length;
-        if (!isNumeric(text + QLatin1Char(',')))
-            KeyAscii = 0;
-        return;
-    }
-    KeyAscii = 0;
-}
-
 QString Converter_Maiusculas(const QString& text) {
     if (text.trimmed().isEmpty())
         return text;
     return text.toUpper();
-}
-
-bool Consistir_Decimais(const QString& text, int decimals) {
-    const int pos = posicaoVirgula(text);
-    state().PosVirgula = pos;
-    return pos == 0 || text.size() - pos <= decimals;
-}
-
-QString decimaisMessage(int decimals) {
-    return QStringLiteral("Digitar apenas ") + QString::number(decimals) +
-           QStringLiteral(" casas decimais");
 }
 
 QString cepIncorrectMessage(const QString& formWords) {
@@ -65,10 +40,6 @@ QString dateIncorrectMessage(const QString& formWords) {
                           "entre %1 e %2.")
                .arg(kFirstDateYear)
                .arg(kLastDateYear);
-}
-
-int posicaoVirgula(const QString& text) {
-    return text.indexOf(QLatin1Char(',')) + 1;
 }
 
 int Contar_VirgulaPonto(const QString& text) {

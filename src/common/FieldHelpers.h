@@ -22,18 +22,9 @@ enum KeyCode : int {
 void Trocar_Apostrofo(int& KeyAscii);
 // Digits, backspace and Enter only.
 void Digitar_Numero(int& KeyAscii);
-// Key filter of a decimal field holding `text`: digits and backspace pass; a comma sets
-// `maxLength` to `length` and passes only when the text followed by a comma is still a number;
-// any other key is discarded. Sets PosVirgula.
-void Digitar_Decimal(const QString& text, int length, int& KeyAscii, int& maxLength);
 
 // The text upper-cased, unless it is blank (then unchanged).
 QString Converter_Maiusculas(const QString& text);
-// Sets PosVirgula from the text and returns false when the decimal part after the first comma
-// is longer than `decimals` characters.
-bool Consistir_Decimais(const QString& text, int decimals);
-// The message a refused decimal part gets.
-QString decimaisMessage(int decimals);
 // A CEP refused for its length: the form's own words, then what to type instead.
 QString cepIncorrectMessage(const QString& formWords);
 
@@ -45,8 +36,6 @@ QDate typedDate(const QString& shownText);
 // A date refused as no real day of those years: the form's own words, then what to type instead.
 QString dateIncorrectMessage(const QString& formWords);
 
-// Position (1-based) of the first comma, 0 when there is none.
-int posicaoVirgula(const QString& text);
 // Counts of "," and "." (respectively "." and "/") characters.
 int Contar_VirgulaPonto(const QString& text);
 int Contar_PontoBarra(const QString& text);

@@ -70,12 +70,6 @@ struct SharedState {
     QDate AINFRMAtual;
     QString RazaoSocialAtual;
 
-    // A statement handled outside the current one (export, carry-over).
-    int NMUNCPSelec = 0;
-    int NSEQNCSelec = 0;
-    // The information date written into every row carried over for one establishment.
-    QDate AINFRMExtr;
-
     // Choices that cross screens. Each screen holds its own mode (a list hands its operation to
     // the form it opens, the statement list hands Incluir or Alterar to the record form); what
     // stays here is read by screens that do not open one another.
@@ -87,15 +81,10 @@ struct SharedState {
     // The statement list's order (by name, or by code), kept between its loads and set by the
     // main screen at start.
     bool OrdemRazao = false;
-    // Whether the last export of the main screen's panel stopped on a failure.
-    bool ErroExportacao = false;
 
     // Compartments still to be entered after a tank was saved with more than it has; the
     // statement list's load clears it with the remembered rows.
     int QuantComprIncluir = 0;
-
-    // Position of the first comma of the decimal field being typed (0: none).
-    int PosVirgula = 0;
 
     // Remembered grid rows of the list screens, by the list's grid (0, or absent: none).
     std::map<ListGrid, int> Linhas;

@@ -21,7 +21,7 @@
 //              accepted telephone or fax is shown right-aligned ("_123-4567");
 //   municipality  the list fills at the combo's first focus (other states first, then the home
 //              state's municipalities, each in name order); choosing an entry keeps its number in
-//              txtnMuncp (the block's own variable: the shared NMUNCPSelec is never touched),
+//              txtnMuncp (the block's own variable),
 //              sets the UF, asks for the typed name of a municipality of another state, and
 //              checks the CEP against the chosen home-state municipality (consscep); leaving the
 //              combo with a name not in the list is refused unless another state was chosen.

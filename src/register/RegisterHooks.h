@@ -16,8 +16,7 @@ struct RegisterHooks {
     // main screen's folder list), also when the chooser was closed without OK. Owner: shell.
     std::function<QString()> escolherPastaExportacao;
     // Exportar, after the operator confirmed: exports the statement `key` into that folder (the
-    // list has set OrigemLista to 1; the export takes its key from the argument, never from
-    // NMUNCPSelec and NSEQNCSelec). Owner: export.
+    // list has set OrigemLista to 1; the export takes its key from the argument). Owner: export.
     std::function<void(const common::StatementKey&)> exportarDeclaracao;
     // Imprimir: confirms, prints the statement and reports completion (OrigemLista is 1).
     // Owner: printing.

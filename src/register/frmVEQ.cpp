@@ -393,8 +393,6 @@ void frmVEQ::cmdExprt_Click() {
             return;
         common::SharedState& s = state();
         s.OrigemLista = 1;
-        s.NMUNCPSelec = key->NMUNCP;
-        s.NSEQNCSelec = key->NSEQNC;
         hooks.exportarDeclaracao(*key);
         // The export and its dispatch change the statement's status: show it at once.
         if (isLoaded())

@@ -301,11 +301,8 @@ void F1_TelaPrincipal::Exibir_Painel() {
         const auto key = common::rowKey(fgrVEQ, fgrVEQ->currentRow());
         if (!key)
             return;
-        auto& st = common::state();
         if (frameTag == kModoDisquete) {
             chaveExportacao_ = *key;
-            st.NMUNCPSelec = key->NMUNCP;
-            st.NSEQNCSelec = key->NSEQNC;
             cmdExportar->setEnabled(true);
             Command3->setEnabled(true);
             lblSelecioneVEQ->hide();
@@ -389,12 +386,10 @@ void F1_TelaPrincipal::cmdExportar_Click() {
 void F1_TelaPrincipal::exportar(const common::StatementKey& key) {
     common::runTrapped([&] {
         createPanels();
-        auto& st = common::state();
         lblAvisoExportacao->show();
         pBar1->show();
         pBar1->setValue(0);
         lblAvisoExportacao->repaint();
-        st.ErroExportacao = false;
         if (!hooks().exportStatement) {
             lblAvisoExportacao->hide();
             pBar1->hide();
@@ -407,7 +402,7 @@ void F1_TelaPrincipal::exportar(const common::StatementKey& key) {
         request.folder = Dir1->text();
         request.pBar1 = pBar1;
         request.hidePanel = [this] { Picture6->hide(); };
-        st.ErroExportacao = hooks().exportStatement(request);
+        hooks().exportStatement(request);
         // The export has ended, however it ended: the notice and its bar go with it.
         lblAvisoExportacao->hide();
         pBar1->hide();

@@ -53,9 +53,7 @@ public:
     inline static const QColor kCorDestaque{0, 0, 128};
 
     // The export driver: exports the statement `key` into the folder of Dir1, then merges and
-    // offers the dispatch. The statement list calls it with the key of its own row; the key is
-    // handed on as it is, since the shared NMUNCPSelec and NSEQNCSelec are written by other forms
-    // too.
+    // offers the dispatch. The statement list calls it with the key of its own row.
     void exportar(const common::StatementKey& key);
     // The export panel's Exportar: exports the statement confirmed in the selection frame.
     void cmdExportar_Click();

@@ -1,6 +1,4 @@
 #include "common/FieldHelpers.h"
-#include "TestProgramFolder.h"
-#include "common/SharedState.h"
 
 #include <gtest/gtest.h>
 
@@ -28,48 +26,6 @@ TEST(FieldHelpersTest, KeyFilters) {
         Digitar_Numero(key);
         EXPECT_EQ(key, c.numero);
     }
-}
-
-TEST(FieldHelpersTest, DecimalKeyFilter) {
-    veq::test::TestProgramFolder folder; // no WIN.INI: "," decimals, "." thousands
-    struct {
-        const char* text;
-        int key;
-        int passed;
-        bool setsMaxLength;
-        int posVirgula;
-    } const cases[] = {
-        {"", ',', 0, true, 0},        {"12", ',', ',', true, 0},  {"12,5", ',', 0, true, 3},
-        {"12", '.', 0, false, 0},     {"12", '5', '5', false, 0}, {"12,5", '7', '7', false, 3},
-        {"12", 8, 8, false, 0},       {"12", 13, 0, false, 0},    {"12", 'a', 0, false, 0},
-        {"1.234", ',', ',', true, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " + " + char(c.key));
-        int key = c.key;
-        int maxLength = 4;
-        Digitar_Decimal(QString::fromLatin1(c.text), 15, key, maxLength);
-        EXPECT_EQ(key, c.passed);
-        EXPECT_EQ(maxLength, c.setsMaxLength ? 15 : 4);
-        EXPECT_EQ(state().PosVirgula, c.posVirgula);
-    }
-}
-
-TEST(FieldHelpersTest, DecimalPartLength) {
-    struct {
-        const char* text;
-        bool accepted;
-        int posVirgula;
-    } const cases[] = {
-        {"12,34", true, 3}, {"12,345", false, 3}, {"123456789012", true, 0},
-        {"1,", true, 2},    {"1,2,34", false, 2}, {"", true, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(Consistir_Decimais(QString::fromLatin1(c.text), 2), c.accepted);
-        EXPECT_EQ(state().PosVirgula, c.posVirgula);
-    }
-    EXPECT_EQ(decimaisMessage(2), QStringLiteral("Digitar apenas 2 casas decimais"));
 }
 
 TEST(FieldHelpersTest, UpperCaseLeavesBlankTextAlone) {

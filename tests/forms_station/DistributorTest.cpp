@@ -418,7 +418,6 @@ TEST_F(DistributorTest, LeavingTheFieldsChecksAndFormatsThem) {
 TEST_F(DistributorTest, ChoosingAMunicipality) {
     auto& form = openInclude();
     forms::AddressBlock& b = *form.block;
-    const int selecao = common::state().NMUNCPSelec = 321;
 
     // A home-state municipality with the CEP still empty: no prefix matches.
     dialogs->expectMessage(QStringLiteral("CEP Inválido para o Município"), ui::Ok,
@@ -427,7 +426,6 @@ TEST_F(DistributorTest, ChoosingAMunicipality) {
     EXPECT_EQ(b.txtMUNCPUF->text(), QStringLiteral("SP"));
     EXPECT_EQ(b.txtnMuncp->text(), QStringLiteral("101"));
     EXPECT_EQ(form.focusWidget(), b.txtCCEP);
-    EXPECT_EQ(common::state().NMUNCPSelec, selecao) << "the export's key is not touched";
     b.txtCCEP->setText(QStringLiteral("13465000"));
 
     // Another state: its abbreviation, and the name is typed into the combo.

@@ -357,7 +357,6 @@ TEST_F(StatementListTest, ExportarAndImprimirHandTheChosenKeyToTheirOwners) {
     test::click(l.cmdImprm);
     ASSERT_EQ(exported.size(), 1u);
     EXPECT_EQ(exported[0], (common::StatementKey{100, 10000}));
-    EXPECT_EQ(common::state().NSEQNCSelec, 10000);
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0], (common::StatementKey{100, 10000}));
     EXPECT_EQ(common::state().OrigemLista, 1);

@@ -284,8 +284,6 @@ TEST_F(Panels, TheConfirmedRowsKeyIsTheStatementExported) {
     EXPECT_TRUE(screen->Command2->isEnabled());
     EXPECT_FALSE(screen->lblSelecioneVEQ->isVisible());
     QTest::mouseClick(screen->Command2, Qt::LeftButton);
-    EXPECT_EQ(common::state().NMUNCPSelec, 100);
-    EXPECT_EQ(common::state().NSEQNCSelec, 5);
     EXPECT_TRUE(screen->Picture6->isVisible());
     EXPECT_FALSE(screen->Frame1->isVisible());
     EXPECT_TRUE(screen->cmdExportar->isEnabled());
@@ -309,12 +307,10 @@ TEST_F(Panels, TheConfirmedRowsKeyIsTheStatementExported) {
     EXPECT_EQ(requests[0].folder, target.path());
     EXPECT_EQ(requests[0].pBar1, screen->pBar1);
     EXPECT_FALSE(screen->Picture6->isVisible());
-    EXPECT_FALSE(common::state().ErroExportacao);
 
-    // The label again: OrigemLista back to 0, and the key stays until the next confirmation.
+    // The label again: OrigemLista back to 0.
     clickLabel(screen->lblGerco);
     EXPECT_EQ(common::state().OrigemLista, 0);
-    EXPECT_EQ(common::state().NMUNCPSelec, 100);
 }
 
 TEST_F(Panels, ACancelledFolderChoiceKeepsTheFolder) {

@@ -105,9 +105,6 @@ TEST_F(Wired, TheListsExportGoesThroughTheMainScreensFolderAndDriver) {
     dialogs->expectMessageContaining(QStringLiteral("Exportação Concluída"), ui::No);
     QTest::mouseClick(list.cmdExprt, Qt::LeftButton);
     settle();
-    EXPECT_EQ(common::state().NMUNCPSelec, 100);
-    EXPECT_EQ(common::state().NSEQNCSelec, 5);
-    EXPECT_FALSE(common::state().ErroExportacao);
     const QStringList files = QDir(target.path()).entryList(QDir::Files);
     EXPECT_FALSE(files.isEmpty());
     EXPECT_EQ(screen->File1->count(), files.size());
@@ -158,10 +155,9 @@ TEST_F(Wired, AMediumThatFillsUpDuringTheMergeKeepsTheOlderSubmissionFile) {
     EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT CSITU FROM EMPRS")).toInt(), 1);
 }
 
-// The key of the list's row goes straight to the export: another statement left in NMUNCPSelec
-// and NSEQNCSelec by a form (as the owner and address blocks do) does not change what is
-// exported, and the main screen's own export panel keeps the statement confirmed in it.
-TEST_F(Wired, TheListsExportExportsItsRowWhateverNMUNCPSelecHolds) {
+// The list's export exports the statement of its chosen row, and the main screen's own export
+// panel keeps the statement confirmed in it although the list exported another in between.
+TEST_F(Wired, TheListsExportAndThePanelsExportEachExportTheirOwnStatement) {
     addStation(100, 5, QStringLiteral("POSTO A"));
     addStation(7, 12, QStringLiteral("POSTO B"));
     const auto status = [&](int nmuncp, int nseqnc) {
@@ -177,14 +173,6 @@ TEST_F(Wired, TheListsExportExportsItsRowWhateverNMUNCPSelecHolds) {
     QTest::mouseClick(screen->Command2, Qt::LeftButton);
     ASSERT_TRUE(screen->Picture6->isVisible());
 
-    // Between the list's confirmation and the export a form writes the shared key.
-    auto& hooks = reg::registerHooks();
-    const auto exportar = hooks.exportarDeclaracao;
-    hooks.exportarDeclaracao = [&](const common::StatementKey& key) {
-        common::state().NMUNCPSelec = 7;
-        common::state().NSEQNCSelec = 12;
-        exportar(key);
-    };
     QTemporaryDir target;
     shell::hooks().showStatementList();
     settle();
@@ -204,17 +192,12 @@ TEST_F(Wired, TheListsExportExportsItsRowWhateverNMUNCPSelecHolds) {
     EXPECT_EQ(status(100, 5), 2);
     EXPECT_EQ(status(7, 12), 1);
 
-    // The panel's Exportar still exports POSTO B, although the list wrote POSTO A's key into
-    // NMUNCPSelec and NSEQNCSelec.
-    hooks.exportarDeclaracao = exportar;
-    common::state().NMUNCPSelec = 100;
-    common::state().NSEQNCSelec = 5;
+    // The panel's Exportar still exports POSTO B, although the list exported POSTO A since.
     ASSERT_TRUE(screen->cmdExportar->isEnabled());
     dialogs->expectMessageContaining(QStringLiteral("Exportação Concluída"), ui::No);
     screen->cmdExportar->click();
     settle();
     EXPECT_EQ(status(7, 12), 2);
-    EXPECT_FALSE(common::state().ErroExportacao);
 }
 
 // The panel's export ends with a box that names the submission file written and its folder,

@@ -9,11 +9,6 @@ namespace veq::common {
 
 // Upper-cases the field's text unless it is blank (LostFocus).
 void Converter_Maiusculas(QLineEdit* field);
-// Refuses a decimal part longer than `decimals` (Change): a critical box, then a backspace
-// queued to the focused field removes the character just typed.
-void Consistir_Decimais(QLineEdit* field, int decimals);
-// Key filter of a decimal field (KeyPress); a comma also sets the field's maximum length.
-void Digitar_Decimal(QLineEdit* field, int length, int& KeyAscii);
 // Removes the mask's literals from the field's text (GotFocus).
 void Retirar_Mascara(QLineEdit* field);
 // Formats the field's text with its mask and sets its maximum length to the mask's (LostFocus).

@@ -42,7 +42,7 @@ private:
 // Writes the per-table files of the statement `key` into the panel's folder and raises its
 // status to 2. Shows the hourglass and leaves it for the dispatch. When the export fails, shows
 // why (a critical box titled "VEQ"), restores the pointer and returns nothing: the caller then
-// sets ErroExportacao and neither merges nor e-mails.
+// neither merges nor e-mails.
 std::optional<ExportRun> Exportar_Dados(const StatementKey& key, const ExportPanel& panel);
 
 // Merges the files of `run` into the submission file, asks whether to e-mail it, sends it to
@@ -55,7 +55,7 @@ std::optional<ExportRun> Exportar_Dados(const StatementKey& key, const ExportPan
 void ReunirArquivos(const ExportRun& run, const ExportPanel& panel);
 
 // The export button's work after the notice and the bar are shown: the export, then the
-// dispatch unless the export failed. Returns ErroExportacao: true when the export failed.
+// dispatch unless the export failed. Returns true when the export failed.
 bool exportAndDispatch(const StatementKey& key, const ExportPanel& panel);
 
 } // namespace veq::exporting::ui

@@ -1,0 +1,127 @@
+#include "forms/OwnerFrame.h"
+
+#include "common/SharedState.h"
+#include "forms/Validation.h"
+#include "forms/EquipmentFields.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/MaskEdBox.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace veq::forms {
+
+AddressRules ownerRules(bool aboveground) {
+    AddressRules r;
+    r.otherStateStyle = aboveground ? ui::Critical : ui::OkOnly;
+    r.cepMismatchStyle = aboveground ? ui::Critical : ui::OkOnly;
+    r.cepMismatchTitle = QStringLiteral("VEQ");
+    r.cepEmpty = QStringLiteral("Preenchimento Obrigatório do CEP.");
+    r.cepShort = QStringLiteral("Preenchimento Incorreto do CEP.");
+    return r;
+}
+
+void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp) {
+    const QString code = chosenCode(cmbIPROPR);
+    if (code == QLatin1String("O")) {
+        fraProp->setEnabled(true);
+        fraProp->show();
+    } else if (!code.isEmpty()) {
+        fraProp->hide();
+    }
+}
+
+void reportConditionLeft(const QComboBox* condition, ui::MaskEdBox* date, QWidget* next) {
+    if (chosenCode(condition) == QLatin1String("R")) {
+        focusField(date);
+        return;
+    }
+    date->setText(QString());
+    focusField(next);
+    date->setEnabled(false);
+}
+
+void holdReportDate(QComboBox* condition, ui::MaskEdBox* date) {
+    QObject::connect(condition, &QComboBox::currentIndexChanged, date, [condition, date] {
+        const bool done = chosenCode(condition) == QLatin1String("R");
+        if (!done)
+            date->setText(QString());
+        date->setEnabled(done);
+    });
+    ui::setCausesValidation(condition, false);
+}
+
+bool checkOwner(const AddressBlock& prop) {
+    const AddressValues v = prop.values();
+    if (!runChecks({
+            {[&] { return v.razaoSocial.isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório da Razão Social"), prop.txtDRAZAOSOCIL},
+            {[&] { return v.contato.isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Nome para Contato"), prop.txtDCONTT},
+            {[&] { return v.logradouro.isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Endereço"), prop.txtDLOGRD},
+            {[&] { return v.numero.isEmpty() && v.complemento.isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Número ou do Complemento"),
+             prop.txtNLOGRD},
+            {[&] { return v.cep.isEmpty(); }, QStringLiteral("Preenchimnto Obrigatório do CEP"),
+             prop.txtCCEP},
+            {[&] { return v.cep.size() < 8; }, prop.rules().cepShortMessage(), prop.txtCCEP},
+            {[&] { return v.nomeMunicipio.isEmpty(); },
+             QStringLiteral("Preenchimento Obrigatório do Município"), prop.cmbNMUNCP},
+        }))
+        return false;
+    // This one box is a plain one.
+    const auto cep = consscep(prop.txtCCEP->Text(), prop.municipio());
+    if (cep && !cep->isEmpty()) {
+        ui::MsgBox(QStringLiteral("CEP Inválido para o Município"), ui::OkOnly,
+                   QStringLiteral("VEQ"));
+        focusField(prop.txtCCEP);
+        return false;
+    }
+    return runChecks({
+        {[&] { return v.ddd.isEmpty(); }, QStringLiteral("Preenchimento Obrigatório do DDD"),
+         prop.txtNDDD},
+        {[&] { return dddWrong(v.ddd); }, prop.rules().dddWrong, prop.txtNDDD,
+         prop.rules().dddWrongStyle},
+        {[&] { return v.telefone.isEmpty(); },
+         QStringLiteral("Preenchimento Obrigatório do Telefone"), prop.txtNTELFN},
+        {[&] { return v.telefone.size() < 7; },
+         QStringLiteral("Preenchimento Incorreto do Telefone."), prop.txtNTELFN},
+        {[&] { return !v.fax.isEmpty() && v.fax.size() < 7; },
+         QStringLiteral("Preenchimento Incorreto do FAX."), prop.txtNFAX},
+    });
+}
+
+void insertOwner(db::Database& db, const QString& table, const QString& itemColumn,
+                 const QString& itanqu, int item, const AddressBlock& prop) {
+    const auto& s = common::state();
+    const AddressValues v = prop.values();
+    auto number = [](const QString& digits) {
+        return digits.isEmpty() ? db::Param() : db::Param(digits.toLongLong());
+    };
+    db.execute(QStringLiteral("INSERT INTO %1 (NMUNCP, NSEQNC, AINFRM, ITANQU, %2, DRAZAOSOCIL, "
+                              "DCONTT, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, "
+                              "NMUNCPDISTRFORNC, DMUNCPDISTRFORNC, NDDD, NTELFN, NFAX, DEMAIL) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                   .arg(table, itemColumn),
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, itanqu, item, v.razaoSocial, v.contato,
+                v.logradouro, number(v.numero), db::Param::textOrNull(v.complemento),
+                db::Param::textOrNull(v.bairro), number(v.cep), prop.municipio(),
+                // The name is kept whenever the state is known, home state included.
+                v.uf.isEmpty() ? db::Param() : db::Param(v.nomeMunicipio), number(v.ddd),
+                number(v.telefone), number(v.fax), db::Param::textOrNull(v.email)});
+}
+
+void deleteOwner(db::Database& db, const QString& table, const QString& itemColumn,
+                 const QString& itanqu, int item) {
+    const auto& s = common::state();
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND "
+                              "%2 = ?")
+                   .arg(table, itemColumn),
+               {s.NMUNCPAtual, s.NSEQNCAtual, itanqu, item});
+}
+
+} // namespace veq::forms

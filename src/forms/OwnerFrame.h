@@ -1,0 +1,51 @@
+#pragma once
+
+// The owner frame of the tank and pump maintenance forms: an address block whose rules are the
+// tank register's, its validation before a save and its row.
+
+#include "forms/AddressBlock.h"
+
+#include <QString>
+
+class QComboBox;
+class QGroupBox;
+
+namespace veq::db {
+class Database;
+}
+namespace veq::ui {
+class MaskEdBox;
+}
+
+namespace veq::forms {
+
+// Underground forms answer with plain boxes where the aboveground ones show critical boxes.
+AddressRules ownerRules(bool aboveground);
+
+// The owner kind chosen (cmbIPROPR): "Outros" shows the owner frame, enabled; another kind hides
+// it, keeping what was typed should "Outros" be chosen again (the save stores no owner row while
+// it is hidden); no choice changes nothing.
+void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp);
+
+// Leaving the integrity report's condition: a report done goes on to its date; otherwise, as only
+// a report done has a date, the date is cleared and disabled and the focus goes to `next`.
+void reportConditionLeft(const QComboBox* condition, ui::MaskEdBox* date, QWidget* next);
+// The condition's rule on its date, run on every change of the choice, whatever device made it
+// (mouse, keys, the wheel over the closed list): a report done opens its date at once; any other
+// choice empties and closes it, so no date is stored without its report, nor a report without
+// its date being asked for. Leaving the date for the condition checks nothing, so an empty
+// required date never keeps the operator from changing the choice that opened it.
+void holdReportDate(QComboBox* condition, ui::MaskEdBox* date);
+
+// The owner's checks in order; the first failure shows its box, takes the focus and gives false.
+bool checkOwner(const AddressBlock& prop);
+
+// Inserts the owner row of one item (tank or pump) of the current statement. `table` and
+// `itemColumn` are the program's own names (TB_POSTOTANQUPROPR/NTANQU, TB_POSTOBOMBAPROPR/NBOMBA).
+void insertOwner(db::Database& db, const QString& table, const QString& itemColumn,
+                 const QString& itanqu, int item, const AddressBlock& prop);
+// Deletes it; no row is no error.
+void deleteOwner(db::Database& db, const QString& table, const QString& itemColumn,
+                 const QString& itanqu, int item);
+
+} // namespace veq::forms
