@@ -26,12 +26,6 @@ using shell::F1_TelaPrincipal;
 using shell::MDIForm1;
 using shell::mdiFrame;
 
-// The size of a hook table with n hooks: a hook added to a table must be added to emptyHooks()
-// too, and the tables' sizes below keep that from being forgotten.
-template <int n> constexpr std::size_t hookTableSize = n * sizeof(std::function<void()>);
-static_assert(sizeof(shell::ShellHooks) == hookTableSize<6>);
-static_assert(sizeof(reg::RegisterHooks) == hookTableSize<5>);
-
 } // namespace
 
 void installHooks(F1_TelaPrincipal& mainScreen) {
@@ -50,10 +44,7 @@ void installHooks(F1_TelaPrincipal& mainScreen) {
     h.showPurposeDialog = [] { ui::instance<reg::frmVEQp>().ShowModal(); };
     h.showStatementList = [] { ui::instance<reg::frmVEQ>().Show(); };
     h.showPrintingScreen = [] { return print::frmImpressao::instance().Show(); };
-    h.showImportScreen = [main](QPointF, std::function<void()>) {
-        // The import screen places itself and enables the main screen again when it unloads.
-        import::ui::frmImportacao::open(main);
-    };
+    h.showImportScreen = [main] { import::ui::frmImportacao::open(main); };
     h.exportStatement = [](const ExportRequest& request) {
         exporting::ui::ExportPanel panel;
         panel.folder = request.folder;

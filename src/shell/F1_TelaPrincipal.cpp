@@ -452,12 +452,7 @@ void F1_TelaPrincipal::lblImprt_DblClick() {
             reportUnavailable(QStringLiteral("Importação do Memorial"));
             return;
         }
-        QPointer<F1_TelaPrincipal> self(this);
-        hooks().showImportScreen(QPointF(2160, 1680), [self] {
-            if (self)
-                self->setEnabled(true);
-        });
-        setEnabled(false);
+        hooks().showImportScreen();
     });
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointF>
 #include <QString>
 #include <functional>
 
@@ -32,11 +31,12 @@ struct ShellHooks {
     // statement grid fgrVEQi, which the main screen fills; each row carries its statement key
     // as row data (StatementRows.h).
     std::function<ui::FlexGrid*()> showPrintingScreen;
-    // Shows the import screen frmImportacao at the given place (twips), not modally; it calls
-    // whenClosed once it is unloaded.
-    std::function<void(QPointF positionTwips, std::function<void()> whenClosed)> showImportScreen;
+    // Shows the import screen frmImportacao, not modally, centred on the main screen. The import
+    // screen keeps the main screen disabled while it is open and enables it again when it is
+    // unloaded.
+    std::function<void()> showImportScreen;
     // Exports the statement, merges the submission file and offers the e-mail dispatch.
-    // Returns ErroExportacao: true when the export stopped on one of its reported failures.
+    // Returns true when the export stopped on one of its reported failures.
     std::function<bool(const ExportRequest&)> exportStatement;
     // Shows the manual (the help file) in the program's help window.
     std::function<void(const QString& helpFile)> showHelp;

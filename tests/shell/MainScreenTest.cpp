@@ -287,12 +287,8 @@ TEST_F(MainScreen, TheImportOpensOnlyForTheAccessCodeTypedInAMaskedBox) {
     };
     for (const CodeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<QPointF> shownAt;
-        std::function<void()> closeImport;
-        shell::hooks().showImportScreen = [&](QPointF at, std::function<void()> whenClosed) {
-            shownAt = at;
-            closeImport = std::move(whenClosed);
-        };
+        bool shown = false;
+        shell::hooks().showImportScreen = [&] { shown = true; };
         ASSERT_TRUE(load());
         screen->PnAviso[1]->show();
         dialogs->expectInput(QStringLiteral("Digite a senha:"), c.typed(code),
@@ -307,14 +303,8 @@ TEST_F(MainScreen, TheImportOpensOnlyForTheAccessCodeTypedInAMaskedBox) {
         const auto& input = dialogs->shown()[dialogs->shown().size() - (c.refused ? 2 : 1)];
         EXPECT_EQ(input.kind, ScriptedDialogs::Shown::Kind::Input);
         EXPECT_TRUE(input.masked);
-        EXPECT_EQ(shownAt.has_value(), c.opens);
-        EXPECT_EQ(screen->isEnabled(), !c.opens);
+        EXPECT_EQ(shown, c.opens);
         EXPECT_EQ(screen->PnAviso[1]->isVisible(), !c.opens);
-        if (c.opens) {
-            EXPECT_EQ(*shownAt, QPointF(2160, 1680));
-            closeImport();
-            EXPECT_TRUE(screen->isEnabled());
-        }
     }
 }
 
@@ -338,10 +328,7 @@ TEST_F(MainScreen, TheRightCodeWithoutTheImportSaysItIsNotAvailable) {
 TEST_F(MainScreen, TheAccessCodeIsTheSettingTypedAsItIsWritten) {
     qputenv("VEQ_IMPORT_ACCESS_CODE", "q9Z");
     int opened = 0;
-    shell::hooks().showImportScreen = [&](QPointF, std::function<void()> whenClosed) {
-        ++opened;
-        whenClosed();
-    };
+    shell::hooks().showImportScreen = [&] { ++opened; };
     ASSERT_TRUE(load());
     dialogs->expectInput(QStringLiteral("Digite a senha:"), QStringLiteral("Q9Z"));
     dialogs->expectMessageContaining(QStringLiteral("Senha incorreta"), ui::Ok,

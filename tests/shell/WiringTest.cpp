@@ -18,13 +18,14 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QProgressBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace veq::test {
@@ -348,6 +349,42 @@ TEST_F(Wired, EveryHookIsFilledAndOneLeftEmptyIsNamed) {
         c.empty();
         EXPECT_EQ(app::emptyHooks(), QStringList{QString::fromLatin1(c.hook)}) << c.hook;
     }
+}
+
+// The hooks a table declares, by name: the std::function members between "struct <name> {" and
+// its closing "};" in its header.
+QStringList declaredHooks(const QString& header, const QString& structName) {
+    QFile file(QStringLiteral(VEQ_SOURCE_DIR "/") + header);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("unreadable ") + header};
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype begin =
+        text.indexOf(QStringLiteral("struct ") + structName + QStringLiteral(" {"));
+    const qsizetype end = text.indexOf(QStringLiteral("\n};"), begin);
+    if (begin < 0 || end < 0)
+        return {QStringLiteral("no struct ") + structName};
+    static const QRegularExpression member(QStringLiteral("^\\s*std::function<.*>\\s+(\\w+);"),
+                                           QRegularExpression::MultilineOption);
+    QStringList names;
+    for (auto m = member.globalMatch(text.mid(begin, end - begin)); m.hasNext();)
+        names << m.next().captured(1);
+    return names;
+}
+
+// Every hook the tables declare is looked at by the start's check, by its own name: with every
+// hook removed the check names each of them (and the chain's two), none missing, none more.
+TEST_F(Wired, TheStartsCheckNamesEveryHookTheTablesDeclare) {
+    QStringList declared =
+        declaredHooks(QStringLiteral("shell/ShellHooks.h"), QStringLiteral("ShellHooks")) +
+        declaredHooks(QStringLiteral("register/RegisterHooks.h"), QStringLiteral("RegisterHooks"));
+    ASSERT_EQ(declared.size(), 11) << declared.join(QLatin1Char(' ')).toStdString();
+    declared << QStringLiteral("chainExit") << QStringLiteral("statementList");
+    app::removeHooks();
+    QStringList named = app::emptyHooks();
+    app::installHooks(*screen);
+    declared.sort();
+    named.sort();
+    EXPECT_EQ(named, declared);
 }
 
 } // namespace
