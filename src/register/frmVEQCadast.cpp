@@ -291,24 +291,19 @@ void frmVEQCadast::Form_Load() {
     marcadorMunicipios_.clear();
 }
 
+// Nothing here can fail: plain statements, no error trap.
 void frmVEQCadast::Form_Activate() {
-    common::runSteps({
-        [&] { tracker_->takeSnapshot(); },
-        [&] { state().NMUNCPAtual = inteiro(txtnMuncp->text()); },
-        [&] {
-            for (size_t i = 0; i < Option1.size(); ++i)
-                if (Option1[i]->value()) {
-                    TipodoVurez = kTipos[i];
-                    break;
-                }
-        },
-        [&] { picDMUNCP->setEnabled(operation != common::Operation::Alter); },
-        [&] {
-            cmkOk->setEnabled(false);
-            cmdCancelar->setEnabled(false);
-            cmdFechar->setEnabled(true);
-        },
-    });
+    tracker_->takeSnapshot();
+    state().NMUNCPAtual = inteiro(txtnMuncp->text());
+    for (size_t i = 0; i < Option1.size(); ++i)
+        if (Option1[i]->value()) {
+            TipodoVurez = kTipos[i];
+            break;
+        }
+    picDMUNCP->setEnabled(operation != common::Operation::Alter);
+    cmkOk->setEnabled(false);
+    cmdCancelar->setEnabled(false);
+    cmdFechar->setEnabled(true);
 }
 
 bool frmVEQCadast::holdsUnsavedEntry() const {
