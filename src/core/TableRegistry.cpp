@@ -15,6 +15,8 @@ namespace {
 //   i  whole number (32 bits)      l  whole number (64 bits)     r  decimal number
 //   d  date                        h  time of day                b  yes/no
 //   tN text of at most N characters                             m  text without limit
+// A number typed on a form carries its limit: iN, lN a whole number of at most N digits, rN.D a
+// decimal number of at most N digits before the decimal mark and D after it.
 // key:     the primary key columns, blank-separated; also the existence key of the import and
 //          the carry-over
 // parents: foreign keys "COL COL > PARENT; COL > PARENT" (the parent's columns have the same
@@ -69,18 +71,18 @@ const TableDefinition kDefinitions[] = {
      "", ""},
     {"TB_POSTOUSOOCUPCSOLO", VEQ_HEAD "NUSOOCUPCSOLO i", "NMUNCP NSEQNC NUSOOCUPCSOLO", "", ""},
     {"TB_POSTOTANQU",
-     VEQ_HEAD "ITANQU t1, NTANQU i, NIDENT t30, AINSTL d, NMATRL i, QCOMPRT i, ATESTEESTNQ d, "
+     VEQ_HEAD "ITANQU t1, NTANQU i3, NIDENT t30, AINSTL d, NMATRL i, QCOMPRT i2, ATESTEESTNQ d, "
               "SSISTMPROTC t1, IPROTC t2, DPROTC t30, IFREQNMANTN t2, AMANTNULTMA d, IPROPR t1, "
               "IPOSCA t1, NBASE i, DMATRLOUTRO t255, ITESTEESTNQ t2, ISITCA t1",
      "NMUNCP NSEQNC ITANQU NTANQU", "", ""},
     {"TB_POSTOTANQUPROPR", VEQ_HEAD "ITANQU t1, NTANQU i, " VEQ_OWNER_BLOCK,
      "NMUNCP NSEQNC ITANQU NTANQU", "NMUNCP NSEQNC ITANQU NTANQU > TB_POSTOTANQU", ""},
     {"TB_POSTOTANQUCOMPR",
-     VEQ_HEAD "ITANQU t1, NTANQU i, NCOMPR i, NBOCACARRG i, QCAPCD i, NCOMBS i, QRESPRALTRA i, "
-              "QRESPRDISTCRECPT i",
+     VEQ_HEAD "ITANQU t1, NTANQU i, NCOMPR i2, NBOCACARRG i, QCAPCD i3, NCOMBS i, QRESPRALTRA i3, "
+              "QRESPRDISTCRECPT i4",
      "NMUNCP NSEQNC ITANQU NTANQU NCOMPR", "NMUNCP NSEQNC ITANQU NTANQU > TB_POSTOTANQU", ""},
     {"TB_POSTOBOMBA",
-     VEQ_HEAD "ITANQU t1, NBOMBA i, NIDENT t30, AINSTL d, NVALVLRETNC i, NFILTRO i, "
+     VEQ_HEAD "ITANQU t1, NBOMBA i3, NIDENT t30, AINSTL d, NVALVLRETNC i, NFILTRO i, "
               "ATESTEESTNQ d, SSISTMPROTC b, IPROTC t2, DPROTC t30, ITESTEESTNQ t2, IPROPR t1",
      "NMUNCP NSEQNC ITANQU NBOMBA", "", ""},
     {"TB_POSTOBOMBAPROPR", VEQ_HEAD "ITANQU t1, NBOMBA i, " VEQ_OWNER_BLOCK,
@@ -99,12 +101,12 @@ const TableDefinition kDefinitions[] = {
      VEQ_HEAD "ITANQU t1, AVAZMN d, ILOCAL t1, NTANQU i, NCOMPR i, NBOMBA i, DLOCAL t30, "
               "NCOMBS i, DACAO t50, DACAOSITCA t50",
      "NMUNCP NSEQNC ITANQU AVAZMN ILOCAL NTANQU NCOMPR NBOMBA", "", ""},
-    {"TB_POSTOBACIA", VEQ_HEAD "NBACIA i, QCONTN r, IREVST t30, SDRENG b, DDESTN t50",
+    {"TB_POSTOBACIA", VEQ_HEAD "NBACIA i3, QCONTN r3.2, IREVST t30, SDRENG b, DDESTN t50",
      "NMUNCP NSEQNC NBACIA", "", ""},
     // The reservoir names a tank too, but the deletion of a statement removes tanks first.
     {"TB_POSTOBACIARESRV", VEQ_HEAD "NBACIA i, ITANQU t1, NTANQU i",
      "NMUNCP NSEQNC NBACIA ITANQU NTANQU", "NMUNCP NSEQNC NBACIA > TB_POSTOBACIA", ""},
-    {"TB_POSTOMOVMN", VEQ_HEAD "NCOMBS i, NSEQNCCOMBS i, DCOMBS t60, QCOMBS r, CUNIDDMEDDA i",
+    {"TB_POSTOMOVMN", VEQ_HEAD "NCOMBS i, NSEQNCCOMBS i, DCOMBS t60, QCOMBS r8.2, CUNIDDMEDDA i",
      "NMUNCP NSEQNC NCOMBS NSEQNCCOMBS", "", ""},
     {"TB_POSTOAREAABAST",
      VEQ_HEAD "SSEMPAVMN b, SCONCR b, SASFLT b, SBLOCR b, SPARLL b, SOUTRO b, SDRENG b, "
@@ -122,23 +124,23 @@ const TableDefinition kDefinitions[] = {
      VEQ_HEAD "SSEMPAVMN b, SCONCR b, SASFLT b, SBLOCR b, SPARLL b, SOUTRO b", "NMUNCP NSEQNC", "",
      ""},
     {"TB_POSTOBALNCHIDRC",
-     VEQ_HEAD "IFONTEABAST t2, NFONTEABASTIDENT i, DFONTEABAST t50, QCONSMSANTR r, "
-              "QCONSMCOMRC r",
+     VEQ_HEAD "IFONTEABAST t2, NFONTEABASTIDENT i, DFONTEABAST t50, QCONSMSANTR r5.2, "
+              "QCONSMCOMRC r5.2",
      "NMUNCP NSEQNC IFONTEABAST NFONTEABASTIDENT", "", ""},
     {"TB_POSTOPREVNACIDN",
      VEQ_HEAD "AAPRVC d, NAUTOVISTR i, AAUTOVISTR d, SEQUPEEMERG b, SEQUPEEMERGPROPR b, "
               "SEQUPEEMERGTERCR b, SEQUPEEMERGDISTR b, DRAZAOSOCIL t50, DCONTT t50, DCARGO t50, "
               "NDDD i, NTELFN i, NCELLR i, NPAGER i, NDDDACINM i, NTELFNACINM i",
      "NMUNCP NSEQNC", "", ""},
-    {"TB_POSTOEFLNTLIQDO", VEQ_HEAD "IEFLNTLIQDO t1, QEFLNTLIQDO r, NTRATM i, NDISPSFINAL i",
+    {"TB_POSTOEFLNTLIQDO", VEQ_HEAD "IEFLNTLIQDO t1, QEFLNTLIQDO r15.2, NTRATM i, NDISPSFINAL i",
      "NMUNCP NSEQNC IEFLNTLIQDO", "", ""},
     {"TB_POSTOGASBATRI",
-     VEQ_HEAD "NBATRI i, AINSTL d, QCILND i, AMANTNULTMA d, IPROPR t1, ISITCA t1",
+     VEQ_HEAD "NBATRI i3, AINSTL d, QCILND i2, AMANTNULTMA d, IPROPR t1, ISITCA t1",
      "NMUNCP NSEQNC NBATRI", "", ""},
     {"TB_POSTOGASBATRIPROPR", VEQ_HEAD "NBATRI i, " VEQ_OWNER_BLOCK, "NMUNCP NSEQNC NBATRI",
      "NMUNCP NSEQNC NBATRI > TB_POSTOGASBATRI", ""},
     {"TB_POSTOGASBOMBA",
-     VEQ_HEAD "NBOMBA i, NIDENT t15, AINSTL d, NBICO i, AMANTNULTMA d, IPROPR t1, ISITCA t1",
+     VEQ_HEAD "NBOMBA i3, NIDENT t15, AINSTL d, NBICO i2, AMANTNULTMA d, IPROPR t1, ISITCA t1",
      "NMUNCP NSEQNC NBOMBA", "", ""},
     {"TB_POSTOGASBOMBABATRI", VEQ_HEAD "NBOMBA i, NBATRI i, NMATRL i",
      "NMUNCP NSEQNC NBOMBA NBATRI",
@@ -146,7 +148,7 @@ const TableDefinition kDefinitions[] = {
     {"TB_POSTOGASBOMBAPROPR", VEQ_HEAD "NBOMBA i, " VEQ_OWNER_BLOCK, "NMUNCP NSEQNC NBOMBA",
      "NMUNCP NSEQNC NBOMBA > TB_POSTOGASBOMBA", ""},
     {"TB_POSTOGASCOMPR",
-     VEQ_HEAD "NCOMPR i, NIDENT t15, AINSTL d, AMANTNULTMA d, IPROPR t1, ISITCA t1",
+     VEQ_HEAD "NCOMPR i3, NIDENT t15, AINSTL d, AMANTNULTMA d, IPROPR t1, ISITCA t1",
      "NMUNCP NSEQNC NCOMPR", "", ""},
     {"TB_POSTOGASCOMPRBATRI", VEQ_HEAD "NCOMPR i, NBATRI i, NMATRL i",
      "NMUNCP NSEQNC NCOMPR NBATRI",
@@ -163,10 +165,10 @@ const TableDefinition kDefinitions[] = {
     {"TB_POSTOPREVNVAZMN", VEQ_HEAD "NPREVNVAZMN i, DPREVNVAZMN t255", "NMUNCP NSEQNC NPREVNVAZMN",
      "", ""},
     {"TB_POSTORESDU",
-     VEQ_HEAD "IRESDU t1, DRESDU t15, QRESDU r, CUNIDDMEDDA i, CDESTNRESDU t5, CDESTNRESDU1 t5",
+     VEQ_HEAD "IRESDU t1, DRESDU t15, QRESDU r15.2, CUNIDDMEDDA i, CDESTNRESDU t5, CDESTNRESDU1 t5",
      "NMUNCP NSEQNC IRESDU", "", ""},
     {"TB_POSTORUIDO",
-     VEQ_HEAD "IFONTE t1, DFONTEOUTRO t50, QFONTE i, HINICIFUNCM h, HTERMNFUNCM h, "
+     VEQ_HEAD "IFONTE t1, DFONTEOUTRO t50, QFONTE i5, HINICIFUNCM h, HTERMNFUNCM h, "
               "DMEDDACONTR t255",
      "NMUNCP NSEQNC IFONTE", "", ""},
     {"TB_POSTOENTRG", VEQ_HEAD "DNOME t50, DCARGO t50, NRG l, IANEXO i, NQUANT i", "NMUNCP NSEQNC",
@@ -366,16 +368,40 @@ Column parseColumn(const QString& table, const QString& item) {
     Column c;
     c.name = parts[0];
     const QString kind = parts[1];
+    const auto badLimit = [&] {
+        registryError(QStringLiteral("bad number limit '%1' in %2").arg(item, table));
+    };
+    const auto wholeDigits = [&] {
+        if (kind.size() == 1)
+            return;
+        bool ok = false;
+        c.digits = kind.mid(1).toInt(&ok);
+        if (!ok || c.digits <= 0)
+            badLimit();
+    };
     switch (kind[0].toLatin1()) {
     case 'i':
         c.kind = ColumnKind::Int32;
+        wholeDigits();
         break;
     case 'l':
         c.kind = ColumnKind::Int64;
+        wholeDigits();
         break;
-    case 'r':
+    case 'r': {
         c.kind = ColumnKind::Decimal;
+        if (kind.size() == 1)
+            break;
+        const QStringList limit = kind.mid(1).split(QLatin1Char('.'));
+        bool digitsOk = false, decimalsOk = false;
+        if (limit.size() == 2) {
+            c.digits = limit[0].toInt(&digitsOk);
+            c.decimals = limit[1].toInt(&decimalsOk);
+        }
+        if (!digitsOk || !decimalsOk || c.digits <= 0 || c.decimals < 0)
+            badLimit();
         break;
+    }
     case 'd':
         c.kind = ColumnKind::Date;
         break;
@@ -399,7 +425,7 @@ Column parseColumn(const QString& table, const QString& item) {
     default:
         registryError(QStringLiteral("bad column kind '%1' in %2").arg(item, table));
     }
-    if (kind.size() > 1 && kind[0] != QLatin1Char('t'))
+    if (kind.size() > 1 && !QStringLiteral("tilr").contains(kind[0]))
         registryError(QStringLiteral("bad column kind '%1' in %2").arg(item, table));
     return c;
 }

@@ -51,6 +51,10 @@ struct Column {
     QString name;
     ColumnKind kind = ColumnKind::Text;
     int length = 0; // Text only: widest value; 0 = unlimited
+    // Numbers the forms take typed: the most digits a whole number has, or a decimal number has
+    // before its decimal mark, and the most decimals after it; 0 where no form types it.
+    int digits = 0;
+    int decimals = 0;
 
     bool isText() const { return kind == ColumnKind::Text; }
     bool isWholeNumber() const { return kind == ColumnKind::Int32 || kind == ColumnKind::Int64; }

@@ -31,7 +31,7 @@ struct CodedWord {
     const char* word;
 };
 using CodedWords = std::span<const CodedWord>;
-CodedWords situacaoWords();    // ISITCA: A, D
+CodedWords situacaoWords();     // ISITCA: A, D
 CodedWords proprietarioWords(); // IPROPR: P, D, O
 CodedWords posicaoWords();      // IPOSCA: H, V
 CodedWords testeWords();        // ITESTEESTNQ: R, NR, ND

@@ -1,8 +1,8 @@
 #include "forms/OwnerFrame.h"
 
 #include "common/SharedState.h"
-#include "forms/Validation.h"
 #include "forms/EquipmentFields.h"
+#include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"

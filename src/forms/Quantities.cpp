@@ -11,10 +11,6 @@
 
 namespace veq::forms {
 
-void holdQuantityField(QLineEdit* field, int integerDigits) {
-    ui::holdQuantity(field, integerDigits, 2);
-}
-
 bool quantityValue(const QString& text, double& value) {
     bool ok = false;
     value = common::Formatar_Numero(text).toDouble(&ok);

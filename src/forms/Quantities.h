@@ -15,10 +15,8 @@ class Field;
 
 namespace veq::forms {
 
-// A quantity field: up to `integerDigits` digits, then the decimal comma ("." is taken as it)
-// and up to two decimals, however they arrive; a third decimal is refused with
-// kThousandsSeparatorMessage (what a thousands separator typed as "12.500" comes to).
-void holdQuantityField(QLineEdit* field, int integerDigits);
+// A third decimal typed into a quantity field is refused with these words (what a thousands
+// separator typed as "12.500" comes to).
 inline const QString kThousandsSeparatorMessage = ui::tooManyDecimalsMessage(2);
 
 // Whether a typed quantity is something the save cannot store: a text that is no number (a lone

@@ -1,6 +1,6 @@
 #include "OperationsFixture.h"
 
-#include "forms/operations/Quantities.h"
+#include "forms/Quantities.h"
 #include "forms/operations/frmVurezAreaServc.h"
 #include "forms/operations/frmVurezMovmn.h"
 #include "forms/operations/frmVurezMovmnM.h"
@@ -15,10 +15,10 @@
 #include <QToolTip>
 
 using namespace veq;
+using forms::kThousandsSeparatorMessage;
 using forms::operations::frmVurezAreaServc;
 using forms::operations::frmVurezMovmn;
 using forms::operations::frmVurezMovmnM;
-using forms::operations::kThousandsSeparatorMessage;
 
 namespace {
 

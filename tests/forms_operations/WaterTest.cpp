@@ -1,6 +1,6 @@
 #include "OperationsFixture.h"
 
-#include "forms/operations/Quantities.h"
+#include "forms/Quantities.h"
 #include "forms/operations/frmVurezAreaServc.h"
 #include "forms/operations/frmVurezConsmAgua.h"
 #include "forms/operations/frmVurezConsmAguaM.h"
@@ -12,10 +12,10 @@
 #include <string>
 
 using namespace veq;
+using forms::kThousandsSeparatorMessage;
 using forms::operations::frmVurezAreaServc;
 using forms::operations::frmVurezConsmAgua;
 using forms::operations::frmVurezConsmAguaM;
-using forms::operations::kThousandsSeparatorMessage;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "OkRefusal.h"
 #include "ProtectionFixture.h"
 
-#include "forms/operations/Quantities.h"
+#include "forms/Quantities.h"
 #include "forms/protection/frmBaciaContn.h"
 #include "forms/protection/frmBaciaContnM.h"
 #include "platform/ui/Controls.h"
@@ -332,7 +332,7 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         EXPECT_EQ(m.txtQCONTN->text(), QString::fromLatin1(c.capacity));
         // A third decimal is refused aloud.
         if (QString::fromLatin1(c.typed).endsWith(QStringLiteral("555"))) {
-            EXPECT_EQ(QToolTip::text(), forms::operations::kThousandsSeparatorMessage);
+            EXPECT_EQ(QToolTip::text(), forms::kThousandsSeparatorMessage);
         }
         m.txtNBACIA->clear();
         test::type(m.txtNBACIA, QString::fromLatin1(c.typed));

@@ -165,6 +165,40 @@ TEST_F(TankFormsTest, AlteringTheOwnerKindDeletesTheOwnerRowAndKeepsTheProtectio
               QStringLiteral("2005-01-02"));
 }
 
+// The status, owner kind and report condition are stored by the code each entry carries, not by
+// the words it shows: with every entry worded otherwise, the chosen codes are still stored.
+TEST_F(TankFormsTest, CodedListsStoreTheEntrysCodeWhateverItsWords) {
+    addTank(kS, 4, 2);
+    const struct {
+        const char* situacao;
+        const char* proprietario;
+        const char* teste;
+    } cases[] = {{"D", "D", "NR"}, {"A", "P", "ND"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situacao);
+        auto& list = show<frmTanqu>();
+        test::click(list.cmdAlterar);
+        auto& m = ui::instance<frmTanquM>();
+        ASSERT_TRUE(m.isLoaded());
+        for (QComboBox* combo : {m.cmbISITCA, m.cmbIPROPR, m.cmbitesteestnq})
+            for (int i = 0; i < combo->count(); ++i)
+                combo->setItemText(i, QStringLiteral("Opção %1").arg(i));
+        m.cmbISITCA->setCurrentIndex(m.cmbISITCA->findData(QString::fromLatin1(c.situacao)));
+        m.cmbIPROPR->setCurrentIndex(m.cmbIPROPR->findData(QString::fromLatin1(c.proprietario)));
+        m.cmbitesteestnq->setCurrentIndex(m.cmbitesteestnq->findData(QString::fromLatin1(c.teste)));
+        touch(m);
+        expectSaved(kAlterado);
+        test::click(m.cmdOk);
+        ASSERT_FALSE(m.isLoaded());
+        EXPECT_EQ(tankColumn(QStringLiteral("ISITCA"), kS, 4).toString(),
+                  QString::fromLatin1(c.situacao));
+        EXPECT_EQ(tankColumn(QStringLiteral("IPROPR"), kS, 4).toString(),
+                  QString::fromLatin1(c.proprietario));
+        EXPECT_EQ(tankColumn(QStringLiteral("ITESTEESTNQ"), kS, 4).toString(),
+                  QString::fromLatin1(c.teste));
+    }
+}
+
 TEST_F(TankFormsTest, AlteringTheIdentificationKeepsTheTankInTheProtectionList) {
     addTank(kS, 4, 1);
     db().execute(QStringLiteral("UPDATE TB_POSTOTANQU SET SSISTMPROTC = 'S', IPROTC = '1', "

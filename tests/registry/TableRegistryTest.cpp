@@ -438,3 +438,32 @@ TEST_F(RegistryDatabase, NewStatementsTakeTheHighestSequencePlusOne) {
 }
 
 } // namespace
+
+namespace {
+
+// The limits of the numbers the forms take typed live with their columns.
+TEST(TableRegistry, NumbersTypedOnFormsCarryTheirDigits) {
+    const struct {
+        const char* table;
+        const char* column;
+        int digits;
+        int decimals;
+    } cases[] = {
+        {"TB_POSTOTANQU", "NTANQU", 3, 0},
+        {"TB_POSTOTANQUCOMPR", "QRESPRDISTCRECPT", 4, 0},
+        {"TB_POSTOBACIA", "QCONTN", 3, 2},
+        {"TB_POSTOMOVMN", "QCOMBS", 8, 2},
+        {"TB_POSTOBALNCHIDRC", "QCONSMCOMRC", 5, 2},
+        {"TB_POSTOTANQU", "NMATRL", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        const Column* column =
+            table(QString::fromLatin1(c.table)).column(QString::fromLatin1(c.column));
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->digits, c.digits);
+        EXPECT_EQ(column->decimals, c.decimals);
+    }
+}
+
+} // namespace

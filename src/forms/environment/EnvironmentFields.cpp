@@ -71,7 +71,6 @@ QString reformatQuantity(const QString& typed) {
 }
 
 void wireQuantity(QLineEdit* box) {
-    ui::holdQuantity(box, box->maxLength(), 2);
     ui::onValidate(box, [box](bool& cancel) {
         const QString text = reformatQuantity(box->text());
         if (text != box->text())

@@ -2,6 +2,7 @@
 
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
+#include "forms/ColumnLimits.h"
 #include "forms/ListForm.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
@@ -88,7 +89,7 @@ void SourceMaintenance::createKindFields(QWidget* frame, const QString& heading,
     fillCombo(cmbTIPOFONTE, kinds_);
     pickListOnly(cmbTIPOFONTE);
     txtDFONTE = new QLineEdit(frame);
-    txtDFONTE->setMaxLength(50);
+    holdColumn(txtDFONTE, table_, u"DFONTEOUTRO");
     ui::setGeometryTwips(txtDFONTE, left, 960, descriptionWidth, 285);
     txtDFONTE->hide();
 

@@ -1,6 +1,7 @@
 #include "forms/environment/frmVurezEflntLiqdoM.h"
 
 #include "common/SharedState.h"
+#include "forms/ColumnLimits.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezEflntLiqdo.h"
 #include "platform/db/Database.h"
@@ -58,7 +59,7 @@ void frmVurezEflntLiqdoM::createBody() {
     fillCombo(cmbTIPOEFLNT, effluentTypes());
     label(QStringLiteral("Quantidade (m³/mês)"), 780);
     txtQEFLNT = new QLineEdit(fraEflnt);
-    txtQEFLNT->setMaxLength(15);
+    holdColumn(txtQEFLNT, u"TB_POSTOEFLNTLIQDO", u"QEFLNTLIQDO");
     ui::setGeometryTwips(txtQEFLNT, 2640, 780, 1800, 285);
     label(QStringLiteral("Sistema de Tratamento"), 1260);
     cmbSISTMTRATM = new QComboBox(fraEflnt);

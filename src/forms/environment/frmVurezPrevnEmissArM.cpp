@@ -2,6 +2,7 @@
 
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
+#include "forms/ColumnLimits.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezPrevnEmissAr.h"
 #include "platform/db/Database.h"
@@ -41,7 +42,7 @@ void frmVurezPrevnEmissArM::createBody() {
     auto* lblDisp = new QLabel(QStringLiteral("Dispositivo de Controle"), fraPrevnEmissAr);
     ui::setGeometryTwips(lblDisp, 240, 1440, 2200, 285);
     txtDDISPSCONTR = new QLineEdit(fraPrevnEmissAr);
-    txtDDISPSCONTR->setMaxLength(50);
+    holdColumn(txtDDISPSCONTR, u"TB_POSTOPREVNEMISSAR", u"DDISPSCONTR");
     ui::setGeometryTwips(txtDDISPSCONTR, 2520, 1440, 6900, 285);
     fraPrevnEmissAr->setEnabled(false);
 

@@ -2,6 +2,7 @@
 
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
+#include "forms/ColumnLimits.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezResdu.h"
 #include "platform/db/Database.h"
@@ -63,13 +64,13 @@ void frmVurezResduM::createBody() {
     cmbTIPORESDU = combo(480, 3400);
     fillCombo(cmbTIPORESDU, wasteTypes());
     txtDRESDU = new QLineEdit(fraResdu);
-    txtDRESDU->setMaxLength(15);
+    holdColumn(txtDRESDU, u"TB_POSTORESDU", u"DRESDU");
     ui::setGeometryTwips(txtDRESDU, 2340, 870, 3400, 285);
     txtDRESDU->hide();
     ui::onKeyPress(txtDRESDU, common::Trocar_Apostrofo);
     label(QStringLiteral("Quantidade"), 1260);
     txtQRESDU = new QLineEdit(fraResdu);
-    txtQRESDU->setMaxLength(15);
+    holdColumn(txtQRESDU, u"TB_POSTORESDU", u"QRESDU");
     ui::setGeometryTwips(txtQRESDU, 2340, 1260, 1800, 285);
     wireQuantity(txtQRESDU);
     label(QStringLiteral("Unidade"), 1740);

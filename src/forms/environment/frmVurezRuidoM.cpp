@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "forms/AddressBlock.h"
+#include "forms/ColumnLimits.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezRuido.h"
 #include "platform/db/Database.h"
@@ -98,7 +99,7 @@ void frmVurezRuidoM::createBody() {
     createKindFields(fraRuido, QStringLiteral("Ruído e Vibrações"), 3360, 4200, 6300);
     label(QStringLiteral("Quantidade "), 1440);
     txtQFONTE = new QLineEdit(fraRuido);
-    txtQFONTE->setMaxLength(5);
+    holdColumn(txtQFONTE, u"TB_POSTORUIDO", u"QFONTE");
     ui::setGeometryTwips(txtQFONTE, 3360, 1440, 900, 285);
     label(QStringLiteral("Hora de Início de Funcionamento"), 1920);
     mskHINICIFUNCM = new ui::MaskEdBox(QStringLiteral("##:##"), fraRuido);
@@ -116,7 +117,6 @@ void frmVurezRuidoM::createBody() {
     fraRuido->setEnabled(false);
 
     connect(txtDFONTE, &QLineEdit::textEdited, this, [this] { VerificaAlteracao(); });
-    numberField(txtQFONTE);
     ui::onValidate(txtQFONTE, [this](bool& cancel) {
         const QString text = txtQFONTE->text();
         if (text.isEmpty())

@@ -5,6 +5,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
 #include "forms/AddressBlock.h"
+#include "forms/ColumnLimits.h"
 #include "forms/Validation.h"
 #include "forms/gas/GasEquipList.h"
 #include "platform/db/Database.h"
@@ -40,7 +41,7 @@ void GasEquipForm::createItemFields() {
     moveRows(kSecondRow, kThirdRow);
     label(fraItem, QStringLiteral("Identificação"), 1250, kFirstRow, 1200);
     txtNIDENT = new QLineEdit(fraItem);
-    txtNIDENT->setMaxLength(15);
+    holdColumn(txtNIDENT, kind().itemTable, u"NIDENT");
     ui::setGeometryTwips(txtNIDENT, 2500, kFirstRow, 2000, 285);
     ui::onKeyPress(txtNIDENT, common::Trocar_Apostrofo);
     setTabOrder(txtNumero, txtNIDENT);
@@ -48,10 +49,9 @@ void GasEquipForm::createItemFields() {
     if (words_.nozzles) {
         label(fraItem, QStringLiteral("Nº de Bicos"), 4650, kFirstRow, 1100);
         txtNBICOS = new QLineEdit(fraItem);
-        txtNBICOS->setMaxLength(2);
+        holdColumn(txtNBICOS, kind().itemTable, u"NBICO");
         txtNBICOS->setAlignment(Qt::AlignCenter);
         ui::setGeometryTwips(txtNBICOS, 5800, kFirstRow, 500, 285);
-        numberField(txtNBICOS);
         setTabOrder(txtNIDENT, txtNBICOS);
         setTabOrder(txtNBICOS, mskAINSTL);
     }

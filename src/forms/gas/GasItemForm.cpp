@@ -4,9 +4,11 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "forms/AddressBlock.h"
+#include "forms/ColumnLimits.h"
 #include "forms/EntryForm.h"
+#include "forms/EquipmentFields.h"
+#include "forms/OwnerFrame.h"
 #include "forms/Validation.h"
-#include "forms/tanks/OwnerFrame.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Controls.h"
@@ -44,34 +46,9 @@ const GasKind& dispenserKind() {
     return k;
 }
 
-QString ownerLabel(const QString& code) {
-    if (code == QLatin1String("P"))
-        return QStringLiteral("Proprietário");
-    if (code == QLatin1String("D"))
-        return QStringLiteral("Distribuidora");
-    return QStringLiteral("Outros");
-}
-
-QString ownerCode(const QString& label) {
-    if (label == QStringLiteral("Proprietário"))
-        return QStringLiteral("P");
-    if (label == QLatin1String("Distribuidora"))
-        return QStringLiteral("D");
-    if (label == QLatin1String("Outros"))
-        return QStringLiteral("O");
-    return {};
-}
-
-QString situationLabel(const QString& code) {
-    return code == QLatin1String("A") ? QStringLiteral("Em Uso") : QStringLiteral("Desativado");
-}
-
-QString situationCode(const QString& label) {
-    if (label == QLatin1String("Em Uso"))
-        return QStringLiteral("A");
-    if (label == QLatin1String("Desativado"))
-        return QStringLiteral("D");
-    return {};
+QString ownerCodeOf(const QString& stored) {
+    return stored == QLatin1String("P") || stored == QLatin1String("D") ? stored
+                                                                        : QStringLiteral("O");
 }
 
 QString decodedOwnerSql() {
@@ -151,7 +128,7 @@ void GasItemForm::createBody() {
     fraItem->setEnabled(false);
     label(fraItem, QStringLiteral("Nº"), 120, 240, 300);
     txtNumero = new QLineEdit(fraItem);
-    txtNumero->setMaxLength(3);
+    holdColumn(txtNumero, kind_.itemTable, kind_.keyColumn);
     txtNumero->setAlignment(Qt::AlignCenter);
     ui::setGeometryTwips(txtNumero, 480, 240, 600, 285);
     lblAINSTL = label(fraItem, QStringLiteral("Data da Instalação"), 1250, kFirstRow, 1500);
@@ -162,15 +139,10 @@ void GasItemForm::createBody() {
     mskAMANTN = new ui::MaskEdBox(QStringLiteral("##/##/####"), fraItem);
     ui::setGeometryTwips(mskAMANTN, 6500, kFirstRow, 1200, 285);
     lblIPROPR = label(fraItem, QStringLiteral("Proprietário"), 120, kSecondRow, 1100);
-    cmbIPROPR = new QComboBox(fraItem);
-    cmbIPROPR->addItems({QStringLiteral("Proprietário"), QStringLiteral("Distribuidora"),
-                         QStringLiteral("Outros")});
-    cmbIPROPR->setCurrentIndex(-1);
+    cmbIPROPR = codedList(fraItem, proprietarioWords());
     ui::setGeometryTwips(cmbIPROPR, 1250, kSecondRow, 1900, 315);
     lblISITCA = label(fraItem, QStringLiteral("Situação"), 3300, kSecondRow, 900);
-    cmbISITCA = new QComboBox(fraItem);
-    cmbISITCA->addItems({QStringLiteral("Em Uso"), QStringLiteral("Desativado")});
-    cmbISITCA->setCurrentIndex(-1);
+    cmbISITCA = codedList(fraItem, situacaoWords());
     ui::setGeometryTwips(cmbISITCA, 4250, kSecondRow, 1600, 315);
     createItemFields();
 
@@ -179,7 +151,6 @@ void GasItemForm::createBody() {
     owner = new AddressBlock(fraProp, ownerRules(dddMessage_), 240);
     fraProp->hide();
 
-    numberField(txtNumero);
     ui::onKeyPress(cmbIPROPR, discardKeys);
     ui::onKeyPress(cmbISITCA, discardKeys);
     connect(cmbIPROPR, &QComboBox::currentIndexChanged, this, &GasItemForm::cmbIPROPR_Change);
@@ -203,15 +174,15 @@ bool GasItemForm::ownerShown() const {
 }
 
 QString GasItemForm::IPROPRTag() const {
-    return ownerCode(cmbIPROPR->currentText());
+    return chosenCode(cmbIPROPR);
 }
 
 QString GasItemForm::ISITCATag() const {
-    return situationCode(cmbISITCA->currentText());
+    return chosenCode(cmbISITCA);
 }
 
 void GasItemForm::cmbIPROPR_Change() {
-    tanks::ownerKindChanged(cmbIPROPR, fraProp);
+    ownerKindChanged(cmbIPROPR, fraProp);
 }
 
 bool GasItemForm::Consistir_ManutencaoSituacao(const QString& situationRequired) {
@@ -221,9 +192,9 @@ bool GasItemForm::Consistir_ManutencaoSituacao(const QString& situationRequired)
         // The same words as on completing the date: the save does not count on that check.
         {[&] { return !mskAMANTN->isBlank() && !maintenanceProblem().isEmpty(); },
          maintenanceProblem(), mskAMANTN},
-        {[&] { return cmbIPROPR->currentText().isEmpty(); },
+        {[&] { return chosenCode(cmbIPROPR).isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário"), cmbIPROPR},
-        {[&] { return cmbISITCA->currentText().isEmpty(); }, situationRequired, cmbISITCA},
+        {[&] { return chosenCode(cmbISITCA).isEmpty(); }, situationRequired, cmbISITCA},
     });
 }
 
@@ -304,15 +275,17 @@ void GasItemForm::showRecord(const QVariantList& key) {
     const QDate maintained = row.field(QStringLiteral("AMANTNULTMA")).toDate();
     if (maintained.isValid())
         mskAMANTN->setText(maintained.toString(QStringLiteral("dd/MM/yyyy")));
-    const QString ownerText = ownerLabel(row.field(QStringLiteral("IPROPR")).toString());
-    ui::setComboText(cmbIPROPR, ownerText);
+    const QString ownerCode = ownerCodeOf(row.field(QStringLiteral("IPROPR")).toString());
+    selectCode(cmbIPROPR, ownerCode);
     fraProp->hide();
-    if (ownerText == QLatin1String("Outros")) {
+    if (ownerCode == QLatin1String("O")) {
         CarregarProp(number);
         fraProp->show();
         fraProp->setEnabled(true);
     }
-    ui::setComboText(cmbISITCA, situationLabel(row.field(QStringLiteral("ISITCA")).toString()));
+    selectCode(cmbISITCA, row.field(QStringLiteral("ISITCA")).toString() == QLatin1String("A")
+                              ? QStringLiteral("A")
+                              : QStringLiteral("D"));
 }
 
 void GasItemForm::CarregarProp(int number) {

@@ -54,11 +54,8 @@ inline const QString kCaption =
 inline const QString kBatteryTaken =
     QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor");
 
-// Labels of the coded columns, and back.
-QString ownerLabel(const QString& code);
-QString ownerCode(const QString& label);
-QString situationLabel(const QString& code);
-QString situationCode(const QString& label);
+// The owner type a stored IPROPR stands for: P and D as stored, anything else "O" (Outros).
+QString ownerCodeOf(const QString& stored);
 // The SQL that decodes the owner type and situation for the lists.
 QString decodedOwnerSql();
 QString decodedSituationSql();

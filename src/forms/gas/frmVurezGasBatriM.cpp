@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "forms/AddressBlock.h"
+#include "forms/ColumnLimits.h"
 #include "forms/Validation.h"
 #include "forms/gas/frmVurezGasBatri.h"
 #include "platform/db/Database.h"
@@ -26,12 +27,11 @@ void frmVurezGasBatriM::createItemFields() {
     // The cylinders between the two dates, as the tab order takes them.
     label(fraItem, QStringLiteral("Nº de Cilindros"), 4150, kFirstRow, 1400);
     txtQCILND = new QLineEdit(fraItem);
-    txtQCILND->setMaxLength(2);
+    holdColumn(txtQCILND, u"TB_POSTOGASBATRI", u"QCILND");
     txtQCILND->setAlignment(Qt::AlignCenter);
     ui::setGeometryTwips(txtQCILND, 5600, kFirstRow, 500, 285);
     ui::setGeometryTwips(lblAMANTN, 6250, kFirstRow + 30, 2300, 240);
     ui::setGeometryTwips(mskAMANTN, 8550, kFirstRow, 1200, 285);
-    numberField(txtQCILND);
     // Tab order as the fields are listed: number, installation, cylinders, maintenance, owner.
     setTabOrder(mskAINSTL, txtQCILND);
     setTabOrder(txtQCILND, mskAMANTN);

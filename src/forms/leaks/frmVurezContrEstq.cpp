@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "forms/ColumnLimits.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -73,7 +74,7 @@ void frmVurezContrEstq::createBody() {
     }
     const double outrosTop = 360 + 5 * 600;
     txtDCONTRESTQU = new QLineEdit(fra1);
-    txtDCONTRESTQU->setMaxLength(50);
+    holdColumn(txtDCONTRESTQU, u"TB_POSTOCONTRESTQU", u"DCONTRESTQU");
     txtDCONTRESTQU->setEnabled(false);
     ui::setGeometryTwips(txtDCONTRESTQU, 2280, outrosTop, 5400, 315);
     ui::onKeyPress(txtDCONTRESTQU, this, &frmVurezContrEstq::txtDCONTRESTQU_KeyPress);

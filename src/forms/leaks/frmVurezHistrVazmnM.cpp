@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "forms/ColumnLimits.h"
 #include "forms/Validation.h"
 #include "forms/leaks/frmVurezHistrVazmn.h"
 #include "platform/db/Database.h"
@@ -98,7 +99,7 @@ void frmVurezHistrVazmnM::createBody() {
     cmbNCOMBS = combo(picNCOMBS, 4400);
     field(picDLOCAL, QStringLiteral("Outros Equipamentos"), 5040, 4400);
     txtDLOCAL = new QLineEdit(picDLOCAL);
-    txtDLOCAL->setMaxLength(30);
+    holdColumn(txtDLOCAL, u"TB_POSTOVAZMN", u"DLOCAL");
     ui::setGeometryTwips(txtDLOCAL, 0, 270, 4200, 315);
     row += 720;
     field(Picture2, QStringLiteral("Ação Decorrente"), 240, 4600);

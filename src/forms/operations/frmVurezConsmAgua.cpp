@@ -1,7 +1,7 @@
 #include "forms/operations/frmVurezConsmAgua.h"
 
 #include "common/SharedState.h"
-#include "forms/operations/Quantities.h"
+#include "forms/Quantities.h"
 #include "forms/operations/Records.h"
 #include "forms/operations/frmVurezConsmAguaM.h"
 #include "platform/db/Database.h"

@@ -2,8 +2,9 @@
 
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "forms/ColumnLimits.h"
+#include "forms/Quantities.h"
 #include "forms/Validation.h"
-#include "forms/operations/Quantities.h"
 #include "forms/operations/Records.h"
 #include "forms/operations/frmVurezConsmAgua.h"
 #include "platform/db/Database.h"
@@ -60,7 +61,7 @@ void frmVurezConsmAguaM::createBody() {
     label(QStringLiteral("Identificação"), fra1, 2220, 3600);
     txtDFONTEABAST = new QLineEdit(fra1);
     ui::setGeometryTwips(txtDFONTEABAST, 2220, 540, 3600, 315);
-    txtDFONTEABAST->setMaxLength(50);
+    holdColumn(txtDFONTEABAST, u"TB_POSTOBALNCHIDRC", u"DFONTEABAST");
 
     label(QStringLiteral("Sanitário"), fra1, 5940, 1200);
     txtQCONSMSANTR = new QLineEdit(fra1);
@@ -83,8 +84,9 @@ void frmVurezConsmAguaM::createBody() {
         if (key == '\'')
             key = 0;
     });
+    holdColumn(txtQCONSMSANTR, u"TB_POSTOBALNCHIDRC", u"QCONSMSANTR");
+    holdColumn(txtQCONSMCOMRC, u"TB_POSTOBALNCHIDRC", u"QCONSMCOMRC");
     for (QLineEdit* field : {txtQCONSMSANTR, txtQCONSMCOMRC}) {
-        holdQuantityField(field, kQuantityLength);
         connect(field, &QLineEdit::textChanged, this, &frmVurezConsmAguaM::showTotal);
     }
     setTabOrder(cmbIFONTEABAST, txtDFONTEABAST);

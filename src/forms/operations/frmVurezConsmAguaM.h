@@ -29,8 +29,6 @@ public:
     // Code of the source being entered or altered ("1P", "2S", "3R", "4O").
     QString IFONTEABAST;
 
-    static constexpr int kQuantityLength = 5;
-
     bool Consistir_Agua();
     void showRecord(const QVariantList& key) override;
 

@@ -2,7 +2,7 @@
 
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
-#include "forms/operations/Quantities.h"
+#include "forms/Quantities.h"
 #include "forms/operations/Records.h"
 #include "forms/operations/frmVurezMovmnM.h"
 #include "platform/db/Database.h"

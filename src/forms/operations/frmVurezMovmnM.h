@@ -27,8 +27,6 @@ public:
     // validation for an inclusion.
     int NSEQNCCOMBS = 0;
 
-    static constexpr int kQuantityLength = 8;
-
     bool Consistir_Movimentacao();
     void showRecord(const QVariantList& key) override;
 

@@ -4,9 +4,10 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
-#include "forms/Validation.h"
 #include "forms/AddressBlock.h"
-#include "forms/operations/Quantities.h"
+#include "forms/ColumnLimits.h"
+#include "forms/Quantities.h"
+#include "forms/Validation.h"
 #include "forms/protection/frmBaciaContn.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
@@ -77,11 +78,11 @@ void frmBaciaContnM::createBody() {
     ui::setGeometryTwips(fra1, 172, 840, 9870, 2520);
     label(u"Identificação"_s, fra1, 240, 240, 1400);
     txtNBACIA = new QLineEdit(fra1);
-    txtNBACIA->setMaxLength(3);
+    holdColumn(txtNBACIA, u"TB_POSTOBACIA", u"NBACIA");
     ui::setGeometryTwips(txtNBACIA, 240, 480, 1000, 315);
     label(u"Capacidade (m³)"_s, fra1, 1800, 240, 1600);
     txtQCONTN = new QLineEdit(fra1);
-    txtQCONTN->setMaxLength(3);
+    holdColumn(txtQCONTN, u"TB_POSTOBACIA", u"QCONTN");
     ui::setGeometryTwips(txtQCONTN, 1800, 480, 1200, 315);
     label(u"Tipo de Revestimento"_s, fra1, 3600, 240, 2400);
     Picture1 = container(fra1, 3600, 480, 2400);
@@ -92,7 +93,7 @@ void frmBaciaContnM::createBody() {
     label(u"Tipo de Revestimento - Outros"_s, fra1, 6240, 240, 3400);
     picIREVST = container(fra1, 6240, 480, 3400);
     txtIREVST = new QLineEdit(picIREVST);
-    txtIREVST->setMaxLength(30);
+    holdColumn(txtIREVST, u"TB_POSTOBACIA", u"IREVST");
     ui::setGeometryTwips(txtIREVST, 0, 0, 3400, 315);
 
     label(u"Sistema de Drenagem"_s, fra1, 240, 1200, 2400);
@@ -104,7 +105,7 @@ void frmBaciaContnM::createBody() {
     label(u"Destino"_s, fra1, 3600, 1200, 6000);
     picDDESTN = container(fra1, 3600, 1440, 6000);
     txtDDESTN = new QLineEdit(picDDESTN);
-    txtDDESTN->setMaxLength(50);
+    holdColumn(txtDDESTN, u"TB_POSTOBACIA", u"DDESTN");
     ui::setGeometryTwips(txtDDESTN, 0, 0, 6000, 315);
 
     fra2 = new QGroupBox(u"Reservatórios da Bacia"_s, this);
@@ -125,8 +126,6 @@ void frmBaciaContnM::createBody() {
         ui::onLostFocus(optSDRENG[i], [this] { VerificaAlteracao(); });
     }
     ui::onLostFocus(cmbNTANQU, [this] { VerificaAlteracao(); });
-    numberField(txtNBACIA);
-    operations::holdQuantityField(txtQCONTN, 3);
     ui::onKeyPress(cmbIREVST, &discardKey);
     ui::onKeyPress(cmbNTANQU, &discardKey);
     ui::onKeyPress(txtIREVST, &common::Trocar_Apostrofo);

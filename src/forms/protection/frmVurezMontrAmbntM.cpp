@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "forms/ColumnLimits.h"
 #include "forms/ListForm.h"
 #include "forms/Validation.h"
 #include "forms/protection/frmVurezMontrAmbnt.h"
@@ -68,7 +69,7 @@ void frmMontrAmbntM::createBody() {
     Label19 = new QLabel(u"Tipo de Monitoramento"_s, fraMontrAmbnt);
     ui::setGeometryTwips(Label19, 6720, 1560, 2880, 240);
     txtTIPOMONTR = new QLineEdit(fraMontrAmbnt);
-    txtTIPOMONTR->setMaxLength(15);
+    holdColumn(txtTIPOMONTR, u"TB_POSTOMONTRAMBNT", u"DMONTR");
     ui::setGeometryTwips(txtTIPOMONTR, 6720, 1800, 2880, 315);
     txtTIPOMONTR->setEnabled(false);
     Label19->setEnabled(false);

@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
+#include "forms/ColumnLimits.h"
 #include "forms/Validation.h"
 #include "forms/protection/frmVurezProtcCatdc.h"
 #include "platform/db/Database.h"
@@ -80,7 +81,7 @@ void frmVurezProtcCatdcM::createBody() {
     label(u"Descrição da Proteção"_s, this, 3600, 1920, 3600);
     picDPROTC = container(this, 3600, 2160, 3600, 330);
     txtDPROTC = new QLineEdit(picDPROTC);
-    txtDPROTC->setMaxLength(30);
+    holdColumn(txtDPROTC, u"TB_POSTOTANQU", u"DPROTC");
     ui::setGeometryTwips(txtDPROTC, 0, 0, 3600, 315);
     picDPROTC->setEnabled(false);
 

@@ -1,8 +1,8 @@
 #include "forms/pumps/frmBomba.h"
 
 #include "common/SharedState.h"
+#include "forms/EquipmentFields.h"
 #include "forms/pumps/frmBombaM.h"
-#include "forms/tanks/TankKind.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/FlexGrid.h"
@@ -17,7 +17,7 @@ namespace {
 QString cellText(const QString& column, const db::Field& value) {
     const QString name = column.toUpper();
     if (name == QLatin1String("IPROPR"))
-        return tanks::proprietarioWord(value.toString());
+        return proprietarioWord(value.toString());
     if (name == QLatin1String("ILINHA"))
         return value.toString() == QLatin1String("S")   ? QStringLiteral("Sucção")
                : value.toString() == QLatin1String("P") ? QStringLiteral("Pressurizada")

@@ -3,11 +3,11 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "forms/AddressBlock.h"
+#include "forms/ColumnLimits.h"
+#include "forms/EquipmentFields.h"
+#include "forms/OwnerFrame.h"
 #include "forms/Validation.h"
 #include "forms/pumps/frmBomba.h"
-#include "forms/tanks/EntryFields.h"
-#include "forms/tanks/OwnerFrame.h"
-#include "forms/tanks/TankKind.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/ui/ChangeTracker.h"
@@ -45,10 +45,6 @@ QVariantList linkOf(const QListWidgetItem* item) {
 
 } // namespace
 
-using tanks::choiceList;
-using tanks::dateOf;
-using tanks::label;
-
 frmBombaM::frmBombaM(const PumpKind& kind) : MaintenanceForm(kind.caption), kind_(kind) {}
 
 ui::Form& frmBombaM::listForm() {
@@ -64,12 +60,11 @@ void frmBombaM::createBody() {
     picNBOMBA = new QWidget(fraBomba);
     ui::setGeometryTwips(picNBOMBA, 420, 240, 600, 285);
     txtNBOMBA = new QLineEdit(picNBOMBA);
-    txtNBOMBA->setMaxLength(3);
+    holdColumn(txtNBOMBA, u"TB_POSTOBOMBA", u"NBOMBA");
     ui::setGeometryTwips(txtNBOMBA, 0, 0, 600, 285);
-    numberField(txtNBOMBA);
     label(fraBomba, QStringLiteral("Identificação"), 1140, 240, 1100);
     txtNIDENT = new QLineEdit(fraBomba);
-    txtNIDENT->setMaxLength(30);
+    holdColumn(txtNIDENT, u"TB_POSTOBOMBA", u"NIDENT");
     ui::setGeometryTwips(txtNIDENT, 2280, 240, 3400, 285);
     ui::onKeyPress(txtNIDENT, common::Trocar_Apostrofo);
     label(fraBomba, QStringLiteral("Data de Instalação"), 5800, 240, 1560);
@@ -84,16 +79,13 @@ void frmBombaM::createBody() {
     ui::setGeometryTwips(cmbNFILTRO, 5640, 630, 3000, 315);
 
     label(fraBomba, QStringLiteral("Data do Último Laudo de Integridade"), 120, 1020, 2900);
-    cmbitesteestnq =
-        choiceList(fraBomba, {QStringLiteral("Realizado"), QStringLiteral("Não Realizado"),
-                              QStringLiteral("Não Disponível")});
+    cmbitesteestnq = codedList(fraBomba, testeWords());
     ui::setGeometryTwips(cmbitesteestnq, 3060, 1020, 1800, 315);
     mskATESTEESTNQ = new ui::MaskEdBox(QStringLiteral("##/##/####"), fraBomba);
     ui::setGeometryTwips(mskATESTEESTNQ, 4980, 1020, 1200, 285);
     mskATESTEESTNQ->setEnabled(false);
     label(fraBomba, QStringLiteral("Proprietário"), 6300, 1020, 1000);
-    cmbIPROPR = choiceList(fraBomba, {QStringLiteral("Proprietário"),
-                                      QStringLiteral("Distribuidora"), QStringLiteral("Outros")});
+    cmbIPROPR = codedList(fraBomba, proprietarioWords());
     ui::setGeometryTwips(cmbIPROPR, 7380, 1020, 1800, 315);
 
     fraLigacao = new QGroupBox(QStringLiteral("Ligações aos Compartimentos"), this);
@@ -112,14 +104,14 @@ void frmBombaM::createBody() {
 
     fraProp = new QGroupBox(QStringLiteral("Proprietário"), this);
     ui::setGeometryTwips(fraProp, 172, 3600, 9870, 2880);
-    prop = new AddressBlock(fraProp, tanks::ownerRules(kind_.aereo), 240);
+    prop = new AddressBlock(fraProp, ownerRules(kind_.aereo), 240);
     fraProp->hide();
 
     ui::onKeyPress(mskAINSTL, digitsOnly);
     ui::onKeyPress(mskATESTEESTNQ, digitsOnly);
     connect(cmbIPROPR, &QComboBox::currentTextChanged, this, &frmBombaM::cmbIPROPR_Change);
     ui::onLostFocus(cmbitesteestnq, this, &frmBombaM::cmbitesteestnq_LostFocus);
-    tanks::holdReportDate(cmbitesteestnq, mskATESTEESTNQ);
+    holdReportDate(cmbitesteestnq, mskATESTEESTNQ);
 }
 
 void frmBombaM::trackFields(ui::ChangeTracker& t) {
@@ -193,11 +185,11 @@ void frmBombaM::prepare(bool including) {
 }
 
 void frmBombaM::cmbIPROPR_Change() {
-    tanks::ownerKindChanged(cmbIPROPR, fraProp);
+    ownerKindChanged(cmbIPROPR, fraProp);
 }
 
 void frmBombaM::cmbitesteestnq_LostFocus() {
-    tanks::reportConditionLeft(cmbitesteestnq, mskATESTEESTNQ, cmbIPROPR);
+    reportConditionLeft(cmbitesteestnq, mskATESTEESTNQ, cmbIPROPR);
 }
 
 void frmBombaM::showRecord(const QVariantList& key) {
@@ -214,13 +206,13 @@ void frmBombaM::showRecord(const QVariantList& key) {
     txtNBOMBA->setText(field("NBOMBA").toString());
     txtNIDENT->setText(field("NIDENT").toString());
     mskAINSTL->setText(field("AINSTL").toDate().toString(kDateFormat));
-    tanks::selectByData(cmbNVALVLRETNC, field("NVALVLRETNC").value());
-    tanks::selectByData(cmbNFILTRO, field("NFILTRO").value());
+    selectByData(cmbNVALVLRETNC, field("NVALVLRETNC").value());
+    selectByData(cmbNFILTRO, field("NFILTRO").value());
     const QDate report = field("ATESTEESTNQ").toDate();
-    ui::setComboText(cmbitesteestnq, report.isValid() ? QStringLiteral("Realizado")
-                                     : field("ITESTEESTNQ").toString() == QLatin1String("NR")
-                                         ? QStringLiteral("Não Realizado")
-                                         : QStringLiteral("Não Disponível"));
+    selectCode(cmbitesteestnq, report.isValid() ? QStringLiteral("R")
+                               : field("ITESTEESTNQ").toString() == QLatin1String("NR")
+                                   ? QStringLiteral("NR")
+                                   : QStringLiteral("ND"));
     mskATESTEESTNQ->setEnabled(report.isValid());
     mskATESTEESTNQ->setText(report.isValid() ? report.toString(kDateFormat) : QString());
     if (field("IPROPR").toString() == QLatin1String("O")) {
@@ -232,7 +224,7 @@ void frmBombaM::showRecord(const QVariantList& key) {
             prop->showStored(owner, QStringLiteral("NMUNCPDISTRFORNC"),
                              QStringLiteral("DMUNCPDISTRFORNC"));
     }
-    ui::setComboText(cmbIPROPR, tanks::proprietarioWord(field("IPROPR").toString()));
+    selectCode(cmbIPROPR, field("IPROPR").toString());
 
     const db::Recordset links = dbVurez().query(
         QStringLiteral("SELECT NTANQU, NCOMPR, NMATRL, ILINHA FROM TB_POSTOBOMBATANQU WHERE "
@@ -242,7 +234,7 @@ void frmBombaM::showRecord(const QVariantList& key) {
     for (int r = 0; r < links.recordCount(); ++r)
         setLinked(links.at(r, 0).toInt(), links.at(r, 1).toInt(), true);
     if (!links.isEmpty()) {
-        tanks::selectByData(cmbNMATRL, links.at(0, 2).value());
+        selectByData(cmbNMATRL, links.at(0, 2).value());
         if (cmbILINHA)
             ui::setComboText(cmbILINHA, links.at(0, 3).toString() == QLatin1String("P")
                                             ? QStringLiteral("Pressurizada")
@@ -277,10 +269,10 @@ bool frmBombaM::validate() {
     const QString item =
         aereo ? QStringLiteral("da Unidade de Abastecimento") : QStringLiteral("da Bomba");
     // The dates as the tank's leave checks judge them.
-    const QString installError = tanks::installDateError(
+    const QString installError = installDateError(
         mskAINSTL, QStringLiteral("Preenchimento Obrigatório da Data da Instalação"));
-    const bool reportDone = tanks::testeCode(cmbitesteestnq->currentText()) == QLatin1String("R");
-    const QString reportError = tanks::reportDateError(
+    const bool reportDone = chosenCode(cmbitesteestnq) == QLatin1String("R");
+    const QString reportError = reportDateError(
         mskATESTEESTNQ, mskAINSTL,
         QStringLiteral("Preenchimento Obrigatório da Data do Último Laudo de Integridade"));
     if (!runChecks({
@@ -306,11 +298,11 @@ bool frmBombaM::validate() {
              QStringLiteral("Preenchimento Obrigatório da Válvula de Retenção"), cmbNVALVLRETNC},
             {[&] { return cmbNFILTRO->currentText().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Filtro"), cmbNFILTRO},
-            {[&] { return cmbitesteestnq->currentText().isEmpty(); },
+            {[&] { return chosenCode(cmbitesteestnq).isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório da condição do Último Laudo de Integridade"),
              cmbitesteestnq},
             {[&] { return reportDone && !reportError.isEmpty(); }, reportError, mskATESTEESTNQ},
-            {[&] { return cmbIPROPR->currentText().isEmpty(); },
+            {[&] { return chosenCode(cmbIPROPR).isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário"), cmbIPROPR},
             {[&] { return products.size() > 1; },
              QStringLiteral("As Ligações devem ser a Compartimentos de um mesmo Produto."),
@@ -321,13 +313,13 @@ bool frmBombaM::validate() {
              QStringLiteral("Preenchimento Obrigatório do Tipo de Linha"), cmbILINHA},
         }))
         return false;
-    return fraProp->isHidden() || tanks::checkOwner(*prop);
+    return fraProp->isHidden() || checkOwner(*prop);
 }
 
 QVariantList frmBombaM::insertRecord(db::Database& db) {
     const auto& s = common::state();
     const int nbomba = txtNBOMBA->text().toInt();
-    const bool report = tanks::testeCode(cmbitesteestnq->currentText()) == QLatin1String("R");
+    const bool report = chosenCode(cmbitesteestnq) == QLatin1String("R");
     // The protection columns of a pump are not entered here: no system, no type.
     db.execute(
         QStringLiteral("INSERT INTO TB_POSTOBOMBA (NMUNCP, NSEQNC, AINFRM, ITANQU, NBOMBA, "
@@ -337,8 +329,7 @@ QVariantList frmBombaM::insertRecord(db::Database& db) {
         {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, nbomba, txtNIDENT->text(),
          dateOf(mskAINSTL), cmbNVALVLRETNC->currentData().toInt(),
          cmbNFILTRO->currentData().toInt(), report ? dateOf(mskATESTEESTNQ) : QDate(),
-         db::Param::yesNo(false), tanks::testeCode(cmbitesteestnq->currentText()),
-         tanks::proprietarioCode(cmbIPROPR->currentText())});
+         db::Param::yesNo(false), chosenCode(cmbitesteestnq), chosenCode(cmbIPROPR)});
     writeOwnerAndLinks(db, nbomba);
     return {qlonglong(nbomba)};
 }
@@ -346,23 +337,22 @@ QVariantList frmBombaM::insertRecord(db::Database& db) {
 void frmBombaM::updateRecord(db::Database& db) {
     const auto& s = common::state();
     const int nbomba = chave.value(0).toInt();
-    const bool report = tanks::testeCode(cmbitesteestnq->currentText()) == QLatin1String("R");
+    const bool report = chosenCode(cmbitesteestnq) == QLatin1String("R");
     db.execute(QStringLiteral("UPDATE TB_POSTOBOMBA SET NIDENT = ?, AINSTL = ?, NVALVLRETNC = ?, "
                               "NFILTRO = ?, ATESTEESTNQ = ?, ITESTEESTNQ = ?, IPROPR = ? WHERE "
                               "NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NBOMBA = ?"),
                {txtNIDENT->text(), dateOf(mskAINSTL), cmbNVALVLRETNC->currentData().toInt(),
                 cmbNFILTRO->currentData().toInt(), report ? dateOf(mskATESTEESTNQ) : QDate(),
-                tanks::testeCode(cmbitesteestnq->currentText()),
-                tanks::proprietarioCode(cmbIPROPR->currentText()), s.NMUNCPAtual, s.NSEQNCAtual,
+                chosenCode(cmbitesteestnq), chosenCode(cmbIPROPR), s.NMUNCPAtual, s.NSEQNCAtual,
                 kind_.itanqu, nbomba});
     writeOwnerAndLinks(db, nbomba);
 }
 
 void frmBombaM::writeOwnerAndLinks(db::Database& db, int nbomba) {
     const auto& s = common::state();
-    tanks::deleteOwner(db, kOwnerTable, kPumpColumn, kind_.itanqu, nbomba);
+    deleteOwner(db, kOwnerTable, kPumpColumn, kind_.itanqu, nbomba);
     if (!fraProp->isHidden())
-        tanks::insertOwner(db, kOwnerTable, kPumpColumn, kind_.itanqu, nbomba, *prop);
+        insertOwner(db, kOwnerTable, kPumpColumn, kind_.itanqu, nbomba, *prop);
     db.execute(QStringLiteral("DELETE FROM TB_POSTOBOMBATANQU WHERE NMUNCP = ? AND NSEQNC = ? AND "
                               "ITANQU = ? AND NBOMBA = ?"),
                {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, nbomba});

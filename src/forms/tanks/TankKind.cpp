@@ -1,7 +1,5 @@
 #include "forms/tanks/TankKind.h"
 
-#include <span>
-
 namespace veq::forms::tanks {
 
 const TankKind& TankKind::underground() {
@@ -50,53 +48,6 @@ const TankKind& TankKind::aboveground() {
                        "de Compartimentos."),
     };
     return kind;
-}
-
-namespace {
-
-struct Word {
-    const char* code;
-    const char* word;
-};
-
-QString wordOf(const QString& code, std::span<const Word> words) {
-    for (const Word& w : words)
-        if (code == QLatin1String(w.code))
-            return QString::fromUtf8(w.word);
-    return code; // a code outside the list shows as stored
-}
-
-QString codeOf(const QString& word, std::span<const Word> words) {
-    for (const Word& w : words)
-        if (word == QString::fromUtf8(w.word))
-            return QString::fromLatin1(w.code);
-    return {};
-}
-
-constexpr Word kSituacao[] = {{"A", "Em Uso"}, {"D", "Desativado"}};
-constexpr Word kProprietario[] = {{"P", "Proprietário"}, {"D", "Distribuidora"}, {"O", "Outros"}};
-constexpr Word kPosicao[] = {{"H", "Horizontal"}, {"V", "Vertical"}};
-constexpr Word kTeste[] = {{"R", "Realizado"}, {"NR", "Não Realizado"}, {"ND", "Não Disponível"}};
-
-} // namespace
-
-QString situacaoWord(const QString& code) {
-    return wordOf(code, kSituacao);
-}
-QString proprietarioWord(const QString& code) {
-    return wordOf(code, kProprietario);
-}
-QString posicaoWord(const QString& code) {
-    return wordOf(code, kPosicao);
-}
-QString proprietarioCode(const QString& word) {
-    return codeOf(word, kProprietario);
-}
-QString testeCode(const QString& word) {
-    return codeOf(word, kTeste);
-}
-QString posicaoCode(const QString& word) {
-    return codeOf(word, kPosicao);
 }
 
 } // namespace veq::forms::tanks

@@ -31,12 +31,4 @@ struct TankKind {
     static const TankKind& aboveground();
 };
 
-// Words of the coded columns.
-QString situacaoWord(const QString& code);     // ISITCA: A, D
-QString proprietarioWord(const QString& code); // IPROPR: P, D, O
-QString posicaoWord(const QString& code);      // IPOSCA: H, V
-QString proprietarioCode(const QString& word);
-QString testeCode(const QString& word); // ITESTEESTNQ: R, NR, ND
-QString posicaoCode(const QString& word);
-
 } // namespace veq::forms::tanks

@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
+#include "forms/EquipmentFields.h"
 #include "forms/tanks/frmTanquM.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"

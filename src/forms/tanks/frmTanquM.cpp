@@ -5,9 +5,10 @@
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
 #include "forms/AddressBlock.h"
+#include "forms/ColumnLimits.h"
+#include "forms/EquipmentFields.h"
+#include "forms/OwnerFrame.h"
 #include "forms/Validation.h"
-#include "forms/tanks/EntryFields.h"
-#include "forms/tanks/OwnerFrame.h"
 #include "forms/tanks/frmTanqu.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
@@ -33,10 +34,9 @@ const QString kVEQ = QStringLiteral("VEQ");
 const QString kDateMask = QStringLiteral("##/##/####");
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
-QLineEdit* numberBox(QWidget* parent, int maxLength) {
+QLineEdit* numberBox(QWidget* parent, QStringView table, QStringView column) {
     auto* box = new QLineEdit(parent);
-    box->setMaxLength(maxLength);
-    numberField(box);
+    holdColumn(box, table, column);
     return box;
 }
 
@@ -97,11 +97,11 @@ void frmTanquM::createTankFrame() {
     label(fraTanque, QStringLiteral("Nº"), 1260, 120, 300);
     picNTANQU = new QWidget(fraTanque);
     ui::setGeometryTwips(picNTANQU, 1560, 120, 600, 285);
-    txtNTANQU = numberBox(picNTANQU, 3);
+    txtNTANQU = numberBox(picNTANQU, u"TB_POSTOTANQU", u"NTANQU");
     ui::setGeometryTwips(txtNTANQU, 0, 0, 600, 285);
     label(fraTanque, QStringLiteral("Identificação"), 2280, 120, 1100);
     txtNIDENT = new QLineEdit(fraTanque);
-    txtNIDENT->setMaxLength(30);
+    holdColumn(txtNIDENT, u"TB_POSTOTANQU", u"NIDENT");
     ui::setGeometryTwips(txtNIDENT, 3420, 120, 2700, 285);
     label(fraTanque, QStringLiteral("Data de Instalação"), 6240, 120, 1560);
     mskAINSTL = new ui::MaskEdBox(kDateMask, fraTanque);
@@ -112,22 +112,19 @@ void frmTanquM::createTankFrame() {
     cmbNMATRL = choiceList(fraTanque);
     ui::setGeometryTwips(cmbNMATRL, 1680, 510, 2900, 315);
     label(fraTanque, QStringLiteral("Nº de Compartimentos"), 4700, 510, 1800);
-    txtQCOMPRT = numberBox(fraTanque, 2);
+    txtQCOMPRT = numberBox(fraTanque, u"TB_POSTOTANQU", u"QCOMPRT");
     ui::setGeometryTwips(txtQCOMPRT, 6540, 510, 500, 285);
     label(fraTanque, QStringLiteral("Situação"), 7200, 510, 800);
-    cmbISITCA = choiceList(fraTanque, {QStringLiteral("Em Uso"), QStringLiteral("Desativado")});
+    cmbISITCA = codedList(fraTanque, situacaoWords());
     ui::setGeometryTwips(cmbISITCA, 8040, 510, 1600, 315);
 
     label(fraTanque, QStringLiteral("Data do Último Laudo de Integridade"), 120, 900, 2900);
-    cmbitesteestnq =
-        choiceList(fraTanque, {QStringLiteral("Realizado"), QStringLiteral("Não Realizado"),
-                               QStringLiteral("Não Disponível")});
+    cmbitesteestnq = codedList(fraTanque, testeWords());
     ui::setGeometryTwips(cmbitesteestnq, 3060, 900, 1800, 315);
     mskATESTEESTNQ = new ui::MaskEdBox(kDateMask, fraTanque);
     ui::setGeometryTwips(mskATESTEESTNQ, 4980, 900, 1200, 285);
     label(fraTanque, QStringLiteral("Proprietário"), 6300, 900, 1000);
-    cmbIPROPR = choiceList(fraTanque, {QStringLiteral("Proprietário"),
-                                       QStringLiteral("Distribuidora"), QStringLiteral("Outros")});
+    cmbIPROPR = codedList(fraTanque, proprietarioWords());
     ui::setGeometryTwips(cmbIPROPR, 7380, 900, 1800, 315);
 
     if (kind_.aereo) {
@@ -135,8 +132,7 @@ void frmTanquM::createTankFrame() {
         cmbNMATRL->addItem(QStringLiteral("Outros"), 9);
         cmbNMATRL->setCurrentIndex(-1);
         label(fraTanque, QStringLiteral("Tipo"), 120, 1290, 500);
-        cmbIPOSCA =
-            choiceList(fraTanque, {QStringLiteral("Horizontal"), QStringLiteral("Vertical")});
+        cmbIPOSCA = codedList(fraTanque, posicaoWords());
         ui::setGeometryTwips(cmbIPOSCA, 660, 1290, 1400, 315);
         label(fraTanque, QStringLiteral("Tipo da Base"), 2160, 1290, 1100);
         cmbNBASE = choiceList(fraTanque);
@@ -156,7 +152,7 @@ void frmTanquM::createCompartmentFrame() {
     label(fraCompar, QStringLiteral("Nº"), 120, 240, 300);
     picNCOMPR = new QWidget(fraCompar);
     ui::setGeometryTwips(picNCOMPR, 420, 240, 500, 285);
-    txtNCOMPR = numberBox(picNCOMPR, 2);
+    txtNCOMPR = numberBox(picNCOMPR, u"TB_POSTOTANQUCOMPR", u"NCOMPR");
     ui::setGeometryTwips(txtNCOMPR, 0, 0, 500, 285);
     label(fraCompar,
           kind_.aereo ? QStringLiteral("Alimentação") : QStringLiteral("Boca de Carregamento"),
@@ -164,7 +160,7 @@ void frmTanquM::createCompartmentFrame() {
     cmbNBOCACARRG = choiceList(fraCompar);
     ui::setGeometryTwips(cmbNBOCACARRG, 2860, 240, 3800, 315);
     label(fraCompar, QStringLiteral("Capacidade m³"), 6780, 240, 1300);
-    txtQCAPCD = numberBox(fraCompar, 3);
+    txtQCAPCD = numberBox(fraCompar, u"TB_POSTOTANQUCOMPR", u"QCAPCD");
     ui::setGeometryTwips(txtQCAPCD, 8120, 240, 600, 285);
 
     label(fraCompar, QStringLiteral("Produto Estocado"), 120, 660, 1500);
@@ -174,13 +170,13 @@ void frmTanquM::createCompartmentFrame() {
           kind_.aereo ? QStringLiteral("Respiro (m)  Altura")
                       : QStringLiteral("Respiro  Altura (m)"),
           5000, 660, 1700);
-    txtQRESPRALTRA = numberBox(fraCompar, 3);
+    txtQRESPRALTRA = numberBox(fraCompar, u"TB_POSTOTANQUCOMPR", u"QRESPRALTRA");
     ui::setGeometryTwips(txtQRESPRALTRA, 6740, 660, 500, 285);
     label(fraCompar,
           kind_.aereo ? QStringLiteral("Dist. Receptor")
                       : QStringLiteral("Distância do Receptor (m)"),
           7320, 660, 1800);
-    txtQRESPRDISTCRECPT = numberBox(fraCompar, 4);
+    txtQRESPRDISTCRECPT = numberBox(fraCompar, u"TB_POSTOTANQUCOMPR", u"QRESPRDISTCRECPT");
     ui::setGeometryTwips(txtQRESPRDISTCRECPT, 9160, 660, 600, 285);
     fraCompar->hide();
     fraCompar->setEnabled(false);
@@ -291,7 +287,7 @@ void frmTanquM::prepareOperation() {
         const bool including = m.includes();
         // A new tank starts without an owner frame; coming back to the form (another window
         // was active) keeps the frame of an owner chosen as "Outros".
-        if (including && cmbIPROPR->currentText() != QLatin1String("Outros"))
+        if (including && chosenCode(cmbIPROPR) != QLatin1String("O"))
             fraProp->hide();
         txtNTANQU->setReadOnly(!including);
         picNTANQU->setEnabled(including);
@@ -346,23 +342,22 @@ void frmTanquM::showTank(int ntanqu, bool ownerEnabled) {
     mskAINSTL->setText(field("AINSTL").toDate().toString(kDateFormat));
     selectByData(cmbNMATRL, field("NMATRL").value());
     txtQCOMPRT->setText(field("QCOMPRT").toString());
-    ui::setComboText(cmbISITCA, field("ISITCA").toString() == QLatin1String("A")
-                                    ? QStringLiteral("Em Uso")
-                                    : QStringLiteral("Desativado"));
+    selectCode(cmbISITCA, field("ISITCA").toString() == QLatin1String("A") ? QStringLiteral("A")
+                                                                           : QStringLiteral("D"));
     const QDate report = field("ATESTEESTNQ").toDate();
     if (report.isValid()) {
         mskATESTEESTNQ->setText(report.toString(kDateFormat));
-        ui::setComboText(cmbitesteestnq, QStringLiteral("Realizado"));
+        selectCode(cmbitesteestnq, QStringLiteral("R"));
         mskATESTEESTNQ->setEnabled(true);
     } else {
-        ui::setComboText(cmbitesteestnq, field("ITESTEESTNQ").toString() == QLatin1String("NR")
-                                             ? QStringLiteral("Não Realizado")
-                                             : QStringLiteral("Não Disponível"));
+        selectCode(cmbitesteestnq, field("ITESTEESTNQ").toString() == QLatin1String("NR")
+                                       ? QStringLiteral("NR")
+                                       : QStringLiteral("ND"));
         mskATESTEESTNQ->setText(QString());
         mskATESTEESTNQ->setEnabled(false);
     }
     if (kind_.aereo) {
-        ui::setComboText(cmbIPOSCA, posicaoWord(field("IPOSCA").toString()));
+        selectCode(cmbIPOSCA, field("IPOSCA").toString());
         selectByData(cmbNBASE, field("NBASE").value());
         if (field("NMATRL").toInt() == 9)
             txtDMATRLOUTRO->setText(field("DMATRLOUTRO").toString());
@@ -370,11 +365,11 @@ void frmTanquM::showTank(int ntanqu, bool ownerEnabled) {
     const QString owner = field("IPROPR").toString();
     if (owner == QLatin1String("O")) {
         CarregarProp(ntanqu);
-        ui::setComboText(cmbIPROPR, QStringLiteral("Outros"));
+        selectCode(cmbIPROPR, QStringLiteral("O"));
         fraProp->show();
         fraProp->setEnabled(ownerEnabled);
     } else {
-        ui::setComboText(cmbIPROPR, proprietarioWord(owner));
+        selectCode(cmbIPROPR, owner);
     }
 }
 
@@ -434,7 +429,7 @@ void frmTanquM::cmbNMATRL_Change() {
 
 // What a field closed by a choice holds is never stored.
 QDate frmTanquM::reportDate() const {
-    if (testeCode(cmbitesteestnq->currentText()) != QLatin1String("R"))
+    if (chosenCode(cmbitesteestnq) != QLatin1String("R"))
         return {};
     return dateOf(mskATESTEESTNQ);
 }
@@ -512,7 +507,7 @@ bool frmTanquM::Consistir_Tanque() {
         {[&] { return !installError.isEmpty(); }, installError, mskAINSTL},
     };
     if (kind_.aereo)
-        checks.push_back({[&] { return cmbIPOSCA->currentText().isEmpty(); },
+        checks.push_back({[&] { return chosenCode(cmbIPOSCA).isEmpty(); },
                           QStringLiteral("Preenchimento Obrigatório do Tipo do Reservatório."),
                           cmbIPOSCA});
     checks.push_back({[&] { return cmbNMATRL->currentText().isEmpty(); },
@@ -540,15 +535,15 @@ bool frmTanquM::Consistir_Tanque() {
                       },
                       kind_.compartmentsLowered, txtQCOMPRT});
     checks.push_back(
-        {[&] { return cmbitesteestnq->currentText().isEmpty(); },
+        {[&] { return chosenCode(cmbitesteestnq).isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da condição do Último Laudo de Integridade"),
          cmbitesteestnq});
     checks.push_back({[&] { return mskATESTEESTNQ->isEnabled() && !reportError.isEmpty(); },
                       reportError, mskATESTEESTNQ});
-    checks.push_back({[&] { return cmbIPROPR->currentText().isEmpty(); },
+    checks.push_back({[&] { return chosenCode(cmbIPROPR).isEmpty(); },
                       QStringLiteral("Preenchimento Obrigatório do Tipo do Proprietário"),
                       cmbIPROPR});
-    checks.push_back({[&] { return cmbISITCA->currentText().isEmpty(); },
+    checks.push_back({[&] { return chosenCode(cmbISITCA).isEmpty(); },
                       QStringLiteral("Preenchimento Obrigatório da Situação do Tanque"),
                       cmbISITCA});
     return firstFailure(checks);
@@ -606,9 +601,9 @@ QVariantList frmTanquM::insertRecord(db::Database& db) {
                       cmbNMATRL->currentData().toInt(),
                       txtQCOMPRT->text().toInt(),
                       reportDate(),
-                      proprietarioCode(cmbIPROPR->currentText()),
-                      cmbISITCA->currentText() == QLatin1String("Em Uso") ? "A" : "D",
-                      testeCode(cmbitesteestnq->currentText())};
+                      chosenCode(cmbIPROPR),
+                      chosenCode(cmbISITCA),
+                      chosenCode(cmbitesteestnq)};
     QString columns = QStringLiteral(
         "NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, AINSTL, NMATRL, QCOMPRT, ATESTEESTNQ, "
         "IPROPR, ISITCA, ITESTEESTNQ");
@@ -616,7 +611,7 @@ QVariantList frmTanquM::insertRecord(db::Database& db) {
     if (kind_.aereo) {
         columns += QStringLiteral(", IPOSCA, NBASE, DMATRLOUTRO");
         marks += QStringLiteral(", ?, ?, ?");
-        values.emplace_back(posicaoCode(cmbIPOSCA->currentText()));
+        values.emplace_back(chosenCode(cmbIPOSCA));
         values.emplace_back(cmbNBASE->currentData().toInt());
         values.push_back(otherMaterial());
     }
@@ -630,18 +625,14 @@ QVariantList frmTanquM::insertRecord(db::Database& db) {
 
 void frmTanquM::updateRecord(db::Database& db) {
     const auto& s = common::state();
-    db::Params values{txtNIDENT->text(),
-                      dateOf(mskAINSTL),
-                      cmbNMATRL->currentData().toInt(),
-                      txtQCOMPRT->text().toInt(),
-                      reportDate(),
-                      testeCode(cmbitesteestnq->currentText()),
-                      proprietarioCode(cmbIPROPR->currentText()),
-                      cmbISITCA->currentText() == QLatin1String("Em Uso") ? "A" : "D"};
+    db::Params values{
+        txtNIDENT->text(),          dateOf(mskAINSTL),    cmbNMATRL->currentData().toInt(),
+        txtQCOMPRT->text().toInt(), reportDate(),         chosenCode(cmbitesteestnq),
+        chosenCode(cmbIPROPR),      chosenCode(cmbISITCA)};
     QString extra;
     if (kind_.aereo) {
         extra = QStringLiteral(", IPOSCA = ?, NBASE = ?, DMATRLOUTRO = ?");
-        values.emplace_back(posicaoCode(cmbIPOSCA->currentText()));
+        values.emplace_back(chosenCode(cmbIPOSCA));
         values.emplace_back(cmbNBASE->currentData().toInt());
         values.push_back(otherMaterial());
     }
@@ -658,7 +649,7 @@ void frmTanquM::updateRecord(db::Database& db) {
 }
 
 void frmTanquM::deleteOwner(db::Database& db) {
-    tanks::deleteOwner(db, QStringLiteral("TB_POSTOTANQUPROPR"), QStringLiteral("NTANQU"),
+    forms::deleteOwner(db, QStringLiteral("TB_POSTOTANQUPROPR"), QStringLiteral("NTANQU"),
                        kind_.itanqu, txtNTANQU->text().toInt());
 }
 

@@ -1,0 +1,42 @@
+#include "forms/ColumnLimits.h"
+
+#include "core/TableRegistry.h"
+#include "forms/AddressBlock.h"
+#include "platform/ui/ValueRules.h"
+
+#include <QLineEdit>
+#include <QVariant>
+#include <stdexcept>
+
+namespace veq::forms {
+
+void holdColumn(QLineEdit* field, QStringView table, QStringView column) {
+    const core::Table& t = core::table(table);
+    const core::Column* c = t.column(column);
+    if (!c)
+        throw std::out_of_range("no column " + column.toString().toStdString() + " in " +
+                                t.name.toStdString());
+    if (c->isNumber() && c->digits <= 0)
+        throw std::logic_error("no digits for " + t.name.toStdString() + "." +
+                               c->name.toStdString());
+    field->setProperty(kColumnProperty, t.name + QLatin1Char('.') + c->name);
+    if (c->isWholeNumber()) {
+        field->setMaxLength(c->digits);
+        numberField(field);
+    } else if (c->kind == core::ColumnKind::Decimal) {
+        ui::holdQuantity(field, c->digits, c->decimals);
+    } else if (c->length > 0) {
+        field->setMaxLength(c->length);
+    }
+}
+
+const core::Column* columnOf(const QWidget* field) {
+    const QString name = field->property(kColumnProperty).toString();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return nullptr;
+    const core::Table* t = core::findTable(QStringView(name).left(dot));
+    return t ? t->column(QStringView(name).mid(dot + 1)) : nullptr;
+}
+
+} // namespace veq::forms

@@ -1,0 +1,74 @@
+#include "ScreensFixture.h"
+
+#include "core/TableRegistry.h"
+#include "forms/ColumnLimits.h"
+
+#include <QLineEdit>
+#include <QValidator>
+#include <set>
+
+namespace veq::test {
+namespace {
+
+class ColumnLimits : public ScreensFixture {};
+
+bool takes(QLineEdit* field, QString text) {
+    int position = static_cast<int>(text.size());
+    return field->validator()->validate(text, position) != QValidator::Invalid;
+}
+
+// Every field a form limits by its column holds what the column holds, no more and no less: a
+// text its length; a number its digits, and a decimal number its decimals too.
+TEST_F(ColumnLimits, EveryFieldHoldsWhatItsColumnHolds) {
+    std::set<QString> columns;
+    forEachChainScreen(
+        [&](const QString& name, QWidget& screen) {
+            for (QLineEdit* field : screen.findChildren<QLineEdit*>()) {
+                const core::Column* column = forms::columnOf(field);
+                if (!column)
+                    continue;
+                const QString where =
+                    name + QLatin1Char(' ') + field->property(forms::kColumnProperty).toString();
+                SCOPED_TRACE(where.toStdString());
+                columns.insert(field->property(forms::kColumnProperty).toString());
+                if (column->isText()) {
+                    EXPECT_EQ(field->maxLength(), column->length);
+                    continue;
+                }
+                ASSERT_TRUE(field->validator());
+                ASSERT_GT(column->digits, 0);
+                const QString most(column->digits, QLatin1Char('9'));
+                EXPECT_TRUE(takes(field, most));
+                EXPECT_FALSE(takes(field, most + QLatin1Char('9')));
+                if (column->kind == core::ColumnKind::Decimal) {
+                    const QString decimals(column->decimals, QLatin1Char('9'));
+                    EXPECT_TRUE(takes(field, most + QLatin1Char(',') + decimals));
+                    EXPECT_FALSE(
+                        takes(field, most + QLatin1Char(',') + decimals + QLatin1Char('9')));
+                }
+            }
+        },
+        /*newEntries=*/true);
+    // The forms of tanks, pumps, basins, gas items, movements, water, leaks, protection and the
+    // environment sources all take their limits from their columns.
+    for (const char* expected :
+         {"TB_POSTOTANQU.NTANQU", "TB_POSTOTANQUCOMPR.QRESPRDISTCRECPT", "TB_POSTOBOMBA.NBOMBA",
+          "TB_POSTOBACIA.QCONTN", "TB_POSTOGASBOMBA.NBICO", "TB_POSTOMOVMN.QCOMBS",
+          "TB_POSTOBALNCHIDRC.QCONSMSANTR", "TB_POSTOVAZMN.DLOCAL", "TB_POSTOMONTRAMBNT.DMONTR",
+          "TB_POSTORESDU.QRESDU", "TB_POSTORUIDO.QFONTE"})
+        EXPECT_TRUE(columns.contains(QString::fromLatin1(expected))) << expected;
+}
+
+// A number column a form types carries its digits; a form naming a column the registry does
+// not have, or a number column without digits, fails when it is built, not when typed into.
+TEST_F(ColumnLimits, AColumnWithoutItsLimitIsRefusedWhenTheFieldIsMade) {
+    QLineEdit field;
+    EXPECT_THROW(forms::holdColumn(&field, u"TB_POSTOTANQU", u"NOPE"), std::out_of_range);
+    EXPECT_THROW(forms::holdColumn(&field, u"TB_POSTOTANQU", u"NMATRL"), std::logic_error);
+    forms::holdColumn(&field, u"TB_POSTOTANQU", u"NIDENT");
+    EXPECT_EQ(field.maxLength(), 30);
+    EXPECT_EQ(forms::columnOf(&field), core::table(u"TB_POSTOTANQU").column(u"NIDENT"));
+}
+
+} // namespace
+} // namespace veq::test
