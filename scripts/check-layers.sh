@@ -6,12 +6,21 @@
 # A file may include its own folder and any layer below its own. Among the features only the
 # pairs listed as allowed may include each other (the register opens the data-entry forms; the export
 # prints its receipt; the carry-over reads and writes as the export and the import do); so may
-# common and core in the one direction listed. Usage: check-layers.sh [source folder]
+# common and core in the one direction listed. Within a feature, a sub-feature (a folder of it,
+# such as forms/tanks) includes its own files and the feature's own top-level ones, never another
+# sub-feature: what two of them share lives at the feature's top level. Only the feature's
+# top-level sources (.cpp), which put its sub-features together, include them; its top-level
+# headers do not. Usage: check-layers.sh [source folder]
 set -euo pipefail
 root=${1:-"$(dirname "$0")/../src"}
 
 grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][a-z]+/' "$root" |
     awk -v root="$root/" '
+    # The sub-feature folder of a path "<feature>/<sub>/<file>"; "" for a file of the feature itself.
+    function subFeature(p,    parts, n) {
+        n = split(p, parts, "/")
+        return n >= 3 ? parts[2] : ""
+    }
     BEGIN {
         split("platform=0 common=1 core=1 forms=2 register=2 export=2 print=2 import=2 " \
               "carryover=2 shell=3 app=4", pairs, " ")
@@ -27,7 +36,19 @@ grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[
         colon = index(rest, ":"); line = substr(rest, 1, colon - 1); text = substr(rest, colon + 1)
         sub(/^[^"<]*["<]/, "", text); target = substr(text, 1, index(text, "/") - 1)
         path = substr(file, length(root) + 1); from = substr(path, 1, index(path, "/") - 1)
-        if (!(from in level) || !(target in level) || from == target) next
+        if (!(from in level) || !(target in level)) next
+        if (from == target) {
+            if (level[from] == 2) {
+                fromSub = subFeature(path); targetSub = subFeature(text)
+                if (targetSub != "" && fromSub != targetSub &&
+                    (fromSub != "" || path !~ /\.cpp$/)) {
+                    print path ":" line ": " from "/" (fromSub == "" ? "" : fromSub "/") \
+                          " includes " from "/" targetSub "/, another sub-feature"
+                    status = 1
+                }
+            }
+            next
+        }
         if (level[target] > level[from] ||
             (level[target] == level[from] && !((from ">" target) in allowed))) {
             print path ":" line ": " from " includes " target ", which is not below it"

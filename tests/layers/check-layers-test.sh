@@ -25,6 +25,13 @@ cases=(
     "shell/Startup.cpp|carryover/CarryOver.h|accepted"
     "app/Wiring.cpp|shell/MDIForm1.h|accepted"
     "forms/tanks/frmTanqu.cpp|forms/Chain.h|accepted"
+    "forms/pumps/frmBomba.cpp|forms/tanks/TankKind.h|refused"
+    "forms/protection/frmBaciaContnM.cpp|forms/operations/Quantities.h|refused"
+    "forms/Chain.h|forms/tanks/frmTanqu.h|refused"
+    "forms/ChainForms.cpp|forms/tanks/frmTanqu.h|accepted"
+    "forms/pumps/frmBombaM.cpp|forms/EquipmentFields.h|accepted"
+    "forms/tanks/frmTanquM.cpp|forms/tanks/TankKind.h|accepted"
+    "export/ui/ExportPanel.cpp|export/Exporter.h|accepted"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r file included expected <<<"$entry"
