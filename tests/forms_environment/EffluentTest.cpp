@@ -182,7 +182,7 @@ TEST_F(EffluentTest, ValidationReportsTheFirstFailingCheckInOrder) {
 TEST_F(EffluentTest, QuantityTakesTwoDecimalsAndMustBeAboveZero) {
     auto& form = openInclude();
     // Letters, a second decimal mark and a third decimal are refused aloud.
-    test::type(form.txtQEFLNT, QStringLiteral("12,3a.4,5"));
+    test::type(form.txtQEFLNT, QStringLiteral("12,3a,4,5"));
     EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12,34"));
     EXPECT_EQ(QToolTip::text(), ui::tooManyDecimalsMessage(2));
     struct Case {

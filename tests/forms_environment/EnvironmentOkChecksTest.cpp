@@ -228,7 +228,7 @@ using FieldValue = test::FieldValue<EnvironmentOkChecks>;
 const FieldValue kFieldValues[] = {
     {"NoiseSourceCount", noiseQuantity, QStringLiteral("1"), QStringLiteral("2"), "QFONTE",
      "TB_POSTORUIDO", 12},
-    {"WasteQuantity", wasteQuantity, QStringLiteral("300"), QStringLiteral(".5"), "QRESDU",
+    {"WasteQuantity", wasteQuantity, QStringLiteral("300"), QStringLiteral(",5"), "QRESDU",
      "TB_POSTORESDU", 300.5},
     {"EffluentQuantity", effluentQuantity, QStringLiteral("12"), QStringLiteral(",25"),
      "QEFLNTLIQDO", "TB_POSTOEFLNTLIQDO", 12.25},

@@ -334,9 +334,8 @@ TEST_F(GeneralDataTest, AreasTakeTwoDecimalsAndStaffAddUp) {
     test::click(f.cmdAlterar);
     // The land area is required before the focus can leave it.
     test::type(f.txtQAREATERRN, QStringLiteral("100"));
-    // A point is the decimal comma, never dropped ("300.5" is not 3005); a second mark and a
-    // third decimal are refused aloud.
-    test::type(f.txtQAREAARLIVRE, QStringLiteral("300.5"));
+    // The comma marks the decimals; a second mark and a third decimal are refused aloud.
+    test::type(f.txtQAREAARLIVRE, QStringLiteral("300,5"));
     EXPECT_EQ(f.txtQAREAARLIVRE->text(), QStringLiteral("300,5"));
     test::type(f.txtQAREACONST, QStringLiteral("12,3,"));
     EXPECT_EQ(QToolTip::text(), ui::kOneDecimalMarkMessage);

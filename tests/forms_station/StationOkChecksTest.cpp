@@ -282,8 +282,8 @@ QLineEdit* distrFax(frmVurezDistr& f) {
 }
 
 const FieldValue kFieldValues[] = {
-    {"OutdoorAreaPoint", general<&frmVurez::txtQAREAARLIVRE>, QStringLiteral("300"),
-     QStringLiteral(".5"), "SELECT QAREAARLIVRE FROM TB_VUREZ", 300.5},
+    {"OutdoorAreaThousands", general<&frmVurez::txtQAREAARLIVRE>, QStringLiteral("1"),
+     QStringLiteral(".300,5"), "SELECT QAREAARLIVRE FROM TB_VUREZ", 1300.5},
     {"LandAreaComma", general<&frmVurez::txtQAREATERRN>, QStringLiteral("1000"),
      QStringLiteral(",25"), "SELECT QAREATERRN FROM TB_VUREZ", 1000.25},
     {"BuiltArea", general<&frmVurez::txtQAREACONST>, QStringLiteral("4"), QStringLiteral("0"),

@@ -92,7 +92,9 @@ void frmVurezRespnContt::createResponsible() {
 
     for (QLineEdit* box : {txtDRESPN, txtDRGORGAO, txtIUF})
         textRules(box, true);
-    numberField(txtNRG);
+    // An RG is a document number: the punctuation it is written with is taken out quietly.
+    ui::holdDocumentNumber(txtNRG, txtNRG->maxLength());
+    ui::onKeyPress(txtNRG, digitsOnly);
     ui::holdDocumentNumber(txtCCPF, txtCCPF->maxLength());
     ui::onKeyPress(txtCCPF, digitsOnly);
     ui::onValidate(txtCCPF, [this](bool& cancel) {

@@ -133,14 +133,15 @@ struct NumberShape {
         return {};
     }
 
-    // Said when the field is left: a number not whole yet is refused there.
+    // Said when the field is left: a number not whole yet ("4.5", "45.") is refused there. What
+    // else the field holds its rule judged as it came, or the program put it there.
     QString leaveRefusal(const QString& text) const {
         if (documentNumber || text.isEmpty())
             return {};
         if (win::readTyped(text, win::NumberMarks::regional()).fault ==
             win::NumberFault::Unfinished)
             return misplacedThousands();
-        return numberRefusal(text, true);
+        return {};
     }
 
     QString misplacedThousands() const {
