@@ -36,8 +36,11 @@ env -i PATH=/usr/bin:/bin HOME="$work/home-strace" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
     QT_QPA_PLATFORM=offscreen VEQ_START_CHECK=1 \
     strace -f -qq -e trace=open,openat -e status=successful -o "$work/opened" timeout 60 veq \
     </dev/null >/dev/null 2>&1 || fail "the start check under strace failed"
+# Left out: configuration read where present (/etc), and the plugins Qt opens only to read their
+# names while it looks through its plugin folders (the platform it uses comes from libqt6gui6).
 opened=$(grep -oE '"/(usr|lib|lib64|etc)/[^"]*"' "$work/opened" | tr -d '"' | sort -u |
-         while read -r f; do [ -f "$f" ] && readlink -f "$f"; done | sort -u)
+         while read -r f; do [ -f "$f" ] && readlink -f "$f"; done | sort -u |
+         grep -vE '^/etc/|/qt6/plugins/platforms/' || true)
 grep -q 'qtbase_pt_BR.qm$' <<<"$opened" || fail "the start did not load Qt's Portuguese texts"
 # The packages the program's package brings: its Depends, and theirs, down to the end.
 declare -A brought=([veq]=1)
@@ -60,7 +63,12 @@ while read -r f; do
     owners=$(dpkg -S "$f" 2>/dev/null | sed -E 's/: .*//; s/:[a-z0-9]+//g; s/,/ /g') || true
     [ -n "$owners" ] || continue   # made at run time (caches), no package's
     ok=""
-    for o in $owners; do [ -n "${brought[$o]:-}" ] && ok=1; done
+    for o in $owners; do
+        # Every Debian system has the essential and required packages (the C library's locale
+        # files, the time zones).
+        [ -n "${brought[$o]:-}" ] ||
+            dpkg-query -W -f='${Essential} ${Priority}\n' "$o" | grep -qE '^yes|required$' && ok=1
+    done
     [ -n "$ok" ] || missing+="  $f ($owners)"$'\n'
 done <<<"$opened"
 [ -z "$missing" ] || fail "the program opens files of packages it does not depend on:"$'\n'"$missing"
