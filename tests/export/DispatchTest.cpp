@@ -171,7 +171,8 @@ TEST_P(DispatchPurpose, SendsTheSubmissionWithItsSubjectAndTextAndRaisesTheStatu
         EXPECT_EQ(receipt.runs[0].tiporel.has_value(), c.statusAfter == 4);
     }
     EXPECT_EQ(panelHidden, 1);
-    EXPECT_EQ(bar.value(), 1);
+    // The merge ends the export: the bar is full.
+    EXPECT_EQ(bar.value(), bar.maximum());
     EXPECT_TRUE(script->shown().at(1).masked);
 }
 
@@ -772,7 +773,8 @@ TEST_F(Dispatch, TheBarFollowsTheTablesAndTheMerge) {
     DialogScript script;
     script->expectMessage(question(true), veq::ui::No);
     EXPECT_FALSE(exportAndDispatch({100, 5}, panel));
-    EXPECT_EQ(bar.value(), 40);
+    // Full behind the closing question: the export has ended.
+    EXPECT_EQ(bar.value(), bar.maximum());
     EXPECT_EQ(f.status(100, 5), 2);
 }
 

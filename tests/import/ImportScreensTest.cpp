@@ -369,7 +369,9 @@ TEST_F(ImportScreensTest, AnEmptyFolderAfterAGoodOneLeavesNothingToImport) {
     chooser.Dir1->setPath(empty.path());
     {
         DialogScript dialogs;
-        dialogs->expectMessage(QString::fromUtf8("Selecione um diretório."));
+        dialogs->expectMessageContaining(
+            QString::fromUtf8("Selecione um diretório.\r\nA pasta %1 não tem arquivo de envio")
+                .arg(QDir::toNativeSeparators(QDir::cleanPath(empty.path()))));
         click(chooser.cmdProcr);
     }
     EXPECT_EQ(screen->txtTotalExis->text(), "0");

@@ -78,7 +78,9 @@ private:
             return;
         }
         const auto* box = qobject_cast<QMessageBox*>(modal);
-        noted << (box ? box->text() : modal->windowTitle());
+        // A box by its first line: the lines under it may name a temporary folder.
+        noted << (box ? box->text().section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'))
+                      : modal->windowTitle());
         modal->close();
     }
 
