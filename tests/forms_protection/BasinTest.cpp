@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
 
 using namespace veq;
 using namespace veq::forms::protection;
@@ -332,7 +331,7 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         EXPECT_EQ(m.txtQCONTN->text(), QString::fromLatin1(c.capacity));
         // A third decimal is refused aloud.
         if (QString::fromLatin1(c.typed).endsWith(QStringLiteral("555"))) {
-            EXPECT_EQ(QToolTip::text(), forms::operations::kThousandsSeparatorMessage);
+            EXPECT_EQ(test::refusalShown(), forms::operations::kThousandsSeparatorMessage);
         }
         m.txtNBACIA->clear();
         test::type(m.txtNBACIA, QString::fromLatin1(c.typed));

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace ui = veq::ui;
@@ -142,7 +141,7 @@ TEST_P(ValueRulesTest, TheFieldHoldsWhatItsRuleTakesOrSaysWhyNot) {
     enter(field, QString::fromUtf8(c.given), how);
     EXPECT_EQ(field->displayText(), QString::fromUtf8(c.shown));
     if (!c.refusal.isEmpty()) {
-        EXPECT_EQ(QToolTip::text(), c.refusal);
+        EXPECT_EQ(veq::test::refusalShown(), c.refusal);
     }
 }
 
@@ -164,7 +163,7 @@ TEST_F(ValueRulesFieldTest, ADeadKeyCommitIsRefusedWhole) {
     for (QLineEdit* field : {form.digits, form.filtered}) {
         enter(field, QStringLiteral("´2"), Entry::InputMethod);
         EXPECT_EQ(field->text(), QString());
-        EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("não")));
+        EXPECT_TRUE(veq::test::refusalShown().contains(QStringLiteral("não")));
     }
 }
 
@@ -173,7 +172,7 @@ TEST_F(ValueRulesFieldTest, ADeadKeyCommitIsRefusedWhole) {
 TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorGoesOn) {
     veq::test::type(form.digits, QStringLiteral("4,5"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("4"));
-    EXPECT_EQ(QToolTip::text(), ui::kNoDecimalsMessage);
+    EXPECT_EQ(veq::test::refusalShown(), ui::kNoDecimalsMessage);
     QTest::keyClick(form.digits, Qt::Key_Backspace);
     veq::test::type(form.digits, QStringLiteral("45"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("45"));
@@ -187,7 +186,7 @@ TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorG
     // with it, until the caret is moved.
     veq::test::type(form.wholeQuantity, QStringLiteral("4.5"));
     EXPECT_EQ(form.wholeQuantity->text(), QStringLiteral("4"));
-    EXPECT_EQ(QToolTip::text(), ui::kNoDecimalsMessage);
+    EXPECT_EQ(veq::test::refusalShown(), ui::kNoDecimalsMessage);
     QTest::keyClick(form.wholeQuantity, Qt::Key_Home);
     veq::test::type(form.wholeQuantity, QStringLiteral("1"));
     EXPECT_EQ(form.wholeQuantity->text(), QStringLiteral("14"));
@@ -203,7 +202,7 @@ TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorG
 TEST_F(ValueRulesFieldTest, ATooLongPasteIsRefusedNotCut) {
     enter(form.digits, QStringLiteral("123456789012"), Entry::Paste);
     EXPECT_EQ(form.digits->text(), QString());
-    EXPECT_EQ(QToolTip::text(), ui::tooManyDigitsMessage(3, false));
+    EXPECT_EQ(veq::test::refusalShown(), ui::tooManyDigitsMessage(3, false));
 }
 
 // The program's own values are not the operator's edits: no box for them.

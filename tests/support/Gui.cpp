@@ -1,6 +1,7 @@
 #include "Gui.h"
 
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -25,6 +26,10 @@
 #include <utility>
 
 namespace veq::test {
+
+QString refusalShown() {
+    return ui::shownRefusal();
+}
 
 void settle() {
     for (int i = 0; i < 3; ++i)
@@ -141,6 +146,14 @@ void click(QAbstractButton* button) {
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     else
         QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+}
+
+void clickWhereShown(QWidget* widget) {
+    const QPoint global = widget->mapToGlobal(QPoint(4, widget->height() / 2));
+    QWidget* under = QApplication::widgetAt(global);
+    ASSERT_NE(under, nullptr) << "nothing shows at the spot";
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(global));
     settle();
 }
 
