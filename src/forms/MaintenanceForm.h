@@ -26,7 +26,7 @@
 //   Activate   prepare(including()); Ok and Cancelar off, Fechar on; the snapshot of the tracked
 //              fields, kept by its tracker. A message box closing over the form is no activation,
 //              so it does not retake the snapshot.
-//   Leaving a tracked field: VerificaAlteracao(): while the joined texts differ from the
+//   Leaving a tracked field: VerificaAlteracao(): while a field differs from its value in the
 //              snapshot Ok and Cancelar are on and Fechar off, otherwise the reverse.
 //   Ok         by the mode (including(): insert, else update): validate(); one transaction
 //              runs the statements; only after the commit: the success box ("Incluído com

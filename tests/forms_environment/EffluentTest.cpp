@@ -5,7 +5,6 @@
 #include "platform/ui/ValueRules.h"
 
 #include <QLineEdit>
-#include <QToolTip>
 
 using namespace veq;
 using forms::environment::frmVurezEflntLiqdo;
@@ -184,7 +183,7 @@ TEST_F(EffluentTest, QuantityTakesTwoDecimalsAndMustBeAboveZero) {
     // Letters, a second decimal mark and a third decimal are refused aloud.
     test::type(form.txtQEFLNT, QStringLiteral("12,3a,4,5"));
     EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12,34"));
-    EXPECT_EQ(QToolTip::text(), ui::tooManyDecimalsMessage(2));
+    EXPECT_EQ(test::refusalShown(), ui::tooManyDecimalsMessage(2));
     struct Case {
         QString typed;
         QString shown;

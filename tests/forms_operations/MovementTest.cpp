@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
 
 using namespace veq;
 using forms::kThousandsSeparatorMessage;
@@ -302,7 +301,7 @@ TEST_F(MovementTest, QuantityTakesDigitsAndOneCommaWithTwoDecimals) {
         test::type(m.txtQCOMBS, c.typed);
         EXPECT_EQ(m.txtQCOMBS->text(), c.shown) << c.typed.toStdString();
         if (c.refusedDecimals > 0) {
-            EXPECT_EQ(QToolTip::text(), kThousandsSeparatorMessage) << c.typed.toStdString();
+            EXPECT_EQ(test::refusalShown(), kThousandsSeparatorMessage) << c.typed.toStdString();
         }
     }
 }

@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
 #include <string>
 
 using namespace veq;
@@ -168,7 +167,8 @@ TEST_F(WaterTest, QuantitiesTakeFiveDigitsAndTwoDecimals) {
             test::type(field, c.typed);
             EXPECT_EQ(field->text(), c.shown) << c.typed.toStdString();
             if (c.refusedDecimals > 0) {
-                EXPECT_EQ(QToolTip::text(), kThousandsSeparatorMessage) << c.typed.toStdString();
+                EXPECT_EQ(test::refusalShown(), kThousandsSeparatorMessage)
+                    << c.typed.toStdString();
             }
         }
         // Backspace at the limit removes the comma alone.

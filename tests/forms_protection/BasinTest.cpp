@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
 
 using namespace veq;
 using namespace veq::forms::protection;
@@ -328,7 +327,7 @@ TEST_F(BasinTest, AStoredCapacityBeyondItsFieldIsShownWholeAndRefusedAtOk) {
     test::choose(m.cmbIREVST, QStringLiteral("Concreto"));
     test::type(m.txtQCONTN, QStringLiteral("ab"));
     EXPECT_EQ(m.txtQCONTN->text(), QStringLiteral("1234"));
-    EXPECT_EQ(QToolTip::text(), ui::kNumberOnlyMessage);
+    EXPECT_EQ(veq::test::refusalShown(), ui::kNumberOnlyMessage);
     for (const test::Press how : test::kEveryPress) {
         SCOPED_TRACE(test::pressName(how));
         dialogs->expectMessage(ui::tooManyDigitsMessage(3, true) +
@@ -368,7 +367,7 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         EXPECT_EQ(m.txtQCONTN->text(), QString::fromLatin1(c.capacity));
         // A third decimal is refused aloud.
         if (QString::fromLatin1(c.typed).endsWith(QStringLiteral("555"))) {
-            EXPECT_EQ(QToolTip::text(), forms::kThousandsSeparatorMessage);
+            EXPECT_EQ(test::refusalShown(), forms::kThousandsSeparatorMessage);
         }
         m.txtNBACIA->clear();
         test::type(m.txtNBACIA, QString::fromLatin1(c.typed));

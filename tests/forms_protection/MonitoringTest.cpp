@@ -420,6 +420,7 @@ TEST_P(MonitoringLeaveTest, AChoiceThatClosesEveryOtherFieldLeavesOkOn) {
     const int index = type->findText(kPoco);
     ASSERT_GE(index, 0);
     if (GetParam() == Leave::WheelThenClickOnOk) {
+        test::focus(type);
         test::wheel(type, -(index + 1));
     } else {
         test::focus(type);

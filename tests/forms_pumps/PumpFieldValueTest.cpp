@@ -59,6 +59,7 @@ const FieldValue kFieldValues[] = {
      [](PumpFieldValue& t) -> test::FieldScene {
          auto& m = t.newPump();
          ui::setComboText(m.cmbitesteestnq, QStringLiteral("Não Realizado"));
+         test::focus(m.cmbitesteestnq);
          test::wheel(m.cmbitesteestnq, 1);
          EXPECT_EQ(m.cmbitesteestnq->currentText(), QStringLiteral("Realizado"));
          EXPECT_TRUE(m.mskATESTEESTNQ->isEnabled()) << "the wheel's choice opens the date";

@@ -6,7 +6,6 @@
 
 #include <QGroupBox>
 #include <QPushButton>
-#include <QToolTip>
 
 using namespace veq;
 using forms::station::frmVurez;
@@ -338,10 +337,10 @@ TEST_F(GeneralDataTest, AreasTakeTwoDecimalsAndStaffAddUp) {
     test::type(f.txtQAREAARLIVRE, QStringLiteral("300,5"));
     EXPECT_EQ(f.txtQAREAARLIVRE->text(), QStringLiteral("300,5"));
     test::type(f.txtQAREACONST, QStringLiteral("12,3,"));
-    EXPECT_EQ(QToolTip::text(), ui::kOneDecimalMarkMessage);
+    EXPECT_EQ(test::refusalShown(), ui::kOneDecimalMarkMessage);
     test::type(f.txtQAREACONST, QStringLiteral("45"));
     EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,34"));
-    EXPECT_EQ(QToolTip::text(), ui::tooManyDecimalsMessage(2));
+    EXPECT_EQ(test::refusalShown(), ui::tooManyDecimalsMessage(2));
 
     test::type(f.txtQFUNCNOPERC, QStringLiteral("5"));
     test::leaveTo(f.txtQFUNCNADMNS);

@@ -8,7 +8,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
 #include <functional>
 
 using namespace veq;
@@ -95,11 +94,10 @@ TEST_F(TankEntryStatesTest, ADecimalVentHeightIsRefusedSayingSoAndNeverStoredAs4
     test::emptyField(m.txtQRESPRALTRA);
     test::enter(m.txtQRESPRALTRA, QStringLiteral("4,5"), test::Entry::Paste);
     EXPECT_EQ(m.txtQRESPRALTRA->text(), QString());
-    EXPECT_EQ(QToolTip::text(), ui::kNoDecimalsMessage);
-    QToolTip::hideText();
+    EXPECT_EQ(test::refusalShown(), ui::kNoDecimalsMessage);
     test::type(m.txtQRESPRALTRA, QStringLiteral("4,5"));
     EXPECT_EQ(m.txtQRESPRALTRA->text(), QStringLiteral("4"));
-    EXPECT_EQ(QToolTip::text(), ui::kNoDecimalsMessage);
+    EXPECT_EQ(test::refusalShown(), ui::kNoDecimalsMessage);
     expectSaved(kIncluido);
     test::click(m.cmdOk);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT QRESPRALTRA FROM TB_POSTOTANQUCOMPR")).toInt(), 4);
@@ -117,12 +115,13 @@ TEST_F(TankEntryStatesTest, CompartmentZeroIsRefused) {
     EXPECT_TRUE(inCompartmentEntry(m));
 }
 
-// The report condition turned by the mouse wheel, without a click, runs its rule: "Realizado"
-// opens the report date, which Ok then requires; turned back, the date is closed and empty, and
-// the tank is stored without one.
+// The report condition turned by the mouse wheel, once the operator is in it, runs its rule:
+// "Realizado" opens the report date, which Ok then requires; turned back, the date is closed and
+// empty, and the tank is stored without one.
 TEST_F(TankEntryStatesTest, TheReportConditionTurnedByTheWheelRunsItsRule) {
     auto& m = newTank(QStringLiteral("1"));
     ASSERT_EQ(m.cmbitesteestnq->currentText(), QStringLiteral("Não Realizado"));
+    test::focus(m.cmbitesteestnq);
     test::wheel(m.cmbitesteestnq, 1);
     ASSERT_EQ(m.cmbitesteestnq->currentText(), QStringLiteral("Realizado"));
     EXPECT_TRUE(m.mskATESTEESTNQ->isEnabled());
@@ -134,6 +133,7 @@ TEST_F(TankEntryStatesTest, TheReportConditionTurnedByTheWheelRunsItsRule) {
     EXPECT_EQ(count(QStringLiteral("TB_POSTOTANQU")), 0);
 
     test::type(m.mskATESTEESTNQ, QStringLiteral("01022003"));
+    test::focus(m.cmbitesteestnq);
     test::wheel(m.cmbitesteestnq, -1);
     ASSERT_EQ(m.cmbitesteestnq->currentText(), QStringLiteral("Não Realizado"));
     EXPECT_FALSE(m.mskATESTEESTNQ->isEnabled());

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace ui = veq::ui;
@@ -78,7 +77,7 @@ TEST_F(FieldEventsTest, AKeyPressFilterChangesOrRefusesTypedCharacters) {
     type(form.txtA, QStringLiteral("D'AVILA"));
     // A refused character is not dropped in silence: the field says so.
     type(form.txtB, QStringLiteral("12."));
-    EXPECT_EQ(QToolTip::text(), refusal('.'));
+    EXPECT_EQ(veq::test::refusalShown(), refusal('.'));
     QTest::keyClicks(form.txtB, QStringLiteral("a3,-4"));
     QTest::keyClick(form.txtB, Qt::Key_Backspace);
     EXPECT_EQ(form.txtA->text(), QStringLiteral("D`AVILA"));
@@ -115,7 +114,7 @@ TEST_F(FieldEventsTest, APasteMeetsTheFilterWholeOrIsRefusedWhole) {
     QGuiApplication::clipboard()->setText(QStringLiteral("300.5"));
     QTest::keyClick(form.txtA, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(form.txtA->text(), QString());
-    EXPECT_EQ(QToolTip::text(), refusal('.'));
+    EXPECT_EQ(veq::test::refusalShown(), refusal('.'));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("O'Hara's"));
     focus(form.txtB);

@@ -119,10 +119,21 @@ protected:
     std::vector<bool> states;
 };
 
-TEST_F(ChangeTrackerTest, TheJoinedTextHoldsEveryFieldInOrderWithTheMaskedText) {
+TEST_F(ChangeTrackerTest, TheValuesHoldEveryFieldInOrderWithTheMaskedText) {
     txtNome->setText(QStringLiteral("POSTO"));
     mskCEP->setText(QStringLiteral("29000"));
-    EXPECT_EQ(tracker->currentText(), QStringLiteral("POSTO29000-___PostoD"));
+    EXPECT_EQ(tracker->currentValues(),
+              QStringList({QStringLiteral("POSTO"), QString(), QStringLiteral("29000-___"),
+                           QStringLiteral("Posto"), QStringLiteral("D")}));
+}
+
+TEST_F(ChangeTrackerTest, ACharacterMovedBetweenAdjacentFieldsIsAChange) {
+    txtNome->setText(QStringLiteral("AB"));
+    txtContato->setText(QStringLiteral("C"));
+    tracker->takeSnapshot();
+    txtNome->setText(QStringLiteral("A"));
+    txtContato->setText(QStringLiteral("BC"));
+    EXPECT_TRUE(tracker->check());
 }
 
 TEST_F(ChangeTrackerTest, AnEditAndItsUndoingShowAsChangedThenUnchanged) {
@@ -135,14 +146,6 @@ TEST_F(ChangeTrackerTest, AnEditAndItsUndoingShowAsChangedThenUnchanged) {
     txtNome->setText(QStringLiteral("POSTO"));
     veq::test::leaveTo(txtContato);
     EXPECT_EQ(states, (std::vector<bool>{false, true, true, false}));
-}
-
-TEST_F(ChangeTrackerTest, MovingCharactersBetweenNeighboursCountsAsNoChange) {
-    txtNome->setText(QStringLiteral("POSTO A"));
-    tracker->takeSnapshot();
-    txtNome->setText(QStringLiteral("POSTO "));
-    txtContato->setText(QStringLiteral("A"));
-    EXPECT_FALSE(tracker->check());
 }
 
 TEST_F(ChangeTrackerTest, EveryChangeCanRunTheTest) {

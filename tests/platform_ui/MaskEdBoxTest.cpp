@@ -9,7 +9,6 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolTip>
 #include <gtest/gtest.h>
 
 using veq::ui::MaskEdBox;
@@ -89,7 +88,7 @@ TEST(MaskEdBox, LettersAreRefusedAloudAndLiteralsAreSkipped) {
     window.show();
     // The letters cost the operator nothing typed, but they are not passed over in silence.
     veq::test::type(box, QStringLiteral("1a"));
-    EXPECT_EQ(QToolTip::text(), veq::ui::kDigitsOnlyMessage);
+    EXPECT_EQ(veq::test::refusalShown(), veq::ui::kDigitsOnlyMessage);
     QTest::keyClicks(box, QStringLiteral("2/0x5"));
     EXPECT_EQ(box->Text(), QStringLiteral("12/05/____"));
     EXPECT_EQ(box->ClipText(), QStringLiteral("1205"));

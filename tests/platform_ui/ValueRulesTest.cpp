@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace ui = veq::ui;
@@ -206,7 +205,7 @@ TEST_P(ValueRulesTest, TheFieldHoldsWhatItsRuleTakesOrSaysWhyNot) {
     enter(field, QString::fromUtf8(c.given), how);
     EXPECT_EQ(field->displayText(), QString::fromUtf8(c.shown));
     if (!c.refusal.isEmpty()) {
-        EXPECT_EQ(QToolTip::text(), c.refusal);
+        EXPECT_EQ(veq::test::refusalShown(), c.refusal);
     }
 }
 
@@ -293,7 +292,7 @@ TEST_P(NumbersTest, AreReadOneWayOrRefusedWithWords) {
     QLineEdit* field = form.field(c.kind);
     const QString given = QString::fromUtf8(c.given);
     enter(field, given, how);
-    const QString wordsAtEntry = QToolTip::text();
+    const QString wordsAtEntry = veq::test::refusalShown();
     veq::test::leaveTo(form.filtered);
     if (c.read) {
         EXPECT_EQ(field->text(), QString::fromUtf8(c.read));
@@ -304,7 +303,7 @@ TEST_P(NumbersTest, AreReadOneWayOrRefusedWithWords) {
     // then it holds at most what was typed before the refused character, nothing after it
     // (shown without its thousands separators once left).
     if (field->hasFocus()) {
-        EXPECT_EQ(QToolTip::text(), c.refusal);
+        EXPECT_EQ(veq::test::refusalShown(), c.refusal);
         EXPECT_TRUE(given.startsWith(field->text())) << field->text().toStdString();
     } else {
         EXPECT_EQ(wordsAtEntry, c.refusal);
@@ -321,13 +320,12 @@ TEST_P(WholeTextTest, ATextGivenAtOnceGoesInWholeOrIsRefusedWithWords) {
     const auto& [c, how] = GetParam();
     QLineEdit* field = form.field(c.kind);
     veq::test::type(field, QString::fromUtf8(c.before));
-    QToolTip::hideText();
     enter(field, QString::fromUtf8(c.given), how);
     EXPECT_EQ(field->displayText(), QString::fromUtf8(c.shown));
     if (c.refusal.isEmpty()) {
-        EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+        EXPECT_EQ(veq::test::refusalShown(), QString());
     } else {
-        EXPECT_EQ(QToolTip::text(), c.refusal);
+        EXPECT_EQ(veq::test::refusalShown(), c.refusal);
     }
 }
 
@@ -349,7 +347,7 @@ TEST_F(ValueRulesFieldTest, ADeadKeyCommitIsRefusedWhole) {
     for (QLineEdit* field : {form.digits, form.filtered}) {
         enter(field, QStringLiteral("´2"), Entry::InputMethod);
         EXPECT_EQ(field->text(), QString());
-        EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("não")));
+        EXPECT_TRUE(veq::test::refusalShown().contains(QStringLiteral("não")));
     }
 }
 
@@ -358,7 +356,7 @@ TEST_F(ValueRulesFieldTest, ADeadKeyCommitIsRefusedWhole) {
 TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorGoesOn) {
     veq::test::type(form.digits, QStringLiteral("4,5"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("4"));
-    EXPECT_EQ(QToolTip::text(), ui::kNoDecimalsMessage);
+    EXPECT_EQ(veq::test::refusalShown(), ui::kNoDecimalsMessage);
     QTest::keyClick(form.digits, Qt::Key_Backspace);
     veq::test::type(form.digits, QStringLiteral("45"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("45"));
@@ -368,12 +366,12 @@ TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorG
     form.digits->clear();
     veq::test::type(form.digits, QStringLiteral("1.23"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("1"));
-    EXPECT_EQ(QToolTip::text(), ui::kNoDecimalsMessage);
+    EXPECT_EQ(veq::test::refusalShown(), ui::kNoDecimalsMessage);
 
     // So in a quantity without decimals, until the caret is moved.
     veq::test::type(form.wholeQuantity, QStringLiteral("4.5"));
     EXPECT_EQ(form.wholeQuantity->text(), QStringLiteral("4"));
-    EXPECT_EQ(QToolTip::text(), ui::kNoDecimalsMessage);
+    EXPECT_EQ(veq::test::refusalShown(), ui::kNoDecimalsMessage);
     QTest::keyClick(form.wholeQuantity, Qt::Key_Home);
     veq::test::type(form.wholeQuantity, QStringLiteral("1"));
     EXPECT_EQ(form.wholeQuantity->text(), QStringLiteral("14"));
@@ -389,7 +387,7 @@ TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorG
 TEST_F(ValueRulesFieldTest, ATooLongPasteIsRefusedNotCut) {
     enter(form.digits, QStringLiteral("123456789012"), Entry::Paste);
     EXPECT_EQ(form.digits->text(), QString());
-    EXPECT_EQ(QToolTip::text(), ui::tooManyDigitsMessage(3, false));
+    EXPECT_EQ(veq::test::refusalShown(), ui::tooManyDigitsMessage(3, false));
 }
 
 // A value the program puts in beyond the field's rule (a stored capacity of 1234 in a 3-digit
@@ -405,11 +403,10 @@ TEST_F(ValueRulesFieldTest, AStoredValueBeyondTheRuleShowsWholeAndIsStillRuled) 
 
     for (const Entry how : kEveryEntry) {
         SCOPED_TRACE(veq::test::entryName(how));
-        QToolTip::hideText();
         form.digits->end(false);
         enter(form.digits, QStringLiteral("ab"), how);
         EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
-        EXPECT_EQ(QToolTip::text(), ui::kDigitsOnlyMessage);
+        EXPECT_EQ(veq::test::refusalShown(), ui::kDigitsOnlyMessage);
         enter(form.digits, QStringLiteral("5"), how);
         EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
     }

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
 #include <functional>
 #include <utility>
 
@@ -115,10 +114,9 @@ TEST_F(EstablishmentFieldsTest, PastesTheBoxesCannotHoldWholeAreRefusedWhole) {
             QLineEdit* field = c.field(f);
             test::focus(field);
             const QString before = test::shownText(field);
-            QToolTip::hideText();
             test::enter(field, QString::fromUtf8(c.given), how);
             EXPECT_EQ(test::shownText(field), before);
-            EXPECT_EQ(QToolTip::text(), c.refusal);
+            EXPECT_EQ(veq::test::refusalShown(), c.refusal);
         }
     }
 }
@@ -212,7 +210,6 @@ TEST_F(EstablishmentFieldsTest, TelephoneAndFaxAreRightAlignedOrRefused) {
 // with words, and a paste holding one is refused whole.
 TEST_F(EstablishmentFieldsTest, CnpjTakesOnlyDigitsAndShowsPunctuated) {
     const auto paste = [](QLineEdit* field, const QString& text) {
-        QToolTip::hideText();
         QApplication::clipboard()->setText(text);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         test::settle();
@@ -224,15 +221,15 @@ TEST_F(EstablishmentFieldsTest, CnpjTakesOnlyDigitsAndShowsPunctuated) {
         test::focus(f.cmdFechar);
         test::type(f.txtcCnpj, QStringLiteral("11a"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11"));
-        EXPECT_EQ(QToolTip::text(), ui::kDigitsOnlyMessage);
+        EXPECT_EQ(test::refusalShown(), ui::kDigitsOnlyMessage);
         test::type(f.txtcCnpj, QStringLiteral(".222"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
         paste(f.txtcCnpj, QStringLiteral("x333/0001-81"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
-        EXPECT_EQ(QToolTip::text(), ui::kDigitsOnlyMessage);
+        EXPECT_EQ(test::refusalShown(), ui::kDigitsOnlyMessage);
         paste(f.txtcCnpj, QStringLiteral("333/0001-81999"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
-        EXPECT_EQ(QToolTip::text(), ui::tooManyDigitsMessage(14, false));
+        EXPECT_EQ(test::refusalShown(), ui::tooManyDigitsMessage(14, false));
         paste(f.txtcCnpj, QStringLiteral(".333/0001-81"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222333000181"));
         test::leaveTo(f.txtNANP);

@@ -227,6 +227,28 @@ TEST_F(AlterationTest, ConfirmaAlteracoesIsAskedBeforeWriting) {
     EXPECT_TRUE(ui::instance<frmVEQ>().isLoaded());
 }
 
+// A character moved from the company name to the fantasy name after it is an edit: Ok turns on
+// and both are stored.
+TEST_F(AlterationTest, ACharacterMovedToTheNextFieldIsAnEditAndIsStored) {
+    db().execute(QStringLiteral("UPDATE TB_VUREZ SET ALEVNT = '2020-01-01'"));
+    db().execute(QStringLiteral("UPDATE EMPRS SET DFANTS = 'X'"));
+    auto& f = openAlterar();
+    ASSERT_FALSE(f.cmkOk->isEnabled());
+    test::emptyField(f.txtDRAZAOSOCIL);
+    test::type(f.txtDRAZAOSOCIL, QStringLiteral("POSTO VELH"));
+    test::emptyField(f.txtDFANTS);
+    test::type(f.txtDFANTS, QStringLiteral("OX"));
+    test::leaveTo(f.txtDBANDR);
+    EXPECT_TRUE(f.cmkOk->isEnabled()) << "the edit is not seen";
+
+    dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::Yes);
+    test::click(f.cmkOk);
+    EXPECT_FALSE(f.isLoaded());
+    const db::Recordset e = row(QStringLiteral("EMPRS"), 100, 12);
+    EXPECT_EQ(e[QStringLiteral("DRAZAOSOCIL")].toString(), QStringLiteral("POSTO VELH"));
+    EXPECT_EQ(e[QStringLiteral("DFANTS")].toString(), QStringLiteral("OX"));
+}
+
 // Imported or partial data: the establishment without its station row.
 TEST_F(AlterationTest, AStatementWithoutItsStationRowOpensWithItsEstablishmentAndSavesTheRow) {
     db().execute(QStringLiteral("DELETE FROM TB_VUREZ"));

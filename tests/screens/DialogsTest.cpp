@@ -2,6 +2,7 @@
 // screen, and that it speaks Portuguese. The real Qt boxes are shown (not the scripted ones) and
 // closed once they are seen.
 
+#include "platform/ui/Dialogs.h"
 #include "Gui.h"
 #include "TestProgramFolder.h"
 #include "common/SharedState.h"
@@ -10,11 +11,11 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HelpWindow.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/TextRules.h"
 #include "print/frmImpressao.h"
 #include "register/frmVEQp.h"
 
@@ -23,6 +24,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -190,6 +192,46 @@ TEST_F(Dialogs, AQuestionOpensOnItsCallerWithSimAndNao) {
                    EXPECT_EQ(buttonTexts(&box),
                              (QStringList{QStringLiteral("Sim"), QStringLiteral("Não")}));
                });
+}
+
+// A question long enough to take two lines sizes itself as it shows: it still opens centred on
+// its caller.
+TEST_F(Dialogs, ATwoLineQuestionOpensOnItsCaller) {
+    whileShown(
+        [] {
+            ui::MsgBox(QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídas As "
+                                      "Ligações das Bombas e Compressores para Esta Bateria de "
+                                      "Armazenagem.)"),
+                       ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+        },
+        [&](QWidget& box) { expectPlacedOnCaller(box); });
+}
+
+// The box that tells of characters taken out of a text opens after the edit, on its caller.
+TEST_F(Dialogs, TheRemovedCharactersBoxOpensOnItsCaller) {
+    whileShown(
+        [] {
+            ui::tellDroppedCharacters();
+            settle();
+        },
+        [&](QWidget& box) { expectPlacedOnCaller(box); });
+}
+
+// Keys typed while a box is up reach the box or nothing: never the field behind it.
+TEST_F(Dialogs, KeysTypedWhileABoxIsUpNeverReachTheFieldBehindIt) {
+    auto* field = new QLineEdit(&caller);
+    field->setGeometry(10, 10, 200, 24);
+    field->show();
+    test::focus(field);
+    ui::Form form; // every form's guards
+    whileShown([] { ui::MsgBox(QStringLiteral("Preenchimento Incorreto."), ui::OkOnly); },
+               [&](QWidget&) {
+                   QTest::keyClicks(field, QStringLiteral("123"));
+                   settle();
+               });
+    EXPECT_EQ(field->text(), QString());
+    QTest::keyClicks(field, QStringLiteral("45"));
+    EXPECT_EQ(field->text(), QStringLiteral("45")) << "the field takes keys once the box is gone";
 }
 
 TEST_F(Dialogs, TheAccessCodePromptOpensOnItsCallerInPortuguese) {

@@ -29,6 +29,10 @@
 
 namespace veq::test {
 
+QString refusalShown() {
+    return ui::shownRefusal();
+}
+
 void settle() {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
@@ -172,6 +176,14 @@ void click(QAbstractButton* button) {
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     else
         QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+}
+
+void clickWhereShown(QWidget* widget) {
+    const QPoint global = widget->mapToGlobal(QPoint(4, widget->height() / 2));
+    QWidget* under = QApplication::widgetAt(global);
+    ASSERT_NE(under, nullptr) << "nothing shows at the spot";
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(global));
     settle();
 }
 

@@ -79,6 +79,13 @@ void doubleClickGrid(QTableWidget* grid, int row);
 // Clicks a grid once with the mouse, on the same places as doubleClickGrid.
 void clickGrid(QTableWidget* grid, int row);
 
+// Clicks the mouse where the widget shows, near its left edge, as the operator does: the click
+// goes to whatever lies on top at that spot (words shown over the widget would take it).
+void clickWhereShown(QWidget* widget);
+
+// The words of the refusal the operator sees now (ValueRules.h tellRefused), empty when none.
+QString refusalShown();
+
 // Text of one cell of a table widget ("" for an empty cell).
 QString cell(const QTableWidget* grid, int row, int column);
 // Runs the event loop until nothing is pending.

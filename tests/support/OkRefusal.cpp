@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QLineEdit>
-#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace veq::test {
@@ -27,13 +26,11 @@ void enterRefusingALetter(QLineEdit* field, const QString& before, const QString
     emptyField(field);
     type(field, before);
     const QString held = shownText(field);
-    QToolTip::hideText();
 
     enter(field, QStringLiteral("w"), how);
     EXPECT_EQ(shownText(field), held) << "the letter changed the field";
-    EXPECT_FALSE(QToolTip::text().isEmpty()) << "the letter was refused without a word";
+    EXPECT_FALSE(test::refusalShown().isEmpty()) << "the letter was refused without a word";
 
-    QToolTip::hideText();
     enter(field, completion, how);
 }
 
@@ -41,9 +38,8 @@ void enterTwelveDigits(QLineEdit* field, const QString& before, Entry how) {
     const QString twelve = QStringLiteral("123456789012");
     emptyField(field);
     type(field, before);
-    QToolTip::hideText();
     enter(field, twelve, how);
-    EXPECT_FALSE(QToolTip::text().isEmpty()) << "the digits were cut without a word";
+    EXPECT_FALSE(test::refusalShown().isEmpty()) << "the digits were cut without a word";
     const QString shown = shownText(field);
     ASSERT_TRUE(shown.startsWith(before)) << shown.toStdString();
     const QString taken = shown.mid(before.size());

@@ -28,7 +28,7 @@ void typeAndExpectRefusal(DialogScript& dialogs, QAbstractButton* ok, QLineEdit*
                           int style = ui::OkOnly + ui::Critical, QWidget* refusedAt = nullptr);
 
 // Types `before` key by key into the emptied field, then gives it a letter the way `how` says:
-// the letter must be refused with words (shown under the field) and leave the field as it was.
+// the letter must be refused with words (shown beside the field) and leave the field as it was.
 // Then gives it `completion` the same way, which the field must take.
 void enterRefusingALetter(QLineEdit* field, const QString& before, const QString& completion,
                           Entry how);

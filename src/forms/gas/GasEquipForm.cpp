@@ -82,9 +82,10 @@ void GasEquipForm::trackFields(ui::ChangeTracker& t) {
     t.addFields({mskAINSTL, cmbDMATRILINHA, mskAMANTN, cmbIPROPR, cmbISITCA});
     // A link being altered also compares its battery and material.
     t.addValue([this] {
-        return mode().alters(common::Subject::Link)
-                   ? cmbNBATRI->currentText() + cmbDMATRILINHA->currentText()
-                   : QString();
+        return mode().alters(common::Subject::Link) ? cmbNBATRI->currentText() : QString();
+    });
+    t.addValue([this] {
+        return mode().alters(common::Subject::Link) ? cmbDMATRILINHA->currentText() : QString();
     });
     trackOwner(t);
 }

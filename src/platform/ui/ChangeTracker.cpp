@@ -40,15 +40,16 @@ void ChangeTracker::addValue(std::function<QString()> value) {
     parts_.push_back(std::move(value));
 }
 
-QString ChangeTracker::currentText() const {
-    QString text;
+QStringList ChangeTracker::currentValues() const {
+    QStringList values;
+    values.reserve(qsizetype(parts_.size()));
     for (const auto& part : parts_)
-        text += part();
-    return text;
+        values.append(part());
+    return values;
 }
 
 void ChangeTracker::takeSnapshot() {
-    snapshot_ = currentText();
+    snapshot_ = currentValues();
     emit stateChanged(false);
 }
 

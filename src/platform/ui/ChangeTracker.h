@@ -2,10 +2,11 @@
 
 // ChangeTracker: the maintenance forms' change tracking, kept generic.
 //
-// The tracked text is the concatenation, with no separator, of its fields' texts in the order
-// they were added: a QLineEdit gives its text, a MaskEdBox its masked text (literals and "_"
-// included), a QComboBox its current text, a check box or option button "1"/"0", and a value
-// added with addValue() whatever its function returns (a choice held outside a text).
+// The tracked values are its fields' texts, one per field in the order they were added: a
+// QLineEdit gives its text, a MaskEdBox its masked text (literals and "_" included), a QComboBox
+// its current text, a check box or option button "1"/"0", and a value added with addValue()
+// whatever its function returns (a choice held outside a text). Each value is compared with its
+// own stored value, never a joined text: "AB"|"C" edited to "A"|"BC" is a change.
 //
 //     tracker = new ui::ChangeTracker(this);
 //     tracker->addFields({txtDRAZAOSOCIL, txtDCONTT, txtCCEP, cmbNMUNCP});
@@ -25,6 +26,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -45,11 +47,11 @@ public:
     void addFields(std::initializer_list<QWidget*> fields);
     void addValue(std::function<QString()> value);
 
-    // The joined text of the fields as they stand.
-    QString currentText() const;
-    const QString& snapshot() const { return snapshot_; }
+    // The fields' values as they stand, one per field or value added.
+    QStringList currentValues() const;
+    const QStringList& snapshot() const { return snapshot_; }
     void takeSnapshot();
-    bool differs() const { return currentText() != snapshot_; }
+    bool differs() const { return currentValues() != snapshot_; }
     // Recomputes and reports; returns whether the fields differ from the snapshot.
     bool check();
 
@@ -62,7 +64,7 @@ signals:
 private:
     std::vector<std::function<QString()>> parts_;
     std::vector<QPointer<QWidget>> fields_;
-    QString snapshot_;
+    QStringList snapshot_;
 };
 
 } // namespace veq::ui

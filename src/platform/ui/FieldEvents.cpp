@@ -33,6 +33,9 @@ const char* const kCausesValidation = "veqCausesValidation";
 bool leaveInProgress = false;
 // True while a replacement key is being sent, so that it is not filtered again.
 bool injecting = false;
+// The field whose leave was refused last, until a leave of it passes (or it goes): no drop-down
+// list turns by the wheel meanwhile.
+QPointer<QWidget> refusedLeave;
 
 struct LeaveScope {
     bool previous = leaveInProgress;
@@ -397,8 +400,10 @@ public:
                 if (cancel)
                     break;
             }
-            if (cancel || !to)
+            if (cancel || !to) {
+                refusedLeave = field_;
                 return false;
+            }
             unchecked_ = false;
         }
         if (check || !moving)
@@ -412,7 +417,12 @@ public:
         // A LostFocus that gave the field its focus back refused what it holds (a message, then
         // SetFocus): a move to a control that checks goes no further, as after a Cancel, so Ok
         // is not pressed; giving up the edit (Cancelar, Fechar) still goes on.
-        return !(to && causesValidation(to) && backInField());
+        const bool refused = to && causesValidation(to) && backInField();
+        if (refused)
+            refusedLeave = field_;
+        else if (refusedLeave == field_)
+            refusedLeave = nullptr;
+        return !refused;
     }
 
     // The Validate handlers alone, when the field was edited since its last check that
@@ -424,8 +434,10 @@ public:
         bool cancel = false;
         for (const auto& handler : validate_) {
             handler(cancel);
-            if (cancel)
+            if (cancel) {
+                refusedLeave = field_;
                 return false;
+            }
         }
         unchecked_ = false;
         return true;
@@ -483,7 +495,76 @@ private:
     std::vector<FocusHandler> gotFocus_;
 };
 
+// Application-wide guards of what the operator types and turns:
+// - a drop-down list turns by the wheel only while it has the focus (the wheel gives it none),
+//   and not while a field's leave stands refused, so a wheel passing over a list changes
+//   nothing the operator did not choose;
+// - keys typed while a modal box is up go to the box or nowhere, never to a field behind it
+//   (the box may not have the keyboard yet when the operator types on).
+class FieldGuards : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Wheel:
+            return refusesWheel(watched);
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+            return behindModal(watched);
+        case QEvent::Polish:
+            polish(watched);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static QComboBox* comboOf(QObject* watched) {
+        for (QObject* o = watched; o; o = o->parent()) {
+            if (auto* combo = qobject_cast<QComboBox*>(o))
+                return combo;
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow())
+                return nullptr;
+        }
+        return nullptr;
+    }
+
+    static bool refusesWheel(QObject* watched) {
+        QComboBox* combo = comboOf(watched);
+        if (!combo)
+            return false;
+        QWidget* focused = QApplication::focusWidget();
+        const bool hasFocus = focused && (focused == combo || isPartOf(focused, combo));
+        return !hasFocus || (refusedLeave && scopeOf(refusedLeave) == scopeOf(combo));
+    }
+
+    static bool behindModal(QObject* watched) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* modal = QApplication::activeModalWidget();
+        return widget && modal && modal->isVisible() && !isPartOf(widget, modal);
+    }
+
+    static void polish(QObject* watched) {
+        if (auto* combo = qobject_cast<QComboBox*>(watched))
+            if ((combo->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+                combo->setFocusPolicy(Qt::StrongFocus);
+    }
+};
+
 } // namespace
+
+void installFieldGuards() {
+    // Owned by the application, so it goes with it (and a later application gets its own).
+    static QPointer<FieldGuards> guards;
+    if (guards || !qApp)
+        return;
+    guards = new FieldGuards;
+    guards->setParent(qApp);
+    qApp->installEventFilter(guards);
+}
 
 void onKeyPress(QWidget* field, KeyPressHandler handler) {
     FieldHooks::of(field)->addKeyPress(std::move(handler));

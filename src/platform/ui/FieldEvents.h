@@ -88,6 +88,11 @@ bool leaveFocusedFieldFor(QWidget* to);
 // Drop-down lists are left out: their leave checks pick entries rather than refuse them.
 bool recheckFields(QWidget* form);
 
+// Installs, once per application, the guards every form's fields have: a drop-down list turns
+// by the wheel only while it has the focus and no field's leave stands refused; keys typed
+// while a modal box is up never reach a window behind it. Every Form installs them.
+void installFieldGuards();
+
 // Feeds a text into a field as if each character were typed, through its KeyPress handlers
 // (what a paste does). Exposed for fields that take text from elsewhere.
 void typeFiltered(QWidget* field, const QString& text);

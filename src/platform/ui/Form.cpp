@@ -2,6 +2,7 @@
 
 #include "platform/ui/ButtonPress.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/Twips.h"
 
@@ -122,6 +123,7 @@ std::map<std::type_index, QPointer<Form>>& instances() {
 
 Form::Form(QWidget* parent) : QWidget(parent) {
     installButtonPressRouting();
+    installFieldGuards();
 }
 
 Form::~Form() {

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QXmlStreamReader>
@@ -91,6 +92,41 @@ void centreOnCaller(QWidget* window, const QWidget* caller) {
                          around.center().y() - outer.height() / 2);
     window->move(topLeft); // the frame's corner: move() places the frame
     keepInsideScreen(window);
+}
+
+namespace {
+
+class CentreWhenShown : public QObject {
+public:
+    CentreWhenShown(QWidget* window, const QWidget* caller)
+        : QObject(window), window_(window), caller_(caller) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            // After the window's own show handling, which may give it its size.
+            QTimer::singleShot(0, this, [this] {
+                centreOnCaller(window_, caller_);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QPointer<const QWidget> caller_;
+};
+
+} // namespace
+
+void centreOnCallerWhenShown(QWidget* window, const QWidget* caller) {
+    if (caller)
+        caller = caller->window();
+    new CentreWhenShown(window, caller);
 }
 
 void keepInsideScreen(QWidget* window) {

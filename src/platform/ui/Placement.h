@@ -18,6 +18,10 @@ QWidget* callerOf(const QWidget* window);
 // Centres `window` on `caller` and keeps it inside the screen.
 void centreOnCaller(QWidget* window, const QWidget* caller);
 
+// Centres `window` on `caller` once it is shown at its final size (a message box sizes itself
+// as it shows), so that it opens over the window it speaks for.
+void centreOnCallerWhenShown(QWidget* window, const QWidget* caller);
+
 // Moves `window` (and shrinks it when it is larger than the area) into the available area of the
 // screen it is on.
 void keepInsideScreen(QWidget* window);

@@ -100,6 +100,7 @@ MsgResult QtDialogs::msgBoxWithDetails(const QString& prompt, int style, const Q
         box.addButton(button);
     if (const auto button = defaultButton(style))
         box.setDefaultButton(*button);
+    centreOnCallerWhenShown(&box, box.parentWidget());
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto& [button, result] : set.buttons)
         if (button == clicked)
@@ -182,6 +183,7 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
     if (QLayout* layout = box.layout())
         layout->setSizeConstraint(QLayout::SetDefaultConstraint);
     box.setFixedSize(std::max(box.width(), titleBarWidth(box.windowTitle())), box.height());
+    centreOnCaller(&box, box.parentWidget());
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 

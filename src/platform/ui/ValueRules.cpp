@@ -2,16 +2,19 @@
 
 #include "platform/ui/FieldEvents.h"
 #include "platform/win/NumberReader.h"
+#include "platform/ui/Form.h"
 
 #include <algorithm>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -19,7 +22,6 @@
 #include <QPalette>
 #include <QPointer>
 #include <QTimer>
-#include <QToolTip>
 #include <QValidator>
 
 namespace veq::ui {
@@ -491,9 +493,142 @@ void holdMask(QLineEdit* field, bool held) {
     field->setProperty(kValueRule, held);
 }
 
+namespace {
+
+// The words of the last refusal: a label inside the field's form, placed where it covers no
+// other control, never taking a click or a key (a click on it reaches what lies under it). It
+// goes when the field is corrected (its text changes) or left, or when the form goes.
+class RefusalNote : public QObject {
+public:
+    static RefusalNote& get() {
+        static auto* note = new RefusalNote; // lives for the run
+        return *note;
+    }
+
+    void show(QWidget* field, const QString& message) {
+        hide();
+        QWidget* scope = scopeOf(field);
+        if (!label_ || label_->parentWidget() != scope) {
+            delete label_;
+            label_ = new QLabel(scope);
+            label_->setObjectName(QStringLiteral("veqRefusalNote"));
+            label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label_->setFocusPolicy(Qt::NoFocus);
+            label_->setWordWrap(true);
+            label_->setAutoFillBackground(true);
+            label_->setFrameShape(QFrame::Box);
+            label_->setMargin(2);
+            QPalette palette = label_->palette();
+            palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
+            palette.setColor(QPalette::WindowText, palette.color(QPalette::ToolTipText));
+            label_->setPalette(palette);
+        }
+        label_->setText(message);
+        label_->setGeometry(placeFor(field, scope));
+        label_->raise();
+        label_->show();
+        field_ = field;
+        field->installEventFilter(this);
+        QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+        if (auto* combo = qobject_cast<QComboBox*>(field))
+            edit = combo->lineEdit();
+        // A masked box reports a change for a refused character too: only a text that differs
+        // from the one refused is a correction.
+        if (edit)
+            corrected_ = connect(edit, &QLineEdit::textChanged, this,
+                                 [this, held = edit->text()](const QString& text) {
+                                     if (text != held)
+                                         hide();
+                                 });
+    }
+
+    void hide() {
+        if (field_)
+            field_->removeEventFilter(this);
+        disconnect(corrected_);
+        field_ = nullptr;
+        if (label_)
+            label_->hide();
+    }
+
+    QString shown() const { return label_ && !label_->isHidden() ? label_->text() : QString(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == field_ &&
+            (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide))
+            hide();
+        return false;
+    }
+
+private:
+    // The form (or, outside forms, the window) the field belongs to.
+    static QWidget* scopeOf(QWidget* field) {
+        for (QWidget* w = field; w; w = w->parentWidget())
+            if (qobject_cast<Form*>(w))
+                return w;
+        return field->window();
+    }
+
+    // Where the words cover no other control: under the field, beside it, above it, or to its
+    // left, in the first such place with room in the form; failing all, under the field (the
+    // words still take no click).
+    QRect placeFor(QWidget* field, QWidget* scope) const {
+        const QRect area = scope->rect();
+        const QRect at(field->mapTo(scope, QPoint(0, 0)), field->size());
+        const int width = std::min(std::max(at.width(), 240), std::max(area.width() - 8, 60));
+        const int height = label_->heightForWidth(width);
+        const QSize size(width, height > 0 ? height : label_->sizeHint().height());
+        const QList<QRect> candidates = {
+            QRect(QPoint(at.left(), at.bottom() + 2), size),
+            QRect(QPoint(at.right() + 4, at.top()), size),
+            QRect(QPoint(at.left(), at.top() - 2 - size.height()), size),
+            QRect(QPoint(at.left() - 4 - size.width(), at.top()), size),
+            QRect(QPoint(at.right() - size.width() + 1, at.bottom() + 2), size),
+            QRect(QPoint(at.right() - size.width() + 1, at.top() - 2 - size.height()), size),
+        };
+        const QList<QRect> controls = controlsBeside(field, scope, true);
+        const QList<QRect> fields = controlsBeside(field, scope, false);
+        for (const QList<QRect>* obstacles : {&controls, &fields})
+            for (const QRect& candidate : candidates)
+                if (area.contains(candidate) &&
+                    std::none_of(obstacles->begin(), obstacles->end(),
+                                 [&](const QRect& r) { return r.intersects(candidate); }))
+                    return candidate;
+        QRect fallback = candidates.front();
+        fallback.moveLeft(std::clamp(fallback.left(), 0, std::max(area.right() - width, 0)));
+        return fallback;
+    }
+
+    // The other controls of the form, in its coordinates; with `labels`, their captions too.
+    QList<QRect> controlsBeside(QWidget* field, QWidget* scope, bool labels) const {
+        QList<QRect> rects;
+        for (QWidget* w : scope->findChildren<QWidget*>()) {
+            if (w == label_ || w->isWindow() || !w->isVisibleTo(scope) || w == field ||
+                w->isAncestorOf(field) || field->isAncestorOf(w))
+                continue;
+            const bool control = w->focusPolicy() != Qt::NoFocus;
+            const bool caption = labels && qobject_cast<QLabel*>(w);
+            if (control || caption)
+                rects.append(QRect(w->mapTo(scope, QPoint(0, 0)), w->size()));
+        }
+        return rects;
+    }
+
+    QPointer<QLabel> label_;
+    QPointer<QWidget> field_;
+    QMetaObject::Connection corrected_;
+};
+
+} // namespace
+
 void tellRefused(QWidget* field, const QString& message) {
     QApplication::beep();
-    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), message, field);
+    RefusalNote::get().show(field, message);
+}
+
+QString shownRefusal() {
+    return RefusalNote::get().shown();
 }
 
 } // namespace veq::ui

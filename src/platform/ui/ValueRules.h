@@ -4,7 +4,7 @@
 // (Alt+letter included), input-method commits (a dead key then a digit), paste and drop all
 // change the text through the field's validator, which takes the new text whole or refuses it
 // whole: a refused edit leaves the field as it was and the operator is told why, in words shown
-// under the field (tellRefused). Nothing is cut or dropped in silence, so what the field shows is
+// beside the field (tellRefused). Nothing is cut or dropped in silence, so what the field shows is
 // what the operator typed. The limits are the column's: a field's QLineEdit maximum length is
 // lifted, since Qt would cut a longer paste without a word.
 //
@@ -84,8 +84,13 @@ void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos);
 // The Colar ("&Paste") entry of a text field's standard context menu, or null.
 QAction* pasteActionOf(const QMenu* menu);
 
-// Tells the operator why an edit of the field was refused: the words show at once just under the
-// field, without taking the focus (typing goes on in the field), and the bell rings.
+// Tells the operator why an edit of the field was refused: the words show at once inside the
+// field's form, beside it where they cover no other control, and the bell rings. They take no
+// focus (typing goes on in the field) and no click (a click on them reaches what is under them,
+// so the next field is still one click away); they go when the field's text changes (it was
+// corrected) or the field is left.
 void tellRefused(QWidget* field, const QString& message);
+// The words of the refusal shown now, empty when none is.
+QString shownRefusal();
 
 } // namespace veq::ui
