@@ -12,9 +12,11 @@ namespace {
 
 class ColumnLimits : public ScreensFixture {};
 
+// Whether the field's rule accepts the text as a value to store (a text beyond the rule that the
+// program puts in is held, marked, but not accepted).
 bool takes(QLineEdit* field, QString text) {
     int position = static_cast<int>(text.size());
-    return field->validator()->validate(text, position) != QValidator::Invalid;
+    return field->validator()->validate(text, position) == QValidator::Acceptable;
 }
 
 // Every field a form limits by its column holds what the column holds, no more and no less: a
