@@ -131,7 +131,8 @@ const MovedCharacter kMovedCharacters[] = {
          auto& f = ui::instance<frmVurezPrevnEmissArM>();
          return {f.cmdOk, f.txtDDISPSCONTR, f.txtDFONTE};
      },
-     "SELECT DDISPSCONTR FROM TB_POSTOPREVNEMISSAR", "SELECT DFONTEOUTRO FROM TB_POSTOPREVNEMISSAR"},
+     "SELECT DDISPSCONTR FROM TB_POSTOPREVNEMISSAR",
+     "SELECT DFONTEOUTRO FROM TB_POSTOPREVNEMISSAR"},
 };
 
 class MovedCharacterTest : public OperatorInputTest,

@@ -128,12 +128,12 @@ const char* const kWaterCommercial =
     "SELECT QCONSMCOMRC FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '3R'";
 
 const FieldValue kFieldValues[] = {
-    {"MovementQuantityThousands", movementQuantity, QStringLiteral("1"),
-     QStringLiteral(".250,5"), kMovementQuantity, 1250.5},
+    {"MovementQuantityThousands", movementQuantity, QStringLiteral("1"), QStringLiteral(".250,5"),
+     kMovementQuantity, 1250.5},
     {"MovementQuantityComma", movementQuantity, QStringLiteral("1"), QStringLiteral("2,75"),
      kMovementQuantity, 12.75},
-    {"WaterSanitary", waterSanitary, QStringLiteral("12"), QStringLiteral(".345,5"),
-     kWaterSanitary, 12345.5},
+    {"WaterSanitary", waterSanitary, QStringLiteral("12"), QStringLiteral(".345,5"), kWaterSanitary,
+     12345.5},
     {"WaterCommercial", waterCommercial, QStringLiteral("4"), QStringLiteral("5,25"),
      kWaterCommercial, 45.25},
 };

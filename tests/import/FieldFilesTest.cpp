@@ -237,14 +237,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A number is refused whole where its marks read no one way: a blank for its decimal
         // mark (what an empty sDecimal once wrote), points between no groups of three.
         HostileField{"BlankForTheDecimalMark",
-                     withTank(ImportFixture::tank(1),
-                              est().replace(QString::fromUtf8("¬-23,5¬"),
-                                            QString::fromUtf8("¬1234 5¬"))),
+                     withTank(ImportFixture::tank(1), est().replace(QString::fromUtf8("¬-23,5¬"),
+                                                                    QString::fromUtf8("¬1234 5¬"))),
                      {"linha 2", "\"1234 5\"", "não é um número"}},
         HostileField{"PointsBetweenNoThousands",
-                     withTank(ImportFixture::tank(1),
-                              est().replace(QString::fromUtf8("¬-23,5¬"),
-                                            QString::fromUtf8("¬1.2.3¬"))),
+                     withTank(ImportFixture::tank(1), est().replace(QString::fromUtf8("¬-23,5¬"),
+                                                                    QString::fromUtf8("¬1.2.3¬"))),
                      {"linha 2", "\"1.2.3\"", "não é um número"}},
         HostileField{"SeparatorInTheCompanyName",
                      withTank(ImportFixture::tank(1), est(QString::fromUtf8("Posto ¬ Bom"))),

@@ -95,8 +95,7 @@ public:
         const QFontMetrics metrics(font);
         const int label = metrics.height() + 2;
         const int button = label - 2 + 6 + 1;
-        return metrics.horizontalAdvance(ui::shownTitle(title)) + 2 + 4 +
-               2 * (6 + 1 + 3 * button);
+        return metrics.horizontalAdvance(ui::shownTitle(title)) + 2 + 4 + 2 * (6 + 1 + 3 * button);
     }
 
 private:

@@ -1,15 +1,15 @@
 #include "platform/ui/ValueRules.h"
 
 #include "platform/ui/FieldEvents.h"
-#include "platform/win/NumberReader.h"
 #include "platform/ui/Form.h"
+#include "platform/win/NumberReader.h"
 
 #include <algorithm>
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
