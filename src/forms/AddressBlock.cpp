@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/FieldWidgets.h"
+#include "forms/ColumnLimits.h"
 #include "forms/EntryForm.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
@@ -103,7 +104,9 @@ bool dddWrong(const QString& text) {
 }
 
 void wireDDD(QLineEdit* box, const QString& message, int style, bool required) {
-    numberField(box);
+    // A box limited by its column is a number field already, of its column's digits.
+    if (!ui::hasValueRule(box))
+        numberField(box);
     ui::onValidate(box, [box, message, style, required](bool& cancel) {
         const QString text = box->text();
         if (text.isEmpty() && !required)
@@ -140,6 +143,13 @@ QLineEdit* textBox(QWidget* parent, int maxLength) {
     return box;
 }
 
+// A box limited by the column of the block's table that it fills.
+QLineEdit* columnBox(QWidget* parent, QStringView table, QStringView column) {
+    auto* box = new QLineEdit(parent);
+    holdColumn(box, table, column);
+    return box;
+}
+
 void label(QWidget* parent, const QString& caption, double left, double top, double width) {
     auto* l = new QLabel(caption, parent);
     ui::setGeometryTwips(l, left, top + 30, width, 240);
@@ -151,36 +161,36 @@ long long valueOf(const QString& digits) {
 
 } // namespace
 
-AddressBlock::AddressBlock(QWidget* frame, AddressRules rules, double top)
+AddressBlock::AddressBlock(QWidget* frame, QStringView table, AddressRules rules, double top)
     : QObject(frame), rules_(std::move(rules)) {
     constexpr double row = 360;
     double y = top;
     if (rules_.companyFields) {
         label(frame, QStringLiteral("Razão Social:"), 120, y, 2560);
-        txtDRAZAOSOCIL = textBox(frame, 50);
+        txtDRAZAOSOCIL = columnBox(frame, table, u"DRAZAOSOCIL");
         ui::setGeometryTwips(txtDRAZAOSOCIL, 2700, y, 6660, 285);
         y += row;
         label(frame, QStringLiteral("Nome para contato:"), 120, y, 2560);
-        txtDCONTT = textBox(frame, 50);
+        txtDCONTT = columnBox(frame, table, u"DCONTT");
         ui::setGeometryTwips(txtDCONTT, 2700, y, 6660, 285);
         y += row;
     }
     label(frame, rules_.streetCaption, 120, y, 2560);
-    txtDLOGRD = textBox(frame, 50);
+    txtDLOGRD = columnBox(frame, table, u"DLOGRD");
     ui::setGeometryTwips(txtDLOGRD, 2700, y, 4260, 285);
     label(frame, QStringLiteral("Número:"), 7060, y, 800);
-    txtNLOGRD = textBox(frame, 5);
+    txtNLOGRD = columnBox(frame, table, u"NLOGRD");
     txtNLOGRD->setAlignment(Qt::AlignRight);
     ui::setGeometryTwips(txtNLOGRD, 7900, y, 900, 285);
     y += row;
     label(frame, QStringLiteral("Complemento:"), 120, y, 2560);
-    txtDLOGRDCOMPM = textBox(frame, 17);
+    txtDLOGRDCOMPM = columnBox(frame, table, u"DLOGRDCOMPM");
     ui::setGeometryTwips(txtDLOGRDCOMPM, 2700, y, 2000, 285);
     label(frame, QStringLiteral("CEP:"), 4800, y, 500);
     txtCCEP = new ui::MaskEdBox(QStringLiteral("#####-###"), frame);
     ui::setGeometryTwips(txtCCEP, 5340, y, 1200, 285);
     label(frame, QStringLiteral("Bairro:"), 6640, y, 700);
-    txtDBAIRR = textBox(frame, 17);
+    txtDBAIRR = columnBox(frame, table, u"DBAIRR");
     ui::setGeometryTwips(txtDBAIRR, 7380, y, 2000, 285);
     y += row;
     label(frame, QStringLiteral("Município:"), 120, y, 2560);
@@ -201,7 +211,7 @@ AddressBlock::AddressBlock(QWidget* frame, AddressRules rules, double top)
     txtnMuncp->hide();
     y += row;
     label(frame, QStringLiteral("Tel.:"), 120, y, 600);
-    txtNDDD = textBox(frame, 4);
+    txtNDDD = columnBox(frame, table, u"NDDD");
     txtNDDD->setAlignment(Qt::AlignRight);
     ui::setGeometryTwips(txtNDDD, 760, y, 600, 285);
     txtNTELFN = new ui::MaskEdBox(common::kTelefoneMask, frame);
@@ -210,7 +220,7 @@ AddressBlock::AddressBlock(QWidget* frame, AddressRules rules, double top)
     txtNFAX = new ui::MaskEdBox(common::kTelefoneMask, frame);
     ui::setGeometryTwips(txtNFAX, 3340, y, 1200, 285);
     label(frame, QStringLiteral("Correio Eletrônico:"), 4700, y, 1700);
-    txtDEMAIL = textBox(frame, 50);
+    txtDEMAIL = columnBox(frame, table, u"DEMAIL");
     ui::setGeometryTwips(txtDEMAIL, 6440, y, 2940, 285);
     const std::pair<QWidget*, const char*> names[] = {{txtDRAZAOSOCIL, "txtDRAZAOSOCIL"},
                                                       {txtDCONTT, "txtDCONTT"},
@@ -246,7 +256,6 @@ QWidgetList AddressBlock::fields() const {
 void AddressBlock::wire() {
     for (QWidget* field : {static_cast<QWidget*>(txtCCEP), static_cast<QWidget*>(txtNTELFN)})
         ui::onKeyPress(field, digitsOnly);
-    numberField(txtNLOGRD);
     wireDDD(txtNDDD, rules_.dddWrong, rules_.dddWrongStyle, rules_.dddRequired);
     wirePhone(txtNFAX, PhoneTest::Value, rules_.faxWrong);
     QList<QWidget*> texts{cmbNMUNCP, txtDLOGRD, txtDLOGRDCOMPM, txtDBAIRR, txtDEMAIL};

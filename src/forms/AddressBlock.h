@@ -6,7 +6,8 @@
 //
 // One block per frame; it creates its controls inside the frame, laid out from `top` (twips):
 //
-//     block = new forms::AddressBlock(fraDistrForn, forms::AddressRules::distributor(), 300);
+//     block = new forms::AddressBlock(fraDistrForn, u"TB_POSTODISTRFORNC",
+//                                     forms::AddressRules::distributor(), 300);
 //     // the controls, named as the forms name them:
 //     block->txtDRAZAOSOCIL, txtDCONTT (only with rules.companyFields), txtDLOGRD, txtNLOGRD,
 //     txtDLOGRDCOMPM, txtDBAIRR, txtCCEP, picDMUNCP/cmbNMUNCP, Picture1/txtMUNCPUF (alias
@@ -36,6 +37,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringView>
 #include <QWidgetList>
 #include <optional>
 
@@ -101,7 +103,8 @@ struct AddressValues {
 class AddressBlock : public QObject {
     Q_OBJECT
 public:
-    AddressBlock(QWidget* frame, AddressRules rules, double top = 240);
+    // `table` is the table the block's record is stored in, whose columns limit its fields.
+    AddressBlock(QWidget* frame, QStringView table, AddressRules rules, double top = 240);
 
     QLineEdit* txtDRAZAOSOCIL = nullptr;
     QLineEdit* txtDCONTT = nullptr;
@@ -174,7 +177,8 @@ void numberField(QLineEdit* box);
 // DDD is required is the form's own check).
 bool dddWrong(const QString& text);
 // Field rules of telephone-like fields, for fields outside a block (contacts, owners):
-// a DDD box: digits only; leaving it empty passes, one character or a value below 10 is refused
+// a DDD box: digits only (its column's digits when holdColumn limited it before, else its maximum
+// length); leaving it empty passes, one character or a value below 10 is refused
 // with "Preenchimento Incorreto do DDD.", anything else is shown formatted "0##". A form may give
 // its own message and box style, and refuse an empty DDD too.
 void wireDDD(QLineEdit* box,

@@ -19,9 +19,18 @@ namespace veq::forms {
 // The property naming the column a field fills, "TABLE.COLUMN".
 inline constexpr char kColumnProperty[] = "veqColumn";
 
+// The keys of a whole-number field: filtered as numberField does (Enter dropped), or left to a
+// key filter of the form's own (one that lets Enter press the form's default button).
+enum class NumberKeys { Filtered, FormsOwn };
+
 // Limits the field to the column of the table; throws std::out_of_range for an unknown table or
 // column and std::logic_error for a number column without its digits.
-void holdColumn(QLineEdit* field, QStringView table, QStringView column);
+void holdColumn(QLineEdit* field, QStringView table, QStringView column,
+                NumberKeys keys = NumberKeys::Filtered);
+// As holdColumn, for a whole-number column holding a document number (CPF, CNPJ, RG): the
+// punctuation it is written with is taken out quietly (ui::holdDocumentNumber).
+void holdDocumentColumn(QLineEdit* field, QStringView table, QStringView column,
+                        NumberKeys keys = NumberKeys::Filtered);
 
 // The column the field was limited to by holdColumn, or nullptr.
 const core::Column* columnOf(const QWidget* field);

@@ -6,6 +6,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/FieldWidgets.h"
 #include "common/ui/Save.h"
+#include "forms/ColumnLimits.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ButtonPress.h"
@@ -60,13 +61,29 @@ QLabel* rotulo(QWidget* parent, const QString& caption, double left, double top,
     return label;
 }
 
-QLineEdit* campo(QWidget* parent, double left, double top, double width, int maxLength,
-                 bool right = false) {
+QLineEdit* caixa(QWidget* parent, double left, double top, double width, bool right) {
     auto* edit = new QLineEdit(parent);
     ui::setGeometryTwips(edit, left, top, width, 315);
-    edit->setMaxLength(maxLength);
     if (right)
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
+QLineEdit* campo(QWidget* parent, double left, double top, double width, int maxLength,
+                 bool right = false) {
+    QLineEdit* edit = caixa(parent, left, top, width, right);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+const auto kEmprs = u"EMPRS";
+
+// A field limited by the column it fills; a number keeps this form's own key filter, with which
+// Enter presses Ok.
+QLineEdit* campo(QWidget* parent, double left, double top, double width, QStringView table,
+                 QStringView column, bool right = false) {
+    QLineEdit* edit = caixa(parent, left, top, width, right);
+    forms::holdColumn(edit, table, column, forms::NumberKeys::FormsOwn);
     return edit;
 }
 
@@ -118,22 +135,22 @@ void frmVEQCadast::criarCampos() {
     ui::setGeometryTwips(Frame2, 120, 1020, 9975, 5460);
     QWidget* f = Frame2;
     rotulo(f, QStringLiteral("Razão Social:"), 120, 240, 1500);
-    txtDRAZAOSOCIL = campo(f, 1700, 240, 8100, 70);
+    txtDRAZAOSOCIL = campo(f, 1700, 240, 8100, kEmprs, u"DRAZAOSOCIL");
     rotulo(f, QStringLiteral("Nome Fantasia:"), 120, 660, 1500);
-    txtDFANTS = campo(f, 1700, 660, 4600, 70);
+    txtDFANTS = campo(f, 1700, 660, 4600, kEmprs, u"DFANTS");
     rotulo(f, QStringLiteral("Bandeira:"), 6400, 660, 900);
-    txtDBANDR = campo(f, 7300, 660, 2500, 20);
+    txtDBANDR = campo(f, 7300, 660, 2500, u"TB_VUREZ", u"DBANDR");
     rotulo(f, QStringLiteral("Endereço:"), 120, 1080, 1500);
-    txtDLOGRD = campo(f, 1700, 1080, 8100, 45);
+    txtDLOGRD = campo(f, 1700, 1080, 8100, kEmprs, u"DLOGRD");
     rotulo(f, QStringLiteral("Número:"), 120, 1500, 1500);
-    txtNLOGRD = campo(f, 1700, 1500, 800, 5, true);
+    txtNLOGRD = campo(f, 1700, 1500, 800, kEmprs, u"NLOGRD", true);
     rotulo(f, QStringLiteral("Complemento:"), 2600, 1500, 1100);
-    txtDLOGRDCOMPM = campo(f, 3700, 1500, 1800, 17);
+    txtDLOGRDCOMPM = campo(f, 3700, 1500, 1800, kEmprs, u"DLOGRDCOMPM");
     txtDLOGRDCOMPM->setText(QStringLiteral(" "));
     rotulo(f, QStringLiteral("CEP:"), 5600, 1500, 500);
     txtCCEP = mascarado(f, QStringLiteral("#####-###"), 6100, 1500, 1200);
     rotulo(f, QStringLiteral("Bairro:"), 7400, 1500, 600);
-    txtDBAIRR = campo(f, 8000, 1500, 1800, 17);
+    txtDBAIRR = campo(f, 8000, 1500, 1800, kEmprs, u"DBAIRR");
     rotulo(f, QStringLiteral("Município:"), 120, 1920, 1500);
     picDMUNCP = new QFrame(f);
     ui::setGeometryTwips(picDMUNCP, 1700, 1920, 4000, 330);
@@ -142,12 +159,12 @@ void frmVEQCadast::criarCampos() {
     cmbDMUNCP->setInsertPolicy(QComboBox::NoInsert);
     ui::setGeometryTwips(cmbDMUNCP, 0, 0, 4000, 315);
     rotulo(f, QStringLiteral("Tel.:"), 5800, 1920, 500);
-    txtndddemprs = campo(f, 6400, 1920, 600, 4, true);
+    txtndddemprs = campo(f, 6400, 1920, 600, kEmprs, u"NDDD", true);
     txtntelfnemprs = mascarado(f, common::kTelefoneMask, 7100, 1920, 1200);
     rotulo(f, QStringLiteral("Fax:"), 120, 2340, 1500);
     txtNFAX = mascarado(f, common::kTelefoneMask, 1700, 2340, 1200);
     rotulo(f, QStringLiteral("Correio Eletrônico:"), 3100, 2340, 1600);
-    txtDEMAIL = campo(f, 4800, 2340, 5000, 50);
+    txtDEMAIL = campo(f, 4800, 2340, 5000, kEmprs, u"DEMAIL");
 
     Frame16 = new QGroupBox(QStringLiteral("Coordenadas Geográficas"), f);
     ui::setGeometryTwips(Frame16, 120, 2760, 9700, 720);
@@ -163,16 +180,17 @@ void frmVEQCadast::criarCampos() {
     txtcibge = campo(f, 1700, 3600, 1000, 7, true);
     txtcibge->setEnabled(false);
     rotulo(f, QStringLiteral("CNPJ Nº:"), 3100, 3600, 900);
-    txtcCnpj = campo(f, 4000, 3600, 2200, 14, true);
+    txtcCnpj = caixa(f, 4000, 3600, 2200, true);
+    forms::holdDocumentColumn(txtcCnpj, kEmprs, u"CCGC", forms::NumberKeys::FormsOwn);
     txtcCnpj->setProperty("Tag", QStringLiteral("@@.@@@.@@@/@@@@-@@"));
     rotulo(f, QStringLiteral("REG. ANP Atual:"), 120, 4020, 1500);
-    txtNANP = campo(f, 1700, 4020, 1300, 9, true);
+    txtNANP = campo(f, 1700, 4020, 1300, u"TB_VUREZ", u"NANP", true);
     rotulo(f, QStringLiteral("REG. ANP Anterior:"), 3100, 4020, 1500);
     txtNANPANTRR = campo(f, 4600, 4020, 1200, 8, true);
     rotulo(f, QStringLiteral("INSC. Estadual:"), 120, 4440, 1500);
-    txtNINSCRESTDL = campo(f, 1700, 4440, 1600, 12, true);
+    txtNINSCRESTDL = campo(f, 1700, 4440, 1600, kEmprs, u"NINSCRESTDL", true);
     rotulo(f, QStringLiteral("INSC. Municipal:"), 3500, 4440, 1500);
-    txtNINSCRMUNCP = campo(f, 5000, 4440, 1600, 12, true);
+    txtNINSCRMUNCP = campo(f, 5000, 4440, 1600, kEmprs, u"NINSCRMUNCP", true);
     rotulo(f, QStringLiteral("Data de Início das Atividades no Local:"), 120, 4860, 3300);
     mskACADST = mascarado(f, QStringLiteral("##/##/####"), 3500, 4860, 1200);
     rotulo(f, QStringLiteral("Data do Levantamento :"), 4900, 4860, 1900);
@@ -222,7 +240,6 @@ void frmVEQCadast::ligarEventos() {
     }
     ui::onKeyPress(txtDEMAIL, [](int& key) { common::Trocar_Apostrofo(key); });
     ui::onLostFocus(txtDEMAIL, change);
-    ui::holdDigits(txtNLOGRD, txtNLOGRD->maxLength());
     ui::onKeyPress(txtNLOGRD, [](int& key) { common::Digitar_Numero(key); });
     ui::onLostFocus(txtNLOGRD, change);
     ui::onKeyPress(txtCCEP, [](int& key) { common::Trocar_Apostrofo(key); });
@@ -237,7 +254,6 @@ void frmVEQCadast::ligarEventos() {
             cmbDMUNCP_Click();
     });
 
-    ui::holdDigits(txtndddemprs, txtndddemprs->maxLength());
     ui::onKeyPress(txtndddemprs, [](int& key) { common::Digitar_Numero(key); });
     ui::onValidate(txtndddemprs, this, &frmVEQCadast::txtndddemprs_Validate);
     ui::onLostFocus(txtndddemprs, change);
@@ -253,14 +269,13 @@ void frmVEQCadast::ligarEventos() {
         });
     }
 
-    ui::holdDocumentNumber(txtcCnpj, txtcCnpj->maxLength());
     ui::onGotFocus(txtcCnpj, this, &frmVEQCadast::txtcCnpj_GotFocus);
     ui::onKeyPress(txtcCnpj, this, &frmVEQCadast::txtcCnpj_KeyPress);
     ui::onLostFocus(txtcCnpj, this, &frmVEQCadast::txtcCnpj_LostFocus);
-    for (QLineEdit* digits : {txtNANPANTRR, txtNINSCRESTDL, txtNINSCRMUNCP}) {
-        ui::holdDigits(digits, digits->maxLength());
+    // The previous registration is stored as text: its digits are this field's own rule.
+    ui::holdDigits(txtNANPANTRR, txtNANPANTRR->maxLength());
+    for (QLineEdit* digits : {txtNANPANTRR, txtNINSCRESTDL, txtNINSCRMUNCP})
         ui::onKeyPress(digits, digitosEBackspace);
-    }
     ui::onLostFocus(txtNANPANTRR, change);
     ui::onLostFocus(txtNINSCRESTDL, this, &frmVEQCadast::txtNINSCRESTDL_LostFocus);
     ui::onLostFocus(txtNINSCRMUNCP, change);

@@ -47,7 +47,8 @@ protected:
     void createBody() override {
         fraProp = new QGroupBox(QStringLiteral("Proprietário"), this);
         ui::setGeometryTwips(fraProp, 172, 600, 9870, 2400);
-        block = new forms::AddressBlock(fraProp, forms::AddressRules::owner(true), 300);
+        block = new forms::AddressBlock(fraProp, u"TB_POSTOTANQUPROPR",
+                                        forms::AddressRules::owner(true), 300);
     }
 };
 

@@ -23,41 +23,69 @@ bool takes(QLineEdit* field, QString text) {
 // text its length; a number its digits, and a decimal number its decimals too.
 TEST_F(ColumnLimits, EveryFieldHoldsWhatItsColumnHolds) {
     std::set<QString> columns;
-    forEachChainScreen(
-        [&](const QString& name, QWidget& screen) {
-            for (QLineEdit* field : screen.findChildren<QLineEdit*>()) {
-                const core::Column* column = forms::columnOf(field);
-                if (!column)
-                    continue;
-                const QString where =
-                    name + QLatin1Char(' ') + field->property(forms::kColumnProperty).toString();
-                SCOPED_TRACE(where.toStdString());
-                columns.insert(field->property(forms::kColumnProperty).toString());
-                if (column->isText()) {
-                    EXPECT_EQ(field->maxLength(), column->length);
-                    continue;
-                }
-                ASSERT_TRUE(field->validator());
-                ASSERT_GT(column->digits, 0);
-                const QString most(column->digits, QLatin1Char('9'));
-                EXPECT_TRUE(takes(field, most));
-                EXPECT_FALSE(takes(field, most + QLatin1Char('9')));
-                if (column->kind == core::ColumnKind::Decimal) {
-                    const QString decimals(column->decimals, QLatin1Char('9'));
-                    EXPECT_TRUE(takes(field, most + QLatin1Char(',') + decimals));
-                    EXPECT_FALSE(
-                        takes(field, most + QLatin1Char(',') + decimals + QLatin1Char('9')));
-                }
+    const auto look = [&](const QString& name, QWidget& screen) {
+        for (QLineEdit* field : screen.findChildren<QLineEdit*>()) {
+            const core::Column* column = forms::columnOf(field);
+            if (!column)
+                continue;
+            const QString where =
+                name + QLatin1Char(' ') + field->property(forms::kColumnProperty).toString();
+            SCOPED_TRACE(where.toStdString());
+            columns.insert(field->property(forms::kColumnProperty).toString());
+            if (column->isText()) {
+                EXPECT_EQ(field->maxLength(), column->length);
+                continue;
             }
-        },
-        /*newEntries=*/true);
-    // The forms of tanks, pumps, basins, gas items, movements, water, leaks, protection and the
-    // environment sources all take their limits from their columns.
-    for (const char* expected :
-         {"TB_POSTOTANQU.NTANQU", "TB_POSTOTANQUCOMPR.QRESPRDISTCRECPT", "TB_POSTOBOMBA.NBOMBA",
-          "TB_POSTOBACIA.QCONTN", "TB_POSTOGASBOMBA.NBICO", "TB_POSTOMOVMN.QCOMBS",
-          "TB_POSTOBALNCHIDRC.QCONSMSANTR", "TB_POSTOVAZMN.DLOCAL", "TB_POSTOMONTRAMBNT.DMONTR",
-          "TB_POSTORESDU.QRESDU", "TB_POSTORUIDO.QFONTE"})
+            ASSERT_TRUE(field->validator());
+            ASSERT_GT(column->digits, 0);
+            const QString most(column->digits, QLatin1Char('9'));
+            EXPECT_TRUE(takes(field, most));
+            EXPECT_FALSE(takes(field, most + QLatin1Char('9')));
+            if (column->kind == core::ColumnKind::Decimal) {
+                const QString decimals(column->decimals, QLatin1Char('9'));
+                EXPECT_TRUE(takes(field, most + QLatin1Char(',') + decimals));
+                EXPECT_FALSE(takes(field, most + QLatin1Char(',') + decimals + QLatin1Char('9')));
+            }
+        }
+    };
+    forEachChainScreen(look, /*newEntries=*/true);
+    forEachRegisterScreen(look);
+    // The establishment record and the forms of the station, tanks, pumps, basins, gas items,
+    // movements, water, leaks, protection and the environment sources all take their limits from
+    // their columns.
+    for (const char* expected : {"EMPRS.DRAZAOSOCIL",
+                                 "EMPRS.NDDD",
+                                 "EMPRS.CCGC",
+                                 "EMPRS.NINSCRMUNCP",
+                                 "TB_VUREZ.NANP",
+                                 "TB_POSTORESPN.DRESPN",
+                                 "TB_POSTORESPN.NLOGRD",
+                                 "TB_POSTODISTRFORNC.NDDD",
+                                 "TB_POSTOTANQUPROPR.DRAZAOSOCIL",
+                                 "TB_POSTOBOMBAPROPR.NLOGRD",
+                                 "TB_POSTOGASCOMPRPROPR.DEMAIL",
+                                 "TB_POSTORESPN.NRG",
+                                 "TB_VUREZ.QAREATERRN",
+                                 "TB_VUREZ.NDIASJORNDANO",
+                                 "TB_POSTOCOMRCSERVC.DCOMRCSERVC",
+                                 "TB_POSTOPREVNACIDN.NAUTOVISTR",
+                                 "TB_POSTOPREVNACIDN.NDDDACINM",
+                                 "TB_POSTOENTRG.NRG",
+                                 "TB_POSTOENTRG.NQUANT",
+                                 "TB_POSTORESPN.CCPF",
+                                 "TB_POSTOCONTT.DEMAILEMERG",
+                                 "TB_POSTOCONTT.NDDDACINM",
+                                 "TB_POSTOTANQU.NTANQU",
+                                 "TB_POSTOTANQUCOMPR.QRESPRDISTCRECPT",
+                                 "TB_POSTOBOMBA.NBOMBA",
+                                 "TB_POSTOBACIA.QCONTN",
+                                 "TB_POSTOGASBOMBA.NBICO",
+                                 "TB_POSTOMOVMN.QCOMBS",
+                                 "TB_POSTOBALNCHIDRC.QCONSMSANTR",
+                                 "TB_POSTOVAZMN.DLOCAL",
+                                 "TB_POSTOMONTRAMBNT.DMONTR",
+                                 "TB_POSTORESDU.QRESDU",
+                                 "TB_POSTORUIDO.QFONTE"})
         EXPECT_TRUE(columns.contains(QString::fromLatin1(expected))) << expected;
 }
 

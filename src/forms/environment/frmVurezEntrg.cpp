@@ -5,6 +5,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "forms/AddressBlock.h"
 #include "forms/Chain.h"
+#include "forms/ColumnLimits.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -34,18 +35,19 @@ void frmVurezEntrg::createBody() {
         auto* l = new QLabel(text, fra3);
         ui::setGeometryTwips(l, left, top, width, 285);
     };
-    auto text = [&](int length, double left, double top, double width) {
+    // A field limited by the column it fills.
+    auto text = [&](QStringView column, double left, double top, double width) {
         auto* box = new QLineEdit(fra3);
-        box->setMaxLength(length);
+        holdColumn(box, u"TB_POSTOENTRG", column);
         ui::setGeometryTwips(box, left, top, width, 285);
         return box;
     };
     label(QStringLiteral("Nome :"), 240, 300, 1200);
-    txtDNOME = text(50, 1500, 300, 7000);
+    txtDNOME = text(u"DNOME", 1500, 300, 7000);
     label(QStringLiteral("Cargo :"), 240, 720, 1200);
-    txtDCARGO = text(50, 1500, 720, 7000);
+    txtDCARGO = text(u"DCARGO", 1500, 720, 7000);
     label(QStringLiteral("RG :"), 240, 1140, 1200);
-    txtNRG = text(10, 1500, 1140, 1800);
+    txtNRG = text(u"NRG", 1500, 1140, 1800);
     label(QStringLiteral("Anexos"), 240, 1620, 1200);
     auto* anexos = new QWidget(fra3);
     ui::setGeometryTwips(anexos, 1500, 1590, 2000, 345);
@@ -54,7 +56,7 @@ void frmVurezEntrg::createBody() {
     optANEXO[1] = new ui::OptionButton(QStringLiteral("Não"), anexos, 1);
     ui::setGeometryTwips(optANEXO[1], 900, 30, 800, 285);
     label(QStringLiteral("Quantidade:"), 3720, 1620, 1200);
-    txtNQUANT = text(4, 4980, 1620, 900);
+    txtNQUANT = text(u"NQUANT", 4980, 1620, 900);
     txtNQUANT->setEnabled(false);
 
     lblDeclaracao = new QLabel(
@@ -67,8 +69,6 @@ void frmVurezEntrg::createBody() {
 
     ui::onKeyPress(txtDNOME, common::Trocar_Apostrofo);
     ui::onKeyPress(txtDCARGO, common::Trocar_Apostrofo);
-    numberField(txtNRG);
-    numberField(txtNQUANT);
     for (ui::OptionButton* option : optANEXO)
         connect(option, &ui::OptionButton::Click, this,
                 [this, option] { optANEXO_Click(option->index()); });

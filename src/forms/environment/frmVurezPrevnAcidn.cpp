@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "forms/AddressBlock.h"
+#include "forms/ColumnLimits.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Controls.h"
@@ -39,9 +40,9 @@ void showNumber(ui::MaskEdBox* box, const db::Field& value) {
     showTelefone(box, value.isNull() ? QString() : QString::number(value.toLongLong()));
 }
 
-// A DDD box: an empty one passes; a value above 9 is shown "0##"; anything else is refused.
+// A DDD box (a number field of its column): an empty one passes; a value above 9 is shown "0##";
+// anything else is refused.
 void wireDDD(QLineEdit* box, const QString& message) {
-    numberField(box);
     ui::onValidate(box, [box, message](bool& cancel) {
         if (box->text().isEmpty())
             return;
@@ -89,9 +90,10 @@ void frmVurezPrevnAcidn::createBody() {
         ui::setGeometryTwips(box, left, top, width, 285);
         return box;
     };
-    auto text = [](QWidget* parent, int length, double left, double top, double width) {
+    // A field limited by the column it fills.
+    auto text = [](QWidget* parent, QStringView column, double left, double top, double width) {
         auto* box = new QLineEdit(parent);
-        box->setMaxLength(length);
+        holdColumn(box, u"TB_POSTOPREVNACIDN", column);
         ui::setGeometryTwips(box, left, top, width, 285);
         return box;
     };
@@ -101,7 +103,7 @@ void frmVurezPrevnAcidn::createBody() {
     label(QStringLiteral("Data da Aprovação pelo Corpo de Bombeiros : "), fra1, 120, 270, 4000);
     mskAAPRVC = mask(QStringLiteral("##/##/####"), fra1, 4200, 270, 1200);
     label(QStringLiteral("Nº do Auto de Vistoria :"), fra1, 120, 630, 2000);
-    txtNAUTOVISTR = text(fra1, 9, 2160, 630, 1400);
+    txtNAUTOVISTR = text(fra1, u"NAUTOVISTR", 2160, 630, 1400);
     label(QStringLiteral("Validade :"), fra1, 5400, 630, 1000);
     mskAAUTOVISTR = mask(QStringLiteral("##/##/####"), fra1, 6480, 630, 1200);
 
@@ -126,26 +128,25 @@ void frmVurezPrevnAcidn::createBody() {
     fra3 = new QGroupBox(fra2);
     ui::setGeometryTwips(fra3, 120, 720, 9630, 3420);
     label(QStringLiteral("Empresa  :"), fra3, 120, 240, 1500);
-    txtDRAZAOSOCIL = text(fra3, 50, 1800, 240, 7000);
+    txtDRAZAOSOCIL = text(fra3, u"DRAZAOSOCIL", 1800, 240, 7000);
     label(QStringLiteral("Contato :"), fra3, 120, 660, 1500);
-    txtDCONTT = text(fra3, 50, 1800, 660, 7000);
+    txtDCONTT = text(fra3, u"DCONTT", 1800, 660, 7000);
     label(QStringLiteral("Cargo :"), fra3, 120, 1080, 1500);
-    txtDCARGO = text(fra3, 50, 1800, 1080, 7000);
+    txtDCARGO = text(fra3, u"DCARGO", 1800, 1080, 7000);
     label(QStringLiteral("Tel. Com. :"), fra3, 120, 1500, 1500);
-    txtNDDD = text(fra3, 4, 1800, 1500, 600);
+    txtNDDD = text(fra3, u"NDDD", 1800, 1500, 600);
     mskNTELFN = mask(common::kTelefoneMask, fra3, 2520, 1500, 1200);
     label(QStringLiteral("Celular:"), fra3, 120, 1920, 1500);
     mskNCELLR = mask(common::kTelefoneMask, fra3, 2520, 1920, 1200);
     label(QStringLiteral("Pager Cod.:"), fra3, 120, 2340, 1500);
     mskNPAGER = mask(common::kTelefoneMask, fra3, 2520, 2340, 1200);
     label(QStringLiteral("Tel. Acionamento:"), fra3, 120, 2760, 1600);
-    txtNDDDACINM = text(fra3, 4, 1800, 2760, 600);
+    txtNDDDACINM = text(fra3, u"NDDDACINM", 1800, 2760, 600);
     mskNTELFNACINM = mask(common::kTelefoneMask, fra3, 2520, 2760, 1200);
 
     // Typing: digits only in the dates and numbers; no apostrophe in the texts.
     for (QWidget* box : std::initializer_list<QWidget*>{mskAAPRVC, mskAAUTOVISTR})
         ui::onKeyPress(box, digitsOnly);
-    numberField(txtNAUTOVISTR);
     for (QLineEdit* box : {txtDRAZAOSOCIL, txtDCONTT, txtDCARGO})
         ui::onKeyPress(box, common::Trocar_Apostrofo);
     ui::onValidate(mskAAPRVC, [this](bool& cancel) { checkDate(mskAAPRVC, cancel); });

@@ -148,7 +148,7 @@ void GasItemForm::createBody() {
 
     fraProp = new QGroupBox(QStringLiteral("Proprietário"), this);
     ui::setGeometryTwips(fraProp, 172, 3060, 9870, 2700);
-    owner = new AddressBlock(fraProp, ownerRules(dddMessage_), 240);
+    owner = new AddressBlock(fraProp, kind_.ownerTable, ownerRules(dddMessage_), 240);
     fraProp->hide();
 
     ui::onKeyPress(cmbIPROPR, discardKeys);

@@ -104,7 +104,7 @@ void frmBombaM::createBody() {
 
     fraProp = new QGroupBox(QStringLiteral("Proprietário"), this);
     ui::setGeometryTwips(fraProp, 172, 3600, 9870, 2880);
-    prop = new AddressBlock(fraProp, ownerRules(kind_.aereo), 240);
+    prop = new AddressBlock(fraProp, u"TB_POSTOBOMBAPROPR", ownerRules(kind_.aereo), 240);
     fraProp->hide();
 
     ui::onKeyPress(mskAINSTL, digitsOnly);

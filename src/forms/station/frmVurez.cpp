@@ -5,6 +5,7 @@
 #include "common/SharedState.h"
 #include "common/ui/FieldWidgets.h"
 #include "forms/AddressBlock.h"
+#include "forms/ColumnLimits.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
@@ -45,14 +46,23 @@ void label(QWidget* parent, const QString& caption, double left, double top, dou
     ui::setGeometryTwips(l, left, top + 30, width, 240);
 }
 
-QLineEdit* field(QWidget* parent, const char* name, int maxLength, double left, double top,
-                 double width, Qt::Alignment alignment) {
+QLineEdit* lineEdit(QWidget* parent, const char* name, double left, double top, double width,
+                    Qt::Alignment alignment) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(maxLength);
     box->setAlignment(alignment);
     ui::setGeometryTwips(box, left, top, width, 285);
     return box;
+}
+
+const auto kVurez = u"TB_VUREZ";
+
+// A field limited by the column of the table it fills.
+QLineEdit* field(QWidget* parent, const char* name, QStringView table, QStringView column,
+                 double left, double top, double width, Qt::Alignment alignment) {
+    QLineEdit* edit = lineEdit(parent, name, left, top, width, alignment);
+    holdColumn(edit, table, column);
+    return edit;
 }
 
 // A stored number as the regional settings write it, empty for 0 or nothing.
@@ -109,19 +119,23 @@ void frmVurez::createBody() {
     fraAreas = new QGroupBox(QStringLiteral("Áreas (m²)"), this);
     ui::setGeometryTwips(fraAreas, 172, 1020, 9870, 560);
     label(fraAreas, QStringLiteral("Total do Terreno : "), 120, 220, 1800);
-    txtQAREATERRN = field(fraAreas, "txtQAREATERRN", 8, 1940, 220, 1100, right);
+    txtQAREATERRN = field(fraAreas, "txtQAREATERRN", kVurez, u"QAREATERRN", 1940, 220, 1100, right);
     label(fraAreas, QStringLiteral("Construída : "), 3160, 220, 1200);
-    txtQAREACONST = field(fraAreas, "txtQAREACONST", 8, 4380, 220, 1100, right);
+    txtQAREACONST = field(fraAreas, "txtQAREACONST", kVurez, u"QAREACONST", 4380, 220, 1100, right);
     label(fraAreas, QStringLiteral("Atividade ao Ar Livre : "), 5600, 220, 2300);
-    txtQAREAARLIVRE = field(fraAreas, "txtQAREAARLIVRE", 8, 7940, 220, 1100, right);
+    txtQAREAARLIVRE =
+        field(fraAreas, "txtQAREAARLIVRE", kVurez, u"QAREAARLIVRE", 7940, 220, 1100, right);
 
     fraJornadadeTrabalho = new QGroupBox(QStringLiteral("Jornada de Trabalho"), this);
     ui::setGeometryTwips(fraJornadadeTrabalho, 172, 1610, 9870, 560);
-    txtNHORASJORNDDIA = field(fraJornadadeTrabalho, "txtNHORASJORNDDIA", 2, 240, 220, 600, centre);
+    txtNHORASJORNDDIA = field(fraJornadadeTrabalho, "txtNHORASJORNDDIA", kVurez, u"NHORASJORNDDIA",
+                              240, 220, 600, centre);
     label(fraJornadadeTrabalho, QStringLiteral("HORAS/DIA"), 900, 220, 1100);
-    txtNDIASJORNDMES = field(fraJornadadeTrabalho, "txtNDIASJORNDMES", 2, 2400, 220, 600, centre);
+    txtNDIASJORNDMES = field(fraJornadadeTrabalho, "txtNDIASJORNDMES", kVurez, u"NDIASJORNDMES",
+                             2400, 220, 600, centre);
     label(fraJornadadeTrabalho, QStringLiteral("DIAS/MÊS"), 3060, 220, 1100);
-    txtNDOASJORNDANO = field(fraJornadadeTrabalho, "txtNDOASJORNDANO", 3, 4560, 220, 700, centre);
+    txtNDOASJORNDANO = field(fraJornadadeTrabalho, "txtNDOASJORNDANO", kVurez, u"NDIASJORNDANO",
+                             4560, 220, 700, centre);
     label(fraJornadadeTrabalho, QStringLiteral("DIAS/ANO"), 5320, 220, 1100);
 
     fra1 = new QGroupBox(QStringLiteral("Horário de Funcionamento"), this);
@@ -139,13 +153,17 @@ void frmVurez::createBody() {
     fraNumeroFun = new QGroupBox(QStringLiteral("Número de Funcionários"), this);
     ui::setGeometryTwips(fraNumeroFun, 5060, 2200, 4982, 560);
     label(fraNumeroFun, QStringLiteral("Administração :"), 120, 220, 1300);
-    txtQFUNCNADMNS = field(fraNumeroFun, "txtQFUNCNADMNS", 4, 1440, 220, 600, right);
+    txtQFUNCNADMNS =
+        field(fraNumeroFun, "txtQFUNCNADMNS", kVurez, u"QFUNCNADMNS", 1440, 220, 600, right);
     label(fraNumeroFun, QStringLiteral("Operação :"), 2100, 220, 900);
-    txtQFUNCNOPERC = field(fraNumeroFun, "txtQFUNCNOPERC", 4, 3020, 220, 600, right);
+    txtQFUNCNOPERC =
+        field(fraNumeroFun, "txtQFUNCNOPERC", kVurez, u"QFUNCNOPERC", 3020, 220, 600, right);
     label(fraNumeroFun, QStringLiteral("Total :"), 3680, 220, 560);
     Picture1 = new QWidget(fraNumeroFun);
     ui::setGeometryTwips(Picture1, 4260, 220, 650, 285);
-    txtTotal = field(Picture1, "txtTotal", 5, 0, 0, 650, right);
+    // The sum of the two, shown only: no column of its own.
+    txtTotal = lineEdit(Picture1, "txtTotal", 0, 0, 650, right);
+    txtTotal->setMaxLength(5);
     Picture1->setEnabled(false);
 
     fraLocalizacaodaAtividade = new QGroupBox(QStringLiteral("Localização da Atividade"), this);
@@ -172,8 +190,8 @@ void frmVurez::createBody() {
         connect(Check1[code], &ui::CheckBox::Click, this, &frmVurez::Check1_Click);
     }
     // Below box 17, the last of the third column.
-    txtDCOMRCSERVC = field(fraComerServ, "txtDCOMRCSERVC", 30, 6640, 260 + 4 * 420 + 360, 3000,
-                           Qt::AlignLeft | Qt::AlignVCenter);
+    txtDCOMRCSERVC = field(fraComerServ, "txtDCOMRCSERVC", u"TB_POSTOCOMRCSERVC", u"DCOMRCSERVC",
+                           6640, 260 + 4 * 420 + 360, 3000, Qt::AlignLeft | Qt::AlignVCenter);
     // The boxes stand in columns by code; Tab goes along the rows, as the operator reads them.
     QWidget* previous = Check1[1];
     for (int row = 0; row < 6; ++row)
@@ -187,9 +205,7 @@ void frmVurez::createBody() {
     ui::onKeyPress(txtDCOMRCSERVC, common::Trocar_Apostrofo);
 
     // Field rules.
-    for (QLineEdit* box : {txtNHORASJORNDDIA, txtNDIASJORNDMES, txtNDOASJORNDANO, txtQFUNCNADMNS,
-                           txtQFUNCNOPERC, txtTotal})
-        numberField(box);
+    numberField(txtTotal);
     struct Journey {
         QLineEdit* box;
         int limit;
@@ -225,8 +241,6 @@ void frmVurez::createBody() {
             fieldError(kTimeWrong, box);
         });
     }
-    for (QLineEdit* box : {txtQAREATERRN, txtQAREACONST, txtQAREAARLIVRE})
-        ui::holdQuantity(box, box->maxLength(), 2);
     ui::onValidate(txtQAREATERRN, [this](bool& cancel) {
         const QString text = txtQAREATERRN->text().trimmed();
         if (!text.isEmpty() && decimalValue(text) >= 1)

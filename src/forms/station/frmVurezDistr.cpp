@@ -35,7 +35,7 @@ void frmVurezDistr::createBody() {
 
     fraDistrForn = new QGroupBox(QStringLiteral("Cadastro das Distribuidora/Fornecedoras:"), this);
     ui::setGeometryTwips(fraDistrForn, 172, 1400, 9870, 2400);
-    block = new AddressBlock(fraDistrForn, AddressRules::distributor(), 300);
+    block = new AddressBlock(fraDistrForn, u"TB_POSTODISTRFORNC", AddressRules::distributor(), 300);
 
     fraTipo = new QGroupBox(QStringLiteral("Tipo:"), this);
     ui::setGeometryTwips(fraTipo, 172, 3900, 4000, 660);

@@ -40,7 +40,7 @@ void frmVurezDistrConsl::createBody() {
     blue.setColor(QPalette::WindowText, Qt::blue);
     Frame2->setPalette(blue);
     ui::setGeometryTwips(Frame2, 172, 2820, 9870, 3540);
-    panel = new AddressBlock(Frame2, AddressRules::distributor(), 270);
+    panel = new AddressBlock(Frame2, u"TB_POSTODISTRFORNC", AddressRules::distributor(), 270);
     auto* fraTipo = new QWidget(Frame2);
     ui::setGeometryTwips(fraTipo, 120, 2370, 4000, 330);
     Option1[0] = new ui::OptionButton(QStringLiteral("Distribuidora"), fraTipo, 0);

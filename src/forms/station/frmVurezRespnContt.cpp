@@ -4,6 +4,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/FieldWidgets.h"
+#include "forms/ColumnLimits.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Controls.h"
@@ -27,11 +28,15 @@ void label(QWidget* parent, const QString& caption, double left, double top, dou
     ui::setGeometryTwips(l, left, top + 30, width, 240);
 }
 
-QLineEdit* text(QWidget* parent, const char* name, int maxLength, double left, double top,
+const auto kResponsible = u"TB_POSTORESPN";
+const auto kContacts = u"TB_POSTOCONTT";
+
+// A field named after the column of the table it fills, and limited by it.
+QLineEdit* text(QWidget* parent, QStringView table, QStringView column, double left, double top,
                 double width) {
     auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(maxLength);
+    box->setObjectName(QStringLiteral("txt") + column.toString());
+    holdColumn(box, table, column);
     ui::setGeometryTwips(box, left, top, width, 285);
     return box;
 }
@@ -79,24 +84,22 @@ void frmVurezRespnContt::createResponsible() {
     fraResp = new QGroupBox(QStringLiteral("Responsável:"), this);
     ui::setGeometryTwips(fraResp, 172, 760, 9870, 2960);
     label(fraResp, QStringLiteral("Titular da Razão Social:"), 120, 240, 2560);
-    txtDRESPN = text(fraResp, "txtDRESPN", 50, 2700, 240, 6660);
+    txtDRESPN = text(fraResp, kResponsible, u"DRESPN", 2700, 240, 6660);
     label(fraResp, QStringLiteral("DOC. Identidade:"), 120, 600, 2560);
-    txtNRG = text(fraResp, "txtNRG", 15, 2700, 600, 1700);
+    txtNRG = text(fraResp, kResponsible, u"NRG", 2700, 600, 1700);
     label(fraResp, QStringLiteral("Órgão Expedidor:"), 4500, 600, 1560);
-    txtDRGORGAO = text(fraResp, "txtDRGORGAO", 70, 6100, 600, 2100);
+    txtDRGORGAO = text(fraResp, kResponsible, u"DRGORGAO", 6100, 600, 2100);
     label(fraResp, QStringLiteral("UF:"), 8300, 600, 400);
-    txtIUF = text(fraResp, "txtIUF", 2, 8740, 600, 600);
+    txtIUF = text(fraResp, kResponsible, u"IUF", 8740, 600, 600);
     label(fraResp, QStringLiteral("CPF/CNPJ:"), 120, 960, 2560);
-    txtCCPF = text(fraResp, "txtCCPF", 14, 2700, 960, 1700);
-    block = new AddressBlock(fraResp, AddressRules::responsible(), 1320);
+    txtCCPF = text(fraResp, kResponsible, u"CCPF", 2700, 960, 1700);
+    block = new AddressBlock(fraResp, kResponsible, AddressRules::responsible(), 1320);
 
     for (QLineEdit* box : {txtDRESPN, txtDRGORGAO, txtIUF})
         textRules(box, true);
     // An RG is a document number: the punctuation it is written with is taken out quietly.
-    ui::holdDocumentNumber(txtNRG, txtNRG->maxLength());
-    ui::onKeyPress(txtNRG, digitsOnly);
-    ui::holdDocumentNumber(txtCCPF, txtCCPF->maxLength());
-    ui::onKeyPress(txtCCPF, digitsOnly);
+    holdDocumentColumn(txtNRG, kResponsible, u"NRG");
+    holdDocumentColumn(txtCCPF, kResponsible, u"CCPF");
     ui::onValidate(txtCCPF, [this](bool& cancel) {
         if (common::Consistir_CGCCPF(txtCCPF->text()))
             return;
@@ -110,33 +113,33 @@ void frmVurezRespnContt::createContacts() {
     ui::setGeometryTwips(fraContt, 172, 3760, 9870, 2600);
     QWidget* f = fraContt;
     label(f, QStringLiteral("Em situações rotineiras: Nome: "), 120, 240, 3100);
-    txtDNOMEROTNR = text(f, "txtDNOMEROTNR", 50, 3260, 240, 6100);
+    txtDNOMEROTNR = text(f, kContacts, u"DNOMEROTNR", 3260, 240, 6100);
     label(f, QStringLiteral("Cargo:"), 120, 560, 700);
-    txtDCARGOROTNR = text(f, "txtDCARGOROTNR", 50, 860, 560, 4400);
+    txtDCARGOROTNR = text(f, kContacts, u"DCARGOROTNR", 860, 560, 4400);
     label(f, QStringLiteral("Tel.:"), 5400, 560, 500);
-    txtNDDDROTNR = text(f, "txtNDDDROTNR", 4, 5940, 560, 600);
+    txtNDDDROTNR = text(f, kContacts, u"NDDDROTNR", 5940, 560, 600);
     txtNTELFNROTNR = phone(f, "txtNTELFNROTNR", 6600, 560);
     label(f, QStringLiteral("Fax:"), 120, 880, 700);
     txtNFAXcontt = phone(f, "txtNFAXcontt", 860, 880);
     label(f, QStringLiteral("Correio Eletrônico:"), 2100, 880, 1700);
-    txtDEMAILROTNR = text(f, "txtDEMAILROTNR", 50, 3840, 880, 5500);
+    txtDEMAILROTNR = text(f, kContacts, u"DEMAILROTNR", 3840, 880, 5500);
     label(f, QStringLiteral("Em situações emergenciais: Nome: "), 120, 1200, 3100);
-    txtDNOMEEMERG = text(f, "txtDNOMEEMERG", 50, 3260, 1200, 6100);
+    txtDNOMEEMERG = text(f, kContacts, u"DNOMEEMERG", 3260, 1200, 6100);
     label(f, QStringLiteral("Cargo:"), 120, 1520, 700);
-    txtDCARGOEMERG = text(f, "txtDCARGOEMERG", 50, 860, 1520, 4400);
+    txtDCARGOEMERG = text(f, kContacts, u"DCARGOEMERG", 860, 1520, 4400);
     label(f, QStringLiteral("Tel.:"), 5400, 1520, 500);
-    txtNDDDEMERG = text(f, "txtNDDDEMERG", 4, 5940, 1520, 600);
+    txtNDDDEMERG = text(f, kContacts, u"NDDDEMERG", 5940, 1520, 600);
     txtNTELFNEMERG = phone(f, "txtNTELFNEMERG", 6600, 1520);
     label(f, QStringLiteral("Fax:"), 120, 1840, 700);
     txtNFAXEMERG = phone(f, "txtNFAXEMERG", 860, 1840);
     label(f, QStringLiteral("Correio Eletrônico:"), 2100, 1840, 1700);
-    txtDEMAILEMERG = text(f, "txtDEMAILEMERG", 50, 3840, 1840, 5500);
+    txtDEMAILEMERG = text(f, kContacts, u"DEMAILEMERG", 3840, 1840, 5500);
     label(f, QStringLiteral("Celular:"), 120, 2160, 800);
     txtNCELLREMERG = phone(f, "txtNCELLREMERG", 960, 2160);
     label(f, QStringLiteral("Pager Cod.:"), 2200, 2160, 1000);
     txtNPAGEREMERG = phone(f, "txtNPAGEREMERG", 3240, 2160);
     label(f, QStringLiteral("Tel. Acionamento:"), 4500, 2160, 1600);
-    txtNDDDACINM = text(f, "txtNDDDACINM", 4, 6140, 2160, 600);
+    txtNDDDACINM = text(f, kContacts, u"NDDDACINM", 6140, 2160, 600);
     txtNTELFNACINM = phone(f, "txtNTELFNACINM", 6800, 2160);
 
     textRules(txtDNOMEROTNR, true);

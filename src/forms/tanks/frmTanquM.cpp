@@ -85,7 +85,7 @@ void frmTanquM::createBody() {
     createCompartmentFrame();
     fraProp = new QGroupBox(QStringLiteral("Proprietário"), this);
     ui::setGeometryTwips(fraProp, 172, 3600, 9870, 2880);
-    prop = new AddressBlock(fraProp, ownerRules(kind_.aereo), 240);
+    prop = new AddressBlock(fraProp, u"TB_POSTOTANQUPROPR", ownerRules(kind_.aereo), 240);
     fraProp->hide();
     wireFields();
 }
