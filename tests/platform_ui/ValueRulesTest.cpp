@@ -251,6 +251,13 @@ const NumberCase kNumbers[] = {
 };
 
 class NumbersTest : public ::testing::TestWithParam<std::tuple<NumberCase, Entry>> {
+protected:
+    void SetUp() override { form.Show(); }
+    void TearDown() override { form.Unload(); }
+    RulesForm form;
+    veq::test::DialogScript dialogs;
+};
+
 // A text given at once (pasted, dropped, committed) goes in whole or, with a character the field
 // cannot take or longer than the field, is refused whole with the field's words: never filtered
 // nor cut to what fits.
@@ -316,6 +323,8 @@ TEST_P(NumbersTest, AreReadOneWayOrRefusedWithWords) {
 INSTANTIATE_TEST_SUITE_P(EveryWay, NumbersTest,
                          ::testing::Combine(::testing::ValuesIn(kNumbers),
                                             ::testing::ValuesIn(kEveryEntry)),
+                         veq::test::CaseAndEntryName());
+
 TEST_P(WholeTextTest, ATextGivenAtOnceGoesInWholeOrIsRefusedWithWords) {
     const auto& [c, how] = GetParam();
     QLineEdit* field = form.field(c.kind);
