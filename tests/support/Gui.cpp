@@ -187,6 +187,23 @@ void clickWhereShown(QWidget* widget) {
     settle();
 }
 
+bool showsTextFromStart(QLineEdit* field) {
+    if (field->cursorPosition() != 0)
+        return false;
+    // The same box beside it, holding the text and never scrolled.
+    QLineEdit reference(field->parentWidget());
+    reference.setGeometry(field->geometry());
+    reference.setFont(field->font());
+    reference.setAlignment(field->alignment());
+    reference.setFrame(field->hasFrame());
+    reference.setReadOnly(field->isReadOnly());
+    reference.setEnabled(field->isEnabled());
+    reference.setMaxLength(field->maxLength());
+    reference.setText(field->text());
+    reference.setCursorPosition(0);
+    return field->grab().toImage() == reference.grab().toImage();
+}
+
 void wheel(QWidget* widget, int notches) {
     // A real wheel gives the focus to a control that takes it by the wheel (a list does), as a
     // click would, before the control turns; an event sent by a test is not given it by Qt.

@@ -83,6 +83,10 @@ void clickGrid(QTableWidget* grid, int row);
 // goes to whatever lies on top at that spot (words shown over the widget would take it).
 void clickWhereShown(QWidget* widget);
 
+// Whether a text box shows its text from the start, as the operator sees it: its caret is at the
+// start and it looks as a box holding the same text with nothing scrolled out at its left.
+bool showsTextFromStart(QLineEdit* field);
+
 // The words of the refusal the operator sees now (ValueRules.h tellRefused), empty when none.
 QString refusalShown();
 
