@@ -54,6 +54,13 @@ void type(QWidget* field, const QString& text) {
     settle();
 }
 
+void typeAtEnd(QWidget* field, const QString& text) {
+    focus(field);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, text);
+    settle();
+}
+
 void leaveTo(QWidget* next) { focus(next); }
 
 void enter(QLineEdit* field, const QString& text, Entry how) {

@@ -18,6 +18,9 @@ namespace veq::test {
 void focus(QWidget* widget);
 // Focuses a field and types the text key by key (each key passes the field's key filters).
 void type(QWidget* field, const QString& text);
+// Focuses a field, puts the caret after its text with End as the operator does to go on typing
+// there (a field left shows its text from the start, its caret there), and types the text.
+void typeAtEnd(QWidget* field, const QString& text);
 // Leaves the focused field by moving the focus to `next` (runs leave checks).
 void leaveTo(QWidget* next);
 // Clicks a button with the mouse and processes events.

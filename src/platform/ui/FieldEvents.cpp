@@ -41,16 +41,21 @@ bool injecting = false;
 // list turns by the wheel meanwhile.
 QPointer<QWidget> refusedLeave;
 
-// Plain text boxes show their text from its start while the operator is not in them: Qt keeps
-// the caret where the program's setText (the end) or the last edit left it, so a long text would
-// show its end. Masked boxes keep their caret: their short masks always fit.
+// A form's plain text boxes show their text from its start while the operator is not in them:
+// Qt keeps the caret where the program's setText (the end) or the last edit left it, so a long
+// text would show its end. Masked boxes keep their caret: their short masks always fit. Boxes of
+// other windows (Qt's own dialogs among them) keep Qt's ways.
 bool showsFromStart(const QObject* object) {
     const auto* edit = qobject_cast<const QLineEdit*>(object);
     if (!edit || edit->metaObject() != &QLineEdit::staticMetaObject)
         return false;
     const QWidget* parent = edit->parentWidget();
-    return !qobject_cast<const QComboBox*>(parent) &&
-           !qobject_cast<const QAbstractSpinBox*>(parent);
+    if (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent))
+        return false;
+    for (const QWidget* w = parent; w; w = w->parentWidget())
+        if (qobject_cast<const Form*>(w))
+            return true;
+    return false;
 }
 
 // Boxes left while a leave was being handled: whether they were left is known when it ends (a
@@ -65,7 +70,9 @@ void showStart(QLineEdit* edit) {
             startsPending.emplace_back(edit);
         return;
     }
-    if (edit->window()->focusWidget() != edit && edit->cursorPosition() != 0)
+    // A selection the program made stays (the operator's goes when he leaves the box).
+    if (edit->window()->focusWidget() != edit && edit->cursorPosition() != 0 &&
+        !edit->hasSelectedText())
         edit->setCursorPosition(0);
 }
 
@@ -591,8 +598,12 @@ private:
         if (showsFromStart(watched) && !watched->property(kShowsFromStart).toBool()) {
             auto* edit = static_cast<QLineEdit*>(watched);
             edit->setProperty(kShowsFromStart, true);
-            // A text the program puts in (a stored record loaded) shows from its start.
-            connect(edit, &QLineEdit::textChanged, edit, [edit] { showStart(edit); });
+            // A text the program puts in (a stored record loaded) shows from its start; an edit
+            // (setText leaves the box unmodified, typing and pasting modify it) keeps its caret.
+            connect(edit, &QLineEdit::textChanged, edit, [edit] {
+                if (!edit->isModified())
+                    showStart(edit);
+            });
             showStart(edit);
         }
         if (auto* combo = qobject_cast<QComboBox*>(watched))
