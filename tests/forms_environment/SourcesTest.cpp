@@ -298,7 +298,7 @@ TEST_F(NoiseTest, AnUnchangedOutrosAlterationKeepsOkOff) {
     test::leaveTo(form.mskHINICIFUNCM);
     EXPECT_FALSE(form.cmdOk->isEnabled());
     EXPECT_TRUE(form.cmdFechar->isEnabled());
-    test::type(form.txtDFONTE, QStringLiteral("!"));
+    test::typeAtEnd(form.txtDFONTE, QStringLiteral("!"));
     EXPECT_TRUE(form.cmdOk->isEnabled());
     expectInformation(QStringLiteral("Alterado com Sucesso"));
     test::click(form.cmdOk);

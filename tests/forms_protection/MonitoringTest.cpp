@@ -310,7 +310,7 @@ TEST_F(MonitoringTest, AlterarOfAnOutrosItemRewritesItsDescription) {
     EXPECT_EQ(m.txtTIPOMONTR->text(), QStringLiteral("SONDA"));
     EXPECT_EQ(m.dverif->text(), QStringLiteral("sim"));
     EXPECT_EQ(m.focusWidget(), m.txtTIPOMONTR);
-    test::type(m.txtTIPOMONTR, QStringLiteral(" 2"));
+    test::typeAtEnd(m.txtTIPOMONTR, QStringLiteral(" 2"));
     test::leaveTo(m.cmdFechar);
     ASSERT_TRUE(okOnly(m)) << "no warning for its own item";
     dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));

@@ -256,4 +256,111 @@ TEST_F(FieldEventsTest, ARealMessageBoxInTheCheckLeavesTheFocusInTheRefusedField
     EXPECT_EQ(checksB, 0);
 }
 
+// ---- long texts show from their start while the operator is not in them ----
+
+const QString kLongText =
+    QStringLiteral("AVENIDA PROFESSOR DOUTOR ANTÔNIO CARLOS DE MAGALHÃES NÚMERO 15");
+
+// Clicks the box near its right edge, where the end of a long text shows once typed.
+void clickNearTheEnd(QLineEdit* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
+    veq::test::settle();
+}
+
+TEST_F(FieldEventsTest, ATextTheProgramPutsInShowsFromItsStart) {
+    focus(form.txtA);
+    form.txtB->setText(kLongText);
+    veq::test::settle();
+    ASSERT_GT(form.txtB->fontMetrics().horizontalAdvance(kLongText), form.txtB->width());
+    EXPECT_EQ(form.txtB->cursorPosition(), 0);
+    EXPECT_TRUE(veq::test::showsTextFromStart(form.txtB));
+    // The box the operator is in keeps Qt's caret, where typing goes on.
+    form.txtA->setText(QStringLiteral("ABC"));
+    QTest::keyClicks(form.txtA, QStringLiteral("D"));
+    EXPECT_EQ(form.txtA->text(), QStringLiteral("ABCD"));
+}
+
+enum class Leave { Tab, ClickOnAnotherField, ClickOnAButton };
+
+class LeavingALongTextTest : public FieldEventsTest, public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(LeavingALongTextTest, ShowsItsStartAgainAndEnteringIsQts) {
+    form.txtB->setText(kLongText);
+    focus(form.txtA);
+    clickNearTheEnd(form.txtB);
+    QTest::keyClick(form.txtB, Qt::Key_End);
+    QTest::keyClicks(form.txtB, QStringLiteral("0"));
+    ASSERT_EQ(form.txtB->text(), kLongText + QStringLiteral("0"));
+    switch (GetParam()) {
+    case Leave::Tab:
+        QTest::keyClick(form.txtB, Qt::Key_Tab);
+        break;
+    case Leave::ClickOnAnotherField:
+        QTest::mouseClick(form.txtC, Qt::LeftButton);
+        break;
+    case Leave::ClickOnAButton:
+        QTest::mouseClick(form.cmdOk, Qt::LeftButton);
+        break;
+    }
+    veq::test::settle();
+    ASSERT_NE(QApplication::focusWidget(), form.txtB);
+    EXPECT_EQ(form.txtB->cursorPosition(), 0);
+    EXPECT_TRUE(veq::test::showsTextFromStart(form.txtB));
+
+    // Back by Shift+Tab: the whole text is selected, as Qt does.
+    form.txtC->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form.txtC, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), form.txtB);
+    EXPECT_EQ(form.txtB->selectedText(), form.txtB->text());
+    // Back by a click: the caret goes where it was clicked and typing goes in there.
+    QTest::keyClick(form.txtB, Qt::Key_Tab);
+    clickNearTheEnd(form.txtB);
+    const int clicked =
+        form.txtB->cursorPositionAt(QPoint(form.txtB->width() - 8, form.txtB->height() / 2));
+    EXPECT_GT(clicked, 0);
+    EXPECT_EQ(form.txtB->cursorPosition(), clicked);
+    QTest::keyClicks(form.txtB, QStringLiteral("X"));
+    EXPECT_EQ(form.txtB->text().indexOf(QLatin1Char('X')), clicked);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, LeavingALongTextTest,
+                         ::testing::Values(Leave::Tab, Leave::ClickOnAnotherField,
+                                           Leave::ClickOnAButton));
+
+// A leave refused by the check or by a LostFocus that takes the focus back, or a message box
+// over the field: the operator is still in the box and typing goes on where it stopped.
+TEST_F(FieldEventsTest, ARefusedLeaveOrAMessageBoxKeepsTheCaretWhereTypingGoesOn) {
+    ui::onValidate(form.txtB,
+                   [&](bool& cancel) { cancel = form.txtB->text().endsWith(QLatin1Char('1')); });
+    ui::onLostFocus(form.txtB, [&] {
+        if (form.txtB->text().endsWith(QLatin1Char('2')))
+            form.txtB->setFocus();
+    });
+    form.txtB->setText(kLongText);
+    focus(form.txtA);
+    clickNearTheEnd(form.txtB);
+    QTest::keyClick(form.txtB, Qt::Key_End);
+    QTest::keyClicks(form.txtB, QStringLiteral("1"));
+    QTest::keyClick(form.txtB, Qt::Key_Tab);
+    veq::test::settle();
+    ASSERT_EQ(QApplication::focusWidget(), form.txtB);
+    QTest::keyClicks(form.txtB, QStringLiteral("2"));
+    QTest::keyClick(form.txtB, Qt::Key_Tab);
+    veq::test::settle();
+    ASSERT_EQ(QApplication::focusWidget(), form.txtB);
+    QTest::keyClicks(form.txtB, QStringLiteral("3"));
+    EXPECT_EQ(form.txtB->text(), kLongText + QStringLiteral("123"));
+
+    QTimer::singleShot(50, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    ui::QtDialogs().msgBox(QStringLiteral("Aviso"), ui::Information, QStringLiteral("VEQ"));
+    QApplication::setActiveWindow(&form);
+    veq::test::settle();
+    ASSERT_EQ(QApplication::focusWidget(), form.txtB);
+    QTest::keyClicks(form.txtB, QStringLiteral("4"));
+    EXPECT_EQ(form.txtB->text(), kLongText + QStringLiteral("1234"));
+}
+
 } // namespace

@@ -5,9 +5,11 @@
 #include "register/frmVEQ.h"
 #include "register/frmVEQCadast.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace veq;
 using veq::reg::frmVEQ;
@@ -191,6 +193,34 @@ TEST_F(AlterationTest, StoredStatementIsLoadedIntoTheForm) {
     EXPECT_FALSE(f.cmkOk->isEnabled());
     EXPECT_EQ(common::state().NSEQNCAtual, 12);
     EXPECT_EQ(common::state().AINFRMAtual, QDate(2002, 3, 5));
+}
+
+// Long stored texts show from their start when the record opens, and again once the operator
+// has typed at the end of one and left it.
+TEST_F(AlterationTest, LongStoredTextsShowFromTheirStart) {
+    const QString name =
+        QStringLiteral("AUTO POSTO E CONVENIÊNCIA BANDEIRANTES DE SÃO JOSÉ DO CAMPOS");
+    const QString street = QStringLiteral("AVENIDA PROFESSOR DOUTOR ANTÔNIO CARLOS MAGAL");
+    ASSERT_EQ(name.size(), 60);
+    db().execute(QStringLiteral("UPDATE EMPRS SET DFANTS = ?, DLOGRD = ?"), {name, street});
+    auto& f = openAlterar();
+    test::settle();
+    ASSERT_EQ(f.txtDFANTS->text(), name);
+    ASSERT_EQ(f.txtDLOGRD->text(), street);
+    ASSERT_GT(f.txtDFANTS->fontMetrics().horizontalAdvance(name), f.txtDFANTS->width());
+    for (QLineEdit* field : {f.txtDFANTS, f.txtDLOGRD, f.txtDRAZAOSOCIL})
+        EXPECT_TRUE(test::showsTextFromStart(field)) << field->text().toStdString();
+
+    QTest::mouseClick(f.txtDFANTS, Qt::LeftButton, {},
+                      QPoint(f.txtDFANTS->width() - 8, f.txtDFANTS->height() / 2));
+    QTest::keyClick(f.txtDFANTS, Qt::Key_End);
+    QTest::keyClick(f.txtDFANTS, Qt::Key_Backspace);
+    QTest::keyClicks(f.txtDFANTS, QStringLiteral("X"));
+    QTest::keyClick(f.txtDFANTS, Qt::Key_Tab);
+    test::settle();
+    ASSERT_NE(QApplication::focusWidget(), f.txtDFANTS);
+    EXPECT_EQ(f.txtDFANTS->text(), name.chopped(1) + QStringLiteral("X"));
+    EXPECT_TRUE(test::showsTextFromStart(f.txtDFANTS));
 }
 
 // The question comes before anything is written: No keeps the stored rows and the form.

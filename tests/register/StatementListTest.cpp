@@ -245,7 +245,7 @@ TEST_F(StatementListTest, ClosingTheRecordsWindowGoesBackToTheList) {
             auto& f = ui::instance<frmVEQCadast>();
             ASSERT_TRUE(f.isLoaded());
             if (way.typed) {
-                test::type(f.txtDBANDR, QStringLiteral("X"));
+                test::typeAtEnd(f.txtDBANDR, QStringLiteral("X"));
                 test::leaveTo(f.txtDLOGRD);
                 dialogs->expectMessage(ui::kLeaveUnsavedQuestion, way.answer,
                                        ui::YesNo + ui::Question + ui::DefaultButton2,

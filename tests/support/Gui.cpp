@@ -54,6 +54,13 @@ void type(QWidget* field, const QString& text) {
     settle();
 }
 
+void typeAtEnd(QWidget* field, const QString& text) {
+    focus(field);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, text);
+    settle();
+}
+
 void leaveTo(QWidget* next) { focus(next); }
 
 void enter(QLineEdit* field, const QString& text, Entry how) {
@@ -185,6 +192,23 @@ void clickWhereShown(QWidget* widget) {
     ASSERT_NE(under, nullptr) << "nothing shows at the spot";
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(global));
     settle();
+}
+
+bool showsTextFromStart(QLineEdit* field) {
+    if (field->cursorPosition() != 0)
+        return false;
+    // The same box beside it, holding the text and never scrolled.
+    QLineEdit reference(field->parentWidget());
+    reference.setGeometry(field->geometry());
+    reference.setFont(field->font());
+    reference.setAlignment(field->alignment());
+    reference.setFrame(field->hasFrame());
+    reference.setReadOnly(field->isReadOnly());
+    reference.setEnabled(field->isEnabled());
+    reference.setMaxLength(field->maxLength());
+    reference.setText(field->text());
+    reference.setCursorPosition(0);
+    return field->grab().toImage() == reference.grab().toImage();
 }
 
 void wheel(QWidget* widget, int notches) {

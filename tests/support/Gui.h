@@ -18,6 +18,9 @@ namespace veq::test {
 void focus(QWidget* widget);
 // Focuses a field and types the text key by key (each key passes the field's key filters).
 void type(QWidget* field, const QString& text);
+// Focuses a field, puts the caret after its text with End as the operator does to go on typing
+// there (a field left shows its text from the start, its caret there), and types the text.
+void typeAtEnd(QWidget* field, const QString& text);
 // Leaves the focused field by moving the focus to `next` (runs leave checks).
 void leaveTo(QWidget* next);
 // Clicks a button with the mouse and processes events.
@@ -82,6 +85,10 @@ void clickGrid(QTableWidget* grid, int row);
 // Clicks the mouse where the widget shows, near its left edge, as the operator does: the click
 // goes to whatever lies on top at that spot (words shown over the widget would take it).
 void clickWhereShown(QWidget* widget);
+
+// Whether a text box shows its text from the start, as the operator sees it: its caret is at the
+// start and it looks as a box holding the same text with nothing scrolled out at its left.
+bool showsTextFromStart(QLineEdit* field);
 
 // The words of the refusal the operator sees now (ValueRules.h tellRefused), empty when none.
 QString refusalShown();

@@ -5,6 +5,7 @@
 #include "platform/ui/TextRules.h"
 #include "platform/ui/ValueRules.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -20,7 +21,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace veq::ui {
@@ -28,6 +31,7 @@ namespace veq::ui {
 namespace {
 
 const char* const kCausesValidation = "veqCausesValidation";
+const char* const kShowsFromStart = "veqShowsFromStart";
 
 // True while a leave is being handled: focus moves made meanwhile are not leaves.
 bool leaveInProgress = false;
@@ -37,10 +41,53 @@ bool injecting = false;
 // list turns by the wheel meanwhile.
 QPointer<QWidget> refusedLeave;
 
+// A form's plain text boxes show their text from its start while the operator is not in them:
+// Qt keeps the caret where the program's setText (the end) or the last edit left it, so a long
+// text would show its end. Masked boxes keep their caret: their short masks always fit. Boxes of
+// other windows (Qt's own dialogs among them) keep Qt's ways.
+bool showsFromStart(const QObject* object) {
+    const auto* edit = qobject_cast<const QLineEdit*>(object);
+    if (!edit || edit->metaObject() != &QLineEdit::staticMetaObject)
+        return false;
+    const QWidget* parent = edit->parentWidget();
+    if (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent))
+        return false;
+    for (const QWidget* w = parent; w; w = w->parentWidget())
+        if (qobject_cast<const Form*>(w))
+            return true;
+    return false;
+}
+
+// Boxes left while a leave was being handled: whether they were left is known when it ends (a
+// refused leave gives the field the focus back, with its caret where typing goes on).
+std::vector<QPointer<QLineEdit>> startsPending;
+
+// Puts the caret of a box the operator is not in (the focus is elsewhere in its window, not
+// merely in a message box or another program) at the text's start.
+void showStart(QLineEdit* edit) {
+    if (leaveInProgress) {
+        if (std::find(startsPending.begin(), startsPending.end(), edit) == startsPending.end())
+            startsPending.emplace_back(edit);
+        return;
+    }
+    // A selection the program made stays (the operator's goes when he leaves the box).
+    if (edit->window()->focusWidget() != edit && edit->cursorPosition() != 0 &&
+        !edit->hasSelectedText())
+        edit->setCursorPosition(0);
+}
+
 struct LeaveScope {
     bool previous = leaveInProgress;
     LeaveScope() { leaveInProgress = true; }
-    ~LeaveScope() { leaveInProgress = previous; }
+    ~LeaveScope() {
+        leaveInProgress = previous;
+        if (previous)
+            return;
+        const auto pending = std::exchange(startsPending, {});
+        for (const QPointer<QLineEdit>& edit : pending)
+            if (edit)
+                showStart(edit);
+    }
 };
 
 QLineEdit* textEditorOf(QWidget* field) {
@@ -548,6 +595,17 @@ private:
     }
 
     static void polish(QObject* watched) {
+        if (showsFromStart(watched) && !watched->property(kShowsFromStart).toBool()) {
+            auto* edit = static_cast<QLineEdit*>(watched);
+            edit->setProperty(kShowsFromStart, true);
+            // A text the program puts in (a stored record loaded) shows from its start; an edit
+            // (setText leaves the box unmodified, typing and pasting modify it) keeps its caret.
+            connect(edit, &QLineEdit::textChanged, edit, [edit] {
+                if (!edit->isModified())
+                    showStart(edit);
+            });
+            showStart(edit);
+        }
         if (auto* combo = qobject_cast<QComboBox*>(watched))
             if ((combo->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
                 combo->setFocusPolicy(Qt::StrongFocus);
@@ -564,6 +622,11 @@ void installFieldGuards() {
     guards = new FieldGuards;
     guards->setParent(qApp);
     qApp->installEventFilter(guards);
+    // A box the operator leaves shows its text from the start again (after the leave's checks).
+    QObject::connect(qApp, &QApplication::focusChanged, guards, [](QWidget* old, QWidget*) {
+        if (showsFromStart(old))
+            showStart(static_cast<QLineEdit*>(old));
+    });
 }
 
 void onKeyPress(QWidget* field, KeyPressHandler handler) {
