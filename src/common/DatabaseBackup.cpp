@@ -1,7 +1,8 @@
 #include "common/DatabaseBackup.h"
 
-#include "platform/win/RunTimeError.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
+#include "platform/win/RunTimeError.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +128,16 @@ bool lacksRoomFor(const QString& folder, qint64 bytes) {
     const QStorageInfo storage(folder);
     return storage.isValid() && storage.bytesAvailable() >= 0 &&
            storage.bytesAvailable() < std::max<qint64>(bytes, 0) + 64 * 1024;
+}
+
+bool failedForWantOfRoom(const std::exception& error, const QString& folder, qint64 bytes) {
+    if (const auto* engine = dynamic_cast<const db::EngineError*>(&error);
+        engine && engine->refusal() == db::EngineError::Refusal::DiskFull)
+        return true;
+    if (const auto* runTime = dynamic_cast<const win::RunTimeError*>(&error);
+        runTime && runTime->number() == win::kDiskFull)
+        return true;
+    return lacksRoomFor(folder, bytes);
 }
 
 bool flushToMedium(const QString& path, int flags) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 namespace veq::common {
 
@@ -40,6 +41,11 @@ QString systemErrorReason(int error);
 // True when the disk of `folder` has no room left for `bytes` more (a little margin besides):
 // a copy that failed there failed for want of room, whatever code the engine gave.
 bool lacksRoomFor(const QString& folder, qint64 bytes);
+
+// True when a write of `bytes` into `folder` failed for want of room: the engine or the system
+// said so, or, whatever code they gave, the disk has no room for it now (what the failed write
+// left is gone by then, so the room is measured).
+bool failedForWantOfRoom(const std::exception& error, const QString& folder, qint64 bytes);
 
 // Flushes a file (flags O_RDONLY) or a folder (O_RDONLY | O_DIRECTORY) to the medium, so that a
 // rename that follows stands after a crash; false when it could not be flushed.

@@ -225,18 +225,11 @@ QString unreadable(const QString& fileName) {
         .arg(fileName);
 }
 
+// A write that failed for want of room, measured against a new database as large as the
+// operator's.
 bool isDiskFull(const std::exception& error, const QString& folder) {
-    if (const auto* engine = dynamic_cast<const db::EngineError*>(&error);
-        engine && engine->refusal() == db::EngineError::Refusal::DiskFull)
-        return true;
-    if (const auto* runTime = dynamic_cast<const win::RunTimeError*>(&error);
-        runTime && runTime->number() == win::kDiskFull)
-        return true;
-    // A write the system refused for want of room, whatever the engine made of it: what the
-    // failed write left is gone by now, so the room is measured against a new database as large
-    // as the operator's.
-    return common::lacksRoomFor(folder,
-                                QFileInfo(QDir(folder).filePath(win::kDatabaseFileName)).size());
+    return common::failedForWantOfRoom(
+        error, folder, QFileInfo(QDir(folder).filePath(win::kDatabaseFileName)).size());
 }
 
 QString diskFullMessage(const QString& folder) {

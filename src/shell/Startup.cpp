@@ -302,15 +302,9 @@ bool opensWith(const QString& path, const QString& key) {
 }
 
 // A copy of `bytes` into the database's folder failed for want of room, whatever code the engine
-// or the system gave: what the failed copy wrote is gone by now, so the room is measured.
+// or the system gave.
 bool outOfRoom(const std::exception& error, const QString& path, qint64 bytes) {
-    if (const auto* engine = dynamic_cast<const db::EngineError*>(&error);
-        engine && engine->refusal() == db::EngineError::Refusal::DiskFull)
-        return true;
-    if (const auto* runTime = dynamic_cast<const win::RunTimeError*>(&error);
-        runTime && runTime->number() == win::kDiskFull)
-        return true;
-    return common::lacksRoomFor(QFileInfo(path).absolutePath(), bytes);
+    return common::failedForWantOfRoom(error, QFileInfo(path).absolutePath(), bytes);
 }
 
 void createFromTemplate(const QString& path) {
