@@ -1,5 +1,6 @@
 // The operator's database at start-up: made at the first start, kept apart from the program
 // folder, guarded against a second instance, and upgraded when the template is newer.
+#include "FileBytes.h"
 #include "RegistryRows.h"
 #include "ShellFixture.h"
 
@@ -36,11 +37,6 @@ QStringList folderContents(const QString& folder) {
     }
     contents.sort();
     return contents;
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Whether the key opens the file; if not, the engine's reason.

@@ -1,6 +1,7 @@
 // The key file's 256 bits key the database as a raw key; a database keyed with the key file's text
 // as a pass phrase, as earlier versions keyed it, is re-keyed once at the start, beside the old
 // file and after a dated copy, so that a kill at any moment leaves the old file whole.
+#include "FileBytes.h"
 #include "ShellFixture.h"
 
 #include "common/DatabaseBackup.h"
@@ -10,11 +11,6 @@
 
 namespace veq::test {
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool opensWith(const QString& path, const QString& key) {
     try {

@@ -1,6 +1,7 @@
 // The start at the edges of the operator's files: a data folder on a disk that is not there,
 // what a killed copy or export left, a lock another connection holds, a full disk under each copy
 // the start makes, and entries that are not what their names promise.
+#include "FileBytes.h"
 #include "MountedMedium.h"
 #include "ShellFixture.h"
 
@@ -23,17 +24,6 @@ namespace {
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // Every entry under a folder with a digest of its bytes (folders by name).

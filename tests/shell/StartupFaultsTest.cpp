@@ -2,6 +2,7 @@
 // leaves every file of the operator as it was: no permission, a full disk, a wrong key, an empty
 // or damaged file, a missing file with copies beside it, a link to nothing, a lock file nobody
 // holds, a key file others could read.
+#include "FileBytes.h"
 #include "ShellFixture.h"
 
 #include "common/DatabaseBackup.h"
@@ -16,17 +17,6 @@
 
 namespace veq::test {
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 mode_t modeOf(const QString& path) {
     struct stat s {};
