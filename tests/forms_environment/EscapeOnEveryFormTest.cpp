@@ -137,13 +137,59 @@ std::vector<ChainStep> everyFormOfTheChain() {
     return steps;
 }
 
-TEST_P(EscapeOnEveryFormTest, EscWithADropDownOpenClosesOnlyTheList) {
+// The forms of the chain that hold one record of the statement; the others are lists, each with
+// a maintenance form behind it.
+bool holdsOneRecord(ChainStep step) {
+    switch (step) {
+    case ChainStep::RespnContt:
+    case ChainStep::Vurez:
+    case ChainStep::UsoOcupcSolo:
+    case ChainStep::ContrEstqSubtr:
+    case ChainStep::ContrEstqAereo:
+    case ChainStep::AreaServc:
+    case ChainStep::PrevnAcidn:
+    case ChainStep::Entrg:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The forms whose record has no drop-down list to choose from.
+bool hasNoDropDown(ChainStep step) {
+    switch (step) {
+    case ChainStep::Vurez:
+    case ChainStep::UsoOcupcSolo:
+    case ChainStep::ContrEstqSubtr:
+    case ChainStep::ContrEstqAereo:
+    case ChainStep::AreaServc:
+    case ChainStep::PrevnAcidn:
+    case ChainStep::Entrg:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<ChainStep> formsOfTheChainWhere(bool (*kept)(ChainStep)) {
+    std::vector<ChainStep> steps;
+    for (const ChainStep step : everyFormOfTheChain())
+        if (kept(step))
+            steps.push_back(step);
+    return steps;
+}
+
+// Each case below runs on the forms it applies to, so none is skipped.
+class EscapeWithADropDownTest : public EscapeOnEveryFormTest {};
+class FormWithoutADropDownTest : public EscapeOnEveryFormTest {};
+class ClosingAMaintenanceWindowTest : public EscapeOnEveryFormTest {};
+
+TEST_P(EscapeWithADropDownTest, EscWithADropDownOpenClosesOnlyTheList) {
     ui::Form* form = startEditing(GetParam());
     ASSERT_NE(form, nullptr) << "no record being edited";
     const int listsFilledBefore = filledLists(form);
     QComboBox* combo = firstDropDown(form);
-    if (!combo)
-        GTEST_SKIP() << "the form has no drop-down list";
+    ASSERT_NE(combo, nullptr) << "the form has no drop-down list";
     test::focus(combo);
     // Another entry, as the operator picks it; a list filled only now (the municipalities) is
     // opened holding nothing chosen, as it is found, since its choice asks for more.
@@ -169,11 +215,21 @@ TEST_P(EscapeOnEveryFormTest, EscWithADropDownOpenClosesOnlyTheList) {
     dialogs->verifyDone();
 }
 
+// A form taken for one without a drop-down list would leave its lists' Esc untried.
+TEST_P(FormWithoutADropDownTest, HasNoDropDownList) {
+    ui::Form* form = startEditing(GetParam());
+    ASSERT_NE(form, nullptr) << "no record being edited";
+    EXPECT_EQ(firstDropDown(form), nullptr)
+        << "the form has a drop-down list: its Esc belongs among EscapeWithADropDownTest's forms";
+}
+
 // Esc right after typing, before the field is left: what was typed is dropped with the edit.
 TEST_P(EscapeOnEveryFormTest, EscWithoutADropDownGivesUpTheEditAsCancelar) {
     const ChainStep step = GetParam();
     ui::Form* form = startEditing(step);
     ASSERT_NE(form, nullptr) << "no record being edited";
+    ASSERT_EQ(dynamic_cast<forms::SingleRecordForm*>(form) != nullptr, holdsOneRecord(step))
+        << "the form is not of the kind holdsOneRecord() gives";
     QLineEdit* field = firstTextField(form);
     const QString before = field ? field->text() : QString();
     if (field)
@@ -205,13 +261,12 @@ TEST_P(EscapeOnEveryFormTest, EscWithoutADropDownGivesUpTheEditAsCancelar) {
 
 // The window's close button and Ctrl+F4 on a maintenance form with nothing typed: the form is
 // gone and its list, of the same step, is back with the rows it showed, nothing stored.
-TEST_P(EscapeOnEveryFormTest, ClosingAMaintenanceWindowGoesBackToTheList) {
+TEST_P(ClosingAMaintenanceWindowTest, ClosingAMaintenanceWindowGoesBackToTheList) {
     const ChainStep step = GetParam();
     forms::ChainForm* reached = reach(step);
     ASSERT_NE(reached, nullptr);
     auto* list = dynamic_cast<forms::ListForm*>(reached);
-    if (!list)
-        GTEST_SKIP() << "a single-record form has no list to go back to";
+    ASSERT_NE(list, nullptr) << "the form is not a list";
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "Ctrl+F4" : "close button");
         const QStringList shown = cells(*list);
@@ -240,5 +295,17 @@ TEST_P(EscapeOnEveryFormTest, ClosingAMaintenanceWindowGoesBackToTheList) {
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, EscapeOnEveryFormTest,
                          ::testing::ValuesIn(everyFormOfTheChain()), stepName);
+INSTANTIATE_TEST_SUITE_P(EveryForm, EscapeWithADropDownTest,
+                         ::testing::ValuesIn(formsOfTheChainWhere([](ChainStep s) {
+                             return !hasNoDropDown(s);
+                         })),
+                         stepName);
+INSTANTIATE_TEST_SUITE_P(EveryForm, FormWithoutADropDownTest,
+                         ::testing::ValuesIn(formsOfTheChainWhere(hasNoDropDown)), stepName);
+INSTANTIATE_TEST_SUITE_P(EveryForm, ClosingAMaintenanceWindowTest,
+                         ::testing::ValuesIn(formsOfTheChainWhere([](ChainStep s) {
+                             return !holdsOneRecord(s);
+                         })),
+                         stepName);
 
 } // namespace
