@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -134,10 +135,14 @@ TEST_F(Screens, TheManualHasAPartForEveryScreen) {
 }
 
 // The screens target: each screen as the operator sees it, as a picture in VEQ_SCREENS_DIR.
+// Among the tests (no folder named) the pictures go to a temporary folder: every screen, empty
+// and filled, still has to render and be written.
 TEST_F(Screens, Render) {
-    const QString folder = qEnvironmentVariable("VEQ_SCREENS_DIR");
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    QString folder = qEnvironmentVariable("VEQ_SCREENS_DIR");
     if (folder.isEmpty())
-        GTEST_SKIP() << "VEQ_SCREENS_DIR names the folder for the pictures";
+        folder = temporary.path();
     ASSERT_TRUE(QDir().mkpath(folder));
     const auto save = [&](const QString& name, QWidget& screen) {
         EXPECT_TRUE(screen.window()->grab().save(QDir(folder).filePath(name + u".png"_s)));
