@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/win/RunTimeError.h"
+#include "platform/win/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,36 +94,10 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
         QStringLiteral("Não foi possível guardar uma cópia do banco de dados em "
                        "\"%1\": %2. Verifique se há espaço livre e permissão de "
                        "escrita nessa pasta.")
-            .arg(QDir::toNativeSeparators(copyPath), systemErrorReason(error)));
+            .arg(QDir::toNativeSeparators(copyPath), win::systemErrorText(error)));
 }
 
 } // namespace
-
-QString systemErrorReason(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return QStringLiteral("não há espaço livre no disco");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("o seu usuário não tem permissão de gravação nessa pasta");
-    case EROFS:
-        return QStringLiteral("o disco está somente para leitura");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("a pasta não existe");
-    case EIO:
-        return QStringLiteral("o disco falhou ao ler ou gravar");
-    case ENODEV:
-    case ENXIO:
-    case ENOMEDIUM:
-    case ESTALE:
-        return QStringLiteral("o disco não está conectado ou foi retirado");
-    default:
-        return QStringLiteral("o sistema recusou a gravação (código %1)").arg(error);
-    }
-}
 
 bool lacksRoomFor(const QString& folder, qint64 bytes) {
     const QStorageInfo storage(folder);

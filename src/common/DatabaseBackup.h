@@ -34,10 +34,6 @@ QStringList databaseBackups(const QString& databasePath);
 // copies' names with ".part" appended; nothing else.
 QStringList unfinishedBackups(const QString& databasePath);
 
-// What a system error number means, in the operator's Portuguese, for a message that names the
-// file (never the system's own English text).
-QString systemErrorReason(int error);
-
 // True when the disk of `folder` has no room left for `bytes` more (a little margin besides):
 // a copy that failed there failed for want of room, whatever code the engine gave.
 bool lacksRoomFor(const QString& folder, qint64 bytes);

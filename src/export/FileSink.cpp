@@ -1,5 +1,7 @@
 #include "export/FileSink.h"
 
+#include "platform/win/SystemError.h"
+
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -11,7 +13,7 @@ namespace veq::exporting {
 namespace {
 
 [[noreturn]] void raiseErrno(int error, const QString& path) {
-    throw DestinationError(failureOfErrno(error), path, systemErrorText(error));
+    throw DestinationError(failureOfErrno(error), path, win::systemErrorText(error));
 }
 
 void syncDescriptor(int fd, const QString& path) {
@@ -173,50 +175,6 @@ DestinationFailure failureOfErrno(int error) {
     default:
         return DestinationFailure::Other;
     }
-}
-
-QString systemErrorText(int error) {
-    switch (error) {
-    case ENOSPC:
-        return QStringLiteral("não há espaço livre na unidade");
-    case EDQUOT:
-        return QStringLiteral("a cota de espaço do usuário nessa unidade acabou");
-    case EFBIG:
-        return QStringLiteral("o arquivo ficou maior do que a unidade aceita");
-    case EIO:
-        return QStringLiteral("erro de leitura ou gravação na unidade (falha do dispositivo ou "
-                              "da mídia)");
-    case EROFS:
-        return QStringLiteral("a unidade está protegida contra gravação (somente leitura)");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("o usuário não tem permissão para gravar ou apagar nessa pasta");
-    case ENOENT:
-        return QStringLiteral("o arquivo ou a pasta não existe");
-    case ENOTDIR:
-        return QStringLiteral("parte do caminho não é uma pasta");
-    case EISDIR:
-        return QStringLiteral("há uma pasta com esse nome");
-    case ENODEV:
-    case ENXIO:
-    case ENOMEDIUM:
-    case ESTALE:
-        return QStringLiteral("a unidade não está conectada ou foi retirada");
-    case ENAMETOOLONG:
-        return QStringLiteral("o caminho é longo demais");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("há arquivos abertos demais no sistema");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("o arquivo está em uso por outro programa");
-    case ENOMEM:
-        return QStringLiteral("falta memória no computador");
-    default:
-        break;
-    }
-    return QStringLiteral("o sistema recusou a operação (erro %1 do sistema de arquivos)")
-        .arg(error);
 }
 
 FileSystem& realFileSystem() {

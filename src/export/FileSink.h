@@ -38,8 +38,6 @@ private:
 
 // The failure an errno value stands for.
 DestinationFailure failureOfErrno(int error);
-// What an errno value means, in Portuguese, for a message that names the file.
-QString systemErrorText(int error);
 
 // A file opened for output; closed by close() or, at the latest, by its destructor.
 class OutputFile {

@@ -1,5 +1,7 @@
 #include "FailingFileSystem.h"
 
+#include "platform/win/SystemError.h"
+
 namespace veq::test {
 
 namespace {
@@ -30,7 +32,7 @@ private:
 
 void FailingFileSystem::fail(const QString& path) const {
     throw exporting::DestinationError(exporting::failureOfErrno(error_), path,
-                                      exporting::systemErrorText(error_));
+                                      win::systemErrorText(error_));
 }
 
 std::unique_ptr<exporting::OutputFile> FailingFileSystem::createForOutput(const QString& path) {
