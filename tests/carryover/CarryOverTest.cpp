@@ -1,11 +1,12 @@
 #include "CarryOverFixture.h"
 
+#include "FileBytes.h"
 #include "ScriptedDialogs.h"
 #include "carryover/CarryOver.h"
-#include "platform/win/RunTimeError.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "export/FileSink.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
 
 #include <QDir>
@@ -17,11 +18,6 @@ namespace veq::test {
 namespace {
 
 using carryover::ExtrairDados;
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 int statusIn(db::Database& db, int nmuncp, int nseqnc) {
     return db
@@ -364,8 +360,8 @@ TEST_P(CarryOverFailure, StopsTheMoveLeavesNoFileAndSaysWhy) {
         f.inject(*this, *old, *freshDb);
     }
     const QString oldPath = program.databasePath();
-    const QByteArray oldBytes = fileBytes(oldPath);
-    const QByteArray oldWal = fileBytes(oldPath + "-wal");
+    const QByteArray oldBytes = bytesOf(oldPath);
+    const QByteArray oldWal = bytesOf(oldPath + "-wal");
     ASSERT_FALSE(oldBytes.isEmpty());
 
     DialogScript dialogs;
@@ -388,8 +384,8 @@ TEST_P(CarryOverFailure, StopsTheMoveLeavesNoFileAndSaysWhy) {
 
     // Both database files where they were, the user's byte for byte; no per-table file left.
     EXPECT_TRUE(QFileInfo::exists(oldPath));
-    EXPECT_EQ(fileBytes(oldPath), oldBytes);
-    EXPECT_EQ(fileBytes(oldPath + "-wal"), oldWal);
+    EXPECT_EQ(bytesOf(oldPath), oldBytes);
+    EXPECT_EQ(bytesOf(oldPath + "-wal"), oldWal);
     EXPECT_TRUE(QFileInfo::exists(freshPath));
     EXPECT_TRUE(perTableFiles().isEmpty()) << perTableFiles().join(' ').toStdString();
     // The user's database still holds both statements whole; the first one is in the fresh one.

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "Gui.h"
 #include "ImportFixture.h"
 #include "MountedMedium.h"
@@ -34,6 +35,7 @@
 
 using namespace veq;
 using namespace veq::import::ui;
+using veq::test::bytesOf;
 using veq::test::click;
 using veq::test::DialogScript;
 
@@ -480,10 +482,8 @@ TEST_F(ImportScreensTest, AFullDiskStopsTheBatchAndLeavesTheDatabaseByteIdentica
     // The operator's folder moves onto a small disk of its own.
     db.reset();
     common::state().dbDestino.reset();
-    QFile original(folder.databasePath());
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray database = original.readAll();
-    original.close();
+    const QByteArray database = bytesOf(folder.databasePath());
+    ASSERT_FALSE(database.isEmpty());
     veq::test::MountedMedium medium(folder.dataDir(), "size=2m");
     if (!medium.mounted())
         GTEST_SKIP() << "no tmpfs can be mounted here; a database that runs out of room "
@@ -501,9 +501,7 @@ TEST_F(ImportScreensTest, AFullDiskStopsTheBatchAndLeavesTheDatabaseByteIdentica
         ui::Ok, ui::Critical, "VEQ");
     click(screen->cmdImprt);
     common::state().dbDestino.reset();
-    QFile after(folder.databasePath());
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), database);
+    EXPECT_EQ(bytesOf(folder.databasePath()), database);
     EXPECT_EQ(QDir(folder.dataDir()).entryList(QDir::Files), QStringList{"VEQ-VUREZ.MDB"});
     EXPECT_EQ(screen->txtTotalLidos->text(), "0");
 }
@@ -560,10 +558,8 @@ TEST_F(ImportScreensTest, NoRoomForTheNewDatabaseIsNamedAsAFullDisk) {
     chooseImportFolder();
     db.reset();
     common::state().dbDestino.reset();
-    QFile original(folder.databasePath());
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray database = original.readAll();
-    original.close();
+    const QByteArray database = bytesOf(folder.databasePath());
+    ASSERT_FALSE(database.isEmpty());
     const qint64 templateSize = QFileInfo(win::templateDatabasePath()).size();
     const QByteArray size = QByteArray::number((database.size() + templateSize / 2) / 4096 * 4096);
     veq::test::MountedMedium medium(folder.dataDir(), ("size=" + size).constData());
@@ -582,9 +578,7 @@ TEST_F(ImportScreensTest, NoRoomForTheNewDatabaseIsNamedAsAFullDisk) {
         ui::Ok, ui::Critical, "VEQ");
     click(screen->cmdImprt);
     common::state().dbDestino.reset();
-    QFile after(folder.databasePath());
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), database);
+    EXPECT_EQ(bytesOf(folder.databasePath()), database);
     EXPECT_EQ(QDir(folder.dataDir()).entryList(QDir::Files), QStringList{"VEQ-VUREZ.MDB"});
 }
 

@@ -1,21 +1,15 @@
 // A read-only database file or data folder: the start-up names it, opens nothing and leaves
 // nothing behind. Root may write anywhere, so under root each case runs again in a child test
 // program as an unprivileged user.
+#include "FileBytes.h"
 #include "ShellFixture.h"
-
 
 namespace veq::test {
 namespace {
 
 enum class ReadOnlyPlace { File, Folder };
 
-class ReadOnlyStart : public ShellFixture, public ::testing::WithParamInterface<ReadOnlyPlace> {
-protected:
-    static QByteArray bytesOf(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-};
+class ReadOnlyStart : public ShellFixture, public ::testing::WithParamInterface<ReadOnlyPlace> {};
 
 TEST_P(ReadOnlyStart, IsNamedAndNothingIsWrittenOrLeftBehind) {
     if (runsAsRoot()) {

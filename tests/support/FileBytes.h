@@ -1,6 +1,6 @@
 #pragma once
 
-// A file's bytes read and written whole, for the start-up tests that damage or compare files.
+// A file's bytes read and written whole, for the tests that damage files or compare them.
 
 #include <QByteArray>
 #include <QFile>
