@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <set>
 
 using namespace veq;
 using forms::ChainStep;
@@ -139,36 +140,24 @@ std::vector<ChainStep> everyFormOfTheChain() {
 
 // The forms of the chain that hold one record of the statement; the others are lists, each with
 // a maintenance form behind it.
-bool holdsOneRecord(ChainStep step) {
-    switch (step) {
-    case ChainStep::RespnContt:
-    case ChainStep::Vurez:
-    case ChainStep::UsoOcupcSolo:
-    case ChainStep::ContrEstqSubtr:
-    case ChainStep::ContrEstqAereo:
-    case ChainStep::AreaServc:
-    case ChainStep::PrevnAcidn:
-    case ChainStep::Entrg:
-        return true;
-    default:
-        return false;
-    }
-}
+const std::set<ChainStep> kSingleRecordForms = {
+    ChainStep::RespnContt,     ChainStep::Vurez,          ChainStep::UsoOcupcSolo,
+    ChainStep::ContrEstqSubtr, ChainStep::ContrEstqAereo, ChainStep::AreaServc,
+    ChainStep::PrevnAcidn,     ChainStep::Entrg,
+};
 
 // The forms whose record has no drop-down list to choose from.
+const std::set<ChainStep> kFormsWithoutADropDown = {
+    ChainStep::Vurez,          ChainStep::UsoOcupcSolo, ChainStep::ContrEstqSubtr,
+    ChainStep::ContrEstqAereo, ChainStep::AreaServc,    ChainStep::PrevnAcidn,
+    ChainStep::Entrg,
+};
+
+bool holdsOneRecord(ChainStep step) {
+    return kSingleRecordForms.count(step) != 0;
+}
 bool hasNoDropDown(ChainStep step) {
-    switch (step) {
-    case ChainStep::Vurez:
-    case ChainStep::UsoOcupcSolo:
-    case ChainStep::ContrEstqSubtr:
-    case ChainStep::ContrEstqAereo:
-    case ChainStep::AreaServc:
-    case ChainStep::PrevnAcidn:
-    case ChainStep::Entrg:
-        return true;
-    default:
-        return false;
-    }
+    return kFormsWithoutADropDown.count(step) != 0;
 }
 
 std::vector<ChainStep> formsOfTheChainWhere(bool (*kept)(ChainStep)) {
