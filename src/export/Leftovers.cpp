@@ -13,7 +13,6 @@ QString recordPath(const QString& databasePath) {
     return QFileInfo(databasePath).dir().filePath(QStringLiteral("exportacao-em-andamento.lst"));
 }
 
-// Only what an export itself writes: "<TABELA>_<CNPJ>.TXT" and the ".part" files beside them.
 // Only what an export itself writes and then removes: the per-table files "<TABELA>_<CNPJ>.TXT"
 // and every ".part" beside them. The submission file itself ("REUNIDO_<CNPJ>.TXT") stays.
 bool writtenByAnExport(const QFileInfo& file) {
