@@ -34,15 +34,33 @@ QString backupSuffix(const QFileInfo& database) {
     return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
 }
 
-// A copy's place in the order: its number (0 for a copy from before the number), then its name.
+// A copy's place in the order: its number (none for a copy from before the number), then its
+// name. The number is kept as its digits, without leading zeros, so that any number of digits
+// counts: a longer number is a higher one.
 struct BackupName {
-    qlonglong sequence = 0;
+    QString sequence;
     QString name;
 };
 
+bool before(const QString& a, const QString& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The number after `digits`, in decimal digits.
+QString nextNumber(QString digits) {
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] != QLatin1Char('9')) {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            return digits;
+        }
+        digits[i] = QLatin1Char('0');
+    }
+    return QLatin1Char('1') + digits;
+}
+
 std::optional<BackupName> parseBackupName(const QFileInfo& database, const QString& name) {
     static const QRegularExpression dated(
-        QStringLiteral("^(?:(\\d{4,18})-)?\\d{8}-\\d{6}(?:_\\d+)?$"));
+        QStringLiteral("^(?:(\\d{4,})-)?\\d{8}-\\d{6}(?:_\\d+)?$"));
     const QString prefix = backupPrefix(database);
     const QString suffix = backupSuffix(database);
     if (!name.startsWith(prefix) || !name.endsWith(suffix))
@@ -51,7 +69,10 @@ std::optional<BackupName> parseBackupName(const QFileInfo& database, const QStri
         dated.match(name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()));
     if (!match.hasMatch())
         return std::nullopt;
-    return BackupName{match.captured(1).toLongLong(), name};
+    QString sequence = match.captured(1);
+    while (sequence.startsWith(QLatin1Char('0')))
+        sequence.remove(0, 1);
+    return BackupName{sequence, name};
 }
 
 std::vector<BackupName> orderedBackups(const QFileInfo& database) {
@@ -61,17 +82,16 @@ std::vector<BackupName> orderedBackups(const QFileInfo& database) {
         if (const std::optional<BackupName> copy = parseBackupName(database, name))
             copies.push_back(*copy);
     std::stable_sort(copies.begin(), copies.end(), [](const BackupName& a, const BackupName& b) {
-        return a.sequence < b.sequence;
+        return before(a.sequence, b.sequence);
     });
     return copies;
 }
 
 QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
     const std::vector<BackupName> copies = orderedBackups(database);
-    const qlonglong next = copies.empty() ? 1 : copies.back().sequence + 1;
-    const QString stem = backupPrefix(database) +
-                         QStringLiteral("%1-").arg(next, 4, 10, QLatin1Char('0')) +
-                         now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString next = nextNumber(copies.empty() ? QString() : copies.back().sequence);
+    const QString stem = backupPrefix(database) + next.rightJustified(4, QLatin1Char('0')) +
+                         QLatin1Char('-') + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString path = database.dir().filePath(stem + backupSuffix(database));
     // A name some other file already holds is left alone.
     for (int n = 2; QFileInfo::exists(path); ++n)

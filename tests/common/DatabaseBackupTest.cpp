@@ -116,6 +116,28 @@ TEST_F(DatabaseBackup, CopiesAreOrderedAsTakenWhateverTheirDatesAndOlderNamesCom
     EXPECT_EQ(rows(common::databaseBackups(path).last()), 6);
 }
 
+// However high the numbers have come (a copy named by hand, another program's), the next copy
+// takes a number the program reads back, and it stays the newest.
+TEST_F(DatabaseBackup, CopiesAreCountedWhateverTheirNumber) {
+    for (const char* number : {"999999999999999999", "99999999999999999999999"}) {
+        SCOPED_TRACE(number);
+        QTemporaryDir other;
+        const QString database = QDir(other.path()).filePath(QStringLiteral("VEQ-VUREZ.MDB"));
+        ASSERT_TRUE(QFile::copy(path, database));
+        const QString high = QDir(other.path())
+                                 .filePath(QStringLiteral("VEQ-VUREZ-copia-%1-20260301-100000.MDB")
+                                               .arg(QString::fromLatin1(number)));
+        ASSERT_TRUE(QFile::copy(path, high));
+        QStringList taken;
+        for (int day = 2; day <= 3; ++day) {
+            db::Database::open(database, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+            taken << common::backupDatabase(database, kKey, at(day));
+        }
+        EXPECT_EQ(common::databaseBackups(database), QStringList{high} + taken);
+        EXPECT_EQ(rows(common::databaseBackups(database).last()), 2);
+    }
+}
+
 TEST_F(DatabaseBackup, OnlyTheUnfinishedCopiesOwnNamesAreLeftovers) {
     const QDir folder(dir.path());
     const QString copy = common::backupDatabase(path, kKey, at(1));

@@ -335,6 +335,25 @@ TEST_F(StartupFaults, AMissingDatabaseIsRestoredFromTheNewestCopyWhenTheOperator
     EXPECT_TRUE(bytesOf(copies.last()) == newest) << "the copy changed";
 }
 
+// A copy numbered as high as 18 digits (named by hand) does not hide the copies taken after it.
+TEST_F(StartupFaults, TheCopyTakenLastIsOfferedWhateverTheNumbersBeforeIt) {
+    const QString high =
+        QDir(win::dataDir())
+            .filePath(QStringLiteral("VEQ-VUREZ-copia-999999999999999999-20261031-090000.MDB"));
+    ASSERT_TRUE(QFile::copy(database(), high));
+    const QStringList copies = keepCopies(2);
+    ASSERT_EQ(common::databaseBackups(database()), QStringList{high} + copies);
+    const QByteArray newest = bytesOf(copies.last());
+    QFile::remove(database());
+    dialogs->expectMessageContaining(
+        QStringLiteral("A mais recente é \"%1\"").arg(native(copies.last())), ui::Yes,
+        ui::YesNo | ui::Question);
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(common::state().dbform);
+    common::state().dbform.reset();
+    EXPECT_TRUE(bytesOf(database()) == newest) << "the restored file is not the copy taken last";
+}
+
 TEST_F(StartupFaults, ALinkToTheDatabaseElsewhereStaysALink) {
     const QString elsewhere = QDir(folder.root()).filePath(QStringLiteral("VEQ-elsewhere.MDB"));
     ASSERT_TRUE(QFile::rename(database(), elsewhere));
