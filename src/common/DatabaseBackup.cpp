@@ -1,5 +1,6 @@
 #include "common/DatabaseBackup.h"
 
+#include "common/OwnFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/win/RunTimeError.h"
@@ -135,18 +136,6 @@ bool failedForWantOfRoom(const std::exception& error, const QString& folder, qin
     return lacksRoomFor(folder, bytes);
 }
 
-bool flushToMedium(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int result;
-    do {
-        result = ::fsync(fd);
-    } while (result != 0 && errno == EINTR);
-    ::close(fd);
-    return result == 0 || errno == EINVAL;
-}
-
 namespace {
 
 // Copies the file into `to` (readable by the owner only) and flushes it to the medium.
@@ -187,56 +176,48 @@ bool sameBytes(const QString& a, const QString& b) {
 } // namespace
 
 QStringList databaseBackups(const QString& databasePath) {
-    const QFileInfo database(databasePath);
+    const QFileInfo database(databaseFile(databasePath));
     QStringList paths;
     for (const BackupName& copy : orderedBackups(database))
         paths << database.dir().filePath(copy.name);
     return paths;
 }
 
-QStringList unfinishedBackups(const QString& databasePath) {
-    const QFileInfo database(databasePath);
-    const QString part = QStringLiteral(".part");
-    const QString pattern =
-        backupPrefix(database) + QLatin1Char('*') + backupSuffix(database) + part;
-    QStringList paths;
-    for (const QString& name : database.dir().entryList({pattern}, QDir::Files | QDir::Hidden))
-        if (parseBackupName(database, name.chopped(part.size())))
-            paths << database.dir().filePath(name);
-    return paths;
-}
-
 QString backupDatabase(const QString& databasePath, const QString& key, const QDateTime& now) {
-    const QFileInfo database(databasePath);
+    const QFileInfo database(databaseFile(databasePath));
     const QString copyPath = freeBackupPath(database, now);
-    const QString part = copyPath + QStringLiteral(".part");
-    try {
-        auto db = db::Database::open(databasePath, key);
+    // Written in a folder of the program's own, so that a copy a kill cut short is told from
+    // any file of the operator's.
+    const WorkFolder work(database.absolutePath(), database.filePath());
+    if (!work.isValid())
+        copyFailed(copyPath, work.error());
+    const QString part = work.filePath(QFileInfo(copyPath).fileName());
+    {
+        auto db = db::Database::open(database.filePath(), key);
         db->query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         // A read transaction holds back every checkpoint, so the file stays as it is while
         // other connections go on writing into the log.
         db->begin();
         db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        copyFlushed(databasePath, part, copyPath);
+        copyFlushed(database.filePath(), part, copyPath);
         db->rollback();
-    } catch (...) {
-        QFile::remove(part);
-        throw;
     }
 
     // A start that fails again and again copies the same file each time: one copy serves.
-    const QStringList kept = databaseBackups(databasePath);
-    if (!kept.isEmpty() && sameBytes(part, kept.last())) {
-        QFile::remove(part);
+    const QStringList kept = databaseBackups(database.filePath());
+    if (!kept.isEmpty() && sameBytes(part, kept.last()))
         return kept.last();
-    }
-    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(copyPath).constData()) !=
-        0) {
-        const int error = errno;
-        QFile::remove(part);
-        copyFailed(copyPath, error);
-    }
-    flushToMedium(database.absolutePath(), O_RDONLY | O_DIRECTORY);
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(copyPath).constData()) != 0)
+        copyFailed(copyPath, errno);
+    if (const int error = flushFolder(database.absolutePath()))
+        throw win::RunTimeError(
+            win::kPathFileAccessError,
+            QStringLiteral("O disco não confirmou a gravação da cópia do banco de dados \"%1\" na "
+                           "pasta \"%2\" (%3): se o computador for desligado agora, ela pode se "
+                           "perder. Verifique o disco dessa pasta e tente de novo.")
+                .arg(QDir::toNativeSeparators(copyPath),
+                     QDir::toNativeSeparators(database.absolutePath()),
+                     win::systemErrorText(error)));
     return copyPath;
 }
 

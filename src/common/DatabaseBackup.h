@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/OwnFiles.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,9 @@ inline constexpr int kBackupsKept = 5;
 // that empties or replaces it, and returns the copy's path. The copy is consistent even while
 // other connections have the file open: the write-ahead log is folded in first and no
 // checkpoint can change the file while it is copied. It is written beside under a name of its
-// own, flushed to the medium and only then given its dated name. When the database is byte for
+// own (in a folder of the program's own), flushed to the medium and only then given its dated
+// name; a folder the disk does not confirm then is told (win::RunTimeError), before any
+// operation goes on. When the database is byte for
 // byte the newest copy already kept, no copy is made and that copy's path is returned.
 // No copy is ever deleted here: an operation that then fails leaves every older copy in place.
 // A failure raises win::RunTimeError or db::EngineError and leaves the database and the
@@ -30,10 +34,6 @@ void keepNewestBackups(const QString& databasePath, const QString& taken);
 // The dated copies of that database in the order they were taken, oldest first.
 QStringList databaseBackups(const QString& databasePath);
 
-// What a copy that never ended left beside that database (a kill while it was written): the
-// copies' names with ".part" appended; nothing else.
-QStringList unfinishedBackups(const QString& databasePath);
-
 // True when the disk of `folder` has no room left for `bytes` more (a little margin besides):
 // a copy that failed there failed for want of room, whatever code the engine gave.
 bool lacksRoomFor(const QString& folder, qint64 bytes);
@@ -42,9 +42,5 @@ bool lacksRoomFor(const QString& folder, qint64 bytes);
 // said so, or, whatever code they gave, the disk has no room for it now (what the failed write
 // left is gone by then, so the room is measured).
 bool failedForWantOfRoom(const std::exception& error, const QString& folder, qint64 bytes);
-
-// Flushes a file (flags O_RDONLY) or a folder (O_RDONLY | O_DIRECTORY) to the medium, so that a
-// rename that follows stands after a crash; false when it could not be flushed.
-bool flushToMedium(const QString& path, int flags);
 
 } // namespace veq::common

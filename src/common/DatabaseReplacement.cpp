@@ -1,8 +1,8 @@
 #include "common/DatabaseReplacement.h"
 
-#include "common/DatabaseBackup.h"
-#include "platform/win/RunTimeError.h"
+#include "common/OwnFiles.h"
 #include "platform/db/Database.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
 
 #include <QDir>
@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace veq::common {
 
@@ -18,58 +17,38 @@ namespace {
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// The name the new file is built under, beside the database.
-QString pendingPath(const QString& databasePath) { return databasePath + QStringLiteral(".novo"); }
-
-const char* const kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
-
-// Writes what the system still holds of the file (or folder) to the disk.
 } // namespace
 
-void DatabaseReplacement::removeUnfinished(const QString& databasePath) {
-    const QString pending = pendingPath(databasePath);
-    QFile::remove(pending);
-    for (const char* suffix : kJournalSuffixes)
-        QFile::remove(pending + QLatin1String(suffix));
-}
-
 DatabaseReplacement::DatabaseReplacement(const QString& databasePath, const QString& key)
-    : databasePath_(databasePath), path_(pendingPath(databasePath)) {
-    removeUnfinished(databasePath_);
-    try {
-        db::Database::copyWithKey(win::templateDatabasePath(), QString(), path_, key);
-    } catch (...) {
-        removeUnfinished(databasePath_);
-        throw;
-    }
+    : databasePath_(databaseFile(databasePath)),
+      work_(makeWorkFolder(QFileInfo(databasePath_).absolutePath(), databasePath_)) {
+    path_ = work_->filePath(QFileInfo(databasePath_).fileName());
+    db::Database::copyWithKey(win::templateDatabasePath(), QString(), path_, key);
 }
 
-DatabaseReplacement::~DatabaseReplacement() {
-    if (!swapped_)
-        removeUnfinished(databasePath_);
-}
+DatabaseReplacement::~DatabaseReplacement() = default;
 
 bool DatabaseReplacement::swap() {
     for (const QString& file : {path_, databasePath_}) {
         if (QFileInfo::exists(file + QStringLiteral("-wal")))
-            throw win::RunTimeError(win::kPathFileAccessError,
-                               QStringLiteral("o banco de dados \"%1\" ainda está aberto")
-                                   .arg(native(file)));
+            throw win::RunTimeError(
+                win::kPathFileAccessError,
+                QStringLiteral("o banco de dados \"%1\" ainda está aberto").arg(native(file)));
     }
     if (!flushToMedium(path_, O_RDONLY))
         throw win::RunTimeError(win::kPathFileAccessError,
-                           QStringLiteral("não foi possível gravar no disco o novo banco de "
-                                          "dados \"%1\"")
-                               .arg(native(path_)));
+                                QStringLiteral("não foi possível gravar no disco o novo banco de "
+                                               "dados \"%1\"")
+                                    .arg(native(path_)));
     // One step: the name always stands for a whole database, the old or the new.
     if (std::rename(QFile::encodeName(path_).constData(),
                     QFile::encodeName(databasePath_).constData()) != 0)
         throw win::RunTimeError(win::kPathFileAccessError,
-                           QStringLiteral("não foi possível dar ao novo banco de dados o nome "
-                                          "\"%1\"")
-                               .arg(native(databasePath_)));
-    swapped_ = true;
-    return flushToMedium(QFileInfo(databasePath_).absolutePath(), O_RDONLY | O_DIRECTORY);
+                                QStringLiteral("não foi possível dar ao novo banco de dados o nome "
+                                               "\"%1\"")
+                                    .arg(native(databasePath_)));
+    work_.reset();
+    return flushFolder(QFileInfo(databasePath_).absolutePath()) == 0;
 }
 
 } // namespace veq::common

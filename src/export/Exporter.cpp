@@ -2,12 +2,13 @@
 
 #include "common/DatabaseIntegrity.h"
 #include "common/NumberText.h"
+#include "common/OwnFiles.h"
 #include "common/StatementKey.h"
 #include "export/ExportTables.h"
-#include "export/Leftovers.h"
 #include "export/Merger.h"
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
+#include "platform/win/SystemError.h"
 
 #include <QDir>
 #include <algorithm>
@@ -75,30 +76,38 @@ void readCompany(db::Database& db, const StatementKey& key, ExportRun& run) {
     run.razaoSocialExtr = rows.at(0, 1).toString();
 }
 
-// The files of one run. Each table's file is written as its rows are read, under a name of its
-// own ("….part"), and takes its real name only once every table has been read: a text the file
-// cannot carry or a table that cannot be read leaves the folder as it was, and the bytes of a
-// large statement never all sit in memory at once.
+// The files of one run. Each table's file is written as its rows are read, in a folder of the
+// run's own inside the export folder, and takes its real name there only once every table has
+// been read: a text the file cannot carry or a table that cannot be read leaves the folder as it
+// was, and the bytes of a large statement never all sit in memory at once. Each file is recorded
+// as the run's own just before it takes its name, so that a start after a kill removes it and
+// nothing else: not a file that was there before, nor one of a table the run did not write.
 class PartFiles {
 public:
-    PartFiles(FileSystem& fs, QString folder) : fs_(fs), folder_(std::move(folder)) {}
+    PartFiles(FileSystem& fs, QString folder, QString databasePath)
+        : fs_(fs), folder_(std::move(folder)), databasePath_(std::move(databasePath)),
+          work_(folder_, databasePath_) {
+        if (!work_.isValid())
+            throw DestinationError(failureOfErrno(work_.error()), folder_,
+                                   win::systemErrorText(work_.error()));
+    }
     ~PartFiles() {
-        // Not finished: the run failed, and what it wrote goes.
-        for (const auto& [part, path] : written_) {
+        // Not finished: the run failed, and what it wrote goes (the rest with its folder).
+        for (const QString& path : placed_) {
             try {
-                fs_.remove(part);
+                fs_.remove(path);
             } catch (const DestinationError&) {
                 // The medium has gone: nothing more can be undone.
             }
         }
+        common::forgetMadeFiles(databasePath_, placed_);
     }
 
     // Starts the file of the next table with rows.
     void open(const QString& fileName) {
-        const QString path = pathInFolder(folder_, fileName);
-        const QString part = path + QStringLiteral(".part");
+        const QString part = work_.filePath(fileName);
         file_ = fs_.createForOutput(part);
-        written_.emplace_back(part, path);
+        written_.emplace_back(part, pathInFolder(folder_, fileName));
     }
     // Writes what the buffer holds once it holds enough, then empties it (keeping its room).
     void write(QByteArray& buffer, bool all) {
@@ -113,9 +122,13 @@ public:
     }
     // Every table read: each file takes its real name, replacing an older one.
     void finish() {
-        for (const auto& [part, path] : written_)
+        for (const auto& [part, path] : written_) {
+            common::recordMadeFile(databasePath_, path, part);
             fs_.rename(part, path);
+            placed_ << path;
+        }
         written_.clear();
+        placed_.clear();
     }
 
     static constexpr qsizetype kChunkBytes = 64 * 1024;
@@ -123,8 +136,11 @@ public:
 private:
     FileSystem& fs_;
     QString folder_;
+    QString databasePath_;
+    common::WorkFolder work_;
     std::unique_ptr<OutputFile> file_;
     std::vector<std::pair<QString, QString>> written_; // part, real path
+    QStringList placed_;                               // real paths already renamed
 };
 
 // Reads the statement's rows of one table, each column found once before the first row, and
@@ -203,24 +219,6 @@ void markExported(const ExportRun& run) {
                 {exported, run.key.NMUNCP, run.key.NSEQNC, exported});
 }
 
-namespace {
-
-// Every file a run of that statement may write into the folder: the per-table files, their
-// ".part" files and the submission file's ".part".
-QStringList filesOfRun(const std::vector<RecordFormat>& formats, const QString& folder,
-                       const QString& ccgcExtr) {
-    QStringList paths;
-    for (const RecordFormat& format : formats) {
-        const QString path = pathInFolder(folder, format.table + QLatin1Char('_') + ccgcExtr +
-                                                      QStringLiteral(".TXT"));
-        paths << path << path + QStringLiteral(".part");
-    }
-    paths << pathInFolder(folder, submissionFileName(ccgcExtr)) + QStringLiteral(".part");
-    return paths;
-}
-
-} // namespace
-
 ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
                               const ExportOptions& options) {
     const win::SettingsSnapshot readOnce;
@@ -259,11 +257,10 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
         // (a damaged one ends the run and leaves the folder as it was), and the start of the
         // program has read every page once.
 
-        PartFiles files(fs, folder);
+        PartFiles files(fs, folder, databasePath);
         for (const RecordFormat& format : formats) {
             if (format.table.compare(QStringLiteral("EMPRS"), Qt::CaseInsensitive) == 0) {
                 readCompany(*db, key, outcome.run);
-                recordExportFiles(databasePath, filesOfRun(formats, folder, outcome.run.ccgcExtr));
             }
             const QString fileName =
                 format.table + QLatin1Char('_') + outcome.run.ccgcExtr + QStringLiteral(".TXT");
@@ -294,8 +291,6 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
         outcome.message = QStringLiteral("Não foi possível exportar o VEQ %1: %2")
                               .arg(common::codigoVEQ(key), e.description());
     }
-    // A failed run has removed what it wrote.
-    forgetExportFiles(databasePath);
     return outcome;
 }
 

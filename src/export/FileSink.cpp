@@ -1,5 +1,6 @@
 #include "export/FileSink.h"
 
+#include "common/OwnFiles.h"
 #include "platform/win/SystemError.h"
 
 #include <QFile>
@@ -126,16 +127,8 @@ public:
     }
 
     void flushFolder(const QString& folder) override {
-        const int fd = openRetrying(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            raiseErrno(errno, folder);
-        try {
-            syncDescriptor(fd, folder);
-        } catch (const DestinationError&) {
-            ::close(fd);
-            throw;
-        }
-        ::close(fd);
+        if (const int error = common::flushFolder(folder))
+            raiseErrno(error, folder);
     }
 };
 

@@ -1,8 +1,8 @@
 #include "export/Merger.h"
 
-#include "export/Leftovers.h"
-
+#include "common/OwnFiles.h"
 #include "export/ExportTables.h"
+#include "platform/win/SystemError.h"
 
 namespace veq::exporting {
 
@@ -52,10 +52,17 @@ QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushe
                                               "os arquivos exportados"));
 
     // The older submission file stays whole until the new one is complete on the medium: the
-    // new one is written beside it and only then takes its name.
+    // new one is written beside it, in a folder of the merge's own, and only then takes its name.
     const QString path = pathInFolder(run.folder, submissionFileName(run.ccgcExtr));
-    const QString part = path + QStringLiteral(".part");
+    QStringList perTable;
+    for (const WrittenFile& file : run.files)
+        perTable << file.path;
     try {
+        const common::WorkFolder work(run.folder, run.databasePath);
+        if (!work.isValid())
+            throw DestinationError(failureOfErrno(work.error()), run.folder,
+                                   win::systemErrorText(work.error()));
+        const QString part = work.filePath(submissionFileName(run.ccgcExtr));
         std::unique_ptr<OutputFile> out = fs.createForOutput(part);
         for (const QString& table : mergeOrder()) {
             for (const WrittenFile& file : run.files) {
@@ -70,10 +77,9 @@ QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushe
         out.reset();
         fs.rename(part, path);
     } catch (const DestinationError&) {
-        removeQuietly(fs, part);
-        for (const WrittenFile& file : run.files)
-            removeQuietly(fs, file.path);
-        forgetExportFiles(run.databasePath);
+        for (const QString& file : perTable)
+            removeQuietly(fs, file);
+        common::forgetMadeFiles(run.databasePath, perTable);
         throw;
     }
     // The new file already has its name: a folder the medium did not confirm is said, not
@@ -84,9 +90,9 @@ QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushe
         if (notFlushed)
             *notFlushed = e.detail();
     }
-    for (const WrittenFile& file : run.files)
-        fs.remove(file.path);
-    forgetExportFiles(run.databasePath);
+    for (const QString& file : perTable)
+        fs.remove(file);
+    common::forgetMadeFiles(run.databasePath, perTable);
     return path;
 }
 

@@ -258,6 +258,7 @@ ImportBatch::ImportBatch(db::Database& current, const QString& databasePath, con
         transaction.commit();
     }
     session_ = std::make_unique<ImportSession>(*db_);
+    session_->folder = folder();
 }
 
 ImportBatch::~ImportBatch() {
@@ -267,7 +268,7 @@ ImportBatch::~ImportBatch() {
 }
 
 QString ImportBatch::folder() const {
-    return QFileInfo(databasePath_).absolutePath();
+    return QFileInfo(replacement_->databasePath()).absolutePath();
 }
 
 ListedFile ImportBatch::examine(const QString& dirImp, const QString& nomeArq) {

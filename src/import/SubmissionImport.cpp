@@ -173,7 +173,8 @@ FileOutcome importSubmission(ImportSession& session, LineSource& lines, const QS
     } catch (const win::RunTimeError& e) {
         return failure(notImported(fileName, e.description()));
     } catch (const db::EngineError& e) {
-        const QString folder = QFileInfo(db.path()).absolutePath();
+        const QString folder =
+            session.folder.isEmpty() ? QFileInfo(db.path()).absolutePath() : session.folder;
         outcome = failure(notImported(
             fileName, QStringLiteral("%1; nenhum registro deste arquivo foi gravado. %2")
                           .arg(where, databaseWriteFailure(e, folder))));

@@ -61,6 +61,9 @@ public:
     // Called now and then while a file is read (a few times a second), so that a window can
     // repaint; may be empty.
     std::function<void()> stillWorking;
+    // The folder whose disk the database is filled on, as the operator knows it, for the words
+    // of a failure; empty: the database's own folder.
+    QString folder;
 
     const RowReader& readerOf(const core::Table& table);
     RowInserter& inserter() { return inserter_; }

@@ -4,7 +4,7 @@
 #include "common/DatabaseBackup.h"
 #include "common/DatabaseIntegrity.h"
 #include "common/DatabaseReplacement.h"
-#include "export/Leftovers.h"
+#include "common/OwnFiles.h"
 #include "platform/db/Database.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
@@ -17,7 +17,6 @@
 #include <QLocale>
 #include <QScreen>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
@@ -173,11 +172,8 @@ void requireWritableFiles(const QString& path) {
 // whatever replaces the database replaces that file and the link stays. A link to nothing is
 // refused: a new database made in its place would hide the operator's, on a medium not mounted.
 QString databaseFile(const QString& path) {
-    const QFileInfo name(path);
-    if (!name.isSymLink())
-        return path;
-    const QString target = name.symLinkTarget();
-    if (!QFileInfo::exists(target))
+    const QString target = common::databaseFile(path);
+    if (target != QFileInfo(path).absoluteFilePath() && !QFileInfo::exists(target))
         unavailable(win::kFileNotFound,
                     QStringLiteral("O banco de dados \"%1\" é um atalho (link simbólico) para "
                                    "\"%2\", que não existe: talvez o disco ou a pasta onde ele está "
@@ -188,31 +184,21 @@ QString databaseFile(const QString& path) {
     return target;
 }
 
-// The file an upgrade, a re-key, a restore or a first start builds before it takes the
-// database's name.
-QString pendingPath(const QString& path) { return path + QStringLiteral(".novo"); }
-
-const QString kWorkFolderPrefix = QStringLiteral("transferencia-");
-
-// What a start that was killed half-way left behind; the database itself is never among it.
-void removeLeftovers(const QString& path) {
-    common::DatabaseReplacement::removeUnfinished(path);
-    for (const QString& part : common::unfinishedBackups(path))
-        QFile::remove(part);
-    exporting::removeExportLeftovers(path);
-    const QDir folder = QFileInfo(path).dir();
-    for (const QString& name :
-         folder.entryList({kWorkFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot))
-        QDir(folder.filePath(name)).removeRecursively();
+// A folder of the program's own beside the database, for a file an upgrade, a re-key or a
+// restore builds before it takes the database's name.
+std::unique_ptr<common::WorkFolder> workFolderBeside(const QString& path) {
+    return common::makeWorkFolder(QFileInfo(path).absolutePath(), path);
 }
 
-void syncFolderOf(const QString& path) {
-    common::flushToMedium(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+// What a start that was killed half-way left behind, as the program recorded it when it made
+// it; the database itself is never among it, nor anything of the operator's.
+void removeLeftovers(const QString& path) {
+    common::clearUnfinishedWork(path);
 }
 
 // Gives the finished file the database's name in one step, so that the name always stands for
-// a whole database, the old or the new.
-void renameOver(const QString& from, const QString& to) {
+// a whole database, the old or the new. False when the folder could not be flushed after it.
+bool renameOver(const QString& from, const QString& to) {
     if (!common::flushToMedium(from, O_RDONLY))
         throw win::RunTimeError(win::kPathFileAccessError,
                                    QStringLiteral("não foi possível gravar no disco o novo banco "
@@ -223,7 +209,7 @@ void renameOver(const QString& from, const QString& to) {
                                    QStringLiteral("não foi possível dar ao novo banco de dados o "
                                                   "nome \"%1\"")
                                        .arg(native(to)));
-    syncFolderOf(to);
+    return common::flushFolder(QFileInfo(to).absolutePath()) == 0;
 }
 
 // A log still beside either file would be read into the wrong database after the rename.
@@ -327,7 +313,8 @@ void createFromTemplate(const QString& path) {
 
 // Puts the newest dated copy in the place of a missing database: copied beside, flushed, renamed.
 void restoreCopy(const QString& copy, const QString& path) {
-    const QString pending = pendingPath(path);
+    const auto work = workFolderBeside(path);
+    const QString pending = work->filePath(QFileInfo(path).fileName());
     bool copied = false;
     {
         QFile from(copy);
@@ -343,7 +330,6 @@ void restoreCopy(const QString& copy, const QString& path) {
         }
     }
     if (!copied) {
-        QFile::remove(pending);
         const bool full =
             common::lacksRoomFor(QFileInfo(path).absolutePath(), QFileInfo(copy).size());
         if (full)
@@ -417,11 +403,13 @@ void rekey(const QString& path, const QString& oldKey, const QString& key,
     step(UpgradeStep::Backup);
     common::backupDatabase(path, oldKey);
     step(UpgradeStep::FreshCopy);
-    db::Database::copyWithKey(path, oldKey, pendingPath(path), key);
+    const auto work = workFolderBeside(path);
+    const QString rekeyed = work->filePath(QFileInfo(path).fileName());
+    db::Database::copyWithKey(path, oldKey, rekeyed, key);
     step(UpgradeStep::Swap);
-    requireNoLog({pendingPath(path), path});
+    requireNoLog({rekeyed, path});
     QFile::remove(path + QStringLiteral("-shm"));
-    renameOver(pendingPath(path), path);
+    renameOver(rekeyed, path);
 }
 
 QString describe(std::exception_ptr error) {
@@ -516,15 +504,10 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
     step(UpgradeStep::CarryOver, QStringLiteral("Transferindo os VEQs..."));
     {
         auto destino = db::Database::open(fresh.path(), key);
-        QTemporaryDir work(QFileInfo(path).dir().filePath(kWorkFolderPrefix +
-                                                          QStringLiteral("XXXXXX")));
-        if (!work.isValid())
-            throw win::RunTimeError(win::kPathFileAccessError,
-                                       QStringLiteral("não foi possível criar uma pasta de "
-                                                      "trabalho na pasta de dados"));
+        const auto work = workFolderBeside(path);
         // The statements are read from a copy, so that the operator's file is only ever
         // replaced whole, never changed.
-        const QString source = QDir(work.path()).filePath(QStringLiteral("origem.MDB"));
+        const QString source = work->filePath(QStringLiteral("origem.MDB"));
         if (!QFile::copy(result.backupPath, source))
             throw win::RunTimeError(win::kPathFileAccessError,
                                        QStringLiteral("não foi possível copiar o banco de dados "
@@ -532,7 +515,7 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
         carryover::CarryOverOptions options;
         options.oldDatabasePath = source;
         options.oldDatabaseKey = key;
-        options.folder = work.path();
+        options.folder = work->path();
         options.progress = [&](int done, int total) {
             if (observer.progress)
                 observer.progress(QStringLiteral("Transferindo os VEQs..."), done, total);

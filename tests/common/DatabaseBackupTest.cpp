@@ -1,3 +1,5 @@
+#include "FileBytes.h"
+
 #include "common/DatabaseBackup.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/db/Database.h"
@@ -64,7 +66,9 @@ TEST_F(DatabaseBackup, ACopyOfWhatTheNewestCopyHoldsIsNotMadeAgain) {
     EXPECT_EQ(rows(second), 1);
     EXPECT_EQ(common::databaseBackups(path), (QStringList{first, second}));
     // Nothing of the work is left beside the copies.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+        3);
 }
 
 TEST_F(DatabaseBackup, CopiesGoOnlyOnceAnOperationSucceededAndNeverTheOneItTook) {
@@ -138,19 +142,19 @@ TEST_F(DatabaseBackup, CopiesAreCountedWhateverTheirNumber) {
     }
 }
 
-TEST_F(DatabaseBackup, OnlyTheUnfinishedCopiesOwnNamesAreLeftovers) {
+// A copy is written in a folder of the program's own: files named like a copy that was cut
+// short are the operator's, and the clearing after a kill leaves them.
+TEST_F(DatabaseBackup, FilesNamedLikeAnUnfinishedCopyAreNotTheProgramsLeftovers) {
     const QDir folder(dir.path());
-    const QString copy = common::backupDatabase(path, kKey, at(1));
     for (const char* name : {"VEQ-VUREZ-copia-0002-20260301-100000.MDB.part",
-                             "VEQ-VUREZ-copia-20260301-100000.MDB.part", "VEQ-VUREZ.MDB.part",
-                             "VEQ-VUREZ-copia-notas.MDB.part", "outro.part"}) {
-        QFile file(folder.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    EXPECT_EQ(common::unfinishedBackups(path),
-              (QStringList{
-                  folder.filePath(QStringLiteral("VEQ-VUREZ-copia-0002-20260301-100000.MDB.part")),
-                  folder.filePath(QStringLiteral("VEQ-VUREZ-copia-20260301-100000.MDB.part"))}));
+                             "VEQ-VUREZ-copia-20260301-100000.MDB.part", "VEQ-VUREZ.MDB.part"})
+        writeBytes(folder.filePath(QString::fromLatin1(name)), "do operador");
+    const QStringList before = contentsOf(dir.path());
+    const QString copy = common::backupDatabase(path, kKey, at(1));
+    common::clearUnfinishedWork(path);
+    QStringList after = contentsOf(dir.path());
+    after.removeIf([&copy](const QString& entry) { return entry.startsWith(copy + ' '); });
+    EXPECT_EQ(after, before);
     EXPECT_EQ(common::databaseBackups(path), QStringList{copy});
 }
 

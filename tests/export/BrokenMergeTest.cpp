@@ -1,11 +1,13 @@
-// The merge of a real export process broken into from outside: strace makes the writes into the
-// new submission file fail, or kills the process at its first write there.
+// The merge of a real export process broken into from outside: strace makes the reads of the
+// per-table files fail, or kills the process there.
+#include "ExportProcess.h"
 #include "StatementFixture.h"
 #include "export/Merger.h"
+#include "platform/db/Database.h"
+#include "shell/Startup.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using namespace veq::exporting;
@@ -24,31 +26,16 @@ class BrokenMerge : public ::testing::Test {
 protected:
     static QString name() { return submissionFileName(StatementFixture::cnpj()); }
 
-    // Runs the export process under strace with the fault injected into the writes of the new
-    // submission file.
     QProcess& exportUnder(const char* injection) {
         process.setProcessChannelMode(QProcess::SeparateChannels);
-        // LeakSanitizer cannot watch a process that is traced: in a sanitizer build it would end
-        // the process with its own error instead of the export's.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                               QStringLiteral(":detect_leaks=0"));
-        process.setProcessEnvironment(environment);
-        process.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                               QStringLiteral("/dev/null"), QStringLiteral("-P"),
-                               f.outPath(name()) + QStringLiteral(".part"), QStringLiteral("-e"),
-                               QStringLiteral("trace=write"), QStringLiteral("-e"),
-                               QStringLiteral("inject=write:") + QString::fromLatin1(injection),
-                               QStringLiteral(VEQ_EXPORT_AND_MERGE), f.folder(),
-                               QStringLiteral("100"), QStringLiteral("5")});
+        veq::test::startExportWithMergeFault(process, f, injection);
         EXPECT_TRUE(process.waitForFinished(60000));
         return process;
     }
 
     StatementFixture f;
     QProcess process;
-    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    const QString strace = veq::test::straceProgram();
 };
 
 TEST_F(BrokenMerge, LeavesTheOlderSubmissionFileAndTheStatusAsTheyWere) {
@@ -56,8 +43,7 @@ TEST_F(BrokenMerge, LeavesTheOlderSubmissionFileAndTheStatusAsTheyWere) {
         GTEST_SKIP() << "strace is not installed";
     const Break breaks[] = {
         {"device fails", "error=EIO", false, QStringLiteral("Não foi possível gravar na pasta \"")},
-        {"medium full", "error=ENOSPC", false,
-         QStringLiteral("Espaço insuficiente na unidade da pasta \"")},
+        {"medium gone", "error=ENODEV", false, QStringLiteral("A pasta \"")},
         {"killed", "signal=KILL", true, QString()},
     };
     f.insertEveryTable(100, 5, 1);
@@ -82,7 +68,9 @@ TEST_F(BrokenMerge, LeavesTheOlderSubmissionFileAndTheStatusAsTheyWere) {
         EXPECT_EQ(f.status(100, 5), 1);
     }
 
-    // Without a fault the same export replaces the older file and marks the statement.
+    // The next start clears what the killed one left; without a fault the same export then
+    // replaces the older file and marks the statement.
+    veq::shell::openOperatorDatabase().db.reset();
     QProcess plain;
     plain.start(QStringLiteral(VEQ_EXPORT_AND_MERGE),
                 {f.folder(), QStringLiteral("100"), QStringLiteral("5")});

@@ -51,8 +51,11 @@ protected:
             << outcome.message.toStdString();
         EXPECT_EQ(f.status(100, 5), 1);
         EXPECT_FALSE(QFile::exists(f.outPath(submissionFileName(StatementFixture::cnpj()))));
-        // No half-written table is left behind, under its own name or another.
-        EXPECT_EQ(f.filesInFolder(), QStringList());
+        // No half-written table is left behind, under its own name or another, nor any folder
+        // of the run's work.
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot),
+                  QStringList());
     }
 
     StatementFixture f;

@@ -106,7 +106,9 @@ QVariant StatementFixture::status(int nmuncp, int nseqnc) {
 }
 
 QStringList StatementFixture::filesInFolder() const {
-    return QDir(out_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return QDir(out_.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                   QDir::Name);
 }
 
 void StatementFixture::write(const QString& name, const QByteArray& bytes) const {

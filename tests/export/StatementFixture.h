@@ -49,7 +49,7 @@ public:
     import::FileOutcome importSubmission(const QString& path, int nmuncp, int nseqnc);
 
     QVariant status(int nmuncp, int nseqnc);
-    // The names of the files in the export folder, sorted.
+    // The names of the entries in the export folder (files, folders, links), sorted.
     QStringList filesInFolder() const;
     QByteArray read(const QString& name) const;
     // Puts a file of these bytes into the export folder, as an earlier export left it.

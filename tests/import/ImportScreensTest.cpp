@@ -3,6 +3,7 @@
 #include "ImportFixture.h"
 #include "MountedMedium.h"
 #include "ScriptedDialogs.h"
+#include "WorkLeft.h"
 #include "common/DatabaseBackup.h"
 #include "common/SharedState.h"
 #include "export/Exporter.h"
@@ -406,7 +407,7 @@ TEST_F(ImportScreensTest, TheStatementsAsTheyWereStayInTheDatedCopy) {
     EXPECT_EQ(count("EMPRS", 9), 0);
     // The purpose of the filling belongs to no statement: the new database keeps it.
     EXPECT_EQ(count("TB_VEQpMOVMN"), 1);
-    EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + ".novo"));
+    EXPECT_EQ(veq::test::workLeftBeside(folder.databasePath()), QStringList());
 }
 
 // Another program holding the database: the new statements cannot take its place, and nothing
@@ -431,7 +432,7 @@ TEST_F(ImportScreensTest, ADatabaseHeldByAnotherProgramIsNotReplaced) {
     EXPECT_EQ(count("EMPRS", 9), 1);
     EXPECT_EQ(count("EMPRS"), 1);
     EXPECT_EQ(screen->txtTotalLidos->text(), "0");
-    EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + ".novo"));
+    EXPECT_EQ(veq::test::workLeftBeside(folder.databasePath()), QStringList());
     // The program's connections work on the database as it is.
     ASSERT_TRUE(common::state().dbDestino);
     EXPECT_EQ(common::state().dbDestino->scalar("SELECT COUNT(*) FROM EMPRS").toInt(), 1);
@@ -461,7 +462,7 @@ TEST_F(ImportScreensTest, ABatchWithNothingToImportLeavesTheDatabaseByteIdentica
     click(screen->cmdImprt);
     EXPECT_EQ(operatorFiles(), before);
     EXPECT_TRUE(common::databaseBackups(folder.databasePath()).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + ".novo"));
+    EXPECT_EQ(veq::test::workLeftBeside(folder.databasePath()), QStringList());
     db = folder.open();
     EXPECT_EQ(count("EMPRS"), 2);
     EXPECT_EQ(screen->txtTotalLidos->text(), "0");

@@ -2,6 +2,8 @@
 // killed midway, a refused commit and a disk that fills leave it byte for byte as it was, and
 // the next start clears what a killed import left beside it.
 #include "ImportFixture.h"
+#include "WorkLeft.h"
+
 #include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
 #include "platform/win/Settings.h"
@@ -48,7 +50,8 @@ protected:
         return file.readAll();
     }
 
-    QString leftBeside() const { return folder.databasePath() + QStringLiteral(".novo"); }
+    // What the import's work left beside the operator's database (its new database among it).
+    QStringList leftBeside() const { return veq::test::workLeftBeside(folder.databasePath()); }
 
     // A whole batch over both files, as the import screen runs it.
     void importsBothAfterwards() {
@@ -83,17 +86,17 @@ TEST_F(WholeFileTest, AnImportKilledMidwayLeavesTheDatabaseAsItWasAndTheNextStar
         said += import.readAllStandardOutput();
     ASSERT_TRUE(said.contains("MIDWAY")) << "the import process ended: " << import.exitCode();
     // Midway through the second file: the first is in the new database beside the operator's.
-    EXPECT_TRUE(QFileInfo::exists(leftBeside()));
+    EXPECT_FALSE(leftBeside().isEmpty());
     import.kill();
     ASSERT_TRUE(import.waitForFinished(10000));
 
     EXPECT_EQ(operatorFile(), before);
-    EXPECT_TRUE(QFileInfo::exists(leftBeside()));
+    EXPECT_FALSE(leftBeside().isEmpty());
     // The next start finds the database as it was and clears what the import left.
     shell::OperatorDatabase started = shell::openOperatorDatabase();
     EXPECT_EQ(started.how, shell::DatabaseStart::Opened);
     started.db.reset();
-    EXPECT_FALSE(QFileInfo::exists(leftBeside()));
+    EXPECT_EQ(leftBeside(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + "-wal"));
     EXPECT_EQ(operatorFile(), before);
     importsBothAfterwards();
@@ -120,7 +123,7 @@ TEST_F(WholeFileTest, ARefusedCommitStoresNothingOfTheFileAndTheBatchGoesOn) {
         // Dropped without replace(): the operator's database stays and nothing is left beside it.
     }
     EXPECT_EQ(operatorFile(), before);
-    EXPECT_FALSE(QFileInfo::exists(leftBeside()));
+    EXPECT_EQ(leftBeside(), QStringList());
     importsBothAfterwards();
 }
 
@@ -148,7 +151,7 @@ TEST_F(WholeFileTest, ADiskThatFillsWhileStoringSaysSoAndChangesNothing) {
         EXPECT_FALSE(outcome.message.contains(QStringLiteral("..")));
     }
     EXPECT_EQ(operatorFile(), before);
-    EXPECT_FALSE(QFileInfo::exists(leftBeside()));
+    EXPECT_EQ(leftBeside(), QStringList());
     importsBothAfterwards();
 }
 

@@ -106,14 +106,6 @@ protected:
         common::resetState();
     }
 
-    // A new installation whose template carries a newer schema version.
-    void installNewerTemplate() {
-        auto templateDb = db::Database::open(folder.templatePath(), QString());
-        templateDb->executeScript(
-            QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA user_version = %1")
-                .arg(core::kSchemaVersion + 1));
-    }
-
     void forgetTestKey() { qunsetenv("VEQ_DATABASE_KEY"); }
 };
 
@@ -350,7 +342,7 @@ TEST_P(UpgradeFailure, LeavesTheOperatorsDatabaseAsItWasAndTheNextStartTriesAgai
     EXPECT_EQ(common::state().dbform->userVersion(), core::kSchemaVersion);
     common::state().dbform.reset();
     EXPECT_TRUE(bytesOf(folder.databasePath()) == oldBytes) << "the file changed";
-    EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + QStringLiteral(".novo")));
+    EXPECT_EQ(workLeftBeside(folder.databasePath()), QStringList());
 
     // The next start upgrades.
     screen.reset();
@@ -401,19 +393,31 @@ TEST_F(DatabaseStart, AStatementTheCarryOverRefusesLeavesTheDatabaseAsItWas) {
     EXPECT_TRUE(bytesOf(folder.databasePath()) == oldBytes) << "the file changed";
 }
 
-TEST_F(DatabaseStart, WhatAKilledUpgradeLeftBehindIsClearedAndTheDatabaseKept) {
+class UpgradeKilled : public DatabaseStart, public ::testing::WithParamInterface<const char*> {};
+
+// An upgrade killed at any step leaves the database as it was; the next start clears what it
+// left and upgrades.
+TEST_P(UpgradeKilled, LeavesTheDatabaseWholeAndTheNextStartClearsUpAndUpgrades) {
     fillTwoStatements();
+    const QStringList rows = everyRow(*folder.open());
     const QByteArray oldBytes = bytesOf(folder.databasePath());
-    const QString pending = folder.databasePath() + QStringLiteral(".novo");
-    ASSERT_TRUE(QFile::copy(folder.databasePath(), pending));
-    ASSERT_TRUE(QDir(folder.dataDir()).mkpath(QStringLiteral("transferencia-abc123")));
-    ASSERT_TRUE(load());
-    EXPECT_EQ(screen->inicioBanco, shell::DatabaseStart::Opened);
-    EXPECT_FALSE(QFileInfo::exists(pending));
-    EXPECT_FALSE(QFileInfo::exists(QDir(folder.dataDir()).filePath(QStringLiteral("transferencia-abc123"))));
-    common::state().dbform.reset();
+    installNewerTemplate();
+    ASSERT_TRUE(startKilledBefore(GetParam()));
     EXPECT_TRUE(bytesOf(folder.databasePath()) == oldBytes) << "the file changed";
+
+    dialogs->expectMessageContaining(QStringLiteral("O banco de dados foi atualizado"), ui::Ok,
+                                     ui::OkOnly | ui::Information);
+    ASSERT_TRUE(load());
+    EXPECT_EQ(screen->inicioBanco, shell::DatabaseStart::Upgraded);
+    EXPECT_EQ(everyRow(*common::state().dbform), rows);
+    common::state().dbform.reset();
+    EXPECT_EQ(workLeftBeside(folder.databasePath()), QStringList());
+    EXPECT_TRUE(bytesOf(common::databaseBackups(folder.databasePath()).last()) == oldBytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(AtEachStep, UpgradeKilled,
+                         ::testing::Values("FreshCopy", "CarryOver", "Swap"),
+                         [](const auto& info) { return std::string("Before") + info.param; });
 
 TEST_F(DatabaseStart, AMissingKeyFileIsToldWithItsPathAndNothingIsMade) {
     forgetTestKey();

@@ -51,7 +51,7 @@ protected:
         common::state().dbform.reset();
         EXPECT_TRUE(opensWith(folder.databasePath(), rawKey));
         EXPECT_FALSE(opensWith(folder.databasePath(), oldKey));
-        EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + QStringLiteral(".novo")));
+        EXPECT_EQ(workLeftBeside(folder.databasePath()), QStringList());
     }
 
     QString rawKey;
@@ -92,16 +92,7 @@ class RekeyKilled : public RawKey, public ::testing::WithParamInterface<const ch
 TEST_P(RekeyKilled, LeavesTheOldFileWholeAndTheNextStartFinishesIt) {
     keyTheOldWay();
     const QByteArray oldBytes = bytesOf(folder.databasePath());
-    QProcess start;
-    start.start(QStringLiteral(VEQ_REKEY_UNTIL_KILLED), {QString::fromLatin1(GetParam())});
-    ASSERT_TRUE(start.waitForStarted());
-    QByteArray said;
-    while (!said.contains("MIDWAY") && start.waitForReadyRead(30000))
-        said += start.readAllStandardOutput();
-    ASSERT_TRUE(said.contains("MIDWAY")) << said.toStdString()
-                                         << start.readAllStandardError().toStdString();
-    start.kill(); // SIGKILL
-    ASSERT_TRUE(start.waitForFinished());
+    ASSERT_TRUE(startKilledBefore(GetParam()));
 
     EXPECT_TRUE(bytesOf(folder.databasePath()) == oldBytes) << "the old file changed";
     EXPECT_TRUE(opensWith(folder.databasePath(), oldKey));

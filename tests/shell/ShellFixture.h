@@ -3,7 +3,9 @@
 #include "Gui.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
+#include "WorkLeft.h"
 #include "common/SharedState.h"
+#include "core/DatabaseBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "shell/F1_TelaPrincipal.h"
@@ -139,6 +141,34 @@ protected:
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
         ini.write(QStringLiteral("[intl]\nsShortDate=%1\n").arg(style).toUtf8());
     }
+
+    // A new installation whose template carries a newer schema version.
+    void installNewerTemplate() {
+        auto templateDb = db::Database::open(folder.templatePath(), QString());
+        templateDb->executeScript(
+            QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA user_version = %1")
+                .arg(core::kSchemaVersion + 1));
+    }
+
+#ifdef VEQ_START_UNTIL_KILLED
+    // A start in a process of its own, killed (SIGKILL) just before `step` of its re-key or
+    // upgrade; false when it ended otherwise.
+    static bool startKilledBefore(const char* step) {
+        QProcess start;
+        start.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QString::fromLatin1(step)});
+        if (!start.waitForStarted())
+            return false;
+        QByteArray said;
+        while (!said.contains("MIDWAY") && start.waitForReadyRead(60000))
+            said += start.readAllStandardOutput();
+        if (!said.contains("MIDWAY")) {
+            ADD_FAILURE() << said.toStdString() << start.readAllStandardError().toStdString();
+            return false;
+        }
+        start.kill(); // SIGKILL
+        return start.waitForFinished();
+    }
+#endif
 
     // Creates the main screen and runs its start-up; the result of the load.
     bool load() {

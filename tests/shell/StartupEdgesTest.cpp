@@ -1,5 +1,5 @@
 // The start at the edges of the operator's files: a data folder on a disk that is not there,
-// what a killed copy or export left, a lock another connection holds, a full disk under each copy
+// what a killed upgrade left, a lock another connection holds, a full disk under each copy
 // the start makes, and entries that are not what their names promise.
 #include "FileBytes.h"
 #include "MountedMedium.h"
@@ -8,7 +8,6 @@
 #include "app/Application.h"
 #include "common/DatabaseBackup.h"
 #include "core/DatabaseBuilder.h"
-#include "export/Exporter.h"
 #include "platform/ui/Form.h"
 #include "platform/win/Settings.h"
 
@@ -24,24 +23,6 @@ namespace {
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-// Every entry under a folder with a digest of its bytes (folders by name).
-QStringList contentsOf(const QString& folder) {
-    QStringList contents;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        contents << path + QLatin1Char(' ') +
-                        (QFileInfo(path).isDir()
-                             ? QStringLiteral("<pasta>")
-                             : QString::fromLatin1(QCryptographicHash::hash(
-                                                       bytesOf(path), QCryptographicHash::Sha256)
-                                                       .toHex()));
-    }
-    contents.sort();
-    return contents;
 }
 
 class StartupEdges : public ShellFixture {
@@ -108,67 +89,50 @@ TEST_F(StartupEdges, AMissingDataFolderUnderTheHomeIsMadeAtTheFirstStart) {
     EXPECT_TRUE(QFileInfo::exists(QDir(data).filePath(win::kDatabaseFileName)));
 }
 
-// What a copy or an export killed midway left is cleared at the next start; every other file,
-// however much it looks like one, stays byte for byte.
-TEST_F(StartupEdges, WhatAKilledCopyOrExportLeftIsClearedAndNothingElse) {
-    {
-        auto db = folder.open();
-        db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CCGC, CSITU) "
-                                   "VALUES (100, 1, 'POSTO', 11222333000181, 1)"));
-    }
+// A data folder that is the operator's documents folder: a folder of the operator's named like
+// the program's work folders, a link named like them to a folder of photos, files named like the
+// program's own stay byte for byte and the link a link; what a killed upgrade left goes.
+TEST_F(StartupEdges, OnlyWhatTheProgramMadeIsClearedAtTheStart) {
     const QDir data(win::dataDir());
-    const QString copy = common::backupDatabase(database(), kTestDatabaseKey);
-    // A copy killed while it was written.
-    const QString copyPart =
-        QFileInfo(copy).fileName().replace(QStringLiteral("-0001-"), QStringLiteral("-0002-")) +
-        QStringLiteral(".part");
-    ASSERT_TRUE(QFile::copy(database(), data.filePath(copyPart)));
-    // An export killed after its per-table files and while it joined them.
-    const QString exportFolder = QDir(folder.root()).filePath(QStringLiteral("envio"));
-    ASSERT_TRUE(QDir().mkpath(exportFolder));
-    const QDir out(exportFolder);
-    writeBytes(out.filePath(QStringLiteral("REUNIDO_11222333000181.TXT")), "envio anterior\r\n");
-    const exporting::ExportOutcome run = exporting::exportStatement({100, 1}, exportFolder);
-    ASSERT_EQ(run.result, exporting::ExportResult::Exported) << run.message.toStdString();
-    ASSERT_FALSE(run.run.files.empty());
-    writeBytes(out.filePath(QStringLiteral("REUNIDO_11222333000181.TXT.part")), "[EMPRS]\r\n");
-    // The operator's own files, some named much like the program's.
-    for (const QString& name : {QStringLiteral("VEQ-VUREZ-copia-notas.MDB.part"),
-                                QStringLiteral("outro.part"), QStringLiteral("VEQ-VUREZ.MDB.bak")})
-        writeBytes(data.filePath(name), "do operador");
-    for (const QString& name :
-         {QStringLiteral("EMPRS_99999999000199.TXT"),
-          QStringLiteral("EMPRS_99999999000199.TXT.part"), QStringLiteral("planilha.part")})
-        writeBytes(out.filePath(name), "do operador");
-    QStringList leftovers{data.filePath(copyPart),
-                          out.filePath(QStringLiteral("REUNIDO_11222333000181.TXT.part"))};
-    for (const exporting::WrittenFile& file : run.run.files)
-        leftovers << file.path;
-    for (const QString& leftover : leftovers)
-        ASSERT_TRUE(QFileInfo::exists(leftover)) << leftover.toStdString();
-    QStringList others;
-    for (const QString& entry : contentsOf(data.path()) + contentsOf(exportFolder)) {
-        const QString path = entry.section(QLatin1Char(' '), 0, -2);
-        if (!leftovers.contains(path) && !path.endsWith(QLatin1String(".lst")) &&
-            !path.endsWith(QLatin1String("-wal")) && !path.endsWith(QLatin1String("-shm")) &&
-            path != database() && !path.endsWith(shell::kLockFileName))
-            others << entry;
-    }
-    ASSERT_EQ(others.size(), 8);
+    ASSERT_TRUE(data.mkdir(QStringLiteral("transferencia-bancaria")));
+    writeBytes(data.filePath(QStringLiteral("transferencia-bancaria/extrato.pdf")),
+               "%PDF-1.4 extrato");
+    const QString photos = QDir(folder.root()).filePath(QStringLiteral("Fotos"));
+    ASSERT_TRUE(QDir().mkpath(photos + QStringLiteral("/viagem")));
+    writeBytes(photos + QStringLiteral("/praia.jpg"), "\xff\xd8 praia");
+    writeBytes(photos + QStringLiteral("/viagem/serra.jpg"), "\xff\xd8 serra");
+    ASSERT_TRUE(QFile::link(photos, data.filePath(QStringLiteral("transferencia-fotos"))));
+    for (const char* name : {"VEQ-VUREZ.MDB.novo", "VEQ-VUREZ-copia-0002-20260301-100000.MDB.part",
+                             "outro.part", "EMPRS_11222333000181.TXT"})
+        writeBytes(data.filePath(QString::fromLatin1(name)), "do operador");
+    // The operator's files: all but the database, its journals and the lock.
+    const auto operators = [&] {
+        QStringList entries = contentsOf(data.path()) + contentsOf(photos);
+        entries.removeIf([&](const QString& entry) {
+            const QString path = entry.section(QLatin1Char(' '), 0, 0);
+            return path.startsWith(database()) || path.endsWith(shell::kLockFileName) ||
+                   common::databaseBackups(database()).contains(path);
+        });
+        return entries;
+    };
+    const QStringList before = operators();
+    installNewerTemplate();
+    ASSERT_TRUE(startKilledBefore("CarryOver"));
+    const QStringList theirs{QStringLiteral("transferencia-bancaria"),
+                             QStringLiteral("transferencia-fotos")};
+    QStringList left = workLeftBeside(database());
+    left.removeIf([&](const QString& name) { return theirs.contains(name); });
+    ASSERT_FALSE(left.isEmpty()) << "the upgrade left nothing to clear";
 
+    dialogs->expectMessageContaining(QStringLiteral("O banco de dados foi atualizado"), ui::Ok,
+                                     ui::OkOnly | ui::Information);
     ASSERT_TRUE(load());
     ASSERT_TRUE(common::state().dbform);
     common::state().dbform.reset();
     screen.reset();
-    for (const QString& leftover : leftovers)
-        EXPECT_FALSE(QFileInfo::exists(leftover)) << leftover.toStdString();
-    for (const QString& entry : others) {
-        const QString path = entry.section(QLatin1Char(' '), 0, -2);
-        EXPECT_TRUE(contentsOf(QFileInfo(path).absolutePath()).contains(entry))
-            << entry.toStdString();
-    }
-    EXPECT_EQ(common::databaseBackups(database()), QStringList{copy});
-    EXPECT_TRUE(data.entryList({QStringLiteral("*.lst")}, QDir::Files).isEmpty());
+    EXPECT_EQ(operators(), before);
+    EXPECT_TRUE(QFileInfo(data.filePath(QStringLiteral("transferencia-fotos"))).isSymLink());
+    EXPECT_EQ(workLeftBeside(database()), theirs);
 }
 
 // Another connection holds the database locked for 2 s while the program starts: the start waits
@@ -312,7 +276,7 @@ TEST_F(StartupEdges, AFullDiskAtTheFirstStartIsNamed) {
     EXPECT_TRUE(dialogs->allShown());
     EXPECT_FALSE(common::state().dbform);
     EXPECT_FALSE(QFileInfo::exists(database()));
-    EXPECT_FALSE(QFileInfo::exists(database() + QStringLiteral(".novo")));
+    EXPECT_EQ(workLeftBeside(database()), QStringList());
 }
 
 TEST_F(StartupEdges, AFullDiskAtTheUpgradeIsNamedAndTheDatabaseKept) {
@@ -363,7 +327,7 @@ TEST_F(StartupEdges, AFullDiskAtTheRekeyIsNamedAndTheDatabaseKept) {
     screen.reset();
     EXPECT_EQ(bytesOf(this->database()), database);
     EXPECT_TRUE(common::databaseBackups(this->database()).isEmpty());
-    EXPECT_TRUE(common::unfinishedBackups(this->database()).isEmpty());
+    EXPECT_EQ(workLeftBeside(this->database()), QStringList());
 }
 
 } // namespace

@@ -308,7 +308,7 @@ TEST_P(StartFault, IsNamedAndTheOperatorsFilesStayAsTheyWere) {
     common::resetState();
     EXPECT_EQ(operatorFiles().join(QLatin1Char('\n')), before.join(QLatin1Char('\n')));
     // Nothing else of the start is left beside the database.
-    EXPECT_FALSE(QFileInfo::exists(database() + QStringLiteral(".novo")));
+    EXPECT_EQ(workLeftBeside(database()), QStringList());
     if (QFileInfo::exists(win::keyFilePath())) {
         EXPECT_EQ(modeOf(win::keyFilePath()), 0600u);
     }

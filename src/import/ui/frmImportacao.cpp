@@ -1,5 +1,6 @@
 #include "import/ui/frmImportacao.h"
 
+#include "common/OwnFiles.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "core/TableRegistry.h"
@@ -174,7 +175,8 @@ void frmImportacao::cmdImprt_Click() {
     const win::SettingsSnapshot settings; // read once for the whole batch
     const int total = std::min(txtTotalExis->text().toInt(), static_cast<int>(ArquivosImp.size()));
     txtTotalLidos->setText(QStringLiteral("0"));
-    const QString folder = QFileInfo(current->path()).absolutePath();
+    // Where the new database is built: beside the database's file (a link followed).
+    const QString folder = QFileInfo(common::databaseFile(current->path())).absolutePath();
     refused_.clear();
     skipped_.clear();
     leftOut_.clear();

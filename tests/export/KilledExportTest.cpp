@@ -1,0 +1,128 @@
+// A real export process killed at each of its stages, then the next start: the export's own files
+// go, and nothing else in the export folder changes.
+#include "ExportProcess.h"
+#include "FileBytes.h"
+#include "MountedMedium.h"
+#include "StatementFixture.h"
+#include "WorkLeft.h"
+
+#include "export/Merger.h"
+#include "platform/db/Database.h"
+#include "shell/Startup.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace veq::test {
+namespace {
+
+using exporting::submissionFileName;
+
+struct Kill {
+    const char* name;
+    const char* stage;   // where the process stops to be killed (none: strace kills it)
+    bool placedItsFiles; // its per-table files had their names: an older one of a table it wrote
+                         // was replaced, as a finished export replaces it
+};
+
+const Kill kKills[] = {
+    {"AfterItsWorkIsRecorded", "tables", false},
+    {"WhileItWritesTheTables", "tables-20", false},
+    {"BeforeTheMerge", "merge", true},
+    {"WhileItMerges", "", true},
+};
+
+QString perTable(const char* table) {
+    return QString::fromLatin1(table) + QLatin1Char('_') + StatementFixture::cnpj() +
+           QStringLiteral(".TXT");
+}
+
+class KilledExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The statement has rows in EMPRS and TB_VUREZ only: a finished export keeps every other
+        // per-table file of the folder.
+        f.insertStatement(100, 5, 1);
+        for (const char* table : {"TB_POSTOTANQU", "TB_POSTOBOMBA", "SUGESTOES"})
+            f.write(perTable(table), QByteArray("do operador: ") + table + "\r");
+        f.write(perTable("EMPRS"), "EMPRS de antes\r");
+        f.write(QStringLiteral("leiame.TXT"), "do operador\r\n");
+        f.write(submissionFileName(StatementFixture::cnpj()), "[EMPRS]\r\nO ENVIO ANTERIOR\r\n");
+    }
+
+    // Runs the export process and kills it at `kill`; false when it could not be done here.
+    bool runKilled(const Kill& kill) {
+        QProcess run;
+        const QStringList arguments{f.folder(), QStringLiteral("100"), QStringLiteral("5")};
+        if (*kill.stage == '\0') {
+            if (straceProgram().isEmpty())
+                return false;
+            startExportWithMergeFault(run, f, "signal=KILL");
+            EXPECT_TRUE(run.waitForFinished(60000));
+            EXPECT_EQ(run.exitStatus(), QProcess::CrashExit) << run.readAll().toStdString();
+            return true;
+        }
+        run.start(QStringLiteral(VEQ_EXPORT_AND_MERGE),
+                  arguments + QStringList{QString::fromLatin1(kill.stage)});
+        QByteArray said;
+        while (!said.contains("MIDWAY") && run.waitForReadyRead(60000))
+            said += run.readAllStandardOutput();
+        EXPECT_TRUE(said.contains("MIDWAY")) << said.toStdString();
+        run.kill(); // SIGKILL
+        EXPECT_TRUE(run.waitForFinished());
+        return true;
+    }
+
+    // The next start of the program, as far as the operator's files go.
+    static void nextStart() { shell::openOperatorDatabase().db.reset(); }
+
+    StatementFixture f;
+};
+
+class KilledAtEachStage : public KilledExport, public ::testing::WithParamInterface<Kill> {};
+
+TEST_P(KilledAtEachStage, TheNextStartRemovesTheExportsOwnFilesAndNothingElse) {
+    const Kill& kill = GetParam();
+    QStringList expected = contentsOf(f.folder());
+    if (!runKilled(kill))
+        GTEST_SKIP() << "strace is not installed";
+    const QStringList killed = contentsOf(f.folder());
+    EXPECT_NE(killed, expected) << "the export left nothing to clear";
+
+    nextStart();
+
+    if (kill.placedItsFiles)
+        expected.removeIf([](const QString& entry) { return entry.contains(perTable("EMPRS")); });
+    EXPECT_EQ(contentsOf(f.folder()), expected);
+    EXPECT_EQ(workLeftBeside(f.program().databasePath()), QStringList());
+    EXPECT_EQ(f.status(100, 5), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, KilledAtEachStage, ::testing::ValuesIn(kKills),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another disk mounted where the export folder was holds nothing of the killed run's: the start
+// leaves it byte for byte, and clears the run's files once the folder is back.
+TEST_F(KilledExport, AnotherDiskMountedAtTheFolderIsLeftAlone) {
+    const QStringList before = contentsOf(f.folder());
+    ASSERT_TRUE(runKilled(kKills[2]));
+    QStringList onTheOtherDisk;
+    {
+        MountedMedium other(f.folder(), "size=1m");
+        if (!other.mounted())
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        for (const char* table : {"EMPRS", "TB_VUREZ", "TB_POSTOTANQU"})
+            f.write(perTable(table), QByteArray("de outro disco: ") + table + "\r");
+        onTheOtherDisk = contentsOf(f.folder());
+        nextStart();
+        EXPECT_EQ(contentsOf(f.folder()), onTheOtherDisk);
+    }
+    nextStart();
+    QStringList expected = before;
+    expected.removeIf([](const QString& entry) { return entry.contains(perTable("EMPRS")); });
+    EXPECT_EQ(contentsOf(f.folder()), expected);
+    EXPECT_EQ(workLeftBeside(f.program().databasePath()), QStringList());
+}
+
+} // namespace
+} // namespace veq::test
