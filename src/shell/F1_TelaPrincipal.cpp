@@ -221,14 +221,15 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
     };
     observer.restoreCopy = [](const QString& newest) {
         return ui::MsgBox(QStringLiteral("O banco de dados \"%1\" não existe, mas há cópias dele "
-                                         "na mesma pasta. A mais recente é \"%2\", de %3.\r\n"
+                                         "na pasta \"%4\". A mais recente é \"%2\", de %3.\r\n"
                                          "Deseja restaurar essa cópia?\r\n(Não: o programa abre "
                                          "sem banco de dados e nenhum banco de dados novo é "
                                          "criado.)")
                               .arg(QDir::toNativeSeparators(win::databasePath()),
                                    QDir::toNativeSeparators(newest),
                                    QFileInfo(newest).lastModified().toString(
-                                       QStringLiteral("dd/MM/yyyy HH:mm"))),
+                                       QStringLiteral("dd/MM/yyyy HH:mm")),
+                                   QDir::toNativeSeparators(QFileInfo(newest).absolutePath())),
                           ui::YesNo | ui::Question, ui::kApplicationTitle) == ui::Yes;
     };
     OperatorDatabase opened;

@@ -170,10 +170,12 @@ void requireWritableFiles(const QString& path) {
 
 // The file the database's name stands for: a symbolic link is followed to its file, so that
 // whatever replaces the database replaces that file and the link stays. A link to nothing is
-// refused: a new database made in its place would hide the operator's, on a medium not mounted.
+// refused, unless dated copies of its file lie where it points (the file is gone, not the
+// medium): a new database made in its place would hide the operator's, on a medium not mounted.
 QString databaseFile(const QString& path) {
     const QString target = common::databaseFile(path);
-    if (target != QFileInfo(path).absoluteFilePath() && !QFileInfo::exists(target))
+    if (target != QFileInfo(path).absoluteFilePath() && !QFileInfo::exists(target) &&
+        common::databaseBackups(target).isEmpty())
         unavailable(win::kFileNotFound,
                     QStringLiteral("O banco de dados \"%1\" é um atalho (link simbólico) para "
                                    "\"%2\", que não existe: talvez o disco ou a pasta onde ele está "

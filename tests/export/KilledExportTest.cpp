@@ -101,6 +101,29 @@ TEST_P(KilledAtEachStage, TheNextStartRemovesTheExportsOwnFilesAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(Stages, KilledAtEachStage, ::testing::ValuesIn(kKills),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// With a database whose name is a link, the run records its files beside the file the link
+// points to, where the start looks for them.
+TEST_F(KilledExport, ADatabaseThatIsALinkKeepsTheRunsRecordBesideItsFile) {
+    // What the fixture's connection holds goes into the file before it moves.
+    f.db().executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QString network = QDir(f.program().root()).filePath(QStringLiteral("rede"));
+    ASSERT_TRUE(QDir().mkpath(network));
+    const QString file = QDir(network).filePath(QFileInfo(f.program().databasePath()).fileName());
+    ASSERT_TRUE(QFile::rename(f.program().databasePath(), file));
+    ASSERT_TRUE(QFile::link(file, f.program().databasePath()));
+    QStringList expected = contentsOf(f.folder());
+    ASSERT_TRUE(runKilled(kKills[2]));
+    EXPECT_FALSE(workLeftBeside(file).isEmpty());
+    EXPECT_EQ(workLeftBeside(f.program().databasePath()), QStringList());
+
+    nextStart();
+
+    expected.removeIf([](const QString& entry) { return entry.contains(perTable("EMPRS")); });
+    EXPECT_EQ(contentsOf(f.folder()), expected);
+    EXPECT_EQ(workLeftBeside(file), QStringList());
+    EXPECT_TRUE(QFileInfo(f.program().databasePath()).isSymLink());
+}
+
 // Another disk mounted where the export folder was holds nothing of the killed run's: the start
 // leaves it byte for byte, and clears the run's files once the folder is back.
 TEST_F(KilledExport, AnotherDiskMountedAtTheFolderIsLeftAlone) {

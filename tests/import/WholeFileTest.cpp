@@ -4,6 +4,7 @@
 #include "ImportFixture.h"
 #include "WorkLeft.h"
 
+#include "common/DatabaseBackup.h"
 #include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
 #include "platform/win/Settings.h"
@@ -100,6 +101,32 @@ TEST_F(WholeFileTest, AnImportKilledMidwayLeavesTheDatabaseAsItWasAndTheNextStar
     EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + "-wal"));
     EXPECT_EQ(operatorFile(), before);
     importsBothAfterwards();
+}
+
+// A database whose name is a link (to a file on a network disk, say) stays a link: the import
+// replaces the file it points to, beside it, where its dated copy goes too.
+TEST_F(WholeFileTest, ADatabaseThatIsALinkStaysALinkAndItsFileHoldsTheImport) {
+    const QByteArray before = operatorFile();
+    const QString network = QDir(folder.root()).filePath(QStringLiteral("rede"));
+    ASSERT_TRUE(QDir().mkpath(network));
+    const QString target = QDir(network).filePath(QStringLiteral("VEQ-VUREZ.MDB"));
+    ASSERT_TRUE(QFile::rename(folder.databasePath(), target));
+    ASSERT_TRUE(QFile::link(target, folder.databasePath()));
+
+    importsBothAfterwards();
+    db.reset();
+
+    EXPECT_EQ(QFileInfo(folder.databasePath()).symLinkTarget(), target);
+    const QStringList copies = common::databaseBackups(target);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(QFileInfo(copies.first()).absolutePath(), network);
+    QFile copy(copies.first());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll() == before) << "the dated copy is not the database as it was";
+    EXPECT_EQ(veq::test::workLeftBeside(target), QStringList());
+    EXPECT_EQ(
+        QDir(folder.dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{QFileInfo(folder.databasePath()).fileName()});
 }
 
 TEST_F(WholeFileTest, ARefusedCommitStoresNothingOfTheFileAndTheBatchGoesOn) {

@@ -87,6 +87,21 @@ TEST_F(RawKey, ADatabaseKeyedTheOldWayIsRekeyedOnceKeepingADatedCopy) {
     EXPECT_EQ(common::databaseBackups(folder.databasePath()).size(), 1);
 }
 
+// A database whose name is a link keeps it: the re-keyed file replaces the file it points to,
+// and the dated copy is beside that file.
+TEST_F(RawKey, TheRekeyReplacesTheFileALinkPointsTo) {
+    keyTheOldWay();
+    const QString file = moveDatabaseBehindALink();
+    const QByteArray oldBytes = bytesOf(file);
+    ASSERT_TRUE(load());
+    expectRekeyed();
+    expectStillALinkTo(file);
+    const QStringList copies = common::databaseBackups(file);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(QFileInfo(copies.first()).absolutePath(), QFileInfo(file).absolutePath());
+    EXPECT_TRUE(bytesOf(copies.first()) == oldBytes) << "the copy differs from the old file";
+}
+
 class RekeyKilled : public RawKey, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RekeyKilled, LeavesTheOldFileWholeAndTheNextStartFinishesIt) {

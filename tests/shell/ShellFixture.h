@@ -170,6 +170,25 @@ protected:
     }
 #endif
 
+    // Puts the operator's database in a folder of its own elsewhere (a network disk, say) and a
+    // link to it in its place; returns the file's path.
+    QString moveDatabaseBehindALink() {
+        const QString network = QDir(folder.root()).filePath(QStringLiteral("rede"));
+        EXPECT_TRUE(QDir().mkpath(network));
+        const QString file = QDir(network).filePath(QFileInfo(folder.databasePath()).fileName());
+        EXPECT_TRUE(QFile::rename(folder.databasePath(), file));
+        EXPECT_TRUE(QFile::link(file, folder.databasePath()));
+        return file;
+    }
+
+    // The link is still a link to that file, and nothing of the program's work is left beside
+    // either.
+    void expectStillALinkTo(const QString& file) {
+        EXPECT_EQ(QFileInfo(folder.databasePath()).symLinkTarget(), file);
+        EXPECT_EQ(workLeftBeside(file), QStringList());
+        EXPECT_EQ(workLeftBeside(folder.databasePath()), QStringList());
+    }
+
     // Creates the main screen and runs its start-up; the result of the load.
     bool load() {
         screen = std::make_unique<shell::F1_TelaPrincipal>();
