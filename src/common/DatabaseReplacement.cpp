@@ -28,7 +28,7 @@ DatabaseReplacement::DatabaseReplacement(const QString& databasePath, const QStr
 
 DatabaseReplacement::~DatabaseReplacement() = default;
 
-bool DatabaseReplacement::swap() {
+int DatabaseReplacement::swap() {
     for (const QString& file : {path_, databasePath_}) {
         if (QFileInfo::exists(file + QStringLiteral("-wal")))
             throw win::RunTimeError(
@@ -48,7 +48,7 @@ bool DatabaseReplacement::swap() {
                                                "\"%1\"")
                                     .arg(native(databasePath_)));
     work_.reset();
-    return flushFolder(QFileInfo(databasePath_).absolutePath()) == 0;
+    return flushFolder(QFileInfo(databasePath_).absolutePath());
 }
 
 } // namespace veq::common

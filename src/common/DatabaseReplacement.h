@@ -35,9 +35,10 @@ public:
 
     // Flushes the new file to the disk and renames it over the database. Every connection to
     // either file must be closed: a journal still beside one of them would be read into the other
-    // after the rename, so it is refused (win::RunTimeError) and nothing changes. Returns false
-    // when the renamed file is in place but its folder could not be flushed to the medium.
-    bool swap();
+    // after the rename, so it is refused (win::RunTimeError) and nothing changes. Returns 0, or
+    // the system's error number when the renamed file is in place but its folder could not be
+    // flushed to the medium.
+    int swap();
 
 private:
     QString databasePath_;

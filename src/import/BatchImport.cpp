@@ -287,7 +287,7 @@ QString ImportBatch::replace() {
     session_.reset();
     db_.reset(); // its journal folded into the file and removed
     const QString copy = common::backupDatabase(databasePath_, key_);
-    folderFlushed_ = replacement_->swap();
+    folderFlushed_ = replacement_->swap() == 0;
     common::keepNewestBackups(databasePath_, copy);
     return copy;
 }

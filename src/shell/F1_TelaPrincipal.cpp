@@ -268,6 +268,8 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
                                   "vez que o programa for aberto.")
                        .arg(opened.failure),
                    ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+    if (!opened.notConfirmed.isEmpty())
+        ui::MsgBox(opened.notConfirmed, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
     common::state().dbform = std::move(opened.db);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
+#include "platform/win/SystemError.h"
 #include "platform/win/WinIni.h"
 
 #include <QDir>
@@ -199,8 +200,9 @@ void removeLeftovers(const QString& path) {
 }
 
 // Gives the finished file the database's name in one step, so that the name always stands for
-// a whole database, the old or the new. False when the folder could not be flushed after it.
-bool renameOver(const QString& from, const QString& to) {
+// a whole database, the old or the new. 0, or the system's error number when the folder could not
+// be flushed after it.
+int renameOver(const QString& from, const QString& to) {
     if (!common::flushToMedium(from, O_RDONLY))
         throw win::RunTimeError(win::kPathFileAccessError,
                                    QStringLiteral("não foi possível gravar no disco o novo banco "
@@ -211,7 +213,19 @@ bool renameOver(const QString& from, const QString& to) {
                                    QStringLiteral("não foi possível dar ao novo banco de dados o "
                                                   "nome \"%1\"")
                                        .arg(native(to)));
-    return common::flushFolder(QFileInfo(to).absolutePath()) == 0;
+    return common::flushFolder(QFileInfo(to).absolutePath());
+}
+
+// What the operator is told when a file took the database's name but the disk did not confirm
+// the folder's new entry (`error`): what is done, what may come back if the computer is switched
+// off now, and what to do.
+QString notConfirmed(const QString& done, const QString& path, int error,
+                     const QString& ifSwitchedOff) {
+    return QStringLiteral("%1, mas o disco não confirmou a gravação da pasta \"%2\" (%3): se o "
+                          "computador for desligado agora, %4\r\nFeche o programa pelo botão Sair "
+                          "e verifique o disco dessa pasta antes de lançar dados.")
+        .arg(done, native(QFileInfo(path).absolutePath()), win::systemErrorText(error),
+             ifSwitchedOff);
 }
 
 // A log still beside either file would be read into the wrong database after the rename.
@@ -295,11 +309,16 @@ bool outOfRoom(const std::exception& error, const QString& path, qint64 bytes) {
     return common::failedForWantOfRoom(error, QFileInfo(path).absolutePath(), bytes);
 }
 
-void createFromTemplate(const QString& path) {
+// Makes the database from the template; the words for a folder the disk did not confirm, if so.
+QString createFromTemplate(const QString& path) {
     const QString templatePath = win::templateDatabasePath();
     const QString key = win::makeDatabaseKey();
     try {
-        common::DatabaseReplacement(path, key).swap();
+        if (const int error = common::DatabaseReplacement(path, key).swap())
+            return notConfirmed(
+                QStringLiteral("O banco de dados \"%1\" foi criado").arg(native(path)), path, error,
+                QStringLiteral("ele pode não estar lá quando o programa for aberto de novo."));
+        return {};
     } catch (const std::exception& e) {
         removeLeftovers(path);
         if (outOfRoom(e, path, QFileInfo(templatePath).size()))
@@ -314,7 +333,8 @@ void createFromTemplate(const QString& path) {
 }
 
 // Puts the newest dated copy in the place of a missing database: copied beside, flushed, renamed.
-void restoreCopy(const QString& copy, const QString& path) {
+// The words for a folder the disk did not confirm, if so.
+QString restoreCopy(const QString& copy, const QString& path) {
     const auto work = workFolderBeside(path);
     const QString pending = work->filePath(QFileInfo(path).fileName());
     bool copied = false;
@@ -343,20 +363,29 @@ void restoreCopy(const QString& copy, const QString& path) {
                         .arg(native(copy), native(path)));
     }
     QFile::setPermissions(pending, QFile::ReadOwner | QFile::WriteOwner);
-    renameOver(pending, path);
+    if (const int error = renameOver(pending, path))
+        return notConfirmed(
+            QStringLiteral("A cópia \"%1\" foi restaurada como banco de dados \"%2\"")
+                .arg(native(copy), native(path)),
+            path, error,
+            QStringLiteral("o banco de dados pode voltar a faltar; a cópia continua "
+                           "na pasta e pode ser restaurada de novo."));
+    return {};
 }
 
 // A missing database: made at the first start; with dated copies beside it, the newest is
 // restored when the operator wants it, and nothing new is made.
-QString replaceMissing(const QString& path, const UpgradeObserver& observer) {
+void replaceMissing(const QString& path, const UpgradeObserver& observer,
+                    OperatorDatabase& result) {
     const QStringList copies = common::databaseBackups(path);
     if (copies.isEmpty()) {
-        createFromTemplate(path);
-        return {};
+        result.notConfirmed = createFromTemplate(path);
+        return;
     }
     if (observer.restoreCopy && observer.restoreCopy(copies.last())) {
-        restoreCopy(copies.last(), path);
-        return copies.last();
+        result.notConfirmed = restoreCopy(copies.last(), path);
+        result.restoredFrom = copies.last();
+        return;
     }
     unavailable(win::kFileNotFound,
                 QStringLiteral("O banco de dados \"%1\" não existe. Há %2 cópia(s) dele na pasta "
@@ -395,15 +424,16 @@ void requireContent(const QString& path) {
 }
 
 // Re-keys a database keyed with the derived form of the key into one keyed with the raw key:
-// a dated copy first, then the re-keyed copy beside it, renamed over it once whole.
-void rekey(const QString& path, const QString& oldKey, const QString& key,
-           const UpgradeObserver& observer) {
+// a dated copy first, then the re-keyed copy beside it, renamed over it once whole. The words
+// for a folder the disk did not confirm, if so.
+QString rekey(const QString& path, const QString& oldKey, const QString& key,
+              const UpgradeObserver& observer) {
     const auto step = [&](UpgradeStep s) {
         if (observer.beforeStep)
             observer.beforeStep(s);
     };
     step(UpgradeStep::Backup);
-    common::backupDatabase(path, oldKey);
+    const QString copy = common::backupDatabase(path, oldKey);
     step(UpgradeStep::FreshCopy);
     const auto work = workFolderBeside(path);
     const QString rekeyed = work->filePath(QFileInfo(path).fileName());
@@ -411,7 +441,15 @@ void rekey(const QString& path, const QString& oldKey, const QString& key,
     step(UpgradeStep::Swap);
     requireNoLog({rekeyed, path});
     QFile::remove(path + QStringLiteral("-shm"));
-    renameOver(rekeyed, path);
+    if (const int error = renameOver(rekeyed, path))
+        return notConfirmed(
+            QStringLiteral("O banco de dados \"%1\" foi preparado para esta versão do programa")
+                .arg(native(path)),
+            path, error,
+            QStringLiteral("ele pode voltar à forma anterior, que o programa prepara de novo ao "
+                           "ser aberto; a cópia \"%1\" guarda o banco de dados como estava.")
+                .arg(native(copy)));
+    return {};
 }
 
 QString describe(std::exception_ptr error) {
@@ -458,7 +496,7 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
             cannotOpen(e, path, key);
     }
     try {
-        rekey(path, oldKey, key, observer);
+        result.notConfirmed = rekey(path, oldKey, key, observer);
     } catch (const db::EngineError& e) {
         removeLeftovers(path);
         if (outOfRoom(e, path, QFileInfo(path).size()))
@@ -470,11 +508,14 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
         removeLeftovers(path);
         if (outOfRoom(e, path, QFileInfo(path).size()))
             diskFull(path);
+        QString cause = describe(std::current_exception());
+        if (!cause.endsWith(QLatin1Char('.')))
+            cause += QLatin1Char('.');
         unavailable(win::kPathFileAccessError,
                     QStringLiteral("Não foi possível preparar o banco de dados \"%1\" para esta "
-                                   "versão do programa: %2.\r\nO banco de dados não foi alterado; "
+                                   "versão do programa: %2\r\nO banco de dados não foi alterado; "
                                    "corrija o problema e abra o programa de novo.")
-                        .arg(native(path), describe(std::current_exception())));
+                        .arg(native(path), cause));
     }
     result.rekeyed = true;
     try {
@@ -527,7 +568,14 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
 
     step(UpgradeStep::Swap, QStringLiteral("Concluindo..."), result.statements,
          result.statements);
-    fresh.swap();
+    if (const int error = fresh.swap())
+        result.notConfirmed = notConfirmed(
+            QStringLiteral("O banco de dados \"%1\" foi atualizado para a nova versão do programa")
+                .arg(native(path)),
+            path, error,
+            QStringLiteral("ele pode voltar a ser o anterior, que o programa atualiza de novo ao "
+                           "ser aberto; a cópia \"%1\" guarda o banco de dados anterior.")
+                .arg(native(result.backupPath)));
     common::keepNewestBackups(path, result.backupPath);
 }
 
@@ -548,7 +596,7 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
     removeLeftovers(path);
 
     if (!QFileInfo::exists(path)) {
-        result.restoredFrom = replaceMissing(path, observer);
+        replaceMissing(path, observer, result);
         if (result.restoredFrom.isEmpty()) {
             result.how = DatabaseStart::Created;
             result.db = openKeyed(path, win::databaseKey(), observer, result);

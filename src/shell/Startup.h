@@ -67,6 +67,10 @@ struct OperatorDatabase {
     QString failure;    // UpgradeFailed: why, for the operator
     QString restoredFrom; // the dated copy that took the missing database's place, if any
     bool rekeyed = false; // it was keyed the old way and now has the raw key
+    // A file took the database's name (made, restored, re-keyed, upgraded) but the disk did not
+    // confirm its folder: what the operator is told (what is done, what a power cut may undo,
+    // what to do). Empty otherwise.
+    QString notConfirmed;
 };
 
 // Opens the operator's database in the operator's folder. At the first start it is made from

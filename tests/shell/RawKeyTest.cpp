@@ -30,17 +30,6 @@ protected:
         oldKey = win::databaseKeyOldForm();
     }
 
-    // The operator's database as an earlier version left it: keyed with the key file's text as a
-    // pass phrase, holding one statement.
-    void keyTheOldWay() {
-        ASSERT_TRUE(QFile::remove(folder.databasePath()));
-        db::Database::copyWithKey(TestProgramFolder::keyedDatabasePath(), kTestDatabaseKey,
-                                  folder.databasePath(), oldKey);
-        auto db = db::Database::open(folder.databasePath(), oldKey);
-        db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
-                                   "VALUES (301, 1, 'POSTO ANTIGO', 1)"));
-    }
-
     // The database opens with the raw key alone and still holds the statement.
     void expectRekeyed() {
         ASSERT_TRUE(common::state().dbform);
@@ -69,7 +58,7 @@ TEST_F(RawKey, TheKeyFilesBitsKeyTheDatabaseAsARawKey) {
 }
 
 TEST_F(RawKey, ADatabaseKeyedTheOldWayIsRekeyedOnceKeepingADatedCopy) {
-    keyTheOldWay();
+    keyDatabaseTheOldWay();
     const QByteArray oldBytes = bytesOf(folder.databasePath());
     ASSERT_TRUE(load());
     expectRekeyed();
@@ -90,7 +79,7 @@ TEST_F(RawKey, ADatabaseKeyedTheOldWayIsRekeyedOnceKeepingADatedCopy) {
 // A database whose name is a link keeps it: the re-keyed file replaces the file it points to,
 // and the dated copy is beside that file.
 TEST_F(RawKey, TheRekeyReplacesTheFileALinkPointsTo) {
-    keyTheOldWay();
+    keyDatabaseTheOldWay();
     const QString file = moveDatabaseBehindALink();
     const QByteArray oldBytes = bytesOf(file);
     ASSERT_TRUE(load());
@@ -105,7 +94,7 @@ TEST_F(RawKey, TheRekeyReplacesTheFileALinkPointsTo) {
 class RekeyKilled : public RawKey, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RekeyKilled, LeavesTheOldFileWholeAndTheNextStartFinishesIt) {
-    keyTheOldWay();
+    keyDatabaseTheOldWay();
     const QByteArray oldBytes = bytesOf(folder.databasePath());
     ASSERT_TRUE(startKilledBefore(GetParam()));
 

@@ -8,6 +8,7 @@
 #include "core/DatabaseBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/win/Settings.h"
 #include "shell/F1_TelaPrincipal.h"
 #include "shell/MDIForm1.h"
 #include "shell/ShellHooks.h"
@@ -142,6 +143,7 @@ protected:
         ini.write(QStringLiteral("[intl]\nsShortDate=%1\n").arg(style).toUtf8());
     }
 
+public:
     // A new installation whose template carries a newer schema version.
     void installNewerTemplate() {
         auto templateDb = db::Database::open(folder.templatePath(), QString());
@@ -170,6 +172,20 @@ protected:
     }
 #endif
 
+    // The operator's database as an earlier version left it: keyed with the key file's text as a
+    // pass phrase (the key file made first), holding one statement.
+    void keyDatabaseTheOldWay() {
+        qunsetenv("VEQ_DATABASE_KEY");
+        win::makeDatabaseKey();
+        const QString oldKey = win::databaseKeyOldForm();
+        ASSERT_TRUE(QFile::remove(folder.databasePath()));
+        db::Database::copyWithKey(TestProgramFolder::keyedDatabasePath(), kTestDatabaseKey,
+                                  folder.databasePath(), oldKey);
+        auto db = db::Database::open(folder.databasePath(), oldKey);
+        db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
+                                   "VALUES (301, 1, 'POSTO ANTIGO', 1)"));
+    }
+
     // Puts the operator's database in a folder of its own elsewhere (a network disk, say) and a
     // link to it in its place; returns the file's path.
     QString moveDatabaseBehindALink() {
@@ -189,6 +205,7 @@ protected:
         EXPECT_EQ(workLeftBeside(folder.databasePath()), QStringList());
     }
 
+protected:
     // Creates the main screen and runs its start-up; the result of the load.
     bool load() {
         screen = std::make_unique<shell::F1_TelaPrincipal>();
