@@ -192,9 +192,15 @@ bool F1_TelaPrincipal::tomarTrava() {
     switch (trava_->take()) {
     case InstanceLock::Result::Taken:
         return true;
-    case InstanceLock::Result::Unavailable:
+    case InstanceLock::Result::FolderNotWritable:
         trava_.reset();
         return true; // a folder that cannot be written is reported with the database
+    case InstanceLock::Result::Refused:
+        // Without the lock, another instance could be at work on these files: nothing is
+        // touched.
+        ui::MsgBox(trava_->refusal(), ui::OkOnly | ui::Critical, ui::kApplicationTitle);
+        trava_.reset();
+        return false;
     case InstanceLock::Result::HeldByAnother:
         break;
     }

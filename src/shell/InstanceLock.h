@@ -7,13 +7,15 @@ namespace veq::shell {
 // Keeps a second instance of the program out while this one runs: an exclusive lock on a file in
 // the operator's folder. The system lets go of the lock when the process ends, however it ends,
 // so a lock file no live process holds never keeps the program out, whatever it contains and
-// whoever wrote it.
+// whoever wrote it. The file is never opened through a link, and a file the program did not make
+// (its content is not a process number) is locked as it is: never emptied, never removed.
 class InstanceLock {
 public:
     enum class Result {
-        Taken,         // this instance holds the lock until it is destroyed
-        HeldByAnother, // a live instance holds it
-        Unavailable,   // the file cannot be made or opened (a folder nobody can write)
+        Taken,             // this instance holds the lock until it is destroyed
+        HeldByAnother,     // a live instance holds it
+        FolderNotWritable, // the folder refuses a new file: the start names it with the database
+        Refused,           // something else is in its place or the system refuses it: refusal()
     };
 
     explicit InstanceLock(QString path);
@@ -25,10 +27,18 @@ public:
     const QString& path() const { return path_; }
     // The process number the holder wrote into the file; empty when it cannot be read.
     QString holder() const;
+    // After Refused: what the operator is told (what is in the lock's place or what the system
+    // said, and what to do).
+    QString refusal() const;
 
 private:
+    Result refuse(const QString& why, const QString& whatToDo);
+
     QString path_;
     int fd_ = -1;
+    bool own_ = false; // the file is the program's: removed when the lock goes
+    QString why_;
+    QString whatToDo_;
 };
 
 } // namespace veq::shell

@@ -98,6 +98,10 @@ TEST_P(KilledAtEachStage, TheNextStartRemovesTheExportsOwnFilesAndNothingElse) {
     EXPECT_EQ(f.status(100, 5), 1);
 }
 
+void PrintTo(const Kill& c, std::ostream* out) {
+    *out << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Stages, KilledAtEachStage, ::testing::ValuesIn(kKills),
                          [](const auto& info) { return std::string(info.param.name); });
 

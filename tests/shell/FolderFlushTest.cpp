@@ -18,16 +18,20 @@ struct FlushCase {
     const char* name;
     // Makes the start take that path; may expect the boxes that come before the warning.
     std::function<void(ShellFixture&, DialogScript&)> arrange;
-    int failingFlush; // which flush of the data folder fails (1: the first)
+    int failingFlush;              // which flush of the data folder fails (1: the first)
     std::function<QString()> says; // the start of the box's words
     int style;
     bool opens;
     bool unchanged; // the operator's database is byte for byte as it was
 };
 
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
-QString database() { return native(win::databasePath()); }
+QString database() {
+    return native(win::databasePath());
+}
 
 // What every such box says of the disk.
 QString diskWords() {
@@ -46,8 +50,7 @@ protected:
 };
 
 const FlushCase kCases[] = {
-    {"FirstStart",
-     [](ShellFixture&, DialogScript&) { QFile::remove(win::databasePath()); }, 1,
+    {"FirstStart", [](ShellFixture&, DialogScript&) { QFile::remove(win::databasePath()); }, 1,
      [] {
          return QStringLiteral("O banco de dados \"%1\" foi criado, ").arg(database()) +
                 diskWords() +
@@ -58,8 +61,8 @@ const FlushCase kCases[] = {
     {"Upgrade",
      [](ShellFixture& t, DialogScript& dialogs) {
          t.installNewerTemplate();
-         dialogs->expectMessageContaining(QStringLiteral("O banco de dados foi atualizado"),
-                                          ui::Ok, ui::OkOnly | ui::Information);
+         dialogs->expectMessageContaining(QStringLiteral("O banco de dados foi atualizado"), ui::Ok,
+                                          ui::OkOnly | ui::Information);
      },
      2,
      [] {
@@ -69,8 +72,7 @@ const FlushCase kCases[] = {
                 diskWords() + QStringLiteral("ele pode voltar a ser o anterior");
      },
      ui::OkOnly | ui::Exclamation, true, false},
-    {"DatedCopyOfTheUpgrade",
-     [](ShellFixture& t, DialogScript&) { t.installNewerTemplate(); }, 1,
+    {"DatedCopyOfTheUpgrade", [](ShellFixture& t, DialogScript&) { t.installNewerTemplate(); }, 1,
      [] {
          return QStringLiteral("Não foi possível atualizar o banco de dados para a nova versão do "
                                "programa: O disco não confirmou a gravação da cópia do banco de "
@@ -91,8 +93,7 @@ const FlushCase kCases[] = {
                 diskWords() + QStringLiteral("o banco de dados pode voltar a faltar");
      },
      ui::OkOnly | ui::Exclamation, true, false},
-    {"Rekey",
-     [](ShellFixture& t, DialogScript&) { t.keyDatabaseTheOldWay(); }, 2,
+    {"Rekey", [](ShellFixture& t, DialogScript&) { t.keyDatabaseTheOldWay(); }, 2,
      [] {
          return QStringLiteral("O banco de dados \"%1\" foi preparado para esta versão do "
                                "programa, ")
@@ -100,8 +101,7 @@ const FlushCase kCases[] = {
                 diskWords() + QStringLiteral("ele pode voltar à forma anterior");
      },
      ui::OkOnly | ui::Exclamation, true, false},
-    {"DatedCopyOfTheRekey",
-     [](ShellFixture& t, DialogScript&) { t.keyDatabaseTheOldWay(); }, 1,
+    {"DatedCopyOfTheRekey", [](ShellFixture& t, DialogScript&) { t.keyDatabaseTheOldWay(); }, 1,
      [] {
          return QStringLiteral("Não foi possível preparar o banco de dados \"%1\" para esta "
                                "versão do programa: O disco não confirmou a gravação da cópia do "
@@ -132,6 +132,10 @@ TEST_P(FolderFlush, IsToldWithTheStateOfTheFilesAndWhatToDo) {
         EXPECT_TRUE(bytesOf(win::databasePath()) == before) << "the database changed";
     }
     EXPECT_EQ(workLeftBeside(win::databasePath()), QStringList());
+}
+
+void PrintTo(const FlushCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachPath, FolderFlush, ::testing::ValuesIn(kCases),

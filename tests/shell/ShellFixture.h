@@ -153,22 +153,29 @@ public:
     }
 
 #ifdef VEQ_START_UNTIL_KILLED
-    // A start in a process of its own, killed (SIGKILL) just before `step` of its re-key or
-    // upgrade; false when it ended otherwise.
-    static bool startKilledBefore(const char* step) {
-        QProcess start;
-        start.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QString::fromLatin1(step)});
-        if (!start.waitForStarted())
-            return false;
+    // A start in a process of its own, stopped just before `step` of its re-key or upgrade and
+    // left running there (null when it ended otherwise); the caller kills it.
+    static std::unique_ptr<QProcess> startStoppedBefore(const char* step) {
+        auto start = std::make_unique<QProcess>();
+        start->start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QString::fromLatin1(step)});
+        if (!start->waitForStarted())
+            return nullptr;
         QByteArray said;
-        while (!said.contains("MIDWAY") && start.waitForReadyRead(60000))
-            said += start.readAllStandardOutput();
-        if (!said.contains("MIDWAY")) {
-            ADD_FAILURE() << said.toStdString() << start.readAllStandardError().toStdString();
+        while (!said.contains("MIDWAY") && start->waitForReadyRead(60000))
+            said += start->readAllStandardOutput();
+        if (said.contains("MIDWAY"))
+            return start;
+        ADD_FAILURE() << said.toStdString() << start->readAllStandardError().toStdString();
+        return nullptr;
+    }
+
+    // The same, killed (SIGKILL) there; false when it ended otherwise.
+    static bool startKilledBefore(const char* step) {
+        const std::unique_ptr<QProcess> start = startStoppedBefore(step);
+        if (!start)
             return false;
-        }
-        start.kill(); // SIGKILL
-        return start.waitForFinished();
+        start->kill();
+        return start->waitForFinished();
     }
 #endif
 

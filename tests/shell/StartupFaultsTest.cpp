@@ -363,6 +363,95 @@ TEST_F(StartupFaults, ALinkToTheDatabaseElsewhereStaysALink) {
     EXPECT_TRUE(QFileInfo(database()).isSymLink());
 }
 
+struct LockInTheWay {
+    const char* name;
+    // Puts it in the lock's place, with `outside` a folder of the test for what it points to.
+    std::function<void(const QString& lock, const QString& outside)> arrange;
+    const char* says; // what is in the lock's place, and what to do
+};
+
+const LockInTheWay kLocksInTheWay[] = {
+    {"ALinkToAFile",
+     [](const QString& lock, const QString& outside) {
+         const QString notes = QDir(outside).filePath(QStringLiteral("notas.txt"));
+         writeBytes(notes, "notas do operador\n");
+         ASSERT_TRUE(QFile::link(notes, lock));
+     },
+     "porque no lugar dela há um atalho (link simbólico).\r\nApague esse atalho"},
+    {"ALinkToNothing",
+     [](const QString& lock, const QString& outside) {
+         ASSERT_TRUE(QFile::link(QDir(outside).filePath(QStringLiteral("nada")), lock));
+     },
+     "porque no lugar dela há um atalho (link simbólico).\r\nApague esse atalho"},
+    {"AFolder",
+     [](const QString& lock, const QString&) {
+         ASSERT_TRUE(QDir().mkdir(lock));
+         writeBytes(QDir(lock).filePath(QStringLiteral("dentro.txt")), "do operador");
+     },
+     "porque no lugar dela há uma pasta.\r\nTire essa pasta de lá"},
+    {"AFifo",
+     [](const QString& lock, const QString&) {
+         ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+     },
+     "porque no lugar dela há um arquivo especial"},
+};
+
+class LockTakenNot : public StartupFaults, public ::testing::WithParamInterface<LockInTheWay> {};
+
+// Something in the lock's place that is not a lock file refuses a second start while the first
+// runs (an upgrade under way), naming it and what to do; nothing is touched: the first start's
+// work, the operator's files, what a link points to.
+TEST_P(LockTakenNot, RefusesTheStartAndTouchesNothing) {
+    const QString lock = QDir(win::dataDir()).filePath(shell::kLockFileName);
+    const QString outside = QDir(folder.root()).filePath(QStringLiteral("fora"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    GetParam().arrange(lock, outside);
+    installNewerTemplate();
+    const std::unique_ptr<QProcess> first = startStoppedBefore("CarryOver");
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(workLeftBeside(database()).isEmpty());
+    const QStringList before = contentsOf(folder.root());
+    dialogs->expectMessageContaining(
+        QStringLiteral("O programa VEQ não pode ser aberto: ele não pode usar a trava \"%1\", que "
+                       "impede que seja aberto duas vezes sobre os mesmos dados, %2")
+            .arg(native(lock), QString::fromUtf8(GetParam().says)),
+        ui::Ok, ui::OkOnly | ui::Critical, QStringLiteral("VEQ"));
+    shell::F1_TelaPrincipal second;
+    EXPECT_NE(app::runMainScreen(second), 0);
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_FALSE(common::state().dbform);
+    EXPECT_EQ(contentsOf(folder.root()), before);
+    first->kill();
+    first->waitForFinished();
+}
+
+void PrintTo(const LockInTheWay& c, std::ostream* out) {
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(InItsPlace, LockTakenNot, ::testing::ValuesIn(kLocksInTheWay),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file of that name the program did not make is locked as it is: its content stays while the
+// program runs and after it ends, and it still keeps a second start out.
+TEST_F(StartupFaults, ALockFileTheProgramDidNotMakeIsNeitherEmptiedNorRemoved) {
+    const QString lock = QDir(win::dataDir()).filePath(shell::kLockFileName);
+    writeBytes(lock, "notas do operador\n");
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(common::state().dbform);
+    EXPECT_EQ(bytesOf(lock), "notas do operador\n");
+    dialogs->expectMessageContaining(
+        QStringLiteral("O programa VEQ já está aberto e usa os dados desta pasta: a trava \"%1\" "
+                       "pertence a ele.")
+            .arg(native(lock)),
+        ui::Ok, ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
+    shell::F1_TelaPrincipal second;
+    EXPECT_NE(app::runMainScreen(second), 0);
+    screen.reset();
+    common::resetState();
+    EXPECT_EQ(bytesOf(lock), "notas do operador\n");
+}
+
 TEST_F(StartupFaults, ASecondStartIsRefusedNamingTheLockAndEndsWithAFailureStatus) {
     ASSERT_TRUE(load()); // the first instance
     const QString lock = QDir(win::dataDir()).filePath(shell::kLockFileName);

@@ -26,7 +26,8 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
 }
 
 // Every entry under a folder, one line each: its path and the SHA-256 of its bytes, "<pasta>"
-// for a folder, "-> target" for a symbolic link (never followed).
+// for a folder, "-> target" for a symbolic link (never followed), "<especial>" for a FIFO, a
+// socket or a device.
 inline QStringList contentsOf(const QString& folder) {
     QStringList contents;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -34,13 +35,17 @@ inline QStringList contentsOf(const QString& folder) {
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo entry(path);
-        contents << path + QLatin1Char(' ') +
-                        (entry.isSymLink() ? QStringLiteral("-> ") + entry.symLinkTarget()
-                         : entry.isDir()
-                             ? QStringLiteral("<pasta>")
-                             : QString::fromLatin1(QCryptographicHash::hash(
-                                                       bytesOf(path), QCryptographicHash::Sha256)
-                                                       .toHex()));
+        QString what;
+        if (entry.isSymLink())
+            what = QStringLiteral("-> ") + entry.symLinkTarget();
+        else if (entry.isDir())
+            what = QStringLiteral("<pasta>");
+        else if (!entry.isFile())
+            what = QStringLiteral("<especial>"); // a FIFO would hang a read
+        else
+            what = QString::fromLatin1(
+                QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Sha256).toHex());
+        contents << path + QLatin1Char(' ') + what;
     }
     contents.sort();
     return contents;
