@@ -238,6 +238,21 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
                                    QDir::toNativeSeparators(QFileInfo(newest).absolutePath())),
                           ui::YesNo | ui::Question, ui::kApplicationTitle) == ui::Yes;
     };
+    observer.createAnew = [](const QString& path) {
+        return ui::MsgBox(QStringLiteral("A pasta de dados \"%1\" não tem o banco de dados \"%2\", "
+                                         "mas o arquivo da chave \"%3\" mostra que um banco de "
+                                         "dados já foi criado antes neste computador: talvez a "
+                                         "pasta fique num disco que não está conectado ou montado "
+                                         "agora.\r\nDeseja criar um banco de dados novo, vazio, "
+                                         "nessa pasta?\r\n(Não: o programa abre sem banco de "
+                                         "dados e nada é criado; conecte o disco e abra o "
+                                         "programa de novo.)")
+                              .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()),
+                                   QDir::toNativeSeparators(path),
+                                   QDir::toNativeSeparators(win::keyFilePath())),
+                          ui::YesNo | ui::Question | ui::DefaultButton2,
+                          ui::kApplicationTitle) == ui::Yes;
+    };
     OperatorDatabase opened;
     try {
         // Who may read the key is looked at before the key is used.

@@ -379,6 +379,22 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
                     OperatorDatabase& result) {
     const QStringList copies = common::databaseBackups(path);
     if (copies.isEmpty()) {
+        // The key file is made with the first database: with it there, the folder that held
+        // that database may be on a disk not connected, and a new one would hide it.
+        const QFileInfo keyFile(win::keyFilePath());
+        if ((keyFile.exists() || keyFile.isSymLink()) &&
+            !(observer.createAnew && observer.createAnew(path)))
+            unavailable(win::kFileNotFound,
+                        QStringLiteral("A pasta de dados \"%1\" não tem o banco de dados \"%2\", "
+                                       "e o arquivo da chave \"%3\" mostra que ele já foi criado "
+                                       "antes: talvez a pasta fique num disco que não está "
+                                       "conectado ou montado.\r\nConecte esse disco (ou corrija "
+                                       "a configuração DATA_DIR) e abra o programa de novo; para "
+                                       "começar com um banco de dados novo, vazio, abra o programa "
+                                       "e responda Sim à pergunta. Nenhum banco de dados novo foi "
+                                       "criado.")
+                            .arg(native(QFileInfo(path).absolutePath()), native(path),
+                                 native(keyFile.filePath())));
         result.notConfirmed = createFromTemplate(path);
         return;
     }

@@ -57,6 +57,10 @@ struct UpgradeObserver {
     // The database is missing but dated copies of it lie beside it: true to restore `newest`.
     // Without an answer nothing is restored.
     std::function<bool(const QString& newest)> restoreCopy;
+    // The database is missing, no copy lies beside it, and the key file shows that one was made
+    // before (its folder may be on a disk not connected): true to make a new, empty one.
+    // Without an answer nothing is made.
+    std::function<bool(const QString& path)> createAnew;
 };
 
 struct OperatorDatabase {
@@ -83,7 +87,8 @@ struct OperatorDatabase {
 // When no database can be opened (no permission, a full disk, a wrong key, a damaged, empty or
 // missing file, a link to nothing), raises win::RunTimeError whose description is the
 // message for the operator naming the cause; the operator's file is not written then, and no
-// new file is made in place of one that is gone.
+// new file is made in place of one that is gone: once the key file shows a database was made,
+// a new one is made only on the operator's word (createAnew).
 OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer = {});
 
 // Makes the operator's data folder when it is missing and may be made: the default one, or one

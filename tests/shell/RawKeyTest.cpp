@@ -50,6 +50,10 @@ protected:
 TEST_F(RawKey, TheKeyFilesBitsKeyTheDatabaseAsARawKey) {
     EXPECT_EQ(rawKey, QStringLiteral("x'%1'").arg(oldKey));
     ASSERT_TRUE(QFile::remove(folder.databasePath()));
+    // The key file is there: a new database is made on the operator's word.
+    dialogs->expectMessageContaining(QStringLiteral("Deseja criar um banco de dados novo, vazio, "
+                                                    "nessa pasta?"),
+                                     ui::Yes, ui::YesNo | ui::Question | ui::DefaultButton2);
     ASSERT_TRUE(load());
     EXPECT_EQ(screen->inicioBanco, shell::DatabaseStart::Created);
     common::state().dbform.reset();

@@ -79,6 +79,47 @@ TEST_F(StartupEdges, ADataFolderOnADiskThatIsNotThereIsRefusedAndNothingIsMade) 
     EXPECT_FALSE(common::state().dbform);
 }
 
+// An empty data folder where the key file shows a database was made before (the mount point of
+// a disk not mounted, say): the start says so, and makes a new database only on the answer Yes.
+class EmptyFolderWithAKey : public StartupEdges,
+                            public ::testing::WithParamInterface<ui::MsgResult> {};
+
+TEST_P(EmptyFolderWithAKey, GetsANewDatabaseOnlyOnYes) {
+    const ui::MsgResult answer = GetParam();
+    qunsetenv("VEQ_DATABASE_KEY");
+    win::makeDatabaseKey();
+    const QString data = QDir(folder.root()).filePath(QStringLiteral("disco-externo"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    qputenv("VEQ_DATA_DIR", data.toLocal8Bit());
+    const QString path = QDir(data).filePath(win::kDatabaseFileName);
+    dialogs->expectMessageContaining(
+        QStringLiteral("A pasta de dados \"%1\" não tem o banco de dados \"%2\", mas o arquivo da "
+                       "chave \"%3\" mostra que um banco de dados já foi criado antes neste "
+                       "computador: talvez a pasta fique num disco que não está conectado ou "
+                       "montado agora.\r\nDeseja criar um banco de dados novo, vazio, nessa pasta?")
+            .arg(native(data), native(path), native(win::keyFilePath())),
+        answer, ui::YesNo | ui::Question | ui::DefaultButton2, QStringLiteral("VEQ"));
+    if (answer == ui::No)
+        dialogs->expectMessageContaining(
+            QStringLiteral("Conecte esse disco (ou corrija a configuração DATA_DIR) e abra o "
+                           "programa de novo; para começar com um banco de dados novo, vazio, abra "
+                           "o programa e responda Sim à pergunta. Nenhum banco de dados novo foi "
+                           "criado."),
+            ui::Ok, ui::OkOnly | ui::Critical, QStringLiteral("VEQ"));
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_EQ(bool(common::state().dbform), answer == ui::Yes);
+    common::state().dbform.reset();
+    screen.reset();
+    EXPECT_EQ(QFileInfo::exists(path), answer == ui::Yes);
+    if (answer == ui::No) {
+        EXPECT_EQ(contentsOf(data), QStringList());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answered, EmptyFolderWithAKey, ::testing::Values(ui::No, ui::Yes),
+                         [](const auto& info) { return info.param == ui::Yes ? "Yes" : "No"; });
+
 // One under the home is the operator's own: it is made as the default one is.
 TEST_F(StartupEdges, AMissingDataFolderUnderTheHomeIsMadeAtTheFirstStart) {
     const QString data = QDir::home().filePath(QStringLiteral("dados/veq"));
