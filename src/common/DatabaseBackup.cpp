@@ -193,7 +193,8 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
         copyFailed(copyPath, work.error());
     const QString part = work.filePath(QFileInfo(copyPath).fileName());
     {
-        auto db = db::Database::open(database.filePath(), key);
+        // In the journal mode it is in: the file copied is left byte for byte as it was.
+        auto db = db::Database::openAsItIs(database.filePath(), key);
         db->query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         // A read transaction holds back every checkpoint, so the file stays as it is while
         // other connections go on writing into the log.

@@ -381,9 +381,10 @@ std::unique_ptr<WorkFolder> makeWorkFolder(const QString& parent, const QString&
     auto work = std::make_unique<WorkFolder>(parent, databasePath);
     if (work->isValid())
         return work;
+    // A full disk is measured by whoever reports it, as for every other write there.
     const int error = work->error();
     throw win::RunTimeError(
-        error == ENOSPC || error == EDQUOT ? win::kDiskFull : win::kPathFileAccessError,
+        win::kPathFileAccessError,
         QStringLiteral("não foi possível criar uma pasta de trabalho na pasta "
                        "\"%1\": %2")
             .arg(QDir::toNativeSeparators(parent), win::systemErrorText(error)));

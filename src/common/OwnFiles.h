@@ -60,8 +60,7 @@ private:
     unsigned long long inode_ = 0;
 };
 
-// A WorkFolder, or win::RunTimeError in the operator's words when it cannot be made (kDiskFull
-// when the disk has no room).
+// A WorkFolder, or win::RunTimeError in the operator's words when it cannot be made.
 std::unique_ptr<WorkFolder> makeWorkFolder(const QString& parent, const QString& databasePath);
 
 // Records files the program has just made, with the device and inode `itemOf` has now (its own

@@ -241,6 +241,10 @@ QString diskFullMessage(const QString& folder) {
 
 QString databaseWriteFailure(const std::exception& error, const QString& folder) {
     const QString place = QDir::toNativeSeparators(folder);
+    const auto* runTime = dynamic_cast<const win::RunTimeError*>(&error);
+    // A full disk the program named itself (the dated copy's) keeps its words.
+    if (runTime && runTime->number() == win::kDiskFull)
+        return runTime->description();
     if (isDiskFull(error, folder))
         return diskFullMessage(folder);
     if (const auto* engine = dynamic_cast<const db::EngineError*>(&error)) {
@@ -258,7 +262,7 @@ QString databaseWriteFailure(const std::exception& error, const QString& folder)
                 .arg(engine->number());
         }
     }
-    if (const auto* runTime = dynamic_cast<const win::RunTimeError*>(&error))
+    if (runTime)
         return runTime->description();
     return QStringLiteral("Não foi possível gravar o novo banco de dados na pasta \"%1\". "
                           "Verifique o espaço livre e a permissão de gravação dessa pasta.")

@@ -126,7 +126,25 @@ bool mayMakeFolder(const QString& folder) {
 }
 
 void requireWritableFolder(const QString& folder) {
-    if (!QFileInfo::exists(folder) && !mayMakeFolder(folder))
+    const QFileInfo entry(folder);
+    // A link to nothing is a disk not there, whatever the folder; it is never made.
+    if (entry.isSymLink() && !entry.exists())
+        unavailable(
+            win::kPathNotFound,
+            QStringLiteral("A pasta de dados \"%1\" é um atalho (link simbólico) para "
+                           "\"%2\", que não existe: talvez o disco onde ela fica não esteja "
+                           "conectado ou montado.\r\nConecte esse disco (ou corrija o "
+                           "atalho ou a configuração DATA_DIR) e abra o programa de novo. "
+                           "Nenhuma pasta nem banco de dados foi criado.")
+                .arg(native(folder), native(entry.symLinkTarget())));
+    if (entry.exists() && !entry.isDir())
+        unavailable(win::kPathNotFound,
+                    QStringLiteral("No lugar da pasta de dados \"%1\" há um arquivo, não uma "
+                                   "pasta: o programa não o usa nem o altera.\r\nTire esse "
+                                   "arquivo de lá (ou escolha outra pasta na configuração "
+                                   "DATA_DIR) e abra o programa de novo.")
+                        .arg(native(folder)));
+    if (!entry.exists() && !mayMakeFolder(folder))
         unavailable(win::kPathNotFound,
                     QStringLiteral("A pasta de dados \"%1\" (configuração DATA_DIR) não existe: "
                                    "talvez o disco onde ela fica não esteja conectado ou montado."

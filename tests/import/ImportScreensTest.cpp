@@ -583,6 +583,49 @@ TEST_F(ImportScreensTest, NoRoomForTheNewDatabaseIsNamedAsAFullDisk) {
     EXPECT_EQ(QDir(folder.dataDir()).entryList(QDir::Files), QStringList{"VEQ-VUREZ.MDB"});
 }
 
+// Room for the new database but not for the dated copy of the operator's: the box names the
+// copy that could not be kept, and nothing changes.
+TEST_F(ImportScreensTest, NoRoomForTheDatedCopyIsNamedForTheCopy) {
+    // An operator's database larger than what is left once the new one is built.
+    {
+        db::TransactionGuard transaction(*db);
+        for (int n = 1; n <= 12000; ++n)
+            db->execute(
+                "INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) VALUES (?, 1, ?, 1)",
+                {n, QString(60, QChar(u'A' + n % 26))});
+        transaction.commit();
+    }
+    submission(30000, 45, "11222333000181");
+    chooseImportFolder();
+    db.reset();
+    common::state().dbDestino.reset();
+    const QByteArray database = bytesOf(folder.databasePath());
+    const qint64 templateSize = QFileInfo(win::templateDatabasePath()).size();
+    ASSERT_GT(database.size(), 1500 * 1024);
+    const qint64 room = templateSize + 1024 * 1024;
+    const QByteArray size = QByteArray::number((database.size() + room) / 4096 * 4096);
+    veq::test::MountedMedium medium(folder.dataDir(), ("size=" + size).constData());
+    if (!medium.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    write(folder.databasePath(), database);
+    common::state().dbDestino = folder.open();
+
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessageContaining(
+        QString::fromUtf8("Os arquivos foram lidos, mas o banco de dados não pôde ser substituído: "
+                          "Não há espaço livre no disco da pasta \"%1\" para guardar uma cópia do "
+                          "banco de dados em \"")
+            .arg(QDir::toNativeSeparators(folder.dataDir())),
+        ui::Ok, ui::Critical, "VEQ");
+    click(screen->cmdImprt);
+    common::state().dbDestino.reset();
+    EXPECT_EQ(bytesOf(folder.databasePath()), database);
+    EXPECT_EQ(
+        QDir(folder.dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"VEQ-VUREZ.MDB"});
+}
+
 // The per-table files an export left beside the submission file are no statements: the
 // submission file brings the statement in whole.
 TEST_F(ImportScreensTest, PerTableFilesBesideTheSubmissionFileAreLeftAside) {

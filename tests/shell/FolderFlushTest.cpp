@@ -101,7 +101,14 @@ const FlushCase kCases[] = {
                 diskWords() + QStringLiteral("ele pode voltar à forma anterior");
      },
      ui::OkOnly | ui::Exclamation, true, false},
-    {"DatedCopyOfTheRekey", [](ShellFixture& t, DialogScript&) { t.keyDatabaseTheOldWay(); }, 1,
+    {"DatedCopyOfTheRekey",
+     [](ShellFixture& t, DialogScript&) {
+         t.keyDatabaseTheOldWay();
+         // As an earlier version may have left it: in the engine's own journal mode.
+         db::Database::open(win::databasePath(), win::databaseKeyOldForm())
+             ->executeScript(QStringLiteral("PRAGMA journal_mode = DELETE"));
+     },
+     1,
      [] {
          return QStringLiteral("Não foi possível preparar o banco de dados \"%1\" para esta "
                                "versão do programa: O disco não confirmou a gravação da cópia do "
@@ -115,6 +122,7 @@ TEST_P(FolderFlush, IsToldWithTheStateOfTheFilesAndWhatToDo) {
     const FlushCase& c = GetParam();
     folder.open(); // as the program left it: in its journal mode
     c.arrange(*this, dialogs);
+    ASSERT_FALSE(QFileInfo::exists(win::databasePath() + QStringLiteral("-wal")));
     const QByteArray before = bytesOf(win::databasePath());
     const QString data = QDir(win::dataDir()).absolutePath();
     int flushes = 0;

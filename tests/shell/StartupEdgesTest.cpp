@@ -120,6 +120,65 @@ TEST_P(EmptyFolderWithAKey, GetsANewDatabaseOnlyOnYes) {
 INSTANTIATE_TEST_SUITE_P(Answered, EmptyFolderWithAKey, ::testing::Values(ui::No, ui::Yes),
                          [](const auto& info) { return info.param == ui::Yes ? "Yes" : "No"; });
 
+struct DataFolderInTheWay {
+    const char* name;
+    // Puts it where DATA_DIR points (under `under`) and returns that path.
+    std::function<QString(const QString& under)> arrange;
+    // The words, the path at %1 (and the link's target at %2).
+    const char* says;
+};
+
+const DataFolderInTheWay kDataFoldersInTheWay[] = {
+    {"AFile",
+     [](const QString& under) {
+         const QString file = QDir(under).filePath(QStringLiteral("dados.txt"));
+         writeBytes(file, "notas do operador\n");
+         return file;
+     },
+     "No lugar da pasta de dados \"%1\" há um arquivo, não uma pasta: o programa não o usa nem o "
+     "altera.\r\nTire esse arquivo de lá (ou escolha outra pasta na configuração DATA_DIR) e "
+     "abra o programa de novo."},
+    {"ALinkToAMissingDisk",
+     [](const QString& under) {
+         const QString link = QDir(under).filePath(QStringLiteral("dados"));
+         EXPECT_TRUE(QFile::link(QStringLiteral("/media/disco-ausente/veq"), link));
+         return link;
+     },
+     "A pasta de dados \"%1\" é um atalho (link simbólico) para \"%2\", que não existe: talvez o "
+     "disco onde ela fica não esteja conectado ou montado.\r\nConecte esse disco (ou corrija o "
+     "atalho ou a configuração DATA_DIR) e abra o programa de novo. Nenhuma pasta nem banco de "
+     "dados foi criado."},
+};
+
+class DataFolder : public StartupEdges, public ::testing::WithParamInterface<DataFolderInTheWay> {};
+
+// Something else where the data folder should be, outside the home or under it, is named for
+// what it is; the start ends and nothing is made or changed.
+TEST_P(DataFolder, InTheWayIsNamedAndNothingIsMade) {
+    for (const QString& under : {folder.root(), QDir::homePath()}) {
+        SCOPED_TRACE(under.toStdString());
+        const QString data = GetParam().arrange(under);
+        qputenv("VEQ_DATA_DIR", data.toLocal8Bit());
+        const QStringList before = contentsOf(under);
+        QString says = QString::fromUtf8(GetParam().says).arg(native(data));
+        if (says.contains(QLatin1String("%2")))
+            says = says.arg(native(QFileInfo(data).symLinkTarget()));
+        dialogs->expectMessage(says, ui::Ok, ui::OkOnly | ui::Critical, QStringLiteral("VEQ"));
+        shell::F1_TelaPrincipal start;
+        EXPECT_NE(app::runMainScreen(start), 0);
+        EXPECT_TRUE(dialogs->allShown());
+        EXPECT_FALSE(common::state().dbform);
+        EXPECT_EQ(contentsOf(under), before);
+    }
+}
+
+void PrintTo(const DataFolderInTheWay& c, std::ostream* out) {
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, DataFolder, ::testing::ValuesIn(kDataFoldersInTheWay),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // One under the home is the operator's own: it is made as the default one is.
 TEST_F(StartupEdges, AMissingDataFolderUnderTheHomeIsMadeAtTheFirstStart) {
     const QString data = QDir::home().filePath(QStringLiteral("dados/veq"));

@@ -232,6 +232,12 @@ std::unique_ptr<Database> Database::openReadOnly(const QString& path, const QStr
     return db;
 }
 
+std::unique_ptr<Database> Database::openAsItIs(const QString& path, const QString& key) {
+    std::unique_ptr<Database> db(new Database(openWithKey(path, key, SQLITE_OPEN_READWRITE), path));
+    db->configure(true, false);
+    return db;
+}
+
 void Database::copyWithKey(const QString& source, const QString& sourceKey, const QString& target,
                            const QString& targetKey) {
     if (QFileInfo::exists(target))
@@ -317,7 +323,7 @@ void shownText(sqlite3_context* context, int, sqlite3_value** args) {
 
 } // namespace
 
-void Database::configure(bool writable) {
+void Database::configure(bool writable, bool switchToLog) {
     const int shown =
         sqlite3_create_function(handle_, "SHOWN_TEXT", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                 nullptr, &shownText, nullptr, nullptr);
@@ -328,9 +334,10 @@ void Database::configure(bool writable) {
     // A connection that only switched the file to its log opens the log at its next read; one
     // closed before that (the program's own, at Sair) leaves the log beside the file. Read once
     // now, so that the last connection to close folds the log in and removes it.
-    executeScript(writable ? QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; "
-                                            "SELECT count(*) FROM sqlite_master;")
-                           : QStringLiteral("PRAGMA foreign_keys = ON;"));
+    executeScript(writable && switchToLog
+                      ? QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; "
+                                       "SELECT count(*) FROM sqlite_master;")
+                      : QStringLiteral("PRAGMA foreign_keys = ON;"));
 }
 
 void Database::raise(int code, const QString& sql) const {

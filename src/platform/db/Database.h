@@ -70,6 +70,10 @@ public:
     // Opens an existing file for reading only: nothing done on this connection can change the
     // file (its journal mode is left as it is).
     static std::unique_ptr<Database> openReadOnly(const QString& path, const QString& key);
+    // Opens an existing file for reading and writing in the journal mode it is in (open()
+    // switches it to the write-ahead log): a connection that only reads it leaves it byte for
+    // byte as it was.
+    static std::unique_ptr<Database> openAsItIs(const QString& path, const QString& key);
     // Creates a new, empty encrypted file (replacing nothing: the file must not exist).
     static std::unique_ptr<Database> create(const QString& path, const QString& key);
     // Writes a copy of the database at `source` into the new file `target`, encrypted with
@@ -124,7 +128,7 @@ private:
     friend class Cursor;
     Database(sqlite3* handle, QString path);
     [[noreturn]] void raise(int code, const QString& sql) const;
-    void configure(bool writable = true);
+    void configure(bool writable = true, bool switchToLog = true);
 
     sqlite3* handle_ = nullptr;
     QString path_;
