@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
@@ -202,12 +203,31 @@ std::unique_ptr<PrintJob> PrintJob::toPrinterOrPdf(const QString& pdfPath, const
     return printerAvailable() ? toPrinter(title) : toPdf(pdfPath, title);
 }
 
+namespace {
+
+// Gives a file written beside its name that name, once all of it is on the disk. A write that
+// failed (a full disk) shows only when the file's buffer is flushed, and commit() would put the
+// short file in place all the same: then the older file stays and nothing is renamed.
+bool commitWhole(QSaveFile& file) {
+    if (!file.flush()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
 std::unique_ptr<PrintJob> PrintJob::toPdf(const QString& path, const QString& title) {
-    auto writer = std::make_unique<QPdfWriter>(path);
+    auto file = std::make_unique<QSaveFile>(path);
+    auto writer = std::make_unique<QPdfWriter>(file.get());
     writer->setCreator(QStringLiteral("VEQ"));
     if (!title.isEmpty())
         writer->setTitle(title);
-    return std::unique_ptr<PrintJob>(new PrintJob(std::move(writer), path));
+    auto job = std::unique_ptr<PrintJob>(new PrintJob(std::move(writer), path));
+    job->pdfFile_ = std::move(file);
+    return job;
 }
 
 std::unique_ptr<PrintJob> PrintJob::toPrinter(const QString& documentName,
@@ -250,6 +270,14 @@ PrintJob::PrintJob(std::unique_ptr<QPagedPaintDevice> owned, QString path)
 }
 
 PrintJob::~PrintJob() {
+    // A PDF job dropped before its finish() failed midway: an older file of its name stays.
+    if (pdfFile_ && !finished_) {
+        finished_ = true;
+        if (painter_.isActive())
+            painter_.end();
+        pdfFile_->cancelWriting();
+        return;
+    }
     try {
         finish();
     } catch (const ReportError&) {
@@ -276,10 +304,18 @@ const PrintResult& PrintJob::finish(const std::atomic<bool>* cancelled) {
         result_.pdfPath.clear();
         return result_;
     }
-    if (!printer_.isEmpty())
+    if (!printer_.isEmpty()) {
         submit(cancelled);
-    else if (!path_.isEmpty())
+    } else if (!path_.isEmpty()) {
+        // Whole now: the file takes its name over the older one.
+        if (pdfFile_ && !commitWhole(*pdfFile_))
+            throw ReportError(kOutputFailed,
+                              QStringLiteral("Não foi possível gravar o arquivo %1: o disco está "
+                                             "cheio ou não permite gravar. Um arquivo anterior "
+                                             "com esse nome ficou como estava.")
+                                  .arg(QDir::toNativeSeparators(path_)));
         result_.status = PrintResult::Status::Written;
+    }
     return result_;
 }
 
@@ -292,8 +328,14 @@ void PrintJob::submit(const std::atomic<bool>* cancelled) {
         if (keepPdf_.isEmpty())
             return;
         QDir().mkpath(QFileInfo(keepPdf_).absolutePath());
-        QFile::remove(keepPdf_);
-        if (QFile::copy(spool_->fileName(), keepPdf_))
+        // Written beside and renamed over it: an older file of that name stays until the pages
+        // are whole on the disk, and stays for good when they cannot be written.
+        QFile pages(spool_->fileName());
+        QSaveFile kept(keepPdf_);
+        if (!pages.open(QIODevice::ReadOnly) || !kept.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray bytes = pages.readAll();
+        if (kept.write(bytes) == bytes.size() && commitWhole(kept))
             result_.pdfPath = keepPdf_;
     };
     const auto service = connectPrintService();
@@ -372,7 +414,7 @@ QPainter& PrintJob::nextPage(QPageSize::PageSizeId size, QPageLayout::Orientatio
         device_->setPageLayout(layout);
         if (!path_.isEmpty())
             QDir().mkpath(QFileInfo(path_).absolutePath());
-        if (!painter_.begin(device_)) {
+        if ((pdfFile_ && !pdfFile_->open(QIODevice::WriteOnly)) || !painter_.begin(device_)) {
             const QString where =
                 path_.isEmpty()
                     ? QStringLiteral("na impressora")

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QPagedPaintDevice;
+class QSaveFile;
 class QTemporaryFile;
 
 namespace veq::report {
@@ -69,10 +70,12 @@ struct PrintResult {
 
 // One output: a printer job or a PDF file. The pages of several report runs follow each other in
 // it, so a whole printout can be one job or one file. Nothing is written before the first page:
-// a job that gets no page leaves no file behind.
+// a job that gets no page leaves no file behind. A PDF file is written beside the file of its
+// name and takes that name only once whole: an older file of the name stays as it was until then,
+// and stays for good when the job fails or is dropped without finish().
 class PrintJob {
 public:
-    // A PDF file at path (replaced when the first page is drawn).
+    // A PDF file at path (replaced by finish()).
     static std::unique_ptr<PrintJob> toPdf(const QString& path, const QString& title = {});
     // The system's default printer (or the only one there is). The pages are sent to the print
     // service when the job finishes; if it refuses or fails the job, they are kept in the PDF
@@ -115,6 +118,7 @@ private:
     void submit(const std::atomic<bool>* cancelled);
 
     std::unique_ptr<QTemporaryFile> spool_; // a printer job's pages, before they are sent
+    std::unique_ptr<QSaveFile> pdfFile_;    // a PDF job's file, until it takes its name
     std::unique_ptr<QPagedPaintDevice> owned_;
     QPagedPaintDevice* device_ = nullptr;
     QString path_;
