@@ -89,6 +89,33 @@ protected:
         common::resetState();
     }
 
+    // The operator's folder moves onto a small disk of its own with `room` bytes beside the
+    // database, and the screen's connection opens there again, as its load opens it. The
+    // database's bytes; empty where no disk can be mounted here.
+    QByteArray databaseOnASmallDisk(qint64 room) {
+        db.reset();
+        common::state().dbDestino.reset();
+        const QByteArray database = bytesOf(folder.databasePath());
+        EXPECT_FALSE(database.isEmpty());
+        const QByteArray size = QByteArray::number((database.size() + room) / 4096 * 4096);
+        smallDisk_ = std::make_unique<veq::test::MountedMedium>(folder.dataDir(),
+                                                                ("size=" + size).constData());
+        if (!smallDisk_->mounted())
+            return {};
+        write(folder.databasePath(), database);
+        common::state().dbDestino = folder.open();
+        return database;
+    }
+
+    // After a batch the disk stopped: the database byte for byte, and nothing beside it.
+    void expectTheDatabaseAloneAsItWas(const QByteArray& database) {
+        common::state().dbDestino.reset();
+        EXPECT_EQ(bytesOf(folder.databasePath()), database);
+        EXPECT_EQ(QDir(folder.dataDir())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"VEQ-VUREZ.MDB"});
+    }
+
     // A statement's submission file, named as the export names it.
     void submission(int nmuncp, int nseqnc, const QString& cnpj, const QStringList& more = {}) {
         QStringList lines = head(nmuncp, nseqnc, cnpj, "Posto " + cnpj);
@@ -153,6 +180,7 @@ protected:
     frmImportacao* screen = nullptr;
     QString closingText_;
     QString closingList_;
+    std::unique_ptr<veq::test::MountedMedium> smallDisk_;
 };
 
 TEST_F(ImportScreensTest, OpensOverADisabledMainScreenThatClosingEnablesAgain) {
@@ -480,17 +508,11 @@ TEST_F(ImportScreensTest, AFullDiskStopsTheBatchAndLeavesTheDatabaseByteIdentica
                              "33000167000101", "60746948000112", "00000000000191"})
         submission(123, 45, cnpj, tanks);
     chooseImportFolder();
-    // The operator's folder moves onto a small disk of its own.
-    db.reset();
-    common::state().dbDestino.reset();
-    const QByteArray database = bytesOf(folder.databasePath());
-    ASSERT_FALSE(database.isEmpty());
-    veq::test::MountedMedium medium(folder.dataDir(), "size=2m");
-    if (!medium.mounted())
+    const QByteArray database =
+        databaseOnASmallDisk(2 * 1024 * 1024 - bytesOf(folder.databasePath()).size());
+    if (database.isEmpty())
         GTEST_SKIP() << "no tmpfs can be mounted here; a database that runs out of room "
                         "(WholeFileTest) covers it";
-    write(folder.databasePath(), database);
-    common::state().dbDestino = folder.open(); // as the screen's load opens it
 
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
@@ -501,9 +523,7 @@ TEST_F(ImportScreensTest, AFullDiskStopsTheBatchAndLeavesTheDatabaseByteIdentica
             .arg(QDir::toNativeSeparators(folder.dataDir())),
         ui::Ok, ui::Critical, "VEQ");
     click(screen->cmdImprt);
-    common::state().dbDestino.reset();
-    EXPECT_EQ(bytesOf(folder.databasePath()), database);
-    EXPECT_EQ(QDir(folder.dataDir()).entryList(QDir::Files), QStringList{"VEQ-VUREZ.MDB"});
+    expectTheDatabaseAloneAsItWas(database);
     EXPECT_EQ(screen->txtTotalLidos->text(), "0");
 }
 
@@ -557,17 +577,10 @@ TEST_F(ImportScreensTest, NoRoomForTheNewDatabaseIsNamedAsAFullDisk) {
     addStatement(9, 191);
     submission(123, 45, "11222333000181");
     chooseImportFolder();
-    db.reset();
-    common::state().dbDestino.reset();
-    const QByteArray database = bytesOf(folder.databasePath());
-    ASSERT_FALSE(database.isEmpty());
-    const qint64 templateSize = QFileInfo(win::templateDatabasePath()).size();
-    const QByteArray size = QByteArray::number((database.size() + templateSize / 2) / 4096 * 4096);
-    veq::test::MountedMedium medium(folder.dataDir(), ("size=" + size).constData());
-    if (!medium.mounted())
+    const QByteArray database =
+        databaseOnASmallDisk(QFileInfo(win::templateDatabasePath()).size() / 2);
+    if (database.isEmpty())
         GTEST_SKIP() << "no tmpfs can be mounted here";
-    write(folder.databasePath(), database);
-    common::state().dbDestino = folder.open();
 
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
@@ -578,9 +591,7 @@ TEST_F(ImportScreensTest, NoRoomForTheNewDatabaseIsNamedAsAFullDisk) {
             .arg(QDir::toNativeSeparators(folder.dataDir())),
         ui::Ok, ui::Critical, "VEQ");
     click(screen->cmdImprt);
-    common::state().dbDestino.reset();
-    EXPECT_EQ(bytesOf(folder.databasePath()), database);
-    EXPECT_EQ(QDir(folder.dataDir()).entryList(QDir::Files), QStringList{"VEQ-VUREZ.MDB"});
+    expectTheDatabaseAloneAsItWas(database);
 }
 
 // Room for the new database but not for the dated copy of the operator's: the box names the
@@ -597,18 +608,11 @@ TEST_F(ImportScreensTest, NoRoomForTheDatedCopyIsNamedForTheCopy) {
     }
     submission(30000, 45, "11222333000181");
     chooseImportFolder();
-    db.reset();
-    common::state().dbDestino.reset();
-    const QByteArray database = bytesOf(folder.databasePath());
-    const qint64 templateSize = QFileInfo(win::templateDatabasePath()).size();
-    ASSERT_GT(database.size(), 1500 * 1024);
-    const qint64 room = templateSize + 1024 * 1024;
-    const QByteArray size = QByteArray::number((database.size() + room) / 4096 * 4096);
-    veq::test::MountedMedium medium(folder.dataDir(), ("size=" + size).constData());
-    if (!medium.mounted())
+    ASSERT_GT(bytesOf(folder.databasePath()).size(), 1500 * 1024);
+    const QByteArray database =
+        databaseOnASmallDisk(QFileInfo(win::templateDatabasePath()).size() + 1024 * 1024);
+    if (database.isEmpty())
         GTEST_SKIP() << "no tmpfs can be mounted here";
-    write(folder.databasePath(), database);
-    common::state().dbDestino = folder.open();
 
     DialogScript dialogs;
     dialogs->expectMessage(kYes, ui::Yes);
@@ -619,11 +623,7 @@ TEST_F(ImportScreensTest, NoRoomForTheDatedCopyIsNamedForTheCopy) {
             .arg(QDir::toNativeSeparators(folder.dataDir())),
         ui::Ok, ui::Critical, "VEQ");
     click(screen->cmdImprt);
-    common::state().dbDestino.reset();
-    EXPECT_EQ(bytesOf(folder.databasePath()), database);
-    EXPECT_EQ(
-        QDir(folder.dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        QStringList{"VEQ-VUREZ.MDB"});
+    expectTheDatabaseAloneAsItWas(database);
 }
 
 // The per-table files an export left beside the submission file are no statements: the
