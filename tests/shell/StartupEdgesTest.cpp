@@ -155,7 +155,10 @@ class DataFolder : public StartupEdges, public ::testing::WithParamInterface<Dat
 // Something else where the data folder should be, outside the home or under it, is named for
 // what it is; the start ends and nothing is made or changed.
 TEST_P(DataFolder, InTheWayIsNamedAndNothingIsMade) {
-    for (const QString& under : {folder.root(), QDir::homePath()}) {
+    // A folder of the test's own under the home: other tests leave theirs there.
+    const QTemporaryDir home(QDir::home().filePath(QStringLiteral("pasta-XXXXXX")));
+    ASSERT_TRUE(home.isValid());
+    for (const QString& under : {folder.root(), home.path()}) {
         SCOPED_TRACE(under.toStdString());
         const QString data = GetParam().arrange(under);
         qputenv("VEQ_DATA_DIR", data.toLocal8Bit());
