@@ -600,9 +600,8 @@ QString columnDefinition(const Table& t, const Column& c) {
                    .arg(c.name);
         break;
     case ColumnKind::Time:
-        sql +=
-            QStringLiteral(" CONSTRAINT %1 CHECK (%1 IS NULL OR %1 GLOB '[0-2][0-9]:[0-5][0-9]')")
-                .arg(c.name);
+        sql += QStringLiteral(" CONSTRAINT %1 CHECK (%1 IS NULL OR %1 GLOB '[0-2][0-9]:[0-5][0-9]')")
+                   .arg(c.name);
         break;
     case ColumnKind::YesNo:
         sql += QStringLiteral(" DEFAULT 0");
