@@ -16,7 +16,8 @@ namespace {
 //   d  date                        h  time of day                b  yes/no
 //   tN text of at most N characters                             m  text without limit
 // A number typed on a form carries its limit: iN, lN a whole number of at most N digits, rN.D a
-// decimal number of at most N digits before the decimal mark and D after it.
+// decimal number of at most N digits before the decimal mark and D after it (N + D at most 15,
+// what a double keeps exactly).
 // key:     the primary key columns, blank-separated; also the existence key of the import and
 //          the carry-over
 // parents: foreign keys "COL COL > PARENT; COL > PARENT" (the parent's columns have the same
@@ -132,7 +133,7 @@ const TableDefinition kDefinitions[] = {
               "SEQUPEEMERGTERCR b, SEQUPEEMERGDISTR b, DRAZAOSOCIL t50, DCONTT t50, DCARGO t50, "
               "NDDD i4, NTELFN i, NCELLR i, NPAGER i, NDDDACINM i4, NTELFNACINM i",
      "NMUNCP NSEQNC", "", ""},
-    {"TB_POSTOEFLNTLIQDO", VEQ_HEAD "IEFLNTLIQDO t1, QEFLNTLIQDO r15.2, NTRATM i, NDISPSFINAL i",
+    {"TB_POSTOEFLNTLIQDO", VEQ_HEAD "IEFLNTLIQDO t1, QEFLNTLIQDO r13.2, NTRATM i, NDISPSFINAL i",
      "NMUNCP NSEQNC IEFLNTLIQDO", "", ""},
     {"TB_POSTOGASBATRI",
      VEQ_HEAD "NBATRI i3, AINSTL d, QCILND i2, AMANTNULTMA d, IPROPR t1, ISITCA t1",
@@ -165,7 +166,7 @@ const TableDefinition kDefinitions[] = {
     {"TB_POSTOPREVNVAZMN", VEQ_HEAD "NPREVNVAZMN i, DPREVNVAZMN t255", "NMUNCP NSEQNC NPREVNVAZMN",
      "", ""},
     {"TB_POSTORESDU",
-     VEQ_HEAD "IRESDU t1, DRESDU t15, QRESDU r15.2, CUNIDDMEDDA i, CDESTNRESDU t5, CDESTNRESDU1 t5",
+     VEQ_HEAD "IRESDU t1, DRESDU t15, QRESDU r13.2, CUNIDDMEDDA i, CDESTNRESDU t5, CDESTNRESDU1 t5",
      "NMUNCP NSEQNC IRESDU", "", ""},
     {"TB_POSTORUIDO",
      VEQ_HEAD "IFONTE t1, DFONTEOUTRO t50, QFONTE i5, HINICIFUNCM h, HTERMNFUNCM h, "
@@ -399,6 +400,10 @@ Column parseColumn(const QString& table, const QString& item) {
             c.decimals = limit[1].toInt(&decimalsOk);
         }
         if (!digitsOk || !decimalsOk || c.digits <= 0 || c.decimals < 0)
+            badLimit();
+        // A decimal is held as a double, which keeps 15 significant digits exactly: a wider
+        // limit would admit numbers that come back as others.
+        if (c.digits + c.decimals > kExactDigits)
             badLimit();
         break;
     }

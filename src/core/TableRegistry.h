@@ -47,6 +47,10 @@ namespace veq::core {
 //            reads back as -1, as the old engine's yes/no columns did; NULL when never set
 enum class ColumnKind { Text, Int32, Int64, Decimal, Date, Time, YesNo };
 
+// The significant digits a decimal column keeps exactly (it is held as a double): no decimal
+// column admits more.
+inline constexpr int kExactDigits = 15;
+
 struct Column {
     QString name;
     ColumnKind kind = ColumnKind::Text;

@@ -15,17 +15,13 @@ namespace veq::exporting {
 
 namespace {
 
-// A double as the files carry it: the shortest text that reads back as the same double, never an
-// exponent. A value typed or read with up to 15 significant digits comes out as it was typed; no
-// value is rounded on its way into a file.
+// A double as the files carry it: the shortest text that reads back as the same double, so that
+// a value typed or read with up to 15 significant digits comes out as it was typed and none is
+// rounded on its way into a file.
 QString doubleText(double value, QChar decimal) {
     if (!std::isfinite(value))
         return QString::number(value);
-    if (value == 0)
-        return QStringLiteral("0");
-    QString text = QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest);
-    text.replace(QLatin1Char('.'), decimal);
-    return text;
+    return win::exactText(value).replace(QLatin1Char('.'), decimal);
 }
 
 QString numberText(const QVariant& v, const Regional& regional) {

@@ -163,14 +163,6 @@ bool parseWholeNumber(const QString& text, long long* value) {
     return ok;
 }
 
-bool parseFileDecimal(const QString& text, const RegionalSettings& regional, double* value) {
-    const std::optional<double> number =
-        win::readFileNumber(text, {regional.decimal, regional.thousand});
-    if (number)
-        *value = *number;
-    return number.has_value();
-}
-
 QDate parseFileDate(const QString& text, const QString& shortDate) {
     // Only the date part of a date-and-time text counts.
     const QString t = text.trimmed().section(QLatin1Char(' '), 0, 0);
@@ -266,15 +258,23 @@ db::Param convertField(const core::Column& column, const QString& field, const C
     case core::ColumnKind::Decimal: {
         // The effluent quantity, which the export writes with a point whatever the settings,
         // reads as any other: a lone mark is the decimal mark.
-        double value = 0;
-        if (!parseFileDecimal(field, regional, &value))
+        const win::FileNumber number =
+            win::readFileNumber(field, {regional.decimal, regional.thousand});
+        if (number.fault == win::FileNumberFault::NotHeldExactly)
+            throw MalformedLine(
+                QStringLiteral("o campo %1 (\"%2\") tem algarismos demais para ser guardado como "
+                               "está: seria guardado como %3. O VEQ guarda exatamente números de "
+                               "até 15 algarismos (por exemplo, 13 antes da vírgula e 2 depois)")
+                    .arg(column.name, shownValue(field),
+                         win::exactText(number.value).replace(QLatin1Char('.'), QLatin1Char(','))));
+        if (!number.ok())
             refuse(column, field,
                    QStringLiteral("um número (uma vírgula ou um ponto marca as casas decimais; "
                                   "com os dois, \"%1\" separa os milhares em grupos de três "
                                   "algarismos)")
                        .arg(regional.decimal == QLatin1Char('.') ? QLatin1Char(',')
                                                                  : QLatin1Char('.')));
-        return db::Param(value);
+        return db::Param(number.value);
     }
     case core::ColumnKind::Date: {
         const QDate date = parseFileDate(field, regional.shortDate);

@@ -222,6 +222,46 @@ TEST(ColumnRules, NameOnlyColumnsOfTheRegistry) {
     }
 }
 
+// A decimal of a file is held as a double: a number it keeps comes back as written, however
+// many digits it has; one it would hold as another number is refused, saying which.
+struct WideNumberCase {
+    const char* field;
+    const char* held;    // the number held, as the files carry it; nullptr where refused
+    const char* becomes; // for a refusal, the number the words say it would become
+};
+
+const WideNumberCase kWideNumbers[] = {
+    {"9999999999999,99", "9999999999999.99", nullptr},
+    {"-9999999999999,99", "-9999999999999.99", nullptr},
+    {"0,000000000000001", "0.000000000000001", nullptr},
+    {"000123,4500", "123.45", nullptr},
+    {"12345678901234,56", "12345678901234.56", nullptr},
+    {"999999999999999,99", nullptr, "1000000000000000"},
+    {"-999999999999999.99", nullptr, "-1000000000000000"},
+    {"12345678901234567", nullptr, "12345678901234568"},
+    {"0,12345678901234567", nullptr, "0,12345678901234566"},
+};
+
+TEST(FileNumbers, AreKeptAsWrittenOrRefusedWithTheNumberTheyWouldBecome) {
+    const core::Column column{QStringLiteral("QRESDU"), ColumnKind::Decimal, 0, 13, 2};
+    for (const WideNumberCase& c : kWideNumbers) {
+        const QString field = QString::fromLatin1(c.field);
+        try {
+            const db::Param value = convertField(column, field, ColumnRule{}, RegionalSettings{});
+            ASSERT_NE(c.held, nullptr) << c.field << ": read as " << value.decimal();
+            EXPECT_EQ(value.decimal(), QString::fromLatin1(c.held).toDouble()) << c.field;
+        } catch (const MalformedLine& e) {
+            ASSERT_EQ(c.held, nullptr) << c.field << ": " << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("QRESDU"))) << c.field;
+            EXPECT_TRUE(e.description().contains(
+                QStringLiteral("seria guardado como %1").arg(QLatin1String(c.becomes))))
+                << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("15 algarismos")))
+                << e.description().toStdString();
+        }
+    }
+}
+
 // A decimal of a file read under the regional settings of the machine that imports it: a lone
 // comma or point is the decimal mark ("1234.5" is never 12345); with both, the regional decimal
 // mark is the decimal one and the other separates thousands; anything else is refused naming the
