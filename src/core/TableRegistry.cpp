@@ -605,7 +605,9 @@ QString columnDefinition(const Table& t, const Column& c) {
                    .arg(c.name);
         break;
     case ColumnKind::Time:
-        sql += QStringLiteral(" CONSTRAINT %1 CHECK (%1 IS NULL OR %1 GLOB '[0-2][0-9]:[0-5][0-9]')")
+        // 'HH:mm', or 'HH:mm:ss' for a time a file brought with its seconds.
+        sql += QStringLiteral(" CONSTRAINT %1 CHECK (%1 IS NULL OR %1 GLOB '[0-2][0-9]:[0-5][0-9]' "
+                              "OR %1 GLOB '[0-2][0-9]:[0-5][0-9]:[0-5][0-9]')")
                    .arg(c.name);
         break;
     case ColumnKind::YesNo:

@@ -42,7 +42,8 @@ namespace veq::core {
 //   Int64    whole number that needs 64 bits (CNPJ, CPF, identity document, state registration)
 //   Decimal  number with a fractional part (areas, quantities, coordinates)
 //   Date     calendar date, stored as 'yyyy-MM-dd' text; missing = NULL, never ''
-//   Time     time of day, stored as 'HH:mm' text; missing = NULL, never ''
+//   Time     time of day, stored as 'HH:mm' text ('HH:mm:ss' when it carries seconds); missing =
+//            NULL, never ''
 //   YesNo    yes/no flag, stored -1 (true) or 0 (false); any other non-zero number written to it
 //            reads back as -1, as the old engine's yes/no columns did; NULL when never set
 enum class ColumnKind { Text, Int32, Int64, Decimal, Date, Time, YesNo };

@@ -234,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
         CarriedText{"NegativeEffluent", "TB_POSTOEFLNTLIQDO", "QEFLNTLIQDO", -5.5},
         CarriedText{"EffluentOfFifteenDigits", "TB_POSTOEFLNTLIQDO", "QEFLNTLIQDO",
                     -9999999999999.99},
-        CarriedText{"DecimalNoShortTextHolds", "EMPRS", "QLATTD", 0.1 + 0.2}),
+        CarriedText{"DecimalNoShortTextHolds", "EMPRS", "QLATTD", 0.1 + 0.2},
+        CarriedText{"TimeWithSeconds", "TB_VUREZ", "HINICIFUNCM", QStringLiteral("17:45:10")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CarryOver, WithoutAnOpenFreshDatabaseNothingIsDone) {

@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"quantity written with a point", ColumnKind::Decimal, plain, "12.5",
                        K::Decimal, "12.5"},
         ConversionCase{"empty decimal", ColumnKind::Decimal, plain, "Null", K::Null, "<null>"},
+        ConversionCase{"time with seconds keeps them", ColumnKind::Time, plain, "17:45:10", K::Text,
+                       "17:45:10"},
         ConversionCase{"day first", ColumnKind::Date, plain, "05/03/2002", K::Text, "2002-03-05"},
         ConversionCase{"short day and month", ColumnKind::Date, plain, "5/3/2002", K::Text,
                        "2002-03-05"},
