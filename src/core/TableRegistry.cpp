@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 
 #include <QHash>
+#include <limits>
 #include <stdexcept>
 
 namespace veq::core {
@@ -795,6 +796,40 @@ QString stationSchemaSql() {
 
 int nextStatementSequence(db::Database& db) {
     return db.scalar(QStringLiteral("SELECT COALESCE(MAX(NSEQNC), 0) + 1 FROM EMPRS")).toInt();
+}
+
+namespace {
+
+long long largestOf(const Column& column) {
+    return column.kind == ColumnKind::Int32 ? std::numeric_limits<int>::max()
+                                            : std::numeric_limits<long long>::max();
+}
+
+} // namespace
+
+std::optional<long long> freeNumber(db::Database& db, const Table& table, const Column& column) {
+    // Table and column names come from the registry, never from outside input.
+    const QVariant highest =
+        db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column.name, table.name));
+    if (highest.isNull())
+        return 1;
+    if (highest.toLongLong() < largestOf(column))
+        return highest.toLongLong() + 1;
+    return lowestFreeNumber(db, table, column);
+}
+
+std::optional<long long> lowestFreeNumber(db::Database& db, const Table& table,
+                                          const Column& column) {
+    // 1 when it is free, else the number after the lowest one in use whose next is free.
+    const QVariant lowest = db.scalar(
+        QStringLiteral("SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM %2 WHERE %1 = 1) THEN 1 ELSE "
+                       "(SELECT MIN(a.%1) + 1 FROM %2 a WHERE a.%1 >= 1 AND a.%1 < ? AND NOT "
+                       "EXISTS (SELECT 1 FROM %2 b WHERE b.%1 = a.%1 + 1)) END")
+            .arg(column.name, table.name),
+        {largestOf(column)});
+    if (lowest.isNull())
+        return std::nullopt;
+    return lowest.toLongLong();
 }
 
 } // namespace veq::core

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 #include <vector>
 
 namespace veq::db {
@@ -185,5 +186,15 @@ QString stationSchemaSql();
 // an empty table. Call it inside the transaction that inserts the EMPRS row, so that no other
 // insertion can take the same number in between.
 int nextStatementSequence(db::Database& db);
+
+// A number for a new row in a column unique over the whole table (the distributor NIDENT):
+// the highest in use plus one while that stays within the column's range, else the lowest
+// number from 1 up that no row holds; nothing when every number of the range is taken. Call it
+// inside the transaction that inserts the row.
+std::optional<long long> freeNumber(db::Database& db, const Table& table, const Column& column);
+// The lowest number from 1 up that no row of the table holds in the column, within the column's
+// range; nothing when every one is taken.
+std::optional<long long> lowestFreeNumber(db::Database& db, const Table& table,
+                                          const Column& column);
 
 } // namespace veq::core
