@@ -224,6 +224,55 @@ TEST(ColumnRules, NameOnlyColumnsOfTheRegistry) {
     }
 }
 
+// A date of a file is read as the export writes it under the same regional short date, whatever
+// the order of its parts, then as other machines write one.
+struct FileDateCase {
+    const char* shortDate;
+    const char* field;
+    QDate read; // invalid: refused
+};
+
+const FileDateCase kFileDates[] = {
+    {"dd/MM/yyyy", "03/05/2020", QDate(2020, 5, 3)},
+    {"yyyy/dd/MM", "2020/03/05", QDate(2020, 5, 3)},
+    {"yyyy/dd/MM", "2020/31/12", QDate(2020, 12, 31)},
+    {"yyyy-MM-dd", "2020-05-03", QDate(2020, 5, 3)},
+    {"MM/dd/yyyy", "05/03/2020", QDate(2020, 5, 3)},
+    {"dd.MM.yyyy", "03.05.2020", QDate(2020, 5, 3)},
+    {"yyyy.MM.dd", "2020.05.03", QDate(2020, 5, 3)},
+    {"dd MM yyyy", "03 05 2020", QDate(2020, 5, 3)},
+    {"d/M/yyyy", "3/5/2020", QDate(2020, 5, 3)},
+    {"dd'/'MM'/'yyyy", "03/05/2020", QDate(2020, 5, 3)},
+    {"dd-MMMyyyy", "03-May2020", QDate(2020, 5, 3)},
+    {"dd/MM/yy", "03/05/29", QDate(2029, 5, 3)},
+    {"dd/MM/yy", "03/05/30", QDate(1930, 5, 3)},
+    {"dd/MM/yyyy", "01/01/0001", QDate(1, 1, 1)},
+    {"yyyy/dd/MM", "9999/31/12", QDate(9999, 12, 31)},
+    // Other signs between the parts, and a date carrying a time: the parts in the regional order.
+    {"yyyy/dd/MM", "2020-03-05", QDate(2020, 5, 3)},
+    {"dd/MM/yyyy", "2020-05-03", QDate(2020, 5, 3)},
+    {"dd/MM/yyyy", "05/03/2024 10:30:00", QDate(2024, 3, 5)},
+    {"yyyy/dd/MM", "2020/05/13", QDate()},
+    {"dd/MM/yyyy", "31/02/2020", QDate()},
+};
+
+TEST(FileDates, ReadAsTheExportWritesThemUnderEveryShortDate) {
+    for (const FileDateCase& c : kFileDates) {
+        RegionalSettings regional;
+        regional.shortDate = QString::fromLatin1(c.shortDate);
+        const core::Column column{QStringLiteral("AINSTL"), ColumnKind::Date, 0};
+        const std::string where = std::string(c.shortDate) + " \"" + c.field + "\"";
+        try {
+            const db::Param value =
+                convertField(column, QString::fromLatin1(c.field), ColumnRule{}, regional);
+            EXPECT_TRUE(c.read.isValid()) << where << ": read as " << value.text().toStdString();
+            EXPECT_EQ(value.text(), db::dateToStorage(c.read)) << where;
+        } catch (const MalformedLine& e) {
+            EXPECT_FALSE(c.read.isValid()) << where << ": " << e.description().toStdString();
+        }
+    }
+}
+
 // A decimal of a file is held as a double: a number it keeps comes back as written, however
 // many digits it has; one it would hold as another number is refused, saying which.
 struct WideNumberCase {
