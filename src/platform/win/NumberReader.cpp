@@ -25,7 +25,10 @@ NumberMarks NumberMarks::from(const QString& sDecimal, const QString& sThousand)
     NumberMarks marks;
     const QChar decimal = sDecimal.isEmpty() ? QChar() : sDecimal.at(0);
     marks.decimal = decimal == kPoint ? kPoint : kComma;
-    const QChar thousand = sThousand.isEmpty() ? QChar() : sThousand.at(0);
+    QChar thousand = sThousand.isEmpty() ? QChar() : sThousand.at(0);
+    // A non-breaking space separates thousands as a blank does: the one the operator can type.
+    if (thousand.isSpace())
+        thousand = QLatin1Char(' ');
     const bool usable = !thousand.isNull() && !thousand.isDigit() && thousand != marks.decimal &&
                         thousand != QLatin1Char('-') && thousand != QLatin1Char('+');
     marks.thousand = usable ? thousand : otherMark(marks.decimal);

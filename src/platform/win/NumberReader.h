@@ -22,8 +22,9 @@ struct NumberMarks {
     QChar thousand = QLatin1Char('.');
 
     // The marks the settings give: sDecimal's first character when it is a comma or a point,
-    // else (empty, or anything else) the comma; sThousand's first character when it is there, no
-    // digit or sign and not the decimal mark, else the other of comma and point.
+    // else (empty, a blank, a digit, anything else) the comma; sThousand's first character when it
+    // is there, no digit or sign and not the decimal mark, else the other of comma and point; a
+    // blank of any kind (the non-breaking space) is the plain blank.
     static NumberMarks from(const QString& sDecimal, const QString& sThousand);
     // Those of WIN.INI (its usual "," and "." where it lacks them).
     static NumberMarks regional();
