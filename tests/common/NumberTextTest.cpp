@@ -40,6 +40,8 @@ TEST(NumberTextTest, BrazilianSeparators) {
         {"long long", 1234567890123LL, QStringLiteral("1234567890123")},
         {"text", QStringLiteral("1.234,56"), QStringLiteral("1234.56")},
         {"two thousands separators", QStringLiteral("1.234.567,8"), QStringLiteral("1234567.8")},
+        {"negative text", QStringLiteral(" -5,5 "), QStringLiteral("-5.5")},
+        {"a sign alone", QStringLiteral("-"), QStringLiteral("-")},
         // A text that is no number as the operator types one stays as it is: it reads as no
         // number rather than as another ("4.5" is never 45, "1,2,3" never 1.2).
         {"two decimal marks", QStringLiteral("1,2,3"), QStringLiteral("1,2,3")},

@@ -144,6 +144,8 @@ const FieldCase kFieldCases[] = {
      QVariant(-5.5), false, "-5.5"},
     {"negative effluent quantity under point settings", ValueKind::Number, FieldRule::DecimalPoint,
      QVariant(-5.5), true, "-5.5"},
+    {"negative effluent quantity held as text", ValueKind::Number, FieldRule::DecimalPoint,
+     QStringLiteral(" -5,5 "), false, "-5.5"},
     {"effluent quantity of fifteen digits", ValueKind::Number, FieldRule::DecimalPoint,
      QVariant(-9999999999999.99), false, "-9999999999999.99"},
     {"water total row keeps its single blank", ValueKind::Text, FieldRule::KeepSingleBlank,
