@@ -45,11 +45,15 @@ QString Formatar_Numero(const QVariant& value, QChar decimal, QChar thousand) {
     case QMetaType::Double:
         return doubleText(value.toDouble());
     case QMetaType::QString: {
-        // Read as the operator types a number; a text that is none stays as it is, so that it
-        // is refused as no number rather than read as another.
+        // Read as the operator types a number, a minus sign kept; a text that is none stays as
+        // it is, so that it is refused as no number rather than read as another.
         const QString text = value.toString().trimmed();
-        const win::TypedNumber number = win::readTyped(text, {decimal, thousand});
-        return number.ok() ? number.plain() : text;
+        const bool negative = text.startsWith(QLatin1Char('-'));
+        const win::TypedNumber number =
+            win::readTyped(negative ? text.mid(1) : text, {decimal, thousand});
+        if (!number.ok())
+            return text;
+        return negative ? QLatin1Char('-') + number.plain() : number.plain();
     }
     default:
         return QString();

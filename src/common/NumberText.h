@@ -12,8 +12,8 @@ QString Ler_Ini(const QString& section, const QString& key);
 
 // A number as text with "." as the decimal separator and no thousands separator, whatever the
 // regional settings say. A text is read as the operator types a number under the regional marks
-// (platform/win/NumberReader.h); a text that is no number so read is given back trimmed, as it
-// is. Null, empty, dates, yes/no and other kinds give an empty text.
+// (platform/win/NumberReader.h), a minus sign before it kept; a text that is no number so read is
+// given back trimmed, as it is. Null, empty, dates, yes/no and other kinds give an empty text.
 QString Formatar_Numero(const QVariant& value);
 // The same with the marks given, for a run that has read them once.
 QString Formatar_Numero(const QVariant& value, QChar decimal, QChar thousand);

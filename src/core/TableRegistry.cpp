@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 
 #include <QHash>
+#include <limits>
 #include <stdexcept>
 
 namespace veq::core {
@@ -16,7 +17,8 @@ namespace {
 //   d  date                        h  time of day                b  yes/no
 //   tN text of at most N characters                             m  text without limit
 // A number typed on a form carries its limit: iN, lN a whole number of at most N digits, rN.D a
-// decimal number of at most N digits before the decimal mark and D after it.
+// decimal number of at most N digits before the decimal mark and D after it (N + D at most 15,
+// what a double keeps exactly).
 // key:     the primary key columns, blank-separated; also the existence key of the import and
 //          the carry-over
 // parents: foreign keys "COL COL > PARENT; COL > PARENT" (the parent's columns have the same
@@ -132,7 +134,7 @@ const TableDefinition kDefinitions[] = {
               "SEQUPEEMERGTERCR b, SEQUPEEMERGDISTR b, DRAZAOSOCIL t50, DCONTT t50, DCARGO t50, "
               "NDDD i4, NTELFN i, NCELLR i, NPAGER i, NDDDACINM i4, NTELFNACINM i",
      "NMUNCP NSEQNC", "", ""},
-    {"TB_POSTOEFLNTLIQDO", VEQ_HEAD "IEFLNTLIQDO t1, QEFLNTLIQDO r15.2, NTRATM i, NDISPSFINAL i",
+    {"TB_POSTOEFLNTLIQDO", VEQ_HEAD "IEFLNTLIQDO t1, QEFLNTLIQDO r13.2, NTRATM i, NDISPSFINAL i",
      "NMUNCP NSEQNC IEFLNTLIQDO", "", ""},
     {"TB_POSTOGASBATRI",
      VEQ_HEAD "NBATRI i3, AINSTL d, QCILND i2, AMANTNULTMA d, IPROPR t1, ISITCA t1",
@@ -165,7 +167,7 @@ const TableDefinition kDefinitions[] = {
     {"TB_POSTOPREVNVAZMN", VEQ_HEAD "NPREVNVAZMN i, DPREVNVAZMN t255", "NMUNCP NSEQNC NPREVNVAZMN",
      "", ""},
     {"TB_POSTORESDU",
-     VEQ_HEAD "IRESDU t1, DRESDU t15, QRESDU r15.2, CUNIDDMEDDA i, CDESTNRESDU t5, CDESTNRESDU1 t5",
+     VEQ_HEAD "IRESDU t1, DRESDU t15, QRESDU r13.2, CUNIDDMEDDA i, CDESTNRESDU t5, CDESTNRESDU1 t5",
      "NMUNCP NSEQNC IRESDU", "", ""},
     {"TB_POSTORUIDO",
      VEQ_HEAD "IFONTE t1, DFONTEOUTRO t50, QFONTE i5, HINICIFUNCM h, HTERMNFUNCM h, "
@@ -400,6 +402,10 @@ Column parseColumn(const QString& table, const QString& item) {
         }
         if (!digitsOk || !decimalsOk || c.digits <= 0 || c.decimals < 0)
             badLimit();
+        // A decimal is held as a double, which keeps 15 significant digits exactly: a wider
+        // limit would admit numbers that come back as others.
+        if (c.digits + c.decimals > kExactDigits)
+            badLimit();
         break;
     }
     case 'd':
@@ -600,7 +606,9 @@ QString columnDefinition(const Table& t, const Column& c) {
                    .arg(c.name);
         break;
     case ColumnKind::Time:
-        sql += QStringLiteral(" CONSTRAINT %1 CHECK (%1 IS NULL OR %1 GLOB '[0-2][0-9]:[0-5][0-9]')")
+        // 'HH:mm', or 'HH:mm:ss' for a time a file brought with its seconds.
+        sql += QStringLiteral(" CONSTRAINT %1 CHECK (%1 IS NULL OR %1 GLOB '[0-2][0-9]:[0-5][0-9]' "
+                              "OR %1 GLOB '[0-2][0-9]:[0-5][0-9]:[0-5][0-9]')")
                    .arg(c.name);
         break;
     case ColumnKind::YesNo:
@@ -788,6 +796,40 @@ QString stationSchemaSql() {
 
 int nextStatementSequence(db::Database& db) {
     return db.scalar(QStringLiteral("SELECT COALESCE(MAX(NSEQNC), 0) + 1 FROM EMPRS")).toInt();
+}
+
+namespace {
+
+long long largestOf(const Column& column) {
+    return column.kind == ColumnKind::Int32 ? std::numeric_limits<int>::max()
+                                            : std::numeric_limits<long long>::max();
+}
+
+} // namespace
+
+std::optional<long long> freeNumber(db::Database& db, const Table& table, const Column& column) {
+    // Table and column names come from the registry, never from outside input.
+    const QVariant highest =
+        db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column.name, table.name));
+    if (highest.isNull())
+        return 1;
+    if (highest.toLongLong() < largestOf(column))
+        return highest.toLongLong() + 1;
+    return lowestFreeNumber(db, table, column);
+}
+
+std::optional<long long> lowestFreeNumber(db::Database& db, const Table& table,
+                                          const Column& column) {
+    // 1 when it is free, else the number after the lowest one in use whose next is free.
+    const QVariant lowest = db.scalar(
+        QStringLiteral("SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM %2 WHERE %1 = 1) THEN 1 ELSE "
+                       "(SELECT MIN(a.%1) + 1 FROM %2 a WHERE a.%1 >= 1 AND a.%1 < ? AND NOT "
+                       "EXISTS (SELECT 1 FROM %2 b WHERE b.%1 = a.%1 + 1)) END")
+            .arg(column.name, table.name),
+        {largestOf(column)});
+    if (lowest.isNull())
+        return std::nullopt;
+    return lowest.toLongLong();
 }
 
 } // namespace veq::core

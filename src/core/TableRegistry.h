@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 #include <vector>
 
 namespace veq::db {
@@ -42,10 +43,15 @@ namespace veq::core {
 //   Int64    whole number that needs 64 bits (CNPJ, CPF, identity document, state registration)
 //   Decimal  number with a fractional part (areas, quantities, coordinates)
 //   Date     calendar date, stored as 'yyyy-MM-dd' text; missing = NULL, never ''
-//   Time     time of day, stored as 'HH:mm' text; missing = NULL, never ''
+//   Time     time of day, stored as 'HH:mm' text ('HH:mm:ss' when it carries seconds); missing =
+//            NULL, never ''
 //   YesNo    yes/no flag, stored -1 (true) or 0 (false); any other non-zero number written to it
 //            reads back as -1, as the old engine's yes/no columns did; NULL when never set
 enum class ColumnKind { Text, Int32, Int64, Decimal, Date, Time, YesNo };
+
+// The significant digits a decimal column keeps exactly (it is held as a double): no decimal
+// column admits more.
+inline constexpr int kExactDigits = 15;
 
 struct Column {
     QString name;
@@ -180,5 +186,15 @@ QString stationSchemaSql();
 // an empty table. Call it inside the transaction that inserts the EMPRS row, so that no other
 // insertion can take the same number in between.
 int nextStatementSequence(db::Database& db);
+
+// A number for a new row in a column unique over the whole table (the distributor NIDENT):
+// the highest in use plus one while that stays within the column's range, else the lowest
+// number from 1 up that no row holds; nothing when every number of the range is taken. Call it
+// inside the transaction that inserts the row.
+std::optional<long long> freeNumber(db::Database& db, const Table& table, const Column& column);
+// The lowest number from 1 up that no row of the table holds in the column, within the column's
+// range; nothing when every one is taken.
+std::optional<long long> lowestFreeNumber(db::Database& db, const Table& table,
+                                          const Column& column);
 
 } // namespace veq::core

@@ -67,10 +67,18 @@ QString fieldValue(const FieldFormat& field, const QVariant& stored, const Regio
     switch (field.rule) {
     case FieldRule::Plain:
         break;
-    case FieldRule::DecimalPoint:
+    case FieldRule::DecimalPoint: {
         if (isNull)
             return QString();
-        return decimalPoint(trimBlanks(standardText(stored, field.kind, regional)));
+        // A number held as a number is written with the point itself, whatever its sign and the
+        // regional mark; a number column holding text goes through the formatter.
+        Regional point = regional;
+        point.decimal = QLatin1Char('.');
+        const QString text = trimBlanks(standardText(stored, field.kind, point));
+        if (stored.typeId() == QMetaType::QString)
+            return decimalPoint(text);
+        return text;
+    }
     case FieldRule::KeepSingleBlank:
         if (!isNull && stored.typeId() == QMetaType::QString &&
             stored.toString() == QStringLiteral(" "))

@@ -22,7 +22,8 @@ inline constexpr char kRecordEnd = '\r';
 // How one field departs from the value rule.
 enum class FieldRule {
     Plain,          // the value rule
-    DecimalPoint,   // trimmed, then through Formatar_Numero: "." decimals, empty when missing
+    DecimalPoint,   // "." decimals whatever the settings and the sign, empty when missing; a
+                    // number column holding text goes through Formatar_Numero
     KeepSingleBlank // a value of exactly one blank stays one blank
 };
 
@@ -63,7 +64,8 @@ private:
 
 // Gives the stored value of a column of the current row (by name, without regard to case).
 using ColumnReader = std::function<QVariant(const QString& column)>;
-// Turns a trimmed number text into "." decimals without thousands separators.
+// Turns a trimmed number text (a number column holding text) into "." decimals without
+// thousands separators.
 using DecimalPointFormatter = std::function<QString(const QString& text)>;
 
 // Gives the stored value of the record's field at `field`, its place in file order.

@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 #include <QTime>
 #include <cmath>
 #include <optional>
@@ -15,27 +14,13 @@ namespace veq::exporting {
 
 namespace {
 
-// A double as the old standard conversion writes it: at most 15 significant digits, never an
-// exponent, no trailing zeros.
+// A double as the files carry it: the shortest text that reads back as the same double, so that
+// a value typed or read with up to 15 significant digits comes out as it was typed and none is
+// rounded on its way into a file.
 QString doubleText(double value, QChar decimal) {
     if (!std::isfinite(value))
         return QString::number(value);
-    if (value == 0)
-        return QStringLiteral("0");
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
-    const int decimals = std::clamp(15 - magnitude, 0, 30);
-    QString text = QLocale::c().toString(value, 'f', decimals);
-    text.remove(QLatin1Char(',')); // no group separators from the C locale, but be sure
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    if (text == QStringLiteral("-0"))
-        text = QStringLiteral("0");
-    text.replace(QLatin1Char('.'), decimal);
-    return text;
+    return win::exactText(value).replace(QLatin1Char('.'), decimal);
 }
 
 QString numberText(const QVariant& v, const Regional& regional) {

@@ -163,16 +163,86 @@ bool parseWholeNumber(const QString& text, long long* value) {
     return ok;
 }
 
-bool parseFileDecimal(const QString& text, const RegionalSettings& regional, double* value) {
-    const std::optional<double> number =
-        win::readFileNumber(text, {regional.decimal, regional.thousand});
-    if (number)
-        *value = *number;
-    return number.has_value();
+namespace {
+
+// Two-digit years: 1930 to 2029, as the old run time read them.
+int fullYear(int twoDigits) {
+    return twoDigits + (twoDigits < 30 ? 2000 : 1900);
 }
 
+// The date written in the regional short date's own pattern, as the export writes it: day, month
+// and year numbers (d, dd, M, MM, yy, yyyy) between the pattern's other signs, each sign as it
+// stands. Nothing for a text that does not follow the pattern; `plain` is false for a pattern
+// with names of days or months or quoted text, which Qt's parser reads.
+std::optional<QDate> dateInPattern(const QString& text, const QString& pattern, bool* plain) {
+    *plain = true;
+    int day = -1, month = -1, year = -1;
+    qsizetype at = 0;
+    // Up to `most` digits (at least `least`) from `at`.
+    const auto digits = [&](int least, int most) {
+        int value = 0;
+        int count = 0;
+        while (count < most && at < text.size() && text.at(at).isDigit() &&
+               text.at(at).unicode() < 0x80) {
+            value = value * 10 + (text.at(at).unicode() - u'0');
+            ++at;
+            ++count;
+        }
+        return count >= least ? value : -1;
+    };
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern.at(i + run) == c)
+            ++run;
+        i += run;
+        int* part = nullptr;
+        int value = 0;
+        if (c == QLatin1Char('d') && run <= 2) {
+            part = &day;
+            value = digits(static_cast<int>(run), 2);
+        } else if (c == QLatin1Char('M') && run <= 2) {
+            part = &month;
+            value = digits(static_cast<int>(run), 2);
+        } else if (c == QLatin1Char('y') && run == 2) {
+            part = &year;
+            value = digits(2, 2);
+            if (value >= 0)
+                value = fullYear(value);
+        } else if (c == QLatin1Char('y') && run == 4) {
+            part = &year;
+            value = digits(4, 4);
+        } else if (c.isLetter() || c == QLatin1Char('\'')) {
+            *plain = false;
+            return std::nullopt;
+        } else {
+            for (qsizetype k = 0; k < run; ++k, ++at)
+                if (at >= text.size() || text.at(at) != c)
+                    return std::nullopt;
+        }
+        if (part && (value < 0 || *part >= 0))
+            return std::nullopt; // a number missing, or a part twice
+        if (part)
+            *part = value;
+    }
+    if (at != text.size() || day < 0 || month < 0 || year < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+} // namespace
+
 QDate parseFileDate(const QString& text, const QString& shortDate) {
-    // Only the date part of a date-and-time text counts.
+    // First as the export writes a date under these regional settings.
+    bool plain = true;
+    if (const std::optional<QDate> date = dateInPattern(text.trimmed(), shortDate, &plain))
+        return *date;
+    if (!plain) {
+        if (const QDate date = QDate::fromString(text.trimmed(), shortDate); date.isValid())
+            return date;
+    }
+    // Then as other machines write one. Only the date part of a date-and-time text counts.
     const QString t = text.trimmed().section(QLatin1Char(' '), 0, 0);
     static const QRegularExpression parts(
         QStringLiteral("^([0-9]{1,4})[/.-]([0-9]{1,2})[/.-]([0-9]{1,4})$"));
@@ -187,10 +257,17 @@ QDate parseFileDate(const QString& text, const QString& shortDate) {
     const int b = m.captured(2).toInt();
     const int c = m.captured(3).toInt();
     int day = 0, month = 0, year = 0;
-    if (m.captured(1).size() == 4) { // year first, whatever the regional order
+    if (m.captured(1).size() == 4) {
+        // Year first: then day and month in the regional order when it puts the year first too
+        // ("yyyy/dd/MM"), else month and day.
         if (!whole(m.captured(3), false))
             return {};
-        year = a, month = b, day = c;
+        const QString f = shortDate.toLower();
+        const bool dayFirst = f.indexOf(QLatin1Char('y')) == 0 &&
+                              f.indexOf(QLatin1Char('d')) < f.indexOf(QLatin1Char('m'));
+        year = a;
+        month = dayFirst ? c : b;
+        day = dayFirst ? b : c;
     } else {
         const QString f = shortDate.toLower();
         const qsizetype d = f.indexOf(QLatin1Char('d'));
@@ -211,8 +288,8 @@ QDate parseFileDate(const QString& text, const QString& shortDate) {
             if (!whole(m.captured(part), order[static_cast<std::size_t>(part - 1)].second == &year))
                 return {};
         }
-        if (yearText.size() == 2) // two-digit years: 1930 to 2029, as the old run time read them
-            year += year < 30 ? 2000 : 1900;
+        if (yearText.size() == 2)
+            year = fullYear(year);
     }
     return QDate(year, month, day);
 }
@@ -266,15 +343,23 @@ db::Param convertField(const core::Column& column, const QString& field, const C
     case core::ColumnKind::Decimal: {
         // The effluent quantity, which the export writes with a point whatever the settings,
         // reads as any other: a lone mark is the decimal mark.
-        double value = 0;
-        if (!parseFileDecimal(field, regional, &value))
+        const win::FileNumber number =
+            win::readFileNumber(field, {regional.decimal, regional.thousand});
+        if (number.fault == win::FileNumberFault::NotHeldExactly)
+            throw MalformedLine(
+                QStringLiteral("o campo %1 (\"%2\") tem algarismos demais para ser guardado como "
+                               "está: seria guardado como %3. O VEQ guarda exatamente números de "
+                               "até 15 algarismos (por exemplo, 13 antes da vírgula e 2 depois)")
+                    .arg(column.name, shownValue(field),
+                         win::exactText(number.value).replace(QLatin1Char('.'), QLatin1Char(','))));
+        if (!number.ok())
             refuse(column, field,
                    QStringLiteral("um número (uma vírgula ou um ponto marca as casas decimais; "
                                   "com os dois, \"%1\" separa os milhares em grupos de três "
                                   "algarismos)")
                        .arg(regional.decimal == QLatin1Char('.') ? QLatin1Char(',')
                                                                  : QLatin1Char('.')));
-        return db::Param(value);
+        return db::Param(number.value);
     }
     case core::ColumnKind::Date: {
         const QDate date = parseFileDate(field, regional.shortDate);

@@ -72,11 +72,10 @@ std::vector<std::pair<QString, QString>> columnsWithRules();
 db::Param convertField(const core::Column& column, const QString& field, const ColumnRule& rule,
                        const RegionalSettings& regional);
 
-// Dates, times and numbers as the files carry them. Each returns an invalid value / false when
-// the text is none.
+// Dates, times and whole numbers as the files carry them (decimals: win::readFileNumber). Each
+// returns an invalid value / false when the text is none.
 QDate parseFileDate(const QString& text, const QString& shortDate);
 QTime parseFileTime(const QString& text);
-bool parseFileDecimal(const QString& text, const RegionalSettings& regional, double* value);
 bool parseWholeNumber(const QString& text, long long* value);
 
 } // namespace veq::import

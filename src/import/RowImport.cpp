@@ -244,12 +244,17 @@ RowInserter::Stored RowInserter::store(const RowValues& source) {
             continue;
         if (!statements.taken.at(column)->hasRow({value.integer()}))
             continue;
-        const long long next = db_.scalar(QStringLiteral("SELECT COALESCE(MAX(%2), 0) + 1 FROM %1")
-                                              .arg(table.name, column))
-                                   .toLongLong();
+        // Within the column's range, so that the next export reads back.
+        const std::optional<long long> next =
+            core::lowestFreeNumber(db_, table, *table.column(column));
+        if (!next)
+            throw MalformedLine(QStringLiteral("o campo %1 (%2) já pertence a outra declaração, e "
+                                               "não há outro número livre para ele")
+                                    .arg(column)
+                                    .arg(value.integer()));
         renumbered_[table.name + QLatin1Char('.') + column][source.values.at(index).integer()] =
-            next;
-        value = db::Param(next);
+            *next;
+        value = db::Param(*next);
     }
 
     for (MasterCheck& check : statements.masters) {

@@ -75,9 +75,9 @@ RowValues readRow(const core::Table& table, const QStringList& fields, const Imp
 // row.
 //
 // A column that is unique over the whole table (the distributor identifier) keeps the file's
-// value when it is free; when another statement already uses it, the row gets the highest value
-// plus one, and later rows of the same file that name the file's value are matched against the
-// new one. Call startFile() before each file.
+// value when it is free; when another statement already uses it, the row gets the lowest number
+// from 1 up that is free within the column's range, and later rows of the same file that name
+// the file's value are matched against the new one. Call startFile() before each file.
 class RowInserter {
 public:
     enum class Stored {

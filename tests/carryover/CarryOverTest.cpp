@@ -225,7 +225,17 @@ INSTANTIATE_TEST_SUITE_P(
         CarriedText{"EmptyText", "TB_POSTOCONTT", "DCARGOROTNR", QStringLiteral("")},
         CarriedText{"ControlCharacter", "TB_POSTOTANQU", "DPROTC",
                     QStringLiteral("a") + QChar(7) + QStringLiteral("b")},
-        CarriedText{"RequiredDateMissing", "TB_POSTOGASBATRI", "AINSTL", QVariant()}),
+        CarriedText{"RequiredDateMissing", "TB_POSTOGASBATRI", "AINSTL", QVariant()},
+        // Decimals come over as the same doubles, however many digits they hold.
+        CarriedText{"QuantityOfFifteenDigits", "TB_POSTORESDU", "QRESDU", 9999999999999.99},
+        CarriedText{"QuantityOfSixteenDigits", "TB_POSTORESDU", "QRESDU", 12345678901234.56},
+        CarriedText{"QuantityBeyondWhatADoubleKeeps", "TB_POSTORESDU", "QRESDU",
+                    999999999999999.99},
+        CarriedText{"NegativeEffluent", "TB_POSTOEFLNTLIQDO", "QEFLNTLIQDO", -5.5},
+        CarriedText{"EffluentOfFifteenDigits", "TB_POSTOEFLNTLIQDO", "QEFLNTLIQDO",
+                    -9999999999999.99},
+        CarriedText{"DecimalNoShortTextHolds", "EMPRS", "QLATTD", 0.1 + 0.2},
+        CarriedText{"TimeWithSeconds", "TB_VUREZ", "HINICIFUNCM", QStringLiteral("17:45:10")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CarryOver, WithoutAnOpenFreshDatabaseNothingIsDone) {

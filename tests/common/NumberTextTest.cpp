@@ -1,5 +1,6 @@
 #include "common/NumberText.h"
 #include "TestProgramFolder.h"
+#include "platform/win/NumberReader.h"
 
 #include <QDate>
 #include <QDir>
@@ -39,6 +40,8 @@ TEST(NumberTextTest, BrazilianSeparators) {
         {"long long", 1234567890123LL, QStringLiteral("1234567890123")},
         {"text", QStringLiteral("1.234,56"), QStringLiteral("1234.56")},
         {"two thousands separators", QStringLiteral("1.234.567,8"), QStringLiteral("1234567.8")},
+        {"negative text", QStringLiteral(" -5,5 "), QStringLiteral("-5.5")},
+        {"a sign alone", QStringLiteral("-"), QStringLiteral("-")},
         // A text that is no number as the operator types one stays as it is: it reads as no
         // number rather than as another ("4.5" is never 45, "1,2,3" never 1.2).
         {"two decimal marks", QStringLiteral("1,2,3"), QStringLiteral("1,2,3")},
@@ -135,6 +138,55 @@ TEST(NumberTextTest, ReadsOneValueWithTheAmpersandDefault) {
     EXPECT_EQ(Ler_Ini(QStringLiteral("INTL"), QStringLiteral("sDecimal")), QStringLiteral(","));
     EXPECT_EQ(Ler_Ini(QStringLiteral("INTL"), QStringLiteral("sThousand")), QStringLiteral("&"));
     EXPECT_EQ(Ler_Ini(QStringLiteral("Nowhere"), QStringLiteral("sDecimal")), QStringLiteral("&"));
+}
+
+// WIN.INI is read as Windows writes and reads it: in the Windows code page, blanks around a
+// value and the quotes around it taken off.
+TEST(NumberTextTest, ReadsWinIniInTheWindowsCodePageWithoutItsQuotes) {
+    veq::test::TestProgramFolder folder;
+    writeWinIni(folder, "sCountry=Brasil \xC9\r\n"
+                        "sLongDate=\"dddd, d' de 'MMMM' de 'yyyy\"\r\n"
+                        "sList=';'\r\n"
+                        "sTime=\"\r\n"
+                        "sThousand=\xA0\r\n"
+                        "s1159= \" \" \r\n");
+    const auto read = [](const char* key) {
+        return Ler_Ini(QStringLiteral("INTL"), QString::fromLatin1(key));
+    };
+    EXPECT_EQ(read("sCountry"), QStringLiteral("Brasil É"));
+    EXPECT_EQ(read("sLongDate"), QStringLiteral("dddd, d' de 'MMMM' de 'yyyy"));
+    EXPECT_EQ(read("sList"), QStringLiteral(";"));
+    EXPECT_EQ(read("sTime"), QStringLiteral("\"")); // a lone quote stays
+    EXPECT_EQ(read("sThousand"), QString(QChar(0x00A0)));
+    EXPECT_EQ(read("s1159"), QStringLiteral(" "));
+}
+
+// A mark the program cannot use falls back as an empty one does; a blank of any kind separates
+// thousands as the plain blank.
+TEST(NumberTextTest, UnusableMarksFallBackAndBlanksSeparateThousands) {
+    struct Case {
+        const char* intl;
+        QChar decimal;
+        QChar thousand;
+    } cases[] = {
+        {"sDecimal=\",\"\r\nsThousand=\".\"\r\n", u',', u'.'},
+        {"sDecimal='.'\r\nsThousand=','\r\n", u'.', u','},
+        {"sDecimal=\" \"\r\nsThousand=.\r\n", u',', u'.'},
+        {"sDecimal=\xA0\r\nsThousand=.\r\n", u',', u'.'},
+        {"sDecimal=5\r\nsThousand=.\r\n", u',', u'.'},
+        {"sDecimal=.\r\nsThousand=.\r\n", u'.', u','},
+        {"sDecimal=,\r\nsThousand=\xA0\r\n", u',', u' '},
+        {"sDecimal=,\r\nsThousand=\" \"\r\n", u',', u' '},
+        {"sDecimal=,\r\nsThousand=\"\"\r\n", u',', u'.'},
+        {"sDecimal=,\r\nsThousand=7\r\n", u',', u'.'},
+    };
+    veq::test::TestProgramFolder folder;
+    for (const Case& c : cases) {
+        writeWinIni(folder, c.intl);
+        const veq::win::NumberMarks marks = veq::win::NumberMarks::regional();
+        EXPECT_EQ(marks.decimal, c.decimal) << c.intl;
+        EXPECT_EQ(marks.thousand, c.thousand) << c.intl;
+    }
 }
 
 } // namespace

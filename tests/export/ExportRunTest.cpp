@@ -363,6 +363,41 @@ TEST_F(ExportRun, RegionalSettingsChangedBetweenTwoExportsAreFollowedByTheSecond
     EXPECT_EQ(dateAndDecimal(), "2024-03-05 12.5");
 }
 
+// The effluent quantity is written with a point whatever the regional decimal mark and its sign:
+// a comma, an empty mark and one the program cannot use alike.
+class EffluentUnderRegionalMarks : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EffluentUnderRegionalMarks, ANegativeQuantityIsWrittenWithAPoint) {
+    StatementFixture f;
+    QFile ini(QDir(f.program().windowsDir()).filePath(QStringLiteral("WIN.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QByteArray("[intl]\r\nsDecimal=") + GetParam() +
+              "\r\nsThousand=.\r\nsShortDate=dd/MM/yyyy\r\n");
+    ini.close();
+    f.insertStatement(kKey.NMUNCP, kKey.NSEQNC);
+    f.insertRow(QStringLiteral("TB_POSTOEFLNTLIQDO"), kKey.NMUNCP, kKey.NSEQNC,
+                {{QStringLiteral("QEFLNTLIQDO"), -5.5}});
+    f.insertRow(QStringLiteral("TB_POSTORESDU"), kKey.NMUNCP, kKey.NSEQNC,
+                {{QStringLiteral("QRESDU"), -5.5}});
+    const ExportOutcome outcome = exportStatement(kKey, f.folder());
+    ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
+
+    const QList<QByteArray> effluent =
+        fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTOEFLNTLIQDO")))).at(0));
+    EXPECT_EQ(effluent.at(4), "-5.5");
+    // Every other decimal keeps the comma the program falls back to.
+    const QList<QByteArray> residue =
+        fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTORESDU")))).at(0));
+    EXPECT_EQ(residue.at(5), "-5,5");
+}
+
+const char* const kMarkNames[] = {"Comma", "Empty", "QuotedEmpty", "Unusual", "NonBreakingSpace",
+                                  "Digit"};
+
+INSTANTIATE_TEST_SUITE_P(Marks, EffluentUnderRegionalMarks,
+                         ::testing::Values(",", "", "\"\"", "#", "\xA0", "5"),
+                         [](const auto& info) { return std::string(kMarkNames[info.index]); });
+
 int openDescriptors() {
     return static_cast<int>(
         QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());

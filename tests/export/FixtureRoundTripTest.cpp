@@ -32,17 +32,25 @@ TEST(SharedStatements, TheStatementWithARowInEveryTableImportsBackWhole) {
     EXPECT_EQ(back.rowsInserted, static_cast<int>(core::tablesInMergeOrder().size()));
     for (const core::Table* table : core::tablesInMergeOrder()) {
         EXPECT_EQ(f.db().scalar(rowsOf(*table), {200, 1}).toInt(), 1) << table->name.toStdString();
-        // Every text comes back as it was stored, less the blanks the export trims.
+        // Every text comes back as it was stored, less the blanks the export trims; every other
+        // value as it was, of the same type, but the key and the distributor's number, which the
+        // first statement holds.
         for (const core::Column& column : table->columns) {
-            if (!column.isText() ||
-                column.name.compare(QStringLiteral("CCGC"), Qt::CaseInsensitive) == 0)
+            if (column.name.compare(QStringLiteral("NSEQNC"), Qt::CaseInsensitive) == 0 ||
+                column.name.compare(QStringLiteral("NMUNCP"), Qt::CaseInsensitive) == 0 ||
+                table->uniqueColumns.contains(column.name, Qt::CaseInsensitive))
                 continue;
             const QString select =
                 QStringLiteral("SELECT %1 FROM %2 WHERE NMUNCP = ? AND NSEQNC = ?")
                     .arg(column.name, table->name);
-            EXPECT_EQ(f.db().scalar(select, {200, 1}).toString(),
-                      f.db().scalar(select, {100, 1}).toString().trimmed())
-                << table->name.toStdString() << "." << column.name.toStdString();
+            const QVariant back = f.db().scalar(select, {200, 1});
+            const QVariant held = f.db().scalar(select, {100, 1});
+            if (column.isText())
+                EXPECT_EQ(back.toString(), held.toString().trimmed())
+                    << table->name.toStdString() << "." << column.name.toStdString();
+            else
+                EXPECT_EQ(back, held)
+                    << table->name.toStdString() << "." << column.name.toStdString();
         }
     }
 }

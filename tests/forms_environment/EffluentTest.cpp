@@ -231,3 +231,26 @@ TEST_F(EffluentTest, AClickOnRowsLeadsToAlterar) {
 }
 
 } // namespace
+
+namespace {
+
+// A quantity is held as a double, which keeps 15 digits exactly: 13 before the comma and 2 after
+// are typed and stored as they are; a 14th digit before the comma is refused with words.
+TEST_F(EffluentTest, AQuantityOfFifteenDigitsIsStoredAsTypedAndAWiderOneIsRefused) {
+    auto& form = openInclude();
+    test::choose(form.cmbTIPOEFLNT, QStringLiteral("Esgoto Doméstico"));
+    test::choose(form.cmbSISTMTRATM, QStringLiteral("Tanque Séptico"));
+    test::choose(form.cmbDISPSFINAL, QStringLiteral("Sumidouro"));
+    test::type(form.txtQEFLNT, QStringLiteral("99999999999999"));
+    EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("9999999999999"));
+    EXPECT_EQ(test::refusalShown(), ui::tooManyDigitsMessage(13, true));
+    test::type(form.txtQEFLNT, QStringLiteral(",99"));
+    test::leaveTo(form.cmbSISTMTRATM);
+    EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("9999999999999,99"));
+    expectInformation(QStringLiteral("Incluído com Sucesso"));
+    test::click(form.cmdOk);
+    EXPECT_EQ(value(QStringLiteral("SELECT QEFLNTLIQDO FROM TB_POSTOEFLNTLIQDO")).toDouble(),
+              9999999999999.99);
+}
+
+} // namespace

@@ -160,6 +160,17 @@ TEST_F(NoiseTest, TheListDecodesEquipmentAndMeasures) {
     EXPECT_EQ(rowTexts(list, 3).last(), QStringLiteral("Outras"));
 }
 
+// A time a file brought with its seconds is listed in hours and minutes, as the form shows it.
+TEST_F(NoiseTest, ATimeWithSecondsIsListedInHoursAndMinutes) {
+    addSource(QStringLiteral("A"), 3, QStringLiteral("124"));
+    db().execute(QStringLiteral("UPDATE TB_POSTORUIDO SET HINICIFUNCM = '07:30:15', "
+                                "HTERMNFUNCM = '17:45:10'"));
+    auto& list = show<frmVurezRuido>();
+    ASSERT_EQ(list.fgrList->Rows(), 2);
+    EXPECT_EQ(list.fgrList->TextMatrix(1, 2), QStringLiteral("07:30"));
+    EXPECT_EQ(list.fgrList->TextMatrix(1, 3), QStringLiteral("17:45"));
+}
+
 TEST_F(NoiseTest, IncluirAlterarExcluir) {
     auto& list = show<frmVurezRuido>();
     test::click(list.cmdIncluir);

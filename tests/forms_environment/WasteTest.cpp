@@ -2,6 +2,7 @@
 
 #include "forms/environment/frmVurezResdu.h"
 #include "forms/environment/frmVurezResduM.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QLineEdit>
 
@@ -230,6 +231,29 @@ TEST_F(WasteTest, AFailedInclusionKeepsTheFormOpenWithWhatWasTyped) {
     EXPECT_EQ(form.txtQRESDU->text(), QStringLiteral("1,00"));
     EXPECT_EQ(count(QStringLiteral("TB_POSTORESDU")), 0);
     EXPECT_FALSE(db().inTransaction());
+}
+
+} // namespace
+
+namespace {
+
+// A quantity is held as a double, which keeps 15 digits exactly: 13 before the comma and 2 after
+// are typed and stored as they are; a 14th digit before the comma is refused with words.
+TEST_F(WasteTest, AQuantityOfFifteenDigitsIsStoredAsTypedAndAWiderOneIsRefused) {
+    auto& form = openInclude();
+    fill(form, QStringLiteral("Embalagens"));
+    form.txtQRESDU->clear();
+    test::type(form.txtQRESDU, QStringLiteral("12345678901234"));
+    EXPECT_EQ(form.txtQRESDU->text(), QStringLiteral("1234567890123"));
+    EXPECT_EQ(test::refusalShown(), ui::tooManyDigitsMessage(13, true));
+    test::type(form.txtQRESDU, QStringLiteral(",99"));
+    test::leaveTo(form.txtCUNIDD);
+    EXPECT_EQ(form.txtQRESDU->text(), QStringLiteral("1234567890123,99"));
+    expectInformation(QStringLiteral("Incluído com Sucesso"));
+    test::click(form.cmdOk);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT QRESDU FROM TB_POSTORESDU WHERE IRESDU = 'E'")).toDouble(),
+        1234567890123.99);
 }
 
 } // namespace

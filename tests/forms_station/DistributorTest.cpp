@@ -78,7 +78,7 @@ TEST_F(DistributorTest, IncluirGivesTheFirstFreeIdentAndSelectsTheNewRow) {
     struct Case {
         int otherIdent; // 0: the table is empty
         int expected;
-    } cases[] = {{0, 1}, {57, 58}};
+    } cases[] = {{0, 1}, {57, 58}, {2147483647, 1}}; // never past the column's range
     for (const Case& c : cases) {
         db().execute(QStringLiteral("DELETE FROM TB_POSTODISTRFORNC"));
         if (c.otherIdent) {

@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"quantity written with a point", ColumnKind::Decimal, plain, "12.5",
                        K::Decimal, "12.5"},
         ConversionCase{"empty decimal", ColumnKind::Decimal, plain, "Null", K::Null, "<null>"},
+        ConversionCase{"time with seconds keeps them", ColumnKind::Time, plain, "17:45:10", K::Text,
+                       "17:45:10"},
         ConversionCase{"day first", ColumnKind::Date, plain, "05/03/2002", K::Text, "2002-03-05"},
         ConversionCase{"short day and month", ColumnKind::Date, plain, "5/3/2002", K::Text,
                        "2002-03-05"},
@@ -219,6 +221,95 @@ TEST(ColumnRules, NameOnlyColumnsOfTheRegistry) {
         const core::Table* t = core::findTable(table);
         ASSERT_NE(t, nullptr) << table.toStdString();
         EXPECT_GE(t->indexOf(column), 0) << table.toStdString() << "." << column.toStdString();
+    }
+}
+
+// A date of a file is read as the export writes it under the same regional short date, whatever
+// the order of its parts, then as other machines write one.
+struct FileDateCase {
+    const char* shortDate;
+    const char* field;
+    QDate read; // invalid: refused
+};
+
+const FileDateCase kFileDates[] = {
+    {"dd/MM/yyyy", "03/05/2020", QDate(2020, 5, 3)},
+    {"yyyy/dd/MM", "2020/03/05", QDate(2020, 5, 3)},
+    {"yyyy/dd/MM", "2020/31/12", QDate(2020, 12, 31)},
+    {"yyyy-MM-dd", "2020-05-03", QDate(2020, 5, 3)},
+    {"MM/dd/yyyy", "05/03/2020", QDate(2020, 5, 3)},
+    {"dd.MM.yyyy", "03.05.2020", QDate(2020, 5, 3)},
+    {"yyyy.MM.dd", "2020.05.03", QDate(2020, 5, 3)},
+    {"dd MM yyyy", "03 05 2020", QDate(2020, 5, 3)},
+    {"d/M/yyyy", "3/5/2020", QDate(2020, 5, 3)},
+    {"dd'/'MM'/'yyyy", "03/05/2020", QDate(2020, 5, 3)},
+    {"dd-MMMyyyy", "03-May2020", QDate(2020, 5, 3)},
+    {"dd/MM/yy", "03/05/29", QDate(2029, 5, 3)},
+    {"dd/MM/yy", "03/05/30", QDate(1930, 5, 3)},
+    {"dd/MM/yyyy", "01/01/0001", QDate(1, 1, 1)},
+    {"yyyy/dd/MM", "9999/31/12", QDate(9999, 12, 31)},
+    // Other signs between the parts, and a date carrying a time: the parts in the regional order.
+    {"yyyy/dd/MM", "2020-03-05", QDate(2020, 5, 3)},
+    {"dd/MM/yyyy", "2020-05-03", QDate(2020, 5, 3)},
+    {"dd/MM/yyyy", "05/03/2024 10:30:00", QDate(2024, 3, 5)},
+    {"yyyy/dd/MM", "2020/05/13", QDate()},
+    {"dd/MM/yyyy", "31/02/2020", QDate()},
+};
+
+TEST(FileDates, ReadAsTheExportWritesThemUnderEveryShortDate) {
+    for (const FileDateCase& c : kFileDates) {
+        RegionalSettings regional;
+        regional.shortDate = QString::fromLatin1(c.shortDate);
+        const core::Column column{QStringLiteral("AINSTL"), ColumnKind::Date, 0};
+        const std::string where = std::string(c.shortDate) + " \"" + c.field + "\"";
+        try {
+            const db::Param value =
+                convertField(column, QString::fromLatin1(c.field), ColumnRule{}, regional);
+            EXPECT_TRUE(c.read.isValid()) << where << ": read as " << value.text().toStdString();
+            EXPECT_EQ(value.text(), db::dateToStorage(c.read)) << where;
+        } catch (const MalformedLine& e) {
+            EXPECT_FALSE(c.read.isValid()) << where << ": " << e.description().toStdString();
+        }
+    }
+}
+
+// A decimal of a file is held as a double: a number it keeps comes back as written, however
+// many digits it has; one it would hold as another number is refused, saying which.
+struct WideNumberCase {
+    const char* field;
+    const char* held;    // the number held, as the files carry it; nullptr where refused
+    const char* becomes; // for a refusal, the number the words say it would become
+};
+
+const WideNumberCase kWideNumbers[] = {
+    {"9999999999999,99", "9999999999999.99", nullptr},
+    {"-9999999999999,99", "-9999999999999.99", nullptr},
+    {"0,000000000000001", "0.000000000000001", nullptr},
+    {"000123,4500", "123.45", nullptr},
+    {"12345678901234,56", "12345678901234.56", nullptr},
+    {"999999999999999,99", nullptr, "1000000000000000"},
+    {"-999999999999999.99", nullptr, "-1000000000000000"},
+    {"12345678901234567", nullptr, "12345678901234568"},
+    {"0,12345678901234567", nullptr, "0,12345678901234566"},
+};
+
+TEST(FileNumbers, AreKeptAsWrittenOrRefusedWithTheNumberTheyWouldBecome) {
+    const core::Column column{QStringLiteral("QRESDU"), ColumnKind::Decimal, 0, 13, 2};
+    for (const WideNumberCase& c : kWideNumbers) {
+        const QString field = QString::fromLatin1(c.field);
+        try {
+            const db::Param value = convertField(column, field, ColumnRule{}, RegionalSettings{});
+            ASSERT_NE(c.held, nullptr) << c.field << ": read as " << value.decimal();
+            EXPECT_EQ(value.decimal(), QString::fromLatin1(c.held).toDouble()) << c.field;
+        } catch (const MalformedLine& e) {
+            ASSERT_EQ(c.held, nullptr) << c.field << ": " << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("QRESDU"))) << c.field;
+            EXPECT_TRUE(e.description().contains(
+                QStringLiteral("seria guardado como %1").arg(QLatin1String(c.becomes))))
+                << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("15 algarismos")))
+                << e.description().toStdString();
+        }
     }
 }
 

@@ -244,6 +244,13 @@ INSTANTIATE_TEST_SUITE_P(
                      withTank(ImportFixture::tank(1), est().replace(QString::fromUtf8("¬-23,5¬"),
                                                                     QString::fromUtf8("¬1.2.3¬"))),
                      {"linha 2", "\"1.2.3\"", "não é um número"}},
+        // A number a double would hold as another is refused, never rounded.
+        HostileField{"MoreDigitsThanADoubleKeeps",
+                     withTank(ImportFixture::tank(1),
+                              est().replace(QString::fromUtf8("¬-23,5¬"),
+                                            QString::fromUtf8("¬999999999999999,99¬"))),
+                     {"linha 2", "\"999999999999999,99\"", "seria guardado como 1000000000000000",
+                      "15 algarismos"}},
         HostileField{"SeparatorInTheCompanyName",
                      withTank(ImportFixture::tank(1), est(QString::fromUtf8("Posto ¬ Bom"))),
                      {"linha 2", "EMPRS", "contém o caractere \"¬\""}}),

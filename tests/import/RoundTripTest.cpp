@@ -259,6 +259,100 @@ INSTANTIATE_TEST_SUITE_P(
                                    "sDecimal=\r\nsThousand=\r\n", "1234,5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every column at either end of what it admits, or every column that may be missing left
+// missing, exported and imported back into a fresh database on the same machine, under each
+// regional setting the program accepts: every column comes back equal, its type too. The values
+// come from the table registry, so a new column is covered as it is added.
+enum class Fill { Lowest, Highest, Missing };
+
+struct Machine {
+    const char* name;
+    const char* intl; // the [intl] section as WIN.INI holds it (Windows-1252); nullptr: no WIN.INI
+};
+
+const Machine kMachines[] = {
+    {"NoWinIni", nullptr},
+    {"Brazilian", "sDecimal=,\r\nsThousand=.\r\nsShortDate=dd/MM/yyyy\r\n"},
+    {"PointDecimalsMonthFirst", "sDecimal=.\r\nsThousand=,\r\nsShortDate=MM/dd/yyyy\r\n"},
+    {"YearFirstDayBeforeMonth", "sDecimal=,\r\nsThousand=.\r\nsShortDate=yyyy/dd/MM\r\n"},
+    {"IsoDatesBlankThousands", "sDecimal=.\r\nsThousand= \r\nsShortDate=yyyy-MM-dd\r\n"},
+    {"NonBreakingSpaceThousands", "sDecimal=,\r\nsThousand=\xA0\r\nsShortDate=dd.MM.yyyy\r\n"},
+    {"QuotedValues", "sDecimal=\",\"\r\nsThousand=\" \"\r\nsShortDate=\"dd MM yyyy\"\r\n"},
+    {"EmptyMarks", "sDecimal=\r\nsThousand=\r\nsShortDate=yyyy.MM.dd\r\n"},
+    {"UnusualMarks", "sDecimal=#\r\nsThousand=#\r\nsShortDate=dd'/'MM'/'yyyy\r\n"},
+    {"MonthNames", "sDecimal=,\r\nsThousand=.\r\nsShortDate=dd-MMMyyyy\r\n"},
+};
+
+const char* const kFillNames[] = {"Lowest", "Highest", "Missing"};
+
+class LimitsRoundTrip : public RoundTripTest,
+                        public ::testing::WithParamInterface<std::tuple<Machine, Fill>> {
+protected:
+    void fill(Fill which) {
+        if (which == Fill::Missing) {
+            fillStatementLeftEmpty(true);
+            return;
+        }
+        const test::Limit limit =
+            which == Fill::Lowest ? test::Limit::Lowest : test::Limit::Highest;
+        for (const core::Table* table : core::tablesInMergeOrder())
+            test::insertTableRow(*db, *table, [&](const core::Column& column, int) {
+                return test::limitValue(column, limit);
+            });
+    }
+
+    // Every column of every row, with the type the engine holds it in.
+    QStringList everyColumn() const {
+        QStringList rows;
+        for (const core::Table* table : core::tablesInMergeOrder()) {
+            const auto rs = db->query("SELECT * FROM " + table->name);
+            for (int r = 0; r < rs.recordCount(); ++r)
+                for (int c = 0; c < rs.fieldCount(); ++c) {
+                    const QVariant v = rs.at(r, c).value();
+                    rows << table->name + "." + rs.columnNames()[c] + " = " +
+                                (v.isNull() ? QStringLiteral("<missing>")
+                                            : QStringLiteral("%1 '%2'").arg(
+                                                  QString::fromLatin1(v.typeName()), v.toString()));
+                }
+        }
+        return rows;
+    }
+};
+
+TEST_P(LimitsRoundTrip, EveryColumnComesBackEqual) {
+    const auto& [machine, which] = GetParam();
+    if (machine.intl) {
+        QFile ini(QDir(folder.windowsDir()).filePath("WIN.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("[windows]\r\nload=\r\n[intl]\r\n") + machine.intl);
+    }
+    fill(which);
+    const QStringList before = everyColumn();
+    int columns = 0;
+    for (const core::Table* table : core::tablesInMergeOrder())
+        columns += table->columnCount();
+    ASSERT_EQ(before.size(), columns);
+
+    const FileOutcome outcome = importAsTheBatchDoes(exportTo(importDir.path()));
+    ASSERT_TRUE(outcome.imported) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.leftOut.empty());
+    const QStringList after = everyColumn();
+    ASSERT_EQ(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(after[i] == before[i]) // the suggestion is long: shown cut
+            << "before: " << before[i].left(200).toStdString() << "\n"
+            << "after:  " << after[i].left(200).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, LimitsRoundTrip,
+                         ::testing::Combine(::testing::ValuesIn(kMachines),
+                                            ::testing::Values(Fill::Lowest, Fill::Highest,
+                                                              Fill::Missing)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    kFillNames[static_cast<int>(std::get<1>(info.param))];
+                         });
+
 // A statement whose every column that may be empty is empty comes back the same, and its second
 // export is the first one byte for byte: no "Null" text invented on the way.
 class EmptyRoundTrip : public RoundTripTest, public ::testing::WithParamInterface<bool> {};

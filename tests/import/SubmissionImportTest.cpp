@@ -1,6 +1,9 @@
 #include "import/SubmissionImport.h"
+#include "FileBytes.h"
 #include "ImportFixture.h"
 #include "ParamNames.h"
+#include "export/Exporter.h"
+#include "export/Merger.h"
 #include "import/TextLines.h"
 
 #include <QRegularExpression>
@@ -251,6 +254,29 @@ TEST_F(SubmissionImportTest, ADistributorNumberTakenByAnotherStatementGetsTheNex
     ASSERT_EQ(rows.recordCount(), 2);
     EXPECT_EQ(rows.at(0, 0).toInt(), 3);
     EXPECT_EQ(rows.at(1, 0).toInt(), 7);
+}
+
+// Renumbered within the column's range: the file the export then writes imports back.
+TEST_F(SubmissionImportTest, ADistributorRenumberedBesideTheHighestNumberStillImportsBack) {
+    const QStringList first = {"[EMPRS]", establishment(123, 45, "11222333000181", "A"),
+                               "[TB_POSTODISTRFORNC]", distributor(1), distributor(2147483647)};
+    ASSERT_TRUE(run(bytes(first), 45).imported);
+    const QStringList second = {"[EMPRS]", establishment(123, 45, "11444777000161", "B"),
+                                "[TB_POSTODISTRFORNC]", distributor(2147483647)};
+    ASSERT_TRUE(run(bytes(second), 46).imported);
+    EXPECT_EQ(db->scalar("SELECT NIDENT FROM TB_POSTODISTRFORNC WHERE NSEQNC = 46").toLongLong(),
+              2);
+
+    exporting::ExportOptions options;
+    options.databasePath = folder.databasePath();
+    const auto exported = exporting::exportStatement({123, 46}, importDir.path(), options);
+    ASSERT_TRUE(exported.ok()) << exported.message.toStdString();
+    TextLines lines = TextLines::fromBytes(test::bytesOf(exporting::mergeSubmission(exported.run)));
+    const FileOutcome back = importSubmission(*db, lines, "REUNIDO_11444777000161.TXT",
+                                              {123, 47, {}}, RegionalSettings{});
+    ASSERT_TRUE(back.imported) << back.message.toStdString();
+    EXPECT_EQ(db->scalar("SELECT NIDENT FROM TB_POSTODISTRFORNC WHERE NSEQNC = 47").toLongLong(),
+              3);
 }
 
 TEST_F(SubmissionImportTest, AListedFileThatCannotBeReadIsNamed) {

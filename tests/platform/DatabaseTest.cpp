@@ -115,6 +115,18 @@ TEST_F(DatabaseTest, TypedParametersAreStoredAndReadBackUnchanged) {
     EXPECT_TRUE(rs.eof());
 }
 
+// A time keeps the seconds it carries; one without them is stored as the forms type it.
+TEST_F(DatabaseTest, ATimeIsStoredWithItsSecondsOnlyWhenItHasThem) {
+    db->execute(QStringLiteral("INSERT INTO V (h) VALUES (?)"), {QTime(17, 45, 10)});
+    db->execute(QStringLiteral("INSERT INTO V (h) VALUES (?)"), {QTime(17, 45)});
+    Recordset rs = db->query(QStringLiteral("SELECT h FROM V ORDER BY rowid"));
+    EXPECT_EQ(rs[0].value().toString(), QStringLiteral("17:45:10"));
+    EXPECT_EQ(rs[0].toTime(), QTime(17, 45, 10));
+    rs.moveNext();
+    EXPECT_EQ(rs[0].value().toString(), QStringLiteral("17:45"));
+    EXPECT_EQ(rs[0].toTime(), QTime(17, 45));
+}
+
 TEST_F(DatabaseTest, ApostropheInATextCannotChangeTheStatement) {
     db->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"), {1, QStringLiteral("x")});
     const QString hostile = QStringLiteral("x' OR '1'='1");

@@ -395,6 +395,12 @@ TEST_F(ReportControlTest, NumbersAndDatesFollowTheRegionalSettings) {
         {"[intl]\nsDecimal=\nsThousand=\n", "1.234,50 | 12,5 | 05/03/2024 | -1.234.567,00 | 0,25"},
         {"[intl]\nsDecimal=.\nsThousand=.\n",
          "1,234.50 | 12.5 | 05/03/2024 | -1,234,567.00 | 0.25"},
+        // WIN.INI as Windows writes it: the non-breaking space a byte of its code page, a blank
+        // in quotes; both print as a blank.
+        {"[intl]\r\nsDecimal=,\r\nsThousand=\xA0\r\nsShortDate=dd/MM/yyyy\r\n",
+         "1 234,50 | 12,5 | 05/03/2024 | -1 234 567,00 | 0,25"},
+        {"[intl]\r\nsDecimal=\",\"\r\nsThousand=\" \"\r\nsShortDate=\"dd/MM/yyyy\"\r\n",
+         "1 234,50 | 12,5 | 05/03/2024 | -1 234 567,00 | 0,25"},
     };
     ReportControl rc = control(templateOf(R"json({
       "title": "Regional",

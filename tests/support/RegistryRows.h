@@ -28,4 +28,13 @@ struct RoundTripRow {
 };
 db::Param roundTripValue(const core::Column& column, const RoundTripRow& row = {});
 
+// A value at one end of what a column admits, which the export writes and the import reads back
+// unchanged: whole numbers at the ends of their range, decimals at full width (negative at the
+// lowest end), texts of one character or at full width (letters of the code page, inner blanks,
+// quotes), times with seconds, dates at the ends of the calendar; the statement key and the CNPJ
+// as roundTripValue gives them. Every column of a kind gets the same value, so that child rows
+// find their masters.
+enum class Limit { Lowest, Highest };
+db::Param limitValue(const core::Column& column, Limit limit, const RoundTripRow& row = {});
+
 } // namespace veq::test

@@ -35,10 +35,13 @@ frmVurezRuido::frmVurezRuido()
                        .itemTable = QStringLiteral("TB_POSTORUIDO")}) {}
 
 void frmVurezRuido::createBody() {
-    // A number of 0 shows no digit.
+    // A number of 0 shows no digit; a time, its hours and minutes (a file may bring seconds).
     dtaList->setFormatter([](const QString& column, const db::Field& value) {
         if (column.compare(QStringLiteral("QFONTE"), Qt::CaseInsensitive) == 0)
             return value.toInt() == 0 ? QString() : QString::number(value.toInt());
+        if (column.compare(QStringLiteral("HINICIFUNCM"), Qt::CaseInsensitive) == 0 ||
+            column.compare(QStringLiteral("HTERMNFUNCM"), Qt::CaseInsensitive) == 0)
+            return value.toString().left(5);
         return value.toString();
     });
 }

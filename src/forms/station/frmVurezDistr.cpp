@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "core/TableRegistry.h"
 #include "forms/Validation.h"
 #include "forms/station/frmVurezDistrConsl.h"
 #include "platform/db/Database.h"
@@ -192,9 +193,8 @@ QVariantList frmVurezDistr::insertRecord(db::Database& db) {
     const auto& s = common::state();
     const AddressValues v = block->values();
     // NIDENT is unique over the whole table; read inside the save's transaction.
-    const QVariant highest =
-        db.scalar(QStringLiteral("SELECT MAX(NIDENT) + 1 AS MaxNIDENT FROM TB_POSTODISTRFORNC"));
-    const qlonglong nident = highest.isNull() ? 1 : highest.toLongLong();
+    const core::Table& table = core::table(u"TB_POSTODISTRFORNC");
+    const qlonglong nident = core::freeNumber(db, table, *table.column(u"NIDENT")).value_or(1);
     db::Params params{s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, nident};
     for (const db::Param& p : addressParams())
         params.push_back(p);

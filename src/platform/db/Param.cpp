@@ -40,7 +40,10 @@ QString dateToStorage(const QDate& date) {
 }
 
 QString timeToStorage(const QTime& time) {
-    return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QString();
+    if (!time.isValid())
+        return QString();
+    // Seconds only where a file brought them: a time typed on a form stays "HH:mm".
+    return time.toString(time.second() == 0 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
 }
 
 QDate dateFromStorage(const QString& text) {
@@ -48,8 +51,9 @@ QDate dateFromStorage(const QString& text) {
 }
 
 QTime timeFromStorage(const QString& text) {
-    QTime t = QTime::fromString(text.left(5), QStringLiteral("HH:mm"));
-    return t;
+    if (text.size() >= 8 && text.at(5) == QLatin1Char(':'))
+        return QTime::fromString(text.left(8), QStringLiteral("HH:mm:ss"));
+    return QTime::fromString(text.left(5), QStringLiteral("HH:mm"));
 }
 
 } // namespace veq::db

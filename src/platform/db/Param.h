@@ -11,7 +11,8 @@
 namespace veq::db {
 
 // A typed value bound to a `?` of a statement. Text never reaches SQL by concatenation.
-// Storage: dates as ISO "yyyy-MM-dd", times as "HH:mm", yes/no as -1/0; an invalid (empty)
+// Storage: dates as ISO "yyyy-MM-dd", times as "HH:mm" ("HH:mm:ss" when they carry seconds),
+// yes/no as -1/0; an invalid (empty)
 // date or time and a null optional become NULL.
 class Param {
 public:

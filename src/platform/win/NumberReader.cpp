@@ -2,6 +2,8 @@
 
 #include "platform/win/WinIni.h"
 
+#include <QLocale>
+
 namespace veq::win {
 
 namespace {
@@ -23,7 +25,10 @@ NumberMarks NumberMarks::from(const QString& sDecimal, const QString& sThousand)
     NumberMarks marks;
     const QChar decimal = sDecimal.isEmpty() ? QChar() : sDecimal.at(0);
     marks.decimal = decimal == kPoint ? kPoint : kComma;
-    const QChar thousand = sThousand.isEmpty() ? QChar() : sThousand.at(0);
+    QChar thousand = sThousand.isEmpty() ? QChar() : sThousand.at(0);
+    // A non-breaking space separates thousands as a blank does: the one the operator can type.
+    if (thousand.isSpace())
+        thousand = QLatin1Char(' ');
     const bool usable = !thousand.isNull() && !thousand.isDigit() && thousand != marks.decimal &&
                         thousand != QLatin1Char('-') && thousand != QLatin1Char('+');
     marks.thousand = usable ? thousand : otherMark(marks.decimal);
@@ -98,7 +103,28 @@ TypedNumber readTyped(const QString& text, const NumberMarks& marks) {
     return number;
 }
 
-std::optional<double> readFileNumber(const QString& text, const NumberMarks& marks) {
+QString exactText(double value) {
+    if (value == 0)
+        return QStringLiteral("0"); // never "-0"
+    return QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+namespace {
+
+// The digits of a number without its sign, leading zeros and trailing decimal zeros, so that two
+// writings of the same number compare equal ("0012.50" and "12.5").
+QString significant(QString integerDigits, QString decimals) {
+    while (integerDigits.size() > 1 && integerDigits.startsWith(QLatin1Char('0')))
+        integerDigits.remove(0, 1);
+    while (decimals.endsWith(QLatin1Char('0')))
+        decimals.chop(1);
+    return decimals.isEmpty() ? integerDigits : integerDigits + kPoint + decimals;
+}
+
+} // namespace
+
+FileNumber readFileNumber(const QString& text, const NumberMarks& marks) {
+    FileNumber read;
     QString body = text.trimmed();
     QString sign;
     if (!body.isEmpty() && (body.at(0) == QLatin1Char('-') || body.at(0) == QLatin1Char('+'))) {
@@ -107,24 +133,33 @@ std::optional<double> readFileNumber(const QString& text, const NumberMarks& mar
     }
     const qsizetype commas = body.count(kComma);
     const qsizetype points = body.count(kPoint);
-    NumberMarks read;
+    NumberMarks inText;
     if (commas > 0 && points > 0) {
-        read.decimal = marks.decimal;
-        read.thousand = otherMark(marks.decimal);
+        inText.decimal = marks.decimal;
+        inText.thousand = otherMark(marks.decimal);
     } else if (commas + points <= 1) {
-        read.decimal = commas > 0 ? kComma : kPoint;
-        read.thousand = otherMark(read.decimal); // absent from the text
+        inText.decimal = commas > 0 ? kComma : kPoint;
+        inText.thousand = otherMark(inText.decimal); // absent from the text
     } else {
-        return std::nullopt;
+        return read;
     }
-    const TypedNumber number = readTyped(body, read);
+    const TypedNumber number = readTyped(body, inText);
     if (!number.ok())
-        return std::nullopt;
+        return read;
     bool ok = false;
-    const double value = (sign + number.plain()).toDouble(&ok);
+    read.value = (sign + number.plain()).toDouble(&ok);
     if (!ok)
-        return std::nullopt;
-    return value;
+        return read;
+    QString held = exactText(read.value);
+    if (held.startsWith(QLatin1Char('-')))
+        held.remove(0, 1);
+    const qsizetype point = held.indexOf(kPoint);
+    const QString heldDecimals = point < 0 ? QString() : held.mid(point + 1);
+    read.fault = significant(held.left(point), heldDecimals) ==
+                         significant(number.integerDigits, number.decimals)
+                     ? FileNumberFault::None
+                     : FileNumberFault::NotHeldExactly;
+    return read;
 }
 
 } // namespace veq::win

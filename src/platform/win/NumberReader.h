@@ -22,8 +22,9 @@ struct NumberMarks {
     QChar thousand = QLatin1Char('.');
 
     // The marks the settings give: sDecimal's first character when it is a comma or a point,
-    // else (empty, or anything else) the comma; sThousand's first character when it is there, no
-    // digit or sign and not the decimal mark, else the other of comma and point.
+    // else (empty, a blank, a digit, anything else) the comma; sThousand's first character when it
+    // is there, no digit or sign and not the decimal mark, else the other of comma and point; a
+    // blank of any kind (the non-breaking space) is the plain blank.
     static NumberMarks from(const QString& sDecimal, const QString& sThousand);
     // Those of WIN.INI (its usual "," and "." where it lacks them).
     static NumberMarks regional();
@@ -62,9 +63,32 @@ struct TypedNumber {
 
 TypedNumber readTyped(const QString& text, const NumberMarks& marks);
 
+// What keeps a file's text from being a number the program holds.
+enum class FileNumberFault {
+    None,
+    NotANumber,
+    // A number with more significant digits than a double keeps: it would be held as another
+    // number (999999999999999.99 as 1000000000000000). Up to 15 are always kept.
+    NotHeldExactly,
+};
+
+// A number read from a file.
+struct FileNumber {
+    FileNumberFault fault = FileNumberFault::NotANumber;
+    // The number read; for NotHeldExactly, the other number it would be held as.
+    double value = 0;
+
+    bool ok() const { return fault == FileNumberFault::None; }
+};
+
 // A number from a file: blanks around and a sign allowed; a lone comma or point (once) is its
 // decimal mark; a text with both has the regional decimal mark as its decimal mark and the other
-// between groups of three digits. Nothing for any other text.
-std::optional<double> readFileNumber(const QString& text, const NumberMarks& marks);
+// between groups of three digits. Any other text is no number, and a number that would be held
+// as another is refused too.
+FileNumber readFileNumber(const QString& text, const NumberMarks& marks);
+
+// The shortest text that reads back as `value`, its decimal mark a point, never an exponent:
+// how the files carry a decimal, so that none is rounded on its way.
+QString exactText(double value);
 
 } // namespace veq::win

@@ -4,8 +4,9 @@
 
 namespace veq::win {
 
-// The stand-in for WIN.INI in the Windows folder. Reads a value as GetPrivateProfileStringA
-// would: the given default ("&" by convention) when the section or key is missing.
+// The stand-in for WIN.INI in the Windows folder, a file in the Windows code page. Reads a value
+// as GetPrivateProfileStringA would: blanks around and the quotes around it taken off; the given
+// default ("&" by convention) when the section or key is missing.
 QString readProfileString(const QString& section, const QString& key,
                           const QString& defaultValue = QStringLiteral("&"));
 
