@@ -343,6 +343,77 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, WholeTextTest,
                                             ::testing::ValuesIn(kEveryWholeEntry)),
                          veq::test::CaseAndEntryName());
 
+// A refused key never changes the field, wherever it is typed: into an empty field, after what
+// the field holds, or over a selection (which stays selected). The digits typed right after a
+// refused mark are the decimals it began and are refused with it, never put in its place.
+enum class Where { Empty, AtEnd, OverSelection };
+
+struct RefusedKeyCase {
+    const char* name;
+    Kind kind;
+    const char* held; // the value the field shows (put in by the program), when not Empty
+    const char* keys;
+    QString refusal;
+};
+
+const RefusedKeyCase kRefusedKeys[] = {
+    {"WholeComma", Kind::Digits3, "120", ",5", ui::kNoDecimalsMessage},
+    {"WholeLetter", Kind::Digits3, "120", "o", ui::kDigitsOnlyMessage},
+    {"WholeQuantityPoint", Kind::WholeQuantity3, "45", ".5", ui::kNoDecimalsMessage},
+    {"DecimalPoint", Kind::Quantity3And2, ",5", ".5", ui::misplacedThousandsMessage()},
+    {"DecimalLetter", Kind::Quantity3And2, "12,5", "x", ui::kNumberOnlyMessage},
+    {"DateLetter", Kind::Date, "15/05/2020", "o", ui::kDigitsOnlyMessage},
+    {"TelephoneLetter", Kind::Telephone, "3333-4444", "O", ui::kDigitsOnlyMessage},
+};
+
+class RefusedKeyTest : public ::testing::TestWithParam<std::tuple<RefusedKeyCase, Where>> {
+protected:
+    void SetUp() override { form.Show(); }
+    void TearDown() override { form.Unload(); }
+    RulesForm form;
+    veq::test::DialogScript dialogs;
+};
+
+TEST_P(RefusedKeyTest, LeavesTheFieldAndItsSelectionAsTheyWere) {
+    const auto& [c, where] = GetParam();
+    QLineEdit* field = form.field(c.kind);
+    if (where != Where::Empty) {
+        if (auto* masked = qobject_cast<ui::MaskEdBox*>(field))
+            masked->setText(QString::fromUtf8(c.held));
+        else
+            field->setText(QString::fromUtf8(c.held));
+    }
+    veq::test::focus(field);
+    if (where == Where::OverSelection) {
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+    } else {
+        QTest::keyClick(field, Qt::Key_End);
+    }
+    const QString shown = field->displayText();
+    const QString selected = field->selectedText();
+
+    QTest::keyClicks(field, QString::fromUtf8(c.keys));
+    veq::test::settle();
+
+    EXPECT_EQ(field->displayText(), shown);
+    EXPECT_EQ(field->selectedText(), selected);
+    EXPECT_EQ(veq::test::refusalShown(), c.refusal);
+}
+
+std::string
+refusedKeyName(const ::testing::TestParamInfo<std::tuple<RefusedKeyCase, Where>>& info) {
+    const char* const places[] = {"IntoAnEmptyField", "AtTheEnd", "OverASelection"};
+    return std::string(std::get<0>(info.param).name) +
+           places[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlace, RefusedKeyTest,
+                         ::testing::Combine(::testing::ValuesIn(kRefusedKeys),
+                                            ::testing::Values(Where::Empty, Where::AtEnd,
+                                                              Where::OverSelection)),
+                         refusedKeyName);
+
 class ValueRulesFieldTest : public ::testing::Test {
 protected:
     void SetUp() override { form.Show(); }

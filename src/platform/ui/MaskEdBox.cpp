@@ -146,9 +146,30 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (!mask_.isEmpty() && refusedOverSelection(event)) {
+        event->accept();
+        return;
+    }
     offered(event->text());
     QLineEdit::keyPressEvent(event);
     offered_.clear();
+}
+
+// Qt blanks a selection before it tries the key typed over it: a key the mask cannot take there
+// (a letter, or a literal that fills no place) would erase the selection and put nothing in.
+// It leaves the box as it was instead, the letter refused with words.
+bool MaskEdBox::refusedOverSelection(const QKeyEvent* event) {
+    const QString text = event->text();
+    if (!hasSelectedText() || isReadOnly() || text.size() != 1 || !text.at(0).isPrint() ||
+        text.at(0).isSpace() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QChar ch = text.at(0);
+    if (ch.isDigit() && ch.unicode() < 128)
+        return false;
+    if (ch == QLatin1Char('#') || !mask_.contains(ch))
+        tellRefused(this, kDigitsOnlyMessage);
+    return true;
 }
 
 void MaskEdBox::inputMethodEvent(QInputMethodEvent* event) {

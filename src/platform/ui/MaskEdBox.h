@@ -64,6 +64,7 @@ protected:
 private:
     void offered(const QString& text);
     void rejected();
+    bool refusedOverSelection(const QKeyEvent* event);
     int placeCount() const;
     bool insertWhole(const QString& offered, int at, bool replaceSelection);
     void showPlaces(const QString& shown, int caret);

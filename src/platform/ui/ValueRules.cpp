@@ -106,6 +106,9 @@ struct NumberShape {
         // form's own check refuses it in its words.
         if (text.isEmpty() || (decimals > 0 && text == QString(marks.decimal)))
             return {};
+        // The same mark typed into a whole-number field is a decimal mark all the same.
+        if (text == QString(marks.decimal))
+            return kNoDecimalsMessage;
         const win::TypedNumber number = win::readTyped(text, marks);
         switch (number.fault) {
         case win::NumberFault::None:
@@ -235,29 +238,35 @@ private:
     // them would run them into the number ("4,5" or "4.5" held as 45), so they are refused with
     // the mark's words until the operator does anything else (erases, moves the caret, leaves
     // the field). The digits after a second decimal mark go on with the decimals of the first.
+    // A mark typed over a selection is refused as one typed anywhere: the selection stays, and
+    // so do the digits typed over it next (",5" selected, then ".5", is never taken as 5).
     void rememberRefusedMark(const QString& input, int cursor, const QString& refusal) const {
         if (refusal == kOneDecimalMarkMessage)
             return;
         const int at = cursor - 1;
-        if (at < 0 || input.size() != held_.size() + 1)
+        // What the mark replaced: the selection it was typed over (nothing at a plain caret).
+        const qsizetype replaced = held_.size() - (input.size() - 1);
+        if (at < 0 || replaced < 0)
             return;
         const QChar mark = input.at(at);
         const win::NumberMarks marks = win::NumberMarks::regional();
         if (mark != marks.decimal && mark != marks.thousand)
             return;
-        if (input != held_.left(at) + mark + held_.mid(at))
+        if (input != held_.left(at) + mark + held_.mid(at + replaced))
             return;
         refusedMarkAt_ = at;
+        refusedMarkReplaced_ = replaced;
         refusedMessage_ = refusal;
     }
 
-    // Whether `input` is the held text with digits put in where the refused mark would have gone.
+    // Whether `input` is the held text with digits put in where the refused mark would have gone
+    // (over what it would have replaced).
     bool continuesRefusedDecimals(const QString& input) const {
-        if (refusedMarkAt_ < 0 || input.size() <= held_.size())
+        if (refusedMarkAt_ < 0)
             return false;
-        const qsizetype added = input.size() - held_.size();
-        if (input.left(refusedMarkAt_) != held_.left(refusedMarkAt_) ||
-            input.mid(refusedMarkAt_ + added) != held_.mid(refusedMarkAt_))
+        const qsizetype added = input.size() - (held_.size() - refusedMarkReplaced_);
+        if (added <= 0 || input.left(refusedMarkAt_) != held_.left(refusedMarkAt_) ||
+            input.mid(refusedMarkAt_ + added) != held_.mid(refusedMarkAt_ + refusedMarkReplaced_))
             return false;
         const QString digits = input.mid(refusedMarkAt_, added);
         return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
@@ -285,6 +294,7 @@ private:
     // The text last taken, and where a decimal mark refused since would have gone (-1: none).
     mutable QString held_;
     mutable qsizetype refusedMarkAt_ = -1;
+    mutable qsizetype refusedMarkReplaced_ = 0;
     mutable QString refusedMessage_;
 };
 
