@@ -555,6 +555,8 @@ protected:
         case QEvent::Wheel:
             return refusesWheel(watched);
         case QEvent::KeyPress:
+            return behindModal(watched) ||
+                   typedIntoReadOnly(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
@@ -588,10 +590,27 @@ private:
         return !hasFocus || (refusedLeave && scopeOf(refusedLeave) == scopeOf(combo));
     }
 
+    // The box on top owns its own pop-ups too (a completion list, a menu, a list's drop-down):
+    // they are windows of their own, with no parent in the box, and the open one has the keys.
     static bool behindModal(QObject* watched) {
         auto* widget = qobject_cast<QWidget*>(watched);
         QWidget* modal = QApplication::activeModalWidget();
-        return widget && modal && modal->isVisible() && !isPartOf(widget, modal);
+        if (!widget || !modal || !modal->isVisible() || isPartOf(widget, modal))
+            return false;
+        QWidget* popup = QApplication::activePopupWidget();
+        return !popup || widget->window() != popup;
+    }
+
+    // A character typed into a box that only shows a text (read-only) types nothing there; Qt
+    // would pass it on to the window behind, whose own keys (a letter opening a screen, or
+    // ending the program) the operator never meant.
+    static bool typedIntoReadOnly(QObject* watched, const QKeyEvent* event) {
+        const auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box || !box->isReadOnly())
+            return false;
+        const QString text = event->text();
+        return !text.isEmpty() && text.at(0).isPrint() &&
+               !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     }
 
     static void polish(QObject* watched) {
