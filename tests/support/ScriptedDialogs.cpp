@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include "platform/ui/QtDialogs.h"
+
 #include <gtest/gtest.h>
 
 namespace veq::test {
@@ -47,6 +49,12 @@ ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, const QStri
 
 ScriptedDialogs& ScriptedDialogs::expectFolder(const QString& answer) {
     expected_.push_back({Shown::Kind::Folder, {}, true, std::nullopt, std::nullopt, ui::Ok, answer});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectRealFolderChooser() {
+    expectFolder({});
+    expected_.back().realChooser = true;
     return *this;
 }
 
@@ -129,9 +137,11 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, c
     return next ? next->text : QString();
 }
 
-QString ScriptedDialogs::chooseFolder(const QString& caption, const QString&) {
+QString ScriptedDialogs::chooseFolder(const QString& caption, const QString& startFolder) {
     shown_.push_back({Shown::Kind::Folder, caption, 0, {}, false});
     auto next = take(Shown::Kind::Folder, caption, 0, {});
+    if (next && next->realChooser)
+        return ui::QtDialogs().chooseFolder(caption, startFolder);
     return next ? next->text : QString();
 }
 

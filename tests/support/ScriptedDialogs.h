@@ -41,6 +41,9 @@ public:
     ScriptedDialogs& expectInput(const QString& prompt, const QString& answer,
                                  std::optional<QString> title = std::nullopt);
     ScriptedDialogs& expectFolder(const QString& answer);
+    // Expect the program's real folder chooser, shown as the operator sees it (the test drives
+    // it with keys while it is up).
+    ScriptedDialogs& expectRealFolderChooser();
     // Runs `look` when the box last expected is shown, before it is answered: to check the
     // screen behind it.
     ScriptedDialogs& whileShown(std::function<void()> look);
@@ -70,6 +73,7 @@ private:
         QString text;
         std::optional<QString> list;
         std::function<void()> whileShown;
+        bool realChooser = false;
     };
     std::optional<Expected> take(Shown::Kind kind, const QString& prompt, int style,
                                  const QString& title);
