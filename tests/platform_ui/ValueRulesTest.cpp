@@ -7,6 +7,7 @@
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextRules.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -413,6 +414,48 @@ INSTANTIATE_TEST_SUITE_P(EveryPlace, RefusedKeyTest,
                                             ::testing::Values(Where::Empty, Where::AtEnd,
                                                               Where::OverSelection)),
                          refusedKeyName);
+
+// A form whose controls leave no free place: the words of a refusal go to a line at its foot,
+// which the form makes room for while they show, and gives back once the field is corrected.
+class CrammedForm : public ui::Form {
+public:
+    QList<QLineEdit*> boxes;
+    QLineEdit* field = nullptr;
+
+protected:
+    void createControls() override {
+        boxes.clear();
+        for (int row = 0; row < 10; ++row)
+            for (int column = 0; column < 4; ++column) {
+                auto* box = new QLineEdit(this);
+                box->setGeometry(column * 100, row * 24, 100, 24);
+                boxes.append(box);
+            }
+        field = boxes.at(21);
+        ui::holdDigits(field, 3);
+        setClientSizeTwips(400 * 15, 240 * 15);
+    }
+};
+
+TEST(RefusalWords, GoToALineAtTheFootOfAFormWithNoFreePlace) {
+    veq::test::DialogScript dialogs;
+    CrammedForm form;
+    form.Show();
+    const int designedHeight = form.height();
+    veq::test::type(form.field, QStringLiteral("1x"));
+    ASSERT_EQ(veq::test::refusalShown(), ui::kDigitsOnlyMessage);
+    const auto* note = form.findChild<QLabel*>(QStringLiteral("veqRefusalNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_GE(note->geometry().top(), designedHeight);
+    EXPECT_LE(note->geometry().bottom(), form.height() - 1);
+    for (QLineEdit* box : form.boxes)
+        EXPECT_FALSE(box->geometry().intersects(note->geometry()));
+
+    veq::test::type(form.field, QStringLiteral("2"));
+    EXPECT_EQ(veq::test::refusalShown(), QString());
+    EXPECT_EQ(form.height(), designedHeight);
+    form.Unload();
+}
 
 class ValueRulesFieldTest : public ::testing::Test {
 protected:

@@ -61,6 +61,8 @@ ScriptedDialogs& ScriptedDialogs::expectRealFolderChooser() {
 std::optional<ScriptedDialogs::Expected>
 ScriptedDialogs::take(Shown::Kind kind, const QString& prompt, int style, const QString& title) {
     if (expected_.empty()) {
+        if (anyMessage_ && kind == Shown::Kind::Message)
+            return std::nullopt;
         ADD_FAILURE() << "unexpected " << kindName(kind) << ": \"" << prompt.toStdString()
                       << "\" titled \"" << title.toStdString() << "\"";
         return std::nullopt;

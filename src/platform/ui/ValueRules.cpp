@@ -534,7 +534,10 @@ public:
             label_->setPalette(palette);
         }
         label_->setText(message);
-        label_->setGeometry(placeFor(field, scope));
+        QRect place = placeFor(field, scope);
+        if (place.isEmpty())
+            place = statusLine(field, scope);
+        label_->setGeometry(place);
         label_->raise();
         label_->show();
         field_ = field;
@@ -559,6 +562,9 @@ public:
         field_ = nullptr;
         if (label_)
             label_->hide();
+        if (statusLineForm_)
+            statusLineForm_->reserveStatusLine(0);
+        statusLineForm_ = nullptr;
     }
 
     QString shown() const { return label_ && !label_->isHidden() ? label_->text() : QString(); }
@@ -581,15 +587,14 @@ private:
     }
 
     // Where the words cover no other control: under the field, beside it, above it, or to its
-    // left, in the first such place with room in the form; failing all, under the field (the
-    // words still take no click).
+    // left, in the first such place with room in the form; else the free place of the form
+    // nearest the field; the captions are kept clear while a place allows it. An empty place
+    // when the form has no free place at all.
     QRect placeFor(QWidget* field, QWidget* scope) const {
         const QRect area = scope->rect();
         const QRect at(field->mapTo(scope, QPoint(0, 0)), field->size());
-        const int width = std::min(std::max(at.width(), 240), std::max(area.width() - 8, 60));
-        const int height = label_->heightForWidth(width);
-        const QSize size(width, height > 0 ? height : label_->sizeHint().height());
-        const QList<QRect> candidates = {
+        const QSize size = sizeFor(std::max(at.width(), 240), area);
+        const QList<QRect> beside = {
             QRect(QPoint(at.left(), at.bottom() + 2), size),
             QRect(QPoint(at.right() + 4, at.top()), size),
             QRect(QPoint(at.left(), at.top() - 2 - size.height()), size),
@@ -597,17 +602,51 @@ private:
             QRect(QPoint(at.right() - size.width() + 1, at.bottom() + 2), size),
             QRect(QPoint(at.right() - size.width() + 1, at.top() - 2 - size.height()), size),
         };
-        const QList<QRect> controls = controlsBeside(field, scope, true);
-        const QList<QRect> fields = controlsBeside(field, scope, false);
-        for (const QList<QRect>* obstacles : {&controls, &fields})
-            for (const QRect& candidate : candidates)
-                if (area.contains(candidate) &&
-                    std::none_of(obstacles->begin(), obstacles->end(),
-                                 [&](const QRect& r) { return r.intersects(candidate); }))
+        const QList<QRect> controls = controlsBeside(field, scope, false);
+        const QList<QRect> controlsAndCaptions = controlsBeside(field, scope, true);
+        for (const QList<QRect>* obstacles : {&controlsAndCaptions, &controls}) {
+            for (const QRect& candidate : beside)
+                if (area.contains(candidate) && isFree(candidate, *obstacles))
                     return candidate;
-        QRect fallback = candidates.front();
-        fallback.moveLeft(std::clamp(fallback.left(), 0, std::max(area.right() - width, 0)));
-        return fallback;
+            if (const QRect nearest = nearestFree(at, area, *obstacles); !nearest.isEmpty())
+                return nearest;
+        }
+        return {};
+    }
+
+    // The words' size at a width, within the form.
+    QSize sizeFor(int width, const QRect& area) const {
+        width = std::min(width, std::max(area.width() - 8, 60));
+        const int height = label_->heightForWidth(width);
+        return {width, height > 0 ? height : label_->sizeHint().height()};
+    }
+
+    static bool isFree(const QRect& place, const QList<QRect>& obstacles) {
+        return std::none_of(obstacles.begin(), obstacles.end(),
+                            [&](const QRect& r) { return r.intersects(place); });
+    }
+
+    // The free place of the form nearest the field, the words as narrow as the usual place or
+    // wider (and so lower) where only a wide strip is free; empty when none is.
+    QRect nearestFree(const QRect& at, const QRect& area, const QList<QRect>& obstacles) const {
+        const int step = 6;
+        QRect best;
+        qint64 bestDistance = 0;
+        for (const int width : {240, 400, area.width() - 8}) {
+            const QSize size = sizeFor(width, area);
+            for (int y = area.top() + 2; y + size.height() <= area.bottom() - 1; y += step)
+                for (int x = area.left() + 4; x + size.width() <= area.right() - 3; x += step) {
+                    const QRect candidate(QPoint(x, y), size);
+                    const QPoint gap = candidate.center() - at.center();
+                    const qint64 distance = qint64(gap.x()) * gap.x() + qint64(gap.y()) * gap.y();
+                    if ((best.isEmpty() || distance < bestDistance) &&
+                        isFree(candidate, obstacles)) {
+                        best = candidate;
+                        bestDistance = distance;
+                    }
+                }
+        }
+        return best;
     }
 
     // The other controls of the form, in its coordinates; with `labels`, their captions too.
@@ -625,7 +664,24 @@ private:
         return rects;
     }
 
+    // A form with no free place for the words: they go to a line at its foot, which the form
+    // makes room for. Outside forms, under the field.
+    QRect statusLine(QWidget* field, QWidget* scope) {
+        const QSize size = sizeFor(scope->width() - 8, scope->rect());
+        if (auto* form = qobject_cast<Form*>(scope)) {
+            statusLineForm_ = form;
+            const QRect line = form->reserveStatusLine(size.height() + 4);
+            return QRect(QPoint(line.left() + 4, line.top() + 2), size);
+        }
+        const QRect at(field->mapTo(scope, QPoint(0, 0)), field->size());
+        const QSize beside = sizeFor(std::max(at.width(), 240), scope->rect());
+        QRect under(QPoint(at.left(), at.bottom() + 2), beside);
+        under.moveLeft(std::clamp(under.left(), 0, std::max(scope->width() - beside.width(), 0)));
+        return under;
+    }
+
     QPointer<QLabel> label_;
+    QPointer<Form> statusLineForm_;
     QPointer<QWidget> field_;
     QMetaObject::Connection corrected_;
 };
