@@ -155,7 +155,8 @@ QStringList controlsCovered(QWidget& screen, QLineEdit* field) {
             field->isAncestorOf(other))
             continue;
         if (QRect(other->mapTo(&screen, QPoint(0, 0)), other->size()).intersects(words))
-            covered << other->objectName() + u' ' + QString::fromLatin1(other->metaObject()->className());
+            covered << other->objectName() + u' ' +
+                           QString::fromLatin1(other->metaObject()->className());
     }
     return covered;
 }
@@ -183,13 +184,12 @@ TEST_F(Screens, TheWordsOfARefusalCoverNoOtherControl) {
             const QRect at(field->mapTo(&screen, QPoint(0, 0)), field->size());
             const QString fieldName =
                 name + u'.' +
-                (field->objectName().isEmpty()
-                     ? QStringLiteral("(%1,%2)").arg(at.x()).arg(at.y())
-                     : field->objectName());
+                (field->objectName().isEmpty() ? QStringLiteral("(%1,%2)").arg(at.x()).arg(at.y())
+                                               : field->objectName());
             fieldsSeen << fieldName;
             const QStringList covered = controlsCovered(screen, field);
             EXPECT_TRUE(covered.isEmpty()) << fieldName.toStdString() << " covers "
-                << covered.join(QStringLiteral(", ")).toStdString();
+                                           << covered.join(QStringLiteral(", ")).toStdString();
         }
         if (unlocked && record->cmdCancelar && record->cmdCancelar->isEnabled())
             click(record->cmdCancelar);
