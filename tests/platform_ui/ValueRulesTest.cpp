@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ enum class Kind {
     Coordinate6,
 };
 
-// A form with one field of each kind and a button with an accelerator that types nothing.
+// A form with one field of each kind and a shut Ok, whose accelerator does nothing in them.
 class RulesForm : public ui::Form {
 public:
     QLineEdit* digits = nullptr;
@@ -141,7 +142,7 @@ struct Case {
 
 const Case kCases[] = {
     {"DigitsTakeADigit", Kind::Digits3, "12", "3", "123", {}},
-    {"DigitsRefuseALetter", Kind::Digits3, "1", "o", "1", ui::kDigitsOnlyMessage},
+    {"DigitsRefuseALetter", Kind::Digits3, "1", "x", "1", ui::kDigitsOnlyMessage},
     {"DigitsRefuseADecimalComma", Kind::Digits3, "4", ",", "4", ui::kNoDecimalsMessage},
     {"DigitsRefuseADecimalPoint", Kind::Digits3, "300", ".", "300", ui::kNoDecimalsMessage},
     // The digits after a refused mark are its decimals: never run into the number.
@@ -169,7 +170,7 @@ const Case kCases[] = {
     {"WholeQuantityRefusesTheDecimalsOfARefusedComma", Kind::WholeQuantity3, "4", ",5", "4",
      ui::kNoDecimalsMessage},
     {"DateTakesADigit", Kind::Date, "15", "0", "15/0_/____", {}},
-    {"DateRefusesALetter", Kind::Date, "15", "o", "15/__/____", ui::kDigitsOnlyMessage},
+    {"DateRefusesALetter", Kind::Date, "15", "x", "15/__/____", ui::kDigitsOnlyMessage},
     {"DocumentTakesADigit", Kind::Document5, "12", "3", "123", {}},
     {"DocumentTakesItsPunctuationOutQuietly", Kind::Document5, "12", "/", "12", {}},
     {"DocumentRefusesALetter", Kind::Document5, "12", "x", "12", ui::kDigitsOnlyMessage},
@@ -178,7 +179,7 @@ const Case kCases[] = {
     {"TelephoneTakesANinthDigit", Kind::Telephone, "98765432", "1", "98765-4321", {}},
     {"TelephoneRefusesATenthDigit", Kind::Telephone, "987654321", "0", "98765-4321",
      ui::tooManyDigitsMessage(9, false)},
-    {"TelephoneRefusesALetter", Kind::Telephone, "3333", "O", "3333_-____", ui::kDigitsOnlyMessage},
+    {"TelephoneRefusesALetter", Kind::Telephone, "3333", "X", "3333_-____", ui::kDigitsOnlyMessage},
     {"CepRefusesANinthDigit", Kind::Cep, "01310100", "1", "01310-100",
      ui::tooManyDigitsMessage(8, false)},
     {"TextTakesAFifteenthCharacter", Kind::Text15, "ABCDEFGHIJKLMN", "Z", "ABCDEFGHIJKLMNZ", {}},
@@ -187,8 +188,8 @@ const Case kCases[] = {
     {"CoordinateRefusesASeventhDigit", Kind::Coordinate6, "123456", "7", "123456",
      ui::tooLongMessage(6)},
     {"FilterTakesADigit", Kind::FilteredDigits, "1", "2", "12", {}},
-    {"FilterRefusesALetter", Kind::FilteredDigits, "1", "o", "1",
-     QStringLiteral("Este campo não aceita o caractere \"o\". O caractere não foi aceito.")},
+    {"FilterRefusesALetter", Kind::FilteredDigits, "1", "x", "1",
+     QStringLiteral("Este campo não aceita o caractere \"x\". O caractere não foi aceito.")},
 };
 
 class ValueRulesTest : public ::testing::TestWithParam<std::tuple<Case, Entry>> {
@@ -464,6 +465,29 @@ protected:
     RulesForm form;
     veq::test::DialogScript dialogs;
 };
+
+// Alt+O while Ok is shut was meant for Ok: it types no "o" into the field (nor tells why it
+// would refuse one); once Ok is open, it presses Ok.
+TEST_F(ValueRulesFieldTest, TheAcceleratorOfAShutButtonDoesNothingInTheField) {
+    for (const Kind kind : {Kind::Digits3, Kind::Quantity3And2, Kind::Date, Kind::Telephone,
+                            Kind::FilteredDigits, Kind::Text15}) {
+        QLineEdit* field = form.field(kind);
+        SCOPED_TRACE(static_cast<int>(kind));
+        veq::test::focus(field);
+        const QString shown = field->displayText();
+        QTest::keyClick(field, Qt::Key_O, Qt::AltModifier);
+        veq::test::settle();
+        EXPECT_EQ(field->displayText(), shown);
+        EXPECT_EQ(veq::test::refusalShown(), QString());
+    }
+    form.cmdOk->setEnabled(true);
+    QSignalSpy pressed(form.cmdOk, &QPushButton::clicked);
+    veq::test::focus(form.digits);
+    QTest::keyClick(form.digits, Qt::Key_O, Qt::AltModifier);
+    veq::test::settle();
+    EXPECT_EQ(pressed.size(), 1);
+    EXPECT_EQ(form.digits->text(), QString());
+}
 
 // A dead key then a digit arrives as one commit: it is refused whole, never half taken.
 TEST_F(ValueRulesFieldTest, ADeadKeyCommitIsRefusedWhole) {
