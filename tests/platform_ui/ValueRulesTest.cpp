@@ -466,6 +466,31 @@ protected:
     veq::test::DialogScript dialogs;
 };
 
+// A text pasted or dropped into a one-line text of the statement leaves its blanks, tabs and line
+// breaks at both ends behind, and the box says so (and what else it lost inside).
+TEST_F(ValueRulesFieldTest, APastedTextLeavesTheBlanksAtItsEndsBehind) {
+    struct Paste {
+        const char* given;
+        QString said;
+    };
+    const Paste pastes[] = {
+        {"  BOMBA UM  ", ui::kTrimmedPasteMessage},
+        {"BOMBA\tUM\n",
+         ui::kDroppedCharactersMessage + QStringLiteral("\r\n") + ui::kTrimmedPasteMessage},
+    };
+    for (const Paste& paste : pastes)
+        for (const Entry how : {Entry::Paste, Entry::ShiftInsert, Entry::MenuPaste, Entry::Drop}) {
+            SCOPED_TRACE(veq::test::entryName(how));
+            form.text15->clear();
+            dialogs->expectMessage(paste.said, ui::Ok, ui::OkOnly + ui::Exclamation,
+                                   QStringLiteral("VEQ"));
+            enter(form.text15, QString::fromUtf8(paste.given), how);
+            veq::test::settle();
+            EXPECT_EQ(form.text15->text(), QStringLiteral("BOMBA UM"));
+            EXPECT_TRUE(dialogs->allShown());
+        }
+}
+
 // Alt+O while Ok is shut was meant for Ok: it types no "o" into the field (nor tells why it
 // would refuse one); once Ok is open, it presses Ok.
 TEST_F(ValueRulesFieldTest, TheAcceleratorOfAShutButtonDoesNothingInTheField) {

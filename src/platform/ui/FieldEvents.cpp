@@ -271,12 +271,18 @@ public:
         return typed;
     }
 
-    void pasteFiltered(const QString& text) {
+    // `pasted`: the text came from the clipboard (not one character typed with Alt held).
+    void pasteFiltered(const QString& text, bool pasted = true) {
         QLineEdit* edit = textEditorOf(field_);
         if (!edit || edit->isReadOnly())
             return;
-        if (const auto typed = filtered(text); typed && !typed->isEmpty())
+        bool trimmed = false;
+        const QString offered = pasted ? pastedIntoLine(field_, text, &trimmed) : text;
+        if (const auto typed = filtered(offered); typed && !typed->isEmpty()) {
             edit->insert(*typed);
+            if (trimmed)
+                tellTrimmedPaste();
+        }
     }
 
 protected:
@@ -336,7 +342,7 @@ private:
         const QString text = event->text();
         if (!textEditorOf(field_) || text.size() != 1 || text.at(0).unicode() < 32)
             return false;
-        pasteFiltered(text);
+        pasteFiltered(text, false);
         return true;
     }
 
@@ -362,9 +368,13 @@ private:
         if (keyPress_.empty() || !edit || hasValueRule(field_) || edit->isReadOnly() ||
             !event->mimeData() || !event->mimeData()->hasText())
             return false;
-        if (const auto typed = filtered(event->mimeData()->text()); typed && !typed->isEmpty()) {
+        bool trimmed = false;
+        const QString offered = pastedIntoLine(field_, event->mimeData()->text(), &trimmed);
+        if (const auto typed = filtered(offered); typed && !typed->isEmpty()) {
             edit->setCursorPosition(edit->cursorPositionAt(event->position().toPoint()));
             edit->insert(*typed);
+            if (trimmed)
+                tellTrimmedPaste();
         }
         event->acceptProposedAction();
         return true;

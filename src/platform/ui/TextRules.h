@@ -25,6 +25,10 @@ inline const QString kDroppedCharactersMessage = QStringLiteral(
     "O texto tinha caracteres que a declaração não pode levar (como \"¬\", quebras de linha ou "
     "símbolos fora do padrão do Windows) e eles foram retirados. Confira o texto.");
 
+inline const QString kTrimmedPasteMessage =
+    QStringLiteral("Os espaços, tabulações e quebras de linha do início e do fim do texto colado "
+                   "foram retirados. Confira o texto.");
+
 // Whether a field's text may hold the character (line breaks aside).
 bool fieldCanHold(char32_t c);
 // The text as a field keeps it; `changed` tells whether anything was dropped or replaced.
@@ -32,6 +36,13 @@ QString heldText(const QString& text, bool multiLine, bool* changed = nullptr);
 
 // Tells the operator, once after the running edit, that a text lost characters.
 void tellDroppedCharacters();
+// Tells the operator, with the same box, that a pasted text lost its blanks at both ends.
+void tellTrimmedPaste();
+
+// A text pasted or dropped into a one-line field of the statement, as the field takes it: its
+// blanks, tabs and line breaks at both ends carry nothing and are taken off (`trimmed` tells
+// whether there were any). Other fields take the text as it is.
+QString pastedIntoLine(const QWidget* field, const QString& text, bool* trimmed);
 
 // Puts the rules on a window's text fields (those it has and those it gets later) or on one
 // text field.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/TextRules.h"
 #include "platform/win/NumberReader.h"
 
 #include <algorithm>
@@ -345,7 +346,7 @@ protected:
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->matches(QKeySequence::Paste))
-                return refuses(QGuiApplication::clipboard()->text(QClipboard::Clipboard), true);
+                return pastes(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
             const QString text = key->text();
             if (text.isEmpty() || !text.at(0).isPrint() ||
                 (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
@@ -360,10 +361,20 @@ protected:
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            if (drop->source() == field_ || !drop->mimeData() || !drop->mimeData()->hasText() ||
-                !refuses(drop->mimeData()->text(), false))
+            if (drop->source() == field_ || !drop->mimeData() || !drop->mimeData()->hasText())
                 return false;
-            drop->ignore();
+            bool trimmed = false;
+            const QString offered = pastedIntoLine(field_, drop->mimeData()->text(), &trimmed);
+            if (refuses(offered, false)) {
+                drop->ignore();
+                return true;
+            }
+            if (!trimmed)
+                return false;
+            field_->setCursorPosition(field_->cursorPositionAt(drop->position().toPoint()));
+            field_->insert(offered);
+            tellTrimmedPaste();
+            drop->acceptProposedAction();
             return true;
         }
         case QEvent::ContextMenu:
@@ -382,6 +393,21 @@ protected:
     }
 
 private:
+    // A paste into the field: refused whole when it would run past the field's length; taken
+    // without its blanks at both ends where the field keeps none (the operator told). False
+    // leaves the paste to Qt.
+    bool pastes(const QString& raw) {
+        bool trimmed = false;
+        const QString offered = pastedIntoLine(field_, raw, &trimmed);
+        if (refuses(offered, true))
+            return true;
+        if (!trimmed)
+            return false;
+        field_->insert(offered);
+        tellTrimmedPaste();
+        return true;
+    }
+
     // `replacing`: the text goes where the selection is (typing, pasting); a drop adds to it.
     bool refuses(const QString& offered, bool replacing) const {
         const int limit = field_->maxLength();
