@@ -267,7 +267,7 @@ const Case kWholeCases[] = {
     {"TelephoneTakesNineDigits", Kind::Telephone, "", "987654321", "98765-4321", {}},
     {"TelephoneTakesAWrittenNumber", Kind::Telephone, "", "98765-4321", "98765-4321", {}},
     {"TelephoneRefusesALetterWhole", Kind::Telephone, "", "3333-44O4", "_____-____",
-     ui::kDigitsOnlyMessage},
+     ui::forWholeText(ui::kDigitsOnlyMessage)},
     {"TelephoneRefusesTwelveDigits", Kind::Telephone, "", "123456789012", "_____-____",
      ui::tooManyDigitsMessage(9, false)},
     {"TelephoneRefusesWhatRunsPastItsEnd", Kind::Telephone, "3333", "444455", "3333_-____",
@@ -275,7 +275,13 @@ const Case kWholeCases[] = {
     {"CepTakesAWrittenCode", Kind::Cep, "", "01310-100", "01310-100", {}},
     {"CepRefusesTwelveDigits", Kind::Cep, "", "013101001234", "_____-___",
      ui::tooManyDigitsMessage(8, false)},
-    {"CepRefusesAForeignMark", Kind::Cep, "", "01.310-100", "_____-___", ui::kDigitsOnlyMessage},
+    {"CepRefusesAForeignMark", Kind::Cep, "", "01.310-100", "_____-___",
+     ui::forWholeText(ui::kDigitsOnlyMessage)},
+    // Several characters given at once are spoken of as several.
+    {"DocumentRefusesALetterWhole", Kind::Document5, "", "12a45", "",
+     QStringLiteral("Este campo aceita apenas números. Os caracteres não foram aceitos.")},
+    {"DigitsRefuseALetterWhole", Kind::Digits3, "", "1a", "",
+     QStringLiteral("Este campo aceita apenas números. Os caracteres não foram aceitos.")},
     {"TextTakesWhatFits", Kind::Text15, "ABC", "DEFGHIJKLMNO", "ABCDEFGHIJKLMNO", {}},
     {"TextRefusesSixtySevenCharacters", Kind::Text15, "",
      "POSTO DE SERVICOS E COMERCIO DE COMBUSTIVEIS AUTOMOTIVOS LTDA MATRIZ", "",
@@ -578,7 +584,9 @@ TEST_F(ValueRulesFieldTest, AStoredValueBeyondTheRuleShowsWholeAndIsStillRuled) 
         form.digits->end(false);
         enter(form.digits, QStringLiteral("ab"), how);
         EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
-        EXPECT_EQ(veq::test::refusalShown(), ui::kDigitsOnlyMessage);
+        const bool keyByKey = how == Entry::Typed || how == Entry::AltLetters;
+        EXPECT_EQ(veq::test::refusalShown(),
+                  keyByKey ? ui::kDigitsOnlyMessage : ui::forWholeText(ui::kDigitsOnlyMessage));
         enter(form.digits, QStringLiteral("5"), how);
         EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
     }

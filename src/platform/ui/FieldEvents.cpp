@@ -260,7 +260,8 @@ public:
         for (const QChar ch : held) {
             const int key = filter(ch.unicode());
             if (key == 0) {
-                tellRefused(field_, refusedCharacterMessage(ch));
+                const QString refusal = refusedCharacterMessage(ch);
+                tellRefused(field_, held.size() > 1 ? forWholeText(refusal) : refusal);
                 return std::nullopt;
             }
             if (key == 8)

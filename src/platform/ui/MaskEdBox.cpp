@@ -78,7 +78,8 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
         } else if (ch == kPrompt) {
             digits += kPrompt; // an unfilled place, copied from a box as it shows
         } else if (ch == QLatin1Char('#') || !mask_.contains(ch)) {
-            tellRefused(this, kDigitsOnlyMessage);
+            tellRefused(this,
+                        text.size() > 1 ? forWholeText(kDigitsOnlyMessage) : kDigitsOnlyMessage);
             return false;
         }
     }

@@ -191,7 +191,7 @@ public:
             markNeedsCorrection(field_, refusal);
             return Intermediate;
         }
-        tellRefused(field_, refusal);
+        tellRefused(field_, offeredLength_ > 1 ? forWholeText(refusal) : refusal);
         rememberRefusedMark(input, cursor, refusal);
         return Invalid;
     }
@@ -214,6 +214,9 @@ protected:
         // A length set since (a mask shown while the field was left) would cut a paste.
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::DragEnter)
             field_->setMaxLength(kNoLimit);
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod ||
+            event->type() == QEvent::Drop)
+            offeredLength_ = offeredLength(event);
         if (event->type() == QEvent::Drop) {
             dropping_ = true;
             QTimer::singleShot(0, this, [this] { dropping_ = false; });
@@ -273,6 +276,27 @@ private:
         return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
     }
 
+    // How many characters an edit offers the field (a paste's or a drop's text, a commit's),
+    // so that the words of a refusal speak of one character or of several; 0 for no edit.
+    static qsizetype offeredLength(QEvent* event) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Paste))
+                return QGuiApplication::clipboard()->text(QClipboard::Clipboard).size();
+            return key->text().size();
+        }
+        case QEvent::InputMethod:
+            return static_cast<QInputMethodEvent*>(event)->commitString().size();
+        case QEvent::Drop: {
+            const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData();
+            return data && data->hasText() ? data->text().size() : 0;
+        }
+        default:
+            return 0;
+        }
+    }
+
     // Keys and input-method commits that change the text (Enter, which may run a button whose
     // handler puts a stored value in, does not).
     static bool editsText(QEvent* event) {
@@ -292,6 +316,7 @@ private:
     NumberShape shape_;
     bool dropping_ = false;
     bool typing_ = false;
+    qsizetype offeredLength_ = 0;
     // The text last taken, and where a decimal mark refused since would have gone (-1: none).
     mutable QString held_;
     mutable qsizetype refusedMarkAt_ = -1;
@@ -425,6 +450,12 @@ private:
 };
 
 } // namespace
+
+QString forWholeText(const QString& refusal) {
+    QString words = refusal;
+    return words.replace(QStringLiteral("O caractere não foi aceito."),
+                         QStringLiteral("Os caracteres não foram aceitos."));
+}
 
 QString tooLongMessage(int characters) {
     return QStringLiteral("Este campo aceita no máximo %1 caractere%2. O texto não foi aceito.")

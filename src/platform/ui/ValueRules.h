@@ -34,6 +34,9 @@ inline const QString kNoDecimalsMessage = QStringLiteral(
     "Este campo não aceita casas decimais: digite apenas o número inteiro.");
 inline const QString kOneDecimalMarkMessage =
     QStringLiteral("O número já tem a vírgula decimal: digite apenas uma.");
+// The words of a refusal of several characters given at once (a paste, a drop, a commit): "Os
+// caracteres não foram aceitos." where one typed character is told "O caractere não foi aceito."
+QString forWholeText(const QString& refusal);
 // "Este campo aceita no máximo 3 algarismos." / "... antes da vírgula."
 QString tooManyDigitsMessage(int digits, bool beforeDecimalMark);
 // The refusal of a decimal part longer than `decimals`.
