@@ -174,6 +174,7 @@ const Case kCases[] = {
     {"DocumentTakesADigit", Kind::Document5, "12", "3", "123", {}},
     {"DocumentTakesItsPunctuationOutQuietly", Kind::Document5, "12", "/", "12", {}},
     {"DocumentRefusesALetter", Kind::Document5, "12", "x", "12", ui::kDigitsOnlyMessage},
+    {"DocumentTakesItsDigitsAfterItsPunctuation", Kind::Document5, "1.2", "-3", "123", {}},
     {"DocumentRefusesOneTooMany", Kind::Document5, "12345", "6", "12345",
      ui::tooManyDigitsMessage(5, false)},
     {"TelephoneTakesANinthDigit", Kind::Telephone, "98765432", "1", "98765-4321", {}},

@@ -32,6 +32,7 @@ namespace {
 
 const char* const kCausesValidation = "veqCausesValidation";
 const char* const kShowsFromStart = "veqShowsFromStart";
+const char* const kOperatorEdited = "veqOperatorEdited";
 
 // True while a leave is being handled: focus moves made meanwhile are not leaves.
 bool leaveInProgress = false;
@@ -630,8 +631,15 @@ private:
             edit->setProperty(kShowsFromStart, true);
             // A text the program puts in (a stored record loaded) shows from its start; an edit
             // (setText leaves the box unmodified, typing and pasting modify it) keeps its caret.
+            // A rule that mends the operator's edit (a document's punctuation taken out) sets
+            // the text anew, unmodified: it is still the operator's edit, announced as edited
+            // just before it changes.
+            connect(edit, &QLineEdit::textEdited, edit,
+                    [edit] { edit->setProperty(kOperatorEdited, true); });
             connect(edit, &QLineEdit::textChanged, edit, [edit] {
-                if (!edit->isModified())
+                const bool edited = edit->property(kOperatorEdited).toBool();
+                edit->setProperty(kOperatorEdited, false);
+                if (!edited && !edit->isModified())
                     showStart(edit);
             });
             showStart(edit);
