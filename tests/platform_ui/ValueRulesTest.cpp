@@ -498,6 +498,35 @@ TEST_F(ValueRulesFieldTest, APastedTextLeavesTheBlanksAtItsEndsBehind) {
         }
 }
 
+// A telephone is kept as a number: a first digit 0 would be lost, so it is refused with words
+// however it comes, and the box stays as it was; a 0 further on is a digit as any other.
+TEST_F(ValueRulesFieldTest, ATelephoneRefusesALeadingZero) {
+    const QString words = QStringLiteral("Nenhum número começa com 0.");
+    form.telephone->refuseLeadingZero(words);
+    for (const Entry how : kEveryEntry) {
+        SCOPED_TRACE(veq::test::entryName(how));
+        form.telephone->setText(QString());
+        enter(form.telephone, QStringLiteral("012345678"), how);
+        if (how == Entry::Typed || how == Entry::AltLetters) {
+            // The zero refused, the digits typed after it are the number.
+            EXPECT_EQ(form.telephone->displayText(), QStringLiteral("12345-678_"));
+        } else {
+            EXPECT_EQ(form.telephone->displayText(), QStringLiteral("_____-____"));
+            EXPECT_EQ(veq::test::refusalShown(), words);
+        }
+    }
+    form.telephone->showRightAligned(QStringLiteral("12345678"));
+    veq::test::focus(form.telephone);
+    QTest::keyClick(form.telephone, Qt::Key_Home);
+    QTest::keyClick(form.telephone, Qt::Key_0);
+    EXPECT_EQ(form.telephone->displayText(), QStringLiteral("_1234-5678"));
+    EXPECT_EQ(veq::test::refusalShown(), words);
+
+    form.telephone->setText(QString());
+    veq::test::type(form.telephone, QStringLiteral("30"));
+    EXPECT_EQ(form.telephone->displayText(), QStringLiteral("30___-____"));
+}
+
 // Alt+O while Ok is shut was meant for Ok: it types no "o" into the field (nor tells why it
 // would refuse one); once Ok is open, it presses Ok.
 TEST_F(ValueRulesFieldTest, TheAcceleratorOfAShutButtonDoesNothingInTheField) {

@@ -100,9 +100,23 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
         }
         shown[place++] = digit;
     }
+    if (beginsWithRefusedZero(shown)) {
+        tellRefused(this, leadingZeroWords_);
+        return false;
+    }
     showPlaces(shown, place);
     emit textEdited(QLineEdit::text());
     return true;
+}
+
+// Whether the box, showing `shown`, would hold a number beginning with a zero it refuses.
+bool MaskEdBox::beginsWithRefusedZero(const QString& shown) const {
+    if (leadingZeroWords_.isEmpty())
+        return false;
+    for (int i = 0; i < mask_.size() && i < shown.size(); ++i)
+        if (mask_.at(i) == QLatin1Char('#') && shown.at(i).isDigit())
+            return shown.at(i) == QLatin1Char('0');
+    return false;
 }
 
 // Puts `shown` (the mask's text, "_" in unfilled places) in the box, the caret at `caret`,
@@ -151,9 +165,15 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    const QString before = displayText();
+    const int caret = cursorPosition();
     offered(event->text());
     QLineEdit::keyPressEvent(event);
     offered_.clear();
+    if (beginsWithRefusedZero(displayText()) && !beginsWithRefusedZero(before)) {
+        showPlaces(before, caret);
+        tellRefused(this, leadingZeroWords_);
+    }
 }
 
 // Qt blanks a selection before it tries the key typed over it: a key the mask cannot take there

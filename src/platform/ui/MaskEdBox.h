@@ -46,6 +46,10 @@ public:
     // "#####-####"); digits more than the places are shown as setText does.
     void showRightAligned(const QString& digits);
 
+    // A number kept as a number (a telephone) loses a leading zero: the box refuses a first
+    // digit 0, however it comes, with these words.
+    void refuseLeadingZero(const QString& words) { leadingZeroWords_ = words; }
+
     // True when every "#" place holds a digit.
     bool isComplete() const;
     // True when no "#" place holds a digit.
@@ -68,9 +72,11 @@ private:
     int placeCount() const;
     bool insertWhole(const QString& offered, int at, bool replaceSelection);
     void showPlaces(const QString& shown, int caret);
+    bool beginsWithRefusedZero(const QString& shown) const;
 
     QString mask_;
     QString offered_; // what the running edit tried to put in
+    QString leadingZeroWords_;
 };
 
 // The Qt input mask for a mask of "#" and literals (literals escaped where Qt gives them a
