@@ -18,7 +18,8 @@
 // Typing is the QLineEdit's masked editing: only digits go into "#" places, the cursor skips the
 // literals. The mask is the box's rule (ValueRules.h): a character it cannot take (a letter) is
 // refused aloud, and so is a digit with no place left; a literal typed over its place passes
-// quietly. A text given at once (Ctrl+V, Shift+Insert, Colar of the context menu, the middle
+// quietly. A key the mask cannot take typed over a selection leaves the selection as it was. A
+// text given at once (Ctrl+V, Shift+Insert, Colar of the context menu, the middle
 // button, a drop, an input method's commit) goes in whole, its digits filling the places from
 // the caret, or is refused whole with the same words when it holds a character the mask cannot
 // take or more digits than places left: never filtered nor cut. A click into a blank box puts

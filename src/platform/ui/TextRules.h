@@ -11,6 +11,8 @@
 //   - no other control characters.
 // A text that would run a field past its maximum length is refused whole, with words
 // (ValueRules.h holdLength), never cut.
+// A text pasted or dropped into a one-line field leaves its blanks, tabs and line breaks at both
+// ends behind (kTrimmedPasteMessage).
 // When a typing or a paste loses or changes something, the operator is told once, after the
 // edit (kDroppedCharactersMessage). Fields of other windows (folder names, settings) keep any
 // character.

@@ -88,9 +88,10 @@ void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos);
 QAction* pasteActionOf(const QMenu* menu);
 
 // Tells the operator why an edit of the field was refused: the words show at once inside the
-// field's form, beside it where they cover no other control, and the bell rings. They take no
-// focus (typing goes on in the field) and no click (a click on them reaches what is under them,
-// so the next field is still one click away); they go when the field's text changes (it was
+// field's form where they cover no other control (beside the field, else the form's free place
+// nearest it, else a line at the form's foot that the form grows to hold), and the bell rings. They
+// take no focus (typing goes on in the field) and no click (a click on them reaches what is under
+// them, so the next field is still one click away); they go when the field's text changes (it was
 // corrected) or the field is left.
 void tellRefused(QWidget* field, const QString& message);
 // The words of the refusal shown now, empty when none is.
