@@ -9,6 +9,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -445,25 +448,58 @@ protected:
     }
 };
 
-TEST(RefusalWords, GoToALineAtTheFootOfAFormWithNoFreePlace) {
+// Shown as a window of its own and as a window of the frame.
+class RefusalWords : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!GetParam())
+            return;
+        area = new QMdiArea;
+        frame.setCentralWidget(area);
+        frame.resize(800, 600);
+        ui::setMdiAreaProvider([this] {
+            if (!frame.isVisible())
+                frame.show();
+            return area;
+        });
+    }
+    void TearDown() override { ui::setMdiAreaProvider(nullptr); }
     veq::test::DialogScript dialogs;
+    QMainWindow frame;
+    QMdiArea* area = nullptr;
+};
+
+TEST_P(RefusalWords, GoToALineAtTheFootOfAFormWithNoFreePlace) {
     CrammedForm form;
+    form.setMdiChild(GetParam());
     form.Show();
     const int designedHeight = form.height();
+    const int windowHeight = form.subWindow() ? form.subWindow()->height() : form.height();
     veq::test::type(form.field, QStringLiteral("1x"));
     ASSERT_EQ(veq::test::refusalShown(), ui::kDigitsOnlyMessage);
     const auto* note = form.findChild<QLabel*>(QStringLiteral("veqRefusalNote"));
     ASSERT_NE(note, nullptr);
     EXPECT_GE(note->geometry().top(), designedHeight);
     EXPECT_LE(note->geometry().bottom(), form.height() - 1);
+    if (form.subWindow()) {
+        EXPECT_GT(form.subWindow()->height(), windowHeight);
+    }
     for (QLineEdit* box : form.boxes)
         EXPECT_FALSE(box->geometry().intersects(note->geometry()));
 
     veq::test::type(form.field, QStringLiteral("2"));
     EXPECT_EQ(veq::test::refusalShown(), QString());
     EXPECT_EQ(form.height(), designedHeight);
+    if (form.subWindow()) {
+        EXPECT_EQ(form.subWindow()->height(), windowHeight);
+    }
     form.Unload();
 }
+
+INSTANTIATE_TEST_SUITE_P(AsItsOwnWindowAndInTheFrame, RefusalWords, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "InTheFrame" : "OwnWindow");
+                         });
 
 class ValueRulesFieldTest : public ::testing::Test {
 protected:
