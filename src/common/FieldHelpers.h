@@ -28,6 +28,11 @@ QString Converter_Maiusculas(const QString& text);
 // The mask of telephones, fax and mobile numbers: eight or nine digits (mobiles have nine); a
 // shorter number is shown in the last places.
 inline const QString kTelefoneMask = QStringLiteral("#####-####");
+// No Brazilian telephone number begins with 0 (the area code has a field of its own); kept as a
+// number, such a number would lose its zero.
+inline const QString kTelefoneLeadingZeroMessage =
+    QStringLiteral("Nenhum número de telefone começa com 0: digite o número sem o zero (o DDD "
+                   "vai no seu próprio campo). O número não foi aceito.");
 
 // A CEP refused for its length: the form's own words, then what to type instead.
 QString cepIncorrectMessage(const QString& formWords);

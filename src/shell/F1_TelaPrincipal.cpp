@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
 #include "shell/ShellHooks.h"
@@ -43,6 +44,9 @@ F1_TelaPrincipal::F1_TelaPrincipal() {
     background.setColor(QPalette::Window, Qt::white);
     setPalette(background);
     setFixedSize(px(11880), px(8445));
+    // Its panels' boxes have the guards every form's fields have (a read-only box passes no
+    // letter on to the screen's own keys; a box on top keeps the keys).
+    ui::installFieldGuards();
     createControls();
 }
 

@@ -74,6 +74,26 @@ TEST_F(DeliveryTest, OpensEmptyAndSavesTheDeclaration) {
     EXPECT_EQ(count(QStringLiteral("TB_POSTOENTRG")), 1);
 }
 
+// The RG is the same document as the responsible person's: written with its punctuation, typed
+// or pasted, it is taken as its digits and stored as them.
+TEST_F(DeliveryTest, TheRgWrittenWithItsPunctuationIsStoredAsItsDigits) {
+    for (const test::Entry how : {test::Entry::Typed, test::Entry::Paste, test::Entry::Drop}) {
+        SCOPED_TRACE(test::entryName(how));
+        db().execute(QStringLiteral("DELETE FROM TB_POSTOENTRG"));
+        auto& f = open();
+        test::click(f.cmdIncluir);
+        fill(f);
+        f.txtNRG->clear();
+        test::enter(f.txtNRG, QStringLiteral("12.345.678-9"), how);
+        EXPECT_EQ(f.txtNRG->text(), QStringLiteral("123456789"));
+        EXPECT_EQ(test::refusalShown(), QString());
+        expectInformation(QStringLiteral("Incluído com Sucesso."));
+        test::click(f.cmdOk);
+        EXPECT_EQ(value(QStringLiteral("SELECT NRG FROM TB_POSTOENTRG")).toLongLong(), 123456789);
+        f.Unload();
+    }
+}
+
 TEST_F(DeliveryTest, LoadsTheStoredAnswer) {
     struct Case {
         int anexo;

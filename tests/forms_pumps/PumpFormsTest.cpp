@@ -4,6 +4,7 @@
 #include "forms/pumps/frmBomba.h"
 #include "forms/pumps/frmBombaM.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextRules.h"
 
 #include <QGroupBox>
 #include <QListWidget>
@@ -275,5 +276,39 @@ TEST_F(PumpFormsTest, LinksListIsHeadedBeforeAnyPump) {
     auto& aboveground = show<frmBombaAereo>();
     EXPECT_EQ(headings(aboveground.fgrVurezBombaCompar), underground.section(u'|', 0, 3));
 }
+
+} // namespace
+
+namespace {
+
+// A name pasted with a tab inside and a line break after it ("BOMBA\tUM\n" copied from a sheet)
+// is stored without a blank at its end, and the box says what was done to it.
+class PastedIdentification : public PumpFormsTest,
+                             public ::testing::WithParamInterface<test::Entry> {};
+
+TEST_P(PastedIdentification, IsStoredWithoutTheBlanksAtItsEnds) {
+    auto& m = openInclude();
+    ASSERT_TRUE(m.isLoaded());
+    fillPump(m, QStringLiteral("3"));
+    ASSERT_TRUE(m.setLinked(1, 1, true));
+    fillLine(m);
+    m.txtNIDENT->clear();
+    dialogs->expectMessage(ui::kDroppedCharactersMessage + QStringLiteral("\r\n") +
+                               ui::kTrimmedPasteMessage,
+                           ui::Ok, ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
+    test::enter(m.txtNIDENT, QStringLiteral("BOMBA\tUM\n"), GetParam());
+    test::settle();
+    EXPECT_EQ(m.txtNIDENT->text(), QStringLiteral("BOMBA UM"));
+    test::leaveTo(m.txtNBOMBA);
+    expectSaved(QStringLiteral("Incluído com Sucesso"));
+    test::click(m.cmdOk);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT NIDENT FROM TB_POSTOBOMBA")).toString(),
+              QStringLiteral("BOMBA UM"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPaste, PastedIdentification,
+                         ::testing::Values(test::Entry::Paste, test::Entry::ShiftInsert,
+                                           test::Entry::MenuPaste, test::Entry::Drop),
+                         [](const auto& info) { return std::string(test::entryName(info.param)); });
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTest>
 
 using namespace veq;
 using forms::station::frmVurez;
@@ -132,6 +133,38 @@ TEST_F(GeneralDataTest, ValidationInItsOrder) {
     }
     fillValidGeneralData(f);
     EXPECT_TRUE(f.Consistir_Vurez()) << "limits, equal areas and one staff count pass";
+}
+
+// A mark refused over a selection changes nothing: Tab into Construída selects ",5"; "." is
+// refused and so is the "5" that followed it (the decimals it began), so ",5" stays and is
+// stored as 0,5, never as 5. The same with "," "5" over a whole number.
+TEST_F(GeneralDataTest, AMarkRefusedOverASelectionChangesNothingStored) {
+    auto& f = show<frmVurez>();
+    test::click(f.cmdAlterar);
+    fillValidGeneralData(f);
+    f.txtQAREACONST->setText(QStringLiteral(",5"));
+    f.txtQFUNCNADMNS->setText(QStringLiteral("12"));
+    test::focus(f.txtQAREATERRN);
+    QTest::keyClick(f.txtQAREATERRN, Qt::Key_Tab);
+    ASSERT_EQ(f.focusWidget(), f.txtQAREACONST);
+    ASSERT_EQ(f.txtQAREACONST->selectedText(), QStringLiteral(",5"));
+    QTest::keyClicks(f.txtQAREACONST, QStringLiteral(".5"));
+    EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral(",5"));
+    EXPECT_EQ(f.txtQAREACONST->selectedText(), QStringLiteral(",5"));
+    EXPECT_EQ(test::refusalShown(), ui::misplacedThousandsMessage());
+
+    test::focus(f.txtQFUNCNADMNS);
+    QTest::keyClick(f.txtQFUNCNADMNS, Qt::Key_Home);
+    QTest::keyClick(f.txtQFUNCNADMNS, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(f.txtQFUNCNADMNS, QStringLiteral(",5"));
+    EXPECT_EQ(f.txtQFUNCNADMNS->text(), QStringLiteral("12"));
+    EXPECT_EQ(test::refusalShown(), ui::kNoDecimalsMessage);
+
+    dialogs->expectMessage(QStringLiteral("Dados Alterados com Sucesso."), ui::Ok,
+                           ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    test::click(f.cmdOk);
+    EXPECT_DOUBLE_EQ(vurez(QStringLiteral("QAREACONST")).toDouble(), 0.5);
+    EXPECT_EQ(vurez(QStringLiteral("QFUNCNADMNS")).toInt(), 12);
 }
 
 TEST_F(GeneralDataTest, OkSavesTheRowAndItsServicesAndLocksTheForm) {

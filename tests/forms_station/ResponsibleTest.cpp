@@ -491,14 +491,18 @@ TEST_F(ResponsibleTest, FieldRulesOfTheResponsibleAndContactSections) {
     chooseMunicipality(*f.block, QStringLiteral("ACRE"));
     EXPECT_EQ(f.block->txtMUNCPUF->text(), QStringLiteral("AC"));
 
-    // Contacts: the cell phone is judged by its length, the fax by its value.
+    // Contacts: no number begins with 0 (kept as a number, it would lose the zero): a first 0
+    // is refused with words. The cell phone is judged by its length, the fax by its value.
     test::click(f.cmdCancelar);
     test::click(f.optOperacao[1]);
     test::click(f.cmdIncluir);
-    test::type(f.txtNCELLREMERG, QStringLiteral("0123456"));
+    test::type(f.txtNCELLREMERG, QStringLiteral("0"));
+    EXPECT_EQ(f.txtNCELLREMERG->Text(), QStringLiteral("_____-____"));
+    EXPECT_EQ(test::refusalShown(), common::kTelefoneLeadingZeroMessage);
+    test::type(f.txtNCELLREMERG, QStringLiteral("1234567"));
     test::leaveTo(f.txtDEMAILEMERG);
-    EXPECT_EQ(f.txtNCELLREMERG->Text(), QStringLiteral("__012-3456"));
-    test::type(f.txtNFAXEMERG, QStringLiteral("0123456"));
+    EXPECT_EQ(f.txtNCELLREMERG->Text(), QStringLiteral("__123-4567"));
+    test::type(f.txtNFAXEMERG, QStringLiteral("123456"));
     dialogs->expectMessage(
         QStringLiteral("Preenchimento Incorreto do FAX do Contato Emergencial."));
     test::leaveTo(f.txtDEMAILEMERG);

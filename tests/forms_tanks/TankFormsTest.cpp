@@ -2,6 +2,7 @@
 
 #include "forms/protection/frmVurezProtcCatdc.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -558,5 +559,47 @@ TEST_F(TankFormsTest, ChainLeadsFromTheLandUseToThePumpsAndBack) {
     test::click(list.cmdVoltar);
     EXPECT_TRUE((ui::isInstanceLoaded<test::StandIn<ChainStep::UsoOcupcSolo>>()));
 }
+
+} // namespace
+
+namespace {
+
+// A compartment's save checks its fields again however Ok is pressed: a stored capacity beyond
+// its field (1234 in three digits, which an import can bring) is shown marked and refused at Ok
+// with words, the focus on it, even when the operator changed only another field; nothing is
+// stored.
+class HeldCompartmentValue : public TankFormsTest,
+                             public ::testing::WithParamInterface<test::Press> {};
+
+TEST_P(HeldCompartmentValue, IsRefusedAtOkWithTheFocusOnIt) {
+    addTank(kS, 1, 1);
+    addCompartment(kS, 1, 1);
+    db().execute(QStringLiteral("UPDATE TB_POSTOTANQUCOMPR SET QCAPCD = 1234"));
+    auto& list = show<frmTanqu>();
+    list.optOperacao[1]->setValue(true);
+    test::click(list.cmdAlterar);
+    auto& m = ui::instance<frmTanquM>();
+    ASSERT_TRUE(m.isLoaded());
+    ASSERT_EQ(m.txtQCAPCD->text(), QStringLiteral("1234"));
+
+    test::focus(m.txtQRESPRALTRA);
+    m.txtQRESPRALTRA->selectAll();
+    test::type(m.txtQRESPRALTRA, QStringLiteral("5"));
+    test::leaveTo(m.txtQRESPRDISTCRECPT);
+    ASSERT_TRUE(m.cmdOk->isEnabled());
+
+    dialogs->expectMessage(ui::tooManyDigitsMessage(3, false) +
+                               QStringLiteral("\r\nO valor \"1234\" precisa de correção antes de "
+                                              "gravar."),
+                           ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    test::press(m.cmdOk, m.txtQRESPRDISTCRECPT, GetParam());
+    ASSERT_TRUE(m.isLoaded());
+    EXPECT_EQ(m.focusWidget(), m.txtQCAPCD);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT QCAPCD FROM TB_POSTOTANQUCOMPR")).toInt(), 1234);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT QRESPRALTRA FROM TB_POSTOTANQUCOMPR")).toInt(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPress, HeldCompartmentValue, ::testing::ValuesIn(test::kEveryPress),
+                         [](const auto& info) { return std::string(test::pressName(info.param)); });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ScriptedDialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -114,7 +115,7 @@ TEST_F(FieldEventsTest, APasteMeetsTheFilterWholeOrIsRefusedWhole) {
     QGuiApplication::clipboard()->setText(QStringLiteral("300.5"));
     QTest::keyClick(form.txtA, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(form.txtA->text(), QString());
-    EXPECT_EQ(veq::test::refusalShown(), refusal('.'));
+    EXPECT_EQ(veq::test::refusalShown(), ui::forWholeText(refusal('.')));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("O'Hara's"));
     focus(form.txtB);

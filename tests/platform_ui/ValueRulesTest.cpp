@@ -7,8 +7,13 @@
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextRules.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,7 +40,7 @@ enum class Kind {
     Coordinate6,
 };
 
-// A form with one field of each kind and a button with an accelerator that types nothing.
+// A form with one field of each kind and a shut Ok, whose accelerator does nothing in them.
 class RulesForm : public ui::Form {
 public:
     QLineEdit* digits = nullptr;
@@ -140,7 +145,7 @@ struct Case {
 
 const Case kCases[] = {
     {"DigitsTakeADigit", Kind::Digits3, "12", "3", "123", {}},
-    {"DigitsRefuseALetter", Kind::Digits3, "1", "o", "1", ui::kDigitsOnlyMessage},
+    {"DigitsRefuseALetter", Kind::Digits3, "1", "x", "1", ui::kDigitsOnlyMessage},
     {"DigitsRefuseADecimalComma", Kind::Digits3, "4", ",", "4", ui::kNoDecimalsMessage},
     {"DigitsRefuseADecimalPoint", Kind::Digits3, "300", ".", "300", ui::kNoDecimalsMessage},
     // The digits after a refused mark are its decimals: never run into the number.
@@ -168,16 +173,17 @@ const Case kCases[] = {
     {"WholeQuantityRefusesTheDecimalsOfARefusedComma", Kind::WholeQuantity3, "4", ",5", "4",
      ui::kNoDecimalsMessage},
     {"DateTakesADigit", Kind::Date, "15", "0", "15/0_/____", {}},
-    {"DateRefusesALetter", Kind::Date, "15", "o", "15/__/____", ui::kDigitsOnlyMessage},
+    {"DateRefusesALetter", Kind::Date, "15", "x", "15/__/____", ui::kDigitsOnlyMessage},
     {"DocumentTakesADigit", Kind::Document5, "12", "3", "123", {}},
     {"DocumentTakesItsPunctuationOutQuietly", Kind::Document5, "12", "/", "12", {}},
     {"DocumentRefusesALetter", Kind::Document5, "12", "x", "12", ui::kDigitsOnlyMessage},
+    {"DocumentTakesItsDigitsAfterItsPunctuation", Kind::Document5, "1.2", "-3", "123", {}},
     {"DocumentRefusesOneTooMany", Kind::Document5, "12345", "6", "12345",
      ui::tooManyDigitsMessage(5, false)},
     {"TelephoneTakesANinthDigit", Kind::Telephone, "98765432", "1", "98765-4321", {}},
     {"TelephoneRefusesATenthDigit", Kind::Telephone, "987654321", "0", "98765-4321",
      ui::tooManyDigitsMessage(9, false)},
-    {"TelephoneRefusesALetter", Kind::Telephone, "3333", "O", "3333_-____", ui::kDigitsOnlyMessage},
+    {"TelephoneRefusesALetter", Kind::Telephone, "3333", "X", "3333_-____", ui::kDigitsOnlyMessage},
     {"CepRefusesANinthDigit", Kind::Cep, "01310100", "1", "01310-100",
      ui::tooManyDigitsMessage(8, false)},
     {"TextTakesAFifteenthCharacter", Kind::Text15, "ABCDEFGHIJKLMN", "Z", "ABCDEFGHIJKLMNZ", {}},
@@ -186,8 +192,8 @@ const Case kCases[] = {
     {"CoordinateRefusesASeventhDigit", Kind::Coordinate6, "123456", "7", "123456",
      ui::tooLongMessage(6)},
     {"FilterTakesADigit", Kind::FilteredDigits, "1", "2", "12", {}},
-    {"FilterRefusesALetter", Kind::FilteredDigits, "1", "o", "1",
-     QStringLiteral("Este campo não aceita o caractere \"o\". O caractere não foi aceito.")},
+    {"FilterRefusesALetter", Kind::FilteredDigits, "1", "x", "1",
+     QStringLiteral("Este campo não aceita o caractere \"x\". O caractere não foi aceito.")},
 };
 
 class ValueRulesTest : public ::testing::TestWithParam<std::tuple<Case, Entry>> {
@@ -265,7 +271,7 @@ const Case kWholeCases[] = {
     {"TelephoneTakesNineDigits", Kind::Telephone, "", "987654321", "98765-4321", {}},
     {"TelephoneTakesAWrittenNumber", Kind::Telephone, "", "98765-4321", "98765-4321", {}},
     {"TelephoneRefusesALetterWhole", Kind::Telephone, "", "3333-44O4", "_____-____",
-     ui::kDigitsOnlyMessage},
+     ui::forWholeText(ui::kDigitsOnlyMessage)},
     {"TelephoneRefusesTwelveDigits", Kind::Telephone, "", "123456789012", "_____-____",
      ui::tooManyDigitsMessage(9, false)},
     {"TelephoneRefusesWhatRunsPastItsEnd", Kind::Telephone, "3333", "444455", "3333_-____",
@@ -273,7 +279,13 @@ const Case kWholeCases[] = {
     {"CepTakesAWrittenCode", Kind::Cep, "", "01310-100", "01310-100", {}},
     {"CepRefusesTwelveDigits", Kind::Cep, "", "013101001234", "_____-___",
      ui::tooManyDigitsMessage(8, false)},
-    {"CepRefusesAForeignMark", Kind::Cep, "", "01.310-100", "_____-___", ui::kDigitsOnlyMessage},
+    {"CepRefusesAForeignMark", Kind::Cep, "", "01.310-100", "_____-___",
+     ui::forWholeText(ui::kDigitsOnlyMessage)},
+    // Several characters given at once are spoken of as several.
+    {"DocumentRefusesALetterWhole", Kind::Document5, "", "12a45", "",
+     QStringLiteral("Este campo aceita apenas números. Os caracteres não foram aceitos.")},
+    {"DigitsRefuseALetterWhole", Kind::Digits3, "", "1a", "",
+     QStringLiteral("Este campo aceita apenas números. Os caracteres não foram aceitos.")},
     {"TextTakesWhatFits", Kind::Text15, "ABC", "DEFGHIJKLMNO", "ABCDEFGHIJKLMNO", {}},
     {"TextRefusesSixtySevenCharacters", Kind::Text15, "",
      "POSTO DE SERVICOS E COMERCIO DE COMBUSTIVEIS AUTOMOTIVOS LTDA MATRIZ", "",
@@ -343,6 +355,152 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, WholeTextTest,
                                             ::testing::ValuesIn(kEveryWholeEntry)),
                          veq::test::CaseAndEntryName());
 
+// A refused key never changes the field, wherever it is typed: into an empty field, after what
+// the field holds, or over a selection (which stays selected). The digits typed right after a
+// refused mark are the decimals it began and are refused with it, never put in its place.
+enum class Where { Empty, AtEnd, OverSelection };
+
+struct RefusedKeyCase {
+    const char* name;
+    Kind kind;
+    const char* held; // the value the field shows (put in by the program), when not Empty
+    const char* keys;
+    QString refusal;
+};
+
+const RefusedKeyCase kRefusedKeys[] = {
+    {"WholeComma", Kind::Digits3, "120", ",5", ui::kNoDecimalsMessage},
+    {"WholeLetter", Kind::Digits3, "120", "o", ui::kDigitsOnlyMessage},
+    {"WholeQuantityPoint", Kind::WholeQuantity3, "45", ".5", ui::kNoDecimalsMessage},
+    {"DecimalPoint", Kind::Quantity3And2, ",5", ".5", ui::misplacedThousandsMessage()},
+    {"DecimalLetter", Kind::Quantity3And2, "12,5", "x", ui::kNumberOnlyMessage},
+    {"DateLetter", Kind::Date, "15/05/2020", "o", ui::kDigitsOnlyMessage},
+    {"TelephoneLetter", Kind::Telephone, "3333-4444", "O", ui::kDigitsOnlyMessage},
+};
+
+class RefusedKeyTest : public ::testing::TestWithParam<std::tuple<RefusedKeyCase, Where>> {
+protected:
+    void SetUp() override { form.Show(); }
+    void TearDown() override { form.Unload(); }
+    RulesForm form;
+    veq::test::DialogScript dialogs;
+};
+
+TEST_P(RefusedKeyTest, LeavesTheFieldAndItsSelectionAsTheyWere) {
+    const auto& [c, where] = GetParam();
+    QLineEdit* field = form.field(c.kind);
+    if (where != Where::Empty) {
+        if (auto* masked = qobject_cast<ui::MaskEdBox*>(field))
+            masked->setText(QString::fromUtf8(c.held));
+        else
+            field->setText(QString::fromUtf8(c.held));
+    }
+    veq::test::focus(field);
+    if (where == Where::OverSelection) {
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+    } else {
+        QTest::keyClick(field, Qt::Key_End);
+    }
+    const QString shown = field->displayText();
+    const QString selected = field->selectedText();
+
+    QTest::keyClicks(field, QString::fromUtf8(c.keys));
+    veq::test::settle();
+
+    EXPECT_EQ(field->displayText(), shown);
+    EXPECT_EQ(field->selectedText(), selected);
+    EXPECT_EQ(veq::test::refusalShown(), c.refusal);
+}
+
+std::string
+refusedKeyName(const ::testing::TestParamInfo<std::tuple<RefusedKeyCase, Where>>& info) {
+    const char* const places[] = {"IntoAnEmptyField", "AtTheEnd", "OverASelection"};
+    return std::string(std::get<0>(info.param).name) +
+           places[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlace, RefusedKeyTest,
+                         ::testing::Combine(::testing::ValuesIn(kRefusedKeys),
+                                            ::testing::Values(Where::Empty, Where::AtEnd,
+                                                              Where::OverSelection)),
+                         refusedKeyName);
+
+// A form whose controls leave no free place: the words of a refusal go to a line at its foot,
+// which the form makes room for while they show, and gives back once the field is corrected.
+class CrammedForm : public ui::Form {
+public:
+    QList<QLineEdit*> boxes;
+    QLineEdit* field = nullptr;
+
+protected:
+    void createControls() override {
+        boxes.clear();
+        for (int row = 0; row < 10; ++row)
+            for (int column = 0; column < 4; ++column) {
+                auto* box = new QLineEdit(this);
+                box->setGeometry(column * 100, row * 24, 100, 24);
+                boxes.append(box);
+            }
+        field = boxes.at(21);
+        ui::holdDigits(field, 3);
+        setClientSizeTwips(400 * 15, 240 * 15);
+    }
+};
+
+// Shown as a window of its own and as a window of the frame.
+class RefusalWords : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!GetParam())
+            return;
+        area = new QMdiArea;
+        frame.setCentralWidget(area);
+        frame.resize(800, 600);
+        ui::setMdiAreaProvider([this] {
+            if (!frame.isVisible())
+                frame.show();
+            return area;
+        });
+    }
+    void TearDown() override { ui::setMdiAreaProvider(nullptr); }
+    veq::test::DialogScript dialogs;
+    QMainWindow frame;
+    QMdiArea* area = nullptr;
+};
+
+TEST_P(RefusalWords, GoToALineAtTheFootOfAFormWithNoFreePlace) {
+    CrammedForm form;
+    form.setMdiChild(GetParam());
+    form.Show();
+    const int designedHeight = form.height();
+    const int windowHeight = form.subWindow() ? form.subWindow()->height() : form.height();
+    veq::test::type(form.field, QStringLiteral("1x"));
+    ASSERT_EQ(veq::test::refusalShown(), ui::kDigitsOnlyMessage);
+    const auto* note = form.findChild<QLabel*>(QStringLiteral("veqRefusalNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_GE(note->geometry().top(), designedHeight);
+    EXPECT_LE(note->geometry().bottom(), form.height() - 1);
+    if (form.subWindow()) {
+        EXPECT_GT(form.subWindow()->height(), windowHeight);
+    }
+    for (QLineEdit* box : form.boxes)
+        EXPECT_FALSE(box->geometry().intersects(note->geometry()));
+
+    veq::test::type(form.field, QStringLiteral("2"));
+    EXPECT_EQ(veq::test::refusalShown(), QString());
+    EXPECT_EQ(form.height(), designedHeight);
+    if (form.subWindow()) {
+        EXPECT_EQ(form.subWindow()->height(), windowHeight);
+    }
+    form.Unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(AsItsOwnWindowAndInTheFrame, RefusalWords, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "InTheFrame" : "OwnWindow");
+                         });
+
 class ValueRulesFieldTest : public ::testing::Test {
 protected:
     void SetUp() override { form.Show(); }
@@ -350,6 +508,83 @@ protected:
     RulesForm form;
     veq::test::DialogScript dialogs;
 };
+
+// A text pasted or dropped into a one-line text of the statement leaves its blanks, tabs and line
+// breaks at both ends behind, and the box says so (and what else it lost inside).
+TEST_F(ValueRulesFieldTest, APastedTextLeavesTheBlanksAtItsEndsBehind) {
+    struct Paste {
+        const char* given;
+        QString said;
+    };
+    const Paste pastes[] = {
+        {"  BOMBA UM  ", ui::kTrimmedPasteMessage},
+        {"BOMBA\tUM\n",
+         ui::kDroppedCharactersMessage + QStringLiteral("\r\n") + ui::kTrimmedPasteMessage},
+    };
+    for (const Paste& paste : pastes)
+        for (const Entry how : {Entry::Paste, Entry::ShiftInsert, Entry::MenuPaste, Entry::Drop}) {
+            SCOPED_TRACE(veq::test::entryName(how));
+            form.text15->clear();
+            dialogs->expectMessage(paste.said, ui::Ok, ui::OkOnly + ui::Exclamation,
+                                   QStringLiteral("VEQ"));
+            enter(form.text15, QString::fromUtf8(paste.given), how);
+            veq::test::settle();
+            EXPECT_EQ(form.text15->text(), QStringLiteral("BOMBA UM"));
+            EXPECT_TRUE(dialogs->allShown());
+        }
+}
+
+// A telephone is kept as a number: a first digit 0 would be lost, so it is refused with words
+// however it comes, and the box stays as it was; a 0 further on is a digit as any other.
+TEST_F(ValueRulesFieldTest, ATelephoneRefusesALeadingZero) {
+    const QString words = QStringLiteral("Nenhum número começa com 0.");
+    form.telephone->refuseLeadingZero(words);
+    for (const Entry how : kEveryEntry) {
+        SCOPED_TRACE(veq::test::entryName(how));
+        form.telephone->setText(QString());
+        enter(form.telephone, QStringLiteral("012345678"), how);
+        if (how == Entry::Typed || how == Entry::AltLetters) {
+            // The zero refused, the digits typed after it are the number.
+            EXPECT_EQ(form.telephone->displayText(), QStringLiteral("12345-678_"));
+        } else {
+            EXPECT_EQ(form.telephone->displayText(), QStringLiteral("_____-____"));
+            EXPECT_EQ(veq::test::refusalShown(), words);
+        }
+    }
+    form.telephone->showRightAligned(QStringLiteral("12345678"));
+    veq::test::focus(form.telephone);
+    QTest::keyClick(form.telephone, Qt::Key_Home);
+    QTest::keyClick(form.telephone, Qt::Key_0);
+    EXPECT_EQ(form.telephone->displayText(), QStringLiteral("_1234-5678"));
+    EXPECT_EQ(veq::test::refusalShown(), words);
+
+    form.telephone->setText(QString());
+    veq::test::type(form.telephone, QStringLiteral("30"));
+    EXPECT_EQ(form.telephone->displayText(), QStringLiteral("30___-____"));
+}
+
+// Alt+O while Ok is shut was meant for Ok: it types no "o" into the field (nor tells why it
+// would refuse one); once Ok is open, it presses Ok.
+TEST_F(ValueRulesFieldTest, TheAcceleratorOfAShutButtonDoesNothingInTheField) {
+    for (const Kind kind : {Kind::Digits3, Kind::Quantity3And2, Kind::Date, Kind::Telephone,
+                            Kind::FilteredDigits, Kind::Text15}) {
+        QLineEdit* field = form.field(kind);
+        SCOPED_TRACE(static_cast<int>(kind));
+        veq::test::focus(field);
+        const QString shown = field->displayText();
+        QTest::keyClick(field, Qt::Key_O, Qt::AltModifier);
+        veq::test::settle();
+        EXPECT_EQ(field->displayText(), shown);
+        EXPECT_EQ(veq::test::refusalShown(), QString());
+    }
+    form.cmdOk->setEnabled(true);
+    QSignalSpy pressed(form.cmdOk, &QPushButton::clicked);
+    veq::test::focus(form.digits);
+    QTest::keyClick(form.digits, Qt::Key_O, Qt::AltModifier);
+    veq::test::settle();
+    EXPECT_EQ(pressed.size(), 1);
+    EXPECT_EQ(form.digits->text(), QString());
+}
 
 // A dead key then a digit arrives as one commit: it is refused whole, never half taken.
 TEST_F(ValueRulesFieldTest, ADeadKeyCommitIsRefusedWhole) {
@@ -415,7 +650,9 @@ TEST_F(ValueRulesFieldTest, AStoredValueBeyondTheRuleShowsWholeAndIsStillRuled) 
         form.digits->end(false);
         enter(form.digits, QStringLiteral("ab"), how);
         EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
-        EXPECT_EQ(veq::test::refusalShown(), ui::kDigitsOnlyMessage);
+        const bool keyByKey = how == Entry::Typed || how == Entry::AltLetters;
+        EXPECT_EQ(veq::test::refusalShown(),
+                  keyByKey ? ui::kDigitsOnlyMessage : ui::forWholeText(ui::kDigitsOnlyMessage));
         enter(form.digits, QStringLiteral("5"), how);
         EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
     }

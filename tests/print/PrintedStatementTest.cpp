@@ -68,20 +68,19 @@ const SectionLines kExpected[] = {
       "E-mail posto@teste.com.br", "CNPJ 12.345.678/0001-95", "CPF 987.654.321-01",
       "Inscrição Estadual 110042490114", "Inscrição Municipal 12345",
       "Atividade COMÉRCIO DE COMBUSTÍVEIS", "Código da Atividade 4731", "Microempresa Não",
-      "Data de Início das Atividades no Local 06/02/2002", "Latitude 22°45'30\"", "Longitude 47°15'30\"",
-      "Altitude 760 m", "Situação OK",
+      "Data de Início das Atividades no Local 06/02/2002", "Latitude 22°45'30\"",
+      "Longitude 47°15'30\"", "Altitude 760 m", "Situação OK",
       // the responsible person, of another state
       "Nome JOÃO DA SILVA", "RG 123456789 SSP - SP", "CPF/CNPJ 123.456.789-09",
-      "Endereço AV ATLANTICA, 1702", "Bairro COPACABANA", "CEP 22021-001",
-      "Município NITERÓI - RJ", "Telefone (021) 234-5678", "Fax (021) 98765-4321",
-      "E-mail joao@teste.com.br",
+      "Endereço AV ATLANTICA, 1702", "Bairro COPACABANA", "CEP 22021-001", "Município NITERÓI - RJ",
+      "Telefone (021) 234-5678", "Fax (021) 98765-4321", "E-mail joao@teste.com.br",
       // the contacts; the emergency e-mail was stored as the word Null
-      "Contato para assuntos de rotina ANA SOUZA", "Cargo GERENTE",
-      "Telefone (011) 3333-4444", "Fax (011) 3333-5555", "Celular (011) 98888-7777",
-      "E-mail ana@teste.com.br", "Contato para emergências CARLOS LIMA", "Cargo SUPERVISOR",
+      "Contato para assuntos de rotina ANA SOUZA", "Cargo GERENTE", "Telefone (011) 3333-4444",
+      "Fax (011) 3333-5555", "Celular (011) 98888-7777", "E-mail ana@teste.com.br",
+      "Contato para emergências CARLOS LIMA", "Cargo SUPERVISOR",
       // the emergency fax is empty: neither number nor area code
       "Telefone (019) 3333-6666 Fax Celular (019) 97777-6666",
-      "Pager 12345 E-mail Telefone para acionamento (011) 3333-8888"}},
+      "Pager 92345-6789 E-mail Telefone para acionamento (011) 3333-8888"}},
     {"rpt03_distrfornc",
      {"Distribuidora nº 1 Razão Social DISTRIBUIDORA PETRO SA Contato PEDRO "
       "Endereço AV BRASIL, 500 Bairro JARDIM CEP 13465-000 Município AMERICANA - SP "
@@ -89,14 +88,23 @@ const SectionLines kExpected[] = {
       "Fornecedor nº 2 Razão Social FORNECEDOR DE PEÇAS LTDA", "CEP 38010-000",
       "Município UBERABA - MG"}},
     {"rpt02_carct",
-     {"Tipo de Estabelecimento Vurez Revendedor", "Bandeira BANDEIRA X",
-      "Registro ANP 123456789", "Registro ANP anterior 87654321",
-      "Classificação (NBR 13.786) Classe 2", "Área do terreno 1.500,50 m²",
-      "Área construída 350,25 m²", "Área de atividade ao ar livre 800,00 m²",
-      "Funcionários administrativos 3", "Funcionários operacionais 12",
-      "Horário de funcionamento 06:00 às 22:30", "Horas por dia 16 h", "Dias por mês 30",
-      "Dias por ano 360", "Localização da atividade Zona Urbana",
-      "Data de Início das Atividades no Local 01/03/1995", "Data do Levantamento 25/12/2001",
+     {"Tipo de Estabelecimento Vurez Revendedor",
+      "Bandeira BANDEIRA X",
+      "Registro ANP 123456789",
+      "Registro ANP anterior 87654321",
+      "Classificação (NBR 13.786) Classe 2",
+      "Área do terreno 1.500,50 m²",
+      "Área construída 350,25 m²",
+      "Área de atividade ao ar livre 800,00 m²",
+      "Funcionários administrativos 3",
+      "Funcionários operacionais 12",
+      "Horário de funcionamento 06:00 às 22:30",
+      "Horas por dia 16 h",
+      "Dias por mês 30",
+      "Dias por ano 360",
+      "Localização da atividade Zona Urbana",
+      "Data de Início das Atividades no Local 01/03/1995",
+      "Data do Levantamento 25/12/2001",
       "Serviço Especificação Lavagem Simples/Completa Lava Rápido Pulverização Lubrificação "
       "Borracharia Auto Elétrico Loja de Auto Peças Estacionamento Bar/Lanchonete Garagem "
       "Loja de Conveniências Ducha Troca de Óleo Mecânico Restaurante Venda de GLP "
@@ -116,7 +124,8 @@ const SectionLines kExpected[] = {
       "Descarga Direta com Câmara de Contenção", "Alimentação por Gravidade"}},
     {"rpt06_tanqusubtrpropr",
      {"Tanque nº 5 Identificação TQ-S5", "Material Fibra de Vidro - Parede Dupla",
-      "Proprietário Outros", "Proprietário do tanque Razão Social LOCADORA DE TANQUES SA "
+      "Proprietário Outros",
+      "Proprietário do tanque Razão Social LOCADORA DE TANQUES SA "
       "Contato ROBERTO Endereço RUA DO PORTO, 12 Bairro CAIS CEP 11010-000 "
       "Município ARAÇATUBA - SP Telefone (013) 3221-5000 Fax (013) 3221-5001",
       "Material Polietileno de Alta Densidade", "Tanque nº 7", "Material Outros"}},
@@ -130,10 +139,10 @@ const SectionLines kExpected[] = {
       "Proteção contra corrosão Não Tipo de proteção Proprietário Distribuidora",
       "2 1 Aço Carbono Pressurizada"}},
     {"rpt10_bombasubtrpropr",
-     {"Bomba nº 3", "Válvula de retenção Bomba Submersa (Pressão) Filtro Filtro Separador de "
-                    "Água",
-      "3 1 Aço Inoxidável Sucção",
-      "Proprietário da bomba Razão Social BOMBAS EM COMODATO SA",
+     {"Bomba nº 3",
+      "Válvula de retenção Bomba Submersa (Pressão) Filtro Filtro Separador de "
+      "Água",
+      "3 1 Aço Inoxidável Sucção", "Proprietário da bomba Razão Social BOMBAS EM COMODATO SA",
       "Válvula de retenção Inexistente Filtro Filtro Coalescente", "4 1 Cobre Pressurizada"}},
     {"rpt12_contrestqusubtr",
      {"Régua Sim Hidráulico Sim Eletrônico Sim Pneumático Sim Magnético Sim Outros Sim "
@@ -149,9 +158,9 @@ const SectionLines kExpected[] = {
     {"rpt16_protccatdc",
      {"1 TQ-S1 Sim Anodo de Sacrifício Diária 01/10/2001",
       "2 TQ-S2 Sim Corrente Impressa Semanal 02/10/2001",
-      "3 TQ-S3 Não Outros FITA ANTICORROSIVA Quinzenal 03/10/2001",
-      "4 TQ-S4 Sim Primer Mensal", "5 TQ-S5 Sim Primer e Resina Epoxi Bimestral",
-      "6 TQ-S6 Sim Sem proteção Semestral", "7 TQ-S7 Sim Anodo de Sacrifício Anual"}},
+      "3 TQ-S3 Não Outros FITA ANTICORROSIVA Quinzenal 03/10/2001", "4 TQ-S4 Sim Primer Mensal",
+      "5 TQ-S5 Sim Primer e Resina Epoxi Bimestral", "6 TQ-S6 Sim Sem proteção Semestral",
+      "7 TQ-S7 Sim Anodo de Sacrifício Anual"}},
     {"rpt30_monitambntsubtr",
      {"Tipo de monitoramento Equipamento Nº do equipamento Descrição Sensor Intersticial "
       "Tanque 1",
@@ -223,10 +232,12 @@ const SectionLines kExpected[] = {
       "Interligadas ao S.A.O. Sim Demais Áreas c/ Canaletas de Drenagem Não "
       "Interligadas ao S.A.O. Não",
       // the unloading area has no "S/Pavimento" box
-      "Área de Descarga Concreto Sim", "Área de Descarga c/ Canaletas de Drenagem Sim "
-                                       "Interligadas ao S.A.O. Não",
-      "Lavagem de Veículos", "Coleta de Águas Servidas Sim Caixa de Retenção de Sólidos Sim "
-                             "Interligadas ao S.A.O. Sim S.A.O. Próprio Não S.A.O. da Pista Sim",
+      "Área de Descarga Concreto Sim",
+      "Área de Descarga c/ Canaletas de Drenagem Sim "
+      "Interligadas ao S.A.O. Não",
+      "Lavagem de Veículos",
+      "Coleta de Águas Servidas Sim Caixa de Retenção de Sólidos Sim "
+      "Interligadas ao S.A.O. Sim S.A.O. Próprio Não S.A.O. da Pista Sim",
       "Troca de Óleo S/Pavimento Não Concreto Não Asfalto Sim Blocrete Não "
       "Paralelepípedo Sim Outros Não"}},
     {"rpt27_inforutilzagua",
@@ -247,25 +258,26 @@ const SectionLines kExpected[] = {
       "Óleo Queimado 101,00 kg/mês Tanque de Óleo Usado Rerrefino",
       "Estopa 105,00 kg/mês Sacos Plásticos Aterro Sanitário"}},
     {"rpt32_emissatmosféricas",
-     {"Fonte de emissão Descrição Dispositivo de controle",
-      "Bico de Abastecimento DISPOSITIVO 2", "Braço de Carregamento DISPOSITIVO 3",
-      "Outros CALDEIRA DISPOSITIVO 5", "Respiro DISPOSITIVO 1", "Tubo de Descarga DISPOSITIVO 4"}},
+     {"Fonte de emissão Descrição Dispositivo de controle", "Bico de Abastecimento DISPOSITIVO 2",
+      "Braço de Carregamento DISPOSITIVO 3", "Outros CALDEIRA DISPOSITIVO 5",
+      "Respiro DISPOSITIVO 1", "Tubo de Descarga DISPOSITIVO 4"}},
     {"rpt35_ruidos",
      {"Equipamento Quantidade Início Término Medidas de controle",
       "Aspirador 2 08:00 18:00 Adequação de Lay-out e Isolamento Acústico",
       "Gerador 2 08:00 18:00 Outras", "Compressor para GNV 2 08:00 18:00 Isolamento Acústico e",
-      "Outros - LAVADORA 2 08:00 18:00", "Ventilador para secagem de veículos 2 08:00 18:00 "
-                                         "Nenhuma"}},
+      "Outros - LAVADORA 2 08:00 18:00",
+      "Ventilador para secagem de veículos 2 08:00 18:00 "
+      "Nenhuma"}},
     {"rpt33_prevnacidn",
      {"Aprovação pelo Corpo de Bombeiros 15/08/2000", "Nº do Auto de Vistoria 4455",
       "Validade do Auto de Vistoria 15/08/2003", "Equipe de atendimento a emergências Sim",
       "Equipe própria Não", "Equipe terceirizada Sim", "Equipe da companhia distribuidora Não",
       "Empresa terceirizada BRIGADA SEGURA LTDA", "Contato MARCOS", "Cargo COORDENADOR",
-      "Telefone (011) 3111-2222", "Celular (011) 99111-2222", "Pager 777",
+      "Telefone (011) 3111-2222", "Celular (011) 99111-2222", "Pager 3456-7890",
       "Telefone para acionamento (011) 193"}},
     {"rpt34_entrega",
-     {"Nome MARIA OLIVEIRA", "Cargo SÓCIA", "RG 223334445", "Anexos Sim",
-      "Quantidade de anexos 3", "MARIA OLIVEIRA - SÓCIA"}},
+     {"Nome MARIA OLIVEIRA", "Cargo SÓCIA", "RG 223334445", "Anexos Sim", "Quantidade de anexos 3",
+      "MARIA OLIVEIRA - SÓCIA"}},
 };
 
 const print::Section& sectionNamed(const char* variable) {

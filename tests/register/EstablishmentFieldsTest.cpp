@@ -101,7 +101,7 @@ TEST_F(EstablishmentFieldsTest, PastesTheBoxesCannotHoldWholeAreRefusedWhole) {
         {"CEP", [](frmVEQCadast& f) { return f.txtCCEP; }, "013101001234",
          ui::tooManyDigitsMessage(8, false)},
         {"telephone", [](frmVEQCadast& f) { return f.txtntelfnemprs; }, "3333-44O4",
-         ui::kDigitsOnlyMessage},
+         ui::forWholeText(ui::kDigitsOnlyMessage)},
         {"fax", [](frmVEQCadast& f) { return f.txtNFAX; }, "123456789012",
          ui::tooManyDigitsMessage(9, false)},
         {"flag", [](frmVEQCadast& f) { return f.txtDBANDR; },
@@ -226,7 +226,9 @@ TEST_F(EstablishmentFieldsTest, CnpjTakesOnlyDigitsAndShowsPunctuated) {
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
         paste(f.txtcCnpj, QStringLiteral("x333/0001-81"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
-        EXPECT_EQ(test::refusalShown(), ui::kDigitsOnlyMessage);
+        EXPECT_EQ(test::refusalShown(),
+                  QStringLiteral("Este campo aceita apenas números. Os caracteres não foram "
+                                 "aceitos."));
         paste(f.txtcCnpj, QStringLiteral("333/0001-81999"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
         EXPECT_EQ(test::refusalShown(), ui::tooManyDigitsMessage(14, false));

@@ -2,18 +2,25 @@
 #include "ScreensFixture.h"
 
 #include "forms/EntryForm.h"
+#include "forms/SingleRecordForm.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/HelpWindow.h"
+#include "platform/ui/ValueRules.h"
 #include "shell/F1_TelaPrincipal.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -117,6 +124,80 @@ TEST_F(Screens, WithTheFullStatementEveryScreenShowsItsCodesWhole) {
     forEachRegisterScreen(look);
     forEachMainScreenPanel(look);
     EXPECT_GE(seen.size(), 29u + 3u + 8u);
+}
+
+// Provokes a refusal in the field as the operator would: a letter typed into a field with a rule
+// (numbers, masks), a text longer than the field pasted into a text of limited length. The words
+// shown, empty when the field refuses neither.
+QString provokeRefusal(QLineEdit* field) {
+    focus(field);
+    QTest::keyClick(field, Qt::Key_End);
+    if (ui::hasValueRule(field)) {
+        QTest::keyClick(field, Qt::Key_X);
+    } else if (field->maxLength() < 32767) {
+        QGuiApplication::clipboard()->setText(QString(field->maxLength() + 1, u'X'));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+    settle();
+    return ui::shownRefusal();
+}
+
+// The other controls the words of a refusal in `field` cover on `screen`.
+QStringList controlsCovered(QWidget& screen, QLineEdit* field) {
+    const auto* note = screen.findChild<QLabel*>(QStringLiteral("veqRefusalNote"));
+    if (!note || !note->isVisible())
+        return {QStringLiteral("(no words shown)")};
+    const QRect words(note->mapTo(&screen, QPoint(0, 0)), note->size());
+    QStringList covered;
+    for (QWidget* other : screen.findChildren<QWidget*>()) {
+        if (other == note || other == field || other->isWindow() || !other->isVisible() ||
+            other->focusPolicy() == Qt::NoFocus || other->isAncestorOf(field) ||
+            field->isAncestorOf(other))
+            continue;
+        if (QRect(other->mapTo(&screen, QPoint(0, 0)), other->size()).intersects(words))
+            covered << other->objectName() + u' ' +
+                           QString::fromLatin1(other->metaObject()->className());
+    }
+    return covered;
+}
+
+// Wherever a field's refusal shows its words, at 1024×768, they cover no other control: beside
+// the field where there is room, else in the nearest free place of the form, else on a line at
+// its foot.
+TEST_F(Screens, TheWordsOfARefusalCoverNoOtherControl) {
+    dialogs->answerEveryMessage();
+    QStringList fieldsSeen;
+    const auto look = [&](const QString& name, QWidget& screen) {
+        // A record form opens its fields with Alterar; Cancelar gives them back unchanged.
+        auto* record = dynamic_cast<forms::SingleRecordForm*>(&screen);
+        const bool unlocked = record && record->cmdAlterar && record->cmdAlterar->isEnabled() &&
+                              record->cmdAlterar->isVisible();
+        if (unlocked)
+            click(record->cmdAlterar);
+        for (QLineEdit* field : screen.findChildren<QLineEdit*>()) {
+            if (!field->isVisible() || !field->isEnabled() || field->isReadOnly() ||
+                qobject_cast<QComboBox*>(field->parentWidget()))
+                continue;
+            // A field whose neighbour's leave check keeps the focus cannot be typed into.
+            if (provokeRefusal(field).isEmpty() || !field->hasFocus())
+                continue;
+            const QRect at(field->mapTo(&screen, QPoint(0, 0)), field->size());
+            const QString fieldName =
+                name + u'.' +
+                (field->objectName().isEmpty() ? QStringLiteral("(%1,%2)").arg(at.x()).arg(at.y())
+                                               : field->objectName());
+            fieldsSeen << fieldName;
+            const QStringList covered = controlsCovered(screen, field);
+            EXPECT_TRUE(covered.isEmpty()) << fieldName.toStdString() << " covers "
+                                           << covered.join(QStringLiteral(", ")).toStdString();
+        }
+        if (unlocked && record->cmdCancelar && record->cmdCancelar->isEnabled())
+            click(record->cmdCancelar);
+    };
+    forEachChainScreen(look, true);
+    forEachRegisterScreen(look);
+    EXPECT_TRUE(fieldsSeen.contains(QStringLiteral("frmVurez.txtQAREACONST")))
+        << fieldsSeen.join(QStringLiteral(" ")).toStdString();
 }
 
 // The manual has a part for every screen, where F1 opens it.

@@ -5,7 +5,9 @@
 #include "platform/ui/TextRules.h"
 #include "common/ui/StatementRows.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,7 +17,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 
 namespace veq::test {
@@ -260,6 +264,115 @@ TEST_F(Suggestions, WithoutStatementsOnlyTheMessageIsShown) {
 }
 
 // Export panel.
+
+class ExportPanel : public ShellFixture {
+protected:
+    void open() {
+        addStatement(100, 5, QStringLiteral("POSTO B"), 1);
+        ASSERT_TRUE(load());
+        clickLabel(screen->lblGerco);
+        chooseRow(screen->fgrVEQ, 0);
+        QTest::mouseClick(screen->Command2, Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(screen->Picture6->isVisible());
+    }
+
+    // A key typed as the operator types it: an open pop-up (a completion list) has the
+    // keyboard, else the focused control.
+    static void typeKey(Qt::Key key, const QString& text = {}) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target)
+            target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::sendKeyEvent(QTest::Click, target, key, text, Qt::NoModifier);
+        settle();
+    }
+    static void typeText(const QString& text) {
+        for (const QChar ch : text)
+            typeKey(static_cast<Qt::Key>(ch.toUpper().unicode()), QString(ch));
+    }
+};
+
+// Letters typed into the folder box (it only shows the folder) reach none of the main screen's
+// own keys: no screen opens and the program goes on.
+TEST_F(ExportPanel, LettersTypedIntoTheFolderBoxDoNothing) {
+    open();
+    const QString folder = screen->Dir1->text();
+    QSignalSpy ended(screen.get(), &shell::F1_TelaPrincipal::programEnded);
+    QTest::mouseClick(screen->Dir1, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(screen->Dir1->hasFocus());
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        SCOPED_TRACE(letter);
+        QTest::keyClick(screen->Dir1, letter);
+        QTest::keyClick(screen->Dir1, letter, Qt::ShiftModifier);
+        settle();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(ended.count(), 0);
+        EXPECT_TRUE(screen->isVisible());
+        EXPECT_TRUE(screen->Picture6->isVisible());
+        EXPECT_EQ(screen->Dir1->text(), folder);
+    }
+    // The box still lets its text be copied.
+    QTest::keyClick(screen->Dir1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(screen->Dir1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), folder);
+}
+
+// The folder chooser takes a path typed into it as any chooser does: its completion list gets
+// the keys typed while it is open, Esc closes the list alone, and Enter chooses the folder.
+TEST_F(ExportPanel, TheFolderChooserTakesAPathTypedIntoIt) {
+    open();
+    QTemporaryDir base;
+    ASSERT_TRUE(QDir(base.path()).mkpath(QStringLiteral("saida/sub")));
+    ASSERT_TRUE(QDir(base.path()).mkpath(QStringLiteral("saidas")));
+    const QString wanted = QDir(base.path()).filePath(QStringLiteral("saida"));
+
+    QString typed;
+    bool listShown = false;
+    bool listClosedByEsc = false;
+    bool chooserOpenAfterEsc = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!chooser || !chooser->isVisible())
+            return;
+        poll.stop();
+        // The window manager activates the box it shows.
+        QApplication::setActiveWindow(chooser);
+        settle();
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!box) {
+            ADD_FAILURE() << "the chooser opens with no box to type in";
+            chooser->reject();
+            return;
+        }
+        box->selectAll();
+        typeText(base.path() + QStringLiteral("/sai"));
+        listShown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+        typeText(QStringLiteral("da"));
+        typed = box->text();
+        if (QApplication::activePopupWidget()) {
+            typeKey(Qt::Key_Escape);
+            listClosedByEsc = QApplication::activePopupWidget() == nullptr;
+        }
+        chooserOpenAfterEsc = chooser->isVisible();
+        typeKey(Qt::Key_Return);
+        if (chooser->isVisible())
+            chooser->reject();
+    });
+    poll.start();
+    dialogs->expectRealFolderChooser();
+    QTest::mouseClick(screen->cmdPasta, Qt::LeftButton);
+    settle();
+
+    EXPECT_EQ(typed.toStdString(), wanted.toStdString());
+    EXPECT_TRUE(listShown);
+    EXPECT_TRUE(listClosedByEsc);
+    EXPECT_TRUE(chooserOpenAfterEsc);
+    EXPECT_EQ(screen->Dir1->text().toStdString(), wanted.toStdString());
+}
 
 TEST_F(Panels, TheConfirmedRowsKeyIsTheStatementExported) {
     addStatement(100, 5, QStringLiteral("POSTO B"), 1);

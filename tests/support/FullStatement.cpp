@@ -78,7 +78,7 @@ void establishment(const StatementRows& f) {
                                {"NTELFNEMERG", 33336666},
                                {"DEMAILEMERG", "Null"},
                                {"NCELLREMERG", 977776666},
-                               {"NPAGEREMERG", 12345},
+                               {"NPAGEREMERG", 923456789},
                                {"NDDDACINM", 11},
                                {"NTELFNACINM", 33338888}});
     f.insert("TB_POSTODISTRFORNC", {{"NIDENT", 1},
@@ -448,7 +448,7 @@ void environment(const StatementRows& f) {
                                     {"NDDD", 11},
                                     {"NTELFN", 31112222},
                                     {"NCELLR", 991112222},
-                                    {"NPAGER", 777},
+                                    {"NPAGER", 34567890},
                                     {"NDDDACINM", 11},
                                     {"NTELFNACINM", 193}});
     f.insert("TB_POSTOENTRG", {{"DNOME", "MARIA OLIVEIRA"},

@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include "platform/ui/QtDialogs.h"
+
 #include <gtest/gtest.h>
 
 namespace veq::test {
@@ -50,9 +52,17 @@ ScriptedDialogs& ScriptedDialogs::expectFolder(const QString& answer) {
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::expectRealFolderChooser() {
+    expectFolder({});
+    expected_.back().realChooser = true;
+    return *this;
+}
+
 std::optional<ScriptedDialogs::Expected>
 ScriptedDialogs::take(Shown::Kind kind, const QString& prompt, int style, const QString& title) {
     if (expected_.empty()) {
+        if (anyMessage_ && kind == Shown::Kind::Message)
+            return std::nullopt;
         ADD_FAILURE() << "unexpected " << kindName(kind) << ": \"" << prompt.toStdString()
                       << "\" titled \"" << title.toStdString() << "\"";
         return std::nullopt;
@@ -129,9 +139,11 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, c
     return next ? next->text : QString();
 }
 
-QString ScriptedDialogs::chooseFolder(const QString& caption, const QString&) {
+QString ScriptedDialogs::chooseFolder(const QString& caption, const QString& startFolder) {
     shown_.push_back({Shown::Kind::Folder, caption, 0, {}, false});
     auto next = take(Shown::Kind::Folder, caption, 0, {});
+    if (next && next->realChooser)
+        return ui::QtDialogs().chooseFolder(caption, startFolder);
     return next ? next->text : QString();
 }
 

@@ -41,6 +41,16 @@ public:
     ScriptedDialogs& expectInput(const QString& prompt, const QString& answer,
                                  std::optional<QString> title = std::nullopt);
     ScriptedDialogs& expectFolder(const QString& answer);
+    // Expect the program's real folder chooser, shown as the operator sees it (the test drives
+    // it with keys while it is up).
+    ScriptedDialogs& expectRealFolderChooser();
+    // From now on, a message box nobody expected is answered as an unscripted one is (its
+    // cancelling button) without failing the test: for tests that walk every field of every
+    // form and look at something else than the boxes (a field's leave check may speak).
+    ScriptedDialogs& answerEveryMessage() {
+        anyMessage_ = true;
+        return *this;
+    }
     // Runs `look` when the box last expected is shown, before it is answered: to check the
     // screen behind it.
     ScriptedDialogs& whileShown(std::function<void()> look);
@@ -70,6 +80,7 @@ private:
         QString text;
         std::optional<QString> list;
         std::function<void()> whileShown;
+        bool realChooser = false;
     };
     std::optional<Expected> take(Shown::Kind kind, const QString& prompt, int style,
                                  const QString& title);
@@ -77,6 +88,7 @@ private:
 
     std::deque<Expected> expected_;
     std::vector<Shown> shown_;
+    bool anyMessage_ = false;
 };
 
 // Installs a fresh scripted service for the lifetime of the object and checks it at the end.

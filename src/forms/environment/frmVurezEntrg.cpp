@@ -48,6 +48,9 @@ void frmVurezEntrg::createBody() {
     txtDCARGO = text(u"DCARGO", 1500, 720, 7000);
     label(QStringLiteral("RG :"), 240, 1140, 1200);
     txtNRG = text(u"NRG", 1500, 1140, 1800);
+    // The same identity document as the responsible person's: written with its punctuation
+    // ("12.345.678-9"), it is taken as its digits.
+    holdDocumentColumn(txtNRG, u"TB_POSTOENTRG", u"NRG");
     label(QStringLiteral("Anexos"), 240, 1620, 1200);
     auto* anexos = new QWidget(fra3);
     ui::setGeometryTwips(anexos, 1500, 1590, 2000, 345);

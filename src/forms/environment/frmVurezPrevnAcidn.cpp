@@ -87,6 +87,8 @@ void frmVurezPrevnAcidn::createBody() {
     };
     auto mask = [](const QString& m, QWidget* parent, double left, double top, double width) {
         auto* box = new ui::MaskEdBox(m, parent);
+        if (m == common::kTelefoneMask)
+            box->refuseLeadingZero(common::kTelefoneLeadingZeroMessage);
         ui::setGeometryTwips(box, left, top, width, 285);
         return box;
     };

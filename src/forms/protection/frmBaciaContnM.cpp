@@ -339,7 +339,8 @@ void frmBaciaContnM::Alterar_Bacia() {
 }
 
 void frmBaciaContnM::Incluir_BaciaResrv() {
-    if (!Consistir_BaciaResrv())
+    // The leave checks again: a field may never have been left for a control that checks.
+    if (!Consistir_BaciaResrv() || !ui::recheckFields(this))
         return;
     const auto& s = common::state();
     {

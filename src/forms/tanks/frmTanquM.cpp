@@ -744,7 +744,9 @@ void frmTanquM::startCompartmentEntry() {
 }
 
 void frmTanquM::Incluir_Compartimento() {
-    if (!Consistir_Compartimento())
+    // The leave checks again, as for the tank: a field may never have been left for a control
+    // that checks, and a held value beyond its rule is never saved.
+    if (!Consistir_Compartimento() || !ui::recheckFields(this))
         return;
     const auto& s = common::state();
     // A refused compartment leaves the saved tank, the counter and the entries as they are.
@@ -767,7 +769,9 @@ void frmTanquM::Incluir_Compartimento() {
 }
 
 void frmTanquM::Alterar_Compartimento() {
-    if (!Consistir_Compartimento())
+    // The leave checks again, as for the tank: a field may never have been left for a control
+    // that checks, and a held value beyond its rule is never saved.
+    if (!Consistir_Compartimento() || !ui::recheckFields(this))
         return;
     const auto& s = common::state();
     if (!saveCompartment(

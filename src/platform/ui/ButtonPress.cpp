@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShortcutEvent>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace veq::ui {
 
@@ -84,6 +85,23 @@ Form* focusedForm() {
     return focus ? formOf(focus) : nullptr;
 }
 
+// Alt with the letter of a button of the form that is shut now (Ok before anything changed):
+// the operator meant the button, so the key does nothing rather than type the letter into the
+// field that has the focus.
+bool isShutAccelerator(const QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return false;
+    Form* form = focusedForm();
+    if (!form)
+        return false;
+    const QKeySequence key(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+    const auto buttons = form->findChildren<QAbstractButton*>();
+    return std::any_of(buttons.begin(), buttons.end(), [&](QAbstractButton* button) {
+        return button->shortcut() == key && !button->isEnabled() && button->isVisibleTo(form) &&
+               formOf(button) == form;
+    });
+}
+
 class PressRouter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -122,6 +140,8 @@ private:
     static bool keyPress(QObject* watched, QKeyEvent* event) {
         if (QApplication::activePopupWidget() || watched != QApplication::focusWidget())
             return false;
+        if (isShutAccelerator(event))
+            return true;
         if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
             return false;
         Form* form = focusedForm();

@@ -13,6 +13,8 @@
 //     setCancelButtons()): it presses that button while it is enabled and shown. With a
 //     drop-down list open, Esc only closes the list;
 //   - any shortcut a form adds itself: connect it to pressButton().
+// The accelerator of a button that is shut (disabled) does nothing: it types no letter into the
+// field that has the focus.
 // The routing is installed for the whole program by the first Form made.
 
 #include <initializer_list>

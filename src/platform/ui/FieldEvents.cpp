@@ -32,6 +32,7 @@ namespace {
 
 const char* const kCausesValidation = "veqCausesValidation";
 const char* const kShowsFromStart = "veqShowsFromStart";
+const char* const kOperatorEdited = "veqOperatorEdited";
 
 // True while a leave is being handled: focus moves made meanwhile are not leaves.
 bool leaveInProgress = false;
@@ -260,7 +261,8 @@ public:
         for (const QChar ch : held) {
             const int key = filter(ch.unicode());
             if (key == 0) {
-                tellRefused(field_, refusedCharacterMessage(ch));
+                const QString refusal = refusedCharacterMessage(ch);
+                tellRefused(field_, held.size() > 1 ? forWholeText(refusal) : refusal);
                 return std::nullopt;
             }
             if (key == 8)
@@ -271,12 +273,18 @@ public:
         return typed;
     }
 
-    void pasteFiltered(const QString& text) {
+    // `pasted`: the text came from the clipboard (not one character typed with Alt held).
+    void pasteFiltered(const QString& text, bool pasted = true) {
         QLineEdit* edit = textEditorOf(field_);
         if (!edit || edit->isReadOnly())
             return;
-        if (const auto typed = filtered(text); typed && !typed->isEmpty())
+        bool trimmed = false;
+        const QString offered = pasted ? pastedIntoLine(field_, text, &trimmed) : text;
+        if (const auto typed = filtered(offered); typed && !typed->isEmpty()) {
             edit->insert(*typed);
+            if (trimmed)
+                tellTrimmedPaste();
+        }
     }
 
 protected:
@@ -336,7 +344,7 @@ private:
         const QString text = event->text();
         if (!textEditorOf(field_) || text.size() != 1 || text.at(0).unicode() < 32)
             return false;
-        pasteFiltered(text);
+        pasteFiltered(text, false);
         return true;
     }
 
@@ -362,9 +370,13 @@ private:
         if (keyPress_.empty() || !edit || hasValueRule(field_) || edit->isReadOnly() ||
             !event->mimeData() || !event->mimeData()->hasText())
             return false;
-        if (const auto typed = filtered(event->mimeData()->text()); typed && !typed->isEmpty()) {
+        bool trimmed = false;
+        const QString offered = pastedIntoLine(field_, event->mimeData()->text(), &trimmed);
+        if (const auto typed = filtered(offered); typed && !typed->isEmpty()) {
             edit->setCursorPosition(edit->cursorPositionAt(event->position().toPoint()));
             edit->insert(*typed);
+            if (trimmed)
+                tellTrimmedPaste();
         }
         event->acceptProposedAction();
         return true;
@@ -555,6 +567,8 @@ protected:
         case QEvent::Wheel:
             return refusesWheel(watched);
         case QEvent::KeyPress:
+            return behindModal(watched) ||
+                   typedIntoReadOnly(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
@@ -588,10 +602,27 @@ private:
         return !hasFocus || (refusedLeave && scopeOf(refusedLeave) == scopeOf(combo));
     }
 
+    // The box on top owns its own pop-ups too (a completion list, a menu, a list's drop-down):
+    // they are windows of their own, with no parent in the box, and the open one has the keys.
     static bool behindModal(QObject* watched) {
         auto* widget = qobject_cast<QWidget*>(watched);
         QWidget* modal = QApplication::activeModalWidget();
-        return widget && modal && modal->isVisible() && !isPartOf(widget, modal);
+        if (!widget || !modal || !modal->isVisible() || isPartOf(widget, modal))
+            return false;
+        QWidget* popup = QApplication::activePopupWidget();
+        return !popup || widget->window() != popup;
+    }
+
+    // A character typed into a box that only shows a text (read-only) types nothing there; Qt
+    // would pass it on to the window behind, whose own keys (a letter opening a screen, or
+    // ending the program) the operator never meant.
+    static bool typedIntoReadOnly(QObject* watched, const QKeyEvent* event) {
+        const auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box || !box->isReadOnly())
+            return false;
+        const QString text = event->text();
+        return !text.isEmpty() && text.at(0).isPrint() &&
+               !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     }
 
     static void polish(QObject* watched) {
@@ -600,8 +631,15 @@ private:
             edit->setProperty(kShowsFromStart, true);
             // A text the program puts in (a stored record loaded) shows from its start; an edit
             // (setText leaves the box unmodified, typing and pasting modify it) keeps its caret.
+            // A rule that mends the operator's edit (a document's punctuation taken out) sets
+            // the text anew, unmodified: it is still the operator's edit, announced as edited
+            // just before it changes.
+            connect(edit, &QLineEdit::textEdited, edit,
+                    [edit] { edit->setProperty(kOperatorEdited, true); });
             connect(edit, &QLineEdit::textChanged, edit, [edit] {
-                if (!edit->isModified())
+                const bool edited = edit->property(kOperatorEdited).toBool();
+                edit->setProperty(kOperatorEdited, false);
+                if (!edited && !edit->isModified())
                     showStart(edit);
             });
             showStart(edit);

@@ -91,11 +91,13 @@ bool recheckFields(QWidget* form);
 
 // Installs, once per application, the guards every form's fields have: a drop-down list turns
 // by the wheel only while it has the focus and no field's leave stands refused; keys typed
-// while a modal box is up never reach a window behind it; a plain text box (not a masked box)
-// the operator is not in shows its text from the start, after the program sets the text and
-// when the operator leaves the box (its leave accepted; a message box or another program
-// taking the keyboard is no leave). Entering the box again is Qt's: Tab selects the text, a
-// click puts the caret where it was clicked. Every Form installs them.
+// while a modal box is up never reach a window behind it (the box's own pop-ups, a completion
+// list or a menu, have them); a character typed into a read-only box goes nowhere (never to
+// the window behind it); a plain text box (not a masked box) the operator is not in shows its
+// text from the start, after the program sets the text and when the operator leaves the box
+// (its leave accepted; a message box or another program taking the keyboard is no leave). Entering
+// the box again is Qt's: Tab selects the text, a click puts the caret where it was clicked. Every
+// Form installs them.
 void installFieldGuards();
 
 // Feeds a text into a field as if each character were typed, through its KeyPress handlers

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QSet>
 #include <QShortcut>
+#include <algorithm>
 #include <map>
 
 namespace veq::ui {
@@ -334,7 +335,24 @@ void Form::setClientSizeTwips(double width, double height) {
 }
 
 QSize Form::sizeHint() const {
-    return clientSize_.isValid() ? clientSize_ : QWidget::sizeHint();
+    return clientSize_.isValid() ? clientSize_ + QSize(0, statusLineHeight_) : QWidget::sizeHint();
+}
+
+QRect Form::reserveStatusLine(int height) {
+    const int designed =
+        clientSize_.isValid() ? clientSize_.height() : this->height() - statusLineHeight_;
+    if (height != statusLineHeight_) {
+        statusLineHeight_ = std::max(height, 0);
+        const QSize size(width(), designed + statusLineHeight_);
+        // A window of its own is held at its size: it is held at the new one.
+        if (isWindow() && minimumSize() == maximumSize())
+            setFixedSize(size);
+        else
+            resize(size);
+        if (sub_)
+            sub_->adjustSize();
+    }
+    return statusLineHeight_ > 0 ? QRect(0, designed, width(), statusLineHeight_) : QRect();
 }
 
 QSizeF Form::sizeTwips() const {

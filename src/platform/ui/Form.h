@@ -157,6 +157,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // A line at the foot of the form, below its designed area, for words that find no free
+    // place beside their field (ValueRules.h tellRefused): the form grows by `height` pixels
+    // while it is reserved, so the words cover none of its controls; 0 gives the room back.
+    // The line's place, in the form's coordinates (empty while none is reserved).
+    QRect reserveStatusLine(int height);
+
 signals:
     void loaded();
     void unloaded();
@@ -193,6 +199,7 @@ private:
     bool unloading_ = false;
     bool mdiChild_ = false;
     QSize clientSize_;
+    int statusLineHeight_ = 0;
     std::optional<QPointF> pendingPosition_;
     QPointer<QMdiSubWindow> sub_;
     QObject* subGuard_ = nullptr;

@@ -78,7 +78,8 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
         } else if (ch == kPrompt) {
             digits += kPrompt; // an unfilled place, copied from a box as it shows
         } else if (ch == QLatin1Char('#') || !mask_.contains(ch)) {
-            tellRefused(this, kDigitsOnlyMessage);
+            tellRefused(this,
+                        text.size() > 1 ? forWholeText(kDigitsOnlyMessage) : kDigitsOnlyMessage);
             return false;
         }
     }
@@ -99,9 +100,23 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
         }
         shown[place++] = digit;
     }
+    if (beginsWithRefusedZero(shown)) {
+        tellRefused(this, leadingZeroWords_);
+        return false;
+    }
     showPlaces(shown, place);
     emit textEdited(QLineEdit::text());
     return true;
+}
+
+// Whether the box, showing `shown`, would hold a number beginning with a zero it refuses.
+bool MaskEdBox::beginsWithRefusedZero(const QString& shown) const {
+    if (leadingZeroWords_.isEmpty())
+        return false;
+    for (int i = 0; i < mask_.size() && i < shown.size(); ++i)
+        if (mask_.at(i) == QLatin1Char('#') && shown.at(i).isDigit())
+            return shown.at(i) == QLatin1Char('0');
+    return false;
 }
 
 // Puts `shown` (the mask's text, "_" in unfilled places) in the box, the caret at `caret`,
@@ -146,9 +161,36 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (!mask_.isEmpty() && refusedOverSelection(event)) {
+        event->accept();
+        return;
+    }
+    const QString before = displayText();
+    const int caret = cursorPosition();
     offered(event->text());
     QLineEdit::keyPressEvent(event);
     offered_.clear();
+    if (beginsWithRefusedZero(displayText()) && !beginsWithRefusedZero(before)) {
+        showPlaces(before, caret);
+        tellRefused(this, leadingZeroWords_);
+    }
+}
+
+// Qt blanks a selection before it tries the key typed over it: a key the mask cannot take there
+// (a letter, or a literal that fills no place) would erase the selection and put nothing in.
+// It leaves the box as it was instead, the letter refused with words.
+bool MaskEdBox::refusedOverSelection(const QKeyEvent* event) {
+    const QString text = event->text();
+    if (!hasSelectedText() || isReadOnly() || text.size() != 1 || !text.at(0).isPrint() ||
+        text.at(0).isSpace() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QChar ch = text.at(0);
+    if (ch.isDigit() && ch.unicode() < 128)
+        return false;
+    if (ch == QLatin1Char('#') || !mask_.contains(ch))
+        tellRefused(this, kDigitsOnlyMessage);
+    return true;
 }
 
 void MaskEdBox::inputMethodEvent(QInputMethodEvent* event) {

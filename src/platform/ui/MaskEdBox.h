@@ -18,7 +18,8 @@
 // Typing is the QLineEdit's masked editing: only digits go into "#" places, the cursor skips the
 // literals. The mask is the box's rule (ValueRules.h): a character it cannot take (a letter) is
 // refused aloud, and so is a digit with no place left; a literal typed over its place passes
-// quietly. A text given at once (Ctrl+V, Shift+Insert, Colar of the context menu, the middle
+// quietly. A key the mask cannot take typed over a selection leaves the selection as it was. A
+// text given at once (Ctrl+V, Shift+Insert, Colar of the context menu, the middle
 // button, a drop, an input method's commit) goes in whole, its digits filling the places from
 // the caret, or is refused whole with the same words when it holds a character the mask cannot
 // take or more digits than places left: never filtered nor cut. A click into a blank box puts
@@ -46,6 +47,10 @@ public:
     // "#####-####"); digits more than the places are shown as setText does.
     void showRightAligned(const QString& digits);
 
+    // A number kept as a number (a telephone) loses a leading zero: the box refuses a first
+    // digit 0, however it comes, with these words.
+    void refuseLeadingZero(const QString& words) { leadingZeroWords_ = words; }
+
     // True when every "#" place holds a digit.
     bool isComplete() const;
     // True when no "#" place holds a digit.
@@ -64,12 +69,15 @@ protected:
 private:
     void offered(const QString& text);
     void rejected();
+    bool refusedOverSelection(const QKeyEvent* event);
     int placeCount() const;
     bool insertWhole(const QString& offered, int at, bool replaceSelection);
     void showPlaces(const QString& shown, int caret);
+    bool beginsWithRefusedZero(const QString& shown) const;
 
     QString mask_;
     QString offered_; // what the running edit tried to put in
+    QString leadingZeroWords_;
 };
 
 // The Qt input mask for a mask of "#" and literals (literals escaped where Qt gives them a

@@ -10,9 +10,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QTextCursor>
 #include <QTimer>
 #include <QValidator>
+
+#include <utility>
 
 namespace veq::ui {
 
@@ -101,16 +104,52 @@ protected:
 
 } // namespace
 
+namespace {
+
+// What the running edit did to a text, told in one box after it.
+bool droppedPending = false;
+bool trimmedPending = false;
+
+void tellAfterEdit() {
+    static bool scheduled = false;
+    if (scheduled)
+        return;
+    scheduled = true;
+    QTimer::singleShot(0, qApp, [] {
+        scheduled = false;
+        QStringList said;
+        if (std::exchange(droppedPending, false))
+            said << kDroppedCharactersMessage;
+        if (std::exchange(trimmedPending, false))
+            said << kTrimmedPasteMessage;
+        if (!said.isEmpty())
+            MsgBox(said.join(QStringLiteral("\r\n")), OkOnly + Exclamation, QStringLiteral("VEQ"));
+    });
+}
+
+} // namespace
+
 // One box for one edit, however many characters it lost.
 void tellDroppedCharacters() {
-    static bool pending = false;
-    if (pending)
-        return;
-    pending = true;
-    QTimer::singleShot(0, qApp, [] {
-        pending = false;
-        MsgBox(kDroppedCharactersMessage, OkOnly + Exclamation, QStringLiteral("VEQ"));
-    });
+    droppedPending = true;
+    tellAfterEdit();
+}
+
+void tellTrimmedPaste() {
+    trimmedPending = true;
+    tellAfterEdit();
+}
+
+QString pastedIntoLine(const QWidget* field, const QString& text, bool* trimmed) {
+    const QWidget* box = field;
+    if (const auto* combo = qobject_cast<const QComboBox*>(field); combo && combo->lineEdit())
+        box = combo->lineEdit();
+    const bool lineOfTheStatement =
+        qobject_cast<const QLineEdit*>(box) && box->property(kRulesOn).toBool();
+    const QString taken = lineOfTheStatement ? text.trimmed() : text;
+    if (trimmed)
+        *trimmed = taken != text;
+    return taken;
 }
 
 bool fieldCanHold(char32_t c) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/TextRules.h"
 #include "platform/win/NumberReader.h"
 
 #include <algorithm>
@@ -106,6 +107,9 @@ struct NumberShape {
         // form's own check refuses it in its words.
         if (text.isEmpty() || (decimals > 0 && text == QString(marks.decimal)))
             return {};
+        // The same mark typed into a whole-number field is a decimal mark all the same.
+        if (text == QString(marks.decimal))
+            return kNoDecimalsMessage;
         const win::TypedNumber number = win::readTyped(text, marks);
         switch (number.fault) {
         case win::NumberFault::None:
@@ -187,7 +191,7 @@ public:
             markNeedsCorrection(field_, refusal);
             return Intermediate;
         }
-        tellRefused(field_, refusal);
+        tellRefused(field_, offeredLength_ > 1 ? forWholeText(refusal) : refusal);
         rememberRefusedMark(input, cursor, refusal);
         return Invalid;
     }
@@ -210,6 +214,9 @@ protected:
         // A length set since (a mask shown while the field was left) would cut a paste.
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::DragEnter)
             field_->setMaxLength(kNoLimit);
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod ||
+            event->type() == QEvent::Drop)
+            offeredLength_ = offeredLength(event);
         if (event->type() == QEvent::Drop) {
             dropping_ = true;
             QTimer::singleShot(0, this, [this] { dropping_ = false; });
@@ -235,32 +242,59 @@ private:
     // them would run them into the number ("4,5" or "4.5" held as 45), so they are refused with
     // the mark's words until the operator does anything else (erases, moves the caret, leaves
     // the field). The digits after a second decimal mark go on with the decimals of the first.
+    // A mark typed over a selection is refused as one typed anywhere: the selection stays, and
+    // so do the digits typed over it next (",5" selected, then ".5", is never taken as 5).
     void rememberRefusedMark(const QString& input, int cursor, const QString& refusal) const {
         if (refusal == kOneDecimalMarkMessage)
             return;
         const int at = cursor - 1;
-        if (at < 0 || input.size() != held_.size() + 1)
+        // What the mark replaced: the selection it was typed over (nothing at a plain caret).
+        const qsizetype replaced = held_.size() - (input.size() - 1);
+        if (at < 0 || replaced < 0)
             return;
         const QChar mark = input.at(at);
         const win::NumberMarks marks = win::NumberMarks::regional();
         if (mark != marks.decimal && mark != marks.thousand)
             return;
-        if (input != held_.left(at) + mark + held_.mid(at))
+        if (input != held_.left(at) + mark + held_.mid(at + replaced))
             return;
         refusedMarkAt_ = at;
+        refusedMarkReplaced_ = replaced;
         refusedMessage_ = refusal;
     }
 
-    // Whether `input` is the held text with digits put in where the refused mark would have gone.
+    // Whether `input` is the held text with digits put in where the refused mark would have gone
+    // (over what it would have replaced).
     bool continuesRefusedDecimals(const QString& input) const {
-        if (refusedMarkAt_ < 0 || input.size() <= held_.size())
+        if (refusedMarkAt_ < 0)
             return false;
-        const qsizetype added = input.size() - held_.size();
-        if (input.left(refusedMarkAt_) != held_.left(refusedMarkAt_) ||
-            input.mid(refusedMarkAt_ + added) != held_.mid(refusedMarkAt_))
+        const qsizetype added = input.size() - (held_.size() - refusedMarkReplaced_);
+        if (added <= 0 || input.left(refusedMarkAt_) != held_.left(refusedMarkAt_) ||
+            input.mid(refusedMarkAt_ + added) != held_.mid(refusedMarkAt_ + refusedMarkReplaced_))
             return false;
         const QString digits = input.mid(refusedMarkAt_, added);
         return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+    }
+
+    // How many characters an edit offers the field (a paste's or a drop's text, a commit's),
+    // so that the words of a refusal speak of one character or of several; 0 for no edit.
+    static qsizetype offeredLength(QEvent* event) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Paste))
+                return QGuiApplication::clipboard()->text(QClipboard::Clipboard).size();
+            return key->text().size();
+        }
+        case QEvent::InputMethod:
+            return static_cast<QInputMethodEvent*>(event)->commitString().size();
+        case QEvent::Drop: {
+            const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData();
+            return data && data->hasText() ? data->text().size() : 0;
+        }
+        default:
+            return 0;
+        }
     }
 
     // Keys and input-method commits that change the text (Enter, which may run a button whose
@@ -282,9 +316,11 @@ private:
     NumberShape shape_;
     bool dropping_ = false;
     bool typing_ = false;
+    qsizetype offeredLength_ = 0;
     // The text last taken, and where a decimal mark refused since would have gone (-1: none).
     mutable QString held_;
     mutable qsizetype refusedMarkAt_ = -1;
+    mutable qsizetype refusedMarkReplaced_ = 0;
     mutable QString refusedMessage_;
 };
 
@@ -335,7 +371,7 @@ protected:
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->matches(QKeySequence::Paste))
-                return refuses(QGuiApplication::clipboard()->text(QClipboard::Clipboard), true);
+                return pastes(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
             const QString text = key->text();
             if (text.isEmpty() || !text.at(0).isPrint() ||
                 (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
@@ -350,10 +386,20 @@ protected:
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            if (drop->source() == field_ || !drop->mimeData() || !drop->mimeData()->hasText() ||
-                !refuses(drop->mimeData()->text(), false))
+            if (drop->source() == field_ || !drop->mimeData() || !drop->mimeData()->hasText())
                 return false;
-            drop->ignore();
+            bool trimmed = false;
+            const QString offered = pastedIntoLine(field_, drop->mimeData()->text(), &trimmed);
+            if (refuses(offered, false)) {
+                drop->ignore();
+                return true;
+            }
+            if (!trimmed)
+                return false;
+            field_->setCursorPosition(field_->cursorPositionAt(drop->position().toPoint()));
+            field_->insert(offered);
+            tellTrimmedPaste();
+            drop->acceptProposedAction();
             return true;
         }
         case QEvent::ContextMenu:
@@ -372,6 +418,21 @@ protected:
     }
 
 private:
+    // A paste into the field: refused whole when it would run past the field's length; taken
+    // without its blanks at both ends where the field keeps none (the operator told). False
+    // leaves the paste to Qt.
+    bool pastes(const QString& raw) {
+        bool trimmed = false;
+        const QString offered = pastedIntoLine(field_, raw, &trimmed);
+        if (refuses(offered, true))
+            return true;
+        if (!trimmed)
+            return false;
+        field_->insert(offered);
+        tellTrimmedPaste();
+        return true;
+    }
+
     // `replacing`: the text goes where the selection is (typing, pasting); a drop adds to it.
     bool refuses(const QString& offered, bool replacing) const {
         const int limit = field_->maxLength();
@@ -389,6 +450,12 @@ private:
 };
 
 } // namespace
+
+QString forWholeText(const QString& refusal) {
+    QString words = refusal;
+    return words.replace(QStringLiteral("O caractere não foi aceito."),
+                         QStringLiteral("Os caracteres não foram aceitos."));
+}
 
 QString tooLongMessage(int characters) {
     return QStringLiteral("Este campo aceita no máximo %1 caractere%2. O texto não foi aceito.")
@@ -524,7 +591,10 @@ public:
             label_->setPalette(palette);
         }
         label_->setText(message);
-        label_->setGeometry(placeFor(field, scope));
+        QRect place = placeFor(field, scope);
+        if (place.isEmpty())
+            place = statusLine(field, scope);
+        label_->setGeometry(place);
         label_->raise();
         label_->show();
         field_ = field;
@@ -549,6 +619,9 @@ public:
         field_ = nullptr;
         if (label_)
             label_->hide();
+        if (statusLineForm_)
+            statusLineForm_->reserveStatusLine(0);
+        statusLineForm_ = nullptr;
     }
 
     QString shown() const { return label_ && !label_->isHidden() ? label_->text() : QString(); }
@@ -571,15 +644,14 @@ private:
     }
 
     // Where the words cover no other control: under the field, beside it, above it, or to its
-    // left, in the first such place with room in the form; failing all, under the field (the
-    // words still take no click).
+    // left, in the first such place with room in the form; else the free place of the form
+    // nearest the field; the captions are kept clear while a place allows it. An empty place
+    // when the form has no free place at all.
     QRect placeFor(QWidget* field, QWidget* scope) const {
         const QRect area = scope->rect();
         const QRect at(field->mapTo(scope, QPoint(0, 0)), field->size());
-        const int width = std::min(std::max(at.width(), 240), std::max(area.width() - 8, 60));
-        const int height = label_->heightForWidth(width);
-        const QSize size(width, height > 0 ? height : label_->sizeHint().height());
-        const QList<QRect> candidates = {
+        const QSize size = sizeFor(std::max(at.width(), 240), area);
+        const QList<QRect> beside = {
             QRect(QPoint(at.left(), at.bottom() + 2), size),
             QRect(QPoint(at.right() + 4, at.top()), size),
             QRect(QPoint(at.left(), at.top() - 2 - size.height()), size),
@@ -587,17 +659,51 @@ private:
             QRect(QPoint(at.right() - size.width() + 1, at.bottom() + 2), size),
             QRect(QPoint(at.right() - size.width() + 1, at.top() - 2 - size.height()), size),
         };
-        const QList<QRect> controls = controlsBeside(field, scope, true);
-        const QList<QRect> fields = controlsBeside(field, scope, false);
-        for (const QList<QRect>* obstacles : {&controls, &fields})
-            for (const QRect& candidate : candidates)
-                if (area.contains(candidate) &&
-                    std::none_of(obstacles->begin(), obstacles->end(),
-                                 [&](const QRect& r) { return r.intersects(candidate); }))
+        const QList<QRect> controls = controlsBeside(field, scope, false);
+        const QList<QRect> controlsAndCaptions = controlsBeside(field, scope, true);
+        for (const QList<QRect>* obstacles : {&controlsAndCaptions, &controls}) {
+            for (const QRect& candidate : beside)
+                if (area.contains(candidate) && isFree(candidate, *obstacles))
                     return candidate;
-        QRect fallback = candidates.front();
-        fallback.moveLeft(std::clamp(fallback.left(), 0, std::max(area.right() - width, 0)));
-        return fallback;
+            if (const QRect nearest = nearestFree(at, area, *obstacles); !nearest.isEmpty())
+                return nearest;
+        }
+        return {};
+    }
+
+    // The words' size at a width, within the form.
+    QSize sizeFor(int width, const QRect& area) const {
+        width = std::min(width, std::max(area.width() - 8, 60));
+        const int height = label_->heightForWidth(width);
+        return {width, height > 0 ? height : label_->sizeHint().height()};
+    }
+
+    static bool isFree(const QRect& place, const QList<QRect>& obstacles) {
+        return std::none_of(obstacles.begin(), obstacles.end(),
+                            [&](const QRect& r) { return r.intersects(place); });
+    }
+
+    // The free place of the form nearest the field, the words as narrow as the usual place or
+    // wider (and so lower) where only a wide strip is free; empty when none is.
+    QRect nearestFree(const QRect& at, const QRect& area, const QList<QRect>& obstacles) const {
+        const int step = 6;
+        QRect best;
+        qint64 bestDistance = 0;
+        for (const int width : {240, 400, area.width() - 8}) {
+            const QSize size = sizeFor(width, area);
+            for (int y = area.top() + 2; y + size.height() <= area.bottom() - 1; y += step)
+                for (int x = area.left() + 4; x + size.width() <= area.right() - 3; x += step) {
+                    const QRect candidate(QPoint(x, y), size);
+                    const QPoint gap = candidate.center() - at.center();
+                    const qint64 distance = qint64(gap.x()) * gap.x() + qint64(gap.y()) * gap.y();
+                    if ((best.isEmpty() || distance < bestDistance) &&
+                        isFree(candidate, obstacles)) {
+                        best = candidate;
+                        bestDistance = distance;
+                    }
+                }
+        }
+        return best;
     }
 
     // The other controls of the form, in its coordinates; with `labels`, their captions too.
@@ -615,7 +721,24 @@ private:
         return rects;
     }
 
+    // A form with no free place for the words: they go to a line at its foot, which the form
+    // makes room for. Outside forms, under the field.
+    QRect statusLine(QWidget* field, QWidget* scope) {
+        const QSize size = sizeFor(scope->width() - 8, scope->rect());
+        if (auto* form = qobject_cast<Form*>(scope)) {
+            statusLineForm_ = form;
+            const QRect line = form->reserveStatusLine(size.height() + 4);
+            return QRect(QPoint(line.left() + 4, line.top() + 2), size);
+        }
+        const QRect at(field->mapTo(scope, QPoint(0, 0)), field->size());
+        const QSize beside = sizeFor(std::max(at.width(), 240), scope->rect());
+        QRect under(QPoint(at.left(), at.bottom() + 2), beside);
+        under.moveLeft(std::clamp(under.left(), 0, std::max(scope->width() - beside.width(), 0)));
+        return under;
+    }
+
     QPointer<QLabel> label_;
+    QPointer<Form> statusLineForm_;
     QPointer<QWidget> field_;
     QMetaObject::Connection corrected_;
 };

@@ -34,6 +34,9 @@ inline const QString kNoDecimalsMessage = QStringLiteral(
     "Este campo não aceita casas decimais: digite apenas o número inteiro.");
 inline const QString kOneDecimalMarkMessage =
     QStringLiteral("O número já tem a vírgula decimal: digite apenas uma.");
+// The words of a refusal of several characters given at once (a paste, a drop, a commit): "Os
+// caracteres não foram aceitos." where one typed character is told "O caractere não foi aceito."
+QString forWholeText(const QString& refusal);
 // "Este campo aceita no máximo 3 algarismos." / "... antes da vírgula."
 QString tooManyDigitsMessage(int digits, bool beforeDecimalMark);
 // The refusal of a decimal part longer than `decimals`.
@@ -85,9 +88,10 @@ void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos);
 QAction* pasteActionOf(const QMenu* menu);
 
 // Tells the operator why an edit of the field was refused: the words show at once inside the
-// field's form, beside it where they cover no other control, and the bell rings. They take no
-// focus (typing goes on in the field) and no click (a click on them reaches what is under them,
-// so the next field is still one click away); they go when the field's text changes (it was
+// field's form where they cover no other control (beside the field, else the form's free place
+// nearest it, else a line at the form's foot that the form grows to hold), and the bell rings. They
+// take no focus (typing goes on in the field) and no click (a click on them reaches what is under
+// them, so the next field is still one click away); they go when the field's text changes (it was
 // corrected) or the field is left.
 void tellRefused(QWidget* field, const QString& message);
 // The words of the refusal shown now, empty when none is.
