@@ -15,13 +15,6 @@
 
 namespace veq::forms::environment {
 
-QString codeOf(const CodeTable& table, const QString& text, const QString& otherwise) {
-    for (const CodeText& entry : table)
-        if (entry.text == text)
-            return entry.code;
-    return otherwise;
-}
-
 QString textOf(const CodeTable& table, const QString& code, const QString& otherwise) {
     for (const CodeText& entry : table)
         if (entry.code == code)

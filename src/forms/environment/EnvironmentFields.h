@@ -1,7 +1,7 @@
 #pragma once
 
 // Field rules shared by the environmental forms: the decimal quantity box of the effluent and
-// waste forms, pick-list combos and the code tables that turn a shown text into its stored code.
+// waste forms, pick-list combos and the code tables of their lists (each entry carries its code).
 
 #include <QString>
 #include <QStringList>
@@ -21,8 +21,6 @@ struct CodeText {
 };
 using CodeTable = std::vector<CodeText>;
 
-// The code of a text; `otherwise` when the text is not in the table.
-QString codeOf(const CodeTable& table, const QString& text, const QString& otherwise = QString());
 // The text of a code; `otherwise` when the code is not in the table.
 QString textOf(const CodeTable& table, const QString& code, const QString& otherwise = QString());
 // An SQL CASE expression giving the text of `column`'s code, `otherwise` for any other code.

@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
+#include "forms/EquipmentFields.h"
 #include "forms/ListForm.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
@@ -99,7 +100,7 @@ void SourceMaintenance::createKindFields(QWidget* frame, const QString& heading,
 }
 
 void SourceMaintenance::cmbTIPOFONTE_Change() {
-    const QString code = codeOf(kinds_, cmbTIPOFONTE->currentText());
+    const QString code = chosenCode(cmbTIPOFONTE);
     if (code.isEmpty())
         return;
     tag_ = code;

@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
+#include "forms/EquipmentFields.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezEflntLiqdo.h"
 #include "platform/db/Database.h"
@@ -106,7 +107,7 @@ void frmVurezEflntLiqdoM::trackFields(ui::ChangeTracker& tracker) {
 }
 
 void frmVurezEflntLiqdoM::cmbTIPOEFLNT_Change() {
-    const QString code = codeOf(effluentTypes(), cmbTIPOEFLNT->currentText());
+    const QString code = chosenCode(cmbTIPOEFLNT);
     if (!code.isEmpty())
         tag_ = code;
 }
@@ -161,8 +162,7 @@ bool frmVurezEflntLiqdoM::Consistir_Registro() {
              return keyTaken(QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("IEFLNTLIQDO"),
                              tag_);
          },
-         takenMessage(),
-         cmbTIPOEFLNT},
+         takenMessage(), cmbTIPOEFLNT},
         {[&] { return txtQEFLNT->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Quantidade de Efluente Líquido"), txtQEFLNT},
         {[&] { return quantityIsZero(txtQEFLNT->text()); }, kQuantityAboveZero, txtQEFLNT},

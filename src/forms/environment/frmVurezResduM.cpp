@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
+#include "forms/EquipmentFields.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezResdu.h"
 #include "platform/db/Database.h"
@@ -118,7 +119,7 @@ void frmVurezResduM::trackFields(ui::ChangeTracker& tracker) {
 }
 
 void frmVurezResduM::cmbTIPORESDU_Change() {
-    const QString code = codeOf(wasteTypes(), cmbTIPORESDU->currentText());
+    const QString code = chosenCode(cmbTIPORESDU);
     if (code.isEmpty())
         return;
     tag_ = code;
@@ -173,8 +174,7 @@ bool frmVurezResduM::Consistir_Registro() {
         {[&] { return cmbTIPORESDU->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Tipo de Resíduo"), cmbTIPORESDU},
         {[&] { return keyTaken(QStringLiteral("TB_POSTORESDU"), QStringLiteral("IRESDU"), tag_); },
-         takenMessage(),
-         cmbTIPORESDU},
+         takenMessage(), cmbTIPORESDU},
         {[&] { return txtQRESDU->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Quantidade de Resíduo"), txtQRESDU},
         {[&] { return quantityIsZero(txtQRESDU->text()); }, kQuantityAboveZero, txtQRESDU},

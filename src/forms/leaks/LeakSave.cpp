@@ -3,7 +3,6 @@
 // a tank leak; the product and the free text of other equipment), and finds its row by the key
 // the list handed over.
 
-#include "platform/win/RunTimeError.h"
 #include "common/SharedState.h"
 #include "forms/leaks/frmVurezHistrVazmn.h"
 #include "forms/leaks/frmVurezHistrVazmnM.h"
@@ -11,21 +10,12 @@
 #include "platform/db/EngineError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/win/RunTimeError.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace veq::forms::leaks {
-
-namespace {
-
-// The equipment text the list hands back for the selection of a new event: "0" for none.
-QString shownOrZero(const QComboBox* combo) {
-    const QString text = combo->currentText();
-    return text.isEmpty() ? QStringLiteral("0") : text;
-}
-
-} // namespace
 
 int frmVurezHistrVazmnM::productCode() const {
     const int index = cmbNCOMBS->currentIndex();
@@ -45,9 +35,9 @@ QVariantList frmVurezHistrVazmnM::insertRecord(db::Database& db) {
     frmVurezHistrVazmn& list = leakList();
     list.guardaAVAZMN = mskAVAZMN->Text();
     list.guardaILOCAL = CodigoLocal;
-    list.guardaNTANQU = shownOrZero(cmbNTANQU);
-    list.guardaNCOMPR = shownOrZero(cmbNCOMPR);
-    list.guardaNBOMBA = shownOrZero(cmbNBOMBA);
+    list.guardaNTANQU = tank();
+    list.guardaNCOMPR = compartment();
+    list.guardaNBOMBA = pump();
     Incluir_Vazamento(db);
     return {db::dateToStorage(leakDate()), CodigoLocal, tank(), compartment(), pump()};
 }
@@ -90,11 +80,11 @@ void frmVurezHistrVazmnM::Alterar_Vazamento(db::Database& db) {
 
     db::Params params;
     QString sql;
-    if (where == kind_.tankWord()) {
+    if (where == QLatin1String("T")) {
         sql = QStringLiteral("UPDATE TB_POSTOVAZMN SET NCOMPR = ?, NCOMBS = ?, DACAO = ?, "
                              "DACAOSITCA = ?");
         params = {compartment(), productCode(), action, situation};
-    } else if (where == QLatin1String("Outros Equipamentos")) {
+    } else if (where == QLatin1String("O")) {
         sql = QStringLiteral("UPDATE TB_POSTOVAZMN SET NCOMBS = ?, DACAO = ?, DACAOSITCA = ?, "
                              "DLOCAL = ?");
         params = {productCode(), action, situation, db::Param::textOrNull(txtDLOCAL->text())};

@@ -5,6 +5,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
 #include "forms/ColumnLimits.h"
+#include "forms/EquipmentFields.h"
 #include "forms/Validation.h"
 #include "forms/protection/frmVurezProtcCatdc.h"
 #include "platform/db/Database.h"
@@ -41,6 +42,15 @@ QWidget* container(QWidget* parent, double left, double top, double width, doubl
     return pic;
 }
 
+// Shows a stored code: its entry when the list offers it; else, in a list that can show a text
+// of its own, the code's word (a kind the list no longer offers).
+void showCode(QComboBox* combo, const QString& code, const QList<CodeWord>& words) {
+    const int index = code.isEmpty() ? -1 : combo->findData(code);
+    combo->setCurrentIndex(index);
+    if (index < 0 && combo->isEditable())
+        combo->setEditText(code.isEmpty() ? QString() : wordOf(words, code));
+}
+
 void discardKey(int& key) {
     key = 0;
 }
@@ -74,7 +84,7 @@ void frmVurezProtcCatdcM::createBody() {
     cmbIPROTC->setInsertPolicy(QComboBox::NoInsert);
     ui::setGeometryTwips(cmbIPROTC, 0, 0, 3000, 315);
     for (const CodeWord& t : kind_.types)
-        cmbIPROTC->addItem(t.second);
+        cmbIPROTC->addItem(t.second, t.first);
     cmbIPROTC->setCurrentIndex(-1);
     cmbIPROTC->setEditText(QString());
 
@@ -91,7 +101,7 @@ void frmVurezProtcCatdcM::createBody() {
     cmbIFREQNMANTN = new QComboBox(picIFREQNMANTN);
     ui::setGeometryTwips(cmbIFREQNMANTN, 0, 0, 2400, 315);
     for (const CodeWord& f : frequencies())
-        cmbIFREQNMANTN->addItem(f.second);
+        cmbIFREQNMANTN->addItem(f.second, f.first);
     cmbIFREQNMANTN->setCurrentIndex(-1);
 
     label(u"Última Data"_s, this, 3000, 3060, 1600);
@@ -163,11 +173,13 @@ void frmVurezProtcCatdcM::showRecord(const QVariantList& key) {
     else
         optSSISTMPROTC[1]->setValue(true);
     const QString tipo = rs["IPROTC"].toString();
-    ui::setComboText(cmbIPROTC, tipo.isEmpty() ? QString() : wordOf(kind_.shownTypes, tipo));
+    tipoProtecao = tipo;
+    showCode(cmbIPROTC, tipo, kind_.shownTypes);
     if (tipo == u"O"_s)
         txtDPROTC->setText(rs["DPROTC"].toString());
     const QString freq = rs["IFREQNMANTN"].toString();
-    ui::setComboText(cmbIFREQNMANTN, freq.isEmpty() ? QString() : wordOf(frequencies(), freq));
+    frequencia = freq;
+    showCode(cmbIFREQNMANTN, freq, frequencies());
     const QDate data = db::dateFromStorage(rs["AMANTNULTMA"].toString());
     mskAMANTNULTMA->setText(data.isValid() ? data.toString(u"dd/MM/yyyy"_s) : QString());
 }
@@ -192,8 +204,7 @@ void frmVurezProtcCatdcM::optSSISTMPROTC_Click(int index) {
 }
 
 void frmVurezProtcCatdcM::cmbIPROTC_Change() {
-    const QString text = cmbIPROTC->currentText();
-    const QString code = codeOf(kind_.shownTypes, text);
+    const QString code = chosenCode(cmbIPROTC);
     if (code.isEmpty())
         return;
     tipoProtecao = code;
@@ -208,7 +219,7 @@ void frmVurezProtcCatdcM::cmbIPROTC_Change() {
 }
 
 void frmVurezProtcCatdcM::cmbIFREQNMANTN_Change() {
-    const QString code = codeOf(frequencies(), cmbIFREQNMANTN->currentText());
+    const QString code = chosenCode(cmbIFREQNMANTN);
     if (!code.isEmpty())
         frequencia = code;
 }
@@ -233,9 +244,7 @@ bool frmVurezProtcCatdcM::Consistir_Protecao() {
         {[&] { return cmbNTANQU->currentText().isEmpty(); }, kind_.missingTank, cmbNTANQU},
         {[&] { return sim && cmbIPROTC->currentText().isEmpty(); },
          u"Preenchimento Obrigatório do Tipo de Proteção."_s, cmbIPROTC},
-        {[&] {
-             return sim && cmbIPROTC->currentText() == u"Outros"_s && txtDPROTC->text().isEmpty();
-         },
+        {[&] { return sim && chosenCode(cmbIPROTC) == u"O"_s && txtDPROTC->text().isEmpty(); },
          u"Preenchimento Obrigatório da Descrição da Proteção."_s, txtDPROTC},
         {[&] { return sim && cmbIFREQNMANTN->currentText().isEmpty(); },
          u"Preenchimento Obrigatório da Frequência."_s, cmbIFREQNMANTN},

@@ -97,8 +97,7 @@ void frmBombaM::createBody() {
     ui::setGeometryTwips(cmbNMATRL, 6060, 540, 3600, 315);
     if (!kind_.aereo) {
         label(fraLigacao, QStringLiteral("Tipo de Linha"), 6060, 900, 1600);
-        cmbILINHA =
-            choiceList(fraLigacao, {QStringLiteral("Sucção"), QStringLiteral("Pressurizada")});
+        cmbILINHA = codedList(fraLigacao, linhaWords());
         ui::setGeometryTwips(cmbILINHA, 7680, 900, 1980, 315);
     }
 
@@ -236,11 +235,7 @@ void frmBombaM::showRecord(const QVariantList& key) {
     if (!links.isEmpty()) {
         selectByData(cmbNMATRL, links.at(0, 2).value());
         if (cmbILINHA)
-            ui::setComboText(cmbILINHA, links.at(0, 3).toString() == QLatin1String("P")
-                                            ? QStringLiteral("Pressurizada")
-                                        : links.at(0, 3).toString() == QLatin1String("S")
-                                            ? QStringLiteral("Sucção")
-                                            : QString());
+            selectCode(cmbILINHA, links.at(0, 3).toString());
     }
 }
 
@@ -309,7 +304,7 @@ bool frmBombaM::validate() {
              lstCompr},
             {[&] { return linked > 0 && cmbNMATRL->currentText().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Material da Linha"), cmbNMATRL},
-            {[&] { return linked > 0 && cmbILINHA && cmbILINHA->currentText().isEmpty(); },
+            {[&] { return linked > 0 && cmbILINHA && chosenCode(cmbILINHA).isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Tipo de Linha"), cmbILINHA},
         }))
         return false;
@@ -356,10 +351,7 @@ void frmBombaM::writeOwnerAndLinks(db::Database& db, int nbomba) {
     db.execute(QStringLiteral("DELETE FROM TB_POSTOBOMBATANQU WHERE NMUNCP = ? AND NSEQNC = ? AND "
                               "ITANQU = ? AND NBOMBA = ?"),
                {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, nbomba});
-    const QString line = !cmbILINHA ? QString()
-                         : cmbILINHA->currentText() == QStringLiteral("Sucção")
-                             ? QStringLiteral("S")
-                             : QStringLiteral("P");
+    const QString line = cmbILINHA ? chosenCode(cmbILINHA) : QString();
     for (int i = 0; i < lstCompr->count(); ++i) {
         if (lstCompr->item(i)->checkState() != Qt::Checked)
             continue;

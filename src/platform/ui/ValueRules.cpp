@@ -473,9 +473,8 @@ QString tooManyDecimalsMessage(int decimals) {
                .arg(decimals == 1 ? QString() : QStringLiteral("s"))
                .arg(decimals == 1 ? QStringLiteral("l") : QStringLiteral("is"))
                .arg(markName(marks.decimal, false), example) +
-           markName(marks.thousand, true) +
-           QStringLiteral(" separa os milhares: 12") + marks.thousand +
-           QStringLiteral("345 é doze mil trezentos e quarenta e cinco.");
+           markName(marks.thousand, true) + QStringLiteral(" separa os milhares: 12") +
+           marks.thousand + QStringLiteral("345 é doze mil trezentos e quarenta e cinco.");
 }
 
 QString misplacedThousandsMessage() {
