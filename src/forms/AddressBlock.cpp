@@ -136,10 +136,10 @@ void wirePhone(ui::MaskEdBox* box, PhoneTest test, const QString& message) {
 
 namespace {
 
-QLineEdit* textBox(QWidget* parent, int maxLength) {
+// A box the program fills and the operator never types into.
+QLineEdit* shownBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
+    box->setReadOnly(true);
     return box;
 }
 
@@ -204,10 +204,10 @@ AddressBlock::AddressBlock(QWidget* frame, QStringView table, AddressRules rules
     label(frame, QStringLiteral("UF:"), 6700, y, 400);
     Picture1 = new QWidget(frame);
     ui::setGeometryTwips(Picture1, 7140, y, 600, 285);
-    txtMUNCPUF = textBox(Picture1, 2);
+    txtMUNCPUF = shownBox(Picture1);
     ui::setGeometryTwips(txtMUNCPUF, 0, 0, 600, 285);
     Picture1->setEnabled(false); // display only
-    txtnMuncp = textBox(frame, 0);
+    txtnMuncp = shownBox(frame);
     txtnMuncp->hide();
     y += row;
     label(frame, QStringLiteral("Tel.:"), 120, y, 600);

@@ -179,6 +179,7 @@ void frmVEQCadast::criarCampos() {
     rotulo(f, QStringLiteral("CÓD. Atividade:"), 120, 3600, 1500);
     txtcibge = campo(f, 1700, 3600, 1000, 7, true);
     txtcibge->setEnabled(false);
+    txtcibge->setReadOnly(true);
     rotulo(f, QStringLiteral("CNPJ Nº:"), 3100, 3600, 900);
     txtcCnpj = caixa(f, 4000, 3600, 2200, true);
     forms::holdDocumentColumn(txtcCnpj, kEmprs, u"CCGC", forms::NumberKeys::FormsOwn);
@@ -210,6 +211,7 @@ void frmVEQCadast::criarCampos() {
     // The statement key and two fields that nothing fills, never shown.
     for (QLineEdit** hidden : {&txtnMuncp, &txtnSeqnc, &txtnUGRHI, &txtNBACIA}) {
         *hidden = new QLineEdit(this);
+        (*hidden)->setReadOnly(true);
         (*hidden)->hide();
     }
 }

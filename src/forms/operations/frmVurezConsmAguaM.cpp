@@ -55,6 +55,7 @@ void frmVurezConsmAguaM::createBody() {
     picNFONTEABASTIDENT = new QWidget(fra1);
     ui::setGeometryTwips(picNFONTEABASTIDENT, 2160, 540, 10, 330);
     txtNFONTEABASTIDENT = new QLineEdit(picNFONTEABASTIDENT);
+    txtNFONTEABASTIDENT->setReadOnly(true);
     picNFONTEABASTIDENT->setEnabled(false);
     picNFONTEABASTIDENT->hide();
 
@@ -73,6 +74,7 @@ void frmVurezConsmAguaM::createBody() {
     picTotal = new QWidget(fra1);
     ui::setGeometryTwips(picTotal, 8580, 540, 1150, 330);
     txtTotal = new QLineEdit(picTotal);
+    txtTotal->setReadOnly(true); // the sum, shown only
     ui::setGeometryTwips(txtTotal, 0, 0, 1150, 315);
     picTotal->setEnabled(false);
     fra1->setEnabled(false);

@@ -76,8 +76,10 @@ void frmMontrAmbntM::createBody() {
 
     neq = new QLineEdit(this);
     neq->setVisible(false);
+    neq->setReadOnly(true);
     dverif = new QLineEdit(this);
     dverif->setVisible(false);
+    dverif->setReadOnly(true);
     fraMontrAmbnt->setEnabled(false);
 
     connect(cmbTIPOMONTR, &QComboBox::currentIndexChanged, this,

@@ -40,6 +40,10 @@ QLineEdit* numberBox(QWidget* parent, QStringView table, QStringView column) {
     return box;
 }
 
+// The aboveground tank's materials: "Outros" opens the description box.
+constexpr int kSteel = 10;
+constexpr int kOtherMaterial = 9;
+
 const QString kCompartmentTaken = QStringLiteral("Número do Compartimento já cadastrado");
 
 // One statement on a compartment row in its own save, under the hourglass; false when the save
@@ -128,8 +132,8 @@ void frmTanquM::createTankFrame() {
     ui::setGeometryTwips(cmbIPROPR, 7380, 900, 1800, 315);
 
     if (kind_.aereo) {
-        cmbNMATRL->addItem(QStringLiteral("Aço"), 10);
-        cmbNMATRL->addItem(QStringLiteral("Outros"), 9);
+        cmbNMATRL->addItem(QStringLiteral("Aço"), kSteel);
+        cmbNMATRL->addItem(QStringLiteral("Outros"), kOtherMaterial);
         cmbNMATRL->setCurrentIndex(-1);
         label(fraTanque, QStringLiteral("Tipo"), 120, 1290, 500);
         cmbIPOSCA = codedList(fraTanque, posicaoWords());
@@ -141,6 +145,7 @@ void frmTanquM::createTankFrame() {
         picDMATRLOUTRO = new QWidget(fraTanque);
         ui::setGeometryTwips(picDMATRLOUTRO, 7540, 1290, 2200, 285);
         txtDMATRLOUTRO = new QLineEdit(picDMATRLOUTRO);
+        holdColumn(txtDMATRLOUTRO, u"TB_POSTOTANQU", u"DMATRLOUTRO");
         ui::setGeometryTwips(txtDMATRLOUTRO, 0, 0, 2200, 285);
         picDMATRLOUTRO->setEnabled(false);
     }
@@ -420,7 +425,7 @@ void frmTanquM::cmbIPROPR_Change() {
 void frmTanquM::cmbNMATRL_Change() {
     if (!txtDMATRLOUTRO)
         return;
-    const bool outros = cmbNMATRL->currentText() == QLatin1String("Outros");
+    const bool outros = otherMaterialChosen();
     // The description belongs to "Outros" only: it goes with the choice that closes it.
     if (!outros)
         txtDMATRLOUTRO->clear();
@@ -434,14 +439,19 @@ QDate frmTanquM::reportDate() const {
     return dateOf(mskATESTEESTNQ);
 }
 
+bool frmTanquM::otherMaterialChosen() const {
+    return kind_.aereo && cmbNMATRL->currentIndex() >= 0 &&
+           cmbNMATRL->currentData().toInt() == kOtherMaterial;
+}
+
 db::Param frmTanquM::otherMaterial() const {
-    if (!txtDMATRLOUTRO || cmbNMATRL->currentText() != QLatin1String("Outros"))
+    if (!txtDMATRLOUTRO || !otherMaterialChosen())
         return db::Param();
     return db::Param::textOrNull(txtDMATRLOUTRO->text());
 }
 
 void frmTanquM::cmbNMATRL_LostFocus() {
-    if (cmbNMATRL->currentText() == QLatin1String("Outros"))
+    if (otherMaterialChosen())
         focusField(txtDMATRLOUTRO);
 }
 
@@ -513,10 +523,7 @@ bool frmTanquM::Consistir_Tanque() {
     checks.push_back({[&] { return cmbNMATRL->currentText().isEmpty(); },
                       QStringLiteral("Preenchimento Obrigatório do Tipo de Material"), cmbNMATRL});
     if (kind_.aereo) {
-        checks.push_back({[&] {
-                              return cmbNMATRL->currentText() == QLatin1String("Outros") &&
-                                     txtDMATRLOUTRO->text().isEmpty();
-                          },
+        checks.push_back({[&] { return otherMaterialChosen() && txtDMATRLOUTRO->text().isEmpty(); },
                           QStringLiteral("Preenchimento Obrigatório do Campo Material - Outros."),
                           txtDMATRLOUTRO});
         checks.push_back({[&] { return cmbNBASE->currentText().isEmpty(); },
