@@ -15,6 +15,7 @@ namespace veq::forms {
 namespace {
 
 const char* const kMaskBefore = "veqMaskBefore";
+const char* const kLimitBefore = "veqLimitBefore";
 
 QString tooLongHeldMessage(int limit, qsizetype length) {
     return QStringLiteral("Este campo aceita no máximo %1 caracteres, e o texto guardado nele tem "
@@ -88,6 +89,10 @@ QString storedNumberText(const db::Field& stored, Zero zero) {
     const double value = stored.toDouble();
     if (value == 0 && zero == Zero::Empty)
         return {};
+    // A whole number is shown with every digit, however wide (a double keeps only 15 or so).
+    if (const auto kind = stored.value().typeId();
+        kind == QMetaType::LongLong || kind == QMetaType::Int || kind == QMetaType::Long)
+        return QString::number(stored.toLongLong());
     // The shortest text that reads back as the same number, never in exponent form.
     QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
     return text.replace(QLatin1Char('.'), win::NumberMarks::regional().decimal);
@@ -101,9 +106,9 @@ void showNumber(QLineEdit* box, const db::Field& stored, Zero zero) {
 void showText(QLineEdit* box, const db::Field& stored) {
     const QString text = stored.toString();
     // The box's own limit, kept while it shows a longer text held.
-    const QVariant before = box->property("veqLimitBefore");
+    const QVariant before = box->property(kLimitBefore);
     const int limit = before.isValid() ? before.toInt() : box->maxLength();
-    box->setProperty("veqLimitBefore", limit);
+    box->setProperty(kLimitBefore, limit);
     box->setMaxLength(std::max<int>(limit, static_cast<int>(text.size())));
     box->setText(text);
     if (text.size() <= limit) {
@@ -113,7 +118,7 @@ void showText(QLineEdit* box, const db::Field& stored) {
     }
     ui::holdStored(box, stored.value(), [box, limit] {
         return box->text().size() > limit ? tooLongHeldMessage(limit, box->text().size())
-                                           : QString();
+                                          : QString();
     });
     // Shortened within its limit, the box takes no more than the limit again.
     QObject::connect(box, &QLineEdit::textChanged, box, [box, limit](const QString& now) {
@@ -122,14 +127,16 @@ void showText(QLineEdit* box, const db::Field& stored) {
     });
 }
 
-void showDigits(ui::MaskEdBox* box, const db::Field& stored, bool rightAligned) {
+void showDigits(ui::MaskEdBox* box, const db::Field& stored, DigitsFrom from, int width) {
     restoreMask(box);
-    const QString digits = stored.isNull() ? QString() : stored.value().toString().trimmed();
+    QString digits = stored.isNull() ? QString() : stored.value().toString().trimmed();
+    if (!digits.isEmpty() && digits.size() < width && maskTakes(box->Mask(), digits))
+        digits = digits.rightJustified(width, QLatin1Char('0'));
     if (!box->Mask().isEmpty() && !maskTakes(box->Mask(), digits)) {
         showUnmasked(box, digits, stored);
         return;
     }
-    if (rightAligned)
+    if (from == DigitsFrom::Last)
         box->showRightAligned(digits);
     else
         box->setText(digits);
@@ -175,6 +182,17 @@ void showChoice(const QList<QAbstractButton*>& options, const QStringList& codes
     }
     for (QAbstractButton* option : options)
         ui::holdStored(option, stored.value());
+}
+
+void forgetShown(QWidget* field) {
+    ui::forgetStored(field);
+    if (auto* masked = qobject_cast<ui::MaskEdBox*>(field)) {
+        restoreMask(masked);
+    } else if (auto* box = qobject_cast<QLineEdit*>(field)) {
+        const QVariant limit = box->property(kLimitBefore);
+        if (limit.isValid() && box->text().size() <= limit.toInt())
+            box->setMaxLength(limit.toInt());
+    }
 }
 
 void holdShown(QWidget* field, const db::Field& stored) {

@@ -53,8 +53,11 @@ QString storedNumberText(const db::Field& stored, Zero zero = Zero::Shown);
 
 void showNumber(QLineEdit* box, const db::Field& stored, Zero zero = Zero::Shown);
 void showText(QLineEdit* box, const db::Field& stored);
-// The digits of a whole number in a masked box, from its first place or (rightAligned) its last.
-void showDigits(ui::MaskEdBox* box, const db::Field& stored, bool rightAligned = false);
+// The digits of a whole number in a masked box, from its first place or from its last (a
+// telephone); `width` pads a shorter number with zeros before it (a CEP of 8 digits).
+enum class DigitsFrom { First, Last };
+void showDigits(ui::MaskEdBox* box, const db::Field& stored, DigitsFrom from = DigitsFrom::First,
+                int width = 0);
 void showTime(ui::MaskEdBox* box, const db::Field& stored);
 void showDate(ui::MaskEdBox* box, const db::Field& stored);
 void showYesNo(QAbstractButton* box, const db::Field& stored);
@@ -66,6 +69,10 @@ void showChoice(const QList<QAbstractButton*>& options, const QStringList& codes
 
 // Any other field: the stored value is held on it as the field shows it now.
 void holdShown(QWidget* field, const db::Field& stored);
+
+// Forgets what the field held, for a new row: a masked box shown without its mask has it
+// again, a text box its own limit (the field is emptied first).
+void forgetShown(QWidget* field);
 
 // What a save writes for the column shown in `field`: the held value while the field shows it,
 // else `typed`.

@@ -9,7 +9,8 @@
 // One table of cases per form, each in its own file:
 //
 //     const HeldCase kMyFormCases[] = {
-//         {"QAREACONST_ThirdDecimal", [](HeldFixture& f) { f.set(u"TB_VUREZ", u"QAREACONST", 12.345); },
+//         {"QAREACONST_ThirdDecimal", [](HeldFixture& f) { f.set(u"TB_VUREZ",
+//         u"QAREACONST", 12.345); },
 //          openMyForm, [] { return field(ui::instance<MyForm>().txtQAREACONST); },
 //          "SELECT * FROM TB_VUREZ", "QAREATERRN", HeldOutcome::Refused, "2 casas decimais"},
 //     };

@@ -51,8 +51,7 @@ namespace {
 std::string shown(const QVariant& value) {
     if (value.isNull())
         return "Null";
-    return std::string(value.typeName()) + " " +
-           value.toString().toStdString();
+    return std::string(value.typeName()) + " " + value.toString().toStdString();
 }
 
 bool sameBytes(const QVariant& a, const QVariant& b) {
@@ -70,13 +69,15 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     const HeldScene scene = c.open(*this);
     QWidget* held = c.held();
     ASSERT_TRUE(scene.ok && scene.other && held);
-    ASSERT_TRUE(scene.ok->isEnabled());
 
-    // The change to another field, typed over what it showed.
+    // The change to another field, typed over what it showed, and the field left with Tab.
     focus(scene.other);
     QTest::keyClick(scene.other, Qt::Key_A, Qt::ControlModifier);
     type(scene.other, scene.typed);
     ASSERT_EQ(scene.other->text(), scene.typed);
+    QTest::keyClick(scene.other, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(scene.ok->isEnabled());
 
     if (c.outcome == HeldOutcome::Kept && !scene.success.isEmpty())
         dialogs->expectMessage(scene.success);
@@ -95,8 +96,7 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
             const QString& name = before.columns.at(static_cast<qsizetype>(col));
             const QVariant& was = before.values[r][col];
             const QVariant& now = after.values[r][col];
-            if (c.outcome == HeldOutcome::Kept &&
-                name.compare(changed, Qt::CaseInsensitive) == 0) {
+            if (c.outcome == HeldOutcome::Kept && name.compare(changed, Qt::CaseInsensitive) == 0) {
                 changedStored = changedStored || !sameBytes(was, now);
                 continue;
             }

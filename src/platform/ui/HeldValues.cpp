@@ -71,9 +71,8 @@ void holdStored(QWidget* field, const QVariant& stored, HeldRefusal refusal) {
 }
 
 void holdStoredRefused(QWidget* field, const QVariant& stored, const QString& refusal) {
-    holdStored(field, stored, [field, refusal] {
-        return showsStored(field) ? refusal : QString();
-    });
+    holdStored(field, stored,
+               [field, refusal] { return showsStored(field) ? refusal : QString(); });
 }
 
 void forgetStored(QWidget* field) {
@@ -122,12 +121,11 @@ bool refuseUnsavableFields(QWidget* form) {
             continue;
         const QString caption = fieldCaption(w);
         const QString shown = trackedText(w);
-        QString message = caption.isEmpty()
-                              ? QString()
-                              : QStringLiteral("Campo \"%1\": ").arg(caption);
+        QString message =
+            caption.isEmpty() ? QString() : QStringLiteral("Campo \"%1\": ").arg(caption);
         message += why;
-        message += QStringLiteral("\r\nO valor \"%1\" precisa de correção antes de gravar.")
-                       .arg(shown);
+        message +=
+            QStringLiteral("\r\nO valor \"%1\" precisa de correção antes de gravar.").arg(shown);
         MsgBox(message, OkOnly + Critical, QStringLiteral("VEQ"));
         w->setFocus(Qt::OtherFocusReason);
         return false;
