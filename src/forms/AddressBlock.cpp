@@ -5,6 +5,7 @@
 #include "common/ui/FieldWidgets.h"
 #include "forms/ColumnLimits.h"
 #include "forms/EntryForm.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -73,6 +74,17 @@ std::optional<QString> consscep(const QString& cepText, int nmuncp, int* agency)
 
 void showTelefone(ui::MaskEdBox* box, const QString& digits) {
     box->showRightAligned(digits);
+}
+
+void showDDD(QLineEdit* box, const db::Field& stored) {
+    const bool whole = !stored.isNull() && stored.toDouble() == stored.toLongLong();
+    if (whole && stored.toLongLong() >= 0) {
+        box->setText(formatDDD(stored.toString()));
+        holdShown(box, stored);
+    } else {
+        // A fraction or a sign is shown whole, for its rule to mark.
+        showNumber(box, stored);
+    }
 }
 
 QString formatDDD(const QString& text) {
@@ -303,21 +315,16 @@ AddressValues AddressBlock::values() const {
 
 void AddressBlock::showStored(const db::Recordset& row, const QString& numberColumn,
                               const QString& nameColumn) {
-    auto text = [&](const char* column) {
-        return row.field(QString::fromLatin1(column)).toString();
-    };
+    auto field = [&](const char* column) { return row.field(QString::fromLatin1(column)); };
     if (txtDRAZAOSOCIL) {
-        txtDRAZAOSOCIL->setText(text("DRAZAOSOCIL"));
-        txtDCONTT->setText(text("DCONTT"));
+        showText(txtDRAZAOSOCIL, field("DRAZAOSOCIL"));
+        showText(txtDCONTT, field("DCONTT"));
     }
-    txtDLOGRD->setText(text("DLOGRD"));
-    txtNLOGRD->setText(text("NLOGRD"));
-    txtDLOGRDCOMPM->setText(text("DLOGRDCOMPM"));
-    txtDBAIRR->setText(text("DBAIRR"));
-    const db::Field cep = row.field(QStringLiteral("CCEP"));
-    txtCCEP->setText(cep.isNull()
-                         ? QString()
-                         : QStringLiteral("%1").arg(cep.toLongLong(), 8, 10, QLatin1Char('0')));
+    showText(txtDLOGRD, field("DLOGRD"));
+    showNumber(txtNLOGRD, field("NLOGRD"));
+    showText(txtDLOGRDCOMPM, field("DLOGRDCOMPM"));
+    showText(txtDBAIRR, field("DBAIRR"));
+    showDigits(txtCCEP, field("CCEP"), DigitsFrom::First, 8);
 
     const db::Field number = row.field(numberColumn);
     const int nmuncp = number.toInt();
@@ -328,18 +335,19 @@ void AddressBlock::showStored(const db::Recordset& row, const QString& numberCol
     if (name.isNull() && !muncp.isEmpty())
         shownName = muncp.at(0, QStringLiteral("DMUNCP")).toString();
     cmbNMUNCP->setEditText(shownName);
+    holdShown(cmbNMUNCP, name);
     txtnMuncp->setText(number.isNull() ? QString() : QString::number(nmuncp));
+    holdShown(txtnMuncp, number);
     if (nmuncp >= 100)
         txtMUNCPUF->setText(QStringLiteral("SP"));
     else
         txtMUNCPUF->setText(
             muncp.isEmpty() ? QString() : muncp.at(0, QStringLiteral("DRESMDMUNCP")).toString());
 
-    const db::Field ddd = row.field(QStringLiteral("NDDD"));
-    txtNDDD->setText(ddd.isNull() ? QString() : formatDDD(ddd.toString()));
-    showTelefone(txtNTELFN, text("NTELFN"));
-    showTelefone(txtNFAX, text("NFAX"));
-    txtDEMAIL->setText(text("DEMAIL"));
+    showDDD(txtNDDD, field("NDDD"));
+    showDigits(txtNTELFN, field("NTELFN"), DigitsFrom::Last);
+    showDigits(txtNFAX, field("NFAX"), DigitsFrom::Last);
+    showText(txtDEMAIL, field("DEMAIL"));
 }
 
 void AddressBlock::clear() {
@@ -351,6 +359,9 @@ void AddressBlock::clear() {
         box->setText(QString());
     cmbNMUNCP->setCurrentIndex(-1);
     cmbNMUNCP->setEditText(QString());
+    for (QWidget* field : fields())
+        forgetShown(field);
+    forgetShown(txtnMuncp);
 }
 
 void AddressBlock::fillMunicipalities() {

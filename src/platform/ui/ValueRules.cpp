@@ -36,9 +36,9 @@ const char* const kToolTipBefore = "veqToolTipBefore";
 const int kNoLimit = 32767;
 const char* const kLeaveCheck = "veqNumberLeaveCheck";
 
-// A value the program put in that the field's rule refuses stays shown whole, marked: a pale
-// red ground, and the words why when the pointer rests on it.
-void markNeedsCorrection(QLineEdit* field, const QString& refusal) {
+} // namespace
+
+void markNeedsCorrection(QWidget* field, const QString& refusal) {
     if (!field->property(kNeedsCorrection).toBool()) {
         field->setProperty(kToolTipBefore, field->toolTip());
         field->setProperty(kNeedsCorrection, true);
@@ -49,13 +49,15 @@ void markNeedsCorrection(QLineEdit* field, const QString& refusal) {
     field->setToolTip(refusal);
 }
 
-void unmarkNeedsCorrection(QLineEdit* field) {
+void unmarkNeedsCorrection(QWidget* field) {
     if (!field->property(kNeedsCorrection).toBool())
         return;
     field->setProperty(kNeedsCorrection, false);
     field->setPalette(QPalette());
     field->setToolTip(field->property(kToolTipBefore).toString());
 }
+
+namespace {
 
 // The verdict on a whole text: empty when it is taken, else why not.
 struct NumberShape {

@@ -1,0 +1,93 @@
+#pragma once
+
+// A form shows values written into the database as an import or an older installation writes
+// them (a decimal more than it shows, digits beyond its mask, a sign, a text longer than its box,
+// a fraction in a whole field, a code it has no entry for, Null); the operator changes another
+// field with real keys and presses Ok. Every column then holds what it held, byte for byte (the
+// changed one aside), or the save is refused with words, the field marked, and nothing changes.
+//
+// One table of cases per form, each in its own file:
+//
+//     const HeldCase kMyFormCases[] = {
+//         {"QAREACONST_ThirdDecimal", [](HeldFixture& f) { f.set(u"TB_VUREZ",
+//         u"QAREACONST", 12.345); },
+//          openMyForm, [] { return field(ui::instance<MyForm>().txtQAREACONST); },
+//          "SELECT * FROM TB_VUREZ", "QAREATERRN", HeldOutcome::Refused, "2 casas decimais"},
+//     };
+//     INSTANTIATE_TEST_SUITE_P(MyForm, HeldValueSave,
+//                              ::testing::Combine(::testing::ValuesIn(kMyFormCases),
+//                                                 ::testing::ValuesIn(test::kEveryPress)),
+//                              test::CaseAndPressName());
+
+#include "FormsFixture.h"
+#include "Gui.h"
+
+#include <QString>
+#include <QVariant>
+#include <ostream>
+#include <tuple>
+#include <vector>
+
+class QAbstractButton;
+class QLineEdit;
+class QWidget;
+
+namespace veq::test {
+
+// What Ok does with a held value.
+enum class HeldOutcome {
+    Kept,   // saved, every column but the changed one as it was stored
+    Refused // refused with words, the field marked and given the focus, nothing stored
+};
+
+// A form opened on its stored rows and put in editing, ready for the change to another field.
+struct HeldScene {
+    QAbstractButton* ok = nullptr;
+    QLineEdit* other = nullptr; // the field the operator changes
+    QString typed;              // typed into it key by key, over what it showed
+    QString success;            // the box a save that passed shows ("" for none)
+};
+
+class HeldFixture;
+
+struct HeldCase {
+    const char* name;
+    // Writes the rows the form shows, the held value among them.
+    void (*store)(HeldFixture&);
+    // Opens the form and begins the alteration.
+    HeldScene (*open)(HeldFixture&);
+    // The field that shows the held value.
+    QWidget* (*held)();
+    // The rows compared before and after Ok, in a fixed order.
+    const char* rows;
+    // The column the changed field fills: the one column that may change.
+    const char* changedColumn;
+    HeldOutcome outcome;
+    // Refused: words the refusal carries.
+    const char* words = "";
+};
+inline void PrintTo(const HeldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Rows as read: the columns' names and their values as the engine holds them.
+struct StoredRows {
+    QStringList columns;
+    std::vector<std::vector<QVariant>> values;
+};
+
+class HeldFixture : public FormsFixture {
+public:
+    // Writes `value` into the column of the current statement's rows of `table`.
+    void set(const QString& table, const QString& column, const QVariant& value);
+    // Runs a statement with the current statement's key as its two first parameters.
+    void exec(const QString& sql, const QVariantList& more = {});
+    StoredRows read(const QString& sql);
+
+    using FormsFixture::show;
+};
+
+class HeldValueSave : public HeldFixture,
+                      public ::testing::WithParamInterface<std::tuple<HeldCase, Press>> {};
+
+} // namespace veq::test

@@ -1,0 +1,192 @@
+#include "HeldFixture.h"
+
+#include "forms/AddressBlock.h"
+#include "forms/station/frmVurezDistr.h"
+#include "forms/station/frmVurezDistrConsl.h"
+#include "forms/station/frmVurezRespnContt.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MaskEdBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::test {
+
+namespace {
+
+using forms::station::frmVurezDistr;
+using forms::station::frmVurezDistrConsl;
+using forms::station::frmVurezRespnContt;
+
+const QString kLongDistrict = QStringLiteral("JARDIM DAS PALMEIRAS DO NOVO MUNDO"); // 34
+
+// ---- the distributor's record ----
+
+frmVurezDistr& distributor() {
+    return ui::instance<frmVurezDistr>();
+}
+
+void storeDistributor(HeldFixture& f) {
+    f.exec(QStringLiteral(
+        "INSERT INTO TB_POSTODISTRFORNC (NMUNCP, NSEQNC, AINFRM, NIDENT, DRAZAOSOCIL, "
+        "IDISTRFORNC, DCONTT, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, NMUNCPDISTRFORNC, "
+        "DMUNCPDISTRFORNC, NDDD, NTELFN, NFAX, DEMAIL) VALUES (?, ?, '2026-03-15', 1, "
+        "'DISTRIBUIDORA A', 'D', 'JOSE', 'RUA UM', 10, 'SALA 2', 'CENTRO', 13465000, 101, "
+        "'AMERICANA', 19, 34567890, 34567891, 'dist@teste.com.br')"));
+}
+
+HeldScene openDistributor(HeldFixture& f) {
+    auto& list = f.show<frmVurezDistrConsl>();
+    click(list.cmdAlterar);
+    auto& form = distributor();
+    return {form.cmdOk, form.block->txtDRAZAOSOCIL, QStringLiteral("DISTRIBUIDORA B"),
+            QStringLiteral("Alterado com Sucesso.")};
+}
+
+const char* const kDistributorRows = "SELECT * FROM TB_POSTODISTRFORNC";
+
+#define DISTRIBUTOR(column, value)                                                                 \
+    [](HeldFixture& f) {                                                                           \
+        storeDistributor(f);                                                                       \
+        f.set(QStringLiteral("TB_POSTODISTRFORNC"), QStringLiteral(column), value);                \
+    }
+#define DISTRIBUTOR_FIELD(name) []() -> QWidget* { return distributor().block->name; }
+
+const HeldCase kDistributorCases[] = {
+    {"PostalCodeBeyondItsMask", DISTRIBUTOR("CCEP", 134650009LL), openDistributor,
+     DISTRIBUTOR_FIELD(txtCCEP), kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Refused,
+     "no máximo 8 algarismos"},
+    {"TelephoneOfTenDigits", DISTRIBUTOR("NTELFN", 1934567890LL), openDistributor,
+     DISTRIBUTOR_FIELD(txtNTELFN), kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Refused,
+     "no máximo 9 algarismos"},
+    {"FaxWithASign", DISTRIBUTOR("NFAX", -12345678LL), openDistributor, DISTRIBUTOR_FIELD(txtNFAX),
+     kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Refused, "apenas algarismos"},
+    {"DistrictLongerThanItsBox", DISTRIBUTOR("DBAIRR", kLongDistrict), openDistributor,
+     DISTRIBUTOR_FIELD(txtDBAIRR), kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Refused,
+     "encurte-o"},
+    {"StreetNumberWithAFraction", DISTRIBUTOR("NLOGRD", 10.5), openDistributor,
+     DISTRIBUTOR_FIELD(txtNLOGRD), kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Refused,
+     "não aceita casas decimais"},
+    {"MunicipalityNameNull", DISTRIBUTOR("DMUNCPDISTRFORNC", QVariant()), openDistributor,
+     DISTRIBUTOR_FIELD(cmbNMUNCP), kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Kept},
+    {"FaxNull", DISTRIBUTOR("NFAX", QVariant()), openDistributor, DISTRIBUTOR_FIELD(txtNFAX),
+     kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Kept},
+    {"ContactWithBlanksAround", DISTRIBUTOR("DCONTT", QStringLiteral(" JOSE ")), openDistributor,
+     DISTRIBUTOR_FIELD(txtDCONTT), kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Kept},
+    {"KindWithoutAnOption", DISTRIBUTOR("IDISTRFORNC", QStringLiteral("X")), openDistributor,
+     []() -> QWidget* { return distributor().Option1[1]; }, kDistributorRows, "DRAZAOSOCIL",
+     HeldOutcome::Kept},
+    {"TelephoneAsADecimal", DISTRIBUTOR("NTELFN", 34567890.0), openDistributor,
+     DISTRIBUTOR_FIELD(txtNTELFN), kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Kept},
+};
+
+INSTANTIATE_TEST_SUITE_P(Distributor, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kDistributorCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// ---- the responsible person and the contacts ----
+
+frmVurezRespnContt& people() {
+    return ui::instance<frmVurezRespnContt>();
+}
+
+void storeResponsible(HeldFixture& f) {
+    f.exec(QStringLiteral(
+        "INSERT INTO TB_POSTORESPN (NMUNCP, NSEQNC, AINFRM, DRESPN, NRG, DRGORGAO, IUF, CCPF, "
+        "DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, NMUNCPRESPN, DMUNCPRESPN, NDDD, NTELFN, "
+        "NFAX, DEMAIL) VALUES (?, ?, '2026-03-15', 'ANA', 123456789, 'SSP', 'SP', NULL, "
+        "'RUA DOIS', 12, 'LOJA 1', 'CENTRO', 13465000, 101, 'AMERICANA', 19, 34567890, NULL, "
+        "'ana@teste.com.br')"));
+}
+
+void storeContacts(HeldFixture& f) {
+    f.exec(QStringLiteral(
+        "INSERT INTO TB_POSTOCONTT (NMUNCP, NSEQNC, AINFRM, DNOMEROTNR, DCARGOROTNR, NDDDROTNR, "
+        "NTELFNROTNR, NFAX, DEMAILROTNR, NCELLRROTNR, DNOMEEMERG, DCARGOEMERG, NDDDEMERG, "
+        "NTELFNEMERG, NFAXEMERG, DEMAILEMERG, NCELLREMERG, NPAGEREMERG, NDDDACINM, NTELFNACINM) "
+        "VALUES (?, ?, '2026-03-15', 'JOAO', 'Gerente', 11, 1234567, 23456789, "
+        "'joao@teste.com.br', NULL, 'PEDRO', 'Frentista', 19, 23456789, NULL, "
+        "'pedro@teste.com.br', 987654321, NULL, 11, 33334444)"));
+}
+
+frmVurezRespnContt& openSection(HeldFixture& f, int section) {
+    auto& form = f.show<frmVurezRespnContt>();
+    click(form.optOperacao[section]);
+    click(form.cmdAlterar);
+    return form;
+}
+
+HeldScene openResponsible(HeldFixture& f) {
+    auto& form = openSection(f, 0);
+    return {form.cmdOk, form.txtDRESPN, QStringLiteral("ANA MARIA"),
+            QStringLiteral("Responsável Alterado com Sucesso")};
+}
+
+HeldScene openContacts(HeldFixture& f) {
+    auto& form = openSection(f, 1);
+    return {form.cmdOk, form.txtDNOMEROTNR, QStringLiteral("JOAO PEDRO"),
+            QStringLiteral("Pessoas para Contato Alteradas com Sucesso")};
+}
+
+const char* const kResponsibleRows = "SELECT * FROM TB_POSTORESPN";
+const char* const kContactRows = "SELECT * FROM TB_POSTOCONTT";
+
+#define RESPONSIBLE(column, value)                                                                 \
+    [](HeldFixture& f) {                                                                           \
+        storeResponsible(f);                                                                       \
+        f.set(QStringLiteral("TB_POSTORESPN"), QStringLiteral(column), value);                     \
+    }
+#define CONTACTS(column, value)                                                                    \
+    [](HeldFixture& f) {                                                                           \
+        storeContacts(f);                                                                          \
+        f.set(QStringLiteral("TB_POSTOCONTT"), QStringLiteral(column), value);                     \
+    }
+#define PEOPLE_FIELD(name) []() -> QWidget* { return people().name; }
+
+const HeldCase kPeopleCases[] = {
+    {"ResponsibleTelephoneOfTenDigits", RESPONSIBLE("NTELFN", 1133334444LL), openResponsible,
+     PEOPLE_FIELD(block->txtNTELFN), kResponsibleRows, "DRESPN", HeldOutcome::Refused,
+     "no máximo 9 algarismos"},
+    {"ResponsibleFaxWithASign", RESPONSIBLE("NFAX", -12345678LL), openResponsible,
+     PEOPLE_FIELD(block->txtNFAX), kResponsibleRows, "DRESPN", HeldOutcome::Refused,
+     "apenas algarismos"},
+    {"ResponsibleDistrictLongerThanItsBox", RESPONSIBLE("DBAIRR", kLongDistrict), openResponsible,
+     PEOPLE_FIELD(block->txtDBAIRR), kResponsibleRows, "DRESPN", HeldOutcome::Refused, "encurte-o"},
+    {"ResponsibleIdentityWithAFraction", RESPONSIBLE("NRG", 12345.5), openResponsible,
+     PEOPLE_FIELD(txtNRG), kResponsibleRows, "DRESPN", HeldOutcome::Refused,
+     "Campo \"DOC. Identidade\": Este campo aceita apenas números"},
+    {"ResponsibleIssuerWithABlankBefore", RESPONSIBLE("DRGORGAO", QStringLiteral(" SSP")),
+     openResponsible, PEOPLE_FIELD(txtDRGORGAO), kResponsibleRows, "DRESPN", HeldOutcome::Kept},
+    {"ResponsibleComplementNull", RESPONSIBLE("DLOGRDCOMPM", QVariant()), openResponsible,
+     PEOPLE_FIELD(block->txtDLOGRDCOMPM), kResponsibleRows, "DRESPN", HeldOutcome::Kept},
+    {"ResponsibleMunicipalityNameNull", RESPONSIBLE("DMUNCPRESPN", QVariant()), openResponsible,
+     PEOPLE_FIELD(block->cmbNMUNCP), kResponsibleRows, "DRESPN", HeldOutcome::Kept},
+    {"RoutineTelephoneOfTenDigits", CONTACTS("NTELFNROTNR", 1133334444LL), openContacts,
+     PEOPLE_FIELD(txtNTELFNROTNR), kContactRows, "DNOMEROTNR", HeldOutcome::Refused,
+     "no máximo 9 algarismos"},
+    {"RoutineFaxWithASign", CONTACTS("NFAX", -12345678LL), openContacts, PEOPLE_FIELD(txtNFAXcontt),
+     kContactRows, "DNOMEROTNR", HeldOutcome::Refused, "apenas algarismos"},
+    {"RoutineDddOfFiveDigits", CONTACTS("NDDDROTNR", 12345), openContacts,
+     PEOPLE_FIELD(txtNDDDROTNR), kContactRows, "DNOMEROTNR", HeldOutcome::Refused,
+     "no máximo 4 algarismos"},
+    {"RoutineCellPhoneWithoutAField", CONTACTS("NCELLRROTNR", 987654321LL), openContacts,
+     PEOPLE_FIELD(txtDNOMEROTNR), kContactRows, "DNOMEROTNR", HeldOutcome::Kept},
+    {"PagerNull", CONTACTS("NPAGEREMERG", QVariant()), openContacts, PEOPLE_FIELD(txtNPAGEREMERG),
+     kContactRows, "DNOMEROTNR", HeldOutcome::Kept},
+    {"EmergencyNameLongerThanItsBox",
+     CONTACTS("DNOMEEMERG",
+              QStringLiteral("PEDRO DE ALCANTARA JOAO CARLOS LEOPOLDO SALVADOR BIBIANO")),
+     openContacts, PEOPLE_FIELD(txtDNOMEEMERG), kContactRows, "DNOMEROTNR", HeldOutcome::Refused,
+     "encurte-o"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ResponsibleAndContacts, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kPeopleCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+} // namespace
+
+} // namespace veq::test
