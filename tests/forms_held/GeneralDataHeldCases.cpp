@@ -48,10 +48,10 @@ const char* const kServiceRows = "SELECT * FROM TB_POSTOCOMRCSERVC ORDER BY NCOM
 const HeldCase kGeneralDataCases[] = {
     {"AreaWithAThirdDecimal", VUREZ("QAREACONST", 12.345), openGeneralData,
      []() -> QWidget* { return form().txtQAREACONST; }, kVurezRows, "QAREATERRN",
-     HeldOutcome::Refused, "Digitar apenas 2 casas decimais"},
+     HeldOutcome::Refused, "2 casas decimais"},
     {"AreaBelowItsSecondDecimal", VUREZ("QAREAARLIVRE", 0.004), openGeneralData,
      []() -> QWidget* { return form().txtQAREAARLIVRE; }, kVurezRows, "QAREATERRN",
-     HeldOutcome::Refused, "Digitar apenas 2 casas decimais"},
+     HeldOutcome::Refused, "2 casas decimais"},
     {"AreaWithTwoDecimals", VUREZ("QAREACONST", 7.05), openGeneralData,
      []() -> QWidget* { return form().txtQAREACONST; }, kVurezRows, "QAREATERRN",
      HeldOutcome::Kept},
