@@ -12,6 +12,10 @@
 class QComboBox;
 class QLineEdit;
 
+namespace veq::db {
+class Field;
+}
+
 namespace veq::forms::environment {
 
 // A code and the text shown for it.
@@ -33,6 +37,10 @@ void fillCombo(QComboBox* combo, const CodeTable& table);
 // A quantity as the lists show it ("###########0.00"): two decimals, the Windows decimal
 // separator, no grouping.
 QString formatQuantity(double value);
+// Shows a stored quantity as the form shows it (two decimals; `bareWhole`: a whole one without
+// them) and holds it (StoredValues.h). A quantity with more decimals than that, or a sign, is
+// shown whole, for the field's rule to mark and the save to refuse.
+void showQuantity(QLineEdit* box, const db::Field& stored, bool bareWhole = false);
 // A typed quantity ("1234,5") reformatted the same way; an empty text stays empty.
 QString reformatQuantity(const QString& typed);
 // A typed quantity as a number for the database.
@@ -44,7 +52,7 @@ inline const QString kQuantityAboveZero =
 
 // The decimal quantity box: digits and Backspace; a comma only where the text stays a number; a
 // third decimal is refused ("Apenas 2 casas decimais serão consideradas") and removed; leaving
-// reformats the text, and a quantity of zero is refused with its message and keeps the focus.
+// reformats the text (a stored value beyond the rule stays as shown), and a quantity of zero is refused with its message and keeps the focus.
 // The box is already limited to its column (holdColumn).
 void wireQuantity(QLineEdit* box);
 

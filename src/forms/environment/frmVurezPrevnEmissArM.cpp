@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezPrevnEmissAr.h"
 #include "platform/db/Database.h"
@@ -63,7 +64,7 @@ void frmVurezPrevnEmissArM::clearFields() {
 }
 
 void frmVurezPrevnEmissArM::showFields(const db::Recordset& row) {
-    txtDDISPSCONTR->setText(row.field(QStringLiteral("DDISPSCONTR")).toString());
+    showText(txtDDISPSCONTR, row.field(QStringLiteral("DDISPSCONTR")));
 }
 
 void frmVurezPrevnEmissArM::prepare(bool including) {
@@ -101,7 +102,8 @@ void frmVurezPrevnEmissArM::updateRecord(db::Database& db) {
     const auto& s = common::state();
     db.execute(QStringLiteral("UPDATE TB_POSTOPREVNEMISSAR SET DDISPSCONTR = ?, DFONTEOUTRO = ? "
                               "WHERE NMUNCP = ? AND NSEQNC = ? AND IFONTE = ?"),
-               {txtDDISPSCONTR->text(), otherDescription(), s.NMUNCPAtual, s.NSEQNCAtual,
+               {kept(txtDDISPSCONTR, txtDDISPSCONTR->text()), otherDescription(), s.NMUNCPAtual,
+                s.NSEQNCAtual,
                 db::Param::fromVariant(chave.value(0))});
 }
 
