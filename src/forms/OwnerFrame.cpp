@@ -115,13 +115,12 @@ void insertOwner(db::Database& db, const QString& table, const QString& itemColu
                 kept(p.txtDRAZAOSOCIL, v.razaoSocial), kept(p.txtDCONTT, v.contato),
                 kept(p.txtDLOGRD, v.logradouro), kept(p.txtNLOGRD, number(v.numero)),
                 kept(p.txtDLOGRDCOMPM, db::Param::textOrNull(v.complemento)),
-                kept(p.txtDBAIRR, db::Param::textOrNull(v.bairro)),
-                kept(p.txtCCEP, number(v.cep)), kept(p.txtnMuncp, prop.municipio()),
+                kept(p.txtDBAIRR, db::Param::textOrNull(v.bairro)), kept(p.txtCCEP, number(v.cep)),
+                kept(p.txtnMuncp, prop.municipio()),
                 // The name is kept whenever the state is known, home state included.
                 kept(p.cmbNMUNCP, v.uf.isEmpty() ? db::Param() : db::Param(v.nomeMunicipio)),
                 kept(p.txtNDDD, number(v.ddd)), kept(p.txtNTELFN, number(v.telefone)),
-                kept(p.txtNFAX, number(v.fax)),
-                kept(p.txtDEMAIL, db::Param::textOrNull(v.email))});
+                kept(p.txtNFAX, number(v.fax)), kept(p.txtDEMAIL, db::Param::textOrNull(v.email))});
 }
 
 void deleteOwner(db::Database& db, const QString& table, const QString& itemColumn,

@@ -52,8 +52,9 @@ inline const QString kQuantityAboveZero =
 
 // The decimal quantity box: digits and Backspace; a comma only where the text stays a number; a
 // third decimal is refused ("Apenas 2 casas decimais serão consideradas") and removed; leaving
-// reformats the text (a stored value beyond the rule stays as shown), and a quantity of zero is refused with its message and keeps the focus.
-// The box is already limited to its column (holdColumn).
+// reformats the text (a stored value beyond the rule stays as shown), and a quantity of zero is
+// refused with its message and keeps the focus. The box is already limited to its column
+// (holdColumn).
 void wireQuantity(QLineEdit* box);
 
 // A combo that is a pick list: every typed key is discarded.

@@ -190,8 +190,7 @@ void frmVurezEflntLiqdoM::updateRecord(db::Database& db) {
                {kept(txtQEFLNT, quantityValue(txtQEFLNT->text())),
                 kept(cmbSISTMTRATM, db::Param::fromVariant(cmbSISTMTRATM->currentData())),
                 kept(cmbDISPSFINAL, db::Param::fromVariant(cmbDISPSFINAL->currentData())),
-                s.NMUNCPAtual, s.NSEQNCAtual,
-                db::Param::fromVariant(chave.value(0))});
+                s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
 }
 
 ui::Form& frmVurezEflntLiqdoM::listForm() {

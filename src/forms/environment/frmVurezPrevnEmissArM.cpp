@@ -79,9 +79,7 @@ bool frmVurezPrevnEmissArM::Consistir_Registro() {
     return runChecks({
         {[&] { return cmbTIPOFONTE->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Fonte de emissão"), cmbTIPOFONTE},
-        {[&] { return kindTaken(); },
-         takenMessage(),
-         cmbTIPOFONTE},
+        {[&] { return kindTaken(); }, takenMessage(), cmbTIPOFONTE},
         {[&] { return txtDDISPSCONTR->text().trimmed().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Dispositivo de Controle"), txtDDISPSCONTR},
         {[&] { return !txtDFONTE->isHidden() && txtDFONTE->text().trimmed().isEmpty(); },
@@ -103,8 +101,7 @@ void frmVurezPrevnEmissArM::updateRecord(db::Database& db) {
     db.execute(QStringLiteral("UPDATE TB_POSTOPREVNEMISSAR SET DDISPSCONTR = ?, DFONTEOUTRO = ? "
                               "WHERE NMUNCP = ? AND NSEQNC = ? AND IFONTE = ?"),
                {kept(txtDDISPSCONTR, txtDDISPSCONTR->text()), otherDescription(), s.NMUNCPAtual,
-                s.NSEQNCAtual,
-                db::Param::fromVariant(chave.value(0))});
+                s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
 }
 
 ui::Form& frmVurezPrevnEmissArM::listForm() {

@@ -188,9 +188,7 @@ bool frmVurezRuidoM::Consistir_Registro() {
     return runChecks({
         {[&] { return cmbTIPOFONTE->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Equipamento"), cmbTIPOFONTE},
-        {[&] { return kindTaken(); },
-         takenMessage(),
-         cmbTIPOFONTE},
+        {[&] { return kindTaken(); }, takenMessage(), cmbTIPOFONTE},
         {[&] {
              const QString text = txtQFONTE->text();
              return text.isEmpty() || text.toLongLong() > 32767 || text.toLongLong() < 0;
@@ -239,8 +237,8 @@ void frmVurezRuidoM::updateRecord(db::Database& db) {
                               "AND IFONTE = ?"),
                {kept(txtQFONTE, txtQFONTE->text().toInt()),
                 kept(mskHINICIFUNCM, hourOf(mskHINICIFUNCM)),
-                kept(mskHTERMNFUNCM, hourOf(mskHTERMNFUNCM)),
-                kept(cmbDMEDDACONTR, measureValue()), s.NMUNCPAtual, s.NSEQNCAtual, key});
+                kept(mskHTERMNFUNCM, hourOf(mskHTERMNFUNCM)), kept(cmbDMEDDACONTR, measureValue()),
+                s.NMUNCPAtual, s.NSEQNCAtual, key});
     // The description only for "Outros"; every other kind keeps what it has.
     if (!txtDFONTE->isHidden())
         db.execute(QStringLiteral("UPDATE TB_POSTORUIDO SET DFONTEOUTRO = ? WHERE NMUNCP = ? AND "
