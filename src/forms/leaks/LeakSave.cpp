@@ -4,11 +4,13 @@
 // the list handed over.
 
 #include "common/SharedState.h"
+#include "forms/StoredValues.h"
 #include "forms/leaks/frmVurezHistrVazmn.h"
 #include "forms/leaks/frmVurezHistrVazmnM.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/win/RunTimeError.h"
 
@@ -74,8 +76,14 @@ void frmVurezHistrVazmnM::Alterar_Vazamento(db::Database& db) {
                             db::Param::fromVariant(chave.value(2)),
                             db::Param::fromVariant(chave.value(3)),
                             db::Param::fromVariant(chave.value(4))};
-    const db::Param action = db::Param::textOrNull(cmbDOBSRV->currentText());
-    const db::Param situation = db::Param::textOrNull(cmbDACAOSITCA->currentText());
+    // Each column the alteration writes is written as stored while its field is untouched.
+    const db::Param action = kept(cmbDOBSRV, db::Param::textOrNull(cmbDOBSRV->currentText()));
+    const db::Param situation =
+        kept(cmbDACAOSITCA, db::Param::textOrNull(cmbDACAOSITCA->currentText()));
+    // A product the dictionary lacks is looked up only when another was chosen.
+    const auto product = [this] {
+        return ui::showsStored(cmbNCOMBS) ? kept(cmbNCOMBS, db::Param()) : db::Param(productCode());
+    };
     const QString where = location();
 
     db::Params params;
@@ -83,11 +91,12 @@ void frmVurezHistrVazmnM::Alterar_Vazamento(db::Database& db) {
     if (where == QLatin1String("T")) {
         sql = QStringLiteral("UPDATE TB_POSTOVAZMN SET NCOMPR = ?, NCOMBS = ?, DACAO = ?, "
                              "DACAOSITCA = ?");
-        params = {compartment(), productCode(), action, situation};
+        params = {kept(cmbNCOMPR, compartment()), product(), action, situation};
     } else if (where == QLatin1String("O")) {
         sql = QStringLiteral("UPDATE TB_POSTOVAZMN SET NCOMBS = ?, DACAO = ?, DACAOSITCA = ?, "
                              "DLOCAL = ?");
-        params = {productCode(), action, situation, db::Param::textOrNull(txtDLOCAL->text())};
+        params = {product(), action, situation,
+                  kept(txtDLOCAL, db::Param::textOrNull(txtDLOCAL->text()))};
     } else {
         sql = QStringLiteral("UPDATE TB_POSTOVAZMN SET DACAO = ?, DACAOSITCA = ?");
         params = {action, situation};

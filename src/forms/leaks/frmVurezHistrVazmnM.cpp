@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "forms/ColumnLimits.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/leaks/frmVurezHistrVazmn.h"
 #include "platform/db/Database.h"
@@ -207,7 +208,10 @@ void frmVurezHistrVazmnM::prepare(bool including) {
             {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(chave.value(0)),
              db::Param::fromVariant(chave.value(1)), db::Param::fromVariant(chave.value(2)),
              db::Param::fromVariant(chave.value(3)), db::Param::fromVariant(chave.value(4))});
-        txtDLOCAL->setText(rs.isEmpty() ? QString() : rs[QStringLiteral("DLOCAL")].toString());
+        if (rs.isEmpty())
+            txtDLOCAL->clear();
+        else
+            showText(txtDLOCAL, rs.field(QStringLiteral("DLOCAL")));
         picDLOCAL->setEnabled(true);
         picNCOMBS->setEnabled(true);
         cmbNCOMBS->setFocus(Qt::OtherFocusReason);
@@ -246,9 +250,19 @@ void frmVurezHistrVazmnM::showRecord(const QVariantList& key) {
     showNumber(cmbNBOMBA, rs[QStringLiteral("NBOMBA")].toInt(), code == QLatin1String("B"));
     showNumber(cmbNTANQU, rs[QStringLiteral("NTANQU")].toInt(), code == QLatin1String("T"));
     showNumber(cmbNCOMPR, rs[QStringLiteral("NCOMPR")].toInt(), false);
-    setField(cmbNCOMBS, rs[QStringLiteral("DCOMBS")].toString());
+    // A product the dictionary lacks shows its code, as the list shows it.
+    const db::Field product = rs.field(QStringLiteral("NCOMBS"));
+    const db::Field productName = rs.field(QStringLiteral("DCOMBS"));
+    setField(cmbNCOMBS, productName.isNull() && !product.isNull() && product.toInt() != 0
+                            ? product.toString()
+                            : productName.toString());
     setField(cmbDOBSRV, rs[QStringLiteral("DACAO")].toString());
     setField(cmbDACAOSITCA, rs[QStringLiteral("DACAOSITCA")].toString());
+    // What an alteration may write is held: written back as stored while untouched.
+    holdShown(cmbNCOMPR, rs.field(QStringLiteral("NCOMPR")));
+    holdShown(cmbNCOMBS, rs.field(QStringLiteral("NCOMBS")));
+    holdShown(cmbDOBSRV, rs.field(QStringLiteral("DACAO")));
+    holdShown(cmbDACAOSITCA, rs.field(QStringLiteral("DACAOSITCA")));
 }
 
 void frmVurezHistrVazmnM::setField(QComboBox* combo, const QString& text) {
