@@ -6,6 +6,7 @@
 #include "common/ui/Save.h"
 #include "forms/ColumnLimits.h"
 #include "forms/EquipmentFields.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/protection/frmVurezProtcCatdc.h"
 #include "platform/db/Database.h"
@@ -172,16 +173,23 @@ void frmVurezProtcCatdcM::showRecord(const QVariantList& key) {
         optSSISTMPROTC[0]->setValue(true);
     else
         optSSISTMPROTC[1]->setValue(true);
+    // Each column shown is held: a save writes it back as stored while its field is untouched.
+    for (QAbstractButton* option : systemOptions())
+        holdShown(option, rs.field(u"SSISTMPROTC"_s));
     const QString tipo = rs["IPROTC"].toString();
     tipoProtecao = tipo;
     showCode(cmbIPROTC, tipo, kind_.shownTypes);
+    holdShown(cmbIPROTC, rs.field(u"IPROTC"_s));
+    // The description belongs to "Outros"; another type's stays as stored, unseen.
     if (tipo == u"O"_s)
-        txtDPROTC->setText(rs["DPROTC"].toString());
+        showText(txtDPROTC, rs.field(u"DPROTC"_s));
+    else
+        holdShown(txtDPROTC, rs.field(u"DPROTC"_s));
     const QString freq = rs["IFREQNMANTN"].toString();
     frequencia = freq;
     showCode(cmbIFREQNMANTN, freq, frequencies());
-    const QDate data = db::dateFromStorage(rs["AMANTNULTMA"].toString());
-    mskAMANTNULTMA->setText(data.isValid() ? data.toString(u"dd/MM/yyyy"_s) : QString());
+    holdShown(cmbIFREQNMANTN, rs.field(u"IFREQNMANTN"_s));
+    showDate(mskAMANTNULTMA, rs.field(u"AMANTNULTMA"_s));
 }
 
 void frmVurezProtcCatdcM::optSSISTMPROTC_Click(int index) {
@@ -234,6 +242,10 @@ void frmVurezProtcCatdcM::mskAMANTNULTMA_Validate(bool& cancel) {
     }
 }
 
+QList<QAbstractButton*> frmVurezProtcCatdcM::systemOptions() const {
+    return {optSSISTMPROTC[0], optSSISTMPROTC[1]};
+}
+
 int frmVurezProtcCatdcM::tankNumber() const {
     return cmbNTANQU->currentData().toInt();
 }
@@ -267,11 +279,14 @@ void frmVurezProtcCatdcM::Gravar_Protecao(db::Database& db) {
     db.execute(u"UPDATE TB_POSTOTANQU SET SSISTMPROTC = ?, IPROTC = ?, DPROTC = ?, "
                u"IFREQNMANTN = ?, AMANTNULTMA = ? "
                u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"_s,
-               {tSSISTMPROTC,
-                cmbIPROTC->currentText().isEmpty() ? db::Param() : db::Param(tipoProtecao),
-                db::Param::textOrNull(txtDPROTC->text()),
-                cmbIFREQNMANTN->currentText().isEmpty() ? db::Param() : db::Param(frequencia), data,
-                s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, tankNumber()});
+               {kept(systemOptions(), tSSISTMPROTC),
+                kept(cmbIPROTC,
+                     cmbIPROTC->currentText().isEmpty() ? db::Param() : db::Param(tipoProtecao)),
+                kept(txtDPROTC, db::Param::textOrNull(txtDPROTC->text())),
+                kept(cmbIFREQNMANTN,
+                     cmbIFREQNMANTN->currentText().isEmpty() ? db::Param() : db::Param(frequencia)),
+                kept(mskAMANTNULTMA, data), s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
+                tankNumber()});
 }
 
 QVariantList frmVurezProtcCatdcM::insertRecord(db::Database& db) {
