@@ -4,6 +4,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "forms/ColumnLimits.h"
 #include "forms/Quantities.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/operations/Records.h"
 #include "forms/operations/frmVurezConsmAgua.h"
@@ -128,9 +129,10 @@ void frmVurezConsmAguaM::showRecord(const QVariantList& key) {
     ui::setComboText(cmbIFONTEABAST, fonteName(key.value(0).toString()));
     IFONTEABAST = key.value(0).toString();
     txtNFONTEABASTIDENT->setText(key.value(1).toString());
-    txtDFONTEABAST->setText(row.field(QStringLiteral("DFONTEABAST")).toString());
-    txtQCONSMSANTR->setText(quantityText(row.field(QStringLiteral("QCONSMSANTR"))));
-    txtQCONSMCOMRC->setText(quantityText(row.field(QStringLiteral("QCONSMCOMRC"))));
+    // Each column shown is held: a save writes it back as stored while its field is untouched.
+    showText(txtDFONTEABAST, row.field(QStringLiteral("DFONTEABAST")));
+    showNumber(txtQCONSMSANTR, row.field(QStringLiteral("QCONSMSANTR")));
+    showNumber(txtQCONSMCOMRC, row.field(QStringLiteral("QCONSMCOMRC")));
     txtTotal->setText(quantityText(row.field(QStringLiteral("Total"))));
 }
 
@@ -196,9 +198,11 @@ void frmVurezConsmAguaM::updateRecord(db::Database& db) {
     db.execute(QStringLiteral("UPDATE TB_POSTOBALNCHIDRC SET DFONTEABAST = ?, QCONSMSANTR = ?, "
                               "QCONSMCOMRC = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
                               "IFONTEABAST = ? AND NFONTEABASTIDENT = ?"),
-               {txtDFONTEABAST->text(), quantityParam(txtQCONSMSANTR->text()),
-                quantityParam(txtQCONSMCOMRC->text()), s.NMUNCPAtual, s.NSEQNCAtual,
-                db::Param::fromVariant(chave.value(0)), db::Param::fromVariant(chave.value(1))});
+               {kept(txtDFONTEABAST, txtDFONTEABAST->text()),
+                kept(txtQCONSMSANTR, quantityParam(txtQCONSMSANTR->text())),
+                kept(txtQCONSMCOMRC, quantityParam(txtQCONSMCOMRC->text())), s.NMUNCPAtual,
+                s.NSEQNCAtual, db::Param::fromVariant(chave.value(0)),
+                db::Param::fromVariant(chave.value(1))});
     Gravar_TotalAgua(db);
 }
 

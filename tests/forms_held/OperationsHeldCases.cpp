@@ -1,0 +1,104 @@
+#include "HeldFixture.h"
+
+#include "forms/operations/frmVurezConsmAgua.h"
+#include "forms/operations/frmVurezConsmAguaM.h"
+#include "forms/operations/frmVurezMovmn.h"
+#include "forms/operations/frmVurezMovmnM.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::test {
+
+namespace {
+
+using namespace forms::operations;
+
+// ---- fuel movement: one "Outros" product, its description the field to change ----
+
+frmVurezMovmnM& movement() {
+    return ui::instance<frmVurezMovmnM>();
+}
+
+void storeMovement(HeldFixture& f) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOMOVMN (NMUNCP, NSEQNC, AINFRM, NCOMBS, "
+                          "NSEQNCCOMBS, DCOMBS, QCOMBS, CUNIDDMEDDA) VALUES (?, ?, '2026-03-15', "
+                          "199, 1, 'ARLA', 7, 1204)"));
+}
+
+HeldScene openMovement(HeldFixture& f) {
+    click(f.show<frmVurezMovmn>().cmdAlterar);
+    return {movement().cmdOk, movement().txtDCOMBS, QStringLiteral("ARLA 32"),
+            QStringLiteral("Alterado com Sucesso")};
+}
+
+#define MOVEMENT(column, value)                                                                    \
+    [](HeldFixture& f) {                                                                           \
+        storeMovement(f);                                                                          \
+        f.set(QStringLiteral("TB_POSTOMOVMN"), QStringLiteral(column), value);                     \
+    }
+
+const HeldCase kMovementCases[] = {
+    {"QuantityWithAThirdDecimal", MOVEMENT("QCOMBS", 12.345), openMovement,
+     []() -> QWidget* { return movement().txtQCOMBS; }, "SELECT * FROM TB_POSTOMOVMN", "DCOMBS",
+     HeldOutcome::Refused, "2 casas decimais"},
+    {"UnitTheDictionaryLacks", MOVEMENT("CUNIDDMEDDA", 9999), openMovement,
+     []() -> QWidget* { return movement().cmbCUNIDDMEDDA; }, "SELECT * FROM TB_POSTOMOVMN",
+     "DCOMBS", HeldOutcome::Kept},
+    {"QuantityWithTwoDecimals", MOVEMENT("QCOMBS", 7.05), openMovement,
+     []() -> QWidget* { return movement().txtQCOMBS; }, "SELECT * FROM TB_POSTOMOVMN", "DCOMBS",
+     HeldOutcome::Kept},
+};
+
+#undef MOVEMENT
+
+INSTANTIATE_TEST_SUITE_P(Movement, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kMovementCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// ---- water use: a well, its name the field to change ----
+
+frmVurezConsmAguaM& water() {
+    return ui::instance<frmVurezConsmAguaM>();
+}
+
+void storeWater(HeldFixture& f) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOBALNCHIDRC (NMUNCP, NSEQNC, AINFRM, IFONTEABAST, "
+                          "NFONTEABASTIDENT, DFONTEABAST, QCONSMSANTR, QCONSMCOMRC) VALUES (?, ?, "
+                          "'2026-03-15', '1P', 1, 'POCO', 12, 3)"));
+}
+
+HeldScene openWater(HeldFixture& f) {
+    click(f.show<frmVurezConsmAgua>().cmdAlterar);
+    return {water().cmdOk, water().txtDFONTEABAST, QStringLiteral("POCO NOVO"),
+            QStringLiteral("Alterado com Sucesso")};
+}
+
+#define WATER(column, value)                                                                       \
+    [](HeldFixture& f) {                                                                           \
+        storeWater(f);                                                                             \
+        f.set(QStringLiteral("TB_POSTOBALNCHIDRC"), QStringLiteral(column), value);                \
+    }
+
+const HeldCase kWaterCases[] = {
+    {"SanitaryUseWithAThirdDecimal", WATER("QCONSMSANTR", 12.345), openWater,
+     []() -> QWidget* { return water().txtQCONSMSANTR; },
+     "SELECT * FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '1P'", "DFONTEABAST",
+     HeldOutcome::Refused, "2 casas decimais"},
+    {"CommercialUseNull", WATER("QCONSMCOMRC", QVariant()), openWater,
+     []() -> QWidget* { return water().txtQCONSMCOMRC; },
+     "SELECT * FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '1P'", "DFONTEABAST", HeldOutcome::Kept},
+};
+
+#undef WATER
+
+INSTANTIATE_TEST_SUITE_P(Water, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kWaterCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+} // namespace
+
+} // namespace veq::test
