@@ -1,7 +1,9 @@
 #include "HeldFixture.h"
 
+#include "forms/leaks/frmVurezContrEstq.h"
 #include "forms/leaks/frmVurezHistrVazmn.h"
 #include "forms/leaks/frmVurezHistrVazmnM.h"
+#include "platform/ui/Controls.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,6 +13,7 @@ namespace veq::test {
 
 namespace {
 
+using forms::leaks::frmVurezContrEstq;
 using forms::leaks::frmVurezHistrVazmnAereo;
 using forms::leaks::frmVurezHistrVazmnAereoM;
 using forms::leaks::frmVurezHistrVazmnSubtr;
@@ -71,6 +74,56 @@ const HeldCase kLeakCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Leaks, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kLeakCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// ---- the stock control: "Outros" ticked, its description the field to change ----
+
+frmVurezContrEstq& stockControl() {
+    return ui::instance<frmVurezContrEstq>();
+}
+
+void storeStockControl(HeldFixture& f) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOCONTRESTQU (NMUNCP, NSEQNC, AINFRM, ITANQU, "
+                          "ICONTRESTQUREGUA, ICONTRESTQUOUTRO, DCONTRESTQU, SLMC, SATULZ) VALUES "
+                          "(?, ?, '2026-03-15', 'S', 'R', 'O', 'TELEMETRIA', -1, -1)"));
+}
+
+HeldScene openStockControl(HeldFixture&) {
+    auto& form = stockControl();
+    form.Tipo = QStringLiteral("S");
+    form.Show();
+    settle();
+    click(form.cmdAlterar);
+    // The description opens as "Outros" is ticked again: untick it, then tick it.
+    click(form.Check[3]);
+    click(form.Check[3]);
+    return {form.cmdOk, form.txtDCONTRESTQU, QStringLiteral("SONDA"),
+            QStringLiteral("Dados alterados com Sucesso.")};
+}
+
+#define STOCK(column, value)                                                                       \
+    [](HeldFixture& f) {                                                                           \
+        storeStockControl(f);                                                                      \
+        f.set(QStringLiteral("TB_POSTOCONTRESTQU"), QStringLiteral(column), value);                \
+    }
+
+const HeldCase kStockControlCases[] = {
+    {"MethodStoredWithAnotherMark", STOCK("ICONTRESTQUREGUA", QStringLiteral("X")),
+     openStockControl, []() -> QWidget* { return stockControl().Check[0]; },
+     "SELECT * FROM TB_POSTOCONTRESTQU", "DCONTRESTQU", HeldOutcome::Kept},
+    {"BookStoredAsOne", STOCK("SLMC", 1), openStockControl,
+     []() -> QWidget* { return stockControl().Check[4]; }, "SELECT * FROM TB_POSTOCONTRESTQU",
+     "DCONTRESTQU", HeldOutcome::Kept},
+    {"UpdatedNull", STOCK("SATULZ", QVariant()), openStockControl,
+     []() -> QWidget* { return stockControl().optSATULZ[1]; }, "SELECT * FROM TB_POSTOCONTRESTQU",
+     "DCONTRESTQU", HeldOutcome::Kept},
+};
+
+#undef STOCK
+
+INSTANTIATE_TEST_SUITE_P(StockControl, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kStockControlCases),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
