@@ -43,8 +43,10 @@ enum class HeldOutcome {
 // A form opened on its stored rows and put in editing, ready for the change to another field.
 struct HeldScene {
     QAbstractButton* ok = nullptr;
-    QLineEdit* other = nullptr; // the field the operator changes
-    QString typed;              // typed into it key by key, over what it showed
+    // The field the operator changes: a text typed over what it showed, key by key, or a check
+    // box or option turned with the space bar (`typed` empty).
+    QWidget* other = nullptr;
+    QString typed;
     QString success;            // the box a save that passed shows ("" for none)
 };
 
@@ -60,7 +62,8 @@ struct HeldCase {
     QWidget* (*held)();
     // The rows compared before and after Ok, in a fixed order.
     const char* rows;
-    // The column the changed field fills: the one column that may change.
+    // The column the changed field fills: the one column that may change ("" when the change
+    // adds or takes a row `rows` leaves out).
     const char* changedColumn;
     HeldOutcome outcome;
     // Refused: words the refusal carries.

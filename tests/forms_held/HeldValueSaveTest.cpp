@@ -70,11 +70,16 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     QWidget* held = c.held();
     ASSERT_TRUE(scene.ok && scene.other && held);
 
-    // The change to another field, typed over what it showed, and the field left with Tab.
+    // The change to another field, and the field left with Tab.
     focus(scene.other);
-    QTest::keyClick(scene.other, Qt::Key_A, Qt::ControlModifier);
-    type(scene.other, scene.typed);
-    ASSERT_EQ(scene.other->text(), scene.typed);
+    if (auto* box = qobject_cast<QLineEdit*>(scene.other)) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        type(box, scene.typed);
+        ASSERT_EQ(box->text(), scene.typed);
+    } else {
+        QTest::keyClick(scene.other, Qt::Key_Space);
+    }
+    settle();
     QTest::keyClick(scene.other, Qt::Key_Tab);
     settle();
     ASSERT_TRUE(scene.ok->isEnabled());

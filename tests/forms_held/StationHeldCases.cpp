@@ -4,6 +4,7 @@
 #include "forms/station/frmVurezDistr.h"
 #include "forms/station/frmVurezDistrConsl.h"
 #include "forms/station/frmVurezRespnContt.h"
+#include "forms/station/frmVurezUSOOCUPCSOLO.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MaskEdBox.h"
 
@@ -18,6 +19,7 @@ namespace {
 using forms::station::frmVurezDistr;
 using forms::station::frmVurezDistrConsl;
 using forms::station::frmVurezRespnContt;
+using forms::station::frmVurezUSOOCUPCSOLO;
 
 const QString kLongDistrict = QStringLiteral("JARDIM DAS PALMEIRAS DO NOVO MUNDO"); // 34
 
@@ -184,6 +186,45 @@ const HeldCase kPeopleCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(ResponsibleAndContacts, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kPeopleCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// ---- land use ----
+
+frmVurezUSOOCUPCSOLO& landUse() {
+    return ui::instance<frmVurezUSOOCUPCSOLO>();
+}
+
+void storeLandUse(HeldFixture& f, int code, const char* date) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOUSOOCUPCSOLO (NMUNCP, NSEQNC, AINFRM, "
+                          "NUSOOCUPCSOLO) VALUES (?, ?, ?, ?)"),
+           {QString::fromLatin1(date), code});
+}
+
+// Item 2 is ticked: its row is the change, left out of the rows compared.
+HeldScene openLandUse(HeldFixture& f) {
+    auto& form = f.show<frmVurezUSOOCUPCSOLO>();
+    click(form.cmdAlterar);
+    return {form.cmdOk, form.Check[2], QString(), QStringLiteral("Dados alterados com Sucesso.")};
+}
+
+const char* const kLandUseRows =
+    "SELECT * FROM TB_POSTOUSOOCUPCSOLO WHERE NUSOOCUPCSOLO <> 2 ORDER BY NUSOOCUPCSOLO";
+
+const HeldCase kLandUseCases[] = {
+    {"ItemWithoutABox",
+     [](HeldFixture& f) {
+         storeLandUse(f, 1, "2026-03-15");
+         storeLandUse(f, 99, "2026-03-15");
+     },
+     openLandUse, []() -> QWidget* { return landUse().Check[1]; }, kLandUseRows, "",
+     HeldOutcome::Kept},
+    {"ItemOfAnotherDate", [](HeldFixture& f) { storeLandUse(f, 5, "2020-01-31"); }, openLandUse,
+     []() -> QWidget* { return landUse().Check[5]; }, kLandUseRows, "", HeldOutcome::Kept},
+};
+
+INSTANTIATE_TEST_SUITE_P(LandUse, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kLandUseCases),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
