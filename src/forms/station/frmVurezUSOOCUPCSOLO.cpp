@@ -104,7 +104,8 @@ void frmVurezUSOOCUPCSOLO::createBody() {
         int needed = grid->horizontalSpacing() * (columns - 1);
         for (int column = 0; column < columns; ++column) {
             int widest = 0;
-            for (int code = column * rows + 1; code <= std::min(kItems, (column + 1) * rows); ++code)
+            for (int code = column * rows + 1; code <= std::min(kItems, (column + 1) * rows);
+                 ++code)
                 widest = std::max(widest, Check[code]->sizeHint().width());
             needed += widest;
         }
