@@ -47,7 +47,8 @@ struct HeldScene {
     // box or option turned with the space bar (`typed` empty).
     QWidget* other = nullptr;
     QString typed;
-    QString success;            // the box a save that passed shows ("" for none)
+    QString success;  // the box a save that passed shows ("" for none)
+    QString question; // a Yes/No question Ok asks before it saves, answered Yes ("" for none)
 };
 
 class HeldFixture;
@@ -86,7 +87,11 @@ public:
     // Runs a statement with the current statement's key as its two first parameters.
     void exec(const QString& sql, const QVariantList& more = {});
     StoredRows read(const QString& sql);
+    // Opens the register's own connection, for the forms of the statement register.
+    void openRegisterConnection();
 
+    using FormsFixture::db;
+    using FormsFixture::kMuncp;
     using FormsFixture::show;
 };
 

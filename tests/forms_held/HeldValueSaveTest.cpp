@@ -33,6 +33,11 @@ void HeldFixture::exec(const QString& sql, const QVariantList& more) {
     db().execute(sql, params);
 }
 
+void HeldFixture::openRegisterConnection() {
+    common::state().dbform = folder->open();
+    common::state().OrdemRazao = true;
+}
+
 StoredRows HeldFixture::read(const QString& sql) {
     const db::Recordset rows = db().query(sql);
     StoredRows stored{rows.columnNames(), {}};
@@ -84,6 +89,8 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     settle();
     ASSERT_TRUE(scene.ok->isEnabled());
 
+    if (c.outcome == HeldOutcome::Kept && !scene.question.isEmpty())
+        dialogs->expectMessage(scene.question, ui::Yes);
     if (c.outcome == HeldOutcome::Kept && !scene.success.isEmpty())
         dialogs->expectMessage(scene.success);
     if (c.outcome == HeldOutcome::Refused)
