@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "forms/EquipmentFields.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -107,12 +108,19 @@ void insertOwner(db::Database& db, const QString& table, const QString& itemColu
                               "NMUNCPDISTRFORNC, DMUNCPDISTRFORNC, NDDD, NTELFN, NFAX, DEMAIL) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                    .arg(table, itemColumn),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, itanqu, item, v.razaoSocial, v.contato,
-                v.logradouro, number(v.numero), db::Param::textOrNull(v.complemento),
-                db::Param::textOrNull(v.bairro), number(v.cep), prop.municipio(),
+               // The row is written again at every save: what the operator left alone goes back
+               // as it was stored.
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, itanqu, item,
+                kept(prop.txtDRAZAOSOCIL, v.razaoSocial), kept(prop.txtDCONTT, v.contato),
+                kept(prop.txtDLOGRD, v.logradouro), kept(prop.txtNLOGRD, number(v.numero)),
+                kept(prop.txtDLOGRDCOMPM, db::Param::textOrNull(v.complemento)),
+                kept(prop.txtDBAIRR, db::Param::textOrNull(v.bairro)),
+                kept(prop.txtCCEP, number(v.cep)), kept(prop.txtnMuncp, prop.municipio()),
                 // The name is kept whenever the state is known, home state included.
-                v.uf.isEmpty() ? db::Param() : db::Param(v.nomeMunicipio), number(v.ddd),
-                number(v.telefone), number(v.fax), db::Param::textOrNull(v.email)});
+                kept(prop.cmbNMUNCP, v.uf.isEmpty() ? db::Param() : db::Param(v.nomeMunicipio)),
+                kept(prop.txtNDDD, number(v.ddd)), kept(prop.txtNTELFN, number(v.telefone)),
+                kept(prop.txtNFAX, number(v.fax)),
+                kept(prop.txtDEMAIL, db::Param::textOrNull(v.email))});
 }
 
 void deleteOwner(db::Database& db, const QString& table, const QString& itemColumn,

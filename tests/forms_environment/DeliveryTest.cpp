@@ -80,9 +80,10 @@ TEST_F(DeliveryTest, LoadsTheStoredAnswer) {
         int quantidade;
         bool sim;
         QString shown;
+    // Any value but 0 answers "Sim", as a yes/no column reads.
     } cases[] = {{-1, 3, true, QStringLiteral("3")},
                  {0, 0, false, QString()},
-                 {1, 2, false, QStringLiteral("2")}};
+                 {1, 2, true, QStringLiteral("2")}};
     for (const Case& c : cases) {
         db().execute(QStringLiteral("DELETE FROM TB_POSTOENTRG"));
         addDelivery(c.anexo, c.quantidade);

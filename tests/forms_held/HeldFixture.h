@@ -36,8 +36,9 @@ namespace veq::test {
 
 // What Ok does with a held value.
 enum class HeldOutcome {
-    Kept,   // saved, every column but the changed one as it was stored
-    Refused // refused with words, the field marked and given the focus, nothing stored
+    Kept,    // saved, every column but the changed one as it was stored
+    Refused, // refused with words, the field marked and given the focus, nothing stored
+    Checked  // refused with words by the form's own check of what it shows, nothing stored
 };
 
 // A form opened on its stored rows and put in editing, ready for the change to another field.
@@ -67,7 +68,7 @@ struct HeldCase {
     // adds or takes a row `rows` leaves out).
     const char* changedColumn;
     HeldOutcome outcome;
-    // Refused: words the refusal carries.
+    // Refused, Checked: words the refusal carries.
     const char* words = "";
 };
 inline void PrintTo(const HeldCase& c, std::ostream* os) {

@@ -96,6 +96,8 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     if (c.outcome == HeldOutcome::Refused)
         dialogs->expectMessageContaining(QString::fromUtf8(c.words), ui::Ok,
                                          ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    if (c.outcome == HeldOutcome::Checked)
+        dialogs->expectMessageContaining(QString::fromUtf8(c.words));
     press(scene.ok, QApplication::focusWidget(), how);
     dialogs->verifyDone();
 
@@ -122,6 +124,8 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
         }
         return;
     }
+    if (c.outcome == HeldOutcome::Checked)
+        return;
     // Refused: the field keeps the focus and its mark, the words in its tooltip.
     EXPECT_EQ(QApplication::focusWidget(), held);
     EXPECT_FALSE(ui::unsavableReason(held).isEmpty());
