@@ -75,12 +75,12 @@ TEST_F(DeliveryTest, OpensEmptyAndSavesTheDeclaration) {
 }
 
 TEST_F(DeliveryTest, LoadsTheStoredAnswer) {
+    // Any value but 0 answers "Sim", as a yes/no column reads.
     struct Case {
         int anexo;
         int quantidade;
         bool sim;
         QString shown;
-    // Any value but 0 answers "Sim", as a yes/no column reads.
     } cases[] = {{-1, 3, true, QStringLiteral("3")},
                  {0, 0, false, QString()},
                  {1, 2, true, QStringLiteral("2")}};
