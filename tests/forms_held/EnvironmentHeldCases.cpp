@@ -43,35 +43,85 @@ HeldScene openPrevention(HeldFixture& f) {
 
 const char* const kPreventionRows = "SELECT * FROM TB_POSTOPREVNACIDN";
 
-#define PREVENTION(column, value)                                                                  \
-    [](HeldFixture& f) {                                                                           \
-        storePrevention(f);                                                                        \
-        f.set(QStringLiteral("TB_POSTOPREVNACIDN"), QStringLiteral(column), value);                \
-    }
 #define PREVENTION_FIELD(name) []() -> QWidget* { return prevention().name; }
 
 const HeldCase kPreventionCases[] = {
-    {"CompanyTelephoneOfTenDigits", PREVENTION("NTELFN", 1133334444LL), openPrevention,
-     PREVENTION_FIELD(mskNTELFN), kPreventionRows, "NAUTOVISTR", HeldOutcome::Refused,
+    {"CompanyTelephoneOfTenDigits",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NTELFN", 1133334444LL},
+     openPrevention,
+     PREVENTION_FIELD(mskNTELFN),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Refused,
      "no máximo 9 algarismos"},
-    {"MobileWithASign", PREVENTION("NCELLR", -987654321LL), openPrevention,
-     PREVENTION_FIELD(mskNCELLR), kPreventionRows, "NAUTOVISTR", HeldOutcome::Refused,
+    {"MobileWithASign",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NCELLR", -987654321LL},
+     openPrevention,
+     PREVENTION_FIELD(mskNCELLR),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Refused,
      "apenas algarismos"},
-    {"CompanyNameLongerThanItsBox", PREVENTION("DRAZAOSOCIL", kLongText), openPrevention,
-     PREVENTION_FIELD(txtDRAZAOSOCIL), kPreventionRows, "NAUTOVISTR", HeldOutcome::Refused,
+    {"CompanyNameLongerThanItsBox",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "DRAZAOSOCIL", kLongText},
+     openPrevention,
+     PREVENTION_FIELD(txtDRAZAOSOCIL),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Refused,
      "encurte-o"},
-    {"DddWithAFraction", PREVENTION("NDDD", 11.5), openPrevention, PREVENTION_FIELD(txtNDDD),
-     kPreventionRows, "NAUTOVISTR", HeldOutcome::Refused, "não aceita casas decimais"},
-    {"AnswerOne", PREVENTION("SEQUPEEMERG", 1), openPrevention, PREVENTION_FIELD(optSEQUPEEMERG[0]),
-     kPreventionRows, "NAUTOVISTR", HeldOutcome::Kept},
-    {"AnswerNull", PREVENTION("SEQUPEEMERG", QVariant()), openPrevention,
-     PREVENTION_FIELD(optSEQUPEEMERG[0]), kPreventionRows, "NAUTOVISTR", HeldOutcome::Kept},
-    {"TeamFlagOne", PREVENTION("SEQUPEEMERGTERCR", 1), openPrevention,
-     PREVENTION_FIELD(chkSEQUPEEMERGTERCR), kPreventionRows, "NAUTOVISTR", HeldOutcome::Kept},
-    {"OtherTeamsNull", PREVENTION("SEQUPEEMERGPROPR", QVariant()), openPrevention,
-     PREVENTION_FIELD(chkSEQUPEEMERGPROPR), kPreventionRows, "NAUTOVISTR", HeldOutcome::Kept},
-    {"PagerNull", PREVENTION("NPAGER", QVariant()), openPrevention, PREVENTION_FIELD(mskNPAGER),
-     kPreventionRows, "NAUTOVISTR", HeldOutcome::Kept},
+    {"DddWithAFraction",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NDDD", 11.5},
+     openPrevention,
+     PREVENTION_FIELD(txtNDDD),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Refused,
+     "não aceita casas decimais"},
+    {"AnswerOne",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "SEQUPEEMERG", 1},
+     openPrevention,
+     PREVENTION_FIELD(optSEQUPEEMERG[0]),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
+    {"AnswerNull",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "SEQUPEEMERG", QVariant()},
+     openPrevention,
+     PREVENTION_FIELD(optSEQUPEEMERG[0]),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
+    {"TeamFlagOne",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "SEQUPEEMERGTERCR", 1},
+     openPrevention,
+     PREVENTION_FIELD(chkSEQUPEEMERGTERCR),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
+    {"OtherTeamsNull",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "SEQUPEEMERGPROPR", QVariant()},
+     openPrevention,
+     PREVENTION_FIELD(chkSEQUPEEMERGPROPR),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
+    {"PagerNull",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NPAGER", QVariant()},
+     openPrevention,
+     PREVENTION_FIELD(mskNPAGER),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
 };
 
 INSTANTIATE_TEST_SUITE_P(AccidentPrevention, HeldValueSave,
@@ -100,16 +150,17 @@ HeldScene openDelivery(HeldFixture& f) {
 
 const char* const kDeliveryRows = "SELECT * FROM TB_POSTOENTRG";
 
-#define DELIVERY(column, value)                                                                    \
-    [](HeldFixture& f) {                                                                           \
-        storeDelivery(f);                                                                          \
-        f.set(QStringLiteral("TB_POSTOENTRG"), QStringLiteral(column), value);                     \
-    }
 #define DELIVERY_FIELD(name) []() -> QWidget* { return delivery().name; }
 
 const HeldCase kDeliveryCases[] = {
-    {"AnnexAnswerOne", DELIVERY("IANEXO", 1), openDelivery, DELIVERY_FIELD(optANEXO[0]),
-     kDeliveryRows, "DNOME", HeldOutcome::Kept},
+    {"AnnexAnswerOne",
+     storeDelivery,
+     {"TB_POSTOENTRG", "IANEXO", 1},
+     openDelivery,
+     DELIVERY_FIELD(optANEXO[0]),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Kept},
     // "Sim" without a quantity is the form's own refusal: nothing turns the answer into "Não".
     {"AnnexAnswerOneWithoutQuantity",
      [](HeldFixture& f) {
@@ -117,7 +168,12 @@ const HeldCase kDeliveryCases[] = {
          f.exec(QStringLiteral("UPDATE TB_POSTOENTRG SET IANEXO = 1, NQUANT = 0 WHERE NMUNCP = ? "
                                "AND NSEQNC = ?"));
      },
-     openDelivery, DELIVERY_FIELD(optANEXO[0]), kDeliveryRows, "DNOME", HeldOutcome::Checked,
+     {},
+     openDelivery,
+     DELIVERY_FIELD(optANEXO[0]),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Checked,
      "quantidade de anexos"},
     {"QuantityNullUnderNo",
      [](HeldFixture& f) {
@@ -125,11 +181,30 @@ const HeldCase kDeliveryCases[] = {
          f.exec(QStringLiteral("UPDATE TB_POSTOENTRG SET IANEXO = 0, NQUANT = NULL WHERE NMUNCP "
                                "= ? AND NSEQNC = ?"));
      },
-     openDelivery, DELIVERY_FIELD(txtNQUANT), kDeliveryRows, "DNOME", HeldOutcome::Kept},
-    {"IdentityWithAFraction", DELIVERY("NRG", 12345.5), openDelivery, DELIVERY_FIELD(txtNRG),
-     kDeliveryRows, "DNOME", HeldOutcome::Refused, "Campo \"RG\": Este campo não aceita casas"},
-    {"PositionLongerThanItsBox", DELIVERY("DCARGO", kLongText), openDelivery,
-     DELIVERY_FIELD(txtDCARGO), kDeliveryRows, "DNOME", HeldOutcome::Refused, "encurte-o"},
+     {},
+     openDelivery,
+     DELIVERY_FIELD(txtNQUANT),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Kept},
+    {"IdentityWithAFraction",
+     storeDelivery,
+     {"TB_POSTOENTRG", "NRG", 12345.5},
+     openDelivery,
+     DELIVERY_FIELD(txtNRG),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Refused,
+     "Campo \"RG\": Este campo não aceita casas"},
+    {"PositionLongerThanItsBox",
+     storeDelivery,
+     {"TB_POSTOENTRG", "DCARGO", kLongText},
+     openDelivery,
+     DELIVERY_FIELD(txtDCARGO),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Refused,
+     "encurte-o"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Delivery, HeldValueSave,

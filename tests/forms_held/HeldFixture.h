@@ -9,9 +9,8 @@
 // One table of cases per form, each in its own file:
 //
 //     const HeldCase kMyFormCases[] = {
-//         {"QAREACONST_ThirdDecimal", [](HeldFixture& f) { f.set(u"TB_VUREZ",
-//         u"QAREACONST", 12.345); },
-//          openMyForm, [] { return field(ui::instance<MyForm>().txtQAREACONST); },
+//         {"AreaWithAThirdDecimal", storeMyRows, {"TB_VUREZ", "QAREACONST", 12.345}, openMyForm,
+//          []() -> QWidget* { return ui::instance<MyForm>().txtQAREACONST; },
 //          "SELECT * FROM TB_VUREZ", "QAREATERRN", HeldOutcome::Refused, "2 casas decimais"},
 //     };
 //     INSTANTIATE_TEST_SUITE_P(MyForm, HeldValueSave,
@@ -54,14 +53,23 @@ struct HeldScene {
 
 class HeldFixture;
 
+// A value written over one column of the rows a case stores.
+struct StoredValue {
+    const char* table = nullptr; // nullptr: none
+    const char* column = nullptr;
+    QVariant value;
+};
+
 struct HeldCase {
     const char* name;
-    // Writes the rows the form shows, the held value among them.
+    // Writes the rows the form shows.
     void (*store)(HeldFixture&);
+    // Then the held value, written over one of their columns (in the current statement's rows).
+    StoredValue held;
     // Opens the form and begins the alteration.
     HeldScene (*open)(HeldFixture&);
     // The field that shows the held value.
-    QWidget* (*held)();
+    QWidget* (*field)();
     // The rows compared before and after Ok, in a fixed order.
     const char* rows;
     // The column the changed field fills: the one column that may change ("" when the change

@@ -68,11 +68,13 @@ bool sameBytes(const QVariant& a, const QVariant& b) {
 TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     const auto& [c, how] = GetParam();
     c.store(*this);
+    if (c.held.table)
+        set(QString::fromLatin1(c.held.table), QString::fromLatin1(c.held.column), c.held.value);
     const StoredRows before = read(QString::fromLatin1(c.rows));
     ASSERT_FALSE(before.values.empty()) << "no row to compare";
 
     const HeldScene scene = c.open(*this);
-    QWidget* held = c.held();
+    QWidget* held = c.field();
     ASSERT_TRUE(scene.ok && scene.other && held);
 
     // The change to another field, and the field left with Tab.
