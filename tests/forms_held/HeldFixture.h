@@ -78,6 +78,11 @@ struct HeldCase {
     HeldOutcome outcome;
     // Refused, Checked: words the refusal carries.
     const char* words = "";
+    // Refused: what the operator then types over the held value, key by key, and what Ok stores
+    // for it in `column` ("" when the case does not go on).
+    QString corrected = {};
+    const char* column = "";
+    QVariant correctedStored = {};
 };
 inline void PrintTo(const HeldCase& c, std::ostream* os) {
     *os << c.name;

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTest>
 
 namespace veq::test {
@@ -132,6 +133,29 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     EXPECT_EQ(QApplication::focusWidget(), held);
     EXPECT_FALSE(ui::unsavableReason(held).isEmpty());
     EXPECT_EQ(held->toolTip(), ui::unsavableReason(held));
+    if (c.corrected.isEmpty())
+        return;
+
+    // The operator types a value over it, and Ok stores what was typed.
+    auto* box = qobject_cast<QLineEdit*>(held);
+    ASSERT_TRUE(box);
+    const QPalette plain = scene.other->palette();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    type(box, c.corrected);
+    EXPECT_TRUE(ui::unsavableReason(box).isEmpty()) << shownText(box).toStdString();
+    EXPECT_EQ(box->palette().color(QPalette::Base), plain.color(QPalette::Base));
+    if (!scene.question.isEmpty())
+        dialogs->expectMessage(scene.question, ui::Yes);
+    if (!scene.success.isEmpty())
+        dialogs->expectMessage(scene.success);
+    press(scene.ok, QApplication::focusWidget(), how);
+    dialogs->verifyDone();
+    const StoredRows saved = read(QString::fromLatin1(c.rows));
+    const qsizetype column = saved.columns.indexOf(QString::fromLatin1(c.column));
+    ASSERT_GE(column, 0);
+    ASSERT_FALSE(saved.values.empty());
+    EXPECT_TRUE(sameBytes(saved.values[0][static_cast<size_t>(column)], c.correctedStored))
+        << shown(saved.values[0][static_cast<size_t>(column)]);
 }
 
 } // namespace
