@@ -107,7 +107,7 @@ const HeldCase kEstablishmentCases[] = {
      "tem casas decimais",
      QStringLiteral("231234"),
      "QLATTD",
-     231234LL},
+     231234.0},
     {"StreetNumberWithAFraction",
      storeEstablishment,
      {"EMPRS", "NLOGRD", 10.5},
