@@ -359,18 +359,27 @@ WorkFolder::WorkFolder(const QString& parent, const QString& databasePath)
 }
 
 WorkFolder::~WorkFolder() {
+    remove();
+}
+
+bool WorkFolder::remove() {
     if (path_.isEmpty())
-        return;
+        return true;
     Item item;
     item.kind = 'd';
     item.device = device_;
     item.inode = inode_;
     item.path = path_;
-    removeItem(item);
+    Item now;
+    const bool gone = removeItem(item) || (!identify(path_, now) && errno == ENOENT);
+    if (!gone)
+        return false;
     const QMutexLocker lock(&recordMutex());
     const QString record = recordPath(databasePath_);
     if (appendToRecord(record, forgetLine(path_), false))
         removeRecordIfDone(record);
+    path_.clear();
+    return true;
 }
 
 QString WorkFolder::filePath(const QString& name) const {
@@ -388,27 +397,6 @@ std::unique_ptr<WorkFolder> makeWorkFolder(const QString& parent, const QString&
         QStringLiteral("não foi possível criar uma pasta de trabalho na pasta "
                        "\"%1\": %2")
             .arg(QDir::toNativeSeparators(parent), win::systemErrorText(error)));
-}
-
-void recordMadeFile(const QString& databasePath, const QString& path, const QString& itemOf) {
-    Item item;
-    if (!identify(itemOf.isEmpty() ? path : itemOf, item) || item.kind != 'f')
-        return;
-    item.path = QFileInfo(path).absoluteFilePath();
-    const QMutexLocker lock(&recordMutex());
-    appendToRecord(recordPath(databasePath), addLine(item), true);
-}
-
-void forgetMadeFiles(const QString& databasePath, const QStringList& paths) {
-    if (paths.isEmpty())
-        return;
-    QByteArray lines;
-    for (const QString& path : paths)
-        lines += forgetLine(QFileInfo(path).absoluteFilePath());
-    const QMutexLocker lock(&recordMutex());
-    const QString record = recordPath(databasePath);
-    if (appendToRecord(record, lines, false))
-        removeRecordIfDone(record);
 }
 
 void clearUnfinishedWork(const QString& databasePath) {

@@ -10,10 +10,10 @@
 //   common::WorkFolder work(folder, databasePath);   // a folder of its own, recorded
 //   if (!work.isValid()) ...work.error()...          // errno of the folder not made
 //   ...build files in work.path(), rename them out...
-//   // going out of scope: the folder and all it holds are removed and forgotten
+//   work.remove();                                   // or going out of scope: the folder and
+//                                                    // all it holds are removed and forgotten
 
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -38,7 +38,8 @@ void setFolderFlushFault(std::function<int(const QString& folder)> fault);
 
 // A folder of the program's own, made under a new name ("transferencia-" and six random
 // characters) inside `parent` and recorded beside the database at `databasePath` before
-// anything goes into it; removed with everything in it, and forgotten, when it goes.
+// anything goes into it; removed with everything in it, and forgotten, by remove() or when it
+// goes.
 class WorkFolder {
 public:
     WorkFolder(const QString& parent, const QString& databasePath);
@@ -52,6 +53,12 @@ public:
     const QString& path() const { return path_; }
     QString filePath(const QString& name) const;
 
+    // Removes the folder with everything in it, never through a link, and forgets it: true when
+    // it is gone. When something in it could not be removed (another medium mounted inside it,
+    // a medium gone) what is left stays recorded, for a start to clear. Once gone, the folder
+    // is no longer valid.
+    bool remove();
+
 private:
     QString databasePath_;
     QString path_;
@@ -62,14 +69,6 @@ private:
 
 // A WorkFolder, or win::RunTimeError in the operator's words when it cannot be made.
 std::unique_ptr<WorkFolder> makeWorkFolder(const QString& parent, const QString& databasePath);
-
-// Records files the program has just made, with the device and inode `itemOf` has now (its own
-// path, or a file the same that is about to take the recorded path by a rename), so that a start
-// removes them if the run that made them never ended. Only what can be recorded whole is.
-void recordMadeFile(const QString& databasePath, const QString& path,
-                    const QString& itemOf = QString());
-// The files are gone, or now the operator's: no start removes them.
-void forgetMadeFiles(const QString& databasePath, const QStringList& paths);
 
 // At the start, before any work: removes what the record of that database's folder still names
 // and what still is exactly the item recorded (same kind, not a link, same device, inode and

@@ -76,38 +76,27 @@ void readCompany(db::Database& db, const StatementKey& key, ExportRun& run) {
     run.razaoSocialExtr = rows.at(0, 1).toString();
 }
 
-// The files of one run. Each table's file is written as its rows are read, in a folder of the
-// run's own inside the export folder, and takes its real name there only once every table has
-// been read: a text the file cannot carry or a table that cannot be read leaves the folder as it
-// was, and the bytes of a large statement never all sit in memory at once. Each file is recorded
-// as the run's own just before it takes its name, so that a start after a kill removes it and
-// nothing else: not a file that was there before, nor one of a table the run did not write.
-class PartFiles {
+// The files of one run, each table's written as its rows are read (so that the bytes of a large
+// statement never all sit in memory at once) into the run's own folder inside the export folder,
+// where they stay for the merge. They never take their names in the export folder, so a file of
+// the operator's of the same name is never replaced, and a run that fails or is killed leaves
+// the export folder as it was once its own folder goes.
+class TableFiles {
 public:
-    PartFiles(FileSystem& fs, QString folder, QString databasePath)
-        : fs_(fs), folder_(std::move(folder)), databasePath_(std::move(databasePath)),
-          work_(folder_, databasePath_) {
-        if (!work_.isValid())
-            throw DestinationError(failureOfErrno(work_.error()), folder_,
-                                   win::systemErrorText(work_.error()));
-    }
-    ~PartFiles() {
-        // Not finished: the run failed, and what it wrote goes (the rest with its folder).
-        for (const QString& path : placed_) {
-            try {
-                fs_.remove(path);
-            } catch (const DestinationError&) {
-                // The medium has gone: nothing more can be undone.
-            }
-        }
-        common::forgetMadeFiles(databasePath_, placed_);
+    TableFiles(FileSystem& fs, const QString& folder, const QString& databasePath)
+        : fs_(fs), work_(std::make_shared<common::WorkFolder>(folder, databasePath)) {
+        if (!work_->isValid())
+            throw DestinationError(failureOfErrno(work_->error()), folder,
+                                   win::systemErrorText(work_->error()));
     }
 
-    // Starts the file of the next table with rows.
-    void open(const QString& fileName) {
-        const QString part = work_.filePath(fileName);
-        file_ = fs_.createForOutput(part);
-        written_.emplace_back(part, pathInFolder(folder_, fileName));
+    const std::shared_ptr<common::WorkFolder>& work() const { return work_; }
+
+    // Starts the file of the next table with rows; returns its path.
+    QString open(const QString& fileName) {
+        const QString path = work_->filePath(fileName);
+        file_ = fs_.createForOutput(path);
+        return path;
     }
     // Writes what the buffer holds once it holds enough, then empties it (keeping its room).
     void write(QByteArray& buffer, bool all) {
@@ -120,34 +109,22 @@ public:
         file_->close();
         file_.reset();
     }
-    // Every table read: each file takes its real name, replacing an older one.
-    void finish() {
-        for (const auto& [part, path] : written_) {
-            common::recordMadeFile(databasePath_, path, part);
-            fs_.rename(part, path);
-            placed_ << path;
-        }
-        written_.clear();
-        placed_.clear();
-    }
 
     static constexpr qsizetype kChunkBytes = 64 * 1024;
 
 private:
     FileSystem& fs_;
-    QString folder_;
-    QString databasePath_;
-    common::WorkFolder work_;
+    std::shared_ptr<common::WorkFolder> work_;
     std::unique_ptr<OutputFile> file_;
-    std::vector<std::pair<QString, QString>> written_; // part, real path
-    QStringList placed_;                               // real paths already renamed
 };
 
 // Reads the statement's rows of one table, each column found once before the first row, and
-// writes them into the table's file, made only when the table has rows. True when it had rows.
-bool exportTable(db::Database& db, const RecordFormat& format, const StatementKey& key,
-                 const QString& fileName, const Regional& regional,
-                 const DecimalPointFormatter& decimalPoint, PartFiles& files) {
+// writes them into the table's file, made only when the table has rows. Returns the file's path,
+// empty when the table had no rows.
+QString exportTable(db::Database& db, const RecordFormat& format, const StatementKey& key,
+                    const QString& fileName, const Regional& regional,
+                    const DecimalPointFormatter& decimalPoint, TableFiles& files) {
+    QString path;
     bool hasRows = false;
     QByteArray buffer;
     try {
@@ -166,8 +143,8 @@ bool exportTable(db::Database& db, const RecordFormat& format, const StatementKe
                         throw ExportFailed(QStringLiteral("Não foi possível ler a tabela %1: falta "
                                                           "a coluna %2.")
                                                .arg(format.table, format.fields[i].column));
-                files.open(fileName);
-                buffer.reserve(PartFiles::kChunkBytes + 4096);
+                path = files.open(fileName);
+                buffer.reserve(TableFiles::kChunkBytes + 4096);
             }
             appendRecord(buffer, format, rows, places, regional, decimalPoint);
             files.write(buffer, false);
@@ -181,7 +158,7 @@ bool exportTable(db::Database& db, const RecordFormat& format, const StatementKe
         files.write(buffer, true);
         files.close();
     }
-    return hasRows;
+    return path;
 }
 
 } // namespace
@@ -257,21 +234,23 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
         // (a damaged one ends the run and leaves the folder as it was), and the start of the
         // program has read every page once.
 
-        PartFiles files(fs, folder, databasePath);
+        TableFiles files(fs, folder, databasePath);
         for (const RecordFormat& format : formats) {
             if (format.table.compare(QStringLiteral("EMPRS"), Qt::CaseInsensitive) == 0) {
                 readCompany(*db, key, outcome.run);
             }
             const QString fileName =
                 format.table + QLatin1Char('_') + outcome.run.ccgcExtr + QStringLiteral(".TXT");
-            if (exportTable(*db, format, key, fileName, regional, decimalPoint, files))
-                outcome.run.files.push_back({format.table, pathInFolder(folder, fileName)});
+            const QString path =
+                exportTable(*db, format, key, fileName, regional, decimalPoint, files);
+            if (!path.isEmpty())
+                outcome.run.files.push_back({format.table, path});
             if (format.advancesProgress && options.progress)
                 options.progress->advance();
         }
-        files.finish();
         outcome.result = ExportResult::Exported;
-        // The per-table files stay recorded until the merge has joined and removed them.
+        // The run's folder stays, recorded, until the merge has joined the files and removed it.
+        outcome.run.work = files.work();
         return outcome;
     } catch (const DestinationError& e) {
         outcome.result = ExportResult::DestinationFailed;
@@ -282,7 +261,6 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
     } catch (const FieldRefused& e) {
         outcome.result = ExportResult::Refused;
         outcome.message = e.message();
-        outcome.run.files.clear();
     } catch (const ExportFailed& e) {
         outcome.result = ExportResult::Failed;
         outcome.message = e.message();
@@ -291,6 +269,8 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
         outcome.message = QStringLiteral("Não foi possível exportar o VEQ %1: %2")
                               .arg(common::codigoVEQ(key), e.description());
     }
+    // The run's folder went with what it held: nothing is left to merge.
+    outcome.run.files.clear();
     return outcome;
 }
 

@@ -5,8 +5,13 @@
 #include "export/RecordFormat.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace veq::common {
+class WorkFolder;
+}
 
 namespace veq::exporting {
 
@@ -32,10 +37,14 @@ struct WrittenFile {
 struct ExportRun {
     StatementKey key;
     QString folder;
-    QString ccgcExtr;               // the CNPJ in 14 digits: the file key (empty when CCGC is Null)
-    QString razaoSocialExtr;        // the company name as stored (empty when Null)
-    std::vector<WrittenFile> files; // the per-table files this run wrote, in export order
-    QString databasePath;           // the station database the run read
+    QString ccgcExtr;        // the CNPJ in 14 digits: the file key (empty when CCGC is Null)
+    QString razaoSocialExtr; // the company name as stored (empty when Null)
+    // The per-table files this run wrote, in export order, all in `work`; empty when it failed.
+    std::vector<WrittenFile> files;
+    // The run's own folder inside `folder`, which holds its per-table files until the merge
+    // removes it (or, at the latest, the last copy of the run does). Empty when the run failed.
+    std::shared_ptr<common::WorkFolder> work;
+    QString databasePath; // the station database the run read
 };
 
 enum class ExportResult {
@@ -67,10 +76,11 @@ struct ExportOptions {
     std::optional<Regional> regional;                   // empty: the current regional settings
 };
 
-// Writes the per-table files of one statement into `folder`. A table that cannot be read, a text
-// that cannot be carried or a medium that fails leaves nothing behind. The run reads through a
-// connection of its own, opened and closed here. The status is left for markExported, once the
-// submission file is in place.
+// Writes the per-table files of one statement into a folder of the run's own inside `folder`;
+// no file of the folder itself is written, replaced or removed, whatever its name. A table that
+// cannot be read, a text that cannot be carried or a medium that fails leaves nothing behind.
+// The run reads through a connection of its own, opened and closed here. The status is left for
+// markExported, once the submission file is in place.
 ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
                               const ExportOptions& options = {});
 

@@ -2,7 +2,6 @@
 
 #include "common/OwnFiles.h"
 #include "export/ExportTables.h"
-#include "platform/win/SystemError.h"
 
 namespace veq::exporting {
 
@@ -32,37 +31,17 @@ QByteArray linesWithCrLf(const QByteArray& bytes) {
     return out;
 }
 
-namespace {
-
-// Deletes files that must not stay, whatever the medium still allows.
-void removeQuietly(FileSystem& fs, const QString& path) {
-    try {
-        fs.remove(path);
-    } catch (const DestinationError&) {
-        // The medium has gone or refuses: nothing more can be undone.
-    }
-}
-
-} // namespace
-
 QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushed) {
-    if (run.files.empty() || run.files.front().table != QStringLiteral("EMPRS"))
-        throw DestinationError(DestinationFailure::Other, run.folder,
-                               QStringLiteral("falta o arquivo do estabelecimento (EMPRS) entre "
-                                              "os arquivos exportados"));
-
     // The older submission file stays whole until the new one is complete on the medium: the
-    // new one is written beside it, in a folder of the merge's own, and only then takes its name.
+    // new one is written in the run's folder, on the same medium, and only then takes its name.
     const QString path = pathInFolder(run.folder, submissionFileName(run.ccgcExtr));
-    QStringList perTable;
-    for (const WrittenFile& file : run.files)
-        perTable << file.path;
     try {
-        const common::WorkFolder work(run.folder, run.databasePath);
-        if (!work.isValid())
-            throw DestinationError(failureOfErrno(work.error()), run.folder,
-                                   win::systemErrorText(work.error()));
-        const QString part = work.filePath(submissionFileName(run.ccgcExtr));
+        if (!run.work || !run.work->isValid() || run.files.empty() ||
+            run.files.front().table != QStringLiteral("EMPRS"))
+            throw DestinationError(DestinationFailure::Other, run.folder,
+                                   QStringLiteral("falta o arquivo do estabelecimento (EMPRS) "
+                                                  "entre os arquivos exportados"));
+        const QString part = run.work->filePath(submissionFileName(run.ccgcExtr));
         std::unique_ptr<OutputFile> out = fs.createForOutput(part);
         for (const QString& table : mergeOrder()) {
             for (const WrittenFile& file : run.files) {
@@ -77,9 +56,8 @@ QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushe
         out.reset();
         fs.rename(part, path);
     } catch (const DestinationError&) {
-        for (const QString& file : perTable)
-            removeQuietly(fs, file);
-        common::forgetMadeFiles(run.databasePath, perTable);
+        if (run.work)
+            run.work->remove();
         throw;
     }
     // The new file already has its name: a folder the medium did not confirm is said, not
@@ -90,9 +68,7 @@ QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushe
         if (notFlushed)
             *notFlushed = e.detail();
     }
-    for (const QString& file : perTable)
-        fs.remove(file);
-    common::forgetMadeFiles(run.databasePath, perTable);
+    run.work->remove();
     return path;
 }
 

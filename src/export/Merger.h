@@ -15,12 +15,12 @@ QString submissionFileName(const QString& ccgcExtr);
 // together; a LF alone is an ordinary character.
 QByteArray linesWithCrLf(const QByteArray& perTableFile);
 
-// Joins the per-table files that `run` wrote into the submission file of its folder, one section
-// per file in the merge order, and deletes them once the submission file is complete. Only the
-// files of this run are taken: a file of the same name left by another statement stays out.
-// The new submission file is written beside the older one, flushed to the medium and renamed
-// over it. Returns its path. Raises DestinationError; then the older submission file is as it
-// was, and neither the half-written file nor the run's per-table files are left in the folder.
+// Joins the per-table files that `run` wrote in its own folder into the submission file of the
+// export folder, one section per file in the merge order, and removes the run's folder once the
+// submission file has its name. Only the files of this run are taken: a file of a table's name in
+// the export folder is neither read nor touched. The new submission file is written in the run's
+// folder, flushed to the medium and renamed over the older one. Returns its path. Raises
+// DestinationError; then the older submission file is as it was, and the run's folder is gone.
 // When the new file has its name but the folder could not be flushed to the medium, it is not
 // undone: `notFlushed` (when given) receives why.
 QString mergeSubmission(const ExportRun& run, FileSystem& fs = realFileSystem(),

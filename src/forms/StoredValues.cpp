@@ -16,6 +16,9 @@ namespace {
 
 const char* const kMaskBefore = "veqMaskBefore";
 const char* const kLimitBefore = "veqLimitBefore";
+// Set once a box has its handler that gives it back its mask, or its limit.
+const char* const kRemasks = "veqRemasks";
+const char* const kLimitWatched = "veqLimitWatched";
 
 QString tooLongHeldMessage(int limit, qsizetype length) {
     return QStringLiteral("Este campo aceita no máximo %1 caracteres, e o texto guardado nele tem "
@@ -63,9 +66,9 @@ void showUnmasked(ui::MaskEdBox* box, const QString& whole, const db::Field& sto
     ui::holdStored(box, stored.value(), [box, mask] {
         return box->Mask().isEmpty() ? maskRefusal(mask, box->ClipText()) : QString();
     });
-    if (box->property("veqRemasks").toBool())
+    if (box->property(kRemasks).toBool())
         return;
-    box->setProperty("veqRemasks", true);
+    box->setProperty(kRemasks, true);
     QObject::connect(box, &QLineEdit::textEdited, box, [box, mask](const QString& text) {
         if (!box->Mask().isEmpty() || !maskTakes(mask, text))
             return;
@@ -121,6 +124,9 @@ void showText(QLineEdit* box, const db::Field& stored) {
                                           : QString();
     });
     // Shortened within its limit, the box takes no more than the limit again.
+    if (box->property(kLimitWatched).toBool())
+        return;
+    box->setProperty(kLimitWatched, true);
     QObject::connect(box, &QLineEdit::textChanged, box, [box, limit](const QString& now) {
         if (now.size() <= limit && box->maxLength() != limit)
             box->setMaxLength(limit);

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,9 +79,10 @@ TEST_F(OwnFiles, WhatAKilledRunMadeGoesAndNothingOfTheOperators) {
          {"VEQ-VUREZ.MDB.novo", "planilha.part", "VEQ-VUREZ-copia-0002-20260301-100000.MDB.part"})
         writeBytes(folder.filePath(QString::fromLatin1(name)), "do operador");
     writeBytes(QDir(exportFolder).filePath(QStringLiteral("leiame.TXT")), "do operador");
+    writeBytes(QDir(exportFolder).filePath(QStringLiteral("EMPRS_12345678000195.TXT")),
+               "do operador");
     const QStringList operators = contentsOf(data) + contentsOf(photos) + contentsOf(exportFolder);
 
-    const QString made = QDir(exportFolder).filePath(QStringLiteral("EMPRS_12345678000195.TXT"));
     killedAfter([&] {
         common::WorkFolder* work = new common::WorkFolder(data, database); // never destroyed
         writeBytes(work->filePath(QStringLiteral("VEQ-VUREZ.MDB")), "novo");
@@ -88,23 +90,26 @@ TEST_F(OwnFiles, WhatAKilledRunMadeGoesAndNothingOfTheOperators) {
         writeBytes(work->filePath(QStringLiteral("origem/origem.MDB")), "origem");
         // A link inside the program's own folder goes as a link: its target stays.
         QFile::link(photos, work->filePath(QStringLiteral("fotos")));
-        writeBytes(made, "100\xac");
-        common::recordMadeFile(database, made);
+        // An export's files, named as the operator's are, in a folder of its own.
+        auto* exported = new common::WorkFolder(exportFolder, database);
+        writeBytes(exported->filePath(QStringLiteral("EMPRS_12345678000195.TXT")), "100\xac");
     });
     const QString left = workFolderIn(data);
+    const QString exportLeft = workFolderIn(exportFolder);
     ASSERT_FALSE(left.isEmpty());
-    ASSERT_TRUE(QFileInfo::exists(made));
+    ASSERT_FALSE(exportLeft.isEmpty());
 
     common::clearUnfinishedWork(database);
 
     EXPECT_FALSE(QFileInfo::exists(left));
-    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_FALSE(QFileInfo::exists(exportLeft));
     EXPECT_FALSE(QFileInfo::exists(record()));
     EXPECT_EQ(contentsOf(data) + contentsOf(photos) + contentsOf(exportFolder), operators);
     EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("transferencia-fotos"))).isSymLink());
 }
 
-// What ended by its own hand leaves nothing, not even the record.
+// What ended by its own hand leaves nothing, not even the record, whether removed when done or
+// when it goes.
 TEST_F(OwnFiles, WorkThatEndsLeavesNothing) {
     const QStringList before = contentsOf(data);
     {
@@ -113,26 +118,52 @@ TEST_F(OwnFiles, WorkThatEndsLeavesNothing) {
         writeBytes(work.filePath(QStringLiteral("VEQ-VUREZ.MDB")), "novo");
         ASSERT_TRUE(QFileInfo::exists(record()));
     }
-    const QString made = QDir(exportFolder).filePath(QStringLiteral("EMPRS_1.TXT"));
-    writeBytes(made, "1");
-    common::recordMadeFile(database, made);
-    common::forgetMadeFiles(database, {made});
     EXPECT_EQ(contentsOf(data), before);
-    EXPECT_TRUE(QFileInfo::exists(made));
+
+    common::WorkFolder first(data, database);
+    common::WorkFolder second(data, database);
+    const QString firstPath = first.path();
+    ASSERT_TRUE(QDir(firstPath).mkdir(QStringLiteral("origem")));
+    writeBytes(first.filePath(QStringLiteral("origem/origem.MDB")), "origem");
+    EXPECT_TRUE(first.remove());
+    EXPECT_FALSE(first.isValid());
+    EXPECT_FALSE(QFileInfo::exists(firstPath));
+    // The other folder stays recorded until it goes too.
+    EXPECT_TRUE(QFileInfo::exists(record()));
+    EXPECT_TRUE(second.remove());
+    EXPECT_EQ(contentsOf(data), before);
+}
+
+// What could not be removed (another medium mounted inside the folder) stays recorded, and a
+// start clears it once it can.
+TEST_F(OwnFiles, AFolderThatCouldNotBeRemovedStaysRecorded) {
+    auto work = std::make_unique<common::WorkFolder>(data, database);
+    const QString path = work->path();
+    const QString inner = work->filePath(QStringLiteral("disco"));
+    ASSERT_TRUE(QDir().mkdir(inner));
+    writeBytes(work->filePath(QStringLiteral("EMPRS_1.TXT")), "1");
+    {
+        MountedMedium medium(inner, "size=64k");
+        if (!medium.mounted())
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        writeBytes(QDir(inner).filePath(QStringLiteral("de-outro-disco.txt")), "outro");
+        EXPECT_FALSE(work->remove());
+        work.reset();
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_TRUE(QFileInfo::exists(record()));
+        EXPECT_EQ(bytesOf(QDir(inner).filePath(QStringLiteral("de-outro-disco.txt"))), "outro");
+    }
+    common::clearUnfinishedWork(database);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(record()));
 }
 
 // Recorded items the operator replaced meanwhile (another folder or file under the same name, a
 // link in the folder's place) are not the program's: they stay, and so do the links' targets.
 TEST_F(OwnFiles, AnItemReplacedAfterTheKillIsLeftAlone) {
-    const QString made = QDir(exportFolder).filePath(QStringLiteral("TB_VUREZ_12345678000195.TXT"));
-    const QString replacedByLink = QDir(exportFolder).filePath(QStringLiteral("EMPRS_1.TXT"));
     killedAfter([&] {
         new common::WorkFolder(data, database);
         new common::WorkFolder(exportFolder, database);
-        writeBytes(made, "do programa");
-        common::recordMadeFile(database, made);
-        writeBytes(replacedByLink, "do programa");
-        common::recordMadeFile(database, replacedByLink);
     });
     const QString work = workFolderIn(data);
     const QString exportWork = workFolderIn(exportFolder);
@@ -144,10 +175,6 @@ TEST_F(OwnFiles, AnItemReplacedAfterTheKillIsLeftAlone) {
     writeBytes(QDir(work).filePath(QStringLiteral("notas.txt")), "do operador");
     ASSERT_TRUE(QDir().rmdir(exportWork));
     ASSERT_TRUE(QFile::link(photos, exportWork));
-    ASSERT_TRUE(QFile::remove(made));
-    writeBytes(made, "do operador");
-    ASSERT_TRUE(QFile::remove(replacedByLink));
-    ASSERT_TRUE(QFile::link(QDir(photos).filePath(QStringLiteral("praia.jpg")), replacedByLink));
     ASSERT_TRUE(QFileInfo::exists(record()));
     QStringList before = contentsOf(data) + contentsOf(photos) + contentsOf(exportFolder);
     before.removeIf([this](const QString& entry) { return entry.startsWith(record()); });
@@ -189,36 +216,41 @@ TEST_F(OwnFiles, TheRecordOfADatabaseThatIsALinkIsBesideItsFile) {
     ASSERT_TRUE(QFile::rename(database, target));
     ASSERT_TRUE(QFile::link(target, database));
     EXPECT_EQ(common::databaseFile(database), target);
-    const QString made = QDir(exportFolder).filePath(QStringLiteral("EMPRS_1.TXT"));
     killedAfter([&] {
-        writeBytes(made, "1");
-        common::recordMadeFile(database, made);
+        auto* work = new common::WorkFolder(exportFolder, database);
+        writeBytes(work->filePath(QStringLiteral("EMPRS_1.TXT")), "1");
     });
+    const QString left = workFolderIn(exportFolder);
+    ASSERT_FALSE(left.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(record()));
+    EXPECT_TRUE(QFileInfo::exists(QDir(network).filePath(QFileInfo(record()).fileName())));
     common::clearUnfinishedWork(target);
-    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_FALSE(QFileInfo::exists(left));
 }
 
-// Another medium mounted over the export folder holds nothing of the run's: its files stay, and
-// the run's stay recorded until their own medium is back.
+// Another medium mounted over the export folder holds nothing of the run's, even a folder of the
+// same name: it stays, and the run's folder stays recorded until its own medium is back.
 TEST_F(OwnFiles, ItemsOfAMediumNotMountedWaitForIt) {
-    const QString made = QDir(exportFolder).filePath(QStringLiteral("EMPRS_1.TXT"));
     killedAfter([&] {
-        writeBytes(made, "do programa");
-        common::recordMadeFile(database, made);
+        auto* work = new common::WorkFolder(exportFolder, database);
+        writeBytes(work->filePath(QStringLiteral("EMPRS_1.TXT")), "do programa");
     });
+    const QString left = workFolderIn(exportFolder);
+    ASSERT_FALSE(left.isEmpty());
     {
         MountedMedium other(exportFolder, "size=1m");
         if (!other.mounted())
             GTEST_SKIP() << "no tmpfs can be mounted here";
-        writeBytes(made, "de outro disco");
+        ASSERT_TRUE(QDir().mkdir(left));
+        writeBytes(QDir(left).filePath(QStringLiteral("EMPRS_1.TXT")), "de outro disco");
+        const QStringList theirs = contentsOf(exportFolder);
         common::clearUnfinishedWork(database);
-        EXPECT_EQ(bytesOf(made), "de outro disco");
+        EXPECT_EQ(contentsOf(exportFolder), theirs);
         EXPECT_TRUE(QFileInfo::exists(record()));
     }
-    EXPECT_EQ(bytesOf(made), "do programa");
+    EXPECT_EQ(bytesOf(QDir(left).filePath(QStringLiteral("EMPRS_1.TXT"))), "do programa");
     common::clearUnfinishedWork(database);
-    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_FALSE(QFileInfo::exists(left));
     EXPECT_FALSE(QFileInfo::exists(record()));
 }
 

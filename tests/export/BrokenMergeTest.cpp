@@ -1,5 +1,5 @@
-// The merge of a real export process broken into from outside: strace makes the reads of the
-// per-table files fail, or kills the process there.
+// The merge of a real export process broken into from outside: strace makes the renaming of the
+// merged file over the submission file fail, or kills the process there.
 #include "ExportProcess.h"
 #include "StatementFixture.h"
 #include "export/Merger.h"

@@ -2,8 +2,9 @@
 
 // The export process of the tests (support/ExportAndMerge.cpp) run under strace, with a fault
 // injected into the merge from outside: strace's inject= action (`error=EIO`, `signal=KILL`)
-// on the reads of the statement's establishment file, which only the merge reads (the export
-// writes it under a name of its own and renames it).
+// on the renaming of the merged file over the statement's submission file. It is the one rename
+// the process makes (the one step of the run that gives a file a name in the export folder), so
+// every rename is the target: strace's path filter does not see both paths of every rename call.
 
 #include "StatementFixture.h"
 
@@ -20,6 +21,8 @@ inline QString straceProgram() {
 // waits for it to finish.
 inline void startExportWithMergeFault(QProcess& process, const StatementFixture& f,
                                       const char* injection) {
+    // Whichever of them the C library calls for rename().
+    const QString renames = QStringLiteral("rename,renameat,renameat2");
     // LeakSanitizer cannot watch a process that is traced: in a sanitizer build it would end
     // the process with its own error instead of the export's.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -30,10 +33,9 @@ inline void startExportWithMergeFault(QProcess& process, const StatementFixture&
     process.start(
         straceProgram(),
         {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-         QStringLiteral("/dev/null"), QStringLiteral("-P"),
-         f.outPath(QStringLiteral("EMPRS_") + StatementFixture::cnpj() + QStringLiteral(".TXT")),
-         QStringLiteral("-e"), QStringLiteral("trace=read"), QStringLiteral("-e"),
-         QStringLiteral("inject=read:") + QString::fromLatin1(injection),
+         QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=") + renames,
+         QStringLiteral("-e"),
+         QStringLiteral("inject=") + renames + QLatin1Char(':') + QString::fromLatin1(injection),
          QStringLiteral(VEQ_EXPORT_AND_MERGE), f.folder(), QStringLiteral("100"),
          QStringLiteral("5")});
 }

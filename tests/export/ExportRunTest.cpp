@@ -1,4 +1,6 @@
+#include "FileBytes.h"
 #include "StatementFixture.h"
+#include "common/OwnFiles.h"
 #include "core/TableRegistry.h"
 #include "export/ExportTables.h"
 #include "export/Exporter.h"
@@ -12,6 +14,7 @@
 using namespace veq::exporting;
 using veq::test::recordsOf;
 using veq::test::StatementFixture;
+using veq::test::writtenFile;
 
 namespace {
 
@@ -30,6 +33,11 @@ public:
 
 QString fileOf(const QString& table) {
     return table + QStringLiteral("_") + StatementFixture::cnpj() + QStringLiteral(".TXT");
+}
+
+// The name the run's own folder has in the export folder.
+QString workFolderName(const ExportOutcome& outcome) {
+    return QFileInfo(outcome.run.work->path()).fileName();
 }
 
 QList<QByteArray> fieldsOf(const QByteArray& record) {
@@ -104,7 +112,8 @@ TEST_F(ExportRun, WritesOneFilePerTableInExportOrderWithEachTablesFields) {
     for (size_t i = 0; i < std::size(kFieldCounts); ++i) {
         const QString table = QString::fromLatin1(kFieldCounts[i].first);
         EXPECT_EQ(outcome.run.files[i].table, table);
-        const QByteArray bytes = f.read(fileOf(table));
+        EXPECT_EQ(outcome.run.files[i].path, outcome.run.work->filePath(fileOf(table)));
+        const QByteArray bytes = writtenFile(outcome.run, table);
         const QList<QByteArray> records = recordsOf(bytes);
         ASSERT_FALSE(records.isEmpty()) << table.toStdString();
         EXPECT_EQ(fieldsOf(records.first()).size(), kFieldCounts[i].second) << table.toStdString();
@@ -112,7 +121,9 @@ TEST_F(ExportRun, WritesOneFilePerTableInExportOrderWithEachTablesFields) {
                                      "5\xAC"))
             << table.toStdString();
     }
-    EXPECT_EQ(f.filesInFolder().size(), 41);
+    // Until the merge the files stay in the run's own folder: none takes its name in the
+    // export folder.
+    EXPECT_EQ(f.filesInFolder(), QStringList{workFolderName(outcome)});
 }
 
 TEST_F(ExportRun, FileBytesFollowTheValueRuleAndTheTablesOwnDepartures) {
@@ -132,9 +143,13 @@ TEST_F(ExportRun, FileBytesFollowTheValueRuleAndTheTablesOwnDepartures) {
                 {{QStringLiteral("HTERMNFUNCM"), QStringLiteral("18:00")}});
     f.insertRow(QStringLiteral("SUGESTOES"), 100, 5,
                 {{QStringLiteral("SUGESTAO"), QStringLiteral("MAIS CAMPOS")}});
-    ASSERT_TRUE(run().ok());
+    const ExportOutcome outcome = run();
+    ASSERT_TRUE(outcome.ok());
+    const auto read = [&outcome](const char* table) {
+        return writtenFile(outcome.run, QString::fromLatin1(table));
+    };
 
-    const QByteArray oil = f.read(fileOf(QStringLiteral("TB_POSTOAREATROCAOLEO")));
+    const QByteArray oil = read("TB_POSTOAREATROCAOLEO");
     EXPECT_EQ(oil, QByteArray("100\xAC"
                               "5\xAC"
                               "05/03/2024\xAC"
@@ -145,30 +160,26 @@ TEST_F(ExportRun, FileBytesFollowTheValueRuleAndTheTablesOwnDepartures) {
                               "True\xAC"
                               "True\xAC\r"));
 
-    const QList<QByteArray> water =
-        fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTOBALNCHIDRC")))).at(0));
+    const QList<QByteArray> water = fieldsOf(recordsOf(read("TB_POSTOBALNCHIDRC")).at(0));
     EXPECT_EQ(water.at(3), "5T");
     EXPECT_EQ(water.at(5), " ");
     EXPECT_EQ(water.at(6), "1000");
     EXPECT_EQ(water.at(7), "12,5");
 
-    const QList<QByteArray> effluents =
-        recordsOf(f.read(fileOf(QStringLiteral("TB_POSTOEFLNTLIQDO"))));
+    const QList<QByteArray> effluents = recordsOf(read("TB_POSTOEFLNTLIQDO"));
     ASSERT_EQ(effluents.size(), 2);
     EXPECT_EQ(fieldsOf(effluents.at(0)).at(4), "12.5");
     EXPECT_EQ(fieldsOf(effluents.at(1)).at(4), "");
 
-    const QList<QByteArray> residue =
-        fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTORESDU")))).at(0));
+    const QList<QByteArray> residue = fieldsOf(recordsOf(read("TB_POSTORESDU")).at(0));
     EXPECT_EQ(residue.at(5), "12,5");
     EXPECT_EQ(residue.at(4), "DRESDU A\xC7\xC3O"); // trimmed, in Windows-1252
 
-    const QList<QByteArray> noise =
-        fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTORUIDO")))).at(0));
+    const QList<QByteArray> noise = fieldsOf(recordsOf(read("TB_POSTORUIDO")).at(0));
     EXPECT_EQ(noise.at(6), "08:30:00");
     EXPECT_EQ(noise.at(7), "18:00:00");
 
-    EXPECT_EQ(f.read(fileOf(QStringLiteral("SUGESTOES"))),
+    EXPECT_EQ(read("SUGESTOES"),
               QByteArray("100\xAC"
                          "5\xAC"
                          "DRAZAOSOCIL A\xC7\xC3O\xAC"
@@ -179,32 +190,45 @@ TEST_F(ExportRun, FileBytesFollowTheValueRuleAndTheTablesOwnDepartures) {
                   QByteArray("\r\r\n"));
 }
 
-TEST_F(ExportRun, EmptyTablesGetNoFileAndLeaveAnOlderFileOfTheirNameAlone) {
+TEST_F(ExportRun, EmptyTablesGetNoFile) {
     f.insertStatement(kKey.NMUNCP, kKey.NSEQNC);
-    QFile older(f.outPath(fileOf(QStringLiteral("TB_POSTOTANQU"))));
-    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-    older.write("OLDER");
-    older.close();
-
     const ExportOutcome outcome = run();
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(progress.value, 39);
     ASSERT_EQ(outcome.run.files.size(), 2u);
     EXPECT_EQ(outcome.run.files[0].table, QStringLiteral("EMPRS"));
     EXPECT_EQ(outcome.run.files[1].table, QStringLiteral("TB_VUREZ"));
-    EXPECT_EQ(f.read(fileOf(QStringLiteral("TB_POSTOTANQU"))), "OLDER");
-    EXPECT_EQ(f.filesInFolder().size(), 3);
+    EXPECT_EQ(QDir(outcome.run.work->path()).entryList(QDir::Files),
+              (QStringList{fileOf(QStringLiteral("EMPRS")), fileOf(QStringLiteral("TB_VUREZ"))}));
 }
 
-TEST_F(ExportRun, ReplacesAnExistingFileOfTheSameName) {
+// The operator's files in the export folder, named as the run names its own or not, of a table
+// the run writes or not, stay byte for byte through the export and the merge; only the
+// submission file is added.
+TEST_F(ExportRun, TheOperatorsFilesInTheFolderStayAsTheyWere) {
     f.insertStatement(kKey.NMUNCP, kKey.NSEQNC);
-    QFile existing(f.outPath(fileOf(QStringLiteral("EMPRS"))));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write(QByteArray(5000, 'x'));
-    existing.close();
-    ASSERT_TRUE(run().ok());
-    EXPECT_EQ(recordsOf(f.read(fileOf(QStringLiteral("EMPRS")))).size(), 1);
-    EXPECT_FALSE(f.read(fileOf(QStringLiteral("EMPRS"))).contains('x'));
+    const std::pair<QString, QByteArray> operators[] = {
+        {fileOf(QStringLiteral("EMPRS")), QByteArray(5000, 'x')}, // a table the run writes
+        {fileOf(QStringLiteral("TB_POSTOTANQU")), "OLDER"},       // one it has no rows of
+        {QStringLiteral("leiame.TXT"), "do operador\r\n"},
+    };
+    for (const auto& [name, bytes] : operators)
+        f.write(name, bytes);
+    QStringList expected = veq::test::contentsOf(f.folder());
+
+    const ExportOutcome outcome = run();
+    ASSERT_TRUE(outcome.ok());
+    mergeSubmission(outcome.run);
+
+    const QString submission = submissionFileName(StatementFixture::cnpj());
+    const QByteArray merged = f.read(submission);
+    EXPECT_TRUE(merged.startsWith("[EMPRS]\r\n100\xAC"
+                                  "5\xAC"));
+    EXPECT_FALSE(merged.contains('x'));
+    EXPECT_FALSE(merged.contains("TB_POSTOTANQU"));
+    QStringList after = veq::test::contentsOf(f.folder());
+    after.removeIf([&](const QString& entry) { return entry.startsWith(f.outPath(submission)); });
+    EXPECT_EQ(after, expected);
 }
 
 TEST_F(ExportRun, RowsOfAnotherStatementOfTheSameMunicipalityStayOut) {
@@ -214,7 +238,7 @@ TEST_F(ExportRun, RowsOfAnotherStatementOfTheSameMunicipalityStayOut) {
     const ExportOutcome outcome = run();
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.run.files.size(), 2u);
-    EXPECT_EQ(recordsOf(f.read(fileOf(QStringLiteral("TB_VUREZ")))).size(), 1);
+    EXPECT_EQ(recordsOf(writtenFile(outcome.run, QStringLiteral("TB_VUREZ"))).size(), 1);
 }
 
 struct StatusCase {
@@ -236,8 +260,9 @@ TEST_F(ExportRun, OnceMergedRaisesAStatusBelowTwoToTwoAndLeavesTheOthers) {
         ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
         // The per-table files alone are no submission: the status waits for the merge.
         EXPECT_EQ(f.status(100, seq), c.before);
-        EXPECT_EQ(fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("EMPRS")))).at(0)).last(),
-                  c.lastFieldOfEmprs);
+        EXPECT_EQ(
+            fieldsOf(recordsOf(writtenFile(outcome.run, QStringLiteral("EMPRS"))).at(0)).last(),
+            c.lastFieldOfEmprs);
         mergeSubmission(outcome.run);
         markExported(outcome.run);
         EXPECT_EQ(f.status(100, seq), c.after);
@@ -249,7 +274,10 @@ TEST_F(ExportRun, AnEstablishmentWithoutCnpjNamesItsFilesWithAnEmptyKey) {
     f.insertRow(QStringLiteral("EMPRS"), 100, 5, {{QStringLiteral("CCGC"), QVariant()}});
     const ExportOutcome outcome = run();
     ASSERT_TRUE(outcome.ok());
-    EXPECT_EQ(f.filesInFolder(), QStringList{QStringLiteral("EMPRS_.TXT")});
+    ASSERT_EQ(outcome.run.files.size(), 1u);
+    EXPECT_EQ(QFileInfo(outcome.run.files[0].path).fileName(), QStringLiteral("EMPRS_.TXT"));
+    mergeSubmission(outcome.run);
+    EXPECT_EQ(f.filesInFolder(), QStringList{QStringLiteral("REUNIDO_.TXT")});
 }
 
 TEST_F(ExportRun, AMissingStatementFailsWithAMessageAndWritesNothing) {
@@ -345,22 +373,20 @@ TEST_F(ExportRun, RegionalSettingsChangedBetweenTwoExportsAreFollowedByTheSecond
     f.insertStatement(kKey.NMUNCP, kKey.NSEQNC);
     f.insertRow(QStringLiteral("TB_POSTOAREATROCAOLEO"), 100, 5);
     f.insertRow(QStringLiteral("TB_POSTORESDU"), 100, 5);
-    const auto dateAndDecimal = [this] {
-        const QList<QByteArray> oil =
-            fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTOAREATROCAOLEO")))).at(0));
+    const auto dateAndDecimal = [](const ExportOutcome& outcome) {
+        const QList<QByteArray> oil = fieldsOf(
+            recordsOf(writtenFile(outcome.run, QStringLiteral("TB_POSTOAREATROCAOLEO"))).at(0));
         const QList<QByteArray> residue =
-            fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTORESDU")))).at(0));
+            fieldsOf(recordsOf(writtenFile(outcome.run, QStringLiteral("TB_POSTORESDU"))).at(0));
         return oil.at(2) + ' ' + residue.at(5);
     };
-    ASSERT_TRUE(run().ok());
-    EXPECT_EQ(dateAndDecimal(), "05/03/2024 12,5");
+    EXPECT_EQ(dateAndDecimal(run()), "05/03/2024 12,5");
 
     QFile ini(QDir(f.program().windowsDir()).filePath(QStringLiteral("WIN.INI")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
     ini.write("[intl]\nsDecimal=.\nsThousand=,\nsShortDate=yyyy-MM-dd\n");
     ini.close();
-    ASSERT_TRUE(run().ok());
-    EXPECT_EQ(dateAndDecimal(), "2024-03-05 12.5");
+    EXPECT_EQ(dateAndDecimal(run()), "2024-03-05 12.5");
 }
 
 // The effluent quantity is written with a point whatever the regional decimal mark and its sign:
@@ -383,11 +409,11 @@ TEST_P(EffluentUnderRegionalMarks, ANegativeQuantityIsWrittenWithAPoint) {
     ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
 
     const QList<QByteArray> effluent =
-        fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTOEFLNTLIQDO")))).at(0));
+        fieldsOf(recordsOf(writtenFile(outcome.run, QStringLiteral("TB_POSTOEFLNTLIQDO"))).at(0));
     EXPECT_EQ(effluent.at(4), "-5.5");
     // Every other decimal keeps the comma the program falls back to.
     const QList<QByteArray> residue =
-        fieldsOf(recordsOf(f.read(fileOf(QStringLiteral("TB_POSTORESDU")))).at(0));
+        fieldsOf(recordsOf(writtenFile(outcome.run, QStringLiteral("TB_POSTORESDU"))).at(0));
     EXPECT_EQ(residue.at(5), "-5,5");
 }
 
@@ -412,7 +438,10 @@ TEST_F(ExportRun, ASecondExportInTheSameRunWorksAndLeavesNoFileOpen) {
     const ExportOutcome second = run();
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(progress.value, 39);
-    EXPECT_EQ(f.filesInFolder().size(), 42); // 41 per-table files and the submission file
+    EXPECT_EQ(second.run.files.size(), 41u);
+    // The first run's folder went with its merge; the second's holds its files until its own.
+    EXPECT_EQ(f.filesInFolder(),
+              (QStringList{submissionFileName(StatementFixture::cnpj()), workFolderName(second)}));
     EXPECT_EQ(openDescriptors(), before);
 }
 

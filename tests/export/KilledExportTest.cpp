@@ -20,16 +20,14 @@ using exporting::submissionFileName;
 
 struct Kill {
     const char* name;
-    const char* stage;   // where the process stops to be killed (none: strace kills it)
-    bool placedItsFiles; // its per-table files had their names: an older one of a table it wrote
-                         // was replaced, as a finished export replaces it
+    const char* stage; // where the process stops to be killed (none: strace kills it)
 };
 
 const Kill kKills[] = {
-    {"AfterItsWorkIsRecorded", "tables", false},
-    {"WhileItWritesTheTables", "tables-20", false},
-    {"BeforeTheMerge", "merge", true},
-    {"WhileItMerges", "", true},
+    {"AfterItsWorkIsRecorded", "tables"},
+    {"WhileItWritesTheTables", "tables-20"},
+    {"BeforeTheMerge", "merge"},
+    {"WhileItMerges", ""},
 };
 
 QString perTable(const char* table) {
@@ -40,8 +38,8 @@ QString perTable(const char* table) {
 class KilledExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The statement has rows in EMPRS and TB_VUREZ only: a finished export keeps every other
-        // per-table file of the folder.
+        // The statement has rows in EMPRS and TB_VUREZ only. The operator's files of the same
+        // CNPJ, of those tables and of others, are no export's: none is replaced or removed.
         f.insertStatement(100, 5, 1);
         for (const char* table : {"TB_POSTOTANQU", "TB_POSTOBOMBA", "SUGESTOES"})
             f.write(perTable(table), QByteArray("do operador: ") + table + "\r");
@@ -81,19 +79,40 @@ protected:
 
 class KilledAtEachStage : public KilledExport, public ::testing::WithParamInterface<Kill> {};
 
+// Another disk mounted at the export folder's path at the next start (the export's disk not
+// connected), holding a folder of the name the run's own folder has: left as it is, and the run's
+// folder cleared by the start that finds its disk again. Then the folder is as it was before the
+// export, byte for byte.
 TEST_P(KilledAtEachStage, TheNextStartRemovesTheExportsOwnFilesAndNothingElse) {
-    const Kill& kill = GetParam();
-    QStringList expected = contentsOf(f.folder());
-    if (!runKilled(kill))
+    const QStringList before = contentsOf(f.folder());
+    if (!runKilled(GetParam()))
         GTEST_SKIP() << "strace is not installed";
     const QStringList killed = contentsOf(f.folder());
-    EXPECT_NE(killed, expected) << "the export left nothing to clear";
+    ASSERT_NE(killed, before) << "the export left nothing to clear";
+    const QStringList itsOwn =
+        QDir(f.folder())
+            .entryList({QStringLiteral("transferencia-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(itsOwn.size(), 1) << killed.join(QLatin1Char('\n')).toStdString();
+    {
+        MountedMedium other(f.folder(), "size=1m");
+        if (other.mounted()) {
+            ASSERT_TRUE(QDir(f.folder()).mkdir(itsOwn.first()));
+            for (const char* table : {"EMPRS", "TB_VUREZ", "TB_POSTOTANQU"}) {
+                f.write(perTable(table), QByteArray("de outro disco: ") + table + "\r");
+                f.write(itsOwn.first() + QLatin1Char('/') + perTable(table), "de outro disco\r");
+            }
+            f.write(QStringLiteral("leiame.TXT"), "de outro disco\r\n");
+            const QStringList onTheOtherDisk = contentsOf(f.folder());
+            nextStart();
+            EXPECT_EQ(contentsOf(f.folder()), onTheOtherDisk);
+            EXPECT_FALSE(workLeftBeside(f.program().databasePath()).isEmpty());
+        }
+    }
+    EXPECT_EQ(contentsOf(f.folder()), killed);
 
     nextStart();
 
-    if (kill.placedItsFiles)
-        expected.removeIf([](const QString& entry) { return entry.contains(perTable("EMPRS")); });
-    EXPECT_EQ(contentsOf(f.folder()), expected);
+    EXPECT_EQ(contentsOf(f.folder()), before);
     EXPECT_EQ(workLeftBeside(f.program().databasePath()), QStringList());
     EXPECT_EQ(f.status(100, 5), 1);
 }
@@ -115,40 +134,16 @@ TEST_F(KilledExport, ADatabaseThatIsALinkKeepsTheRunsRecordBesideItsFile) {
     const QString file = QDir(network).filePath(QFileInfo(f.program().databasePath()).fileName());
     ASSERT_TRUE(QFile::rename(f.program().databasePath(), file));
     ASSERT_TRUE(QFile::link(file, f.program().databasePath()));
-    QStringList expected = contentsOf(f.folder());
+    const QStringList before = contentsOf(f.folder());
     ASSERT_TRUE(runKilled(kKills[2]));
     EXPECT_FALSE(workLeftBeside(file).isEmpty());
     EXPECT_EQ(workLeftBeside(f.program().databasePath()), QStringList());
 
     nextStart();
 
-    expected.removeIf([](const QString& entry) { return entry.contains(perTable("EMPRS")); });
-    EXPECT_EQ(contentsOf(f.folder()), expected);
+    EXPECT_EQ(contentsOf(f.folder()), before);
     EXPECT_EQ(workLeftBeside(file), QStringList());
     EXPECT_TRUE(QFileInfo(f.program().databasePath()).isSymLink());
-}
-
-// Another disk mounted where the export folder was holds nothing of the killed run's: the start
-// leaves it byte for byte, and clears the run's files once the folder is back.
-TEST_F(KilledExport, AnotherDiskMountedAtTheFolderIsLeftAlone) {
-    const QStringList before = contentsOf(f.folder());
-    ASSERT_TRUE(runKilled(kKills[2]));
-    QStringList onTheOtherDisk;
-    {
-        MountedMedium other(f.folder(), "size=1m");
-        if (!other.mounted())
-            GTEST_SKIP() << "no tmpfs can be mounted here";
-        for (const char* table : {"EMPRS", "TB_VUREZ", "TB_POSTOTANQU"})
-            f.write(perTable(table), QByteArray("de outro disco: ") + table + "\r");
-        onTheOtherDisk = contentsOf(f.folder());
-        nextStart();
-        EXPECT_EQ(contentsOf(f.folder()), onTheOtherDisk);
-    }
-    nextStart();
-    QStringList expected = before;
-    expected.removeIf([](const QString& entry) { return entry.contains(perTable("EMPRS")); });
-    EXPECT_EQ(contentsOf(f.folder()), expected);
-    EXPECT_EQ(workLeftBeside(f.program().databasePath()), QStringList());
 }
 
 } // namespace

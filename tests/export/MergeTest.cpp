@@ -10,6 +10,7 @@
 using namespace veq::exporting;
 using veq::test::FailingFileSystem;
 using veq::test::StatementFixture;
+using veq::test::writtenFile;
 
 namespace {
 
@@ -63,15 +64,12 @@ protected:
     StatementFixture f;
 };
 
-TEST_F(Merge, JoinsTheFilesInMergeOrderAndDeletesThem) {
+TEST_F(Merge, JoinsTheFilesInMergeOrderAndLeavesOnlyTheSubmissionFile) {
     f.insertEveryTable(100, 5);
     const ExportRun run = exportRun();
     QByteArray expected;
-    for (const QString& table : mergeOrder()) {
-        const QString name =
-            table + QStringLiteral("_") + StatementFixture::cnpj() + QStringLiteral(".TXT");
-        expected += "[" + table.toLatin1() + "]\r\n" + linesWithCrLf(f.read(name));
-    }
+    for (const QString& table : mergeOrder())
+        expected += "[" + table.toLatin1() + "]\r\n" + linesWithCrLf(writtenFile(run, table));
 
     const QString path = mergeSubmission(run);
     EXPECT_EQ(path, f.outPath(submission()));
@@ -86,29 +84,49 @@ TEST_F(Merge, JoinsTheFilesInMergeOrderAndDeletesThem) {
 TEST_F(Merge, AStatementWithTwoTablesGivesTwoSections) {
     f.insertStatement(100, 5);
     const ExportRun run = exportRun();
-    const QByteArray emprs = f.read(QStringLiteral("EMPRS_12345678000195.TXT"));
-    const QByteArray vurez = f.read(QStringLiteral("TB_VUREZ_12345678000195.TXT"));
+    const QByteArray emprs = writtenFile(run, QStringLiteral("EMPRS"));
+    const QByteArray vurez = writtenFile(run, QStringLiteral("TB_VUREZ"));
     ASSERT_TRUE(emprs.endsWith('\r') && vurez.endsWith('\r'));
     mergeSubmission(run);
     EXPECT_EQ(f.read(submission()),
               "[EMPRS]\r\n" + emprs.chopped(1) + "\r\n[TB_VUREZ]\r\n" + vurez.chopped(1) + "\r\n");
 }
 
-TEST_F(Merge, AStaleFileOfAnotherStatementWithTheSameCnpjNeverEntersTheSubmission) {
+// Files of tables' names in the folder (the operator's, or another statement's of the same CNPJ)
+// are not the run's: they neither enter the submission nor change.
+TEST_F(Merge, FilesOfTheSameNamesInTheFolderNeitherEnterTheSubmissionNorChange) {
     f.insertStatement(100, 5);
-    f.insertStatement(100, 6);
-    f.insertRow(QStringLiteral("TB_POSTOTANQU"), 100, 6);
-    // The other statement's export stopped before its merge and left its tank file behind.
-    ASSERT_FALSE(exportStatement({100, 6}, f.folder()).run.files.empty());
-    QFile::remove(f.outPath(QStringLiteral("EMPRS_12345678000195.TXT")));
-    QFile::remove(f.outPath(QStringLiteral("TB_VUREZ_12345678000195.TXT")));
+    const QByteArray stale[] = {"EMPRS de outro VEQ\r", "TB_POSTOTANQU de outro VEQ\r"};
+    const QString names[] = {QStringLiteral("EMPRS_12345678000195.TXT"),
+                             QStringLiteral("TB_POSTOTANQU_12345678000195.TXT")};
+    for (int i = 0; i < 2; ++i)
+        f.write(names[i], stale[i]);
 
     mergeSubmission(exportRun(5));
     const QByteArray merged = f.read(submission());
     EXPECT_FALSE(merged.contains("[TB_POSTOTANQU]"));
+    EXPECT_FALSE(merged.contains("de outro VEQ"));
     EXPECT_TRUE(merged.startsWith("[EMPRS]\r\n100\xAC"
                                   "5\xAC"));
-    EXPECT_TRUE(f.filesInFolder().contains(QStringLiteral("TB_POSTOTANQU_12345678000195.TXT")));
+    EXPECT_EQ(f.filesInFolder(), (QStringList{names[0], submission(), names[1]}));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(f.read(names[i]), stale[i]);
+}
+
+// A run whose files are gone (its merge done, or its export failed) has nothing to merge: the
+// older submission file stays.
+TEST_F(Merge, ARunWithoutItsFilesIsRefusedAndChangesNothing) {
+    f.insertStatement(100, 5);
+    const ExportRun merged = exportRun();
+    mergeSubmission(merged);
+    f.write(submission(), "[EMPRS]\r\nO ENVIO ANTERIOR\r\n");
+    const ExportRun failed =
+        exportStatement({100, 99}, f.folder()).run; // no such statement: nothing written
+    for (const ExportRun* run : {&merged, &failed}) {
+        EXPECT_THROW(mergeSubmission(*run), DestinationError);
+        EXPECT_EQ(f.filesInFolder(), QStringList{submission()});
+        EXPECT_EQ(f.read(submission()), "[EMPRS]\r\nO ENVIO ANTERIOR\r\n");
+    }
 }
 
 TEST_F(Merge, ReplacesAnExistingSubmissionFile) {

@@ -126,6 +126,20 @@ QByteArray StatementFixture::read(const QString& name) const {
     return f.readAll();
 }
 
+QByteArray writtenFile(const exporting::ExportRun& run, const QString& table) {
+    for (const exporting::WrittenFile& written : run.files) {
+        if (written.table != table)
+            continue;
+        QFile f(written.path);
+        if (f.open(QIODevice::ReadOnly))
+            return f.readAll();
+        ADD_FAILURE() << "cannot read " << written.path.toStdString();
+        return {};
+    }
+    ADD_FAILURE() << "the run wrote no file of " << table.toStdString();
+    return {};
+}
+
 QList<QByteArray> recordsOf(const QByteArray& file) {
     QList<QByteArray> records;
     qsizetype start = 0;

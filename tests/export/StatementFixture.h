@@ -61,6 +61,10 @@ private:
     QTemporaryDir out_;
 };
 
+// The bytes of the per-table file a run wrote for `table` (in the run's own folder, where the
+// merge reads it); a failure when it wrote none.
+QByteArray writtenFile(const exporting::ExportRun& run, const QString& table);
+
 // The records of a per-table file (split at each CR; a LF right after a CR is dropped).
 QList<QByteArray> recordsOf(const QByteArray& file);
 

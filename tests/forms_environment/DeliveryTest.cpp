@@ -75,6 +75,7 @@ TEST_F(DeliveryTest, OpensEmptyAndSavesTheDeclaration) {
 }
 
 TEST_F(DeliveryTest, LoadsTheStoredAnswer) {
+    // Any value but 0 answers "Sim", as a yes/no column reads.
     struct Case {
         int anexo;
         int quantidade;
@@ -82,7 +83,7 @@ TEST_F(DeliveryTest, LoadsTheStoredAnswer) {
         QString shown;
     } cases[] = {{-1, 3, true, QStringLiteral("3")},
                  {0, 0, false, QString()},
-                 {1, 2, false, QStringLiteral("2")}};
+                 {1, 2, true, QStringLiteral("2")}};
     for (const Case& c : cases) {
         db().execute(QStringLiteral("DELETE FROM TB_POSTOENTRG"));
         addDelivery(c.anexo, c.quantidade);

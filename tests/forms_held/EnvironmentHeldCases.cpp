@@ -1,14 +1,10 @@
 #include "HeldFixture.h"
 
-#include "forms/environment/frmVurezPrevnEmissAr.h"
-#include "forms/environment/frmVurezPrevnEmissArM.h"
-#include "forms/environment/frmVurezResdu.h"
-#include "forms/environment/frmVurezResduM.h"
-#include "forms/environment/frmVurezRuido.h"
-#include "forms/environment/frmVurezRuidoM.h"
+#include "forms/environment/frmVurezEntrg.h"
+#include "forms/environment/frmVurezPrevnAcidn.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MaskEdBox.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -16,140 +12,203 @@ namespace veq::test {
 
 namespace {
 
-using namespace forms::environment;
+using forms::environment::frmVurezEntrg;
+using forms::environment::frmVurezPrevnAcidn;
 
-// ---- waste ----
+const QString kLongText =
+    QStringLiteral("EMPRESA DE ATENDIMENTO A EMERGENCIAS AMBIENTAIS DO INTERIOR PAULISTA"); // 68
 
-frmVurezResduM& waste() {
-    return ui::instance<frmVurezResduM>();
+// ---- accident prevention ----
+
+frmVurezPrevnAcidn& prevention() {
+    return ui::instance<frmVurezPrevnAcidn>();
 }
 
-// "Outros" with its description, so that the description is a field to change.
-void storeWaste(HeldFixture& f) {
-    f.exec(QStringLiteral("INSERT INTO TB_POSTORESDU (NMUNCP, NSEQNC, AINFRM, IRESDU, DRESDU, "
-                          "QRESDU, CUNIDDMEDDA, CDESTNRESDU, CDESTNRESDU1) VALUES (?, ?, "
-                          "'2026-03-15', 'O', 'ENTULHO', 3, 2408, 'A06', 'D07')"));
+// An outsourced emergency team with its company.
+void storePrevention(HeldFixture& f) {
+    f.exec(QStringLiteral(
+        "INSERT INTO TB_POSTOPREVNACIDN (NMUNCP, NSEQNC, AINFRM, AAPRVC, NAUTOVISTR, AAUTOVISTR, "
+        "SEQUPEEMERG, SEQUPEEMERGPROPR, SEQUPEEMERGTERCR, SEQUPEEMERGDISTR, DRAZAOSOCIL, DCONTT, "
+        "DCARGO, NDDD, NTELFN, NCELLR, NPAGER, NDDDACINM, NTELFNACINM) VALUES (?, ?, "
+        "'2026-03-15', '2020-01-02', 5, '2030-01-02', -1, 0, -1, 0, 'EMERG LTDA', 'ANA', "
+        "'CHEFE', 11, 33334444, NULL, NULL, NULL, NULL)"));
 }
 
-HeldScene openWaste(HeldFixture& f) {
-    click(f.show<frmVurezResdu>().cmdAlterar);
-    return {waste().cmdOk, waste().txtDRESDU, QStringLiteral("AREIA"),
-            QStringLiteral("Alterado com Sucesso")};
+HeldScene openPrevention(HeldFixture& f) {
+    auto& form = f.show<frmVurezPrevnAcidn>();
+    click(form.cmdAlterar);
+    return {form.cmdOk, form.txtNAUTOVISTR, QStringLiteral("6"),
+            QStringLiteral("Alterado com Sucesso.")};
 }
 
-// Estopa: its quantity is the field to change.
-void storeEstopa(HeldFixture& f) {
-    f.exec(QStringLiteral("INSERT INTO TB_POSTORESDU (NMUNCP, NSEQNC, AINFRM, IRESDU, DRESDU, "
-                          "QRESDU, CUNIDDMEDDA, CDESTNRESDU, CDESTNRESDU1) VALUES (?, ?, "
-                          "'2026-03-15', 'S', NULL, 3, 2408, 'A06', 'D07')"));
-}
+const char* const kPreventionRows = "SELECT * FROM TB_POSTOPREVNACIDN";
 
-HeldScene openEstopa(HeldFixture& f) {
-    click(f.show<frmVurezResdu>().cmdAlterar);
-    return {waste().cmdOk, waste().txtQRESDU, QStringLiteral("4"),
-            QStringLiteral("Alterado com Sucesso")};
-}
+#define PREVENTION_FIELD(name) []() -> QWidget* { return prevention().name; }
 
-const char* const kWasteRows = "SELECT * FROM TB_POSTORESDU";
-
-#define WASTE(store, column, value)                                                                \
-    [](HeldFixture& f) {                                                                           \
-        store(f);                                                                                  \
-        f.set(QStringLiteral("TB_POSTORESDU"), QStringLiteral(column), value);                     \
-    }
-#define WASTE_FIELD(name) []() -> QWidget* { return waste().name; }
-
-const HeldCase kWasteCases[] = {
-    {"QuantityWithAThirdDecimal", WASTE(storeWaste, "QRESDU", 12.345), openWaste,
-     WASTE_FIELD(txtQRESDU), kWasteRows, "DRESDU", HeldOutcome::Refused, "2 casas decimais"},
-    {"QuantityRoundingUp", WASTE(storeWaste, "QRESDU", 7.999), openWaste, WASTE_FIELD(txtQRESDU),
-     kWasteRows, "DRESDU", HeldOutcome::Refused, "2 casas decimais"},
-    {"QuantityNegative", WASTE(storeWaste, "QRESDU", -5.5), openWaste, WASTE_FIELD(txtQRESDU),
-     kWasteRows, "DRESDU", HeldOutcome::Refused, "Maior do que Zero"},
-    {"QuantityWithTwoDecimals", WASTE(storeWaste, "QRESDU", 1.25), openWaste,
-     WASTE_FIELD(txtQRESDU), kWasteRows, "DRESDU", HeldOutcome::Kept},
-    {"UnitWithoutAnEntry", WASTE(storeWaste, "CUNIDDMEDDA", 9999), openWaste,
-     WASTE_FIELD(txtCUNIDD), kWasteRows, "DRESDU", HeldOutcome::Kept},
-    {"DescriptionLongerThanItsBox",
-     WASTE(storeEstopa, "DRESDU", QStringLiteral("DESCRICAO LONGA DEMAIS")), openEstopa,
-     WASTE_FIELD(txtDRESDU), kWasteRows, "QRESDU", HeldOutcome::Kept},
-    {"DescriptionOfAnotherKindNull", WASTE(storeEstopa, "DRESDU", QVariant()), openEstopa,
-     WASTE_FIELD(txtDRESDU), kWasteRows, "QRESDU", HeldOutcome::Kept},
+const HeldCase kPreventionCases[] = {
+    {"CompanyTelephoneOfTenDigits",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NTELFN", 1133334444LL},
+     openPrevention,
+     PREVENTION_FIELD(mskNTELFN),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Refused,
+     "no máximo 9 algarismos"},
+    {"MobileWithASign",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NCELLR", -987654321LL},
+     openPrevention,
+     PREVENTION_FIELD(mskNCELLR),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Refused,
+     "apenas algarismos"},
+    {"CompanyNameLongerThanItsBox",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "DRAZAOSOCIL", kLongText},
+     openPrevention,
+     PREVENTION_FIELD(txtDRAZAOSOCIL),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Refused,
+     "encurte-o"},
+    {"DddWithAFraction",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NDDD", 11.5},
+     openPrevention,
+     PREVENTION_FIELD(txtNDDD),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Refused,
+     "não aceita casas decimais"},
+    {"AnswerOne",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "SEQUPEEMERG", 1},
+     openPrevention,
+     PREVENTION_FIELD(optSEQUPEEMERG[0]),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
+    {"AnswerNull",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "SEQUPEEMERG", QVariant()},
+     openPrevention,
+     PREVENTION_FIELD(optSEQUPEEMERG[0]),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
+    {"TeamFlagOne",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "SEQUPEEMERGTERCR", 1},
+     openPrevention,
+     PREVENTION_FIELD(chkSEQUPEEMERGTERCR),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
+    {"OtherTeamsNull",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "SEQUPEEMERGPROPR", QVariant()},
+     openPrevention,
+     PREVENTION_FIELD(chkSEQUPEEMERGPROPR),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
+    {"PagerNull",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NPAGER", QVariant()},
+     openPrevention,
+     PREVENTION_FIELD(mskNPAGER),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
 };
 
-#undef WASTE
-#undef WASTE_FIELD
-
-INSTANTIATE_TEST_SUITE_P(Waste, HeldValueSave,
-                         ::testing::Combine(::testing::ValuesIn(kWasteCases),
+INSTANTIATE_TEST_SUITE_P(AccidentPrevention, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kPreventionCases),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
-// The liquid effluents' quantity is their one text field: see the effluent tests.
+// ---- delivery ----
 
-// ---- air emission and noise sources ----
-
-frmVurezPrevnEmissArM& airSource() {
-    return ui::instance<frmVurezPrevnEmissArM>();
+frmVurezEntrg& delivery() {
+    return ui::instance<frmVurezEntrg>();
 }
 
-void storeAirSource(HeldFixture& f) {
-    f.exec(QStringLiteral("INSERT INTO TB_POSTOPREVNEMISSAR (NMUNCP, NSEQNC, AINFRM, IFONTE, "
-                          "DFONTEOUTRO, DDISPSCONTR) VALUES (?, ?, '2026-03-15', 'O', "
-                          "'CHAMINE', 'FILTRO')"));
+void storeDelivery(HeldFixture& f) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOENTRG (NMUNCP, NSEQNC, AINFRM, DNOME, DCARGO, NRG, "
+                          "IANEXO, NQUANT) VALUES (?, ?, '2026-03-15', 'JOSE', 'DIRETOR', "
+                          "123456789, -1, 3)"));
 }
 
-HeldScene openAirSource(HeldFixture& f) {
-    click(f.show<frmVurezPrevnEmissAr>().cmdAlterar);
-    return {airSource().cmdOk, airSource().txtDDISPSCONTR, QStringLiteral("LAVADOR"),
-            QStringLiteral("Alterado com Sucesso")};
+HeldScene openDelivery(HeldFixture& f) {
+    auto& form = f.show<frmVurezEntrg>();
+    click(form.cmdAlterar);
+    return {form.cmdOk, form.txtDNOME, QStringLiteral("MARIA"),
+            QStringLiteral("Alterado com Sucesso.")};
 }
 
-frmVurezRuidoM& noiseSource() {
-    return ui::instance<frmVurezRuidoM>();
-}
+const char* const kDeliveryRows = "SELECT * FROM TB_POSTOENTRG";
 
-void storeNoiseSource(HeldFixture& f) {
-    f.exec(QStringLiteral("INSERT INTO TB_POSTORUIDO (NMUNCP, NSEQNC, AINFRM, IFONTE, "
-                          "DFONTEOUTRO, QFONTE, HINICIFUNCM, HTERMNFUNCM, DMEDDACONTR) VALUES "
-                          "(?, ?, '2026-03-15', 'A', NULL, 2, '08:00', '18:00', '0')"));
-}
+#define DELIVERY_FIELD(name) []() -> QWidget* { return delivery().name; }
 
-HeldScene openNoiseSource(HeldFixture& f) {
-    click(f.show<frmVurezRuido>().cmdAlterar);
-    return {noiseSource().cmdOk, noiseSource().txtQFONTE, QStringLiteral("3"),
-            QStringLiteral("Alterado com Sucesso")};
-}
-
-#define SOURCE(store, table, column, value)                                                        \
-    [](HeldFixture& f) {                                                                           \
-        store(f);                                                                                  \
-        f.set(QStringLiteral(table), QStringLiteral(column), value);                               \
-    }
-
-const HeldCase kSourceCases[] = {
-    {"AirDescriptionLongerThanItsBox",
-     SOURCE(storeAirSource, "TB_POSTOPREVNEMISSAR", "DFONTEOUTRO", QString(60, QLatin1Char('C'))),
-     openAirSource, []() -> QWidget* { return airSource().txtDFONTE; },
-     "SELECT * FROM TB_POSTOPREVNEMISSAR", "DDISPSCONTR", HeldOutcome::Refused, "encurte-o"},
-    {"AirDescriptionWithBlanksAround",
-     SOURCE(storeAirSource, "TB_POSTOPREVNEMISSAR", "DFONTEOUTRO", QStringLiteral(" CHAMINE ")),
-     openAirSource, []() -> QWidget* { return airSource().txtDFONTE; },
-     "SELECT * FROM TB_POSTOPREVNEMISSAR", "DDISPSCONTR", HeldOutcome::Kept},
-    {"NoiseStartWithSeconds",
-     SOURCE(storeNoiseSource, "TB_POSTORUIDO", "HINICIFUNCM", QStringLiteral("08:00:30")),
-     openNoiseSource, []() -> QWidget* { return noiseSource().mskHINICIFUNCM; },
-     "SELECT * FROM TB_POSTORUIDO", "QFONTE", HeldOutcome::Kept},
-    {"NoiseDescriptionOfAnotherKind",
-     SOURCE(storeNoiseSource, "TB_POSTORUIDO", "DFONTEOUTRO", QStringLiteral("BETONEIRA")),
-     openNoiseSource, []() -> QWidget* { return noiseSource().txtDFONTE; },
-     "SELECT * FROM TB_POSTORUIDO", "QFONTE", HeldOutcome::Kept},
+const HeldCase kDeliveryCases[] = {
+    {"AnnexAnswerOne",
+     storeDelivery,
+     {"TB_POSTOENTRG", "IANEXO", 1},
+     openDelivery,
+     DELIVERY_FIELD(optANEXO[0]),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Kept},
+    // "Sim" without a quantity is the form's own refusal: nothing turns the answer into "Não".
+    {"AnnexAnswerOneWithoutQuantity",
+     [](HeldFixture& f) {
+         storeDelivery(f);
+         f.exec(QStringLiteral("UPDATE TB_POSTOENTRG SET IANEXO = 1, NQUANT = 0 WHERE NMUNCP = ? "
+                               "AND NSEQNC = ?"));
+     },
+     {},
+     openDelivery,
+     DELIVERY_FIELD(optANEXO[0]),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Checked,
+     "quantidade de anexos"},
+    {"QuantityNullUnderNo",
+     [](HeldFixture& f) {
+         storeDelivery(f);
+         f.exec(QStringLiteral("UPDATE TB_POSTOENTRG SET IANEXO = 0, NQUANT = NULL WHERE NMUNCP "
+                               "= ? AND NSEQNC = ?"));
+     },
+     {},
+     openDelivery,
+     DELIVERY_FIELD(txtNQUANT),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Kept},
+    {"IdentityWithAFraction",
+     storeDelivery,
+     {"TB_POSTOENTRG", "NRG", 12345.5},
+     openDelivery,
+     DELIVERY_FIELD(txtNRG),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Refused,
+     "Campo \"RG\": Este campo não aceita casas"},
+    {"PositionLongerThanItsBox",
+     storeDelivery,
+     {"TB_POSTOENTRG", "DCARGO", kLongText},
+     openDelivery,
+     DELIVERY_FIELD(txtDCARGO),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Refused,
+     "encurte-o"},
 };
 
-#undef SOURCE
-
-INSTANTIATE_TEST_SUITE_P(Sources, HeldValueSave,
-                         ::testing::Combine(::testing::ValuesIn(kSourceCases),
+INSTANTIATE_TEST_SUITE_P(Delivery, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kDeliveryCases),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 

@@ -40,28 +40,41 @@ HeldScene openBattery(HeldFixture& f) {
             QStringLiteral("Alterado com Sucesso")};
 }
 
-#define BATTERY(table, column, value)                                                              \
-    [](HeldFixture& f) {                                                                           \
-        storeBattery(f);                                                                           \
-        f.set(QStringLiteral(table), QStringLiteral(column), value);                               \
-    }
-
 const HeldCase kBatteryCases[] = {
-    {"OwnerTelephoneOfTenDigits", BATTERY("TB_POSTOGASBATRIPROPR", "NTELFN", 1934567890LL),
-     openBattery, []() -> QWidget* { return battery().owner->txtNTELFN; },
-     "SELECT * FROM TB_POSTOGASBATRIPROPR", "", HeldOutcome::Refused, "no máximo 9 algarismos"},
-    {"OwnerFaxNull", storeBattery, openBattery,
-     []() -> QWidget* { return battery().owner->txtNFAX; }, "SELECT * FROM TB_POSTOGASBATRIPROPR",
-     "", HeldOutcome::Kept},
-    {"SituationWithoutAnEntry", BATTERY("TB_POSTOGASBATRI", "ISITCA", QStringLiteral("Z")),
-     openBattery, []() -> QWidget* { return battery().cmbISITCA; },
-     "SELECT * FROM TB_POSTOGASBATRI", "QCILND", HeldOutcome::Kept},
-    {"MaintenanceDateNull", storeBattery, openBattery,
-     []() -> QWidget* { return battery().mskAMANTN; }, "SELECT * FROM TB_POSTOGASBATRI", "QCILND",
+    {"OwnerTelephoneOfTenDigits",
+     storeBattery,
+     {"TB_POSTOGASBATRIPROPR", "NTELFN", 1934567890LL},
+     openBattery,
+     []() -> QWidget* { return battery().owner->txtNTELFN; },
+     "SELECT * FROM TB_POSTOGASBATRIPROPR",
+     "",
+     HeldOutcome::Refused,
+     "no máximo 9 algarismos"},
+    {"OwnerFaxNull",
+     storeBattery,
+     {},
+     openBattery,
+     []() -> QWidget* { return battery().owner->txtNFAX; },
+     "SELECT * FROM TB_POSTOGASBATRIPROPR",
+     "",
+     HeldOutcome::Kept},
+    {"SituationWithoutAnEntry",
+     storeBattery,
+     {"TB_POSTOGASBATRI", "ISITCA", QStringLiteral("Z")},
+     openBattery,
+     []() -> QWidget* { return battery().cmbISITCA; },
+     "SELECT * FROM TB_POSTOGASBATRI",
+     "QCILND",
+     HeldOutcome::Kept},
+    {"MaintenanceDateNull",
+     storeBattery,
+     {},
+     openBattery,
+     []() -> QWidget* { return battery().mskAMANTN; },
+     "SELECT * FROM TB_POSTOGASBATRI",
+     "QCILND",
      HeldOutcome::Kept},
 };
-
-#undef BATTERY
 
 INSTANTIATE_TEST_SUITE_P(GasBatteries, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kBatteryCases),
@@ -92,8 +105,12 @@ const HeldCase kCompressorCases[] = {
          storeCompressor(f);
          f.set(QStringLiteral("TB_POSTOGASCOMPR"), QStringLiteral("ISITCA"), QStringLiteral("X"));
      },
-     openCompressor, []() -> QWidget* { return compressor().cmbISITCA; },
-     "SELECT * FROM TB_POSTOGASCOMPR", "NIDENT", HeldOutcome::Kept},
+     {},
+     openCompressor,
+     []() -> QWidget* { return compressor().cmbISITCA; },
+     "SELECT * FROM TB_POSTOGASCOMPR",
+     "NIDENT",
+     HeldOutcome::Kept},
 };
 
 INSTANTIATE_TEST_SUITE_P(GasCompressors, HeldValueSave,

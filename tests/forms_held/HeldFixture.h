@@ -9,9 +9,8 @@
 // One table of cases per form, each in its own file:
 //
 //     const HeldCase kMyFormCases[] = {
-//         {"QAREACONST_ThirdDecimal", [](HeldFixture& f) { f.set(u"TB_VUREZ",
-//         u"QAREACONST", 12.345); },
-//          openMyForm, [] { return field(ui::instance<MyForm>().txtQAREACONST); },
+//         {"AreaWithAThirdDecimal", storeMyRows, {"TB_VUREZ", "QAREACONST", 12.345}, openMyForm,
+//          []() -> QWidget* { return ui::instance<MyForm>().txtQAREACONST; },
 //          "SELECT * FROM TB_VUREZ", "QAREATERRN", HeldOutcome::Refused, "2 casas decimais"},
 //     };
 //     INSTANTIATE_TEST_SUITE_P(MyForm, HeldValueSave,
@@ -36,35 +35,54 @@ namespace veq::test {
 
 // What Ok does with a held value.
 enum class HeldOutcome {
-    Kept,   // saved, every column but the changed one as it was stored
-    Refused // refused with words, the field marked and given the focus, nothing stored
+    Kept,    // saved, every column but the changed one as it was stored
+    Refused, // refused with words, the field marked and given the focus, nothing stored
+    Checked  // refused with words by the form's own check of what it shows, nothing stored
 };
 
 // A form opened on its stored rows and put in editing, ready for the change to another field.
 struct HeldScene {
     QAbstractButton* ok = nullptr;
-    QLineEdit* other = nullptr; // the field the operator changes
-    QString typed;              // typed into it key by key, over what it showed
-    QString success;            // the box a save that passed shows ("" for none)
+    // The field the operator changes: a text typed over what it showed, key by key, or a check
+    // box or option turned with the space bar (`typed` empty).
+    QWidget* other = nullptr;
+    QString typed;
+    QString success;  // the box a save that passed shows ("" for none)
+    QString question; // a Yes/No question Ok asks before it saves, answered Yes ("" for none)
 };
 
 class HeldFixture;
 
+// A value written over one column of the rows a case stores.
+struct StoredValue {
+    const char* table = nullptr; // nullptr: none
+    const char* column = nullptr;
+    QVariant value;
+};
+
 struct HeldCase {
     const char* name;
-    // Writes the rows the form shows, the held value among them.
+    // Writes the rows the form shows.
     void (*store)(HeldFixture&);
+    // Then the held value, written over one of their columns (in the current statement's rows).
+    StoredValue held;
     // Opens the form and begins the alteration.
     HeldScene (*open)(HeldFixture&);
     // The field that shows the held value.
-    QWidget* (*held)();
+    QWidget* (*field)();
     // The rows compared before and after Ok, in a fixed order.
     const char* rows;
-    // The column the changed field fills: the one column that may change.
+    // The column the changed field fills: the one column that may change ("" when the change
+    // adds or takes a row `rows` leaves out).
     const char* changedColumn;
     HeldOutcome outcome;
-    // Refused: words the refusal carries.
+    // Refused, Checked: words the refusal carries.
     const char* words = "";
+    // Refused: what the operator then types over the held value, key by key, and what Ok stores
+    // for it in `column` ("" when the case does not go on).
+    QString corrected = {};
+    const char* column = "";
+    QVariant correctedStored = {};
 };
 inline void PrintTo(const HeldCase& c, std::ostream* os) {
     *os << c.name;
@@ -83,7 +101,11 @@ public:
     // Runs a statement with the current statement's key as its two first parameters.
     void exec(const QString& sql, const QVariantList& more = {});
     StoredRows read(const QString& sql);
+    // Opens the register's own connection, for the forms of the statement register.
+    void openRegisterConnection();
 
+    using FormsFixture::db;
+    using FormsFixture::kMuncp;
     using FormsFixture::show;
 };
 

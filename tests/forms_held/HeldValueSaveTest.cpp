@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTest>
 
 namespace veq::test {
@@ -31,6 +32,11 @@ void HeldFixture::exec(const QString& sql, const QVariantList& more) {
         params.push_back(kSeqnc);
     }
     db().execute(sql, params);
+}
+
+void HeldFixture::openRegisterConnection() {
+    common::state().dbform = folder->open();
+    common::state().OrdemRazao = true;
 }
 
 StoredRows HeldFixture::read(const QString& sql) {
@@ -63,27 +69,38 @@ bool sameBytes(const QVariant& a, const QVariant& b) {
 TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     const auto& [c, how] = GetParam();
     c.store(*this);
+    if (c.held.table)
+        set(QString::fromLatin1(c.held.table), QString::fromLatin1(c.held.column), c.held.value);
     const StoredRows before = read(QString::fromLatin1(c.rows));
     ASSERT_FALSE(before.values.empty()) << "no row to compare";
 
     const HeldScene scene = c.open(*this);
-    QWidget* held = c.held();
+    QWidget* held = c.field();
     ASSERT_TRUE(scene.ok && scene.other && held);
 
-    // The change to another field, typed over what it showed, and the field left with Tab.
+    // The change to another field, and the field left with Tab.
     focus(scene.other);
-    QTest::keyClick(scene.other, Qt::Key_A, Qt::ControlModifier);
-    type(scene.other, scene.typed);
-    ASSERT_EQ(scene.other->text(), scene.typed);
+    if (auto* box = qobject_cast<QLineEdit*>(scene.other)) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        type(box, scene.typed);
+        ASSERT_EQ(box->text(), scene.typed);
+    } else {
+        QTest::keyClick(scene.other, Qt::Key_Space);
+    }
+    settle();
     QTest::keyClick(scene.other, Qt::Key_Tab);
     settle();
     ASSERT_TRUE(scene.ok->isEnabled());
 
+    if (c.outcome == HeldOutcome::Kept && !scene.question.isEmpty())
+        dialogs->expectMessage(scene.question, ui::Yes);
     if (c.outcome == HeldOutcome::Kept && !scene.success.isEmpty())
         dialogs->expectMessage(scene.success);
     if (c.outcome == HeldOutcome::Refused)
         dialogs->expectMessageContaining(QString::fromUtf8(c.words), ui::Ok,
                                          ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    if (c.outcome == HeldOutcome::Checked)
+        dialogs->expectMessageContaining(QString::fromUtf8(c.words));
     press(scene.ok, QApplication::focusWidget(), how);
     dialogs->verifyDone();
 
@@ -110,10 +127,35 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
         }
         return;
     }
+    if (c.outcome == HeldOutcome::Checked)
+        return;
     // Refused: the field keeps the focus and its mark, the words in its tooltip.
     EXPECT_EQ(QApplication::focusWidget(), held);
     EXPECT_FALSE(ui::unsavableReason(held).isEmpty());
     EXPECT_EQ(held->toolTip(), ui::unsavableReason(held));
+    if (c.corrected.isEmpty())
+        return;
+
+    // The operator types a value over it, and Ok stores what was typed.
+    auto* box = qobject_cast<QLineEdit*>(held);
+    ASSERT_TRUE(box);
+    const QPalette plain = scene.other->palette();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    type(box, c.corrected);
+    EXPECT_TRUE(ui::unsavableReason(box).isEmpty()) << shownText(box).toStdString();
+    EXPECT_EQ(box->palette().color(QPalette::Base), plain.color(QPalette::Base));
+    if (!scene.question.isEmpty())
+        dialogs->expectMessage(scene.question, ui::Yes);
+    if (!scene.success.isEmpty())
+        dialogs->expectMessage(scene.success);
+    press(scene.ok, QApplication::focusWidget(), how);
+    dialogs->verifyDone();
+    const StoredRows saved = read(QString::fromLatin1(c.rows));
+    const qsizetype column = saved.columns.indexOf(QString::fromLatin1(c.column));
+    ASSERT_GE(column, 0);
+    ASSERT_FALSE(saved.values.empty());
+    EXPECT_TRUE(sameBytes(saved.values[0][static_cast<size_t>(column)], c.correctedStored))
+        << shown(saved.values[0][static_cast<size_t>(column)]);
 }
 
 } // namespace

@@ -28,6 +28,13 @@ void storeLeak(HeldFixture& f, const char* kind) {
            {QString::fromLatin1(kind)});
 }
 
+void storeUndergroundLeak(HeldFixture& f) {
+    storeLeak(f, "S");
+}
+void storeAbovegroundLeak(HeldFixture& f) {
+    storeLeak(f, "A");
+}
+
 frmVurezHistrVazmnSubtrM& underground() {
     return ui::instance<frmVurezHistrVazmnSubtrM>();
 }
@@ -48,29 +55,36 @@ HeldScene openAboveground(HeldFixture& f) {
 
 const char* const kLeakRows = "SELECT * FROM TB_POSTOVAZMN";
 
-#define LEAK(kind, column, value)                                                                  \
-    [](HeldFixture& f) {                                                                           \
-        storeLeak(f, kind);                                                                        \
-        f.set(QStringLiteral("TB_POSTOVAZMN"), QStringLiteral(column), value);                     \
-    }
-
 const HeldCase kLeakCases[] = {
-    {"ActionTheListDoesNotOffer", LEAK("S", "DACAO", QStringLiteral("Limpeza do Solo")),
-     openUnderground, []() -> QWidget* { return underground().cmbDOBSRV; }, kLeakRows, "DLOCAL",
+    {"ActionTheListDoesNotOffer",
+     storeUndergroundLeak,
+     {"TB_POSTOVAZMN", "DACAO", QStringLiteral("Limpeza do Solo")},
+     openUnderground,
+     []() -> QWidget* { return underground().cmbDOBSRV; },
+     kLeakRows,
+     "DLOCAL",
      HeldOutcome::Kept},
-    {"ProductNotInTheDictionary", LEAK("S", "NCOMBS", 555), openUnderground,
-     []() -> QWidget* { return underground().cmbNCOMBS; }, kLeakRows, "DLOCAL", HeldOutcome::Kept},
+    {"ProductNotInTheDictionary",
+     storeUndergroundLeak,
+     {"TB_POSTOVAZMN", "NCOMBS", 555},
+     openUnderground,
+     []() -> QWidget* { return underground().cmbNCOMBS; },
+     kLeakRows,
+     "DLOCAL",
+     HeldOutcome::Kept},
     {"AbovegroundWithoutActionOrSituation",
      [](HeldFixture& f) {
          storeLeak(f, "A");
          f.exec(QStringLiteral("UPDATE TB_POSTOVAZMN SET DACAO = NULL, DACAOSITCA = NULL WHERE "
                                "NMUNCP = ? AND NSEQNC = ?"));
      },
-     openAboveground, []() -> QWidget* { return aboveground().cmbDACAOSITCA; }, kLeakRows, "DLOCAL",
+     {},
+     openAboveground,
+     []() -> QWidget* { return aboveground().cmbDACAOSITCA; },
+     kLeakRows,
+     "DLOCAL",
      HeldOutcome::Kept},
 };
-
-#undef LEAK
 
 INSTANTIATE_TEST_SUITE_P(Leaks, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kLeakCases),
@@ -102,25 +116,32 @@ HeldScene openStockControl(HeldFixture&) {
             QStringLiteral("Dados alterados com Sucesso.")};
 }
 
-#define STOCK(column, value)                                                                       \
-    [](HeldFixture& f) {                                                                           \
-        storeStockControl(f);                                                                      \
-        f.set(QStringLiteral("TB_POSTOCONTRESTQU"), QStringLiteral(column), value);                \
-    }
-
 const HeldCase kStockControlCases[] = {
-    {"MethodStoredWithAnotherMark", STOCK("ICONTRESTQUREGUA", QStringLiteral("X")),
-     openStockControl, []() -> QWidget* { return stockControl().Check[0]; },
-     "SELECT * FROM TB_POSTOCONTRESTQU", "DCONTRESTQU", HeldOutcome::Kept},
-    {"BookStoredAsOne", STOCK("SLMC", 1), openStockControl,
-     []() -> QWidget* { return stockControl().Check[4]; }, "SELECT * FROM TB_POSTOCONTRESTQU",
-     "DCONTRESTQU", HeldOutcome::Kept},
-    {"UpdatedNull", STOCK("SATULZ", QVariant()), openStockControl,
-     []() -> QWidget* { return stockControl().optSATULZ[1]; }, "SELECT * FROM TB_POSTOCONTRESTQU",
-     "DCONTRESTQU", HeldOutcome::Kept},
+    {"MethodStoredWithAnotherMark",
+     storeStockControl,
+     {"TB_POSTOCONTRESTQU", "ICONTRESTQUREGUA", QStringLiteral("X")},
+     openStockControl,
+     []() -> QWidget* { return stockControl().Check[0]; },
+     "SELECT * FROM TB_POSTOCONTRESTQU",
+     "DCONTRESTQU",
+     HeldOutcome::Kept},
+    {"BookStoredAsOne",
+     storeStockControl,
+     {"TB_POSTOCONTRESTQU", "SLMC", 1},
+     openStockControl,
+     []() -> QWidget* { return stockControl().Check[4]; },
+     "SELECT * FROM TB_POSTOCONTRESTQU",
+     "DCONTRESTQU",
+     HeldOutcome::Kept},
+    {"UpdatedNull",
+     storeStockControl,
+     {"TB_POSTOCONTRESTQU", "SATULZ", QVariant()},
+     openStockControl,
+     []() -> QWidget* { return stockControl().optSATULZ[1]; },
+     "SELECT * FROM TB_POSTOCONTRESTQU",
+     "DCONTRESTQU",
+     HeldOutcome::Kept},
 };
-
-#undef STOCK
 
 INSTANTIATE_TEST_SUITE_P(StockControl, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kStockControlCases),

@@ -33,25 +33,33 @@ HeldScene openMovement(HeldFixture& f) {
             QStringLiteral("Alterado com Sucesso")};
 }
 
-#define MOVEMENT(column, value)                                                                    \
-    [](HeldFixture& f) {                                                                           \
-        storeMovement(f);                                                                          \
-        f.set(QStringLiteral("TB_POSTOMOVMN"), QStringLiteral(column), value);                     \
-    }
-
 const HeldCase kMovementCases[] = {
-    {"QuantityWithAThirdDecimal", MOVEMENT("QCOMBS", 12.345), openMovement,
-     []() -> QWidget* { return movement().txtQCOMBS; }, "SELECT * FROM TB_POSTOMOVMN", "DCOMBS",
-     HeldOutcome::Refused, "2 casas decimais"},
-    {"UnitTheDictionaryLacks", MOVEMENT("CUNIDDMEDDA", 9999), openMovement,
-     []() -> QWidget* { return movement().cmbCUNIDDMEDDA; }, "SELECT * FROM TB_POSTOMOVMN",
-     "DCOMBS", HeldOutcome::Kept},
-    {"QuantityWithTwoDecimals", MOVEMENT("QCOMBS", 7.05), openMovement,
-     []() -> QWidget* { return movement().txtQCOMBS; }, "SELECT * FROM TB_POSTOMOVMN", "DCOMBS",
+    {"QuantityWithAThirdDecimal",
+     storeMovement,
+     {"TB_POSTOMOVMN", "QCOMBS", 12.345},
+     openMovement,
+     []() -> QWidget* { return movement().txtQCOMBS; },
+     "SELECT * FROM TB_POSTOMOVMN",
+     "DCOMBS",
+     HeldOutcome::Refused,
+     "2 casas decimais"},
+    {"UnitTheDictionaryLacks",
+     storeMovement,
+     {"TB_POSTOMOVMN", "CUNIDDMEDDA", 9999},
+     openMovement,
+     []() -> QWidget* { return movement().cmbCUNIDDMEDDA; },
+     "SELECT * FROM TB_POSTOMOVMN",
+     "DCOMBS",
+     HeldOutcome::Kept},
+    {"QuantityWithTwoDecimals",
+     storeMovement,
+     {"TB_POSTOMOVMN", "QCOMBS", 7.05},
+     openMovement,
+     []() -> QWidget* { return movement().txtQCOMBS; },
+     "SELECT * FROM TB_POSTOMOVMN",
+     "DCOMBS",
      HeldOutcome::Kept},
 };
-
-#undef MOVEMENT
 
 INSTANTIATE_TEST_SUITE_P(Movement, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kMovementCases),
@@ -76,23 +84,25 @@ HeldScene openWater(HeldFixture& f) {
             QStringLiteral("Alterado com Sucesso")};
 }
 
-#define WATER(column, value)                                                                       \
-    [](HeldFixture& f) {                                                                           \
-        storeWater(f);                                                                             \
-        f.set(QStringLiteral("TB_POSTOBALNCHIDRC"), QStringLiteral(column), value);                \
-    }
-
 const HeldCase kWaterCases[] = {
-    {"SanitaryUseWithAThirdDecimal", WATER("QCONSMSANTR", 12.345), openWater,
+    {"SanitaryUseWithAThirdDecimal",
+     storeWater,
+     {"TB_POSTOBALNCHIDRC", "QCONSMSANTR", 12.345},
+     openWater,
      []() -> QWidget* { return water().txtQCONSMSANTR; },
-     "SELECT * FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '1P'", "DFONTEABAST",
-     HeldOutcome::Refused, "2 casas decimais"},
-    {"CommercialUseNull", WATER("QCONSMCOMRC", QVariant()), openWater,
+     "SELECT * FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '1P'",
+     "DFONTEABAST",
+     HeldOutcome::Refused,
+     "2 casas decimais"},
+    {"CommercialUseNull",
+     storeWater,
+     {"TB_POSTOBALNCHIDRC", "QCONSMCOMRC", QVariant()},
+     openWater,
      []() -> QWidget* { return water().txtQCONSMCOMRC; },
-     "SELECT * FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '1P'", "DFONTEABAST", HeldOutcome::Kept},
+     "SELECT * FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '1P'",
+     "DFONTEABAST",
+     HeldOutcome::Kept},
 };
-
-#undef WATER
 
 INSTANTIATE_TEST_SUITE_P(Water, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kWaterCases),

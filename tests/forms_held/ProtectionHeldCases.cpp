@@ -36,19 +36,16 @@ HeldScene openProtection(HeldFixture& f) {
             QStringLiteral("Alterado com Sucesso")};
 }
 
-#define PROTECTION(column, value)                                                                  \
-    [](HeldFixture& f) {                                                                           \
-        storeProtection(f);                                                                        \
-        f.set(QStringLiteral("TB_POSTOTANQU"), QStringLiteral(column), value);                     \
-    }
-
 const HeldCase kProtectionCases[] = {
-    {"DateNull", PROTECTION("AMANTNULTMA", QVariant()), openProtection,
-     []() -> QWidget* { return protection().mskAMANTNULTMA; }, "SELECT * FROM TB_POSTOTANQU",
-     "DPROTC", HeldOutcome::Kept},
+    {"DateNull",
+     storeProtection,
+     {"TB_POSTOTANQU", "AMANTNULTMA", QVariant()},
+     openProtection,
+     []() -> QWidget* { return protection().mskAMANTNULTMA; },
+     "SELECT * FROM TB_POSTOTANQU",
+     "DPROTC",
+     HeldOutcome::Kept},
 };
-
-#undef PROTECTION
 
 // The environmental monitoring's one text field is the description its "Outros" items hold: see
 // the monitoring tests.
@@ -85,28 +82,41 @@ HeldScene openDrainedBasin(HeldFixture& f) {
             QStringLiteral("Alterado com Sucesso")};
 }
 
-#define BASIN(store, column, value)                                                                \
-    [](HeldFixture& f) {                                                                           \
-        store(f);                                                                                  \
-        f.set(QStringLiteral("TB_POSTOBACIA"), QStringLiteral(column), value);                     \
-    }
-
 const HeldCase kBasinCases[] = {
-    {"CapacityWithAThirdDecimal", BASIN(storeDrainedBasin, "QCONTN", 12.345), openDrainedBasin,
-     []() -> QWidget* { return basin().txtQCONTN; }, "SELECT * FROM TB_POSTOBACIA", "DDESTN",
-     HeldOutcome::Refused, "2 casas decimais"},
-    {"DestinationWithoutDrainage", BASIN(storeBasin, "DDESTN", QStringLiteral("CAIXA SAO")),
-     openBasin, []() -> QWidget* { return basin().txtDDESTN; }, "SELECT * FROM TB_POSTOBACIA",
-     "QCONTN", HeldOutcome::Kept},
-    {"DrainageStoredAsOne", BASIN(storeDrainedBasin, "SDRENG", 1), openDrainedBasin,
-     []() -> QWidget* { return basin().optSDRENG[0]; }, "SELECT * FROM TB_POSTOBACIA", "DDESTN",
+    {"CapacityWithAThirdDecimal",
+     storeDrainedBasin,
+     {"TB_POSTOBACIA", "QCONTN", 12.345},
+     openDrainedBasin,
+     []() -> QWidget* { return basin().txtQCONTN; },
+     "SELECT * FROM TB_POSTOBACIA",
+     "DDESTN",
+     HeldOutcome::Refused,
+     "2 casas decimais"},
+    {"DestinationWithoutDrainage",
+     storeBasin,
+     {"TB_POSTOBACIA", "DDESTN", QStringLiteral("CAIXA SAO")},
+     openBasin,
+     []() -> QWidget* { return basin().txtDDESTN; },
+     "SELECT * FROM TB_POSTOBACIA",
+     "QCONTN",
      HeldOutcome::Kept},
-    {"LiningTheListDoesNotOffer", storeBasin, openBasin,
-     []() -> QWidget* { return basin().txtIREVST; }, "SELECT * FROM TB_POSTOBACIA", "QCONTN",
+    {"DrainageStoredAsOne",
+     storeDrainedBasin,
+     {"TB_POSTOBACIA", "SDRENG", 1},
+     openDrainedBasin,
+     []() -> QWidget* { return basin().optSDRENG[0]; },
+     "SELECT * FROM TB_POSTOBACIA",
+     "DDESTN",
+     HeldOutcome::Kept},
+    {"LiningTheListDoesNotOffer",
+     storeBasin,
+     {},
+     openBasin,
+     []() -> QWidget* { return basin().txtIREVST; },
+     "SELECT * FROM TB_POSTOBACIA",
+     "QCONTN",
      HeldOutcome::Kept},
 };
-
-#undef BASIN
 
 INSTANTIATE_TEST_SUITE_P(Protection, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kProtectionCases),

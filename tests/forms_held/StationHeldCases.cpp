@@ -4,6 +4,7 @@
 #include "forms/station/frmVurezDistr.h"
 #include "forms/station/frmVurezDistrConsl.h"
 #include "forms/station/frmVurezRespnContt.h"
+#include "forms/station/frmVurezUSOOCUPCSOLO.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MaskEdBox.h"
 
@@ -18,6 +19,7 @@ namespace {
 using forms::station::frmVurezDistr;
 using forms::station::frmVurezDistrConsl;
 using forms::station::frmVurezRespnContt;
+using forms::station::frmVurezUSOOCUPCSOLO;
 
 const QString kLongDistrict = QStringLiteral("JARDIM DAS PALMEIRAS DO NOVO MUNDO"); // 34
 
@@ -46,39 +48,103 @@ HeldScene openDistributor(HeldFixture& f) {
 
 const char* const kDistributorRows = "SELECT * FROM TB_POSTODISTRFORNC";
 
-#define DISTRIBUTOR(column, value)                                                                 \
-    [](HeldFixture& f) {                                                                           \
-        storeDistributor(f);                                                                       \
-        f.set(QStringLiteral("TB_POSTODISTRFORNC"), QStringLiteral(column), value);                \
-    }
 #define DISTRIBUTOR_FIELD(name) []() -> QWidget* { return distributor().block->name; }
 
 const HeldCase kDistributorCases[] = {
-    {"PostalCodeBeyondItsMask", DISTRIBUTOR("CCEP", 134650009LL), openDistributor,
-     DISTRIBUTOR_FIELD(txtCCEP), kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Refused,
-     "no máximo 8 algarismos"},
-    {"TelephoneOfTenDigits", DISTRIBUTOR("NTELFN", 1934567890LL), openDistributor,
-     DISTRIBUTOR_FIELD(txtNTELFN), kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Refused,
+    {"PostalCodeBeyondItsMask",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "CCEP", 134650009LL},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtCCEP),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Refused,
+     "no máximo 8 algarismos",
+     QStringLiteral("13465000"),
+     "CCEP",
+     13465000LL},
+    {"TelephoneOfTenDigits",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "NTELFN", 1934567890LL},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtNTELFN),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Refused,
      "no máximo 9 algarismos"},
-    {"FaxWithASign", DISTRIBUTOR("NFAX", -12345678LL), openDistributor, DISTRIBUTOR_FIELD(txtNFAX),
-     kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Refused, "apenas algarismos"},
-    {"DistrictLongerThanItsBox", DISTRIBUTOR("DBAIRR", kLongDistrict), openDistributor,
-     DISTRIBUTOR_FIELD(txtDBAIRR), kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Refused,
-     "encurte-o"},
-    {"StreetNumberWithAFraction", DISTRIBUTOR("NLOGRD", 10.5), openDistributor,
-     DISTRIBUTOR_FIELD(txtNLOGRD), kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Refused,
+    {"FaxWithASign",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "NFAX", -12345678LL},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtNFAX),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Refused,
+     "apenas algarismos",
+     QStringLiteral("34567891"),
+     "NFAX",
+     34567891LL},
+    {"DistrictLongerThanItsBox",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "DBAIRR", kLongDistrict},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtDBAIRR),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Refused,
+     "encurte-o",
+     QStringLiteral("CENTRO"),
+     "DBAIRR",
+     QStringLiteral("CENTRO")},
+    {"StreetNumberWithAFraction",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "NLOGRD", 10.5},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtNLOGRD),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Refused,
      "não aceita casas decimais"},
-    {"MunicipalityNameNull", DISTRIBUTOR("DMUNCPDISTRFORNC", QVariant()), openDistributor,
-     DISTRIBUTOR_FIELD(cmbNMUNCP), kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Kept},
-    {"FaxNull", DISTRIBUTOR("NFAX", QVariant()), openDistributor, DISTRIBUTOR_FIELD(txtNFAX),
-     kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Kept},
-    {"ContactWithBlanksAround", DISTRIBUTOR("DCONTT", QStringLiteral(" JOSE ")), openDistributor,
-     DISTRIBUTOR_FIELD(txtDCONTT), kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Kept},
-    {"KindWithoutAnOption", DISTRIBUTOR("IDISTRFORNC", QStringLiteral("X")), openDistributor,
-     []() -> QWidget* { return distributor().Option1[1]; }, kDistributorRows, "DRAZAOSOCIL",
+    {"MunicipalityNameNull",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "DMUNCPDISTRFORNC", QVariant()},
+     openDistributor,
+     DISTRIBUTOR_FIELD(cmbNMUNCP),
+     kDistributorRows,
+     "DRAZAOSOCIL",
      HeldOutcome::Kept},
-    {"TelephoneAsADecimal", DISTRIBUTOR("NTELFN", 34567890.0), openDistributor,
-     DISTRIBUTOR_FIELD(txtNTELFN), kDistributorRows, "DRAZAOSOCIL", HeldOutcome::Kept},
+    {"FaxNull",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "NFAX", QVariant()},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtNFAX),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Kept},
+    {"ContactWithBlanksAround",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "DCONTT", QStringLiteral(" JOSE ")},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtDCONTT),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Kept},
+    {"KindWithoutAnOption",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "IDISTRFORNC", QStringLiteral("X")},
+     openDistributor,
+     []() -> QWidget* { return distributor().Option1[1]; },
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Kept},
+    {"TelephoneAsADecimal",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "NTELFN", 34567890.0},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtNTELFN),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Kept},
 };
 
 INSTANTIATE_TEST_SUITE_P(Distributor, HeldValueSave,
@@ -133,57 +199,175 @@ HeldScene openContacts(HeldFixture& f) {
 const char* const kResponsibleRows = "SELECT * FROM TB_POSTORESPN";
 const char* const kContactRows = "SELECT * FROM TB_POSTOCONTT";
 
-#define RESPONSIBLE(column, value)                                                                 \
-    [](HeldFixture& f) {                                                                           \
-        storeResponsible(f);                                                                       \
-        f.set(QStringLiteral("TB_POSTORESPN"), QStringLiteral(column), value);                     \
-    }
-#define CONTACTS(column, value)                                                                    \
-    [](HeldFixture& f) {                                                                           \
-        storeContacts(f);                                                                          \
-        f.set(QStringLiteral("TB_POSTOCONTT"), QStringLiteral(column), value);                     \
-    }
 #define PEOPLE_FIELD(name) []() -> QWidget* { return people().name; }
 
 const HeldCase kPeopleCases[] = {
-    {"ResponsibleTelephoneOfTenDigits", RESPONSIBLE("NTELFN", 1133334444LL), openResponsible,
-     PEOPLE_FIELD(block->txtNTELFN), kResponsibleRows, "DRESPN", HeldOutcome::Refused,
+    {"ResponsibleTelephoneOfTenDigits",
+     storeResponsible,
+     {"TB_POSTORESPN", "NTELFN", 1133334444LL},
+     openResponsible,
+     PEOPLE_FIELD(block->txtNTELFN),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Refused,
      "no máximo 9 algarismos"},
-    {"ResponsibleFaxWithASign", RESPONSIBLE("NFAX", -12345678LL), openResponsible,
-     PEOPLE_FIELD(block->txtNFAX), kResponsibleRows, "DRESPN", HeldOutcome::Refused,
+    {"ResponsibleFaxWithASign",
+     storeResponsible,
+     {"TB_POSTORESPN", "NFAX", -12345678LL},
+     openResponsible,
+     PEOPLE_FIELD(block->txtNFAX),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Refused,
      "apenas algarismos"},
-    {"ResponsibleDistrictLongerThanItsBox", RESPONSIBLE("DBAIRR", kLongDistrict), openResponsible,
-     PEOPLE_FIELD(block->txtDBAIRR), kResponsibleRows, "DRESPN", HeldOutcome::Refused, "encurte-o"},
-    {"ResponsibleIdentityWithAFraction", RESPONSIBLE("NRG", 12345.5), openResponsible,
-     PEOPLE_FIELD(txtNRG), kResponsibleRows, "DRESPN", HeldOutcome::Refused,
+    {"ResponsibleDistrictLongerThanItsBox",
+     storeResponsible,
+     {"TB_POSTORESPN", "DBAIRR", kLongDistrict},
+     openResponsible,
+     PEOPLE_FIELD(block->txtDBAIRR),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Refused,
+     "encurte-o"},
+    {"ResponsibleIdentityWithAFraction",
+     storeResponsible,
+     {"TB_POSTORESPN", "NRG", 12345.5},
+     openResponsible,
+     PEOPLE_FIELD(txtNRG),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Refused,
      "Campo \"DOC. Identidade\": Este campo aceita apenas números"},
-    {"ResponsibleIssuerWithABlankBefore", RESPONSIBLE("DRGORGAO", QStringLiteral(" SSP")),
-     openResponsible, PEOPLE_FIELD(txtDRGORGAO), kResponsibleRows, "DRESPN", HeldOutcome::Kept},
-    {"ResponsibleComplementNull", RESPONSIBLE("DLOGRDCOMPM", QVariant()), openResponsible,
-     PEOPLE_FIELD(block->txtDLOGRDCOMPM), kResponsibleRows, "DRESPN", HeldOutcome::Kept},
-    {"ResponsibleMunicipalityNameNull", RESPONSIBLE("DMUNCPRESPN", QVariant()), openResponsible,
-     PEOPLE_FIELD(block->cmbNMUNCP), kResponsibleRows, "DRESPN", HeldOutcome::Kept},
-    {"RoutineTelephoneOfTenDigits", CONTACTS("NTELFNROTNR", 1133334444LL), openContacts,
-     PEOPLE_FIELD(txtNTELFNROTNR), kContactRows, "DNOMEROTNR", HeldOutcome::Refused,
+    {"ResponsibleIssuerWithABlankBefore",
+     storeResponsible,
+     {"TB_POSTORESPN", "DRGORGAO", QStringLiteral(" SSP")},
+     openResponsible,
+     PEOPLE_FIELD(txtDRGORGAO),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Kept},
+    {"ResponsibleComplementNull",
+     storeResponsible,
+     {"TB_POSTORESPN", "DLOGRDCOMPM", QVariant()},
+     openResponsible,
+     PEOPLE_FIELD(block->txtDLOGRDCOMPM),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Kept},
+    {"ResponsibleMunicipalityNameNull",
+     storeResponsible,
+     {"TB_POSTORESPN", "DMUNCPRESPN", QVariant()},
+     openResponsible,
+     PEOPLE_FIELD(block->cmbNMUNCP),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Kept},
+    {"RoutineTelephoneOfTenDigits",
+     storeContacts,
+     {"TB_POSTOCONTT", "NTELFNROTNR", 1133334444LL},
+     openContacts,
+     PEOPLE_FIELD(txtNTELFNROTNR),
+     kContactRows,
+     "DNOMEROTNR",
+     HeldOutcome::Refused,
      "no máximo 9 algarismos"},
-    {"RoutineFaxWithASign", CONTACTS("NFAX", -12345678LL), openContacts, PEOPLE_FIELD(txtNFAXcontt),
-     kContactRows, "DNOMEROTNR", HeldOutcome::Refused, "apenas algarismos"},
-    {"RoutineDddOfFiveDigits", CONTACTS("NDDDROTNR", 12345), openContacts,
-     PEOPLE_FIELD(txtNDDDROTNR), kContactRows, "DNOMEROTNR", HeldOutcome::Refused,
+    {"RoutineFaxWithASign",
+     storeContacts,
+     {"TB_POSTOCONTT", "NFAX", -12345678LL},
+     openContacts,
+     PEOPLE_FIELD(txtNFAXcontt),
+     kContactRows,
+     "DNOMEROTNR",
+     HeldOutcome::Refused,
+     "apenas algarismos"},
+    {"RoutineDddOfFiveDigits",
+     storeContacts,
+     {"TB_POSTOCONTT", "NDDDROTNR", 12345},
+     openContacts,
+     PEOPLE_FIELD(txtNDDDROTNR),
+     kContactRows,
+     "DNOMEROTNR",
+     HeldOutcome::Refused,
      "no máximo 4 algarismos"},
-    {"RoutineCellPhoneWithoutAField", CONTACTS("NCELLRROTNR", 987654321LL), openContacts,
-     PEOPLE_FIELD(txtDNOMEROTNR), kContactRows, "DNOMEROTNR", HeldOutcome::Kept},
-    {"PagerNull", CONTACTS("NPAGEREMERG", QVariant()), openContacts, PEOPLE_FIELD(txtNPAGEREMERG),
-     kContactRows, "DNOMEROTNR", HeldOutcome::Kept},
+    {"RoutineCellPhoneWithoutAField",
+     storeContacts,
+     {"TB_POSTOCONTT", "NCELLRROTNR", 987654321LL},
+     openContacts,
+     PEOPLE_FIELD(txtDNOMEROTNR),
+     kContactRows,
+     "DNOMEROTNR",
+     HeldOutcome::Kept},
+    {"PagerNull",
+     storeContacts,
+     {"TB_POSTOCONTT", "NPAGEREMERG", QVariant()},
+     openContacts,
+     PEOPLE_FIELD(txtNPAGEREMERG),
+     kContactRows,
+     "DNOMEROTNR",
+     HeldOutcome::Kept},
     {"EmergencyNameLongerThanItsBox",
-     CONTACTS("DNOMEEMERG",
-              QStringLiteral("PEDRO DE ALCANTARA JOAO CARLOS LEOPOLDO SALVADOR BIBIANO")),
-     openContacts, PEOPLE_FIELD(txtDNOMEEMERG), kContactRows, "DNOMEROTNR", HeldOutcome::Refused,
+     storeContacts,
+     {"TB_POSTOCONTT", "DNOMEEMERG",
+      QStringLiteral("PEDRO DE ALCANTARA JOAO CARLOS LEOPOLDO SALVADOR BIBIANO")},
+     openContacts,
+     PEOPLE_FIELD(txtDNOMEEMERG),
+     kContactRows,
+     "DNOMEROTNR",
+     HeldOutcome::Refused,
      "encurte-o"},
 };
 
 INSTANTIATE_TEST_SUITE_P(ResponsibleAndContacts, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kPeopleCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// ---- land use ----
+
+frmVurezUSOOCUPCSOLO& landUse() {
+    return ui::instance<frmVurezUSOOCUPCSOLO>();
+}
+
+void storeLandUse(HeldFixture& f, int code, const char* date) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOUSOOCUPCSOLO (NMUNCP, NSEQNC, AINFRM, "
+                          "NUSOOCUPCSOLO) VALUES (?, ?, ?, ?)"),
+           {QString::fromLatin1(date), code});
+}
+
+// Item 2 is ticked: its row is the change, left out of the rows compared.
+HeldScene openLandUse(HeldFixture& f) {
+    auto& form = f.show<frmVurezUSOOCUPCSOLO>();
+    click(form.cmdAlterar);
+    return {form.cmdOk, form.Check[2], QString(), QStringLiteral("Dados alterados com Sucesso.")};
+}
+
+const char* const kLandUseRows =
+    "SELECT * FROM TB_POSTOUSOOCUPCSOLO WHERE NUSOOCUPCSOLO <> 2 ORDER BY NUSOOCUPCSOLO";
+
+const HeldCase kLandUseCases[] = {
+    {"ItemWithoutABox",
+     [](HeldFixture& f) {
+         storeLandUse(f, 1, "2026-03-15");
+         storeLandUse(f, 99, "2026-03-15");
+     },
+     {},
+     openLandUse,
+     []() -> QWidget* { return landUse().Check[1]; },
+     kLandUseRows,
+     "",
+     HeldOutcome::Kept},
+    {"ItemOfAnotherDate",
+     [](HeldFixture& f) { storeLandUse(f, 5, "2020-01-31"); },
+     {},
+     openLandUse,
+     []() -> QWidget* { return landUse().Check[5]; },
+     kLandUseRows,
+     "",
+     HeldOutcome::Kept},
+};
+
+INSTANTIATE_TEST_SUITE_P(LandUse, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kLandUseCases),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 

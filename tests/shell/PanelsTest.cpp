@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace veq::test {
 namespace {
@@ -215,11 +216,13 @@ TEST_F(Suggestions, ASuggestionOfTwoLinesIsStoredAndExportedAsOneRecord) {
     EXPECT_EQ(stored(100, 1).toString(), QStringLiteral("MAIS PRAZO POR FAVOR"));
 
     QTemporaryDir out;
-    ASSERT_TRUE(exporting::exportStatement({100, 1}, out.path()).ok());
-    const QStringList files =
-        QDir(out.path()).entryList({QStringLiteral("SUGESTOES_*.TXT")}, QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    QFile file(QDir(out.path()).filePath(files.first()));
+    const exporting::ExportOutcome exported = exporting::exportStatement({100, 1}, out.path());
+    ASSERT_TRUE(exported.ok());
+    const auto suggestions = std::find_if(
+        exported.run.files.cbegin(), exported.run.files.cend(),
+        [](const exporting::WrittenFile& written) { return written.table == "SUGESTOES"; });
+    ASSERT_NE(suggestions, exported.run.files.cend());
+    QFile file(suggestions->path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     // One record: the text on one line, the record's end after it.

@@ -4,7 +4,7 @@
 // merges it into the submission file and marks it exported, as the export button does. Prints
 // what the operator would be told. Given a stage, it says "MIDWAY" there and waits to be killed:
 // "tables" once the first table's file is written (the run's work recorded), "tables-20" at the
-// twentieth table, "merge" when every per-table file has its name, just before the merge.
+// twentieth table, "merge" when every per-table file is written, just before the merge.
 //
 //   export_and_merge <folder> <nmuncp> <nseqnc> [tables|tables-20|merge]
 #include "export/Exporter.h"

@@ -15,6 +15,7 @@
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
 
@@ -379,7 +380,8 @@ void GasEquipForm::saveThenList(const std::function<void()>& write, const QStrin
 }
 
 void GasEquipForm::alterItem() {
-    if (!Consistir_Equipamento())
+    // A value a field cannot show whole is refused with its own words before the form's checks.
+    if (!ui::refuseUnsavableFields(this) || !Consistir_Equipamento())
         return;
     if (ownerShown() && !Consistir_Proprietario())
         return;

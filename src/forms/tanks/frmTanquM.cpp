@@ -18,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
 
@@ -712,7 +713,8 @@ common::OwnMessages frmTanquM::ownMessages() const {
 void frmTanquM::saveTank(bool inserting) {
     if (!inserting)
         compartmentsRaised = false;
-    if (!Consistir_Tanque())
+    // A value a field cannot show whole is refused with its own words before the form's checks.
+    if (!ui::refuseUnsavableFields(this) || !Consistir_Tanque())
         return;
     const bool owner = !fraProp->isHidden();
     if (owner && !Consistir_Proprietario())
@@ -796,7 +798,7 @@ void frmTanquM::Incluir_Compartimento() {
 }
 
 void frmTanquM::Alterar_Compartimento() {
-    if (!Consistir_Compartimento() || !ui::recheckFields(this))
+    if (!ui::refuseUnsavableFields(this) || !Consistir_Compartimento() || !ui::recheckFields(this))
         return;
     const auto& s = common::state();
     if (!saveCompartment(

@@ -20,7 +20,7 @@ public:
     HeldValue(QWidget* field, QVariant stored, HeldRefusal refusal)
         : QObject(field), field_(field), stored_(std::move(stored)), shown_(trackedText(field)),
           refusal_(std::move(refusal)) {
-        setObjectName(QStringLiteral("veqHeldValue"));
+        setObjectName(kName);
         if (!refusal_)
             return;
         // The mark follows the field's value on every change, however it came.
@@ -34,10 +34,12 @@ public:
     }
 
     static HeldValue* of(const QWidget* field) {
-        return field ? field->findChild<HeldValue*>(QStringLiteral("veqHeldValue"),
-                                                    Qt::FindDirectChildrenOnly)
+        return field ? dynamic_cast<HeldValue*>(
+                           field->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly))
                      : nullptr;
     }
+
+    static inline const QString kName = QStringLiteral("veqHeldValue");
 
     bool shown() const { return trackedText(field_) == shown_; }
     const QVariant& stored() const { return stored_; }
@@ -81,9 +83,10 @@ void forgetStored(QWidget* field) {
 }
 
 void forgetStoredIn(QWidget* form) {
-    const auto held = form->findChildren<HeldValue*>(QStringLiteral("veqHeldValue"));
-    for (HeldValue* value : held)
-        value->forget();
+    const auto held = form->findChildren<QObject*>(HeldValue::kName);
+    for (QObject* value : held)
+        if (auto* heldValue = dynamic_cast<HeldValue*>(value))
+            heldValue->forget();
 }
 
 bool showsStored(const QWidget* field) {
