@@ -50,11 +50,9 @@ bool quantityIsZero(const QString& typed);
 inline const QString kQuantityAboveZero =
     QStringLiteral("O valor da Quantidade deve ser Maior do que Zero");
 
-// The decimal quantity box: digits and Backspace; a comma only where the text stays a number; a
-// third decimal is refused ("Apenas 2 casas decimais serão consideradas") and removed; leaving
-// reformats the text (a stored value beyond the rule stays as shown), and a quantity of zero is
-// refused with its message and keeps the focus. The box is already limited to its column
-// (holdColumn).
+// The decimal quantity box, already limited to its column (holdColumn), whose rule refuses a
+// third decimal with words: leaving reformats the text (a stored value beyond the rule stays as
+// shown), and a quantity of zero is refused with its message and keeps the focus.
 void wireQuantity(QLineEdit* box);
 
 // A combo that is a pick list: every typed key is discarded.
