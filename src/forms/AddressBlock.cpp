@@ -5,6 +5,7 @@
 #include "common/ui/FieldWidgets.h"
 #include "forms/ColumnLimits.h"
 #include "forms/EntryForm.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -75,6 +76,17 @@ void showTelefone(ui::MaskEdBox* box, const QString& digits) {
     box->showRightAligned(digits);
 }
 
+void showDDD(QLineEdit* box, const db::Field& stored) {
+    const bool whole = !stored.isNull() && stored.toDouble() == stored.toLongLong();
+    if (whole && stored.toLongLong() >= 0) {
+        box->setText(formatDDD(stored.toString()));
+        holdShown(box, stored);
+    } else {
+        // A fraction or a sign is shown whole, for its rule to mark.
+        showNumber(box, stored);
+    }
+}
+
 QString formatDDD(const QString& text) {
     if (text.isEmpty())
         return text;
@@ -136,10 +148,10 @@ void wirePhone(ui::MaskEdBox* box, PhoneTest test, const QString& message) {
 
 namespace {
 
-QLineEdit* textBox(QWidget* parent, int maxLength) {
+// A box the program fills and the operator never types into.
+QLineEdit* shownBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
+    box->setReadOnly(true);
     return box;
 }
 
@@ -204,10 +216,10 @@ AddressBlock::AddressBlock(QWidget* frame, QStringView table, AddressRules rules
     label(frame, QStringLiteral("UF:"), 6700, y, 400);
     Picture1 = new QWidget(frame);
     ui::setGeometryTwips(Picture1, 7140, y, 600, 285);
-    txtMUNCPUF = textBox(Picture1, 2);
+    txtMUNCPUF = shownBox(Picture1);
     ui::setGeometryTwips(txtMUNCPUF, 0, 0, 600, 285);
     Picture1->setEnabled(false); // display only
-    txtnMuncp = textBox(frame, 0);
+    txtnMuncp = shownBox(frame);
     txtnMuncp->hide();
     y += row;
     label(frame, QStringLiteral("Tel.:"), 120, y, 600);
@@ -305,21 +317,16 @@ AddressValues AddressBlock::values() const {
 
 void AddressBlock::showStored(const db::Recordset& row, const QString& numberColumn,
                               const QString& nameColumn) {
-    auto text = [&](const char* column) {
-        return row.field(QString::fromLatin1(column)).toString();
-    };
+    auto field = [&](const char* column) { return row.field(QString::fromLatin1(column)); };
     if (txtDRAZAOSOCIL) {
-        txtDRAZAOSOCIL->setText(text("DRAZAOSOCIL"));
-        txtDCONTT->setText(text("DCONTT"));
+        showText(txtDRAZAOSOCIL, field("DRAZAOSOCIL"));
+        showText(txtDCONTT, field("DCONTT"));
     }
-    txtDLOGRD->setText(text("DLOGRD"));
-    txtNLOGRD->setText(text("NLOGRD"));
-    txtDLOGRDCOMPM->setText(text("DLOGRDCOMPM"));
-    txtDBAIRR->setText(text("DBAIRR"));
-    const db::Field cep = row.field(QStringLiteral("CCEP"));
-    txtCCEP->setText(cep.isNull()
-                         ? QString()
-                         : QStringLiteral("%1").arg(cep.toLongLong(), 8, 10, QLatin1Char('0')));
+    showText(txtDLOGRD, field("DLOGRD"));
+    showNumber(txtNLOGRD, field("NLOGRD"));
+    showText(txtDLOGRDCOMPM, field("DLOGRDCOMPM"));
+    showText(txtDBAIRR, field("DBAIRR"));
+    showDigits(txtCCEP, field("CCEP"), DigitsFrom::First, 8);
 
     const db::Field number = row.field(numberColumn);
     const int nmuncp = number.toInt();
@@ -330,18 +337,19 @@ void AddressBlock::showStored(const db::Recordset& row, const QString& numberCol
     if (name.isNull() && !muncp.isEmpty())
         shownName = muncp.at(0, QStringLiteral("DMUNCP")).toString();
     cmbNMUNCP->setEditText(shownName);
+    holdShown(cmbNMUNCP, name);
     txtnMuncp->setText(number.isNull() ? QString() : QString::number(nmuncp));
+    holdShown(txtnMuncp, number);
     if (nmuncp >= 100)
         txtMUNCPUF->setText(QStringLiteral("SP"));
     else
         txtMUNCPUF->setText(
             muncp.isEmpty() ? QString() : muncp.at(0, QStringLiteral("DRESMDMUNCP")).toString());
 
-    const db::Field ddd = row.field(QStringLiteral("NDDD"));
-    txtNDDD->setText(ddd.isNull() ? QString() : formatDDD(ddd.toString()));
-    showTelefone(txtNTELFN, text("NTELFN"));
-    showTelefone(txtNFAX, text("NFAX"));
-    txtDEMAIL->setText(text("DEMAIL"));
+    showDDD(txtNDDD, field("NDDD"));
+    showDigits(txtNTELFN, field("NTELFN"), DigitsFrom::Last);
+    showDigits(txtNFAX, field("NFAX"), DigitsFrom::Last);
+    showText(txtDEMAIL, field("DEMAIL"));
 }
 
 void AddressBlock::clear() {
@@ -353,6 +361,9 @@ void AddressBlock::clear() {
         box->setText(QString());
     cmbNMUNCP->setCurrentIndex(-1);
     cmbNMUNCP->setEditText(QString());
+    for (QWidget* field : fields())
+        forgetShown(field);
+    forgetShown(txtnMuncp);
 }
 
 void AddressBlock::fillMunicipalities() {

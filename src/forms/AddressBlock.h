@@ -46,8 +46,9 @@ class QLineEdit;
 class QWidget;
 
 namespace veq::db {
+class Field;
 class Recordset;
-}
+} // namespace veq::db
 namespace veq::ui {
 class MaskEdBox;
 }
@@ -164,6 +165,9 @@ std::optional<QString> consscep(const QString& cepText, int nmuncp, int* agency 
 
 // Shows a telephone-like number right-aligned in its box (common::kTelefoneMask), whole.
 void showTelefone(ui::MaskEdBox* box, const QString& digits);
+// Shows a stored DDD formatted "0##" (a value the format cannot show whole is shown as it is,
+// for the field's rule to mark), held as stored (forms/StoredValues.h).
+void showDDD(QLineEdit* box, const db::Field& stored);
 // A DDD as the field shows it after leaving: its value formatted "0##"; "" for "".
 QString formatDDD(const QString& text);
 // Key filter of the number fields: digits and Backspace pass; everything else, Enter included,

@@ -57,6 +57,8 @@ void EntryForm::createControls() {
     ui::setGeometryTwips(txtAinfrm, 8610, 120, 1155, 240);
     // Disabled, so the header can neither take the focus nor be edited.
     fraCbclh->setEnabled(false);
+    for (QLineEdit* shown : {txtVEQ, txtRazaoSocil, txtAinfrm})
+        shown->setReadOnly(true);
 
     createStandardControls();
     createBody();

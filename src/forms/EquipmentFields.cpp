@@ -29,6 +29,7 @@ constexpr CodedWord kSituacao[] = {{"A", "Em Uso"}, {"D", "Desativado"}};
 constexpr CodedWord kProprietario[] = {
     {"P", "Proprietário"}, {"D", "Distribuidora"}, {"O", "Outros"}};
 constexpr CodedWord kPosicao[] = {{"H", "Horizontal"}, {"V", "Vertical"}};
+constexpr CodedWord kLinha[] = {{"S", "Sucção"}, {"P", "Pressurizada"}};
 constexpr CodedWord kTeste[] = {
     {"R", "Realizado"}, {"NR", "Não Realizado"}, {"ND", "Não Disponível"}};
 } // namespace
@@ -44,6 +45,9 @@ CodedWords posicaoWords() {
 }
 CodedWords testeWords() {
     return kTeste;
+}
+CodedWords linhaWords() {
+    return kLinha;
 }
 
 QString wordOf(const QString& code, CodedWords words) {

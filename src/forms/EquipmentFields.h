@@ -35,6 +35,7 @@ CodedWords situacaoWords();     // ISITCA: A, D
 CodedWords proprietarioWords(); // IPROPR: P, D, O
 CodedWords posicaoWords();      // IPOSCA: H, V
 CodedWords testeWords();        // ITESTEESTNQ: R, NR, ND
+CodedWords linhaWords();        // ILINHA: S, P
 
 // The word of a stored code; a code outside the list shows as stored.
 QString wordOf(const QString& code, CodedWords words);

@@ -9,6 +9,7 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/Twips.h"
 
 #include <QGroupBox>
@@ -197,6 +198,8 @@ void ListForm::cmdIncluir_Click() {
         askMode(form, common::includeOf());
         form.Load();
         form.chave.clear();
+        // A new row takes what the fields show, nothing a row shown before held.
+        ui::forgetStoredIn(&form);
         form.prepareInclude();
         rememberedRow() = fgrList->Row();
         if (Unload())
@@ -214,6 +217,7 @@ void ListForm::cmdAlterar_Click() {
         askMode(form, common::alterOf());
         form.Load();
         form.chave = key;
+        ui::forgetStoredIn(&form);
         form.showRecord(key);
         rememberedRow() = fgrList->Row();
         if (Unload())

@@ -8,6 +8,7 @@
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/Twips.h"
 
 #include <QPushButton>
@@ -67,7 +68,9 @@ void MaintenanceForm::VerificaAlteracao() {
 bool MaintenanceForm::save() {
     const bool inserting = including();
     // The leave checks again: a field may never have been left for a control that checks.
-    if (!validate() || !ui::recheckFields(this))
+    // A value a field cannot show whole is refused with its own words before the form's checks,
+    // which read what the field shows.
+    if (!ui::refuseUnsavableFields(this) || !validate() || !ui::recheckFields(this))
         return false;
     QVariantList newKey;
     {

@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "forms/EquipmentFields.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -95,24 +96,37 @@ bool checkOwner(const AddressBlock& prop) {
     });
 }
 
-void insertOwner(db::Database& db, const QString& table, const QString& itemColumn,
-                 const QString& itanqu, int item, const AddressBlock& prop) {
-    const auto& s = common::state();
+db::Params ownerColumns(const AddressBlock& prop) {
     const AddressValues v = prop.values();
     auto number = [](const QString& digits) {
         return digits.isEmpty() ? db::Param() : db::Param(digits.toLongLong());
     };
+    // The owner row is written anew at every save: each column the operator left untouched is
+    // written as it was stored.
+    const AddressBlock& p = prop;
+    return {kept(p.txtDRAZAOSOCIL, v.razaoSocial), kept(p.txtDCONTT, v.contato),
+            kept(p.txtDLOGRD, v.logradouro), kept(p.txtNLOGRD, number(v.numero)),
+            kept(p.txtDLOGRDCOMPM, db::Param::textOrNull(v.complemento)),
+            kept(p.txtDBAIRR, db::Param::textOrNull(v.bairro)), kept(p.txtCCEP, number(v.cep)),
+            kept(p.txtnMuncp, prop.municipio()),
+            // The name is kept whenever the state is known, home state included.
+            kept(p.cmbNMUNCP, v.uf.isEmpty() ? db::Param() : db::Param(v.nomeMunicipio)),
+            kept(p.txtNDDD, number(v.ddd)), kept(p.txtNTELFN, number(v.telefone)),
+            kept(p.txtNFAX, number(v.fax)), kept(p.txtDEMAIL, db::Param::textOrNull(v.email))};
+}
+
+void insertOwner(db::Database& db, const QString& table, const QString& itemColumn,
+                 const QString& itanqu, int item, const AddressBlock& prop) {
+    const auto& s = common::state();
+    db::Params values{s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, itanqu, item};
+    const db::Params columns = ownerColumns(prop);
+    values.insert(values.end(), columns.begin(), columns.end());
     db.execute(QStringLiteral("INSERT INTO %1 (NMUNCP, NSEQNC, AINFRM, ITANQU, %2, DRAZAOSOCIL, "
                               "DCONTT, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, "
                               "NMUNCPDISTRFORNC, DMUNCPDISTRFORNC, NDDD, NTELFN, NFAX, DEMAIL) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                    .arg(table, itemColumn),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, itanqu, item, v.razaoSocial, v.contato,
-                v.logradouro, number(v.numero), db::Param::textOrNull(v.complemento),
-                db::Param::textOrNull(v.bairro), number(v.cep), prop.municipio(),
-                // The name is kept whenever the state is known, home state included.
-                v.uf.isEmpty() ? db::Param() : db::Param(v.nomeMunicipio), number(v.ddd),
-                number(v.telefone), number(v.fax), db::Param::textOrNull(v.email)});
+               values);
 }
 
 void deleteOwner(db::Database& db, const QString& table, const QString& itemColumn,

@@ -4,6 +4,7 @@
 // tank register's, its validation before a save and its row.
 
 #include "forms/AddressBlock.h"
+#include "platform/db/Param.h"
 
 #include <QString>
 
@@ -39,6 +40,11 @@ void holdReportDate(QComboBox* condition, ui::MaskEdBox* date);
 
 // The owner's checks in order; the first failure shows its box, takes the focus and gives false.
 bool checkOwner(const AddressBlock& prop);
+
+// The owner's columns DRAZAOSOCIL, DCONTT, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP,
+// NMUNCPDISTRFORNC, DMUNCPDISTRFORNC, NDDD, NTELFN, NFAX and DEMAIL, in that order, as a save
+// writes them: what the operator left untouched as it was stored.
+db::Params ownerColumns(const AddressBlock& prop);
 
 // Inserts the owner row of one item (tank or pump) of the current statement. `table` and
 // `itemColumn` are the program's own names (TB_POSTOTANQUPROPR/NTANQU, TB_POSTOBOMBAPROPR/NBOMBA).

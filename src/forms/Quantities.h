@@ -16,10 +16,6 @@ class Field;
 
 namespace veq::forms {
 
-// A third decimal typed into a quantity field is refused with these words (what a thousands
-// separator typed as "12.500" comes to).
-inline const QString kThousandsSeparatorMessage = ui::tooManyDecimalsMessage(2);
-
 // Whether a typed quantity is something the save cannot store: a text that is no number (a lone
 // comma). The forms refuse it at Ok with their field's message rather than let the engine fail.
 bool quantityMalformed(const QString& text);

@@ -9,6 +9,7 @@
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/Twips.h"
 
 #include <QGroupBox>
@@ -123,6 +124,12 @@ bool SingleRecordForm::saveRecord() {
     const auto op = operation();
     if (!op || *op == Operation::Delete)
         return false;
+    // A value a field cannot show whole is refused with its own words before the form's checks,
+    // which read what the field shows.
+    if (!ui::refuseUnsavableFields(this)) {
+        refusedByFieldCheck_ = true;
+        return false;
+    }
     if (!validateRecord()) {
         refusedByValidation_ = true;
         return false;

@@ -1,8 +1,10 @@
 #include "register/EstablishmentStore.h"
 
-#include "platform/win/RunTimeError.h"
 #include "core/TableRegistry.h"
 #include "platform/db/Database.h"
+#include "platform/win/RunTimeError.h"
+
+#include <functional>
 
 namespace veq::reg {
 
@@ -18,7 +20,7 @@ Param numero(const QString& digits) {
     const long long value = digits.toLongLong(&ok);
     if (!ok)
         throw win::RunTimeError(win::kTypeMismatch,
-                                   QStringLiteral("Tipos incompatíveis: \"%1\"").arg(digits));
+                                QStringLiteral("Tipos incompatíveis: \"%1\"").arg(digits));
     return Param(value);
 }
 
@@ -85,25 +87,61 @@ void incluirVurez(db::Database& db, const Estabelecimento& e, const QDate& hoje)
 }
 
 void alterarEmpresa(db::Database& db, const Estabelecimento& e) {
+    // A column the operator left alone is written as it was; the others as typed, each converted
+    // when it is written (a kept column's typed text is never read).
+    auto valor = [&](const char* coluna, const std::function<Param()>& digitado) {
+        const auto kept = e.mantidos.find(QString::fromLatin1(coluna));
+        return kept != e.mantidos.end() ? kept->second : digitado();
+    };
     db.execute(QStringLiteral("UPDATE EMPRS SET DFANTS = ?, DRAZAOSOCIL = ?, DLOGRD = ?, "
                               "NLOGRD = ?, DLOGRDCOMPM = ?, DBAIRR = ?, CCEP = ?, NDDD = ?, "
                               "NTELFN = ?, NTELEX = ?, CCGC = ?, ACADST = ?, QLATTD = ?, "
                               "QLONGT = ?, DEMAIL = ?, NINSCRESTDL = ?, NINSCRMUNCP = ? "
                               "WHERE NMUNCP = ? AND NSEQNC = ?"),
-               {texto(e.DFANTS), Param(e.DRAZAOSOCIL), Param(e.DLOGRD), numero(e.NLOGRD),
-                texto(e.DLOGRDCOMPM), texto(e.DBAIRR), numero(e.CCEP), numero(e.NDDD),
-                numero(e.NTELFN), numero(e.NTELEX), numero(e.CCGC), e.ACADST, numero(e.QLATTD),
-                numero(e.QLONGT), texto(e.DEMAIL), numero(e.NINSCRESTDL), numero(e.NINSCRMUNCP),
-                e.chave.NMUNCP, e.chave.NSEQNC},
+               {valor("DFANTS", [&] { return texto(e.DFANTS); }),
+                valor("DRAZAOSOCIL", [&] { return Param(e.DRAZAOSOCIL); }),
+                valor("DLOGRD", [&] { return Param(e.DLOGRD); }),
+                valor("NLOGRD", [&] { return numero(e.NLOGRD); }),
+                valor("DLOGRDCOMPM", [&] { return texto(e.DLOGRDCOMPM); }),
+                valor("DBAIRR", [&] { return texto(e.DBAIRR); }),
+                valor("CCEP", [&] { return numero(e.CCEP); }),
+                valor("NDDD", [&] { return numero(e.NDDD); }),
+                valor("NTELFN", [&] { return numero(e.NTELFN); }),
+                valor("NTELEX", [&] { return numero(e.NTELEX); }),
+                valor("CCGC", [&] { return numero(e.CCGC); }),
+                valor("ACADST", [&] { return Param(e.ACADST); }),
+                valor("QLATTD", [&] { return numero(e.QLATTD); }),
+                valor("QLONGT", [&] { return numero(e.QLONGT); }),
+                valor("DEMAIL", [&] { return texto(e.DEMAIL); }),
+                valor("NINSCRESTDL", [&] { return numero(e.NINSCRESTDL); }),
+                valor("NINSCRMUNCP", [&] { return numero(e.NINSCRMUNCP); }), e.chave.NMUNCP,
+                e.chave.NSEQNC},
                db::ExecOption::PassThrough);
 }
 
 void alterarVurez(db::Database& db, const Estabelecimento& e, const QDate& dataInformacao) {
+    auto valor = [&](const char* coluna, const Param& digitado) {
+        const auto kept = e.mantidos.find(QString::fromLatin1(coluna));
+        return kept != e.mantidos.end() ? kept->second : digitado;
+    };
+    // The start of the activities is typed once, on the establishment: left alone there, the
+    // statement's own copy stays as it is.
+    const bool inicioMantido = e.mantidos.count(QStringLiteral("ACADST")) > 0;
+    db::Params params{valor("IESTBL", Param(e.IESTBL)), valor("DBANDR", Param(e.DBANDR)),
+                      valor("NANP", texto(e.NANP)), valor("NANPANTRR", texto(e.NANPANTRR))};
+    if (!inicioMantido)
+        params.push_back(e.ACADST);
+    for (const Param& p :
+         {valor("ALEVNT", Param(e.ALEVNT)), Param(e.chave.NMUNCP), Param(e.chave.NSEQNC)})
+        params.push_back(p);
     const int changed = db.execute(
-        QStringLiteral("UPDATE TB_VUREZ SET IESTBL = ?, DBANDR = ?, NANP = ?, NANPANTRR = ?, "
-                       "AINICIATIVD = ?, ALEVNT = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
-        {Param(e.IESTBL), Param(e.DBANDR), texto(e.NANP), texto(e.NANPANTRR), e.ACADST, e.ALEVNT,
-         e.chave.NMUNCP, e.chave.NSEQNC});
+        inicioMantido
+            ? QStringLiteral("UPDATE TB_VUREZ SET IESTBL = ?, DBANDR = ?, NANP = ?, "
+                             "NANPANTRR = ?, ALEVNT = ? WHERE NMUNCP = ? AND NSEQNC = ?")
+            : QStringLiteral("UPDATE TB_VUREZ SET IESTBL = ?, DBANDR = ?, NANP = ?, "
+                             "NANPANTRR = ?, AINICIATIVD = ?, ALEVNT = ? WHERE NMUNCP = ? AND "
+                             "NSEQNC = ?"),
+        params);
     if (changed == 0)
         incluirVurez(db, e, dataInformacao);
 }

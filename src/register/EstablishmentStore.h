@@ -1,9 +1,11 @@
 #pragma once
 
 #include "common/StatementKey.h"
+#include "platform/db/Param.h"
 
 #include <QDate>
 #include <QString>
+#include <map>
 
 namespace veq::db {
 class Database;
@@ -27,6 +29,9 @@ struct Estabelecimento {
     // TB_VUREZ
     QString IESTBL, DBANDR, NANP, NANPANTRR;
     QDate ALEVNT;
+    // The columns whose fields the operator left alone, with the values they held: an alteration
+    // writes these back as they were, whatever the fields above say.
+    std::map<QString, db::Param> mantidos;
 };
 
 // The statements of a save, each run inside the save's transaction on `db`.

@@ -3,7 +3,9 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "forms/AddressBlock.h"
 #include "forms/Chain.h"
+#include "forms/StoredValues.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Controls.h"
@@ -29,7 +31,8 @@ namespace veq::reg {
 using common::state;
 
 QString situacaoLabel(const QString& cell) {
-    static const QString labels[] = { // in the order of common::Situacao
+    static const QString labels[] = {
+        // in the order of common::Situacao
         QStringLiteral("EM MANUTENÇÃO"), QStringLiteral("OK"),        QStringLiteral("EXPORTADO"),
         QStringLiteral("ENVIADO"),       QStringLiteral("REENVIADO"),
     };
@@ -486,37 +489,28 @@ void frmVEQ::Selecao_VEQ() {
         auto& f = ui::instance<frmVEQCadast>();
         f.Load();
         const auto text = [&](const char* column) { return rs[QLatin1String(column)].toString(); };
-        const auto number = [&](const char* column, int width) {
-            const db::Field value = rs[QLatin1String(column)];
-            return value.isNull()
-                       ? QString()
-                       : QStringLiteral("%1").arg(value.toLongLong(), width, 10, QLatin1Char('0'));
-        };
-        const auto date = [&](const char* column) {
-            const db::Field value = rs[QLatin1String(column)];
-            return value.isNull() ? QString()
-                                  : value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        };
+        const auto field = [&](const char* column) { return rs[QLatin1String(column)]; };
         f.txtnMuncp->setText(text("NMUNCP"));
         f.txtnSeqnc->setText(text("NSEQNC"));
-        f.txtDFANTS->setText(text("DFANTS"));
-        f.txtDRAZAOSOCIL->setText(text("DRAZAOSOCIL"));
-        f.txtDLOGRD->setText(text("DLOGRD"));
-        f.txtNLOGRD->setText(number("NLOGRD", 0));
-        f.txtDLOGRDCOMPM->setText(text("DLOGRDCOMPM"));
-        f.txtDBAIRR->setText(text("DBAIRR"));
-        f.txtCCEP->setText(number("CCEP", 8));
-        f.txtndddemprs->setText(number("NDDD", 3));
-        f.txtntelfnemprs->setText(number("NTELFN", 0));
-        f.txtNFAX->setText(number("NTELEX", 0));
-        f.txtcCnpj->setText(number("CCGC", 14));
-        f.txtqLattd->QLineEdit::setText(coordenadaExibida(number("QLATTD", 0)));
-        f.txtqLongt->QLineEdit::setText(coordenadaExibida(number("QLONGT", 0)));
-        f.txtDEMAIL->setText(text("DEMAIL"));
-        f.txtNINSCRESTDL->setText(number("NINSCRESTDL", 0));
-        f.txtNINSCRMUNCP->setText(number("NINSCRMUNCP", 0));
-        f.mskACADST->setText(date("ACADST"));
-        f.mskALEVNT->setText(date("ALEVNT"));
+        // Every column as stored, held so that Ok writes back what the operator left alone.
+        forms::showText(f.txtDFANTS, field("DFANTS"));
+        forms::showText(f.txtDRAZAOSOCIL, field("DRAZAOSOCIL"));
+        forms::showText(f.txtDLOGRD, field("DLOGRD"));
+        forms::showNumber(f.txtNLOGRD, field("NLOGRD"));
+        forms::showText(f.txtDLOGRDCOMPM, field("DLOGRDCOMPM"));
+        forms::showText(f.txtDBAIRR, field("DBAIRR"));
+        forms::showDigits(f.txtCCEP, field("CCEP"), forms::DigitsFrom::First, 8);
+        forms::showDDD(f.txtndddemprs, field("NDDD"));
+        forms::showDigits(f.txtntelfnemprs, field("NTELFN"), forms::DigitsFrom::Last);
+        forms::showDigits(f.txtNFAX, field("NTELEX"), forms::DigitsFrom::Last);
+        f.mostrarCnpjGuardado(field("CCGC"));
+        f.mostrarCoordenada(f.txtqLattd, field("QLATTD"));
+        f.mostrarCoordenada(f.txtqLongt, field("QLONGT"));
+        forms::showText(f.txtDEMAIL, field("DEMAIL"));
+        forms::showNumber(f.txtNINSCRESTDL, field("NINSCRESTDL"));
+        forms::showNumber(f.txtNINSCRMUNCP, field("NINSCRMUNCP"));
+        forms::showDate(f.mskACADST, field("ACADST"));
+        forms::showDate(f.mskALEVNT, field("ALEVNT"));
         const QString tipo = text("IESTBL");
         const QString tipos[4] = {QStringLiteral("R"), QStringLiteral("I"), QStringLiteral("A"),
                                   QStringLiteral("F")};
@@ -525,18 +519,17 @@ void frmVEQ::Selecao_VEQ() {
                 f.Option1[i]->setValue(true);
                 break;
             }
-        f.txtDBANDR->setText(text("DBANDR"));
-        f.txtNANP->setText(text("NANP"));
-        f.txtNANPANTRR->setText(text("NANPANTRR"));
+        for (ui::OptionButton* option : f.Option1)
+            forms::holdShown(option, field("IESTBL"));
+        forms::showText(f.txtDBANDR, field("DBANDR"));
+        forms::showText(f.txtNANP, field("NANP"));
+        forms::showText(f.txtNANPANTRR, field("NANPANTRR"));
 
         const QVariant municipio =
             s.dbVurez->scalar(QStringLiteral("SELECT DMUNCP FROM MUNCP WHERE NMUNCP = ?"),
                               {rs[QStringLiteral("NMUNCP")].toInt()});
         if (!municipio.isNull())
             f.cmbDMUNCP->setEditText(municipio.toString());
-
-        frmVEQCadast::alinharTelefone(f.txtntelfnemprs, f.txtntelfnemprs->ClipText());
-        frmVEQCadast::alinharTelefone(f.txtNFAX, f.txtNFAX->ClipText());
     });
 }
 

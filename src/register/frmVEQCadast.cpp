@@ -7,6 +7,7 @@
 #include "common/ui/FieldWidgets.h"
 #include "common/ui/Save.h"
 #include "forms/ColumnLimits.h"
+#include "forms/StoredValues.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ButtonPress.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextRules.h"
 #include "platform/ui/Twips.h"
@@ -181,6 +183,7 @@ void frmVEQCadast::criarCampos() {
     rotulo(f, QStringLiteral("CÓD. Atividade:"), 120, 3600, 1500);
     txtcibge = campo(f, 1700, 3600, 1000, 7, true);
     txtcibge->setEnabled(false);
+    txtcibge->setReadOnly(true);
     rotulo(f, QStringLiteral("CNPJ Nº:"), 3100, 3600, 900);
     txtcCnpj = caixa(f, 4000, 3600, 2200, true);
     forms::holdDocumentColumn(txtcCnpj, kEmprs, u"CCGC", forms::NumberKeys::FormsOwn);
@@ -212,6 +215,7 @@ void frmVEQCadast::criarCampos() {
     // The statement key and two fields that nothing fills, never shown.
     for (QLineEdit** hidden : {&txtnMuncp, &txtnSeqnc, &txtnUGRHI, &txtNBACIA}) {
         *hidden = new QLineEdit(this);
+        (*hidden)->setReadOnly(true);
         (*hidden)->hide();
     }
 }
@@ -546,7 +550,41 @@ void frmVEQCadast::mskALEVNT_LostFocus() {
     }
 }
 
+void frmVEQCadast::mostrarCnpjGuardado(const db::Field& stored) {
+    const bool digitos = !stored.isNull() && stored.toLongLong() >= 0 &&
+                         stored.value().toString() == QString::number(stored.toLongLong()) &&
+                         stored.value().toString().size() <= 14;
+    if (!digitos) {
+        // A value the CNPJ's rule refuses is shown whole, for the rule to mark.
+        forms::showNumber(txtcCnpj, stored);
+        return;
+    }
+    txtcCnpj->setText(QStringLiteral("%1").arg(stored.toLongLong(), 14, 10, QLatin1Char('0')));
+    forms::holdShown(txtcCnpj, stored);
+}
+
+void frmVEQCadast::mostrarCoordenada(ui::MaskEdBox* field, const db::Field& stored) {
+    const bool inteira = stored.isNull() || (stored.toDouble() >= 0 &&
+                                             stored.toDouble() == double(stored.toLongLong()));
+    if (inteira) {
+        field->QLineEdit::setText(
+            stored.isNull() ? QString() : coordenadaExibida(QString::number(stored.toLongLong())));
+        forms::holdShown(field, stored);
+        return;
+    }
+    const QString whole = forms::storedNumberText(stored);
+    field->setMaxLength(std::max(8, static_cast<int>(whole.size())));
+    field->QLineEdit::setText(whole);
+    ui::holdStoredRefused(field, stored.value(),
+                          QStringLiteral("A coordenada é gravada em graus, minutos e segundos "
+                                         "inteiros (ggmmss), e a guardada tem casas decimais: "
+                                         "digite-a de novo."));
+}
+
 void frmVEQCadast::coordenada_GotFocus(ui::MaskEdBox* field) {
+    // A stored value it cannot show is left whole until the operator types another.
+    if (!ui::unsavableReason(field).isEmpty())
+        return;
     const QString text = field->text();
     if (!text.isEmpty() && text.size() == 8)
         field->QLineEdit::setText(coordenadaParaEdicao(text));
@@ -554,6 +592,8 @@ void frmVEQCadast::coordenada_GotFocus(ui::MaskEdBox* field) {
 }
 
 void frmVEQCadast::coordenada_Validate(ui::MaskEdBox* field, bool& cancel) {
+    if (!ui::unsavableReason(field).isEmpty())
+        return; // refused at Ok, with its words
     const bool latitude = field == txtqLattd;
     const QString text = field->text();
     if (coordenadaIncorreta(text, latitude ? 20 : 40, latitude ? 30 : 60)) {
@@ -724,6 +764,36 @@ Estabelecimento frmVEQCadast::lerCampos() const {
     e.NANP = txtNANP->text();
     e.NANPANTRR = txtNANPANTRR->text();
     e.ALEVNT = dataDigitada(mskALEVNT->Text());
+    // What the operator left alone is written back as it was stored.
+    const std::pair<const QWidget*, const char*> colunas[] = {
+        {txtDFANTS, "DFANTS"},
+        {txtDRAZAOSOCIL, "DRAZAOSOCIL"},
+        {txtDLOGRD, "DLOGRD"},
+        {txtNLOGRD, "NLOGRD"},
+        {txtDLOGRDCOMPM, "DLOGRDCOMPM"},
+        {txtDBAIRR, "DBAIRR"},
+        {txtCCEP, "CCEP"},
+        {txtndddemprs, "NDDD"},
+        {txtntelfnemprs, "NTELFN"},
+        {txtNFAX, "NTELEX"},
+        {txtcCnpj, "CCGC"},
+        {mskACADST, "ACADST"},
+        {txtqLattd, "QLATTD"},
+        {txtqLongt, "QLONGT"},
+        {txtDEMAIL, "DEMAIL"},
+        {txtNINSCRESTDL, "NINSCRESTDL"},
+        {txtNINSCRMUNCP, "NINSCRMUNCP"},
+        {txtDBANDR, "DBANDR"},
+        {txtNANP, "NANP"},
+        {txtNANPANTRR, "NANPANTRR"},
+        {mskALEVNT, "ALEVNT"},
+    };
+    for (const auto& [campo, coluna] : colunas)
+        if (ui::showsStored(campo))
+            e.mantidos[QString::fromLatin1(coluna)] = forms::kept(campo, db::Param());
+    const QList<QAbstractButton*> tipos(Option1.begin(), Option1.end());
+    if (std::all_of(tipos.begin(), tipos.end(), [](auto* b) { return ui::showsStored(b); }))
+        e.mantidos[QStringLiteral("IESTBL")] = forms::kept(tipos, db::Param());
     return e;
 }
 
@@ -776,7 +846,10 @@ void frmVEQCadast::cmkOk_Click() {
     ui::BusyCursor busy;
     common::SharedState& s = state();
     DadosConsistidos = false;
-    Consistir_Dados();
+    // A value a field cannot show whole is refused with its own words before the checks, which
+    // read what the fields show.
+    if (ui::refuseUnsavableFields(this))
+        Consistir_Dados();
     // The leave checks again: a field may never have been left for a control that checks.
     const bool consistidos = DadosConsistidos && ui::recheckFields(this);
     DadosConsistidos = false;

@@ -13,6 +13,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace veq::db {
+class Field;
+}
+
 namespace veq::ui {
 class ChangeTracker;
 class MaskEdBox;
@@ -100,6 +104,11 @@ public:
     void mostrarCnpj();
     // Puts the digits of a stored telephone or fax right-aligned into its masked field.
     static void alinharTelefone(ui::MaskEdBox* field, const QString& digits);
+    // Shows a stored CNPJ (its fourteen digits) and holds it (forms/StoredValues.h).
+    void mostrarCnpjGuardado(const db::Field& stored);
+    // Shows a stored coordinate as dd:mm:ss and holds it; one with a fraction, which the field
+    // cannot show so, is shown whole and marked, and refused at Ok until it is typed again.
+    static void mostrarCoordenada(ui::MaskEdBox* field, const db::Field& stored);
 
 protected:
     void createControls() override;

@@ -95,6 +95,7 @@ TEST_F(DeliveryTest, TheRgWrittenWithItsPunctuationIsStoredAsItsDigits) {
 }
 
 TEST_F(DeliveryTest, LoadsTheStoredAnswer) {
+    // Any value but 0 answers "Sim", as a yes/no column reads.
     struct Case {
         int anexo;
         int quantidade;
@@ -102,7 +103,7 @@ TEST_F(DeliveryTest, LoadsTheStoredAnswer) {
         QString shown;
     } cases[] = {{-1, 3, true, QStringLiteral("3")},
                  {0, 0, false, QString()},
-                 {1, 2, false, QStringLiteral("2")}};
+                 {1, 2, true, QStringLiteral("2")}};
     for (const Case& c : cases) {
         db().execute(QStringLiteral("DELETE FROM TB_POSTOENTRG"));
         addDelivery(c.anexo, c.quantidade);

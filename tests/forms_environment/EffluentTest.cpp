@@ -254,3 +254,43 @@ TEST_F(EffluentTest, AQuantityOfFifteenDigitsIsStoredAsTypedAndAWiderOneIsRefuse
 }
 
 } // namespace
+
+namespace {
+
+// A quantity stored with more decimals than the form takes (an import brings it) is shown whole
+// and marked; Ok after a change to another field is refused with words, nothing stored, until
+// the operator corrects the quantity.
+TEST_F(EffluentTest, AQuantityBeyondTwoDecimalsIsShownWholeAndRefusedUntilCorrected) {
+    addEffluent(QStringLiteral("D"), 12.345, 111, 801);
+    auto& list = show<frmVurezEflntLiqdo>();
+    test::click(list.cmdAlterar);
+    auto& form = ui::instance<frmVurezEflntLiqdoM>();
+    EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12,345"));
+    EXPECT_FALSE(ui::heldValueRefusal(form.txtQEFLNT).isEmpty()) << "marked";
+
+    test::focus(form.cmbSISTMTRATM);
+    test::choose(form.cmbSISTMTRATM, QStringLiteral("Biodisco"));
+    test::leaveTo(form.cmbDISPSFINAL);
+    EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12,345")) << "never rounded by a leave";
+    dialogs->expectMessageContaining(QStringLiteral("2 casas decimais"), ui::Ok,
+                                     ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    test::click(form.cmdOk);
+    EXPECT_TRUE(form.isLoaded());
+    EXPECT_EQ(form.focusWidget(), form.txtQEFLNT);
+    EXPECT_EQ(value(QStringLiteral("SELECT QEFLNTLIQDO || '/' || NTRATM FROM "
+                                   "TB_POSTOEFLNTLIQDO"))
+                  .toString(),
+              QStringLiteral("12.345/111"));
+
+    test::emptyField(form.txtQEFLNT);
+    test::type(form.txtQEFLNT, QStringLiteral("12,35"));
+    test::leaveTo(form.cmbDISPSFINAL);
+    expectInformation(QStringLiteral("Alterado com Sucesso"));
+    test::click(form.cmdOk);
+    EXPECT_EQ(value(QStringLiteral("SELECT QEFLNTLIQDO || '/' || NTRATM FROM "
+                                   "TB_POSTOEFLNTLIQDO"))
+                  .toString(),
+              QStringLiteral("12.35/371"));
+}
+
+} // namespace

@@ -346,3 +346,44 @@ TEST_F(LeakFormTest, EquipmentNarrowsTheListsThatFollow) {
 }
 
 } // namespace
+
+namespace {
+
+// Every location of each kind is chosen again, at Alterar, by the code the event stores: the
+// entry shows its word and carries the code.
+TEST_F(LeakFormTest, AlterarChoosesTheStoredLocationByItsCode) {
+    struct Location {
+        const char* kind;
+        const char* code;
+        const char* word;
+    };
+    const Location locations[] = {
+        {"S", "T", "Tanque"},
+        {"S", "B", "Bomba"},
+        {"S", "L", "Linha"},
+        {"S", "R", "Respiro"},
+        {"S", "V", "Válvula Extratora"},
+        {"S", "F", "Filtro"},
+        {"S", "C", "Boca de carregamento"},
+        {"S", "O", "Outros Equipamentos"},
+        {"A", "T", "Reservatório"},
+        {"A", "B", "Unidade de Abastecimento"},
+        {"A", "L", "Linha"},
+        {"A", "R", "Respiro"},
+        {"A", "F", "Filtro"},
+        {"A", "C", "Boca de carregamento"},
+        {"A", "O", "Outros Equipamentos"},
+    };
+    for (const Location& l : locations) {
+        SCOPED_TRACE(std::string(l.kind) + " " + l.code);
+        db().execute(QStringLiteral("DELETE FROM TB_POSTOVAZMN"));
+        addLeak({.kind = QString::fromLatin1(l.kind), .code = QString::fromLatin1(l.code)});
+        auto& m = alter(QString::fromLatin1(l.kind), 1);
+        EXPECT_EQ(m.cmbILOCAL->currentText(), QString::fromUtf8(l.word));
+        EXPECT_EQ(m.cmbILOCAL->currentData().toString(), QString::fromLatin1(l.code));
+        EXPECT_EQ(m.CodigoLocal, QString::fromLatin1(l.code));
+        ui::destroyFormInstances();
+    }
+}
+
+} // namespace

@@ -533,6 +533,29 @@ TEST_F(LeakSaveTest, AlterarChangesOnlyWhatTheLocationLeavesOpen) {
     }
 }
 
+// An event may name a tank and compartment its registers no longer hold (an import brings them):
+// the alteration shows them and keeps them as stored, whatever the lists offer.
+TEST_F(LeakSaveTest, AnAlterationKeepsEquipmentTheRegistersNoLongerHold) {
+    orphansExpected = true;
+    db().execute(QStringLiteral("DELETE FROM TB_POSTOVAZMN"));
+    addLeak({.date = QDate(2025, 3, 1), .code = "T", .tank = 9, .compartment = 4});
+    auto& m = alter(QStringLiteral("S"), 1);
+    EXPECT_EQ(m.cmbNTANQU->currentText(), QStringLiteral("9"));
+    EXPECT_EQ(m.cmbNCOMPR->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(m.cmbNCOMBS->currentText(), kGasolina);
+    test::choose(m.cmbDOBSRV, QStringLiteral("Substituição"));
+    test::leaveTo(m.cmbDACAOSITCA);
+    dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
+    test::click(m.cmdOk);
+    EXPECT_FALSE(m.isLoaded());
+    const db::Recordset rs = db().query(QStringLiteral("SELECT * FROM TB_POSTOVAZMN"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs[QStringLiteral("NTANQU")].toInt(), 9);
+    EXPECT_EQ(rs[QStringLiteral("NCOMPR")].toInt(), 4);
+    EXPECT_EQ(rs[QStringLiteral("NCOMBS")].toInt(), 101);
+    EXPECT_EQ(rs[QStringLiteral("DACAO")].toString(), QStringLiteral("Substituição"));
+}
+
 TEST_F(LeakSaveTest, AnEventOfAnUnknownProductIsListedAlteredAndDeleted) {
     db().execute(QStringLiteral("DELETE FROM TB_POSTOVAZMN"));
     addLeak({.date = QDate(2025, 3, 1), .code = "O", .product = 555, .dlocal = "Caixa"});

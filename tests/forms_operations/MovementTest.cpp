@@ -14,7 +14,6 @@
 #include <QTest>
 
 using namespace veq;
-using forms::kThousandsSeparatorMessage;
 using forms::operations::frmVurezAreaServc;
 using forms::operations::frmVurezMovmn;
 using forms::operations::frmVurezMovmnM;
@@ -301,7 +300,7 @@ TEST_F(MovementTest, QuantityTakesDigitsAndOneCommaWithTwoDecimals) {
         test::type(m.txtQCOMBS, c.typed);
         EXPECT_EQ(m.txtQCOMBS->text(), c.shown) << c.typed.toStdString();
         if (c.refusedDecimals > 0) {
-            EXPECT_EQ(test::refusalShown(), kThousandsSeparatorMessage) << c.typed.toStdString();
+            EXPECT_EQ(test::refusalShown(), ui::tooManyDecimalsMessage(2)) << c.typed.toStdString();
         }
     }
 }

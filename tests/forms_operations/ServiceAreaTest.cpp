@@ -456,3 +456,30 @@ TEST_F(ServiceAreaTest, RefusedSaveKeepsTheEditAndTheEarlierRow) {
 }
 
 } // namespace
+
+namespace {
+
+// An area's row as an import or an older installation leaves it: a dependent answer stored under
+// a "Não". A change to another box and Ok keep every column the operator did not touch as
+// stored; a "Não" the operator gives clears what depends on it.
+TEST_F(ServiceAreaTest, AnAlterationKeepsWhatTheOperatorDidNotChange) {
+    addArea(0, "SCONCR, SASFLT, SDRENG, SDRENGSAO, SDRENGDEMAS, SDRENGDEMASSAO",
+            "-1, 0, 0, -1, -1, -1");
+    const QStringList columns{QStringLiteral("SCONCR"),      QStringLiteral("SASFLT"),
+                              QStringLiteral("SDRENG"),      QStringLiteral("SDRENGSAO"),
+                              QStringLiteral("SDRENGDEMAS"), QStringLiteral("SDRENGDEMASSAO")};
+    auto& f = open();
+    test::click(f.cmdAlterar);
+    test::click(f.chkSASFLT);
+    save(f, kAlterado);
+    EXPECT_EQ(stored(0, columns).toStdString(),
+              "SCONCR=-1 SASFLT=-1 SDRENG=0 SDRENGSAO=-1 SDRENGDEMAS=-1 SDRENGDEMASSAO=-1");
+
+    test::click(f.cmdAlterar);
+    answer(f, &Form::optSDRENGDEMAS, false);
+    save(f, kAlterado);
+    EXPECT_EQ(stored(0, columns).toStdString(),
+              "SCONCR=-1 SASFLT=-1 SDRENG=0 SDRENGSAO=-1 SDRENGDEMAS=0 SDRENGDEMASSAO=0");
+}
+
+} // namespace

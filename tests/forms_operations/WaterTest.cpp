@@ -11,7 +11,6 @@
 #include <string>
 
 using namespace veq;
-using forms::kThousandsSeparatorMessage;
 using forms::operations::frmVurezAreaServc;
 using forms::operations::frmVurezConsmAgua;
 using forms::operations::frmVurezConsmAguaM;
@@ -167,7 +166,7 @@ TEST_F(WaterTest, QuantitiesTakeFiveDigitsAndTwoDecimals) {
             test::type(field, c.typed);
             EXPECT_EQ(field->text(), c.shown) << c.typed.toStdString();
             if (c.refusedDecimals > 0) {
-                EXPECT_EQ(test::refusalShown(), kThousandsSeparatorMessage)
+                EXPECT_EQ(test::refusalShown(), ui::tooManyDecimalsMessage(2))
                     << c.typed.toStdString();
             }
         }

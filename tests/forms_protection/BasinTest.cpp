@@ -367,7 +367,7 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         EXPECT_EQ(m.txtQCONTN->text(), QString::fromLatin1(c.capacity));
         // A third decimal is refused aloud.
         if (QString::fromLatin1(c.typed).endsWith(QStringLiteral("555"))) {
-            EXPECT_EQ(test::refusalShown(), forms::kThousandsSeparatorMessage);
+            EXPECT_EQ(test::refusalShown(), ui::tooManyDecimalsMessage(2));
         }
         m.txtNBACIA->clear();
         test::type(m.txtNBACIA, QString::fromLatin1(c.typed));

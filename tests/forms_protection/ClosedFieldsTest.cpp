@@ -4,8 +4,8 @@
 // stock control's "Outros" description and the book's "Atualizado". Each is emptied with its
 // choice, but for an owner frame: it keeps what was typed, should "Outros" be chosen again.
 
-#include "ProtectionFixture.h"
 #include "../forms_tanks/TankFixture.h"
+#include "ProtectionFixture.h"
 
 #include "forms/AddressBlock.h"
 #include "forms/gas/frmVurezGasBatri.h"
@@ -86,18 +86,6 @@ public:
     }
     // A basin stored without drainage but with a destination (as another program may have left
     // it), altered.
-    static Closed basinStoredDestination(ClosedFieldsTest& t) {
-        t.db().execute(QStringLiteral("INSERT INTO TB_POSTOBACIA (NMUNCP, NSEQNC, AINFRM, NBACIA, "
-                                      "QCONTN, IREVST, SDRENG, DDESTN) VALUES (?, ?, ?, 5, 15, "
-                                      "'Manta', 0, 'CAIXA SAO')"),
-                       {kMuncp, kSeqnc, kDate});
-        test::click(t.show<frmBaciaContn>().cmdAlterar);
-        auto& m = ui::instance<frmBaciaContnM>();
-        test::emptyField(m.txtQCONTN);
-        test::type(m.txtQCONTN, QStringLiteral("20"));
-        test::leaveTo(m.cmbIREVST);
-        return {m.cmdOk, m.txtDDESTN};
-    }
     static Closed monitoringDescription(ClosedFieldsTest& t) {
         auto& m = t.newMonitoring();
         test::choose(m.cmbTIPOMONTR, QStringLiteral("Outros"));
@@ -215,9 +203,6 @@ const ClosedField kClosedFields[] = {
      QStringLiteral("SELECT IREVST FROM TB_POSTOBACIA"), QStringLiteral("Concreto")},
     {"BasinDestinationOfADrainage", &ClosedFieldsTest::basinDestination,
      QStringLiteral("Incluído com Sucesso"), QStringLiteral("SELECT DDESTN FROM TB_POSTOBACIA"),
-     QStringLiteral("~")},
-    {"BasinDestinationStoredWithoutDrainage", &ClosedFieldsTest::basinStoredDestination,
-     QStringLiteral("Alterado com Sucesso"), QStringLiteral("SELECT DDESTN FROM TB_POSTOBACIA"),
      QStringLiteral("~")},
     {"MonitoringDescriptionOfOutros", &ClosedFieldsTest::monitoringDescription,
      QStringLiteral("Incluído com Sucesso"),

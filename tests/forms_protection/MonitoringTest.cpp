@@ -465,3 +465,22 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, MonitoringLeaveTest,
                          leaveName);
 
 } // namespace
+
+namespace {
+
+// A tank item whose description an import kept, on a tank the item then moves from: the tank
+// changes, the description stays as stored.
+TEST_F(MonitoringTest, MovingATankItemKeepsTheDescriptionItHeld) {
+    addItem(QStringLiteral("S"), 1, QStringLiteral("T"), 3, QStringLiteral("SONDA ANTIGA"));
+    auto& list = show<frmVurezMontrAmbnt>();
+    test::click(list.cmdAlterar);
+    auto& m = ui::instance<frmVurezMontrAmbntM>();
+    ASSERT_TRUE(m.isLoaded());
+    test::choose(m.cmbTANQU, QStringLiteral("05-T5"));
+    test::leaveTo(m.cmdOk);
+    dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
+    test::click(m.cmdOk);
+    EXPECT_EQ(items(QStringLiteral("S")), QStringList{QStringLiteral("1/T/5/SONDA ANTIGA")});
+}
+
+} // namespace

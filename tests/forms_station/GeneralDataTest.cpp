@@ -361,6 +361,19 @@ TEST_F(GeneralDataTest, FieldRulesOnLeaving) {
     EXPECT_EQ(f.txtNDIASJORNDMES->text(), QStringLiteral("31"));
 }
 
+// A third decimal is most often a thousands separator taken for the decimal mark: the words say
+// which mark is which, so that following them never gives a number a thousand times too large.
+TEST_F(GeneralDataTest, AThirdDecimalIsRefusedWithWordsThatTellTheMarksApart) {
+    auto& f = show<frmVurez>();
+    test::click(f.cmdAlterar);
+    test::type(f.txtQAREATERRN, QStringLiteral("100"));
+    test::type(f.txtQAREAARLIVRE, QStringLiteral("12,345"));
+    EXPECT_EQ(f.txtQAREAARLIVRE->text(), QStringLiteral("12,34"));
+    EXPECT_EQ(test::refusalShown().toStdString(),
+              "Digite no máximo 2 casas decimais, depois da vírgula (exemplo: 12,34). O ponto "
+              "separa os milhares: 12.345 é doze mil trezentos e quarenta e cinco.");
+}
+
 TEST_F(GeneralDataTest, AreasTakeTwoDecimalsAndStaffAddUp) {
     auto& f = show<frmVurez>();
     test::click(f.cmdAlterar);

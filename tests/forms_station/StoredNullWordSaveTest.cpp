@@ -112,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         MissingText{"ResponsibleComplement", "TB_POSTORESPN", "DLOGRDCOMPM", "null", 0},
         MissingText{"ResponsibleDistrict", "TB_POSTORESPN", "DBAIRR", "Null", 0},
         MissingText{"ResponsibleEmail", "TB_POSTORESPN", "DEMAIL", "Null", 0},
-        // The responsible's record keeps the name of the municipality it shows.
-        MissingText{"ResponsibleMunicipalityName", "TB_POSTORESPN", "DMUNCPRESPN", "Null", 0,
-                    "AMERICANA"},
+        // The name the responsible's record shows comes from the municipality's number; left
+        // untouched, the name stays missing as it was.
+        MissingText{"ResponsibleMunicipalityName", "TB_POSTORESPN", "DMUNCPRESPN", "Null", 0},
         MissingText{"DistributorMunicipalityName", "TB_POSTODISTRFORNC", "DMUNCPDISTRFORNC", "Null",
                     2},
         MissingText{"DistributorEmail", "TB_POSTODISTRFORNC", "DEMAIL", "NULL", 2},

@@ -3,6 +3,10 @@
 #include "core/TableRegistry.h"
 #include "forms/ColumnLimits.h"
 
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/ValueRules.h"
+
+#include <QComboBox>
 #include <QLineEdit>
 #include <QValidator>
 #include <set>
@@ -87,6 +91,28 @@ TEST_F(ColumnLimits, EveryFieldHoldsWhatItsColumnHolds) {
                                  "TB_POSTORESDU.QRESDU",
                                  "TB_POSTORUIDO.QFONTE"})
         EXPECT_TRUE(columns.contains(QString::fromLatin1(expected))) << expected;
+}
+
+// Every box the operator types a text into names the column it fills, so that it holds no more
+// than the column (and the files written from it) can take: a box without a column could take a
+// text the program's own import then refuses. A number or masked box is judged by its rule; a
+// list stores its entry's code, not its text; a box that only shows (read-only) stores nothing
+// typed.
+TEST_F(ColumnLimits, EveryTypedTextBoxIsLimitedByItsColumn) {
+    const auto look = [&](const QString& name, QWidget& screen) {
+        for (QLineEdit* field : screen.findChildren<QLineEdit*>()) {
+            if (field->isReadOnly() || ui::hasValueRule(field) ||
+                qobject_cast<ui::MaskEdBox*>(field) ||
+                qobject_cast<QComboBox*>(field->parentWidget()) ||
+                field->echoMode() != QLineEdit::Normal)
+                continue;
+            EXPECT_TRUE(forms::columnOf(field))
+                << name.toStdString() << ": a box showing \"" << field->text().toStdString()
+                << "\" names no column";
+        }
+    };
+    forEachChainScreen(look, /*newEntries=*/true);
+    forEachRegisterScreen(look);
 }
 
 // A number column a form types carries its digits; a form naming a column the registry does

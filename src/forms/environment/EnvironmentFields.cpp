@@ -3,7 +3,9 @@
 #include "common/FieldHelpers.h"
 #include "common/NumberText.h"
 #include "common/SharedState.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Keystrokes.h"
@@ -14,13 +16,6 @@
 #include <QLineEdit>
 
 namespace veq::forms::environment {
-
-QString codeOf(const CodeTable& table, const QString& text, const QString& otherwise) {
-    for (const CodeText& entry : table)
-        if (entry.text == text)
-            return entry.code;
-    return otherwise;
-}
 
 QString textOf(const CodeTable& table, const QString& code, const QString& otherwise) {
     for (const CodeText& entry : table)
@@ -61,6 +56,17 @@ bool quantityIsZero(const QString& typed) {
     return !typed.isEmpty() && quantityValue(typed) == 0.0;
 }
 
+void showQuantity(QLineEdit* box, const db::Field& stored, bool bareWhole) {
+    QString shown = stored.isNull() ? QString() : formatQuantity(stored.toDouble());
+    if (bareWhole && shown.endsWith(win::NumberMarks::regional().decimal + QStringLiteral("00")))
+        shown.chop(3);
+    // What two decimals cannot show is shown whole.
+    if (!stored.isNull() && quantityValue(shown) != stored.toDouble())
+        shown = storedNumberText(stored);
+    box->setText(shown);
+    holdShown(box, stored);
+}
+
 QString reformatQuantity(const QString& typed) {
     if (typed.isEmpty())
         return typed;
@@ -69,6 +75,9 @@ QString reformatQuantity(const QString& typed) {
 
 void wireQuantity(QLineEdit* box) {
     ui::onValidate(box, [box](bool& cancel) {
+        // A stored value beyond the rule is shown whole, never rounded by a reformat.
+        if (!ui::heldValueRefusal(box).isEmpty())
+            return;
         const QString text = reformatQuantity(box->text());
         if (text != box->text())
             box->setText(text);

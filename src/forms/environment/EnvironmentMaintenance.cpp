@@ -3,7 +3,9 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
+#include "forms/EquipmentFields.h"
 #include "forms/ListForm.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
@@ -99,7 +101,7 @@ void SourceMaintenance::createKindFields(QWidget* frame, const QString& heading,
 }
 
 void SourceMaintenance::cmbTIPOFONTE_Change() {
-    const QString code = codeOf(kinds_, cmbTIPOFONTE->currentText());
+    const QString code = chosenCode(cmbTIPOFONTE);
     if (code.isEmpty())
         return;
     tag_ = code;
@@ -129,16 +131,19 @@ void SourceMaintenance::showRecord(const QVariantList& key) {
         cmbTIPOFONTE->findData(textOf(kinds_, code).isEmpty() ? kOther : code));
     tag_ = code;
     showFields(row);
+    // The description belongs to "Outros"; another kind's stays as stored, unseen.
     if (tag_ == kOther)
-        txtDFONTE->setText(row.field(QStringLiteral("DFONTEOUTRO")).toString());
+        showText(txtDFONTE, row.field(QStringLiteral("DFONTEOUTRO")));
+    else
+        holdShown(txtDFONTE, row.field(QStringLiteral("DFONTEOUTRO")));
 }
 
 bool SourceMaintenance::kindTaken() {
     return keyTaken(table_, QStringLiteral("IFONTE"), tag_);
 }
 
-QString SourceMaintenance::otherDescription() const {
-    return tag_ == kOther ? txtDFONTE->text() : QString();
+db::Param SourceMaintenance::otherDescription() const {
+    return kept(txtDFONTE, tag_ == kOther ? txtDFONTE->text() : QString());
 }
 
 } // namespace veq::forms::environment

@@ -2,6 +2,7 @@
 
 #include "forms/MaintenanceForm.h"
 #include "forms/environment/EnvironmentFields.h"
+#include "platform/db/Param.h"
 
 class QComboBox;
 class QGroupBox;
@@ -75,8 +76,9 @@ protected:
                           double descriptionWidth);
     // True when an inclusion picks a kind the statement already has.
     bool kindTaken();
-    // The description stored: the typed one for "Outros", empty for every other kind.
-    QString otherDescription() const;
+    // The description stored: the typed one for "Outros", empty for every other kind; the
+    // stored one while the box is untouched.
+    db::Param otherDescription() const;
 
     void loadForm() override { tag_.clear(); }
 

@@ -2,6 +2,8 @@
 
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
+#include "forms/EquipmentFields.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezEflntLiqdo.h"
 #include "platform/db/Database.h"
@@ -106,7 +108,7 @@ void frmVurezEflntLiqdoM::trackFields(ui::ChangeTracker& tracker) {
 }
 
 void frmVurezEflntLiqdoM::cmbTIPOEFLNT_Change() {
-    const QString code = codeOf(effluentTypes(), cmbTIPOEFLNT->currentText());
+    const QString code = chosenCode(cmbTIPOEFLNT);
     if (!code.isEmpty())
         tag_ = code;
 }
@@ -130,19 +132,16 @@ void frmVurezEflntLiqdoM::showRecord(const QVariantList& key) {
     cmbTIPOEFLNT->setCurrentIndex(cmbTIPOEFLNT->findData(
         code == QStringLiteral("D") || code == QStringLiteral("S") ? code : QStringLiteral("T")));
     tag_ = code;
-    const db::Field quantity = row.field(QStringLiteral("QEFLNTLIQDO"));
-    QString shown = quantity.isNull() ? QString() : formatQuantity(quantity.toDouble());
     // A whole quantity comes without its decimals.
-    if (shown.size() >= 3 && shown.right(2) == QStringLiteral("00") &&
-        !shown.at(shown.size() - 3).isDigit())
-        shown.chop(3);
-    txtQEFLNT->setText(shown);
+    showQuantity(txtQEFLNT, row.field(QStringLiteral("QEFLNTLIQDO")), true);
     const db::Field treatment = row.field(QStringLiteral("NTRATM"));
     cmbSISTMTRATM->setCurrentIndex(treatment.isNull() ? -1
                                                       : cmbSISTMTRATM->findData(treatment.toInt()));
+    holdShown(cmbSISTMTRATM, treatment);
     const db::Field disposal = row.field(QStringLiteral("NDISPSFINAL"));
     cmbDISPSFINAL->setCurrentIndex(disposal.isNull() ? -1
                                                      : cmbDISPSFINAL->findData(disposal.toInt()));
+    holdShown(cmbDISPSFINAL, disposal);
 }
 
 void frmVurezEflntLiqdoM::prepare(bool including) {
@@ -161,8 +160,7 @@ bool frmVurezEflntLiqdoM::Consistir_Registro() {
              return keyTaken(QStringLiteral("TB_POSTOEFLNTLIQDO"), QStringLiteral("IEFLNTLIQDO"),
                              tag_);
          },
-         takenMessage(),
-         cmbTIPOEFLNT},
+         takenMessage(), cmbTIPOEFLNT},
         {[&] { return txtQEFLNT->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Quantidade de Efluente Líquido"), txtQEFLNT},
         {[&] { return quantityIsZero(txtQEFLNT->text()); }, kQuantityAboveZero, txtQEFLNT},
@@ -189,10 +187,10 @@ void frmVurezEflntLiqdoM::updateRecord(db::Database& db) {
     db.execute(QStringLiteral("UPDATE TB_POSTOEFLNTLIQDO SET QEFLNTLIQDO = ?, NTRATM = ?, "
                               "NDISPSFINAL = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
                               "IEFLNTLIQDO = ?"),
-               {quantityValue(txtQEFLNT->text()),
-                db::Param::fromVariant(cmbSISTMTRATM->currentData()),
-                db::Param::fromVariant(cmbDISPSFINAL->currentData()), s.NMUNCPAtual, s.NSEQNCAtual,
-                db::Param::fromVariant(chave.value(0))});
+               {kept(txtQEFLNT, quantityValue(txtQEFLNT->text())),
+                kept(cmbSISTMTRATM, db::Param::fromVariant(cmbSISTMTRATM->currentData())),
+                kept(cmbDISPSFINAL, db::Param::fromVariant(cmbDISPSFINAL->currentData())),
+                s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
 }
 
 ui::Form& frmVurezEflntLiqdoM::listForm() {

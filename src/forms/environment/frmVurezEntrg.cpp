@@ -6,6 +6,7 @@
 #include "forms/AddressBlock.h"
 #include "forms/Chain.h"
 #include "forms/ColumnLimits.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -108,8 +109,12 @@ void frmVurezEntrg::optANEXO_Click(int index) {
 
 // Without a row the options keep the choice they had.
 void frmVurezEntrg::clearRecord() {
-    for (QLineEdit* box : {txtDNOME, txtDCARGO, txtNRG, txtNQUANT})
+    for (QLineEdit* box : {txtDNOME, txtDCARGO, txtNRG, txtNQUANT}) {
         box->clear();
+        forgetShown(box);
+    }
+    for (ui::OptionButton* option : optANEXO)
+        forgetShown(option);
     hasRow_ = false;
 }
 
@@ -121,14 +126,18 @@ void frmVurezEntrg::loadRecord() {
         {s.NMUNCPAtual, s.NSEQNCAtual});
     if (row.isEmpty())
         return;
-    const bool sim = row.field(QStringLiteral("IANEXO")).toLongLong() == -1;
+    // Any value but 0 answers "Sim", as a yes/no column reads; the value itself is kept while
+    // the answer stays.
+    const db::Field anexo = row.field(QStringLiteral("IANEXO"));
+    const bool sim = anexo.toYesNo();
     if (!optANEXO[sim ? 0 : 1]->isChecked())
         optANEXO[sim ? 0 : 1]->setValue(true);
-    txtDNOME->setText(row.field(QStringLiteral("DNOME")).toString());
-    txtDCARGO->setText(row.field(QStringLiteral("DCARGO")).toString());
-    txtNRG->setText(row.field(QStringLiteral("NRG")).toString());
-    const int quantity = row.field(QStringLiteral("NQUANT")).toInt();
-    txtNQUANT->setText(quantity == 0 ? QString() : QString::number(quantity));
+    for (ui::OptionButton* option : optANEXO)
+        holdShown(option, anexo);
+    showText(txtDNOME, row.field(QStringLiteral("DNOME")));
+    showText(txtDCARGO, row.field(QStringLiteral("DCARGO")));
+    showNumber(txtNRG, row.field(QStringLiteral("NRG")));
+    showNumber(txtNQUANT, row.field(QStringLiteral("NQUANT")), Zero::Empty);
     hasRow_ = true;
 }
 
@@ -168,9 +177,11 @@ void frmVurezEntrg::writeRecord(db::Database& db, Operation) {
     const auto& s = common::state();
     db.execute(QStringLiteral("INSERT INTO TB_POSTOENTRG (NMUNCP, NSEQNC, AINFRM, DNOME, DCARGO, "
                               "NRG, IANEXO, NQUANT) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, txtDNOME->text(), txtDCARGO->text(),
-                txtNRG->text().toLongLong(), db::Param::yesNo(optANEXO[0]->isChecked()),
-                optANEXO[0]->isChecked() ? txtNQUANT->text().toInt() : 0});
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kept(txtDNOME, txtDNOME->text()),
+                kept(txtDCARGO, txtDCARGO->text()), kept(txtNRG, txtNRG->text().toLongLong()),
+                kept(QList<QAbstractButton*>(optANEXO.begin(), optANEXO.end()),
+                     db::Param::yesNo(optANEXO[0]->isChecked())),
+                kept(txtNQUANT, optANEXO[0]->isChecked() ? txtNQUANT->text().toInt() : 0)});
 }
 
 void frmVurezEntrg::deleteRecord(db::Database& db) {

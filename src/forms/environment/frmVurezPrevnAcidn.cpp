@@ -5,6 +5,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Controls.h"
@@ -29,15 +30,6 @@ QDate dateOf(const ui::MaskEdBox* box) {
 
 db::Param dateOrNull(const ui::MaskEdBox* box) {
     return box->isBlank() ? db::Param() : db::Param(dateOf(box));
-}
-
-void showDate(ui::MaskEdBox* box, const db::Field& value) {
-    const QDate date = value.toDate();
-    box->setText(date.isValid() ? date.toString(kDateFormat) : QString());
-}
-
-void showNumber(ui::MaskEdBox* box, const db::Field& value) {
-    showTelefone(box, value.isNull() ? QString() : QString::number(value.toLongLong()));
 }
 
 // A DDD box (a number field of its column): an empty one passes; a value above 9 is shown "0##";
@@ -221,6 +213,12 @@ void frmVurezPrevnAcidn::hideCompany() {
         box->setText(QString());
     for (QLineEdit* box : {txtDRAZAOSOCIL, txtDCONTT, txtDCARGO, txtNDDD, txtNDDDACINM})
         box->clear();
+    // Emptied, the company's fields hold nothing stored any more.
+    for (QLineEdit* box :
+         {static_cast<QLineEdit*>(mskNTELFN), static_cast<QLineEdit*>(mskNCELLR),
+          static_cast<QLineEdit*>(mskNPAGER), static_cast<QLineEdit*>(mskNTELFNACINM),
+          txtDRAZAOSOCIL, txtDCONTT, txtDCARGO, txtNDDD, txtNDDDACINM})
+        forgetShown(box);
     fra3->hide();
 }
 
@@ -265,6 +263,8 @@ void frmVurezPrevnAcidn::clearRecord() {
     for (QLineEdit* box :
          {txtNAUTOVISTR, txtDRAZAOSOCIL, txtDCONTT, txtDCARGO, txtNDDD, txtNDDDACINM})
         box->clear();
+    for (QWidget* field : findChildren<QWidget*>())
+        forgetShown(field);
     fra2->hide();
     fra3->hide();
     hasRow_ = false;
@@ -277,30 +277,39 @@ void frmVurezPrevnAcidn::loadRecord() {
         QStringLiteral("SELECT * FROM TB_POSTOPREVNACIDN WHERE NMUNCP = ? AND NSEQNC = ?"),
         {s.NMUNCPAtual, s.NSEQNCAtual});
     if (!row.isEmpty()) {
-        showDate(mskAAPRVC, row.field(QStringLiteral("AAPRVC")));
-        showDate(mskAAUTOVISTR, row.field(QStringLiteral("AAUTOVISTR")));
-        const db::Field certificate = row.field(QStringLiteral("NAUTOVISTR"));
-        txtNAUTOVISTR->setText(certificate.isNull() ? QString() : certificate.toString());
-        // Only a stored 0 answers "Não".
-        const db::Field answer = row.field(QStringLiteral("SEQUPEEMERG"));
+        auto field = [&](const char* column) { return row.field(QString::fromLatin1(column)); };
+        showDate(mskAAPRVC, field("AAPRVC"));
+        showDate(mskAAUTOVISTR, field("AAUTOVISTR"));
+        showNumber(txtNAUTOVISTR, field("NAUTOVISTR"));
+        // Only a stored 0 answers "Não"; any other value is kept while the answer stays.
+        const db::Field answer = field("SEQUPEEMERG");
         optSEQUPEEMERG[!answer.isNull() && answer.toLongLong() == 0 ? 1 : 0]->setValue(true);
+        for (ui::OptionButton* option : optSEQUPEEMERG)
+            holdShown(option, answer);
         const std::pair<ui::CheckBox*, const char*> flags[] = {
             {chkSEQUPEEMERGPROPR, "SEQUPEEMERGPROPR"},
             {chkSEQUPEEMERGTERCR, "SEQUPEEMERGTERCR"},
             {chkSEQUPEEMERGDISTR, "SEQUPEEMERGDISTR"}};
-        for (const auto& [box, column] : flags)
-            if (optSEQUPEEMERG[0]->isChecked() && row.field(QString::fromLatin1(column)).toYesNo())
-                box->setValue(1);
+        // One team at a time: the box rule (Click) leaves the last one stored ticked. A box
+        // that shows its stored answer keeps the value itself.
+        if (optSEQUPEEMERG[0]->isChecked()) {
+            for (const auto& [box, column] : flags)
+                if (field(column).toYesNo())
+                    box->setValue(1);
+            for (const auto& [box, column] : flags)
+                if (box->isChecked() == field(column).toYesNo())
+                    holdShown(box, field(column));
+        }
         if (chkSEQUPEEMERGTERCR->isChecked()) {
-            txtDRAZAOSOCIL->setText(row.field(QStringLiteral("DRAZAOSOCIL")).toString());
-            txtDCONTT->setText(row.field(QStringLiteral("DCONTT")).toString());
-            txtDCARGO->setText(row.field(QStringLiteral("DCARGO")).toString());
-            txtNDDD->setText(row.field(QStringLiteral("NDDD")).toString());
-            showNumber(mskNTELFN, row.field(QStringLiteral("NTELFN")));
-            showNumber(mskNCELLR, row.field(QStringLiteral("NCELLR")));
-            showNumber(mskNPAGER, row.field(QStringLiteral("NPAGER")));
-            txtNDDDACINM->setText(row.field(QStringLiteral("NDDDACINM")).toString());
-            showNumber(mskNTELFNACINM, row.field(QStringLiteral("NTELFNACINM")));
+            showText(txtDRAZAOSOCIL, field("DRAZAOSOCIL"));
+            showText(txtDCONTT, field("DCONTT"));
+            showText(txtDCARGO, field("DCARGO"));
+            showNumber(txtNDDD, field("NDDD"));
+            showDigits(mskNTELFN, field("NTELFN"), DigitsFrom::Last);
+            showDigits(mskNCELLR, field("NCELLR"), DigitsFrom::Last);
+            showDigits(mskNPAGER, field("NPAGER"), DigitsFrom::Last);
+            showNumber(txtNDDDACINM, field("NDDDACINM"));
+            showDigits(mskNTELFNACINM, field("NTELFNACINM"), DigitsFrom::Last);
         }
         hasRow_ = true;
     }
@@ -367,26 +376,32 @@ void frmVurezPrevnAcidn::writeRecord(db::Database& db, Operation) {
     const auto& s = common::state();
     const bool sim = optSEQUPEEMERG[0]->isChecked();
     const bool terceirizada = sim && chkSEQUPEEMERGTERCR->isChecked();
+    // What the operator left alone is written as it was stored, within the rule above.
     const auto team = [sim](const ui::CheckBox* box) {
-        return db::Param::yesNo(sim && box->isChecked());
+        return sim ? kept(box, db::Param::yesNo(box->isChecked())) : db::Param::yesNo(false);
     };
-    const auto company = [terceirizada](const db::Param& value) {
-        return terceirizada ? value : db::Param();
+    const auto company = [terceirizada](const QWidget* field, const db::Param& value) {
+        return terceirizada ? kept(field, value) : db::Param();
     };
-    db.execute(
-        QStringLiteral("INSERT INTO TB_POSTOPREVNACIDN (NMUNCP, NSEQNC, AINFRM, AAPRVC, "
-                       "NAUTOVISTR, AAUTOVISTR, SEQUPEEMERG, SEQUPEEMERGPROPR, "
-                       "SEQUPEEMERGTERCR, SEQUPEEMERGDISTR, DRAZAOSOCIL, DCONTT, DCARGO, "
-                       "NDDD, NTELFN, NCELLR, NPAGER, NDDDACINM, NTELFNACINM) VALUES (?, ?, "
-                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, dateOrNull(mskAAPRVC),
-         numberOrNull(txtNAUTOVISTR->text()), dateOrNull(mskAAUTOVISTR), db::Param::yesNo(sim),
-         team(chkSEQUPEEMERGPROPR), team(chkSEQUPEEMERGTERCR), team(chkSEQUPEEMERGDISTR),
-         company(textOrNull(txtDRAZAOSOCIL->text())), company(textOrNull(txtDCONTT->text())),
-         company(textOrNull(txtDCARGO->text())), company(numberOrNull(txtNDDD->text())),
-         company(numberOrNull(mskNTELFN->ClipText())), company(numberOrNull(mskNCELLR->ClipText())),
-         company(numberOrNull(mskNPAGER->ClipText())), company(numberOrNull(txtNDDDACINM->text())),
-         company(numberOrNull(mskNTELFNACINM->ClipText()))});
+    const QList<QAbstractButton*> answer(optSEQUPEEMERG.begin(), optSEQUPEEMERG.end());
+    db.execute(QStringLiteral("INSERT INTO TB_POSTOPREVNACIDN (NMUNCP, NSEQNC, AINFRM, AAPRVC, "
+                              "NAUTOVISTR, AAUTOVISTR, SEQUPEEMERG, SEQUPEEMERGPROPR, "
+                              "SEQUPEEMERGTERCR, SEQUPEEMERGDISTR, DRAZAOSOCIL, DCONTT, DCARGO, "
+                              "NDDD, NTELFN, NCELLR, NPAGER, NDDDACINM, NTELFNACINM) VALUES (?, ?, "
+                              "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kept(mskAAPRVC, dateOrNull(mskAAPRVC)),
+                kept(txtNAUTOVISTR, numberOrNull(txtNAUTOVISTR->text())),
+                kept(mskAAUTOVISTR, dateOrNull(mskAAUTOVISTR)), kept(answer, db::Param::yesNo(sim)),
+                team(chkSEQUPEEMERGPROPR), team(chkSEQUPEEMERGTERCR), team(chkSEQUPEEMERGDISTR),
+                company(txtDRAZAOSOCIL, textOrNull(txtDRAZAOSOCIL->text())),
+                company(txtDCONTT, textOrNull(txtDCONTT->text())),
+                company(txtDCARGO, textOrNull(txtDCARGO->text())),
+                company(txtNDDD, numberOrNull(txtNDDD->text())),
+                company(mskNTELFN, numberOrNull(mskNTELFN->ClipText())),
+                company(mskNCELLR, numberOrNull(mskNCELLR->ClipText())),
+                company(mskNPAGER, numberOrNull(mskNPAGER->ClipText())),
+                company(txtNDDDACINM, numberOrNull(txtNDDDACINM->text())),
+                company(mskNTELFNACINM, numberOrNull(mskNTELFNACINM->ClipText()))});
 }
 
 void frmVurezPrevnAcidn::deleteRecord(db::Database& db) {

@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezPrevnEmissAr.h"
 #include "platform/db/Database.h"
@@ -63,7 +64,7 @@ void frmVurezPrevnEmissArM::clearFields() {
 }
 
 void frmVurezPrevnEmissArM::showFields(const db::Recordset& row) {
-    txtDDISPSCONTR->setText(row.field(QStringLiteral("DDISPSCONTR")).toString());
+    showText(txtDDISPSCONTR, row.field(QStringLiteral("DDISPSCONTR")));
 }
 
 void frmVurezPrevnEmissArM::prepare(bool including) {
@@ -78,9 +79,7 @@ bool frmVurezPrevnEmissArM::Consistir_Registro() {
     return runChecks({
         {[&] { return cmbTIPOFONTE->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Fonte de emissão"), cmbTIPOFONTE},
-        {[&] { return kindTaken(); },
-         takenMessage(),
-         cmbTIPOFONTE},
+        {[&] { return kindTaken(); }, takenMessage(), cmbTIPOFONTE},
         {[&] { return txtDDISPSCONTR->text().trimmed().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Dispositivo de Controle"), txtDDISPSCONTR},
         {[&] { return !txtDFONTE->isHidden() && txtDFONTE->text().trimmed().isEmpty(); },
@@ -101,8 +100,8 @@ void frmVurezPrevnEmissArM::updateRecord(db::Database& db) {
     const auto& s = common::state();
     db.execute(QStringLiteral("UPDATE TB_POSTOPREVNEMISSAR SET DDISPSCONTR = ?, DFONTEOUTRO = ? "
                               "WHERE NMUNCP = ? AND NSEQNC = ? AND IFONTE = ?"),
-               {txtDDISPSCONTR->text(), otherDescription(), s.NMUNCPAtual, s.NSEQNCAtual,
-                db::Param::fromVariant(chave.value(0))});
+               {kept(txtDDISPSCONTR, txtDDISPSCONTR->text()), otherDescription(), s.NMUNCPAtual,
+                s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
 }
 
 ui::Form& frmVurezPrevnEmissArM::listForm() {

@@ -3,6 +3,8 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
+#include "forms/EquipmentFields.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezResdu.h"
 #include "platform/db/Database.h"
@@ -118,7 +120,7 @@ void frmVurezResduM::trackFields(ui::ChangeTracker& tracker) {
 }
 
 void frmVurezResduM::cmbTIPORESDU_Change() {
-    const QString code = codeOf(wasteTypes(), cmbTIPORESDU->currentText());
+    const QString code = chosenCode(cmbTIPORESDU);
     if (code.isEmpty())
         return;
     tag_ = code;
@@ -147,17 +149,22 @@ void frmVurezResduM::showRecord(const QVariantList& key) {
     cmbTIPORESDU->setCurrentIndex(
         cmbTIPORESDU->findData(textOf(wasteTypes(), code).isEmpty() ? QStringLiteral("O") : code));
     tag_ = code;
-    const db::Field quantity = row.field(QStringLiteral("QRESDU"));
-    txtQRESDU->setText(quantity.isNull() ? QString() : formatQuantity(quantity.toDouble()));
+    showQuantity(txtQRESDU, row.field(QStringLiteral("QRESDU")));
     const QString unit = row.field(QStringLiteral("CUNIDDMEDDA")).toString();
     txtCUNIDD->setCurrentIndex(
         txtCUNIDD->findData(textOf(wasteUnits(), unit).isEmpty() ? QStringLiteral("2311") : unit));
+    holdShown(txtCUNIDD, row.field(QStringLiteral("CUNIDDMEDDA")));
     cmbARMZN->setCurrentIndex(
         cmbARMZN->findData(row.field(QStringLiteral("CDESTNRESDU")).toString()));
+    holdShown(cmbARMZN, row.field(QStringLiteral("CDESTNRESDU")));
     cmbDISPSFINAL->setCurrentIndex(
         cmbDISPSFINAL->findData(row.field(QStringLiteral("CDESTNRESDU1")).toString()));
+    holdShown(cmbDISPSFINAL, row.field(QStringLiteral("CDESTNRESDU1")));
+    // The description belongs to "Outros"; another kind's stays as stored, unseen.
     if (tag_ == QStringLiteral("O"))
-        txtDRESDU->setText(row.field(QStringLiteral("DRESDU")).toString());
+        showText(txtDRESDU, row.field(QStringLiteral("DRESDU")));
+    else
+        holdShown(txtDRESDU, row.field(QStringLiteral("DRESDU")));
 }
 
 void frmVurezResduM::prepare(bool including) {
@@ -173,8 +180,7 @@ bool frmVurezResduM::Consistir_Registro() {
         {[&] { return cmbTIPORESDU->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Tipo de Resíduo"), cmbTIPORESDU},
         {[&] { return keyTaken(QStringLiteral("TB_POSTORESDU"), QStringLiteral("IRESDU"), tag_); },
-         takenMessage(),
-         cmbTIPORESDU},
+         takenMessage(), cmbTIPORESDU},
         {[&] { return txtQRESDU->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Quantidade de Resíduo"), txtQRESDU},
         {[&] { return quantityIsZero(txtQRESDU->text()); }, kQuantityAboveZero, txtQRESDU},
@@ -209,9 +215,11 @@ void frmVurezResduM::updateRecord(db::Database& db) {
     db.execute(QStringLiteral("UPDATE TB_POSTORESDU SET QRESDU = ?, CUNIDDMEDDA = ?, "
                               "CDESTNRESDU = ?, CDESTNRESDU1 = ?, DRESDU = ? WHERE NMUNCP = ? AND "
                               "NSEQNC = ? AND IRESDU = ?"),
-               {quantityValue(txtQRESDU->text()), txtCUNIDD->currentData().toInt(),
-                cmbARMZN->currentData().toString(), cmbDISPSFINAL->currentData().toString(),
-                description(), s.NMUNCPAtual, s.NSEQNCAtual,
+               {kept(txtQRESDU, quantityValue(txtQRESDU->text())),
+                kept(txtCUNIDD, txtCUNIDD->currentData().toInt()),
+                kept(cmbARMZN, cmbARMZN->currentData().toString()),
+                kept(cmbDISPSFINAL, cmbDISPSFINAL->currentData().toString()),
+                kept(txtDRESDU, description()), s.NMUNCPAtual, s.NSEQNCAtual,
                 db::Param::fromVariant(chave.value(0))});
 }
 

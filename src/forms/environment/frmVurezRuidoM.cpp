@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezRuido.h"
 #include "platform/db/Database.h"
@@ -167,14 +168,12 @@ void frmVurezRuidoM::clearFields() {
 }
 
 void frmVurezRuidoM::showFields(const db::Recordset& row) {
-    const int quantity = row.field(QStringLiteral("QFONTE")).toInt();
-    txtQFONTE->setText(quantity == 0 ? QString() : QString::number(quantity));
-    const QTime start = row.field(QStringLiteral("HINICIFUNCM")).toTime();
-    const QTime end = row.field(QStringLiteral("HTERMNFUNCM")).toTime();
-    mskHINICIFUNCM->setText(start.isValid() ? start.toString(QStringLiteral("HH:mm")) : QString());
-    mskHTERMNFUNCM->setText(end.isValid() ? end.toString(QStringLiteral("HH:mm")) : QString());
+    showNumber(txtQFONTE, row.field(QStringLiteral("QFONTE")), Zero::Empty);
+    showTime(mskHINICIFUNCM, row.field(QStringLiteral("HINICIFUNCM")));
+    showTime(mskHTERMNFUNCM, row.field(QStringLiteral("HTERMNFUNCM")));
     cmbDMEDDACONTR->setCurrentIndex(
         cmbDMEDDACONTR->findData(row.field(QStringLiteral("DMEDDACONTR")).toString()));
+    holdShown(cmbDMEDDACONTR, row.field(QStringLiteral("DMEDDACONTR")));
 }
 
 void frmVurezRuidoM::prepare(bool including) {
@@ -189,9 +188,7 @@ bool frmVurezRuidoM::Consistir_Registro() {
     return runChecks({
         {[&] { return cmbTIPOFONTE->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Equipamento"), cmbTIPOFONTE},
-        {[&] { return kindTaken(); },
-         takenMessage(),
-         cmbTIPOFONTE},
+        {[&] { return kindTaken(); }, takenMessage(), cmbTIPOFONTE},
         {[&] {
              const QString text = txtQFONTE->text();
              return text.isEmpty() || text.toLongLong() > 32767 || text.toLongLong() < 0;
@@ -238,13 +235,15 @@ void frmVurezRuidoM::updateRecord(db::Database& db) {
     db.execute(QStringLiteral("UPDATE TB_POSTORUIDO SET QFONTE = ?, HINICIFUNCM = ?, "
                               "HTERMNFUNCM = ?, DMEDDACONTR = ? WHERE NMUNCP = ? AND NSEQNC = ? "
                               "AND IFONTE = ?"),
-               {txtQFONTE->text().toInt(), hourOf(mskHINICIFUNCM), hourOf(mskHTERMNFUNCM),
-                measureValue(), s.NMUNCPAtual, s.NSEQNCAtual, key});
+               {kept(txtQFONTE, txtQFONTE->text().toInt()),
+                kept(mskHINICIFUNCM, hourOf(mskHINICIFUNCM)),
+                kept(mskHTERMNFUNCM, hourOf(mskHTERMNFUNCM)), kept(cmbDMEDDACONTR, measureValue()),
+                s.NMUNCPAtual, s.NSEQNCAtual, key});
     // The description only for "Outros"; every other kind keeps what it has.
     if (!txtDFONTE->isHidden())
         db.execute(QStringLiteral("UPDATE TB_POSTORUIDO SET DFONTEOUTRO = ? WHERE NMUNCP = ? AND "
                                   "NSEQNC = ? AND IFONTE = ?"),
-                   {txtDFONTE->text(), s.NMUNCPAtual, s.NSEQNCAtual, key});
+                   {kept(txtDFONTE, txtDFONTE->text()), s.NMUNCPAtual, s.NSEQNCAtual, key});
 }
 
 ui::Form& frmVurezRuidoM::listForm() {

@@ -6,6 +6,7 @@
 #include "common/ui/Save.h"
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/gas/GasEquipList.h"
 #include "platform/db/Database.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
 
@@ -70,9 +72,9 @@ void GasEquipForm::createItemFields() {
 }
 
 void GasEquipForm::fillItemFields(const db::Recordset& row) {
-    txtNIDENT->setText(row.field(QStringLiteral("NIDENT")).toString());
+    showText(txtNIDENT, row.field(QStringLiteral("NIDENT")));
     if (txtNBICOS)
-        txtNBICOS->setText(row.field(QStringLiteral("NBICO")).toString());
+        showNumber(txtNBICOS, row.field(QStringLiteral("NBICO")));
 }
 
 void GasEquipForm::trackFields(ui::ChangeTracker& t) {
@@ -266,11 +268,12 @@ void GasEquipForm::insertLink(db::Database& db) {
 
 void GasEquipForm::Alterar_Equipamento(db::Database& db) {
     const auto& s = common::state();
-    db::Params values{txtNIDENT->text(), installDate()};
+    db::Params values{kept(txtNIDENT, txtNIDENT->text()), kept(mskAINSTL, installDate())};
     if (txtNBICOS)
-        values.emplace_back(txtNBICOS->text().toInt());
-    values.insert(values.end(), {maintenanceDate(), IPROPRTag(), ISITCATag(), s.NMUNCPAtual,
-                                 s.NSEQNCAtual, txtNumero->text().toInt()});
+        values.push_back(kept(txtNBICOS, txtNBICOS->text().toInt()));
+    const db::Params common = commonColumns();
+    values.insert(values.end(), common.begin(), common.end());
+    values.insert(values.end(), {s.NMUNCPAtual, s.NSEQNCAtual, txtNumero->text().toInt()});
     db.execute(QStringLiteral("UPDATE %1 SET NIDENT = ?, AINSTL = ?, %3AMANTNULTMA = ?, "
                               "IPROPR = ?, ISITCA = ? WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
                    .arg(kind().itemTable, kind().keyColumn,
@@ -377,7 +380,8 @@ void GasEquipForm::saveThenList(const std::function<void()>& write, const QStrin
 }
 
 void GasEquipForm::alterItem() {
-    if (!Consistir_Equipamento())
+    // A value a field cannot show whole is refused with its own words before the form's checks.
+    if (!ui::refuseUnsavableFields(this) || !Consistir_Equipamento())
         return;
     if (ownerShown() && !Consistir_Proprietario())
         return;

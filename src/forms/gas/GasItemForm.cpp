@@ -8,6 +8,7 @@
 #include "forms/EntryForm.h"
 #include "forms/EquipmentFields.h"
 #include "forms/OwnerFrame.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ChangeTracker.h"
@@ -134,8 +135,7 @@ void GasItemForm::createBody() {
     lblAINSTL = label(fraItem, QStringLiteral("Data da Instalação"), 1250, kFirstRow, 1500);
     mskAINSTL = new ui::MaskEdBox(QStringLiteral("##/##/####"), fraItem);
     ui::setGeometryTwips(mskAINSTL, 2800, kFirstRow, 1200, 285);
-    lblAMANTN =
-        label(fraItem, QStringLiteral("Data da Última Manutenção"), 4150, kFirstRow, 2300);
+    lblAMANTN = label(fraItem, QStringLiteral("Data da Última Manutenção"), 4150, kFirstRow, 2300);
     mskAMANTN = new ui::MaskEdBox(QStringLiteral("##/##/####"), fraItem);
     ui::setGeometryTwips(mskAMANTN, 6500, kFirstRow, 1200, 285);
     lblIPROPR = label(fraItem, QStringLiteral("Proprietário"), 120, kSecondRow, 1100);
@@ -268,15 +268,14 @@ void GasItemForm::showRecord(const QVariantList& key) {
         {s.NMUNCPAtual, s.NSEQNCAtual, number});
     if (row.isEmpty())
         return;
+    // Each column shown is held: a save writes it back as stored while its field is untouched.
     txtNumero->setText(row.field(kind_.keyColumn).toString());
-    mskAINSTL->setText(
-        row.field(QStringLiteral("AINSTL")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+    showDate(mskAINSTL, row.field(QStringLiteral("AINSTL")));
     fillItemFields(row);
-    const QDate maintained = row.field(QStringLiteral("AMANTNULTMA")).toDate();
-    if (maintained.isValid())
-        mskAMANTN->setText(maintained.toString(QStringLiteral("dd/MM/yyyy")));
+    showDate(mskAMANTN, row.field(QStringLiteral("AMANTNULTMA")));
     const QString ownerCode = ownerCodeOf(row.field(QStringLiteral("IPROPR")).toString());
     selectCode(cmbIPROPR, ownerCode);
+    holdShown(cmbIPROPR, row.field(QStringLiteral("IPROPR")));
     fraProp->hide();
     if (ownerCode == QLatin1String("O")) {
         CarregarProp(number);
@@ -286,6 +285,12 @@ void GasItemForm::showRecord(const QVariantList& key) {
     selectCode(cmbISITCA, row.field(QStringLiteral("ISITCA")).toString() == QLatin1String("A")
                               ? QStringLiteral("A")
                               : QStringLiteral("D"));
+    holdShown(cmbISITCA, row.field(QStringLiteral("ISITCA")));
+}
+
+db::Params GasItemForm::commonColumns() const {
+    return {kept(mskAMANTN, maintenanceDate()), kept(cmbIPROPR, IPROPRTag()),
+            kept(cmbISITCA, ISITCATag())};
 }
 
 void GasItemForm::CarregarProp(int number) {
@@ -350,24 +355,16 @@ bool GasItemForm::Consistir_Proprietario() {
 
 void GasItemForm::Incluir_Proprietario(db::Database& db) {
     const auto& s = common::state();
-    const AddressBlock& o = *owner;
-    auto numberOrNull = [](const QString& digits) {
-        return digits.isEmpty() ? db::Param() : db::Param(digits.toLongLong());
-    };
+    db::Params values{s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, txtNumero->text().toInt()};
+    const db::Params columns = ownerColumns(*owner);
+    values.insert(values.end(), columns.begin(), columns.end());
     db.execute(
         QStringLiteral("INSERT INTO %1 (NMUNCP, NSEQNC, AINFRM, %2, DRAZAOSOCIL, DCONTT, DLOGRD, "
                        "NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, NMUNCPDISTRFORNC, DMUNCPDISTRFORNC, "
                        "NDDD, NTELFN, NFAX, DEMAIL) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .arg(kind_.ownerTable, kind_.keyColumn),
-        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, txtNumero->text().toInt(),
-         o.txtDRAZAOSOCIL->text(), o.txtDCONTT->text(), o.txtDLOGRD->text(),
-         numberOrNull(o.txtNLOGRD->text()), db::Param::textOrNull(o.txtDLOGRDCOMPM->text()),
-         db::Param::textOrNull(o.txtDBAIRR->text()), numberOrNull(o.txtCCEP->ClipText()),
-         pegaNMUNCP(),
-         o.txtUFMUNCP->text().isEmpty() ? db::Param() : db::Param(o.cmbNMUNCP->currentText()),
-         numberOrNull(o.txtNDDD->text()), numberOrNull(o.txtNTELFN->ClipText()),
-         numberOrNull(o.txtNFAX->ClipText()), db::Param::textOrNull(o.txtDEMAIL->text())});
+        values);
 }
 
 void GasItemForm::writeOwnerRow(db::Database& db) {

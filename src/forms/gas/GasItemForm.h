@@ -10,6 +10,7 @@
 // form does (txtNBATRI, fraBateria ... are references to txtNumero, fraItem).
 
 #include "forms/MaintenanceForm.h"
+#include "platform/db/Param.h"
 
 #include <QDate>
 #include <QString>
@@ -25,7 +26,7 @@ class QWidget;
 namespace veq::db {
 class Field;
 class Recordset;
-}
+} // namespace veq::db
 namespace veq::ui {
 class MaskEdBox;
 }
@@ -98,6 +99,9 @@ public:
     // The owner-type code ("P", "D", "O") and the situation code ("A", "D") chosen.
     QString IPROPRTag() const;
     QString ISITCATag() const;
+    // AMANTNULTMA, IPROPR and ISITCA, in that order, as a save writes them: what the operator
+    // left untouched as it was stored.
+    db::Params commonColumns() const;
 
 protected:
     GasItemForm(const GasKind& kind, const QString& identLabel, const QString& dddMessage);

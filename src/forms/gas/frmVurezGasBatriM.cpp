@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/gas/frmVurezGasBatri.h"
 #include "platform/db/Database.h"
@@ -40,7 +41,7 @@ void frmVurezGasBatriM::createItemFields() {
 }
 
 void frmVurezGasBatriM::fillItemFields(const db::Recordset& row) {
-    txtQCILND->setText(row.field(QStringLiteral("QCILND")).toString());
+    showNumber(txtQCILND, row.field(QStringLiteral("QCILND")));
 }
 
 QString frmVurezGasBatriM::installAfterMaintenanceMessage() const {
@@ -98,11 +99,14 @@ QVariantList frmVurezGasBatriM::insertRecord(db::Database& db) {
 
 void frmVurezGasBatriM::updateRecord(db::Database& db) {
     const auto& s = common::state();
+    db::Params values{kept(mskAINSTL, installDate()), kept(txtQCILND, txtQCILND->text().toInt())};
+    const db::Params common = commonColumns();
+    values.insert(values.end(), common.begin(), common.end());
+    values.insert(values.end(), {s.NMUNCPAtual, s.NSEQNCAtual, txtNBATRI->text().toInt()});
     db.execute(QStringLiteral("UPDATE TB_POSTOGASBATRI SET AINSTL = ?, QCILND = ?, "
                               "AMANTNULTMA = ?, IPROPR = ?, ISITCA = ? "
                               "WHERE NMUNCP = ? AND NSEQNC = ? AND NBATRI = ?"),
-               {installDate(), txtQCILND->text().toInt(), maintenanceDate(), IPROPRTag(),
-                ISITCATag(), s.NMUNCPAtual, s.NSEQNCAtual, txtNBATRI->text().toInt()});
+               values);
     writeOwnerRow(db);
 }
 

@@ -84,10 +84,4 @@ const LeakKind& LeakKind::aereo() {
     return kind;
 }
 
-int equipmentNumber(const QString& text) {
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok);
-    return ok ? number : 0;
-}
-
 } // namespace veq::forms::leaks

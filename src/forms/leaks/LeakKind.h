@@ -32,15 +32,9 @@ struct LeakKind {
     QString word(const QString& code) const;
     // The code of a word; empty when it is none of this kind's words.
     QString code(const QString& word) const;
-    QString tankWord() const { return word(QStringLiteral("T")); }
-    QString pumpWord() const { return word(QStringLiteral("B")); }
 
     static const LeakKind& subterraneo();
     static const LeakKind& aereo();
 };
-
-// A tank, compartment or pump text as the number it stands for: empty and "Não Identificado"
-// are 0.
-int equipmentNumber(const QString& text);
 
 } // namespace veq::forms::leaks

@@ -60,7 +60,7 @@ bool frmVurezHistrVazmnM::fillNumbers(QComboBox* combo, const QString& sql,
     emptyList(combo);
     const db::Recordset rs = dbVurez().query(sql, params);
     for (int r = 0; r < rs.recordCount(); ++r)
-        combo->addItem(rs.at(r, 0).toString());
+        combo->addItem(rs.at(r, 0).toString(), rs.at(r, 0).toInt());
     // Filling selects nothing.
     combo->setCurrentIndex(-1);
     combo->setEditText(QString());
@@ -140,7 +140,7 @@ void frmVurezHistrVazmnM::cmbILOCAL_Change() {
         fillTanks();
         fillPumps();
 
-        const QString code = kind_.code(location());
+        const QString code = location();
         if (code.isEmpty())
             return; // no location: nothing opens and the code stays
         switch (code.at(0).unicode()) {
@@ -148,14 +148,14 @@ void frmVurezHistrVazmnM::cmbILOCAL_Change() {
             openField(picNTANQU, cmbNTANQU);
             openField(picNCOMPR, cmbNCOMPR);
             fillTanks();
-            cmbNTANQU->addItem(kNaoIdentificado);
+            cmbNTANQU->addItem(kNaoIdentificado, 0);
             cmbNTANQU->setCurrentIndex(-1);
             cmbNTANQU->setEditText(QString());
             break;
         case 'B':
             openField(picNBOMBA, cmbNBOMBA);
             fillPumps();
-            cmbNBOMBA->addItem(kNaoIdentificado);
+            cmbNBOMBA->addItem(kNaoIdentificado, 0);
             cmbNBOMBA->setCurrentIndex(-1);
             cmbNBOMBA->setEditText(QString());
             break;
@@ -205,7 +205,7 @@ void frmVurezHistrVazmnM::cmbNTANQU_Change() {
         return;
     common::runTrapped([&] {
         db::Params params = statementParams();
-        if (location() == QLatin1String("Linha")) {
+        if (location() == QLatin1String("L")) {
             // Compartments of the chosen pump's links to this tank.
             openField(picNCOMPR, cmbNCOMPR);
             params.insert(params.end(), {pump(), tank()});
@@ -216,7 +216,7 @@ void frmVurezHistrVazmnM::cmbNTANQU_Change() {
             return;
         }
         ui::BusyCursor busy;
-        if (text == kNaoIdentificado) {
+        if (unnamedChosen(cmbNTANQU)) {
             // No compartment for an unknown tank (the one picked before goes); any product may
             // have leaked.
             emptyList(cmbNCOMPR);
@@ -255,10 +255,10 @@ void frmVurezHistrVazmnM::cmbNBOMBA_Change() {
         db::Params params = statementParams();
         params.push_back(pump()); // "Não Identificado" asks for pump 0
         const QString where = location();
-        if (where == kind_.pumpWord() || where == QLatin1String("Filtro")) {
+        if (where == QLatin1String("B") || where == QLatin1String("F")) {
             openField(picNCOMBS, cmbNCOMBS);
             fillProducts(kLinkFuels + QStringLiteral(" ORDER BY pt.NCOMBS"), params);
-        } else if (where == QLatin1String("Linha")) {
+        } else if (where == QLatin1String("L")) {
             // Tanks linked to the pump; without any, any product may be named.
             openField(picNTANQU, cmbNTANQU);
             if (!fillNumbers(cmbNTANQU,
@@ -282,15 +282,15 @@ void frmVurezHistrVazmnM::cmbNCOMPR_Change() {
     common::runTrapped([this] {
         db::Params params = statementParams();
         const QString where = location();
-        if (where == QLatin1String("Linha")) {
+        if (where == QLatin1String("L")) {
             openField(picNCOMBS, cmbNCOMBS);
             params.insert(params.end(), {pump(), tank(), compartment()});
             fillProducts(kLinkFuels + QStringLiteral(" AND p.NTANQU = ? AND p.NCOMPR = ?"), params);
             return;
         }
         ui::BusyCursor busy;
-        const bool narrows = where == kind_.tankWord() || where == QLatin1String("Respiro") ||
-                             (kind_.underground && where == kind_.word(QStringLiteral("V")));
+        const bool narrows = where == QLatin1String("T") || where == QLatin1String("R") ||
+                             (kind_.underground && where == QLatin1String("V"));
         if (!narrows)
             return;
         // The fuel of the chosen compartment (a tank "Não Identificado" counts as tank 0).

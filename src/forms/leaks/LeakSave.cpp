@@ -3,29 +3,21 @@
 // a tank leak; the product and the free text of other equipment), and finds its row by the key
 // the list handed over.
 
-#include "platform/win/RunTimeError.h"
 #include "common/SharedState.h"
+#include "forms/StoredValues.h"
 #include "forms/leaks/frmVurezHistrVazmn.h"
 #include "forms/leaks/frmVurezHistrVazmnM.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/win/RunTimeError.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace veq::forms::leaks {
-
-namespace {
-
-// The equipment text the list hands back for the selection of a new event: "0" for none.
-QString shownOrZero(const QComboBox* combo) {
-    const QString text = combo->currentText();
-    return text.isEmpty() ? QStringLiteral("0") : text;
-}
-
-} // namespace
 
 int frmVurezHistrVazmnM::productCode() const {
     const int index = cmbNCOMBS->currentIndex();
@@ -45,9 +37,9 @@ QVariantList frmVurezHistrVazmnM::insertRecord(db::Database& db) {
     frmVurezHistrVazmn& list = leakList();
     list.guardaAVAZMN = mskAVAZMN->Text();
     list.guardaILOCAL = CodigoLocal;
-    list.guardaNTANQU = shownOrZero(cmbNTANQU);
-    list.guardaNCOMPR = shownOrZero(cmbNCOMPR);
-    list.guardaNBOMBA = shownOrZero(cmbNBOMBA);
+    list.guardaNTANQU = tank();
+    list.guardaNCOMPR = compartment();
+    list.guardaNBOMBA = pump();
     Incluir_Vazamento(db);
     return {db::dateToStorage(leakDate()), CodigoLocal, tank(), compartment(), pump()};
 }
@@ -84,20 +76,27 @@ void frmVurezHistrVazmnM::Alterar_Vazamento(db::Database& db) {
                             db::Param::fromVariant(chave.value(2)),
                             db::Param::fromVariant(chave.value(3)),
                             db::Param::fromVariant(chave.value(4))};
-    const db::Param action = db::Param::textOrNull(cmbDOBSRV->currentText());
-    const db::Param situation = db::Param::textOrNull(cmbDACAOSITCA->currentText());
+    // Each column the alteration writes is written as stored while its field is untouched.
+    const db::Param action = kept(cmbDOBSRV, db::Param::textOrNull(cmbDOBSRV->currentText()));
+    const db::Param situation =
+        kept(cmbDACAOSITCA, db::Param::textOrNull(cmbDACAOSITCA->currentText()));
+    // A product the dictionary lacks is looked up only when another was chosen.
+    const auto product = [this] {
+        return ui::showsStored(cmbNCOMBS) ? kept(cmbNCOMBS, db::Param()) : db::Param(productCode());
+    };
     const QString where = location();
 
     db::Params params;
     QString sql;
-    if (where == kind_.tankWord()) {
+    if (where == QLatin1String("T")) {
         sql = QStringLiteral("UPDATE TB_POSTOVAZMN SET NCOMPR = ?, NCOMBS = ?, DACAO = ?, "
                              "DACAOSITCA = ?");
-        params = {compartment(), productCode(), action, situation};
-    } else if (where == QLatin1String("Outros Equipamentos")) {
+        params = {kept(cmbNCOMPR, compartment()), product(), action, situation};
+    } else if (where == QLatin1String("O")) {
         sql = QStringLiteral("UPDATE TB_POSTOVAZMN SET NCOMBS = ?, DACAO = ?, DACAOSITCA = ?, "
                              "DLOCAL = ?");
-        params = {productCode(), action, situation, db::Param::textOrNull(txtDLOCAL->text())};
+        params = {product(), action, situation,
+                  kept(txtDLOCAL, db::Param::textOrNull(txtDLOCAL->text()))};
     } else {
         sql = QStringLiteral("UPDATE TB_POSTOVAZMN SET DACAO = ?, DACAOSITCA = ?");
         params = {action, situation};

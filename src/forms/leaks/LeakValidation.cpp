@@ -131,7 +131,7 @@ bool frmVurezHistrVazmnM::Consistir_Vazamento() {
 
         if (m.includes()) {
             const QString where = location();
-            if (where == kind_.tankWord()) {
+            if (where == QLatin1String("T")) {
                 if (tankEmpty)
                     return void(refuse(text.tankRequired, picNTANQU, cmbNTANQU));
                 if (kind_.underground && cmbNCOMBS->currentText().isEmpty() &&
@@ -140,7 +140,7 @@ bool frmVurezHistrVazmnM::Consistir_Vazamento() {
                         refuse(QStringLiteral("Preenchimento Obrigatório do Combustível Vazado."),
                                picNCOMBS, cmbNCOMBS));
                 if (kind_.underground) {
-                    if (cmbNTANQU->currentText() != kNaoIdentificado &&
+                    if (!unnamedChosen(cmbNTANQU) &&
                         exists(QStringLiteral(" AND ILOCAL = ? AND NTANQU = ? AND NCOMPR = ? "
                                               "AND NBOMBA = 0"),
                                {code, tank(), compartment()}))
@@ -151,17 +151,17 @@ bool frmVurezHistrVazmnM::Consistir_Vazamento() {
                 }
                 if (tankAfter())
                     return void(refuse(text.installedTank, nullptr, mskAVAZMN));
-            } else if (where == kind_.pumpWord()) {
+            } else if (where == QLatin1String("B")) {
                 if (pumpEmpty)
                     return void(refuse(text.pumpRequired, picNBOMBA, cmbNBOMBA));
-                const bool named = cmbNBOMBA->currentText() != kNaoIdentificado;
+                const bool named = !unnamedChosen(cmbNBOMBA);
                 if ((named || !kind_.underground) &&
                     exists(QStringLiteral(" AND NTANQU = 0 AND NCOMPR = 0 AND NBOMBA = ?"),
                            {pump()}))
                     return void(refuse(text.duplicatePump, picNBOMBA, cmbNBOMBA));
                 if (pumpAfter())
                     return void(refuse(text.installedPump, nullptr, mskAVAZMN));
-            } else if (where == QLatin1String("Linha")) {
+            } else if (where == QLatin1String("L")) {
                 if (tankEmpty)
                     return void(refuse(kTankRequired, picNTANQU, cmbNTANQU));
                 if (compartmentEmpty)
@@ -174,8 +174,8 @@ bool frmVurezHistrVazmnM::Consistir_Vazamento() {
                     return void(refuse(text.duplicateLine, picNBOMBA, cmbNBOMBA));
                 if (pumpAfter())
                     return void(refuse(text.installedPump, nullptr, mskAVAZMN));
-            } else if (where == QLatin1String("Respiro") ||
-                       (kind_.underground && where == kind_.word(QStringLiteral("V")))) {
+            } else if (where == QLatin1String("R") ||
+                       (kind_.underground && where == QLatin1String("V"))) {
                 if (tankEmpty)
                     return void(refuse(kTankRequired, picNTANQU, cmbNTANQU));
                 if (compartmentEmpty)
@@ -186,7 +186,7 @@ bool frmVurezHistrVazmnM::Consistir_Vazamento() {
                     return void(refuse(text.duplicateVent, picNTANQU, cmbNTANQU));
                 if (tankAfter())
                     return void(refuse(text.installedTank, nullptr, mskAVAZMN));
-            } else if (where == QLatin1String("Filtro")) {
+            } else if (where == QLatin1String("F")) {
                 if (exists(QStringLiteral(" AND ILOCAL = ? AND NTANQU = 0 AND NCOMPR = 0 AND "
                                           "NBOMBA = ?"),
                            {code, pump()}))
@@ -195,14 +195,14 @@ bool frmVurezHistrVazmnM::Consistir_Vazamento() {
                                        picNBOMBA, cmbNBOMBA));
                 if (!pumpEmpty && pumpAfter())
                     return void(refuse(text.installedPump, nullptr, mskAVAZMN));
-            } else if (where == QLatin1String("Boca de carregamento")) {
+            } else if (where == QLatin1String("C")) {
                 if (tankEmpty)
                     return void(refuse(kTankRequired, picNTANQU, cmbNTANQU));
                 if (compartmentEmpty)
                     return void(refuse(kCompartmentRequired, picNCOMPR, cmbNCOMPR));
                 if (tankAfter())
                     return void(refuse(text.installedTank, nullptr, mskAVAZMN));
-            } else if (where == QLatin1String("Outros Equipamentos")) {
+            } else if (where == QLatin1String("O")) {
                 if (exists(QStringLiteral(" AND ILOCAL = ?"), {code}))
                     return void(refuse(QStringLiteral("Já existe Outros Equipamentos "
                                                       "cadastrados para esta data."),

@@ -4,13 +4,16 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "forms/ColumnLimits.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/Twips.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +115,7 @@ void frmVurezContrEstq::Carregar_ContrEstq() {
                        "AND ITANQU = ?"),
         {s.NMUNCPAtual, s.NSEQNCAtual, kind()});
     hasRow_ = !rs.isEmpty();
+    ui::forgetStoredIn(this);
     if (!hasRow_)
         return; // the boxes stay as they are
     auto methodBox = [&](int index) {
@@ -121,13 +125,18 @@ void frmVurezContrEstq::Carregar_ContrEstq() {
     // description comes after it; an unticked book box clears the options, so they come after.
     for (int index : {0, 1, 2, 3})
         methodBox(index);
-    txtDCONTRESTQU->setText(rs[QStringLiteral("DCONTRESTQU")].toString());
+    showText(txtDCONTRESTQU, rs.field(QStringLiteral("DCONTRESTQU")));
     Check[4]->setValue(rs[QStringLiteral("SLMC")].toInt() != 0 ? 1 : 0);
     const bool atualizado = rs[QStringLiteral("SATULZ")].toYesNo();
     optSATULZ[0]->setValue(atualizado);
     optSATULZ[1]->setValue(!atualizado);
     for (int index : {5, 6})
         methodBox(index);
+    // Each column shown is held: a save writes it back as stored while its field is untouched.
+    for (int index = 0; index < 7; ++index)
+        holdShown(Check[index], rs.field(QString::fromLatin1(kMethods[index].column)));
+    for (auto* option : optSATULZ)
+        holdShown(option, rs.field(QStringLiteral("SATULZ")));
 }
 
 void frmVurezContrEstq::Check_Click() {
@@ -173,8 +182,9 @@ void frmVurezContrEstq::writeRecord(db::Database& db, Operation op) {
     if (!anyTicked)
         return; // the save has removed the row
     auto code = [this](int index) {
-        return Check[index]->value() == 1 ? db::Param(QString::fromLatin1(kMethods[index].code))
-                                          : db::Param();
+        return kept(Check[index], Check[index]->value() == 1
+                                      ? db::Param(QString::fromLatin1(kMethods[index].code))
+                                      : db::Param());
     };
     const bool outros = Check[3]->value() == 1;
     const bool livro = Check[4]->value() == 1;
@@ -183,8 +193,11 @@ void frmVurezContrEstq::writeRecord(db::Database& db, Operation op) {
                               "ICONTRESTQUPNEMT, ICONTRESTQUMAGNT, ICONTRESTQUOUTRO, DCONTRESTQU, "
                               "SLMC, SATULZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind(), code(0), code(1), code(2),
-                code(5), code(6), code(3), outros ? db::Param(txtDCONTRESTQU->text()) : db::Param(),
-                db::Param::yesNo(livro), db::Param::yesNo(livro && optSATULZ[0]->value())});
+                code(5), code(6), code(3),
+                kept(txtDCONTRESTQU, outros ? db::Param(txtDCONTRESTQU->text()) : db::Param()),
+                kept(Check[4], db::Param::yesNo(livro)),
+                kept(QList<QAbstractButton*>{optSATULZ[0], optSATULZ[1]},
+                     db::Param::yesNo(livro && optSATULZ[0]->value()))});
 }
 
 QString frmVurezContrEstq::successText(Operation op) const {

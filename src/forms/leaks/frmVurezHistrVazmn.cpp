@@ -104,8 +104,7 @@ void frmVurezHistrVazmn::rowChanged() {
 
 QVariantList frmVurezHistrVazmn::guardaKey() const {
     const QDate date = QDate::fromString(guardaAVAZMN, kDateFormat);
-    return {db::dateToStorage(date), guardaILOCAL, equipmentNumber(guardaNTANQU),
-            equipmentNumber(guardaNCOMPR), equipmentNumber(guardaNBOMBA)};
+    return {db::dateToStorage(date), guardaILOCAL, guardaNTANQU, guardaNCOMPR, guardaNBOMBA};
 }
 
 void frmVurezHistrVazmn::loadForm() {

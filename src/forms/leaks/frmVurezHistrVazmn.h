@@ -23,14 +23,14 @@ public:
     ui::DataControl*& dta1 = dtaList;
 
     // Key of the last event included since the program started, as the maintenance form's
-    // fields showed it: the date dd/mm/yyyy, the location code, and the tank, compartment and
-    // pump ("0" for none, "Não Identificado" as shown). The list selects that event when it
+    // fields held it: the date dd/mm/yyyy, the location code, and the tank, compartment and
+    // pump numbers (0 for none and for "Não Identificado"). The list selects that event when it
     // loads after an inclusion. Nothing clears them.
     QString guardaAVAZMN;
     QString guardaILOCAL;
-    QString guardaNTANQU;
-    QString guardaNCOMPR;
-    QString guardaNBOMBA;
+    int guardaNTANQU = 0;
+    int guardaNCOMPR = 0;
+    int guardaNBOMBA = 0;
 
 public slots:
     void fgr1_Click();

@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "forms/ColumnLimits.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/leaks/frmVurezHistrVazmn.h"
 #include "platform/db/Database.h"
@@ -86,7 +87,7 @@ void frmVurezHistrVazmnM::createBody() {
     field(picILOCAL, QStringLiteral("Local"), 2040, 3000);
     cmbILOCAL = combo(picILOCAL, 2800);
     for (const QString& code : kind_.codes())
-        cmbILOCAL->addItem(kind_.word(code));
+        cmbILOCAL->addItem(kind_.word(code), code);
     row += 720;
     field(picNTANQU, kind_.tankLabel, 240, 2400);
     cmbNTANQU = combo(picNTANQU, 2200);
@@ -190,14 +191,14 @@ void frmVurezHistrVazmnM::prepare(bool including) {
          {picAVAZMN, picILOCAL, picNTANQU, picNCOMPR, picNBOMBA, picNCOMBS, picDLOCAL})
         box->setEnabled(false);
     const QString where = location();
-    if (where == kind_.tankWord()) {
+    if (where == QLatin1String("T")) {
         picNCOMPR->setEnabled(true);
         picNCOMBS->setEnabled(true);
-        if (cmbNTANQU->currentText() != kNaoIdentificado && cmbNCOMPR->isEnabled())
+        if (!unnamedChosen(cmbNTANQU) && cmbNCOMPR->isEnabled())
             cmbNCOMPR->setFocus(Qt::OtherFocusReason);
         else
             cmbNCOMBS->setFocus(Qt::OtherFocusReason);
-    } else if (where == kind_.word(QStringLiteral("O"))) {
+    } else if (where == QLatin1String("O")) {
         // The free text is read again from the stored event, dropping an edit not saved.
         const auto& s = common::state();
         const db::Recordset rs = dbVurez().query(
@@ -207,7 +208,10 @@ void frmVurezHistrVazmnM::prepare(bool including) {
             {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(chave.value(0)),
              db::Param::fromVariant(chave.value(1)), db::Param::fromVariant(chave.value(2)),
              db::Param::fromVariant(chave.value(3)), db::Param::fromVariant(chave.value(4))});
-        txtDLOCAL->setText(rs.isEmpty() ? QString() : rs[QStringLiteral("DLOCAL")].toString());
+        if (rs.isEmpty())
+            txtDLOCAL->clear();
+        else
+            showText(txtDLOCAL, rs.field(QStringLiteral("DLOCAL")));
         picDLOCAL->setEnabled(true);
         picNCOMBS->setEnabled(true);
         cmbNCOMBS->setFocus(Qt::OtherFocusReason);
@@ -229,24 +233,36 @@ void frmVurezHistrVazmnM::showRecord(const QVariantList& key) {
     if (rs.isEmpty())
         return;
     const QString code = rs[QStringLiteral("ILOCAL")].toString();
-    // The equipment as the list shows it: a zero is empty, but a tank event's tank 0 and a pump
-    // event's pump 0 read "Não Identificado".
-    auto number = [&](const char* column, const char* unnamedCode = nullptr) {
-        const int n = rs[QString::fromLatin1(column)].toInt();
-        if (n != 0)
-            return QString::number(n);
-        return unnamedCode && code == QLatin1String(unnamedCode) ? kNaoIdentificado : QString();
-    };
     mskAVAZMN->setText(rs[QStringLiteral("AVAZMN")].toDate().toString(kDateFormat));
     // The location first (it empties and refills the equipment lists), then pump, tank and
-    // compartment, each preparing the list of the next.
-    setField(cmbILOCAL, kind_.word(code).isEmpty() ? code : kind_.word(code));
-    setField(cmbNBOMBA, number("NBOMBA", "B"));
-    setField(cmbNTANQU, number("NTANQU", "T"));
-    setField(cmbNCOMPR, number("NCOMPR"));
-    setField(cmbNCOMBS, rs[QStringLiteral("DCOMBS")].toString());
+    // compartment, each preparing the list of the next. A tank event's tank 0 and a pump event's
+    // pump 0 read "Não Identificado"; any other 0 is empty.
+    const int location = cmbILOCAL->findData(code);
+    if (location >= 0) {
+        if (cmbILOCAL->currentIndex() != location) {
+            cmbILOCAL->setCurrentIndex(location);
+            cmbILOCAL_Change();
+        }
+    } else {
+        // A code of no location of this kind: shown as stored, opening nothing.
+        setField(cmbILOCAL, code);
+    }
+    showNumber(cmbNBOMBA, rs[QStringLiteral("NBOMBA")].toInt(), code == QLatin1String("B"));
+    showNumber(cmbNTANQU, rs[QStringLiteral("NTANQU")].toInt(), code == QLatin1String("T"));
+    showNumber(cmbNCOMPR, rs[QStringLiteral("NCOMPR")].toInt(), false);
+    // A product the dictionary lacks shows its code, as the list shows it.
+    const db::Field product = rs.field(QStringLiteral("NCOMBS"));
+    const db::Field productName = rs.field(QStringLiteral("DCOMBS"));
+    setField(cmbNCOMBS, productName.isNull() && !product.isNull() && product.toInt() != 0
+                            ? product.toString()
+                            : productName.toString());
     setField(cmbDOBSRV, rs[QStringLiteral("DACAO")].toString());
     setField(cmbDACAOSITCA, rs[QStringLiteral("DACAOSITCA")].toString());
+    // What an alteration may write is held: written back as stored while untouched.
+    holdShown(cmbNCOMPR, rs.field(QStringLiteral("NCOMPR")));
+    holdShown(cmbNCOMBS, rs.field(QStringLiteral("NCOMBS")));
+    holdShown(cmbDOBSRV, rs.field(QStringLiteral("DACAO")));
+    holdShown(cmbDACAOSITCA, rs.field(QStringLiteral("DACAOSITCA")));
 }
 
 void frmVurezHistrVazmnM::setField(QComboBox* combo, const QString& text) {
@@ -257,6 +273,29 @@ void frmVurezHistrVazmnM::setField(QComboBox* combo, const QString& text) {
         combo->setCurrentIndex(-1);
         combo->setEditText(QString());
     }
+    runChange(combo);
+}
+
+void frmVurezHistrVazmnM::showNumber(QComboBox* combo, int number, bool unnamed) {
+    int index = -1;
+    if (number != 0 || unnamed) {
+        index = combo->findData(number);
+        if (index < 0) {
+            // Equipment no longer in its register (or not offered here): shown as stored, and
+            // stored again as it was.
+            combo->addItem(number == 0 ? kNaoIdentificado : QString::number(number), number);
+            index = combo->count() - 1;
+        }
+    }
+    if (combo->currentIndex() == index)
+        return;
+    combo->setCurrentIndex(index);
+    if (index < 0)
+        combo->setEditText(QString());
+    runChange(combo);
+}
+
+void frmVurezHistrVazmnM::runChange(QComboBox* combo) {
     if (combo == cmbILOCAL)
         cmbILOCAL_Change();
     else if (combo == cmbNTANQU)
@@ -301,7 +340,15 @@ void frmVurezHistrVazmnM::txtDLOCAL_KeyPress(int& keyAscii) {
 }
 
 QString frmVurezHistrVazmnM::location() const {
-    return cmbILOCAL->currentText();
+    return cmbILOCAL->currentIndex() < 0 ? QString() : cmbILOCAL->currentData().toString();
+}
+
+int frmVurezHistrVazmnM::chosenNumber(const QComboBox* combo) {
+    return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
+}
+
+bool frmVurezHistrVazmnM::unnamedChosen(const QComboBox* combo) {
+    return combo->currentIndex() >= 0 && combo->currentData().toInt() == 0;
 }
 
 QDate frmVurezHistrVazmnM::leakDate() const {
@@ -309,15 +356,15 @@ QDate frmVurezHistrVazmnM::leakDate() const {
 }
 
 int frmVurezHistrVazmnM::tank() const {
-    return equipmentNumber(cmbNTANQU->currentText());
+    return chosenNumber(cmbNTANQU);
 }
 
 int frmVurezHistrVazmnM::compartment() const {
-    return equipmentNumber(cmbNCOMPR->currentText());
+    return chosenNumber(cmbNCOMPR);
 }
 
 int frmVurezHistrVazmnM::pump() const {
-    return equipmentNumber(cmbNBOMBA->currentText());
+    return chosenNumber(cmbNBOMBA);
 }
 
 } // namespace veq::forms::leaks

@@ -68,6 +68,10 @@ public:
     // Sets a list's text as the program does: a matching entry becomes the selected one, and
     // the list's change handling runs when the text changed.
     void setField(QComboBox* combo, const QString& text);
+    // Chooses a stored equipment number in its list, by the number each entry carries (0:
+    // "Não Identificado" where `unnamed`, else nothing); the list's change handling runs when
+    // the choice changed.
+    void showNumber(QComboBox* combo, int number, bool unnamed);
 
     // The event of the list's selected row (key: AVAZMN, ILOCAL, NTANQU, NCOMPR, NBOMBA).
     void showRecord(const QVariantList& key) override;
@@ -118,7 +122,15 @@ private:
     void fillFallbackProducts();
     void emptyList(QComboBox* combo);
     void openField(QWidget* container, QComboBox* combo);
+    // The list's change handling, as a pick runs it.
+    void runChange(QComboBox* combo);
+    // The code of the location chosen (T, B, L, R, V, F, C, O); empty when none is.
     QString location() const;
+    // The number the chosen entry of an equipment list stands for; 0 for none or
+    // "Não Identificado".
+    static int chosenNumber(const QComboBox* combo);
+    // Whether the entry chosen is "Não Identificado".
+    static bool unnamedChosen(const QComboBox* combo);
     // NMUNCPAtual, NSEQNCAtual and the kind, the first values of every query.
     db::Params statementParams() const;
 

@@ -3,16 +3,19 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/Twips.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <vector>
 
 namespace veq::forms::operations {
 
@@ -233,9 +236,13 @@ void frmVurezAreaServc::carregar(int index) {
     cmdExcluir->setEnabled(false);
     cmdOk->setEnabled(false);
     cmdCancelar->setEnabled(false);
-    for (const Flag& flag : area.pavement)
+    for (const Flag& flag : area.pavement) {
+        forgetShown(flag.box);
         flag.box->setValue(0);
+    }
     for (const Question& q : area.questions) {
+        forgetShown((*q.pair)[0]);
+        forgetShown((*q.pair)[1]);
         (*q.pair)[0]->setValue(false);
         (*q.pair)[1]->setValue(false);
         if (q.parent >= 0)
@@ -252,14 +259,20 @@ void frmVurezAreaServc::carregar(int index) {
         for (const Flag& flag : area.pavement)
             flag.box->setValue(row.field(text(flag.column)).toYesNo() ? 1 : 0);
         // Parents come before the questions that depend on them; a question is set only while
-        // the one it depends on shows "Sim".
+        // the one it depends on shows "Sim". Each value is held: a save writes it back as stored
+        // (1 where -1 is "Sim" included) while its field, and the question it depends on, are
+        // untouched.
         for (const Question& q : area.questions) {
-            if (q.parent >= 0 && !(*area.questions[q.parent].pair)[0]->isChecked())
-                continue;
-            q.panel->show();
-            const bool sim = row.field(text(q.column)).toYesNo();
-            (*q.pair)[sim ? 0 : 1]->setValue(true);
+            const db::Field stored = row.field(text(q.column));
+            if (q.parent < 0 || (*area.questions[q.parent].pair)[0]->isChecked()) {
+                q.panel->show();
+                (*q.pair)[stored.toYesNo() ? 0 : 1]->setValue(true);
+            }
+            holdShown((*q.pair)[0], stored);
+            holdShown((*q.pair)[1], stored);
         }
+        for (const Flag& flag : area.pavement)
+            holdShown(flag.box, row.field(text(flag.column)));
         cmdIncluir->setEnabled(false);
         cmdAlterar->setEnabled(true);
         cmdExcluir->setEnabled(true);
@@ -460,12 +473,19 @@ void frmVurezAreaServc::gravar(db::Database& db, int index) {
     db::Params values{s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual};
     for (const Flag& flag : area.pavement) {
         columns << text(flag.column);
-        values.emplace_back(flag.box->value());
+        values.push_back(kept(flag.box, flag.box->value()));
     }
-    // "Sim" is -1; "Não", no answer and a hidden question are 0.
+    // "Sim" is -1; "Não", no answer and a hidden question are 0. A question left as stored, and
+    // the questions it depends on, keep their stored values.
+    std::vector<bool> untouched;
     for (const Question& q : area.questions) {
         columns << text(q.column);
-        values.emplace_back(!q.panel->isHidden() && (*q.pair)[0]->isChecked() ? -1 : 0);
+        const QList<QAbstractButton*> pair{(*q.pair)[0], (*q.pair)[1]};
+        const bool asStored = ui::showsStored(pair[0]) && ui::showsStored(pair[1]) &&
+                              (q.parent < 0 || untouched[static_cast<size_t>(q.parent)]);
+        untouched.push_back(asStored);
+        const db::Param typed = !q.panel->isHidden() && (*q.pair)[0]->isChecked() ? -1 : 0;
+        values.push_back(asStored ? kept(pair, typed) : typed);
     }
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)

@@ -4,6 +4,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "forms/ColumnLimits.h"
 #include "forms/Quantities.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/operations/Records.h"
 #include "forms/operations/frmVurezConsmAgua.h"
@@ -55,6 +56,7 @@ void frmVurezConsmAguaM::createBody() {
     picNFONTEABASTIDENT = new QWidget(fra1);
     ui::setGeometryTwips(picNFONTEABASTIDENT, 2160, 540, 10, 330);
     txtNFONTEABASTIDENT = new QLineEdit(picNFONTEABASTIDENT);
+    txtNFONTEABASTIDENT->setReadOnly(true);
     picNFONTEABASTIDENT->setEnabled(false);
     picNFONTEABASTIDENT->hide();
 
@@ -73,6 +75,7 @@ void frmVurezConsmAguaM::createBody() {
     picTotal = new QWidget(fra1);
     ui::setGeometryTwips(picTotal, 8580, 540, 1150, 330);
     txtTotal = new QLineEdit(picTotal);
+    txtTotal->setReadOnly(true); // the sum, shown only
     ui::setGeometryTwips(txtTotal, 0, 0, 1150, 315);
     picTotal->setEnabled(false);
     fra1->setEnabled(false);
@@ -126,9 +129,10 @@ void frmVurezConsmAguaM::showRecord(const QVariantList& key) {
     ui::setComboText(cmbIFONTEABAST, fonteName(key.value(0).toString()));
     IFONTEABAST = key.value(0).toString();
     txtNFONTEABASTIDENT->setText(key.value(1).toString());
-    txtDFONTEABAST->setText(row.field(QStringLiteral("DFONTEABAST")).toString());
-    txtQCONSMSANTR->setText(quantityText(row.field(QStringLiteral("QCONSMSANTR"))));
-    txtQCONSMCOMRC->setText(quantityText(row.field(QStringLiteral("QCONSMCOMRC"))));
+    // Each column shown is held: a save writes it back as stored while its field is untouched.
+    showText(txtDFONTEABAST, row.field(QStringLiteral("DFONTEABAST")));
+    showNumber(txtQCONSMSANTR, row.field(QStringLiteral("QCONSMSANTR")));
+    showNumber(txtQCONSMCOMRC, row.field(QStringLiteral("QCONSMCOMRC")));
     txtTotal->setText(quantityText(row.field(QStringLiteral("Total"))));
 }
 
@@ -194,9 +198,11 @@ void frmVurezConsmAguaM::updateRecord(db::Database& db) {
     db.execute(QStringLiteral("UPDATE TB_POSTOBALNCHIDRC SET DFONTEABAST = ?, QCONSMSANTR = ?, "
                               "QCONSMCOMRC = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
                               "IFONTEABAST = ? AND NFONTEABASTIDENT = ?"),
-               {txtDFONTEABAST->text(), quantityParam(txtQCONSMSANTR->text()),
-                quantityParam(txtQCONSMCOMRC->text()), s.NMUNCPAtual, s.NSEQNCAtual,
-                db::Param::fromVariant(chave.value(0)), db::Param::fromVariant(chave.value(1))});
+               {kept(txtDFONTEABAST, txtDFONTEABAST->text()),
+                kept(txtQCONSMSANTR, quantityParam(txtQCONSMSANTR->text())),
+                kept(txtQCONSMCOMRC, quantityParam(txtQCONSMCOMRC->text())), s.NMUNCPAtual,
+                s.NSEQNCAtual, db::Param::fromVariant(chave.value(0)),
+                db::Param::fromVariant(chave.value(1))});
     Gravar_TotalAgua(db);
 }
 

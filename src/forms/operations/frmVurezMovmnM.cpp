@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
 #include "forms/Quantities.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/operations/Records.h"
 #include "forms/operations/frmVurezMovmn.h"
@@ -112,12 +113,13 @@ void frmVurezMovmnM::showRecord(const QVariantList& key) {
     const auto& s = common::state();
     // A code the dictionaries do not hold (imported data) is shown as the code itself.
     const db::Recordset row = dbVurez().query(
-        QStringLiteral("SELECT COALESCE(c.DCOMBS, CAST(NULLIF(m.NCOMBS, 0) AS TEXT)) AS PRODUTO, "
-                       "m.NCOMBS, m.DCOMBS, m.QCOMBS, m.CUNIDDMEDDA, "
-                       "COALESCE(u.CSIGLAUNIDDMEDDA, CAST(NULLIF(m.CUNIDDMEDDA, 0) AS TEXT)) AS "
-                       "CSIGLAUNIDDMEDDA FROM TB_POSTOMOVMN m LEFT JOIN DICNRCOMBS c ON c.NCOMBS = "
-                       "m.NCOMBS LEFT JOIN DICNRUNIDDMEDDA u ON u.CUNIDDMEDDA = m.CUNIDDMEDDA WHERE "
-                       "m.NMUNCP = ? AND m.NSEQNC = ? AND m.NCOMBS = ? AND m.NSEQNCCOMBS = ?"),
+        QStringLiteral(
+            "SELECT COALESCE(c.DCOMBS, CAST(NULLIF(m.NCOMBS, 0) AS TEXT)) AS PRODUTO, "
+            "m.NCOMBS, m.DCOMBS, m.QCOMBS, m.CUNIDDMEDDA, "
+            "COALESCE(u.CSIGLAUNIDDMEDDA, CAST(NULLIF(m.CUNIDDMEDDA, 0) AS TEXT)) AS "
+            "CSIGLAUNIDDMEDDA FROM TB_POSTOMOVMN m LEFT JOIN DICNRCOMBS c ON c.NCOMBS = "
+            "m.NCOMBS LEFT JOIN DICNRUNIDDMEDDA u ON u.CUNIDDMEDDA = m.CUNIDDMEDDA WHERE "
+            "m.NMUNCP = ? AND m.NSEQNC = ? AND m.NCOMBS = ? AND m.NSEQNCCOMBS = ?"),
         {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0)),
          db::Param::fromVariant(key.value(1))});
     if (row.isEmpty())
@@ -128,18 +130,22 @@ void frmVurezMovmnM::showRecord(const QVariantList& key) {
         cmbNCOMBS->addItem(row.field(QStringLiteral("PRODUTO")).toString(), product);
     cmbNCOMBS->setCurrentIndex(cmbNCOMBS->findData(product));
     NSEQNCCOMBS = key.value(1).toInt();
+    // Each column shown is held: a save writes it back as stored while its field is untouched.
+    // The description belongs to "Outros"; another product's stays as stored, unseen.
     if (key.value(0).toInt() == kOutros) {
-        txtDCOMBS->setText(row.field(QStringLiteral("DCOMBS")).toString());
+        showText(txtDCOMBS, row.field(QStringLiteral("DCOMBS")));
         txtDCOMBS->setEnabled(true);
     } else {
+        holdShown(txtDCOMBS, row.field(QStringLiteral("DCOMBS")));
         txtDCOMBS->setEnabled(false);
     }
-    txtQCOMBS->setText(quantityText(row.field(QStringLiteral("QCOMBS"))));
+    showNumber(txtQCOMBS, row.field(QStringLiteral("QCOMBS")));
     // The unit comes as it is stored: the list of units is filled only by choosing a product.
     cmbCUNIDDMEDDA->clear();
     addUnit(row.field(QStringLiteral("CSIGLAUNIDDMEDDA")).toString(),
             row.field(QStringLiteral("CUNIDDMEDDA")).toInt());
     cmbCUNIDDMEDDA->setCurrentIndex(0);
+    holdShown(cmbCUNIDDMEDDA, row.field(QStringLiteral("CUNIDDMEDDA")));
 }
 
 // Only "Outros" has a description of its own.
@@ -237,9 +243,10 @@ void frmVurezMovmnM::updateRecord(db::Database& db) {
     db.execute(QStringLiteral("UPDATE TB_POSTOMOVMN SET DCOMBS = ?, QCOMBS = ?, CUNIDDMEDDA = ? "
                               "WHERE NMUNCP = ? AND NSEQNC = ? AND NCOMBS = ? AND "
                               "NSEQNCCOMBS = ?"),
-               {descriptionParam(code), quantityParam(txtQCOMBS->text()),
-                cmbCUNIDDMEDDA->currentData().toInt(), s.NMUNCPAtual, s.NSEQNCAtual, code,
-                code == kOutros ? NSEQNCCOMBS : 1});
+               {kept(txtDCOMBS, descriptionParam(code)),
+                kept(txtQCOMBS, quantityParam(txtQCOMBS->text())),
+                kept(cmbCUNIDDMEDDA, cmbCUNIDDMEDDA->currentData().toInt()), s.NMUNCPAtual,
+                s.NSEQNCAtual, code, code == kOutros ? NSEQNCCOMBS : 1});
     Gravar_Subtotal(db, code);
 }
 

@@ -85,11 +85,4 @@ QString wordOf(const QList<CodeWord>& table, const QString& code) {
     return code;
 }
 
-QString codeOf(const QList<CodeWord>& table, const QString& word) {
-    for (const CodeWord& cw : table)
-        if (cw.second == word)
-            return cw.first;
-    return {};
-}
-
 } // namespace veq::forms::protection

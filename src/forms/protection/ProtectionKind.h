@@ -53,7 +53,5 @@ struct MonitoringKind {
 const QList<CodeWord>& frequencies();
 // The word of a code in a table, or the code itself when it has none.
 QString wordOf(const QList<CodeWord>& table, const QString& code);
-// The code of a word, or an empty text when the word is none of the table's.
-QString codeOf(const QList<CodeWord>& table, const QString& word);
 
 } // namespace veq::forms::protection

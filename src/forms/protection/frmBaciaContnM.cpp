@@ -8,6 +8,7 @@
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
 #include "forms/Quantities.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/protection/frmBaciaContn.h"
 #include "platform/db/Database.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/Twips.h"
 #include "platform/win/NumberReader.h"
 
@@ -61,13 +63,6 @@ std::optional<double> capacityValue(const QString& text) {
 }
 
 // A capacity as the field shows it: the regional decimal mark, no needless decimals.
-QString capacityText(const db::Field& value) {
-    if (value.isNull())
-        return {};
-    return QString::number(value.toDouble(), 'g', 12)
-        .replace(u'.', win::NumberMarks::regional().decimal);
-}
-
 } // namespace
 
 frmBaciaContnM::frmBaciaContnM() : MaintenanceForm(u"Bacia de Contenção"_s) {}
@@ -190,9 +185,10 @@ void frmBaciaContnM::showRecord(const QVariantList& key) {
     if (rs.isEmpty())
         return;
     txtNBACIA->setText(rs["NBACIA"].toString());
+    // Each column shown is held: a save writes it back as stored while its field is untouched.
     // A stored capacity shows whole (12,5 is not cut to "12,"): the field's rule, not its
     // length, judges what the operator types.
-    txtQCONTN->setText(capacityText(rs["QCONTN"]));
+    showNumber(txtQCONTN, rs.field(u"QCONTN"_s));
     const QString lining = rs["IREVST"].toString();
     if (kLinings.indexOf(lining) >= 0 && lining != u"Outros"_s) {
         ui::setComboText(cmbIREVST, lining);
@@ -200,14 +196,25 @@ void frmBaciaContnM::showRecord(const QVariantList& key) {
         ui::setComboText(cmbIREVST, u"Outros"_s);
         txtIREVST->setText(lining);
     }
+    holdShown(cmbIREVST, rs.field(u"IREVST"_s));
+    holdShown(txtIREVST, rs.field(u"IREVST"_s));
     const bool drenagem = rs["SDRENG"].toYesNo();
     optSDRENG[drenagem ? 1 : 0]->setValue(false);
     optSDRENG[drenagem ? 0 : 1]->setValue(true);
+    for (QAbstractButton* option : drainageOptions())
+        holdShown(option, rs.field(u"SDRENG"_s));
     SDRENG = drenagem ? u"Sim"_s : u"Não"_s;
     if (mode().alters())
         picDDESTN->setEnabled(drenagem);
-    // A destination belongs to a drainage system only.
-    txtDDESTN->setText(drenagem ? rs["DDESTN"].toString() : QString());
+    // A destination belongs to a drainage system only; without one it stays as stored, unseen.
+    if (drenagem)
+        showText(txtDDESTN, rs.field(u"DDESTN"_s));
+    else
+        holdShown(txtDDESTN, rs.field(u"DDESTN"_s));
+}
+
+QList<QAbstractButton*> frmBaciaContnM::drainageOptions() const {
+    return {optSDRENG[0], optSDRENG[1]};
 }
 
 void frmBaciaContnM::cmbIREVST_Change() {
@@ -301,6 +308,13 @@ db::Param frmBaciaContnM::destination() const {
     return optSDRENG[0]->value() ? db::Param::textOrNull(txtDDESTN->text()) : db::Param();
 }
 
+db::Param frmBaciaContnM::keptLining() const {
+    // One column shown by two fields: as stored while both show it.
+    if (ui::showsStored(cmbIREVST) && ui::showsStored(txtIREVST))
+        return kept(cmbIREVST, db::Param());
+    return lining();
+}
+
 void frmBaciaContnM::Incluir_Bacia(db::Database& db) {
     const auto& s = common::state();
     db.execute(u"INSERT INTO TB_POSTOBACIA (NMUNCP, NSEQNC, AINFRM, NBACIA, QCONTN, IREVST, "
@@ -319,9 +333,9 @@ void frmBaciaContnM::updateRecord(db::Database& db) {
     const auto& s = common::state();
     db.execute(u"UPDATE TB_POSTOBACIA SET QCONTN = ?, IREVST = ?, SDRENG = ?, DDESTN = ? "
                u"WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
-               {capacityValue(txtQCONTN->text()).value_or(0), lining(),
-                db::Param::yesNo(optSDRENG[0]->value()), destination(), s.NMUNCPAtual,
-                s.NSEQNCAtual, basinNumber()});
+               {kept(txtQCONTN, capacityValue(txtQCONTN->text()).value_or(0)), keptLining(),
+                kept(drainageOptions(), db::Param::yesNo(optSDRENG[0]->value())),
+                kept(txtDDESTN, destination()), s.NMUNCPAtual, s.NSEQNCAtual, basinNumber()});
 }
 
 void frmBaciaContnM::nextReservoir() {

@@ -9,6 +9,9 @@
 #include "forms/MaintenanceForm.h"
 #include "platform/db/Param.h"
 
+#include <QList>
+
+class QAbstractButton;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -71,6 +74,10 @@ private:
     int reservoirNumber() const;
     QString lining() const;
     db::Param destination() const;
+    // The lining as the save writes it: as stored while its list and its box show it.
+    db::Param keptLining() const;
+    // The Sim and Não buttons of SDRENG.
+    QList<QAbstractButton*> drainageOptions() const;
     void Incluir_Bacia(db::Database& db);
     void Alterar_Bacia();
     void Incluir_BaciaResrv();

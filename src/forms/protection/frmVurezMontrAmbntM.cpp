@@ -5,6 +5,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "forms/ColumnLimits.h"
 #include "forms/ListForm.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/protection/frmVurezMontrAmbnt.h"
 #include "platform/db/Database.h"
@@ -76,8 +77,10 @@ void frmMontrAmbntM::createBody() {
 
     neq = new QLineEdit(this);
     neq->setVisible(false);
+    neq->setReadOnly(true);
     dverif = new QLineEdit(this);
     dverif->setVisible(false);
+    dverif->setReadOnly(true);
     fraMontrAmbnt->setEnabled(false);
 
     connect(cmbTIPOMONTR, &QComboBox::currentIndexChanged, this,
@@ -164,6 +167,11 @@ void frmMontrAmbntM::showRecord(const QVariantList& key) {
     const int nequpm = key.value(2).toInt();
     // Choosing the type runs the type choice, which opens the field the type asks for.
     cmbTIPOMONTR->setCurrentIndex(cmbTIPOMONTR->findData(nmontr));
+    const auto& s = common::state();
+    const db::Recordset row = dbVurez().query(
+        u"SELECT NEQUPM, DMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND NSEQNC = ? AND "
+        u"ITANQU = ? AND NMONTR = ? AND IEQUPM = ? AND NEQUPM = ?"_s,
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, nmontr, iequpm, nequpm});
     if (iequpm == u"T"_s) {
         cmbTANQU->setCurrentIndex(cmbTANQU->findData(nequpm));
         neq->setText(QString::number(nequpm));
@@ -173,15 +181,26 @@ void frmMontrAmbntM::showRecord(const QVariantList& key) {
         neq->setText(QString::number(nequpm));
         dverif->setText(numberList(u"B"_s));
     } else if (iequpm == u"O"_s) {
-        const auto& s = common::state();
-        txtTIPOMONTR->setText(dbVurez()
-                                  .scalar(u"SELECT DMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? "
-                                          u"AND NSEQNC = ? AND ITANQU = ? AND NMONTR = ? AND "
-                                          u"IEQUPM = 'O'"_s,
-                                          {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, nmontr})
-                                  .toString());
         dverif->setText(u"sim"_s);
     }
+    if (row.isEmpty())
+        return;
+    // What the alteration writes is held: written back as stored while untouched. The
+    // description belongs to "Outros"; another item's stays as stored, unseen.
+    if (QComboBox* equipment = equipmentList(iequpm))
+        holdShown(equipment, row.field(u"NEQUPM"_s));
+    if (iequpm == u"O"_s)
+        showText(txtTIPOMONTR, row.field(u"DMONTR"_s));
+    else
+        holdShown(txtTIPOMONTR, row.field(u"DMONTR"_s));
+}
+
+QComboBox* frmMontrAmbntM::equipmentList(const QString& iequpm) const {
+    if (iequpm == u"T"_s)
+        return cmbTANQU;
+    if (iequpm == u"B"_s)
+        return cmbBOMBA;
+    return nullptr;
 }
 
 void frmMontrAmbntM::prepare(bool including) {
@@ -420,9 +439,12 @@ void frmMontrAmbntM::updateRecord(db::Database& db) {
     db.execute(u"UPDATE TB_POSTOMONTRAMBNT SET IEQUPM = ?, NEQUPM = ?, DMONTR = ? "
                u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NMONTR = ? AND IEQUPM = ? "
                u"AND NEQUPM = ?"_s,
-               {equipment, withNumber ? equipmentNumber() : chave.value(2).toInt(),
-                txtTIPOMONTR->text(), s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
-                chave.value(0).toInt(), chave.value(1).toString(), chave.value(2).toInt()});
+               {equipment,
+                withNumber ? kept(equipmentList(equipment), equipmentNumber())
+                           : db::Param(chave.value(2).toInt()),
+                kept(txtTIPOMONTR, txtTIPOMONTR->text()), s.NMUNCPAtual, s.NSEQNCAtual,
+                kind_.itanqu, chave.value(0).toInt(), chave.value(1).toString(),
+                chave.value(2).toInt()});
 }
 
 common::OwnMessages frmMontrAmbntM::ownMessages() const {

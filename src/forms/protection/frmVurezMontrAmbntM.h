@@ -84,6 +84,8 @@ private:
     // T, B, O or P by the fields.
     QString equipmentKind() const;
     int equipmentNumber() const;
+    // The list of the item's equipment: the tanks for "T", the pumps for "B", none otherwise.
+    QComboBox* equipmentList(const QString& iequpm) const;
     void refuse();
     // Back to the list with the focus on its Incluir or Alterar button.
     void returnToList(bool focusByMode);

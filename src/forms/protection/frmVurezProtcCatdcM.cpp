@@ -5,6 +5,8 @@
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
 #include "forms/ColumnLimits.h"
+#include "forms/EquipmentFields.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/protection/frmVurezProtcCatdc.h"
 #include "platform/db/Database.h"
@@ -41,6 +43,15 @@ QWidget* container(QWidget* parent, double left, double top, double width, doubl
     return pic;
 }
 
+// Shows a stored code: its entry when the list offers it; else, in a list that can show a text
+// of its own, the code's word (a kind the list no longer offers).
+void showCode(QComboBox* combo, const QString& code, const QList<CodeWord>& words) {
+    const int index = code.isEmpty() ? -1 : combo->findData(code);
+    combo->setCurrentIndex(index);
+    if (index < 0 && combo->isEditable())
+        combo->setEditText(code.isEmpty() ? QString() : wordOf(words, code));
+}
+
 void discardKey(int& key) {
     key = 0;
 }
@@ -74,7 +85,7 @@ void frmVurezProtcCatdcM::createBody() {
     cmbIPROTC->setInsertPolicy(QComboBox::NoInsert);
     ui::setGeometryTwips(cmbIPROTC, 0, 0, 3000, 315);
     for (const CodeWord& t : kind_.types)
-        cmbIPROTC->addItem(t.second);
+        cmbIPROTC->addItem(t.second, t.first);
     cmbIPROTC->setCurrentIndex(-1);
     cmbIPROTC->setEditText(QString());
 
@@ -91,7 +102,7 @@ void frmVurezProtcCatdcM::createBody() {
     cmbIFREQNMANTN = new QComboBox(picIFREQNMANTN);
     ui::setGeometryTwips(cmbIFREQNMANTN, 0, 0, 2400, 315);
     for (const CodeWord& f : frequencies())
-        cmbIFREQNMANTN->addItem(f.second);
+        cmbIFREQNMANTN->addItem(f.second, f.first);
     cmbIFREQNMANTN->setCurrentIndex(-1);
 
     label(u"Última Data"_s, this, 3000, 3060, 1600);
@@ -162,14 +173,23 @@ void frmVurezProtcCatdcM::showRecord(const QVariantList& key) {
         optSSISTMPROTC[0]->setValue(true);
     else
         optSSISTMPROTC[1]->setValue(true);
+    // Each column shown is held: a save writes it back as stored while its field is untouched.
+    for (QAbstractButton* option : systemOptions())
+        holdShown(option, rs.field(u"SSISTMPROTC"_s));
     const QString tipo = rs["IPROTC"].toString();
-    ui::setComboText(cmbIPROTC, tipo.isEmpty() ? QString() : wordOf(kind_.shownTypes, tipo));
+    tipoProtecao = tipo;
+    showCode(cmbIPROTC, tipo, kind_.shownTypes);
+    holdShown(cmbIPROTC, rs.field(u"IPROTC"_s));
+    // The description belongs to "Outros"; another type's stays as stored, unseen.
     if (tipo == u"O"_s)
-        txtDPROTC->setText(rs["DPROTC"].toString());
+        showText(txtDPROTC, rs.field(u"DPROTC"_s));
+    else
+        holdShown(txtDPROTC, rs.field(u"DPROTC"_s));
     const QString freq = rs["IFREQNMANTN"].toString();
-    ui::setComboText(cmbIFREQNMANTN, freq.isEmpty() ? QString() : wordOf(frequencies(), freq));
-    const QDate data = db::dateFromStorage(rs["AMANTNULTMA"].toString());
-    mskAMANTNULTMA->setText(data.isValid() ? data.toString(u"dd/MM/yyyy"_s) : QString());
+    frequencia = freq;
+    showCode(cmbIFREQNMANTN, freq, frequencies());
+    holdShown(cmbIFREQNMANTN, rs.field(u"IFREQNMANTN"_s));
+    showDate(mskAMANTNULTMA, rs.field(u"AMANTNULTMA"_s));
 }
 
 void frmVurezProtcCatdcM::optSSISTMPROTC_Click(int index) {
@@ -192,8 +212,7 @@ void frmVurezProtcCatdcM::optSSISTMPROTC_Click(int index) {
 }
 
 void frmVurezProtcCatdcM::cmbIPROTC_Change() {
-    const QString text = cmbIPROTC->currentText();
-    const QString code = codeOf(kind_.shownTypes, text);
+    const QString code = chosenCode(cmbIPROTC);
     if (code.isEmpty())
         return;
     tipoProtecao = code;
@@ -208,7 +227,7 @@ void frmVurezProtcCatdcM::cmbIPROTC_Change() {
 }
 
 void frmVurezProtcCatdcM::cmbIFREQNMANTN_Change() {
-    const QString code = codeOf(frequencies(), cmbIFREQNMANTN->currentText());
+    const QString code = chosenCode(cmbIFREQNMANTN);
     if (!code.isEmpty())
         frequencia = code;
 }
@@ -223,6 +242,10 @@ void frmVurezProtcCatdcM::mskAMANTNULTMA_Validate(bool& cancel) {
     }
 }
 
+QList<QAbstractButton*> frmVurezProtcCatdcM::systemOptions() const {
+    return {optSSISTMPROTC[0], optSSISTMPROTC[1]};
+}
+
 int frmVurezProtcCatdcM::tankNumber() const {
     return cmbNTANQU->currentData().toInt();
 }
@@ -233,9 +256,7 @@ bool frmVurezProtcCatdcM::Consistir_Protecao() {
         {[&] { return cmbNTANQU->currentText().isEmpty(); }, kind_.missingTank, cmbNTANQU},
         {[&] { return sim && cmbIPROTC->currentText().isEmpty(); },
          u"Preenchimento Obrigatório do Tipo de Proteção."_s, cmbIPROTC},
-        {[&] {
-             return sim && cmbIPROTC->currentText() == u"Outros"_s && txtDPROTC->text().isEmpty();
-         },
+        {[&] { return sim && chosenCode(cmbIPROTC) == u"O"_s && txtDPROTC->text().isEmpty(); },
          u"Preenchimento Obrigatório da Descrição da Proteção."_s, txtDPROTC},
         {[&] { return sim && cmbIFREQNMANTN->currentText().isEmpty(); },
          u"Preenchimento Obrigatório da Frequência."_s, cmbIFREQNMANTN},
@@ -258,11 +279,14 @@ void frmVurezProtcCatdcM::Gravar_Protecao(db::Database& db) {
     db.execute(u"UPDATE TB_POSTOTANQU SET SSISTMPROTC = ?, IPROTC = ?, DPROTC = ?, "
                u"IFREQNMANTN = ?, AMANTNULTMA = ? "
                u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"_s,
-               {tSSISTMPROTC,
-                cmbIPROTC->currentText().isEmpty() ? db::Param() : db::Param(tipoProtecao),
-                db::Param::textOrNull(txtDPROTC->text()),
-                cmbIFREQNMANTN->currentText().isEmpty() ? db::Param() : db::Param(frequencia), data,
-                s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, tankNumber()});
+               {kept(systemOptions(), tSSISTMPROTC),
+                kept(cmbIPROTC,
+                     cmbIPROTC->currentText().isEmpty() ? db::Param() : db::Param(tipoProtecao)),
+                kept(txtDPROTC, db::Param::textOrNull(txtDPROTC->text())),
+                kept(cmbIFREQNMANTN,
+                     cmbIFREQNMANTN->currentText().isEmpty() ? db::Param() : db::Param(frequencia)),
+                kept(mskAMANTNULTMA, data), s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
+                tankNumber()});
 }
 
 QVariantList frmVurezProtcCatdcM::insertRecord(db::Database& db) {

@@ -8,8 +8,10 @@
 #include "forms/MaintenanceForm.h"
 #include "forms/protection/ProtectionKind.h"
 
+#include <QList>
 #include <QString>
 
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -74,6 +76,8 @@ private:
     bool protectionRecorded();
     void Gravar_Protecao(db::Database& db);
     int tankNumber() const;
+    // The Sim and Não buttons of SSISTMPROTC.
+    QList<QAbstractButton*> systemOptions() const;
 
     const ProtectionKind& kind_;
     QString tipoProtecao; // IPROTC code of the chosen type

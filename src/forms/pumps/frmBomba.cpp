@@ -19,9 +19,7 @@ QString cellText(const QString& column, const db::Field& value) {
     if (name == QLatin1String("IPROPR"))
         return proprietarioWord(value.toString());
     if (name == QLatin1String("ILINHA"))
-        return value.toString() == QLatin1String("S")   ? QStringLiteral("Sucção")
-               : value.toString() == QLatin1String("P") ? QStringLiteral("Pressurizada")
-                                                        : value.toString();
+        return wordOf(value.toString(), linhaWords());
     if (name == QLatin1String("AINSTL") || name == QLatin1String("ATESTEESTNQ"))
         return shortDateText(value.toDate());
     return value.toString();

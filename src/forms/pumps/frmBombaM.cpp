@@ -6,6 +6,7 @@
 #include "forms/ColumnLimits.h"
 #include "forms/EquipmentFields.h"
 #include "forms/OwnerFrame.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/pumps/frmBomba.h"
 #include "platform/db/Database.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
 
@@ -97,8 +99,7 @@ void frmBombaM::createBody() {
     ui::setGeometryTwips(cmbNMATRL, 6060, 540, 3600, 315);
     if (!kind_.aereo) {
         label(fraLigacao, QStringLiteral("Tipo de Linha"), 6060, 900, 1600);
-        cmbILINHA =
-            choiceList(fraLigacao, {QStringLiteral("Sucção"), QStringLiteral("Pressurizada")});
+        cmbILINHA = codedList(fraLigacao, linhaWords());
         ui::setGeometryTwips(cmbILINHA, 7680, 900, 1980, 315);
     }
 
@@ -203,18 +204,22 @@ void frmBombaM::showRecord(const QVariantList& key) {
     if (row.isEmpty())
         return;
     auto field = [&](const char* name) { return row.field(QString::fromLatin1(name)); };
+    // Each column shown is held: a save writes it back as stored while its field is untouched.
     txtNBOMBA->setText(field("NBOMBA").toString());
-    txtNIDENT->setText(field("NIDENT").toString());
-    mskAINSTL->setText(field("AINSTL").toDate().toString(kDateFormat));
+    showText(txtNIDENT, field("NIDENT"));
+    showDate(mskAINSTL, field("AINSTL"));
     selectByData(cmbNVALVLRETNC, field("NVALVLRETNC").value());
+    holdShown(cmbNVALVLRETNC, field("NVALVLRETNC"));
     selectByData(cmbNFILTRO, field("NFILTRO").value());
+    holdShown(cmbNFILTRO, field("NFILTRO"));
     const QDate report = field("ATESTEESTNQ").toDate();
     selectCode(cmbitesteestnq, report.isValid() ? QStringLiteral("R")
                                : field("ITESTEESTNQ").toString() == QLatin1String("NR")
                                    ? QStringLiteral("NR")
                                    : QStringLiteral("ND"));
+    holdShown(cmbitesteestnq, field("ITESTEESTNQ"));
     mskATESTEESTNQ->setEnabled(report.isValid());
-    mskATESTEESTNQ->setText(report.isValid() ? report.toString(kDateFormat) : QString());
+    showDate(mskATESTEESTNQ, field("ATESTEESTNQ"));
     if (field("IPROPR").toString() == QLatin1String("O")) {
         const db::Recordset owner = dbVurez().query(
             QStringLiteral("SELECT * FROM TB_POSTOBOMBAPROPR WHERE NMUNCP = ? AND NSEQNC = ? AND "
@@ -225,22 +230,26 @@ void frmBombaM::showRecord(const QVariantList& key) {
                              QStringLiteral("DMUNCPDISTRFORNC"));
     }
     selectCode(cmbIPROPR, field("IPROPR").toString());
+    holdShown(cmbIPROPR, field("IPROPR"));
 
     const db::Recordset links = dbVurez().query(
         QStringLiteral("SELECT NTANQU, NCOMPR, NMATRL, ILINHA FROM TB_POSTOBOMBATANQU WHERE "
                        "NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NBOMBA = ?"),
         where);
     QSignalBlocker quiet(lstCompr);
-    for (int r = 0; r < links.recordCount(); ++r)
+    storedLinks_.clear();
+    for (int r = 0; r < links.recordCount(); ++r) {
         setLinked(links.at(r, 0).toInt(), links.at(r, 1).toInt(), true);
+        storedLinks_.insert({links.at(r, 0).toInt(), links.at(r, 1).toInt()},
+                            {links.at(r, 2).value(), links.at(r, 3).value()});
+    }
     if (!links.isEmpty()) {
         selectByData(cmbNMATRL, links.at(0, 2).value());
-        if (cmbILINHA)
-            ui::setComboText(cmbILINHA, links.at(0, 3).toString() == QLatin1String("P")
-                                            ? QStringLiteral("Pressurizada")
-                                        : links.at(0, 3).toString() == QLatin1String("S")
-                                            ? QStringLiteral("Sucção")
-                                            : QString());
+        holdShown(cmbNMATRL, links.at(0, 2));
+        if (cmbILINHA) {
+            selectCode(cmbILINHA, links.at(0, 3).toString());
+            holdShown(cmbILINHA, links.at(0, 3));
+        }
     }
 }
 
@@ -309,7 +318,7 @@ bool frmBombaM::validate() {
              lstCompr},
             {[&] { return linked > 0 && cmbNMATRL->currentText().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Material da Linha"), cmbNMATRL},
-            {[&] { return linked > 0 && cmbILINHA && cmbILINHA->currentText().isEmpty(); },
+            {[&] { return linked > 0 && cmbILINHA && chosenCode(cmbILINHA).isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Tipo de Linha"), cmbILINHA},
         }))
         return false;
@@ -341,10 +350,13 @@ void frmBombaM::updateRecord(db::Database& db) {
     db.execute(QStringLiteral("UPDATE TB_POSTOBOMBA SET NIDENT = ?, AINSTL = ?, NVALVLRETNC = ?, "
                               "NFILTRO = ?, ATESTEESTNQ = ?, ITESTEESTNQ = ?, IPROPR = ? WHERE "
                               "NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NBOMBA = ?"),
-               {txtNIDENT->text(), dateOf(mskAINSTL), cmbNVALVLRETNC->currentData().toInt(),
-                cmbNFILTRO->currentData().toInt(), report ? dateOf(mskATESTEESTNQ) : QDate(),
-                chosenCode(cmbitesteestnq), chosenCode(cmbIPROPR), s.NMUNCPAtual, s.NSEQNCAtual,
-                kind_.itanqu, nbomba});
+               {kept(txtNIDENT, txtNIDENT->text()), kept(mskAINSTL, dateOf(mskAINSTL)),
+                kept(cmbNVALVLRETNC, cmbNVALVLRETNC->currentData().toInt()),
+                kept(cmbNFILTRO, cmbNFILTRO->currentData().toInt()),
+                kept(mskATESTEESTNQ, report ? dateOf(mskATESTEESTNQ) : QDate()),
+                kept(cmbitesteestnq, chosenCode(cmbitesteestnq)),
+                kept(cmbIPROPR, chosenCode(cmbIPROPR)), s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
+                nbomba});
     writeOwnerAndLinks(db, nbomba);
 }
 
@@ -356,20 +368,27 @@ void frmBombaM::writeOwnerAndLinks(db::Database& db, int nbomba) {
     db.execute(QStringLiteral("DELETE FROM TB_POSTOBOMBATANQU WHERE NMUNCP = ? AND NSEQNC = ? AND "
                               "ITANQU = ? AND NBOMBA = ?"),
                {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, nbomba});
-    const QString line = !cmbILINHA ? QString()
-                         : cmbILINHA->currentText() == QStringLiteral("Sucção")
-                             ? QStringLiteral("S")
-                             : QStringLiteral("P");
+    const db::Param material = cmbNMATRL->currentData().toInt();
+    const db::Param line = db::Param::textOrNull(cmbILINHA ? chosenCode(cmbILINHA) : QString());
     for (int i = 0; i < lstCompr->count(); ++i) {
         if (lstCompr->item(i)->checkState() != Qt::Checked)
             continue;
         const QVariantList link = linkOf(lstCompr->item(i));
+        // A link stored before keeps its own material and line while they are untouched.
+        const auto stored = storedLinks_.constFind({link.value(0).toInt(), link.value(1).toInt()});
+        const bool known = stored != storedLinks_.constEnd();
+        const db::Param linkMaterial = known && ui::showsStored(cmbNMATRL)
+                                           ? db::Param::fromVariant(stored->first)
+                                           : kept(cmbNMATRL, material);
+        const db::Param linkLine = !cmbILINHA ? db::Param()
+                                   : known && ui::showsStored(cmbILINHA)
+                                       ? db::Param::fromVariant(stored->second)
+                                       : kept(cmbILINHA, line);
         db.execute(QStringLiteral("INSERT INTO TB_POSTOBOMBATANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, "
                                   "NBOMBA, NTANQU, NCOMPR, NMATRL, ILINHA) VALUES (?, ?, ?, ?, ?, "
                                   "?, ?, ?, ?)"),
                    {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, nbomba,
-                    link.value(0).toInt(), link.value(1).toInt(), cmbNMATRL->currentData().toInt(),
-                    db::Param::textOrNull(line)});
+                    link.value(0).toInt(), link.value(1).toInt(), linkMaterial, linkLine});
     }
 }
 

@@ -8,6 +8,10 @@
 #include "forms/MaintenanceForm.h"
 #include "forms/pumps/PumpKind.h"
 
+#include <QMap>
+#include <QPair>
+#include <QVariant>
+
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -73,6 +77,9 @@ private:
     void cmbitesteestnq_LostFocus();
 
     const PumpKind& kind_;
+    // The material and line type each stored link held, by its tank and compartment: a link
+    // written again while the material and the line are untouched keeps its own.
+    QMap<QPair<int, int>, QPair<QVariant, QVariant>> storedLinks_;
 };
 
 class frmBombaAereoM : public frmBombaM {

@@ -6,12 +6,14 @@
 #include "common/ui/FieldWidgets.h"
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ValueRules.h"
@@ -65,20 +67,26 @@ QLineEdit* field(QWidget* parent, const char* name, QStringView table, QStringVi
     return edit;
 }
 
-// A stored number as the regional settings write it, empty for 0 or nothing.
-QString numberText(const db::Field& value) {
-    if (value.isNull() || value.toDouble() == 0)
-        return {};
-    QString text = QString::number(value.toDouble(), 'f', 2);
-    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0'))))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text.replace(QLatin1Char('.'), win::NumberMarks::regional().decimal);
-}
-
 double decimalValue(const QString& text) {
     return common::typedValue(text).value_or(0);
+}
+
+using Options = std::array<ui::OptionButton*, 4>;
+
+QList<QAbstractButton*> buttons(const Options& options) {
+    return {options.begin(), options.end()};
+}
+
+// The option of a stored code; a code with no option of its own chooses none, and is kept while
+// none is chosen.
+void showOption(const Options& options, int index, const db::Field& stored) {
+    for (int i = 0; i < 4; ++i)
+        if (i != index)
+            options[i]->setValue(false);
+    if (index >= 0 && index < 4)
+        options[index]->setValue(true);
+    for (ui::OptionButton* option : options)
+        holdShown(option, stored);
 }
 
 long long wholeValue(const QString& text) {
@@ -339,6 +347,7 @@ void frmVurez::Check1_Click() {
 }
 
 void frmVurez::loadRecord() {
+    ui::forgetStoredIn(this);
     Carregar_Vurez();
     Carregar_ComrcServc();
 }
@@ -357,31 +366,30 @@ void frmVurez::Carregar_Vurez() {
         throw db::EngineError(db::kUnexpectedEngineError,
                               QStringLiteral("A declaração não tem seus dados gerais."));
     auto field = [&](const char* column) { return row.field(QString::fromLatin1(column)); };
+    // The class the municipality's wells impose is the rule's, not a stored one.
     if (!classLock()) {
         const db::Field stored = field("ICLASSABNT");
-        if (!stored.isNull() && stored.toInt() >= 0 && stored.toInt() <= 3)
-            optClasse[stored.toInt()]->setValue(true);
+        showOption(optClasse, stored.isNull() ? -1 : stored.toInt(), stored);
     }
-    txtQAREATERRN->setText(numberText(field("QAREATERRN")));
-    txtQAREACONST->setText(numberText(field("QAREACONST")));
-    txtQAREAARLIVRE->setText(numberText(field("QAREAARLIVRE")));
-    txtQFUNCNADMNS->setText(numberText(field("QFUNCNADMNS")));
-    txtQFUNCNOPERC->setText(numberText(field("QFUNCNOPERC")));
+    showNumber(txtQAREATERRN, field("QAREATERRN"), Zero::Empty);
+    showNumber(txtQAREACONST, field("QAREACONST"), Zero::Empty);
+    showNumber(txtQAREAARLIVRE, field("QAREAARLIVRE"), Zero::Empty);
+    showNumber(txtQFUNCNADMNS, field("QFUNCNADMNS"), Zero::Empty);
+    showNumber(txtQFUNCNOPERC, field("QFUNCNOPERC"), Zero::Empty);
     total();
-    txtNHORASJORNDDIA->setText(numberText(field("NHORASJORNDDIA")));
-    txtNDIASJORNDMES->setText(numberText(field("NDIASJORNDMES")));
-    txtNDOASJORNDANO->setText(numberText(field("NDIASJORNDANO")));
-    const QTime inicio = field("HINICIFUNCM").toTime();
-    const QTime termino = field("HTERMNFUNCM").toTime();
-    mskHINICIFUNCM->setText(inicio.isValid() ? inicio.toString(QStringLiteral("HH:mm"))
-                                             : QString());
-    mskHTERMNFUNCM->setText(termino.isValid() ? termino.toString(QStringLiteral("HH:mm"))
-                                              : QString());
-    const QString zona = field("ILOCLZATIVD").toString();
-    const int index = zona.size() == 1 ? static_cast<int>(kZonas.indexOf(zona)) : -1;
-    if (index >= 0)
-        optLocAtiv[index]->setValue(true);
-    hasData_ = zona != QStringLiteral("N");
+    showNumber(txtNHORASJORNDDIA, field("NHORASJORNDDIA"), Zero::Empty);
+    showNumber(txtNDIASJORNDMES, field("NDIASJORNDMES"), Zero::Empty);
+    showNumber(txtNDOASJORNDANO, field("NDIASJORNDANO"), Zero::Empty);
+    showTime(mskHINICIFUNCM, field("HINICIFUNCM"));
+    showTime(mskHTERMNFUNCM, field("HTERMNFUNCM"));
+    const db::Field zona = field("ILOCLZATIVD");
+    hasData_ = zona.toString() != QStringLiteral("N");
+    // A statement with no data yet takes the zone the form shows.
+    if (!zona.isNull() && hasData_) {
+        const QString code = zona.toString();
+        showOption(optLocAtiv, code.size() == 1 ? static_cast<int>(kZonas.indexOf(code)) : -1,
+                   zona);
+    }
 }
 
 void frmVurez::Carregar_ComrcServc() {
@@ -395,8 +403,11 @@ void frmVurez::Carregar_ComrcServc() {
         if (code < 1 || code > 17)
             continue; // no box for it; the next save drops it
         Check1[code]->setValue(1);
+        // Its description is kept while the box stays ticked.
         if (code == 17)
-            txtDCOMRCSERVC->setText(rows.at(r, 1).toString());
+            showText(txtDCOMRCSERVC, rows.at(r, 1));
+        else
+            holdShown(Check1[code], rows.at(r, 1));
     }
 }
 
@@ -474,11 +485,17 @@ void frmVurez::Gravar_Vurez(db::Database& db) {
                        "QAREAARLIVRE = ?, QFUNCNADMNS = ?, QFUNCNOPERC = ?, HINICIFUNCM = ?, "
                        "HTERMNFUNCM = ?, NHORASJORNDDIA = ?, NDIASJORNDMES = ?, "
                        "NDIASJORNDANO = ?, ILOCLZATIVD = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
-        {ClasseABNT, decimalValue(txtQAREATERRN->text()), decimalValue(txtQAREACONST->text()),
-         decimalValue(txtQAREAARLIVRE->text()), wholeValue(txtQFUNCNADMNS->text()),
-         wholeValue(txtQFUNCNOPERC->text()), time(mskHINICIFUNCM), time(mskHTERMNFUNCM),
-         wholeValue(txtNHORASJORNDDIA->text()), wholeValue(txtNDIASJORNDMES->text()),
-         wholeValue(txtNDOASJORNDANO->text()), LocalAtividade, s.NMUNCPAtual, s.NSEQNCAtual});
+        {kept(buttons(optClasse), ClasseABNT),
+         kept(txtQAREATERRN, decimalValue(txtQAREATERRN->text())),
+         kept(txtQAREACONST, decimalValue(txtQAREACONST->text())),
+         kept(txtQAREAARLIVRE, decimalValue(txtQAREAARLIVRE->text())),
+         kept(txtQFUNCNADMNS, wholeValue(txtQFUNCNADMNS->text())),
+         kept(txtQFUNCNOPERC, wholeValue(txtQFUNCNOPERC->text())),
+         kept(mskHINICIFUNCM, time(mskHINICIFUNCM)), kept(mskHTERMNFUNCM, time(mskHTERMNFUNCM)),
+         kept(txtNHORASJORNDDIA, wholeValue(txtNHORASJORNDDIA->text())),
+         kept(txtNDIASJORNDMES, wholeValue(txtNDIASJORNDMES->text())),
+         kept(txtNDOASJORNDANO, wholeValue(txtNDOASJORNDANO->text())),
+         kept(buttons(optLocAtiv), LocalAtividade), s.NMUNCPAtual, s.NSEQNCAtual});
 }
 
 void frmVurez::Gravar_ComrcServc(db::Database& db) {
@@ -492,7 +509,8 @@ void frmVurez::Gravar_ComrcServc(db::Database& db) {
                                   "NCOMRCSERVC, DCOMRCSERVC) VALUES (?, ?, ?, ?, ?)"),
                    {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual,
                     Check1[code]->property("Tag").toInt(),
-                    code == 17 ? db::Param(txtDCOMRCSERVC->text()) : db::Param()});
+                    code == 17 ? kept(txtDCOMRCSERVC, txtDCOMRCSERVC->text())
+                               : kept(Check1[code], db::Param())});
     }
 }
 

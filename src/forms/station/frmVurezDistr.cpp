@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "core/TableRegistry.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/station/frmVurezDistrConsl.h"
 #include "platform/db/Database.h"
@@ -81,12 +82,18 @@ void frmVurezDistr::showRecord(const QVariantList& key) {
     if (row.isEmpty())
         return;
     block->showStored(row, QStringLiteral("NMUNCPDISTRFORNC"), QStringLiteral("DMUNCPDISTRFORNC"));
-    block->txtDCONTT->setText(block->txtDCONTT->text().trimmed());
-    const bool distribuidora =
-        row.field(QStringLiteral("IDISTRFORNC")).toString() == QStringLiteral("D");
+    // Shown without the blanks around it; kept as stored while untouched.
+    if (const QString contato = block->txtDCONTT->text(); contato != contato.trimmed()) {
+        block->txtDCONTT->setText(contato.trimmed());
+        holdShown(block->txtDCONTT, row.field(QStringLiteral("DCONTT")));
+    }
+    const db::Field tipo = row.field(QStringLiteral("IDISTRFORNC"));
+    const bool distribuidora = tipo.toString() == QStringLiteral("D");
     // Set before the option, whose Click applies the one-distributor rule.
     JaeDistribuidora = distribuidora ? QStringLiteral("Sim") : QString();
     selectTipo(distribuidora);
+    for (ui::OptionButton* option : Option1)
+        holdShown(option, tipo);
 }
 
 std::optional<QString> frmVurezDistr::consscep(const QString& cepText, int nmuncp, int* agency) {
@@ -184,9 +191,24 @@ bool frmVurezDistr::Consistir_Distribuidora() {
 
 db::Params frmVurezDistr::addressParams() const {
     const AddressValues v = block->values();
-    return {v.razaoSocial,        TipoDistrForn,          v.contato,
-            v.logradouro,         numberOrNull(v.numero), textOrNull(v.complemento),
-            textOrNull(v.bairro), v.cep.toLongLong(),     numberOrNull(v.municipio)};
+    const AddressBlock& b = *block;
+    return {kept(b.txtDRAZAOSOCIL, v.razaoSocial),
+            kept(QList<QAbstractButton*>{Option1[0], Option1[1]}, TipoDistrForn),
+            kept(b.txtDCONTT, v.contato),
+            kept(b.txtDLOGRD, v.logradouro),
+            kept(b.txtNLOGRD, numberOrNull(v.numero)),
+            kept(b.txtDLOGRDCOMPM, textOrNull(v.complemento)),
+            kept(b.txtDBAIRR, textOrNull(v.bairro)),
+            kept(b.txtCCEP, v.cep.toLongLong()),
+            kept(b.txtnMuncp, numberOrNull(v.municipio))};
+}
+
+db::Params frmVurezDistr::contactParams(const db::Param& typedName) const {
+    const AddressValues v = block->values();
+    const AddressBlock& b = *block;
+    return {kept(b.cmbNMUNCP, typedName), kept(b.txtNDDD, v.ddd.toLongLong()),
+            kept(b.txtNTELFN, v.telefone.toLongLong()), kept(b.txtNFAX, numberOrNull(v.fax)),
+            kept(b.txtDEMAIL, textOrNull(v.email))};
 }
 
 QVariantList frmVurezDistr::insertRecord(db::Database& db) {
@@ -199,11 +221,9 @@ QVariantList frmVurezDistr::insertRecord(db::Database& db) {
     for (const db::Param& p : addressParams())
         params.push_back(p);
     // The typed name is kept whenever a municipality was chosen.
-    params.push_back(v.uf.isEmpty() ? db::Param() : db::Param(v.nomeMunicipio));
-    params.push_back(v.ddd.toLongLong());
-    params.push_back(v.telefone.toLongLong());
-    params.push_back(numberOrNull(v.fax));
-    params.push_back(textOrNull(v.email));
+    for (const db::Param& p :
+         contactParams(v.uf.isEmpty() ? db::Param() : db::Param(v.nomeMunicipio)))
+        params.push_back(p);
     db.execute(QStringLiteral("INSERT INTO TB_POSTODISTRFORNC (NMUNCP, NSEQNC, AINFRM, NIDENT, "
                               "DRAZAOSOCIL, IDISTRFORNC, DCONTT, DLOGRD, NLOGRD, DLOGRDCOMPM, "
                               "DBAIRR, CCEP, NMUNCPDISTRFORNC, DMUNCPDISTRFORNC, NDDD, NTELFN, "
@@ -218,11 +238,9 @@ void frmVurezDistr::updateRecord(db::Database& db) {
     const AddressValues v = block->values();
     db::Params params = addressParams();
     // A home-state municipality is named by its number alone.
-    params.push_back(v.uf == QStringLiteral("SP") ? db::Param() : db::Param(v.nomeMunicipio));
-    params.push_back(v.ddd.toLongLong());
-    params.push_back(v.telefone.toLongLong());
-    params.push_back(numberOrNull(v.fax));
-    params.push_back(textOrNull(v.email));
+    for (const db::Param& p :
+         contactParams(v.uf == QStringLiteral("SP") ? db::Param() : db::Param(v.nomeMunicipio)))
+        params.push_back(p);
     params.push_back(s.NMUNCPAtual);
     params.push_back(s.NSEQNCAtual);
     params.push_back(db::Param::fromVariant(chave.value(0)));

@@ -57,6 +57,8 @@ private:
     bool hasOtherDistributor();
     void selectTipo(bool distribuidora);
     db::Params addressParams() const;
+    // The municipality's name (`typedName` when typed), DDD, telephone, fax and e-mail.
+    db::Params contactParams(const db::Param& typedName) const;
 
     QString TipoDistrForn = QStringLiteral("D");
 };

@@ -5,6 +5,7 @@
 #include "common/SharedState.h"
 #include "common/ui/FieldWidgets.h"
 #include "forms/ColumnLimits.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Controls.h"
@@ -57,10 +58,6 @@ void textRules(QLineEdit* box, bool upper) {
 }
 
 const QString kDddWrong = QStringLiteral("Preenchimento Incorreto do DDD.");
-
-QString dddText(const db::Field& value) {
-    return value.isNull() ? QString() : formatDDD(value.toString());
-}
 
 } // namespace
 
@@ -307,14 +304,12 @@ void frmVurezRespnContt::Carregar_Responsavel() {
     responsibleStored_ = !row.isEmpty();
     if (row.isEmpty())
         return; // the fields stay as they are
-    auto field = [&](const char* column) {
-        return row.field(QString::fromLatin1(column)).toString();
-    };
-    txtDRESPN->setText(field("DRESPN"));
-    txtNRG->setText(field("NRG"));
-    txtDRGORGAO->setText(field("DRGORGAO"));
-    txtIUF->setText(field("IUF"));
-    txtCCPF->setText(field("CCPF"));
+    auto field = [&](const char* column) { return row.field(QString::fromLatin1(column)); };
+    showText(txtDRESPN, field("DRESPN"));
+    showNumber(txtNRG, field("NRG"));
+    showText(txtDRGORGAO, field("DRGORGAO"));
+    showText(txtIUF, field("IUF"));
+    showNumber(txtCCPF, field("CCPF"));
     block->showStored(row, QStringLiteral("NMUNCPRESPN"), QStringLiteral("DMUNCPRESPN"));
 }
 
@@ -390,24 +385,32 @@ void frmVurezRespnContt::updateResponsible(db::Database& db) {
     QString orgao = txtDRGORGAO->text();
     while (orgao.startsWith(QLatin1Char(' ')))
         orgao.remove(0, 1);
-    db.execute(QStringLiteral("UPDATE TB_POSTORESPN SET AINFRM = ?, DRESPN = ?, NRG = ?, "
-                              "DRGORGAO = ?, IUF = ?, CCPF = ?, DLOGRD = ?, NLOGRD = ?, "
-                              "DLOGRDCOMPM = ?, DBAIRR = ?, CCEP = ?, NMUNCPRESPN = ?, "
-                              "DMUNCPRESPN = ?, NDDD = ?, NTELFN = ?, NFAX = ?, DEMAIL = ? "
-                              "WHERE NMUNCP = ? AND NSEQNC = ?"),
-               {s.AINFRMAtual, txtDRESPN->text(), numberOrNull(txtNRG->text()), textOrNull(orgao),
-                textOrNull(txtIUF->text()), numberOrNull(txtCCPF->text()), v.logradouro,
-                numberOrNull(v.numero), textOrNull(v.complemento), textOrNull(v.bairro),
-                numberOrNull(v.cep), numberOrNull(v.municipio), v.nomeMunicipio,
-                numberOrNull(v.ddd), numberOrNull(v.telefone), numberOrNull(v.fax),
-                textOrNull(v.email), s.NMUNCPAtual, s.NSEQNCAtual});
+    db.execute(
+        QStringLiteral("UPDATE TB_POSTORESPN SET AINFRM = ?, DRESPN = ?, NRG = ?, "
+                       "DRGORGAO = ?, IUF = ?, CCPF = ?, DLOGRD = ?, NLOGRD = ?, "
+                       "DLOGRDCOMPM = ?, DBAIRR = ?, CCEP = ?, NMUNCPRESPN = ?, "
+                       "DMUNCPRESPN = ?, NDDD = ?, NTELFN = ?, NFAX = ?, DEMAIL = ? "
+                       "WHERE NMUNCP = ? AND NSEQNC = ?"),
+        {s.AINFRMAtual, kept(txtDRESPN, txtDRESPN->text()),
+         kept(txtNRG, numberOrNull(txtNRG->text())), kept(txtDRGORGAO, textOrNull(orgao)),
+         kept(txtIUF, textOrNull(txtIUF->text())), kept(txtCCPF, numberOrNull(txtCCPF->text())),
+         kept(block->txtDLOGRD, v.logradouro), kept(block->txtNLOGRD, numberOrNull(v.numero)),
+         kept(block->txtDLOGRDCOMPM, textOrNull(v.complemento)),
+         kept(block->txtDBAIRR, textOrNull(v.bairro)), kept(block->txtCCEP, numberOrNull(v.cep)),
+         kept(block->txtnMuncp, numberOrNull(v.municipio)), kept(block->cmbNMUNCP, v.nomeMunicipio),
+         kept(block->txtNDDD, numberOrNull(v.ddd)),
+         kept(block->txtNTELFN, numberOrNull(v.telefone)),
+         kept(block->txtNFAX, numberOrNull(v.fax)), kept(block->txtDEMAIL, textOrNull(v.email)),
+         s.NMUNCPAtual, s.NSEQNCAtual});
 }
 
 void frmVurezRespnContt::Limpar_Responsavel() {
     // Only this section's fields: the contacts keep what they show.
     responsibleStored_ = false;
-    for (QLineEdit* box : {txtDRESPN, txtNRG, txtDRGORGAO, txtIUF, txtCCPF})
+    for (QLineEdit* box : {txtDRESPN, txtNRG, txtDRGORGAO, txtIUF, txtCCPF}) {
         box->clear();
+        forgetShown(box);
+    }
     block->clear();
 }
 
@@ -422,22 +425,22 @@ void frmVurezRespnContt::Carregar_Contato() {
     if (row.isEmpty())
         return; // the fields stay as they are
     auto field = [&](const char* column) { return row.field(QString::fromLatin1(column)); };
-    txtDNOMEROTNR->setText(field("DNOMEROTNR").toString());
-    txtDCARGOROTNR->setText(field("DCARGOROTNR").toString());
-    txtNDDDROTNR->setText(dddText(field("NDDDROTNR")));
-    showTelefone(txtNTELFNROTNR, field("NTELFNROTNR").toString());
-    showTelefone(txtNFAXcontt, field("NFAX").toString());
-    txtDEMAILROTNR->setText(field("DEMAILROTNR").toString());
-    txtDNOMEEMERG->setText(field("DNOMEEMERG").toString());
-    txtDCARGOEMERG->setText(field("DCARGOEMERG").toString());
-    txtNDDDEMERG->setText(dddText(field("NDDDEMERG")));
-    showTelefone(txtNTELFNEMERG, field("NTELFNEMERG").toString());
-    showTelefone(txtNFAXEMERG, field("NFAXEMERG").toString());
-    txtDEMAILEMERG->setText(field("DEMAILEMERG").toString());
-    showTelefone(txtNCELLREMERG, field("NCELLREMERG").toString());
-    showTelefone(txtNPAGEREMERG, field("NPAGEREMERG").toString());
-    txtNDDDACINM->setText(dddText(field("NDDDACINM")));
-    showTelefone(txtNTELFNACINM, field("NTELFNACINM").toString());
+    showText(txtDNOMEROTNR, field("DNOMEROTNR"));
+    showText(txtDCARGOROTNR, field("DCARGOROTNR"));
+    showDDD(txtNDDDROTNR, field("NDDDROTNR"));
+    showDigits(txtNTELFNROTNR, field("NTELFNROTNR"), DigitsFrom::Last);
+    showDigits(txtNFAXcontt, field("NFAX"), DigitsFrom::Last);
+    showText(txtDEMAILROTNR, field("DEMAILROTNR"));
+    showText(txtDNOMEEMERG, field("DNOMEEMERG"));
+    showText(txtDCARGOEMERG, field("DCARGOEMERG"));
+    showDDD(txtNDDDEMERG, field("NDDDEMERG"));
+    showDigits(txtNTELFNEMERG, field("NTELFNEMERG"), DigitsFrom::Last);
+    showDigits(txtNFAXEMERG, field("NFAXEMERG"), DigitsFrom::Last);
+    showText(txtDEMAILEMERG, field("DEMAILEMERG"));
+    showDigits(txtNCELLREMERG, field("NCELLREMERG"), DigitsFrom::Last);
+    showDigits(txtNPAGEREMERG, field("NPAGEREMERG"), DigitsFrom::Last);
+    showDDD(txtNDDDACINM, field("NDDDACINM"));
+    showDigits(txtNTELFNACINM, field("NTELFNACINM"), DigitsFrom::Last);
 }
 
 bool frmVurezRespnContt::Consistir_Contato() {
@@ -486,26 +489,36 @@ bool frmVurezRespnContt::Consistir_Contato() {
 
 void frmVurezRespnContt::writeContacts(db::Database& db, bool insert) {
     const auto& s = common::state();
+    auto text = [](const QLineEdit* box) { return kept(box, box->text()); };
+    auto optionalText = [](const QLineEdit* box) { return kept(box, textOrNull(box->text())); };
+    auto number = [](const QLineEdit* box) { return kept(box, numberOrNull(box->text())); };
+    auto digits = [](const ui::MaskEdBox* box) { return kept(box, numberOrNull(box->ClipText())); };
     db::Params values{
         s.AINFRMAtual,
-        txtDNOMEROTNR->text(),
-        txtDCARGOROTNR->text(),
-        numberOrNull(txtNDDDROTNR->text()),
-        numberOrNull(txtNTELFNROTNR->ClipText()),
-        numberOrNull(txtNFAXcontt->ClipText()),
-        textOrNull(txtDEMAILROTNR->text()),
-        db::Param(), // the routine contact's cell phone has no field
-        txtDNOMEEMERG->text(),
-        txtDCARGOEMERG->text(),
-        numberOrNull(txtNDDDEMERG->text()),
-        numberOrNull(txtNTELFNEMERG->ClipText()),
-        numberOrNull(txtNFAXEMERG->ClipText()),
-        textOrNull(txtDEMAILEMERG->text()),
-        numberOrNull(txtNCELLREMERG->ClipText()),
-        numberOrNull(txtNPAGEREMERG->ClipText()),
-        numberOrNull(txtNDDDACINM->text()),
-        numberOrNull(txtNTELFNACINM->ClipText()),
+        text(txtDNOMEROTNR),
+        text(txtDCARGOROTNR),
+        number(txtNDDDROTNR),
+        digits(txtNTELFNROTNR),
+        digits(txtNFAXcontt),
+        optionalText(txtDEMAILROTNR),
     };
+    // The routine contact's cell phone has no field: a new row has none, an altered one keeps
+    // what it has.
+    if (insert)
+        values.push_back(db::Param());
+    for (const db::Param& value : {
+             text(txtDNOMEEMERG),
+             text(txtDCARGOEMERG),
+             number(txtNDDDEMERG),
+             digits(txtNTELFNEMERG),
+             digits(txtNFAXEMERG),
+             optionalText(txtDEMAILEMERG),
+             digits(txtNCELLREMERG),
+             digits(txtNPAGEREMERG),
+             number(txtNDDDACINM),
+             digits(txtNTELFNACINM),
+         })
+        values.push_back(value);
     values.push_back(s.NMUNCPAtual);
     values.push_back(s.NSEQNCAtual);
     if (insert) {
@@ -519,7 +532,7 @@ void frmVurezRespnContt::writeContacts(db::Database& db, bool insert) {
     } else {
         db.execute(QStringLiteral("UPDATE TB_POSTOCONTT SET AINFRM = ?, DNOMEROTNR = ?, "
                                   "DCARGOROTNR = ?, NDDDROTNR = ?, NTELFNROTNR = ?, NFAX = ?, "
-                                  "DEMAILROTNR = ?, NCELLRROTNR = ?, DNOMEEMERG = ?, "
+                                  "DEMAILROTNR = ?, DNOMEEMERG = ?, "
                                   "DCARGOEMERG = ?, NDDDEMERG = ?, NTELFNEMERG = ?, NFAXEMERG = ?, "
                                   "DEMAILEMERG = ?, NCELLREMERG = ?, NPAGEREMERG = ?, "
                                   "NDDDACINM = ?, NTELFNACINM = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
@@ -537,6 +550,14 @@ void frmVurezRespnContt::Limpar_Contato() {
          {txtDNOMEROTNR, txtDCARGOROTNR, txtNDDDROTNR, txtDEMAILROTNR, txtDNOMEEMERG,
           txtDCARGOEMERG, txtNDDDEMERG, txtDEMAILEMERG, txtNDDDACINM})
         box->clear();
+    for (QLineEdit* box :
+         {static_cast<QLineEdit*>(txtNTELFNROTNR), static_cast<QLineEdit*>(txtNFAXcontt),
+          static_cast<QLineEdit*>(txtNTELFNEMERG), static_cast<QLineEdit*>(txtNFAXEMERG),
+          static_cast<QLineEdit*>(txtNCELLREMERG), static_cast<QLineEdit*>(txtNPAGEREMERG),
+          static_cast<QLineEdit*>(txtNTELFNACINM), txtDNOMEROTNR, txtDCARGOROTNR, txtNDDDROTNR,
+          txtDEMAILROTNR, txtDNOMEEMERG, txtDCARGOEMERG, txtNDDDEMERG, txtDEMAILEMERG,
+          txtNDDDACINM})
+        forgetShown(box);
 }
 
 } // namespace veq::forms::station

@@ -1,9 +1,11 @@
 #include "forms/station/frmVurezUSOOCUPCSOLO.h"
 
 #include "common/SharedState.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/Twips.h"
 
 #include <QGridLayout>
@@ -102,7 +104,8 @@ void frmVurezUSOOCUPCSOLO::createBody() {
         int needed = grid->horizontalSpacing() * (columns - 1);
         for (int column = 0; column < columns; ++column) {
             int widest = 0;
-            for (int code = column * rows + 1; code <= std::min(kItems, (column + 1) * rows); ++code)
+            for (int code = column * rows + 1; code <= std::min(kItems, (column + 1) * rows);
+                 ++code)
                 widest = std::max(widest, Check[code]->sizeHint().width());
             needed += widest;
         }
@@ -126,20 +129,26 @@ QWidget* frmVurezUSOOCUPCSOLO::firstField() const {
 void frmVurezUSOOCUPCSOLO::Carregar_UsoSolo() {
     const auto& s = common::state();
     const db::Recordset rows = dbVurez().query(
-        QStringLiteral("SELECT NUSOOCUPCSOLO FROM TB_POSTOUSOOCUPCSOLO WHERE NMUNCP = ? AND "
-                       "NSEQNC = ? ORDER BY NUSOOCUPCSOLO"),
+        QStringLiteral("SELECT NUSOOCUPCSOLO, AINFRM FROM TB_POSTOUSOOCUPCSOLO WHERE NMUNCP = ? "
+                       "AND NSEQNC = ? ORDER BY NUSOOCUPCSOLO"),
         {s.NMUNCPAtual, s.NSEQNCAtual});
     hasRows_ = !rows.isEmpty();
+    ui::forgetStoredIn(this);
     for (int r = 0; r < rows.recordCount(); ++r) {
         const int code = rows.at(r, 0).toInt();
-        if (code >= 1 && code <= kItems) // a code without a box is passed over
-            Check[code]->setValue(1);
+        // A code without a box is passed over here, and kept by the save.
+        if (code < 1 || code > kItems)
+            continue;
+        Check[code]->setValue(1);
+        // The row stays as it is while its box stays ticked.
+        holdShown(Check[code], rows.at(r, 1));
     }
 }
 
 void frmVurezUSOOCUPCSOLO::clearRecord() {
     for (int code = 1; code <= kItems; ++code)
         Check[code]->setValue(0);
+    ui::forgetStoredIn(this);
 }
 
 bool frmVurezUSOOCUPCSOLO::validateRecord() {
@@ -159,13 +168,18 @@ bool frmVurezUSOOCUPCSOLO::validateRecord() {
 void frmVurezUSOOCUPCSOLO::writeRecord(db::Database& db, Operation op) {
     Q_UNUSED(op);
     const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTOUSOOCUPCSOLO WHERE NMUNCP = ? AND NSEQNC = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual});
-    for (int code = 1; code <= kItems; ++code)
+    // Only the boxes the operator changed change their rows.
+    for (int code = 1; code <= kItems; ++code) {
+        if (ui::showsStored(Check[code]))
+            continue;
+        db.execute(QStringLiteral("DELETE FROM TB_POSTOUSOOCUPCSOLO WHERE NMUNCP = ? AND "
+                                  "NSEQNC = ? AND NUSOOCUPCSOLO = ?"),
+                   {s.NMUNCPAtual, s.NSEQNCAtual, code});
         if (Check[code]->value() != 0)
             db.execute(QStringLiteral("INSERT INTO TB_POSTOUSOOCUPCSOLO (NMUNCP, NSEQNC, AINFRM, "
                                       "NUSOOCUPCSOLO) VALUES (?, ?, ?, ?)"),
                        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, code});
+    }
 }
 
 QString frmVurezUSOOCUPCSOLO::successText(Operation op) const {

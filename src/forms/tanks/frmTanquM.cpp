@@ -8,6 +8,7 @@
 #include "forms/ColumnLimits.h"
 #include "forms/EquipmentFields.h"
 #include "forms/OwnerFrame.h"
+#include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/tanks/frmTanqu.h"
 #include "platform/db/Database.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
 
@@ -39,6 +41,10 @@ QLineEdit* numberBox(QWidget* parent, QStringView table, QStringView column) {
     holdColumn(box, table, column);
     return box;
 }
+
+// The aboveground tank's materials: "Outros" opens the description box.
+constexpr int kSteel = 10;
+constexpr int kOtherMaterial = 9;
 
 const QString kCompartmentTaken = QStringLiteral("Número do Compartimento já cadastrado");
 
@@ -128,8 +134,8 @@ void frmTanquM::createTankFrame() {
     ui::setGeometryTwips(cmbIPROPR, 7380, 900, 1800, 315);
 
     if (kind_.aereo) {
-        cmbNMATRL->addItem(QStringLiteral("Aço"), 10);
-        cmbNMATRL->addItem(QStringLiteral("Outros"), 9);
+        cmbNMATRL->addItem(QStringLiteral("Aço"), kSteel);
+        cmbNMATRL->addItem(QStringLiteral("Outros"), kOtherMaterial);
         cmbNMATRL->setCurrentIndex(-1);
         label(fraTanque, QStringLiteral("Tipo"), 120, 1290, 500);
         cmbIPOSCA = codedList(fraTanque, posicaoWords());
@@ -141,6 +147,7 @@ void frmTanquM::createTankFrame() {
         picDMATRLOUTRO = new QWidget(fraTanque);
         ui::setGeometryTwips(picDMATRLOUTRO, 7540, 1290, 2200, 285);
         txtDMATRLOUTRO = new QLineEdit(picDMATRLOUTRO);
+        holdColumn(txtDMATRLOUTRO, u"TB_POSTOTANQU", u"DMATRLOUTRO");
         ui::setGeometryTwips(txtDMATRLOUTRO, 0, 0, 2200, 285);
         picDMATRLOUTRO->setEnabled(false);
     }
@@ -337,30 +344,38 @@ void frmTanquM::showTank(int ntanqu, bool ownerEnabled) {
     if (row.isEmpty())
         return;
     auto field = [&](const char* name) { return row.field(QString::fromLatin1(name)); };
+    // Each column shown is held: a save writes it back as stored while its field is untouched.
     txtNTANQU->setText(field("NTANQU").toString());
-    txtNIDENT->setText(field("NIDENT").toString());
-    mskAINSTL->setText(field("AINSTL").toDate().toString(kDateFormat));
+    showText(txtNIDENT, field("NIDENT"));
+    showDate(mskAINSTL, field("AINSTL"));
     selectByData(cmbNMATRL, field("NMATRL").value());
-    txtQCOMPRT->setText(field("QCOMPRT").toString());
+    holdShown(cmbNMATRL, field("NMATRL"));
+    showNumber(txtQCOMPRT, field("QCOMPRT"));
     selectCode(cmbISITCA, field("ISITCA").toString() == QLatin1String("A") ? QStringLiteral("A")
                                                                            : QStringLiteral("D"));
+    holdShown(cmbISITCA, field("ISITCA"));
     const QDate report = field("ATESTEESTNQ").toDate();
     if (report.isValid()) {
-        mskATESTEESTNQ->setText(report.toString(kDateFormat));
         selectCode(cmbitesteestnq, QStringLiteral("R"));
         mskATESTEESTNQ->setEnabled(true);
     } else {
         selectCode(cmbitesteestnq, field("ITESTEESTNQ").toString() == QLatin1String("NR")
                                        ? QStringLiteral("NR")
                                        : QStringLiteral("ND"));
-        mskATESTEESTNQ->setText(QString());
         mskATESTEESTNQ->setEnabled(false);
     }
+    showDate(mskATESTEESTNQ, field("ATESTEESTNQ"));
+    holdShown(cmbitesteestnq, field("ITESTEESTNQ"));
     if (kind_.aereo) {
         selectCode(cmbIPOSCA, field("IPOSCA").toString());
+        holdShown(cmbIPOSCA, field("IPOSCA"));
         selectByData(cmbNBASE, field("NBASE").value());
-        if (field("NMATRL").toInt() == 9)
-            txtDMATRLOUTRO->setText(field("DMATRLOUTRO").toString());
+        holdShown(cmbNBASE, field("NBASE"));
+        // The description belongs to "Outros"; another material's stays as stored, unseen.
+        if (field("NMATRL").toInt() == kOtherMaterial)
+            showText(txtDMATRLOUTRO, field("DMATRLOUTRO"));
+        else
+            holdShown(txtDMATRLOUTRO, field("DMATRLOUTRO"));
     }
     const QString owner = field("IPROPR").toString();
     if (owner == QLatin1String("O")) {
@@ -371,6 +386,7 @@ void frmTanquM::showTank(int ntanqu, bool ownerEnabled) {
     } else {
         selectCode(cmbIPROPR, owner);
     }
+    holdShown(cmbIPROPR, field("IPROPR"));
 }
 
 void frmTanquM::showCompartment(int ntanqu, int ncompr) {
@@ -384,13 +400,19 @@ void frmTanquM::showCompartment(int ntanqu, int ncompr) {
     auto field = [&](const char* name) { return row.field(QString::fromLatin1(name)); };
     txtNCOMPR->setText(field("NCOMPR").toString());
     selectByData(cmbNBOCACARRG, field("NBOCACARRG").value());
-    txtQCAPCD->setText(field("QCAPCD").toString());
+    holdShown(cmbNBOCACARRG, field("NBOCACARRG"));
+    showNumber(txtQCAPCD, field("QCAPCD"));
     selectByData(cmbNCOMBS, field("NCOMBS").value());
-    txtQRESPRALTRA->setText(field("QRESPRALTRA").toString());
-    txtQRESPRDISTCRECPT->setText(field("QRESPRDISTCRECPT").toString());
+    holdShown(cmbNCOMBS, field("NCOMBS"));
+    showNumber(txtQRESPRALTRA, field("QRESPRALTRA"));
+    showNumber(txtQRESPRDISTCRECPT, field("QRESPRDISTCRECPT"));
 }
 
 void frmTanquM::clearCompartment() {
+    for (QWidget* field : {static_cast<QWidget*>(txtQCAPCD), static_cast<QWidget*>(cmbNBOCACARRG),
+                           static_cast<QWidget*>(cmbNCOMBS), static_cast<QWidget*>(txtQRESPRALTRA),
+                           static_cast<QWidget*>(txtQRESPRDISTCRECPT)})
+        forgetShown(field);
     for (QLineEdit* box : {txtNCOMPR, txtQCAPCD, txtQRESPRALTRA, txtQRESPRDISTCRECPT})
         box->clear();
     cmbNBOCACARRG->setCurrentIndex(-1);
@@ -420,7 +442,7 @@ void frmTanquM::cmbIPROPR_Change() {
 void frmTanquM::cmbNMATRL_Change() {
     if (!txtDMATRLOUTRO)
         return;
-    const bool outros = cmbNMATRL->currentText() == QLatin1String("Outros");
+    const bool outros = otherMaterialChosen();
     // The description belongs to "Outros" only: it goes with the choice that closes it.
     if (!outros)
         txtDMATRLOUTRO->clear();
@@ -434,14 +456,21 @@ QDate frmTanquM::reportDate() const {
     return dateOf(mskATESTEESTNQ);
 }
 
+bool frmTanquM::otherMaterialChosen() const {
+    return kind_.aereo && cmbNMATRL->currentIndex() >= 0 &&
+           cmbNMATRL->currentData().toInt() == kOtherMaterial;
+}
+
 db::Param frmTanquM::otherMaterial() const {
-    if (!txtDMATRLOUTRO || cmbNMATRL->currentText() != QLatin1String("Outros"))
+    if (!txtDMATRLOUTRO)
         return db::Param();
-    return db::Param::textOrNull(txtDMATRLOUTRO->text());
+    return kept(txtDMATRLOUTRO, otherMaterialChosen()
+                                    ? db::Param::textOrNull(txtDMATRLOUTRO->text())
+                                    : db::Param());
 }
 
 void frmTanquM::cmbNMATRL_LostFocus() {
-    if (cmbNMATRL->currentText() == QLatin1String("Outros"))
+    if (otherMaterialChosen())
         focusField(txtDMATRLOUTRO);
 }
 
@@ -513,10 +542,7 @@ bool frmTanquM::Consistir_Tanque() {
     checks.push_back({[&] { return cmbNMATRL->currentText().isEmpty(); },
                       QStringLiteral("Preenchimento Obrigatório do Tipo de Material"), cmbNMATRL});
     if (kind_.aereo) {
-        checks.push_back({[&] {
-                              return cmbNMATRL->currentText() == QLatin1String("Outros") &&
-                                     txtDMATRLOUTRO->text().isEmpty();
-                          },
+        checks.push_back({[&] { return otherMaterialChosen() && txtDMATRLOUTRO->text().isEmpty(); },
                           QStringLiteral("Preenchimento Obrigatório do Campo Material - Outros."),
                           txtDMATRLOUTRO});
         checks.push_back({[&] { return cmbNBASE->currentText().isEmpty(); },
@@ -625,15 +651,19 @@ QVariantList frmTanquM::insertRecord(db::Database& db) {
 
 void frmTanquM::updateRecord(db::Database& db) {
     const auto& s = common::state();
-    db::Params values{
-        txtNIDENT->text(),          dateOf(mskAINSTL),    cmbNMATRL->currentData().toInt(),
-        txtQCOMPRT->text().toInt(), reportDate(),         chosenCode(cmbitesteestnq),
-        chosenCode(cmbIPROPR),      chosenCode(cmbISITCA)};
+    db::Params values{kept(txtNIDENT, txtNIDENT->text()),
+                      kept(mskAINSTL, dateOf(mskAINSTL)),
+                      kept(cmbNMATRL, cmbNMATRL->currentData().toInt()),
+                      kept(txtQCOMPRT, txtQCOMPRT->text().toInt()),
+                      kept(mskATESTEESTNQ, reportDate()),
+                      kept(cmbitesteestnq, chosenCode(cmbitesteestnq)),
+                      kept(cmbIPROPR, chosenCode(cmbIPROPR)),
+                      kept(cmbISITCA, chosenCode(cmbISITCA))};
     QString extra;
     if (kind_.aereo) {
         extra = QStringLiteral(", IPOSCA = ?, NBASE = ?, DMATRLOUTRO = ?");
-        values.emplace_back(chosenCode(cmbIPOSCA));
-        values.emplace_back(cmbNBASE->currentData().toInt());
+        values.push_back(kept(cmbIPOSCA, chosenCode(cmbIPOSCA)));
+        values.push_back(kept(cmbNBASE, cmbNBASE->currentData().toInt()));
         values.push_back(otherMaterial());
     }
     for (const db::Param& key :
@@ -683,7 +713,8 @@ common::OwnMessages frmTanquM::ownMessages() const {
 void frmTanquM::saveTank(bool inserting) {
     if (!inserting)
         compartmentsRaised = false;
-    if (!Consistir_Tanque())
+    // A value a field cannot show whole is refused with its own words before the form's checks.
+    if (!ui::refuseUnsavableFields(this) || !Consistir_Tanque())
         return;
     const bool owner = !fraProp->isHidden();
     if (owner && !Consistir_Proprietario())
@@ -771,17 +802,19 @@ void frmTanquM::Incluir_Compartimento() {
 void frmTanquM::Alterar_Compartimento() {
     // The leave checks again, as for the tank: a field may never have been left for a control
     // that checks, and a held value beyond its rule is never saved.
-    if (!Consistir_Compartimento() || !ui::recheckFields(this))
+    if (!ui::refuseUnsavableFields(this) || !Consistir_Compartimento() || !ui::recheckFields(this))
         return;
     const auto& s = common::state();
     if (!saveCompartment(
             QStringLiteral("UPDATE TB_POSTOTANQUCOMPR SET NBOCACARRG = ?, QCAPCD = ?, NCOMBS = ?, "
                            "QRESPRALTRA = ?, QRESPRDISTCRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? "
                            "AND ITANQU = ? AND NTANQU = ? AND NCOMPR = ?"),
-            {cmbNBOCACARRG->currentData().toInt(), txtQCAPCD->text().toInt(),
-             cmbNCOMBS->currentData().toInt(), txtQRESPRALTRA->text().toInt(),
-             txtQRESPRDISTCRECPT->text().toInt(), s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
-             txtNTANQU->text().toInt(), txtNCOMPR->text().toInt()},
+            {kept(cmbNBOCACARRG, cmbNBOCACARRG->currentData().toInt()),
+             kept(txtQCAPCD, txtQCAPCD->text().toInt()),
+             kept(cmbNCOMBS, cmbNCOMBS->currentData().toInt()),
+             kept(txtQRESPRALTRA, txtQRESPRALTRA->text().toInt()),
+             kept(txtQRESPRDISTCRECPT, txtQRESPRDISTCRECPT->text().toInt()), s.NMUNCPAtual,
+             s.NSEQNCAtual, kind_.itanqu, txtNTANQU->text().toInt(), txtNCOMPR->text().toInt()},
             ownMessages(), captionScreens(kind_.step)))
         return;
     ui::MsgBox(alteredText(), ui::OkOnly + ui::Information, kVEQ);

@@ -134,6 +134,8 @@ private:
     void cmbNMATRL_Change();
     QDate reportDate() const;
     db::Param otherMaterial() const;
+    // Whether the aboveground material chosen is "Outros", by its code.
+    bool otherMaterialChosen() const;
     void cmbNMATRL_LostFocus();
 
     const TankKind& kind_;

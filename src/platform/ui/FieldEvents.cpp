@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/TextRules.h"
 #include "platform/ui/ValueRules.h"
 
@@ -703,6 +704,9 @@ bool leaveFocusedFieldFor(QWidget* to) {
 }
 
 bool recheckFields(QWidget* form) {
+    // A value a field cannot show whole, or one beyond its rule, is never saved as it is.
+    if (!refuseUnsavableFields(form))
+        return false;
     QList<QLineEdit*> boxes;
     for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
         if (auto* box = qobject_cast<QLineEdit*>(w); box && form->isAncestorOf(box))
@@ -711,15 +715,6 @@ bool recheckFields(QWidget* form) {
     for (QLineEdit* box : boxes) {
         if (!box->isEnabled() || !box->isVisible())
             continue;
-        // A stored value beyond the field's rule is never saved as it is (nor as 0).
-        if (const QString refusal = heldValueRefusal(box); !refusal.isEmpty()) {
-            MsgBox(refusal + QStringLiteral("\r\nO valor \"%1\" precisa de correção antes de "
-                                            "gravar.")
-                                 .arg(box->text()),
-                   OkOnly + Critical, QStringLiteral("VEQ"));
-            box->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
         if (FieldHooks* hooks = FieldHooks::existing(box); hooks && !hooks->recheck())
             return false;
     }

@@ -37,9 +37,9 @@ const char* const kToolTipBefore = "veqToolTipBefore";
 const int kNoLimit = 32767;
 const char* const kLeaveCheck = "veqNumberLeaveCheck";
 
-// A value the program put in that the field's rule refuses stays shown whole, marked: a pale
-// red ground, and the words why when the pointer rests on it.
-void markNeedsCorrection(QLineEdit* field, const QString& refusal) {
+} // namespace
+
+void markNeedsCorrection(QWidget* field, const QString& refusal) {
     if (!field->property(kNeedsCorrection).toBool()) {
         field->setProperty(kToolTipBefore, field->toolTip());
         field->setProperty(kNeedsCorrection, true);
@@ -50,13 +50,15 @@ void markNeedsCorrection(QLineEdit* field, const QString& refusal) {
     field->setToolTip(refusal);
 }
 
-void unmarkNeedsCorrection(QLineEdit* field) {
+void unmarkNeedsCorrection(QWidget* field) {
     if (!field->property(kNeedsCorrection).toBool())
         return;
     field->setProperty(kNeedsCorrection, false);
     field->setPalette(QPalette());
     field->setToolTip(field->property(kToolTipBefore).toString());
 }
+
+namespace {
 
 // The verdict on a whole text: empty when it is taken, else why not.
 struct NumberShape {
@@ -513,31 +515,44 @@ QString tooManyDigitsMessage(int digits, bool beforeDecimalMark) {
         .arg(beforeDecimalMark ? QStringLiteral(" antes da vírgula") : QString());
 }
 
+namespace {
+
+// A number mark as the words name it: "O ponto" / "do ponto", "A vírgula" / "da vírgula".
+QString markName(QChar mark, bool capital) {
+    if (mark == QLatin1Char('.'))
+        return capital ? QStringLiteral("O ponto") : QStringLiteral("do ponto");
+    if (mark == QLatin1Char(','))
+        return capital ? QStringLiteral("A vírgula") : QStringLiteral("da vírgula");
+    if (mark == QLatin1Char(' '))
+        return capital ? QStringLiteral("O espaço") : QStringLiteral("do espaço");
+    return (capital ? QStringLiteral("O sinal \"%1\"") : QStringLiteral("do sinal \"%1\""))
+        .arg(mark);
+}
+
+} // namespace
+
 QString tooManyDecimalsMessage(int decimals) {
-    if (decimals == 2)
-        return QStringLiteral("Digitar apenas 2 casas decimais. Não use separador de milhar: o "
-                              "ponto e a vírgula marcam o início das casas decimais.");
-    return QStringLiteral("Digitar apenas %1 casa%2 decimal%3.")
-        .arg(decimals)
-        .arg(decimals == 1 ? QString() : QStringLiteral("s"))
-        .arg(decimals == 1 ? QString() : QStringLiteral("is"));
+    // Said to the operator who typed a decimal too many, often a thousands separator taken for
+    // the decimal mark: the words say which mark is which, with an example of each.
+    const win::NumberMarks marks = win::NumberMarks::regional();
+    const QString example =
+        QStringLiteral("12") + marks.decimal + QStringLiteral("3456789").left(decimals);
+    return QStringLiteral("Digite no máximo %1 casa%2 decima%3, depois %4 (exemplo: %5). ")
+               .arg(decimals)
+               .arg(decimals == 1 ? QString() : QStringLiteral("s"))
+               .arg(decimals == 1 ? QStringLiteral("l") : QStringLiteral("is"))
+               .arg(markName(marks.decimal, false), example) +
+           markName(marks.thousand, true) + QStringLiteral(" separa os milhares: 12") +
+           marks.thousand + QStringLiteral("345 é doze mil trezentos e quarenta e cinco.");
 }
 
 QString misplacedThousandsMessage() {
     const win::NumberMarks marks = win::NumberMarks::regional();
-    const auto name = [](QChar mark, bool capital) {
-        if (mark == QLatin1Char('.'))
-            return capital ? QStringLiteral("O ponto") : QStringLiteral("do ponto");
-        if (mark == QLatin1Char(','))
-            return capital ? QStringLiteral("A vírgula") : QStringLiteral("da vírgula");
-        return (capital ? QStringLiteral("O sinal \"%1\"") : QStringLiteral("do sinal \"%1\""))
-            .arg(mark);
-    };
-    return name(marks.thousand, true) +
+    return markName(marks.thousand, true) +
            QStringLiteral(" separa os milhares e só vale entre grupos de três algarismos, como "
                           "em 4") +
            marks.thousand + QStringLiteral("500. As casas decimais vêm depois ") +
-           name(marks.decimal, false) + QStringLiteral(". O número não foi aceito.");
+           markName(marks.decimal, false) + QStringLiteral(". O número não foi aceito.");
 }
 
 void holdDigits(QLineEdit* field, int digits) {

@@ -76,6 +76,12 @@ QString tooLongMessage(int characters);
 // marked as needing correction; the words say why ("" when it is within the rule).
 QString heldValueRefusal(const QLineEdit* field);
 
+// A value the program put in that the field's rule refuses stays shown whole, marked: a pale
+// red ground, and the words why when the pointer rests on it; unmarking gives the field back its
+// colours and tooltip.
+void markNeedsCorrection(QWidget* field, const QString& refusal);
+void unmarkNeedsCorrection(QWidget* field);
+
 // A plain text field of a limited length (its maximum length) takes a typed, pasted, dropped or
 // committed text only whole: one that would run past the limit is refused with words, the field
 // unchanged (Qt would cut it without a word). Context-menu Colar pastes as Ctrl+V does.

@@ -1,0 +1,163 @@
+#include "platform/ui/HeldValues.h"
+
+#include "platform/ui/ChangeTracker.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ValueRules.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace veq::ui {
+
+namespace {
+
+// What a field held: kept on the field as a child, so that it goes with the field.
+class HeldValue : public QObject {
+public:
+    HeldValue(QWidget* field, QVariant stored, HeldRefusal refusal)
+        : QObject(field), field_(field), stored_(std::move(stored)), shown_(trackedText(field)),
+          refusal_(std::move(refusal)) {
+        setObjectName(kName);
+        if (!refusal_)
+            return;
+        // The mark follows the field's value on every change, however it came.
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            connect(edit, &QLineEdit::textChanged, this, &HeldValue::judge);
+        else if (auto* combo = qobject_cast<QComboBox*>(field))
+            connect(combo, &QComboBox::currentTextChanged, this, &HeldValue::judge);
+        else if (auto* button = qobject_cast<QAbstractButton*>(field))
+            connect(button, &QAbstractButton::toggled, this, &HeldValue::judge);
+        judge();
+    }
+
+    static HeldValue* of(const QWidget* field) {
+        return field ? dynamic_cast<HeldValue*>(
+                           field->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly))
+                     : nullptr;
+    }
+
+    static inline const QString kName = QStringLiteral("veqHeldValue");
+
+    bool shown() const { return trackedText(field_) == shown_; }
+    const QVariant& stored() const { return stored_; }
+    QString refusal() const { return refusal_ ? refusal_() : QString(); }
+    // Forgets the value, and the mark its refusal put on.
+    void forget() {
+        if (refusal_)
+            unmarkNeedsCorrection(field_);
+        delete this;
+    }
+
+private:
+    void judge() {
+        if (const QString why = refusal(); why.isEmpty())
+            unmarkNeedsCorrection(field_);
+        else
+            markNeedsCorrection(field_, why);
+    }
+
+    QWidget* field_;
+    QVariant stored_;
+    QString shown_;
+    HeldRefusal refusal_;
+};
+
+} // namespace
+
+void holdStored(QWidget* field, const QVariant& stored, HeldRefusal refusal) {
+    forgetStored(field);
+    new HeldValue(field, stored, std::move(refusal));
+}
+
+void holdStoredRefused(QWidget* field, const QVariant& stored, const QString& refusal) {
+    holdStored(field, stored,
+               [field, refusal] { return showsStored(field) ? refusal : QString(); });
+}
+
+void forgetStored(QWidget* field) {
+    if (HeldValue* held = HeldValue::of(field))
+        held->forget();
+}
+
+void forgetStoredIn(QWidget* form) {
+    const auto held = form->findChildren<QObject*>(HeldValue::kName);
+    for (QObject* value : held)
+        if (auto* heldValue = dynamic_cast<HeldValue*>(value))
+            heldValue->forget();
+}
+
+bool showsStored(const QWidget* field) {
+    const HeldValue* held = HeldValue::of(field);
+    return held && held->shown();
+}
+
+QVariant heldValue(const QWidget* field) {
+    const HeldValue* held = HeldValue::of(field);
+    return held ? held->stored() : QVariant();
+}
+
+QVariant storedValue(const QWidget* field, const QVariant& typed) {
+    return showsStored(field) ? HeldValue::of(field)->stored() : typed;
+}
+
+QString unsavableReason(const QWidget* field) {
+    if (const HeldValue* held = HeldValue::of(field))
+        if (QString why = held->refusal(); !why.isEmpty())
+            return why;
+    if (auto* box = qobject_cast<const QLineEdit*>(field))
+        return heldValueRefusal(box);
+    return {};
+}
+
+bool refuseUnsavableFields(QWidget* form) {
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        if (!form->isAncestorOf(w) || !w->isEnabled() || !w->isVisible())
+            continue;
+        // The line edit inside a drop-down list is judged as the list.
+        if (qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        const QString why = unsavableReason(w);
+        if (why.isEmpty())
+            continue;
+        const QString caption = fieldCaption(w);
+        const QString shown = trackedText(w);
+        QString message =
+            caption.isEmpty() ? QString() : QStringLiteral("Campo \"%1\": ").arg(caption);
+        message += why;
+        message +=
+            QStringLiteral("\r\nO valor \"%1\" precisa de correção antes de gravar.").arg(shown);
+        MsgBox(message, OkOnly + Critical, QStringLiteral("VEQ"));
+        w->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+QString fieldCaption(const QWidget* field) {
+    if (!field->accessibleName().isEmpty())
+        return field->accessibleName();
+    const QWidget* parent = field->parentWidget();
+    if (!parent)
+        return {};
+    // The label whose right edge is nearest before the field, on the field's row.
+    const QRect place = field->geometry();
+    const QLabel* nearest = nullptr;
+    for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        const QRect at = label->geometry();
+        if (at.right() > place.left() || at.bottom() < place.top() || at.top() > place.bottom())
+            continue;
+        if (!nearest || at.right() > nearest->geometry().right())
+            nearest = label;
+    }
+    if (!nearest)
+        return {};
+    QString caption = nearest->text().remove(QLatin1Char('&')).trimmed();
+    while (caption.endsWith(QLatin1Char(':')))
+        caption = caption.chopped(1).trimmed();
+    return caption;
+}
+
+} // namespace veq::ui

@@ -1,0 +1,72 @@
+#pragma once
+
+// Held values: a save writes what the operator changed and keeps the rest as it was stored.
+//
+// A form that shows a stored value in a field records it there, as it was read (Null included),
+// together with the text the field shows for it; the field's text is then the only sign of an
+// edit. At the save, a field that still shows that text gives the value it held, byte for byte,
+// never one re-derived from the box (a box may show a value rounded, its seconds left out, a
+// code it has no entry for, a yes/no value other than the two it knows); a field the operator
+// changed gives what was typed.
+//
+// A field that cannot show its value whole (a digit beyond its mask, a text longer than the box
+// takes, a number beyond its rule) shows it marked, as a number beyond its rule is (pale red, the
+// words why in its tooltip), and every save refuses it with words, the field given the focus,
+// until the operator corrects it.
+//
+//     // Load: show the value, then hold it.
+//     box->setText(textFor(row.field("QAREACONST")));
+//     ui::holdStored(box, row.field("QAREACONST").value());
+//     // Save: the held value when untouched, else the typed one.
+//     ui::storedValue(box, typedValue(box->text()));
+//     // A value the box cannot show whole: refused while the box shows it.
+//     ui::holdStored(box, stored, [box] { return box->text().size() > 17 ? why : QString(); });
+//
+// The saves run refuseUnsavableFields (through recheckFields, FieldEvents.h), however the save
+// was pressed. A form that empties its fields for a new row forgets what they held
+// (forgetStoredIn), so that the new row takes what the fields show.
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+namespace veq::ui {
+
+// The words why the field cannot be saved as it is now; empty when it can.
+using HeldRefusal = std::function<QString()>;
+
+// Records on `field` the value `stored` (as read, Null included) and the text the field shows
+// now (trackedText, ChangeTracker.h). `refusal`, when given, judges the field whenever its text
+// changes: while it has words the field is marked with them and every save refuses it.
+void holdStored(QWidget* field, const QVariant& stored, HeldRefusal refusal = {});
+// As holdStored, the field refused with `refusal` while it shows the held text (a value it could
+// not show whole and that the operator has not replaced yet).
+void holdStoredRefused(QWidget* field, const QVariant& stored, const QString& refusal);
+// Forgets what the field held (and takes its mark off).
+void forgetStored(QWidget* field);
+// Forgets what every field of `form` held.
+void forgetStoredIn(QWidget* form);
+
+// Whether the field holds a stored value and shows the text it showed when it took it.
+bool showsStored(const QWidget* field);
+// The value the field held, as it was read; an invalid QVariant when it holds none.
+QVariant heldValue(const QWidget* field);
+// The value a save writes for the field: the held value, unchanged, while the field shows it;
+// otherwise `typed`.
+QVariant storedValue(const QWidget* field, const QVariant& typed);
+
+// The words why the field cannot be saved as it shows now: its held refusal, or its number
+// rule's (ValueRules.h heldValueRefusal); empty when it can be saved.
+QString unsavableReason(const QWidget* field);
+// At every save: the first enabled, shown field of `form` (in tab order) that cannot be saved
+// refuses the save with a box saying which field, why, and what to do; the field gets the focus.
+// False when a field refused (nothing is to be stored).
+bool refuseUnsavableFields(QWidget* form);
+
+// The caption the operator reads for a field: its accessible name, or the text of the label
+// just before it on its row ("" when there is none).
+QString fieldCaption(const QWidget* field);
+
+} // namespace veq::ui

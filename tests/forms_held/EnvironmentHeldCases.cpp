@@ -1,0 +1,217 @@
+#include "HeldFixture.h"
+
+#include "forms/environment/frmVurezEntrg.h"
+#include "forms/environment/frmVurezPrevnAcidn.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MaskEdBox.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::test {
+
+namespace {
+
+using forms::environment::frmVurezEntrg;
+using forms::environment::frmVurezPrevnAcidn;
+
+const QString kLongText =
+    QStringLiteral("EMPRESA DE ATENDIMENTO A EMERGENCIAS AMBIENTAIS DO INTERIOR PAULISTA"); // 68
+
+// ---- accident prevention ----
+
+frmVurezPrevnAcidn& prevention() {
+    return ui::instance<frmVurezPrevnAcidn>();
+}
+
+// An outsourced emergency team with its company.
+void storePrevention(HeldFixture& f) {
+    f.exec(QStringLiteral(
+        "INSERT INTO TB_POSTOPREVNACIDN (NMUNCP, NSEQNC, AINFRM, AAPRVC, NAUTOVISTR, AAUTOVISTR, "
+        "SEQUPEEMERG, SEQUPEEMERGPROPR, SEQUPEEMERGTERCR, SEQUPEEMERGDISTR, DRAZAOSOCIL, DCONTT, "
+        "DCARGO, NDDD, NTELFN, NCELLR, NPAGER, NDDDACINM, NTELFNACINM) VALUES (?, ?, "
+        "'2026-03-15', '2020-01-02', 5, '2030-01-02', -1, 0, -1, 0, 'EMERG LTDA', 'ANA', "
+        "'CHEFE', 11, 33334444, NULL, NULL, NULL, NULL)"));
+}
+
+HeldScene openPrevention(HeldFixture& f) {
+    auto& form = f.show<frmVurezPrevnAcidn>();
+    click(form.cmdAlterar);
+    return {form.cmdOk, form.txtNAUTOVISTR, QStringLiteral("6"),
+            QStringLiteral("Alterado com Sucesso.")};
+}
+
+const char* const kPreventionRows = "SELECT * FROM TB_POSTOPREVNACIDN";
+
+#define PREVENTION_FIELD(name) []() -> QWidget* { return prevention().name; }
+
+const HeldCase kPreventionCases[] = {
+    {"CompanyTelephoneOfTenDigits",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NTELFN", 1133334444LL},
+     openPrevention,
+     PREVENTION_FIELD(mskNTELFN),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Refused,
+     "no máximo 9 algarismos"},
+    {"MobileWithASign",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NCELLR", -987654321LL},
+     openPrevention,
+     PREVENTION_FIELD(mskNCELLR),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Refused,
+     "apenas algarismos"},
+    {"CompanyNameLongerThanItsBox",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "DRAZAOSOCIL", kLongText},
+     openPrevention,
+     PREVENTION_FIELD(txtDRAZAOSOCIL),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Refused,
+     "encurte-o"},
+    {"DddWithAFraction",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NDDD", 11.5},
+     openPrevention,
+     PREVENTION_FIELD(txtNDDD),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Refused,
+     "não aceita casas decimais"},
+    {"AnswerOne",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "SEQUPEEMERG", 1},
+     openPrevention,
+     PREVENTION_FIELD(optSEQUPEEMERG[0]),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
+    {"AnswerNull",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "SEQUPEEMERG", QVariant()},
+     openPrevention,
+     PREVENTION_FIELD(optSEQUPEEMERG[0]),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
+    {"TeamFlagOne",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "SEQUPEEMERGTERCR", 1},
+     openPrevention,
+     PREVENTION_FIELD(chkSEQUPEEMERGTERCR),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
+    {"OtherTeamsNull",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "SEQUPEEMERGPROPR", QVariant()},
+     openPrevention,
+     PREVENTION_FIELD(chkSEQUPEEMERGPROPR),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
+    {"PagerNull",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NPAGER", QVariant()},
+     openPrevention,
+     PREVENTION_FIELD(mskNPAGER),
+     kPreventionRows,
+     "NAUTOVISTR",
+     HeldOutcome::Kept},
+};
+
+INSTANTIATE_TEST_SUITE_P(AccidentPrevention, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kPreventionCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// ---- delivery ----
+
+frmVurezEntrg& delivery() {
+    return ui::instance<frmVurezEntrg>();
+}
+
+void storeDelivery(HeldFixture& f) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOENTRG (NMUNCP, NSEQNC, AINFRM, DNOME, DCARGO, NRG, "
+                          "IANEXO, NQUANT) VALUES (?, ?, '2026-03-15', 'JOSE', 'DIRETOR', "
+                          "123456789, -1, 3)"));
+}
+
+HeldScene openDelivery(HeldFixture& f) {
+    auto& form = f.show<frmVurezEntrg>();
+    click(form.cmdAlterar);
+    return {form.cmdOk, form.txtDNOME, QStringLiteral("MARIA"),
+            QStringLiteral("Alterado com Sucesso.")};
+}
+
+const char* const kDeliveryRows = "SELECT * FROM TB_POSTOENTRG";
+
+#define DELIVERY_FIELD(name) []() -> QWidget* { return delivery().name; }
+
+const HeldCase kDeliveryCases[] = {
+    {"AnnexAnswerOne",
+     storeDelivery,
+     {"TB_POSTOENTRG", "IANEXO", 1},
+     openDelivery,
+     DELIVERY_FIELD(optANEXO[0]),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Kept},
+    // "Sim" without a quantity is the form's own refusal: nothing turns the answer into "Não".
+    {"AnnexAnswerOneWithoutQuantity",
+     [](HeldFixture& f) {
+         storeDelivery(f);
+         f.exec(QStringLiteral("UPDATE TB_POSTOENTRG SET IANEXO = 1, NQUANT = 0 WHERE NMUNCP = ? "
+                               "AND NSEQNC = ?"));
+     },
+     {},
+     openDelivery,
+     DELIVERY_FIELD(optANEXO[0]),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Checked,
+     "quantidade de anexos"},
+    {"QuantityNullUnderNo",
+     [](HeldFixture& f) {
+         storeDelivery(f);
+         f.exec(QStringLiteral("UPDATE TB_POSTOENTRG SET IANEXO = 0, NQUANT = NULL WHERE NMUNCP "
+                               "= ? AND NSEQNC = ?"));
+     },
+     {},
+     openDelivery,
+     DELIVERY_FIELD(txtNQUANT),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Kept},
+    {"IdentityWithAFraction",
+     storeDelivery,
+     {"TB_POSTOENTRG", "NRG", 12345.5},
+     openDelivery,
+     DELIVERY_FIELD(txtNRG),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Refused,
+     "Campo \"RG\": Este campo não aceita casas"},
+    {"PositionLongerThanItsBox",
+     storeDelivery,
+     {"TB_POSTOENTRG", "DCARGO", kLongText},
+     openDelivery,
+     DELIVERY_FIELD(txtDCARGO),
+     kDeliveryRows,
+     "DNOME",
+     HeldOutcome::Refused,
+     "encurte-o"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Delivery, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kDeliveryCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+} // namespace
+
+} // namespace veq::test

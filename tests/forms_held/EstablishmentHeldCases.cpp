@@ -1,0 +1,153 @@
+#include "HeldFixture.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/MaskEdBox.h"
+#include "register/frmVEQ.h"
+#include "register/frmVEQCadast.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::test {
+
+namespace {
+
+using reg::frmVEQ;
+using reg::frmVEQCadast;
+
+frmVEQCadast& establishment() {
+    return ui::instance<frmVEQCadast>();
+}
+
+// A postal code of the statement's municipality, its eight digits.
+QString postalCode(HeldFixture& f) {
+    const db::Recordset codes =
+        f.db().query(QStringLiteral("SELECT CCEP FROM CEP WHERE NMUNCP = ? ORDER BY CCEP"),
+                     {HeldFixture::kMuncp});
+    QString prefix = codes.at(0, 0).toString();
+    prefix.replace(QLatin1Char('*'), QLatin1Char('0'));
+    return prefix.leftJustified(8, QLatin1Char('0'));
+}
+
+// An establishment the record form saves as it is.
+void storeEstablishment(HeldFixture& f) {
+    f.openRegisterConnection();
+    f.exec(QStringLiteral("UPDATE EMPRS SET DFANTS = 'POSTO', DLOGRD = 'RUA A', NLOGRD = 10, "
+                          "DLOGRDCOMPM = NULL, DBAIRR = 'CENTRO', CCEP = ?, NDDD = 19, "
+                          "NTELFN = 34567890, NTELEX = NULL, CCGC = 11222333000181, "
+                          "ACADST = '2002-03-05', QLATTD = 231234, QLONGT = 463015, "
+                          "DEMAIL = NULL, CSITU = 1 WHERE NMUNCP = ? AND NSEQNC = ?"),
+           {postalCode(f).toLongLong()});
+    f.exec(QStringLiteral("UPDATE TB_VUREZ SET IESTBL = 'R', DBANDR = 'BR', "
+                          "AINICIATIVD = '2002-03-05', ALEVNT = '2020-01-01' WHERE NMUNCP = ? "
+                          "AND NSEQNC = ?"));
+}
+
+HeldScene openEstablishment(HeldFixture& f) {
+    auto& list = f.show<frmVEQ>();
+    click(list.cmdAlterar);
+    auto& form = establishment();
+    return {form.cmkOk, form.txtDFANTS, QStringLiteral("POSTO NOVO"), QString(),
+            QStringLiteral("Confirma Alterações?")};
+}
+
+const char* const kEstablishmentRows = "SELECT * FROM EMPRS JOIN TB_VUREZ USING (NMUNCP, NSEQNC)";
+
+#define ESTABLISHMENT_FIELD(name) []() -> QWidget* { return establishment().name; }
+
+const HeldCase kEstablishmentCases[] = {
+    {"TelephoneOfTenDigits",
+     storeEstablishment,
+     {"EMPRS", "NTELFN", 1234567890LL},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtntelfnemprs),
+     kEstablishmentRows,
+     "DFANTS",
+     HeldOutcome::Refused,
+     "no máximo 9 algarismos"},
+    {"FaxWithASign",
+     storeEstablishment,
+     {"EMPRS", "NTELEX", -12345678LL},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtNFAX),
+     kEstablishmentRows,
+     "DFANTS",
+     HeldOutcome::Refused,
+     "apenas algarismos"},
+    {"DistrictLongerThanItsBox",
+     storeEstablishment,
+     {"EMPRS", "DBAIRR", QStringLiteral("JARDIM DAS PALMEIRAS DO NOVO MUNDO")},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtDBAIRR),
+     kEstablishmentRows,
+     "DFANTS",
+     HeldOutcome::Refused,
+     "encurte-o"},
+    {"PostalCodeBeyondItsMask",
+     [](HeldFixture& f) {
+         storeEstablishment(f);
+         f.set(QStringLiteral("EMPRS"), QStringLiteral("CCEP"),
+               (postalCode(f) + QLatin1Char('9')).toLongLong());
+     },
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtCCEP),
+     kEstablishmentRows,
+     "DFANTS",
+     HeldOutcome::Refused,
+     "no máximo 8 algarismos"},
+    {"LatitudeWithAFraction",
+     storeEstablishment,
+     {"EMPRS", "QLATTD", 231234.5},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtqLattd),
+     kEstablishmentRows,
+     "DFANTS",
+     HeldOutcome::Refused,
+     "tem casas decimais",
+     QStringLiteral("231234"),
+     "QLATTD",
+     231234.0},
+    {"StreetNumberWithAFraction",
+     storeEstablishment,
+     {"EMPRS", "NLOGRD", 10.5},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtNLOGRD),
+     kEstablishmentRows,
+     "DFANTS",
+     HeldOutcome::Refused,
+     "não aceita casas decimais"},
+    {"ComplementNull",
+     storeEstablishment,
+     {"EMPRS", "DLOGRDCOMPM", QVariant()},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtDLOGRDCOMPM),
+     kEstablishmentRows,
+     "DFANTS",
+     HeldOutcome::Kept},
+    {"StartOfActivitiesOfItsOwnOnTheStatement",
+     storeEstablishment,
+     {"TB_VUREZ", "AINICIATIVD", QStringLiteral("2001-01-01")},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(mskACADST),
+     kEstablishmentRows,
+     "DFANTS",
+     HeldOutcome::Kept},
+    {"BrandWithBlanksAround",
+     storeEstablishment,
+     {"TB_VUREZ", "DBANDR", QStringLiteral(" BR ")},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtDBANDR),
+     kEstablishmentRows,
+     "DFANTS",
+     HeldOutcome::Kept},
+};
+
+INSTANTIATE_TEST_SUITE_P(Establishment, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kEstablishmentCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+} // namespace
+
+} // namespace veq::test

@@ -1,0 +1,157 @@
+#include "HeldFixture.h"
+
+#include "forms/station/frmVurez.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/ValueRules.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::test {
+
+namespace {
+
+using forms::station::frmVurez;
+
+frmVurez& form() {
+    return ui::instance<frmVurez>();
+}
+
+// A general data row the form saves as it is, and one service with its description.
+void storeGeneralData(HeldFixture& f) {
+    f.exec(QStringLiteral(
+        "UPDATE TB_VUREZ SET ICLASSABNT = 1, QAREATERRN = 100, QAREACONST = 40, "
+        "QAREAARLIVRE = 50, QFUNCNADMNS = 1, QFUNCNOPERC = 5, HINICIFUNCM = '06:00', "
+        "HTERMNFUNCM = '22:00', NHORASJORNDDIA = 8, NDIASJORNDMES = 22, NDIASJORNDANO = 250, "
+        "ILOCLZATIVD = 'R' WHERE NMUNCP = ? AND NSEQNC = ?"));
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOCOMRCSERVC (NMUNCP, NSEQNC, AINFRM, NCOMRCSERVC, "
+                          "DCOMRCSERVC) VALUES (?, ?, '2026-03-15', 3, NULL)"));
+}
+
+HeldScene openGeneralData(HeldFixture& f) {
+    auto& form = f.show<frmVurez>();
+    click(form.cmdAlterar);
+    return {form.cmdOk, form.txtQAREATERRN, QStringLiteral("500"),
+            QStringLiteral("Dados Alterados com Sucesso.")};
+}
+
+const char* const kVurezRows = "SELECT * FROM TB_VUREZ";
+const char* const kServiceRows = "SELECT * FROM TB_POSTOCOMRCSERVC ORDER BY NCOMRCSERVC";
+
+const HeldCase kGeneralDataCases[] = {
+    {"AreaWithAThirdDecimal",
+     storeGeneralData,
+     {"TB_VUREZ", "QAREACONST", 12.345},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQAREACONST; },
+     kVurezRows,
+     "QAREATERRN",
+     HeldOutcome::Refused,
+     "2 casas decimais",
+     QStringLiteral("12,35"),
+     "QAREACONST",
+     12.35},
+    {"AreaBelowItsSecondDecimal",
+     storeGeneralData,
+     {"TB_VUREZ", "QAREAARLIVRE", 0.004},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQAREAARLIVRE; },
+     kVurezRows,
+     "QAREATERRN",
+     HeldOutcome::Refused,
+     "2 casas decimais"},
+    {"AreaWithTwoDecimals",
+     storeGeneralData,
+     {"TB_VUREZ", "QAREACONST", 7.05},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQAREACONST; },
+     kVurezRows,
+     "QAREATERRN",
+     HeldOutcome::Kept},
+    {"StaffWithAFraction",
+     storeGeneralData,
+     {"TB_VUREZ", "QFUNCNOPERC", 5.5},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQFUNCNOPERC; },
+     kVurezRows,
+     "QAREATERRN",
+     HeldOutcome::Refused,
+     "não aceita casas decimais"},
+    {"HoursNegative",
+     storeGeneralData,
+     {"TB_VUREZ", "NHORASJORNDDIA", -8},
+     openGeneralData,
+     []() -> QWidget* { return form().txtNHORASJORNDDIA; },
+     kVurezRows,
+     "QAREATERRN",
+     HeldOutcome::Refused,
+     "apenas números"},
+    {"StaffNull",
+     storeGeneralData,
+     {"TB_VUREZ", "QFUNCNADMNS", QVariant()},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQFUNCNADMNS; },
+     kVurezRows,
+     "QAREATERRN",
+     HeldOutcome::Kept},
+    {"TimeWithSeconds",
+     storeGeneralData,
+     {"TB_VUREZ", "HINICIFUNCM", QStringLiteral("06:30:15")},
+     openGeneralData,
+     []() -> QWidget* { return form().mskHINICIFUNCM; },
+     kVurezRows,
+     "QAREATERRN",
+     HeldOutcome::Kept},
+    {"ClassWithoutAnOption",
+     storeGeneralData,
+     {"TB_VUREZ", "ICLASSABNT", 7},
+     openGeneralData,
+     []() -> QWidget* { return form().optClasse[0]; },
+     kVurezRows,
+     "QAREATERRN",
+     HeldOutcome::Kept},
+    {"ZoneWithoutAnOption",
+     storeGeneralData,
+     {"TB_VUREZ", "ILOCLZATIVD", QStringLiteral("X")},
+     openGeneralData,
+     []() -> QWidget* { return form().optLocAtiv[0]; },
+     kVurezRows,
+     "QAREATERRN",
+     HeldOutcome::Kept},
+    {"ServiceWithADescription",
+     [](HeldFixture& f) {
+         storeGeneralData(f);
+         f.set(QStringLiteral("TB_POSTOCOMRCSERVC"), QStringLiteral("DCOMRCSERVC"),
+               QStringLiteral("LAVAGEM A SECO"));
+     },
+     {},
+     openGeneralData,
+     []() -> QWidget* { return form().Check1[3]; },
+     kServiceRows,
+     "QAREATERRN",
+     HeldOutcome::Kept},
+    {"OtherServiceLongerThanItsBox",
+     [](HeldFixture& f) {
+         storeGeneralData(f);
+         f.exec(QStringLiteral("INSERT INTO TB_POSTOCOMRCSERVC (NMUNCP, NSEQNC, AINFRM, "
+                               "NCOMRCSERVC, DCOMRCSERVC) VALUES (?, ?, '2026-03-15', 17, ?)"),
+                {QStringLiteral("SERVICO DE NOME MAIS LONGO QUE A CAIXA")});
+     },
+     {},
+     // The description is closed to the alteration: kept as it was.
+     openGeneralData,
+     []() -> QWidget* { return form().txtDCOMRCSERVC; },
+     kServiceRows,
+     "QAREATERRN",
+     HeldOutcome::Kept},
+};
+
+INSTANTIATE_TEST_SUITE_P(GeneralData, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kGeneralDataCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+} // namespace
+
+} // namespace veq::test

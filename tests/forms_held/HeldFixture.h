@@ -1,0 +1,115 @@
+#pragma once
+
+// A form shows values written into the database as an import or an older installation writes
+// them (a decimal more than it shows, digits beyond its mask, a sign, a text longer than its box,
+// a fraction in a whole field, a code it has no entry for, Null); the operator changes another
+// field with real keys and presses Ok. Every column then holds what it held, byte for byte (the
+// changed one aside), or the save is refused with words, the field marked, and nothing changes.
+//
+// One table of cases per form, each in its own file:
+//
+//     const HeldCase kMyFormCases[] = {
+//         {"AreaWithAThirdDecimal", storeMyRows, {"TB_VUREZ", "QAREACONST", 12.345}, openMyForm,
+//          []() -> QWidget* { return ui::instance<MyForm>().txtQAREACONST; },
+//          "SELECT * FROM TB_VUREZ", "QAREATERRN", HeldOutcome::Refused, "2 casas decimais"},
+//     };
+//     INSTANTIATE_TEST_SUITE_P(MyForm, HeldValueSave,
+//                              ::testing::Combine(::testing::ValuesIn(kMyFormCases),
+//                                                 ::testing::ValuesIn(test::kEveryPress)),
+//                              test::CaseAndPressName());
+
+#include "FormsFixture.h"
+#include "Gui.h"
+
+#include <QString>
+#include <QVariant>
+#include <ostream>
+#include <tuple>
+#include <vector>
+
+class QAbstractButton;
+class QLineEdit;
+class QWidget;
+
+namespace veq::test {
+
+// What Ok does with a held value.
+enum class HeldOutcome {
+    Kept,    // saved, every column but the changed one as it was stored
+    Refused, // refused with words, the field marked and given the focus, nothing stored
+    Checked  // refused with words by the form's own check of what it shows, nothing stored
+};
+
+// A form opened on its stored rows and put in editing, ready for the change to another field.
+struct HeldScene {
+    QAbstractButton* ok = nullptr;
+    // The field the operator changes: a text typed over what it showed, key by key, or a check
+    // box or option turned with the space bar (`typed` empty).
+    QWidget* other = nullptr;
+    QString typed;
+    QString success;  // the box a save that passed shows ("" for none)
+    QString question; // a Yes/No question Ok asks before it saves, answered Yes ("" for none)
+};
+
+class HeldFixture;
+
+// A value written over one column of the rows a case stores.
+struct StoredValue {
+    const char* table = nullptr; // nullptr: none
+    const char* column = nullptr;
+    QVariant value;
+};
+
+struct HeldCase {
+    const char* name;
+    // Writes the rows the form shows.
+    void (*store)(HeldFixture&);
+    // Then the held value, written over one of their columns (in the current statement's rows).
+    StoredValue held;
+    // Opens the form and begins the alteration.
+    HeldScene (*open)(HeldFixture&);
+    // The field that shows the held value.
+    QWidget* (*field)();
+    // The rows compared before and after Ok, in a fixed order.
+    const char* rows;
+    // The column the changed field fills: the one column that may change ("" when the change
+    // adds or takes a row `rows` leaves out).
+    const char* changedColumn;
+    HeldOutcome outcome;
+    // Refused, Checked: words the refusal carries.
+    const char* words = "";
+    // Refused: what the operator then types over the held value, key by key, and what Ok stores
+    // for it in `column` ("" when the case does not go on).
+    QString corrected = {};
+    const char* column = "";
+    QVariant correctedStored = {};
+};
+inline void PrintTo(const HeldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Rows as read: the columns' names and their values as the engine holds them.
+struct StoredRows {
+    QStringList columns;
+    std::vector<std::vector<QVariant>> values;
+};
+
+class HeldFixture : public FormsFixture {
+public:
+    // Writes `value` into the column of the current statement's rows of `table`.
+    void set(const QString& table, const QString& column, const QVariant& value);
+    // Runs a statement with the current statement's key as its two first parameters.
+    void exec(const QString& sql, const QVariantList& more = {});
+    StoredRows read(const QString& sql);
+    // Opens the register's own connection, for the forms of the statement register.
+    void openRegisterConnection();
+
+    using FormsFixture::db;
+    using FormsFixture::kMuncp;
+    using FormsFixture::show;
+};
+
+class HeldValueSave : public HeldFixture,
+                      public ::testing::WithParamInterface<std::tuple<HeldCase, Press>> {};
+
+} // namespace veq::test

@@ -1,0 +1,163 @@
+#include "HeldFixture.h"
+
+#include "platform/db/Param.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/HeldValues.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTest>
+
+namespace veq::test {
+
+void HeldFixture::set(const QString& table, const QString& column, const QVariant& value) {
+    exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE NMUNCP = ? AND NSEQNC = ?").arg(table, column),
+         {value});
+}
+
+void HeldFixture::exec(const QString& sql, const QVariantList& more) {
+    db::Params params;
+    // An UPDATE names the statement last, an INSERT first.
+    const bool update = sql.startsWith(QStringLiteral("UPDATE"));
+    if (!update) {
+        params.push_back(kMuncp);
+        params.push_back(kSeqnc);
+    }
+    for (const QVariant& value : more)
+        params.push_back(db::Param::fromVariant(value));
+    if (update) {
+        params.push_back(kMuncp);
+        params.push_back(kSeqnc);
+    }
+    db().execute(sql, params);
+}
+
+void HeldFixture::openRegisterConnection() {
+    common::state().dbform = folder->open();
+    common::state().OrdemRazao = true;
+}
+
+StoredRows HeldFixture::read(const QString& sql) {
+    const db::Recordset rows = db().query(sql);
+    StoredRows stored{rows.columnNames(), {}};
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        std::vector<QVariant> row;
+        for (int c = 0; c < rows.fieldCount(); ++c)
+            row.push_back(rows.at(r, c).value());
+        stored.values.push_back(row);
+    }
+    return stored;
+}
+
+namespace {
+
+// A value as the engine gave it, its kind included, for a failed comparison.
+std::string shown(const QVariant& value) {
+    if (value.isNull())
+        return "Null";
+    return std::string(value.typeName()) + " " + value.toString().toStdString();
+}
+
+bool sameBytes(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.typeId() == b.typeId() && a == b;
+}
+
+TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
+    const auto& [c, how] = GetParam();
+    c.store(*this);
+    if (c.held.table)
+        set(QString::fromLatin1(c.held.table), QString::fromLatin1(c.held.column), c.held.value);
+    const StoredRows before = read(QString::fromLatin1(c.rows));
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+
+    const HeldScene scene = c.open(*this);
+    QWidget* held = c.field();
+    ASSERT_TRUE(scene.ok && scene.other && held);
+
+    // The change to another field, and the field left with Tab.
+    focus(scene.other);
+    if (auto* box = qobject_cast<QLineEdit*>(scene.other)) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        type(box, scene.typed);
+        ASSERT_EQ(box->text(), scene.typed);
+    } else {
+        QTest::keyClick(scene.other, Qt::Key_Space);
+    }
+    settle();
+    QTest::keyClick(scene.other, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(scene.ok->isEnabled());
+
+    if (c.outcome == HeldOutcome::Kept && !scene.question.isEmpty())
+        dialogs->expectMessage(scene.question, ui::Yes);
+    if (c.outcome == HeldOutcome::Kept && !scene.success.isEmpty())
+        dialogs->expectMessage(scene.success);
+    if (c.outcome == HeldOutcome::Refused)
+        dialogs->expectMessageContaining(QString::fromUtf8(c.words), ui::Ok,
+                                         ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    if (c.outcome == HeldOutcome::Checked)
+        dialogs->expectMessageContaining(QString::fromUtf8(c.words));
+    press(scene.ok, QApplication::focusWidget(), how);
+    dialogs->verifyDone();
+
+    const StoredRows after = read(QString::fromLatin1(c.rows));
+    ASSERT_EQ(after.values.size(), before.values.size());
+    const QString changed = QString::fromLatin1(c.changedColumn);
+    bool changedStored = false;
+    for (size_t r = 0; r < before.values.size(); ++r) {
+        for (size_t col = 0; col < before.values[r].size(); ++col) {
+            const QString& name = before.columns.at(static_cast<qsizetype>(col));
+            const QVariant& was = before.values[r][col];
+            const QVariant& now = after.values[r][col];
+            if (c.outcome == HeldOutcome::Kept && name.compare(changed, Qt::CaseInsensitive) == 0) {
+                changedStored = changedStored || !sameBytes(was, now);
+                continue;
+            }
+            EXPECT_TRUE(sameBytes(was, now))
+                << name.toStdString() << " was " << shown(was) << ", now " << shown(now);
+        }
+    }
+    if (c.outcome == HeldOutcome::Kept) {
+        if (before.columns.contains(changed, Qt::CaseInsensitive)) {
+            EXPECT_TRUE(changedStored) << "the change to " << c.changedColumn << " was not stored";
+        }
+        return;
+    }
+    if (c.outcome == HeldOutcome::Checked)
+        return;
+    // Refused: the field keeps the focus and its mark, the words in its tooltip.
+    EXPECT_EQ(QApplication::focusWidget(), held);
+    EXPECT_FALSE(ui::unsavableReason(held).isEmpty());
+    EXPECT_EQ(held->toolTip(), ui::unsavableReason(held));
+    if (c.corrected.isEmpty())
+        return;
+
+    // The operator types a value over it, and Ok stores what was typed.
+    auto* box = qobject_cast<QLineEdit*>(held);
+    ASSERT_TRUE(box);
+    const QPalette plain = scene.other->palette();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    type(box, c.corrected);
+    EXPECT_TRUE(ui::unsavableReason(box).isEmpty()) << shownText(box).toStdString();
+    EXPECT_EQ(box->palette().color(QPalette::Base), plain.color(QPalette::Base));
+    if (!scene.question.isEmpty())
+        dialogs->expectMessage(scene.question, ui::Yes);
+    if (!scene.success.isEmpty())
+        dialogs->expectMessage(scene.success);
+    press(scene.ok, QApplication::focusWidget(), how);
+    dialogs->verifyDone();
+    const StoredRows saved = read(QString::fromLatin1(c.rows));
+    const qsizetype column = saved.columns.indexOf(QString::fromLatin1(c.column));
+    ASSERT_GE(column, 0);
+    ASSERT_FALSE(saved.values.empty());
+    EXPECT_TRUE(sameBytes(saved.values[0][static_cast<size_t>(column)], c.correctedStored))
+        << shown(saved.values[0][static_cast<size_t>(column)]);
+}
+
+} // namespace
+
+} // namespace veq::test

@@ -1,0 +1,153 @@
+#include "HeldFixture.h"
+
+#include "forms/leaks/frmVurezContrEstq.h"
+#include "forms/leaks/frmVurezHistrVazmn.h"
+#include "forms/leaks/frmVurezHistrVazmnM.h"
+#include "platform/ui/Controls.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::test {
+
+namespace {
+
+using forms::leaks::frmVurezContrEstq;
+using forms::leaks::frmVurezHistrVazmnAereo;
+using forms::leaks::frmVurezHistrVazmnAereoM;
+using forms::leaks::frmVurezHistrVazmnSubtr;
+using forms::leaks::frmVurezHistrVazmnSubtrM;
+
+// A leak at other equipment: its free text is the field the operator changes.
+void storeLeak(HeldFixture& f, const char* kind) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOVAZMN (NMUNCP, NSEQNC, AINFRM, ITANQU, AVAZMN, "
+                          "ILOCAL, NTANQU, NCOMPR, NBOMBA, DLOCAL, NCOMBS, DACAO, DACAOSITCA) "
+                          "VALUES (?, ?, '2026-03-15', ?, '2025-03-01', 'O', 0, 0, 0, 'CAIXA', "
+                          "101, 'Reparo', 'Finalizada')"),
+           {QString::fromLatin1(kind)});
+}
+
+void storeUndergroundLeak(HeldFixture& f) {
+    storeLeak(f, "S");
+}
+void storeAbovegroundLeak(HeldFixture& f) {
+    storeLeak(f, "A");
+}
+
+frmVurezHistrVazmnSubtrM& underground() {
+    return ui::instance<frmVurezHistrVazmnSubtrM>();
+}
+frmVurezHistrVazmnAereoM& aboveground() {
+    return ui::instance<frmVurezHistrVazmnAereoM>();
+}
+
+HeldScene openUnderground(HeldFixture& f) {
+    click(f.show<frmVurezHistrVazmnSubtr>().cmdAlterar);
+    return {underground().cmdOk, underground().txtDLOCAL, QStringLiteral("TUBO"),
+            QStringLiteral("Alterado com Sucesso")};
+}
+HeldScene openAboveground(HeldFixture& f) {
+    click(f.show<frmVurezHistrVazmnAereo>().cmdAlterar);
+    return {aboveground().cmdOk, aboveground().txtDLOCAL, QStringLiteral("TUBO"),
+            QStringLiteral("Alterado com Sucesso")};
+}
+
+const char* const kLeakRows = "SELECT * FROM TB_POSTOVAZMN";
+
+const HeldCase kLeakCases[] = {
+    {"ActionTheListDoesNotOffer",
+     storeUndergroundLeak,
+     {"TB_POSTOVAZMN", "DACAO", QStringLiteral("Limpeza do Solo")},
+     openUnderground,
+     []() -> QWidget* { return underground().cmbDOBSRV; },
+     kLeakRows,
+     "DLOCAL",
+     HeldOutcome::Kept},
+    {"ProductNotInTheDictionary",
+     storeUndergroundLeak,
+     {"TB_POSTOVAZMN", "NCOMBS", 555},
+     openUnderground,
+     []() -> QWidget* { return underground().cmbNCOMBS; },
+     kLeakRows,
+     "DLOCAL",
+     HeldOutcome::Kept},
+    {"AbovegroundWithoutActionOrSituation",
+     [](HeldFixture& f) {
+         storeLeak(f, "A");
+         f.exec(QStringLiteral("UPDATE TB_POSTOVAZMN SET DACAO = NULL, DACAOSITCA = NULL WHERE "
+                               "NMUNCP = ? AND NSEQNC = ?"));
+     },
+     {},
+     openAboveground,
+     []() -> QWidget* { return aboveground().cmbDACAOSITCA; },
+     kLeakRows,
+     "DLOCAL",
+     HeldOutcome::Kept},
+};
+
+INSTANTIATE_TEST_SUITE_P(Leaks, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kLeakCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// ---- the stock control: "Outros" ticked, its description the field to change ----
+
+frmVurezContrEstq& stockControl() {
+    return ui::instance<frmVurezContrEstq>();
+}
+
+void storeStockControl(HeldFixture& f) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOCONTRESTQU (NMUNCP, NSEQNC, AINFRM, ITANQU, "
+                          "ICONTRESTQUREGUA, ICONTRESTQUOUTRO, DCONTRESTQU, SLMC, SATULZ) VALUES "
+                          "(?, ?, '2026-03-15', 'S', 'R', 'O', 'TELEMETRIA', -1, -1)"));
+}
+
+HeldScene openStockControl(HeldFixture&) {
+    auto& form = stockControl();
+    form.Tipo = QStringLiteral("S");
+    form.Show();
+    settle();
+    click(form.cmdAlterar);
+    // The description opens as "Outros" is ticked again: untick it, then tick it.
+    click(form.Check[3]);
+    click(form.Check[3]);
+    return {form.cmdOk, form.txtDCONTRESTQU, QStringLiteral("SONDA"),
+            QStringLiteral("Dados alterados com Sucesso.")};
+}
+
+const HeldCase kStockControlCases[] = {
+    {"MethodStoredWithAnotherMark",
+     storeStockControl,
+     {"TB_POSTOCONTRESTQU", "ICONTRESTQUREGUA", QStringLiteral("X")},
+     openStockControl,
+     []() -> QWidget* { return stockControl().Check[0]; },
+     "SELECT * FROM TB_POSTOCONTRESTQU",
+     "DCONTRESTQU",
+     HeldOutcome::Kept},
+    {"BookStoredAsOne",
+     storeStockControl,
+     {"TB_POSTOCONTRESTQU", "SLMC", 1},
+     openStockControl,
+     []() -> QWidget* { return stockControl().Check[4]; },
+     "SELECT * FROM TB_POSTOCONTRESTQU",
+     "DCONTRESTQU",
+     HeldOutcome::Kept},
+    {"UpdatedNull",
+     storeStockControl,
+     {"TB_POSTOCONTRESTQU", "SATULZ", QVariant()},
+     openStockControl,
+     []() -> QWidget* { return stockControl().optSATULZ[1]; },
+     "SELECT * FROM TB_POSTOCONTRESTQU",
+     "DCONTRESTQU",
+     HeldOutcome::Kept},
+};
+
+INSTANTIATE_TEST_SUITE_P(StockControl, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kStockControlCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+} // namespace
+
+} // namespace veq::test

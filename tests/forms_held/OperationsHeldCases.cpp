@@ -1,0 +1,114 @@
+#include "HeldFixture.h"
+
+#include "forms/operations/frmVurezConsmAgua.h"
+#include "forms/operations/frmVurezConsmAguaM.h"
+#include "forms/operations/frmVurezMovmn.h"
+#include "forms/operations/frmVurezMovmnM.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::test {
+
+namespace {
+
+using namespace forms::operations;
+
+// ---- fuel movement: one "Outros" product, its description the field to change ----
+
+frmVurezMovmnM& movement() {
+    return ui::instance<frmVurezMovmnM>();
+}
+
+void storeMovement(HeldFixture& f) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOMOVMN (NMUNCP, NSEQNC, AINFRM, NCOMBS, "
+                          "NSEQNCCOMBS, DCOMBS, QCOMBS, CUNIDDMEDDA) VALUES (?, ?, '2026-03-15', "
+                          "199, 1, 'ARLA', 7, 1204)"));
+}
+
+HeldScene openMovement(HeldFixture& f) {
+    click(f.show<frmVurezMovmn>().cmdAlterar);
+    return {movement().cmdOk, movement().txtDCOMBS, QStringLiteral("ARLA 32"),
+            QStringLiteral("Alterado com Sucesso")};
+}
+
+const HeldCase kMovementCases[] = {
+    {"QuantityWithAThirdDecimal",
+     storeMovement,
+     {"TB_POSTOMOVMN", "QCOMBS", 12.345},
+     openMovement,
+     []() -> QWidget* { return movement().txtQCOMBS; },
+     "SELECT * FROM TB_POSTOMOVMN",
+     "DCOMBS",
+     HeldOutcome::Refused,
+     "2 casas decimais"},
+    {"UnitTheDictionaryLacks",
+     storeMovement,
+     {"TB_POSTOMOVMN", "CUNIDDMEDDA", 9999},
+     openMovement,
+     []() -> QWidget* { return movement().cmbCUNIDDMEDDA; },
+     "SELECT * FROM TB_POSTOMOVMN",
+     "DCOMBS",
+     HeldOutcome::Kept},
+    {"QuantityWithTwoDecimals",
+     storeMovement,
+     {"TB_POSTOMOVMN", "QCOMBS", 7.05},
+     openMovement,
+     []() -> QWidget* { return movement().txtQCOMBS; },
+     "SELECT * FROM TB_POSTOMOVMN",
+     "DCOMBS",
+     HeldOutcome::Kept},
+};
+
+INSTANTIATE_TEST_SUITE_P(Movement, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kMovementCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// ---- water use: a well, its name the field to change ----
+
+frmVurezConsmAguaM& water() {
+    return ui::instance<frmVurezConsmAguaM>();
+}
+
+void storeWater(HeldFixture& f) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOBALNCHIDRC (NMUNCP, NSEQNC, AINFRM, IFONTEABAST, "
+                          "NFONTEABASTIDENT, DFONTEABAST, QCONSMSANTR, QCONSMCOMRC) VALUES (?, ?, "
+                          "'2026-03-15', '1P', 1, 'POCO', 12, 3)"));
+}
+
+HeldScene openWater(HeldFixture& f) {
+    click(f.show<frmVurezConsmAgua>().cmdAlterar);
+    return {water().cmdOk, water().txtDFONTEABAST, QStringLiteral("POCO NOVO"),
+            QStringLiteral("Alterado com Sucesso")};
+}
+
+const HeldCase kWaterCases[] = {
+    {"SanitaryUseWithAThirdDecimal",
+     storeWater,
+     {"TB_POSTOBALNCHIDRC", "QCONSMSANTR", 12.345},
+     openWater,
+     []() -> QWidget* { return water().txtQCONSMSANTR; },
+     "SELECT * FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '1P'",
+     "DFONTEABAST",
+     HeldOutcome::Refused,
+     "2 casas decimais"},
+    {"CommercialUseNull",
+     storeWater,
+     {"TB_POSTOBALNCHIDRC", "QCONSMCOMRC", QVariant()},
+     openWater,
+     []() -> QWidget* { return water().txtQCONSMCOMRC; },
+     "SELECT * FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '1P'",
+     "DFONTEABAST",
+     HeldOutcome::Kept},
+};
+
+INSTANTIATE_TEST_SUITE_P(Water, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kWaterCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+} // namespace
+
+} // namespace veq::test

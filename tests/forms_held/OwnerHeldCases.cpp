@@ -1,0 +1,122 @@
+#include "HeldFixture.h"
+
+#include "forms/AddressBlock.h"
+#include "forms/tanks/frmTanqu.h"
+#include "forms/tanks/frmTanquM.h"
+#include "platform/ui/MaskEdBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::test {
+
+namespace {
+
+using forms::tanks::frmTanqu;
+using forms::tanks::frmTanquM;
+
+frmTanquM& tank() {
+    return ui::instance<frmTanquM>();
+}
+
+// An underground tank of another owner, with its owner's row, which every save of the tank
+// deletes and inserts again.
+void storeOwnedTank(HeldFixture& f) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, "
+                          "NIDENT, AINSTL, NMATRL, QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES "
+                          "(?, ?, '2026-03-15', 'S', 4, 'TQ4', '2001-02-03', 1, 1, 'O', 'ND', "
+                          "'A')"));
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOTANQUCOMPR (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, "
+                          "NCOMPR, NBOCACARRG, QCAPCD, NCOMBS, QRESPRALTRA, QRESPRDISTCRECPT) "
+                          "VALUES (?, ?, '2026-03-15', 'S', 4, 1, 1, 15, 101, 4, 12)"));
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOTANQUPROPR (NMUNCP, NSEQNC, AINFRM, ITANQU, "
+                          "NTANQU, DRAZAOSOCIL, DCONTT, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, "
+                          "CCEP, NMUNCPDISTRFORNC, DMUNCPDISTRFORNC, NDDD, NTELFN, NFAX, DEMAIL) "
+                          "VALUES (?, ?, '2026-03-15', 'S', 4, 'DONO LTDA', 'JOSE', 'RUA A', 10, "
+                          "'SALA 3', 'SE', 1001000, 100, 'SÃO PAULO', 11, 32221234, NULL, "
+                          "'dono@teste.com.br')"));
+}
+
+HeldScene openOwnedTank(HeldFixture& f) {
+    auto& list = f.show<frmTanqu>();
+    click(list.cmdAlterar);
+    auto& form = tank();
+    return {form.cmdOk, form.txtNIDENT, QStringLiteral("TQ-4"),
+            QStringLiteral("Alterado com Sucesso")};
+}
+
+const char* const kOwnerRows = "SELECT * FROM TB_POSTOTANQUPROPR";
+
+#define OWNER_FIELD(name) []() -> QWidget* { return tank().prop->name; }
+
+const HeldCase kOwnerCases[] = {
+    {"TelephoneOfTenDigits",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "NTELFN", 1133334444LL},
+     openOwnedTank,
+     OWNER_FIELD(txtNTELFN),
+     kOwnerRows,
+     "",
+     HeldOutcome::Refused,
+     "no máximo 9 algarismos"},
+    {"FaxWithASign",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "NFAX", -12345678LL},
+     openOwnedTank,
+     OWNER_FIELD(txtNFAX),
+     kOwnerRows,
+     "",
+     HeldOutcome::Refused,
+     "apenas algarismos"},
+    {"DistrictLongerThanItsBox",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "DBAIRR", QStringLiteral("JARDIM DAS PALMEIRAS DO NORTE")},
+     openOwnedTank,
+     OWNER_FIELD(txtDBAIRR),
+     kOwnerRows,
+     "",
+     HeldOutcome::Refused,
+     "encurte-o"},
+    {"MunicipalityNameNull",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "DMUNCPDISTRFORNC", QVariant()},
+     openOwnedTank,
+     OWNER_FIELD(cmbNMUNCP),
+     kOwnerRows,
+     "",
+     HeldOutcome::Kept},
+    {"ContactWithBlanksAround",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "DCONTT", QStringLiteral(" JOSE ")},
+     openOwnedTank,
+     OWNER_FIELD(txtDCONTT),
+     kOwnerRows,
+     "",
+     HeldOutcome::Kept},
+    {"DddOfFourDigits",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "NDDD", 1234},
+     openOwnedTank,
+     OWNER_FIELD(txtNDDD),
+     kOwnerRows,
+     "",
+     HeldOutcome::Kept},
+    {"StreetNumberAsADecimal",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "NLOGRD", 10.0},
+     openOwnedTank,
+     OWNER_FIELD(txtNLOGRD),
+     kOwnerRows,
+     "",
+     HeldOutcome::Kept},
+};
+
+INSTANTIATE_TEST_SUITE_P(TankOwner, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kOwnerCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+} // namespace
+
+} // namespace veq::test

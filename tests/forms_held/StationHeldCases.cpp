@@ -1,0 +1,376 @@
+#include "HeldFixture.h"
+
+#include "forms/AddressBlock.h"
+#include "forms/station/frmVurezDistr.h"
+#include "forms/station/frmVurezDistrConsl.h"
+#include "forms/station/frmVurezRespnContt.h"
+#include "forms/station/frmVurezUSOOCUPCSOLO.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MaskEdBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::test {
+
+namespace {
+
+using forms::station::frmVurezDistr;
+using forms::station::frmVurezDistrConsl;
+using forms::station::frmVurezRespnContt;
+using forms::station::frmVurezUSOOCUPCSOLO;
+
+const QString kLongDistrict = QStringLiteral("JARDIM DAS PALMEIRAS DO NOVO MUNDO"); // 34
+
+// ---- the distributor's record ----
+
+frmVurezDistr& distributor() {
+    return ui::instance<frmVurezDistr>();
+}
+
+void storeDistributor(HeldFixture& f) {
+    f.exec(QStringLiteral(
+        "INSERT INTO TB_POSTODISTRFORNC (NMUNCP, NSEQNC, AINFRM, NIDENT, DRAZAOSOCIL, "
+        "IDISTRFORNC, DCONTT, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, NMUNCPDISTRFORNC, "
+        "DMUNCPDISTRFORNC, NDDD, NTELFN, NFAX, DEMAIL) VALUES (?, ?, '2026-03-15', 1, "
+        "'DISTRIBUIDORA A', 'D', 'JOSE', 'RUA UM', 10, 'SALA 2', 'CENTRO', 13465000, 101, "
+        "'AMERICANA', 19, 34567890, 34567891, 'dist@teste.com.br')"));
+}
+
+HeldScene openDistributor(HeldFixture& f) {
+    auto& list = f.show<frmVurezDistrConsl>();
+    click(list.cmdAlterar);
+    auto& form = distributor();
+    return {form.cmdOk, form.block->txtDRAZAOSOCIL, QStringLiteral("DISTRIBUIDORA B"),
+            QStringLiteral("Alterado com Sucesso.")};
+}
+
+const char* const kDistributorRows = "SELECT * FROM TB_POSTODISTRFORNC";
+
+#define DISTRIBUTOR_FIELD(name) []() -> QWidget* { return distributor().block->name; }
+
+const HeldCase kDistributorCases[] = {
+    {"PostalCodeBeyondItsMask",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "CCEP", 134650009LL},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtCCEP),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Refused,
+     "no máximo 8 algarismos",
+     QStringLiteral("13465000"),
+     "CCEP",
+     13465000LL},
+    {"TelephoneOfTenDigits",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "NTELFN", 1934567890LL},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtNTELFN),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Refused,
+     "no máximo 9 algarismos"},
+    {"FaxWithASign",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "NFAX", -12345678LL},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtNFAX),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Refused,
+     "apenas algarismos",
+     QStringLiteral("34567891"),
+     "NFAX",
+     34567891LL},
+    {"DistrictLongerThanItsBox",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "DBAIRR", kLongDistrict},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtDBAIRR),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Refused,
+     "encurte-o",
+     QStringLiteral("CENTRO"),
+     "DBAIRR",
+     QStringLiteral("CENTRO")},
+    {"StreetNumberWithAFraction",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "NLOGRD", 10.5},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtNLOGRD),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Refused,
+     "não aceita casas decimais"},
+    {"MunicipalityNameNull",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "DMUNCPDISTRFORNC", QVariant()},
+     openDistributor,
+     DISTRIBUTOR_FIELD(cmbNMUNCP),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Kept},
+    {"FaxNull",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "NFAX", QVariant()},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtNFAX),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Kept},
+    {"ContactWithBlanksAround",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "DCONTT", QStringLiteral(" JOSE ")},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtDCONTT),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Kept},
+    {"KindWithoutAnOption",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "IDISTRFORNC", QStringLiteral("X")},
+     openDistributor,
+     []() -> QWidget* { return distributor().Option1[1]; },
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Kept},
+    {"TelephoneAsADecimal",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "NTELFN", 34567890.0},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtNTELFN),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Kept},
+};
+
+INSTANTIATE_TEST_SUITE_P(Distributor, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kDistributorCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// ---- the responsible person and the contacts ----
+
+frmVurezRespnContt& people() {
+    return ui::instance<frmVurezRespnContt>();
+}
+
+void storeResponsible(HeldFixture& f) {
+    f.exec(QStringLiteral(
+        "INSERT INTO TB_POSTORESPN (NMUNCP, NSEQNC, AINFRM, DRESPN, NRG, DRGORGAO, IUF, CCPF, "
+        "DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, NMUNCPRESPN, DMUNCPRESPN, NDDD, NTELFN, "
+        "NFAX, DEMAIL) VALUES (?, ?, '2026-03-15', 'ANA', 123456789, 'SSP', 'SP', NULL, "
+        "'RUA DOIS', 12, 'LOJA 1', 'CENTRO', 13465000, 101, 'AMERICANA', 19, 34567890, NULL, "
+        "'ana@teste.com.br')"));
+}
+
+void storeContacts(HeldFixture& f) {
+    f.exec(QStringLiteral(
+        "INSERT INTO TB_POSTOCONTT (NMUNCP, NSEQNC, AINFRM, DNOMEROTNR, DCARGOROTNR, NDDDROTNR, "
+        "NTELFNROTNR, NFAX, DEMAILROTNR, NCELLRROTNR, DNOMEEMERG, DCARGOEMERG, NDDDEMERG, "
+        "NTELFNEMERG, NFAXEMERG, DEMAILEMERG, NCELLREMERG, NPAGEREMERG, NDDDACINM, NTELFNACINM) "
+        "VALUES (?, ?, '2026-03-15', 'JOAO', 'Gerente', 11, 1234567, 23456789, "
+        "'joao@teste.com.br', NULL, 'PEDRO', 'Frentista', 19, 23456789, NULL, "
+        "'pedro@teste.com.br', 987654321, NULL, 11, 33334444)"));
+}
+
+frmVurezRespnContt& openSection(HeldFixture& f, int section) {
+    auto& form = f.show<frmVurezRespnContt>();
+    click(form.optOperacao[section]);
+    click(form.cmdAlterar);
+    return form;
+}
+
+HeldScene openResponsible(HeldFixture& f) {
+    auto& form = openSection(f, 0);
+    return {form.cmdOk, form.txtDRESPN, QStringLiteral("ANA MARIA"),
+            QStringLiteral("Responsável Alterado com Sucesso")};
+}
+
+HeldScene openContacts(HeldFixture& f) {
+    auto& form = openSection(f, 1);
+    return {form.cmdOk, form.txtDNOMEROTNR, QStringLiteral("JOAO PEDRO"),
+            QStringLiteral("Pessoas para Contato Alteradas com Sucesso")};
+}
+
+const char* const kResponsibleRows = "SELECT * FROM TB_POSTORESPN";
+const char* const kContactRows = "SELECT * FROM TB_POSTOCONTT";
+
+#define PEOPLE_FIELD(name) []() -> QWidget* { return people().name; }
+
+const HeldCase kPeopleCases[] = {
+    {"ResponsibleTelephoneOfTenDigits",
+     storeResponsible,
+     {"TB_POSTORESPN", "NTELFN", 1133334444LL},
+     openResponsible,
+     PEOPLE_FIELD(block->txtNTELFN),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Refused,
+     "no máximo 9 algarismos"},
+    {"ResponsibleFaxWithASign",
+     storeResponsible,
+     {"TB_POSTORESPN", "NFAX", -12345678LL},
+     openResponsible,
+     PEOPLE_FIELD(block->txtNFAX),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Refused,
+     "apenas algarismos"},
+    {"ResponsibleDistrictLongerThanItsBox",
+     storeResponsible,
+     {"TB_POSTORESPN", "DBAIRR", kLongDistrict},
+     openResponsible,
+     PEOPLE_FIELD(block->txtDBAIRR),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Refused,
+     "encurte-o"},
+    {"ResponsibleIdentityWithAFraction",
+     storeResponsible,
+     {"TB_POSTORESPN", "NRG", 12345.5},
+     openResponsible,
+     PEOPLE_FIELD(txtNRG),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Refused,
+     "Campo \"DOC. Identidade\": Este campo aceita apenas números"},
+    {"ResponsibleIssuerWithABlankBefore",
+     storeResponsible,
+     {"TB_POSTORESPN", "DRGORGAO", QStringLiteral(" SSP")},
+     openResponsible,
+     PEOPLE_FIELD(txtDRGORGAO),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Kept},
+    {"ResponsibleComplementNull",
+     storeResponsible,
+     {"TB_POSTORESPN", "DLOGRDCOMPM", QVariant()},
+     openResponsible,
+     PEOPLE_FIELD(block->txtDLOGRDCOMPM),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Kept},
+    {"ResponsibleMunicipalityNameNull",
+     storeResponsible,
+     {"TB_POSTORESPN", "DMUNCPRESPN", QVariant()},
+     openResponsible,
+     PEOPLE_FIELD(block->cmbNMUNCP),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Kept},
+    {"RoutineTelephoneOfTenDigits",
+     storeContacts,
+     {"TB_POSTOCONTT", "NTELFNROTNR", 1133334444LL},
+     openContacts,
+     PEOPLE_FIELD(txtNTELFNROTNR),
+     kContactRows,
+     "DNOMEROTNR",
+     HeldOutcome::Refused,
+     "no máximo 9 algarismos"},
+    {"RoutineFaxWithASign",
+     storeContacts,
+     {"TB_POSTOCONTT", "NFAX", -12345678LL},
+     openContacts,
+     PEOPLE_FIELD(txtNFAXcontt),
+     kContactRows,
+     "DNOMEROTNR",
+     HeldOutcome::Refused,
+     "apenas algarismos"},
+    {"RoutineDddOfFiveDigits",
+     storeContacts,
+     {"TB_POSTOCONTT", "NDDDROTNR", 12345},
+     openContacts,
+     PEOPLE_FIELD(txtNDDDROTNR),
+     kContactRows,
+     "DNOMEROTNR",
+     HeldOutcome::Refused,
+     "no máximo 4 algarismos"},
+    {"RoutineCellPhoneWithoutAField",
+     storeContacts,
+     {"TB_POSTOCONTT", "NCELLRROTNR", 987654321LL},
+     openContacts,
+     PEOPLE_FIELD(txtDNOMEROTNR),
+     kContactRows,
+     "DNOMEROTNR",
+     HeldOutcome::Kept},
+    {"PagerNull",
+     storeContacts,
+     {"TB_POSTOCONTT", "NPAGEREMERG", QVariant()},
+     openContacts,
+     PEOPLE_FIELD(txtNPAGEREMERG),
+     kContactRows,
+     "DNOMEROTNR",
+     HeldOutcome::Kept},
+    {"EmergencyNameLongerThanItsBox",
+     storeContacts,
+     {"TB_POSTOCONTT", "DNOMEEMERG",
+      QStringLiteral("PEDRO DE ALCANTARA JOAO CARLOS LEOPOLDO SALVADOR BIBIANO")},
+     openContacts,
+     PEOPLE_FIELD(txtDNOMEEMERG),
+     kContactRows,
+     "DNOMEROTNR",
+     HeldOutcome::Refused,
+     "encurte-o"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ResponsibleAndContacts, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kPeopleCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// ---- land use ----
+
+frmVurezUSOOCUPCSOLO& landUse() {
+    return ui::instance<frmVurezUSOOCUPCSOLO>();
+}
+
+void storeLandUse(HeldFixture& f, int code, const char* date) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOUSOOCUPCSOLO (NMUNCP, NSEQNC, AINFRM, "
+                          "NUSOOCUPCSOLO) VALUES (?, ?, ?, ?)"),
+           {QString::fromLatin1(date), code});
+}
+
+// Item 2 is ticked: its row is the change, left out of the rows compared.
+HeldScene openLandUse(HeldFixture& f) {
+    auto& form = f.show<frmVurezUSOOCUPCSOLO>();
+    click(form.cmdAlterar);
+    return {form.cmdOk, form.Check[2], QString(), QStringLiteral("Dados alterados com Sucesso.")};
+}
+
+const char* const kLandUseRows =
+    "SELECT * FROM TB_POSTOUSOOCUPCSOLO WHERE NUSOOCUPCSOLO <> 2 ORDER BY NUSOOCUPCSOLO";
+
+const HeldCase kLandUseCases[] = {
+    {"ItemWithoutABox",
+     [](HeldFixture& f) {
+         storeLandUse(f, 1, "2026-03-15");
+         storeLandUse(f, 99, "2026-03-15");
+     },
+     {},
+     openLandUse,
+     []() -> QWidget* { return landUse().Check[1]; },
+     kLandUseRows,
+     "",
+     HeldOutcome::Kept},
+    {"ItemOfAnotherDate",
+     [](HeldFixture& f) { storeLandUse(f, 5, "2020-01-31"); },
+     {},
+     openLandUse,
+     []() -> QWidget* { return landUse().Check[5]; },
+     kLandUseRows,
+     "",
+     HeldOutcome::Kept},
+};
+
+INSTANTIATE_TEST_SUITE_P(LandUse, HeldValueSave,
+                         ::testing::Combine(::testing::ValuesIn(kLandUseCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+} // namespace
+
+} // namespace veq::test
