@@ -8,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ValueRules.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -381,3 +382,21 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
 }
 
 } // namespace
+
+TEST_F(BasinTest, TabbingThroughTheFormChangesNoAnswer) {
+    addBasin(5, QStringLiteral("Manta"), false, QString());
+    auto& list = show<frmBaciaContn>();
+    test::click(list.cmdAlterar);
+    auto& m = ui::instance<frmBaciaContnM>();
+    ASSERT_TRUE(m.optSDRENG[1]->value());
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        test::settle();
+    }
+    EXPECT_TRUE(m.optSDRENG[1]->value());
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        test::settle();
+    }
+    EXPECT_TRUE(m.optSDRENG[1]->value());
+}

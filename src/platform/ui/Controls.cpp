@@ -41,13 +41,31 @@ void OptionButton::focusInEvent(QFocusEvent* event) {
     switch (event->reason()) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
+        // Tabbing through a group answers nothing: the focus goes to the answer it holds.
+        if (!isChecked()) {
+            if (OptionButton* chosen = checkedSibling())
+                chosen->setFocus(event->reason());
+        }
+        break;
+    case Qt::ShortcutFocusReason: // Alt+letter of the option is the operator's choice
         if (!isChecked())
             setValue(true);
         break;
     default: // a mouse click raises Click itself; re-activation of the window changes nothing
         break;
     }
+}
+
+OptionButton* OptionButton::checkedSibling() const {
+    if (!autoExclusive() || !parentWidget())
+        return nullptr;
+    const auto siblings =
+        parentWidget()->findChildren<OptionButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (OptionButton* sibling : siblings) {
+        if (sibling != this && sibling->isChecked())
+            return sibling;
+    }
+    return nullptr;
 }
 
 CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {

@@ -52,6 +52,8 @@ protected:
 
 private:
     void wire();
+    // The option of the same group that is chosen, if another one is.
+    OptionButton* checkedSibling() const;
     int index_ = 0;
 };
 
