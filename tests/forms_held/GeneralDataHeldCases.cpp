@@ -172,6 +172,14 @@ const HeldCase kGeneralDataCases[] = {
      "QAREATERRN",
      HeldOutcome::Refused,
      "apenas números"},
+    {"ServiceWithoutABox",
+     storeGeneralData,
+     {"TB_POSTOCOMRCSERVC", "NCOMRCSERVC", 99},
+     openGeneralData,
+     []() -> QWidget* { return form().Check1[3]; },
+     kServiceRows,
+     "QAREATERRN",
+     HeldOutcome::Kept},
 };
 
 INSTANTIATE_TEST_SUITE_P(GeneralData, HeldValueSave,
