@@ -110,6 +110,16 @@ const HeldCase kOwnerCases[] = {
      kOwnerRows,
      "",
      HeldOutcome::Kept},
+
+    {"StreetNumberWithAFraction",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "NLOGRD", 10.5},
+     openOwnedTank,
+     OWNER_FIELD(txtNLOGRD),
+     kOwnerRows,
+     "",
+     HeldOutcome::Refused,
+     "não aceita casas decimais"},
 };
 
 INSTANTIATE_TEST_SUITE_P(TankOwner, HeldValueSave,

@@ -401,13 +401,12 @@ void frmVurez::Carregar_ComrcServc() {
     for (int r = 0; r < rows.recordCount(); ++r) {
         const int code = rows.at(r, 0).toInt();
         if (code < 1 || code > 17)
-            continue; // no box for it; the next save drops it
+            continue; // no box for it: the save leaves it as it is
         Check1[code]->setValue(1);
-        // Its description is kept while the box stays ticked.
+        // Its row stays as it is while the box stays ticked (and, for the last, its text).
+        holdShown(Check1[code], rows.at(r, 1));
         if (code == 17)
             showText(txtDCOMRCSERVC, rows.at(r, 1));
-        else
-            holdShown(Check1[code], rows.at(r, 1));
     }
 }
 
@@ -500,17 +499,20 @@ void frmVurez::Gravar_Vurez(db::Database& db) {
 
 void frmVurez::Gravar_ComrcServc(db::Database& db) {
     const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? AND NSEQNC = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual});
+    // Only the boxes the operator changed change their rows.
     for (int code = 1; code <= 17; ++code) {
+        if (ui::showsStored(Check1[code]) && (code != 17 || ui::showsStored(txtDCOMRCSERVC)))
+            continue;
+        db.execute(QStringLiteral("DELETE FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? AND NSEQNC = ? "
+                                  "AND NCOMRCSERVC = ?"),
+                   {s.NMUNCPAtual, s.NSEQNCAtual, code});
         if (Check1[code]->value() == 0)
             continue;
         db.execute(QStringLiteral("INSERT INTO TB_POSTOCOMRCSERVC (NMUNCP, NSEQNC, AINFRM, "
                                   "NCOMRCSERVC, DCOMRCSERVC) VALUES (?, ?, ?, ?, ?)"),
                    {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual,
                     Check1[code]->property("Tag").toInt(),
-                    code == 17 ? kept(txtDCOMRCSERVC, txtDCOMRCSERVC->text())
-                               : kept(Check1[code], db::Param())});
+                    code == 17 ? db::Param(txtDCOMRCSERVC->text()) : db::Param()});
     }
 }
 

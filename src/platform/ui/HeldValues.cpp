@@ -116,8 +116,11 @@ bool refuseUnsavableFields(QWidget* form) {
     for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
         if (!form->isAncestorOf(w) || !w->isEnabled() || !w->isVisible())
             continue;
-        // The line edit inside a drop-down list is judged as the list.
+        // The line edit inside a drop-down list is judged as the list; a box the operator
+        // cannot edit (a key shown read-only) is not the save's to write.
         if (qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && box->isReadOnly())
             continue;
         const QString why = unsavableReason(w);
         if (why.isEmpty())

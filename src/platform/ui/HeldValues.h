@@ -60,9 +60,9 @@ QVariant storedValue(const QWidget* field, const QVariant& typed);
 // The words why the field cannot be saved as it shows now: its held refusal, or its number
 // rule's (ValueRules.h heldValueRefusal); empty when it can be saved.
 QString unsavableReason(const QWidget* field);
-// At every save: the first enabled, shown field of `form` (in tab order) that cannot be saved
-// refuses the save with a box saying which field, why, and what to do; the field gets the focus.
-// False when a field refused (nothing is to be stored).
+// At every save: the first enabled, shown, editable field of `form` (in tab order) that cannot be
+// saved refuses the save with a box saying which field, why, and what to do; the field gets the
+// focus. False when a field refused (nothing is to be stored).
 bool refuseUnsavableFields(QWidget* form);
 
 // The caption the operator reads for a field: its accessible name, or the text of the label
