@@ -265,7 +265,7 @@ const HeldCase kPeopleCases[] = {
      kResponsibleRows,
      "DRESPN",
      HeldOutcome::Refused,
-     "Campo \"DOC. Identidade\": Este campo aceita apenas números"},
+     "Campo \"DOC. Identidade\": Este campo não aceita casas"},
     {"ResponsibleIssuerWithABlankBefore",
      storeResponsible,
      {"TB_POSTORESPN", "DRGORGAO", QStringLiteral(" SSP")},

@@ -588,7 +588,8 @@ TEST_P(HeldCompartmentValue, IsRefusedAtOkWithTheFocusOnIt) {
     test::leaveTo(m.txtQRESPRDISTCRECPT);
     ASSERT_TRUE(m.cmdOk->isEnabled());
 
-    dialogs->expectMessage(ui::tooManyDigitsMessage(3, false) +
+    dialogs->expectMessage(QStringLiteral("Campo \"Capacidade m³\": ") +
+                               ui::tooManyDigitsMessage(3, false) +
                                QStringLiteral("\r\nO valor \"1234\" precisa de correção antes de "
                                               "gravar."),
                            ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));

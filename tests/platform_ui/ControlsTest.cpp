@@ -76,14 +76,29 @@ TEST_F(ControlsTest, AUserClickRunsTheClickHandling) {
 }
 
 TEST_F(ControlsTest, GivingAnOptionTheFocusSelectsItAndRunsItsClick) {
-    veq::test::focus(before);
-    QTest::keyClick(before, Qt::Key_Tab);
-    EXPECT_TRUE(optSim->hasFocus());
-    EXPECT_TRUE(optSim->value());
     optNao->SetFocus();
     EXPECT_TRUE(optNao->value());
     EXPECT_FALSE(optSim->value());
-    EXPECT_EQ(clicks, (QStringList{QStringLiteral("Sim"), QStringLiteral("Nao")}));
+    EXPECT_EQ(clicks, (QStringList{QStringLiteral("Nao")}));
+}
+
+// Tabbing through a form is no answer: the focus reaches the group where its answer is, and an
+// unanswered group stays unanswered.
+TEST_F(ControlsTest, TabbingIntoAGroupChoosesNothing) {
+    veq::test::focus(before);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(optSim->hasFocus());
+    EXPECT_FALSE(optSim->value());
+    EXPECT_FALSE(optNao->value());
+
+    optNao->setValue(true);
+    clicks.clear();
+    veq::test::focus(before);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(optNao->hasFocus());
+    EXPECT_TRUE(optNao->value());
+    EXPECT_FALSE(optSim->value());
+    EXPECT_TRUE(clicks.isEmpty());
 }
 
 TEST(ComboText, SettingTheTextOfAnEntrySelectsIt) {

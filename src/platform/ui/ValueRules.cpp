@@ -82,6 +82,8 @@ struct NumberShape {
                 const QChar c = text.at(i);
                 if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
                     ++digits;
+                else if (c == win::NumberMarks::regional().decimal)
+                    return kNoDecimalsMessage; // a number with a fraction, as a file may bring
                 else if (!isPunctuation(c))
                     return kDigitsOnlyMessage;
             }
