@@ -45,6 +45,39 @@ const HeldCase kProtectionCases[] = {
      "SELECT * FROM TB_POSTOTANQU",
      "DPROTC",
      HeldOutcome::Kept},
+    {"SystemStoredAsAnotherMark",
+     storeProtection,
+     {"TB_POSTOTANQU", "SSISTMPROTC", QStringLiteral("X")},
+     openProtection,
+     []() -> QWidget* { return protection().optSSISTMPROTC[1]; },
+     "SELECT * FROM TB_POSTOTANQU",
+     "DPROTC",
+     HeldOutcome::Kept},
+    {"FrequencyWithoutAnEntry",
+     storeProtection,
+     {"TB_POSTOTANQU", "IFREQNMANTN", QStringLiteral("Z")},
+     openProtection,
+     []() -> QWidget* { return protection().cmbIFREQNMANTN; },
+     "SELECT * FROM TB_POSTOTANQU",
+     "DPROTC",
+     HeldOutcome::Checked,
+     "Frequência"},
+    {"DescriptionLongerThanItsBox",
+     storeProtection,
+     {"TB_POSTOTANQU", "DPROTC",
+      QStringLiteral(
+          "MANTA DE POLIETILENO DE ALTA DENSIDADE COM GEOTEXTIL E CAMADA DUPLA DE AREIA")},
+     [](HeldFixture& f) {
+         HeldScene scene = openProtection(f);
+         scene.other = protection().mskAMANTNULTMA;
+         scene.typed = QStringLiteral("05/08/2019");
+         return scene;
+     },
+     []() -> QWidget* { return protection().txtDPROTC; },
+     "SELECT * FROM TB_POSTOTANQU",
+     "",
+     HeldOutcome::Refused,
+     "encurte-o"},
 };
 
 // The environmental monitoring's one text field is the description its "Outros" items hold: see
@@ -116,6 +149,37 @@ const HeldCase kBasinCases[] = {
      "SELECT * FROM TB_POSTOBACIA",
      "QCONTN",
      HeldOutcome::Kept},
+    {"LiningLongerThanItsBox",
+     storeBasin,
+     {"TB_POSTOBACIA", "IREVST",
+      QStringLiteral(
+          "MANTA DE POLIETILENO DE ALTA DENSIDADE COM GEOTEXTIL E CAMADA DUPLA DE AREIA")},
+     openBasin,
+     []() -> QWidget* { return basin().txtIREVST; },
+     "SELECT * FROM TB_POSTOBACIA",
+     "",
+     HeldOutcome::Refused,
+     "encurte-o"},
+    {"DestinationLongerThanItsBox",
+     storeDrainedBasin,
+     {"TB_POSTOBACIA", "DDESTN",
+      QStringLiteral(
+          "MANTA DE POLIETILENO DE ALTA DENSIDADE COM GEOTEXTIL E CAMADA DUPLA DE AREIA")},
+     openBasin,
+     []() -> QWidget* { return basin().txtDDESTN; },
+     "SELECT * FROM TB_POSTOBACIA",
+     "",
+     HeldOutcome::Refused,
+     "encurte-o"},
+    {"CapacityNull",
+     storeDrainedBasin,
+     {"TB_POSTOBACIA", "QCONTN", QVariant()},
+     openDrainedBasin,
+     []() -> QWidget* { return basin().txtQCONTN; },
+     "SELECT * FROM TB_POSTOBACIA",
+     "DDESTN",
+     HeldOutcome::Checked,
+     "Capacidade de Contenção"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Protection, HeldValueSave,

@@ -192,12 +192,12 @@ void frmBaciaContnM::showRecord(const QVariantList& key) {
     const QString lining = rs["IREVST"].toString();
     if (kLinings.indexOf(lining) >= 0 && lining != u"Outros"_s) {
         ui::setComboText(cmbIREVST, lining);
+        holdShown(txtIREVST, rs.field(u"IREVST"_s));
     } else {
         ui::setComboText(cmbIREVST, u"Outros"_s);
-        txtIREVST->setText(lining);
+        showText(txtIREVST, rs.field(u"IREVST"_s));
     }
     holdShown(cmbIREVST, rs.field(u"IREVST"_s));
-    holdShown(txtIREVST, rs.field(u"IREVST"_s));
     const bool drenagem = rs["SDRENG"].toYesNo();
     optSDRENG[drenagem ? 1 : 0]->setValue(false);
     optSDRENG[drenagem ? 0 : 1]->setValue(true);
