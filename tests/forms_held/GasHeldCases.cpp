@@ -15,6 +15,10 @@ namespace veq::test {
 
 namespace {
 
+// Longer than any of the address boxes.
+const QString kLongText =
+    QStringLiteral("RUA DOUTOR JOAQUIM DE ALMEIDA PRADO E SILVA SOBRINHO DA COSTA NOVA DO SUL");
+
 using namespace forms::gas;
 
 // ---- a battery of others: its cylinders the field to change ----
@@ -76,8 +80,7 @@ const HeldCase kBatteryCases[] = {
      HeldOutcome::Kept},
     {"OwnerNameLongerThanItsBox",
      storeBattery,
-     {"TB_POSTOGASBATRIPROPR", "DRAZAOSOCIL",
-      QStringLiteral("RUA DOUTOR JOAQUIM DE ALMEIDA PRADO E SILVA SOBRINHO DA COSTA NOVA DO SUL")},
+     {"TB_POSTOGASBATRIPROPR", "DRAZAOSOCIL", kLongText},
      openBattery,
      []() -> QWidget* { return battery().owner->txtDRAZAOSOCIL; },
      "SELECT * FROM TB_POSTOGASBATRIPROPR",
@@ -86,8 +89,7 @@ const HeldCase kBatteryCases[] = {
      "encurte-o"},
     {"OwnerStreetLongerThanItsBox",
      storeBattery,
-     {"TB_POSTOGASBATRIPROPR", "DLOGRD",
-      QStringLiteral("RUA DOUTOR JOAQUIM DE ALMEIDA PRADO E SILVA SOBRINHO DA COSTA NOVA DO SUL")},
+     {"TB_POSTOGASBATRIPROPR", "DLOGRD", kLongText},
      openBattery,
      []() -> QWidget* { return battery().owner->txtDLOGRD; },
      "SELECT * FROM TB_POSTOGASBATRIPROPR",
@@ -105,8 +107,7 @@ const HeldCase kBatteryCases[] = {
      "não aceita casas decimais"},
     {"OwnerComplementLongerThanItsBox",
      storeBattery,
-     {"TB_POSTOGASBATRIPROPR", "DLOGRDCOMPM",
-      QStringLiteral("RUA DOUTOR JOAQUIM DE ALMEIDA PRADO E SILVA SOBRINHO DA COSTA NOVA DO SUL")},
+     {"TB_POSTOGASBATRIPROPR", "DLOGRDCOMPM", kLongText},
      openBattery,
      []() -> QWidget* { return battery().owner->txtDLOGRDCOMPM; },
      "SELECT * FROM TB_POSTOGASBATRIPROPR",
@@ -115,8 +116,7 @@ const HeldCase kBatteryCases[] = {
      "encurte-o"},
     {"OwnerDistrictLongerThanItsBox",
      storeBattery,
-     {"TB_POSTOGASBATRIPROPR", "DBAIRR",
-      QStringLiteral("RUA DOUTOR JOAQUIM DE ALMEIDA PRADO E SILVA SOBRINHO DA COSTA NOVA DO SUL")},
+     {"TB_POSTOGASBATRIPROPR", "DBAIRR", kLongText},
      openBattery,
      []() -> QWidget* { return battery().owner->txtDBAIRR; },
      "SELECT * FROM TB_POSTOGASBATRIPROPR",
@@ -143,8 +143,7 @@ const HeldCase kBatteryCases[] = {
      "não aceita casas decimais"},
     {"OwnerEmailLongerThanItsBox",
      storeBattery,
-     {"TB_POSTOGASBATRIPROPR", "DEMAIL",
-      QStringLiteral("RUA DOUTOR JOAQUIM DE ALMEIDA PRADO E SILVA SOBRINHO DA COSTA NOVA DO SUL")},
+     {"TB_POSTOGASBATRIPROPR", "DEMAIL", kLongText},
      openBattery,
      []() -> QWidget* { return battery().owner->txtDEMAIL; },
      "SELECT * FROM TB_POSTOGASBATRIPROPR",

@@ -13,6 +13,10 @@ namespace veq::test {
 
 namespace {
 
+// Longer than any of the address boxes.
+const QString kLongText =
+    QStringLiteral("RUA DOUTOR JOAQUIM DE ALMEIDA PRADO E SILVA SOBRINHO DA COSTA NOVA DO SUL");
+
 using forms::tanks::frmTanqu;
 using forms::tanks::frmTanquM;
 
@@ -120,6 +124,51 @@ const HeldCase kOwnerCases[] = {
      "",
      HeldOutcome::Refused,
      "não aceita casas decimais"},
+    {"NameLongerThanItsBox",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "DRAZAOSOCIL", kLongText},
+     openOwnedTank,
+     OWNER_FIELD(txtDRAZAOSOCIL),
+     kOwnerRows,
+     "",
+     HeldOutcome::Refused,
+     "encurte-o"},
+    {"StreetLongerThanItsBox",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "DLOGRD", kLongText},
+     openOwnedTank,
+     OWNER_FIELD(txtDLOGRD),
+     kOwnerRows,
+     "",
+     HeldOutcome::Refused,
+     "encurte-o"},
+    {"ComplementLongerThanItsBox",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "DLOGRDCOMPM", kLongText},
+     openOwnedTank,
+     OWNER_FIELD(txtDLOGRDCOMPM),
+     kOwnerRows,
+     "",
+     HeldOutcome::Refused,
+     "encurte-o"},
+    {"PostalCodeBeyondItsMask",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "CCEP", 134650009LL},
+     openOwnedTank,
+     OWNER_FIELD(txtCCEP),
+     kOwnerRows,
+     "",
+     HeldOutcome::Refused,
+     "no máximo 8 algarismos"},
+    {"EmailLongerThanItsBox",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "DEMAIL", kLongText},
+     openOwnedTank,
+     OWNER_FIELD(txtDEMAIL),
+     kOwnerRows,
+     "",
+     HeldOutcome::Refused,
+     "encurte-o"},
 };
 
 INSTANTIATE_TEST_SUITE_P(TankOwner, HeldValueSave,
