@@ -36,6 +36,14 @@ HeldScene openProtection(HeldFixture& f) {
             QStringLiteral("Alterado com Sucesso")};
 }
 
+// The same, its maintenance date the field to change.
+HeldScene openProtectionDate(HeldFixture& f) {
+    HeldScene scene = openProtection(f);
+    scene.other = protection().mskAMANTNULTMA;
+    scene.typed = QStringLiteral("05/08/2019");
+    return scene;
+}
+
 const HeldCase kProtectionCases[] = {
     {"DateNull",
      storeProtection,
@@ -67,17 +75,20 @@ const HeldCase kProtectionCases[] = {
      {"TB_POSTOTANQU", "DPROTC",
       QStringLiteral(
           "MANTA DE POLIETILENO DE ALTA DENSIDADE COM GEOTEXTIL E CAMADA DUPLA DE AREIA")},
-     [](HeldFixture& f) {
-         HeldScene scene = openProtection(f);
-         scene.other = protection().mskAMANTNULTMA;
-         scene.typed = QStringLiteral("05/08/2019");
-         return scene;
-     },
+     openProtectionDate,
      []() -> QWidget* { return protection().txtDPROTC; },
      "SELECT * FROM TB_POSTOTANQU",
      "",
      HeldOutcome::Refused,
      "encurte-o"},
+    {"TypeWithoutAnEntry",
+     storeProtection,
+     {"TB_POSTOTANQU", "IPROTC", QStringLiteral("Z")},
+     openProtectionDate,
+     []() -> QWidget* { return protection().cmbIPROTC; },
+     "SELECT * FROM TB_POSTOTANQU",
+     "AMANTNULTMA",
+     HeldOutcome::Kept},
 };
 
 // The environmental monitoring's one text field is the description its "Outros" items hold: see
