@@ -184,6 +184,14 @@ const HeldCase kBatteryCases[] = {
      "SELECT * FROM TB_POSTOGASBATRI",
      "QCILND",
      HeldOutcome::Kept},
+    {"OwnerMunicipalityNumberNull",
+     storeBattery,
+     {"TB_POSTOGASBATRIPROPR", "NMUNCPDISTRFORNC", QVariant()},
+     openBattery,
+     []() -> QWidget* { return battery().owner->txtnMuncp; },
+     "SELECT * FROM TB_POSTOGASBATRIPROPR",
+     "",
+     HeldOutcome::Kept},
 };
 
 INSTANTIATE_TEST_SUITE_P(GasBatteries, HeldValueSave,

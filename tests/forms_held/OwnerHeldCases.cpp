@@ -169,6 +169,14 @@ const HeldCase kOwnerCases[] = {
      "",
      HeldOutcome::Refused,
      "encurte-o"},
+    {"MunicipalityNumberNull",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "NMUNCPDISTRFORNC", QVariant()},
+     openOwnedTank,
+     OWNER_FIELD(txtnMuncp),
+     kOwnerRows,
+     "",
+     HeldOutcome::Kept},
 };
 
 INSTANTIATE_TEST_SUITE_P(TankOwner, HeldValueSave,

@@ -185,6 +185,14 @@ const HeldCase kDistributorCases[] = {
      "DRAZAOSOCIL",
      HeldOutcome::Refused,
      "encurte-o"},
+    {"MunicipalityNumberNull",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "NMUNCPDISTRFORNC", QVariant()},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtnMuncp),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Kept},
 };
 
 INSTANTIATE_TEST_SUITE_P(Distributor, HeldValueSave,
@@ -507,6 +515,14 @@ const HeldCase kPeopleCases[] = {
      "DNOMEROTNR",
      HeldOutcome::Refused,
      "não aceita casas decimais"},
+    {"ResponsibleMunicipalityNumberNull",
+     storeResponsible,
+     {"TB_POSTORESPN", "NMUNCPRESPN", QVariant()},
+     openResponsible,
+     PEOPLE_FIELD(block->txtnMuncp),
+     kResponsibleRows,
+     "DRESPN",
+     HeldOutcome::Kept},
 };
 
 INSTANTIATE_TEST_SUITE_P(ResponsibleAndContacts, HeldValueSave,
