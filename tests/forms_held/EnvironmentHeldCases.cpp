@@ -185,6 +185,20 @@ const HeldCase kPreventionCases[] = {
      "NAUTOVISTR",
      HeldOutcome::Refused,
      "encurte-o"},
+    {"InspectionNumberWithAFraction",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NAUTOVISTR", 5.5},
+     [](HeldFixture& f) {
+         HeldScene scene = openPrevention(f);
+         scene.other = prevention().txtDCONTT;
+         scene.typed = QStringLiteral("BIA");
+         return scene;
+     },
+     PREVENTION_FIELD(txtNAUTOVISTR),
+     kPreventionRows,
+     "",
+     HeldOutcome::Refused,
+     "não aceita casas decimais"},
 };
 
 INSTANTIATE_TEST_SUITE_P(AccidentPrevention, HeldValueSave,

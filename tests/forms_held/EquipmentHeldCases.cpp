@@ -203,6 +203,16 @@ const HeldCase kTankCases[] = {
      "QCAPCD",
      HeldOutcome::Checked,
      "Produto Estocado"},
+    // A compartment's save writes none of the tank's columns.
+    {"IdentificationLongerThanItsBox",
+     storeTank,
+     {"TB_POSTOTANQU", "NIDENT",
+      QStringLiteral("TANQUE SUBTERRANEO DE PAREDE DUPLA NUMERO UM DA ILHA")},
+     openCompartment,
+     TANK_FIELD(txtNIDENT),
+     kTankRows,
+     "",
+     HeldOutcome::Kept},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tanks, HeldValueSave,

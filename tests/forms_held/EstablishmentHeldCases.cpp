@@ -253,6 +253,20 @@ const HeldCase kEstablishmentCases[] = {
      "DFANTS",
      HeldOutcome::Refused,
      "encurte-o"},
+    {"TradeNameLongerThanItsBox",
+     storeEstablishment,
+     {"EMPRS", "DFANTS", kLongText},
+     [](HeldFixture& f) {
+         HeldScene scene = openEstablishment(f);
+         scene.other = establishment().txtDBAIRR;
+         scene.typed = QStringLiteral("VILA NOVA");
+         return scene;
+     },
+     ESTABLISHMENT_FIELD(txtDFANTS),
+     kEstablishmentRows,
+     "",
+     HeldOutcome::Refused,
+     "encurte-o"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Establishment, HeldValueSave,
