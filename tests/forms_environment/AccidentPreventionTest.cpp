@@ -121,7 +121,7 @@ TEST_F(AccidentPreventionTest, HiddenChoicesAreClearedAndNotWritten) {
     EXPECT_FALSE(again.fra2->isVisibleTo(&again));
 }
 
-TEST_F(AccidentPreventionTest, AStoredRowWithTwoTeamsKeepsTheLastOne) {
+TEST_F(AccidentPreventionTest, AStoredRowWithTwoTeamsShowsBoth) {
     db().execute(QStringLiteral("INSERT INTO TB_POSTOPREVNACIDN (NMUNCP, NSEQNC, AINFRM, AAPRVC, "
                                 "NAUTOVISTR, AAUTOVISTR, SEQUPEEMERG, SEQUPEEMERGPROPR, "
                                 "SEQUPEEMERGTERCR, SEQUPEEMERGDISTR) VALUES (?, ?, ?, "
@@ -130,7 +130,7 @@ TEST_F(AccidentPreventionTest, AStoredRowWithTwoTeamsKeepsTheLastOne) {
     auto& f = open();
     EXPECT_EQ(buttonsOf(f), kShowing);
     EXPECT_TRUE(f.optSEQUPEEMERG[0]->isChecked()); // a Null answer selects "Sim"
-    EXPECT_FALSE(f.chkSEQUPEEMERGPROPR->isChecked());
+    EXPECT_TRUE(f.chkSEQUPEEMERGPROPR->isChecked());
     EXPECT_TRUE(f.chkSEQUPEEMERGDISTR->isChecked());
     EXPECT_EQ(f.mskAAPRVC->Text(), QStringLiteral("02/01/2020"));
     EXPECT_FALSE(f.picSEQUPEEMERG->isEnabled());
@@ -147,6 +147,38 @@ TEST_F(AccidentPreventionTest, AStoredRowWithTwoTeamsKeepsTheLastOne) {
     EXPECT_EQ(buttonsOf(f), kEmpty);
     EXPECT_FALSE(f.optSEQUPEEMERG[0]->isChecked());
     EXPECT_EQ(f.mskAAPRVC->Text(), QStringLiteral("__/__/____"));
+}
+
+// Two teams a file brought, the outsourced one with its company: Ok waits until the operator
+// leaves one ticked, and then keeps what was not touched.
+TEST_F(AccidentPreventionTest, TwoStoredTeamsAreRefusedUntilTheOperatorLeavesOne) {
+    db().execute(QStringLiteral("INSERT INTO TB_POSTOPREVNACIDN (NMUNCP, NSEQNC, AINFRM, AAPRVC, "
+                                "NAUTOVISTR, AAUTOVISTR, SEQUPEEMERG, SEQUPEEMERGPROPR, "
+                                "SEQUPEEMERGTERCR, SEQUPEEMERGDISTR, DRAZAOSOCIL, DCONTT, DCARGO, "
+                                "NDDD, NTELFN) VALUES (?, ?, ?, '2020-01-02', 5, '2030-01-02', -1, "
+                                "0, -1, -1, 'EMERG LTDA', 'ANA', 'CHEFE', 11, 33334444)"),
+                 {kMuncp, kSeqnc, kDate});
+    auto& f = open();
+    EXPECT_TRUE(f.chkSEQUPEEMERGTERCR->isChecked());
+    EXPECT_TRUE(f.chkSEQUPEEMERGDISTR->isChecked());
+    EXPECT_EQ(f.txtDRAZAOSOCIL->text(), QStringLiteral("EMERG LTDA"));
+
+    test::click(f.cmdAlterar);
+    const QString before = stored();
+    dialogs->expectMessage(QStringLiteral("Campo \"Terceirizada\": Há mais de uma Equipe de "
+                                          "Emergência marcada. Deixe marcada apenas uma: Própria, "
+                                          "Terceirizada ou Companhia Distribuidora."),
+                           ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    test::click(f.cmdOk);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(f.focusWidget(), f.chkSEQUPEEMERGTERCR);
+
+    test::click(f.chkSEQUPEEMERGDISTR);
+    EXPECT_FALSE(f.chkSEQUPEEMERGDISTR->isChecked());
+    EXPECT_TRUE(f.chkSEQUPEEMERGTERCR->isChecked());
+    expectInformation(QStringLiteral("Alterado com Sucesso."));
+    test::click(f.cmdOk);
+    EXPECT_EQ(stored(), QStringLiteral("-1/0/-1/0/5/EMERG LTDA/11/33334444/N"));
 }
 
 TEST_F(AccidentPreventionTest, ValidationReportsTheFirstFailingCheckInOrder) {

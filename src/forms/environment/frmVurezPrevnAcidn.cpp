@@ -8,6 +8,7 @@
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/MaskEdBox.h"
@@ -208,6 +209,16 @@ void frmVurezPrevnAcidn::chkSEQUPEEMERG_Click(ui::CheckBox* box) {
     }
 }
 
+QString frmVurezPrevnAcidn::teamsRefusal() const {
+    int ticked = 0;
+    for (const ui::CheckBox* box : {chkSEQUPEEMERGPROPR, chkSEQUPEEMERGTERCR, chkSEQUPEEMERGDISTR})
+        ticked += box->isChecked() ? 1 : 0;
+    return ticked > 1 ? QStringLiteral("Há mais de uma Equipe de Emergência marcada. Deixe "
+                                       "marcada apenas uma: Própria, Terceirizada ou Companhia "
+                                       "Distribuidora.")
+                      : QString();
+}
+
 void frmVurezPrevnAcidn::hideCompany() {
     for (ui::MaskEdBox* box : {mskNTELFN, mskNCELLR, mskNPAGER, mskNTELFNACINM})
         box->setText(QString());
@@ -293,12 +304,31 @@ void frmVurezPrevnAcidn::loadRecord() {
         // One team at a time: the box rule (Click) leaves the last one stored ticked. A box
         // that shows its stored answer keeps the value itself.
         if (optSEQUPEEMERG[0]->isChecked()) {
-            for (const auto& [box, column] : flags)
-                if (field(column).toYesNo())
+            int storedTeams = 0;
+            for (const auto& [box, column] : flags) {
+                if (field(column).toYesNo()) {
                     box->setValue(1);
-            for (const auto& [box, column] : flags)
-                if (box->isChecked() == field(column).toYesNo())
+                    ++storedTeams;
+                }
+            }
+            // A file may bring more than one team: each is shown as stored, with the company,
+            // and no save goes through until the operator leaves one team ticked.
+            if (storedTeams > 1) {
+                for (const auto& [box, column] : flags)
+                    box->setChecked(field(column).toYesNo());
+                if (chkSEQUPEEMERGTERCR->isChecked()) {
+                    fra3->show();
+                    fra3->setEnabled(true);
+                }
+            }
+            for (const auto& [box, column] : flags) {
+                if (box->isChecked() != field(column).toYesNo())
+                    continue;
+                if (storedTeams > 1 && box->isChecked())
+                    ui::holdStored(box, field(column).value(), [this] { return teamsRefusal(); });
+                else
                     holdShown(box, field(column));
+            }
         }
         if (chkSEQUPEEMERGTERCR->isChecked()) {
             showText(txtDRAZAOSOCIL, field("DRAZAOSOCIL"));

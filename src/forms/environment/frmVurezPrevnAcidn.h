@@ -69,6 +69,8 @@ private:
     QString dateProblem(const ui::MaskEdBox* box) const;
     void checkDate(ui::MaskEdBox* box, bool& cancel);
     // The company of the outsourced team, emptied and hidden.
+    // The words that refuse a save while more than one team is ticked (a file may bring it).
+    QString teamsRefusal() const;
     void hideCompany();
     bool hasRow_ = false;
 };

@@ -125,13 +125,15 @@ bool refuseUnsavableFields(QWidget* form) {
         const QString why = unsavableReason(w);
         if (why.isEmpty())
             continue;
-        const QString caption = fieldCaption(w);
-        const QString shown = trackedText(w);
+        // A box or an option is named by its own caption, and has no value text to quote.
+        const auto* button = qobject_cast<const QAbstractButton*>(w);
+        const QString caption = button ? button->text().remove(QLatin1Char('&')) : fieldCaption(w);
         QString message =
             caption.isEmpty() ? QString() : QStringLiteral("Campo \"%1\": ").arg(caption);
         message += why;
-        message +=
-            QStringLiteral("\r\nO valor \"%1\" precisa de correção antes de gravar.").arg(shown);
+        if (!button)
+            message += QStringLiteral("\r\nO valor \"%1\" precisa de correção antes de gravar.")
+                           .arg(trackedText(w));
         MsgBox(message, OkOnly + Critical, QStringLiteral("VEQ"));
         w->setFocus(Qt::OtherFocusReason);
         return false;
