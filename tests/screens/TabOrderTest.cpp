@@ -42,7 +42,8 @@ protected:
                 const char* value =
                     column.name.startsWith(u"NDDD"_s) ? "11"
                     : column.name.startsWith(u"NTELFN"_s) || column.name.startsWith(u"NFAX"_s) ||
-                            column.name == u"NTELEX"_s || column.name.startsWith(u"NCELL"_s)
+                            column.name == u"NTELEX"_s || column.name.startsWith(u"NCELL"_s) ||
+                            column.name == u"NPAGER"_s
                         ? "32345678"
                         : nullptr;
                 if (value)
