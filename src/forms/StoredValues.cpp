@@ -1,6 +1,7 @@
 #include "forms/StoredValues.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/win/NumberReader.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <algorithm>
 
 namespace veq::forms {
 
@@ -31,21 +33,20 @@ int placesOf(const QString& mask) {
     return static_cast<int>(mask.count(QLatin1Char('#')));
 }
 
+bool digitsOnly(const QString& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
+}
+
 // Whether the mask's places take the text: digits only, no more than the places.
 bool maskTakes(const QString& mask, const QString& text) {
-    if (text.size() > placesOf(mask))
-        return false;
-    for (const QChar ch : text)
-        if (!ch.isDigit() || ch.unicode() >= 128)
-            return false;
-    return true;
+    return text.size() <= placesOf(mask) && digitsOnly(text);
 }
 
 QString maskRefusal(const QString& mask, const QString& text) {
-    for (const QChar ch : text)
-        if (!ch.isDigit() || ch.unicode() >= 128)
-            return QStringLiteral("Este campo aceita apenas algarismos, sem sinal nem outros "
-                                  "caracteres: apague o que não for algarismo.");
+    if (!digitsOnly(text))
+        return QStringLiteral("Este campo aceita apenas algarismos, sem sinal nem outros "
+                              "caracteres: apague o que não for algarismo.");
     if (text.size() > placesOf(mask))
         return QStringLiteral("Este campo aceita no máximo %1 algarismos, e o valor guardado "
                               "nele tem %2: digite-o de novo com %1 algarismos ou menos.")
@@ -176,15 +177,10 @@ void showChoice(const QList<QAbstractButton*>& options, const QStringList& codes
     const qsizetype chosen = stored.isNull() ? -1 : codes.indexOf(stored.toString());
     for (qsizetype i = 0; i < options.size(); ++i) {
         QAbstractButton* option = options.at(i);
-        if (i == chosen) {
+        if (i == chosen)
             option->setChecked(true);
-        } else if (option->isChecked()) {
-            // An exclusive button is taken off only outside its group's rule.
-            const bool exclusive = option->autoExclusive();
-            option->setAutoExclusive(false);
-            option->setChecked(false);
-            option->setAutoExclusive(exclusive);
-        }
+        else
+            ui::uncheck(option);
     }
     for (QAbstractButton* option : options)
         ui::holdStored(option, stored.value());

@@ -18,13 +18,19 @@ void OptionButton::wire() {
     connect(this, &QAbstractButton::clicked, this, &OptionButton::Click);
 }
 
+void uncheck(QAbstractButton* button) {
+    if (!button->isChecked())
+        return;
+    // An exclusive button cannot be unchecked directly: lift the exclusivity for the change.
+    const bool exclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(exclusive);
+}
+
 void OptionButton::setValue(bool selected) {
     if (!selected) {
-        // An exclusive button cannot be unchecked directly: lift the exclusivity for the change.
-        const bool exclusive = autoExclusive();
-        setAutoExclusive(false);
-        setChecked(false);
-        setAutoExclusive(exclusive);
+        uncheck(this);
         return;
     }
     setChecked(true);

@@ -31,6 +31,9 @@ class QComboBox;
 
 namespace veq::ui {
 
+// Unchecks a button, an exclusive one of a group too, raising no Click.
+void uncheck(QAbstractButton* button);
+
 class OptionButton : public QRadioButton {
     Q_OBJECT
 public:

@@ -125,9 +125,9 @@ bool refuseUnsavableFields(QWidget* form) {
         const QString why = unsavableReason(w);
         if (why.isEmpty())
             continue;
-        // A box or an option is named by its own caption, and has no value text to quote.
-        const auto* button = qobject_cast<const QAbstractButton*>(w);
-        const QString caption = button ? button->text().remove(QLatin1Char('&')) : fieldCaption(w);
+        const QString caption = fieldCaption(w);
+        // A box or an option has no value text to quote.
+        const bool button = qobject_cast<const QAbstractButton*>(w);
         QString message =
             caption.isEmpty() ? QString() : QStringLiteral("Campo \"%1\": ").arg(caption);
         message += why;
@@ -144,6 +144,9 @@ bool refuseUnsavableFields(QWidget* form) {
 QString fieldCaption(const QWidget* field) {
     if (!field->accessibleName().isEmpty())
         return field->accessibleName();
+    // A box or an option is named by its own caption.
+    if (const auto* button = qobject_cast<const QAbstractButton*>(field))
+        return button->text().remove(QLatin1Char('&')).trimmed();
     const QWidget* parent = field->parentWidget();
     if (!parent)
         return {};

@@ -65,8 +65,8 @@ QString unsavableReason(const QWidget* field);
 // focus. False when a field refused (nothing is to be stored).
 bool refuseUnsavableFields(QWidget* form);
 
-// The caption the operator reads for a field: its accessible name, or the text of the label
-// just before it on its row ("" when there is none).
+// The caption the operator reads for a field: its accessible name, a box's or an option's own
+// caption, or the text of the label just before it on its row ("" when there is none).
 QString fieldCaption(const QWidget* field);
 
 } // namespace veq::ui
