@@ -30,6 +30,11 @@ protected:
             .toInt();
     }
 
+    // The record of the copies the program took, beside them.
+    QString copiesRecord() const {
+        return QDir(dir.path()).filePath(QStringLiteral("VEQ-VUREZ-copias.lst"));
+    }
+
     QDateTime at(int day, int second = 0) const {
         return QDateTime(QDate(2026, 3, day), QTime(10, 0, second));
     }
@@ -65,10 +70,11 @@ TEST_F(DatabaseBackup, ACopyOfWhatTheNewestCopyHoldsIsNotMadeAgain) {
     EXPECT_NE(second, first);
     EXPECT_EQ(rows(second), 1);
     EXPECT_EQ(common::databaseBackups(path), (QStringList{first, second}));
-    // Nothing of the work is left beside the copies.
+    // Nothing of the work is left beside the copies and their record.
     EXPECT_EQ(
-        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
-        3);
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{QFileInfo(first).fileName(), QFileInfo(second).fileName(),
+                     QStringLiteral("VEQ-VUREZ-copias.lst"), QStringLiteral("VEQ-VUREZ.MDB")}));
 }
 
 TEST_F(DatabaseBackup, CopiesGoOnlyOnceAnOperationSucceededAndNeverTheOneItTook) {
@@ -91,7 +97,8 @@ TEST_F(DatabaseBackup, CopiesGoOnlyOnceAnOperationSucceededAndNeverTheOneItTook)
 }
 
 TEST_F(DatabaseBackup, CopiesAreOrderedAsTakenWhateverTheirDatesAndOlderNamesComeFirst) {
-    // Copies an earlier version of the program took, named by their date alone.
+    // Copies an earlier version of the program took, named by their date alone: nothing tells
+    // them from the operator's own files, and they are never deleted.
     const QDir folder(dir.path());
     const QStringList older{folder.filePath(QStringLiteral("VEQ-VUREZ-copia-20261201-090000.MDB")),
                             folder.filePath(QStringLiteral("VEQ-VUREZ-copia-20270101-090000.MDB"))};
@@ -116,7 +123,7 @@ TEST_F(DatabaseBackup, CopiesAreOrderedAsTakenWhateverTheirDatesAndOlderNamesCom
     EXPECT_EQ(common::databaseBackups(path), older + made + QStringList{today});
 
     common::keepNewestBackups(path, today);
-    EXPECT_EQ(common::databaseBackups(path), made.mid(1) + QStringList{today});
+    EXPECT_EQ(common::databaseBackups(path), older + made.mid(1) + QStringList{today});
     EXPECT_EQ(rows(common::databaseBackups(path).last()), 6);
 }
 
@@ -153,7 +160,9 @@ TEST_F(DatabaseBackup, FilesNamedLikeAnUnfinishedCopyAreNotTheProgramsLeftovers)
     const QString copy = common::backupDatabase(path, kKey, at(1));
     common::clearUnfinishedWork(path);
     QStringList after = contentsOf(dir.path());
-    after.removeIf([&copy](const QString& entry) { return entry.startsWith(copy + ' '); });
+    after.removeIf([&](const QString& entry) {
+        return entry.startsWith(copy + ' ') || entry.startsWith(copiesRecord() + ' ');
+    });
     EXPECT_EQ(after, before);
     EXPECT_EQ(common::databaseBackups(path), QStringList{copy});
 }
