@@ -65,11 +65,14 @@ protected:
         if (straceArguments.isEmpty())
             start.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QStringLiteral("Whole")});
         else
-            start.start(strace(), QStringList{QStringLiteral("-f"), QStringLiteral("-qq"),
-                                              QStringLiteral("-o"), QStringLiteral("/dev/null")} +
-                                      straceArguments +
-                                      QStringList{QStringLiteral(VEQ_START_UNTIL_KILLED),
-                                                  QStringLiteral("Whole")});
+            start.start(
+                strace(),
+                QStringList{QStringLiteral("-f"), QStringLiteral("-qq")} +
+                    (straceArguments.contains(QStringLiteral("-o"))
+                         ? QStringList()
+                         : QStringList{QStringLiteral("-o"), QStringLiteral("/dev/null")}) +
+                    straceArguments +
+                    QStringList{QStringLiteral(VEQ_START_UNTIL_KILLED), QStringLiteral("Whole")});
         EXPECT_TRUE(start.waitForFinished(60000));
         return QString::fromUtf8(start.readAll());
     }
@@ -245,6 +248,23 @@ TEST_P(NewerDatabase, IsRefusedWithWordsAndLeftByteForByteWithNothingBesideIt) {
     screen.reset();
     EXPECT_TRUE(bytesOf(folder.databasePath()) == before) << "the file changed";
     // No copy, no record, no log or journal, no work: nothing beside it that was not there.
+    EXPECT_EQ(dataFolder(), entries);
+
+    // Nothing opened the file for writing: every opening of it a start makes, seen from outside.
+    if (strace().isEmpty())
+        GTEST_SKIP() << "strace is not installed: the openings of the file are not looked at";
+    const QString log = QDir(folder.root()).filePath(QStringLiteral("aberturas.log"));
+    QProcess start;
+    const QString said = startInProcess({QStringLiteral("-o"), log, QStringLiteral("-e"),
+                                         QStringLiteral("trace=open,openat,openat2"),
+                                         QStringLiteral("-P"), folder.databasePath()},
+                                        start);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("REFUSED O banco de dados"))) << said.toStdString();
+    const QByteArray openings = bytesOf(log);
+    EXPECT_TRUE(openings.contains("O_RDONLY")) << openings.toStdString();
+    EXPECT_FALSE(openings.contains("O_RDWR") || openings.contains("O_WRONLY"))
+        << openings.toStdString();
+    EXPECT_TRUE(bytesOf(folder.databasePath()) == before) << "the file changed";
     EXPECT_EQ(dataFolder(), entries);
 }
 
