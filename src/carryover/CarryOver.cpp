@@ -75,6 +75,31 @@ QString removeLeftovers(exporting::FileSystem& fs, const std::vector<StatementFi
     return note;
 }
 
+// Loads the files written into `destino` in load order, all in one transaction: they come over
+// whole or not at all, with the statuses they had. Raises Stop, `where` naming what was refused.
+void loadWritten(db::Database& destino, const std::vector<StatementFile>& written,
+                 const import::ImportKey& key, const import::RegionalSettings& regional,
+                 exporting::FileSystem& fs, CarryOverResult& result, const QString& where) {
+    try {
+        db::TransactionGuard transaction(destino);
+        // Identifiers and relations as they were: a number taken by another statement is
+        // refused, not renumbered, and no row is left out.
+        import::RowInserter inserter(destino, {false, false});
+        for (const CarriedTable* table : tablesInLoadOrder()) {
+            for (const StatementFile& file : written) {
+                if (file.table != table)
+                    continue;
+                const LoadCount count = loadFile(*table, file.path, key, regional, fs, inserter);
+                result.rowsInserted += count.inserted;
+                result.rowsAlreadyThere += count.alreadyThere;
+            }
+        }
+        transaction.commit();
+    } catch (const db::EngineError& e) {
+        throw Stop::engine(e, where);
+    }
+}
+
 } // namespace
 
 CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options) {
@@ -125,30 +150,10 @@ CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options
             context.ccgcExtr = fileKeyOf(establishments.at(r, QStringLiteral("CCGC")));
 
             writeStatementFiles(context, establishments, r, nmuncp, nseqnc, written);
-
-            // The statement comes over whole or not at all, with the status it had.
-            try {
-                db::TransactionGuard transaction(destino);
-                // Identifiers and relations as they were: a number taken by another statement is
-                // refused, not renumbered, and no row is left out.
-                import::RowInserter inserter(destino, {false, false});
-                // Every row keeps the information date it was stored with; only the import of
-                // submission files dates the rows by the establishment.
-                const import::ImportKey key{nmuncp, nseqnc, QDate()};
-                for (const CarriedTable* table : tablesInLoadOrder()) {
-                    for (const StatementFile& file : written) {
-                        if (file.table != table)
-                            continue;
-                        const LoadCount count =
-                            loadFile(*table, file.path, key, regional, fs, inserter);
-                        result.rowsInserted += count.inserted;
-                        result.rowsAlreadyThere += count.alreadyThere;
-                    }
-                }
-                transaction.commit();
-            } catch (const db::EngineError& e) {
-                throw Stop::engine(e, QStringLiteral("o novo banco de dados não gravou o VEQ"));
-            }
+            // Every row keeps the information date it was stored with; only the import of
+            // submission files dates the rows by the establishment.
+            loadWritten(destino, written, import::ImportKey{nmuncp, nseqnc, QDate()}, regional, fs,
+                        result, QStringLiteral("o novo banco de dados não gravou o VEQ"));
         } catch (const Stop& stop) {
             const QString leftovers = removeLeftovers(fs, written);
             const QString what = QStringLiteral("Não foi possível copiar os dados do VEQ %1 para "
@@ -158,6 +163,22 @@ CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options
                   what.arg(veq, stop.saying()) + kNotReplaced + leftovers);
         }
         ++result.statements;
+    }
+
+    // What belongs to no statement comes over once, with no statement as with many.
+    std::vector<StatementFile> written;
+    try {
+        context.ccgcExtr.clear();
+        writeWholeTableFiles(context, written);
+        loadWritten(destino, written, import::ImportKey{}, regional, fs, result,
+                    QStringLiteral("o novo banco de dados não gravou a finalidade do "
+                                   "preenchimento"));
+    } catch (const Stop& stop) {
+        const QString leftovers = removeLeftovers(fs, written);
+        const QString what = QStringLiteral("Não foi possível copiar a finalidade do "
+                                            "preenchimento para o novo banco de dados: %1. ");
+        raise(stop, what.arg(stop.description()) + kNotReplaced + leftovers,
+              what.arg(stop.saying()) + kNotReplaced + leftovers);
     }
     return result;
 }

@@ -12,8 +12,9 @@ class FileSystem;
 
 namespace veq::carryover {
 
-// The carry-over of an upgrade: every statement of the operator's database
-// is copied into the fresh database of a new installation, one statement at a time, through
+// The carry-over of an upgrade: every statement of the operator's database, then the tables that
+// belong to no statement (the purpose of the filling, carried with no statement as with many),
+// are copied into the fresh database of a new installation, one statement at a time, through
 // per-table text files in a work folder: the statement's rows are written in the export's
 // file format (texts escaped, so that any text comes over as it is; a column the old database
 // lacks takes its default), and the files are read back with the import's reader, each row

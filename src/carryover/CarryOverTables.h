@@ -17,7 +17,8 @@ namespace veq::carryover {
 struct CarriedTable {
     const core::Table* table = nullptr;
     exporting::RecordFormat format;
-    // The purpose table belongs to no statement: every statement's run writes all its rows.
+    // The purpose table belongs to no statement: it is carried once, whole, whatever the number
+    // of statements (none included).
     bool wholeTable = false;
 };
 

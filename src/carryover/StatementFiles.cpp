@@ -68,14 +68,33 @@ void writeFile(exporting::FileSystem& fs, const QString& path, const QByteArray&
 
 } // namespace
 
+namespace {
+
+struct Rendered {
+    const CarriedTable* table;
+    QByteArray bytes;
+};
+
+// Creates the files of the records rendered, in their order; each is appended to `written` as it
+// is created.
+void writeRendered(const WriteContext& context, const std::vector<Rendered>& rendered,
+                   std::vector<StatementFile>& written) {
+    for (const Rendered& r : rendered) {
+        const QString path = exporting::pathInFolder(
+            context.folder, fileNameOf(r.table->table->name, context.ccgcExtr));
+        written.push_back({r.table, path});
+        writeFile(*context.fileSystem, path, r.bytes);
+    }
+}
+
+} // namespace
+
 void writeStatementFiles(const WriteContext& context, const db::Recordset& establishments, int row,
                          int nmuncp, int nseqnc, std::vector<StatementFile>& written) {
-    struct Rendered {
-        const CarriedTable* table;
-        QByteArray bytes;
-    };
     std::vector<Rendered> rendered;
     for (const CarriedTable& table : tablesInWriteOrder()) {
+        if (table.wholeTable)
+            continue;
         if (table.table->name == QStringLiteral("EMPRS")) {
             rendered.push_back(
                 {&table, formatRows(table, establishments, row, row + 1, context.regional)});
@@ -90,12 +109,20 @@ void writeStatementFiles(const WriteContext& context, const db::Recordset& estab
         rendered.push_back(
             {&table, formatRows(table, rows, 0, rows.recordCount(), context.regional)});
     }
-    for (const Rendered& r : rendered) {
-        const QString path = exporting::pathInFolder(
-            context.folder, fileNameOf(r.table->table->name, context.ccgcExtr));
-        written.push_back({r.table, path});
-        writeFile(*context.fileSystem, path, r.bytes);
+    writeRendered(context, rendered, written);
+}
+
+void writeWholeTableFiles(const WriteContext& context, std::vector<StatementFile>& written) {
+    std::vector<Rendered> rendered;
+    for (const CarriedTable& table : tablesInWriteOrder()) {
+        if (!table.wholeTable || !context.oldTables.contains(table.table->name.toUpper()))
+            continue;
+        const db::Recordset rows = readRows(context, table, 0, 0);
+        if (!rows.isEmpty())
+            rendered.push_back(
+                {&table, formatRows(table, rows, 0, rows.recordCount(), context.regional)});
     }
+    writeRendered(context, rendered, written);
 }
 
 } // namespace veq::carryover

@@ -33,11 +33,14 @@ struct WriteContext {
 };
 
 // Writes the per-table files of one statement: the establishment's record from row `row` of
-// the run's EMPRS rows, then every other table with rows for the statement (the purpose table
-// whole), in write order. Every record is formatted before the first file is created, so a
-// value the files cannot carry leaves no file. The files written so far are appended to
-// `written` as they are created. Raises Stop.
+// the run's EMPRS rows, then every other table of a statement with rows for it, in write order.
+// Every record is formatted before the first file is created, so a value the files cannot carry
+// leaves no file. The files written so far are appended to `written` as they are created.
+// Raises Stop.
 void writeStatementFiles(const WriteContext& context, const db::Recordset& establishments, int row,
                          int nmuncp, int nseqnc, std::vector<StatementFile>& written);
+
+// The same for the tables that belong to no statement (the purpose table), each whole.
+void writeWholeTableFiles(const WriteContext& context, std::vector<StatementFile>& written);
 
 } // namespace veq::carryover

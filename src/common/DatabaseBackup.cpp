@@ -6,6 +6,7 @@
 #include "platform/win/RunTimeError.h"
 #include "platform/win/SystemError.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -138,42 +140,236 @@ bool failedForWantOfRoom(const std::exception& error, const QString& folder, qin
 
 namespace {
 
-// Copies the file into `to` (readable by the owner only) and flushes it to the medium.
-void copyFlushed(const QString& from, const QString& to, const QString& copyPath) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        copyFailed(copyPath, errno);
-    QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        copyFailed(copyPath, errno);
-    target.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        if (source.error() != QFileDevice::NoError)
-            copyFailed(copyPath, errno);
-        if (target.write(chunk) != chunk.size())
-            copyFailed(copyPath, errno);
-    }
-    if (!target.flush())
-        copyFailed(copyPath, errno);
-    if (::fsync(target.handle()) != 0)
-        copyFailed(copyPath, errno);
-    target.close();
+// The record of the copies the program took of a database, beside them: "VEQ-VUREZ-copias.lst"
+// for "VEQ-VUREZ.MDB". Its first line tells it from any other file of that name; the program
+// only ever reads a file that begins with it and replaces it whole (written beside, flushed,
+// renamed into place), so that a kill leaves it as it was or as it is to be.
+const QByteArray kCopiesHeader =
+    "VEQ: cópias do banco de dados que o programa fez; ele apaga as mais antigas. Não altere "
+    "este arquivo.\n";
+
+QString copiesRecordName(const QFileInfo& database) {
+    return database.completeBaseName() + QStringLiteral("-copias.lst");
 }
 
-bool sameBytes(const QString& a, const QString& b) {
-    QFile first(a);
-    QFile second(b);
-    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) ||
-        !second.open(QIODevice::ReadOnly))
+// A copy as the record names it: its name beside the database, the file it was (device and
+// inode), its size and its content's SHA-256, and the database's mode, owner and group when it
+// was taken.
+struct TakenCopy {
+    QString name;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    qint64 size = 0;
+    QByteArray digest; // hexadecimal
+    FileOwnership database;
+};
+
+QByteArray lineOf(const TakenCopy& copy) {
+    return QFile::encodeName(copy.name).toPercentEncoding() + ' ' +
+           QByteArray::number(copy.device) + ' ' + QByteArray::number(copy.inode) + ' ' +
+           QByteArray::number(copy.size) + ' ' + copy.digest + ' ' +
+           QByteArray::number(copy.database.mode, 8) + ' ' +
+           QByteArray::number(copy.database.owner) + ' ' + QByteArray::number(copy.database.group) +
+           '\n';
+}
+
+// A copy as a line records it; none for a line that is not one.
+std::optional<TakenCopy> parseLine(const QByteArray& line) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() != 8 || fields[4].size() != 64)
+        return std::nullopt;
+    TakenCopy copy;
+    bool ok[6] = {};
+    copy.name = QFile::decodeName(QByteArray::fromPercentEncoding(fields[0]));
+    copy.device = fields[1].toULongLong(&ok[0]);
+    copy.inode = fields[2].toULongLong(&ok[1]);
+    copy.size = fields[3].toLongLong(&ok[2]);
+    copy.digest = fields[4];
+    copy.database.mode = fields[5].toUInt(&ok[3], 8);
+    copy.database.owner = fields[6].toLongLong(&ok[4]);
+    copy.database.group = fields[7].toLongLong(&ok[5]);
+    for (const bool good : ok)
+        if (!good)
+            return std::nullopt;
+    if (copy.name.isEmpty() || copy.name.contains(QLatin1Char('/')))
+        return std::nullopt;
+    return copy;
+}
+
+enum class Record { Missing, Ours, NotOurs };
+
+// The copies the record names, in the order they were taken. A file in the record's place that
+// is not the program's record (a link, a folder, another content) is left alone: nothing is
+// recorded there, and no copy is counted as the program's.
+Record readCopiesRecord(const QFileInfo& database, std::vector<TakenCopy>& copies) {
+    const QByteArray path = QFile::encodeName(database.dir().filePath(copiesRecordName(database)));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? Record::Missing : Record::NotOurs;
+    QFile file;
+    struct stat about {};
+    if (::fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Record::NotOurs;
+    }
+    if (file.read(kCopiesHeader.size()) != kCopiesHeader)
+        return Record::NotOurs;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (!line.endsWith('\n'))
+            break;
+        if (const std::optional<TakenCopy> copy = parseLine(line.chopped(1)))
+            copies.push_back(*copy);
+    }
+    return Record::Ours;
+}
+
+// Replaces the record by one naming `copies`: written in `work`, flushed, renamed into place.
+// 0, or the system's error number.
+int writeCopiesRecord(const QFileInfo& database, const std::vector<TakenCopy>& copies,
+                      const WorkFolder& work) {
+    QByteArray text = kCopiesHeader;
+    for (const TakenCopy& copy : copies)
+        text += lineOf(copy);
+    const QByteArray written = QFile::encodeName(work.filePath(copiesRecordName(database)));
+    const int fd =
+        ::open(written.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    qsizetype done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(fd);
+            return error;
+        }
+        done += n;
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    ::close(fd);
+    const QByteArray target =
+        QFile::encodeName(database.dir().filePath(copiesRecordName(database)));
+    return ::rename(written.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+QByteArray digestOf(int fd) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {};
+        if (n == 0)
+            return hash.result().toHex();
+        hash.addData(QByteArrayView(buffer.data(), n));
+    }
+}
+
+// True when the copy the record names is still the file the program wrote: the same file (not a
+// link), of the same size, holding the same bytes.
+bool stillTaken(const QDir& folder, const TakenCopy& copy) {
+    const QByteArray path = QFile::encodeName(folder.filePath(copy.name));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return false;
-    while (!first.atEnd())
-        if (first.read(1 << 20) != second.read(1 << 20))
+    struct stat about {};
+    const bool same = ::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) &&
+                      (unsigned long long)about.st_dev == copy.device &&
+                      (unsigned long long)about.st_ino == copy.inode &&
+                      about.st_size == copy.size && digestOf(fd) == copy.digest;
+    ::close(fd);
+    return same;
+}
+
+// The copies the record names that are still the program's, oldest first; `record` says what
+// the record is.
+std::vector<TakenCopy> copiesStillTaken(const QFileInfo& database, Record& record) {
+    std::vector<TakenCopy> named;
+    record = readCopiesRecord(database, named);
+    std::vector<TakenCopy> taken;
+    for (const TakenCopy& copy : named)
+        if (stillTaken(database.dir(), copy))
+            taken.push_back(copy);
+    return taken;
+}
+
+FileOwnership ownershipOf(const QString& path) {
+    struct stat about {};
+    if (::stat(QFile::encodeName(path).constData(), &about) != 0)
+        return {};
+    return {unsigned(about.st_mode & 07777), about.st_uid, about.st_gid};
+}
+
+bool sameCopies(const std::vector<TakenCopy>& a, const std::vector<TakenCopy>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lineOf(a[i]) != lineOf(b[i]))
             return false;
     return true;
 }
 
 } // namespace
+
+int copyFlushed(const QString& from, const QString& to, QByteArray* digest) {
+    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return errno;
+    const QByteArray target = QFile::encodeName(to);
+    const int copy =
+        ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (copy < 0) {
+        const int error = errno;
+        ::close(source);
+        return error;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::vector<char> buffer(1 << 20);
+    int error = 0;
+    while (error == 0) {
+        const ssize_t n = ::read(source, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(buffer.data(), n));
+        for (ssize_t done = 0; done < n && error == 0;) {
+            const ssize_t w = ::write(copy, buffer.data() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                error = w < 0 ? errno : EIO;
+            else
+                done += w;
+        }
+    }
+    if (error == 0 && ::fsync(copy) != 0 && errno != EINVAL)
+        error = errno;
+    if (::close(copy) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    ::close(source);
+    if (error != 0) {
+        ::unlink(target.constData());
+        return error;
+    }
+    if (digest)
+        *digest = hash.result().toHex();
+    return 0;
+}
 
 QStringList databaseBackups(const QString& databasePath) {
     const QFileInfo database(databaseFile(databasePath));
@@ -181,6 +377,34 @@ QStringList databaseBackups(const QString& databasePath) {
     for (const BackupName& copy : orderedBackups(database))
         paths << database.dir().filePath(copy.name);
     return paths;
+}
+
+QStringList takenBackups(const QString& databasePath) {
+    const QFileInfo database(databaseFile(databasePath));
+    Record record = Record::Missing;
+    QStringList paths;
+    for (const TakenCopy& copy : copiesStillTaken(database, record))
+        paths << database.dir().filePath(copy.name);
+    return paths;
+}
+
+std::optional<FileOwnership> takenFrom(const QString& databasePath, const QString& copy,
+                                       const QByteArray& digest) {
+    const QFileInfo database(databaseFile(databasePath));
+    const QFileInfo copied(copy);
+    if (copied.absoluteDir() != database.absoluteDir())
+        return std::nullopt;
+    struct stat about {};
+    if (::lstat(QFile::encodeName(copied.absoluteFilePath()).constData(), &about) != 0)
+        return std::nullopt;
+    std::vector<TakenCopy> named;
+    readCopiesRecord(database, named);
+    for (const TakenCopy& taken : named)
+        if (taken.name == copied.fileName() && taken.digest == digest &&
+            (unsigned long long)about.st_dev == taken.device &&
+            (unsigned long long)about.st_ino == taken.inode && about.st_size == taken.size)
+            return taken.database;
+    return std::nullopt;
 }
 
 QString backupDatabase(const QString& databasePath, const QString& key, const QDateTime& now) {
@@ -192,6 +416,7 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
     if (!work.isValid())
         copyFailed(copyPath, work.error());
     const QString part = work.filePath(QFileInfo(copyPath).fileName());
+    QByteArray digest;
     {
         // In the journal mode it is in: the file copied is left byte for byte as it was.
         auto db = db::Database::openAsItIs(database.filePath(), key);
@@ -200,14 +425,29 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
         // other connections go on writing into the log.
         db->begin();
         db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        copyFlushed(database.filePath(), part, copyPath);
+        if (const int error = copyFlushed(database.filePath(), part, &digest))
+            copyFailed(copyPath, error);
         db->rollback();
     }
 
     // A start that fails again and again copies the same file each time: one copy serves.
-    const QStringList kept = databaseBackups(database.filePath());
-    if (!kept.isEmpty() && sameBytes(part, kept.last()))
-        return kept.last();
+    Record record = Record::Missing;
+    std::vector<TakenCopy> taken = copiesStillTaken(database, record);
+    if (!taken.empty() && taken.back().digest == digest)
+        return database.dir().filePath(taken.back().name);
+    // Recorded before it bears its name: a copy of the program's is never left unrecorded. A
+    // kill before the rename leaves a line naming a file that is not there, which counts for
+    // nothing.
+    if (record != Record::NotOurs) {
+        struct stat about {};
+        if (::stat(QFile::encodeName(part).constData(), &about) != 0)
+            copyFailed(copyPath, errno);
+        taken.push_back({QFileInfo(copyPath).fileName(), (unsigned long long)about.st_dev,
+                         (unsigned long long)about.st_ino, qint64(about.st_size), digest,
+                         ownershipOf(database.filePath())});
+        if (const int error = writeCopiesRecord(database, taken, work))
+            copyFailed(copyPath, error);
+    }
     if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(copyPath).constData()) != 0)
         copyFailed(copyPath, errno);
     if (const int error = flushFolder(database.absolutePath()))
@@ -223,13 +463,35 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
 }
 
 void keepNewestBackups(const QString& databasePath, const QString& taken) {
-    QStringList backups = databaseBackups(databasePath);
-    const QString keep = QFileInfo(taken).absoluteFilePath();
-    while (backups.size() > kBackupsKept) {
-        const QString oldest = backups.takeFirst();
-        if (QFileInfo(oldest).absoluteFilePath() != keep)
-            QFile::remove(oldest);
+    const QFileInfo database(databaseFile(databasePath));
+    std::vector<TakenCopy> named;
+    if (readCopiesRecord(database, named) != Record::Ours)
+        return;
+    std::vector<TakenCopy> copies;
+    for (const TakenCopy& copy : named)
+        if (stillTaken(database.dir(), copy))
+            copies.push_back(copy);
+    const QFileInfo keep(taken);
+    const bool takenHere = keep.absoluteDir() == database.absoluteDir();
+    std::size_t excess =
+        copies.size() > std::size_t(kBackupsKept) ? copies.size() - std::size_t(kBackupsKept) : 0;
+    std::vector<TakenCopy> left;
+    for (const TakenCopy& copy : copies) {
+        const bool isTaken = takenHere && copy.name == keep.fileName();
+        // Looked at once more right before it goes: still the file the program wrote.
+        if (excess > 0 && !isTaken && stillTaken(database.dir(), copy) &&
+            ::unlink(QFile::encodeName(database.dir().filePath(copy.name)).constData()) == 0) {
+            --excess;
+            continue;
+        }
+        left.push_back(copy);
     }
+    // The record names what is left; lines naming nothing of the program's any more go with it.
+    if (sameCopies(left, named))
+        return;
+    const WorkFolder work(database.absolutePath(), database.filePath());
+    if (work.isValid())
+        writeCopiesRecord(database, left, work);
 }
 
 } // namespace veq::common

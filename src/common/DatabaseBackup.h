@@ -1,38 +1,59 @@
 #pragma once
 
+#include "common/DatabaseReplacement.h"
 #include "common/OwnFiles.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <optional>
 
 namespace veq::common {
 
-// How many dated copies of a database stay beside it once an operation that replaced or emptied
-// it has succeeded.
+// How many dated copies the program took of a database stay beside it once an operation that
+// took one has ended, whether it succeeded or failed.
 inline constexpr int kBackupsKept = 5;
 
 // Keeps a dated copy of the station database at `databasePath` beside it, before an operation
 // that empties or replaces it, and returns the copy's path. The copy is consistent even while
 // other connections have the file open: the write-ahead log is folded in first and no
 // checkpoint can change the file while it is copied. It is written beside under a name of its
-// own (in a folder of the program's own), flushed to the medium and only then given its dated
-// name; a folder the disk does not confirm then is told (win::RunTimeError), before any
-// operation goes on. When the database is byte for
-// byte the newest copy already kept, no copy is made and that copy's path is returned.
-// No copy is ever deleted here: an operation that then fails leaves every older copy in place.
-// A failure raises win::RunTimeError or db::EngineError and leaves the database and the
-// copies as they were.
+// own (in a folder of the program's own), flushed to the medium, recorded in the record of the
+// copies the program took (by name, identity and content, with the database's mode, owner and
+// group) and only then given its dated name; a folder the disk does not confirm then is told
+// (win::RunTimeError), before any operation goes on. When the database is byte for byte the
+// newest copy the program took, no copy is made and that copy's path is returned.
+// No copy is ever deleted here. A failure raises win::RunTimeError or db::EngineError and leaves
+// the database and the copies as they were.
 QString backupDatabase(const QString& databasePath, const QString& key,
                        const QDateTime& now = QDateTime::currentDateTime());
 
-// Once an operation that replaced or emptied the database has succeeded: deletes the copies
-// older than the newest kBackupsKept, never `taken` (the copy made before that operation).
+// Once an operation that took the copy `taken` has ended: deletes the copies the program took
+// that are older than its newest kBackupsKept, never `taken`. Only a copy the record names and
+// that still is the file the program wrote (the same file, holding the same bytes) is counted or
+// deleted: a file of the operator's that merely bears a copy's name is never touched. Raises
+// nothing: what cannot be deleted stays.
 void keepNewestBackups(const QString& databasePath, const QString& taken);
 
-// The dated copies of that database in the order they were taken, oldest first.
+// The dated copies of that database in the order they were taken, oldest first: every file that
+// bears a copy's name, whoever made it (the ones offered to take a missing database's place).
 QStringList databaseBackups(const QString& databasePath);
+
+// The copies the program took of that database and that are still as it wrote them, oldest
+// first.
+QStringList takenBackups(const QString& databasePath);
+
+// The mode, owner and group the database had when the program took `copy` of it, when `copy` is
+// a copy the program took and `digest` (SHA-256 of what was read of it) is what it wrote; none
+// otherwise.
+std::optional<FileOwnership> takenFrom(const QString& databasePath, const QString& copy,
+                                       const QByteArray& digest);
+
+// Copies the file `from` into the new file `to` (readable and writable by its owner only) and
+// flushes it to the medium: 0, or the system's error number (what was written of `to` is then
+// removed). `digest`, when given, receives the SHA-256 of the bytes copied.
+int copyFlushed(const QString& from, const QString& to, QByteArray* digest = nullptr);
 
 // True when the disk of `folder` has no room left for `bytes` more (a little margin besides):
 // a copy that failed there failed for want of room, whatever code the engine gave.

@@ -2,28 +2,52 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace veq::common {
 
 class WorkFolder;
 
-// A new station database built beside the operator's and put in its place only when complete:
-// a fresh copy of the program folder's template, keyed with `key`, in a folder of the program's
-// own beside the database's file (a link in the database's place is followed: the file it points
-// to is replaced, and the link stays). swap() gives it the database's name by one rename; until
+// Who owns a file and who may use it: its permission bits, its owner and its group. -1 for the
+// owner or the group: the one the file has.
+struct FileOwnership {
+    unsigned mode = 0600;
+    long long owner = -1;
+    long long group = -1;
+};
+
+// What the rename of a replacement left to tell.
+struct Swapped {
+    // 0, or the system's error number when the new file is in place but its folder could not be
+    // flushed to the medium (the new name may not stand after a crash).
+    int folderError = 0;
+    // Empty, or the operator's words when the system refused the new file the owner or the group
+    // of the file it replaced (what it has instead, and what to do).
+    QString ownership;
+};
+
+// A new station database built beside the operator's and put in its place only when complete.
+// It is built in a folder of the program's own beside the database's file (a link in the
+// database's place is followed: the file it points to is replaced, and the link stays): a fresh
+// copy of the program folder's template keyed with `key`, or whatever the caller writes at path()
+// (a re-keyed copy, a restored copy). swap() gives it the database's name by one rename; until
 // then the operator's file is never touched, and a replacement dropped without swap() deletes
-// what it built; what a killed process left, the next start clears. The first start, the upgrade
-// and the import all replace the database this way.
+// what it built; what a killed process left, the next start clears. Every replacement of the
+// database goes this way: the first start, the upgrade, the import, the restore of a copy and the
+// re-key.
 //
 //   DatabaseReplacement fresh(path, key);      // raises when the copy cannot be made
 //   { auto db = db::Database::open(fresh.path(), key); ...fill it... }   // closed again
 //   common::backupDatabase(path, key);          // the dated copy, when there is a file to keep
-//   fresh.swap();
+//   const Swapped swapped = fresh.swap();
 class DatabaseReplacement {
 public:
     // Copies the template. A failure raises db::EngineError or win::RunTimeError and leaves
     // nothing behind.
     DatabaseReplacement(const QString& databasePath, const QString& key);
+    // Nothing built yet: the caller writes the new file at path(). Raises win::RunTimeError when
+    // the folder for it cannot be made.
+    explicit DatabaseReplacement(const QString& databasePath);
     ~DatabaseReplacement();
     DatabaseReplacement(const DatabaseReplacement&) = delete;
     DatabaseReplacement& operator=(const DatabaseReplacement&) = delete;
@@ -33,12 +57,12 @@ public:
     // The file it replaces: the database's, a link followed.
     const QString& databasePath() const { return databasePath_; }
 
-    // Flushes the new file to the disk and renames it over the database. Every connection to
-    // either file must be closed: a journal still beside one of them would be read into the other
-    // after the rename, so it is refused (win::RunTimeError) and nothing changes. Returns 0, or
-    // the system's error number when the renamed file is in place but its folder could not be
-    // flushed to the medium.
-    int swap();
+    // Gives the new file the mode, the owner and the group of the file it replaces (`whenMissing`
+    // where there is none; without it, the new file keeps its own), flushes it to the disk and
+    // renames it over the database. Every connection to either file must be closed: a log still
+    // beside one of them would be read into the other after the rename, so it is refused
+    // (win::RunTimeError) and nothing changes.
+    Swapped swap(const std::optional<FileOwnership>& whenMissing = std::nullopt);
 
 private:
     QString databasePath_;

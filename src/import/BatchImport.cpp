@@ -287,7 +287,16 @@ QString ImportBatch::replace() {
     session_.reset();
     db_.reset(); // its journal folded into the file and removed
     const QString copy = common::backupDatabase(databasePath_, key_);
-    folderFlushed_ = replacement_->swap() == 0;
+    common::Swapped swapped;
+    try {
+        swapped = replacement_->swap();
+    } catch (...) {
+        // A failed replacement keeps no more copies than one that succeeded.
+        common::keepNewestBackups(databasePath_, copy);
+        throw;
+    }
+    folderFlushed_ = swapped.folderError == 0;
+    ownership_ = swapped.ownership;
     common::keepNewestBackups(databasePath_, copy);
     return copy;
 }

@@ -83,9 +83,13 @@ public:
     // After replace(): false when the folder could not be flushed to the medium, so that the new
     // name may not stand after a crash.
     bool folderFlushed() const { return folderFlushed_; }
+    // After replace(): empty, or the operator's words when the system refused the new database
+    // the owner or the group of the one it replaced.
+    const QString& ownership() const { return ownership_; }
 
 private:
     bool folderFlushed_ = true;
+    QString ownership_;
     QString databasePath_;
     QString key_;
     std::unique_ptr<common::DatabaseReplacement> replacement_;

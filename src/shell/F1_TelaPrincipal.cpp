@@ -295,6 +295,8 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
                    ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
     if (!opened.notConfirmed.isEmpty())
         ui::MsgBox(opened.notConfirmed, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+    if (!opened.ownership.isEmpty())
+        ui::MsgBox(opened.ownership, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
     common::state().dbform = std::move(opened.db);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "common/DatabaseIntegrity.h"
 #include "common/DatabaseReplacement.h"
 #include "common/OwnFiles.h"
+#include "core/DatabaseBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
@@ -217,23 +218,6 @@ void removeLeftovers(const QString& path) {
     common::clearUnfinishedWork(path);
 }
 
-// Gives the finished file the database's name in one step, so that the name always stands for
-// a whole database, the old or the new. 0, or the system's error number when the folder could not
-// be flushed after it.
-int renameOver(const QString& from, const QString& to) {
-    if (!common::flushToMedium(from, O_RDONLY))
-        throw win::RunTimeError(win::kPathFileAccessError,
-                                   QStringLiteral("não foi possível gravar no disco o novo banco "
-                                                  "de dados \"%1\"")
-                                       .arg(native(from)));
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw win::RunTimeError(win::kPathFileAccessError,
-                                   QStringLiteral("não foi possível dar ao novo banco de dados o "
-                                                  "nome \"%1\"")
-                                       .arg(native(to)));
-    return common::flushFolder(QFileInfo(to).absolutePath());
-}
-
 // What the operator is told when a file took the database's name but the disk did not confirm
 // the folder's new entry (`error`): what is done, what may come back if the computer is switched
 // off now, and what to do.
@@ -244,15 +228,6 @@ QString notConfirmed(const QString& done, const QString& path, int error,
                           "e verifique o disco dessa pasta antes de lançar dados.")
         .arg(done, native(QFileInfo(path).absolutePath()), win::systemErrorText(error),
              ifSwitchedOff);
-}
-
-// A log still beside either file would be read into the wrong database after the rename.
-void requireNoLog(const QStringList& files) {
-    for (const QString& file : files)
-        if (QFileInfo::exists(file + QStringLiteral("-wal")))
-            throw win::RunTimeError(win::kPathFileAccessError,
-                                       QStringLiteral("o banco de dados \"%1\" ainda está aberto")
-                                           .arg(native(file)));
 }
 
 bool opensWith(const QString& path, const QString& key) {
@@ -332,7 +307,7 @@ QString createFromTemplate(const QString& path) {
     const QString templatePath = win::templateDatabasePath();
     const QString key = win::makeDatabaseKey();
     try {
-        if (const int error = common::DatabaseReplacement(path, key).swap())
+        if (const int error = common::DatabaseReplacement(path, key).swap().folderError)
             return notConfirmed(
                 QStringLiteral("O banco de dados \"%1\" foi criado").arg(native(path)), path, error,
                 QStringLiteral("ele pode não estar lá quando o programa for aberto de novo."));
@@ -350,29 +325,15 @@ QString createFromTemplate(const QString& path) {
     }
 }
 
-// Puts the newest dated copy in the place of a missing database: copied beside, flushed, renamed.
-// The words for a folder the disk did not confirm, if so.
-QString restoreCopy(const QString& copy, const QString& path) {
-    const auto work = workFolderBeside(path);
-    const QString pending = work->filePath(QFileInfo(path).fileName());
-    bool copied = false;
-    {
-        QFile from(copy);
-        QFile to(pending);
-        if (from.open(QIODevice::ReadOnly) &&
-            to.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            copied = true;
-            while (copied && !from.atEnd()) {
-                const QByteArray block = from.read(1 << 20);
-                copied = !block.isEmpty() && to.write(block) == block.size();
-            }
-            copied = copied && to.flush() && ::fsync(to.handle()) == 0;
-        }
-    }
-    if (!copied) {
-        const bool full =
-            common::lacksRoomFor(QFileInfo(path).absolutePath(), QFileInfo(copy).size());
-        if (full)
+// Puts the newest dated copy in the place of a missing database: copied beside, flushed, renamed,
+// with the mode, owner and group the database had when the program took that copy (readable and
+// writable by its owner only for a copy it did not take). The words for a folder the disk did not
+// confirm, if so.
+QString restoreCopy(const QString& copy, const QString& path, OperatorDatabase& result) {
+    common::DatabaseReplacement restored(path);
+    QByteArray digest;
+    if (common::copyFlushed(copy, restored.path(), &digest) != 0) {
+        if (common::lacksRoomFor(QFileInfo(path).absolutePath(), QFileInfo(copy).size()))
             diskFull(path);
         unavailable(win::kPathFileAccessError,
                     QStringLiteral("Não foi possível restaurar a cópia \"%1\" como \"%2\".\r\n"
@@ -380,12 +341,14 @@ QString restoreCopy(const QString& copy, const QString& path) {
                                    "programa de novo.")
                         .arg(native(copy), native(path)));
     }
-    QFile::setPermissions(pending, QFile::ReadOwner | QFile::WriteOwner);
-    if (const int error = renameOver(pending, path))
+    const common::Swapped swapped =
+        restored.swap(common::takenFrom(path, copy, digest).value_or(common::FileOwnership{}));
+    result.ownership = swapped.ownership;
+    if (swapped.folderError)
         return notConfirmed(
             QStringLiteral("A cópia \"%1\" foi restaurada como banco de dados \"%2\"")
                 .arg(native(copy), native(path)),
-            path, error,
+            path, swapped.folderError,
             QStringLiteral("o banco de dados pode voltar a faltar; a cópia continua "
                            "na pasta e pode ser restaurada de novo."));
     return {};
@@ -417,7 +380,7 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
         return;
     }
     if (observer.restoreCopy && observer.restoreCopy(copies.last())) {
-        result.notConfirmed = restoreCopy(copies.last(), path);
+        result.notConfirmed = restoreCopy(copies.last(), path, result);
         result.restoredFrom = copies.last();
         return;
     }
@@ -457,29 +420,55 @@ void requireContent(const QString& path) {
                     .arg(native(path), common::copiesAdvice(path)));
 }
 
+[[noreturn]] void refuseNewerVersion(const QString& path) {
+    unavailable(db::kCannotOpenDatabase,
+                QStringLiteral("O banco de dados \"%1\" foi criado ou atualizado por uma versão "
+                               "mais nova do programa VEQ, e esta versão não pode usá-lo sem "
+                               "perder ou estragar dados.\r\nInstale essa versão do programa (ou "
+                               "uma mais nova) e abra-o de novo. O banco de dados não foi "
+                               "alterado, e nenhuma cópia dele foi feita.")
+                    .arg(native(path)));
+}
+
+// Once what took the dated copy `taken` ends, however it ends, the copies the program took are
+// pruned to those kept after a success: starts that fail again and again, with the database
+// changed between them, pile no copies up.
+class CopiesKept {
+public:
+    CopiesKept(QString path, QString taken) : path_(std::move(path)), taken_(std::move(taken)) {}
+    ~CopiesKept() { common::keepNewestBackups(path_, taken_); }
+    CopiesKept(const CopiesKept&) = delete;
+    CopiesKept& operator=(const CopiesKept&) = delete;
+
+private:
+    QString path_;
+    QString taken_;
+};
+
 // Re-keys a database keyed with the derived form of the key into one keyed with the raw key:
 // a dated copy first, then the re-keyed copy beside it, renamed over it once whole. The words
 // for a folder the disk did not confirm, if so.
 QString rekey(const QString& path, const QString& oldKey, const QString& key,
-              const UpgradeObserver& observer) {
+              const UpgradeObserver& observer, OperatorDatabase& result) {
     const auto step = [&](UpgradeStep s) {
         if (observer.beforeStep)
             observer.beforeStep(s);
     };
     step(UpgradeStep::Backup);
     const QString copy = common::backupDatabase(path, oldKey);
+    // However the re-key ends, no more copies stay than after one that succeeded.
+    const CopiesKept kept(path, copy);
     step(UpgradeStep::FreshCopy);
-    const auto work = workFolderBeside(path);
-    const QString rekeyed = work->filePath(QFileInfo(path).fileName());
-    db::Database::copyWithKey(path, oldKey, rekeyed, key);
+    common::DatabaseReplacement rekeyed(path);
+    db::Database::copyWithKey(path, oldKey, rekeyed.path(), key);
     step(UpgradeStep::Swap);
-    requireNoLog({rekeyed, path});
-    QFile::remove(path + QStringLiteral("-shm"));
-    if (const int error = renameOver(rekeyed, path))
+    const common::Swapped swapped = rekeyed.swap();
+    result.ownership = swapped.ownership;
+    if (swapped.folderError)
         return notConfirmed(
             QStringLiteral("O banco de dados \"%1\" foi preparado para esta versão do programa")
                 .arg(native(path)),
-            path, error,
+            path, swapped.folderError,
             QStringLiteral("ele pode voltar à forma anterior, que o programa prepara de novo ao "
                            "ser aberto; a cópia \"%1\" guarda o banco de dados como estava.")
                 .arg(native(copy)));
@@ -530,7 +519,7 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
             cannotOpen(e, path, key);
     }
     try {
-        result.notConfirmed = rekey(path, oldKey, key, observer);
+        result.notConfirmed = rekey(path, oldKey, key, observer, result);
     } catch (const db::EngineError& e) {
         removeLeftovers(path);
         if (outOfRoom(e, path, QFileInfo(path).size()))
@@ -564,6 +553,29 @@ std::optional<int> templateVersion() {
     return db::Database::plainFileUserVersion(win::templateDatabasePath());
 }
 
+// The schema version this program writes: its template's (a newer template is a newer program),
+// or its own where the program folder holds no readable template.
+int programVersion() {
+    return templateVersion().value_or(core::kSchemaVersion);
+}
+
+// A database a newer version of the program made or upgraded is refused before anything opens it
+// for writing, re-keys or copies it: its version is read without a byte written beside it.
+void refuseNewer(const QString& path, const QString& key) {
+    std::optional<int> version;
+    for (const QString& tried : {key, win::databaseKeyOldForm()}) {
+        if (tried.isEmpty() || version)
+            continue;
+        try {
+            version = db::Database::storedUserVersion(path, tried);
+        } catch (const db::EngineError&) {
+            // Not this key, or not readable: the open that follows says why.
+        }
+    }
+    if (version && *version > programVersion())
+        refuseNewerVersion(path);
+}
+
 void upgrade(const QString& path, const QString& key, const UpgradeObserver& observer,
              OperatorDatabase& result) {
     const auto step = [&](UpgradeStep s, const QString& what, int done = 0, int total = 0) {
@@ -574,6 +586,7 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
     };
     step(UpgradeStep::Backup, QStringLiteral("Guardando uma cópia do banco de dados..."));
     result.backupPath = common::backupDatabase(path, key);
+    const CopiesKept kept(path, result.backupPath);
 
     step(UpgradeStep::FreshCopy, QStringLiteral("Preparando o novo banco de dados..."));
     common::DatabaseReplacement fresh(path, key);
@@ -585,7 +598,7 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
         // The statements are read from a copy, so that the operator's file is only ever
         // replaced whole, never changed.
         const QString source = work->filePath(QStringLiteral("origem.MDB"));
-        if (!QFile::copy(result.backupPath, source))
+        if (common::copyFlushed(result.backupPath, source) != 0)
             throw win::RunTimeError(win::kPathFileAccessError,
                                        QStringLiteral("não foi possível copiar o banco de dados "
                                                       "para a pasta de trabalho"));
@@ -602,15 +615,16 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
 
     step(UpgradeStep::Swap, QStringLiteral("Concluindo..."), result.statements,
          result.statements);
-    if (const int error = fresh.swap())
+    const common::Swapped swapped = fresh.swap();
+    result.ownership = swapped.ownership;
+    if (swapped.folderError)
         result.notConfirmed = notConfirmed(
             QStringLiteral("O banco de dados \"%1\" foi atualizado para a nova versão do programa")
                 .arg(native(path)),
-            path, error,
+            path, swapped.folderError,
             QStringLiteral("ele pode voltar a ser o anterior, que o programa atualiza de novo ao "
                            "ser aberto; a cópia \"%1\" guarda o banco de dados anterior.")
                 .arg(native(result.backupPath)));
-    common::keepNewestBackups(path, result.backupPath);
 }
 
 } // namespace
@@ -640,10 +654,16 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
     requireContent(path);
 
     const QString key = win::databaseKey();
+    refuseNewer(path, key);
     // The connection that read the version is the one kept, unless an upgrade replaces the file.
     std::unique_ptr<db::Database> current = openKeyed(path, key, observer, result);
+    const int stored = current->userVersion();
+    if (stored > programVersion()) {
+        current.reset();
+        refuseNewerVersion(path);
+    }
     const std::optional<int> newest = templateVersion();
-    if (!newest || *newest <= current->userVersion()) {
+    if (!newest || *newest <= stored) {
         result.db = std::move(current);
         return result;
     }

@@ -75,6 +75,9 @@ struct OperatorDatabase {
     // confirm its folder: what the operator is told (what is done, what a power cut may undo,
     // what to do). Empty otherwise.
     QString notConfirmed;
+    // A file took the database's name (restored, re-keyed, upgraded) but the system refused it
+    // the owner or the group of the file it replaced: what the operator is told. Empty otherwise.
+    QString ownership;
 };
 
 // Opens the operator's database in the operator's folder. At the first start it is made from
@@ -83,9 +86,11 @@ struct OperatorDatabase {
 // after a dated copy. When the template carries a newer schema version, its statements are
 // carried over into a fresh copy of the template, which replaces it by one rename only once
 // complete and closed; the old file stays as a dated copy beside it. A failing upgrade leaves the
-// file as it was (and the next start tries again).
+// file as it was (and the next start tries again). Whatever takes the database's name keeps the
+// mode, owner and group of the file it replaces.
 // When no database can be opened (no permission, a full disk, a wrong key, a damaged, empty or
-// missing file, a link to nothing), raises win::RunTimeError whose description is the
+// missing file, a link to nothing, a database a newer version of the program made: read without
+// a byte written, re-keyed or copied), raises win::RunTimeError whose description is the
 // message for the operator naming the cause; the operator's file is not written then, and no
 // new file is made in place of one that is gone: once the key file shows a database was made,
 // a new one is made only on the operator's word (createAnew).

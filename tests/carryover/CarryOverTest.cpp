@@ -92,7 +92,7 @@ TEST_F(CarryOver, RowsAlreadyInTheFreshDatabaseAreKeptAndNotDuplicated) {
 
     const carryover::CarryOverResult first = carryover::carryOver(fresh());
     EXPECT_EQ(first.statements, 2);
-    EXPECT_EQ(first.rowsAlreadyThere, 3 + 1); // two rows above, the purpose row once per statement
+    EXPECT_EQ(first.rowsAlreadyThere, 2 + 1); // the two rows above, and the purpose row once
 
     for (const core::Table& t : core::allTables())
         EXPECT_EQ(rowCount(fresh(), t.name), rowCount(*old, t.name)) << t.name.toStdString();
@@ -133,6 +133,19 @@ TEST_F(CarryOver, ADatabaseWithoutStatementsCopiesNothing) {
     EXPECT_EQ(result.rowsInserted, 0);
     EXPECT_EQ(rowCount(fresh(), QStringLiteral("EMPRS")), 0);
     EXPECT_TRUE(perTableFiles().isEmpty());
+}
+
+// The purpose of the filling belongs to no statement: it comes over once, with no statement as with
+// many.
+TEST_F(CarryOver, ThePurposeComesOverWithoutAnyStatement) {
+    insertPurpose(*old);
+    const QStringList before = snapshot(*old);
+    ASSERT_EQ(before.size(), 1);
+    const carryover::CarryOverResult result = carryover::carryOver(fresh());
+    EXPECT_EQ(result.statements, 0);
+    EXPECT_EQ(result.rowsInserted, 1);
+    EXPECT_EQ(snapshot(fresh()), before);
+    EXPECT_TRUE(perTableFiles().isEmpty()) << perTableFiles().join(' ').toStdString();
 }
 
 TEST_F(CarryOver, AnEstablishmentWithoutCnpjIsCarriedUnderEmptyFileNames) {

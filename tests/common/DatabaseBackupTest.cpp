@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace veq::test {
@@ -28,6 +29,11 @@ protected:
         return db::Database::open(database, kKey)
             ->scalar(QStringLiteral("SELECT count(*) FROM T"))
             .toInt();
+    }
+
+    // The record of the copies the program took, beside them.
+    QString copiesRecord() const {
+        return QDir(dir.path()).filePath(QStringLiteral("VEQ-VUREZ-copias.lst"));
     }
 
     QDateTime at(int day, int second = 0) const {
@@ -65,10 +71,11 @@ TEST_F(DatabaseBackup, ACopyOfWhatTheNewestCopyHoldsIsNotMadeAgain) {
     EXPECT_NE(second, first);
     EXPECT_EQ(rows(second), 1);
     EXPECT_EQ(common::databaseBackups(path), (QStringList{first, second}));
-    // Nothing of the work is left beside the copies.
+    // Nothing of the work is left beside the copies and their record.
     EXPECT_EQ(
-        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
-        3);
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{QFileInfo(first).fileName(), QFileInfo(second).fileName(),
+                     QStringLiteral("VEQ-VUREZ-copias.lst"), QStringLiteral("VEQ-VUREZ.MDB")}));
 }
 
 TEST_F(DatabaseBackup, CopiesGoOnlyOnceAnOperationSucceededAndNeverTheOneItTook) {
@@ -91,7 +98,8 @@ TEST_F(DatabaseBackup, CopiesGoOnlyOnceAnOperationSucceededAndNeverTheOneItTook)
 }
 
 TEST_F(DatabaseBackup, CopiesAreOrderedAsTakenWhateverTheirDatesAndOlderNamesComeFirst) {
-    // Copies an earlier version of the program took, named by their date alone.
+    // Copies an earlier version of the program took, named by their date alone: nothing tells
+    // them from the operator's own files, and they are never deleted.
     const QDir folder(dir.path());
     const QStringList older{folder.filePath(QStringLiteral("VEQ-VUREZ-copia-20261201-090000.MDB")),
                             folder.filePath(QStringLiteral("VEQ-VUREZ-copia-20270101-090000.MDB"))};
@@ -116,7 +124,7 @@ TEST_F(DatabaseBackup, CopiesAreOrderedAsTakenWhateverTheirDatesAndOlderNamesCom
     EXPECT_EQ(common::databaseBackups(path), older + made + QStringList{today});
 
     common::keepNewestBackups(path, today);
-    EXPECT_EQ(common::databaseBackups(path), made.mid(1) + QStringList{today});
+    EXPECT_EQ(common::databaseBackups(path), older + made.mid(1) + QStringList{today});
     EXPECT_EQ(rows(common::databaseBackups(path).last()), 6);
 }
 
@@ -153,9 +161,109 @@ TEST_F(DatabaseBackup, FilesNamedLikeAnUnfinishedCopyAreNotTheProgramsLeftovers)
     const QString copy = common::backupDatabase(path, kKey, at(1));
     common::clearUnfinishedWork(path);
     QStringList after = contentsOf(dir.path());
-    after.removeIf([&copy](const QString& entry) { return entry.startsWith(copy + ' '); });
+    after.removeIf([&](const QString& entry) {
+        return entry.startsWith(copy + ' ') || entry.startsWith(copiesRecord() + ' ');
+    });
     EXPECT_EQ(after, before);
     EXPECT_EQ(common::databaseBackups(path), QStringList{copy});
+}
+
+// A copy of the program's that the operator changed is theirs from then on, whether written over
+// in place (the same file, other bytes) or made again under its name (another file, the same
+// bytes): it is no longer counted among the copies kept, nor ever deleted.
+TEST_F(DatabaseBackup, ACopyChangedUnderItsNameIsNoLongerTheProgramsAndStays) {
+    QStringList made;
+    for (int day = 1; day <= 5; ++day) {
+        db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        made << common::backupDatabase(path, kKey, at(day));
+    }
+    // Written over in place: one byte in the middle.
+    QByteArray writtenOver = bytesOf(made.at(1));
+    writtenOver[writtenOver.size() / 2] = char(writtenOver[writtenOver.size() / 2] ^ 0x5a);
+    {
+        QFile file(made.at(1));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(writtenOver.size() / 2));
+        ASSERT_EQ(file.write(writtenOver.mid(writtenOver.size() / 2, 1)), 1);
+    }
+    // Made again under its name, as a copy back from the operator's own backup (written beside
+    // and renamed over it, as rsync does).
+    const QByteArray madeAgain = bytesOf(made.at(2));
+    writeBytes(made.at(2) + QStringLiteral(".novo"), madeAgain);
+    ASSERT_EQ(std::rename(QFile::encodeName(made.at(2) + QStringLiteral(".novo")).constData(),
+                          QFile::encodeName(made.at(2)).constData()),
+              0);
+    EXPECT_EQ(common::takenBackups(path), (QStringList{made.at(0), made.at(3), made.at(4)}));
+
+    for (int day = 6; day <= 8; ++day) {
+        db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        made << common::backupDatabase(path, kKey, at(day));
+    }
+    common::keepNewestBackups(path, made.last());
+    EXPECT_EQ(common::takenBackups(path), made.mid(3));
+    EXPECT_FALSE(QFile::exists(made.at(0)));
+    EXPECT_EQ(bytesOf(made.at(1)), writtenOver);
+    EXPECT_EQ(bytesOf(made.at(2)), madeAgain);
+}
+
+// A file in the record's place that is not the program's record (the operator's own text, a link)
+// is left as it is: nothing is recorded there, and so no copy is ever deleted.
+TEST_F(DatabaseBackup, AFileInTheRecordsPlaceThatIsNotTheProgramsIsLeftAlone) {
+    const QString theirs = QDir(dir.path()).filePath(QStringLiteral("notas.txt"));
+    writeBytes(theirs, "notas do operador\n");
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a file");
+        QFile::remove(copiesRecord());
+        if (link)
+            ASSERT_TRUE(QFile::link(theirs, copiesRecord()));
+        else
+            writeBytes(copiesRecord(), "cópias: as de segunda-feira\n");
+        const QByteArray recordBytes = bytesOf(copiesRecord());
+        QStringList made;
+        for (int day = 1; day <= 7; ++day) {
+            db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+            made << common::backupDatabase(path, kKey, at(day));
+        }
+        common::keepNewestBackups(path, made.last());
+        EXPECT_EQ(QFileInfo(copiesRecord()).isSymLink(), link);
+        EXPECT_EQ(bytesOf(copiesRecord()), recordBytes);
+        EXPECT_EQ(bytesOf(theirs), QByteArray("notas do operador\n"));
+        QStringList names;
+        for (const QString& copy : made)
+            names << QFileInfo(copy).fileName();
+        names << QStringLiteral("VEQ-VUREZ-copias.lst") << QStringLiteral("VEQ-VUREZ.MDB")
+              << QStringLiteral("notas.txt");
+        names.sort();
+        EXPECT_EQ(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDir::Name),
+            names);
+        for (const QString& copy : made)
+            QFile::remove(copy);
+    }
+}
+
+// A record cut by hand or by a failing disk: its whole lines still name the copies they named;
+// what is cut names nothing, and the next record written is whole.
+TEST_F(DatabaseBackup, ARecordWithACutOrForeignLineKeepsItsWholeLines) {
+    QStringList made;
+    for (int day = 1; day <= 3; ++day) {
+        db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        made << common::backupDatabase(path, kKey, at(day));
+    }
+    QByteArray record = bytesOf(copiesRecord());
+    const qsizetype lastLine = record.lastIndexOf('\n', record.size() - 2) + 1;
+    const QByteArray cut = record.left(lastLine) + "lixo que nao e linha\n" +
+                           record.mid(lastLine, (record.size() - lastLine) / 2);
+    writeBytes(copiesRecord(), cut);
+    EXPECT_EQ(common::takenBackups(path), made.mid(0, 2));
+
+    db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    made << common::backupDatabase(path, kKey, at(4));
+    EXPECT_EQ(common::takenBackups(path), (QStringList{made.at(0), made.at(1), made.at(3)}));
+    EXPECT_TRUE(bytesOf(copiesRecord()).endsWith('\n'));
+    EXPECT_FALSE(bytesOf(copiesRecord()).contains("lixo"));
 }
 
 TEST_F(DatabaseBackup, TwoDifferentCopiesInTheSameSecondBothStay) {

@@ -31,6 +31,9 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -569,6 +572,62 @@ TEST_F(ImportScreensTest, TheCopyJustTakenStaysWhateverTheDatesOfTheOlderCopies)
     EXPECT_THROW(shell::openOperatorDatabase(observer), win::RunTimeError);
     EXPECT_EQ(offered, taken);
     EXPECT_FALSE(QFileInfo::exists(folder.databasePath()));
+}
+
+// Only the copies the program took are counted and pruned: the operator's own file that bears a
+// copy's name, brought from another computer, stays byte for byte beside them.
+TEST_F(ImportScreensTest, TheOperatorsOwnFileNamedLikeACopyIsNeverPruned) {
+    const QString theirs =
+        QDir(folder.dataDir()).filePath(QStringLiteral("VEQ-VUREZ-copia-20200101-000000.MDB"));
+    const QByteArray theirBytes = "cópia do operador, trazida de outro computador";
+    veq::test::writeBytes(theirs, theirBytes);
+    QStringList taken;
+    for (int day = 1; day <= common::kBackupsKept; ++day) {
+        addStatement(day, 11444777000161LL + day);
+        taken << common::backupDatabase(folder.databasePath(), win::databaseKey(),
+                                        QDateTime(QDate(2026, 5, day), QTime(9, 0)));
+    }
+    addStatement(9, 19131243000197LL); // since the newest copy
+    ASSERT_EQ(common::databaseBackups(folder.databasePath()), QStringList{theirs} + taken);
+    submission(123, 45, "11222333000181");
+    chooseImportFolder();
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessageContaining(QString::fromUtf8("Importação Concluída"), ui::Ok,
+                                     ui::Information, "VEQ-VUREZ-TARVIX");
+    clickImport();
+    EXPECT_EQ(bytesOf(theirs), theirBytes);
+    const QStringList copies = common::takenBackups(folder.databasePath());
+    ASSERT_EQ(copies.size(), common::kBackupsKept);
+    EXPECT_EQ(copies.mid(0, common::kBackupsKept - 1), taken.mid(1));
+    EXPECT_EQ(common::databaseBackups(folder.databasePath()), QStringList{theirs} + copies);
+}
+
+// The new database takes the old one's mode, owner and group: shared with a group, it stays so.
+TEST_F(ImportScreensTest, TheNewDatabaseKeepsTheModeOwnerAndGroupOfTheOldOne) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving the database a group of another user needs root here";
+    const group* daemon = ::getgrnam("daemon");
+    const gid_t other = daemon ? daemon->gr_gid : 1;
+    const QByteArray path = QFile::encodeName(folder.databasePath());
+    ASSERT_EQ(::chown(path.constData(), uid_t(-1), other), 0);
+    ASSERT_EQ(::chmod(path.constData(), 0640), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+    submission(123, 45, "11222333000181");
+    chooseImportFolder();
+    DialogScript dialogs;
+    dialogs->expectMessage(kYes, ui::Yes);
+    dialogs->expectMessageContaining(QString::fromUtf8("Importação Concluída"), ui::Ok,
+                                     ui::Information, "VEQ-VUREZ-TARVIX");
+    clickImport();
+    struct stat after {};
+    ASSERT_EQ(::stat(path.constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "the database was not replaced";
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, other);
+    EXPECT_EQ(count("EMPRS"), 1);
 }
 
 // A disk with room for the operator's database but not for the template the new one is built

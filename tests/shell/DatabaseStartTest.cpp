@@ -246,12 +246,13 @@ TEST_F(DatabaseStart, ANewerTemplateCarriesEveryStatementIntoAFreshCopyAndKeepsT
     EXPECT_TRUE(opensWith(folder.databasePath(), kTestDatabaseKey));
     // Nothing of the work is left behind.
     common::state().dbform.reset();
-    EXPECT_EQ(QDir(folder.dataDir())
-                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-                  .join(QLatin1Char(' ')),
-              QStringList({QFileInfo(backups.first()).fileName(), win::kDatabaseFileName,
-                           shell::kLockFileName})
-                  .join(QLatin1Char(' ')));
+    EXPECT_EQ(
+        QDir(folder.dataDir())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+            .join(QLatin1Char(' ')),
+        QStringList({QFileInfo(backups.first()).fileName(), QStringLiteral("VEQ-VUREZ-copias.lst"),
+                     win::kDatabaseFileName, shell::kLockFileName})
+            .join(QLatin1Char(' ')));
 }
 
 TEST_F(DatabaseStart, TheUpgradeCarriesEveryRowWithTheDatesItWasStoredWith) {
@@ -266,22 +267,43 @@ TEST_F(DatabaseStart, TheUpgradeCarriesEveryRowWithTheDatesItWasStoredWith) {
     EXPECT_EQ(everyRow(*common::state().dbform).join(QLatin1Char('\n')), rows.join(QLatin1Char('\n')));
 }
 
-// Each failed start copies the database before it tries; an older copy is never deleted for it,
-// and one that copies what the newest copy already holds makes none. Once an upgrade succeeds,
-// the newest copies stay, the one taken just before it among them.
-TEST_F(DatabaseStart, FailedUpgradeStartsPushOutNoOlderCopy) {
+// The purpose chosen before any statement was filled in belongs to no statement: it comes over.
+TEST_F(DatabaseStart, TheUpgradeCarriesThePurposeOfADatabaseWithoutStatements) {
+    folder.open()->execute(QStringLiteral("INSERT INTO TB_VEQpMOVMN (IMOVMN, ADOCMNINCLR) "
+                                          "VALUES ('LP/LI', '2025-10-15')"));
+    installNewerTemplate();
+    dialogs->expectMessageContaining(QStringLiteral("0 VEQ(s) transferido(s)"));
+    ASSERT_TRUE(load());
+    ASSERT_EQ(screen->inicioBanco, shell::DatabaseStart::Upgraded);
+    EXPECT_EQ(common::state().dbform->userVersion(), core::kSchemaVersion + 1);
+    const db::Recordset rows = common::state().dbform->query(
+        QStringLiteral("SELECT IMOVMN, ADOCMNINCLR, ADOCMNALTRR FROM TB_VEQpMOVMN"));
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.at(0, 0).toString(), QStringLiteral("LP/LI"));
+    EXPECT_EQ(rows.at(0, 1).toString(), QStringLiteral("2025-10-15"));
+    EXPECT_TRUE(rows.at(0, 2).isNull());
+}
+
+// Each failed start copies the database before it tries, unless the newest copy holds it already;
+// however the starts end, no more of the program's copies stay than after one that succeeded, the
+// one taken last among them, and a copy of the operator's that merely bears a copy's name is never
+// touched. Once an upgrade succeeds, the newest copies stay, the one taken just before it among
+// them.
+TEST_F(DatabaseStart, FailedUpgradeStartsKeepNoMoreCopiesThanASuccessfulOne) {
     fillTwoStatements();
+    const QString operators =
+        QDir(folder.dataDir()).filePath(QStringLiteral("VEQ-VUREZ-copia-20200101-000000.MDB"));
+    ASSERT_TRUE(QFile::copy(folder.databasePath(), operators));
+    const QByteArray operatorsBytes = bytesOf(operators);
     QStringList older;
-    QList<QByteArray> olderBytes;
     for (int day = 1; day <= common::kBackupsKept; ++day) {
         folder.open()->execute(
             QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = ? WHERE NMUNCP = 123"),
             {QStringLiteral("POSTO DO DIA %1").arg(day)});
         older << common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
                                         QDateTime(QDate(2026, 3, day), QTime(9, 0)));
-        olderBytes << bytesOf(older.last());
     }
-    ASSERT_EQ(common::databaseBackups(folder.databasePath()), older);
+    ASSERT_EQ(common::takenBackups(folder.databasePath()), older);
     // A date that cannot be carried makes every upgrade start fail.
     const auto damage = [this](const QVariant& date) {
         auto db = folder.open();
@@ -292,30 +314,37 @@ TEST_F(DatabaseStart, FailedUpgradeStartsPushOutNoOlderCopy) {
     damage(QStringLiteral("X"));
     installNewerTemplate();
 
+    QStringList taken = older;
     for (int start = 1; start <= 5; ++start) {
         SCOPED_TRACE(start);
-        // Between some starts the operator goes on working with the database.
-        if (start == 3 || start == 5)
+        // Between most starts the operator goes on working with the database.
+        if (start != 2)
             folder.open()->execute(
                 QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = ? WHERE NMUNCP = 123"),
                 {QStringLiteral("POSTO DA PARTIDA %1").arg(start)});
+        const QByteArray before = bytesOf(folder.databasePath());
         failedUpgradeStart();
+        const QStringList copies = common::takenBackups(folder.databasePath());
+        ASSERT_FALSE(copies.isEmpty());
+        EXPECT_TRUE(bytesOf(copies.last()) == before) << "the newest copy is not the database";
+        if (!taken.contains(copies.last()))
+            taken << copies.last();
+        EXPECT_EQ(copies, taken.mid(taken.size() - common::kBackupsKept));
+        EXPECT_EQ(common::databaseBackups(folder.databasePath()), QStringList{operators} + copies);
+        EXPECT_TRUE(bytesOf(operators) == operatorsBytes) << "the operator's copy changed";
     }
-    const QStringList afterFailures = common::databaseBackups(folder.databasePath());
-    EXPECT_EQ(afterFailures.mid(0, older.size()), older);
-    EXPECT_EQ(afterFailures.size(), older.size() + 3)
-        << afterFailures.join(QLatin1Char(' ')).toStdString();
-    for (int i = 0; i < older.size(); ++i)
-        EXPECT_TRUE(bytesOf(older.at(i)) == olderBytes.at(i)) << older.at(i).toStdString();
+    // A start that changed nothing took no copy.
+    EXPECT_EQ(taken.size(), older.size() + 4);
 
     damage(QDate(2002, 3, 5));
     dialogs->expectMessageContaining(QStringLiteral("2 VEQ(s) transferido(s)"));
     ASSERT_TRUE(load());
     ASSERT_EQ(screen->inicioBanco, shell::DatabaseStart::Upgraded);
-    const QStringList kept = common::databaseBackups(folder.databasePath());
+    const QStringList kept = common::takenBackups(folder.databasePath());
     EXPECT_EQ(kept.size(), common::kBackupsKept);
     EXPECT_TRUE(dialogs->shown().back().prompt.contains(QDir::toNativeSeparators(kept.last())));
-    EXPECT_EQ(kept.mid(0, common::kBackupsKept - 1), afterFailures.mid(afterFailures.size() - 4));
+    EXPECT_EQ(kept.mid(0, common::kBackupsKept - 1), taken.mid(taken.size() - 4));
+    EXPECT_TRUE(bytesOf(operators) == operatorsBytes) << "the operator's copy changed";
 }
 
 class UpgradeFailure : public DatabaseStart,

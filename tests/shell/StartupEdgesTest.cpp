@@ -208,13 +208,15 @@ TEST_F(StartupEdges, OnlyWhatTheProgramMadeIsClearedAtTheStart) {
     for (const char* name : {"VEQ-VUREZ.MDB.novo", "VEQ-VUREZ-copia-0002-20260301-100000.MDB.part",
                              "outro.part", "EMPRS_11222333000181.TXT"})
         writeBytes(data.filePath(QString::fromLatin1(name)), "do operador");
-    // The operator's files: all but the database, its journals and the lock.
+    // The operator's files: all but the database, its journals, the lock, the copies and their
+    // record.
     const auto operators = [&] {
         QStringList entries = contentsOf(data.path()) + contentsOf(photos);
         entries.removeIf([&](const QString& entry) {
             const QString path = entry.section(QLatin1Char(' '), 0, 0);
             return path.startsWith(database()) || path.endsWith(shell::kLockFileName) ||
-                   common::databaseBackups(database()).contains(path);
+                   common::databaseBackups(database()).contains(path) ||
+                   path == data.filePath(QStringLiteral("VEQ-VUREZ-copias.lst"));
         });
         return entries;
     };

@@ -278,7 +278,11 @@ void frmImportacao::cmdImprt_Click() {
                                   "o exporte de novo.");
     closing += QStringLiteral("\n\nOs dados anteriores à importação estão guardados em \"%1\".")
                    .arg(QDir::toNativeSeparators(copy));
-    showBatchEnd(closing, failed == 0 && leftOut_.isEmpty() ? Information : Exclamation,
+    if (!batch->ownership().isEmpty())
+        closing += QStringLiteral("\n\n") + batch->ownership();
+    showBatchEnd(closing,
+                 failed == 0 && leftOut_.isEmpty() && batch->ownership().isEmpty() ? Information
+                                                                                   : Exclamation,
                  kClosingTitle);
 }
 

@@ -297,6 +297,29 @@ std::optional<int> Database::plainFileUserVersion(const QString& path) {
     return int(byte(60) << 24 | byte(61) << 16 | byte(62) << 8 | byte(63));
 }
 
+int Database::storedUserVersion(const QString& path, const QString& key) {
+    if (!QFileInfo::exists(path))
+        throw EngineError(kCannotOpenDatabase,
+                          QStringLiteral("The database file '%1' does not exist.").arg(path));
+    // An immutable file is read without locks, logs or their index files.
+    const QByteArray uri =
+        "file:" + QFileInfo(path).absoluteFilePath().toUtf8().toPercentEncoding("/") +
+        "?immutable=1";
+    sqlite3* handle = nullptr;
+    const int rc =
+        sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK)
+        refuseOpening(handle, rc, path);
+    sqlite3_extended_result_codes(handle, 1);
+    applyKey(handle, key);
+    const int read =
+        sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (read != SQLITE_OK)
+        refuseOpening(handle, sqlite3_extended_errcode(handle), path);
+    Database db(handle, path);
+    return db.userVersion();
+}
+
 void Database::setUserVersion(int version) {
     executeScript(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }

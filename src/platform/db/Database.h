@@ -121,6 +121,10 @@ public:
     // connection writes, without opening it: opening would read and parse the whole schema.
     // None when the file is missing, unreadable or not a plain SQLite file.
     static std::optional<int> plainFileUserVersion(const QString& path);
+    // The schema version of an existing encrypted file, read as the file lies (without a log
+    // beside it) and without writing anything: not even the engine's log files are made beside
+    // it. Raises EngineError as open() does.
+    static int storedUserVersion(const QString& path, const QString& key);
     void setUserVersion(int version);
 
 private:
