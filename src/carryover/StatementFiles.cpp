@@ -1,6 +1,7 @@
 #include "carryover/StatementFiles.h"
 
 #include "carryover/CarryOverError.h"
+#include "common/OwnFiles.h"
 #include "core/TableRegistry.h"
 #include "export/FileSink.h"
 #include "platform/db/Database.h"
@@ -91,10 +92,12 @@ void writeStatementFiles(const WriteContext& context, const db::Recordset& estab
             {&table, formatRows(table, rows, 0, rows.recordCount(), context.regional)});
     }
     for (const Rendered& r : rendered) {
-        const QString path = exporting::pathInFolder(
+        // Recorded before it is made, when the folder is a work folder of the program's.
+        const QString path = common::workFilePath(
             context.folder, fileNameOf(r.table->table->name, context.ccgcExtr));
         written.push_back({r.table, path});
         writeFile(*context.fileSystem, path, r.bytes);
+        common::workFileWritten(path);
     }
 }
 
