@@ -187,14 +187,6 @@ void requireWritableFiles(const QString& path) {
     }
 }
 
-// The file the database's name stands for, its links followed. A link to nothing is refused,
-// unless dated copies of its file lie where it points (the file is gone, not the medium): a new
-// database made in its place would hide the operator's, on a medium not mounted.
-QString databaseFile(const QString& path) {
-    return common::databaseFile(
-        path, [](const QString& target) { return common::databaseBackups(target).isEmpty(); });
-}
-
 // A folder of the program's own beside the database, for a file an upgrade, a re-key or a
 // restore builds before it takes the database's name.
 std::unique_ptr<common::WorkFolder> workFolderBeside(const QString& path) {
@@ -611,7 +603,12 @@ void prepareDataFolder() {
 OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
     OperatorDatabase result;
     prepareDataFolder();
-    const QString path = databaseFile(win::databasePath());
+    // The file the database's name stands for, its links followed. A link to nothing is refused,
+    // unless dated copies of its file lie where it points (the file is gone, not the medium): a
+    // new database made in its place would hide the operator's, on a medium not mounted.
+    const QString path = common::databaseFile(win::databasePath(), [](const QString& target) {
+        return common::databaseBackups(target).isEmpty();
+    });
     if (QFileInfo(path).absolutePath() != QDir(win::dataDir()).absolutePath())
         requireWritableFolder(QFileInfo(path).absolutePath());
     requireRegularFile(path);

@@ -238,6 +238,26 @@ TEST_F(StartupEdges, OnlyWhatTheProgramMadeIsClearedAtTheStart) {
     EXPECT_EQ(workLeftBeside(database()), theirs);
 }
 
+// A data folder renamed after a killed upgrade carries the record of what the upgrade left in
+// it: the first start of the folder under its new name clears it, and upgrades.
+TEST_F(StartupEdges, ADataFolderRenamedAfterAKilledUpgradeIsClearedByItsNextStart) {
+    installNewerTemplate();
+    ASSERT_TRUE(startKilledBefore("CarryOver"));
+    ASSERT_FALSE(workLeftBeside(database()).isEmpty());
+    const QString renamed = QDir(folder.root()).filePath(QStringLiteral("dados-2026"));
+    ASSERT_TRUE(QDir().rename(win::dataDir(), renamed));
+    qputenv("VEQ_DATA_DIR", renamed.toLocal8Bit());
+    ASSERT_FALSE(workLeftBeside(database()).isEmpty());
+
+    dialogs->expectMessageContaining(QStringLiteral("O banco de dados foi atualizado"), ui::Ok,
+                                     ui::OkOnly | ui::Information);
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(common::state().dbform);
+    common::state().dbform.reset();
+    screen.reset();
+    EXPECT_EQ(workLeftBeside(database()), QStringList());
+}
+
 // Another connection holds the database locked for 2 s while the program starts: the start waits
 // for it and opens.
 TEST_F(StartupEdges, ALockHeldForTwoSecondsIsWaitedFor) {

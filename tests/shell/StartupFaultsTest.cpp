@@ -499,6 +499,35 @@ TEST_F(StartupFaults, ALockFileTheUserCannotOpenRefusesTheStartAndStays) {
     EXPECT_EQ(contentsOf(folder.root()), before);
 }
 
+// Two data folders whose databases link to one file: while the program runs on one, a start on
+// the other is refused, naming the lock beside that file, and nothing is touched.
+TEST_F(StartupFaults, TwoDataFoldersLinkingOneDatabaseNeverRunSideBySide) {
+    const QString file = moveDatabaseBehindALink();
+    const QString other = QDir(folder.root()).filePath(QStringLiteral("outros-dados"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    ASSERT_TRUE(QFile::link(file, QDir(other).filePath(QFileInfo(file).fileName())));
+    ASSERT_TRUE(load()); // the first instance, on the data folder
+    ASSERT_TRUE(common::state().dbform);
+    const QString lock = QDir(QFileInfo(file).absolutePath()).filePath(shell::kLockFileName);
+    EXPECT_TRUE(QFileInfo::exists(lock));
+    EXPECT_FALSE(QFileInfo::exists(QDir(win::dataDir()).filePath(shell::kLockFileName)));
+    const QStringList before = contentsOf(folder.root());
+
+    const QByteArray first = qgetenv("VEQ_DATA_DIR");
+    qputenv("VEQ_DATA_DIR", other.toLocal8Bit());
+    dialogs->expectMessageContaining(
+        QStringLiteral("O programa VEQ já está aberto (processo %1) e usa este banco de dados: "
+                       "a trava \"%2\" pertence a ele.")
+            .arg(QCoreApplication::applicationPid())
+            .arg(native(lock)),
+        ui::Ok, ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
+    shell::F1_TelaPrincipal second;
+    EXPECT_NE(app::runMainScreen(second), 0);
+    qputenv("VEQ_DATA_DIR", first);
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_EQ(contentsOf(folder.root()), before);
+}
+
 TEST_F(StartupFaults, ASecondStartIsRefusedNamingTheLockAndEndsWithAFailureStatus) {
     ASSERT_TRUE(load()); // the first instance
     const QString lock = QDir(win::dataDir()).filePath(shell::kLockFileName);
