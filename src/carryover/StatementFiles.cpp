@@ -91,13 +91,16 @@ void writeStatementFiles(const WriteContext& context, const db::Recordset& estab
         rendered.push_back(
             {&table, formatRows(table, rows, 0, rows.recordCount(), context.regional)});
     }
-    for (const Rendered& r : rendered) {
-        // Recorded before it is made, when the folder is a work folder of the program's.
-        const QString path = common::workFilePath(
-            context.folder, fileNameOf(r.table->table->name, context.ccgcExtr));
-        written.push_back({r.table, path});
-        writeFile(*context.fileSystem, path, r.bytes);
-        common::workFileWritten(path);
+    // Recorded before they are made, all at once, when the folder is a work folder of the
+    // program's.
+    QStringList names;
+    for (const Rendered& r : rendered)
+        names << fileNameOf(r.table->table->name, context.ccgcExtr);
+    common::expectWorkFiles(context.folder, names);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString path = exporting::pathInFolder(context.folder, names[i]);
+        written.push_back({rendered[size_t(i)].table, path});
+        writeFile(*context.fileSystem, path, rendered[size_t(i)].bytes);
     }
 }
 

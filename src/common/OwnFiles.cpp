@@ -23,13 +23,6 @@
 
 namespace veq::common {
 
-struct WorkFolder::File {
-    QString name;
-    bool written = false; // its size and digest are recorded
-    qint64 size = 0;
-    QByteArray digest;
-};
-
 namespace {
 
 using File = WorkFolder::File;
@@ -124,7 +117,7 @@ struct Folder {
     QByteArray token;
     unsigned long long parentDevice = 0;
     QString place;
-    std::vector<File> files;
+    QList<File> files;
 };
 
 QString recordFolderOf(const QString& record) {
@@ -246,7 +239,7 @@ bool parseRecord(const QByteArray& bytes, std::vector<Folder>& folders) {
     return true;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
+bool writeAll(int fd, const QByteArray& bytes, bool flush = true) {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -259,6 +252,8 @@ bool writeAll(int fd, const QByteArray& bytes) {
         data += n;
         left -= n;
     }
+    if (!flush)
+        return true;
     step("fsync");
     return ::fsync(fd) == 0;
 }
@@ -501,14 +496,53 @@ int writeWhole(const QString& record, const QByteArray& bytes, bool replace, QSt
     return 0;
 }
 
-// Appends whole lines to the record, written through to the medium before the caller makes the
-// item they name; the record is made when there is none, and one the program cannot read is set
-// aside first. 0, or the error number, with `why` in the operator's words.
-int appendToRecord(const QString& record, const QByteArray& lines, QString& why) {
+// Opens the record to append to it when it is one the program can read on: a regular file that
+// begins as the program writes it and ends with a whole line. -1 with errno otherwise (ENOENT:
+// none; EBADMSG: one to be read whole, set aside or written again).
+int openToAppend(const QString& record) {
+    step("open");
+    const int fd = ::open(QFile::encodeName(record).constData(),
+                          O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            errno = EBADMSG;
+        return -1;
+    }
+    struct stat about {};
+    QByteArray head(kRecordHeader.size(), '\0');
+    char last = 0;
+    if (::fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) ||
+        ::pread(fd, head.data(), size_t(head.size()), 0) != head.size() || head != kRecordHeader ||
+        ::pread(fd, &last, 1, about.st_size - 1) != 1 || last != '\n') {
+        ::close(fd);
+        errno = EBADMSG;
+        return -1;
+    }
+    return fd;
+}
+
+// Appends whole lines to the record, written through to the medium (`flush`) before the caller
+// makes the item they name; the record is made when there is none, and one the program cannot
+// read is set aside first. Only the record's head and end are read: the whole of it is read at a
+// start. 0, or the error number, with `why` in the operator's words.
+int appendToRecord(const QString& record, const QByteArray& lines, QString& why,
+                   bool flush = true) {
     for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = openToAppend(record);
+        if (fd >= 0) {
+            const bool written = writeAll(fd, lines, flush);
+            const int error = errno;
+            step("close");
+            ::close(fd);
+            if (!written) {
+                why = win::systemErrorText(error);
+                return error;
+            }
+            return 0;
+        }
         std::vector<Folder> folders;
         QString unreadable;
-        switch (readRecord(record, folders, unreadable)) {
+        switch (errno == ENOENT ? Reading::None : readRecord(record, folders, unreadable)) {
         case Reading::Unreadable:
             if (!setAside(record, unreadable)) {
                 why = QStringLiteral("o arquivo \"%1\" não pôde ser lido: %2")
@@ -523,35 +557,10 @@ int appendToRecord(const QString& record, const QByteArray& lines, QString& why)
             return error;
         }
         case Reading::Read:
-            break;
-        }
-        const QByteArray path = QFile::encodeName(record);
-        step("open");
-        const int fd = ::open(path.constData(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            if (errno == ENOENT)
-                continue;
-            why = win::systemErrorText(errno);
-            return errno;
-        }
-        // A last line cut by a crash would run into the new one: the record is written whole
-        // again without it.
-        char last = '\n';
-        struct stat about {};
-        if (::fstat(fd, &about) != 0 || ::pread(fd, &last, 1, about.st_size - 1) != 1 ||
-            last != '\n') {
-            ::close(fd);
+            // A last line cut by a crash would run into the new one: the record is written
+            // whole again without it.
             return writeWhole(record, wholeRecord(folders) + lines, true, why);
         }
-        const bool written = writeAll(fd, lines);
-        const int error = errno;
-        step("close");
-        ::close(fd);
-        if (!written) {
-            why = win::systemErrorText(error);
-            return error;
-        }
-        return 0;
     }
     why = QStringLiteral("outro programa o troca sem parar");
     return EBUSY;
@@ -641,7 +650,7 @@ enum class Settled { Done, Kept };
 // Empties the program's own folder, open as `fd` under `name` in the open folder `parent`: its
 // files, then its token, then the folder itself when nothing else is in it. Done when nothing
 // of the run's is left; Kept when a file of the run's could not be removed.
-Settled emptyOwnFolder(int parent, const QByteArray& name, int fd, const std::vector<File>& files) {
+Settled emptyOwnFolder(int parent, const QByteArray& name, int fd, const QList<File>& files) {
     struct stat about {};
     if (::fstat(fd, &about) != 0)
         return Settled::Kept;
@@ -927,20 +936,32 @@ WorkFolder::~WorkFolder() {
     std::erase(liveFolders(), this);
 }
 
-QString WorkFolder::filePath(const QString& name) const {
-    const QString path = path_ + QLatin1Char('/') + name;
+void WorkFolder::expectFiles(const QStringList& names) const {
     if (path_.isEmpty())
-        return path;
+        return;
     const Locked lock;
-    const File file{name};
-    if (!isPlainName(name) ||
-        std::any_of(files_.begin(), files_.end(), [&](const File& f) { return f.name == name; }))
-        return path;
+    QByteArray lines;
+    QList<File> recorded;
+    for (const QString& name : names) {
+        if (!isPlainName(name) || files_.contains(name) ||
+            std::any_of(recorded.begin(), recorded.end(),
+                        [&](const File& f) { return f.name == name; }))
+            continue;
+        recorded.push_back({name});
+        lines += fileLine(token_, recorded.back());
+    }
+    if (lines.isEmpty())
+        return;
     QString why;
-    if (appendToRecord(recordPath_, fileLine(token_, file), why) != 0)
+    if (appendToRecord(recordPath_, lines, why) != 0)
         throw win::RunTimeError(win::kPathFileAccessError, recordFailure(recordPath_, why));
-    files_.push_back(file);
-    return path;
+    for (const File& file : recorded)
+        files_.insert(file.name, file);
+}
+
+QString WorkFolder::filePath(const QString& name) const {
+    expectFiles({name});
+    return path_ + QLatin1Char('/') + name;
 }
 
 void WorkFolder::fileWritten(const QString& path) const {
@@ -948,15 +969,14 @@ void WorkFolder::fileWritten(const QString& path) const {
         return;
     const Locked lock;
     const QString name = QFileInfo(path).fileName();
-    const auto known =
-        std::find_if(files_.begin(), files_.end(), [&](const File& f) { return f.name == name; });
     QByteArray bytes;
-    if (known == files_.end() || !readRegular(AT_FDCWD, QFile::encodeName(path), bytes))
+    if (!files_.contains(name) || !readRegular(AT_FDCWD, QFile::encodeName(path), bytes))
         return;
     const File written{name, true, bytes.size(), digestOf(bytes)};
+    // Not flushed: a line a power cut takes leaves the file known by its name alone.
     QString why;
-    if (appendToRecord(recordPath_, writtenLine(token_, written), why) == 0)
-        *known = written;
+    if (appendToRecord(recordPath_, writtenLine(token_, written), why, false) == 0)
+        files_.insert(name, written);
 }
 
 bool WorkFolder::remove() {
@@ -967,8 +987,8 @@ bool WorkFolder::remove() {
     const int fd = openOwnFolder(path_, token_, parent);
     Settled settled = Settled::Done;
     if (fd >= 0) {
-        settled =
-            emptyOwnFolder(parent, QFile::encodeName(QFileInfo(path_).fileName()), fd, files_);
+        settled = emptyOwnFolder(parent, QFile::encodeName(QFileInfo(path_).fileName()), fd,
+                                 files_.values());
         ::close(fd);
     } else if (errno != ENOENT && errno != ENOTDIR) {
         settled = Settled::Kept; // out of reach now: a start clears it
@@ -996,23 +1016,14 @@ std::unique_ptr<WorkFolder> makeWorkFolder(const QString& parent, const QString&
             .arg(native(parent), work->failure()));
 }
 
-QString workFilePath(const QString& folder, const QString& name) {
+void expectWorkFiles(const QString& folder, const QStringList& names) {
     WorkFolder* work = nullptr;
     {
         const Locked lock;
         work = liveFolderAt(folder);
     }
-    return work ? work->filePath(name) : QDir(folder).filePath(name);
-}
-
-void workFileWritten(const QString& path) {
-    WorkFolder* work = nullptr;
-    {
-        const Locked lock;
-        work = liveFolderAt(QFileInfo(path).absolutePath());
-    }
     if (work)
-        work->fileWritten(path);
+        work->expectFiles(names);
 }
 
 void clearUnfinishedWork(const QString& databasePath) {

@@ -22,10 +22,12 @@
 //   ...rename it out of the folder...
 //   work.remove();                                    // or when it goes
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace veq::common {
 
@@ -84,6 +86,9 @@ public:
     // win::RunTimeError, in the operator's words, when the record cannot be written: then the
     // file must not be made.
     QString filePath(const QString& name) const;
+    // Records at once, in one write to the medium, the files the run may make here (those it
+    // then makes through filePath() need no more); raises as filePath().
+    void expectFiles(const QStringList& names) const;
     // Records what a file made through filePath() holds, once it is written whole and closed: a
     // start then removes it only while it still holds exactly that. A file that cannot be read
     // back stays recorded by its name alone.
@@ -95,7 +100,12 @@ public:
     // left stays recorded, for a start to clear. Once gone, the folder is no longer valid.
     bool remove();
 
-    struct File;
+    struct File {
+        QString name;
+        bool written = false; // its size and digest are recorded
+        qint64 size = 0;
+        QByteArray digest;
+    };
 
 private:
     QString recordPath_;
@@ -104,17 +114,16 @@ private:
     int error_ = 0;
     QString failure_;
     bool inRecord_ = false;
-    mutable std::vector<File> files_;
+    mutable QHash<QString, File> files_;
 };
 
 // A WorkFolder, or win::RunTimeError in the operator's words when it cannot be made.
 std::unique_ptr<WorkFolder> makeWorkFolder(const QString& parent, const QString& databasePath);
 
-// For code that holds only a folder's path: the path of a file about to be made in `folder`,
-// recorded first as WorkFolder::filePath() does when `folder` is a work folder of this process
-// (else the path alone); and, once written whole, what it holds.
-QString workFilePath(const QString& folder, const QString& name);
-void workFileWritten(const QString& path);
+// For code that holds only a folder's path: files about to be made in `folder`, recorded first
+// as WorkFolder::expectFiles() does when `folder` is a work folder of this process (else
+// nothing is recorded).
+void expectWorkFiles(const QString& folder, const QStringList& names);
 
 // At the start, before any work: clears what the record beside that database's file names, item
 // by item as told above. A folder whose place cannot be reached now (a medium not mounted, a

@@ -96,6 +96,7 @@ public:
     }
 
     const std::shared_ptr<common::WorkFolder>& work() const { return work_; }
+    void expect(const QStringList& names) { work_->expectFiles(names); }
 
     // Starts the file of the next table with rows, recorded before it is made; returns its
     // path.
@@ -246,6 +247,12 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
         for (const RecordFormat& format : formats) {
             if (format.table.compare(QStringLiteral("EMPRS"), Qt::CaseInsensitive) == 0) {
                 readCompany(*db, key, outcome.run);
+                // Every file the run may make, recorded at once before the first is made.
+                QStringList names{submissionFileName(outcome.run.ccgcExtr)};
+                for (const RecordFormat& each : formats)
+                    names << each.table + QLatin1Char('_') + outcome.run.ccgcExtr +
+                                 QStringLiteral(".TXT");
+                files.expect(names);
             }
             const QString fileName =
                 format.table + QLatin1Char('_') + outcome.run.ccgcExtr + QStringLiteral(".TXT");
