@@ -336,16 +336,14 @@ Reading readRecord(const QString& record, std::vector<Folder>& folders, QString&
     return Reading::Read;
 }
 
-// The record already told of in this process: the operator is told once.
-QSet<QString>& toldOf() {
-    static QSet<QString> told;
-    return told;
+// The records this process could not set aside: the operator is told of each once, not at every
+// work that finds it.
+QSet<QString>& stuck() {
+    static QSet<QString> records;
+    return records;
 }
 
-void tell(const QString& record, const QString& words) {
-    if (toldOf().contains(record))
-        return;
-    toldOf().insert(record);
+void tell(const QString& words) {
     pendingNotices() << words;
 }
 
@@ -400,25 +398,29 @@ bool setAside(const QString& record, const QString& why) {
         }
         if (moved == 0) {
             flushRecordFolder(record);
-            tell(record, QStringLiteral("O arquivo \"%1\", em que o programa anota as pastas e "
-                                        "arquivos de trabalho que cria, não pôde ser lido: %2. "
-                                        "Ele foi guardado como \"%3\", e o programa começou "
-                                        "um registro novo.\r\n%4 Depois disso, o arquivo "
-                                        "guardado pode ser apagado.")
-                             .arg(native(record), why, native(aside), kWhatToDo));
+            stuck().remove(record);
+            tell(QStringLiteral("O arquivo \"%1\", em que o programa anota as pastas e "
+                                "arquivos de trabalho que cria, não pôde ser lido: %2. "
+                                "Ele foi guardado como \"%3\", e o programa começou "
+                                "um registro novo.\r\n%4 Depois disso, o arquivo "
+                                "guardado pode ser apagado.")
+                     .arg(native(record), why, native(aside), kWhatToDo));
             return true;
         }
         error = errno;
         if (error != EEXIST && error != ENOTEMPTY)
             break;
     }
-    tell(record, QStringLiteral("O arquivo \"%1\", em que o programa anota as pastas e arquivos "
-                                "de trabalho que cria, não pôde ser lido (%2) nem guardado com "
-                                "outro nome (%3).\r\nTire esse arquivo da pasta \"%4\" (mova-o "
-                                "para outro lugar): até lá, o programa não exporta, não importa "
-                                "e não imprime em PDF. %5")
-                     .arg(native(record), why, win::systemErrorText(error),
-                          native(recordFolderOf(record)), kWhatToDo));
+    if (!stuck().contains(record)) {
+        stuck().insert(record);
+        tell(QStringLiteral("O arquivo \"%1\", em que o programa anota as pastas e arquivos de "
+                            "trabalho que cria, não pôde ser lido (%2) nem guardado com outro "
+                            "nome (%3).\r\nTire esse arquivo da pasta \"%4\" (mova-o para outro "
+                            "lugar) e abra o programa de novo: até lá, o programa não exporta, "
+                            "não importa, não imprime em PDF e não atualiza o banco de dados. %5")
+                 .arg(native(record), why, win::systemErrorText(error),
+                      native(recordFolderOf(record)), kWhatToDo));
+    }
     return false;
 }
 

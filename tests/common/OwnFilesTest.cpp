@@ -16,7 +16,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <memory>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,6 +28,41 @@ namespace veq::test {
 namespace {
 
 const QString kRecordName = QStringLiteral("trabalho-em-andamento.lst");
+
+// A folder that refuses every change to its entries, even root's (the immutable attribute),
+// while it lives; where the file system and the user allow it.
+class Frozen {
+public:
+    explicit Frozen(const QString& folder)
+        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY)) {
+        frozen_ = fd_ >= 0 && flip(true);
+    }
+    ~Frozen() { thaw(); }
+    Frozen(const Frozen&) = delete;
+    Frozen& operator=(const Frozen&) = delete;
+
+    bool frozen() const { return frozen_; }
+    void thaw() {
+        if (frozen_)
+            flip(false);
+        frozen_ = false;
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    bool flip(bool on) {
+        int flags = 0;
+        if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
+            return false;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+
+    int fd_;
+    bool frozen_ = false;
+};
 
 class OwnFiles : public ::testing::Test {
 protected:
@@ -400,6 +437,37 @@ TEST_F(OwnFiles, ARunThatFindsARecordItCannotReadSetsItAsideAndIsRecorded) {
     EXPECT_EQ(bytesOf(QDir(data).filePath(aside.first())), "notas do operador\n");
     common::clearUnfinishedWork(database);
     EXPECT_TRUE(workFolderIn(exportFolder).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(record()));
+}
+
+// A record the program can neither read nor set aside (its folder refuses every change): no work
+// is made unrecorded, each is refused with words naming the record, the operator is told once;
+// once the folder takes changes again, the record is set aside and the work goes on.
+TEST_F(OwnFiles, ARecordThatCannotBeSetAsideRefusesTheWorkWithWords) {
+    writeBytes(record(), "notas do operador\n");
+    Frozen frozen(data);
+    if (!frozen.frozen())
+        GTEST_SKIP() << "no folder can be made immutable here";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const common::WorkFolder refused(exportFolder, database);
+        EXPECT_FALSE(refused.isValid());
+        EXPECT_TRUE(refused.inRecord());
+        EXPECT_TRUE(refused.failure().contains(QStringLiteral("\"%1\"").arg(record())))
+            << refused.failure().toStdString();
+    }
+    EXPECT_TRUE(workFolderIn(exportFolder).isEmpty());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().contains(QStringLiteral("nem guardado com outro nome")))
+        << notices.first().toStdString();
+    EXPECT_TRUE(
+        notices.first().contains(QStringLiteral("Tire esse arquivo da pasta \"%1\"").arg(data)));
+    frozen.thaw();
+    {
+        const common::WorkFolder work(exportFolder, database);
+        EXPECT_TRUE(work.isValid());
+    }
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_TRUE(notices.last().contains(QStringLiteral("foi guardado como")));
     EXPECT_FALSE(QFileInfo::exists(record()));
 }
 
