@@ -189,7 +189,8 @@ void showWorkNotice(const QString& words) {
     const auto show = [words] {
         ui::MsgBox(words, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
     };
-    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
         show();
     else
         QMetaObject::invokeMethod(QCoreApplication::instance(), show, Qt::QueuedConnection);
