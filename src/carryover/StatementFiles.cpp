@@ -1,6 +1,7 @@
 #include "carryover/StatementFiles.h"
 
 #include "carryover/CarryOverError.h"
+#include "common/OwnFiles.h"
 #include "core/TableRegistry.h"
 #include "export/FileSink.h"
 #include "platform/db/Database.h"
@@ -79,11 +80,16 @@ struct Rendered {
 // is created.
 void writeRendered(const WriteContext& context, const std::vector<Rendered>& rendered,
                    std::vector<StatementFile>& written) {
-    for (const Rendered& r : rendered) {
-        const QString path = exporting::pathInFolder(
-            context.folder, fileNameOf(r.table->table->name, context.ccgcExtr));
-        written.push_back({r.table, path});
-        writeFile(*context.fileSystem, path, r.bytes);
+    // Recorded before they are made, all at once, when the folder is a work folder of the
+    // program's.
+    QStringList names;
+    for (const Rendered& r : rendered)
+        names << fileNameOf(r.table->table->name, context.ccgcExtr);
+    common::expectWorkFiles(context.folder, names);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString path = exporting::pathInFolder(context.folder, names[i]);
+        written.push_back({rendered[size_t(i)].table, path});
+        writeFile(*context.fileSystem, path, rendered[size_t(i)].bytes);
     }
 }
 

@@ -26,6 +26,22 @@ QString damagedDatabaseMessage(const QString& databasePath) {
         .arg(QDir::toNativeSeparators(databasePath), copiesAdvice(databasePath));
 }
 
+QString engineFailureText(const db::EngineError& error, const QString& folder) {
+    if (!error.explanation().isEmpty())
+        return error.explanation();
+    const QString place = QDir::toNativeSeparators(folder);
+    if (error.number() == db::kCannotOpenDatabase)
+        return QStringLiteral("o banco de dados não pôde ser aberto: o arquivo sumiu da pasta "
+                              "\"%1\" ou o sistema não deixou abri-lo (outro programa pode tê-lo "
+                              "movido ou apagado, ou o disco dessa pasta pode ter sido "
+                              "desconectado). Confira essa pasta e o seu disco")
+            .arg(place);
+    return QStringLiteral("o banco de dados não conseguiu ler ou gravar o arquivo na pasta \"%1\" "
+                          "(o disco dessa pasta pode estar com defeito ou ter sido desconectado). "
+                          "Verifique o disco dessa pasta")
+        .arg(place);
+}
+
 std::optional<QString> damageReport(db::Database& db) {
     if (db.integrityFault().isEmpty())
         return std::nullopt;

@@ -5,7 +5,8 @@
 
 namespace veq::db {
 class Database;
-}
+class EngineError;
+} // namespace veq::db
 
 namespace veq::common {
 
@@ -15,6 +16,11 @@ QString copiesAdvice(const QString& databasePath);
 
 // The message for a station database found damaged: the file, and the way back to a copy.
 QString damagedDatabaseMessage(const QString& databasePath);
+
+// The words for an engine's refusal that carries none of its own kind (not a full disk, a
+// permission, a lock or damage), on a database in `folder`: what became of the file and what to
+// do. The engine's number and its English text stay out of them (they are for support).
+QString engineFailureText(const db::EngineError& error, const QString& folder);
 
 // Checks the whole file before work that would build on it (an upgrade) and once a session:
 // none when it is sound, else the message for the operator. Reads every page of the file.

@@ -3,16 +3,22 @@
 #include "platform/win/RunTimeError.h"
 #include "platform/win/SystemError.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRandomGenerator>
+#include <QSet>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,116 +26,225 @@ namespace veq::common {
 
 namespace {
 
+using File = WorkFolder::File;
+
 std::function<int(const QString&)>& folderFlushFault() {
     static std::function<int(const QString&)> fault;
     return fault;
 }
 
+std::function<void(const char*)>& fileCallHook() {
+    static std::function<void(const char*)> hook;
+    return hook;
+}
+
+std::function<void(const QString&)>& operatorNotice() {
+    static std::function<void(const QString&)> notice;
+    return notice;
+}
+
+// Before each call to the system that changes what is kept here.
+void step(const char* call) {
+    if (fileCallHook())
+        fileCallHook()(call);
+}
+
+// One lock for the record and the work folders of this process: they are read and written
+// whole under it.
 QMutex& recordMutex() {
     static QMutex mutex;
     return mutex;
 }
 
-// The record of the program's work in progress, beside the operator's database. Its first line
-// tells it from any other file of that name; the program only ever reads, appends to, rewrites
-// and removes a file that begins with it.
-const QString kRecordName = QStringLiteral("trabalho-em-andamento.lst");
-const QByteArray kRecordHeader =
-    "VEQ: pastas e arquivos que o programa criou para um trabalho ainda em andamento; ele os "
-    "apaga ao abrir. Não altere este arquivo.\n";
-
-QString recordPath(const QString& databasePath) {
-    return QFileInfo(databaseFile(databasePath)).dir().filePath(kRecordName);
+// What the operator is to be told, gathered under the lock.
+QStringList& pendingNotices() {
+    static QStringList notices;
+    return notices;
 }
 
-// What an item is: its kind, where it lives and when it was made, as the system tells them.
-struct Item {
-    char kind = 0; // 'd' a folder, 'f' a regular file, '?' anything else
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    long long bornSeconds = 0; // 0 where the file system keeps no birth time
-    unsigned bornNanoseconds = 0;
-    QString path;
-
-    bool sameAs(const Item& other) const {
-        const bool bothBorn = bornSeconds != 0 && other.bornSeconds != 0;
-        return kind == other.kind && device == other.device && inode == other.inode &&
-               (!bothBorn ||
-                (bornSeconds == other.bornSeconds && bornNanoseconds == other.bornNanoseconds));
+// The record's lock; what was gathered for the operator is given once it is let go, so that a
+// box waiting for the operator never holds it.
+class Locked {
+public:
+    Locked() : lock_(&recordMutex()) {}
+    ~Locked() {
+        QStringList notices;
+        notices.swap(pendingNotices());
+        lock_.unlock();
+        if (operatorNotice())
+            for (const QString& words : notices)
+                operatorNotice()(words);
     }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    QMutexLocker<QMutex> lock_;
 };
 
-// The item at `path` itself (a link is an item of its own kind, never followed); errno when
-// there is none.
-bool identify(const QString& path, Item& item) {
-    struct statx about {};
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
-                STATX_TYPE | STATX_INO | STATX_BTIME, &about) != 0)
+// The work folders alive in this process (under the record's lock): a start never takes their
+// items for a killed run's, and code that holds only a folder's path records its files in them.
+std::vector<WorkFolder*>& liveFolders() {
+    static std::vector<WorkFolder*> folders;
+    return folders;
+}
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// The record of the program's work, beside the operator's database. Its first line tells it
+// from any other file; the program reads, appends to and replaces only a file that begins with
+// it, and one that does not is set aside, never removed.
+const QString kRecordName = QStringLiteral("trabalho-em-andamento.lst");
+// The record as it is written whole before it takes its name.
+const QString kStagingSuffix = QStringLiteral(".novo");
+const QByteArray kRecordHeader =
+    "VEQ: registro das pastas e arquivos de trabalho que o programa cria; ao abrir, ele apaga o "
+    "que um trabalho interrompido deixou. Não altere nem apague este arquivo.\n";
+// The file inside a work folder that holds its token.
+const QByteArray kTokenFile = ".veq-trabalho";
+const QByteArray kTokenPrefix = "VEQ: pasta de trabalho ";
+// The engine's journals beside a database file.
+const char* const kJournals[] = {"-wal", "-shm", "-journal"};
+
+QByteArray tokenLine(const QByteArray& token) {
+    return kTokenPrefix + token + '\n';
+}
+
+// A folder as the record names it: its token, the device of the folder it was made in, its place
+// (a name, for a folder beside the record; else its absolute path) and the files made in it.
+struct Folder {
+    QByteArray token;
+    unsigned long long parentDevice = 0;
+    QString place;
+    QList<File> files;
+};
+
+QString recordFolderOf(const QString& record) {
+    return QFileInfo(record).absolutePath();
+}
+
+QString placeOf(const QString& record, const Folder& folder) {
+    return QDir::isAbsolutePath(folder.place)
+               ? folder.place
+               : recordFolderOf(record) + QLatin1Char('/') + folder.place;
+}
+
+QByteArray encoded(const QString& text) {
+    return QFile::encodeName(text).toPercentEncoding("/");
+}
+
+QString decoded(const QByteArray& field) {
+    return QFile::decodeName(QByteArray::fromPercentEncoding(field));
+}
+
+bool isToken(const QByteArray& token) {
+    if (token.size() != 32)
         return false;
-    item.kind = S_ISDIR(about.stx_mode) ? 'd' : S_ISREG(about.stx_mode) ? 'f' : '?';
-    item.device = makedev(about.stx_dev_major, about.stx_dev_minor);
-    item.inode = about.stx_ino;
-    if (about.stx_mask & STATX_BTIME) {
-        item.bornSeconds = about.stx_btime.tv_sec;
-        item.bornNanoseconds = about.stx_btime.tv_nsec;
-    }
-    item.path = path;
+    for (char c : token)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
     return true;
 }
 
-QByteArray encodedPath(const QString& path) {
-    return QFile::encodeName(path).toPercentEncoding("/");
+// A file's name in its folder: one component, never "." or "..".
+bool isPlainName(const QString& name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QStringLiteral(".") &&
+           name != QStringLiteral("..");
 }
 
-QByteArray addLine(const Item& item) {
-    return QByteArray("+ ") + item.kind + ' ' + QByteArray::number(item.device) + ' ' +
-           QByteArray::number(item.inode) + ' ' + QByteArray::number(item.bornSeconds) + '.' +
-           QByteArray::number(item.bornNanoseconds) + ' ' + encodedPath(item.path) + '\n';
+QByteArray folderLine(const Folder& folder) {
+    return "P " + folder.token + ' ' + QByteArray::number(folder.parentDevice) + ' ' +
+           encoded(folder.place) + '\n';
 }
 
-QByteArray forgetLine(const QString& path) {
-    return QByteArray("- ") + encodedPath(path) + '\n';
+QByteArray writtenLine(const QByteArray& token, const File& file) {
+    return "W " + token + ' ' + QByteArray::number(file.size) + ' ' + file.digest + ' ' +
+           encoded(file.name) + '\n';
 }
 
-// An item as a line records it; false for a line that is not one (a line cut by a kill).
-bool parseAddLine(const QByteArray& line, Item& item) {
-    const QList<QByteArray> fields = line.split(' ');
-    if (fields.size() != 6 || fields[0] != "+" || fields[1].size() != 1)
-        return false;
-    const QList<QByteArray> born = fields[4].split('.');
-    bool ok[4] = {};
-    item.kind = fields[1][0];
-    item.device = fields[2].toULongLong(&ok[0]);
-    item.inode = fields[3].toULongLong(&ok[1]);
-    if (born.size() != 2)
-        return false;
-    item.bornSeconds = born[0].toLongLong(&ok[2]);
-    item.bornNanoseconds = born[1].toUInt(&ok[3]);
-    item.path = QFile::decodeName(QByteArray::fromPercentEncoding(fields[5]));
-    return ok[0] && ok[1] && ok[2] && ok[3] && (item.kind == 'd' || item.kind == 'f') &&
-           QDir::isAbsolutePath(item.path);
+QByteArray fileLine(const QByteArray& token, const File& file) {
+    const QByteArray line = "F " + token + ' ' + encoded(file.name) + '\n';
+    return file.written ? line + writtenLine(token, file) : line;
 }
 
-// Opens the record when it is the program's own (a regular file that begins with the header),
-// never through a link: -1 otherwise.
-int openRecord(const QByteArray& path, int flags) {
-    const int fd = ::open(path.constData(), flags | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat about {};
-    QByteArray head(kRecordHeader.size(), '\0');
-    if (::fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) ||
-        ::pread(fd, head.data(), size_t(head.size()), 0) != head.size() || head != kRecordHeader) {
-        ::close(fd);
-        return -1;
+QByteArray doneLine(const QByteArray& token) {
+    return "D " + token + '\n';
+}
+
+QByteArray wholeRecord(const std::vector<Folder>& folders) {
+    QByteArray bytes = kRecordHeader;
+    for (const Folder& folder : folders) {
+        bytes += folderLine(folder);
+        for (const File& file : folder.files)
+            bytes += fileLine(folder.token, file);
     }
-    return fd;
+    return bytes;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
+File* fileNamed(Folder& folder, const QString& name) {
+    for (File& file : folder.files)
+        if (file.name == name)
+            return &file;
+    return nullptr;
+}
+
+// The folders a record's bytes name, in the order they were made; false when the bytes are not
+// a record the program wrote. A last line without its end (cut by a crash before the item it
+// names was made) names nothing.
+bool parseRecord(const QByteArray& bytes, std::vector<Folder>& folders) {
+    if (!bytes.startsWith(kRecordHeader))
+        return false;
+    const QList<QByteArray> lines = bytes.mid(kRecordHeader.size()).split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split(' ');
+        if (fields.size() < 2 || !isToken(fields[1]))
+            return false;
+        const QByteArray& token = fields[1];
+        const auto known = std::find_if(folders.begin(), folders.end(),
+                                        [&](const Folder& f) { return f.token == token; });
+        const QByteArray& kind = fields[0];
+        if (kind == "P" && fields.size() == 4 && known == folders.end()) {
+            Folder folder;
+            bool ok = false;
+            folder.token = token;
+            folder.parentDevice = fields[2].toULongLong(&ok);
+            folder.place = decoded(fields[3]);
+            if (!ok || !(QDir::isAbsolutePath(folder.place) || isPlainName(folder.place)))
+                return false;
+            folders.push_back(folder);
+        } else if (kind == "F" && fields.size() == 3 && known != folders.end()) {
+            const QString name = decoded(fields[2]);
+            if (!isPlainName(name))
+                return false;
+            if (!fileNamed(*known, name))
+                known->files.push_back({name});
+        } else if (kind == "W" && fields.size() == 5 && known != folders.end()) {
+            const QString name = decoded(fields[4]);
+            bool ok = false;
+            File written{name, true, fields[2].toLongLong(&ok), fields[3]};
+            if (!ok || !isPlainName(name) || written.digest.size() != 64)
+                return false;
+            if (File* file = fileNamed(*known, name))
+                *file = written;
+            else
+                known->files.push_back(written);
+        } else if (kind == "D" && fields.size() == 2) {
+            if (known != folders.end())
+                folders.erase(known);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeAll(int fd, const QByteArray& bytes, bool flush = true) {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
+        step("write");
         const ssize_t n = ::write(fd, data, size_t(left));
         if (n < 0 && errno == EINTR)
             continue;
@@ -138,176 +253,105 @@ bool writeAll(int fd, const QByteArray& bytes) {
         data += n;
         left -= n;
     }
+    if (!flush)
+        return true;
+    step("fsync");
     return ::fsync(fd) == 0;
 }
 
-// The items the record still names, in the order they were made; false when there is no record
-// of the program's own.
-bool readRecord(const QString& record, std::vector<Item>& items) {
-    const int fd = openRecord(QFile::encodeName(record), O_RDONLY);
+// A regular file's bytes, never through a link and never blocking on a special file; false with
+// errno when it cannot be read.
+bool readRegular(int folder, const QByteArray& name, QByteArray& bytes, qint64 limit = -1) {
+    const int fd =
+        ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    QFile file;
-    const bool opened = file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    const QByteArray bytes = opened ? file.readAll() : QByteArray();
-    if (!opened)
+    struct stat about {};
+    if (::fstat(fd, &about) != 0 || !S_ISREG(about.st_mode)) {
         ::close(fd);
-    // Whole lines only: a line a kill cut short names nothing.
-    const QList<QByteArray> lines = bytes.mid(kRecordHeader.size()).split('\n');
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
-        Item item;
-        if (parseAddLine(line, item)) {
-            items.push_back(item);
-        } else if (line.startsWith("- ")) {
-            const QString path = QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(2)));
-            std::erase_if(items, [&path](const Item& made) { return made.path == path; });
-        }
+        errno = EINVAL;
+        return false;
     }
+    bytes.clear();
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, n);
+        if (limit >= 0 && bytes.size() > limit)
+            break;
+    }
+    ::close(fd);
     return true;
 }
 
-// Appends to the record, making it when there is none and `make` says so; false when it cannot
-// be written (then a kill leaves the item unrecorded: it stays, never removed by a start).
-bool appendToRecord(const QString& record, const QByteArray& line, bool make) {
+// How the record stands.
+enum class Reading { None, Read, Unreadable };
+
+// Reads the record; `why` says, for one it cannot read, what is wrong with it.
+Reading readRecord(const QString& record, std::vector<Folder>& folders, QString& why) {
+    folders.clear();
     const QByteArray path = QFile::encodeName(record);
-    QByteArray bytes = line;
-    int fd = make ? ::open(path.constData(),
-                           O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
-                  : -1;
-    if (fd >= 0)
-        bytes.prepend(kRecordHeader);
-    else if (!make || errno == EEXIST)
-        fd = openRecord(path, O_RDWR | O_APPEND);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, bytes);
-    ::close(fd);
-    return written;
-}
-
-// Once the record names nothing more it goes.
-void removeRecordIfDone(const QString& record) {
-    std::vector<Item> items;
-    if (readRecord(record, items) && items.empty())
-        ::unlink(QFile::encodeName(record).constData());
-}
-
-// Removes everything inside the open folder `fd` without following a link (a link goes as a
-// link) and without entering another medium mounted inside it; false when something stayed.
-bool emptyFolder(int fd, unsigned long long device) {
-    const int listing = ::dup(fd);
-    DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
-    if (!dir) {
-        if (listing >= 0)
-            ::close(listing);
-        return false;
+    struct stat entry {};
+    if (::lstat(path.constData(), &entry) != 0) {
+        if (errno == ENOENT)
+            return Reading::None;
+        why = win::systemErrorText(errno);
+        return Reading::Unreadable;
     }
-    std::vector<QByteArray> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
+    if (S_ISLNK(entry.st_mode)) {
+        why = QStringLiteral("no lugar dele há um atalho (link simbólico)");
+        return Reading::Unreadable;
     }
-    ::closedir(dir);
-    bool emptied = true;
-    for (const QByteArray& name : names) {
-        struct stat about {};
-        if (::fstatat(fd, name.constData(), &about, AT_SYMLINK_NOFOLLOW) != 0) {
-            emptied = false;
-            continue;
-        }
-        if (!S_ISDIR(about.st_mode)) {
-            emptied = ::unlinkat(fd, name.constData(), 0) == 0 && emptied;
-            continue;
-        }
-        if (about.st_dev != device) {
-            emptied = false;
-            continue;
-        }
-        const int inner =
-            ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (inner < 0) {
-            emptied = false;
-            continue;
-        }
-        const bool innerEmptied = emptyFolder(inner, device);
-        ::close(inner);
-        emptied = innerEmptied && ::unlinkat(fd, name.constData(), AT_REMOVEDIR) == 0 && emptied;
+    if (S_ISDIR(entry.st_mode)) {
+        why = QStringLiteral("no lugar dele há uma pasta");
+        return Reading::Unreadable;
     }
-    return emptied;
-}
-
-// Removes the recorded item when it still is that item; true when it is gone.
-bool removeItem(const Item& item) {
-    const QFileInfo where(item.path);
-    const QByteArray parent = QFile::encodeName(where.absolutePath());
-    const QByteArray name = QFile::encodeName(where.fileName());
-    const int folder = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return false;
-    bool removed = false;
-    if (item.kind == 'f') {
-        removed = ::unlinkat(folder, name.constData(), 0) == 0;
-    } else {
-        // Opened without following a link, and checked again once open.
-        const int fd =
-            ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat about {};
-        if (fd >= 0 && ::fstat(fd, &about) == 0 && about.st_dev == item.device &&
-            about.st_ino == item.inode) {
-            const bool emptied = emptyFolder(fd, item.device);
-            removed = emptied && ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0;
-        }
-        if (fd >= 0)
-            ::close(fd);
+    if (!S_ISREG(entry.st_mode)) {
+        why = QStringLiteral("no lugar dele há um arquivo especial");
+        return Reading::Unreadable;
     }
-    ::close(folder);
-    return removed;
-}
-
-enum class Settled { Done, Kept };
-
-// What a start does with one recorded item.
-Settled settle(const Item& recorded) {
-    // A folder now on another medium (one not mounted, another mounted in its place) holds
-    // nothing the run made: left alone, the item stays recorded for a start that finds it.
-    struct stat folder {};
-    const QByteArray parent = QFile::encodeName(QFileInfo(recorded.path).absolutePath());
-    if (::stat(parent.constData(), &folder) != 0)
-        return errno == ENOENT ? Settled::Done : Settled::Kept;
-    if (folder.st_dev != recorded.device)
-        return Settled::Kept;
-    Item now;
-    if (!identify(recorded.path, now))
-        return errno == ENOENT ? Settled::Done : Settled::Kept;
-    if (!now.sameAs(recorded))
-        return Settled::Done; // another item in its place: never the program's to remove
-    return removeItem(recorded) ? Settled::Done : Settled::Kept;
-}
-
-} // namespace
-
-QString databaseFile(const QString& databasePath) {
-    QString path = QFileInfo(databasePath).absoluteFilePath();
-    // As the system follows links: at most 40 of them.
-    for (int hop = 0; hop < 40; ++hop) {
-        char target[PATH_MAX];
-        const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
-        if (n <= 0 || n == ssize_t(sizeof target))
-            return path;
-        const QString to = QFile::decodeName(QByteArray(target, n));
-        path = QDir::cleanPath(
-            QDir::isAbsolutePath(to) ? to : QFileInfo(path).absolutePath() + QLatin1Char('/') + to);
+    QByteArray bytes;
+    if (!readRegular(AT_FDCWD, path, bytes)) {
+        if (errno == ENOENT)
+            return Reading::None;
+        why = win::systemErrorText(errno);
+        return Reading::Unreadable;
     }
-    return path;
+    if (!parseRecord(bytes, folders)) {
+        folders.clear();
+        why = bytes.isEmpty() ? QStringLiteral("ele está vazio")
+                              : QStringLiteral("ele não está como o programa o escreve: foi "
+                                               "alterado ou danificado");
+        return Reading::Unreadable;
+    }
+    return Reading::Read;
 }
 
-void setFolderFlushFault(std::function<int(const QString&)> fault) {
-    folderFlushFault() = std::move(fault);
+// The records this process could not set aside: the operator is told of each once, not at every
+// work that finds it.
+QSet<QString>& stuck() {
+    static QSet<QString> records;
+    return records;
 }
 
-namespace {
+void tell(const QString& words) {
+    pendingNotices() << words;
+}
+
+const QString kWhatToDo = QStringLiteral(
+    "Pastas \"transferencia-...\" que um trabalho interrompido tenha deixado (ao lado do banco "
+    "de dados, na pasta da exportação ou na pasta dos PDFs) não serão apagadas pelo programa: "
+    "confira-as e apague as que não forem suas.");
 
 // Opens the file or folder and flushes it: 0, or the system's error number.
 int flushOpened(const QString& path, int flags) {
@@ -323,7 +367,484 @@ int flushOpened(const QString& path, int flags) {
     return error;
 }
 
+// Writes the record's folder entries through to the medium (never a test's fault: those stand
+// for the flushes after the operator's files are renamed): 0, or the error number.
+int flushRecordFolder(const QString& record) {
+    const int error = flushOpened(recordFolderOf(record), O_RDONLY | O_DIRECTORY);
+    return error == EINVAL || error == EROFS ? 0 : error;
+}
+
+// Moves a record the program cannot read out of the way, under a new name beside it, and tells
+// the operator; false when it could not be moved (the operator is told that too).
+bool setAside(const QString& record, const QString& why) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QByteArray from = QFile::encodeName(record);
+    int error = 0;
+    for (int n = 1; n < 100; ++n) {
+        const QString aside =
+            QDir(recordFolderOf(record))
+                .filePath(QStringLiteral("trabalho-em-andamento-ilegivel-%1%2.lst")
+                              .arg(stamp, n == 1 ? QString() : QStringLiteral("-%1").arg(n)));
+        const QByteArray to = QFile::encodeName(aside);
+        step("rename");
+        int moved =
+            ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system that cannot refuse to replace: the name is looked at first.
+            struct stat there {};
+            if (::lstat(to.constData(), &there) == 0)
+                continue;
+            step("rename");
+            moved = ::rename(from.constData(), to.constData());
+        }
+        if (moved == 0) {
+            flushRecordFolder(record);
+            stuck().remove(record);
+            tell(QStringLiteral("O arquivo \"%1\", em que o programa anota as pastas e "
+                                "arquivos de trabalho que cria, não pôde ser lido: %2. "
+                                "Ele foi guardado como \"%3\", e o programa começou "
+                                "um registro novo.\r\n%4 Depois disso, o arquivo "
+                                "guardado pode ser apagado.")
+                     .arg(native(record), why, native(aside), kWhatToDo));
+            return true;
+        }
+        error = errno;
+        if (error != EEXIST && error != ENOTEMPTY)
+            break;
+    }
+    if (!stuck().contains(record)) {
+        stuck().insert(record);
+        tell(QStringLiteral("O arquivo \"%1\", em que o programa anota as pastas e arquivos de "
+                            "trabalho que cria, não pôde ser lido (%2) nem guardado com outro "
+                            "nome (%3).\r\nTire esse arquivo da pasta \"%4\" (mova-o para outro "
+                            "lugar) e abra o programa de novo: até lá, o programa não exporta, "
+                            "não importa, não imprime em PDF e não atualiza o banco de dados. %5")
+                 .arg(native(record), why, win::systemErrorText(error),
+                      native(recordFolderOf(record)), kWhatToDo));
+    }
+    return false;
+}
+
+// What a kill left of a record being written beside its place: its content is a record (or the
+// beginning of one), stale either way, since the record takes its name before any item it names
+// is made. Removed; false when something else is in that place.
+bool clearStaging(const QString& record) {
+    const QByteArray staging = QFile::encodeName(record + kStagingSuffix);
+    struct stat entry {};
+    if (::lstat(staging.constData(), &entry) != 0)
+        return errno == ENOENT;
+    QByteArray bytes;
+    if (!S_ISREG(entry.st_mode) || !readRegular(AT_FDCWD, staging, bytes, 1 << 20))
+        return false;
+    if (!kRecordHeader.startsWith(bytes) && !bytes.startsWith(kRecordHeader))
+        return false;
+    step("unlink");
+    return ::unlink(staging.constData()) == 0 || errno == ENOENT;
+}
+
+// Writes the record whole beside its place and gives it its name: replacing the record there,
+// or (`replace` false) only when there is none, EEXIST otherwise. 0, or the error number, with
+// `why` in the operator's words.
+int writeWhole(const QString& record, const QByteArray& bytes, bool replace, QString& why) {
+    const QByteArray path = QFile::encodeName(record);
+    const QByteArray staging = QFile::encodeName(record + kStagingSuffix);
+    if (!clearStaging(record)) {
+        why = QStringLiteral("no lugar do arquivo \"%1\", que o programa usa para escrevê-lo, há "
+                             "um arquivo que não é do programa; tire-o de lá")
+                  .arg(native(record + kStagingSuffix));
+        return EEXIST;
+    }
+    step("open");
+    const int fd =
+        ::open(staging.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = win::systemErrorText(errno);
+        return errno;
+    }
+    const bool written = writeAll(fd, bytes);
+    const int writeError = errno;
+    step("close");
+    ::close(fd);
+    int placed = -1;
+    if (written) {
+        step(replace ? "rename" : "link");
+        placed = replace ? ::rename(staging.constData(), path.constData())
+                         : ::link(staging.constData(), path.constData());
+        // A file system without links (a FAT pen drive): a rename where nothing is.
+        if (placed != 0 && !replace && errno != EEXIST && errno != ENOENT) {
+            struct stat there {};
+            if (::lstat(path.constData(), &there) == 0) {
+                errno = EEXIST;
+            } else {
+                step("rename");
+                placed = ::rename(staging.constData(), path.constData());
+            }
+        }
+    }
+    const int error = placed == 0 ? 0 : written ? errno : writeError;
+    if (placed != 0 || !replace) {
+        step("unlink");
+        ::unlink(staging.constData());
+    }
+    if (placed != 0) {
+        if (replace || error != EEXIST)
+            why = win::systemErrorText(error);
+        return error;
+    }
+    step("fsync");
+    if (const int flushError = flushRecordFolder(record)) {
+        why = win::systemErrorText(flushError);
+        return flushError;
+    }
+    return 0;
+}
+
+// Opens the record to append to it when it is one the program can read on: a regular file that
+// begins as the program writes it and ends with a whole line. -1 with errno otherwise (ENOENT:
+// none; EBADMSG: one to be read whole, set aside or written again).
+int openToAppend(const QString& record) {
+    step("open");
+    const int fd = ::open(QFile::encodeName(record).constData(),
+                          O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            errno = EBADMSG;
+        return -1;
+    }
+    struct stat about {};
+    QByteArray head(kRecordHeader.size(), '\0');
+    char last = 0;
+    if (::fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) ||
+        ::pread(fd, head.data(), size_t(head.size()), 0) != head.size() || head != kRecordHeader ||
+        ::pread(fd, &last, 1, about.st_size - 1) != 1 || last != '\n') {
+        ::close(fd);
+        errno = EBADMSG;
+        return -1;
+    }
+    return fd;
+}
+
+// Appends whole lines to the record, written through to the medium (`flush`) before the caller
+// makes the item they name; the record is made when there is none, and one the program cannot
+// read is set aside first. Only the record's head and end are read: the whole of it is read at a
+// start. 0, or the error number, with `why` in the operator's words.
+int appendToRecord(const QString& record, const QByteArray& lines, QString& why,
+                   bool flush = true) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = openToAppend(record);
+        if (fd >= 0) {
+            const bool written = writeAll(fd, lines, flush);
+            const int error = errno;
+            step("close");
+            ::close(fd);
+            if (!written) {
+                why = win::systemErrorText(error);
+                return error;
+            }
+            return 0;
+        }
+        std::vector<Folder> folders;
+        QString unreadable;
+        switch (errno == ENOENT ? Reading::None : readRecord(record, folders, unreadable)) {
+        case Reading::Unreadable:
+            if (!setAside(record, unreadable)) {
+                why = QStringLiteral("o arquivo \"%1\" não pôde ser lido: %2")
+                          .arg(native(record), unreadable);
+                return EIO;
+            }
+            [[fallthrough]];
+        case Reading::None: {
+            const int error = writeWhole(record, kRecordHeader + lines, false, why);
+            if (error == EEXIST && why.isEmpty())
+                continue; // made meanwhile: appended to
+            return error;
+        }
+        case Reading::Read:
+            // A last line cut by a crash would run into the new one: the record is written
+            // whole again without it.
+            return writeWhole(record, wholeRecord(folders) + lines, true, why);
+        }
+    }
+    why = QStringLiteral("outro programa o troca sem parar");
+    return EBUSY;
+}
+
+// Once the record names nothing more it goes.
+void removeRecordIfDone(const QString& record) {
+    std::vector<Folder> folders;
+    QString why;
+    if (readRecord(record, folders, why) == Reading::Read && folders.empty()) {
+        step("unlink");
+        ::unlink(QFile::encodeName(record).constData());
+    }
+}
+
+// The path the record of the database's folder has, its links followed.
+QString followLinks(const QString& databasePath, bool* loop);
+
+QString recordPathOf(const QString& databasePath) {
+    bool loop = false;
+    return QFileInfo(followLinks(databasePath, &loop)).dir().filePath(kRecordName);
+}
+
+// True when the open folder holds the token file with this token.
+bool holdsToken(int folder, const QByteArray& token) {
+    QByteArray bytes;
+    return readRegular(folder, kTokenFile, bytes, 256) && bytes == tokenLine(token);
+}
+
+// True when the open folder holds nothing, or only the token file cut short (a kill between the
+// folder's making and its token): the program's work folder before any file went into it.
+bool holdsNothingButACutToken(int folder, const QByteArray& token) {
+    const int listing = ::dup(folder);
+    DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        return false;
+    }
+    ::rewinddir(dir);
+    bool nothing = true;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        QByteArray bytes;
+        if (name != kTokenFile || !readRegular(folder, name, bytes, 256) ||
+            !tokenLine(token).startsWith(bytes)) {
+            nothing = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return nothing;
+}
+
+QByteArray digestOf(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+enum class Removal { Gone, NotOurs, Failed };
+
+// Removes a file the record names in the open folder (the program's, its token checked) when it
+// is still that file: a regular file on the folder's medium, never through a link, holding what
+// was written when that was recorded.
+Removal removeFile(int folder, dev_t device, const File& file) {
+    const QByteArray name = QFile::encodeName(file.name);
+    struct stat about {};
+    if (::fstatat(folder, name.constData(), &about, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Removal::Gone : Removal::Failed;
+    if (!S_ISREG(about.st_mode) || about.st_dev != device)
+        return Removal::NotOurs;
+    if (file.written) {
+        QByteArray bytes;
+        if (about.st_size != file.size || !readRegular(folder, name, bytes, file.size) ||
+            digestOf(bytes) != file.digest)
+            return Removal::NotOurs;
+    }
+    step("unlink");
+    if (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT)
+        return Removal::Gone;
+    return Removal::Failed;
+}
+
+enum class Settled { Done, Kept };
+
+// Empties the program's own folder, open as `fd` under `name` in the open folder `parent`: its
+// files, then its token, then the folder itself when nothing else is in it. Done when nothing
+// of the run's is left; Kept when a file of the run's could not be removed.
+Settled emptyOwnFolder(int parent, const QByteArray& name, int fd, const QList<File>& files) {
+    struct stat about {};
+    if (::fstat(fd, &about) != 0)
+        return Settled::Kept;
+    bool allGone = true;
+    for (const File& file : files) {
+        allGone = removeFile(fd, about.st_dev, file) != Removal::Failed && allGone;
+        if (file.written)
+            continue;
+        for (const char* journal : kJournals)
+            allGone = removeFile(fd, about.st_dev, {file.name + QLatin1String(journal)}) !=
+                          Removal::Failed &&
+                      allGone;
+    }
+    if (!allGone)
+        return Settled::Kept;
+    step("unlink");
+    if (::unlinkat(fd, kTokenFile.constData(), 0) != 0 && errno != ENOENT)
+        return Settled::Kept;
+    step("rmdir");
+    if (::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0)
+        return Settled::Done;
+    // Something else is in it (the operator's): it stays, and the folder with it, no longer the
+    // program's. A folder that could not go for another cause is tried again by a start.
+    return errno == ENOTEMPTY || errno == EEXIST || errno == ENOENT ? Settled::Done : Settled::Kept;
+}
+
+// What a start does with one recorded folder.
+Settled settle(const QString& record, const Folder& folder) {
+    const QString place = placeOf(record, folder);
+    const QFileInfo where(place);
+    const QByteArray parentPath = QFile::encodeName(where.absolutePath());
+    const QByteArray name = QFile::encodeName(where.fileName());
+    // Its place is missing or out of reach (a medium not mounted, its mount point gone): it
+    // waits, recorded, for a start that reaches it.
+    const int parent = ::open(parentPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return Settled::Kept;
+    struct stat parentAbout {};
+    const bool sameMedium =
+        ::fstat(parent, &parentAbout) == 0 && parentAbout.st_dev == folder.parentDevice;
+    Settled settled;
+    const int fd =
+        ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        // Gone, or something else in its place (a link, a file). On another medium mounted where
+        // its folder was, it waits for its own.
+        settled = (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) && sameMedium
+                      ? Settled::Done
+                      : Settled::Kept;
+    } else if (holdsToken(fd, folder.token)) {
+        settled = emptyOwnFolder(parent, name, fd, folder.files);
+    } else if (sameMedium && holdsNothingButACutToken(fd, folder.token)) {
+        // Made, and killed before its token was whole: nothing is in it.
+        step("unlink");
+        ::unlinkat(fd, kTokenFile.constData(), 0);
+        step("rmdir");
+        settled = ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT
+                      ? Settled::Done
+                      : Settled::Kept;
+    } else {
+        // A folder without the token is not the program's (one the operator made again under
+        // that name): left as it is. On another medium, the program's may come back.
+        settled = sameMedium ? Settled::Done : Settled::Kept;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    ::close(parent);
+    return settled;
+}
+
+QByteArray randomToken() {
+    QByteArray bytes(16, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), 4);
+    return bytes.toHex();
+}
+
+QString randomName() {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name = QStringLiteral("transferencia-");
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(letters[QRandomGenerator::system()->bounded(62)]);
+    return name;
+}
+
+QString recordFailure(const QString& record, const QString& why) {
+    return QStringLiteral("não foi possível anotar o trabalho no arquivo \"%1\": %2")
+        .arg(native(record), why);
+}
+
+WorkFolder* liveFolderAt(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    for (WorkFolder* folder : liveFolders())
+        if (QDir::cleanPath(folder->path()) == clean)
+            return folder;
+    return nullptr;
+}
+
+// Opens the folder at `path` when it is still the program's (its token): -1 with errno
+// otherwise (ENOENT: gone; ENOTDIR: something else in its place).
+int openOwnFolder(const QString& path, const QByteArray& token, int& parent) {
+    const QFileInfo where(path);
+    parent = ::open(QFile::encodeName(where.absolutePath()).constData(),
+                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return -1;
+    const int fd = ::openat(parent, QFile::encodeName(where.fileName()).constData(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            errno = ENOTDIR;
+        return -1;
+    }
+    if (!holdsToken(fd, token)) {
+        ::close(fd);
+        errno = ENOTDIR;
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
+
+namespace {
+
+QString followLinks(const QString& databasePath, bool* loop) {
+    QString path = QFileInfo(databasePath).absoluteFilePath();
+    QSet<QString> seen;
+    // As the system follows links: at most 40 of them.
+    for (int hop = 0; hop < 40; ++hop) {
+        if (seen.contains(path)) {
+            *loop = true;
+            return path;
+        }
+        seen.insert(path);
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+        if (n < 0 && errno == ELOOP) {
+            *loop = true; // a loop in the folders on the way
+            return path;
+        }
+        if (n <= 0 || n == ssize_t(sizeof target))
+            return path;
+        const QString to = QFile::decodeName(QByteArray(target, n));
+        path = QDir::cleanPath(
+            QDir::isAbsolutePath(to) ? to : QFileInfo(path).absolutePath() + QLatin1Char('/') + to);
+    }
+    *loop = true;
+    return path;
+}
+
+} // namespace
+
+QString databaseFile(const QString& databasePath,
+                     const std::function<bool(const QString&)>& refuseLinkToNothing) {
+    bool loop = false;
+    const QString target = followLinks(databasePath, &loop);
+    const QString path = QFileInfo(databasePath).absoluteFilePath();
+    if (loop)
+        throw win::RunTimeError(
+            win::kPathFileAccessError,
+            QStringLiteral("O banco de dados \"%1\" é um atalho (link simbólico) que leva de volta "
+                           "a si mesmo, direto ou por outros atalhos (um ciclo de atalhos): ele "
+                           "não chega a nenhum arquivo.\r\nCorrija o atalho, para que aponte para "
+                           "o banco de dados (ou tire-o da pasta, se o banco de dados estiver "
+                           "em outro lugar), e abra o programa de novo. Nenhum banco de dados foi "
+                           "criado nem alterado.")
+                .arg(native(path)));
+    struct stat entry {};
+    if (refuseLinkToNothing && target != path &&
+        ::lstat(QFile::encodeName(target).constData(), &entry) != 0 && refuseLinkToNothing(target))
+        throw win::RunTimeError(
+            win::kFileNotFound,
+            QStringLiteral("O banco de dados \"%1\" é um atalho (link simbólico) para \"%2\", que "
+                           "não existe: talvez o disco ou a pasta onde ele está não esteja "
+                           "montado.\r\nConecte esse disco (ou corrija o atalho) e abra o programa "
+                           "de novo. Nenhum banco de dados novo foi criado.")
+                .arg(native(path), native(target)));
+    return target;
+}
+
+void setFolderFlushFault(std::function<int(const QString&)> fault) {
+    folderFlushFault() = std::move(fault);
+}
+
+void setFileCallHook(std::function<void(const char*)> hook) {
+    fileCallHook() = std::move(hook);
+}
+
+void setOperatorNotice(std::function<void(const QString&)> notice) {
+    operatorNotice() = std::move(notice);
+}
 
 int flushFolder(const QString& folder) {
     if (folderFlushFault())
@@ -334,56 +855,157 @@ int flushFolder(const QString& folder) {
 }
 
 bool flushToMedium(const QString& path, int flags) {
-    if (flags & O_DIRECTORY)
-        return flushFolder(path) == 0;
     const int error = flushOpened(path, flags);
     return error == 0 || error == EINVAL;
 }
 
 WorkFolder::WorkFolder(const QString& parent, const QString& databasePath)
-    : databasePath_(databasePath) {
-    QByteArray name =
-        QFile::encodeName(QDir(parent).filePath(QStringLiteral("transferencia-XXXXXX")));
-    if (!::mkdtemp(name.data())) {
+    : recordPath_(recordPathOf(databasePath)) {
+    const QString folder = QDir::cleanPath(QFileInfo(parent).absoluteFilePath());
+    const Locked lock;
+    struct stat parentAbout {};
+    if (::stat(QFile::encodeName(folder).constData(), &parentAbout) != 0) {
         error_ = errno;
+        failure_ = win::systemErrorText(error_);
         return;
     }
-    path_ = QFile::decodeName(name);
-    Item item;
-    if (!identify(path_, item))
+    const bool beside = folder == QDir::cleanPath(recordFolderOf(recordPath_));
+    QString path;
+    for (int attempt = 0; attempt < 100 && path.isEmpty(); ++attempt) {
+        Folder made;
+        made.token = randomToken();
+        made.parentDevice = parentAbout.st_dev;
+        const QString name = randomName();
+        made.place = beside ? name : folder + QLatin1Char('/') + name;
+        QString why;
+        // Recorded first: a kill after the folder is made leaves it recorded.
+        if (const int error = appendToRecord(recordPath_, folderLine(made), why)) {
+            error_ = error;
+            failure_ = recordFailure(recordPath_, why);
+            inRecord_ = true;
+            return;
+        }
+        step("mkdir");
+        const QString candidate = folder + QLatin1Char('/') + name;
+        if (::mkdir(QFile::encodeName(candidate).constData(), 0700) == 0) {
+            path = candidate;
+            token_ = made.token;
+            break;
+        }
+        const int error = errno;
+        appendToRecord(recordPath_, doneLine(made.token), why);
+        if (error != EEXIST) {
+            error_ = error;
+            failure_ = win::systemErrorText(error);
+            removeRecordIfDone(recordPath_);
+            return;
+        }
+    }
+    if (path.isEmpty()) {
+        error_ = EEXIST;
+        failure_ = win::systemErrorText(error_);
         return;
-    device_ = item.device;
-    inode_ = item.inode;
-    const QMutexLocker lock(&recordMutex());
-    appendToRecord(recordPath(databasePath_), addLine(item), true);
+    }
+    // The token, before anything else goes in: it tells this folder from any other of its name.
+    const QByteArray tokenPath = QFile::encodeName(path) + '/' + kTokenFile;
+    step("open");
+    const int fd =
+        ::open(tokenPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const bool written = fd >= 0 && writeAll(fd, tokenLine(token_));
+    const int error = errno;
+    if (fd >= 0) {
+        step("close");
+        ::close(fd);
+    }
+    if (!written) {
+        error_ = error;
+        failure_ = win::systemErrorText(error);
+        step("unlink");
+        ::unlink(tokenPath.constData());
+        step("rmdir");
+        ::rmdir(QFile::encodeName(path).constData());
+        QString why;
+        appendToRecord(recordPath_, doneLine(token_), why);
+        removeRecordIfDone(recordPath_);
+        return;
+    }
+    path_ = path;
+    liveFolders().push_back(this);
 }
 
 WorkFolder::~WorkFolder() {
     remove();
+    const Locked lock;
+    std::erase(liveFolders(), this);
+}
+
+void WorkFolder::expectFiles(const QStringList& names) const {
+    if (path_.isEmpty())
+        return;
+    const Locked lock;
+    QByteArray lines;
+    QList<File> recorded;
+    for (const QString& name : names) {
+        if (!isPlainName(name) || files_.contains(name) ||
+            std::any_of(recorded.begin(), recorded.end(),
+                        [&](const File& f) { return f.name == name; }))
+            continue;
+        recorded.push_back({name});
+        lines += fileLine(token_, recorded.back());
+    }
+    if (lines.isEmpty())
+        return;
+    QString why;
+    if (appendToRecord(recordPath_, lines, why) != 0)
+        throw win::RunTimeError(win::kPathFileAccessError, recordFailure(recordPath_, why));
+    for (const File& file : recorded)
+        files_.insert(file.name, file);
+}
+
+QString WorkFolder::filePath(const QString& name) const {
+    expectFiles({name});
+    return path_ + QLatin1Char('/') + name;
+}
+
+void WorkFolder::fileWritten(const QString& path) const {
+    if (path_.isEmpty() || QFileInfo(path).absolutePath() != QFileInfo(path_).absoluteFilePath())
+        return;
+    const Locked lock;
+    const QString name = QFileInfo(path).fileName();
+    QByteArray bytes;
+    if (!files_.contains(name) || !readRegular(AT_FDCWD, QFile::encodeName(path), bytes))
+        return;
+    const File written{name, true, bytes.size(), digestOf(bytes)};
+    // Not flushed: a line a power cut takes leaves the file known by its name alone.
+    QString why;
+    if (appendToRecord(recordPath_, writtenLine(token_, written), why, false) == 0)
+        files_.insert(name, written);
 }
 
 bool WorkFolder::remove() {
     if (path_.isEmpty())
         return true;
-    Item item;
-    item.kind = 'd';
-    item.device = device_;
-    item.inode = inode_;
-    item.path = path_;
-    Item now;
-    const bool gone = removeItem(item) || (!identify(path_, now) && errno == ENOENT);
-    if (!gone)
+    const Locked lock;
+    int parent = -1;
+    const int fd = openOwnFolder(path_, token_, parent);
+    Settled settled = Settled::Done;
+    if (fd >= 0) {
+        settled = emptyOwnFolder(parent, QFile::encodeName(QFileInfo(path_).fileName()), fd,
+                                 files_.values());
+        ::close(fd);
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+        settled = Settled::Kept; // out of reach now: a start clears it
+    }
+    if (parent >= 0)
+        ::close(parent);
+    if (settled == Settled::Kept)
         return false;
-    const QMutexLocker lock(&recordMutex());
-    const QString record = recordPath(databasePath_);
-    if (appendToRecord(record, forgetLine(path_), false))
-        removeRecordIfDone(record);
+    QString why;
+    if (appendToRecord(recordPath_, doneLine(token_), why) == 0)
+        removeRecordIfDone(recordPath_);
     path_.clear();
+    files_.clear();
     return true;
-}
-
-QString WorkFolder::filePath(const QString& name) const {
-    return QDir(path_).filePath(name);
 }
 
 std::unique_ptr<WorkFolder> makeWorkFolder(const QString& parent, const QString& databasePath) {
@@ -391,35 +1013,52 @@ std::unique_ptr<WorkFolder> makeWorkFolder(const QString& parent, const QString&
     if (work->isValid())
         return work;
     // A full disk is measured by whoever reports it, as for every other write there.
-    const int error = work->error();
     throw win::RunTimeError(
         win::kPathFileAccessError,
-        QStringLiteral("não foi possível criar uma pasta de trabalho na pasta "
-                       "\"%1\": %2")
-            .arg(QDir::toNativeSeparators(parent), win::systemErrorText(error)));
+        QStringLiteral("não foi possível criar uma pasta de trabalho na pasta \"%1\": %2")
+            .arg(native(parent), work->failure()));
+}
+
+void expectWorkFiles(const QString& folder, const QStringList& names) {
+    WorkFolder* work = nullptr;
+    {
+        const Locked lock;
+        work = liveFolderAt(folder);
+    }
+    if (work)
+        work->expectFiles(names);
 }
 
 void clearUnfinishedWork(const QString& databasePath) {
-    const QMutexLocker lock(&recordMutex());
-    const QString record = recordPath(databasePath);
-    std::vector<Item> items;
-    if (!readRecord(record, items))
+    const Locked lock;
+    const QString record = recordPathOf(databasePath);
+    clearStaging(record);
+    std::vector<Folder> folders;
+    QString why;
+    switch (readRecord(record, folders, why)) {
+    case Reading::None:
         return;
-    QByteArray kept;
-    for (const Item& item : items)
-        if (settle(item) == Settled::Kept)
-            kept += addLine(item);
-    const QByteArray path = QFile::encodeName(record);
-    if (kept.isEmpty()) {
-        ::unlink(path.constData());
+    case Reading::Unreadable:
+        setAside(record, why);
         return;
+    case Reading::Read:
+        break;
     }
-    const int fd = openRecord(path, O_RDWR);
-    if (fd < 0)
-        return;
-    if (::ftruncate(fd, 0) == 0)
-        writeAll(fd, kRecordHeader + kept);
-    ::close(fd);
+    std::vector<Folder> kept;
+    for (const Folder& folder : folders) {
+        const bool live =
+            std::any_of(liveFolders().begin(), liveFolders().end(), [&](const WorkFolder* w) {
+                return QDir::cleanPath(w->path()) == QDir::cleanPath(placeOf(record, folder));
+            });
+        if (live || settle(record, folder) == Settled::Kept)
+            kept.push_back(folder);
+    }
+    if (kept.empty()) {
+        step("unlink");
+        ::unlink(QFile::encodeName(record).constData());
+    } else if (kept.size() != folders.size()) {
+        writeWhole(record, wholeRecord(kept), true, why);
+    }
 }
 
 } // namespace veq::common

@@ -2,18 +2,30 @@
 
 // What the program makes for its work in the operator's folders, and how it tells that from
 // the operator's own files. A name proves nothing there (a data folder may be the operator's
-// documents folder): whatever the program makes is recorded when it is made, beside the
-// operator's database, by what it is (a folder or a file, its device and inode, its birth
-// time), and a start removes only what the record still names and still is exactly that item.
-// Nothing is ever removed through a symbolic link.
+// documents folder, an export folder a pen drive filled on another computer): every folder and
+// file a run makes is recorded beside the operator's database before it is made. A folder is
+// recorded by its place and a random token, which the program writes into the folder as soon as
+// it is made; a file by the folder it is made in and its name, and, once written whole, by its
+// size and digest. A start removes what a killed run left, item by item: in a folder that still
+// holds its token, the files the record names (each only while it still holds what was written,
+// where that was recorded), then the folder, only when nothing else is left in it. Whatever else
+// is there (the operator's photos, a medium mounted inside) stays, and the folder with it; a
+// folder made again under the same name holds no token and is never taken for the program's.
+// Nothing is ever removed through a symbolic link. The record is replaced only whole (written
+// beside it and renamed into place) and appended to only by whole lines written through to the
+// medium before the item is made, so that a kill at any instant leaves it whole or not there.
 //
-//   common::WorkFolder work(folder, databasePath);   // a folder of its own, recorded
-//   if (!work.isValid()) ...work.error()...          // errno of the folder not made
-//   ...build files in work.path(), rename them out...
-//   work.remove();                                   // or going out of scope: the folder and
-//                                                    // all it holds are removed and forgotten
+//   common::WorkFolder work(folder, databasePath);    // made and recorded
+//   if (!work.isValid()) ...work.failure()...
+//   const QString part = work.filePath(name);         // recorded before it is made
+//   ...write it...; work.fileWritten(part);           // what it holds, once whole
+//   ...rename it out of the folder...
+//   work.remove();                                    // or when it goes
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -21,25 +33,38 @@ namespace veq::common {
 
 // The file a database's name stands for: a symbolic link in its place is followed to its file
 // (through every link), so that whatever replaces the database replaces that file, beside it,
-// and the link stays. A link to nothing gives the path it points to.
-QString databaseFile(const QString& databasePath);
+// and the link stays. A link to nothing gives the path it points to, unless
+// `refuseLinkToNothing` is given and says so for that path: then win::RunTimeError names the
+// link and where it points (a disk not mounted). A loop of links raises win::RunTimeError
+// naming it as such.
+QString databaseFile(const QString& databasePath,
+                     const std::function<bool(const QString& target)>& refuseLinkToNothing = {});
 
 // Writes a folder's entries (a rename into it) through to the medium: 0, or the system's error
 // number. A file system that cannot flush folders has nothing more to write: 0.
 int flushFolder(const QString& folder);
 
-// Flushes a file (flags O_RDONLY) or a folder (O_RDONLY | O_DIRECTORY) to the medium, so that a
-// rename that follows stands after a crash; false when it could not be flushed.
+// Flushes a file (opened with `flags`, O_RDONLY) to the medium, so that a rename that follows
+// stands after a crash; false when it could not be flushed. Folders are flushFolder's.
 bool flushToMedium(const QString& path, int flags);
 
 // Tests make folder flushes fail as a failing disk would: `fault` is asked before each flush of
 // a folder and returns the error number to fail with (0: flush as usual). Empty: no fault.
 void setFolderFlushFault(std::function<int(const QString& folder)> fault);
 
+// Tests break into the record's making and the removal of work: `hook` is called before every
+// call to the system that writes or removes what this file keeps (the record, a work folder,
+// its token), with the call's name ("open", "write", "fsync", "rename", "mkdir", ...); a test
+// kills the process there. Empty: none.
+void setFileCallHook(std::function<void(const char* call)> hook);
+
+// Where the operator is told what the program found about its record (a record it cannot read,
+// set aside under a new name): the main screen shows it. Empty: nobody is told.
+void setOperatorNotice(std::function<void(const QString& words)> notice);
+
 // A folder of the program's own, made under a new name ("transferencia-" and six random
-// characters) inside `parent` and recorded beside the database at `databasePath` before
-// anything goes into it; removed with everything in it, and forgotten, by remove() or when it
-// goes.
+// characters) inside `parent` and recorded beside the database at `databasePath` before it is
+// made, with every file made in it through filePath(); removed by remove() or when it goes.
 class WorkFolder {
 public:
     WorkFolder(const QString& parent, const QString& databasePath);
@@ -48,33 +73,65 @@ public:
     WorkFolder& operator=(const WorkFolder&) = delete;
 
     bool isValid() const { return !path_.isEmpty(); }
-    // Why the folder could not be made (errno).
+    // Why the folder could not be made (errno of the folder, or of the record).
     int error() const { return error_; }
+    // The same in the operator's words: the system's, or naming the record when the failure is
+    // the record's (inRecord()), not the folder's.
+    const QString& failure() const { return failure_; }
+    bool inRecord() const { return inRecord_; }
     const QString& path() const { return path_; }
-    QString filePath(const QString& name) const;
 
-    // Removes the folder with everything in it, never through a link, and forgets it: true when
-    // it is gone. When something in it could not be removed (another medium mounted inside it,
-    // a medium gone) what is left stays recorded, for a start to clear. Once gone, the folder
-    // is no longer valid.
+    // The path of a file the run is about to make in this folder, recorded first (with the
+    // database engine's journals beside it, should the file be a database). Raises
+    // win::RunTimeError, in the operator's words, when the record cannot be written: then the
+    // file must not be made.
+    QString filePath(const QString& name) const;
+    // Records at once, in one write to the medium, the files the run may make here (those it
+    // then makes through filePath() need no more); raises as filePath().
+    void expectFiles(const QStringList& names) const;
+    // Records what a file made through filePath() holds, once it is written whole and closed: a
+    // start then removes it only while it still holds exactly that. A file that cannot be read
+    // back stays recorded by its name alone.
+    void fileWritten(const QString& path) const;
+
+    // Removes the files made in it and then the folder, never through a link, and forgets it:
+    // true when nothing of the run's is left. Whatever else is in it stays, and the folder with
+    // it. When a file of the run's could not be removed (a medium gone or read-only), what is
+    // left stays recorded, for a start to clear. Once gone, the folder is no longer valid.
     bool remove();
 
+    struct File {
+        QString name;
+        bool written = false; // its size and digest are recorded
+        qint64 size = 0;
+        QByteArray digest;
+    };
+
 private:
-    QString databasePath_;
+    QString recordPath_;
     QString path_;
+    QByteArray token_;
     int error_ = 0;
-    unsigned long long device_ = 0;
-    unsigned long long inode_ = 0;
+    QString failure_;
+    bool inRecord_ = false;
+    mutable QHash<QString, File> files_;
 };
 
 // A WorkFolder, or win::RunTimeError in the operator's words when it cannot be made.
 std::unique_ptr<WorkFolder> makeWorkFolder(const QString& parent, const QString& databasePath);
 
-// At the start, before any work: removes what the record of that database's folder still names
-// and what still is exactly the item recorded (same kind, not a link, same device, inode and
-// birth), never following a link; an item elsewhere (another file in its place, another medium
-// mounted over its folder) is left alone. Items whose folder is on another medium now (a
-// medium not mounted) stay recorded for a later start.
+// For code that holds only a folder's path: files about to be made in `folder`, recorded first
+// as WorkFolder::expectFiles() does when `folder` is a work folder of this process (else
+// nothing is recorded).
+void expectWorkFiles(const QString& folder, const QStringList& names);
+
+// At the start, before any work: clears what the record beside that database's file names, item
+// by item as told above. A folder whose place cannot be reached now (a medium not mounted, a
+// mount point removed on unmount, another medium mounted in its place) stays recorded and is
+// cleared by the first start that reaches it again. Items beside the database are recorded by
+// their names, so a data folder renamed or moved carries its record. A record the program
+// cannot read (not its own writing, damaged, unreadable) is set aside under a new name and the
+// operator told, once; later runs are recorded anew.
 void clearUnfinishedWork(const QString& databasePath);
 
 } // namespace veq::common

@@ -7,6 +7,7 @@
 #include "export/ExportTables.h"
 #include "export/Merger.h"
 #include "platform/db/Database.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
 #include "platform/win/SystemError.h"
 
@@ -85,18 +86,24 @@ class TableFiles {
 public:
     TableFiles(FileSystem& fs, const QString& folder, const QString& databasePath)
         : fs_(fs), work_(std::make_shared<common::WorkFolder>(folder, databasePath)) {
-        if (!work_->isValid())
-            throw DestinationError(failureOfErrno(work_->error()), folder,
-                                   win::systemErrorText(work_->error()));
+        if (work_->isValid())
+            return;
+        if (work_->inRecord())
+            throw ExportFailed(QStringLiteral("Não foi possível exportar: %1. Corrija isso e "
+                                              "exporte novamente.")
+                                   .arg(work_->failure()));
+        throw DestinationError(failureOfErrno(work_->error()), folder, work_->failure());
     }
 
     const std::shared_ptr<common::WorkFolder>& work() const { return work_; }
+    void expect(const QStringList& names) { work_->expectFiles(names); }
 
-    // Starts the file of the next table with rows; returns its path.
+    // Starts the file of the next table with rows, recorded before it is made; returns its
+    // path.
     QString open(const QString& fileName) {
-        const QString path = work_->filePath(fileName);
-        file_ = fs_.createForOutput(path);
-        return path;
+        path_ = work_->filePath(fileName);
+        file_ = fs_.createForOutput(path_);
+        return path_;
     }
     // Writes what the buffer holds once it holds enough, then empties it (keeping its room).
     void write(QByteArray& buffer, bool all) {
@@ -108,6 +115,7 @@ public:
     void close() {
         file_->close();
         file_.reset();
+        work_->fileWritten(path_);
     }
 
     static constexpr qsizetype kChunkBytes = 64 * 1024;
@@ -116,6 +124,7 @@ private:
     FileSystem& fs_;
     std::shared_ptr<common::WorkFolder> work_;
     std::unique_ptr<OutputFile> file_;
+    QString path_;
 };
 
 // Reads the statement's rows of one table, each column found once before the first row, and
@@ -238,6 +247,12 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
         for (const RecordFormat& format : formats) {
             if (format.table.compare(QStringLiteral("EMPRS"), Qt::CaseInsensitive) == 0) {
                 readCompany(*db, key, outcome.run);
+                // Every file the run may make, recorded at once before the first is made.
+                QStringList names{submissionFileName(outcome.run.ccgcExtr)};
+                for (const RecordFormat& each : formats)
+                    names << each.table + QLatin1Char('_') + outcome.run.ccgcExtr +
+                                 QStringLiteral(".TXT");
+                files.expect(names);
             }
             const QString fileName =
                 format.table + QLatin1Char('_') + outcome.run.ccgcExtr + QStringLiteral(".TXT");
@@ -267,6 +282,12 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
     } catch (const db::EngineError& e) {
         outcome.result = ExportResult::Failed;
         outcome.message = QStringLiteral("Não foi possível exportar o VEQ %1: %2")
+                              .arg(common::codigoVEQ(key), e.description());
+    } catch (const win::RunTimeError& e) {
+        // The record of the run's files could not be written: no file was made unrecorded.
+        outcome.result = ExportResult::Failed;
+        outcome.message = QStringLiteral("Não foi possível exportar o VEQ %1: %2. Corrija isso e "
+                                         "exporte novamente.")
                               .arg(common::codigoVEQ(key), e.description());
     }
     // The run's folder went with what it held: nothing is left to merge.

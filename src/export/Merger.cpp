@@ -2,6 +2,7 @@
 
 #include "common/OwnFiles.h"
 #include "export/ExportTables.h"
+#include "platform/win/RunTimeError.h"
 
 namespace veq::exporting {
 
@@ -41,7 +42,12 @@ QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushe
             throw DestinationError(DestinationFailure::Other, run.folder,
                                    QStringLiteral("falta o arquivo do estabelecimento (EMPRS) "
                                                   "entre os arquivos exportados"));
-        const QString part = run.work->filePath(submissionFileName(run.ccgcExtr));
+        QString part;
+        try {
+            part = run.work->filePath(submissionFileName(run.ccgcExtr));
+        } catch (const win::RunTimeError& e) {
+            throw DestinationError(DestinationFailure::Other, run.folder, e.description());
+        }
         std::unique_ptr<OutputFile> out = fs.createForOutput(part);
         for (const QString& table : mergeOrder()) {
             for (const WrittenFile& file : run.files) {

@@ -1,6 +1,7 @@
 #include "import/SubmissionImport.h"
 
 #include "common/DatabaseBackup.h"
+#include "common/DatabaseIntegrity.h"
 #include "common/SuggestionText.h"
 #include "core/TableRegistry.h"
 #include "import/FieldReader.h"
@@ -256,10 +257,13 @@ QString databaseWriteFailure(const std::exception& error, const QString& folder)
         case db::EngineError::Refusal::Busy:
             return QStringLiteral("O banco de dados está em uso por outro programa. Feche-o e "
                                   "importe de novo.");
-        default:
-            return QStringLiteral("O banco de dados recusou a gravação (erro %1 do banco de "
-                                  "dados). Anote o número e comunique-o ao suporte.")
-                .arg(engine->number());
+        default: {
+            if (!engine->explanation().isEmpty())
+                return engine->explanation();
+            QString words = common::engineFailureText(*engine, folder);
+            words[0] = words[0].toUpper();
+            return words + QStringLiteral(" e importe de novo.");
+        }
         }
     }
     if (runTime)

@@ -1,9 +1,11 @@
 #include "print/PrintOutput.h"
 
+#include "common/OwnFiles.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WorkWindow.h"
+#include "platform/win/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +27,20 @@ QString inFile(const QString& what, const QString& path) {
 }
 } // namespace
 
+Output::Output() = default;
+Output::~Output() {
+    job.reset(); // its file closed before its folder goes
+}
+Output::Output(Output&&) noexcept = default;
+Output& Output::operator=(Output&& other) noexcept {
+    job.reset();
+    work = std::move(other.work);
+    job = std::move(other.job);
+    service = other.service;
+    pdfPath = std::move(other.pdfPath);
+    return *this;
+}
+
 void setPrinterProbe(std::function<bool()> p) {
     probe() = std::move(p);
 }
@@ -35,15 +51,24 @@ Output openOutput(const QString& documentName, const QString& pdfFileName) {
                                        : report::PrintService::NoPrinter)
                           : report::printService();
     out.pdfPath = QDir::cleanPath(report::pdfOutputPath(pdfFileName));
+    // The PDF file is written in a work folder of the program's own beside it, made when the
+    // first page is written (or the failed printer job's pages are kept).
+    out.work = std::make_shared<std::vector<std::unique_ptr<common::WorkFolder>>>();
+    const report::PdfPartFile part = [folders = out.work](const QString& pdfPath) {
+        auto work = common::makeWorkFolder(QFileInfo(pdfPath).absolutePath(), win::databasePath());
+        const QString path = work->filePath(QFileInfo(pdfPath).fileName());
+        folders->push_back(std::move(work));
+        return path;
+    };
     if (out.service == report::PrintService::Ready) {
-        out.job = report::PrintJob::toPrinter(documentName, out.pdfPath);
+        out.job = report::PrintJob::toPrinter(documentName, out.pdfPath, part);
         return out;
     }
     const QString dir = QFileInfo(out.pdfPath).absolutePath();
     if (!QDir().mkpath(dir))
         throw report::ReportError(report::kOutputFailed,
                                   QStringLiteral("Não foi possível criar a pasta %1").arg(dir));
-    out.job = report::PrintJob::toPdf(out.pdfPath, documentName);
+    out.job = report::PrintJob::toPdf(out.pdfPath, documentName, part);
     return out;
 }
 

@@ -3,17 +3,32 @@
 // Where a printout goes: the printer when the machine has one, otherwise a PDF file named for
 // the statement in the folder of the setting PdfOutputDir (the user's documents folder unless
 // set), so that the operator can find it. A job the print service refuses or fails leaves its
-// pages in that same PDF file.
+// pages in that same PDF file. The PDF file is written in a work folder of the program's own
+// beside it (recorded with the operator's database, so that a start clears what a killed
+// printout left) and renamed into place once whole.
 
 #include "platform/report/PrintJob.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
+
+namespace veq::common {
+class WorkFolder;
+}
 
 namespace veq::print {
 
 struct Output {
+    Output();
+    ~Output();
+    Output(Output&&) noexcept;
+    Output& operator=(Output&&) noexcept;
+
+    // The work folders the PDF file is written in before it takes its name; they go with the
+    // output, after the job (which closes its file first).
+    std::shared_ptr<std::vector<std::unique_ptr<common::WorkFolder>>> work;
     std::unique_ptr<report::PrintJob> job;
     // The print service as it was when the output opened: Ready for a printer job, else why
     // the pages go to the PDF file.

@@ -1,5 +1,6 @@
 #include "shell/F1_TelaPrincipal.h"
 
+#include "common/OwnFiles.h"
 #include "common/SharedState.h"
 #include "common/Version.h"
 #include "common/ui/ErrorRoutine.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QThread>
 
 namespace veq::shell {
 
@@ -179,6 +181,23 @@ void F1_TelaPrincipal::Unload() {
     emit unloaded();
 }
 
+namespace {
+
+// What the record of the program's work has to tell the operator; from another thread (a print
+// job's pages kept), shown once the screen's thread takes it.
+void showWorkNotice(const QString& words) {
+    const auto show = [words] {
+        ui::MsgBox(words, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+    };
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        show();
+    else
+        QMetaObject::invokeMethod(QCoreApplication::instance(), show, Qt::QueuedConnection);
+}
+
+} // namespace
+
 bool F1_TelaPrincipal::tomarTrava() {
     const QString folder = win::dataDir();
     try {
@@ -192,7 +211,17 @@ bool F1_TelaPrincipal::tomarTrava() {
             return false;
         }
     }
-    trava_ = std::make_unique<InstanceLock>(QDir(folder).filePath(kLockFileName));
+    // Beside the database's file, its links followed: two data folders whose databases link to
+    // one file take one lock. A link that leads nowhere is named by the start, with the
+    // database; until then the lock is the data folder's.
+    QString lockFolder = folder;
+    try {
+        const QFileInfo file(common::databaseFile(win::databasePath()));
+        if (file.dir().exists())
+            lockFolder = file.absolutePath();
+    } catch (const win::RunTimeError&) {
+    }
+    trava_ = std::make_unique<InstanceLock>(QDir(lockFolder).filePath(kLockFileName));
     switch (trava_->take()) {
     case InstanceLock::Result::Taken:
         return true;
@@ -209,7 +238,7 @@ bool F1_TelaPrincipal::tomarTrava() {
         break;
     }
     const QString holder = trava_->holder();
-    ui::MsgBox(QStringLiteral("O programa VEQ já está aberto%1 e usa os dados desta pasta: a trava "
+    ui::MsgBox(QStringLiteral("O programa VEQ já está aberto%1 e usa este banco de dados: a trava "
                               "\"%2\" pertence a ele.\r\nUse a janela que já está aberta; para "
                               "abrir o programa de novo, feche-a antes.")
                    .arg(holder.isEmpty() ? QString() : QStringLiteral(" (processo %1)").arg(holder),
@@ -303,6 +332,7 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
 
 void F1_TelaPrincipal::Form_Load() {
     auto& st = common::state();
+    common::setOperatorNotice(showWorkNotice);
     if (!tomarTrava()) {
         refused_ = true;
         return;

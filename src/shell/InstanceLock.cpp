@@ -96,13 +96,20 @@ InstanceLock::Result InstanceLock::take() {
                 return refuse(QStringLiteral("no lugar dela há uma pasta"),
                               QStringLiteral("Tire essa pasta de lá (mova-a para outro lugar; o "
                                              "programa cria a trava sozinho)"));
-            // A lock file this user cannot open (another user's, or its permissions taken
-            // away) is replaced, unless a live process holds it.
+            // A lock file this user cannot open (another user's, or its permissions taken away)
+            // is another instance's while a process holds it; otherwise it is still nobody's to
+            // remove but whoever can open it (on a shared folder it may be another machine's
+            // live lock, which this machine's table does not list).
             if (there && S_ISREG(entry.st_mode) && (error == EACCES || error == EPERM)) {
                 if (heldByLiveProcess(entry))
                     return Result::HeldByAnother;
-                if (::unlink(path.constData()) == 0)
-                    continue;
+                return refuse(QStringLiteral("o seu usuário não pode abri-la (%1: ela pertence a "
+                                             "outro usuário ou teve as permissões retiradas)")
+                                  .arg(win::systemErrorText(error)),
+                              QStringLiteral("Se nenhum programa VEQ estiver aberto sobre esses "
+                                             "dados, neste ou em outro computador, apague esse "
+                                             "arquivo (ou peça a quem cuida do computador que o "
+                                             "apague)"));
             }
             return refuse(win::systemErrorText(error),
                           QStringLiteral("Corrija isso (ou peça ajuda a quem cuida do "

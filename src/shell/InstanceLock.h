@@ -4,11 +4,13 @@
 
 namespace veq::shell {
 
-// Keeps a second instance of the program out while this one runs: an exclusive lock on a file in
-// the operator's folder. The system lets go of the lock when the process ends, however it ends,
-// so a lock file no live process holds never keeps the program out, whatever it contains and
-// whoever wrote it. The file is never opened through a link, and a file the program did not make
-// (its content is not a process number) is locked as it is: never emptied, never removed.
+// Keeps a second instance of the program out while this one runs: an exclusive lock on a file
+// beside the operator's database file (the file its link points to, so that two data folders
+// whose databases link to one file share one lock). The system lets go of the lock when the
+// process ends, however it ends, so a lock file no live process holds never keeps the program
+// out, whatever it contains and whoever wrote it. The file is never opened through a link; a file
+// the program did not write (its content is not a process number) is locked as it is, never
+// emptied nor removed; and one it cannot open refuses the start with words, never removed.
 class InstanceLock {
 public:
     enum class Result {

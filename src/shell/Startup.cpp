@@ -188,24 +188,6 @@ void requireWritableFiles(const QString& path) {
     }
 }
 
-// The file the database's name stands for: a symbolic link is followed to its file, so that
-// whatever replaces the database replaces that file and the link stays. A link to nothing is
-// refused, unless dated copies of its file lie where it points (the file is gone, not the
-// medium): a new database made in its place would hide the operator's, on a medium not mounted.
-QString databaseFile(const QString& path) {
-    const QString target = common::databaseFile(path);
-    if (target != QFileInfo(path).absoluteFilePath() && !QFileInfo::exists(target) &&
-        common::databaseBackups(target).isEmpty())
-        unavailable(win::kFileNotFound,
-                    QStringLiteral("O banco de dados \"%1\" é um atalho (link simbólico) para "
-                                   "\"%2\", que não existe: talvez o disco ou a pasta onde ele está "
-                                   "não esteja montado.\r\nConecte esse disco (ou corrija o "
-                                   "atalho) e abra o programa de novo. Nenhum banco de dados novo "
-                                   "foi criado.")
-                        .arg(native(path), native(target)));
-    return target;
-}
-
 // A folder of the program's own beside the database, for a file an upgrade, a re-key or a
 // restore builds before it takes the database's name.
 std::unique_ptr<common::WorkFolder> workFolderBeside(const QString& path) {
@@ -475,7 +457,7 @@ QString rekey(const QString& path, const QString& oldKey, const QString& key,
     return {};
 }
 
-QString describe(std::exception_ptr error) {
+QString describe(std::exception_ptr error, const QString& path) {
     try {
         std::rethrow_exception(error);
     } catch (const db::EngineError& e) {
@@ -492,8 +474,7 @@ QString describe(std::exception_ptr error) {
         case Refusal::Damaged:
             return QStringLiteral("o banco de dados está danificado");
         default:
-            return QStringLiteral("o banco de dados recusou a operação (erro %1 do banco de dados)")
-                .arg(e.number());
+            return common::engineFailureText(e, QFileInfo(path).absolutePath());
         }
     } catch (const win::RunTimeError& e) {
         return e.description();
@@ -531,7 +512,7 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
         removeLeftovers(path);
         if (outOfRoom(e, path, QFileInfo(path).size()))
             diskFull(path);
-        QString cause = describe(std::current_exception());
+        QString cause = describe(std::current_exception(), path);
         if (!cause.endsWith(QLatin1Char('.')))
             cause += QLatin1Char('.');
         unavailable(win::kPathFileAccessError,
@@ -636,7 +617,12 @@ void prepareDataFolder() {
 OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
     OperatorDatabase result;
     prepareDataFolder();
-    const QString path = databaseFile(win::databasePath());
+    // The file the database's name stands for, its links followed. A link to nothing is refused,
+    // unless dated copies of its file lie where it points (the file is gone, not the medium): a
+    // new database made in its place would hide the operator's, on a medium not mounted.
+    const QString path = common::databaseFile(win::databasePath(), [](const QString& target) {
+        return common::databaseBackups(target).isEmpty();
+    });
     if (QFileInfo(path).absolutePath() != QDir(win::dataDir()).absolutePath())
         requireWritableFolder(QFileInfo(path).absolutePath());
     requireRegularFile(path);
@@ -686,7 +672,7 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
                                               "\"%1\" (livres: %2). Libere espaço nesse disco.")
                                    .arg(native(QFileInfo(path).absolutePath()),
                                         freeSpace(QFileInfo(path).absolutePath()))
-                             : describe(std::current_exception());
+                             : describe(std::current_exception(), path);
     }
     result.db = openKeyed(path, key, observer, result);
     return result;

@@ -9,10 +9,15 @@
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
 
+#include "common/OwnFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace veq::test {
 namespace {
@@ -436,6 +441,66 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"TheProgramFolderIsFull", [](CarryOverFixture&, db::Database&, db::Database&) {},
                 false, win::kDiskFull, "não foi possível gravar", 45}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The real file system, the process killed as it makes its n-th file.
+class KilledAtFile : public FailingFiles {
+public:
+    explicit KilledAtFile(int at) : FailingFiles(0), at_(at) {}
+    std::unique_ptr<exporting::OutputFile> createForOutput(const QString& path) override {
+        if (++made_ == at_)
+            ::raise(SIGKILL);
+        return FailingFiles::createForOutput(path);
+    }
+
+private:
+    int at_;
+    int made_ = 0;
+};
+
+// A carry-over into a work folder of the program's own (as the upgrade runs it) killed while it
+// writes a statement's files: every file it made was recorded first, so the next start removes
+// them and the folder, and nothing else.
+TEST_F(CarryOver, AKilledCarryOverLeavesNothingTheNextStartDoesNotClear) {
+    insertStatement(*old, kFirst);
+    insertStatement(*old, kSecond);
+    // The data folder's files, but the engine's shared index, which any reader changes.
+    const auto dataFolder = [] {
+        QStringList entries = contentsOf(win::dataDir());
+        entries.removeIf([](const QString& entry) {
+            return entry.section(QLatin1Char(' '), 0, 0).endsWith(QLatin1String("-shm"));
+        });
+        return entries;
+    };
+    const QStringList before = dataFolder();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        common::WorkFolder work(win::dataDir(), win::databasePath());
+        KilledAtFile files(50); // in the second statement's files
+        carryover::CarryOverOptions options;
+        options.folder = work.path();
+        options.fileSystem = &files;
+        auto destino = db::Database::open(freshPath, win::databaseKey());
+        try {
+            carryover::carryOver(*destino, options);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed";
+    const QStringList left =
+        QDir(win::dataDir()).entryList({QStringLiteral("transferencia-*")}, QDir::Dirs);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_FALSE(QDir(QDir(win::dataDir()).filePath(left.first()))
+                     .entryList({QStringLiteral("*.TXT")}, QDir::Files)
+                     .isEmpty());
+
+    common::clearUnfinishedWork(win::databasePath());
+
+    EXPECT_EQ(dataFolder(), before);
+}
 
 } // namespace
 } // namespace veq::test

@@ -2,6 +2,7 @@
 // go, and nothing else in the export folder changes.
 #include "ExportProcess.h"
 #include "FileBytes.h"
+#include "LoopMedium.h"
 #include "MountedMedium.h"
 #include "StatementFixture.h"
 #include "WorkLeft.h"
@@ -48,10 +49,21 @@ protected:
         f.write(submissionFileName(StatementFixture::cnpj()), "[EMPRS]\r\nO ENVIO ANTERIOR\r\n");
     }
 
+    // Starts the export process into `folder` and waits until it stops at `stage`; false when
+    // it did not.
+    static bool startStopped(QProcess& run, const QString& folder, const char* stage) {
+        run.start(QStringLiteral(VEQ_EXPORT_AND_MERGE),
+                  {folder, QStringLiteral("100"), QStringLiteral("5"), QString::fromLatin1(stage)});
+        QByteArray said;
+        while (!said.contains("MIDWAY") && run.waitForReadyRead(60000))
+            said += run.readAllStandardOutput();
+        EXPECT_TRUE(said.contains("MIDWAY")) << said.toStdString();
+        return said.contains("MIDWAY");
+    }
+
     // Runs the export process and kills it at `kill`; false when it could not be done here.
     bool runKilled(const Kill& kill) {
         QProcess run;
-        const QStringList arguments{f.folder(), QStringLiteral("100"), QStringLiteral("5")};
         if (*kill.stage == '\0') {
             if (straceProgram().isEmpty())
                 return false;
@@ -60,12 +72,7 @@ protected:
             EXPECT_EQ(run.exitStatus(), QProcess::CrashExit) << run.readAll().toStdString();
             return true;
         }
-        run.start(QStringLiteral(VEQ_EXPORT_AND_MERGE),
-                  arguments + QStringList{QString::fromLatin1(kill.stage)});
-        QByteArray said;
-        while (!said.contains("MIDWAY") && run.waitForReadyRead(60000))
-            said += run.readAllStandardOutput();
-        EXPECT_TRUE(said.contains("MIDWAY")) << said.toStdString();
+        startStopped(run, f.folder(), kill.stage);
         run.kill(); // SIGKILL
         EXPECT_TRUE(run.waitForFinished());
         return true;
@@ -145,6 +152,91 @@ TEST_F(KilledExport, ADatabaseThatIsALinkKeepsTheRunsRecordBesideItsFile) {
     EXPECT_EQ(workLeftBeside(file), QStringList());
     EXPECT_TRUE(QFileInfo(f.program().databasePath()).isSymLink());
 }
+
+struct Pen {
+    const char* name;
+    bool pulledWhileItRuns; // pulled out before the process is killed, not after
+    bool operatorAddsFiles; // the operator puts files of their own in the run's folder meanwhile
+};
+
+const Pen kPens[] = {
+    {"KilledThenPulled", false, false},
+    {"PulledWhileItRuns", true, false},
+    {"BackWithTheOperatorsFilesAdded", false, true},
+};
+
+class PenDrive : public KilledExport, public ::testing::WithParamInterface<Pen> {};
+
+// The export folder on a pen drive mounted at a folder of its own, as a desktop mounts one (it
+// makes the mount point and removes it on unmount). The export is killed midway and the pen
+// pulled out: the start that cannot reach the run's folder keeps it recorded; once the pen is
+// plugged back at its mount point made again, the next start removes the run's own files, and
+// nothing of the operator's (the files added to the run's folder meanwhile stay, and the
+// folder with them).
+TEST_P(PenDrive, TheRunsFilesAreClearedOnceThePenIsBackAndNothingOfTheOperators) {
+    const QString mountPoint = QDir(f.program().root()).filePath(QStringLiteral("PENDRIVE"));
+    LoopMedium pen(QDir(f.program().root()).filePath(QStringLiteral("pendrive.img")));
+    if (!pen.plugIn(mountPoint))
+        GTEST_SKIP() << "no loop-mounted medium (root, a loop device and mkfs.ext4) here";
+    const QString folder = QDir(mountPoint).filePath(QStringLiteral("envio"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeBytes(QDir(folder).filePath(perTable("EMPRS")), "do operador\r");
+    writeBytes(QDir(folder).filePath(QStringLiteral("leiame.TXT")), "do operador\r\n");
+    const QStringList before = contentsOf(mountPoint);
+
+    {
+        QProcess run;
+        ASSERT_TRUE(startStopped(run, folder, "tables-20"));
+        if (GetParam().pulledWhileItRuns) {
+            // Pulled out under the running process: the system lets go of the medium once the
+            // process is gone.
+            ASSERT_EQ(
+                QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), mountPoint}), 0);
+        }
+        run.kill();
+        ASSERT_TRUE(run.waitForFinished());
+    }
+    pen.takeAway();
+    ASSERT_TRUE(QDir().rmdir(mountPoint)) << "the mount point is not empty";
+
+    nextStart();
+    EXPECT_FALSE(workLeftBeside(f.program().databasePath()).isEmpty())
+        << "the run's folder was forgotten while its pen was away";
+
+    ASSERT_TRUE(pen.plugIn(mountPoint));
+    const QStringList runs =
+        QDir(folder).entryList({QStringLiteral("transferencia-*")}, QDir::Dirs);
+    ASSERT_EQ(runs.size(), 1);
+    const QDir run(QDir(folder).filePath(runs.first()));
+    ASSERT_FALSE(run.entryList({QStringLiteral("*.TXT")}, QDir::Files).isEmpty());
+    QStringList operators = before;
+    if (GetParam().operatorAddsFiles) {
+        writeBytes(run.filePath(QStringLiteral("praia.jpg")), "\xff\xd8 praia");
+        ASSERT_TRUE(run.mkdir(QStringLiteral("viagem")));
+        writeBytes(run.filePath(QStringLiteral("viagem/serra.jpg")), "\xff\xd8 serra");
+        operators = contentsOf(mountPoint);
+        operators.removeIf([&](const QString& entry) {
+            const QString name = QFileInfo(entry.section(QLatin1Char(' '), 0, 0)).fileName();
+            return entry.startsWith(run.path() + QLatin1Char('/')) &&
+                   !entry.startsWith(run.filePath(QStringLiteral("viagem"))) &&
+                   name != QStringLiteral("praia.jpg");
+        });
+    }
+
+    nextStart();
+
+    EXPECT_EQ(contentsOf(mountPoint), operators);
+    EXPECT_EQ(QFileInfo::exists(run.path()), GetParam().operatorAddsFiles);
+    EXPECT_EQ(workLeftBeside(f.program().databasePath()), QStringList());
+    EXPECT_EQ(f.status(100, 5), 1);
+}
+
+void PrintTo(const Pen& c, std::ostream* out) {
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pens, PenDrive, ::testing::ValuesIn(kPens),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace veq::test

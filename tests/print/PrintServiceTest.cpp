@@ -101,6 +101,10 @@ TEST_F(PrintServiceTest, AQueueThatRejectsJobsIsAFailureAndThePagesGoToAPdf) {
         EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(kept)));
         EXPECT_EQ(pdfPages(kept), 1);
     }
+    // The pages were kept through a work folder of the program's own, gone once they were.
+    EXPECT_EQ(QDir(pdfDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QFileInfo(fallbackPdf()).fileName(),
+                           QStringLiteral("Protocolo_VEQ_1010023.pdf")}));
 }
 
 TEST_F(PrintServiceTest, AJobLeftWaitingOnAStoppedPrinterIsNotReportedAsPrinted) {

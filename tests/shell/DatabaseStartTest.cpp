@@ -383,6 +383,36 @@ TEST_P(UpgradeFailure, LeavesTheOperatorsDatabaseAsItWasAndTheNextStartTriesAgai
               rows.join(QLatin1Char('\n')));
 }
 
+// An engine refusal of no kind the program names by itself (the new database gone from under the
+// upgrade, which the engine then cannot open) is told in words, what became of the file and what
+// to do, never as the engine's bare number or its English text.
+TEST_F(DatabaseStart, AnUpgradeWhoseNewFileVanishedIsToldInWords) {
+    fillTwoStatements();
+    installNewerTemplate();
+    screen = std::make_unique<shell::F1_TelaPrincipal>();
+    screen->observadorAtualizacao.beforeStep = [](shell::UpgradeStep step) {
+        if (step != shell::UpgradeStep::CarryOver)
+            return;
+        const QDir data(win::dataDir());
+        for (const QString& work : data.entryList({QStringLiteral("transferencia-*")}, QDir::Dirs))
+            QFile::remove(data.filePath(work + QStringLiteral("/VEQ-VUREZ.MDB")));
+    };
+    dialogs->expectMessageContaining(
+        QStringLiteral("Não foi possível atualizar o banco de dados para a nova versão do "
+                       "programa: o banco de dados não pôde ser aberto: o arquivo sumiu da pasta "
+                       "\"%1\" ou o sistema não deixou abri-lo")
+            .arg(QDir::toNativeSeparators(win::dataDir())),
+        ui::Ok, ui::OkOnly | ui::Exclamation);
+    ASSERT_TRUE(screen->Load());
+    const QString said = dialogs->shown().back().prompt;
+    EXPECT_FALSE(said.contains(QStringLiteral("erro"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("database"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Confira essa pasta e o seu disco")));
+    EXPECT_EQ(screen->inicioBanco, shell::DatabaseStart::UpgradeFailed);
+    common::state().dbform.reset();
+    EXPECT_EQ(workLeftBeside(folder.databasePath()), QStringList());
+}
+
 INSTANTIATE_TEST_SUITE_P(AtEachStep, UpgradeFailure,
                          ::testing::Values(shell::UpgradeStep::Backup,
                                            shell::UpgradeStep::FreshCopy,

@@ -240,6 +240,58 @@ TEST_F(StartupEdges, OnlyWhatTheProgramMadeIsClearedAtTheStart) {
     EXPECT_EQ(workLeftBeside(database()), theirs);
 }
 
+// A record of the program's work that it cannot read (here, cut in its head) is set aside at the
+// start under a new name, byte for byte, and the operator is told in a box what it is, where it
+// went and what to do; the start goes on, and so does the next without a word.
+TEST_F(StartupEdges, ARecordTheProgramCannotReadIsSetAsideAndTheOperatorTold) {
+    const QString record =
+        QDir(win::dataDir()).filePath(QStringLiteral("trabalho-em-andamento.lst"));
+    const QByteArray cut = "s de trabalho que o programa cria; ao abrir\nP 01 2 transferencia-x\n";
+    writeBytes(record, cut);
+    dialogs->expectMessageContaining(
+        QStringLiteral("O arquivo \"%1\", em que o programa anota as pastas e arquivos de "
+                       "trabalho que cria, não pôde ser lido: ele não está como o programa o "
+                       "escreve")
+            .arg(native(record)),
+        ui::Ok, ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(dialogs->allShown());
+    ASSERT_TRUE(common::state().dbform);
+    const QStringList aside =
+        QDir(win::dataDir()).entryList({QStringLiteral("trabalho-em-andamento-ilegivel-*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(bytesOf(QDir(win::dataDir()).filePath(aside.first())), cut);
+    EXPECT_TRUE(dialogs->shown().back().prompt.contains(
+        QStringLiteral("foi guardado como \"%1\"")
+            .arg(native(QDir(win::dataDir()).filePath(aside.first())))));
+    EXPECT_FALSE(QFileInfo::exists(record));
+    common::state().dbform.reset();
+    screen.reset();
+    common::resetState();
+    ASSERT_TRUE(load());
+    EXPECT_EQ(dialogs->shown().size(), 1u);
+}
+
+// A data folder renamed after a killed upgrade carries the record of what the upgrade left in
+// it: the first start of the folder under its new name clears it, and upgrades.
+TEST_F(StartupEdges, ADataFolderRenamedAfterAKilledUpgradeIsClearedByItsNextStart) {
+    installNewerTemplate();
+    ASSERT_TRUE(startKilledBefore("CarryOver"));
+    ASSERT_FALSE(workLeftBeside(database()).isEmpty());
+    const QString renamed = QDir(folder.root()).filePath(QStringLiteral("dados-2026"));
+    ASSERT_TRUE(QDir().rename(win::dataDir(), renamed));
+    qputenv("VEQ_DATA_DIR", renamed.toLocal8Bit());
+    ASSERT_FALSE(workLeftBeside(database()).isEmpty());
+
+    dialogs->expectMessageContaining(QStringLiteral("O banco de dados foi atualizado"), ui::Ok,
+                                     ui::OkOnly | ui::Information);
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(common::state().dbform);
+    common::state().dbform.reset();
+    screen.reset();
+    EXPECT_EQ(workLeftBeside(database()), QStringList());
+}
+
 // Another connection holds the database locked for 2 s while the program starts: the start waits
 // for it and opens.
 TEST_F(StartupEdges, ALockHeldForTwoSecondsIsWaitedFor) {

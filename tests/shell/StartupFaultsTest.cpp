@@ -239,20 +239,36 @@ const Fault kFaults[] = {
              .arg(native(win::databasePath()));
      },
      ui::OkOnly | ui::Critical, false},
+    {"LinkToItself",
+     [](StartupFaults&) {
+         QFile::remove(win::databasePath());
+         return QFile::link(QFileInfo(win::databasePath()).fileName(), win::databasePath());
+     },
+     [] {
+         return QStringLiteral("O banco de dados \"%1\" é um atalho (link simbólico) que leva de "
+                               "volta a si mesmo, direto ou por outros atalhos (um ciclo de "
+                               "atalhos): ele não chega a nenhum arquivo.\r\nCorrija o atalho")
+             .arg(native(win::databasePath()));
+     },
+     ui::OkOnly | ui::Critical, false},
+    {"LinksInALoop",
+     [](StartupFaults&) {
+         const QString other = QDir(win::dataDir()).filePath(QStringLiteral("outro.MDB"));
+         QFile::remove(win::databasePath());
+         return QFile::link(other, win::databasePath()) && QFile::link(win::databasePath(), other);
+     },
+     [] {
+         return QStringLiteral("O banco de dados \"%1\" é um atalho (link simbólico) que leva de "
+                               "volta a si mesmo")
+             .arg(native(win::databasePath()));
+     },
+     ui::OkOnly | ui::Critical, false},
     {"LockFileWithUnreadableContents",
      [](StartupFaults&) {
          writeBytes(QDir(win::dataDir()).filePath(shell::kLockFileName), "\xff\xfe\x00lixo");
          return true;
      },
      [] { return QString(); }, 0, true},
-    {"LockFileTheUserCannotRead",
-     [](StartupFaults&) {
-         const QString lock = QDir(win::dataDir()).filePath(shell::kLockFileName);
-         writeBytes(lock, "4321\n");
-         setMode(lock, 0);
-         return true;
-     },
-     [] { return QString(); }, 0, true, true},
     {"KeyFileOthersCanRead",
      [](StartupFaults& t) {
          t.useKeyFile();
@@ -441,7 +457,7 @@ TEST_F(StartupFaults, ALockFileTheProgramDidNotMakeIsNeitherEmptiedNorRemoved) {
     ASSERT_TRUE(common::state().dbform);
     EXPECT_EQ(bytesOf(lock), "notas do operador\n");
     dialogs->expectMessageContaining(
-        QStringLiteral("O programa VEQ já está aberto e usa os dados desta pasta: a trava \"%1\" "
+        QStringLiteral("O programa VEQ já está aberto e usa este banco de dados: a trava \"%1\" "
                        "pertence a ele.")
             .arg(native(lock)),
         ui::Ok, ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
@@ -452,11 +468,71 @@ TEST_F(StartupFaults, ALockFileTheProgramDidNotMakeIsNeitherEmptiedNorRemoved) {
     EXPECT_EQ(bytesOf(lock), "notas do operador\n");
 }
 
+// A lock file this user cannot open that no process here holds (another user's, or its
+// permissions taken away; on a shared folder another machine's live lock looks the same): the
+// start is refused, naming it and what to do, and the file stays as it was.
+TEST_F(StartupFaults, ALockFileTheUserCannotOpenRefusesTheStartAndStays) {
+    if (runsAsRoot()) {
+        EXPECT_TRUE(passesAsUnprivilegedUser());
+        return;
+    }
+    const QString lock = QDir(win::dataDir()).filePath(shell::kLockFileName);
+    writeBytes(lock, "4321\n");
+    setMode(lock, 0);
+    const QStringList before = contentsOf(folder.root());
+    dialogs->expectMessageContaining(
+        QStringLiteral("O programa VEQ não pode ser aberto: ele não pode usar a trava \"%1\", que "
+                       "impede que seja aberto duas vezes sobre os mesmos dados, porque o seu "
+                       "usuário não pode abri-la")
+            .arg(native(lock)),
+        ui::Ok, ui::OkOnly | ui::Critical, QStringLiteral("VEQ"));
+    shell::F1_TelaPrincipal refused;
+    EXPECT_NE(app::runMainScreen(refused), 0);
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_TRUE(dialogs->shown().back().prompt.contains(
+        QStringLiteral("Se nenhum programa VEQ estiver aberto sobre esses dados")));
+    EXPECT_FALSE(common::state().dbform);
+    EXPECT_EQ(modeOf(lock), 0u);
+    setMode(lock, 0600);
+    EXPECT_EQ(bytesOf(lock), "4321\n");
+    setMode(lock, 0);
+    EXPECT_EQ(contentsOf(folder.root()), before);
+}
+
+// Two data folders whose databases link to one file: while the program runs on one, a start on
+// the other is refused, naming the lock beside that file, and nothing is touched.
+TEST_F(StartupFaults, TwoDataFoldersLinkingOneDatabaseNeverRunSideBySide) {
+    const QString file = moveDatabaseBehindALink();
+    const QString other = QDir(folder.root()).filePath(QStringLiteral("outros-dados"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    ASSERT_TRUE(QFile::link(file, QDir(other).filePath(QFileInfo(file).fileName())));
+    ASSERT_TRUE(load()); // the first instance, on the data folder
+    ASSERT_TRUE(common::state().dbform);
+    const QString lock = QDir(QFileInfo(file).absolutePath()).filePath(shell::kLockFileName);
+    EXPECT_TRUE(QFileInfo::exists(lock));
+    EXPECT_FALSE(QFileInfo::exists(QDir(win::dataDir()).filePath(shell::kLockFileName)));
+    const QStringList before = contentsOf(folder.root());
+
+    const QByteArray first = qgetenv("VEQ_DATA_DIR");
+    qputenv("VEQ_DATA_DIR", other.toLocal8Bit());
+    dialogs->expectMessageContaining(
+        QStringLiteral("O programa VEQ já está aberto (processo %1) e usa este banco de dados: "
+                       "a trava \"%2\" pertence a ele.")
+            .arg(QCoreApplication::applicationPid())
+            .arg(native(lock)),
+        ui::Ok, ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
+    shell::F1_TelaPrincipal second;
+    EXPECT_NE(app::runMainScreen(second), 0);
+    qputenv("VEQ_DATA_DIR", first);
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_EQ(contentsOf(folder.root()), before);
+}
+
 TEST_F(StartupFaults, ASecondStartIsRefusedNamingTheLockAndEndsWithAFailureStatus) {
     ASSERT_TRUE(load()); // the first instance
     const QString lock = QDir(win::dataDir()).filePath(shell::kLockFileName);
     dialogs->expectMessageContaining(
-        QStringLiteral("O programa VEQ já está aberto (processo %1) e usa os dados desta pasta: "
+        QStringLiteral("O programa VEQ já está aberto (processo %1) e usa este banco de dados: "
                        "a trava \"%2\" pertence a ele.")
             .arg(QCoreApplication::applicationPid())
             .arg(native(lock)),

@@ -160,9 +160,10 @@ TEST_F(Wired, AMediumThatFillsUpDuringTheMergeKeepsTheOlderSubmissionFile) {
     QTemporaryDir base;
     const QString medium = QDir(base.path()).filePath(QStringLiteral("pendrive"));
     ASSERT_TRUE(QDir().mkpath(medium));
-    // Four pages: two for the older submission file and one for each of the statement's two
-    // per-table files, so that the medium is full when the new submission file begins.
-    MountedMedium mounted(medium, "size=16k");
+    // Five pages: two for the older submission file, one for the token of the run's own folder
+    // and one for each of the statement's two per-table files, so that the medium is full when
+    // the new submission file begins.
+    MountedMedium mounted(medium, "size=20k");
     if (!mounted.mounted())
         GTEST_SKIP() << "no tmpfs can be mounted here; the injected failures cover it";
     const QString older = QDir(medium).filePath(QStringLiteral("REUNIDO_11222333000181.TXT"));

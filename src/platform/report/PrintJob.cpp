@@ -2,6 +2,7 @@
 
 #include "platform/report/CupsLibrary.h"
 #include "platform/report/ReportError.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
 
 #include <QDeadlineTimer>
@@ -13,7 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
-
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace veq::report {
 
@@ -217,21 +220,95 @@ bool commitWhole(QSaveFile& file) {
     return file.commit();
 }
 
+// Writes a folder's entries (a rename into it) through to the medium, where it can.
+void flushFolderOf(const QString& path) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
-std::unique_ptr<PrintJob> PrintJob::toPdf(const QString& path, const QString& title) {
-    auto file = std::make_unique<QSaveFile>(path);
-    auto writer = std::make_unique<QPdfWriter>(file.get());
+// A PDF file written beside its name and given it once whole and on the medium: in the caller's
+// part file when there is a PdfPartFile, else in a file of Qt's own beside it (QSaveFile).
+class PdfFile {
+public:
+    PdfFile(QString path, PdfPartFile part) : path_(std::move(path)), part_(std::move(part)) {
+        if (part_)
+            file_ = std::make_unique<QFile>();
+        else
+            file_ = std::make_unique<QSaveFile>(path_);
+    }
+
+    QIODevice* device() { return file_.get(); }
+    // Why open() failed, in the operator's words, when the caller's record said it.
+    const QString& why() const { return why_; }
+
+    bool open() {
+        if (!part_)
+            return file_->open(QIODevice::WriteOnly);
+        QString partPath;
+        try {
+            partPath = part_(path_);
+        } catch (const win::RunTimeError& e) {
+            why_ = e.description();
+            return false;
+        }
+        auto& file = static_cast<QFile&>(*file_);
+        file.setFileName(partPath);
+        return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+
+    // Gives the whole file its name; false when it could not be written whole (then the older
+    // file of the name stays as it was).
+    bool commit() {
+        if (!part_)
+            return commitWhole(static_cast<QSaveFile&>(*file_));
+        auto& file = static_cast<QFile&>(*file_);
+        const bool whole = file.isOpen() && file.flush() && ::fsync(file.handle()) == 0;
+        file.close();
+        if (!whole || file.error() != QFileDevice::NoError ||
+            ::rename(QFile::encodeName(file.fileName()).constData(),
+                     QFile::encodeName(path_).constData()) != 0)
+            return false;
+        flushFolderOf(path_);
+        return true;
+    }
+
+    // Drops what was written: an older file of the name stays. A part file goes with the
+    // caller's record.
+    void cancel() {
+        if (part_)
+            file_->close();
+        else
+            static_cast<QSaveFile&>(*file_).cancelWriting();
+    }
+
+private:
+    QString path_;
+    PdfPartFile part_;
+    std::unique_ptr<QFileDevice> file_;
+    QString why_;
+};
+
+std::unique_ptr<PrintJob> PrintJob::toPdf(const QString& path, const QString& title,
+                                          PdfPartFile part) {
+    auto file = std::make_unique<PdfFile>(path, part);
+    auto writer = std::make_unique<QPdfWriter>(file->device());
     writer->setCreator(QStringLiteral("VEQ"));
     if (!title.isEmpty())
         writer->setTitle(title);
     auto job = std::unique_ptr<PrintJob>(new PrintJob(std::move(writer), path));
     job->pdfFile_ = std::move(file);
+    job->part_ = std::move(part);
     return job;
 }
 
 std::unique_ptr<PrintJob> PrintJob::toPrinter(const QString& documentName,
-                                              const QString& keepPdfOnFailure) {
+                                              const QString& keepPdfOnFailure, PdfPartFile part) {
     QString printer;
     if (const auto service = connectPrintService())
         printer = service->chosenPrinter();
@@ -257,6 +334,7 @@ std::unique_ptr<PrintJob> PrintJob::toPrinter(const QString& documentName,
     job->printer_ = printer;
     job->title_ = title;
     job->keepPdf_ = keepPdfOnFailure;
+    job->part_ = std::move(part);
     job->result_.printer = printer;
     return job;
 }
@@ -275,7 +353,7 @@ PrintJob::~PrintJob() {
         finished_ = true;
         if (painter_.isActive())
             painter_.end();
-        pdfFile_->cancelWriting();
+        pdfFile_->cancel();
         return;
     }
     try {
@@ -308,7 +386,7 @@ const PrintResult& PrintJob::finish(const std::atomic<bool>* cancelled) {
         submit(cancelled);
     } else if (!path_.isEmpty()) {
         // Whole now: the file takes its name over the older one.
-        if (pdfFile_ && !commitWhole(*pdfFile_))
+        if (pdfFile_ && !pdfFile_->commit())
             throw ReportError(kOutputFailed,
                               QStringLiteral("Não foi possível gravar o arquivo %1: o disco está "
                                              "cheio ou não permite gravar. Um arquivo anterior "
@@ -331,12 +409,14 @@ void PrintJob::submit(const std::atomic<bool>* cancelled) {
         // Written beside and renamed over it: an older file of that name stays until the pages
         // are whole on the disk, and stays for good when they cannot be written.
         QFile pages(spool_->fileName());
-        QSaveFile kept(keepPdf_);
-        if (!pages.open(QIODevice::ReadOnly) || !kept.open(QIODevice::WriteOnly))
+        PdfFile kept(keepPdf_, part_);
+        if (!pages.open(QIODevice::ReadOnly) || !kept.open())
             return;
         const QByteArray bytes = pages.readAll();
-        if (kept.write(bytes) == bytes.size() && commitWhole(kept))
+        if (kept.device()->write(bytes) == bytes.size() && kept.commit())
             result_.pdfPath = keepPdf_;
+        else
+            kept.cancel();
     };
     const auto service = connectPrintService();
     if (!service) {
@@ -414,13 +494,16 @@ QPainter& PrintJob::nextPage(QPageSize::PageSizeId size, QPageLayout::Orientatio
         device_->setPageLayout(layout);
         if (!path_.isEmpty())
             QDir().mkpath(QFileInfo(path_).absolutePath());
-        if ((pdfFile_ && !pdfFile_->open(QIODevice::WriteOnly)) || !painter_.begin(device_)) {
+        if ((pdfFile_ && !pdfFile_->open()) || !painter_.begin(device_)) {
             const QString where =
                 path_.isEmpty()
                     ? QStringLiteral("na impressora")
                     : QStringLiteral("no arquivo %1").arg(QDir::toNativeSeparators(path_));
-            throw ReportError(kOutputFailed,
-                              QStringLiteral("Não foi possível imprimir %1.").arg(where));
+            const QString why = pdfFile_ ? pdfFile_->why() : QString();
+            throw ReportError(
+                kOutputFailed,
+                QStringLiteral("Não foi possível imprimir %1%2.")
+                    .arg(where, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         }
     } else {
         device_->setPageLayout(layout);

@@ -8,10 +8,17 @@
 #include <memory>
 
 class QPagedPaintDevice;
-class QSaveFile;
 class QTemporaryFile;
 
 namespace veq::report {
+
+class PdfFile;
+
+// Where a PDF file is written before it takes its name: given the file's path, the path of a new
+// file beside it, on its medium, that the caller has recorded as its own, so that a process
+// killed while writing leaves nothing the caller's record does not name. It may raise
+// win::RunTimeError in the operator's words; the job then raises ReportError with them.
+using PdfPartFile = std::function<QString(const QString& pdfPath)>;
 
 // The state of this machine's print service (CUPS).
 enum class PrintService {
@@ -71,18 +78,22 @@ struct PrintResult {
 // One output: a printer job or a PDF file. The pages of several report runs follow each other in
 // it, so a whole printout can be one job or one file. Nothing is written before the first page:
 // a job that gets no page leaves no file behind. A PDF file is written beside the file of its
-// name and takes that name only once whole: an older file of the name stays as it was until then,
-// and stays for good when the job fails or is dropped without finish().
+// name and takes that name only once whole and on the medium: an older file of the name stays
+// as it was until then, and stays for good when the job fails or is dropped without finish().
+// Given a PdfPartFile, the file is written in the part file it gives (which its caller clears,
+// whatever became of the job); without one, in a file of its own beside it.
 class PrintJob {
 public:
     // A PDF file at path (replaced by finish()).
-    static std::unique_ptr<PrintJob> toPdf(const QString& path, const QString& title = {});
+    static std::unique_ptr<PrintJob> toPdf(const QString& path, const QString& title = {},
+                                           PdfPartFile part = {});
     // The system's default printer (or the only one there is). The pages are sent to the print
     // service when the job finishes; if it refuses or fails the job, they are kept in the PDF
     // file keepPdfOnFailure (when given). Raises ReportError (kNoPrinter) when the machine has
     // no printer: callers test printService() and choose a PDF path instead.
     static std::unique_ptr<PrintJob> toPrinter(const QString& documentName = {},
-                                               const QString& keepPdfOnFailure = {});
+                                               const QString& keepPdfOnFailure = {},
+                                               PdfPartFile part = {});
     // The printer when there is one, else the PDF file at pdfPath.
     static std::unique_ptr<PrintJob> toPrinterOrPdf(const QString& pdfPath,
                                                     const QString& title = {});
@@ -118,7 +129,8 @@ private:
     void submit(const std::atomic<bool>* cancelled);
 
     std::unique_ptr<QTemporaryFile> spool_; // a printer job's pages, before they are sent
-    std::unique_ptr<QSaveFile> pdfFile_;    // a PDF job's file, until it takes its name
+    std::unique_ptr<PdfFile> pdfFile_;      // a PDF job's file, until it takes its name
+    PdfPartFile part_;                      // where a PDF file is written first
     std::unique_ptr<QPagedPaintDevice> owned_;
     QPagedPaintDevice* device_ = nullptr;
     QString path_;
