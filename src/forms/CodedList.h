@@ -8,11 +8,12 @@
 // does not offer; as every held value (StoredValues.h) it is written back as stored while the list
 // still shows it.
 //
-//     cmbISITCA = codedList(fraTanque, situacaoWords());
-//     showCode(cmbISITCA, row.field(u"ISITCA"_s));                        // load
-//     if (chosenCode(cmbIPROPR) == u"O"_s) ...                            // a decision
-//     db.execute(u"UPDATE ... SET ISITCA = ? ..."_s, {kept(cmbISITCA, codeParam(cmbISITCA))});
-//     grid->setTextMatrix(row, 5, wordOf(situacaoWords(), code));         // a list's cell
+//     cmbIFREQNMANTN = codedList(picIFREQNMANTN, frequencies());
+//     showCode(cmbIFREQNMANTN, rs.field(u"IFREQNMANTN"_s));              // load
+//     if (chosenCode(cmbIPROTC) == u"O"_s) ...                            // a decision
+//     db.execute(u"UPDATE TB_POSTOTANQU SET ... IFREQNMANTN = ? ..."_s,
+//                {..., kept(cmbIFREQNMANTN, codeParam(cmbIFREQNMANTN)), ...}); // save
+//     return wordOf(frequencies(), text);                                 // a list's cell
 
 #include "platform/db/Param.h"
 
