@@ -173,11 +173,11 @@ void frmVurezProtcCatdcM::optSSISTMPROTC_Click(int index) {
     }
     tSSISTMPROTC = u"N"_s;
     picIPROTC->setEnabled(false);
-    ui::setComboText(cmbIPROTC, QString());
+    chooseCode(cmbIPROTC, QVariant());
     picDPROTC->setEnabled(false);
     txtDPROTC->clear();
     picIFREQNMANTN->setEnabled(false);
-    ui::setComboText(cmbIFREQNMANTN, QString());
+    chooseCode(cmbIFREQNMANTN, QVariant());
     picAMANTNULTMA->setEnabled(false);
     mskAMANTNULTMA->setText(QString());
 }
