@@ -44,8 +44,11 @@ bool sameCode(const QVariant& entry, const QVariant& code) {
     return entry.toString() == code.toString();
 }
 
-// Takes out the entries added to show an earlier stored code.
+// Takes out the entries added to show an earlier stored code; one of them chosen leaves nothing
+// chosen, rather than the entry next to it.
 void dropShownOnly(QComboBox* list) {
+    if (list->currentIndex() >= 0 && list->itemData(list->currentIndex(), kShownOnly).toBool())
+        list->setCurrentIndex(-1);
     for (int i = list->count() - 1; i >= 0; --i)
         if (list->itemData(i, kShownOnly).toBool())
             list->removeItem(i);
