@@ -209,7 +209,8 @@ bool appendStoredForm(QByteArray& out, const StoredForm& form, const Regional& r
     return true;
 }
 
-// Dates are stored as "yyyy-MM-dd", optionally followed by a time; times as "HH:mm".
+// Dates are stored as "yyyy-MM-dd", optionally followed by a time; times as "HH:mm", with their
+// seconds ("HH:mm:ss") when they carry any (db::timeToStorage).
 QString dateTimeText(const QVariant& v, const Regional& regional) {
     if (v.typeId() == QMetaType::QDate)
         return shortDateText(v.toDate(), regional.shortDate);

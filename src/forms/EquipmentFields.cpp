@@ -1,7 +1,8 @@
 #include "forms/EquipmentFields.h"
 
 #include "common/FieldHelpers.h"
-#include "platform/ui/FieldEvents.h"
+#include "forms/StoredValues.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
 
@@ -16,74 +17,41 @@ QLabel* label(QWidget* parent, const QString& caption, double left, double top, 
     return l;
 }
 
-QComboBox* choiceList(QWidget* parent, const QStringList& entries) {
-    auto* combo = new QComboBox(parent);
-    combo->addItems(entries);
-    combo->setCurrentIndex(-1);
-    ui::onKeyPress(combo, [](int& key) { key = 0; });
-    return combo;
+const CodedEntries& situacaoWords() {
+    static const CodedEntries entries{{QStringLiteral("A"), QStringLiteral("Em Uso")},
+                                      {QStringLiteral("D"), QStringLiteral("Desativado")}};
+    return entries;
 }
 
-namespace {
-constexpr CodedWord kSituacao[] = {{"A", "Em Uso"}, {"D", "Desativado"}};
-constexpr CodedWord kProprietario[] = {
-    {"P", "Proprietário"}, {"D", "Distribuidora"}, {"O", "Outros"}};
-constexpr CodedWord kPosicao[] = {{"H", "Horizontal"}, {"V", "Vertical"}};
-constexpr CodedWord kLinha[] = {{"S", "Sucção"}, {"P", "Pressurizada"}};
-constexpr CodedWord kTeste[] = {
-    {"R", "Realizado"}, {"NR", "Não Realizado"}, {"ND", "Não Disponível"}};
-} // namespace
-
-CodedWords situacaoWords() {
-    return kSituacao;
-}
-CodedWords proprietarioWords() {
-    return kProprietario;
-}
-CodedWords posicaoWords() {
-    return kPosicao;
-}
-CodedWords testeWords() {
-    return kTeste;
-}
-CodedWords linhaWords() {
-    return kLinha;
+const CodedEntries& proprietarioWords() {
+    static const CodedEntries entries{{QStringLiteral("P"), QStringLiteral("Proprietário")},
+                                      {QStringLiteral("D"), QStringLiteral("Distribuidora")},
+                                      {QStringLiteral("O"), QStringLiteral("Outros")}};
+    return entries;
 }
 
-QString wordOf(const QString& code, CodedWords words) {
-    for (const CodedWord& w : words)
-        if (code == QLatin1String(w.code))
-            return QString::fromUtf8(w.word);
-    return code;
-}
-QString situacaoWord(const QString& code) {
-    return wordOf(code, kSituacao);
-}
-QString proprietarioWord(const QString& code) {
-    return wordOf(code, kProprietario);
-}
-QString posicaoWord(const QString& code) {
-    return wordOf(code, kPosicao);
+const CodedEntries& posicaoWords() {
+    static const CodedEntries entries{{QStringLiteral("H"), QStringLiteral("Horizontal")},
+                                      {QStringLiteral("V"), QStringLiteral("Vertical")}};
+    return entries;
 }
 
-QComboBox* codedList(QWidget* parent, CodedWords words) {
-    QComboBox* combo = choiceList(parent);
-    for (const CodedWord& w : words)
-        combo->addItem(QString::fromUtf8(w.word), QString::fromLatin1(w.code));
-    combo->setCurrentIndex(-1);
-    return combo;
+const CodedEntries& testeWords() {
+    static const CodedEntries entries{{QStringLiteral("R"), QStringLiteral("Realizado")},
+                                      {QStringLiteral("NR"), QStringLiteral("Não Realizado")},
+                                      {QStringLiteral("ND"), QStringLiteral("Não Disponível")}};
+    return entries;
 }
 
-QString chosenCode(const QComboBox* combo) {
-    return combo->currentIndex() < 0 ? QString() : combo->currentData().toString();
+const CodedEntries& linhaWords() {
+    static const CodedEntries entries{{QStringLiteral("S"), QStringLiteral("Sucção")},
+                                      {QStringLiteral("P"), QStringLiteral("Pressurizada")}};
+    return entries;
 }
 
-void selectCode(QComboBox* combo, const QString& code) {
-    combo->setCurrentIndex(code.isEmpty() ? -1 : combo->findData(code));
-}
-
-void selectByData(QComboBox* combo, const QVariant& code) {
-    combo->setCurrentIndex(code.isNull() ? -1 : combo->findData(code.toInt()));
+void showSituation(QComboBox* list, const db::Field& stored) {
+    chooseCode(list, stored.isNull() ? QVariant(QStringLiteral("D")) : stored.value());
+    holdShown(list, stored);
 }
 
 QDate dateOf(const ui::MaskEdBox* box) {

@@ -1,10 +1,12 @@
 #include "forms/OwnerFrame.h"
 
 #include "common/SharedState.h"
+#include "forms/EntryForm.h"
 #include "forms/EquipmentFields.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/MaskEdBox.h"
@@ -25,12 +27,28 @@ AddressRules ownerRules(bool aboveground) {
     return r;
 }
 
+bool unknownOwnerKind(const QString& code) {
+    return !code.isEmpty() && entryOf(proprietarioWords(), code) < 0;
+}
+
+bool ownerStored(const QString& table, const QString& itemColumn, int item, const QString& itanqu) {
+    const auto& s = common::state();
+    db::Params params{s.NMUNCPAtual, s.NSEQNCAtual, item};
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
+                      .arg(table, itemColumn);
+    if (!itanqu.isEmpty()) {
+        sql += QStringLiteral(" AND ITANQU = ?");
+        params.emplace_back(itanqu);
+    }
+    return !dbVurez().query(sql, params).isEmpty();
+}
+
 void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp) {
     const QString code = chosenCode(cmbIPROPR);
     if (code == QLatin1String("O")) {
         fraProp->setEnabled(true);
         fraProp->show();
-    } else if (!code.isEmpty()) {
+    } else if (!code.isEmpty() && !unknownOwnerKind(code)) {
         fraProp->hide();
     }
 }
@@ -53,6 +71,20 @@ void holdReportDate(QComboBox* condition, ui::MaskEdBox* date) {
         date->setEnabled(done);
     });
     ui::setCausesValidation(condition, false);
+}
+
+void showReportCondition(QComboBox* condition, ui::MaskEdBox* date, const db::Field& stored,
+                         const db::Field& storedDate) {
+    const QString notAvailable = QStringLiteral("ND");
+    QVariant shown = stored.isNull() ? QVariant(notAvailable) : stored.value();
+    if (storedDate.toDate().isValid())
+        shown = QStringLiteral("R");
+    else if (shown.toString() == QLatin1String("R"))
+        shown = notAvailable;
+    chooseCode(condition, shown);
+    holdShown(condition, stored);
+    date->setEnabled(chosenCode(condition) == QLatin1String("R"));
+    showDate(date, storedDate);
 }
 
 bool checkOwner(const AddressBlock& prop) {

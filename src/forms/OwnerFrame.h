@@ -13,7 +13,8 @@ class QGroupBox;
 
 namespace veq::db {
 class Database;
-}
+class Field;
+} // namespace veq::db
 namespace veq::ui {
 class MaskEdBox;
 }
@@ -23,10 +24,19 @@ namespace veq::forms {
 // Underground forms answer with plain boxes where the aboveground ones show critical boxes.
 AddressRules ownerRules(bool aboveground);
 
-// The owner kind chosen (cmbIPROPR): "Outros" shows the owner frame, enabled; another kind hides
-// it, keeping what was typed should "Outros" be chosen again (the save stores no owner row while
-// it is hidden); no choice changes nothing.
+// The owner kind chosen (cmbIPROPR): "Outros" shows the owner frame, enabled; "Proprietário" and
+// "Distribuidora" hide it, keeping what was typed should "Outros" be chosen again (the save stores
+// no owner row while it is hidden); no choice, or a stored kind the list does not know, changes
+// nothing.
 void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp);
+// Whether a stored owner kind is one the list does not know (a file's). Its item's owner row,
+// when it has one, is shown in the frame as "Outros" shows it, so that a save keeps it rather
+// than dropping it.
+bool unknownOwnerKind(const QString& code);
+// Whether the item has an owner row. `table` and `itemColumn` as insertOwner's; `itanqu` empty for
+// the owner tables without a system kind (the gas items').
+bool ownerStored(const QString& table, const QString& itemColumn, int item,
+                 const QString& itanqu = {});
 
 // Leaving the integrity report's condition: a report done goes on to its date; otherwise, as only
 // a report done has a date, the date is cleared and disabled and the focus goes to `next`.
@@ -37,6 +47,11 @@ void reportConditionLeft(const QComboBox* condition, ui::MaskEdBox* date, QWidge
 // its date being asked for. Leaving the date for the condition checks nothing, so an empty
 // required date never keeps the operator from changing the choice that opened it.
 void holdReportDate(QComboBox* condition, ui::MaskEdBox* date);
+// Shows a stored report's condition and date, both held: a report with a date is done; one
+// without a date, and a condition never stored, read "Não Disponível"; the date is open for a
+// report done only.
+void showReportCondition(QComboBox* condition, ui::MaskEdBox* date, const db::Field& stored,
+                         const db::Field& storedDate);
 
 // The owner's checks in order; the first failure shows its box, takes the focus and gives false.
 bool checkOwner(const AddressBlock& prop);

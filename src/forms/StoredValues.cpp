@@ -1,13 +1,11 @@
 #include "forms/StoredValues.h"
 
 #include "platform/db/Recordset.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/win/NumberReader.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <algorithm>
@@ -160,30 +158,6 @@ void showDate(ui::MaskEdBox* box, const db::Field& stored) {
     const QDate date = stored.toDate();
     box->setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     ui::holdStored(box, stored.value());
-}
-
-void showYesNo(QAbstractButton* box, const db::Field& stored) {
-    box->setChecked(stored.toYesNo());
-    ui::holdStored(box, stored.value());
-}
-
-void showCode(QComboBox* list, const db::Field& stored) {
-    list->setCurrentIndex(stored.isNull() ? -1 : list->findData(stored.value()));
-    ui::holdStored(list, stored.value());
-}
-
-void showChoice(const QList<QAbstractButton*>& options, const QStringList& codes,
-                const db::Field& stored) {
-    const qsizetype chosen = stored.isNull() ? -1 : codes.indexOf(stored.toString());
-    for (qsizetype i = 0; i < options.size(); ++i) {
-        QAbstractButton* option = options.at(i);
-        if (i == chosen)
-            option->setChecked(true);
-        else
-            ui::uncheck(option);
-    }
-    for (QAbstractButton* option : options)
-        ui::holdStored(option, stored.value());
 }
 
 void forgetShown(QWidget* field) {

@@ -20,10 +20,12 @@
 //             operator's edit leaves digits the mask takes, the box has its mask again;
 //   times     hours and minutes; seconds a stored time carries are kept while it is untouched;
 //   dates     the day, month and year;
-//   yes/no    checked for any value but 0 and Null; the value itself (1 where -1 is yes) is kept;
-//   lists     the entry whose item data is the code; a code no entry has leaves no entry chosen
-//             and is kept while the list is untouched;
+//   lists     showCode (CodedList.h): the entry whose item data is the code; a code no entry
+//             has is shown as itself and kept while the list shows it;
 //   Null      shown empty, and still Null after a save that left the field untouched.
+// A yes/no column or a choice among option buttons is shown by the form's own option handling
+// (Controls.h) and held with holdShown on each button; kept() of the buttons writes the value as
+// stored (1 where -1 is yes, a mark no option stands for) while they all show what they showed.
 
 #include "platform/db/Param.h"
 
@@ -31,7 +33,6 @@
 #include <QString>
 
 class QAbstractButton;
-class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -60,12 +61,6 @@ void showDigits(ui::MaskEdBox* box, const db::Field& stored, DigitsFrom from = D
                 int width = 0);
 void showTime(ui::MaskEdBox* box, const db::Field& stored);
 void showDate(ui::MaskEdBox* box, const db::Field& stored);
-void showYesNo(QAbstractButton* box, const db::Field& stored);
-void showCode(QComboBox* list, const db::Field& stored);
-// Option buttons standing for the codes `codes` (one per button, in order): the button of the
-// stored code is chosen; another code chooses none of them and is kept while none is chosen.
-void showChoice(const QList<QAbstractButton*>& options, const QStringList& codes,
-                const db::Field& stored);
 
 // Any other field: the stored value is held on it as the field shows it now.
 void holdShown(QWidget* field, const db::Field& stored);

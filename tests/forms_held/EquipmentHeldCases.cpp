@@ -1,6 +1,7 @@
 #include "HeldFixture.h"
 
 #include "forms/AddressBlock.h"
+#include "forms/CodedList.h"
 #include "forms/pumps/frmBomba.h"
 #include "forms/pumps/frmBombaM.h"
 #include "forms/tanks/frmTanqu.h"
@@ -66,22 +67,6 @@ const char* const kCompartmentRows = "SELECT * FROM TB_POSTOTANQUCOMPR";
 #define TANK_FIELD(name) []() -> QWidget* { return tank().name; }
 
 const HeldCase kTankCases[] = {
-    {"ReportConditionWithoutAnEntry",
-     storeTank,
-     {"TB_POSTOTANQU", "ITESTEESTNQ", QStringLiteral("XX")},
-     openTank,
-     TANK_FIELD(cmbitesteestnq),
-     kTankRows,
-     "NIDENT",
-     HeldOutcome::Kept},
-    {"SituationWithoutAnEntry",
-     storeTank,
-     {"TB_POSTOTANQU", "ISITCA", QStringLiteral("Z")},
-     openTank,
-     TANK_FIELD(cmbISITCA),
-     kTankRows,
-     "NIDENT",
-     HeldOutcome::Kept},
     {"ProtectionColumnsOfItsOwnForms",
      storeTank,
      {"TB_POSTOTANQU", "DPROTC", QStringLiteral("MANTA")},
@@ -159,15 +144,6 @@ const HeldCase kTankCases[] = {
      "NIDENT",
      HeldOutcome::Checked,
      "Data da Instalação"},
-    {"MaterialWithoutAnEntry",
-     storeTank,
-     {"TB_POSTOTANQU", "NMATRL", 99},
-     openTank,
-     TANK_FIELD(cmbNMATRL),
-     kTankRows,
-     "NIDENT",
-     HeldOutcome::Checked,
-     "Tipo de Material"},
     {"CompartmentsWithAFraction",
      storeTank,
      {"TB_POSTOTANQU", "QCOMPRT", 1.5},
@@ -185,25 +161,6 @@ const HeldCase kTankCases[] = {
      kTankRows,
      "NIDENT",
      HeldOutcome::Kept},
-    {"LoadingMouthWithoutAnEntry",
-     storeTank,
-     {"TB_POSTOTANQUCOMPR", "NBOCACARRG", 9},
-     openCompartment,
-     TANK_FIELD(cmbNBOCACARRG),
-     kCompartmentRows,
-     "QCAPCD",
-     HeldOutcome::Checked,
-     "Boca de Carregamento"},
-    {"ProductNotInTheDictionary",
-     storeTank,
-     {"TB_POSTOTANQUCOMPR", "NCOMBS", 555},
-     openCompartment,
-     TANK_FIELD(cmbNCOMBS),
-     kCompartmentRows,
-     "QCAPCD",
-     HeldOutcome::Checked,
-     "Produto Estocado"},
-    // A compartment's save writes none of the tank's columns.
     {"IdentificationLongerThanItsBox",
      storeTank,
      {"TB_POSTOTANQU", "NIDENT",
@@ -217,6 +174,88 @@ const HeldCase kTankCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tanks, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kTankCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// A report done asks for its date.
+QVariant reportDated(QComboBox* condition, ui::MaskEdBox* date, const QVariant& code) {
+    if (code.toString() == QLatin1String("R")) {
+        EXPECT_EQ(forms::chosenCode(condition), code.toString());
+        type(date, QStringLiteral("01022005"));
+    }
+    return code;
+}
+
+const Entries kReportConditions = {{QStringLiteral("Realizado"), QStringLiteral("R")},
+                                   {QStringLiteral("Não Realizado"), QStringLiteral("NR")},
+                                   {QStringLiteral("Não Disponível"), QStringLiteral("ND")}};
+const Entries kOwnerKinds = {{QStringLiteral("Proprietário"), QStringLiteral("P")},
+                             {QStringLiteral("Distribuidora"), QStringLiteral("D")},
+                             {QStringLiteral("Outros"), QStringLiteral("O")}};
+
+const CodedListCase kTankLists[] = {
+    {"Material",
+     storeTank,
+     openTank,
+     [] { return tank().cmbNMATRL; },
+     "TB_POSTOTANQU",
+     "NMATRL",
+     kTankRows,
+     "NIDENT",
+     {},
+     "SELECT NMATRL, DMATRL FROM DICNRMATRLTANQU WHERE IMATRLTANQULINHA = 'T' AND "
+     "DMATRL <> 'Aço' ORDER BY NMATRL",
+     99},
+    {"Situation",
+     storeTank,
+     openTank,
+     [] { return tank().cmbISITCA; },
+     "TB_POSTOTANQU",
+     "ISITCA",
+     kTankRows,
+     "NIDENT",
+     {{QStringLiteral("Em Uso"), QStringLiteral("A")},
+      {QStringLiteral("Desativado"), QStringLiteral("D")}},
+     nullptr,
+     QStringLiteral("Z")},
+    {"ReportCondition", storeTank, openTank, [] { return tank().cmbitesteestnq; }, "TB_POSTOTANQU",
+     "ITESTEESTNQ", kTankRows, "NIDENT", kReportConditions, nullptr, QStringLiteral("XX"), "",
+     [](const QVariant& code) {
+         return reportDated(tank().cmbitesteestnq, tank().mskATESTEESTNQ, code);
+     }},
+    // A kind no entry has shows the owner row its tank has, and keeps it.
+    {"OwnerKind", storeTank, openTank, [] { return tank().cmbIPROPR; }, "TB_POSTOTANQU", "IPROPR",
+     "SELECT * FROM TB_POSTOTANQU t LEFT JOIN TB_POSTOTANQUPROPR p ON p.ITANQU = t.ITANQU AND "
+     "p.NTANQU = t.NTANQU",
+     "NIDENT", kOwnerKinds, nullptr, QStringLiteral("Z")},
+    {"LoadingMouth",
+     storeTank,
+     openCompartment,
+     [] { return tank().cmbNBOCACARRG; },
+     "TB_POSTOTANQUCOMPR",
+     "NBOCACARRG",
+     kCompartmentRows,
+     "QCAPCD",
+     {},
+     "SELECT NBOCACARRG, DBOCACARRG FROM DICNRBOCACARRG ORDER BY NBOCACARRG",
+     99},
+    {"StoredProduct",
+     storeTank,
+     openCompartment,
+     [] { return tank().cmbNCOMBS; },
+     "TB_POSTOTANQUCOMPR",
+     "NCOMBS",
+     kCompartmentRows,
+     "QCAPCD",
+     {},
+     "SELECT NCOMBS, DCOMBS FROM DICNRCOMBS WHERE (NCOMBS >= 100 AND NCOMBS NOT IN (109, 119, "
+     "129) AND NCOMBS < 131) OR NCOMBS = 135 ORDER BY NCOMBS",
+     555},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tanks, CodedListSave, ::testing::ValuesIn(kTankLists), ListCaseName());
+INSTANTIATE_TEST_SUITE_P(Tanks, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kTankLists),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
@@ -252,24 +291,6 @@ const HeldCase kAbovegroundCases[] = {
      kTankRows,
      "NIDENT",
      HeldOutcome::Kept},
-    {"PositionWithoutAnEntry",
-     storeAbovegroundTank,
-     {"TB_POSTOTANQU", "IPOSCA", QStringLiteral("Z")},
-     openAboveground,
-     []() -> QWidget* { return aboveground().cmbIPOSCA; },
-     kTankRows,
-     "NIDENT",
-     HeldOutcome::Checked,
-     "Tipo do Reservatório"},
-    {"BaseWithoutAnEntry",
-     storeAbovegroundTank,
-     {"TB_POSTOTANQU", "NBASE", 9},
-     openAboveground,
-     []() -> QWidget* { return aboveground().cmbNBASE; },
-     kTankRows,
-     "NIDENT",
-     HeldOutcome::Checked,
-     "Tipo da Base"},
     {"DescriptionOfAnotherMaterialLongerThanItsBox",
      [](HeldFixture& f) {
          storeAbovegroundTank(f);
@@ -286,6 +307,57 @@ const HeldCase kAbovegroundCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(AbovegroundTanks, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kAbovegroundCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+const CodedListCase kAbovegroundLists[] = {
+    // "Outros" asks for its description.
+    {"Material",
+     storeAbovegroundTank,
+     openAboveground,
+     [] { return aboveground().cmbNMATRL; },
+     "TB_POSTOTANQU",
+     "NMATRL",
+     kTankRows,
+     "NIDENT",
+     {{QStringLiteral("Aço"), 10}, {QStringLiteral("Outros"), 9}},
+     nullptr,
+     99,
+     "",
+     [](const QVariant& code) {
+         if (code.toInt() == 9)
+             type(aboveground().txtDMATRLOUTRO, QStringLiteral("FIBRA"));
+         return code;
+     }},
+    {"Position",
+     storeAbovegroundTank,
+     openAboveground,
+     [] { return aboveground().cmbIPOSCA; },
+     "TB_POSTOTANQU",
+     "IPOSCA",
+     kTankRows,
+     "NIDENT",
+     {{QStringLiteral("Horizontal"), QStringLiteral("H")},
+      {QStringLiteral("Vertical"), QStringLiteral("V")}},
+     nullptr,
+     QStringLiteral("Z")},
+    {"Base",
+     storeAbovegroundTank,
+     openAboveground,
+     [] { return aboveground().cmbNBASE; },
+     "TB_POSTOTANQU",
+     "NBASE",
+     kTankRows,
+     "NIDENT",
+     {},
+     "SELECT NBASE, DBASE FROM DICNRBASE ORDER BY NBASE",
+     99},
+};
+
+INSTANTIATE_TEST_SUITE_P(AbovegroundTanks, CodedListSave, ::testing::ValuesIn(kAbovegroundLists),
+                         ListCaseName());
+INSTANTIATE_TEST_SUITE_P(AbovegroundTanks, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kAbovegroundLists),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
@@ -328,18 +400,6 @@ const HeldCase kPumpCases[] = {
      "SELECT * FROM TB_POSTOBOMBATANQU ORDER BY NCOMPR",
      "",
      HeldOutcome::Kept},
-    {"ReportConditionWithoutAnEntry",
-     [](HeldFixture& f) {
-         storePump(f);
-         f.set(QStringLiteral("TB_POSTOBOMBA"), QStringLiteral("ITESTEESTNQ"),
-               QStringLiteral("XX"));
-     },
-     {},
-     openPump,
-     []() -> QWidget* { return pump().cmbitesteestnq; },
-     "SELECT * FROM TB_POSTOBOMBA",
-     "NIDENT",
-     HeldOutcome::Kept},
     {"InstallationDateNull",
      storePump,
      {"TB_POSTOBOMBA", "AINSTL", QVariant()},
@@ -349,24 +409,6 @@ const HeldCase kPumpCases[] = {
      "NIDENT",
      HeldOutcome::Checked,
      "Data da Instalação"},
-    {"ValveWithoutAnEntry",
-     storePump,
-     {"TB_POSTOBOMBA", "NVALVLRETNC", 9},
-     openPump,
-     []() -> QWidget* { return pump().cmbNVALVLRETNC; },
-     "SELECT * FROM TB_POSTOBOMBA",
-     "NIDENT",
-     HeldOutcome::Checked,
-     "Válvula de Retenção"},
-    {"FilterWithoutAnEntry",
-     storePump,
-     {"TB_POSTOBOMBA", "NFILTRO", 9},
-     openPump,
-     []() -> QWidget* { return pump().cmbNFILTRO; },
-     "SELECT * FROM TB_POSTOBOMBA",
-     "NIDENT",
-     HeldOutcome::Checked,
-     "Filtro"},
     {"ReportDateNull",
      storePump,
      {"TB_POSTOBOMBA", "ATESTEESTNQ", QVariant()},
@@ -375,28 +417,90 @@ const HeldCase kPumpCases[] = {
      "SELECT * FROM TB_POSTOBOMBA",
      "NIDENT",
      HeldOutcome::Kept},
-    {"OwnerKindWithoutAnEntry",
-     storePump,
-     {"TB_POSTOBOMBA", "IPROPR", QStringLiteral("Z")},
-     openPump,
-     []() -> QWidget* { return pump().cmbIPROPR; },
-     "SELECT * FROM TB_POSTOBOMBA",
-     "NIDENT",
-     HeldOutcome::Checked,
-     "Tipo do Proprietário"},
-    {"LineWithoutAnEntry",
-     storePump,
-     {"TB_POSTOBOMBATANQU", "ILINHA", QStringLiteral("Z")},
-     openPump,
-     []() -> QWidget* { return pump().cmbILINHA; },
-     "SELECT * FROM TB_POSTOBOMBATANQU ORDER BY NCOMPR",
-     "",
-     HeldOutcome::Checked,
-     "Tipo de Linha"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pumps, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kPumpCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// The same pump of an owner of its own, with the owner's row.
+void storeOwnedPump(HeldFixture& f) {
+    storePump(f);
+    f.exec(QStringLiteral("UPDATE TB_POSTOBOMBA SET IPROPR = 'O' WHERE NMUNCP = ? AND NSEQNC = ?"));
+    f.exec(QStringLiteral(
+        "INSERT INTO TB_POSTOBOMBAPROPR (NMUNCP, NSEQNC, AINFRM, ITANQU, NBOMBA, DRAZAOSOCIL, "
+        "DCONTT, DLOGRD, NLOGRD, CCEP, NMUNCPDISTRFORNC, DMUNCPDISTRFORNC, NDDD, NTELFN, NFAX) "
+        "VALUES (?, ?, '2026-03-15', 'S', 5, 'DONO LTDA', 'JOSE', 'RUA A', 10, 13465000, 101, "
+        "'AMERICANA', 19, 34567890, NULL)"));
+}
+
+const char* const kPumpRows = "SELECT * FROM TB_POSTOBOMBA";
+const char* const kLinkRows = "SELECT * FROM TB_POSTOBOMBATANQU ORDER BY NCOMPR";
+
+const CodedListCase kPumpLists[] = {
+    {"Valve",
+     storePump,
+     openPump,
+     [] { return pump().cmbNVALVLRETNC; },
+     "TB_POSTOBOMBA",
+     "NVALVLRETNC",
+     kPumpRows,
+     "NIDENT",
+     {},
+     "SELECT NVALVLRETNC, DVALVLRETNC FROM DICNRVALVLRETNC ORDER BY NVALVLRETNC",
+     99},
+    {"Filter",
+     storePump,
+     openPump,
+     [] { return pump().cmbNFILTRO; },
+     "TB_POSTOBOMBA",
+     "NFILTRO",
+     kPumpRows,
+     "NIDENT",
+     {},
+     "SELECT NFILTRO, DFILTRO FROM DICNRFILTRO ORDER BY NFILTRO",
+     99},
+    {"ReportCondition", storePump, openPump, [] { return pump().cmbitesteestnq; }, "TB_POSTOBOMBA",
+     "ITESTEESTNQ", kPumpRows, "NIDENT", kReportConditions, nullptr, QStringLiteral("XX"), "",
+     [](const QVariant& code) {
+         return reportDated(pump().cmbitesteestnq, pump().mskATESTEESTNQ, code);
+     }},
+    // A kind no entry has shows the owner row its pump has, and keeps it.
+    {"OwnerKind", storeOwnedPump, openPump, [] { return pump().cmbIPROPR; }, "TB_POSTOBOMBA",
+     "IPROPR",
+     "SELECT * FROM TB_POSTOBOMBA b LEFT JOIN TB_POSTOBOMBAPROPR p ON p.ITANQU = b.ITANQU AND "
+     "p.NBOMBA = b.NBOMBA",
+     "NIDENT", kOwnerKinds, nullptr, QStringLiteral("Z")},
+    // Every link takes the material chosen.
+    {"LineMaterial",
+     storePump,
+     openPump,
+     [] { return pump().cmbNMATRL; },
+     "TB_POSTOBOMBATANQU",
+     "NMATRL",
+     kLinkRows,
+     "",
+     {},
+     "SELECT NMATRL, DMATRL FROM DICNRMATRLTANQU WHERE IMATRLTANQULINHA = 'L' ORDER BY NMATRL",
+     99},
+    {"LineType",
+     storePump,
+     openPump,
+     [] { return pump().cmbILINHA; },
+     "TB_POSTOBOMBATANQU",
+     "ILINHA",
+     kLinkRows,
+     "",
+     {{QStringLiteral("Sucção"), QStringLiteral("S")},
+      {QStringLiteral("Pressurizada"), QStringLiteral("P")}},
+     nullptr,
+     QStringLiteral("Z")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pumps, CodedListSave, ::testing::ValuesIn(kPumpLists), ListCaseName());
+INSTANTIATE_TEST_SUITE_P(Pumps, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kPumpLists),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 

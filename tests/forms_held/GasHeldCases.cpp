@@ -5,6 +5,8 @@
 #include "forms/gas/frmVurezGasBatriM.h"
 #include "forms/gas/frmVurezGasCompr.h"
 #include "forms/gas/frmVurezGasComprM.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
 
 #include <QComboBox>
@@ -61,14 +63,6 @@ const HeldCase kBatteryCases[] = {
      []() -> QWidget* { return battery().owner->txtNFAX; },
      "SELECT * FROM TB_POSTOGASBATRIPROPR",
      "",
-     HeldOutcome::Kept},
-    {"SituationWithoutAnEntry",
-     storeBattery,
-     {"TB_POSTOGASBATRI", "ISITCA", QStringLiteral("Z")},
-     openBattery,
-     []() -> QWidget* { return battery().cmbISITCA; },
-     "SELECT * FROM TB_POSTOGASBATRI",
-     "QCILND",
      HeldOutcome::Kept},
     {"MaintenanceDateNull",
      storeBattery,
@@ -176,14 +170,6 @@ const HeldCase kBatteryCases[] = {
      "QCILND",
      HeldOutcome::Checked,
      "Data da Instalação"},
-    {"OwnerKindWithoutAnEntry",
-     storeBattery,
-     {"TB_POSTOGASBATRI", "IPROPR", QStringLiteral("Z")},
-     openBattery,
-     []() -> QWidget* { return battery().cmbIPROPR; },
-     "SELECT * FROM TB_POSTOGASBATRI",
-     "QCILND",
-     HeldOutcome::Kept},
     {"OwnerMunicipalityNumberNull",
      storeBattery,
      {"TB_POSTOGASBATRIPROPR", "NMUNCPDISTRFORNC", QVariant()},
@@ -196,6 +182,43 @@ const HeldCase kBatteryCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(GasBatteries, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kBatteryCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// The battery's lists are the compressor's and the dispenser's (GasItemForm).
+const CodedListCase kBatteryLists[] = {
+    // A kind no entry has shows the owner row its battery has, and keeps it.
+    {"OwnerKind",
+     storeBattery,
+     openBattery,
+     [] { return battery().cmbIPROPR; },
+     "TB_POSTOGASBATRI",
+     "IPROPR",
+     "SELECT * FROM TB_POSTOGASBATRI b LEFT JOIN TB_POSTOGASBATRIPROPR p ON p.NBATRI = b.NBATRI",
+     "QCILND",
+     {{QStringLiteral("Proprietário"), QStringLiteral("P")},
+      {QStringLiteral("Distribuidora"), QStringLiteral("D")},
+      {QStringLiteral("Outros"), QStringLiteral("O")}},
+     nullptr,
+     QStringLiteral("Z")},
+    {"Situation",
+     storeBattery,
+     openBattery,
+     [] { return battery().cmbISITCA; },
+     "TB_POSTOGASBATRI",
+     "ISITCA",
+     "SELECT * FROM TB_POSTOGASBATRI",
+     "QCILND",
+     {{QStringLiteral("Em Uso"), QStringLiteral("A")},
+      {QStringLiteral("Desativado"), QStringLiteral("D")}},
+     nullptr,
+     QStringLiteral("Z")},
+};
+
+INSTANTIATE_TEST_SUITE_P(GasBatteries, CodedListSave, ::testing::ValuesIn(kBatteryLists),
+                         ListCaseName());
+INSTANTIATE_TEST_SUITE_P(GasBatteries, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kBatteryLists),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
@@ -250,6 +273,46 @@ const HeldCase kCompressorCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(GasCompressors, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kCompressorCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// The compressor linked to battery 1: the link's line material is the one field its alteration
+// writes.
+void storeCompressorLink(HeldFixture& f) {
+    storeCompressor(f);
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, AINSTL, "
+                          "QCILND, IPROPR, ISITCA) VALUES (?, ?, '2026-03-15', 1, '2010-05-01', "
+                          "4, 'P', 'A')"));
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOGASCOMPRBATRI (NMUNCP, NSEQNC, AINFRM, NCOMPR, "
+                          "NBATRI, NMATRL) VALUES (?, ?, '2026-03-15', 2, 1, 11)"));
+}
+
+HeldScene openCompressorLink(HeldFixture& f) {
+    auto& list = f.show<frmVurezGasCompr>();
+    click(list.optOperacao[1]);
+    clickGrid(list.fgrVurezGasBatri, 1);
+    click(list.cmdAlterar);
+    return {compressor().cmdOk, nullptr, {}, QStringLiteral("Alterado com Sucesso")};
+}
+
+const CodedListCase kCompressorLists[] = {
+    {"LineMaterial",
+     storeCompressorLink,
+     openCompressorLink,
+     [] { return compressor().cmbDMATRILINHA; },
+     "TB_POSTOGASCOMPRBATRI",
+     "NMATRL",
+     "SELECT * FROM TB_POSTOGASCOMPRBATRI",
+     "",
+     {},
+     "SELECT NMATRL, DMATRL FROM DICNRMATRLTANQU WHERE IMATRLTANQULINHA = 'L' ORDER BY NMATRL",
+     99},
+};
+
+INSTANTIATE_TEST_SUITE_P(GasCompressors, CodedListSave, ::testing::ValuesIn(kCompressorLists),
+                         ListCaseName());
+INSTANTIATE_TEST_SUITE_P(GasCompressors, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kCompressorLists),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 

@@ -24,10 +24,13 @@
 #include <QString>
 #include <QVariant>
 #include <ostream>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -103,6 +106,11 @@ public:
     StoredRows read(const QString& sql);
     // Opens the register's own connection, for the forms of the statement register.
     void openRegisterConnection();
+    // The operator's change to the scene's other field, which is then left with Tab.
+    void changeOther(const HeldScene& scene);
+    // Every column of `after` holds what it held in `before`, byte for byte, but `changed`;
+    // true when `changed` holds another value.
+    bool expectKeptBut(const StoredRows& before, const StoredRows& after, const QString& changed);
 
     using FormsFixture::db;
     using FormsFixture::kMuncp;
@@ -111,5 +119,61 @@ public:
 
 class HeldValueSave : public HeldFixture,
                       public ::testing::WithParamInterface<std::tuple<HeldCase, Press>> {};
+
+// A coded list of a form (forms/CodedList.h): each entry it offers, chosen with the mouse and
+// the keys and saved with Ok, stores its code, and the form opened again shows that entry; a
+// stored code no entry has is shown as itself and kept through a save of another field. One
+// table of cases per form, beside its held cases:
+//
+//     const CodedListCase kMyListCases[] = {
+//         {"Situation", storeTank, openTank, [] { return tank().cmbISITCA; }, "TB_POSTOTANQU",
+//          "ISITCA", "SELECT * FROM TB_POSTOTANQU", "NIDENT",
+//          {{u"Em Uso"_s, u"A"_s}, {u"Desativado"_s, u"D"_s}}, nullptr, u"Z"_s},
+//     };
+//     INSTANTIATE_TEST_SUITE_P(MyForm, CodedListSave, ::testing::ValuesIn(kMyListCases),
+//                              ListCaseName());
+//     INSTANTIATE_TEST_SUITE_P(MyForm, CodedListKept,
+//                              ::testing::Combine(::testing::ValuesIn(kMyListCases),
+//                                                 ::testing::ValuesIn(kEveryPress)),
+//                              CaseAndPressName());
+using Entries = std::vector<std::pair<QString, QVariant>>;
+
+struct CodedListCase {
+    const char* name;
+    // Writes the rows the form shows.
+    void (*store)(HeldFixture&);
+    // Opens the form and begins the alteration; its `other` field is the one changed beside
+    // the list (a text typed, an option turned, or the entry `typed` of another list).
+    HeldScene (*open)(HeldFixture&);
+    QComboBox* (*list)();
+    // The column that holds the list's code, in the current statement's rows of `table`.
+    const char* table;
+    const char* column;
+    // The rows compared before and after a save of the other field, in a fixed order, and the
+    // column that field fills ("" when the save changes none of them).
+    const char* rows;
+    const char* changedColumn;
+    // What the list offers, each word with its code; when empty, `offered` gives them: a query of
+    // the code and the word of each entry. Neither, for a list that is the row's key and cannot
+    // be chosen on an alteration.
+    Entries entries;
+    const char* offered;
+    // A stored code no entry has, and the word it shows ("" for the code itself).
+    QVariant unknown;
+    const char* shownAs = "";
+    // Fills what choosing the entry of `code` asks for besides (a date, a description) and
+    // gives what `column` then holds (the typed description of "Outros"); none: the code.
+    QVariant (*complete)(const QVariant& code) = nullptr;
+};
+inline void PrintTo(const CodedListCase& c, std::ostream* os) {
+    *os << c.name;
+}
+struct ListCaseName {
+    template <class Info> std::string operator()(const Info& info) const { return info.param.name; }
+};
+
+class CodedListSave : public HeldFixture, public ::testing::WithParamInterface<CodedListCase> {};
+class CodedListKept : public HeldFixture,
+                      public ::testing::WithParamInterface<std::tuple<CodedListCase, Press>> {};
 
 } // namespace veq::test

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
 #include <QTest>
@@ -66,6 +67,46 @@ bool sameBytes(const QVariant& a, const QVariant& b) {
     return a.typeId() == b.typeId() && a == b;
 }
 
+} // namespace
+
+void HeldFixture::changeOther(const HeldScene& scene) {
+    focus(scene.other);
+    if (auto* box = qobject_cast<QLineEdit*>(scene.other)) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        type(box, scene.typed);
+        ASSERT_EQ(box->text(), scene.typed);
+    } else if (auto* list = qobject_cast<QComboBox*>(scene.other)) {
+        choose(list, scene.typed);
+    } else {
+        QTest::keyClick(scene.other, Qt::Key_Space);
+    }
+    settle();
+    QTest::keyClick(scene.other, Qt::Key_Tab);
+    settle();
+}
+
+bool HeldFixture::expectKeptBut(const StoredRows& before, const StoredRows& after,
+                                const QString& changed) {
+    EXPECT_EQ(after.values.size(), before.values.size());
+    bool changedStored = false;
+    for (size_t r = 0; r < before.values.size() && r < after.values.size(); ++r) {
+        for (size_t col = 0; col < before.values[r].size(); ++col) {
+            const QString& name = before.columns.at(static_cast<qsizetype>(col));
+            const QVariant& was = before.values[r][col];
+            const QVariant& now = after.values[r][col];
+            if (name.compare(changed, Qt::CaseInsensitive) == 0) {
+                changedStored = changedStored || !sameBytes(was, now);
+                continue;
+            }
+            EXPECT_TRUE(sameBytes(was, now))
+                << name.toStdString() << " was " << shown(was) << ", now " << shown(now);
+        }
+    }
+    return changedStored;
+}
+
+namespace {
+
 TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     const auto& [c, how] = GetParam();
     c.store(*this);
@@ -79,17 +120,7 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     ASSERT_TRUE(scene.ok && scene.other && held);
 
     // The change to another field, and the field left with Tab.
-    focus(scene.other);
-    if (auto* box = qobject_cast<QLineEdit*>(scene.other)) {
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        type(box, scene.typed);
-        ASSERT_EQ(box->text(), scene.typed);
-    } else {
-        QTest::keyClick(scene.other, Qt::Key_Space);
-    }
-    settle();
-    QTest::keyClick(scene.other, Qt::Key_Tab);
-    settle();
+    changeOther(scene);
     ASSERT_TRUE(scene.ok->isEnabled());
 
     if (c.outcome == HeldOutcome::Kept && !scene.question.isEmpty())
@@ -107,20 +138,9 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     const StoredRows after = read(QString::fromLatin1(c.rows));
     ASSERT_EQ(after.values.size(), before.values.size());
     const QString changed = QString::fromLatin1(c.changedColumn);
-    bool changedStored = false;
-    for (size_t r = 0; r < before.values.size(); ++r) {
-        for (size_t col = 0; col < before.values[r].size(); ++col) {
-            const QString& name = before.columns.at(static_cast<qsizetype>(col));
-            const QVariant& was = before.values[r][col];
-            const QVariant& now = after.values[r][col];
-            if (c.outcome == HeldOutcome::Kept && name.compare(changed, Qt::CaseInsensitive) == 0) {
-                changedStored = changedStored || !sameBytes(was, now);
-                continue;
-            }
-            EXPECT_TRUE(sameBytes(was, now))
-                << name.toStdString() << " was " << shown(was) << ", now " << shown(now);
-        }
-    }
+    // Refused: nothing changes, the column the change fills neither.
+    const bool changedStored =
+        expectKeptBut(before, after, c.outcome == HeldOutcome::Kept ? changed : QString());
     if (c.outcome == HeldOutcome::Kept) {
         if (before.columns.contains(changed, Qt::CaseInsensitive)) {
             EXPECT_TRUE(changedStored) << "the change to " << c.changedColumn << " was not stored";

@@ -56,22 +56,6 @@ HeldScene openAboveground(HeldFixture& f) {
 const char* const kLeakRows = "SELECT * FROM TB_POSTOVAZMN";
 
 const HeldCase kLeakCases[] = {
-    {"ActionTheListDoesNotOffer",
-     storeUndergroundLeak,
-     {"TB_POSTOVAZMN", "DACAO", QStringLiteral("Limpeza do Solo")},
-     openUnderground,
-     []() -> QWidget* { return underground().cmbDOBSRV; },
-     kLeakRows,
-     "DLOCAL",
-     HeldOutcome::Kept},
-    {"ProductNotInTheDictionary",
-     storeUndergroundLeak,
-     {"TB_POSTOVAZMN", "NCOMBS", 555},
-     openUnderground,
-     []() -> QWidget* { return underground().cmbNCOMBS; },
-     kLeakRows,
-     "DLOCAL",
-     HeldOutcome::Kept},
     {"AbovegroundWithoutActionOrSituation",
      [](HeldFixture& f) {
          storeLeak(f, "A");
@@ -81,14 +65,6 @@ const HeldCase kLeakCases[] = {
      {},
      openAboveground,
      []() -> QWidget* { return aboveground().cmbDACAOSITCA; },
-     kLeakRows,
-     "DLOCAL",
-     HeldOutcome::Kept},
-    {"SituationTheListDoesNotOffer",
-     storeUndergroundLeak,
-     {"TB_POSTOVAZMN", "DACAOSITCA", QStringLiteral("Aguardando Laudo")},
-     openUnderground,
-     []() -> QWidget* { return underground().cmbDACAOSITCA; },
      kLeakRows,
      "DLOCAL",
      HeldOutcome::Kept},
@@ -105,6 +81,86 @@ const HeldCase kLeakCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Leaks, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kLeakCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// The same leak, its action the field to change (a location of no entry opens no other field).
+HeldScene openUndergroundAction(HeldFixture& f) {
+    HeldScene scene = openUnderground(f);
+    scene.other = underground().cmbDOBSRV;
+    scene.typed = QStringLiteral("Substituição");
+    return scene;
+}
+
+// The action and its situation are stored as their words.
+const CodedListCase kLeakLists[] = {
+    {"Action",
+     storeUndergroundLeak,
+     openUnderground,
+     [] { return underground().cmbDOBSRV; },
+     "TB_POSTOVAZMN",
+     "DACAO",
+     kLeakRows,
+     "DLOCAL",
+     {{QStringLiteral("Substituição"), QStringLiteral("Substituição")},
+      {QStringLiteral("Desativação"), QStringLiteral("Desativação")},
+      {QStringLiteral("Impermeabilização"), QStringLiteral("Impermeabilização")},
+      {QStringLiteral("Reparo"), QStringLiteral("Reparo")},
+      {QStringLiteral("Nenhuma"), QStringLiteral("Nenhuma")}},
+     nullptr,
+     QStringLiteral("Limpeza do Solo")},
+    {"Situation",
+     storeUndergroundLeak,
+     openUnderground,
+     [] { return underground().cmbDACAOSITCA; },
+     "TB_POSTOVAZMN",
+     "DACAOSITCA",
+     kLeakRows,
+     "DLOCAL",
+     {{QStringLiteral("Finalizada"), QStringLiteral("Finalizada")},
+      {QStringLiteral("Em Andamento"), QStringLiteral("Em Andamento")},
+      {QStringLiteral("Suspensa"), QStringLiteral("Suspensa")},
+      {QStringLiteral("Abandonada"), QStringLiteral("Abandonada")}},
+     nullptr,
+     QStringLiteral("Aguardando Laudo")},
+    // Other equipment may have leaked any product.
+    {"Product",
+     storeUndergroundLeak,
+     openUnderground,
+     [] { return underground().cmbNCOMBS; },
+     "TB_POSTOVAZMN",
+     "NCOMBS",
+     kLeakRows,
+     "DLOCAL",
+     {},
+     "SELECT NCOMBS, DCOMBS FROM DICNRCOMBS WHERE NCOMBS >= 100 AND NCOMBS NOT IN (109, 119, 129, "
+     "132) ORDER BY NCOMBS",
+     555},
+};
+
+INSTANTIATE_TEST_SUITE_P(Leaks, CodedListSave, ::testing::ValuesIn(kLeakLists), ListCaseName());
+INSTANTIATE_TEST_SUITE_P(Leaks, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kLeakLists),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+const CodedListCase kLeakKeys[] = {
+    // The location is the event's key: shown, never changed by an alteration.
+    {"Location",
+     storeUndergroundLeak,
+     openUndergroundAction,
+     [] { return underground().cmbILOCAL; },
+     "TB_POSTOVAZMN",
+     "ILOCAL",
+     kLeakRows,
+     "DACAO",
+     {},
+     nullptr,
+     QStringLiteral("Z")},
+};
+
+INSTANTIATE_TEST_SUITE_P(LeakKeys, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kLeakKeys),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 

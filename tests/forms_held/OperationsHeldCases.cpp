@@ -43,14 +43,6 @@ const HeldCase kMovementCases[] = {
      "DCOMBS",
      HeldOutcome::Refused,
      "2 casas decimais"},
-    {"UnitTheDictionaryLacks",
-     storeMovement,
-     {"TB_POSTOMOVMN", "CUNIDDMEDDA", 9999},
-     openMovement,
-     []() -> QWidget* { return movement().cmbCUNIDDMEDDA; },
-     "SELECT * FROM TB_POSTOMOVMN",
-     "DCOMBS",
-     HeldOutcome::Kept},
     {"QuantityWithTwoDecimals",
      storeMovement,
      {"TB_POSTOMOVMN", "QCOMBS", 7.05},
@@ -63,6 +55,48 @@ const HeldCase kMovementCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Movement, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kMovementCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// The same row, its quantity the field to change (a product of no entry has no description).
+HeldScene openMovementQuantity(HeldFixture& f) {
+    HeldScene scene = openMovement(f);
+    scene.other = movement().txtQCOMBS;
+    scene.typed = QStringLiteral("8");
+    return scene;
+}
+
+const char* const kMovementRows = "SELECT * FROM TB_POSTOMOVMN";
+
+// The product is the row's key; the unit list of an alteration holds the stored unit only.
+const CodedListCase kMovementLists[] = {
+    {"Product",
+     storeMovement,
+     openMovementQuantity,
+     [] { return movement().cmbNCOMBS; },
+     "TB_POSTOMOVMN",
+     "NCOMBS",
+     kMovementRows,
+     "QCOMBS",
+     {},
+     nullptr,
+     555},
+    {"Unit",
+     storeMovement,
+     openMovement,
+     [] { return movement().cmbCUNIDDMEDDA; },
+     "TB_POSTOMOVMN",
+     "CUNIDDMEDDA",
+     kMovementRows,
+     "DCOMBS",
+     {},
+     nullptr,
+     9999,
+     "9999"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Movement, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kMovementLists),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
@@ -106,6 +140,26 @@ const HeldCase kWaterCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Water, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kWaterCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// The source is the row's key (the total row the save writes is left out).
+const CodedListCase kWaterLists[] = {
+    {"Source",
+     storeWater,
+     openWater,
+     [] { return water().cmbIFONTEABAST; },
+     "TB_POSTOBALNCHIDRC",
+     "IFONTEABAST",
+     "SELECT * FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST <> '5T'",
+     "DFONTEABAST",
+     {},
+     nullptr,
+     QStringLiteral("9X")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Water, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kWaterLists),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 

@@ -2,6 +2,8 @@
 
 #include "forms/protection/frmBaciaContn.h"
 #include "forms/protection/frmBaciaContnM.h"
+#include "forms/protection/frmVurezMontrAmbnt.h"
+#include "forms/protection/frmVurezMontrAmbntM.h"
 #include "forms/protection/frmVurezProtcCatdc.h"
 #include "forms/protection/frmVurezProtcCatdcM.h"
 #include "platform/ui/Controls.h"
@@ -61,15 +63,6 @@ const HeldCase kProtectionCases[] = {
      "SELECT * FROM TB_POSTOTANQU",
      "DPROTC",
      HeldOutcome::Kept},
-    {"FrequencyWithoutAnEntry",
-     storeProtection,
-     {"TB_POSTOTANQU", "IFREQNMANTN", QStringLiteral("Z")},
-     openProtection,
-     []() -> QWidget* { return protection().cmbIFREQNMANTN; },
-     "SELECT * FROM TB_POSTOTANQU",
-     "DPROTC",
-     HeldOutcome::Checked,
-     "Frequência"},
     {"DescriptionLongerThanItsBox",
      storeProtection,
      {"TB_POSTOTANQU", "DPROTC",
@@ -81,18 +74,190 @@ const HeldCase kProtectionCases[] = {
      "",
      HeldOutcome::Refused,
      "encurte-o"},
-    {"TypeWithoutAnEntry",
-     storeProtection,
-     {"TB_POSTOTANQU", "IPROTC", QStringLiteral("Z")},
-     openProtectionDate,
-     []() -> QWidget* { return protection().cmbIPROTC; },
-     "SELECT * FROM TB_POSTOTANQU",
-     "AMANTNULTMA",
-     HeldOutcome::Kept},
 };
 
-// The environmental monitoring's one text field is the description its "Outros" items hold: see
-// the monitoring tests.
+// The same above ground, the reservoir's.
+frmVurezProtcCatdcAereoM& abovegroundProtection() {
+    return ui::instance<frmVurezProtcCatdcAereoM>();
+}
+
+void storeAbovegroundProtection(HeldFixture& f) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, "
+                          "NIDENT, SSISTMPROTC, IPROTC, DPROTC, IFREQNMANTN, AMANTNULTMA) VALUES "
+                          "(?, ?, '2026-03-15', 'A', 3, 'R3', 'S', 'O', 'MANTA', 'E', "
+                          "'2019-07-04')"));
+}
+
+HeldScene openAbovegroundProtection(HeldFixture& f) {
+    click(f.show<frmVurezProtcCatdcAereo>().cmdAlterar);
+    return {abovegroundProtection().cmdOk, abovegroundProtection().mskAMANTNULTMA,
+            QStringLiteral("05/08/2019"), QStringLiteral("Alterado com Sucesso")};
+}
+
+// "Outros" asks for its description.
+QVariant describedType(QLineEdit* description, const QVariant& code) {
+    if (code.toString() == QLatin1String("O"))
+        type(description, QStringLiteral("FITA"));
+    return code;
+}
+
+const char* const kTankRows = "SELECT * FROM TB_POSTOTANQU";
+
+const CodedListCase kProtectionLists[] = {
+    {"Type",
+     storeProtection,
+     openProtectionDate,
+     [] { return protection().cmbIPROTC; },
+     "TB_POSTOTANQU",
+     "IPROTC",
+     kTankRows,
+     "AMANTNULTMA",
+     {{QStringLiteral("Anodo de Sacrifício"), QStringLiteral("A")},
+      {QStringLiteral("Corrente Impressa"), QStringLiteral("C")},
+      {QStringLiteral("Outros"), QStringLiteral("O")}},
+     nullptr,
+     QStringLiteral("Z"),
+     "",
+     [](const QVariant& code) { return describedType(protection().txtDPROTC, code); }},
+    {"AbovegroundType",
+     storeAbovegroundProtection,
+     openAbovegroundProtection,
+     [] { return abovegroundProtection().cmbIPROTC; },
+     "TB_POSTOTANQU",
+     "IPROTC",
+     kTankRows,
+     "AMANTNULTMA",
+     {{QStringLiteral("Primer"), QStringLiteral("P")},
+      {QStringLiteral("Primer e Resina Epoxi"), QStringLiteral("R")},
+      {QStringLiteral("Outros"), QStringLiteral("O")}},
+     nullptr,
+     QStringLiteral("Z"),
+     "",
+     [](const QVariant& code) { return describedType(abovegroundProtection().txtDPROTC, code); }},
+    {"Frequency",
+     storeProtection,
+     openProtection,
+     [] { return protection().cmbIFREQNMANTN; },
+     "TB_POSTOTANQU",
+     "IFREQNMANTN",
+     kTankRows,
+     "DPROTC",
+     {{QStringLiteral("Diária"), QStringLiteral("D")},
+      {QStringLiteral("Semanal"), QStringLiteral("S")},
+      {QStringLiteral("Quinzenal"), QStringLiteral("Q")},
+      {QStringLiteral("Mensal"), QStringLiteral("M")},
+      {QStringLiteral("Bimestral"), QStringLiteral("B")},
+      {QStringLiteral("Semestral"), QStringLiteral("E")},
+      {QStringLiteral("Anual"), QStringLiteral("A")}},
+     nullptr,
+     QStringLiteral("Z")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Protection, CodedListSave, ::testing::ValuesIn(kProtectionLists),
+                         ListCaseName());
+INSTANTIATE_TEST_SUITE_P(Protection, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kProtectionLists),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+const CodedListCase kProtectionShownOnly[] = {
+    // A reservoir without protection reads so: a word its list shows and never offers.
+    {"AbovegroundTypeWithoutProtection",
+     storeAbovegroundProtection,
+     openAbovegroundProtection,
+     [] { return abovegroundProtection().cmbIPROTC; },
+     "TB_POSTOTANQU",
+     "IPROTC",
+     kTankRows,
+     "AMANTNULTMA",
+     {},
+     nullptr,
+     QStringLiteral("S"),
+     "Sem proteção"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ProtectionShownOnly, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kProtectionShownOnly),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// ---- environmental monitoring: an "Outros" item, its description the field to change ----
+
+frmVurezMontrAmbntM& monitoring() {
+    return ui::instance<frmVurezMontrAmbntM>();
+}
+
+void storeMonitoring(HeldFixture& f) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOMONTRAMBNT (NMUNCP, NSEQNC, AINFRM, ITANQU, NMONTR, "
+                          "IEQUPM, NEQUPM, DMONTR) SELECT ?, ?, '2026-03-15', 'S', NMONTR, 'O', 0, "
+                          "'SENSOR' FROM DICNRMONTRAMBNT WHERE IEQUPM = 'O' AND ISISTM IN ('S', "
+                          "'D', 'G') LIMIT 1"));
+}
+
+HeldScene openMonitoring(HeldFixture& f) {
+    click(f.show<frmVurezMontrAmbnt>().cmdAlterar);
+    return {monitoring().cmdOk, monitoring().txtTIPOMONTR, QStringLiteral("SENSOR NOVO"),
+            QStringLiteral("Alterado com Sucesso")};
+}
+
+// A tank item of tank 1, among the tanks 1 and 3.
+void storeTankMonitoring(HeldFixture& f) {
+    for (int tank : {1, 3})
+        f.exec(QStringLiteral("INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, "
+                              "NIDENT) VALUES (?, ?, '2026-03-15', 'S', ?, ?)"),
+               {tank, QStringLiteral("T%1").arg(tank)});
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOMONTRAMBNT (NMUNCP, NSEQNC, AINFRM, ITANQU, NMONTR, "
+                          "IEQUPM, NEQUPM, DMONTR) SELECT ?, ?, '2026-03-15', 'S', NMONTR, 'T', 1, "
+                          "NULL FROM DICNRMONTRAMBNT WHERE IEQUPM = 'T' AND ISISTM IN ('S', 'D', "
+                          "'G') LIMIT 1"));
+}
+
+HeldScene openTankMonitoring(HeldFixture& f) {
+    click(f.show<frmVurezMontrAmbnt>().cmdAlterar);
+    return {monitoring().cmdOk, nullptr, {}, QStringLiteral("Alterado com Sucesso")};
+}
+
+const char* const kMonitoringRows = "SELECT * FROM TB_POSTOMONTRAMBNT";
+
+// A type the dictionary no longer holds is shown as its number; the item keeps it, and the
+// equipment it has.
+const CodedListCase kMonitoringTypes[] = {
+    {"Type",
+     storeMonitoring,
+     openMonitoring,
+     [] { return monitoring().cmbTIPOMONTR; },
+     "TB_POSTOMONTRAMBNT",
+     "NMONTR",
+     kMonitoringRows,
+     "DMONTR",
+     {},
+     nullptr,
+     9999},
+};
+
+INSTANTIATE_TEST_SUITE_P(Monitoring, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kMonitoringTypes),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// The item's tank: a tank no longer registered would name an item that is gone, so the list is
+// tried with registered tanks only.
+const CodedListCase kMonitoringEquipment[] = {
+    {"Tank",
+     storeTankMonitoring,
+     openTankMonitoring,
+     [] { return monitoring().cmbTANQU; },
+     "TB_POSTOMONTRAMBNT",
+     "NEQUPM",
+     kMonitoringRows,
+     "",
+     {{QStringLiteral("01-T1"), 1}, {QStringLiteral("03-T3"), 3}},
+     nullptr,
+     99},
+};
+
+INSTANTIATE_TEST_SUITE_P(Monitoring, CodedListSave, ::testing::ValuesIn(kMonitoringEquipment),
+                         ListCaseName());
 
 // ---- containment basin: "Outros" lining, its text the field to change ----
 
@@ -152,14 +317,6 @@ const HeldCase kBasinCases[] = {
      "SELECT * FROM TB_POSTOBACIA",
      "DDESTN",
      HeldOutcome::Kept},
-    {"LiningTheListDoesNotOffer",
-     storeBasin,
-     {},
-     openBasin,
-     []() -> QWidget* { return basin().txtIREVST; },
-     "SELECT * FROM TB_POSTOBACIA",
-     "QCONTN",
-     HeldOutcome::Kept},
     {"LiningLongerThanItsBox",
      storeBasin,
      {"TB_POSTOBACIA", "IREVST",
@@ -199,6 +356,42 @@ INSTANTIATE_TEST_SUITE_P(Protection, HeldValueSave,
                          CaseAndPressName());
 INSTANTIATE_TEST_SUITE_P(Basins, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kBasinCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// The lining is stored as its word; "Outros" stores the text typed for it, and a stored text
+// that is none of the words is shown as "Outros" with it.
+const CodedListCase kBasinLists[] = {
+    {"Lining",
+     storeBasin,
+     openBasin,
+     [] { return basin().cmbIREVST; },
+     "TB_POSTOBACIA",
+     "IREVST",
+     "SELECT * FROM TB_POSTOBACIA",
+     "QCONTN",
+     {{QStringLiteral("Concreto"), QStringLiteral("Concreto")},
+      {QStringLiteral("Manta"), QStringLiteral("Manta")},
+      {QStringLiteral("Solo Natural"), QStringLiteral("Solo Natural")},
+      {QStringLiteral("Outros"), QStringLiteral("Outros")}},
+     nullptr,
+     QStringLiteral("BORRACHA"),
+     "Outros",
+     [](const QVariant& code) -> QVariant {
+         if (code.toString() != QLatin1String("Outros"))
+             return code;
+         emptyField(basin().txtIREVST);
+         type(basin().txtIREVST, QStringLiteral("MANTA ASFALTICA"));
+         // Leaving the text runs no change test: leaving the capacity does.
+         focus(basin().txtQCONTN);
+         leaveTo(basin().txtIREVST);
+         return QStringLiteral("MANTA ASFALTICA");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Basins, CodedListSave, ::testing::ValuesIn(kBasinLists), ListCaseName());
+INSTANTIATE_TEST_SUITE_P(Basins, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kBasinLists),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 

@@ -1,5 +1,7 @@
 #include "HeldFixture.h"
 
+#include "forms/environment/frmVurezEflntLiqdo.h"
+#include "forms/environment/frmVurezEflntLiqdoM.h"
 #include "forms/environment/frmVurezPrevnEmissAr.h"
 #include "forms/environment/frmVurezPrevnEmissArM.h"
 #include "forms/environment/frmVurezResdu.h"
@@ -90,14 +92,6 @@ const HeldCase kWasteCases[] = {
      kWasteRows,
      "DRESDU",
      HeldOutcome::Kept},
-    {"UnitWithoutAnEntry",
-     storeWaste,
-     {"TB_POSTORESDU", "CUNIDDMEDDA", 9999},
-     openWaste,
-     WASTE_FIELD(txtCUNIDD),
-     kWasteRows,
-     "DRESDU",
-     HeldOutcome::Kept},
     {"DescriptionLongerThanItsBox",
      storeEstopa,
      {"TB_POSTORESDU", "DRESDU", QStringLiteral("DESCRICAO LONGA DEMAIS")},
@@ -114,24 +108,6 @@ const HeldCase kWasteCases[] = {
      kWasteRows,
      "QRESDU",
      HeldOutcome::Kept},
-    {"StorageWithoutAnEntry",
-     storeWaste,
-     {"TB_POSTORESDU", "CDESTNRESDU", QStringLiteral("Z99")},
-     openWaste,
-     WASTE_FIELD(cmbARMZN),
-     kWasteRows,
-     "DRESDU",
-     HeldOutcome::Checked,
-     "Armazenamento"},
-    {"DisposalWithoutAnEntry",
-     storeWaste,
-     {"TB_POSTORESDU", "CDESTNRESDU1", QStringLiteral("Z99")},
-     openWaste,
-     WASTE_FIELD(cmbDISPSFINAL),
-     kWasteRows,
-     "DRESDU",
-     HeldOutcome::Checked,
-     "Disposição Final"},
 };
 
 #undef WASTE_FIELD
@@ -141,7 +117,157 @@ INSTANTIATE_TEST_SUITE_P(Waste, HeldValueSave,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
-// The liquid effluents' quantity is their one text field: see the effluent tests.
+// The same waste, its quantity the field to change (a kind of no entry has no description).
+HeldScene openWasteQuantity(HeldFixture& f) {
+    HeldScene scene = openWaste(f);
+    scene.other = waste().txtQRESDU;
+    scene.typed = QStringLiteral("4");
+    return scene;
+}
+
+const CodedListCase kWasteLists[] = {
+    {"Unit",
+     storeWaste,
+     openWaste,
+     [] { return waste().txtCUNIDD; },
+     "TB_POSTORESDU",
+     "CUNIDDMEDDA",
+     kWasteRows,
+     "DRESDU",
+     {{QStringLiteral("kg/mês"), 2408},
+      {QStringLiteral("kg/ano"), 2404},
+      {QStringLiteral("L/mês"), 2310},
+      {QStringLiteral("L/ano"), 2311}},
+     nullptr,
+     9999},
+    {"Storage",
+     storeWaste,
+     openWaste,
+     [] { return waste().cmbARMZN; },
+     "TB_POSTORESDU",
+     "CDESTNRESDU",
+     kWasteRows,
+     "DRESDU",
+     {},
+     "SELECT CDESTNRESDU, DDESTNRESDU FROM DICNRDESTNRESDU WHERE ISITCA = 'A' ORDER BY "
+     "DDESTNRESDU",
+     QStringLiteral("Z99")},
+    {"Disposal",
+     storeWaste,
+     openWaste,
+     [] { return waste().cmbDISPSFINAL; },
+     "TB_POSTORESDU",
+     "CDESTNRESDU1",
+     kWasteRows,
+     "DRESDU",
+     {},
+     "SELECT CDESTNRESDU, DDESTNRESDU FROM DICNRDESTNRESDU WHERE ISITCA = 'D' AND DDESTNRESDU <> "
+     "'Outra' ORDER BY DDESTNRESDU",
+     QStringLiteral("Z99")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Waste, CodedListSave, ::testing::ValuesIn(kWasteLists), ListCaseName());
+INSTANTIATE_TEST_SUITE_P(Waste, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kWasteLists),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+const CodedListCase kWasteKeys[] = {
+    // The kind is the row's key: shown, never changed by an alteration.
+    {"Kind",
+     storeWaste,
+     openWasteQuantity,
+     [] { return waste().cmbTIPORESDU; },
+     "TB_POSTORESDU",
+     "IRESDU",
+     kWasteRows,
+     "QRESDU",
+     {},
+     nullptr,
+     QStringLiteral("X")},
+};
+
+INSTANTIATE_TEST_SUITE_P(WasteKeys, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kWasteKeys),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// ---- liquid effluents: their quantity is the field to change ----
+
+frmVurezEflntLiqdoM& effluent() {
+    return ui::instance<frmVurezEflntLiqdoM>();
+}
+
+void storeEffluent(HeldFixture& f) {
+    f.exec(
+        QStringLiteral("INSERT INTO TB_POSTOEFLNTLIQDO (NMUNCP, NSEQNC, AINFRM, IEFLNTLIQDO, "
+                       "QEFLNTLIQDO, NTRATM, NDISPSFINAL) SELECT ?, ?, '2026-03-15', 'D', 3, 111, "
+                       "MIN(NDISPSFINAL) FROM DICNRDISPSFINAL WHERE NDISPSFINAL NOT IN (811, "
+                       "812, 885)"));
+}
+
+HeldScene openEffluent(HeldFixture& f) {
+    click(f.show<frmVurezEflntLiqdo>().cmdAlterar);
+    return {effluent().cmdOk, effluent().txtQEFLNT, QStringLiteral("4"),
+            QStringLiteral("Alterado com Sucesso")};
+}
+
+const char* const kEffluentRows = "SELECT * FROM TB_POSTOEFLNTLIQDO";
+
+const CodedListCase kEffluentLists[] = {
+    {"Treatment",
+     storeEffluent,
+     openEffluent,
+     [] { return effluent().cmbSISTMTRATM; },
+     "TB_POSTOEFLNTLIQDO",
+     "NTRATM",
+     kEffluentRows,
+     "QEFLNTLIQDO",
+     {},
+     "SELECT NTRATM, DTRATM FROM DICNRTRATM WHERE NTRATM IN (111, 112, 113, 121, 122, 129, 131, "
+     "132, 141, 142, 143, 145, 146, 210, 240, 299, 321, 331, 341, 361, 371, 381, 399, 539, 549, "
+     "900) ORDER BY DTRATM",
+     77},
+    {"Disposal",
+     storeEffluent,
+     openEffluent,
+     [] { return effluent().cmbDISPSFINAL; },
+     "TB_POSTOEFLNTLIQDO",
+     "NDISPSFINAL",
+     kEffluentRows,
+     "QEFLNTLIQDO",
+     {},
+     "SELECT NDISPSFINAL, DDISPSFINAL FROM DICNRDISPSFINAL WHERE NDISPSFINAL NOT IN (811, 812, "
+     "885) ORDER BY DDISPSFINAL",
+     88},
+};
+
+INSTANTIATE_TEST_SUITE_P(Effluents, CodedListSave, ::testing::ValuesIn(kEffluentLists),
+                         ListCaseName());
+INSTANTIATE_TEST_SUITE_P(Effluents, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kEffluentLists),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+const CodedListCase kEffluentKeys[] = {
+    // The type is the row's key: shown, never changed by an alteration.
+    {"Type",
+     storeEffluent,
+     openEffluent,
+     [] { return effluent().cmbTIPOEFLNT; },
+     "TB_POSTOEFLNTLIQDO",
+     "IEFLNTLIQDO",
+     kEffluentRows,
+     "QEFLNTLIQDO",
+     {},
+     nullptr,
+     QStringLiteral("X")},
+};
+
+INSTANTIATE_TEST_SUITE_P(EffluentKeys, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kEffluentKeys),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
 
 // ---- air emission and noise sources ----
 
@@ -219,18 +345,79 @@ const HeldCase kSourceCases[] = {
      "SELECT * FROM TB_POSTORUIDO",
      "QFONTE",
      HeldOutcome::Kept},
-    {"NoiseControlWithoutAnEntry",
-     storeNoiseSource,
-     {"TB_POSTORUIDO", "DMEDDACONTR", QStringLiteral("9")},
-     openNoiseSource,
-     []() -> QWidget* { return noiseSource().cmbDMEDDACONTR; },
-     "SELECT * FROM TB_POSTORUIDO",
-     "QFONTE",
-     HeldOutcome::Kept},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kSourceCases),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// The control measures: one, or several together, each combination a code of its own.
+Entries controlMeasureEntries() {
+    const QString layout = QStringLiteral("Adequação de Lay-out");
+    const QString insulation = QStringLiteral("Isolamento Acústico");
+    const QString replacement = QStringLiteral("Substituição de Equipamento");
+    const QString base = QStringLiteral("Base Anti-Vibratória");
+    const QString e = QStringLiteral(" e ");
+    const QString comma = QStringLiteral(", ");
+    return {{layout, layout},
+            {insulation, insulation},
+            {replacement, replacement},
+            {base, base},
+            {layout + e + insulation, QStringLiteral("12")},
+            {layout + comma + insulation + e + replacement, QStringLiteral("123")},
+            {layout + comma + insulation + comma + replacement + e + base, QStringLiteral("1234")},
+            {layout + e + replacement, QStringLiteral("13")},
+            {layout + comma + replacement + e + base, QStringLiteral("134")},
+            {layout + e + base, QStringLiteral("14")},
+            {layout + comma + insulation + e + base, QStringLiteral("124")},
+            {insulation + e + replacement, QStringLiteral("23")},
+            {insulation + e + base, QStringLiteral("24")},
+            {insulation + comma + replacement + e + base, QStringLiteral("234")},
+            {QStringLiteral("Outras"), QStringLiteral("9")},
+            {QStringLiteral("Nenhuma"), QStringLiteral("0")}};
+}
+
+const CodedListCase kSourceLists[] = {
+    {"NoiseControl", storeNoiseSource, openNoiseSource, [] { return noiseSource().cmbDMEDDACONTR; },
+     "TB_POSTORUIDO", "DMEDDACONTR", "SELECT * FROM TB_POSTORUIDO", "QFONTE",
+     controlMeasureEntries(), nullptr, QStringLiteral("77")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, CodedListSave, ::testing::ValuesIn(kSourceLists), ListCaseName());
+INSTANTIATE_TEST_SUITE_P(Sources, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kSourceLists),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// The kinds are the rows' keys: shown, never changed by an alteration.
+const CodedListCase kSourceKeys[] = {
+    {"AirKind",
+     storeAirSource,
+     openAirSource,
+     [] { return airSource().cmbTIPOFONTE; },
+     "TB_POSTOPREVNEMISSAR",
+     "IFONTE",
+     "SELECT * FROM TB_POSTOPREVNEMISSAR",
+     "DDISPSCONTR",
+     {},
+     nullptr,
+     QStringLiteral("X")},
+    {"NoiseKind",
+     storeNoiseSource,
+     openNoiseSource,
+     [] { return noiseSource().cmbTIPOFONTE; },
+     "TB_POSTORUIDO",
+     "IFONTE",
+     "SELECT * FROM TB_POSTORUIDO",
+     "QFONTE",
+     {},
+     nullptr,
+     QStringLiteral("X")},
+};
+
+INSTANTIATE_TEST_SUITE_P(SourceKeys, CodedListKept,
+                         ::testing::Combine(::testing::ValuesIn(kSourceKeys),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 

@@ -199,9 +199,10 @@ TEST_F(ProtectionTest, AboveGroundRowWithoutProtectionKeepsItsCodeWhenAltered) {
     EXPECT_EQ(list.fgr1->TextMatrix(1, 2), QStringLiteral("Sem proteção"));
     test::click(list.cmdAlterar);
     auto& m = ui::instance<frmVurezProtcCatdcAereoM>();
-    EXPECT_EQ(m.cmbIPROTC->findText(QStringLiteral("Sem proteção")), -1)
-        << "the combo never offers it";
     EXPECT_EQ(m.cmbIPROTC->currentText(), QStringLiteral("Sem proteção"));
+    const QModelIndex shown = m.cmbIPROTC->model()->index(m.cmbIPROTC->currentIndex(), 0);
+    EXPECT_FALSE(m.cmbIPROTC->model()->flags(shown) & Qt::ItemIsEnabled)
+        << "the combo shows it and never offers it";
     dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
     test::click(m.cmdOk);
     EXPECT_EQ(protection(QStringLiteral("A"), 3), QStringLiteral("S|S|~|A|~"));

@@ -17,32 +17,6 @@
 
 namespace veq::forms::environment {
 
-QString textOf(const CodeTable& table, const QString& code, const QString& otherwise) {
-    for (const CodeText& entry : table)
-        if (entry.code == code)
-            return entry.text;
-    return otherwise;
-}
-
-QString caseExpression(const QString& column, const CodeTable& table, const QString& otherwise,
-                       bool numericCodes) {
-    // The texts are the program's own constants, never typed ones.
-    QString sql = QStringLiteral("CASE ") + column;
-    for (const CodeText& entry : table)
-        sql += (numericCodes ? QStringLiteral(" WHEN %1 THEN '%2'")
-                             : QStringLiteral(" WHEN '%1' THEN '%2'"))
-                   .arg(entry.code, entry.text);
-    sql += QStringLiteral(" ELSE ");
-    sql += otherwise.isNull() ? column : QStringLiteral("'%1'").arg(otherwise);
-    return sql + QStringLiteral(" END");
-}
-
-void fillCombo(QComboBox* combo, const CodeTable& table) {
-    for (const CodeText& entry : table)
-        combo->addItem(entry.text, entry.code);
-    combo->setCurrentIndex(-1);
-}
-
 QString formatQuantity(double value) {
     QString text = QString::number(value, 'f', 2);
     return text.replace(QLatin1Char('.'), win::NumberMarks::regional().decimal);

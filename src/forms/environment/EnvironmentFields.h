@@ -1,13 +1,11 @@
 #pragma once
 
 // Field rules shared by the environmental forms: the decimal quantity box of the effluent and
-// waste forms, pick-list combos and the code tables of their lists (each entry carries its code).
+// waste forms and pick-list combos. Their coded lists are forms/CodedList.h's.
+
+#include "forms/CodedList.h"
 
 #include <QString>
-#include <QStringList>
-#include <functional>
-#include <initializer_list>
-#include <utility>
 
 class QComboBox;
 class QLineEdit;
@@ -17,22 +15,6 @@ class Field;
 }
 
 namespace veq::forms::environment {
-
-// A code and the text shown for it.
-struct CodeText {
-    QString code;
-    QString text;
-};
-using CodeTable = std::vector<CodeText>;
-
-// The text of a code; `otherwise` when the code is not in the table.
-QString textOf(const CodeTable& table, const QString& code, const QString& otherwise = QString());
-// An SQL CASE expression giving the text of `column`'s code, `otherwise` for any other code.
-// Numeric codes are written bare, text codes quoted.
-QString caseExpression(const QString& column, const CodeTable& table, const QString& otherwise,
-                       bool numericCodes = false);
-// Fills a combo with the table's texts, each with its code as item data.
-void fillCombo(QComboBox* combo, const CodeTable& table);
 
 // A quantity as the lists show it ("###########0.00"): two decimals, the Windows decimal
 // separator, no grouping.

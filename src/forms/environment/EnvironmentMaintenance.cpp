@@ -3,7 +3,6 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
-#include "forms/EquipmentFields.h"
 #include "forms/ListForm.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
@@ -77,7 +76,7 @@ const QString kOther = QStringLiteral("O");
 }
 
 SourceMaintenance::SourceMaintenance(const QString& caption, const QString& table,
-                                     const CodeTable& kinds)
+                                     const CodedEntries& kinds)
     : EnvironmentMaintenance(caption), table_(table), kinds_(kinds) {}
 
 void SourceMaintenance::createKindFields(QWidget* frame, const QString& heading, double left,
@@ -88,7 +87,7 @@ void SourceMaintenance::createKindFields(QWidget* frame, const QString& heading,
     ui::setGeometryTwips(Picture1, left, 510, pictureWidth, 360);
     cmbTIPOFONTE = new QComboBox(Picture1);
     ui::setGeometryTwips(cmbTIPOFONTE, 0, 0, pictureWidth - 100, 315);
-    fillCombo(cmbTIPOFONTE, kinds_);
+    addEntries(cmbTIPOFONTE, kinds_);
     pickListOnly(cmbTIPOFONTE);
     txtDFONTE = new QLineEdit(frame);
     holdColumn(txtDFONTE, table_, u"DFONTEOUTRO");
@@ -126,10 +125,10 @@ void SourceMaintenance::showRecord(const QVariantList& key) {
         {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
     if (row.isEmpty())
         return;
-    const QString code = row.field(QStringLiteral("IFONTE")).toString().toUpper();
-    cmbTIPOFONTE->setCurrentIndex(
-        cmbTIPOFONTE->findData(textOf(kinds_, code).isEmpty() ? kOther : code));
-    tag_ = code;
+    // The kind is the row's key: chosen, never written.
+    const db::Field kind = row.field(QStringLiteral("IFONTE"));
+    chooseCode(cmbTIPOFONTE, kind.value());
+    tag_ = kind.toString();
     showFields(row);
     // The description belongs to "Outros"; another kind's stays as stored, unseen.
     if (tag_ == kOther)

@@ -64,7 +64,7 @@ public slots:
     void cmbTIPOFONTE_Change();
 
 protected:
-    SourceMaintenance(const QString& caption, const QString& table, const CodeTable& kinds);
+    SourceMaintenance(const QString& caption, const QString& table, const CodedEntries& kinds);
 
     // The form's own fields, cleared for an inclusion and filled from the row for an alteration.
     virtual void clearFields() = 0;
@@ -84,7 +84,7 @@ protected:
 
 private:
     QString table_;
-    const CodeTable& kinds_;
+    const CodedEntries& kinds_;
     QString tag_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
-#include "forms/EquipmentFields.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezEflntLiqdo.h"
@@ -36,10 +35,10 @@ template <class Range> bool contains(const Range& range, int code) {
 
 } // namespace
 
-const CodeTable& effluentTypes() {
-    static const CodeTable table{{QStringLiteral("D"), QStringLiteral("Esgoto Doméstico")},
-                                 {QStringLiteral("S"), QStringLiteral("Efluentes de Serviço")},
-                                 {QStringLiteral("T"), QStringLiteral("Drenagem de Tanque")}};
+const CodedEntries& effluentTypes() {
+    static const CodedEntries table{{QStringLiteral("D"), QStringLiteral("Esgoto Doméstico")},
+                                    {QStringLiteral("S"), QStringLiteral("Efluentes de Serviço")},
+                                    {QStringLiteral("T"), QStringLiteral("Drenagem de Tanque")}};
     return table;
 }
 
@@ -58,7 +57,7 @@ void frmVurezEflntLiqdoM::createBody() {
     label(QStringLiteral("Tipo"), 300);
     cmbTIPOEFLNT = new QComboBox(fraEflnt);
     ui::setGeometryTwips(cmbTIPOEFLNT, 2640, 300, 3000, 315);
-    fillCombo(cmbTIPOEFLNT, effluentTypes());
+    addEntries(cmbTIPOEFLNT, effluentTypes());
     label(QStringLiteral("Quantidade (m³/mês)"), 780);
     txtQEFLNT = new QLineEdit(fraEflnt);
     holdColumn(txtQEFLNT, u"TB_POSTOEFLNTLIQDO", u"QEFLNTLIQDO");
@@ -128,20 +127,14 @@ void frmVurezEflntLiqdoM::showRecord(const QVariantList& key) {
         {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
     if (row.isEmpty())
         return;
-    const QString code = row.field(QStringLiteral("IEFLNTLIQDO")).toString().toUpper();
-    cmbTIPOEFLNT->setCurrentIndex(cmbTIPOEFLNT->findData(
-        code == QStringLiteral("D") || code == QStringLiteral("S") ? code : QStringLiteral("T")));
-    tag_ = code;
+    // The type is the row's key: chosen, never written.
+    const db::Field type = row.field(QStringLiteral("IEFLNTLIQDO"));
+    chooseCode(cmbTIPOEFLNT, type.value());
+    tag_ = type.toString();
     // A whole quantity comes without its decimals.
     showQuantity(txtQEFLNT, row.field(QStringLiteral("QEFLNTLIQDO")), true);
-    const db::Field treatment = row.field(QStringLiteral("NTRATM"));
-    cmbSISTMTRATM->setCurrentIndex(treatment.isNull() ? -1
-                                                      : cmbSISTMTRATM->findData(treatment.toInt()));
-    holdShown(cmbSISTMTRATM, treatment);
-    const db::Field disposal = row.field(QStringLiteral("NDISPSFINAL"));
-    cmbDISPSFINAL->setCurrentIndex(disposal.isNull() ? -1
-                                                     : cmbDISPSFINAL->findData(disposal.toInt()));
-    holdShown(cmbDISPSFINAL, disposal);
+    showCode(cmbSISTMTRATM, row.field(QStringLiteral("NTRATM")));
+    showCode(cmbDISPSFINAL, row.field(QStringLiteral("NDISPSFINAL")));
 }
 
 void frmVurezEflntLiqdoM::prepare(bool including) {
@@ -177,8 +170,7 @@ QVariantList frmVurezEflntLiqdoM::insertRecord(db::Database& db) {
                               "IEFLNTLIQDO, QEFLNTLIQDO, NTRATM, NDISPSFINAL) VALUES (?, ?, ?, ?, "
                               "?, ?, ?)"),
                {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, tag_, quantityValue(txtQEFLNT->text()),
-                db::Param::fromVariant(cmbSISTMTRATM->currentData()),
-                db::Param::fromVariant(cmbDISPSFINAL->currentData())});
+                codeParam(cmbSISTMTRATM), codeParam(cmbDISPSFINAL)});
     return {tag_};
 }
 
@@ -188,9 +180,9 @@ void frmVurezEflntLiqdoM::updateRecord(db::Database& db) {
                               "NDISPSFINAL = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
                               "IEFLNTLIQDO = ?"),
                {kept(txtQEFLNT, quantityValue(txtQEFLNT->text())),
-                kept(cmbSISTMTRATM, db::Param::fromVariant(cmbSISTMTRATM->currentData())),
-                kept(cmbDISPSFINAL, db::Param::fromVariant(cmbDISPSFINAL->currentData())),
-                s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
+                kept(cmbSISTMTRATM, codeParam(cmbSISTMTRATM)),
+                kept(cmbDISPSFINAL, codeParam(cmbDISPSFINAL)), s.NMUNCPAtual, s.NSEQNCAtual,
+                db::Param::fromVariant(chave.value(0))});
 }
 
 ui::Form& frmVurezEflntLiqdoM::listForm() {

@@ -12,7 +12,7 @@ namespace veq::forms::environment {
 
 // The effluent types: "D" "Esgoto Doméstico", "S" "Efluentes de Serviço", "T" "Drenagem de
 // Tanque".
-const CodeTable& effluentTypes();
+const CodedEntries& effluentTypes();
 
 // One liquid effluent of the statement, included or altered for frmVurezEflntLiqdo.
 class frmVurezEflntLiqdoM : public EnvironmentMaintenance {

@@ -19,8 +19,8 @@
 
 namespace veq::forms::environment {
 
-const CodeTable& emissionSources() {
-    static const CodeTable table{
+const CodedEntries& emissionSources() {
+    static const CodedEntries table{
         {QStringLiteral("R"), QStringLiteral("Respiro")},
         {QStringLiteral("B"), QStringLiteral("Bico de Abastecimento")},
         {QStringLiteral("C"), QStringLiteral("Braço de Carregamento")},

@@ -5,7 +5,7 @@
 namespace veq::forms::environment {
 
 // Air-emission source types (IFONTE), in the order of the type list.
-const CodeTable& emissionSources();
+const CodedEntries& emissionSources();
 
 // One air-emission source of the statement, included or altered for frmVurezPrevnEmissAr.
 class frmVurezPrevnEmissArM : public SourceMaintenance {

@@ -12,14 +12,15 @@ namespace {
 
 // A storage or final disposal without a dictionary row shows its code.
 QString listQuery() {
-    CodeTable units;
-    for (const CodeText& unit : wasteUnits())
-        if (unit.code != QStringLiteral("2311"))
+    // Any unit of no other entry is listed as "L/ano".
+    CodedEntries units;
+    for (const CodedEntry& unit : wasteUnits())
+        if (unit.code.toInt() != 2311)
             units.push_back(unit);
     return QStringLiteral("SELECT ") +
            caseExpression(QStringLiteral("r.IRESDU"), wasteTypes(), QStringLiteral("Outros")) +
            QStringLiteral(" AS TIPO, r.QRESDU, ") +
-           caseExpression(QStringLiteral("r.CUNIDDMEDDA"), units, QStringLiteral("L/ano"), true) +
+           caseExpression(QStringLiteral("r.CUNIDDMEDDA"), units, QStringLiteral("L/ano")) +
            QStringLiteral(" AS UNIDADE, COALESCE(a.DDESTNRESDU, r.CDESTNRESDU) AS ARMAZENAMENTO, "
                           "COALESCE(d.DDESTNRESDU, r.CDESTNRESDU1) AS DISPOSICAO, r.IRESDU "
                           "FROM TB_POSTORESDU r "

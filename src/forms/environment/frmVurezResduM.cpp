@@ -3,7 +3,6 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
-#include "forms/EquipmentFields.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezResdu.h"
@@ -20,8 +19,8 @@
 
 namespace veq::forms::environment {
 
-const CodeTable& wasteTypes() {
-    static const CodeTable table{
+const CodedEntries& wasteTypes() {
+    static const CodedEntries table{
         {QStringLiteral("D"), QStringLiteral("Doméstico")},
         {QStringLiteral("Q"), QStringLiteral("Óleo Queimado")},
         {QStringLiteral("L"), QStringLiteral("Limpeza de Tanque")},
@@ -34,12 +33,12 @@ const CodeTable& wasteTypes() {
     return table;
 }
 
-const CodeTable& wasteUnits() {
-    static const CodeTable table{
-        {QStringLiteral("2408"), QStringLiteral("kg/mês")},
-        {QStringLiteral("2404"), QStringLiteral("kg/ano")},
-        {QStringLiteral("2310"), QStringLiteral("L/mês")},
-        {QStringLiteral("2311"), QStringLiteral("L/ano")},
+const CodedEntries& wasteUnits() {
+    static const CodedEntries table{
+        {2408, QStringLiteral("kg/mês")},
+        {2404, QStringLiteral("kg/ano")},
+        {2310, QStringLiteral("L/mês")},
+        {2311, QStringLiteral("L/ano")},
     };
     return table;
 }
@@ -64,7 +63,7 @@ void frmVurezResduM::createBody() {
     };
     label(QStringLiteral("Tipo"), 480);
     cmbTIPORESDU = combo(480, 3400);
-    fillCombo(cmbTIPORESDU, wasteTypes());
+    addEntries(cmbTIPORESDU, wasteTypes());
     txtDRESDU = new QLineEdit(fraResdu);
     holdColumn(txtDRESDU, u"TB_POSTORESDU", u"DRESDU");
     ui::setGeometryTwips(txtDRESDU, 2340, 870, 3400, 285);
@@ -77,7 +76,7 @@ void frmVurezResduM::createBody() {
     wireQuantity(txtQRESDU);
     label(QStringLiteral("Unidade"), 1740);
     txtCUNIDD = combo(1740, 1400);
-    fillCombo(txtCUNIDD, wasteUnits());
+    addEntries(txtCUNIDD, wasteUnits());
     label(QStringLiteral("Armazenamento"), 2220);
     cmbARMZN = combo(2220, 6900);
     label(QStringLiteral("Disposição Final"), 2700);
@@ -98,11 +97,7 @@ void frmVurezResduM::createBody() {
 void frmVurezResduM::loadForm() {
     tag_.clear();
     auto fill = [](QComboBox* combo, const QString& sql) {
-        const db::Recordset rows = dbVurez().query(sql);
-        for (int i = 0; i < rows.recordCount(); ++i)
-            combo->addItem(rows.at(i, QStringLiteral("DDESTNRESDU")).toString(),
-                           rows.at(i, QStringLiteral("CDESTNRESDU")).toString());
-        combo->setCurrentIndex(-1);
+        addEntries(combo, dbVurez().query(sql));
     };
     fill(cmbARMZN, QStringLiteral("SELECT CDESTNRESDU, DDESTNRESDU FROM DICNRDESTNRESDU WHERE "
                                   "ISITCA = 'A' ORDER BY DDESTNRESDU"));
@@ -145,21 +140,14 @@ void frmVurezResduM::showRecord(const QVariantList& key) {
         {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
     if (row.isEmpty())
         return;
-    const QString code = row.field(QStringLiteral("IRESDU")).toString().toUpper();
-    cmbTIPORESDU->setCurrentIndex(
-        cmbTIPORESDU->findData(textOf(wasteTypes(), code).isEmpty() ? QStringLiteral("O") : code));
-    tag_ = code;
+    // The kind is the row's key: chosen, never written.
+    const db::Field kind = row.field(QStringLiteral("IRESDU"));
+    chooseCode(cmbTIPORESDU, kind.value());
+    tag_ = kind.toString();
     showQuantity(txtQRESDU, row.field(QStringLiteral("QRESDU")));
-    const QString unit = row.field(QStringLiteral("CUNIDDMEDDA")).toString();
-    txtCUNIDD->setCurrentIndex(
-        txtCUNIDD->findData(textOf(wasteUnits(), unit).isEmpty() ? QStringLiteral("2311") : unit));
-    holdShown(txtCUNIDD, row.field(QStringLiteral("CUNIDDMEDDA")));
-    cmbARMZN->setCurrentIndex(
-        cmbARMZN->findData(row.field(QStringLiteral("CDESTNRESDU")).toString()));
-    holdShown(cmbARMZN, row.field(QStringLiteral("CDESTNRESDU")));
-    cmbDISPSFINAL->setCurrentIndex(
-        cmbDISPSFINAL->findData(row.field(QStringLiteral("CDESTNRESDU1")).toString()));
-    holdShown(cmbDISPSFINAL, row.field(QStringLiteral("CDESTNRESDU1")));
+    showCode(txtCUNIDD, row.field(QStringLiteral("CUNIDDMEDDA")));
+    showCode(cmbARMZN, row.field(QStringLiteral("CDESTNRESDU")));
+    showCode(cmbDISPSFINAL, row.field(QStringLiteral("CDESTNRESDU1")));
     // The description belongs to "Outros"; another kind's stays as stored, unseen.
     if (tag_ == QStringLiteral("O"))
         showText(txtDRESDU, row.field(QStringLiteral("DRESDU")));

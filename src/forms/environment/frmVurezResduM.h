@@ -11,8 +11,8 @@ class QLineEdit;
 namespace veq::forms::environment {
 
 // Waste types (IRESDU) and units (CUNIDDMEDDA), in the order of their lists.
-const CodeTable& wasteTypes();
-const CodeTable& wasteUnits();
+const CodedEntries& wasteTypes();
+const CodedEntries& wasteUnits();
 
 // One solid waste of the statement, included or altered for frmVurezResdu.
 class frmVurezResduM : public EnvironmentMaintenance {

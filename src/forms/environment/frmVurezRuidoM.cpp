@@ -22,8 +22,8 @@
 
 namespace veq::forms::environment {
 
-const CodeTable& noiseEquipment() {
-    static const CodeTable table{
+const CodedEntries& noiseEquipment() {
+    static const CodedEntries table{
         {QStringLiteral("A"), QStringLiteral("Aspirador")},
         {QStringLiteral("C"), QStringLiteral("Compressor para Serviço")},
         {QStringLiteral("N"), QStringLiteral("Compressor para GNV")},
@@ -34,13 +34,13 @@ const CodeTable& noiseEquipment() {
     return table;
 }
 
-const CodeTable& controlMeasures() {
-    static const CodeTable table = [] {
+const CodedEntries& controlMeasures() {
+    static const CodedEntries table = [] {
         const QString layout = QStringLiteral("Adequação de Lay-out");
         const QString isolamento = QStringLiteral("Isolamento Acústico");
         const QString substituicao = QStringLiteral("Substituição de Equipamento");
         const QString base = QStringLiteral("Base Anti-Vibratória");
-        return CodeTable{
+        return CodedEntries{
             {layout, layout},
             {isolamento, isolamento},
             {substituicao, substituicao},
@@ -113,7 +113,7 @@ void frmVurezRuidoM::createBody() {
     ui::setGeometryTwips(Picture2, 3360, 2850, 6400, 360);
     cmbDMEDDACONTR = new QComboBox(Picture2);
     ui::setGeometryTwips(cmbDMEDDACONTR, 0, 0, 6300, 315);
-    fillCombo(cmbDMEDDACONTR, controlMeasures());
+    addEntries(cmbDMEDDACONTR, controlMeasures());
     pickListOnly(cmbDMEDDACONTR);
     fraRuido->setEnabled(false);
 
@@ -171,9 +171,7 @@ void frmVurezRuidoM::showFields(const db::Recordset& row) {
     showNumber(txtQFONTE, row.field(QStringLiteral("QFONTE")), Zero::Empty);
     showTime(mskHINICIFUNCM, row.field(QStringLiteral("HINICIFUNCM")));
     showTime(mskHTERMNFUNCM, row.field(QStringLiteral("HTERMNFUNCM")));
-    cmbDMEDDACONTR->setCurrentIndex(
-        cmbDMEDDACONTR->findData(row.field(QStringLiteral("DMEDDACONTR")).toString()));
-    holdShown(cmbDMEDDACONTR, row.field(QStringLiteral("DMEDDACONTR")));
+    showCode(cmbDMEDDACONTR, row.field(QStringLiteral("DMEDDACONTR")));
 }
 
 void frmVurezRuidoM::prepare(bool including) {
@@ -214,8 +212,7 @@ bool frmVurezRuidoM::Consistir_Registro() {
 }
 
 QString frmVurezRuidoM::measureValue() const {
-    const QVariant code = cmbDMEDDACONTR->currentData();
-    return code.isValid() ? code.toString() : cmbDMEDDACONTR->currentText();
+    return chosenCode(cmbDMEDDACONTR);
 }
 
 QVariantList frmVurezRuidoM::insertRecord(db::Database& db) {

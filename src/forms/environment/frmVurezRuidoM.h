@@ -10,8 +10,8 @@ namespace veq::forms::environment {
 
 // Noise equipment (IFONTE) and control measures (DMEDDACONTR), in the order of their lists. A
 // measure's code is the value stored; the first four measures store their own text.
-const CodeTable& noiseEquipment();
-const CodeTable& controlMeasures();
+const CodedEntries& noiseEquipment();
+const CodedEntries& controlMeasures();
 
 // One noise source of the statement, included or altered for frmVurezRuido.
 class frmVurezRuidoM : public SourceMaintenance {

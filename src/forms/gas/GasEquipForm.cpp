@@ -5,6 +5,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
 #include "forms/AddressBlock.h"
+#include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
@@ -26,14 +27,6 @@
 #include <QPushButton>
 
 namespace veq::forms::gas {
-
-namespace {
-
-void selectByData(QComboBox* combo, int value) {
-    combo->setCurrentIndex(combo->findData(value));
-}
-
-} // namespace
 
 GasEquipForm::GasEquipForm(const GasKind& kind, EquipWords words)
     : GasItemForm(kind, words.identLabel, words.dddMessage), words_(std::move(words)) {}
@@ -138,12 +131,9 @@ void GasEquipForm::Carregar_Tela() {
     fillHeader();
     const auto& s = common::state();
     cmbDMATRILINHA->clear();
-    const db::Recordset materials = dbVurez().query(
-        QStringLiteral("SELECT NMATRL, DMATRL FROM DICNRMATRLTANQU WHERE IMATRLTANQULINHA = 'L' "
-                       "ORDER BY NMATRL"));
-    for (int r = 0; r < materials.recordCount(); ++r)
-        cmbDMATRILINHA->addItem(materials.at(r, 1).toString(), materials.at(r, 0).toInt());
-    cmbDMATRILINHA->setCurrentIndex(-1);
+    addEntries(cmbDMATRILINHA,
+               dbVurez().query(QStringLiteral("SELECT NMATRL, DMATRL FROM DICNRMATRLTANQU WHERE "
+                                              "IMATRLTANQULINHA = 'L' ORDER BY NMATRL")));
     fraItem->setEnabled(false);
     fraBateria->show();
     fraBateria->setEnabled(true);
@@ -181,8 +171,8 @@ void GasEquipForm::prepare(bool) {
 }
 
 void GasEquipForm::showLink(int nbatri, int nmatrl) {
-    selectByData(cmbNBATRI, nbatri);
-    selectByData(cmbDMATRILINHA, nmatrl);
+    chooseCode(cmbNBATRI, nbatri);
+    chooseCode(cmbDMATRILINHA, nmatrl);
 }
 
 bool GasEquipForm::Consistir_Equipamento() {

@@ -47,18 +47,14 @@ const GasKind& dispenserKind() {
     return k;
 }
 
-QString ownerCodeOf(const QString& stored) {
-    return stored == QLatin1String("P") || stored == QLatin1String("D") ? stored
-                                                                        : QStringLiteral("O");
-}
-
 QString decodedOwnerSql() {
-    return QStringLiteral("CASE IPROPR WHEN 'P' THEN 'Proprietário' WHEN 'D' THEN "
-                          "'Distribuidora' ELSE 'Outros' END");
+    return caseExpression(QStringLiteral("IPROPR"), proprietarioWords(),
+                          wordOf(proprietarioWords(), QStringLiteral("O")));
 }
 
 QString decodedSituationSql() {
-    return QStringLiteral("CASE ISITCA WHEN 'A' THEN 'Em Uso' ELSE 'Desativado' END");
+    return caseExpression(QStringLiteral("ISITCA"), situacaoWords(),
+                          wordOf(situacaoWords(), QStringLiteral("D")));
 }
 
 QString gridText(const QString& column, const db::Field& value) {
@@ -273,19 +269,20 @@ void GasItemForm::showRecord(const QVariantList& key) {
     showDate(mskAINSTL, row.field(QStringLiteral("AINSTL")));
     fillItemFields(row);
     showDate(mskAMANTN, row.field(QStringLiteral("AMANTNULTMA")));
-    const QString ownerCode = ownerCodeOf(row.field(QStringLiteral("IPROPR")).toString());
-    selectCode(cmbIPROPR, ownerCode);
-    holdShown(cmbIPROPR, row.field(QStringLiteral("IPROPR")));
+    // An owner kind never stored reads "Outros", as the list shows it.
+    const db::Field owner = row.field(QStringLiteral("IPROPR"));
+    chooseCode(cmbIPROPR, owner.isNull() ? QVariant(QStringLiteral("O")) : owner.value());
+    holdShown(cmbIPROPR, owner);
     fraProp->hide();
-    if (ownerCode == QLatin1String("O")) {
+    // A kind the list does not know shows the owner row its item has, so that a save keeps it.
+    const QString ownerKind = chosenCode(cmbIPROPR);
+    if (ownerKind == QLatin1String("O") ||
+        (unknownOwnerKind(ownerKind) && ownerStored(kind_.ownerTable, kind_.keyColumn, number))) {
         CarregarProp(number);
         fraProp->show();
         fraProp->setEnabled(true);
     }
-    selectCode(cmbISITCA, row.field(QStringLiteral("ISITCA")).toString() == QLatin1String("A")
-                              ? QStringLiteral("A")
-                              : QStringLiteral("D"));
-    holdShown(cmbISITCA, row.field(QStringLiteral("ISITCA")));
+    showSituation(cmbISITCA, row.field(QStringLiteral("ISITCA")));
 }
 
 db::Params GasItemForm::commonColumns() const {

@@ -55,9 +55,8 @@ inline const QString kCaption =
 inline const QString kBatteryTaken =
     QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor");
 
-// The owner type a stored IPROPR stands for: P and D as stored, anything else "O" (Outros).
-QString ownerCodeOf(const QString& stored);
-// The SQL that decodes the owner type and situation for the lists.
+// The SQL that decodes the owner type and situation for the lists: an owner type of no entry
+// reads "Outros", a situation of none "Desativado".
 QString decodedOwnerSql();
 QString decodedSituationSql();
 // Text of a list cell: stored dates in the short-date form, everything else as stored.

@@ -2,55 +2,27 @@
 
 namespace veq::forms::leaks {
 
-namespace {
-
-const char* const kCodes = "TBLRVFCO";
-
-QString commonWord(QChar code) {
-    switch (code.unicode()) {
-    case 'L':
-        return QStringLiteral("Linha");
-    case 'R':
-        return QStringLiteral("Respiro");
-    case 'F':
-        return QStringLiteral("Filtro");
-    case 'C':
-        return QStringLiteral("Boca de carregamento");
-    case 'O':
-        return QStringLiteral("Outros Equipamentos");
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
-QStringList LeakKind::codes() const {
-    QStringList list;
-    for (const char* c = kCodes; *c; ++c)
-        if (underground || *c != 'V')
-            list << QString(QLatin1Char(*c));
-    return list;
-}
-
-QString LeakKind::word(const QString& code) const {
-    if (code.size() != 1)
-        return {};
-    const QChar c = code.at(0);
-    if (c == QLatin1Char('T'))
-        return underground ? QStringLiteral("Tanque") : QStringLiteral("Reservatório");
-    if (c == QLatin1Char('B'))
-        return underground ? QStringLiteral("Bomba") : QStringLiteral("Unidade de Abastecimento");
-    if (c == QLatin1Char('V'))
-        return underground ? QStringLiteral("Válvula Extratora") : QString();
-    return commonWord(c);
-}
-
-QString LeakKind::code(const QString& text) const {
-    for (const QString& c : codes())
-        if (word(c) == text)
-            return c;
-    return {};
+const CodedEntries& LeakKind::locations() const {
+    static const CodedEntries undergroundLocations{
+        {QStringLiteral("T"), QStringLiteral("Tanque")},
+        {QStringLiteral("B"), QStringLiteral("Bomba")},
+        {QStringLiteral("L"), QStringLiteral("Linha")},
+        {QStringLiteral("R"), QStringLiteral("Respiro")},
+        {QStringLiteral("V"), QStringLiteral("Válvula Extratora")},
+        {QStringLiteral("F"), QStringLiteral("Filtro")},
+        {QStringLiteral("C"), QStringLiteral("Boca de carregamento")},
+        {QStringLiteral("O"), QStringLiteral("Outros Equipamentos")},
+    };
+    static const CodedEntries abovegroundLocations{
+        {QStringLiteral("T"), QStringLiteral("Reservatório")},
+        {QStringLiteral("B"), QStringLiteral("Unidade de Abastecimento")},
+        {QStringLiteral("L"), QStringLiteral("Linha")},
+        {QStringLiteral("R"), QStringLiteral("Respiro")},
+        {QStringLiteral("F"), QStringLiteral("Filtro")},
+        {QStringLiteral("C"), QStringLiteral("Boca de carregamento")},
+        {QStringLiteral("O"), QStringLiteral("Outros Equipamentos")},
+    };
+    return underground ? undergroundLocations : abovegroundLocations;
 }
 
 const LeakKind& LeakKind::subterraneo() {

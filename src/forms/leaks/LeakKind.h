@@ -4,9 +4,9 @@
 // the words and captions that differ, and the few rules that differ.
 
 #include "forms/Chain.h"
+#include "forms/CodedList.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace veq::forms::leaks {
 
@@ -26,12 +26,9 @@ struct LeakKind {
     ChainStep stockStep;
     QString stockCaption; // the stock-control form's caption when the list goes back to it
 
-    // Location words by code, in the location list's order (no "V" above ground).
-    QStringList codes() const;
-    // The word of a code; empty when the kind has no such location.
-    QString word(const QString& code) const;
-    // The code of a word; empty when it is none of this kind's words.
-    QString code(const QString& word) const;
+    // The locations (ILOCAL) and their words, in the location list's order (no "V" above
+    // ground).
+    const CodedEntries& locations() const;
 
     static const LeakKind& subterraneo();
     static const LeakKind& aereo();

@@ -4,6 +4,7 @@
 // the list handed over.
 
 #include "common/SharedState.h"
+#include "forms/CodedList.h"
 #include "forms/StoredValues.h"
 #include "forms/leaks/frmVurezHistrVazmn.h"
 #include "forms/leaks/frmVurezHistrVazmnM.h"
@@ -20,16 +21,11 @@
 namespace veq::forms::leaks {
 
 int frmVurezHistrVazmnM::productCode() const {
-    const int index = cmbNCOMBS->currentIndex();
-    if (index >= 0 && cmbNCOMBS->itemText(index) == cmbNCOMBS->currentText())
-        return cmbNCOMBS->itemData(index).toInt();
-    // A product text set by the program without its entry: its code by its name.
-    const db::Recordset rs =
-        dbVurez().query(QStringLiteral("SELECT NCOMBS FROM DICNRCOMBS WHERE DCOMBS = ?"),
-                        {cmbNCOMBS->currentText()});
-    if (rs.isEmpty())
+    // A save that names no product has no product row to store: refused as the engine refuses
+    // a missing current record.
+    if (cmbNCOMBS->currentIndex() < 0)
         throw db::EngineError(3021, QStringLiteral("Nenhum registro atual."));
-    return rs[QStringLiteral("NCOMBS")].toInt();
+    return cmbNCOMBS->currentData().toInt();
 }
 
 QVariantList frmVurezHistrVazmnM::insertRecord(db::Database& db) {
@@ -53,8 +49,7 @@ void frmVurezHistrVazmnM::Incluir_Vazamento(db::Database& db) {
                {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, leakDate(), CodigoLocal,
                 tank(), compartment(), pump(),
                 db::Param::textOrNull(picDLOCAL->isEnabled() ? txtDLOCAL->text() : QString()),
-                productCode(), db::Param::textOrNull(cmbDOBSRV->currentText()),
-                db::Param::textOrNull(cmbDACAOSITCA->currentText())});
+                productCode(), codeParam(cmbDOBSRV), codeParam(cmbDACAOSITCA)});
 }
 
 void frmVurezHistrVazmnM::updateRecord(db::Database& db) {
@@ -77,10 +72,9 @@ void frmVurezHistrVazmnM::Alterar_Vazamento(db::Database& db) {
                             db::Param::fromVariant(chave.value(3)),
                             db::Param::fromVariant(chave.value(4))};
     // Each column the alteration writes is written as stored while its field is untouched.
-    const db::Param action = kept(cmbDOBSRV, db::Param::textOrNull(cmbDOBSRV->currentText()));
-    const db::Param situation =
-        kept(cmbDACAOSITCA, db::Param::textOrNull(cmbDACAOSITCA->currentText()));
-    // A product the dictionary lacks is looked up only when another was chosen.
+    const db::Param action = kept(cmbDOBSRV, codeParam(cmbDOBSRV));
+    const db::Param situation = kept(cmbDACAOSITCA, codeParam(cmbDACAOSITCA));
+    // A product is asked for only when another was chosen.
     const auto product = [this] {
         return ui::showsStored(cmbNCOMBS) ? kept(cmbNCOMBS, db::Param()) : db::Param(productCode());
     };

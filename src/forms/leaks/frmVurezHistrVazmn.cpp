@@ -90,9 +90,7 @@ void frmVurezHistrVazmn::rowChanged() {
     const int rows = fgrList->Rows();
     if (fgrList->Cols() > 4) {
         for (int r = 0; r < rows; ++r) {
-            const QString word = kind_.word(fgrList->TextMatrix(r, 1));
-            if (!word.isEmpty())
-                fgrList->setTextMatrix(r, 1, word);
+            fgrList->setTextMatrix(r, 1, wordOf(kind_.locations(), fgrList->TextMatrix(r, 1)));
         }
         for (int c : {2, 3, 4})
             for (int r = 0; r < rows; ++r)

@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
@@ -29,9 +30,27 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
-const char* const kActions[] = {"Substituição", "Desativação", "Impermeabilização", "Reparo",
-                                "Nenhuma"};
-const char* const kSituations[] = {"Finalizada", "Em Andamento", "Suspensa", "Abandonada"};
+// The action and its situation are stored as their words.
+CodedEntries storedAsWords(const QStringList& words) {
+    CodedEntries entries;
+    for (const QString& word : words)
+        entries.push_back({word, word});
+    return entries;
+}
+
+const CodedEntries& actionEntries() {
+    static const CodedEntries entries = storedAsWords(
+        {QStringLiteral("Substituição"), QStringLiteral("Desativação"),
+         QStringLiteral("Impermeabilização"), QStringLiteral("Reparo"), QStringLiteral("Nenhuma")});
+    return entries;
+}
+
+const CodedEntries& situationEntries() {
+    static const CodedEntries entries =
+        storedAsWords({QStringLiteral("Finalizada"), QStringLiteral("Em Andamento"),
+                       QStringLiteral("Suspensa"), QStringLiteral("Abandonada")});
+    return entries;
+}
 
 } // namespace
 
@@ -71,8 +90,7 @@ void frmVurezHistrVazmnM::createBody() {
     };
     auto combo = [](QWidget* container, double width) {
         auto* c = new QComboBox(container);
-        // Editable so that the program can set a text that is not an entry; read-only so that
-        // nothing can be typed: a value is picked from the list.
+        // Its text read-only: nothing can be typed, a value is picked from the list.
         c->setEditable(true);
         c->lineEdit()->setReadOnly(true);
         c->setInsertPolicy(QComboBox::NoInsert);
@@ -86,8 +104,7 @@ void frmVurezHistrVazmnM::createBody() {
     ui::setGeometryTwips(mskAVAZMN, 0, 270, 1300, 315);
     field(picILOCAL, QStringLiteral("Local"), 2040, 3000);
     cmbILOCAL = combo(picILOCAL, 2800);
-    for (const QString& code : kind_.codes())
-        cmbILOCAL->addItem(kind_.word(code), code);
+    addEntries(cmbILOCAL, kind_.locations());
     row += 720;
     field(picNTANQU, kind_.tankLabel, 240, 2400);
     cmbNTANQU = combo(picNTANQU, 2200);
@@ -105,12 +122,10 @@ void frmVurezHistrVazmnM::createBody() {
     row += 720;
     field(Picture2, QStringLiteral("Ação Decorrente"), 240, 4600);
     cmbDOBSRV = combo(Picture2, 4400);
-    for (const char* action : kActions)
-        cmbDOBSRV->addItem(QString::fromUtf8(action));
+    addEntries(cmbDOBSRV, actionEntries());
     field(Picture1, QStringLiteral("Situação da Ação"), 5040, 4400);
     cmbDACAOSITCA = combo(Picture1, 4200);
-    for (const char* situation : kSituations)
-        cmbDACAOSITCA->addItem(QString::fromUtf8(situation));
+    addEntries(cmbDACAOSITCA, situationEntries());
     for (QComboBox* c :
          {cmbILOCAL, cmbNTANQU, cmbNCOMPR, cmbNBOMBA, cmbNCOMBS, cmbDOBSRV, cmbDACAOSITCA}) {
         c->setCurrentIndex(-1);
@@ -237,32 +252,21 @@ void frmVurezHistrVazmnM::showRecord(const QVariantList& key) {
     // The location first (it empties and refills the equipment lists), then pump, tank and
     // compartment, each preparing the list of the next. A tank event's tank 0 and a pump event's
     // pump 0 read "Não Identificado"; any other 0 is empty.
-    const int location = cmbILOCAL->findData(code);
-    if (location >= 0) {
-        if (cmbILOCAL->currentIndex() != location) {
-            cmbILOCAL->setCurrentIndex(location);
-            cmbILOCAL_Change();
-        }
-    } else {
-        // A code of no location of this kind: shown as stored, opening nothing.
-        setField(cmbILOCAL, code);
-    }
+    // A code of no location of this kind is shown as stored, opening nothing.
+    choose(cmbILOCAL, code);
     showNumber(cmbNBOMBA, rs[QStringLiteral("NBOMBA")].toInt(), code == QLatin1String("B"));
     showNumber(cmbNTANQU, rs[QStringLiteral("NTANQU")].toInt(), code == QLatin1String("T"));
     showNumber(cmbNCOMPR, rs[QStringLiteral("NCOMPR")].toInt(), false);
-    // A product the dictionary lacks shows its code, as the list shows it.
+    // What an alteration may write is held: written back as stored while untouched. A product
+    // the lists do not offer shows its name, or its code when the dictionary lacks it, as the
+    // list shows it; 0 is none.
     const db::Field product = rs.field(QStringLiteral("NCOMBS"));
-    const db::Field productName = rs.field(QStringLiteral("DCOMBS"));
-    setField(cmbNCOMBS, productName.isNull() && !product.isNull() && product.toInt() != 0
-                            ? product.toString()
-                            : productName.toString());
-    setField(cmbDOBSRV, rs[QStringLiteral("DACAO")].toString());
-    setField(cmbDACAOSITCA, rs[QStringLiteral("DACAOSITCA")].toString());
-    // What an alteration may write is held: written back as stored while untouched.
+    chooseCode(cmbNCOMBS, product.toInt() == 0 ? QVariant() : product.value(),
+               rs.field(QStringLiteral("DCOMBS")).toString());
+    holdShown(cmbNCOMBS, product);
+    showCode(cmbDOBSRV, rs.field(QStringLiteral("DACAO")));
+    showCode(cmbDACAOSITCA, rs.field(QStringLiteral("DACAOSITCA")));
     holdShown(cmbNCOMPR, rs.field(QStringLiteral("NCOMPR")));
-    holdShown(cmbNCOMBS, rs.field(QStringLiteral("NCOMBS")));
-    holdShown(cmbDOBSRV, rs.field(QStringLiteral("DACAO")));
-    holdShown(cmbDACAOSITCA, rs.field(QStringLiteral("DACAOSITCA")));
 }
 
 void frmVurezHistrVazmnM::setField(QComboBox* combo, const QString& text) {
@@ -277,22 +281,18 @@ void frmVurezHistrVazmnM::setField(QComboBox* combo, const QString& text) {
 }
 
 void frmVurezHistrVazmnM::showNumber(QComboBox* combo, int number, bool unnamed) {
-    int index = -1;
-    if (number != 0 || unnamed) {
-        index = combo->findData(number);
-        if (index < 0) {
-            // Equipment no longer in its register (or not offered here): shown as stored, and
-            // stored again as it was.
-            combo->addItem(number == 0 ? kNaoIdentificado : QString::number(number), number);
-            index = combo->count() - 1;
-        }
-    }
-    if (combo->currentIndex() == index)
-        return;
-    combo->setCurrentIndex(index);
-    if (index < 0)
-        combo->setEditText(QString());
-    runChange(combo);
+    // Equipment no longer in its register (or not offered here) is shown as stored, and stored
+    // again as it was.
+    choose(combo, number != 0 || unnamed ? QVariant(number) : QVariant(),
+           number == 0 ? kNaoIdentificado : QString());
+}
+
+void frmVurezHistrVazmnM::choose(QComboBox* combo, const QVariant& code, const QString& word) {
+    const int index = combo->currentIndex();
+    const QVariant chosen = combo->currentData();
+    chooseCode(combo, code, word);
+    if (combo->currentIndex() != index || combo->currentData() != chosen)
+        runChange(combo);
 }
 
 void frmVurezHistrVazmnM::runChange(QComboBox* combo) {

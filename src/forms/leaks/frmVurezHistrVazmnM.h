@@ -10,7 +10,8 @@
 //
 // The location decides which equipment fields apply; picking a tank, pump or compartment
 // narrows the lists that follow it to what the statement's tank and pump registers allow.
-// The lists take no typing: a value is picked from the list or set by the program (setField).
+// The lists take no typing: a value is picked from the list, or chosen by its code by the
+// program (choose); the program empties a list with setField.
 
 #include "forms/MaintenanceForm.h"
 #include "forms/leaks/LeakKind.h"
@@ -72,6 +73,9 @@ public:
     // "Não Identificado" where `unnamed`, else nothing); the list's change handling runs when
     // the choice changed.
     void showNumber(QComboBox* combo, int number, bool unnamed);
+    // Chooses a stored code in its list (chooseCode, CodedList.h); the list's change handling
+    // runs when the choice changed.
+    void choose(QComboBox* combo, const QVariant& code, const QString& word = {});
 
     // The event of the list's selected row (key: AVAZMN, ILOCAL, NTANQU, NCOMPR, NBOMBA).
     void showRecord(const QVariantList& key) override;

@@ -73,38 +73,6 @@ void Gravar_Subtotal(db::Database& db, int ncombs) {
     }
 }
 
-namespace {
-
-struct Fonte {
-    const char* code;
-    const char* name;
-};
-
-const Fonte kFontes[] = {
-    {"1P", "Poços"},
-    {"2S", "Superficial"},
-    {"3R", "Rede"},
-    {"4O", "Outros"},
-};
-
-} // namespace
-
-QString fonteCode(const QString& name) {
-    for (const Fonte& f : kFontes)
-        if (name == QString::fromUtf8(f.name))
-            return QString::fromLatin1(f.code);
-    return {};
-}
-
-QString fonteName(const QString& code) {
-    for (const Fonte& f : kFontes)
-        if (code == QLatin1String(f.code))
-            return QString::fromUtf8(f.name);
-    if (code == kTotalAgua)
-        return QStringLiteral("Total (m³/mês)");
-    return code;
-}
-
 int nextFonteNumber(db::Database& db, const QString& code) {
     const QVariant next = db.scalar(QStringLiteral("SELECT Max(NFONTEABASTIDENT) + 1 AS IDENT "
                                                    "FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = ?"),

@@ -37,12 +37,6 @@ void Gravar_Subtotal(db::Database& db, int ncombs);
 // The code of the statement's total row.
 inline const QString kTotalAgua = QStringLiteral("5T");
 
-// The source code of a source's name ("Poços" "1P" ... "Outros" "4O"); empty for any other text.
-QString fonteCode(const QString& name);
-// The name a code is shown by ("5T": the total row's "Total (m³/mês)"); the text itself when it
-// is no code.
-QString fonteName(const QString& code);
-
 // The identification number of a new source of the code: one past the highest of any
 // statement, 1 for the first.
 int nextFonteNumber(db::Database& db, const QString& code);

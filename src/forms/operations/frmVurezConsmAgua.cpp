@@ -35,7 +35,8 @@ frmVurezConsmAgua::frmVurezConsmAgua()
 void frmVurezConsmAgua::createBody() {
     dta1->setFormatter([](const QString& column, const db::Field& value) {
         if (column.compare(QStringLiteral("IFONTEABAST"), Qt::CaseInsensitive) == 0)
-            return fonteName(value.toString());
+            return value.toString() == kTotalAgua ? QStringLiteral("Total (m³/mês)")
+                                                  : wordOf(waterSources(), value.toString());
         if (column.startsWith(QStringLiteral("QCONSM"), Qt::CaseInsensitive) ||
             column.compare(QStringLiteral("Total"), Qt::CaseInsensitive) == 0)
             return quantityText(value);

@@ -11,7 +11,6 @@
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ChangeTracker.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Twips.h"
 
@@ -32,6 +31,14 @@ void label(const QString& text, QWidget* parent, double left, double width) {
 
 } // namespace
 
+const CodedEntries& waterSources() {
+    static const CodedEntries entries{{QStringLiteral("1P"), QStringLiteral("Poços")},
+                                      {QStringLiteral("2S"), QStringLiteral("Superficial")},
+                                      {QStringLiteral("3R"), QStringLiteral("Rede")},
+                                      {QStringLiteral("4O"), QStringLiteral("Outros")}};
+    return entries;
+}
+
 frmVurezConsmAguaM::frmVurezConsmAguaM()
     : MaintenanceForm(QStringLiteral("Informacões Sobre Utilização de Água")) {}
 
@@ -46,11 +53,8 @@ void frmVurezConsmAguaM::createBody() {
     label(QStringLiteral("Fonte de Abastecimento"), fra1, 120, 2000);
     picIFONTEABAST = new QWidget(fra1);
     ui::setGeometryTwips(picIFONTEABAST, 120, 540, 2000, 330);
-    cmbIFONTEABAST = new QComboBox(picIFONTEABAST);
+    cmbIFONTEABAST = codedList(picIFONTEABAST, waterSources());
     ui::setGeometryTwips(cmbIFONTEABAST, 0, 0, 2000, 315);
-    for (const char* name : {"Poços", "Superficial", "Rede", "Outros"})
-        cmbIFONTEABAST->addItem(QString::fromUtf8(name));
-    cmbIFONTEABAST->setCurrentIndex(-1);
 
     // The number is never shown nor typed: it is the system's.
     picNFONTEABASTIDENT = new QWidget(fra1);
@@ -80,7 +84,6 @@ void frmVurezConsmAguaM::createBody() {
     picTotal->setEnabled(false);
     fra1->setEnabled(false);
 
-    ui::onKeyPress(cmbIFONTEABAST, [](int& key) { key = 0; });
     connect(cmbIFONTEABAST, &QComboBox::currentTextChanged, this,
             &frmVurezConsmAguaM::cmbIFONTEABAST_Click);
     ui::onKeyPress(txtDFONTEABAST, [](int& key) {
@@ -126,7 +129,7 @@ void frmVurezConsmAguaM::showRecord(const QVariantList& key) {
     if (row.isEmpty())
         return;
     // Choosing the source proposes a number, which the row's own number then replaces.
-    ui::setComboText(cmbIFONTEABAST, fonteName(key.value(0).toString()));
+    chooseCode(cmbIFONTEABAST, key.value(0));
     IFONTEABAST = key.value(0).toString();
     txtNFONTEABASTIDENT->setText(key.value(1).toString());
     // Each column shown is held: a save writes it back as stored while its field is untouched.
@@ -138,11 +141,10 @@ void frmVurezConsmAguaM::showRecord(const QVariantList& key) {
 
 void frmVurezConsmAguaM::cmbIFONTEABAST_Click() {
     common::runTrapped([this] {
-        const QString text = cmbIFONTEABAST->currentText();
-        if (text.isEmpty())
+        const QString code = chosenCode(cmbIFONTEABAST);
+        if (code.isEmpty())
             return;
-        if (const QString code = fonteCode(text); !code.isEmpty())
-            IFONTEABAST = code;
+        IFONTEABAST = code;
         txtNFONTEABASTIDENT->setText(QString::number(nextFonteNumber(dbVurez(), IFONTEABAST)));
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/CodedList.h"
 #include "forms/MaintenanceForm.h"
 
 class QComboBox;
@@ -7,6 +8,9 @@ class QGroupBox;
 class QLineEdit;
 
 namespace veq::forms::operations {
+
+// The supply sources (IFONTEABAST), in the order of their list.
+const CodedEntries& waterSources();
 
 // The entry of one water supply source and its monthly consumption, for the water use list.
 // Every save rewrites the statement's total row in the same transaction.

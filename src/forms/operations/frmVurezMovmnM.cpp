@@ -2,6 +2,7 @@
 
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
+#include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
 #include "forms/Quantities.h"
 #include "forms/StoredValues.h"
@@ -125,10 +126,8 @@ void frmVurezMovmnM::showRecord(const QVariantList& key) {
     if (row.isEmpty())
         return;
     // The product cannot change on Alterar: one the list does not offer is shown all the same.
-    const int product = row.field(QStringLiteral("NCOMBS")).toInt();
-    if (cmbNCOMBS->findData(product) < 0)
-        cmbNCOMBS->addItem(row.field(QStringLiteral("PRODUTO")).toString(), product);
-    cmbNCOMBS->setCurrentIndex(cmbNCOMBS->findData(product));
+    chooseCode(cmbNCOMBS, row.field(QStringLiteral("NCOMBS")).value(),
+               row.field(QStringLiteral("PRODUTO")).toString());
     NSEQNCCOMBS = key.value(1).toInt();
     // Each column shown is held: a save writes it back as stored while its field is untouched.
     // The description belongs to "Outros"; another product's stays as stored, unseen.
@@ -142,10 +141,10 @@ void frmVurezMovmnM::showRecord(const QVariantList& key) {
     showNumber(txtQCOMBS, row.field(QStringLiteral("QCOMBS")));
     // The unit comes as it is stored: the list of units is filled only by choosing a product.
     cmbCUNIDDMEDDA->clear();
-    addUnit(row.field(QStringLiteral("CSIGLAUNIDDMEDDA")).toString(),
-            row.field(QStringLiteral("CUNIDDMEDDA")).toInt());
-    cmbCUNIDDMEDDA->setCurrentIndex(0);
-    holdShown(cmbCUNIDDMEDDA, row.field(QStringLiteral("CUNIDDMEDDA")));
+    const db::Field unit = row.field(QStringLiteral("CUNIDDMEDDA"));
+    if (!unit.isNull())
+        addUnit(row.field(QStringLiteral("CSIGLAUNIDDMEDDA")).toString(), unit.toInt());
+    showCode(cmbCUNIDDMEDDA, unit);
 }
 
 // Only "Outros" has a description of its own.

@@ -5,16 +5,16 @@ namespace veq::forms::protection {
 using namespace Qt::StringLiterals;
 
 namespace {
-const QList<CodeWord> kFrequencies = {{u"D"_s, u"Diária"_s},    {u"S"_s, u"Semanal"_s},
-                                      {u"Q"_s, u"Quinzenal"_s}, {u"M"_s, u"Mensal"_s},
-                                      {u"B"_s, u"Bimestral"_s}, {u"E"_s, u"Semestral"_s},
-                                      {u"A"_s, u"Anual"_s}};
+const CodedEntries kFrequencies = {{u"D"_s, u"Diária"_s},    {u"S"_s, u"Semanal"_s},
+                                   {u"Q"_s, u"Quinzenal"_s}, {u"M"_s, u"Mensal"_s},
+                                   {u"B"_s, u"Bimestral"_s}, {u"E"_s, u"Semestral"_s},
+                                   {u"A"_s, u"Anual"_s}};
 } // namespace
 
 const ProtectionKind& ProtectionKind::subterraneo() {
-    static const QList<CodeWord> types = {{u"A"_s, u"Anodo de Sacrifício"_s},
-                                          {u"C"_s, u"Corrente Impressa"_s},
-                                          {u"O"_s, u"Outros"_s}};
+    static const CodedEntries types = {{u"A"_s, u"Anodo de Sacrifício"_s},
+                                       {u"C"_s, u"Corrente Impressa"_s},
+                                       {u"O"_s, u"Outros"_s}};
     static const ProtectionKind kind{u"S"_s,
                                      u"Proteção Catódica - Subterrâneo"_s,
                                      u"Proteção Catódica"_s,
@@ -32,14 +32,14 @@ const ProtectionKind& ProtectionKind::subterraneo() {
 }
 
 const ProtectionKind& ProtectionKind::aereo() {
-    static const QList<CodeWord> types = {
+    static const CodedEntries types = {
         {u"P"_s, u"Primer"_s}, {u"R"_s, u"Primer e Resina Epoxi"_s}, {u"O"_s, u"Outros"_s}};
     static const ProtectionKind kind{u"A"_s,
                                      u"Proteção Contra a Corrosão"_s,
                                      u"Proteção Contra Corrosão"_s,
                                      u"Nº Reservatório"_s,
                                      types,
-                                     QList<CodeWord>{{u"S"_s, u"Sem proteção"_s}} + types,
+                                     CodedEntries{{u"S"_s, u"Sem proteção"_s}} + types,
                                      u"Preenchimento Obrigatório do Nº do Reservatório."_s,
                                      u"Proteção Contra Corrosão do Reservatório já cadastrada."_s,
                                      u"Sistema de Armazenamento de Combustível - Aéreo"_s,
@@ -74,15 +74,8 @@ const MonitoringKind& MonitoringKind::aereo() {
     return kind;
 }
 
-const QList<CodeWord>& frequencies() {
+const CodedEntries& frequencies() {
     return kFrequencies;
-}
-
-QString wordOf(const QList<CodeWord>& table, const QString& code) {
-    for (const CodeWord& cw : table)
-        if (cw.first == code)
-            return cw.second;
-    return code;
 }
 
 } // namespace veq::forms::protection

@@ -4,15 +4,12 @@
 // apart: the system kind they filter and write, and their own words.
 
 #include "forms/Chain.h"
+#include "forms/CodedList.h"
 
 #include <QList>
-#include <QPair>
 #include <QString>
 
 namespace veq::forms::protection {
-
-// A code and the word a screen shows for it.
-using CodeWord = QPair<QString, QString>;
 
 struct ProtectionKind {
     QString itanqu; // "S" or "A"
@@ -20,8 +17,8 @@ struct ProtectionKind {
     QString entryCaption;
     QString entryTitle;
     QString tankLabel;
-    QList<CodeWord> types;      // offered by the type combo, in list order
-    QList<CodeWord> shownTypes; // decoded in the list (may hold a word the combo never offers)
+    CodedEntries types;      // offered by the type combo, in list order
+    CodedEntries shownTypes; // decoded in the list (may hold a word the combo never offers)
     QString missingTank;
     QString alreadyRecorded;
     // List.
@@ -50,8 +47,6 @@ struct MonitoringKind {
 };
 
 // Maintenance frequencies, the same for both systems.
-const QList<CodeWord>& frequencies();
-// The word of a code in a table, or the code itself when it has none.
-QString wordOf(const QList<CodeWord>& table, const QString& code);
+const CodedEntries& frequencies();
 
 } // namespace veq::forms::protection

@@ -6,6 +6,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
 #include "forms/AddressBlock.h"
+#include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
 #include "forms/Quantities.h"
 #include "forms/StoredValues.h"
@@ -38,7 +39,13 @@ namespace {
 const QString kVEQ = u"VEQ"_s;
 const QString kBasinTaken = u"Número de Bacia já está cadastrado, preencha com outro valor."_s;
 const QString kReservoirTaken = u"Reservatório já cadastrado, preencha com outro valor."_s;
-const QStringList kLinings = {u"Concreto"_s, u"Manta"_s, u"Solo Natural"_s, u"Outros"_s};
+// The lining is stored as its word; "Outros" stands for the text typed for it, its own code
+// never stored.
+const QString kOtherLining = u"Outros"_s;
+const CodedEntries kLinings = {{u"Concreto"_s, u"Concreto"_s},
+                               {u"Manta"_s, u"Manta"_s},
+                               {u"Solo Natural"_s, u"Solo Natural"_s},
+                               {kOtherLining, u"Outros"_s}};
 
 QLabel* label(const QString& text, QWidget* parent, double left, double top, double width) {
     auto* l = new QLabel(text, parent);
@@ -82,10 +89,8 @@ void frmBaciaContnM::createBody() {
     ui::setGeometryTwips(txtQCONTN, 1800, 480, 1200, 315);
     label(u"Tipo de Revestimento"_s, fra1, 3600, 240, 2400);
     Picture1 = container(fra1, 3600, 480, 2400);
-    cmbIREVST = new QComboBox(Picture1);
+    cmbIREVST = codedList(Picture1, kLinings);
     ui::setGeometryTwips(cmbIREVST, 0, 0, 2400, 315);
-    cmbIREVST->addItems(kLinings);
-    cmbIREVST->setCurrentIndex(-1);
     label(u"Tipo de Revestimento - Outros"_s, fra1, 6240, 240, 3400);
     picIREVST = container(fra1, 6240, 480, 3400);
     txtIREVST = new QLineEdit(picIREVST);
@@ -122,7 +127,6 @@ void frmBaciaContnM::createBody() {
         ui::onLostFocus(optSDRENG[i], [this] { VerificaAlteracao(); });
     }
     ui::onLostFocus(cmbNTANQU, [this] { VerificaAlteracao(); });
-    ui::onKeyPress(cmbIREVST, &discardKey);
     ui::onKeyPress(cmbNTANQU, &discardKey);
     ui::onKeyPress(txtIREVST, &common::Trocar_Apostrofo);
     ui::onKeyPress(txtDDESTN, &common::Trocar_Apostrofo);
@@ -155,9 +159,7 @@ void frmBaciaContnM::prepare(bool including) {
             u"NTANQUeNIDENT FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = 'A' "
             u"ORDER BY NTANQU"_s,
             {s.NMUNCPAtual, s.NSEQNCAtual});
-        for (int r = 0; r < rs.recordCount(); ++r)
-            cmbNTANQU->addItem(rs.at(r, 1).toString(), rs.at(r, 0).toInt());
-        cmbNTANQU->setCurrentIndex(-1);
+        addEntries(cmbNTANQU, rs);
         cmbNTANQU->setEnabled(true);
         cmbNTANQU->setFocus(Qt::OtherFocusReason);
         return;
@@ -189,15 +191,17 @@ void frmBaciaContnM::showRecord(const QVariantList& key) {
     // A stored capacity shows whole (12,5 is not cut to "12,"): the field's rule, not its
     // length, judges what the operator types.
     showNumber(txtQCONTN, rs.field(u"QCONTN"_s));
-    const QString lining = rs["IREVST"].toString();
-    if (kLinings.indexOf(lining) >= 0 && lining != u"Outros"_s) {
-        ui::setComboText(cmbIREVST, lining);
-        holdShown(txtIREVST, rs.field(u"IREVST"_s));
+    // A lining that is none of the words is the text of "Outros".
+    const db::Field lining = rs.field(u"IREVST"_s);
+    const int entry = entryOf(cmbIREVST, lining.value());
+    if (entry >= 0 && lining.toString() != kOtherLining) {
+        chooseCode(cmbIREVST, lining.value());
+        holdShown(txtIREVST, lining);
     } else {
-        ui::setComboText(cmbIREVST, u"Outros"_s);
-        showText(txtIREVST, rs.field(u"IREVST"_s));
+        chooseCode(cmbIREVST, kOtherLining);
+        showText(txtIREVST, lining);
     }
-    holdShown(cmbIREVST, rs.field(u"IREVST"_s));
+    holdShown(cmbIREVST, lining);
     const bool drenagem = rs["SDRENG"].toYesNo();
     optSDRENG[drenagem ? 1 : 0]->setValue(false);
     optSDRENG[drenagem ? 0 : 1]->setValue(true);
@@ -218,7 +222,7 @@ QList<QAbstractButton*> frmBaciaContnM::drainageOptions() const {
 }
 
 void frmBaciaContnM::cmbIREVST_Change() {
-    if (cmbIREVST->currentText() == u"Outros"_s) {
+    if (chosenCode(cmbIREVST) == kOtherLining) {
         picIREVST->setEnabled(true);
         txtIREVST->setEnabled(true);
         txtIREVST->setFocus(Qt::OtherFocusReason);
@@ -275,7 +279,7 @@ bool frmBaciaContnM::Consistir_Bacia() {
          txtQCONTN},
         {[&] { return cmbIREVST->currentText().isEmpty(); },
          u"Preenchimento Obrigatório do Tipo de Revestimento."_s, cmbIREVST},
-        {[&] { return cmbIREVST->currentText() == u"Outros"_s && txtIREVST->text().isEmpty(); },
+        {[&] { return chosenCode(cmbIREVST) == kOtherLining && txtIREVST->text().isEmpty(); },
          u"Preenchimento Obrigatório do Revestimento - Outros."_s, txtIREVST},
         {[&] { return optSDRENG[0]->value() && txtDDESTN->text().isEmpty(); },
          u"Preenchimento Obrigatório do Destino, quando há Sistema de Drenagem"_s, txtDDESTN},
@@ -301,7 +305,8 @@ bool frmBaciaContnM::Consistir_BaciaResrv() {
 // What a choice closes is never stored: the free lining belongs to "Outros", the destination to
 // a drainage system.
 QString frmBaciaContnM::lining() const {
-    return cmbIREVST->currentText() == u"Outros"_s ? txtIREVST->text() : cmbIREVST->currentText();
+    const QString code = chosenCode(cmbIREVST);
+    return code == kOtherLining ? txtIREVST->text() : code;
 }
 
 db::Param frmBaciaContnM::destination() const {

@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
 #include "forms/ListForm.h"
 #include "forms/StoredValues.h"
@@ -130,9 +131,7 @@ void frmMontrAmbntM::Carregar_Montr() {
     db::Database& db = dbVurez();
     // Each list shows the second column and keeps the first, the code, as the entry's data.
     const auto fill = [&db](QComboBox* combo, const QString& sql, const db::Params& params) {
-        const db::Recordset rows = db.query(sql, params);
-        for (int r = 0; r < rows.recordCount(); ++r)
-            combo->addItem(rows.at(r, 1).toString(), rows.at(r, 0).toInt());
+        addEntries(combo, db.query(sql, params));
     };
     fill(cmbTIPOMONTR,
          u"SELECT NMONTR, DMONTR FROM DICNRMONTRAMBNT WHERE ISISTM = ? OR ISISTM = 'D' OR "
@@ -147,9 +146,6 @@ void frmMontrAmbntM::Carregar_Montr() {
          u"SELECT NBOMBA, printf('%02d', NBOMBA) || '-' || SHOWN_TEXT(NIDENT) AS Bomba "
          u"FROM TB_POSTOBOMBA WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NBOMBA"_s,
          {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
-    cmbTIPOMONTR->setCurrentIndex(-1);
-    cmbTANQU->setCurrentIndex(-1);
-    cmbBOMBA->setCurrentIndex(-1);
 }
 
 void frmMontrAmbntM::prepareInclude() {
@@ -166,18 +162,18 @@ void frmMontrAmbntM::showRecord(const QVariantList& key) {
     const QString iequpm = key.value(1).toString();
     const int nequpm = key.value(2).toInt();
     // Choosing the type runs the type choice, which opens the field the type asks for.
-    cmbTIPOMONTR->setCurrentIndex(cmbTIPOMONTR->findData(nmontr));
+    chooseCode(cmbTIPOMONTR, nmontr);
     const auto& s = common::state();
     const db::Recordset row = dbVurez().query(
         u"SELECT NEQUPM, DMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND NSEQNC = ? AND "
         u"ITANQU = ? AND NMONTR = ? AND IEQUPM = ? AND NEQUPM = ?"_s,
         {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, nmontr, iequpm, nequpm});
     if (iequpm == u"T"_s) {
-        cmbTANQU->setCurrentIndex(cmbTANQU->findData(nequpm));
+        chooseCode(cmbTANQU, nequpm);
         neq->setText(QString::number(nequpm));
         dverif->setText(numberList(u"T"_s));
     } else if (iequpm == u"B"_s) {
-        cmbBOMBA->setCurrentIndex(cmbBOMBA->findData(nequpm));
+        chooseCode(cmbBOMBA, nequpm);
         neq->setText(QString::number(nequpm));
         dverif->setText(numberList(u"B"_s));
     } else if (iequpm == u"O"_s) {
@@ -234,10 +230,14 @@ void frmMontrAmbntM::cmbTIPOMONTR_Change() {
     common::runTrapped([this] {
         if (cmbTIPOMONTR->currentText().isEmpty())
             return;
-        const QString equipment =
+        // A type the dictionary no longer holds asks, on an alteration, for the equipment the
+        // item has.
+        QString equipment =
             dbVurez()
                 .scalar(u"SELECT IEQUPM FROM DICNRMONTRAMBNT WHERE NMONTR = ?"_s, {typeCode()})
                 .toString();
+        if (equipment.isEmpty() && !including())
+            equipment = chave.value(1).toString();
         auto openDescription = [this](bool open) {
             if (!open)
                 txtTIPOMONTR->clear();

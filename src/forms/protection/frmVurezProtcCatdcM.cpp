@@ -4,8 +4,8 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
+#include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
-#include "forms/EquipmentFields.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/protection/frmVurezProtcCatdc.h"
@@ -43,15 +43,6 @@ QWidget* container(QWidget* parent, double left, double top, double width, doubl
     return pic;
 }
 
-// Shows a stored code: its entry when the list offers it; else, in a list that can show a text
-// of its own, the code's word (a kind the list no longer offers).
-void showCode(QComboBox* combo, const QString& code, const QList<CodeWord>& words) {
-    const int index = code.isEmpty() ? -1 : combo->findData(code);
-    combo->setCurrentIndex(index);
-    if (index < 0 && combo->isEditable())
-        combo->setEditText(code.isEmpty() ? QString() : wordOf(words, code));
-}
-
 void discardKey(int& key) {
     key = 0;
 }
@@ -79,15 +70,8 @@ void frmVurezProtcCatdcM::createBody() {
 
     label(u"Tipo de Proteção"_s, this, 240, 1920, 3000);
     picIPROTC = container(this, 240, 2160, 3000, 330);
-    cmbIPROTC = new QComboBox(picIPROTC);
-    // Editable, so that a stored word the list does not offer ("Sem proteção") can be shown.
-    cmbIPROTC->setEditable(true);
-    cmbIPROTC->setInsertPolicy(QComboBox::NoInsert);
+    cmbIPROTC = codedList(picIPROTC, kind_.types);
     ui::setGeometryTwips(cmbIPROTC, 0, 0, 3000, 315);
-    for (const CodeWord& t : kind_.types)
-        cmbIPROTC->addItem(t.second, t.first);
-    cmbIPROTC->setCurrentIndex(-1);
-    cmbIPROTC->setEditText(QString());
 
     label(u"Descrição da Proteção"_s, this, 3600, 1920, 3600);
     picDPROTC = container(this, 3600, 2160, 3600, 330);
@@ -99,11 +83,8 @@ void frmVurezProtcCatdcM::createBody() {
     label(u"Manutenção do Sistema"_s, this, 240, 2760, 4000);
     label(u"Frequência"_s, this, 240, 3060, 2400);
     picIFREQNMANTN = container(this, 240, 3300, 2400, 330);
-    cmbIFREQNMANTN = new QComboBox(picIFREQNMANTN);
+    cmbIFREQNMANTN = codedList(picIFREQNMANTN, frequencies());
     ui::setGeometryTwips(cmbIFREQNMANTN, 0, 0, 2400, 315);
-    for (const CodeWord& f : frequencies())
-        cmbIFREQNMANTN->addItem(f.second, f.first);
-    cmbIFREQNMANTN->setCurrentIndex(-1);
 
     label(u"Última Data"_s, this, 3000, 3060, 1600);
     picAMANTNULTMA = container(this, 3000, 3300, 1400, 330);
@@ -120,12 +101,8 @@ void frmVurezProtcCatdcM::createBody() {
                 [this, i] { optSSISTMPROTC_Click(i); });
     connect(cmbIPROTC, &QComboBox::currentTextChanged, this,
             &frmVurezProtcCatdcM::cmbIPROTC_Change);
-    connect(cmbIFREQNMANTN, &QComboBox::currentTextChanged, this,
-            &frmVurezProtcCatdcM::cmbIFREQNMANTN_Change);
-    // The combos take their values from their lists only.
+    // The tank is taken from its list only, as the coded lists are.
     ui::onKeyPress(cmbNTANQU, &discardKey);
-    ui::onKeyPress(cmbIPROTC, &discardKey);
-    ui::onKeyPress(cmbIFREQNMANTN, &discardKey);
     ui::onKeyPress(txtDPROTC, &common::Trocar_Apostrofo);
     ui::onValidate(mskAMANTNULTMA, this, &frmVurezProtcCatdcM::mskAMANTNULTMA_Validate);
 }
@@ -138,9 +115,7 @@ void frmVurezProtcCatdcM::loadForm() {
         u"SELECT NTANQU, CAST(NTANQU AS TEXT) || ' - ' || SHOWN_TEXT(NIDENT) AS NTANQUeNSEQNC "
         u"FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NTANQU"_s,
         {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
-    for (int r = 0; r < rs.recordCount(); ++r)
-        cmbNTANQU->addItem(rs.at(r, 1).toString(), rs.at(r, 0).toInt());
-    cmbNTANQU->setCurrentIndex(-1);
+    addEntries(cmbNTANQU, rs);
 }
 
 void frmVurezProtcCatdcM::Form_Activate() {
@@ -166,7 +141,7 @@ void frmVurezProtcCatdcM::showRecord(const QVariantList& key) {
         {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(key.value(0))});
     if (rs.isEmpty())
         return;
-    cmbNTANQU->setCurrentIndex(cmbNTANQU->findData(rs["NTANQU"].toInt()));
+    chooseCode(cmbNTANQU, rs.field(u"NTANQU"_s).value());
     optSSISTMPROTC[0]->setValue(false);
     optSSISTMPROTC[1]->setValue(false);
     if (rs["SSISTMPROTC"].toString() == u"S"_s)
@@ -176,19 +151,15 @@ void frmVurezProtcCatdcM::showRecord(const QVariantList& key) {
     // Each column shown is held: a save writes it back as stored while its field is untouched.
     for (QAbstractButton* option : systemOptions())
         holdShown(option, rs.field(u"SSISTMPROTC"_s));
-    const QString tipo = rs["IPROTC"].toString();
-    tipoProtecao = tipo;
-    showCode(cmbIPROTC, tipo, kind_.shownTypes);
-    holdShown(cmbIPROTC, rs.field(u"IPROTC"_s));
+    // A type the list does not offer ("Sem proteção" above ground) shows its word.
+    const db::Field type = rs.field(u"IPROTC"_s);
+    showCode(cmbIPROTC, type, wordOf(kind_.shownTypes, type.value()));
     // The description belongs to "Outros"; another type's stays as stored, unseen.
-    if (tipo == u"O"_s)
+    if (chosenCode(cmbIPROTC) == u"O"_s)
         showText(txtDPROTC, rs.field(u"DPROTC"_s));
     else
         holdShown(txtDPROTC, rs.field(u"DPROTC"_s));
-    const QString freq = rs["IFREQNMANTN"].toString();
-    frequencia = freq;
-    showCode(cmbIFREQNMANTN, freq, frequencies());
-    holdShown(cmbIFREQNMANTN, rs.field(u"IFREQNMANTN"_s));
+    showCode(cmbIFREQNMANTN, rs.field(u"IFREQNMANTN"_s));
     showDate(mskAMANTNULTMA, rs.field(u"AMANTNULTMA"_s));
 }
 
@@ -202,11 +173,11 @@ void frmVurezProtcCatdcM::optSSISTMPROTC_Click(int index) {
     }
     tSSISTMPROTC = u"N"_s;
     picIPROTC->setEnabled(false);
-    ui::setComboText(cmbIPROTC, QString());
+    chooseCode(cmbIPROTC, QVariant());
     picDPROTC->setEnabled(false);
     txtDPROTC->clear();
     picIFREQNMANTN->setEnabled(false);
-    ui::setComboText(cmbIFREQNMANTN, QString());
+    chooseCode(cmbIFREQNMANTN, QVariant());
     picAMANTNULTMA->setEnabled(false);
     mskAMANTNULTMA->setText(QString());
 }
@@ -215,7 +186,6 @@ void frmVurezProtcCatdcM::cmbIPROTC_Change() {
     const QString code = chosenCode(cmbIPROTC);
     if (code.isEmpty())
         return;
-    tipoProtecao = code;
     if (code == u"O"_s) {
         picDPROTC->setEnabled(true);
         txtDPROTC->setEnabled(true);
@@ -224,12 +194,6 @@ void frmVurezProtcCatdcM::cmbIPROTC_Change() {
         picDPROTC->setEnabled(false);
         txtDPROTC->clear();
     }
-}
-
-void frmVurezProtcCatdcM::cmbIFREQNMANTN_Change() {
-    const QString code = chosenCode(cmbIFREQNMANTN);
-    if (!code.isEmpty())
-        frequencia = code;
 }
 
 void frmVurezProtcCatdcM::mskAMANTNULTMA_Validate(bool& cancel) {
@@ -279,14 +243,10 @@ void frmVurezProtcCatdcM::Gravar_Protecao(db::Database& db) {
     db.execute(u"UPDATE TB_POSTOTANQU SET SSISTMPROTC = ?, IPROTC = ?, DPROTC = ?, "
                u"IFREQNMANTN = ?, AMANTNULTMA = ? "
                u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"_s,
-               {kept(systemOptions(), tSSISTMPROTC),
-                kept(cmbIPROTC,
-                     cmbIPROTC->currentText().isEmpty() ? db::Param() : db::Param(tipoProtecao)),
+               {kept(systemOptions(), tSSISTMPROTC), kept(cmbIPROTC, codeParam(cmbIPROTC)),
                 kept(txtDPROTC, db::Param::textOrNull(txtDPROTC->text())),
-                kept(cmbIFREQNMANTN,
-                     cmbIFREQNMANTN->currentText().isEmpty() ? db::Param() : db::Param(frequencia)),
-                kept(mskAMANTNULTMA, data), s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
-                tankNumber()});
+                kept(cmbIFREQNMANTN, codeParam(cmbIFREQNMANTN)), kept(mskAMANTNULTMA, data),
+                s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, tankNumber()});
 }
 
 QVariantList frmVurezProtcCatdcM::insertRecord(db::Database& db) {

@@ -56,7 +56,6 @@ public slots:
     void cmdOk_Click() override;
     void optSSISTMPROTC_Click(int index);
     void cmbIPROTC_Change();
-    void cmbIFREQNMANTN_Change();
     void mskAMANTNULTMA_Validate(bool& cancel);
 
 protected:
@@ -80,8 +79,6 @@ private:
     QList<QAbstractButton*> systemOptions() const;
 
     const ProtectionKind& kind_;
-    QString tipoProtecao; // IPROTC code of the chosen type
-    QString frequencia;   // IFREQNMANTN code of the chosen frequency
 };
 
 class frmVurezProtcCatdcSubtrM : public frmVurezProtcCatdcM {

@@ -17,9 +17,9 @@ namespace {
 QString cellText(const QString& column, const db::Field& value) {
     const QString name = column.toUpper();
     if (name == QLatin1String("IPROPR"))
-        return proprietarioWord(value.toString());
+        return wordOf(proprietarioWords(), value.toString());
     if (name == QLatin1String("ILINHA"))
-        return wordOf(value.toString(), linhaWords());
+        return wordOf(linhaWords(), value.toString());
     if (name == QLatin1String("AINSTL") || name == QLatin1String("ATESTEESTNQ"))
         return shortDateText(value.toDate());
     return value.toString();

@@ -34,10 +34,7 @@ const QString kOwnerTable = QStringLiteral("TB_POSTOBOMBAPROPR");
 const QString kPumpColumn = QStringLiteral("NBOMBA");
 
 void fill(QComboBox* combo, const QString& sql) {
-    const db::Recordset rows = dbVurez().query(sql);
-    for (int r = 0; r < rows.recordCount(); ++r)
-        combo->addItem(rows.at(r, 1).toString(), rows.at(r, 0).toInt());
-    combo->setCurrentIndex(-1);
+    addEntries(combo, dbVurez().query(sql));
 }
 
 // Key of a compartment in the link list: tank, compartment, product.
@@ -208,29 +205,24 @@ void frmBombaM::showRecord(const QVariantList& key) {
     txtNBOMBA->setText(field("NBOMBA").toString());
     showText(txtNIDENT, field("NIDENT"));
     showDate(mskAINSTL, field("AINSTL"));
-    selectByData(cmbNVALVLRETNC, field("NVALVLRETNC").value());
-    holdShown(cmbNVALVLRETNC, field("NVALVLRETNC"));
-    selectByData(cmbNFILTRO, field("NFILTRO").value());
-    holdShown(cmbNFILTRO, field("NFILTRO"));
-    const QDate report = field("ATESTEESTNQ").toDate();
-    selectCode(cmbitesteestnq, report.isValid() ? QStringLiteral("R")
-                               : field("ITESTEESTNQ").toString() == QLatin1String("NR")
-                                   ? QStringLiteral("NR")
-                                   : QStringLiteral("ND"));
-    holdShown(cmbitesteestnq, field("ITESTEESTNQ"));
-    mskATESTEESTNQ->setEnabled(report.isValid());
-    showDate(mskATESTEESTNQ, field("ATESTEESTNQ"));
-    if (field("IPROPR").toString() == QLatin1String("O")) {
+    showCode(cmbNVALVLRETNC, field("NVALVLRETNC"));
+    showCode(cmbNFILTRO, field("NFILTRO"));
+    showReportCondition(cmbitesteestnq, mskATESTEESTNQ, field("ITESTEESTNQ"), field("ATESTEESTNQ"));
+    showCode(cmbIPROPR, field("IPROPR"));
+    // A kind the list does not know shows the owner row its pump has, so that a save keeps it.
+    const QString ownerKind = chosenCode(cmbIPROPR);
+    if (ownerKind == QLatin1String("O") || unknownOwnerKind(ownerKind)) {
         const db::Recordset owner = dbVurez().query(
             QStringLiteral("SELECT * FROM TB_POSTOBOMBAPROPR WHERE NMUNCP = ? AND NSEQNC = ? AND "
                            "ITANQU = ? AND NBOMBA = ?"),
             where);
-        if (!owner.isEmpty())
+        if (!owner.isEmpty()) {
             prop->showStored(owner, QStringLiteral("NMUNCPDISTRFORNC"),
                              QStringLiteral("DMUNCPDISTRFORNC"));
+            fraProp->setEnabled(true);
+            fraProp->show();
+        }
     }
-    selectCode(cmbIPROPR, field("IPROPR").toString());
-    holdShown(cmbIPROPR, field("IPROPR"));
 
     const db::Recordset links = dbVurez().query(
         QStringLiteral("SELECT NTANQU, NCOMPR, NMATRL, ILINHA FROM TB_POSTOBOMBATANQU WHERE "
@@ -244,12 +236,9 @@ void frmBombaM::showRecord(const QVariantList& key) {
                             {links.at(r, 2).value(), links.at(r, 3).value()});
     }
     if (!links.isEmpty()) {
-        selectByData(cmbNMATRL, links.at(0, 2).value());
-        holdShown(cmbNMATRL, links.at(0, 2));
-        if (cmbILINHA) {
-            selectCode(cmbILINHA, links.at(0, 3).toString());
-            holdShown(cmbILINHA, links.at(0, 3));
-        }
+        showCode(cmbNMATRL, links.at(0, 2));
+        if (cmbILINHA)
+            showCode(cmbILINHA, links.at(0, 3));
     }
 }
 

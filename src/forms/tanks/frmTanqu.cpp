@@ -28,11 +28,11 @@ constexpr double kWidening = 1500; // twips
 QString cellText(const QString& column, const db::Field& value) {
     const QString name = column.toUpper();
     if (name == QLatin1String("ISITCA"))
-        return situacaoWord(value.toString());
+        return wordOf(situacaoWords(), value.toString());
     if (name == QLatin1String("IPROPR"))
-        return proprietarioWord(value.toString());
+        return wordOf(proprietarioWords(), value.toString());
     if (name == QLatin1String("IPOSCA"))
-        return posicaoWord(value.toString());
+        return wordOf(posicaoWords(), value.toString());
     if (name == QLatin1String("AINSTL") || name == QLatin1String("ATESTEESTNQ"))
         return shortDateText(value.toDate());
     return value.toString();

@@ -134,9 +134,8 @@ void frmTanquM::createTankFrame() {
     ui::setGeometryTwips(cmbIPROPR, 7380, 900, 1800, 315);
 
     if (kind_.aereo) {
-        cmbNMATRL->addItem(QStringLiteral("Aço"), kSteel);
-        cmbNMATRL->addItem(QStringLiteral("Outros"), kOtherMaterial);
-        cmbNMATRL->setCurrentIndex(-1);
+        addEntries(cmbNMATRL,
+                   {{kSteel, QStringLiteral("Aço")}, {kOtherMaterial, QStringLiteral("Outros")}});
         label(fraTanque, QStringLiteral("Tipo"), 120, 1290, 500);
         cmbIPOSCA = codedList(fraTanque, posicaoWords());
         ui::setGeometryTwips(cmbIPOSCA, 660, 1290, 1400, 315);
@@ -236,10 +235,7 @@ void frmTanquM::loadForm() {
 
 void frmTanquM::fillLists() {
     auto fill = [](QComboBox* combo, const QString& sql) {
-        const db::Recordset rows = dbVurez().query(sql);
-        for (int r = 0; r < rows.recordCount(); ++r)
-            combo->addItem(rows.at(r, 1).toString(), rows.at(r, 0).toInt());
-        combo->setCurrentIndex(-1);
+        addEntries(combo, dbVurez().query(sql));
     };
     if (kind_.aereo)
         fill(cmbNBASE, QStringLiteral("SELECT NBASE, DBASE FROM DICNRBASE ORDER BY NBASE"));
@@ -348,45 +344,29 @@ void frmTanquM::showTank(int ntanqu, bool ownerEnabled) {
     txtNTANQU->setText(field("NTANQU").toString());
     showText(txtNIDENT, field("NIDENT"));
     showDate(mskAINSTL, field("AINSTL"));
-    selectByData(cmbNMATRL, field("NMATRL").value());
-    holdShown(cmbNMATRL, field("NMATRL"));
+    showCode(cmbNMATRL, field("NMATRL"));
     showNumber(txtQCOMPRT, field("QCOMPRT"));
-    selectCode(cmbISITCA, field("ISITCA").toString() == QLatin1String("A") ? QStringLiteral("A")
-                                                                           : QStringLiteral("D"));
-    holdShown(cmbISITCA, field("ISITCA"));
-    const QDate report = field("ATESTEESTNQ").toDate();
-    if (report.isValid()) {
-        selectCode(cmbitesteestnq, QStringLiteral("R"));
-        mskATESTEESTNQ->setEnabled(true);
-    } else {
-        selectCode(cmbitesteestnq, field("ITESTEESTNQ").toString() == QLatin1String("NR")
-                                       ? QStringLiteral("NR")
-                                       : QStringLiteral("ND"));
-        mskATESTEESTNQ->setEnabled(false);
-    }
-    showDate(mskATESTEESTNQ, field("ATESTEESTNQ"));
-    holdShown(cmbitesteestnq, field("ITESTEESTNQ"));
+    showSituation(cmbISITCA, field("ISITCA"));
+    showReportCondition(cmbitesteestnq, mskATESTEESTNQ, field("ITESTEESTNQ"), field("ATESTEESTNQ"));
     if (kind_.aereo) {
-        selectCode(cmbIPOSCA, field("IPOSCA").toString());
-        holdShown(cmbIPOSCA, field("IPOSCA"));
-        selectByData(cmbNBASE, field("NBASE").value());
-        holdShown(cmbNBASE, field("NBASE"));
+        showCode(cmbIPOSCA, field("IPOSCA"));
+        showCode(cmbNBASE, field("NBASE"));
         // The description belongs to "Outros"; another material's stays as stored, unseen.
         if (field("NMATRL").toInt() == kOtherMaterial)
             showText(txtDMATRLOUTRO, field("DMATRLOUTRO"));
         else
             holdShown(txtDMATRLOUTRO, field("DMATRLOUTRO"));
     }
-    const QString owner = field("IPROPR").toString();
-    if (owner == QLatin1String("O")) {
+    showCode(cmbIPROPR, field("IPROPR"));
+    // A kind the list does not know shows the owner row its tank has, so that a save keeps it.
+    const QString owner = chosenCode(cmbIPROPR);
+    if (owner == QLatin1String("O") ||
+        (unknownOwnerKind(owner) && ownerStored(QStringLiteral("TB_POSTOTANQUPROPR"),
+                                                QStringLiteral("NTANQU"), ntanqu, kind_.itanqu))) {
         CarregarProp(ntanqu);
-        selectCode(cmbIPROPR, QStringLiteral("O"));
         fraProp->show();
         fraProp->setEnabled(ownerEnabled);
-    } else {
-        selectCode(cmbIPROPR, owner);
     }
-    holdShown(cmbIPROPR, field("IPROPR"));
 }
 
 void frmTanquM::showCompartment(int ntanqu, int ncompr) {
@@ -399,11 +379,9 @@ void frmTanquM::showCompartment(int ntanqu, int ncompr) {
         return;
     auto field = [&](const char* name) { return row.field(QString::fromLatin1(name)); };
     txtNCOMPR->setText(field("NCOMPR").toString());
-    selectByData(cmbNBOCACARRG, field("NBOCACARRG").value());
-    holdShown(cmbNBOCACARRG, field("NBOCACARRG"));
+    showCode(cmbNBOCACARRG, field("NBOCACARRG"));
     showNumber(txtQCAPCD, field("QCAPCD"));
-    selectByData(cmbNCOMBS, field("NCOMBS").value());
-    holdShown(cmbNCOMBS, field("NCOMBS"));
+    showCode(cmbNCOMBS, field("NCOMBS"));
     showNumber(txtQRESPRALTRA, field("QRESPRALTRA"));
     showNumber(txtQRESPRDISTCRECPT, field("QRESPRDISTCRECPT"));
 }

@@ -99,10 +99,6 @@ QVariant heldValue(const QWidget* field) {
     return held ? held->stored() : QVariant();
 }
 
-QVariant storedValue(const QWidget* field, const QVariant& typed) {
-    return showsStored(field) ? HeldValue::of(field)->stored() : typed;
-}
-
 QString unsavableReason(const QWidget* field) {
     if (const HeldValue* held = HeldValue::of(field))
         if (QString why = held->refusal(); !why.isEmpty())

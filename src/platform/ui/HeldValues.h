@@ -14,11 +14,11 @@
 // words why in its tooltip), and every save refuses it with words, the field given the focus,
 // until the operator corrects it.
 //
-//     // Load: show the value, then hold it.
-//     box->setText(textFor(row.field("QAREACONST")));
-//     ui::holdStored(box, row.field("QAREACONST").value());
+//     // Load: show the value, then hold it (forms/StoredValues.h does both, per kind of field).
+//     box->setText(stored.toString());
+//     ui::holdStored(box, stored);
 //     // Save: the held value when untouched, else the typed one.
-//     ui::storedValue(box, typedValue(box->text()));
+//     const QVariant value = ui::showsStored(box) ? ui::heldValue(box) : QVariant(box->text());
 //     // A value the box cannot show whole: refused while the box shows it.
 //     ui::holdStored(box, stored, [box] { return box->text().size() > 17 ? why : QString(); });
 //
@@ -53,9 +53,6 @@ void forgetStoredIn(QWidget* form);
 bool showsStored(const QWidget* field);
 // The value the field held, as it was read; an invalid QVariant when it holds none.
 QVariant heldValue(const QWidget* field);
-// The value a save writes for the field: the held value, unchanged, while the field shows it;
-// otherwise `typed`.
-QVariant storedValue(const QWidget* field, const QVariant& typed);
 
 // The words why the field cannot be saved as it shows now: its held refusal, or its number
 // rule's (ValueRules.h heldValueRefusal); empty when it can be saved.
