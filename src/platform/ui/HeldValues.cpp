@@ -155,7 +155,8 @@ QString captionOf(const QLabel* label) {
 
 // The label of a box at `place` (in the container's coordinates) among the container's own
 // labels: the one whose right edge is nearest before the box on its row, else the one just above
-// it over its left part (the caption over a column of boxes).
+// it over its width (the caption over a column of boxes), else the one just after it on its row
+// (a unit after a number: "HORAS/DIA").
 const QLabel* labelAt(const QWidget* container, const QRect& place) {
     const auto labels = container->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     const QLabel* before = nullptr;
@@ -185,7 +186,17 @@ const QLabel* labelAt(const QWidget* container, const QRect& place) {
              distance(at) < distance(above->geometry())))
             above = label;
     }
-    return above;
+    if (above)
+        return above;
+    const QLabel* after = nullptr;
+    for (const QLabel* label : labels) {
+        const QRect at = label->geometry();
+        if (at.left() < place.right() || at.bottom() < place.top() || at.top() > place.bottom())
+            continue;
+        if (!after || at.left() < after->geometry().left())
+            after = label;
+    }
+    return after;
 }
 
 } // namespace
