@@ -171,11 +171,11 @@ void label(QWidget* parent, const QString& caption, double left, double top, dou
     ui::setGeometryTwips(l, left, top + 30, width, 240);
 }
 
-// The width of the column of `table` that keeps a municipality's name as typed (DMUNCP...).
-int municipalityNameLength(QStringView table) {
+// The column of `table` that keeps a municipality's name as typed (DMUNCP...).
+QString municipalityNameColumn(QStringView table) {
     for (const core::Column& column : core::table(table).columns)
         if (column.isText() && column.name.startsWith(QLatin1String("DMUNCP")))
-            return column.length;
+            return column.name;
     throw std::logic_error("no municipality name in " + table.toString().toStdString());
 }
 
@@ -226,8 +226,8 @@ AddressBlock::AddressBlock(QWidget* frame, QStringView table, AddressRules rules
     cmbNMUNCP->setCompleter(nullptr);
     // The name of a municipality of another state is typed here and stored as typed: it takes
     // no more than its column holds, refused whole with words beyond it (ValueRules.h).
-    nameLimit_ = municipalityNameLength(table);
-    cmbNMUNCP->lineEdit()->setMaxLength(nameLimit_);
+    holdColumn(cmbNMUNCP->lineEdit(), table, municipalityNameColumn(table));
+    nameLimit_ = cmbNMUNCP->lineEdit()->maxLength();
     // A longer stored name shortened within the limit takes no more than the limit again.
     connect(cmbNMUNCP->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& now) {
         if (now.size() <= nameLimit_ && cmbNMUNCP->lineEdit()->maxLength() != nameLimit_)

@@ -20,7 +20,7 @@ struct Group {
 constexpr Group kGroups[] = {{101, 108, 109}, {110, 118, 119}, {120, 128, 129}};
 
 // The column a total is stored in, as the registry limits it.
-const core::Column& columnOf(QStringView table, QStringView column) {
+const core::Column& registryColumn(QStringView table, QStringView column) {
     return *core::table(table).column(column);
 }
 
@@ -95,7 +95,7 @@ void Gravar_Subtotal(db::Database& db, int ncombs) {
             continue;
         const auto& s = common::state();
         const QString table = QStringLiteral("TB_POSTOMOVMN");
-        const core::Column& quantity = columnOf(table, u"QCOMBS");
+        const core::Column& quantity = registryColumn(table, u"QCOMBS");
         // The rows are summed here, not by the engine: a sum of doubles is not the decimal sum.
         const db::Recordset rows =
             db.query(QStringLiteral("SELECT QCOMBS FROM TB_POSTOMOVMN WHERE NMUNCP = ? AND "
@@ -188,8 +188,8 @@ void Gravar_TotalAgua(db::Database& db) {
         const char* name;
         std::optional<DecimalSum> total;
     };
-    Use uses[] = {{columnOf(table, u"QCONSMSANTR"), "sanitário", {}},
-                  {columnOf(table, u"QCONSMCOMRC"), "comercial", {}}};
+    Use uses[] = {{registryColumn(table, u"QCONSMSANTR"), "sanitário", {}},
+                  {registryColumn(table, u"QCONSMCOMRC"), "comercial", {}}};
     for (Use& use : uses) {
         use.total = columnSum(sources, use.column);
         if (!use.total)
