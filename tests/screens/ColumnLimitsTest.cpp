@@ -56,21 +56,43 @@ TEST_F(ColumnLimits, EveryFieldHoldsWhatItsColumnHolds) {
     forEachRegisterScreen(look);
     // The establishment record and the forms of the station, tanks, pumps, basins, gas items,
     // movements, water, leaks, protection and the environment sources all take their limits from
-    // their columns.
-    for (const char* expected :
-         {"EMPRS.DRAZAOSOCIL", "EMPRS.NDDD", "EMPRS.CCGC", "EMPRS.NINSCRMUNCP", "TB_VUREZ.NANP",
-          "TB_POSTORESPN.DRESPN", "TB_POSTORESPN.NLOGRD", "TB_POSTODISTRFORNC.NDDD",
-          // the typed name of a municipality of another state
-          "TB_POSTODISTRFORNC.DMUNCPDISTRFORNC", "TB_POSTORESPN.DMUNCPRESPN",
-          "TB_POSTOGASBATRIPROPR.DMUNCPDISTRFORNC", "TB_POSTOTANQUPROPR.DRAZAOSOCIL",
-          "TB_POSTOBOMBAPROPR.NLOGRD", "TB_POSTOGASCOMPRPROPR.DEMAIL", "TB_POSTORESPN.NRG",
-          "TB_VUREZ.QAREATERRN", "TB_VUREZ.NDIASJORNDANO", "TB_POSTOCOMRCSERVC.DCOMRCSERVC",
-          "TB_POSTOPREVNACIDN.NAUTOVISTR", "TB_POSTOPREVNACIDN.NDDDACINM", "TB_POSTOENTRG.NRG",
-          "TB_POSTOENTRG.NQUANT", "TB_POSTORESPN.CCPF", "TB_POSTOCONTT.DEMAILEMERG",
-          "TB_POSTOCONTT.NDDDACINM", "TB_POSTOTANQU.NTANQU", "TB_POSTOTANQUCOMPR.QRESPRDISTCRECPT",
-          "TB_POSTOBOMBA.NBOMBA", "TB_POSTOBACIA.QCONTN", "TB_POSTOGASBOMBA.NBICO",
-          "TB_POSTOMOVMN.QCOMBS", "TB_POSTOBALNCHIDRC.QCONSMSANTR", "TB_POSTOVAZMN.DLOCAL",
-          "TB_POSTOMONTRAMBNT.DMONTR", "TB_POSTORESDU.QRESDU", "TB_POSTORUIDO.QFONTE"})
+    // their columns, the typed name of a municipality of another state too.
+    for (const char* expected : {"EMPRS.DRAZAOSOCIL",
+                                 "EMPRS.NDDD",
+                                 "EMPRS.CCGC",
+                                 "EMPRS.NINSCRMUNCP",
+                                 "TB_VUREZ.NANP",
+                                 "TB_POSTORESPN.DRESPN",
+                                 "TB_POSTORESPN.NLOGRD",
+                                 "TB_POSTODISTRFORNC.NDDD",
+                                 "TB_POSTOTANQUPROPR.DRAZAOSOCIL",
+                                 "TB_POSTOBOMBAPROPR.NLOGRD",
+                                 "TB_POSTOGASCOMPRPROPR.DEMAIL",
+                                 "TB_POSTORESPN.NRG",
+                                 "TB_VUREZ.QAREATERRN",
+                                 "TB_VUREZ.NDIASJORNDANO",
+                                 "TB_POSTOCOMRCSERVC.DCOMRCSERVC",
+                                 "TB_POSTOPREVNACIDN.NAUTOVISTR",
+                                 "TB_POSTOPREVNACIDN.NDDDACINM",
+                                 "TB_POSTOENTRG.NRG",
+                                 "TB_POSTOENTRG.NQUANT",
+                                 "TB_POSTORESPN.CCPF",
+                                 "TB_POSTOCONTT.DEMAILEMERG",
+                                 "TB_POSTOCONTT.NDDDACINM",
+                                 "TB_POSTOTANQU.NTANQU",
+                                 "TB_POSTOTANQUCOMPR.QRESPRDISTCRECPT",
+                                 "TB_POSTOBOMBA.NBOMBA",
+                                 "TB_POSTOBACIA.QCONTN",
+                                 "TB_POSTOGASBOMBA.NBICO",
+                                 "TB_POSTOMOVMN.QCOMBS",
+                                 "TB_POSTOBALNCHIDRC.QCONSMSANTR",
+                                 "TB_POSTOVAZMN.DLOCAL",
+                                 "TB_POSTOMONTRAMBNT.DMONTR",
+                                 "TB_POSTORESDU.QRESDU",
+                                 "TB_POSTORUIDO.QFONTE",
+                                 "TB_POSTODISTRFORNC.DMUNCPDISTRFORNC",
+                                 "TB_POSTORESPN.DMUNCPRESPN",
+                                 "TB_POSTOGASBATRIPROPR.DMUNCPDISTRFORNC"})
         EXPECT_TRUE(columns.contains(QString::fromLatin1(expected))) << expected;
 }
 
