@@ -32,6 +32,10 @@ const char* const kCaptions[][2] = {
     {"TB_POSTOMOVMN.NCOMBS", "Produto"},
     {"TB_POSTOBALNCHIDRC.IFONTEABAST", "Fonte de Abastecimento"},
     {"TB_POSTOBALNCHIDRC.NFONTEABASTIDENT", "Identificação da Fonte de Abastecimento"},
+    // The totals the saves write, which a total beyond its column refuses.
+    {"TB_POSTOMOVMN.QCOMBS", "Quantidade"},
+    {"TB_POSTOBALNCHIDRC.QCONSMSANTR", "Consumo Sanitário"},
+    {"TB_POSTOBALNCHIDRC.QCONSMCOMRC", "Consumo Comercial"},
     {"TB_POSTOPREVNACIDN.AAPRVC", "Data da Aprovação pelo Corpo de Bombeiros"},
     {"TB_POSTOPREVNACIDN.AAUTOVISTR", "Validade do Auto de Vistoria"},
     {"TB_POSTOEFLNTLIQDO.IEFLNTLIQDO", "Tipo de Efluente Líquido"},

@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/FieldWidgets.h"
+#include "core/TableRegistry.h"
 #include "forms/ColumnLimits.h"
 #include "forms/EntryForm.h"
 #include "forms/StoredValues.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ValueRules.h"
@@ -19,6 +21,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
+#include <stdexcept>
 
 namespace veq::forms {
 
@@ -167,6 +171,14 @@ void label(QWidget* parent, const QString& caption, double left, double top, dou
     ui::setGeometryTwips(l, left, top + 30, width, 240);
 }
 
+// The column of `table` that keeps a municipality's name as typed (DMUNCP...).
+QString municipalityNameColumn(QStringView table) {
+    for (const core::Column& column : core::table(table).columns)
+        if (column.isText() && column.name.startsWith(QLatin1String("DMUNCP")))
+            return column.name;
+    throw std::logic_error("no municipality name in " + table.toString().toStdString());
+}
+
 long long valueOf(const QString& digits) {
     return digits.isEmpty() ? 0 : digits.toLongLong();
 }
@@ -212,6 +224,15 @@ AddressBlock::AddressBlock(QWidget* frame, QStringView table, AddressRules rules
     cmbNMUNCP->setEditable(true);
     cmbNMUNCP->setInsertPolicy(QComboBox::NoInsert);
     cmbNMUNCP->setCompleter(nullptr);
+    // The name of a municipality of another state is typed here and stored as typed: it takes
+    // no more than its column holds, refused whole with words beyond it (ValueRules.h).
+    holdColumn(cmbNMUNCP->lineEdit(), table, municipalityNameColumn(table));
+    nameLimit_ = cmbNMUNCP->lineEdit()->maxLength();
+    // A longer stored name shortened within the limit takes no more than the limit again.
+    connect(cmbNMUNCP->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& now) {
+        if (now.size() <= nameLimit_ && cmbNMUNCP->lineEdit()->maxLength() != nameLimit_)
+            cmbNMUNCP->lineEdit()->setMaxLength(nameLimit_);
+    });
     ui::setGeometryTwips(cmbNMUNCP, 0, 0, 3900, 315);
     label(frame, QStringLiteral("UF:"), 6700, y, 400);
     Picture1 = new QWidget(frame);
@@ -336,8 +357,7 @@ void AddressBlock::showStored(const db::Recordset& row, const QString& numberCol
     QString shownName = name.toString();
     if (name.isNull() && !muncp.isEmpty())
         shownName = muncp.at(0, QStringLiteral("DMUNCP")).toString();
-    cmbNMUNCP->setEditText(shownName);
-    holdShown(cmbNMUNCP, name);
+    showMunicipalityName(shownName, name);
     txtnMuncp->setText(number.isNull() ? QString() : QString::number(nmuncp));
     holdShown(txtnMuncp, number);
     if (nmuncp >= 100)
@@ -350,6 +370,33 @@ void AddressBlock::showStored(const db::Recordset& row, const QString& numberCol
     showDigits(txtNTELFN, field("NTELFN"), DigitsFrom::Last);
     showDigits(txtNFAX, field("NFAX"), DigitsFrom::Last);
     showText(txtDEMAIL, field("DEMAIL"));
+}
+
+// The program puts a name in whole: a longer one (stored by an older file) is never cut.
+void AddressBlock::setNameText(const QString& text) {
+    QLineEdit* edit = cmbNMUNCP->lineEdit();
+    edit->setMaxLength(std::max(nameLimit_, static_cast<int>(text.size())));
+    cmbNMUNCP->setEditText(text);
+}
+
+// A name longer than the column takes (an older file's) is shown whole, marked and refused at
+// save until the operator shortens it.
+void AddressBlock::showMunicipalityName(const QString& shown, const db::Field& stored) {
+    const int limit = nameLimit_;
+    setNameText(shown);
+    if (shown.size() <= limit) {
+        holdShown(cmbNMUNCP, stored);
+        return;
+    }
+    ui::holdStored(cmbNMUNCP, stored.value(), [this, limit] {
+        const qsizetype length = cmbNMUNCP->currentText().size();
+        return length > limit
+                   ? QStringLiteral("Este campo aceita no máximo %1 caracteres, e o texto "
+                                    "guardado nele tem %2: encurte-o.")
+                         .arg(limit)
+                         .arg(length)
+                   : QString();
+    });
 }
 
 void AddressBlock::clear() {
@@ -382,7 +429,7 @@ void AddressBlock::fillMunicipalities() {
     }
     // The list never changes the text the combo shows.
     cmbNMUNCP->setCurrentIndex(cmbNMUNCP->findText(typed, Qt::MatchFixedString));
-    cmbNMUNCP->setEditText(typed);
+    setNameText(typed);
 }
 
 void AddressBlock::chooseMunicipality(int index) {
@@ -418,7 +465,7 @@ void AddressBlock::chooseMunicipality(int index) {
 void AddressBlock::cmbNMUNCP_Validate(bool& cancel) {
     const QString upper = cmbNMUNCP->currentText().toUpper();
     if (upper != cmbNMUNCP->currentText())
-        cmbNMUNCP->setEditText(upper);
+        setNameText(upper);
     const QString uf = txtMUNCPUF->text();
     if (!uf.isEmpty() && uf != QStringLiteral("SP"))
         return; // a municipality of another state, typed by the user

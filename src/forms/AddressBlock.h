@@ -152,8 +152,13 @@ private:
     void refuseMunicipality(const QString& message, bool& cancel);
     void txtCCEP_Validate(bool& cancel);
     void txtNTELFN_Validate(bool& cancel);
+    // Puts a name into the combo whole, however long.
+    void setNameText(const QString& text);
+    // Shows the stored name (`shown`, the list's name where none is stored), held as stored.
+    void showMunicipalityName(const QString& shown, const db::Field& stored);
 
     AddressRules rules_;
+    int nameLimit_ = 0; // the width of the column the typed name is stored in
 };
 
 // The postal-code lookup: for a municipality of 100 or more, whether a CEP prefix of that

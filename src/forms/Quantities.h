@@ -7,6 +7,8 @@
 #include "platform/ui/ValueRules.h"
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 class QLineEdit;
 
@@ -31,5 +33,16 @@ bool quantityValue(const QString& text, double& value);
 // separator; empty for NULL.
 QString quantityText(const db::Field& value);
 QString quantityText(double value);
+
+// A sum of stored numbers as a decimal: each number taken as the shortest decimal that reads back
+// as it (as the files carry it), the sum exact, then rounded half away from zero at `decimals`.
+// 1500,55 + 2300,15 + 100,1 is 3900,8, where adding the doubles gives 3900,7999999999997.
+struct DecimalSum {
+    double value = 0;      // the rounded sum as the nearest double: what is stored
+    QString text;          // the same with "." as its decimal mark ("3900.8", "-0.3")
+    int integerDigits = 0; // the digits before the decimal mark, leading zeros left out
+};
+// Nothing when there is no number to add.
+std::optional<DecimalSum> exactSum(const std::vector<double>& values, int decimals);
 
 } // namespace veq::forms

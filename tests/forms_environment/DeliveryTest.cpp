@@ -173,7 +173,8 @@ TEST_F(DeliveryTest, ValidationReportsTheFirstFailingCheckInOrder) {
          QStringLiteral("Preenchimento obrigatório da existência ou não de documentos anexos"),
          ui::OkOnly + ui::Critical, f.optANEXO[1]},
         {[&] { f.txtNQUANT->setText(QStringLiteral("0000")); },
-         QStringLiteral("Preenchimento obrigatório da quantidade de anexos"),
+         QStringLiteral("Preenchimento incorreto da quantidade de anexos: com documentos "
+                        "anexos, a quantidade é de 1 ou mais."),
          ui::OkOnly + ui::Critical, f.txtNQUANT},
         {[&] { f.txtNQUANT->clear(); },
          QStringLiteral("Preenchimento obrigatório da quantidade de anexos"),

@@ -190,7 +190,9 @@ const BadValue kBadValues[] = {
     {"WasteZeroQuantity", wasteQuantity, QStringLiteral("0,00"), kZero, "TB_POSTORESDU"},
     {"EffluentZeroQuantity", effluentQuantity, QStringLiteral("0"), kZero, "TB_POSTOEFLNTLIQDO"},
     {"DeliveryNoAttachmentsCounted", deliveryAttachments, QStringLiteral("0"),
-     QStringLiteral("Preenchimento obrigatório da quantidade de anexos"), "TB_POSTOENTRG"},
+     QStringLiteral("Preenchimento incorreto da quantidade de anexos: com documentos anexos, a "
+                    "quantidade é de 1 ou mais."),
+     "TB_POSTOENTRG"},
 };
 
 class EnvironmentOkChecksTest

@@ -259,11 +259,15 @@ TEST_F(NoiseTest, ValidationReportsTheFirstFailingCheckInOrder) {
          },
          QStringLiteral("Preenchimento Obrigatório do Equipamento"),
          [&] { return form.cmbTIPOFONTE; }},
-        {[&] { test::choose(form.cmbTIPOFONTE, QStringLiteral("Ventilador para secagem de veículos")); },
+        {[&] {
+             test::choose(form.cmbTIPOFONTE, QStringLiteral("Ventilador para secagem de veículos"));
+         },
          QStringLiteral("Tipo de Ruído já está cadastrado, preencha com outro equipamento"),
          [&] { return form.cmbTIPOFONTE; }},
-        {[&] { form.txtQFONTE->setText(QStringLiteral("32768")); },
-         QStringLiteral("Preenchimento Obrigatório da Quantidade de Equipamentos"),
+        // A full box is never called empty: the words say what is wrong with what it shows.
+        {[&] { form.txtQFONTE->setText(QStringLiteral("99999")); },
+         QStringLiteral("Preenchimento Incorreto da Quantidade de Equipamentos: 99999 é mais do "
+                        "que os 32767 que ela pode ter."),
          [&] { return form.txtQFONTE; }},
         {[&] { form.mskHINICIFUNCM->setText(QString()); },
          QStringLiteral("Preenchimento Obrigatório da Hora de Início de Funcionamento"),

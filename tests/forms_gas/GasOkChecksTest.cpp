@@ -63,7 +63,8 @@ void PrintTo(const BadValue& c, std::ostream* os) {
 
 const QString kImpossible =
     common::dateIncorrectMessage(QStringLiteral("Preenchimento Incorreto da Data da Instalação"));
-const QString kMissing = QStringLiteral("Preenchimento Obrigatório da Data da Instalação");
+// A date begun is incomplete, never missing.
+const QString kIncomplete = QStringLiteral("Preenchimento Incompleto da Data da Instalação");
 const QString kInstalledLater =
     QStringLiteral("Data de Instalação não deve ser maior que a Data Atual.");
 const QString kMaintenanceIncomplete =
@@ -73,7 +74,8 @@ const QString kMaintenanceIncomplete =
 const BadValue kBadValues[] = {
     {"BatteryImpossibleInstallation", Gas::Battery, installation, QStringLiteral("31022020"),
      kImpossible, true},
-    {"BatteryIncompleteInstallation", Gas::Battery, installation, QStringLiteral("0102"), kMissing},
+    {"BatteryIncompleteInstallation", Gas::Battery, installation, QStringLiteral("0102"),
+     kIncomplete},
     {"BatteryInstalledInTheFuture", Gas::Battery, installation, QStringLiteral("01012099"),
      kInstalledLater, true},
     {"BatteryIncompleteMaintenance", Gas::Battery, maintenance, QStringLiteral("1005"),
@@ -91,7 +93,7 @@ const BadValue kBadValues[] = {
      QStringLiteral("Preenchimento Incorreto do DDD"), false, 0},
     // A refused complete date turns the compressor's Ok off: only what is checked at Ok alone.
     {"CompressorIncompleteInstallation", Gas::Compressor, installation, QStringLiteral("01"),
-     kMissing},
+     kIncomplete},
     {"CompressorIncompleteMaintenance", Gas::Compressor, maintenance, QStringLiteral("1005202"),
      kMaintenanceIncomplete},
     {"CompressorOwnersShortCep", Gas::Compressor, ownersCep, QStringLiteral("1234567"),

@@ -86,7 +86,7 @@ const HeldCase kGeneralDataCases[] = {
      kVurezRows,
      "QAREATERRN",
      HeldOutcome::Refused,
-     "apenas números"},
+     "Campo \"HORAS/DIA\": Este campo aceita apenas números"},
     {"StaffNull",
      storeGeneralData,
      {"TB_VUREZ", "QFUNCNADMNS", QVariant()},

@@ -7,8 +7,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace veq::test {
@@ -59,6 +61,26 @@ std::string shown(const QVariant& value) {
     if (value.isNull())
         return "Null";
     return std::string(value.typeName()) + " " + value.toString().toStdString();
+}
+
+// The captions a form shows: its labels' texts and its boxes' and options' own, as read (no
+// accelerator mark, no colon after), and the names given to the few fields without a label.
+QStringList captionsOn(const QWidget* form) {
+    QStringList captions;
+    const auto add = [&](QString text) {
+        text = text.remove(QLatin1Char('&')).trimmed();
+        while (text.endsWith(QLatin1Char(':')))
+            text = text.chopped(1).trimmed();
+        captions << text;
+    };
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        add(label->text());
+    for (const QAbstractButton* button : form->findChildren<QAbstractButton*>())
+        add(button->text());
+    for (const QWidget* field : form->findChildren<QWidget*>())
+        if (!field->accessibleName().isEmpty())
+            captions << field->accessibleName();
+    return captions;
 }
 
 bool sameBytes(const QVariant& a, const QVariant& b) {
@@ -149,7 +171,15 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     }
     if (c.outcome == HeldOutcome::Checked)
         return;
-    // Refused: the field keeps the focus and its mark, the words in its tooltip.
+    // Refused: the words name the field by the caption the operator reads for it on the form.
+    ASSERT_FALSE(dialogs->shown().empty());
+    const QString words = dialogs->shown().back().prompt;
+    static const QRegularExpression named(QStringLiteral("^Campo \"([^\"]+)\": "));
+    const QRegularExpressionMatch caption = named.match(words);
+    ASSERT_TRUE(caption.hasMatch()) << words.toStdString();
+    EXPECT_TRUE(captionsOn(held->window()).contains(caption.captured(1)))
+        << caption.captured(1).toStdString();
+    // The field keeps the focus and its mark, the words in its tooltip.
     EXPECT_EQ(QApplication::focusWidget(), held);
     EXPECT_FALSE(ui::unsavableReason(held).isEmpty());
     EXPECT_EQ(held->toolTip(), ui::unsavableReason(held));

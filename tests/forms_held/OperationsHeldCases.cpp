@@ -42,7 +42,7 @@ const HeldCase kMovementCases[] = {
      "SELECT * FROM TB_POSTOMOVMN",
      "DCOMBS",
      HeldOutcome::Refused,
-     "2 casas decimais"},
+     "Campo \"Quantidade\": Digite no máximo 2 casas decimais"},
     {"QuantityWithTwoDecimals",
      storeMovement,
      {"TB_POSTOMOVMN", "QCOMBS", 7.05},
@@ -118,6 +118,13 @@ HeldScene openWater(HeldFixture& f) {
             QStringLiteral("Alterado com Sucesso")};
 }
 
+// The commercial use is the field to change.
+HeldScene openWaterForItsUse(HeldFixture& f) {
+    click(f.show<frmVurezConsmAgua>().cmdAlterar);
+    return {water().cmdOk, water().txtQCONSMCOMRC, QStringLiteral("4"),
+            QStringLiteral("Alterado com Sucesso")};
+}
+
 const HeldCase kWaterCases[] = {
     {"SanitaryUseWithAThirdDecimal",
      storeWater,
@@ -127,7 +134,26 @@ const HeldCase kWaterCases[] = {
      "SELECT * FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '1P'",
      "DFONTEABAST",
      HeldOutcome::Refused,
-     "2 casas decimais"},
+     "Campo \"Sanitário\": Digite no máximo 2 casas decimais"},
+    {"CommercialUseWithAThirdDecimal",
+     storeWater,
+     {"TB_POSTOBALNCHIDRC", "QCONSMCOMRC", 3.125},
+     openWater,
+     []() -> QWidget* { return water().txtQCONSMCOMRC; },
+     "SELECT * FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '1P'",
+     "DFONTEABAST",
+     HeldOutcome::Refused,
+     "Campo \"Comercial\": Digite no máximo 2 casas decimais"},
+    {"DescriptionLongerThanItsBox",
+     storeWater,
+     {"TB_POSTOBALNCHIDRC", "DFONTEABAST",
+      QStringLiteral("POCO ARTESIANO PROFUNDO DO FUNDO DO TERRENO JUNTO A DIVISA NORTE")},
+     openWaterForItsUse,
+     []() -> QWidget* { return water().txtDFONTEABAST; },
+     "SELECT * FROM TB_POSTOBALNCHIDRC WHERE IFONTEABAST = '1P'",
+     "QCONSMCOMRC",
+     HeldOutcome::Refused,
+     "Campo \"Identificação\": Este campo aceita no máximo 50 caracteres"},
     {"CommercialUseNull",
      storeWater,
      {"TB_POSTOBALNCHIDRC", "QCONSMCOMRC", QVariant()},

@@ -41,6 +41,14 @@ void storeDistributor(HeldFixture& f) {
         "'AMERICANA', 19, 34567890, 34567891, 'dist@teste.com.br')"));
 }
 
+// A municipality of another state, its name as typed.
+void storeDistributorOfAnotherState(HeldFixture& f) {
+    storeDistributor(f);
+    f.set(QStringLiteral("TB_POSTODISTRFORNC"), QStringLiteral("NMUNCPDISTRFORNC"), 25);
+    f.set(QStringLiteral("TB_POSTODISTRFORNC"), QStringLiteral("DMUNCPDISTRFORNC"),
+          QStringLiteral("ARACAJU"));
+}
+
 HeldScene openDistributor(HeldFixture& f) {
     auto& list = f.show<frmVurezDistrConsl>();
     click(list.cmdAlterar);
@@ -108,6 +116,16 @@ const HeldCase kDistributorCases[] = {
      "DRAZAOSOCIL",
      HeldOutcome::Refused,
      "não aceita casas decimais"},
+    {"MunicipalityNameLongerThanItsColumn",
+     storeDistributorOfAnotherState,
+     {"TB_POSTODISTRFORNC", "DMUNCPDISTRFORNC", kLongText},
+     openDistributor,
+     DISTRIBUTOR_FIELD(cmbNMUNCP),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     HeldOutcome::Refused,
+     "Campo \"Município\": Este campo aceita no máximo 50 caracteres, e o texto guardado nele tem "
+     "73: encurte-o"},
     {"MunicipalityNameNull",
      storeDistributor,
      {"TB_POSTODISTRFORNC", "DMUNCPDISTRFORNC", QVariant()},

@@ -312,7 +312,7 @@ const HeldCase kSourceCases[] = {
      "SELECT * FROM TB_POSTOPREVNEMISSAR",
      "DDISPSCONTR",
      HeldOutcome::Refused,
-     "encurte-o"},
+     "Campo \"Descrição da Fonte de Emissão\": Este campo aceita no máximo 50"},
     {"AirDescriptionWithBlanksAround",
      storeAirSource,
      {"TB_POSTOPREVNEMISSAR", "DFONTEOUTRO", QStringLiteral(" CHAMINE ")},

@@ -585,6 +585,49 @@ TEST_F(MovementTest, TheOutrosDescriptionGoesWithTheChoiceThatClosesIt) {
               QStringLiteral("NULL"));
 }
 
+// A subtotal is the decimal sum of its group at the column's decimals, and one the column cannot
+// hold (eight digits before the comma) refuses the save that would make it, with words; nothing
+// is stored, on Incluir as on Alterar.
+TEST_F(MovementTest, SubtotalsAreExactAndRefusedBeyondTheirColumn) {
+    include(QStringLiteral("Gasolina Comum"), QStringLiteral("1500,55"), QStringLiteral("L"));
+    include(QStringLiteral("Gasolina Aditivada"), QStringLiteral("2300,15"), QStringLiteral("L"));
+    include(QStringLiteral("Gasolina Premium"), QStringLiteral("100,1"), QStringLiteral("L"));
+    EXPECT_EQ(quantity(109).toDouble(), 3900.8);
+
+    include(QStringLiteral("Óleo Diesel Comum"), QStringLiteral("99999999"), QStringLiteral("L"));
+    const QString refused = QStringLiteral(
+        "Subtotal Óleos Diesel (código 119), a soma das quantidades dos produtos 110 a 118 desta "
+        "declaração, seria 100000000,5: mais de 8 algarismos antes da vírgula");
+    auto& m = openInclude();
+    fill(m, QStringLiteral("Óleo Diesel Aditivado"), QStringLiteral("1,5"), QStringLiteral("L"));
+    dialogs->expectMessageContaining(refused);
+    test::click(m.cmdOk);
+    dialogs->verifyDone();
+    EXPECT_TRUE(m.isLoaded());
+    EXPECT_EQ(m.txtQCOMBS->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(rowsOf(111), 0);
+    EXPECT_EQ(quantity(119).toDouble(), 99999999);
+    test::click(m.cmdCancelar);
+
+    // Altering the row it sums to a quantity that would pass is refused the same way.
+    include(QStringLiteral("Óleo Diesel Aditivado"), QStringLiteral("0,5"), QStringLiteral("L"));
+    auto& list = ui::instance<frmVurezMovmn>();
+    clickRow(list.fgr1, rowOf(list, 111));
+    test::click(list.cmdAlterar);
+    auto& a = ui::instance<frmVurezMovmnM>();
+    ASSERT_TRUE(a.isLoaded());
+    test::focus(a.txtQCOMBS);
+    QTest::keyClick(a.txtQCOMBS, Qt::Key_A, Qt::ControlModifier);
+    test::type(a.txtQCOMBS, QStringLiteral("1,5"));
+    test::leaveTo(a.cmbCUNIDDMEDDA);
+    dialogs->expectMessageContaining(refused);
+    test::click(a.cmdOk);
+    dialogs->verifyDone();
+    EXPECT_TRUE(a.isLoaded());
+    EXPECT_EQ(quantity(111).toDouble(), 0.5);
+    EXPECT_EQ(quantity(119).toDouble(), 100000000 - 0.5);
+}
+
 // A pasted description keeps only what the submission file carries, and the operator is told.
 TEST_F(MovementTest, APastedDescriptionKeepsWhatTheFileCarries) {
     auto& m = openInclude();

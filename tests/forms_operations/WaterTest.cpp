@@ -1,12 +1,17 @@
 #include "OperationsFixture.h"
 
+#include "export/Exporter.h"
 #include "forms/Quantities.h"
 #include "forms/operations/frmVurezAreaServc.h"
 #include "forms/operations/frmVurezConsmAgua.h"
 #include "forms/operations/frmVurezConsmAguaM.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 
@@ -115,6 +120,66 @@ TEST_F(WaterTest, IncluirWritesTheSourceAndTheTotalRow) {
             {QStringLiteral("Poços"), "4", QStringLiteral("POÇO ARTESIANO"), "10,5", "2,5", "13"},
             {QStringLiteral("Rede"), "1", QStringLiteral("SABESP"), "", "7", ""},
             {QStringLiteral("Total (m³/mês)"), "1", " ", "10,5", "9,5", "20"}}));
+}
+
+// The total row is the decimal sum of the sources at the column's two decimals, as stored and as
+// the submission file carries it: never the float noise of a sum of doubles.
+TEST_F(WaterTest, TheTotalRowIsTheExactDecimalSumStoredAndExported) {
+    include(QStringLiteral("Poços"), QStringLiteral("POÇO"), QStringLiteral("1500,55"),
+            QStringLiteral("0,1"));
+    include(QStringLiteral("Rede"), QStringLiteral("REDE"), QStringLiteral("2300,15"),
+            QStringLiteral("0,2"));
+    include(QStringLiteral("Outros"), QStringLiteral("CAMINHÃO"), QStringLiteral("100,1"),
+            QString());
+    const db::Recordset row = db().query(
+        QStringLiteral("SELECT QCONSMSANTR, QCONSMCOMRC FROM TB_POSTOBALNCHIDRC WHERE NMUNCP = ? "
+                       "AND NSEQNC = ? AND IFONTEABAST = '5T'"),
+        {kMuncp, kSeqnc});
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.at(0, 0).toDouble(), 3900.8);
+    EXPECT_EQ(row.at(0, 1).toDouble(), 0.3);
+
+    QTemporaryDir destination;
+    const exporting::ExportOutcome outcome =
+        exporting::exportStatement({kMuncp, kSeqnc}, destination.path());
+    ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
+    QString lines;
+    for (const exporting::WrittenFile& file : outcome.run.files) {
+        if (file.table != QStringLiteral("TB_POSTOBALNCHIDRC"))
+            continue;
+        QFile in(file.path);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        lines = QStringDecoder(QStringDecoder::Latin1).decode(in.readAll());
+    }
+    QString totalLine;
+    for (const QString& line : lines.split(QRegularExpression(QStringLiteral("[\r\n]+"))))
+        if (line.split(QChar(0xAC)).value(3) == QStringLiteral("5T"))
+            totalLine = line;
+    const QStringList fields = totalLine.split(QChar(0xAC));
+    ASSERT_GE(fields.size(), 8) << lines.toStdString();
+    EXPECT_EQ(fields.at(6), QStringLiteral("3900,8"));
+    EXPECT_EQ(fields.at(7), QStringLiteral("0,3"));
+}
+
+// A total the column cannot hold (five digits before the comma) refuses the save that would
+// make it, with words naming the total and what to do; nothing is stored.
+TEST_F(WaterTest, ATotalBeyondItsColumnRefusesTheSave) {
+    include(QStringLiteral("Poços"), QStringLiteral("POÇO"), QStringLiteral("99999"),
+            QStringLiteral("1"));
+    const QString before = total();
+    auto& m = openInclude();
+    fill(m, QStringLiteral("Rede"), QStringLiteral("REDE"), QStringLiteral("1"),
+         QStringLiteral("2"));
+    // The commercial total fits; the sanitary one would have six digits.
+    dialogs->expectMessageContaining(
+        QStringLiteral("O Total (m³/mês) do consumo sanitário, a soma dos consumos das fontes "
+                       "desta declaração, seria 100000: mais de 5 algarismos antes da vírgula"));
+    test::click(m.cmdOk);
+    dialogs->verifyDone();
+    EXPECT_TRUE(m.isLoaded());
+    EXPECT_EQ(m.txtQCONSMSANTR->text(), QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("TB_POSTOBALNCHIDRC")), 2);
+    EXPECT_EQ(total(), before);
 }
 
 TEST_F(WaterTest, ChoosingASourceProposesItsNextNumber) {

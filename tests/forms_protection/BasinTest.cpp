@@ -331,7 +331,8 @@ TEST_F(BasinTest, AStoredCapacityBeyondItsFieldIsShownWholeAndRefusedAtOk) {
     EXPECT_EQ(veq::test::refusalShown(), ui::kNumberOnlyMessage);
     for (const test::Press how : test::kEveryPress) {
         SCOPED_TRACE(test::pressName(how));
-        dialogs->expectMessage(ui::tooManyDigitsMessage(3, true) +
+        dialogs->expectMessage(QStringLiteral("Campo \"Capacidade (m³)\": ") +
+                                   ui::tooManyDigitsMessage(3, true) +
                                    QStringLiteral("\r\nO valor \"1234\" precisa de correção "
                                                   "antes de gravar."),
                                ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));

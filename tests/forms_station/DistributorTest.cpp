@@ -5,9 +5,13 @@
 #include "forms/station/frmVurezDistrConsl.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ValueRules.h"
 
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QTest>
 
 using namespace veq;
 using forms::station::frmVurezDistr;
@@ -439,6 +443,32 @@ TEST_F(DistributorTest, ChoosingAMunicipality) {
     test::leaveTo(b.txtNDDD);
     EXPECT_EQ(b.cmbNMUNCP->currentText(), QStringLiteral("ARACAJU"));
     EXPECT_EQ(form.focusWidget(), b.txtNDDD);
+
+    // The name takes what its column holds, 50 characters: typed past them or pasted longer,
+    // it is refused with words and keeps what it held.
+    const QString sixty =
+        QStringLiteral("SAO JOSE DO NORTE DA SERRA DAS ALMAS ANTIGAS E NOVAS DO CEUS");
+    ASSERT_EQ(sixty.size(), 60);
+    test::focus(b.cmbNMUNCP);
+    QTest::keyClick(b.cmbNMUNCP, Qt::Key_A, Qt::ControlModifier);
+    test::type(b.cmbNMUNCP, sixty);
+    EXPECT_EQ(b.cmbNMUNCP->currentText(), sixty.left(50));
+    EXPECT_TRUE(ui::shownRefusal().contains(QStringLiteral("no máximo 50 caracteres")))
+        << ui::shownRefusal().toStdString();
+    QTest::keyClick(b.cmbNMUNCP, Qt::Key_A, Qt::ControlModifier);
+    test::type(b.cmbNMUNCP, QStringLiteral("ITABAIANA"));
+    QGuiApplication::clipboard()->setText(sixty);
+    QTest::keyClick(b.cmbNMUNCP, Qt::Key_End);
+    QTest::keyClick(b.cmbNMUNCP, Qt::Key_V, Qt::ControlModifier);
+    test::settle();
+    EXPECT_EQ(b.cmbNMUNCP->currentText(), QStringLiteral("ITABAIANA"));
+    EXPECT_TRUE(ui::shownRefusal().contains(QStringLiteral("no máximo 50 caracteres")))
+        << ui::shownRefusal().toStdString();
+    QTest::keyClick(b.cmbNMUNCP, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(b.cmbNMUNCP, Qt::Key_V, Qt::ControlModifier);
+    test::settle();
+    EXPECT_EQ(b.cmbNMUNCP->currentText(), QStringLiteral("ITABAIANA"));
+    test::leaveTo(b.txtNDDD);
 
     // A name that is not in the list, with no other state chosen, is refused with words and
     // kept for the operator to correct: no other entry is chosen for them.

@@ -318,7 +318,11 @@ TEST_F(GeneralDataTest, FieldRulesOnLeaving) {
         {f.txtNHORASJORNDDIA, QStringLiteral("24"), QString()},
         {f.txtNHORASJORNDDIA, QStringLiteral("25"),
          QStringLiteral("Preenchimento Incorreto do Número de Horas de Jornada de Trabalho.")},
+        // A full box is never called empty: a zero is wrong, not missing.
         {f.txtNHORASJORNDDIA, QStringLiteral("0"),
+         QStringLiteral("Preenchimento Incorreto do Número de Horas de Jornada de Trabalho. "
+                        "Informe um número de 1 a 24.")},
+        {f.txtNHORASJORNDDIA, QString(),
          QStringLiteral("Preenchimento Obrigatório do Número de Horas de Jornada de Trabalho.")},
         {f.txtNDIASJORNDMES, QString(),
          QStringLiteral(
@@ -340,6 +344,9 @@ TEST_F(GeneralDataTest, FieldRulesOnLeaving) {
          QStringLiteral("Preenchimento Incorreto do Horário de Funcionamento.")},
         {f.mskHTERMNFUNCM, QString(), QString()},
         {f.txtQAREATERRN, QStringLiteral("0,5"),
+         QStringLiteral(
+             "Preenchimento Incorreto da Área Total do Terreno: a área é de 1 m² ou mais.")},
+        {f.txtQAREATERRN, QString(),
          QStringLiteral("Preenchimento Obrigatório da Área Total do Terreno")},
         {f.txtQAREATERRN, QStringLiteral("1,5"), QString()},
         {f.txtNDIASJORNDMES, QStringLiteral("3a1"), QString()}, // the letter never arrives

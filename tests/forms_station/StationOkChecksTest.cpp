@@ -104,16 +104,19 @@ INSTANTIATE_TEST_SUITE_P(EveryPress, ResponsibleOkChecksTest,
 // ---- general station data ----
 
 const BadValue<frmVurez> kGeneralBadValues[] = {
+    // A box holding a zero is never called empty: the words say what is wrong with it.
     {"NoLandArea", [](frmVurez& f) { return f.txtQAREATERRN; }, QStringLiteral("0"),
-     QStringLiteral("Preenchimento Obrigatório da Área Total do Terreno")},
+     QStringLiteral("Preenchimento Incorreto da Área Total do Terreno: a área é de 1 m² ou mais.")},
     {"NoHoursADay", [](frmVurez& f) { return f.txtNHORASJORNDDIA; }, QStringLiteral("0"),
-     QStringLiteral("Preenchimento Obrigatório do Número de Horas de Jornada de Trabalho.")},
+     QStringLiteral("Preenchimento Incorreto do Número de Horas de Jornada de Trabalho. Informe "
+                    "um número de 1 a 24.")},
     {"MoreThan24HoursADay", [](frmVurez& f) { return f.txtNHORASJORNDDIA; }, QStringLiteral("25"),
      QStringLiteral("Preenchimento Incorreto do Número de Horas de Jornada de Trabalho.")},
     {"MoreThan31DaysAMonth", [](frmVurez& f) { return f.txtNDIASJORNDMES; }, QStringLiteral("32"),
      QStringLiteral("Preenchimento Incorreto do Número de Dias de Jornada de Trabalho por Mês.")},
     {"NoDaysAYear", [](frmVurez& f) { return f.txtNDOASJORNDANO; }, QStringLiteral("0"),
-     QStringLiteral("Preenchimento Obrigatório do Número de Dias de Jornada de Trabalho por Ano.")},
+     QStringLiteral("Preenchimento Incorreto do Número de Dias de Jornada de Trabalho por Ano. "
+                    "Informe um número de 1 a 365.")},
     {"IncompleteOpeningTime", [](frmVurez& f) { return f.mskHINICIFUNCM; }, QStringLiteral("123"),
      QStringLiteral("Preenchimento Incorreto do Horário de Funcionamento.")},
     {"ImpossibleClosingTime", [](frmVurez& f) { return f.mskHTERMNFUNCM; }, QStringLiteral("2460"),

@@ -56,7 +56,7 @@ TEST_F(ColumnLimits, EveryFieldHoldsWhatItsColumnHolds) {
     forEachRegisterScreen(look);
     // The establishment record and the forms of the station, tanks, pumps, basins, gas items,
     // movements, water, leaks, protection and the environment sources all take their limits from
-    // their columns.
+    // their columns, the typed name of a municipality of another state too.
     for (const char* expected : {"EMPRS.DRAZAOSOCIL",
                                  "EMPRS.NDDD",
                                  "EMPRS.CCGC",
@@ -89,21 +89,26 @@ TEST_F(ColumnLimits, EveryFieldHoldsWhatItsColumnHolds) {
                                  "TB_POSTOVAZMN.DLOCAL",
                                  "TB_POSTOMONTRAMBNT.DMONTR",
                                  "TB_POSTORESDU.QRESDU",
-                                 "TB_POSTORUIDO.QFONTE"})
+                                 "TB_POSTORUIDO.QFONTE",
+                                 "TB_POSTODISTRFORNC.DMUNCPDISTRFORNC",
+                                 "TB_POSTORESPN.DMUNCPRESPN",
+                                 "TB_POSTOGASBATRIPROPR.DMUNCPDISTRFORNC"})
         EXPECT_TRUE(columns.contains(QString::fromLatin1(expected))) << expected;
 }
 
 // Every box the operator types a text into names the column it fills, so that it holds no more
 // than the column (and the files written from it) can take: a box without a column could take a
 // text the program's own import then refuses. A number or masked box is judged by its rule; a
-// list stores its entry's code, not its text; a box that only shows (read-only) stores nothing
+// list stores its entry's code, not its text (the municipality, whose name of another state is
+// typed and stored, names its column too); a box that only shows (read-only) stores nothing
 // typed.
 TEST_F(ColumnLimits, EveryTypedTextBoxIsLimitedByItsColumn) {
     const auto look = [&](const QString& name, QWidget& screen) {
         for (QLineEdit* field : screen.findChildren<QLineEdit*>()) {
             if (field->isReadOnly() || ui::hasValueRule(field) ||
                 qobject_cast<ui::MaskEdBox*>(field) ||
-                qobject_cast<QComboBox*>(field->parentWidget()) ||
+                (qobject_cast<QComboBox*>(field->parentWidget()) &&
+                 field->parentWidget()->objectName() != QLatin1String("cmbNMUNCP")) ||
                 field->echoMode() != QLineEdit::Normal)
                 continue;
             EXPECT_TRUE(forms::columnOf(field))

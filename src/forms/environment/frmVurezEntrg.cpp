@@ -164,8 +164,15 @@ bool frmVurezEntrg::validateRecord() {
                    optANEXO[1]);
         return false;
     }
-    if (optANEXO[0]->isChecked() && txtNQUANT->text().toInt() <= 0) {
+    if (optANEXO[0]->isChecked() && txtNQUANT->text().isEmpty()) {
         fieldError(QStringLiteral("Preenchimento obrigatório da quantidade de anexos"), txtNQUANT);
+        return false;
+    }
+    // A full box is never called empty: a count of none is wrong, not missing.
+    if (optANEXO[0]->isChecked() && txtNQUANT->text().toInt() <= 0) {
+        fieldError(QStringLiteral("Preenchimento incorreto da quantidade de anexos: com documentos "
+                                  "anexos, a quantidade é de 1 ou mais."),
+                   txtNQUANT);
         return false;
     }
     return true;

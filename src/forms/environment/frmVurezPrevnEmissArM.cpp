@@ -40,6 +40,8 @@ void frmVurezPrevnEmissArM::createBody() {
     auto* lblFonte = new QLabel(QStringLiteral("Fonte de Emissão"), fraPrevnEmissAr);
     ui::setGeometryTwips(lblFonte, 240, 540, 2200, 285);
     createKindFields(fraPrevnEmissAr, QStringLiteral("Emissões Atmosféricas"), 2520, 3600, 6900);
+    // The description of "Outros" has no label of its own: its words name it so.
+    txtDFONTE->setAccessibleName(QStringLiteral("Descrição da Fonte de Emissão"));
     auto* lblDisp = new QLabel(QStringLiteral("Dispositivo de Controle"), fraPrevnEmissAr);
     ui::setGeometryTwips(lblDisp, 240, 1440, 2200, 285);
     txtDDISPSCONTR = new QLineEdit(fraPrevnEmissAr);

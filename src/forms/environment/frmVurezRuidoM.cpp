@@ -70,6 +70,9 @@ const CodedEntries& controlMeasures() {
 
 namespace {
 
+// The most pieces of equipment of a kind a statement declares.
+constexpr long long kMostEquipment = 32767;
+
 // An hour box's digits as hours and minutes; false when they are no time of day (an hour left
 // incomplete included, so that no prompt character reaches the save).
 bool validHour(const QString& digits) {
@@ -98,6 +101,8 @@ void frmVurezRuidoM::createBody() {
     };
     label(QStringLiteral("Equipamento"), 540);
     createKindFields(fraRuido, QStringLiteral("Ruído e Vibrações"), 3360, 4200, 6300);
+    // The description of "Outros" has no label of its own: its words name it so.
+    txtDFONTE->setAccessibleName(QStringLiteral("Descrição do Equipamento"));
     label(QStringLiteral("Quantidade "), 1440);
     txtQFONTE = new QLineEdit(fraRuido);
     holdColumn(txtQFONTE, u"TB_POSTORUIDO", u"QFONTE");
@@ -187,11 +192,15 @@ bool frmVurezRuidoM::Consistir_Registro() {
         {[&] { return cmbTIPOFONTE->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Equipamento"), cmbTIPOFONTE},
         {[&] { return kindTaken(); }, takenMessage(), cmbTIPOFONTE},
-        {[&] {
-             const QString text = txtQFONTE->text();
-             return text.isEmpty() || text.toLongLong() > 32767 || text.toLongLong() < 0;
-         },
+        {[&] { return txtQFONTE->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Quantidade de Equipamentos"), txtQFONTE},
+        // A full box is never called empty: the words say what is wrong with what it shows.
+        {[&] { return txtQFONTE->text().toLongLong() > kMostEquipment; },
+         QStringLiteral("Preenchimento Incorreto da Quantidade de Equipamentos: %1 é mais do que "
+                        "os %2 que ela pode ter.")
+             .arg(txtQFONTE->text())
+             .arg(kMostEquipment),
+         txtQFONTE},
         {[&] { return txtQFONTE->text().toLongLong() == 0; }, kQuantityAboveZero, txtQFONTE},
         {[&] { return mskHINICIFUNCM->ClipText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Hora de Início de Funcionamento"),

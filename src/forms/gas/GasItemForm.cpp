@@ -196,8 +196,11 @@ bool GasItemForm::Consistir_ManutencaoSituacao(const QString& situationRequired)
 
 bool GasItemForm::Consistir_DataInstalacao() {
     return runChecks({
-        {[&] { return !mskAINSTL->isComplete(); },
+        {[&] { return mskAINSTL->isBlank(); },
          QStringLiteral("Preenchimento Obrigatório da Data da Instalação"), mskAINSTL},
+        // A date begun is there, only incomplete.
+        {[&] { return !mskAINSTL->isComplete(); },
+         QStringLiteral("Preenchimento Incompleto da Data da Instalação"), mskAINSTL},
         {[&] { return !installProblem(false).isEmpty(); }, installProblem(false), mskAINSTL},
     });
 }

@@ -276,7 +276,8 @@ bool frmBombaM::validate() {
     if (!runChecks({
             {[&] { return txtNBOMBA->text().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Número ") + item, txtNBOMBA},
-            {[&] { return txtNBOMBA->text().toInt() == 0; },
+            // Typed numbers start at 1; a stored one, shown read-only, is saved as it is.
+            {[&] { return inserting && txtNBOMBA->text().toInt() == 0; },
              QStringLiteral("Número ") + item + QStringLiteral(" Inválido"), txtNBOMBA},
             {[&] {
                  return inserting &&

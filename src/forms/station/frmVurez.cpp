@@ -101,6 +101,9 @@ bool timeWrong(const ui::MaskEdBox* box) {
 
 const QString kTimeWrong = QStringLiteral("Preenchimento Incorreto do Horário de Funcionamento.");
 const QString kNoStaff = QStringLiteral("Total de Funcionários Não Pode ser Zero");
+// A land area typed below 1 m² (read up to the comma, it counts as none): wrong, not missing.
+const QString kLandAreaBelowOne =
+    QStringLiteral("Preenchimento Incorreto da Área Total do Terreno: a área é de 1 m² ou mais.");
 
 } // namespace
 
@@ -234,11 +237,19 @@ void frmVurez::createBody() {
     for (const Journey& j : journeys) {
         ui::onValidate(j.box, [j](bool& cancel) {
             const long long value = wholeValue(j.box->text());
-            const char* message = value > j.limit ? j.wrong : value == 0 ? j.required : nullptr;
-            if (!message)
+            QString message;
+            if (value > j.limit)
+                message = QString::fromUtf8(j.wrong);
+            else if (j.box->text().isEmpty())
+                message = QString::fromUtf8(j.required);
+            else if (value == 0) // a full box is never called empty
+                message = QStringLiteral("%1 Informe um número de 1 a %2.")
+                              .arg(QString::fromUtf8(j.wrong))
+                              .arg(j.limit);
+            if (message.isEmpty())
                 return;
             cancel = true;
-            fieldError(QString::fromUtf8(message), j.box);
+            fieldError(message, j.box);
         });
     }
     for (ui::MaskEdBox* box : {mskHINICIFUNCM, mskHTERMNFUNCM}) {
@@ -254,7 +265,9 @@ void frmVurez::createBody() {
         if (!text.isEmpty() && decimalValue(text) >= 1)
             return;
         cancel = true;
-        fieldError(QStringLiteral("Preenchimento Obrigatório da Área Total do Terreno"),
+        fieldError(text.isEmpty()
+                       ? QStringLiteral("Preenchimento Obrigatório da Área Total do Terreno")
+                       : kLandAreaBelowOne,
                    txtQAREATERRN);
     });
     ui::onLostFocus(txtQFUNCNADMNS, [this] { total(); });
@@ -416,8 +429,9 @@ bool frmVurez::Consistir_Vurez() {
     // Everything stored is checked here again, whatever the leave checks let through: no field
     // need have been left before Ok.
     return runChecks({
-        {[&] { return empty(txtQAREATERRN) || decimalValue(txtQAREATERRN->text()) < 1; },
+        {[&] { return empty(txtQAREATERRN); },
          required + QStringLiteral("a Área Total do Terreno."), txtQAREATERRN},
+        {[&] { return decimalValue(txtQAREATERRN->text()) < 1; }, kLandAreaBelowOne, txtQAREATERRN},
         {[&] { return empty(txtQAREACONST); }, required + QStringLiteral("a Área Construída."),
          txtQAREACONST},
         {[&] { return empty(txtQAREAARLIVRE); },
@@ -426,21 +440,33 @@ bool frmVurez::Consistir_Vurez() {
              return decimalValue(txtQAREAARLIVRE->text()) > decimalValue(txtQAREATERRN->text());
          },
          QStringLiteral("A Área Livre não deve ser maior que a Área do Terreno."), txtQAREAARLIVRE},
-        {[&] { return wholeValue(txtNHORASJORNDDIA->text()) == 0; },
+        {[&] { return empty(txtNHORASJORNDDIA); },
          required + QStringLiteral("o Número de Horas de Jornada de Trabalho por Dia."),
+         txtNHORASJORNDDIA},
+        {[&] { return wholeValue(txtNHORASJORNDDIA->text()) == 0; },
+         QStringLiteral("Preenchimento Incorreto do Número de Horas de Jornada de Trabalho por "
+                        "Dia: informe um número de 1 a 24."),
          txtNHORASJORNDDIA},
         {[&] { return wholeValue(txtNHORASJORNDDIA->text()) > 24; },
          QStringLiteral(
              "Número de Horas de Jornada de Trabalho por Dia não pode ser maior que 24."),
          txtNHORASJORNDDIA},
-        {[&] { return wholeValue(txtNDIASJORNDMES->text()) == 0; },
+        {[&] { return empty(txtNDIASJORNDMES); },
          required + QStringLiteral("o Número de Dias de Jornada de Trabalho por Mês."),
+         txtNDIASJORNDMES},
+        {[&] { return wholeValue(txtNDIASJORNDMES->text()) == 0; },
+         QStringLiteral("Preenchimento Incorreto do Número de Dias de Jornada de Trabalho por Mês: "
+                        "informe um número de 1 a 31."),
          txtNDIASJORNDMES},
         {[&] { return wholeValue(txtNDIASJORNDMES->text()) > 31; },
          QStringLiteral("Número de Dias de Jornada de Trabalho por Mês não pode ser maior que 31."),
          txtNDIASJORNDMES},
-        {[&] { return wholeValue(txtNDOASJORNDANO->text()) == 0; },
+        {[&] { return empty(txtNDOASJORNDANO); },
          required + QStringLiteral("o Número de Dias de Jornada de Trabalho por Ano."),
+         txtNDOASJORNDANO},
+        {[&] { return wholeValue(txtNDOASJORNDANO->text()) == 0; },
+         QStringLiteral("Preenchimento Incorreto do Número de Dias de Jornada de Trabalho por Ano: "
+                        "informe um número de 1 a 365."),
          txtNDOASJORNDANO},
         {[&] { return wholeValue(txtNDOASJORNDANO->text()) > 365; },
          QStringLiteral(

@@ -141,12 +141,21 @@ int frmTanqu::currentTank() const {
 }
 
 int frmTanqu::currentCompartment() const {
+    if (!compartmentChosen())
+        return 0;
+    return fgrVurezTanquCompar->RowData(fgrVurezTanquCompar->Row()).toList().value(0).toInt();
+}
+
+bool frmTanqu::tankChosen() const {
+    return !currentKey().isEmpty();
+}
+
+bool frmTanqu::compartmentChosen() const {
     if (!fgrVurezTanquCompar)
-        return 0;
+        return false;
     const int row = fgrVurezTanquCompar->Row();
-    if (row < 1 || row >= fgrVurezTanquCompar->Rows())
-        return 0;
-    return fgrVurezTanquCompar->RowData(row).toList().value(0).toInt();
+    return row >= 1 && row < fgrVurezTanquCompar->Rows() &&
+           !fgrVurezTanquCompar->RowData(row).toList().isEmpty();
 }
 
 bool frmTanqu::tankWork() const {
@@ -353,9 +362,9 @@ void frmTanqu::cmdAlterar_Click() {
 }
 
 void frmTanqu::alterar() {
-    const int ntanqu = currentTank();
-    if (ntanqu == 0)
+    if (!tankChosen())
         return;
+    const int ntanqu = currentTank();
     ui::BusyCursor busy;
     const auto& s = common::state();
     frmTanquM& form = maintenance();
@@ -370,9 +379,9 @@ void frmTanqu::alterar() {
                 .toInt();
         form.showTank(ntanqu, true);
     } else {
-        const int ncompr = currentCompartment();
-        if (ncompr == 0)
+        if (!compartmentChosen())
             return;
+        const int ncompr = currentCompartment();
         askMode(form, common::alterOf(common::Subject::Compartment));
         form.Load();
         form.showTank(ntanqu, false);
@@ -392,11 +401,11 @@ void frmTanqu::excluir() {
     rememberedRow() = fgrList->Row();
     const int ntanqu = currentTank();
     const bool tank = optOperacao[0]->value();
-    if (ntanqu == 0 || (!tank && !optOperacao[1]->value()))
+    if (!tankChosen() || (!tank && !optOperacao[1]->value()))
+        return;
+    if (!tank && !compartmentChosen())
         return;
     const int ncompr = tank ? 0 : currentCompartment();
-    if (!tank && ncompr == 0)
-        return;
     const auto& s = common::state();
     const ItemRef item =
         tank ? deletedItem({ntanqu})

@@ -39,6 +39,10 @@ public:
     // NTANQU of the tank grid's current row and NCOMPR of the compartment grid's; 0 for none.
     int currentTank() const;
     int currentCompartment() const;
+    // Whether a row of the list, and of the compartments' list, is current: a number 0 (an older
+    // database's) is a row like any other.
+    bool tankChosen() const;
+    bool compartmentChosen() const;
 
     // Incluir in compartment work: opens the maintenance form for a new compartment of the
     // current tank; false, after its box, when there is no tank or the tank has all the

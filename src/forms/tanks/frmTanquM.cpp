@@ -497,7 +497,9 @@ bool frmTanquM::Consistir_Tanque() {
         QStringLiteral("Preenchimento Obrigatório da Data do Último Laudo de Integridade"));
     std::vector<Check> checks{
         {[&] { return txtNTANQU->text().isEmpty(); }, kind_.numberRequired, txtNTANQU},
-        {[&] { return txtNTANQU->text().toInt() == 0; }, kind_.numberInvalid, txtNTANQU},
+        // Typed numbers start at 1; a stored one, shown read-only, is saved as it is.
+        {[&] { return including && txtNTANQU->text().toInt() == 0; }, kind_.numberInvalid,
+         txtNTANQU},
         {[&] {
              return including &&
                     !dbVurez()
@@ -562,8 +564,11 @@ bool frmTanquM::Consistir_Compartimento() {
     return firstFailure({
         {[&] { return txtNCOMPR->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Número do Compartimento"), txtNCOMPR},
-        // Items are numbered from 1, as tanks are.
-        {[&] { return txtNCOMPR->text().toInt() == 0; },
+        // Items are numbered from 1, as tanks are; a stored one, shown read-only, is saved as it
+        // is.
+        {[&] {
+             return mode().includes(common::Subject::Compartment) && txtNCOMPR->text().toInt() == 0;
+         },
          QStringLiteral("Número do Compartimento Inválido"), txtNCOMPR},
         {[&] {
              return mode().includes(common::Subject::Compartment) &&

@@ -281,7 +281,8 @@ public:
             return;
         bool trimmed = false;
         const QString offered = pasted ? pastedIntoLine(field_, text, &trimmed) : text;
-        if (const auto typed = filtered(offered); typed && !typed->isEmpty()) {
+        if (const auto typed = filtered(offered);
+            typed && !typed->isEmpty() && !refusedAsTooLong(edit, *typed)) {
             edit->insert(*typed);
             if (trimmed)
                 tellTrimmedPaste();
@@ -373,7 +374,8 @@ private:
             return false;
         bool trimmed = false;
         const QString offered = pastedIntoLine(field_, event->mimeData()->text(), &trimmed);
-        if (const auto typed = filtered(offered); typed && !typed->isEmpty()) {
+        if (const auto typed = filtered(offered);
+            typed && !typed->isEmpty() && !refusedAsTooLong(edit, *typed, false)) {
             edit->setCursorPosition(edit->cursorPositionAt(event->position().toPoint()));
             edit->insert(*typed);
             if (trimmed)

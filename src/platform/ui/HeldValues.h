@@ -63,7 +63,9 @@ QString unsavableReason(const QWidget* field);
 bool refuseUnsavableFields(QWidget* form);
 
 // The caption the operator reads for a field: its accessible name, a box's or an option's own
-// caption, or the text of the label just before it on its row ("" when there is none).
+// caption, or the text of the label just before it on its row, else just above it, else just
+// after it on its row; a box alone in a picture box is captioned in the frame around it ("" when
+// there is none).
 QString fieldCaption(const QWidget* field);
 
 } // namespace veq::ui

@@ -365,11 +365,20 @@ class LengthGuard : public QObject {
 public:
     explicit LengthGuard(QLineEdit* field) : QObject(field), field_(field) {
         field->installEventFilter(this);
+        // The text of an editable list is typed into the list, which hands its keys to its box
+        // past the box's filters.
+        if (auto* list = qobject_cast<QComboBox*>(field->parentWidget());
+            list && list->lineEdit() == field) {
+            list_ = list;
+            list->installEventFilter(this);
+        }
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != field_ || field_->isReadOnly() || hasValueRule(field_))
+        const bool listKeys = watched == list_ && (event->type() == QEvent::KeyPress ||
+                                                   event->type() == QEvent::InputMethod);
+        if ((watched != field_ && !listKeys) || field_->isReadOnly() || hasValueRule(field_))
             return false;
         switch (event->type()) {
         case QEvent::KeyPress: {
@@ -437,20 +446,12 @@ private:
         return true;
     }
 
-    // `replacing`: the text goes where the selection is (typing, pasting); a drop adds to it.
     bool refuses(const QString& offered, bool replacing) const {
-        const int limit = field_->maxLength();
-        if (limit >= kNoLimit || offered.isEmpty())
-            return false;
-        const qsizetype kept =
-            field_->text().size() - (replacing ? field_->selectedText().size() : 0);
-        if (kept + offered.size() <= limit)
-            return false;
-        tellRefused(field_, tooLongMessage(limit));
-        return true;
+        return refusedAsTooLong(field_, offered, replacing);
     }
 
     QLineEdit* field_;
+    QComboBox* list_ = nullptr;
 };
 
 } // namespace
@@ -459,6 +460,17 @@ QString forWholeText(const QString& refusal) {
     QString words = refusal;
     return words.replace(QStringLiteral("O caractere não foi aceito."),
                          QStringLiteral("Os caracteres não foram aceitos."));
+}
+
+bool refusedAsTooLong(QLineEdit* field, const QString& offered, bool replacing) {
+    const int limit = field->maxLength();
+    if (limit >= kNoLimit || offered.isEmpty() || hasValueRule(field))
+        return false;
+    const qsizetype kept = field->text().size() - (replacing ? field->selectedText().size() : 0);
+    if (kept + offered.size() <= limit)
+        return false;
+    tellRefused(field, tooLongMessage(limit));
+    return true;
 }
 
 QString tooLongMessage(int characters) {

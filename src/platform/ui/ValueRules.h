@@ -87,6 +87,11 @@ void unmarkNeedsCorrection(QWidget* field);
 // unchanged (Qt would cut it without a word). Context-menu Colar pastes as Ctrl+V does.
 void holdLength(QLineEdit* field);
 
+// Whether `offered`, put into the field where its selection is (`replacing`) or added to its
+// text, would run a plain text field past its maximum length: then the operator is told why
+// (tellRefused) and true is returned, for the caller to leave the field as it was.
+bool refusedAsTooLong(QLineEdit* field, const QString& offered, bool replacing = true);
+
 // Shows the field's context menu with its Colar doing what Ctrl+V does in the field, so that
 // every way of pasting meets the same rule and the same words.
 void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos);
