@@ -352,7 +352,7 @@ TEST_F(PatternsTest, ClosingTheWindowGoesBackToTheList) {
             if (typed) {
                 test::type(m.txtN, QStringLiteral("7"));
                 test::leaveTo(m.txtD);
-                dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+                dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::No);
             }
             test::focus(m.txtD);
             close(m);

@@ -63,6 +63,12 @@ void typeAtEnd(QWidget* field, const QString& text) {
 
 void leaveTo(QWidget* next) { focus(next); }
 
+void clickAtCaret(QLineEdit* field) {
+    const QPoint caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QTest::mouseClick(field, Qt::LeftButton, {}, caret);
+    settle();
+}
+
 void enter(QLineEdit* field, const QString& text, Entry how) {
     focus(field);
     switch (how) {

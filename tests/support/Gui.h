@@ -21,6 +21,9 @@ void type(QWidget* field, const QString& text);
 // Focuses a field, puts the caret after its text with End as the operator does to go on typing
 // there (a field left shows its text from the start, its caret there), and types the text.
 void typeAtEnd(QWidget* field, const QString& text);
+// Clicks the field with the mouse where its caret is, as the operator does to go on typing there
+// after a refused key (the keys right after a refusal are refused until he moves on).
+void clickAtCaret(QLineEdit* field);
 // Leaves the focused field by moving the focus to `next` (runs leave checks).
 void leaveTo(QWidget* next);
 // Clicks a button with the mouse and processes events.
@@ -53,18 +56,17 @@ struct CaseAndPressName {
     }
 };
 
-// The ways a text reaches a field: typed key by key; typed with Alt held on its letters (what a
-// missed accelerator types); committed whole by an input method (a dead key and a letter);
-// pasted whole with Ctrl+V, with Shift+Insert, or with Colar of the field's context menu (opened
-// and clicked with the mouse); dropped whole where the caret is (refused as a real drag would be
-// when the field takes no drops).
+// The ways a text reaches a field: typed key by key; committed whole by an input method (a dead
+// key and a letter); pasted whole with Ctrl+V, with Shift+Insert, or with Colar of the field's
+// context menu (opened and clicked with the mouse); dropped whole where the caret is (refused as
+// a real drag would be when the field takes no drops). AltLetters types the letters with Alt
+// held (what a missed accelerator would type): no way in, since a form takes no such letter.
 enum class Entry { Typed, AltLetters, InputMethod, Paste, ShiftInsert, MenuPaste, Drop };
 // Puts the text into the field (focused first) the way `how` says and processes events.
 void enter(QLineEdit* field, const QString& text, Entry how);
 const char* entryName(Entry how);
-inline constexpr Entry kEveryEntry[] = {Entry::Typed, Entry::AltLetters,  Entry::InputMethod,
-                                        Entry::Paste, Entry::ShiftInsert, Entry::MenuPaste,
-                                        Entry::Drop};
+inline constexpr Entry kEveryEntry[] = {Entry::Typed,       Entry::InputMethod, Entry::Paste,
+                                        Entry::ShiftInsert, Entry::MenuPaste,   Entry::Drop};
 // The ways a text arrives whole (all but key by key).
 inline constexpr Entry kEveryWholeEntry[] = {Entry::InputMethod, Entry::Paste, Entry::ShiftInsert,
                                              Entry::MenuPaste, Entry::Drop};

@@ -100,6 +100,13 @@ bool recheckFields(QWidget* form);
 // Form installs them.
 void installFieldGuards();
 
+// Whether the key being handled belongs to a box that has closed: it was typed in a run of keys
+// (no pause of a second, no click between them) that began while a modal box was up. The
+// operator typing on after a box closed (the rest of a password after an error box) meant the
+// box: such keys run no function of the window behind it. The guards (installFieldGuards) keep
+// the count.
+bool keyOfAClosedBox();
+
 // Feeds a text into a field as if each character were typed, through its KeyPress handlers
 // (what a paste does). Exposed for fields that take text from elsewhere.
 void typeFiltered(QWidget* field, const QString& text);

@@ -68,6 +68,9 @@ bool hasValueRule(const QWidget* field);
 // (MaskEdBox does it itself).
 void holdMask(QLineEdit* field, bool held = true);
 
+// The refusal of a character the field does not take ("¬" in a text, "x" where a key filter
+// takes digits only).
+QString refusedCharacterMessage(const QString& character);
 // The refusal of a text longer than a field of `characters` characters.
 QString tooLongMessage(int characters);
 
