@@ -7,11 +7,14 @@
 #include "platform/win/NumberReader.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -216,12 +219,25 @@ protected:
                                          static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         }
-        // A length set since (a mask shown while the field was left) would cut a paste.
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::DragEnter)
+        // Qt moves the caret under the pointer as a drag passes: the selection is the one before.
+        if (event->type() == QEvent::DragEnter) {
+            selectedBeforeDrag_ = field_->hasSelectedText()
+                                      ? std::optional<std::pair<int, int>>(
+                                            {field_->selectionStart(), field_->selectionLength()})
+                                      : std::nullopt;
+        }
+        // A length set since (a mask shown while the field was left) would cut a paste. Setting
+        // one puts the text in anew, without its selection: only when needed.
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::DragEnter) &&
+            field_->maxLength() != kNoLimit)
             field_->setMaxLength(kNoLimit);
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod ||
             event->type() == QEvent::Drop || isMiddleButtonPaste(event))
             offeredLength_ = offeredLength(event);
+        if (event->type() == QEvent::DragLeave)
+            selectedBeforeDrag_.reset();
+        if (event->type() == QEvent::Drop && dropsOverTheSelection(static_cast<QDropEvent*>(event)))
+            return true;
         // A drop and a middle-button paste are the operator's edits as a typed key is.
         if (event->type() == QEvent::Drop || isMiddleButtonPaste(event)) {
             dropping_ = true;
@@ -235,6 +251,21 @@ protected:
     }
 
 private:
+    // A number dropped onto a field holding a selection takes the selection's place, as Ctrl+V
+    // puts it (Qt would put it beside, into the number selected).
+    bool dropsOverTheSelection(QDropEvent* drop) {
+        const auto selected = std::exchange(selectedBeforeDrag_, std::nullopt);
+        if (!selected || field_->isReadOnly() || drop->source() == field_ || !drop->mimeData() ||
+            !drop->mimeData()->hasText())
+            return false;
+        field_->setSelection(selected->first, selected->second);
+        dropping_ = true;
+        field_->insert(drop->mimeData()->text());
+        dropping_ = false;
+        drop->acceptProposedAction();
+        return true;
+    }
+
     static bool isMiddleButtonPaste(const QEvent* event) {
         return event->type() == QEvent::MouseButtonRelease &&
                static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton &&
@@ -286,6 +317,8 @@ private:
     qsizetype offeredLength_ = 0;
     // The text last taken.
     mutable QString held_;
+    // The selection a drag found when it entered the field.
+    std::optional<std::pair<int, int>> selectedBeforeDrag_;
 };
 
 void hold(QLineEdit* field, NumberShape shape) {
