@@ -786,7 +786,7 @@ TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorG
     form.digits->clear();
     veq::test::type(form.digits, QStringLiteral("3,"));
     veq::test::leaveTo(form.quantity);
-    veq::test::type(form.digits, QStringLiteral("2"));
+    veq::test::typeAtEnd(form.digits, QStringLiteral("2"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("32"));
 }
 
@@ -829,6 +829,7 @@ TEST_F(ValueRulesFieldTest, AStoredValueBeyondTheRuleShowsWholeAndIsStillRuled) 
     EXPECT_EQ(form.focusWidget(), form.digits);
 
     // Brought within the rule, it is an ordinary value again.
+    QTest::keyClick(form.digits, Qt::Key_End);
     QTest::keyClick(form.digits, Qt::Key_Backspace);
     EXPECT_EQ(form.digits->text(), QStringLiteral("123"));
     EXPECT_EQ(form.digits->palette().color(QPalette::Base), plain.color(QPalette::Base));

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -171,8 +172,6 @@ QMdiSubWindow* subWindowOf(const QWidget* widget) {
 class WindowsInView : public QObject {
 public:
     explicit WindowsInView(QMdiArea* area) : QObject(area), area_(area) {
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         area->installEventFilter(this);
         area->viewport()->installEventFilter(this);
         watchSubWindows();
@@ -186,7 +185,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == area_ || watched == area_->viewport()) {
             if (event->type() == QEvent::ChildAdded)
-                watchSubWindows();
+                watch(qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()));
             else if (event->type() == QEvent::Resize)
                 later([this] { moveAllIn(); });
             return false;
@@ -196,13 +195,12 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Show:
+        case QEvent::Hide:
         case QEvent::Resize:
-            // Shown or grown (a refusal's line at a form's foot): the frame makes room.
-            later([this, sub = QPointer<QMdiSubWindow>(sub)] {
-                if (sub && sub->isVisible()) {
-                    growFrameFor(sub);
-                    moveIn(sub);
-                }
+            // Shown, gone or grown (a refusal's line at a form's foot): the frame makes room.
+            later([this] {
+                holdRoom();
+                moveAllIn();
             });
             break;
         default:
@@ -216,31 +214,47 @@ private:
 
     void watchSubWindows() {
         for (QMdiSubWindow* sub : area_->subWindowList())
-            if (!watched_.contains(sub)) {
-                watched_.append(sub);
-                sub->installEventFilter(this);
-            }
-        watched_.removeAll(nullptr);
+            watch(sub);
     }
 
-    // The frame's window grows, as far as its screen allows, so that its area holds the window.
-    void growFrameFor(QMdiSubWindow* sub) {
+    void watch(QMdiSubWindow* sub) {
+        watched_.removeAll(nullptr);
+        if (!sub || watched_.contains(sub))
+            return;
+        watched_.append(sub);
+        sub->installEventFilter(this);
+    }
+
+    // The area asks for the room its windows need, as far as the screen allows: the frame grows
+    // to it (its layout holds the frame at least that large) and cannot be made smaller than it.
+    // Beyond the screen, the area scrolls.
+    void holdRoom() {
         QWidget* frame = area_->window();
-        if (!frame || frame->isMaximized() || frame->isFullScreen() || !frame->isVisible())
+        if (!frame || frame == area_)
             return;
-        const QSize view = area_->viewport()->size();
-        const QSize need = sub->frameGeometry().size();
-        const int wider = std::max(0, need.width() - view.width());
-        const int taller = std::max(0, need.height() - view.height());
-        if (wider == 0 && taller == 0)
-            return;
-        const QRect screen = screenOf(frame)->availableGeometry();
-        const QMargins margins = frameMargins(frame);
-        const QSize room = screen.size().shrunkBy(margins);
-        const QSize size = QSize(frame->width() + wider, frame->height() + taller).boundedTo(room);
-        if (size != frame->size())
-            frame->resize(size);
-        keepInsideScreen(frame);
+        QSize need(0, 0);
+        for (QMdiSubWindow* sub : area_->subWindowList())
+            if (sub->isVisible())
+                need = need.expandedTo(sub->frameGeometry().size());
+        // What lies around the area: the frame's menu.
+        const QSize chrome = frame->size() - area_->size();
+        const QSize room =
+            screenOf(frame)->availableGeometry().size().shrunkBy(frameMargins(frame)) - chrome;
+        // Scroll bars only where the screen cannot hold the window: they would take room.
+        const Qt::ScrollBarPolicy across =
+            need.width() > room.width() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+        const Qt::ScrollBarPolicy down =
+            need.height() > room.height() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+        if (area_->horizontalScrollBarPolicy() != across)
+            area_->setHorizontalScrollBarPolicy(across);
+        if (area_->verticalScrollBarPolicy() != down)
+            area_->setVerticalScrollBarPolicy(down);
+        area_->setMinimumSize(need.boundedTo(room).expandedTo(QSize(0, 0)));
+        if (frame->isVisible() && !frame->isMaximized() && !frame->isFullScreen())
+            later([frame = QPointer<QWidget>(frame)] {
+                if (frame)
+                    keepInsideScreen(frame);
+            });
     }
 
     // A window placed past the area's edge comes in, as far as the area allows.
