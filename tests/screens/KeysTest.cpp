@@ -1,10 +1,15 @@
 #include "ScreensFixture.h"
 
+#include "common/SharedState.h"
 #include "core/TableRegistry.h"
+#include "forms/Chain.h"
 #include "forms/EntryForm.h"
+#include "forms/ListForm.h"
 #include "forms/MaintenanceForm.h"
 #include "forms/SingleRecordForm.h"
 #include "forms/station/frmVurezDistr.h"
+#include "forms/station/frmVurezRespnContt.h"
+#include "platform/ui/ChangeTracker.h"
 #include "platform/ui/ValueRules.h"
 
 #include <QAbstractButton>
@@ -20,8 +25,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -254,6 +261,241 @@ INSTANTIATE_TEST_SUITE_P(RestoredOn1024x768, SmallFrame,
                          ::testing::Values(QSize(800, 600), QSize(700, 520)), [](const auto& info) {
                              return std::to_string(info.param.width()) + "x" +
                                     std::to_string(info.param.height());
+                         });
+
+// The form of a step of the chain, reached from the form shown now as Continuar and Voltar go.
+ui::Form* openStep(forms::ChainStep step) {
+    auto* current = dynamic_cast<forms::ChainForm*>(ui::Form::activeForm());
+    if (current && current->chainStep() == step)
+        return current;
+    if (!current) {
+        ui::instance<forms::station::frmVurezRespnContt>().Show();
+        settle();
+        current = dynamic_cast<forms::ChainForm*>(ui::Form::activeForm());
+        if (!current || current->chainStep() == step)
+            return current;
+    }
+    forms::goTo(*current, step);
+    settle();
+    return ui::Form::activeForm();
+}
+
+// A change the operator makes to the record being edited: a letter at the end of a text field,
+// else a check box turned, else the next entry of a list, else 5 typed over a number; the first
+// that `changed` sees as a change.
+struct Change {
+    QWidget* field = nullptr;
+    QString shown; // what the field shows once changed
+};
+
+QString shownBy(QWidget* field);
+
+Change changeRecord(
+    QWidget& screen, const std::function<bool()>& changed = [] { return true; }) {
+    std::vector<QWidget*> texts, checks, lists, numbers;
+    for (QWidget* w = screen.nextInFocusChain(); w && w != &screen; w = w->nextInFocusChain()) {
+        if (!screen.isAncestorOf(w) || !w->isVisible() || !w->isEnabled())
+            continue;
+        if (auto* field = qobject_cast<QLineEdit*>(w)) {
+            if (field->isReadOnly() || qobject_cast<QComboBox*>(field->parentWidget()) ||
+                field->text().size() + 1 >= field->maxLength() || !field->inputMask().isEmpty())
+                continue;
+            if (!ui::hasValueRule(field))
+                texts.push_back(field);
+            else
+                numbers.push_back(field);
+        } else if (auto* box = qobject_cast<QAbstractButton*>(w);
+                   box && box->isCheckable() && !qobject_cast<QPushButton*>(w)) {
+            checks.push_back(box);
+        } else if (auto* list = qobject_cast<QComboBox*>(w); list && list->count() > 1) {
+            lists.push_back(list);
+        }
+    }
+    for (const auto* kind : {&texts, &checks, &lists, &numbers}) {
+        for (QWidget* w : *kind) {
+            if (auto* field = qobject_cast<QLineEdit*>(w); field && kind == &texts) {
+                typeAtEnd(field, QStringLiteral("K"));
+            } else if (field) {
+                // A number typed over the one shown.
+                focus(field);
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(field, QStringLiteral("5"));
+            } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+                focus(list);
+                QTest::keyClick(list, list->currentIndex() + 1 < list->count() ? Qt::Key_Down
+                                                                               : Qt::Key_Up);
+            } else {
+                focus(w);
+                QTest::keyClick(w, Qt::Key_Space);
+            }
+            settle();
+            if (changed())
+                return {w, shownBy(w)};
+        }
+    }
+    return {};
+}
+
+QString shownBy(QWidget* field) {
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->text();
+    if (auto* list = qobject_cast<QComboBox*>(field))
+        return list->currentText();
+    if (auto* box = qobject_cast<QAbstractButton*>(field))
+        return box->isChecked() ? u"1"_s : u"0"_s;
+    return {};
+}
+
+struct LeaveCase {
+    const char* name;
+    bool forward; // Continuar, else Voltar
+    ui::MsgResult answer;
+};
+
+class LeavingAnEdit : public Keys, public ::testing::WithParamInterface<LeaveCase> {};
+
+// Continuar and Voltar over a record typed and not saved, on every form that edits its record in
+// place, ask as closing the form does: "Sim" saves it and goes on (or, refused by the form's
+// check, stays with it), "Não" goes on without it, "Cancelar" stays with it as typed.
+TEST_P(LeavingAnEdit, ContinuarAndVoltarAskAndEachAnswerDoesWhatItSays) {
+    const LeaveCase c = GetParam();
+    dialogs->answerEveryMessage();
+    common::state().Objetivo = 0;
+    int asked = 0, saved = 0;
+    for (const forms::ChainStep step : forms::chainSteps(0)) {
+        if (step == forms::ChainStep::StatementList)
+            continue;
+        if (!(c.forward ? forms::nextStep(step) : forms::previousStep(step)) &&
+            step != forms::ChainStep::Entrg)
+            continue;
+        auto* record = dynamic_cast<forms::SingleRecordForm*>(openStep(step));
+        if (!record)
+            continue;
+        const std::string name = forms::chainStepName(step).toStdString();
+        beginEdit(*record);
+        const QString before = everythingStored(db());
+        const Change change = changeRecord(*record);
+        if (!change.field) {
+            ADD_FAILURE() << name << ": nothing to change";
+            continue;
+        }
+        dialogs->expectMessage(ui::kLeaveUnsavedQuestion, c.answer,
+                               ui::YesNoCancel + ui::Question + ui::DefaultButton3,
+                               QStringLiteral("VEQ"));
+        QPushButton* button = c.forward ? record->cmdContinuar : record->cmdVoltar;
+        if (step == forms::ChainStep::Entrg && !c.forward)
+            button = record->cmdVoltar;
+        click(button);
+        ++asked;
+        EXPECT_TRUE(dialogs->allShown()) << name << ": not asked";
+        const QString after = everythingStored(db());
+        switch (c.answer) {
+        case ui::Cancel:
+            EXPECT_TRUE(record->isLoaded()) << name;
+            EXPECT_EQ(ui::Form::activeForm(), record) << name;
+            EXPECT_EQ(shownBy(change.field).toUpper(), change.shown.toUpper()) << name;
+            EXPECT_TRUE(record->cmdOk->isEnabled()) << name << ": no longer editing";
+            EXPECT_EQ(after, before) << name;
+            click(record->cmdCancelar);
+            break;
+        case ui::No:
+            EXPECT_FALSE(record->isLoaded()) << name << ": still shown";
+            EXPECT_EQ(after, before) << name;
+            break;
+        default:
+            if (record->isLoaded() && ui::Form::activeForm() == record) {
+                // Refused by the form's own check (the example statement's values): nothing
+                // stored, the record as typed.
+                EXPECT_EQ(after, before) << name;
+                EXPECT_EQ(shownBy(change.field).toUpper(), change.shown.toUpper()) << name;
+                click(record->cmdCancelar);
+            } else {
+                ++saved;
+                EXPECT_NE(after, before) << name << ": nothing stored";
+            }
+            break;
+        }
+    }
+    EXPECT_GE(asked, 7);
+    if (c.answer == ui::Yes)
+        EXPECT_GE(saved, asked / 2) << "saved " << saved << " of " << asked;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySingleRecordForm, LeavingAnEdit,
+                         ::testing::Values(LeaveCase{"ContinuarSim", true, ui::Yes},
+                                           LeaveCase{"ContinuarNao", true, ui::No},
+                                           LeaveCase{"ContinuarCancelar", true, ui::Cancel},
+                                           LeaveCase{"VoltarSim", false, ui::Yes},
+                                           LeaveCase{"VoltarNao", false, ui::No},
+                                           LeaveCase{"VoltarCancelar", false, ui::Cancel}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ClosingAnEdit : public Keys, public ::testing::WithParamInterface<ui::MsgResult> {};
+
+// Closing a maintenance form's window over a record typed and not saved asks the same question:
+// "Sim" presses its Ok (saved, back at the list; or refused by its check, or on to the record's
+// next part, staying), "Não" goes back to the list without it, "Cancelar" stays with it.
+TEST_P(ClosingAnEdit, TheQuestionIsAskedAndEachAnswerDoesWhatItSays) {
+    const ui::MsgResult answer = GetParam();
+    dialogs->answerEveryMessage();
+    int asked = 0, saved = 0;
+    QStringList unchanged;
+    const auto look = [&](const QString& name, QWidget& screen) {
+        auto* m = dynamic_cast<forms::MaintenanceForm*>(&screen);
+        if (!m || !m->subWindow())
+            return;
+        const std::string where = name.toStdString();
+        const QString before = everythingStored(db());
+        const Change change = changeRecord(
+            *m, [m] { return !m->isLoaded() || (m->tracker && m->tracker->differs()); });
+        ASSERT_TRUE(m->isLoaded()) << where << ": the change left the form";
+        if (!change.field) {
+            unchanged << name;
+            return;
+        }
+        dialogs->expectMessage(ui::kLeaveUnsavedQuestion, answer,
+                               ui::YesNoCancel + ui::Question + ui::DefaultButton3,
+                               QStringLiteral("VEQ"));
+        m->subWindow()->close();
+        settle();
+        ++asked;
+        EXPECT_TRUE(dialogs->allShown()) << where << ": not asked";
+        const QString after = everythingStored(db());
+        switch (answer) {
+        case ui::Cancel:
+            EXPECT_TRUE(m->isLoaded()) << where;
+            EXPECT_EQ(shownBy(change.field).toUpper(), change.shown.toUpper()) << where;
+            EXPECT_EQ(after, before) << where;
+            break;
+        case ui::No:
+            EXPECT_FALSE(m->isLoaded()) << where;
+            EXPECT_NE(dynamic_cast<forms::ListForm*>(ui::Form::activeForm()), nullptr)
+                << where << ": not back at the list";
+            EXPECT_EQ(after, before) << where;
+            break;
+        default:
+            if (!m->isLoaded()) {
+                ++saved;
+                EXPECT_NE(after, before) << where << ": left, nothing stored";
+            }
+            break;
+        }
+    };
+    forEachChainScreen(look);
+    // Two forms whose own change test stands still for what the operator can type here (a tank's
+    // protection, a monitoring item whose verification says "nao").
+    EXPECT_GE(asked, 14) << "nothing typed changed " << unchanged.join(u' ').toStdString();
+    EXPECT_LE(unchanged.size(), 2) << unchanged.join(u' ').toStdString();
+    // The example statement's values refuse some saves (each then stays, as typed).
+    if (answer == ui::Yes)
+        EXPECT_GE(saved, 3) << "saved " << saved << " of " << asked;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMaintenanceForm, ClosingAnEdit,
+                         ::testing::Values(ui::Yes, ui::No, ui::Cancel), [](const auto& info) {
+                             return std::string(info.param == ui::Yes  ? "Sim"
+                                                : info.param == ui::No ? "Nao"
+                                                                       : "Cancelar");
                          });
 
 } // namespace
