@@ -433,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPlace, RefusedKeyTest,
 // sign or mark, the rest of a number whose first 0 is refused, a digit meant to replace the
 // selection) are refused with the same words, whatever the selection and however it was made.
 // Undo then finds nothing broken to go back to.
-enum class Selection { AllByKeys, AllByCtrlA, AllByMouse, PartByKeys, PartByMouse, NoneAtStart };
+using veq::test::Selection;
 
 struct RefusedEntryCase {
     const char* name;
@@ -470,53 +470,6 @@ protected:
     veq::test::DialogScript dialogs;
 };
 
-// Where the caret at `position` shows, in the field.
-QPoint placeOf(QLineEdit* field, int position) {
-    const int caret = field->cursorPosition();
-    field->setCursorPosition(position);
-    const QPoint at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-    field->setCursorPosition(caret);
-    return at;
-}
-
-void dragOver(QLineEdit* field, int from, int to) {
-    const QPoint start = placeOf(field, from);
-    const QPoint end = placeOf(field, to);
-    QTest::mousePress(field, Qt::LeftButton, {}, start);
-    QTest::mouseMove(field, (start + end) / 2);
-    QTest::mouseMove(field, end);
-    QTest::mouseRelease(field, Qt::LeftButton, {}, end);
-    veq::test::settle();
-}
-
-void select(QLineEdit* field, Selection how) {
-    veq::test::focus(field);
-    const int length = static_cast<int>(field->displayText().size());
-    switch (how) {
-    case Selection::AllByKeys:
-        QTest::keyClick(field, Qt::Key_End);
-        QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
-        break;
-    case Selection::AllByCtrlA:
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        break;
-    case Selection::AllByMouse:
-        dragOver(field, 0, length);
-        break;
-    case Selection::PartByKeys:
-        QTest::keyClick(field, Qt::Key_Home);
-        for (int i = 0; i < 3; ++i)
-            QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
-        break;
-    case Selection::PartByMouse:
-        dragOver(field, 0, 3);
-        break;
-    case Selection::NoneAtStart:
-        QTest::keyClick(field, Qt::Key_Home);
-        break;
-    }
-}
-
 TEST_P(RefusedEntryTest, LeavesTheFieldAsItWasAndRefusesTheKeysOfItsEntry) {
     const auto& [c, how] = GetParam();
     QLineEdit* field = form.field(c.kind);
@@ -524,7 +477,7 @@ TEST_P(RefusedEntryTest, LeavesTheFieldAsItWasAndRefusesTheKeysOfItsEntry) {
         masked->showRightAligned(QString::fromUtf8(c.held));
     else
         field->setText(QString::fromUtf8(c.held));
-    select(field, how);
+    veq::test::select(field, how);
     const QString shown = field->displayText();
     const QString selected = field->selectedText();
     const int caret = field->cursorPosition();
@@ -564,12 +517,9 @@ refusedEntryName(const ::testing::TestParamInfo<std::tuple<RefusedEntryCase, Sel
 std::vector<std::tuple<RefusedEntryCase, Selection>> everyRefusedEntry() {
     std::vector<std::tuple<RefusedEntryCase, Selection>> all;
     for (const RefusedEntryCase& c : kRefusedEntries)
-        for (const Selection how :
-             {Selection::AllByKeys, Selection::AllByCtrlA, Selection::AllByMouse,
-              Selection::PartByKeys, Selection::PartByMouse, Selection::NoneAtStart}) {
-            const bool wholeSelected = how == Selection::AllByKeys ||
-                                       how == Selection::AllByCtrlA || how == Selection::AllByMouse;
-            if (c.kind == Kind::Quantity6And2 && QString::fromUtf8(c.key) == u"," && wholeSelected)
+        for (const Selection how : veq::test::kEverySelection) {
+            if (c.kind == Kind::Quantity6And2 && QString::fromUtf8(c.key) == u"," &&
+                veq::test::selectsAll(how))
                 continue;
             all.emplace_back(c, how);
         }

@@ -24,6 +24,22 @@ void typeAtEnd(QWidget* field, const QString& text);
 // Clicks the field with the mouse where its caret is, as the operator does to go on typing there
 // after a refused key (the keys right after a refusal are refused until he moves on).
 void clickAtCaret(QLineEdit* field);
+// How the operator selects in a field before typing over it: all of it with End and Shift+Home,
+// with Ctrl+A or with the mouse dragged over it; its first three places with Home and
+// Shift+Right or with the mouse; or nothing, the caret at its start.
+enum class Selection { AllByKeys, AllByCtrlA, AllByMouse, PartByKeys, PartByMouse, NoneAtStart };
+inline constexpr Selection kEverySelection[] = {Selection::AllByKeys,   Selection::AllByCtrlA,
+                                                Selection::AllByMouse,  Selection::PartByKeys,
+                                                Selection::PartByMouse, Selection::NoneAtStart};
+// Focuses the field and selects in it as `how` says.
+void select(QLineEdit* field, Selection how);
+// "AllSelectedByKeys", ...: for readable test names.
+const char* selectionName(Selection how);
+// Whether the selection covers the whole field.
+inline bool selectsAll(Selection how) {
+    return how == Selection::AllByKeys || how == Selection::AllByCtrlA ||
+           how == Selection::AllByMouse;
+}
 // Leaves the focused field by moving the focus to `next` (runs leave checks).
 void leaveTo(QWidget* next);
 // Clicks a button with the mouse and processes events.
