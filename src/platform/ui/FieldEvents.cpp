@@ -43,8 +43,10 @@ bool injecting = false;
 // The field whose leave was refused last, until a leave of it passes (or it goes): no drop-down
 // list turns by the wheel meanwhile.
 QPointer<QWidget> refusedLeave;
-// Whether the keys being typed began while a box was up (see keyOfAClosedBox).
+// Whether keys were typed into the box up last (see keyOfAClosedBox), and since when the keys
+// typed on after it closed run without a pause.
 bool keysOfABox = false;
+QElapsedTimer sinceTheBoxsKeys;
 // The pause after which keys are a new run of typing, in milliseconds.
 constexpr qint64 kPauseEndingARun = 1000;
 
@@ -554,7 +556,8 @@ protected:
         case QEvent::Wheel:
             return refusesWheel(watched);
         case QEvent::KeyPress:
-            noteKey(watched);
+            if (QApplication::activeModalWidget())
+                keysOfABox = true;
             return behindModal(watched) ||
                    typedIntoReadOnly(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
@@ -564,6 +567,12 @@ protected:
             return behindModal(watched);
         case QEvent::Polish:
             polish(watched);
+            return false;
+        case QEvent::Hide:
+            if (keysOfABox && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->isWindow() &&
+                static_cast<QWidget*>(watched)->windowModality() != Qt::NonModal)
+                sinceTheBoxsKeys.restart();
             return false;
         case QEvent::MouseButtonPress:
             keysOfABox = false;
@@ -575,23 +584,6 @@ protected:
     }
 
 private:
-    // Keys typed in one run (no pause, no click between them) that began while a box was up
-    // belong to the box, also those typed on after it closed.
-    static void noteKey(QObject* watched) {
-        // A key goes first to the focused control (or, with none, to its window), then to the
-        // controls it passes on to: only the first counts.
-        QWidget* focused = QApplication::focusWidget();
-        if (watched != focused &&
-            (focused || !watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow()))
-            return;
-        static QElapsedTimer lastKey;
-        if (QApplication::activeModalWidget())
-            keysOfABox = true;
-        else if (!lastKey.isValid() || lastKey.elapsed() > kPauseEndingARun)
-            keysOfABox = false;
-        lastKey.restart();
-    }
-
     // A click on a box of a form that takes no focus by a click (one that only shows a text, or
     // a shut one) would leave the focus, and every key typed next, in the field the operator was
     // in, unseen behind the box clicked. It takes the operator out of that field, as a click on
@@ -754,7 +746,16 @@ bool recheckFields(QWidget* form) {
 }
 
 bool keyOfAClosedBox() {
-    return keysOfABox && !QApplication::activeModalWidget();
+    if (QApplication::activeModalWidget())
+        return false;
+    if (!keysOfABox || !sinceTheBoxsKeys.isValid() ||
+        sinceTheBoxsKeys.elapsed() > kPauseEndingARun) {
+        keysOfABox = false;
+        return false;
+    }
+    // The run goes on with this key.
+    sinceTheBoxsKeys.restart();
+    return true;
 }
 
 void typeFiltered(QWidget* field, const QString& text) {

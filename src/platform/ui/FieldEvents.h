@@ -100,11 +100,11 @@ bool recheckFields(QWidget* form);
 // Form installs them.
 void installFieldGuards();
 
-// Whether the key being handled belongs to a box that has closed: it was typed in a run of keys
-// (no pause of a second, no click between them) that began while a modal box was up. The
+// Whether the key being handled belongs to a box that has closed: keys were typed into the box,
+// and this one comes in the run typed on after it closed (no pause of a second, no click). The
 // operator typing on after a box closed (the rest of a password after an error box) meant the
-// box: such keys run no function of the window behind it. The guards (installFieldGuards) keep
-// the count.
+// box: such keys run no function of the window behind it. Ask once per key; the guards
+// (installFieldGuards) follow the boxes.
 bool keyOfAClosedBox();
 
 // Feeds a text into a field as if each character were typed, through its KeyPress handlers
