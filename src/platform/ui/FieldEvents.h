@@ -95,11 +95,11 @@ bool recheckFields(QWidget* form);
 // list or a menu, have them); a character typed into a read-only box goes nowhere (never to
 // the window behind it); a click on a box of a form that takes no focus by a click (read-only,
 // or shut) takes the focus out of the field the operator was in, into the box or onto the form,
-// so that the keys typed next reach no field unseen; a plain text box (not a masked box) the operator is not in shows its
-// text from the start, after the program sets the text and when the operator leaves the box
-// (its leave accepted; a message box or another program taking the keyboard is no leave). Entering
-// the box again is Qt's: Tab selects the text, a click puts the caret where it was clicked. Every
-// Form installs them.
+// so that the keys typed next reach no field unseen; a plain text box (not a masked box) the
+// operator is not in shows its text from the start, after the program sets the text and when the
+// operator leaves the box (its leave accepted; a message box or another program taking the keyboard
+// is no leave). Entering the box again is Qt's: Tab selects the text, a click puts the caret where
+// it was clicked. Every Form installs them.
 void installFieldGuards();
 
 // Whether the key being handled belongs to a box that has closed: keys were typed into the box,
