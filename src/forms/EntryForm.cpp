@@ -98,7 +98,8 @@ void ChainForm::createStandardControls() {
     ui::setGeometryTwips(Frame4, 7560, 6420, 2475, 660);
     cmdVoltar = new QPushButton(QStringLiteral("&Voltar"), Frame4);
     ui::setGeometryTwips(cmdVoltar, 120, 240, 1080, 330);
-    cmdContinuar = new QPushButton(QStringLiteral("&Continuar"), Frame4);
+    // Alt+N: Alt+C is Cancelar's on the forms that edit a record.
+    cmdContinuar = new QPushButton(QStringLiteral("Co&ntinuar"), Frame4);
     ui::setGeometryTwips(cmdContinuar, 1275, 240, 1080, 330);
     // Leaving the form checks nothing: a field that refuses its text does not hold the step.
     ui::setCausesValidation(cmdVoltar, false);
@@ -116,6 +117,8 @@ void ChainForm::Form_Activate() {
 }
 
 void ChainForm::cmdContinuar_Click() {
+    if (!mayLeaveEntry())
+        return;
     common::runTrapped([this] {
         beforeStep();
         goForward(*this, chainStep());
@@ -123,6 +126,8 @@ void ChainForm::cmdContinuar_Click() {
 }
 
 void ChainForm::cmdVoltar_Click() {
+    if (!mayLeaveEntry())
+        return;
     common::runTrapped([this] {
         beforeStep();
         goBack(*this, chainStep());

@@ -61,6 +61,11 @@ bool MaintenanceForm::holdsUnsavedEntry() const {
     return isLoaded() && tracker && tracker->differs();
 }
 
+bool MaintenanceForm::saveUnsavedEntry() {
+    cmdOk_Click();
+    return false;
+}
+
 void MaintenanceForm::VerificaAlteracao() {
     tracker->check();
 }

@@ -110,6 +110,8 @@ protected:
     void Form_ClosedByWindow() override;
     // Fields that differ from the snapshot: typed and not saved.
     bool holdsUnsavedEntry() const override;
+    // Ok, whatever it leads to (back to the list, or on to the record's next part here).
+    bool saveUnsavedEntry() override;
 
 private:
     common::Mode mode_;

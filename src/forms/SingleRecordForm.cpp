@@ -219,6 +219,12 @@ bool SingleRecordForm::holdsUnsavedEntry() const {
     return isLoaded() && cmdOk && cmdOk->isEnabled() && enteredText() != entryAtBegin_;
 }
 
+bool SingleRecordForm::saveUnsavedEntry() {
+    bool saved = false;
+    common::runTrapped([&] { saved = saveRecord(); });
+    return saved;
+}
+
 void SingleRecordForm::cmdExcluir_Click() {
     common::runTrapped([this] { deleteNow(); });
 }

@@ -123,6 +123,8 @@ protected:
 
     // Editing with fields that differ from what they held when Incluir or Alterar began.
     bool holdsUnsavedEntry() const override;
+    // OK's save, the form then showing the record saved.
+    bool saveUnsavedEntry() override;
 
     // Whether OK gives Continuar the focus after a validation that failed.
     bool focusContinuarAfterRefusal_ = true;

@@ -108,7 +108,7 @@ void frmVEQ::createControls() {
     Frame4 = new QGroupBox(QStringLiteral("Operação"), this);
     ui::setGeometryTwips(Frame4, 6495, 4455, 2760, 735);
     cmdVoltar = button(QStringLiteral("&Voltar"), Frame4, 90);
-    cmdContinuar = button(QStringLiteral("&Continuar"), Frame4, 1320);
+    cmdContinuar = button(QStringLiteral("Co&ntinuar"), Frame4, 1320);
 
     connect(fgrVEQ, &ui::FlexGrid::RowColChange, this, &frmVEQ::fgrVEQ_RowColChange);
     connect(fgrVEQ, &ui::FlexGrid::Click, this, &frmVEQ::fgrVEQ_Click);

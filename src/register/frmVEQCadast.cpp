@@ -335,6 +335,11 @@ bool frmVEQCadast::holdsUnsavedEntry() const {
     return isLoaded() && tracker_ && tracker_->differs();
 }
 
+bool frmVEQCadast::saveUnsavedEntry() {
+    cmkOk_Click();
+    return false;
+}
+
 void frmVEQCadast::VerificaAlteracao() {
     if (tracker_)
         tracker_->check();

@@ -115,6 +115,8 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     bool holdsUnsavedEntry() const override;
+    // Ok, which goes back to the statement list once the record is saved.
+    bool saveUnsavedEntry() override;
     void Form_ClosedByWindow() override;
 
 public slots:

@@ -31,7 +31,7 @@ void frmVEQp::createControls() {
     optLF = option(QStringLiteral("Licença de Funcionamento"), 1920, 3285);
     cmdAltrr = new QPushButton(QStringLiteral("&Alterar"), this);
     ui::setGeometryTwips(cmdAltrr, 1860, 2445, 1215, 495);
-    cmdContnr = new QPushButton(QStringLiteral("&Continuar"), this);
+    cmdContnr = new QPushButton(QStringLiteral("Co&ntinuar"), this);
     ui::setGeometryTwips(cmdContnr, 3540, 2445, 1215, 495);
     cmdContnr->setDefault(true); // Enter continues with the option chosen
     connect(cmdAltrr, &QPushButton::clicked, this, &frmVEQp::cmdAltrr_Click);

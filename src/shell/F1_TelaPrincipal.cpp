@@ -396,8 +396,10 @@ void F1_TelaPrincipal::keyPressEvent(QKeyEvent* event) {
         openManual();
         return;
     }
+    // The letters typed on after a box closed were meant for the box, not for a function.
     const QString text = event->text();
-    if (text.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (text.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        !ui::keyOfAClosedBox())
         Form_KeyPress(text.at(0).unicode());
     QWidget::keyPressEvent(event);
 }

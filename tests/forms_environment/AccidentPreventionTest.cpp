@@ -298,8 +298,10 @@ TEST_F(AccidentPreventionTest, FieldChecksOnLeaving) {
          QStringLiteral("123456"),
          QStringLiteral("Preenchimento Incorreto do Número do Telefone."),
          {}},
+        // A first 0 is refused, and the digits typed right after it with it.
+        {[&] { return f.mskNTELFN; }, QStringLiteral("0123456"), {}, QStringLiteral("_____-____")},
         {[&] { return f.mskNTELFN; },
-         QStringLiteral("0123456"),
+         QStringLiteral("123456"),
          QStringLiteral("Preenchimento Incorreto do Número do Telefone."),
          {}},
         {[&] { return f.mskNTELFN; }, QStringLiteral("1234567"), {}, QStringLiteral("__123-4567")},

@@ -50,7 +50,9 @@ TEST_F(DeliveryTest, OpensEmptyAndSavesTheDeclaration) {
     test::type(f.txtDNOME, QStringLiteral("D'AVILA"));
     test::type(f.txtDCARGO, QStringLiteral("SOCIO"));
     // The identity document takes only digits, and more than 32 bits of them.
-    test::type(f.txtNRG, QStringLiteral("98a7654321 0x"));
+    test::type(f.txtNRG, QStringLiteral("98a"));
+    test::clickAtCaret(f.txtNRG);
+    test::type(f.txtNRG, QStringLiteral("7654321 0x"));
     EXPECT_EQ(f.txtNRG->text(), QStringLiteral("9876543210"));
     test::click(f.optANEXO[0]);
     EXPECT_TRUE(f.txtNQUANT->isEnabled());

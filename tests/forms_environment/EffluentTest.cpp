@@ -180,8 +180,13 @@ TEST_F(EffluentTest, ValidationReportsTheFirstFailingCheckInOrder) {
 
 TEST_F(EffluentTest, QuantityTakesTwoDecimalsAndMustBeAboveZero) {
     auto& form = openInclude();
-    // Letters, a second decimal mark and a third decimal are refused aloud.
-    test::type(form.txtQEFLNT, QStringLiteral("12,3a,4,5"));
+    // Letters, a second decimal mark and a third decimal are refused aloud; the operator goes on
+    // where he typed.
+    test::type(form.txtQEFLNT, QStringLiteral("12,3a"));
+    test::clickAtCaret(form.txtQEFLNT);
+    test::type(form.txtQEFLNT, QStringLiteral(","));
+    test::clickAtCaret(form.txtQEFLNT);
+    test::type(form.txtQEFLNT, QStringLiteral("45"));
     EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12,34"));
     EXPECT_EQ(test::refusalShown(), ui::tooManyDecimalsMessage(2));
     struct Case {
@@ -244,6 +249,7 @@ TEST_F(EffluentTest, AQuantityOfFifteenDigitsIsStoredAsTypedAndAWiderOneIsRefuse
     test::type(form.txtQEFLNT, QStringLiteral("99999999999999"));
     EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("9999999999999"));
     EXPECT_EQ(test::refusalShown(), ui::tooManyDigitsMessage(13, true));
+    test::clickAtCaret(form.txtQEFLNT);
     test::type(form.txtQEFLNT, QStringLiteral(",99"));
     test::leaveTo(form.cmbSISTMTRATM);
     EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("9999999999999,99"));

@@ -74,6 +74,11 @@ TEST_F(OperatorInputTest, TheWordsOfARefusalGoWhenTheFieldIsCorrected) {
     auto& f = newNoise();
     test::type(f.txtQFONTE, QStringLiteral("3x"));
     EXPECT_FALSE(test::refusalShown().isEmpty());
+    // The digit typed right after the refusal is refused with it; the operator goes on where he
+    // typed.
+    test::type(f.txtQFONTE, QStringLiteral("0"));
+    EXPECT_EQ(f.txtQFONTE->text(), QStringLiteral("3"));
+    test::clickAtCaret(f.txtQFONTE);
     test::type(f.txtQFONTE, QStringLiteral("0"));
     EXPECT_EQ(f.txtQFONTE->text(), QStringLiteral("30"));
     EXPECT_TRUE(test::refusalShown().isEmpty());

@@ -178,7 +178,9 @@ TEST_F(NoiseTest, IncluirAlterarExcluir) {
     EXPECT_EQ(form.mode(), common::includeOf());
     test::focus(form.cmbTIPOFONTE);
     test::choose(form.cmbTIPOFONTE, QStringLiteral("Compressor para GNV"));
-    test::type(form.txtQFONTE, QStringLiteral("0a07"));
+    test::type(form.txtQFONTE, QStringLiteral("0a"));
+    test::clickAtCaret(form.txtQFONTE);
+    test::type(form.txtQFONTE, QStringLiteral("07"));
     test::type(form.mskHINICIFUNCM, QStringLiteral("0600"));
     test::type(form.mskHTERMNFUNCM, QStringLiteral("2359"));
     test::choose(form.cmbDMEDDACONTR, QStringLiteral("Isolamento Acústico e Base Anti-Vibratória"));

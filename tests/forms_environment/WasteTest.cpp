@@ -5,6 +5,7 @@
 #include "platform/ui/ValueRules.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 using namespace veq;
 using forms::environment::frmVurezResdu;
@@ -246,6 +247,7 @@ TEST_F(WasteTest, AQuantityOfFifteenDigitsIsStoredAsTypedAndAWiderOneIsRefused) 
     test::type(form.txtQRESDU, QStringLiteral("12345678901234"));
     EXPECT_EQ(form.txtQRESDU->text(), QStringLiteral("1234567890123"));
     EXPECT_EQ(test::refusalShown(), ui::tooManyDigitsMessage(13, true));
+    test::clickAtCaret(form.txtQRESDU);
     test::type(form.txtQRESDU, QStringLiteral(",99"));
     test::leaveTo(form.txtCUNIDD);
     EXPECT_EQ(form.txtQRESDU->text(), QStringLiteral("1234567890123,99"));
@@ -254,6 +256,34 @@ TEST_F(WasteTest, AQuantityOfFifteenDigitsIsStoredAsTypedAndAWiderOneIsRefused) 
     EXPECT_EQ(
         value(QStringLiteral("SELECT QRESDU FROM TB_POSTORESDU WHERE IRESDU = 'E'")).toDouble(),
         1234567890123.99);
+}
+
+} // namespace
+
+namespace {
+
+// A quantity given whole by a drop is taken as Ctrl+V takes it: into an empty field, and over the
+// whole quantity selected, "1.500,25" is 1500,25.
+TEST_F(WasteTest, ADroppedQuantityIsTakenAsAPastedOne) {
+    auto& form = openInclude();
+    fill(form, QStringLiteral("Embalagens"));
+    for (const test::Entry how : {test::Entry::Paste, test::Entry::Drop}) {
+        SCOPED_TRACE(test::entryName(how));
+        form.txtQRESDU->clear();
+        test::enter(form.txtQRESDU, QStringLiteral("1.500,25"), how);
+        EXPECT_EQ(form.txtQRESDU->text(), QStringLiteral("1.500,25"));
+        EXPECT_EQ(test::refusalShown(), QString());
+        form.txtQRESDU->setText(QStringLiteral("100,00"));
+        test::focus(form.txtQRESDU);
+        QTest::keyClick(form.txtQRESDU, Qt::Key_A, Qt::ControlModifier);
+        test::enter(form.txtQRESDU, QStringLiteral("1.500,25"), how);
+        EXPECT_EQ(form.txtQRESDU->text(), QStringLiteral("1.500,25"));
+        EXPECT_EQ(test::refusalShown(), QString());
+    }
+    test::leaveTo(form.txtCUNIDD);
+    expectInformation(QStringLiteral("Incluído com Sucesso"));
+    test::click(form.cmdOk);
+    EXPECT_EQ(value(QStringLiteral("SELECT QRESDU FROM TB_POSTORESDU")).toDouble(), 1500.25);
 }
 
 } // namespace

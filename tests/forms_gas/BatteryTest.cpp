@@ -342,9 +342,18 @@ TEST_F(BatteryTest, DatesAreCheckedAsSoonAsTheyAreComplete) {
 TEST_F(BatteryTest, TypingFiltersAndCancelarWritesNothing) {
     auto& list = show<frmVurezGasBatri>();
     auto& m = openInclude(list);
-    test::type(m.txtNBATRI, QStringLiteral("1a2'34"));
+    // The operator goes on where he typed after each refused key.
+    test::type(m.txtNBATRI, QStringLiteral("1a"));
+    test::clickAtCaret(m.txtNBATRI);
+    test::type(m.txtNBATRI, QStringLiteral("2'"));
+    test::clickAtCaret(m.txtNBATRI);
+    test::type(m.txtNBATRI, QStringLiteral("34"));
     EXPECT_EQ(m.txtNBATRI->text(), QStringLiteral("123"));
-    test::type(m.txtQCILND, QStringLiteral("x9-87"));
+    test::type(m.txtQCILND, QStringLiteral("x"));
+    test::clickAtCaret(m.txtQCILND);
+    test::type(m.txtQCILND, QStringLiteral("9-"));
+    test::clickAtCaret(m.txtQCILND);
+    test::type(m.txtQCILND, QStringLiteral("87"));
     EXPECT_EQ(m.txtQCILND->text(), QStringLiteral("98"));
     test::leaveTo(m.mskAINSTL);
     EXPECT_TRUE(m.cmdCancelar->isEnabled());

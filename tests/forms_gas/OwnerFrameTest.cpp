@@ -52,7 +52,7 @@ TEST_F(OwnerFrameTest, FieldsAreCheckedWhenLeft) {
          {}},
         {o.txtNDDD, QStringLiteral("0011"), {}, 0, QStringLiteral("011")},
         {o.txtNTELFN,
-         QStringLiteral("0123456"),
+         QStringLiteral("123456"),
          QStringLiteral("Preenchimento Incorreto do Telefone."),
          critical,
          {}},

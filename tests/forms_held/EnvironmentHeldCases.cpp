@@ -210,6 +210,31 @@ const HeldCase kPreventionCases[] = {
      "não aceita casas decimais"},
 };
 
+// The mobile and the pager, kept as numbers, refuse a first 0 over a selection (or none), and
+// the digit typed after it.
+const std::vector<RefusedKeyCase> kPreventionRefusedKeys = {
+    {"MobileLeadingZero",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NCELLR", 991112222LL},
+     openPrevention,
+     PREVENTION_FIELD(mskNCELLR),
+     kPreventionRows,
+     "NAUTOVISTR",
+     "0"},
+    {"PagerLeadingZero",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NPAGER", 12345678LL},
+     openPrevention,
+     PREVENTION_FIELD(mskNPAGER),
+     kPreventionRows,
+     "NAUTOVISTR",
+     "0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(AccidentPrevention, RefusedKeySave,
+                         ::testing::ValuesIn(everySelectionOf(kPreventionRefusedKeys)),
+                         RefusedKeyName());
+
 INSTANTIATE_TEST_SUITE_P(AccidentPrevention, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kPreventionCases),
                                             ::testing::ValuesIn(kEveryPress)),

@@ -196,6 +196,38 @@ INSTANTIATE_TEST_SUITE_P(GeneralData, HeldValueSave,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
+// Construída, a decimal, given a key it refuses over a selection (or none) and a digit.
+const std::vector<RefusedKeyCase> kGeneralDataRefusedKeys = {
+    {"BuiltAreaSecondDecimalMark",
+     storeGeneralData,
+     {"TB_VUREZ", "QAREACONST", 350.25},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQAREACONST; },
+     kVurezRows,
+     "QAREATERRN",
+     ","},
+    {"BuiltAreaSign",
+     storeGeneralData,
+     {"TB_VUREZ", "QAREACONST", 350.25},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQAREACONST; },
+     kVurezRows,
+     "QAREATERRN",
+     "-"},
+    {"BuiltAreaLetter",
+     storeGeneralData,
+     {"TB_VUREZ", "QAREACONST", 350.25},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQAREACONST; },
+     kVurezRows,
+     "QAREATERRN",
+     "x"},
+};
+
+INSTANTIATE_TEST_SUITE_P(GeneralData, RefusedKeySave,
+                         ::testing::ValuesIn(everySelectionOf(kGeneralDataRefusedKeys)),
+                         RefusedKeyName());
+
 } // namespace
 
 } // namespace veq::test

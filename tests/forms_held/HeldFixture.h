@@ -176,4 +176,38 @@ class CodedListSave : public HeldFixture, public ::testing::WithParamInterface<C
 class CodedListKept : public HeldFixture,
                       public ::testing::WithParamInterface<std::tuple<CodedListCase, Press>> {};
 
+// A refused key never lets the next one change what is stored: in a form opened on its stored
+// rows, another field changed, the operator selects in the field (or not), types a key it refuses,
+// then a digit, and presses Ok. The record saves with every column as it was stored but the
+// other field's.
+struct RefusedKeyCase {
+    const char* name;
+    void (*store)(HeldFixture&);
+    // A value written over one column of the stored rows first (the field's own value).
+    StoredValue value;
+    HeldScene (*open)(HeldFixture&);
+    QWidget* (*field)();
+    const char* rows;
+    const char* changedColumn; // the other field's
+    const char* key;           // refused by the field
+};
+inline void PrintTo(const RefusedKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedKeySave : public HeldFixture,
+                       public ::testing::WithParamInterface<std::tuple<RefusedKeyCase, Selection>> {
+};
+
+// Every case with every selection, but a decimal mark typed over the whole number (a first mark,
+// which a quantity takes).
+std::vector<std::tuple<RefusedKeyCase, Selection>>
+everySelectionOf(const std::vector<RefusedKeyCase>& cases);
+// The case's name, then the selection.
+struct RefusedKeyName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + selectionName(std::get<1>(info.param));
+    }
+};
+
 } // namespace veq::test

@@ -54,10 +54,20 @@ StoredRows HeldFixture::read(const QString& sql) {
     return stored;
 }
 
+std::vector<std::tuple<RefusedKeyCase, Selection>>
+everySelectionOf(const std::vector<RefusedKeyCase>& cases) {
+    std::vector<std::tuple<RefusedKeyCase, Selection>> all;
+    for (const RefusedKeyCase& c : cases)
+        for (const Selection how : kEverySelection)
+            if (!(QString::fromUtf8(c.key) == u"," && selectsAll(how)))
+                all.emplace_back(c, how);
+    return all;
+}
+
 namespace {
 
 // A value as the engine gave it, its kind included, for a failed comparison.
-std::string shown(const QVariant& value) {
+std::string shown_(const QVariant& value) {
     if (value.isNull())
         return "Null";
     return std::string(value.typeName()) + " " + value.toString().toStdString();
@@ -121,7 +131,7 @@ bool HeldFixture::expectKeptBut(const StoredRows& before, const StoredRows& afte
                 continue;
             }
             EXPECT_TRUE(sameBytes(was, now))
-                << name.toStdString() << " was " << shown(was) << ", now " << shown(now);
+                << name.toStdString() << " was " << shown_(was) << ", now " << shown_(now);
         }
     }
     return changedStored;
@@ -205,7 +215,47 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     ASSERT_GE(column, 0);
     ASSERT_FALSE(saved.values.empty());
     EXPECT_TRUE(sameBytes(saved.values[0][static_cast<size_t>(column)], c.correctedStored))
-        << shown(saved.values[0][static_cast<size_t>(column)]);
+        << shown_(saved.values[0][static_cast<size_t>(column)]);
+}
+
+TEST_P(RefusedKeySave, StoresTheFieldAsItWas) {
+    const auto& [c, how] = GetParam();
+    c.store(*this);
+    if (c.value.table)
+        set(QString::fromLatin1(c.value.table), QString::fromLatin1(c.value.column), c.value.value);
+    const StoredRows before = read(QString::fromLatin1(c.rows));
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+
+    const HeldScene scene = c.open(*this);
+    auto* field = qobject_cast<QLineEdit*>(c.field());
+    ASSERT_TRUE(scene.ok && scene.other && field);
+    // Another field changed, so that Ok saves the record.
+    focus(scene.other);
+    auto* other = qobject_cast<QLineEdit*>(scene.other);
+    ASSERT_NE(other, nullptr);
+    QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
+    type(other, scene.typed);
+
+    select(field, how);
+    const QString shown = field->displayText();
+    QTest::keyClicks(field, QString::fromUtf8(c.key));
+    settle();
+    const QString words = refusalShown();
+    EXPECT_FALSE(words.isEmpty()) << "the key was refused without a word";
+    EXPECT_EQ(field->displayText(), shown);
+    QTest::keyClicks(field, QStringLiteral("5"));
+    settle();
+    EXPECT_EQ(field->displayText(), shown);
+    EXPECT_EQ(refusalShown(), words);
+
+    if (!scene.success.isEmpty())
+        dialogs->expectMessage(scene.success);
+    click(scene.ok);
+    dialogs->verifyDone();
+
+    const StoredRows after = read(QString::fromLatin1(c.rows));
+    ASSERT_EQ(after.values.size(), before.values.size());
+    expectKeptBut(before, after, QString::fromLatin1(c.changedColumn));
 }
 
 } // namespace

@@ -60,7 +60,9 @@ TEST_F(LeakFormTest, OpeningForIncluir) {
 
 TEST_F(LeakFormTest, DateFieldTakesDigitsAndRefusesBadOrFutureDates) {
     auto& m = include();
-    test::type(m.mskAVAZMN, QStringLiteral("a/1x"));
+    test::type(m.mskAVAZMN, QStringLiteral("a"));
+    test::clickAtCaret(m.mskAVAZMN);
+    test::type(m.mskAVAZMN, QStringLiteral("/1x"));
     EXPECT_EQ(m.mskAVAZMN->ClipText(), QStringLiteral("1"));
     // Enter types nothing: it presses Ok, whose press checks the date first.
     dialogs->expectMessage(common::dateIncorrectMessage(

@@ -256,6 +256,7 @@ TEST_F(StockControlTest, BookBoxOpensAndClearsItsOptions) {
     EXPECT_EQ(form.txtDCONTRESTQU->text(), QStringLiteral("d`agua"));
 }
 
+// Over an inclusion not saved, Continuar and Voltar ask first; "Não" leaves it unsaved.
 TEST_F(StockControlTest, ContinuarAndVoltarFollowTheKindAndStoreNothing) {
     struct Case {
         const char* tipo;
@@ -271,6 +272,7 @@ TEST_F(StockControlTest, ContinuarAndVoltarFollowTheKindAndStoreNothing) {
         auto& form = open(QString::fromLatin1(c.tipo));
         test::click(form.cmdIncluir);
         test::click(form.Check[0]);
+        dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::No);
         test::click(c.forward ? form.cmdContinuar : form.cmdVoltar);
         EXPECT_FALSE(form.isLoaded());
         EXPECT_TRUE(c.arrived()) << c.tipo << c.forward;

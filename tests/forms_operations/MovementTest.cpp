@@ -284,11 +284,13 @@ TEST_F(MovementTest, QuantityTakesDigitsAndOneCommaWithTwoDecimals) {
         int refusedDecimals; // each one said aloud
     } cases[] = {
         // A point separates thousands, never decimals: "1.5" is held on its way to "1.500" (and
-        // refused if the field is left so); after the comma it is refused with its digits.
+        // refused if the field is left so); after the comma it is refused with its digits. The
+        // keys typed right after a refused one are refused with it.
         {QStringLiteral("1.5"), QStringLiteral("1.5"), 0},
-        {QStringLiteral("12,,3.4"), QStringLiteral("12,3"), 0},
+        {QStringLiteral("12,,3.4"), QStringLiteral("12,"), 0},
+        {QStringLiteral("12,3.4"), QStringLiteral("12,3"), 0},
         {QStringLiteral("123,456"), QStringLiteral("123,45"), 1},
-        {QStringLiteral("1a2 -3'"), QStringLiteral("123"), 0},
+        {QStringLiteral("1a2 -3'"), QStringLiteral("1"), 0},
         {QStringLiteral("123456789"), QStringLiteral("12345678"), 0},
         {QStringLiteral("12345678,999"), QStringLiteral("12345678,99"), 1},
         // A thousands separator between groups of three is one.

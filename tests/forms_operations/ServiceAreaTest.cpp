@@ -423,6 +423,8 @@ TEST_F(ServiceAreaTest, AnInclusionCountsForLeavingOnlyOnceSaved) {
     test::click(f.cmdIncluir);
     test::click(f.chkDescarSCONCR);
     answer(f, &Form::optDescarSDRENG, false);
+    // Asked first about the edit; left unsaved, the area still lacks its data.
+    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::No);
     dialogs->expectMessage(
         QStringLiteral("Preenchimento Obrigatório dos Dados da Área de Descarga"));
     test::click(f.cmdContinuar);

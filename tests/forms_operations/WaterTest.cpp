@@ -217,9 +217,10 @@ TEST_F(WaterTest, QuantitiesTakeFiveDigitsAndTwoDecimals) {
     } cases[] = {
         // A point separates thousands, never decimals: "1.5" is held on its way to "1.500".
         {QStringLiteral("1.5"), QStringLiteral("1.5"), 0},
-        {QStringLiteral("12,,3"), QStringLiteral("12,3"), 0},
+        // The keys typed right after a refused one are refused with it.
+        {QStringLiteral("12,,3"), QStringLiteral("12,"), 0},
         {QStringLiteral("123,456"), QStringLiteral("123,45"), 1},
-        {QStringLiteral("1a b-2"), QStringLiteral("12"), 0},
+        {QStringLiteral("1a b-2"), QStringLiteral("1"), 0},
         {QStringLiteral("1234567"), QStringLiteral("12345"), 0},
         {QStringLiteral("12345,678"), QStringLiteral("12345,67"), 1},
         {QStringLiteral("1.500"), QStringLiteral("1.500"), 0},
@@ -247,8 +248,10 @@ TEST_F(WaterTest, QuantitiesTakeFiveDigitsAndTwoDecimals) {
     QTest::keyClick(m.txtQCONSMSANTR, Qt::Key_Backspace);
     test::type(m.txtQCONSMSANTR, QStringLiteral("4567"));
     EXPECT_EQ(m.txtQCONSMSANTR->text(), QStringLiteral("12345"));
-    // An apostrophe never reaches the description.
-    test::type(m.txtDFONTEABAST, QStringLiteral("D'AGUA"));
+    // An apostrophe never reaches the description; the operator goes on where he typed.
+    test::type(m.txtDFONTEABAST, QStringLiteral("D'"));
+    test::clickAtCaret(m.txtDFONTEABAST);
+    test::type(m.txtDFONTEABAST, QStringLiteral("AGUA"));
     EXPECT_EQ(m.txtDFONTEABAST->text(), QStringLiteral("DAGUA"));
 }
 

@@ -352,7 +352,7 @@ TEST_F(PatternsTest, ClosingTheWindowGoesBackToTheList) {
             if (typed) {
                 test::type(m.txtN, QStringLiteral("7"));
                 test::leaveTo(m.txtD);
-                dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+                dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::No);
             }
             test::focus(m.txtD);
             close(m);
@@ -456,6 +456,48 @@ TEST_F(PatternsTest, OwnerBlocksFollowTheOwnerRules) {
     b.chooseMunicipality(acre);
     EXPECT_EQ(b.txtUFMUNCP->text(), QStringLiteral("AC"));
     EXPECT_EQ(b.municipio(), 1);
+}
+
+// Right after typing into the first field changed, before the form has seen the change (its test
+// runs when a field is left), Ok pressed by any way saves as it does once the field is left: its
+// accelerator, Enter and a click are not lost on a shut button.
+class OkRightAfterTyping : public PatternsTest,
+                           public ::testing::WithParamInterface<test::Press> {};
+
+TEST_P(OkRightAfterTyping, SavesAsAfterLeavingTheField) {
+    addService(3, QStringLiteral("TRES"));
+    auto& list = show<test::ToyList>();
+    test::click(list.cmdAlterar);
+    auto& m = ui::instance<test::ToyM>();
+    test::typeAtEnd(m.txtD, QStringLiteral(" B"));
+    ASSERT_TRUE(m.txtD->hasFocus());
+    dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
+    test::press(m.cmdOk, m.txtD, GetParam());
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_EQ(service(3), QStringLiteral("TRES B"));
+    EXPECT_FALSE(m.isLoaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, OkRightAfterTyping, ::testing::ValuesIn(test::kEveryPress),
+                         [](const auto& info) { return std::string(test::pressName(info.param)); });
+
+// Nothing typed, Ok stays shut however it is pressed, and Alt with a letter no button uses types
+// nothing.
+TEST_F(PatternsTest, AShutOkStaysShutWithNothingTypedAndAnUnusedAltLetterTypesNothing) {
+    addService(3, QStringLiteral("TRES"));
+    auto& list = show<test::ToyList>();
+    test::click(list.cmdAlterar);
+    auto& m = ui::instance<test::ToyM>();
+    test::focus(m.txtD);
+    for (const test::Press how : test::kEveryPress)
+        test::press(m.cmdOk, m.txtD, how);
+    QTest::keyClick(m.txtD, Qt::Key_Z, Qt::AltModifier);
+    QTest::keyClick(m.txtD, Qt::Key_G, Qt::AltModifier);
+    test::settle();
+    EXPECT_TRUE(m.isLoaded());
+    EXPECT_EQ(m.txtD->text(), QStringLiteral("TRES"));
+    EXPECT_FALSE(m.cmdOk->isEnabled());
+    EXPECT_EQ(service(3), QStringLiteral("TRES"));
 }
 
 } // namespace

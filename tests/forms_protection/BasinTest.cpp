@@ -357,9 +357,10 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         const char* number;
     } cases[] = {
         // The digits after a mark the field refuses are refused with it, never run into it: a
-        // point separates no thousands in three digits.
-        {"120.5", "120", "120"},      {"1,2,3", "1,23", "1"}, {"12345", "123", "123"},
-        {"120,555", "120,55", "120"}, {"1a2-", "12", "12"},
+        // point separates no thousands in three digits. So are the keys typed right after any
+        // refused one.
+        {"120.5", "120", "120"},      {"1,2,3", "1,2", "1"}, {"12345", "123", "123"},
+        {"120,555", "120,55", "120"}, {"1a2-", "1", "1"},
     };
     auto& m = incluirBacia();
     for (const Case& c : cases) {

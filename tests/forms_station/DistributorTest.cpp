@@ -369,9 +369,10 @@ TEST_F(DistributorTest, LeavingTheFieldsChecksAndFormatsThem) {
          QStringLiteral("123456"),
          QStringLiteral("Preenchimento Incorreto do Telefone."),
          {}},
+        // A first 0 is refused, and the digits typed right after it with it.
         {b.txtNTELFN,
          QStringLiteral("0123456"),
-         QStringLiteral("Preenchimento Incorreto do Telefone."),
+         QStringLiteral("Preenchimento Obrigatório do Telefone."),
          {}},
         {b.txtNTELFN, QStringLiteral("1234567"), QString(), QStringLiteral("__123-4567")},
         {b.txtNFAX,
@@ -390,7 +391,8 @@ TEST_F(DistributorTest, LeavingTheFieldsChecksAndFormatsThem) {
         {b.txtCCEP, QStringLiteral("13465000"), QString(), QStringLiteral("13465-000")},
         {b.txtDLOGRD, QStringLiteral("rua d'agua"), QString(), QStringLiteral("RUA D`AGUA")},
         {b.txtDEMAIL, QStringLiteral("Ana@Posto.com"), QString(), QStringLiteral("Ana@Posto.com")},
-        {b.txtNLOGRD, QStringLiteral("12a-3"), QString(), QStringLiteral("123")},
+        // A refused key never lets the next one change the value.
+        {b.txtNLOGRD, QStringLiteral("12a-3"), QString(), QStringLiteral("12")},
     };
     for (const Case& c : cases) {
         test::emptyField(c.field);

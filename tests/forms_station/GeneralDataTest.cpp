@@ -349,7 +349,9 @@ TEST_F(GeneralDataTest, FieldRulesOnLeaving) {
         {f.txtQAREATERRN, QString(),
          QStringLiteral("Preenchimento Obrigatório da Área Total do Terreno")},
         {f.txtQAREATERRN, QStringLiteral("1,5"), QString()},
-        {f.txtNDIASJORNDMES, QStringLiteral("3a1"), QString()}, // the letter never arrives
+        // The letter never arrives, nor the digit typed right after it.
+        {f.txtNDIASJORNDMES, QStringLiteral("3a1"), QString()},
+        {f.txtNDIASJORNDMES, QStringLiteral("31"), QString()},
     };
     for (const Case& c : cases) {
         test::emptyField(c.field);
@@ -391,6 +393,11 @@ TEST_F(GeneralDataTest, AreasTakeTwoDecimalsAndStaffAddUp) {
     EXPECT_EQ(f.txtQAREAARLIVRE->text(), QStringLiteral("300,5"));
     test::type(f.txtQAREACONST, QStringLiteral("12,3,"));
     EXPECT_EQ(test::refusalShown(), ui::kOneDecimalMarkMessage);
+    // The digits after the refused mark are refused with it, until the caret moves.
+    test::type(f.txtQAREACONST, QStringLiteral("5"));
+    EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,3"));
+    EXPECT_EQ(test::refusalShown(), ui::kOneDecimalMarkMessage);
+    QTest::keyClick(f.txtQAREACONST, Qt::Key_End);
     test::type(f.txtQAREACONST, QStringLiteral("45"));
     EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,34"));
     EXPECT_EQ(test::refusalShown(), ui::tooManyDecimalsMessage(2));

@@ -198,10 +198,12 @@ TEST_F(StationChainTest, ContinuarAndVoltarWalkTheFourFormsAndBranchOnThePurpose
     EXPECT_EQ(current()->chainStep(), ChainStep::PrevnAcidn);
 }
 
-TEST_F(StationChainTest, ContinuarDuringAnEditLeavesWithoutSaving) {
+// Continuar over an edit asks first, as closing does; "Não" leaves without saving.
+TEST_F(StationChainTest, ContinuarDuringAnEditAsksAndNaoLeavesWithoutSaving) {
     auto& f = show<forms::station::frmVurezRespnContt>();
     test::click(f.cmdIncluir);
     f.txtDRESPN->setText(QStringLiteral("NAO SALVO"));
+    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::No);
     test::click(f.cmdContinuar);
     EXPECT_FALSE(f.isLoaded());
     EXPECT_TRUE(ui::isInstanceLoaded<forms::station::frmVurezDistrConsl>());

@@ -6,6 +6,7 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTest>
 
 using namespace veq;
 using forms::station::frmVurezRespnContt;
@@ -447,8 +448,10 @@ TEST_F(ResponsibleTest, FieldRulesOfTheResponsibleAndContactSections) {
          QStringLiteral("123456"),
          QStringLiteral("Preenchimento Incorreto do Telefone do Responsável."),
          {}},
+        // A first 0 is refused, and the digits typed right after it with it.
+        {f.block->txtNFAX, QStringLiteral("0123456"), QString(), QStringLiteral("_____-____")},
         {f.block->txtNFAX,
-         QStringLiteral("0123456"),
+         QStringLiteral("123456"),
          QStringLiteral("Preenchimento Incorreto do FAX do Responsável."),
          {}},
         {f.txtCCPF,
@@ -499,6 +502,7 @@ TEST_F(ResponsibleTest, FieldRulesOfTheResponsibleAndContactSections) {
     test::type(f.txtNCELLREMERG, QStringLiteral("0"));
     EXPECT_EQ(f.txtNCELLREMERG->Text(), QStringLiteral("_____-____"));
     EXPECT_EQ(test::refusalShown(), common::kTelefoneLeadingZeroMessage);
+    QTest::keyClick(f.txtNCELLREMERG, Qt::Key_Home);
     test::type(f.txtNCELLREMERG, QStringLiteral("1234567"));
     test::leaveTo(f.txtDEMAILEMERG);
     EXPECT_EQ(f.txtNCELLREMERG->Text(), QStringLiteral("__123-4567"));

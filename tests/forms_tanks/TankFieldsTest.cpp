@@ -28,7 +28,9 @@ protected:
 
 TEST_F(TankFieldsTest, NumberFieldsTakeDigitsOnlyAndListsTakeNoTyping) {
     auto& m = openInclude();
-    test::type(m.txtNTANQU, QStringLiteral("1a2"));
+    test::type(m.txtNTANQU, QStringLiteral("1a"));
+    test::clickAtCaret(m.txtNTANQU);
+    test::type(m.txtNTANQU, QStringLiteral("2"));
     EXPECT_EQ(m.txtNTANQU->text(), QStringLiteral("12"));
     test::type(m.txtNIDENT, QStringLiteral("TQ'1"));
     EXPECT_EQ(m.txtNIDENT->text(), QStringLiteral("TQ`1"));

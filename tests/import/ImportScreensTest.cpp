@@ -42,6 +42,7 @@ using namespace veq::import::ui;
 using veq::test::bytesOf;
 using veq::test::click;
 using veq::test::DialogScript;
+using veq::test::settle;
 
 namespace {
 
@@ -199,6 +200,22 @@ TEST_F(ImportScreensTest, OpensOverADisabledMainScreenThatClosingEnablesAgain) {
     EXPECT_FALSE(screen->isLoaded());
     EXPECT_FALSE(ui::isInstanceLoaded<frmImportacaoDir>());
     EXPECT_TRUE(mainScreen.isEnabled());
+}
+
+// The counts only show: a click on one, then Enter or letters, opens nothing (the folder chooser
+// stays shut) and changes no count.
+TEST_F(ImportScreensTest, EnterInACountBoxOpensNothing) {
+    for (QLineEdit* count : {screen->txtTotalExis, screen->txtTotalLidos}) {
+        QTest::mouseClick(count, Qt::LeftButton, {}, QPoint(4, count->height() / 2));
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), count);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab5"));
+        settle();
+        EXPECT_FALSE(ui::isInstanceLoaded<frmImportacaoDir>() &&
+                     ui::instance<frmImportacaoDir>().isVisible());
+        EXPECT_EQ(count->text(), "0");
+    }
 }
 
 TEST_F(ImportScreensTest, TheChooserCountsTheFolderFilesAndEnablesTheImport) {

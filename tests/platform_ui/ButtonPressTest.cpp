@@ -4,6 +4,7 @@
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/TextRules.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -252,12 +253,14 @@ TEST_F(TextRulesTest, APasteKeepsOnlyWhatTheFilesCarryAndSaysSo) {
     EXPECT_EQ(lines->toPlainText(), QStringLiteral("Rua AB\nCasa  2 €"));
 }
 
+// A character typed that the statement's files cannot carry is refused with words, the text as
+// it was.
 TEST_F(TextRulesTest, TypedCharactersOutsideTheCodePageAreRefused) {
-    dialogs->expectMessage(ui::kDroppedCharactersMessage);
     type(line, QStringLiteral("Rua "));
     QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QStringLiteral("✓"), Qt::NoModifier);
     settle();
     EXPECT_EQ(line->text(), QStringLiteral("Rua "));
+    EXPECT_EQ(veq::test::refusalShown(), ui::refusedCharacterMessage(QStringLiteral("✓")));
 }
 
 } // namespace

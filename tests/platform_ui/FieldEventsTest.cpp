@@ -79,8 +79,15 @@ TEST_F(FieldEventsTest, AKeyPressFilterChangesOrRefusesTypedCharacters) {
     // A refused character is not dropped in silence: the field says so.
     type(form.txtB, QStringLiteral("12."));
     EXPECT_EQ(veq::test::refusalShown(), refusal('.'));
-    QTest::keyClicks(form.txtB, QStringLiteral("a3,-4"));
-    QTest::keyClick(form.txtB, Qt::Key_Backspace);
+    // The digits after a refused mark are its decimals: refused with it until the caret moves.
+    QTest::keyClicks(form.txtB, QStringLiteral("5"));
+    EXPECT_EQ(form.txtB->text(), QStringLiteral("12"));
+    EXPECT_EQ(veq::test::refusalShown(), refusal('.'));
+    QTest::keyClick(form.txtB, Qt::Key_End);
+    QTest::keyClicks(form.txtB, QStringLiteral("a"));
+    EXPECT_EQ(veq::test::refusalShown(), refusal('a'));
+    QTest::keyClick(form.txtB, Qt::Key_End);
+    QTest::keyClicks(form.txtB, QStringLiteral("3"));
     EXPECT_EQ(form.txtA->text(), QStringLiteral("D`AVILA"));
     EXPECT_EQ(form.txtB->text(), QStringLiteral("123"));
     EXPECT_TRUE(dialogs->allShown());

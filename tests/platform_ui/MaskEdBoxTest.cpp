@@ -86,10 +86,14 @@ TEST(MaskEdBox, LettersAreRefusedAloudAndLiteralsAreSkipped) {
     QWidget window;
     auto* box = new MaskEdBox(QStringLiteral("##/##/####"), &window);
     window.show();
-    // The letters cost the operator nothing typed, but they are not passed over in silence.
+    // The letters cost the operator nothing typed, but they are not passed over in silence; he
+    // goes on where he typed.
     veq::test::type(box, QStringLiteral("1a"));
     EXPECT_EQ(veq::test::refusalShown(), veq::ui::kDigitsOnlyMessage);
-    QTest::keyClicks(box, QStringLiteral("2/0x5"));
+    veq::test::clickAtCaret(box);
+    QTest::keyClicks(box, QStringLiteral("2/0x"));
+    veq::test::clickAtCaret(box);
+    QTest::keyClicks(box, QStringLiteral("5"));
     EXPECT_EQ(box->Text(), QStringLiteral("12/05/____"));
     EXPECT_EQ(box->ClipText(), QStringLiteral("1205"));
     EXPECT_FALSE(box->isComplete());

@@ -7,11 +7,13 @@
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextRules.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -250,7 +252,7 @@ const NumberCase kNumbers[] = {
     {"QuantityTrailingPoint", Kind::Quantity6And2, "45.", nullptr, ui::misplacedThousandsMessage()},
     {"QuantityLeadingPoint", Kind::Quantity6And2, ".5", nullptr, ui::misplacedThousandsMessage()},
     {"QuantityShortGroup", Kind::Quantity6And2, "1.23.4", nullptr, ui::misplacedThousandsMessage()},
-    {"QuantityPointAfterTheComma", Kind::Quantity6And2, "1,234.5", nullptr,
+    {"QuantityPointAfterTheComma", Kind::Quantity6And2, "1,23.4", nullptr,
      ui::misplacedThousandsMessage()},
     {"QuantityTooManyDigits", Kind::Quantity6And2, "1.234.567", nullptr,
      ui::tooManyDigitsMessage(6, true)},
@@ -426,6 +428,107 @@ INSTANTIATE_TEST_SUITE_P(EveryPlace, RefusedKeyTest,
                                                               Where::OverSelection)),
                          refusedKeyName);
 
+// A refused key never lets the next one change the value: the field stays exactly as it was, its
+// selection and caret included, and the keys typed right after it (the digits after a refused
+// sign or mark, the rest of a number whose first 0 is refused, a digit meant to replace the
+// selection) are refused with the same words, whatever the selection and however it was made.
+// Undo then finds nothing broken to go back to.
+using veq::test::Selection;
+
+struct RefusedEntryCase {
+    const char* name;
+    Kind kind;
+    const char* held; // put in by the program
+    const char* key;  // refused
+};
+
+const QString kLeadingZeroWords = QStringLiteral("Nenhum número começa com 0.");
+
+const RefusedEntryCase kRefusedEntries[] = {
+    {"TelephoneLeadingZero", Kind::Telephone, "34567890", "0"},
+    {"TelephoneSign", Kind::Telephone, "34567890", "+"},
+    {"TelephoneLetter", Kind::Telephone, "34567890", "o"},
+    {"CepSign", Kind::Cep, "13465000", "+"},
+    {"CepLetter", Kind::Cep, "13465000", "x"},
+    {"WholeSign", Kind::Digits3, "350", "-"},
+    {"WholeDecimalMark", Kind::Digits3, "350", ","},
+    {"WholeLetter", Kind::Digits3, "350", "x"},
+    {"DecimalSecondMark", Kind::Quantity6And2, "350,25", ","},
+    {"DecimalSign", Kind::Quantity6And2, "350,25", "-"},
+    {"DecimalLetter", Kind::Quantity6And2, "350,25", "x"},
+    {"TextRefusedCharacter", Kind::Text15, "LOJA 2", "¬"},
+};
+
+class RefusedEntryTest : public ::testing::TestWithParam<std::tuple<RefusedEntryCase, Selection>> {
+protected:
+    void SetUp() override {
+        form.Show();
+        form.telephone->refuseLeadingZero(kLeadingZeroWords);
+    }
+    void TearDown() override { form.Unload(); }
+    RulesForm form;
+    veq::test::DialogScript dialogs;
+};
+
+TEST_P(RefusedEntryTest, LeavesTheFieldAsItWasAndRefusesTheKeysOfItsEntry) {
+    const auto& [c, how] = GetParam();
+    QLineEdit* field = form.field(c.kind);
+    if (auto* masked = qobject_cast<ui::MaskEdBox*>(field))
+        masked->showRightAligned(QString::fromUtf8(c.held));
+    else
+        field->setText(QString::fromUtf8(c.held));
+    veq::test::select(field, how);
+    const QString shown = field->displayText();
+    const QString selected = field->selectedText();
+    const int caret = field->cursorPosition();
+    ASSERT_EQ(selected.isEmpty(), how == Selection::NoneAtStart);
+
+    QTest::keyClicks(field, QString::fromUtf8(c.key));
+    veq::test::settle();
+    const QString words = veq::test::refusalShown();
+    EXPECT_FALSE(words.isEmpty()) << "the key was refused without a word";
+    EXPECT_EQ(field->displayText(), shown);
+    EXPECT_EQ(field->selectedText(), selected);
+    EXPECT_EQ(field->cursorPosition(), caret);
+
+    QTest::keyClicks(field, QStringLiteral("5"));
+    veq::test::settle();
+    EXPECT_EQ(field->displayText(), shown);
+    EXPECT_EQ(field->selectedText(), selected);
+    EXPECT_EQ(field->cursorPosition(), caret);
+    EXPECT_EQ(veq::test::refusalShown(), words);
+
+    // Undo has no half edit of the refusal to go back to.
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->displayText(), shown);
+}
+
+std::string
+refusedEntryName(const ::testing::TestParamInfo<std::tuple<RefusedEntryCase, Selection>>& info) {
+    const char* const selections[] = {"AllSelectedByKeys",   "AllSelectedByCtrlA",
+                                      "AllSelectedByMouse",  "PartSelectedByKeys",
+                                      "PartSelectedByMouse", "NothingSelected"};
+    return std::string(std::get<0>(info.param).name) +
+           selections[static_cast<int>(std::get<1>(info.param))];
+}
+
+// Every case with every selection, but a decimal mark typed over the whole number: that is a
+// first mark, taken (",5" is a number below one).
+std::vector<std::tuple<RefusedEntryCase, Selection>> everyRefusedEntry() {
+    std::vector<std::tuple<RefusedEntryCase, Selection>> all;
+    for (const RefusedEntryCase& c : kRefusedEntries)
+        for (const Selection how : veq::test::kEverySelection) {
+            if (c.kind == Kind::Quantity6And2 && QString::fromUtf8(c.key) == u"," &&
+                veq::test::selectsAll(how))
+                continue;
+            all.emplace_back(c, how);
+        }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySelection, RefusedEntryTest, ::testing::ValuesIn(everyRefusedEntry()),
+                         refusedEntryName);
+
 // A form whose controls leave no free place: the words of a refusal go to a line at its foot,
 // which the form makes room for while they show, and gives back once the field is corrected.
 class CrammedForm : public ui::Form {
@@ -487,6 +590,7 @@ TEST_P(RefusalWords, GoToALineAtTheFootOfAFormWithNoFreePlace) {
     for (QLineEdit* box : form.boxes)
         EXPECT_FALSE(box->geometry().intersects(note->geometry()));
 
+    veq::test::clickAtCaret(form.field);
     veq::test::type(form.field, QStringLiteral("2"));
     EXPECT_EQ(veq::test::refusalShown(), QString());
     EXPECT_EQ(form.height(), designedHeight);
@@ -535,7 +639,8 @@ TEST_F(ValueRulesFieldTest, APastedTextLeavesTheBlanksAtItsEndsBehind) {
 }
 
 // A telephone is kept as a number: a first digit 0 would be lost, so it is refused with words
-// however it comes, and the box stays as it was; a 0 further on is a digit as any other.
+// however it comes, and the box stays as it was; the digits typed right after the refused 0 are
+// the rest of that number, refused with it. A 0 further on is a digit as any other.
 TEST_F(ValueRulesFieldTest, ATelephoneRefusesALeadingZero) {
     const QString words = QStringLiteral("Nenhum número começa com 0.");
     form.telephone->refuseLeadingZero(words);
@@ -543,13 +648,9 @@ TEST_F(ValueRulesFieldTest, ATelephoneRefusesALeadingZero) {
         SCOPED_TRACE(veq::test::entryName(how));
         form.telephone->setText(QString());
         enter(form.telephone, QStringLiteral("012345678"), how);
-        if (how == Entry::Typed || how == Entry::AltLetters) {
-            // The zero refused, the digits typed after it are the number.
-            EXPECT_EQ(form.telephone->displayText(), QStringLiteral("12345-678_"));
-        } else {
-            EXPECT_EQ(form.telephone->displayText(), QStringLiteral("_____-____"));
-            EXPECT_EQ(veq::test::refusalShown(), words);
-        }
+        EXPECT_EQ(form.telephone->displayText(), QStringLiteral("_____-____"));
+        EXPECT_EQ(veq::test::refusalShown(), words);
+        QTest::keyClick(form.telephone, Qt::Key_Home);
     }
     form.telephone->showRightAligned(QStringLiteral("12345678"));
     veq::test::focus(form.telephone);
@@ -559,13 +660,15 @@ TEST_F(ValueRulesFieldTest, ATelephoneRefusesALeadingZero) {
     EXPECT_EQ(veq::test::refusalShown(), words);
 
     form.telephone->setText(QString());
+    QTest::keyClick(form.telephone, Qt::Key_Home);
     veq::test::type(form.telephone, QStringLiteral("30"));
     EXPECT_EQ(form.telephone->displayText(), QStringLiteral("30___-____"));
 }
 
-// Alt+O while Ok is shut was meant for Ok: it types no "o" into the field (nor tells why it
-// would refuse one); once Ok is open, it presses Ok.
-TEST_F(ValueRulesFieldTest, TheAcceleratorOfAShutButtonDoesNothingInTheField) {
+// Alt+O while Ok is shut was meant for Ok, and Alt with a letter no button uses was meant for
+// a button too: neither types its letter into the field ("SSP" never becomes "SSPzg") nor tells
+// why it would refuse one; once Ok is open, Alt+O presses Ok.
+TEST_F(ValueRulesFieldTest, AltWithALetterNoOpenButtonUsesDoesNothingInTheField) {
     for (const Kind kind : {Kind::Digits3, Kind::Quantity3And2, Kind::Date, Kind::Telephone,
                             Kind::FilteredDigits, Kind::Text15}) {
         QLineEdit* field = form.field(kind);
@@ -573,8 +676,18 @@ TEST_F(ValueRulesFieldTest, TheAcceleratorOfAShutButtonDoesNothingInTheField) {
         veq::test::focus(field);
         const QString shown = field->displayText();
         QTest::keyClick(field, Qt::Key_O, Qt::AltModifier);
+        enter(field, QStringLiteral("zg5"), Entry::AltLetters);
+        QTest::keyClick(field, Qt::Key_Z, Qt::AltModifier | Qt::ShiftModifier);
         veq::test::settle();
-        EXPECT_EQ(field->displayText(), shown);
+        if (kind == Kind::Text15 || kind == Kind::FilteredDigits) {
+            // The digit was typed without Alt.
+            EXPECT_EQ(field->displayText(), shown + u'5');
+        } else if (kind == Kind::Date || kind == Kind::Telephone) {
+            EXPECT_TRUE(field->displayText().startsWith(u'5'))
+                << field->displayText().toStdString();
+        } else {
+            EXPECT_EQ(field->displayText(), QStringLiteral("5"));
+        }
         EXPECT_EQ(veq::test::refusalShown(), QString());
     }
     form.cmdOk->setEnabled(true);
@@ -583,7 +696,7 @@ TEST_F(ValueRulesFieldTest, TheAcceleratorOfAShutButtonDoesNothingInTheField) {
     QTest::keyClick(form.digits, Qt::Key_O, Qt::AltModifier);
     veq::test::settle();
     EXPECT_EQ(pressed.size(), 1);
-    EXPECT_EQ(form.digits->text(), QString());
+    EXPECT_EQ(form.digits->text(), QStringLiteral("5"));
 }
 
 // A dead key then a digit arrives as one commit: it is refused whole, never half taken.
@@ -623,7 +736,7 @@ TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorG
     form.digits->clear();
     veq::test::type(form.digits, QStringLiteral("3,"));
     veq::test::leaveTo(form.quantity);
-    veq::test::type(form.digits, QStringLiteral("2"));
+    veq::test::typeAtEnd(form.digits, QStringLiteral("2"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("32"));
 }
 
@@ -647,10 +760,10 @@ TEST_F(ValueRulesFieldTest, AStoredValueBeyondTheRuleShowsWholeAndIsStillRuled) 
 
     for (const Entry how : kEveryEntry) {
         SCOPED_TRACE(veq::test::entryName(how));
-        form.digits->end(false);
+        QTest::keyClick(form.digits, Qt::Key_End);
         enter(form.digits, QStringLiteral("ab"), how);
         EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
-        const bool keyByKey = how == Entry::Typed || how == Entry::AltLetters;
+        const bool keyByKey = how == Entry::Typed;
         EXPECT_EQ(veq::test::refusalShown(),
                   keyByKey ? ui::kDigitsOnlyMessage : ui::forWholeText(ui::kDigitsOnlyMessage));
         enter(form.digits, QStringLiteral("5"), how);
@@ -666,6 +779,7 @@ TEST_F(ValueRulesFieldTest, AStoredValueBeyondTheRuleShowsWholeAndIsStillRuled) 
     EXPECT_EQ(form.focusWidget(), form.digits);
 
     // Brought within the rule, it is an ordinary value again.
+    QTest::keyClick(form.digits, Qt::Key_End);
     QTest::keyClick(form.digits, Qt::Key_Backspace);
     EXPECT_EQ(form.digits->text(), QStringLiteral("123"));
     EXPECT_EQ(form.digits->palette().color(QPalette::Base), plain.color(QPalette::Base));
@@ -700,6 +814,22 @@ TEST_F(ValueRulesFieldTest, AClickIntoABlankDateStartsAtItsFirstPlace) {
                       QPoint(form.date->width() - 4, form.date->height() / 2));
     QTest::keyClicks(form.date, QStringLiteral("15"));
     EXPECT_EQ(form.date->displayText(), QStringLiteral("15/__/____"));
+}
+
+// A telephone's 0 over a selection made with Ctrl+A (the caret at the end) is refused for what it
+// is, a leading zero, not as a digit with no place left; so is the digit typed next.
+TEST_F(ValueRulesFieldTest, ALeadingZeroOverCtrlAIsToldAsSuch) {
+    form.telephone->refuseLeadingZero(kLeadingZeroWords);
+    form.telephone->showRightAligned(QStringLiteral("34567890"));
+    veq::test::focus(form.telephone);
+    QTest::keyClick(form.telephone, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form.telephone, QStringLiteral("05"));
+    EXPECT_EQ(veq::test::refusalShown(), kLeadingZeroWords);
+    EXPECT_EQ(form.telephone->displayText(), QStringLiteral("_3456-7890"));
+    // Typed over the selection once the operator goes on, a digit replaces it as usual.
+    QTest::keyClick(form.telephone, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form.telephone, QStringLiteral("5"));
+    EXPECT_EQ(form.telephone->displayText(), QStringLiteral("5____-____"));
 }
 
 } // namespace

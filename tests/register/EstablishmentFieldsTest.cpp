@@ -184,7 +184,8 @@ TEST_F(EstablishmentFieldsTest, TelephoneAndFaxAreRightAlignedOrRefused) {
                  {"32345678", true, "_3234-5678"},
                  {"1234567", true, "__123-4567"},
                  {"123456", false, {}},
-                 {"0123456", false, {}},
+                 // A first 0 is refused, and the digits typed right after it with it.
+                 {"0123456", true, "_____-____"},
                  {"", true, "_____-____"}};
     for (const bool fax : {false, true}) {
         for (const Case& c : cases) {
@@ -222,6 +223,7 @@ TEST_F(EstablishmentFieldsTest, CnpjTakesOnlyDigitsAndShowsPunctuated) {
         test::type(f.txtcCnpj, QStringLiteral("11a"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11"));
         EXPECT_EQ(test::refusalShown(), ui::kDigitsOnlyMessage);
+        test::clickAtCaret(f.txtcCnpj);
         test::type(f.txtcCnpj, QStringLiteral(".222"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
         paste(f.txtcCnpj, QStringLiteral("x333/0001-81"));

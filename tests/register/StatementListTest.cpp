@@ -223,8 +223,9 @@ TEST_F(StatementListTest, ContinuarAlterarAndExcluirActOnTheRowChosen) {
 }
 
 // The window's close button and Ctrl+F4 on the establishment record leave it as Fechar does:
-// back at the statement list; over a typed change they ask first, and "Não" keeps the record
-// as it was typed.
+// back at the statement list; over a typed change they ask first: "Sim" saves it as Ok does
+// (here the record lacks its street number: Ok's check refuses it, and the record stays as
+// typed), "Não" leaves it unsaved, "Cancelar" keeps the record as it was typed.
 TEST_F(StatementListTest, ClosingTheRecordsWindowGoesBackToTheList) {
     insertStatement(100, 12, QStringLiteral("DOZE"));
     struct Way {
@@ -232,13 +233,15 @@ TEST_F(StatementListTest, ClosingTheRecordsWindowGoesBackToTheList) {
         bool typed;
         ui::MsgResult answer; // to the question over a typed change
     } const ways[] = {
-        {"nothing typed", false, ui::Yes},
-        {"typed, leaving answered Sim", true, ui::Yes},
-        {"typed, leaving answered Não", true, ui::No},
+        {"nothing typed", false, ui::No},
+        {"typed, answered Não", true, ui::No},
+        {"typed, answered Cancelar", true, ui::Cancel},
+        {"typed, answered Sim", true, ui::Yes},
     };
     for (const bool byKey : {false, true}) {
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(byKey ? "Ctrl+F4, " : "close button, ") + way.name);
+            db().execute(QStringLiteral("UPDATE TB_VUREZ SET DBANDR = 'BR'"));
             auto& l = showList();
             select(l, QStringLiteral("DOZE"));
             test::click(l.cmdAlterar);
@@ -248,8 +251,11 @@ TEST_F(StatementListTest, ClosingTheRecordsWindowGoesBackToTheList) {
                 test::typeAtEnd(f.txtDBANDR, QStringLiteral("X"));
                 test::leaveTo(f.txtDLOGRD);
                 dialogs->expectMessage(ui::kLeaveUnsavedQuestion, way.answer,
-                                       ui::YesNo + ui::Question + ui::DefaultButton2,
+                                       ui::YesNoCancel + ui::Question + ui::DefaultButton3,
                                        QStringLiteral("VEQ"));
+                if (way.answer == ui::Yes)
+                    dialogs->expectMessage(
+                        QStringLiteral("Preencher Número do Logradouro ou Complemento"));
             }
             if (byKey)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
@@ -259,7 +265,7 @@ TEST_F(StatementListTest, ClosingTheRecordsWindowGoesBackToTheList) {
             EXPECT_TRUE(dialogs->allShown());
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TB_VUREZ WHERE DBANDR = 'BR'")),
                       1);
-            if (way.answer == ui::No) {
+            if (way.typed && way.answer != ui::No) {
                 EXPECT_TRUE(f.isLoaded());
                 EXPECT_EQ(f.txtDBANDR->text(), QStringLiteral("BRX"));
                 ASSERT_TRUE(f.cmdCancelar->isEnabled());

@@ -106,6 +106,9 @@ void ScreensFixture::forEachChainScreen(
         if (newEntries)
             lookAtDetail(QStringLiteral("&Incluir"), QStringLiteral("-Incluir"));
         lookAtDetail(QStringLiteral("&Alterar"), QString());
+        // A form that edits in place gives up its edit before the chain goes on.
+        if (QPushButton* cancel = enabledButton(*form, QStringLiteral("&Cancelar")))
+            click(cancel);
         if (form->chainStep() == forms::ChainStep::Entrg)
             break;
         click(form->cmdContinuar);

@@ -18,8 +18,7 @@
 namespace veq::test {
 namespace {
 
-const QString kLeaveQuestion =
-    QStringLiteral("Os Dados Digitados Não Foram Gravados. Deseja Sair Sem Gravar?");
+const QString kLeaveQuestion = ui::kLeaveUnsavedQuestion;
 
 // A record being typed, on one of the screens that type records: how the operator opens it and
 // where he types.
@@ -173,13 +172,14 @@ TEST_P(LeavingTest, LeavingTheFrameOverATypedRecordAsksFirst) {
     EXPECT_FALSE(form->isLoaded());
     dialogs->verifyDone();
 
-    // Typed, and Não: the form stays with everything typed.
+    // Typed, and Cancelar: the form stays with everything typed.
     form = t.open();
     ASSERT_TRUE(form->isLoaded());
     QLineEdit* field = t.field(form);
     type(field, QStringLiteral("123"));
     const QString typed = field->text();
-    dialogs->expectMessage(kLeaveQuestion, ui::No, ui::YesNo + ui::Question + ui::DefaultButton2,
+    dialogs->expectMessage(kLeaveQuestion, ui::Cancel,
+                           ui::YesNoCancel + ui::Question + ui::DefaultButton3,
                            QStringLiteral("VEQ"));
     leave(form, field);
     dialogs->verifyDone();
@@ -187,8 +187,8 @@ TEST_P(LeavingTest, LeavingTheFrameOverATypedRecordAsksFirst) {
     EXPECT_TRUE(frame.isLoaded());
     EXPECT_EQ(t.field(form)->text(), typed);
 
-    // Sim: it leaves without saving.
-    dialogs->expectMessage(kLeaveQuestion, ui::Yes);
+    // Não: it leaves without saving.
+    dialogs->expectMessage(kLeaveQuestion, ui::No);
     leave(form, t.field(form));
     dialogs->verifyDone();
     EXPECT_FALSE(form->isLoaded());

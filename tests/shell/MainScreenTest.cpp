@@ -6,11 +6,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 
 namespace veq::test {
@@ -229,6 +233,44 @@ TEST_F(MainScreen, ALetterTypedBeforeTheScreenIsFirstDrawnOpensItsPanel) {
         EXPECT_TRUE(c.opened(*screen));
         EXPECT_TRUE(dialogs->allShown());
     }
+}
+
+// The keys typed on after a box closed were meant for the box (the rest of a password after an
+// error box): they run no function of the main screen, "r" no end of the program. After a pause,
+// or a click, the letters are the main screen's again.
+TEST_F(MainScreen, KeysTypedOnAfterABoxRunNoFunction) {
+    addStatement(100, 5, QStringLiteral("POSTO A"));
+    ASSERT_TRUE(load());
+    QSignalSpy ended(screen.get(), &shell::F1_TelaPrincipal::programEnded);
+    const auto typeIntoABox = [&] {
+        QDialog box(screen.get());
+        auto* password = new QLineEdit(&box);
+        QTimer::singleShot(0, &box, [&] {
+            QTest::keyClicks(password, QStringLiteral("sen"));
+            // Esc closes the box; the operator types on.
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        box.exec();
+    };
+    typeIntoABox();
+    QTest::keyClicks(screen.get(), QStringLiteral("haR"));
+    settle();
+    EXPECT_EQ(ended.count(), 0) << "the program ended";
+    EXPECT_FALSE(screen->PnAviso[1]->isVisible()) << "the agencies opened";
+
+    // A pause: the letters start their functions again.
+    QTest::qWait(1100);
+    QTest::keyClick(screen.get(), 'A');
+    settle();
+    EXPECT_TRUE(screen->PnAviso[1]->isVisible());
+
+    // So after a click.
+    typeIntoABox();
+    QTest::mouseClick(screen.get(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::keyClick(screen.get(), 'S');
+    settle();
+    EXPECT_TRUE(screen->Frame1->isVisible() && screen->frameTag == QStringLiteral("Sugestões"));
+    EXPECT_EQ(ended.count(), 0);
 }
 
 TEST_F(MainScreen, FunctionsWithoutTheirPartSayTheyAreNotAvailable) {

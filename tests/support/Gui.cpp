@@ -63,6 +63,82 @@ void typeAtEnd(QWidget* field, const QString& text) {
 
 void leaveTo(QWidget* next) { focus(next); }
 
+namespace {
+
+// Where the caret at `position` shows, in the field.
+QPoint placeOf(QLineEdit* field, int position) {
+    const int caret = field->cursorPosition();
+    field->setCursorPosition(position);
+    const QPoint at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    field->setCursorPosition(caret);
+    return at;
+}
+
+void dragOver(QLineEdit* field, int from, int to) {
+    const QPoint start = placeOf(field, from);
+    const QPoint end = placeOf(field, to);
+    QTest::mousePress(field, Qt::LeftButton, {}, start);
+    QTest::mouseMove(field, (start + end) / 2);
+    QTest::mouseMove(field, end);
+    QTest::mouseRelease(field, Qt::LeftButton, {}, end);
+    settle();
+}
+
+} // namespace
+
+void select(QLineEdit* field, Selection how) {
+    focus(field);
+    const int length = static_cast<int>(field->displayText().size());
+    switch (how) {
+    case Selection::AllByKeys:
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
+        break;
+    case Selection::AllByCtrlA:
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        break;
+    case Selection::AllByMouse:
+        dragOver(field, 0, length);
+        break;
+    case Selection::PartByKeys:
+        QTest::keyClick(field, Qt::Key_Home);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+        break;
+    case Selection::PartByMouse:
+        dragOver(field, 0, 3);
+        break;
+    case Selection::NoneAtStart:
+        QTest::keyClick(field, Qt::Key_Home);
+        break;
+    }
+    settle();
+}
+
+const char* selectionName(Selection how) {
+    switch (how) {
+    case Selection::AllByKeys:
+        return "AllSelectedByKeys";
+    case Selection::AllByCtrlA:
+        return "AllSelectedByCtrlA";
+    case Selection::AllByMouse:
+        return "AllSelectedByMouse";
+    case Selection::PartByKeys:
+        return "PartSelectedByKeys";
+    case Selection::PartByMouse:
+        return "PartSelectedByMouse";
+    case Selection::NoneAtStart:
+        return "NothingSelected";
+    }
+    return "";
+}
+
+void clickAtCaret(QLineEdit* field) {
+    const QPoint caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QTest::mouseClick(field, Qt::LeftButton, {}, caret);
+    settle();
+}
+
 void enter(QLineEdit* field, const QString& text, Entry how) {
     focus(field);
     switch (how) {

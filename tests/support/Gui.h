@@ -21,6 +21,25 @@ void type(QWidget* field, const QString& text);
 // Focuses a field, puts the caret after its text with End as the operator does to go on typing
 // there (a field left shows its text from the start, its caret there), and types the text.
 void typeAtEnd(QWidget* field, const QString& text);
+// Clicks the field with the mouse where its caret is, as the operator does to go on typing there
+// after a refused key (the keys right after a refusal are refused until he moves on).
+void clickAtCaret(QLineEdit* field);
+// How the operator selects in a field before typing over it: all of it with End and Shift+Home,
+// with Ctrl+A or with the mouse dragged over it; its first three places with Home and
+// Shift+Right or with the mouse; or nothing, the caret at its start.
+enum class Selection { AllByKeys, AllByCtrlA, AllByMouse, PartByKeys, PartByMouse, NoneAtStart };
+inline constexpr Selection kEverySelection[] = {Selection::AllByKeys,   Selection::AllByCtrlA,
+                                                Selection::AllByMouse,  Selection::PartByKeys,
+                                                Selection::PartByMouse, Selection::NoneAtStart};
+// Focuses the field and selects in it as `how` says.
+void select(QLineEdit* field, Selection how);
+// "AllSelectedByKeys", ...: for readable test names.
+const char* selectionName(Selection how);
+// Whether the selection covers the whole field.
+inline bool selectsAll(Selection how) {
+    return how == Selection::AllByKeys || how == Selection::AllByCtrlA ||
+           how == Selection::AllByMouse;
+}
 // Leaves the focused field by moving the focus to `next` (runs leave checks).
 void leaveTo(QWidget* next);
 // Clicks a button with the mouse and processes events.
@@ -53,18 +72,17 @@ struct CaseAndPressName {
     }
 };
 
-// The ways a text reaches a field: typed key by key; typed with Alt held on its letters (what a
-// missed accelerator types); committed whole by an input method (a dead key and a letter);
-// pasted whole with Ctrl+V, with Shift+Insert, or with Colar of the field's context menu (opened
-// and clicked with the mouse); dropped whole where the caret is (refused as a real drag would be
-// when the field takes no drops).
+// The ways a text reaches a field: typed key by key; committed whole by an input method (a dead
+// key and a letter); pasted whole with Ctrl+V, with Shift+Insert, or with Colar of the field's
+// context menu (opened and clicked with the mouse); dropped whole where the caret is (refused as
+// a real drag would be when the field takes no drops). AltLetters types the letters with Alt
+// held (what a missed accelerator would type): no way in, since a form takes no such letter.
 enum class Entry { Typed, AltLetters, InputMethod, Paste, ShiftInsert, MenuPaste, Drop };
 // Puts the text into the field (focused first) the way `how` says and processes events.
 void enter(QLineEdit* field, const QString& text, Entry how);
 const char* entryName(Entry how);
-inline constexpr Entry kEveryEntry[] = {Entry::Typed, Entry::AltLetters,  Entry::InputMethod,
-                                        Entry::Paste, Entry::ShiftInsert, Entry::MenuPaste,
-                                        Entry::Drop};
+inline constexpr Entry kEveryEntry[] = {Entry::Typed,       Entry::InputMethod, Entry::Paste,
+                                        Entry::ShiftInsert, Entry::MenuPaste,   Entry::Drop};
 // The ways a text arrives whole (all but key by key).
 inline constexpr Entry kEveryWholeEntry[] = {Entry::InputMethod, Entry::Paste, Entry::ShiftInsert,
                                              Entry::MenuPaste, Entry::Drop};

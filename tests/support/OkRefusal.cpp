@@ -31,6 +31,8 @@ void enterRefusingALetter(QLineEdit* field, const QString& before, const QString
     EXPECT_EQ(shownText(field), held) << "the letter changed the field";
     EXPECT_FALSE(test::refusalShown().isEmpty()) << "the letter was refused without a word";
 
+    // The operator goes on where he typed (the keys right after a refusal are refused).
+    clickAtCaret(field);
     enter(field, completion, how);
 }
 

@@ -205,6 +205,8 @@ QString frmVurezEntrg::deleteQuestion() const {
 }
 
 void frmVurezEntrg::cmdContinuar_Click() {
+    if (!mayLeaveEntry())
+        return;
     common::runTrapped([this] {
         ui::BusyCursor busy;
         if (!Unload())

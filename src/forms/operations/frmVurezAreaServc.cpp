@@ -542,6 +542,8 @@ void frmVurezAreaServc::cmdExcluir_Click() {
 // ---- leaving ----
 
 void frmVurezAreaServc::leave(bool forward) {
+    if (!mayLeaveEntry())
+        return;
     common::runTrapped([&] {
         ui::BusyCursor busy;
         const bool none = !AreaOpercInc && !AreaTrocaInc && !AreaLavgmInc && !AreaDescrInc;

@@ -46,6 +46,7 @@ public:
 
     // The change test; stands still while dverif holds "nao".
     void VerificaAlteracao();
+    void checkForChanges() override { VerificaAlteracao(); }
     bool Consistir_Montr();
 
 public slots:

@@ -6,12 +6,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcutEvent>
 #include <QTextEdit>
 #include <algorithm>
+#include <functional>
 
 namespace veq::ui {
 
@@ -57,6 +60,27 @@ QPushButton* defaultButtonOf(Form* form) {
     return nullptr;
 }
 
+// A button of the form that is shut now but shown, found by `matches`.
+QPushButton* shutButtonOf(Form* form, const std::function<bool(const QPushButton*)>& matches) {
+    const auto buttons = form->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons)
+        if (!button->isEnabled() && button->isVisibleTo(form) && formOf(button) == form &&
+            matches(button))
+            return button;
+    return nullptr;
+}
+
+// A press of a button that is shut because the form has not seen the change typed into the field
+// the operator is in (its change test runs when the field is left): the test runs now, and the
+// button, once open, is pressed as it would be after leaving the field. False when it stays shut.
+bool pressAfterSeeingChanges(Form* form, QPushButton* button) {
+    if (!form || !button)
+        return false;
+    QPointer<QPushButton> guard = button;
+    form->checkForChanges();
+    return guard && canPress(guard) && pressButton(guard);
+}
+
 // The one push button of the form that this accelerator presses; null when none or several.
 QPushButton* buttonWithShortcut(Form* form, const QKeySequence& key) {
     QPushButton* found = nullptr;
@@ -85,21 +109,25 @@ Form* focusedForm() {
     return focus ? formOf(focus) : nullptr;
 }
 
-// Alt with the letter of a button of the form that is shut now (Ok before anything changed):
-// the operator meant the button, so the key does nothing rather than type the letter into the
-// field that has the focus.
-bool isShutAccelerator(const QKeyEvent* event) {
-    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+// Alt with a letter that no control of the form took (the letter of a button shut now, Ok
+// before anything changed, or a letter no button uses): the operator meant a button, so the key
+// does nothing rather than type the letter into the field that has the focus.
+bool isUntakenAccelerator(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (modifiers != Qt::AltModifier || !focusedForm())
         return false;
-    Form* form = focusedForm();
-    if (!form)
-        return false;
-    const QKeySequence key(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
-    const auto buttons = form->findChildren<QAbstractButton*>();
-    return std::any_of(buttons.begin(), buttons.end(), [&](QAbstractButton* button) {
-        return button->shortcut() == key && !button->isEnabled() && button->isVisibleTo(form) &&
-               formOf(button) == form;
-    });
+    // Keys below Escape stand for the character they type.
+    const QString text = event->text();
+    return (!text.isEmpty() && text.at(0).isPrint()) ||
+           (event->key() >= Qt::Key_Space && event->key() < Qt::Key_Escape);
+}
+
+// Enter in a box that only shows a text: the operator is in no field, so the key presses no
+// button of the form (a count box must not open the folder chooser).
+bool isEnterInReadOnlyBox(QObject* watched) {
+    const auto* box = qobject_cast<const QLineEdit*>(watched);
+    return box && box->isReadOnly();
 }
 
 class PressRouter : public QObject {
@@ -110,6 +138,8 @@ protected:
             return shortcut(watched, static_cast<QShortcutEvent*>(event));
         case QEvent::KeyPress:
             return keyPress(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress:
+            return clickOnShutButton(watched, static_cast<QMouseEvent*>(event));
         default:
             return false;
         }
@@ -137,11 +167,30 @@ private:
         return false;
     }
 
+    // A click on a shut button of the form the operator is typing in (Ok before the change
+    // typed was seen): pressed once the form has seen the change.
+    static bool clickOnShutButton(QObject* watched, const QMouseEvent* event) {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || button->isEnabled() || event->button() != Qt::LeftButton)
+            return false;
+        Form* form = formOf(button);
+        if (!form || form != focusedForm())
+            return false;
+        return pressAfterSeeingChanges(form, button);
+    }
+
     static bool keyPress(QObject* watched, QKeyEvent* event) {
         if (QApplication::activePopupWidget() || watched != QApplication::focusWidget())
             return false;
-        if (isShutAccelerator(event))
+        if (isUntakenAccelerator(event)) {
+            // Alt with the letter of a button shut until the form sees the change just typed.
+            const QKeySequence key(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+            Form* form = focusedForm();
+            pressAfterSeeingChanges(form, shutButtonOf(form, [&](const QPushButton* button) {
+                                        return button->shortcut() == key;
+                                    }));
             return true;
+        }
         if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
             return false;
         Form* form = focusedForm();
@@ -170,10 +219,15 @@ private:
             if (qobject_cast<QTextEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched) ||
                 watched->property(kKeepsEnter).toBool())
                 return false;
+            if (isEnterInReadOnlyBox(watched))
+                return true;
             if (QPushButton* button = defaultButtonOf(form)) {
                 pressButton(button);
                 return true;
             }
+            if (QPushButton* shut = shutButtonOf(
+                    form, [](const QPushButton* button) { return button->isDefault(); }))
+                return pressAfterSeeingChanges(form, shut);
             return false;
         default:
             return false;

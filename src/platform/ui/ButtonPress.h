@@ -13,8 +13,11 @@
 //     setCancelButtons()): it presses that button while it is enabled and shown. With a
 //     drop-down list open, Esc only closes the list;
 //   - any shortcut a form adds itself: connect it to pressButton().
-// The accelerator of a button that is shut (disabled) does nothing: it types no letter into the
-// field that has the focus.
+// Alt with a letter that no open button uses does nothing: it types no letter into the field that
+// has the focus. A button shut only because the form has not yet seen the change just typed (Ok
+// before the field is left) is pressed, by its accelerator, by Enter as the default button or by
+// a click, once the form's change test (Form::checkForChanges) has seen it, as it would be after
+// leaving the field. Enter in a box that only shows a text presses nothing.
 // The routing is installed for the whole program by the first Form made.
 
 #include <initializer_list>

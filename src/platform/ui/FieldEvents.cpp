@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -42,6 +43,12 @@ bool injecting = false;
 // The field whose leave was refused last, until a leave of it passes (or it goes): no drop-down
 // list turns by the wheel meanwhile.
 QPointer<QWidget> refusedLeave;
+// Whether keys were typed into the box up last (see keyOfAClosedBox), and since when the keys
+// typed on after it closed run without a pause.
+bool keysOfABox = false;
+QElapsedTimer sinceTheBoxsKeys;
+// The pause after which keys are a new run of typing, in milliseconds.
+constexpr qint64 kPauseEndingARun = 1000;
 
 // A form's plain text boxes show their text from its start while the operator is not in them:
 // Qt keeps the caret where the program's setText (the end) or the last edit left it, so a long
@@ -161,11 +168,6 @@ int keyAsciiOf(const QKeyEvent* event) {
     return text.at(0).unicode();
 }
 
-QString refusedCharacterMessage(QChar ch) {
-    return QStringLiteral("Este campo não aceita o caractere \"%1\". O caractere não foi aceito.")
-        .arg(ch);
-}
-
 // Backspace and Enter: the keys a field's key handlers still see when a rule judges its value.
 bool isControlKey(const QKeyEvent* event) {
     const int key = keyAsciiOf(event);
@@ -231,6 +233,7 @@ public:
     }
 
     void addKeyPress(KeyPressHandler handler) {
+        watchTyping();
         if (keyPress_.empty())
             if (QLineEdit* edit = textEditorOf(field_); edit && edit != field_)
                 edit->installEventFilter(this); // an editable combo's own editor
@@ -274,13 +277,12 @@ public:
         return typed;
     }
 
-    // `pasted`: the text came from the clipboard (not one character typed with Alt held).
-    void pasteFiltered(const QString& text, bool pasted = true) {
+    void pasteFiltered(const QString& text) {
         QLineEdit* edit = textEditorOf(field_);
         if (!edit || edit->isReadOnly())
             return;
         bool trimmed = false;
-        const QString offered = pasted ? pastedIntoLine(field_, text, &trimmed) : text;
+        const QString offered = pastedIntoLine(field_, text, &trimmed);
         if (const auto typed = filtered(offered);
             typed && !typed->isEmpty() && !refusedAsTooLong(edit, *typed)) {
             edit->insert(*typed);
@@ -326,7 +328,7 @@ private:
         }
         const int original = keyAsciiOf(event);
         if (original < 0)
-            return altTypedKey(event);
+            return false;
         const int key = filter(original);
         if (key == original)
             return false;
@@ -334,19 +336,6 @@ private:
             sendKey(key);
         else if (textEditorOf(field_) && original != 8 && original != 13)
             tellRefused(field_, refusedCharacterMessage(QChar(original)));
-        return true;
-    }
-
-    // Alt with a character that no accelerator took types it into a text box: it meets the
-    // handlers as the character would.
-    bool altTypedKey(QKeyEvent* event) {
-        const Qt::KeyboardModifiers mods = event->modifiers();
-        if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)))
-            return false;
-        const QString text = event->text();
-        if (!textEditorOf(field_) || text.size() != 1 || text.at(0).unicode() < 32)
-            return false;
-        pasteFiltered(text, false);
         return true;
     }
 
@@ -570,6 +559,8 @@ protected:
         case QEvent::Wheel:
             return refusesWheel(watched);
         case QEvent::KeyPress:
+            if (QApplication::activeModalWidget())
+                keysOfABox = true;
             return behindModal(watched) ||
                    typedIntoReadOnly(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
@@ -580,12 +571,46 @@ protected:
         case QEvent::Polish:
             polish(watched);
             return false;
+        case QEvent::Hide:
+            if (keysOfABox && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->isWindow() &&
+                static_cast<QWidget*>(watched)->windowModality() != Qt::NonModal)
+                sinceTheBoxsKeys.restart();
+            return false;
+        case QEvent::MouseButtonPress:
+            keysOfABox = false;
+            clickedOnBoxTakingNoFocus(watched, static_cast<QMouseEvent*>(event));
+            return false;
         default:
             return false;
         }
     }
 
 private:
+    // A click on a box of a form that takes no focus by a click (one that only shows a text, or
+    // a shut one) would leave the focus, and every key typed next, in the field the operator was
+    // in, unseen behind the box clicked. It takes the operator out of that field, as a click on
+    // another field does (the field's leave check runs): into the box itself when it can hold
+    // the focus (it shows it, and keeps the keys typed there), else onto the form, where no
+    // field has the keys.
+    static void clickedOnBoxTakingNoFocus(QObject* watched, const QMouseEvent* event) {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box || event->button() != Qt::LeftButton ||
+            qobject_cast<QComboBox*>(box->parentWidget()))
+            return;
+        const bool shut = !box->isEnabled();
+        if (!shut && (!box->isReadOnly() || (box->focusPolicy() & Qt::ClickFocus)))
+            return;
+        QWidget* form = nullptr;
+        for (QWidget* w = box; w && !form; w = w->parentWidget())
+            if (qobject_cast<Form*>(w))
+                form = w;
+        QWidget* focused = QApplication::focusWidget();
+        if (!form || !focused || focused == box || !form->isAncestorOf(focused))
+            return;
+        (shut ? form : static_cast<QWidget*>(box))->setFocus(Qt::MouseFocusReason);
+    }
+
     static QComboBox* comboOf(QObject* watched) {
         for (QObject* o = watched; o; o = o->parent()) {
             if (auto* combo = qobject_cast<QComboBox*>(o))
@@ -720,6 +745,19 @@ bool recheckFields(QWidget* form) {
         if (FieldHooks* hooks = FieldHooks::existing(box); hooks && !hooks->recheck())
             return false;
     }
+    return true;
+}
+
+bool keyOfAClosedBox() {
+    if (QApplication::activeModalWidget())
+        return false;
+    if (!keysOfABox || !sinceTheBoxsKeys.isValid() ||
+        sinceTheBoxsKeys.elapsed() > kPauseEndingARun) {
+        keysOfABox = false;
+        return false;
+    }
+    // The run goes on with this key.
+    sinceTheBoxsKeys.restart();
     return true;
 }
 

@@ -93,12 +93,21 @@ bool recheckFields(QWidget* form);
 // by the wheel only while it has the focus and no field's leave stands refused; keys typed
 // while a modal box is up never reach a window behind it (the box's own pop-ups, a completion
 // list or a menu, have them); a character typed into a read-only box goes nowhere (never to
-// the window behind it); a plain text box (not a masked box) the operator is not in shows its
-// text from the start, after the program sets the text and when the operator leaves the box
-// (its leave accepted; a message box or another program taking the keyboard is no leave). Entering
-// the box again is Qt's: Tab selects the text, a click puts the caret where it was clicked. Every
-// Form installs them.
+// the window behind it); a click on a box of a form that takes no focus by a click (read-only,
+// or shut) takes the focus out of the field the operator was in, into the box or onto the form,
+// so that the keys typed next reach no field unseen; a plain text box (not a masked box) the
+// operator is not in shows its text from the start, after the program sets the text and when the
+// operator leaves the box (its leave accepted; a message box or another program taking the keyboard
+// is no leave). Entering the box again is Qt's: Tab selects the text, a click puts the caret where
+// it was clicked. Every Form installs them.
 void installFieldGuards();
+
+// Whether the key being handled belongs to a box that has closed: keys were typed into the box,
+// and this one comes in the run typed on after it closed (no pause of a second, no click). The
+// operator typing on after a box closed (the rest of a password after an error box) meant the
+// box: such keys run no function of the window behind it. Ask once per key; the guards
+// (installFieldGuards) follow the boxes.
+bool keyOfAClosedBox();
 
 // Feeds a text into a field as if each character were typed, through its KeyPress handlers
 // (what a paste does). Exposed for fields that take text from elsewhere.

@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/ui/ButtonPress.h"
+#include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Placement.h"
@@ -179,6 +180,8 @@ void Form::Show() {
 void Form::showInFrame(QMdiArea* area) {
     if (sub_ && sub_->mdiArea() != area)
         detachFromFrame();
+    // Whatever size the operator gives the frame, the form stays in sight.
+    holdWindowsInView(area);
     if (!sub_) {
         sub_ = new QMdiSubWindow;
         sub_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -273,9 +276,14 @@ bool Form::Unload(UnloadMode mode) {
     bool cancel = false;
     Form_QueryUnload(cancel, mode);
     // The program's own unloads (Ok, Cancelar, Fechar, the chain's steps) know what they leave.
-    if (!cancel && mode != UnloadMode::FormCode && holdsUnsavedEntry())
-        cancel = MsgBox(kLeaveUnsavedQuestion, YesNo + Question + DefaultButton2,
-                        kApplicationTitle) != Yes;
+    if (!cancel && mode != UnloadMode::FormCode && holdsUnsavedEntry()) {
+        // The answer may run the form's Ok, which may leave the form by itself.
+        unloading_ = false;
+        cancel = !mayLeaveEntry();
+        if (!loaded_)
+            return true;
+        unloading_ = true;
+    }
     if (!cancel)
         Form_Unload(cancel);
     if (cancel) {
@@ -290,6 +298,21 @@ bool Form::Unload(UnloadMode mode) {
     unloading_ = false;
     emit unloaded();
     return true;
+}
+
+bool Form::mayLeaveEntry() {
+    if (!holdsUnsavedEntry())
+        return true;
+    // Enter stays: nothing is saved nor dropped by a key pressed on.
+    switch (
+        MsgBox(kLeaveUnsavedQuestion, YesNoCancel + Question + DefaultButton3, kApplicationTitle)) {
+    case Yes:
+        return saveUnsavedEntry();
+    case No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Form::detachFromFrame() {
@@ -380,6 +403,11 @@ void Form::placeCentredAboveMiddle() {
 
 void Form::placeAtPrintImportPosition() {
     moveTwips(kPrintImportPosition);
+}
+
+void Form::checkForChanges() {
+    for (ChangeTracker* tracker : findChildren<ChangeTracker*>())
+        tracker->check();
 }
 
 QString Form::helpTopic() const {

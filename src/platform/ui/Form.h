@@ -29,7 +29,9 @@
 //   Unload    Unload() asks Form_QueryUnload(cancel, mode), then Form_Unload(cancel); either can
 //             set cancel to keep the form. When the operator closes the window or the frame
 //             (any mode but FormCode) over a record he has typed and not saved
-//             (holdsUnsavedEntry()), he is asked first, and "Não" keeps the form as it is.
+//             (holdsUnsavedEntry()), he is asked first (mayLeaveEntry): "Sim" saves it
+//             (saveUnsavedEntry) and goes on, "Não" goes on without it, "Cancelar" keeps the
+//             form as it is; a save refused keeps it too.
 //             Otherwise the window and every control are destroyed
 //             (control pointers are invalid until the next Load), and so is every other child
 //             object made after the constructor (a DataControl or ChangeTracker made in
@@ -103,10 +105,10 @@ enum class UnloadMode {
     FormMdiForm = 4, // the MDI frame is closing
 };
 
-// Asked before a window or the frame closes over a record being typed; "Sim" leaves without
-// saving.
+// Asked before a window or the frame closes over a record being typed, and before a step of the
+// chain leaves it: "Sim" saves it first, "Não" leaves it unsaved, "Cancelar" stays in it.
 inline const QString kLeaveUnsavedQuestion =
-    QStringLiteral("Os Dados Digitados Não Foram Gravados. Deseja Sair Sem Gravar?");
+    QStringLiteral("Os Dados Digitados Não Foram Gravados. Deseja Gravá-los Antes de Sair?");
 
 class Form : public QWidget {
     Q_OBJECT
@@ -148,8 +150,17 @@ public:
     // 2160 twips from the left and 1680 from the top.
     void placeAtPrintImportPosition();
 
+    // The form's change test, as leaving a field runs it (the buttons that a change opens, Ok
+    // among them, follow it): by default every ChangeTracker of the form checks.
+    virtual void checkForChanges();
+
     // The anchor of this screen's part in the manual: by default the form's class name.
     virtual QString helpTopic() const;
+
+    // Before the operator leaves a record typed and not saved (holdsUnsavedEntry), by closing
+    // the form or by a step to another: kLeaveUnsavedQuestion. True when the form may be left:
+    // nothing unsaved, "Sim" and the save went through, or "Não".
+    bool mayLeaveEntry();
 
     // True while this form is the active form of the program.
     bool isActiveForm() const;
@@ -184,6 +195,10 @@ protected:
     // True while the form holds a record being typed (an inclusion or an alteration) whose
     // fields differ from what was stored or shown when the typing began.
     virtual bool holdsUnsavedEntry() const { return false; }
+    // Saves that record as the form's Ok does. True when the form may now be left; false when
+    // it stays: the save was refused or failed (the form told why, the record stays as typed),
+    // or Ok leads on inside the form. Ok may also leave the form itself (back to its list).
+    virtual bool saveUnsavedEntry() { return false; }
 
     void closeEvent(QCloseEvent* event) override;
 

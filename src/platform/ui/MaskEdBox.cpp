@@ -31,6 +31,7 @@ QString qtInputMaskFor(const QString& mask) {
 }
 
 MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent) {
+    watchTyping();
     connect(this, &QLineEdit::inputRejected, this, &MaskEdBox::rejected);
 }
 
@@ -84,11 +85,20 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
         }
     }
     QString shown = displayText();
-    if (replaceSelection && hasSelectedText()) {
+    if (digits.size() == qsizetype(placeCount())) {
+        // A whole value (a CEP, a date) is the box's new value, wherever it was given.
+        at = 0;
+        for (int i = 0; i < mask_.size() && i < shown.size(); ++i)
+            if (mask_.at(i) == QLatin1Char('#'))
+                shown[i] = kPrompt;
+    } else if (replaceSelection && hasSelectedText()) {
         at = selectionStart();
         for (int i = at; i < selectionEnd() && i < mask_.size(); ++i)
             if (mask_.at(i) == QLatin1Char('#'))
                 shown[i] = kPrompt;
+    } else if (isBlank()) {
+        // Into a blank box a text goes from its first place, as a click there puts the caret.
+        at = 0;
     }
     int place = at;
     for (const QChar digit : digits) {
@@ -104,7 +114,9 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
         tellRefused(this, leadingZeroWords_);
         return false;
     }
+    const State before{displayText(), cursorPosition()};
     showPlaces(shown, place);
+    remember(before);
     emit textEdited(QLineEdit::text());
     return true;
 }
@@ -134,6 +146,7 @@ void MaskEdBox::showPlaces(const QString& shown, int caret) {
         }
         setCursorPosition(std::min(caret, static_cast<int>(mask_.size())));
     }
+    forgetEdits();
     if (Text() != before)
         emit textChanged(QLineEdit::text());
 }
@@ -152,9 +165,79 @@ void MaskEdBox::showRightAligned(const QString& digits) {
             shown[i] = next >= 0 ? digits.at(next--) : kPrompt;
     }
     showPlaces(shown, static_cast<int>(mask_.size()));
+    forgetEdits();
+}
+
+namespace {
+
+// A box of the same mask, text, selection and caret, on which a key is tried before the box
+// takes it: a refused key then never touches the box, whose selection, caret and undo stay.
+class TrialBox : public QLineEdit {
+public:
+    explicit TrialBox(const QLineEdit& box) {
+        setInputMask(box.inputMask());
+        setText(box.text());
+        if (box.hasSelectedText()) {
+            const int start = box.selectionStart();
+            const int end = box.selectionEnd();
+            // The caret stays at the end the selection was made towards.
+            if (box.cursorPosition() == start)
+                setSelection(end, start - end);
+            else
+                setSelection(start, end - start);
+        } else {
+            setCursorPosition(box.cursorPosition());
+        }
+        connect(this, &QLineEdit::inputRejected, this, [this] { rejected = true; });
+    }
+    void type(const QKeyEvent* event) {
+        QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(),
+                       event->isAutoRepeat(), ushort(event->count()));
+        keyPressEvent(&copy);
+    }
+    bool rejected = false;
+};
+
+bool typesCharacter(const QKeyEvent* event) {
+    const QString text = event->text();
+    return text.size() == 1 && text.at(0).isPrint() &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
+void MaskEdBox::remember(const State& before) {
+    if (before.shown == displayText())
+        return;
+    undone_.push_back(before);
+    redone_.clear();
+}
+
+void MaskEdBox::forgetEdits() {
+    undone_.clear();
+    redone_.clear();
+}
+
+void MaskEdBox::undoOrRedo(bool undo) {
+    std::vector<State>& from = undo ? undone_ : redone_;
+    std::vector<State>& to = undo ? redone_ : undone_;
+    if (from.empty() || isReadOnly())
+        return;
+    to.push_back({displayText(), cursorPosition()});
+    const State back = from.back();
+    from.pop_back();
+    showPlaces(back.shown, back.caret);
+    emit textEdited(QLineEdit::text());
 }
 
 void MaskEdBox::keyPressEvent(QKeyEvent* event) {
+    if (!mask_.isEmpty() &&
+        (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))) {
+        undoOrRedo(event->matches(QKeySequence::Undo));
+        event->accept();
+        return;
+    }
+    const State before{displayText(), cursorPosition()};
     if (!mask_.isEmpty() && event->matches(QKeySequence::Paste)) {
         insertWhole(QGuiApplication::clipboard()->text(QClipboard::Clipboard), cursorPosition(),
                     true);
@@ -165,20 +248,35 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    const QString before = displayText();
-    const int caret = cursorPosition();
+    if (!mask_.isEmpty() && !isReadOnly() && typesCharacter(event)) {
+        TrialBox trial(*this);
+        trial.type(event);
+        const QChar ch = event->text().at(0);
+        // A literal of the mask typed off its place, or a blank, passes quietly (Qt moves on).
+        const bool quiet = !ch.isDigit() && (mask_.contains(ch) || ch == kPrompt || ch.isSpace());
+        if (trial.rejected && !quiet) {
+            tellRefused(this, ch.isDigit() ? tooManyDigitsMessage(placeCount(), false)
+                                           : kDigitsOnlyMessage);
+            event->accept();
+            return;
+        }
+        if (beginsWithRefusedZero(trial.displayText()) && !beginsWithRefusedZero(displayText())) {
+            tellRefused(this, leadingZeroWords_);
+            event->accept();
+            return;
+        }
+    }
     offered(event->text());
     QLineEdit::keyPressEvent(event);
     offered_.clear();
-    if (beginsWithRefusedZero(displayText()) && !beginsWithRefusedZero(before)) {
-        showPlaces(before, caret);
-        tellRefused(this, leadingZeroWords_);
-    }
+    if (!mask_.isEmpty())
+        remember(before);
 }
 
 // Qt blanks a selection before it tries the key typed over it: a key the mask cannot take there
-// (a letter, or a literal that fills no place) would erase the selection and put nothing in.
-// It leaves the box as it was instead, the letter refused with words.
+// (a letter, a sign, or a literal that fills no place) would erase the selection and put nothing
+// in. It leaves the box as it was instead, refused with words (so the digits typed next do not
+// replace the selection either).
 bool MaskEdBox::refusedOverSelection(const QKeyEvent* event) {
     const QString text = event->text();
     if (!hasSelectedText() || isReadOnly() || text.size() != 1 || !text.at(0).isPrint() ||
@@ -188,8 +286,7 @@ bool MaskEdBox::refusedOverSelection(const QKeyEvent* event) {
     const QChar ch = text.at(0);
     if (ch.isDigit() && ch.unicode() < 128)
         return false;
-    if (ch == QLatin1Char('#') || !mask_.contains(ch))
-        tellRefused(this, kDigitsOnlyMessage);
+    tellRefused(this, kDigitsOnlyMessage);
     return true;
 }
 
@@ -250,6 +347,7 @@ void MaskEdBox::setMask(const QString& mask) {
     QLineEdit::setInputMask(mask.isEmpty() ? QString() : qtInputMaskFor(mask));
     QLineEdit::setText(QString());
     setCursorPosition(0);
+    forgetEdits();
 }
 
 QString MaskEdBox::Text() const {

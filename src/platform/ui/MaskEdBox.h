@@ -18,7 +18,8 @@
 // Typing is the QLineEdit's masked editing: only digits go into "#" places, the cursor skips the
 // literals. The mask is the box's rule (ValueRules.h): a character it cannot take (a letter) is
 // refused aloud, and so is a digit with no place left; a literal typed over its place passes
-// quietly. A key the mask cannot take typed over a selection leaves the selection as it was. A
+// quietly. A key the mask cannot take typed over a selection leaves the selection as it was. Ctrl+Z
+// and Ctrl+Y undo and redo the operator's edits, never the program's filling of the box. A
 // text given at once (Ctrl+V, Shift+Insert, Colar of the context menu, the middle
 // button, a drop, an input method's commit) goes in whole, its digits filling the places from
 // the caret, or is refused whole with the same words when it holds a character the mask cannot
@@ -27,6 +28,7 @@
 // Note: setText/Text hide QLineEdit's members of the same name; call them on a MaskEdBox*.
 
 #include <QLineEdit>
+#include <vector>
 
 namespace veq::ui {
 
@@ -67,6 +69,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The box's own undo: Qt's would also undo, place by place, how the program filled the box.
+    struct State {
+        QString shown;
+        int caret = 0;
+    };
+    void remember(const State& before);
+    void forgetEdits();
+    void undoOrRedo(bool undo);
+
     void offered(const QString& text);
     void rejected();
     bool refusedOverSelection(const QKeyEvent* event);
@@ -78,6 +89,8 @@ private:
     QString mask_;
     QString offered_; // what the running edit tried to put in
     QString leadingZeroWords_;
+    std::vector<State> undone_;
+    std::vector<State> redone_;
 };
 
 // The Qt input mask for a mask of "#" and literals (literals escaped where Qt gives them a

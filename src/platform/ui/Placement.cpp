@@ -3,15 +3,18 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QLayout>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
@@ -20,6 +23,7 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -144,6 +148,169 @@ void keepInsideScreen(QWidget* window) {
     at.setY(std::clamp(at.y(), area.top(), area.bottom() + 1 - outer.height()));
     if (at != window->pos())
         window->move(at);
+}
+
+namespace {
+
+const char* const kHeldInView = "veqWindowsHeldInView";
+
+QMdiArea* areaOf(const QWidget* widget) {
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QMdiArea*>(w))
+            return area;
+    return nullptr;
+}
+
+QMdiSubWindow* subWindowOf(const QWidget* widget) {
+    for (QWidget* w = const_cast<QWidget*>(widget); w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+    return nullptr;
+}
+
+// Watches an area, its frame and its windows (see holdWindowsInView).
+class WindowsInView : public QObject {
+public:
+    explicit WindowsInView(QMdiArea* area) : QObject(area), area_(area) {
+        area->installEventFilter(this);
+        area->viewport()->installEventFilter(this);
+        watchSubWindows();
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && areaOf(now) == area_)
+                bringIntoView(now);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == area_ || watched == area_->viewport()) {
+            if (event->type() == QEvent::ChildAdded)
+                watch(qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()));
+            else if (event->type() == QEvent::Resize)
+                later([this] { moveAllIn(); });
+            return false;
+        }
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        if (!sub)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Resize:
+            // Shown, gone or grown (a refusal's line at a form's foot): the frame makes room.
+            later([this] {
+                holdRoom();
+                moveAllIn();
+            });
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void later(std::function<void()> work) { QTimer::singleShot(0, this, std::move(work)); }
+
+    void watchSubWindows() {
+        for (QMdiSubWindow* sub : area_->subWindowList())
+            watch(sub);
+    }
+
+    void watch(QMdiSubWindow* sub) {
+        watched_.removeAll(nullptr);
+        if (!sub || watched_.contains(sub))
+            return;
+        watched_.append(sub);
+        sub->installEventFilter(this);
+    }
+
+    // The area asks for the room its windows need, as far as the screen allows: the frame grows
+    // to it (its layout holds the frame at least that large) and cannot be made smaller than it.
+    // Beyond the screen, the area scrolls.
+    void holdRoom() {
+        QWidget* frame = area_->window();
+        if (!frame || frame == area_)
+            return;
+        QSize need(0, 0);
+        for (QMdiSubWindow* sub : area_->subWindowList())
+            if (sub->isVisible())
+                need = need.expandedTo(sub->frameGeometry().size());
+        // What lies around the area: the frame's menu.
+        const QSize chrome = frame->size() - area_->size();
+        const QSize room =
+            screenOf(frame)->availableGeometry().size().shrunkBy(frameMargins(frame)) - chrome;
+        // Scroll bars only where the screen cannot hold the window: they would take room.
+        const Qt::ScrollBarPolicy across =
+            need.width() > room.width() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+        const Qt::ScrollBarPolicy down =
+            need.height() > room.height() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+        if (area_->horizontalScrollBarPolicy() != across)
+            area_->setHorizontalScrollBarPolicy(across);
+        if (area_->verticalScrollBarPolicy() != down)
+            area_->setVerticalScrollBarPolicy(down);
+        area_->setMinimumSize(need.boundedTo(room).expandedTo(QSize(0, 0)));
+        if (frame->isVisible() && !frame->isMaximized() && !frame->isFullScreen())
+            later([frame = QPointer<QWidget>(frame)] {
+                if (frame)
+                    keepInsideScreen(frame);
+            });
+    }
+
+    // A window placed past the area's edge comes in, as far as the area allows.
+    void moveIn(QMdiSubWindow* sub) {
+        const QRect view = area_->viewport()->rect();
+        const QRect at = sub->geometry();
+        QPoint to = at.topLeft();
+        to.setX(std::max(std::min(at.x(), view.right() + 1 - at.width()), 0));
+        to.setY(std::max(std::min(at.y(), view.bottom() + 1 - at.height()), 0));
+        if (to != at.topLeft())
+            sub->move(to);
+    }
+
+    void moveAllIn() {
+        for (QMdiSubWindow* sub : area_->subWindowList())
+            if (sub->isVisible())
+                moveIn(sub);
+        if (QWidget* focused = QApplication::focusWidget(); focused && areaOf(focused) == area_)
+            bringIntoView(focused);
+    }
+
+    QMdiArea* area_;
+    QList<QPointer<QMdiSubWindow>> watched_;
+};
+
+} // namespace
+
+void holdWindowsInView(QMdiArea* area) {
+    if (!area || area->property(kHeldInView).toBool())
+        return;
+    area->setProperty(kHeldInView, true);
+    new WindowsInView(area);
+}
+
+void bringIntoView(QWidget* widget) {
+    QMdiArea* area = areaOf(widget);
+    if (!area || !subWindowOf(widget))
+        return;
+    QWidget* viewport = area->viewport();
+    const QRect at(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+    const QRect view = viewport->rect();
+    // How far to scroll along one axis: past the view's far edge, as far as keeps the near
+    // edge in view (a widget larger than the view shows its start); before its near edge, back.
+    const auto shift = [](int low, int high, int viewLow, int viewHigh) {
+        if (high > viewHigh)
+            return std::max(0, std::min(high - viewHigh, low - viewLow));
+        if (low < viewLow)
+            return low - viewLow;
+        return 0;
+    };
+    const int dx = shift(at.left(), at.right(), view.left(), view.right());
+    const int dy = shift(at.top(), at.bottom(), view.top(), view.bottom());
+    if (dx != 0)
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + dx);
+    if (dy != 0)
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + dy);
 }
 
 namespace {

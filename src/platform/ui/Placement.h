@@ -5,6 +5,7 @@
 // desktop's panels leave free), so that its title bar and buttons can be reached.
 
 class QDialog;
+class QMdiArea;
 class QMdiSubWindow;
 class QString;
 class QWidget;
@@ -25,6 +26,17 @@ void centreOnCallerWhenShown(QWidget* window, const QWidget* caller);
 // Moves `window` (and shrinks it when it is larger than the area) into the available area of the
 // screen it is on.
 void keepInsideScreen(QWidget* window);
+
+// Keeps every window shown in the frame's area within what the operator sees of the area,
+// whatever size the operator gave the frame: a window placed past the area's edge (forms are
+// placed by the screen's size) moves in; one larger than the area grows the frame's window as
+// its screen allows, when it is shown or grows; where the screen cannot hold it, or the operator
+// makes the frame smaller, the area scrolls, and keeps the control with the focus in view.
+// Done once per area; Form does it for the area it is shown in.
+void holdWindowsInView(QMdiArea* area);
+// Scrolls the frame's area (when the widget lies in one) so that the widget shows whole, as far
+// as the area's size allows: a refusal's words, the control with the focus.
+void bringIntoView(QWidget* widget);
 
 // A window's title as the desktop shows it: followed by the program's name ("Impressão do
 // Memorial — VEQ") unless it names the program already ("Quadrivel de Empreendimento - [VEQ]",

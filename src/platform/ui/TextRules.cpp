@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -46,6 +48,61 @@ public:
     }
 };
 
+// A character typed (or committed alone by an input method) that the field cannot hold is
+// refused with words, the field and its selection as they were: dropped after the edit, it would
+// have erased the selection it was typed over. A text given at once loses such characters, told.
+class TypedCharacterGuard : public QObject {
+public:
+    explicit TypedCharacterGuard(QWidget* field) : QObject(field), field_(field) {
+        field->installEventFilter(this);
+        // An editable list hands its keys straight to its editor.
+        if (auto* combo = qobject_cast<QComboBox*>(field->parentWidget());
+            combo && combo->lineEdit() == field)
+            combo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                return false;
+            return refuses(widget, key->text());
+        }
+        if (event->type() == QEvent::InputMethod) {
+            auto* commit = static_cast<QInputMethodEvent*>(event);
+            if (refuses(widget, commit->commitString()))
+                commit->setCommitString(QString());
+        }
+        return false;
+    }
+
+private:
+    bool refuses(QWidget* widget, const QString& typed) const {
+        if (typed.isEmpty() || isReadOnly())
+            return false;
+        const char32_t code = typed.size() == 2 && typed.at(0).isHighSurrogate()
+                                  ? QChar::surrogateToUcs4(typed.at(0), typed.at(1))
+                                  : (typed.size() == 1 ? typed.at(0).unicode() : 0);
+        // Control characters (Enter, Tab, Backspace) are keys, not text.
+        if (code < 0x20 || code == 0x7F || fieldCanHold(code))
+            return false;
+        tellRefused(widget, refusedCharacterMessage(typed));
+        return true;
+    }
+
+    bool isReadOnly() const {
+        if (const auto* edit = qobject_cast<const QLineEdit*>(field_))
+            return edit->isReadOnly();
+        if (const auto* text = qobject_cast<const QPlainTextEdit*>(field_))
+            return text->isReadOnly();
+        return false;
+    }
+
+    QWidget* field_;
+};
+
 void holdMultiLine(QPlainTextEdit* edit) {
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
         const QString text = edit->toPlainText();
@@ -84,8 +141,10 @@ void applyTo(QWidget* widget) {
             return;
         edit->setValidator(new HeldTextValidator(edit));
         holdLength(edit);
+        new TypedCharacterGuard(edit);
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
         holdMultiLine(text);
+        new TypedCharacterGuard(text);
     } else {
         return;
     }

@@ -2,15 +2,19 @@
 
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/TextRules.h"
 #include "platform/win/NumberReader.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -37,6 +41,9 @@ const char* const kToolTipBefore = "veqToolTipBefore";
 const int kNoLimit = 32767;
 const char* const kLeaveCheck = "veqNumberLeaveCheck";
 
+// Set while a field's leave is refused: the words tell why the field keeps the focus, and what
+// the operator types next goes on with the field's text.
+bool refusingALeave = false;
 } // namespace
 
 void markNeedsCorrection(QWidget* field, const QString& refusal) {
@@ -172,11 +179,6 @@ public:
         // Judged by how the edit came: the program may set a text while the field has the focus.
         const bool operatorsEdit =
             typing_ || dropping_ || field_->property(kOperatorsEdit).toBool();
-        if (operatorsEdit && continuesRefusedDecimals(input)) {
-            tellRefused(field_, refusedMessage_);
-            return Invalid;
-        }
-        refusedMarkAt_ = -1;
         const bool wholeEdit = input.size() > held_.size() + 1;
         const QString refusal = shape_.refusal(input, cursor, operatorsEdit, wholeEdit);
         if (refusal.isEmpty()) {
@@ -196,7 +198,6 @@ public:
             return Intermediate;
         }
         tellRefused(field_, offeredLength_ > 1 ? forWholeText(refusal) : refusal);
-        rememberRefusedMark(input, cursor, refusal);
         return Invalid;
     }
 
@@ -215,13 +216,27 @@ protected:
                                          static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         }
-        // A length set since (a mask shown while the field was left) would cut a paste.
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::DragEnter)
+        // Qt moves the caret under the pointer as a drag passes: the selection is the one before.
+        if (event->type() == QEvent::DragEnter) {
+            selectedBeforeDrag_ = field_->hasSelectedText()
+                                      ? std::optional<std::pair<int, int>>(
+                                            {field_->selectionStart(), field_->selectionLength()})
+                                      : std::nullopt;
+        }
+        // A length set since (a mask shown while the field was left) would cut a paste. Setting
+        // one puts the text in anew, without its selection: only when needed.
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::DragEnter) &&
+            field_->maxLength() != kNoLimit)
             field_->setMaxLength(kNoLimit);
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod ||
-            event->type() == QEvent::Drop)
+            event->type() == QEvent::Drop || isMiddleButtonPaste(event))
             offeredLength_ = offeredLength(event);
-        if (event->type() == QEvent::Drop) {
+        if (event->type() == QEvent::DragLeave)
+            selectedBeforeDrag_.reset();
+        if (event->type() == QEvent::Drop && dropsOverTheSelection(static_cast<QDropEvent*>(event)))
+            return true;
+        // A drop and a middle-button paste are the operator's edits as a typed key is.
+        if (event->type() == QEvent::Drop || isMiddleButtonPaste(event)) {
             dropping_ = true;
             QTimer::singleShot(0, this, [this] { dropping_ = false; });
         }
@@ -229,55 +244,29 @@ protected:
             typing_ = true;
             QTimer::singleShot(0, this, [this] { typing_ = false; });
         }
-        // Anything but typing more digits ends the refused decimals (see below).
-        if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.isEmpty() || !text.at(0).isDigit())
-                refusedMarkAt_ = -1;
-        }
-        if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress)
-            refusedMarkAt_ = -1;
         return false;
     }
 
 private:
-    // The digits typed right after a mark refused (a decimal comma in a whole-number field, a
-    // point that separates no thousands there) are the decimals or the group it began: taking
-    // them would run them into the number ("4,5" or "4.5" held as 45), so they are refused with
-    // the mark's words until the operator does anything else (erases, moves the caret, leaves
-    // the field). The digits after a second decimal mark go on with the decimals of the first.
-    // A mark typed over a selection is refused as one typed anywhere: the selection stays, and
-    // so do the digits typed over it next (",5" selected, then ".5", is never taken as 5).
-    void rememberRefusedMark(const QString& input, int cursor, const QString& refusal) const {
-        if (refusal == kOneDecimalMarkMessage)
-            return;
-        const int at = cursor - 1;
-        // What the mark replaced: the selection it was typed over (nothing at a plain caret).
-        const qsizetype replaced = held_.size() - (input.size() - 1);
-        if (at < 0 || replaced < 0)
-            return;
-        const QChar mark = input.at(at);
-        const win::NumberMarks marks = win::NumberMarks::regional();
-        if (mark != marks.decimal && mark != marks.thousand)
-            return;
-        if (input != held_.left(at) + mark + held_.mid(at + replaced))
-            return;
-        refusedMarkAt_ = at;
-        refusedMarkReplaced_ = replaced;
-        refusedMessage_ = refusal;
+    // A number dropped onto a field holding a selection takes the selection's place, as Ctrl+V
+    // puts it (Qt would put it beside, into the number selected).
+    bool dropsOverTheSelection(QDropEvent* drop) {
+        const auto selected = std::exchange(selectedBeforeDrag_, std::nullopt);
+        if (!selected || field_->isReadOnly() || drop->source() == field_ || !drop->mimeData() ||
+            !drop->mimeData()->hasText())
+            return false;
+        field_->setSelection(selected->first, selected->second);
+        dropping_ = true;
+        field_->insert(drop->mimeData()->text());
+        dropping_ = false;
+        drop->acceptProposedAction();
+        return true;
     }
 
-    // Whether `input` is the held text with digits put in where the refused mark would have gone
-    // (over what it would have replaced).
-    bool continuesRefusedDecimals(const QString& input) const {
-        if (refusedMarkAt_ < 0)
-            return false;
-        const qsizetype added = input.size() - (held_.size() - refusedMarkReplaced_);
-        if (added <= 0 || input.left(refusedMarkAt_) != held_.left(refusedMarkAt_) ||
-            input.mid(refusedMarkAt_ + added) != held_.mid(refusedMarkAt_ + refusedMarkReplaced_))
-            return false;
-        const QString digits = input.mid(refusedMarkAt_, added);
-        return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+    static bool isMiddleButtonPaste(const QEvent* event) {
+        return event->type() == QEvent::MouseButtonRelease &&
+               static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+               QGuiApplication::clipboard()->supportsSelection();
     }
 
     // How many characters an edit offers the field (a paste's or a drop's text, a commit's),
@@ -296,6 +285,8 @@ private:
             const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData();
             return data && data->hasText() ? data->text().size() : 0;
         }
+        case QEvent::MouseButtonRelease:
+            return QGuiApplication::clipboard()->text(QClipboard::Selection).size();
         default:
             return 0;
         }
@@ -321,14 +312,14 @@ private:
     bool dropping_ = false;
     bool typing_ = false;
     qsizetype offeredLength_ = 0;
-    // The text last taken, and where a decimal mark refused since would have gone (-1: none).
+    // The text last taken.
     mutable QString held_;
-    mutable qsizetype refusedMarkAt_ = -1;
-    mutable qsizetype refusedMarkReplaced_ = 0;
-    mutable QString refusedMessage_;
+    // The selection a drag found when it entered the field.
+    std::optional<std::pair<int, int>> selectedBeforeDrag_;
 };
 
 void hold(QLineEdit* field, NumberShape shape) {
+    watchTyping();
     delete field->validator();
     field->setValidator(new NumberValidator(field, shape));
     // Leaving the field: a number not whole yet is refused with words; one typed with thousands
@@ -343,7 +334,11 @@ void hold(QLineEdit* field, NumberShape shape) {
             if (!refusal.isEmpty()) {
                 // Told once the focus has settled back in the field: the move it undoes would
                 // take the words away at once.
-                QTimer::singleShot(0, field, [field, refusal] { tellRefused(field, refusal); });
+                QTimer::singleShot(0, field, [field, refusal] {
+                    refusingALeave = true;
+                    tellRefused(field, refusal);
+                    refusingALeave = false;
+                });
                 cancel = true;
                 return;
             }
@@ -473,6 +468,11 @@ bool refusedAsTooLong(QLineEdit* field, const QString& offered, bool replacing) 
     return true;
 }
 
+QString refusedCharacterMessage(const QString& character) {
+    return QStringLiteral("Este campo não aceita o caractere \"%1\". O caractere não foi aceito.")
+        .arg(character);
+}
+
 QString tooLongMessage(int characters) {
     return QStringLiteral("Este campo aceita no máximo %1 caractere%2. O texto não foi aceito.")
         .arg(characters)
@@ -485,6 +485,7 @@ QString heldValueRefusal(const QLineEdit* field) {
 }
 
 void holdLength(QLineEdit* field) {
+    watchTyping();
     if (field->property(kLengthHeld).toBool())
         return;
     field->setProperty(kLengthHeld, true);
@@ -493,6 +494,23 @@ void holdLength(QLineEdit* field) {
 
 void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos) {
     QMenu* menu = field->createStandardContextMenu();
+    // Desfazer and Refazer as their keys do (a masked box undoes only the operator's edits).
+    for (const auto& [caption, key] :
+         {std::pair{QLineEdit::tr("&Undo"), QKeySequence(QKeySequence::Undo)},
+          std::pair{QLineEdit::tr("&Redo"), QKeySequence(QKeySequence::Redo)}}) {
+        for (QAction* action : menu->actions()) {
+            if (action->text().section(QLatin1Char('\t'), 0, 0) != caption)
+                continue;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(
+                action, &QAction::triggered, field, [target = QPointer<QLineEdit>(field), key] {
+                    if (!target || key.isEmpty())
+                        return;
+                    QKeyEvent press(QEvent::KeyPress, key[0].key(), key[0].keyboardModifiers());
+                    QCoreApplication::sendEvent(target, &press);
+                });
+        }
+    }
     if (QAction* paste = pasteActionOf(menu)) {
         QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
         QObject::connect(paste, &QAction::triggered, field, [target = QPointer<QLineEdit>(field)] {
@@ -586,6 +604,7 @@ bool hasValueRule(const QWidget* field) {
 }
 
 void holdMask(QLineEdit* field, bool held) {
+    watchTyping();
     field->setProperty(kValueRule, held);
 }
 
@@ -626,6 +645,8 @@ public:
         label_->setGeometry(place);
         label_->raise();
         label_->show();
+        // In a frame made smaller than the form, the area scrolls to the words.
+        bringIntoView(label_);
         field_ = field;
         field->installEventFilter(this);
         QLineEdit* edit = qobject_cast<QLineEdit*>(field);
@@ -772,11 +793,169 @@ private:
     QMetaObject::Connection corrected_;
 };
 
+// A refused key never lets the next one change the value: the keys typed right after a refused
+// edit belong to the entry refused (the digits after a refused sign or decimal mark, the rest of
+// a number whose first 0 a telephone refuses, a key meant to replace the selection the refusal
+// left) and are refused with the same words. Taking them would store a number the operator never
+// typed ("-5" over "350" stored as 5, "05" over a telephone stored as 5 and its old digits). The
+// hold ends when the operator moves the caret, selects, deletes, pastes or leaves the field, or
+// when the program puts another text in; Shift, a dead key (its letter comes next) and the like
+// go on with the entry.
+class RefusalHold : public QObject {
+public:
+    static RefusalHold& get() {
+        static auto* hold = [] {
+            auto* created = new RefusalHold; // lives for the run
+            qApp->installEventFilter(created);
+            return created;
+        }();
+        return *hold;
+    }
+
+    // After a refusal of what the operator typed into the field: a text given whole (a paste, a
+    // drop) is an entry of its own, and the keys after it are judged by themselves.
+    void start(QWidget* field, const QString& words) {
+        release();
+        if (!lastTyped_ || (lastTyped_ != field && !field->isAncestorOf(lastTyped_) &&
+                            !lastTyped_->isAncestorOf(field)))
+            return;
+        field_ = field;
+        words_ = words;
+        // A text the program puts in (a record loaded again) is no longer the entry refused; a
+        // refused edit leaves the text as it was.
+        QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+        if (auto* combo = qobject_cast<QComboBox*>(field))
+            edit = combo->lineEdit();
+        if (edit)
+            changed_ = connect(edit, &QLineEdit::textChanged, this, [this] { release(); });
+    }
+
+    void release() {
+        disconnect(changed_);
+        field_ = nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        noteEdit(watched, event);
+        if (!field_ || watched != field_)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (goesOnWithTheEntry(key))
+                return false;
+            if (typesText(key)) {
+                refuseAgain();
+                return true;
+            }
+            release();
+            return false;
+        }
+        case QEvent::InputMethod: {
+            auto* commit = static_cast<QInputMethodEvent*>(event);
+            if (!commit->commitString().isEmpty()) {
+                commit->setCommitString(QString());
+                refuseAgain();
+            }
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::DragEnter:
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+            release();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Which control the edit being handled was typed into: a key typing one character or an
+    // input method committing one (a dead key and its letter). A paste, a drop or a longer
+    // commit is none.
+    void noteEdit(QObject* watched, QEvent* event) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::MouseButtonRelease:
+            break;
+        default:
+            return;
+        }
+        // An event goes first to the focused control, then to those it passes on to.
+        if (event->type() != QEvent::Drop && event->type() != QEvent::MouseButtonRelease &&
+            watched != QApplication::focusWidget())
+            return;
+        lastTyped_ = nullptr;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->text().size() == 1 && typesText(key))
+                lastTyped_ = static_cast<QWidget*>(watched);
+        } else if (event->type() == QEvent::InputMethod) {
+            if (static_cast<QInputMethodEvent*>(event)->commitString().size() == 1)
+                lastTyped_ = static_cast<QWidget*>(watched);
+        }
+    }
+
+    // Keys that change nothing by themselves: Shift, Control, Alt and the like, a dead key (its
+    // letter comes next), and Alt with a letter (which no field takes).
+    static bool goesOnWithTheEntry(const QKeyEvent* key) {
+        switch (key->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_unknown:
+            return true;
+        default:
+            break;
+        }
+        if (key->key() >= Qt::Key_Dead_Grave && key->key() <= Qt::Key_Dead_Longsolidusoverlay)
+            return true;
+        return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier);
+    }
+
+    // A key that types a character. A paste is a whole entry of its own, judged by itself.
+    static bool typesText(const QKeyEvent* key) {
+        const QString text = key->text();
+        return !text.isEmpty() && text.at(0).isPrint() &&
+               !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    }
+
+    void refuseAgain() {
+        QApplication::beep();
+        RefusalNote::get().show(field_, words_);
+    }
+
+    QPointer<QWidget> field_;
+    QString words_;
+    QMetaObject::Connection changed_;
+    QPointer<QWidget> lastTyped_;
+};
+
 } // namespace
+
+void watchTyping() {
+    if (qApp)
+        RefusalHold::get();
+}
 
 void tellRefused(QWidget* field, const QString& message) {
     QApplication::beep();
     RefusalNote::get().show(field, message);
+    if (refusingALeave)
+        RefusalHold::get().release();
+    else
+        RefusalHold::get().start(field, message);
 }
 
 QString shownRefusal() {

@@ -68,6 +68,9 @@ bool hasValueRule(const QWidget* field);
 // (MaskEdBox does it itself).
 void holdMask(QLineEdit* field, bool held = true);
 
+// The refusal of a character the field does not take ("¬" in a text, "x" where a key filter
+// takes digits only).
+QString refusedCharacterMessage(const QString& character);
 // The refusal of a text longer than a field of `characters` characters.
 QString tooLongMessage(int characters);
 
@@ -103,8 +106,15 @@ QAction* pasteActionOf(const QMenu* menu);
 // nearest it, else a line at the form's foot that the form grows to hold), and the bell rings. They
 // take no focus (typing goes on in the field) and no click (a click on them reaches what is under
 // them, so the next field is still one click away); they go when the field's text changes (it was
-// corrected) or the field is left.
+// corrected) or the field is left. A refused key never lets the next one change the value: the
+// keys typed right after it are refused with the same words until the operator moves the caret,
+// selects, deletes, pastes or leaves the field (the digits after a refused sign or decimal mark
+// are the rest of the number refused; a key over the selection the refusal left would replace
+// it). A refusal of a field's leave holds nothing: typing there goes on.
 void tellRefused(QWidget* field, const QString& message);
+// Starts following what is typed, so that a refusal knows whether it refuses a key and holds the
+// keys that follow it. Every field rule calls it when it is set up.
+void watchTyping();
 // The words of the refusal shown now, empty when none is.
 QString shownRefusal();
 
