@@ -227,16 +227,7 @@ TEST_P(SmallFrame, EveryFormItsButtonsAndEveryRefusalShowInsideTheFrame) {
             if (!field->isVisible() || !field->isEnabled() || field->isReadOnly() ||
                 qobject_cast<QComboBox*>(field->parentWidget()))
                 continue;
-            focus(field);
-            QTest::keyClick(field, Qt::Key_End);
-            if (ui::hasValueRule(field)) {
-                QTest::keyClick(field, Qt::Key_X);
-            } else if (field->maxLength() < 32767) {
-                QGuiApplication::clipboard()->setText(QString(field->maxLength() + 1, u'X'));
-                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-            }
-            settle();
-            if (ui::shownRefusal().isEmpty() || !field->hasFocus())
+            if (provokeRefusal(field).isEmpty() || !field->hasFocus())
                 continue;
             ++refusalsSeen;
             const auto* note = screen.findChild<QLabel*>(QStringLiteral("veqRefusalNote"));

@@ -11,6 +11,7 @@
 #include "import/ui/frmImportacaoBar.h"
 #include "import/ui/frmImportacaoDir.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ValueRules.h"
 #include "print/frmImpressao.h"
 #include "register/frmVEQ.h"
 #include "register/frmVEQCadast.h"
@@ -18,7 +19,9 @@
 #include "shell/F1_TelaPrincipal.h"
 #include "shell/ShellHooks.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -185,6 +188,19 @@ void ScreensFixture::forEachMainScreenPanel(
     look(QStringLiteral("frmImportacaoBar"), progress);
     progress.Unload();
     main.Unload();
+}
+
+QString provokeRefusal(QLineEdit* field) {
+    focus(field);
+    QTest::keyClick(field, Qt::Key_End);
+    if (ui::hasValueRule(field)) {
+        QTest::keyClick(field, Qt::Key_X);
+    } else if (field->maxLength() < 32767) {
+        QGuiApplication::clipboard()->setText(QString(field->maxLength() + 1, u'X'));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+    settle();
+    return ui::shownRefusal();
 }
 
 } // namespace veq::test

@@ -14,7 +14,14 @@ namespace veq::ui {
 class Form;
 }
 
+class QLineEdit;
+
 namespace veq::test {
+
+// Provokes a refusal in the field as the operator would: a letter typed into a field with a rule
+// (numbers, masks), a text longer than the field pasted into a text of limited length. The words
+// shown, empty when the field refuses neither.
+QString provokeRefusal(QLineEdit* field);
 
 class ScreensFixture : public FormsFixture {
 protected:

@@ -126,22 +126,6 @@ TEST_F(Screens, WithTheFullStatementEveryScreenShowsItsCodesWhole) {
     EXPECT_GE(seen.size(), 29u + 3u + 8u);
 }
 
-// Provokes a refusal in the field as the operator would: a letter typed into a field with a rule
-// (numbers, masks), a text longer than the field pasted into a text of limited length. The words
-// shown, empty when the field refuses neither.
-QString provokeRefusal(QLineEdit* field) {
-    focus(field);
-    QTest::keyClick(field, Qt::Key_End);
-    if (ui::hasValueRule(field)) {
-        QTest::keyClick(field, Qt::Key_X);
-    } else if (field->maxLength() < 32767) {
-        QGuiApplication::clipboard()->setText(QString(field->maxLength() + 1, u'X'));
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    }
-    settle();
-    return ui::shownRefusal();
-}
-
 // The other controls the words of a refusal in `field` cover on `screen`.
 QStringList controlsCovered(QWidget& screen, QLineEdit* field) {
     const auto* note = screen.findChild<QLabel*>(QStringLiteral("veqRefusalNote"));
