@@ -96,7 +96,6 @@ fi
 rm -rf "$work/src"
 cp -r "$src" "$work/src"
 printf '#include "platform/ui/Form.h"\n' >>"$work/src/platform/ui/Twips.cpp"
-printf '#include "platform/ui/Twips.h"\n' >>"$work/src/platform/ui/Twips.h"
 lines=$(wc -l <"$work/src/platform/ui/Twips.cpp")
 report=$("$check" "$work/src")
 if [[ $? -eq 0 || $report != *"platform/ui/Twips.cpp:$lines: Twips includes Form, which includes it back"* ]]; then
