@@ -1,7 +1,7 @@
 #include "platform/ui/FieldEvents.h"
 
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/FormScope.h"
 #include "platform/ui/HeldValues.h"
 #include "platform/ui/TextRules.h"
 #include "platform/ui/ValueRules.h"
@@ -61,10 +61,7 @@ bool showsFromStart(const QObject* object) {
     const QWidget* parent = edit->parentWidget();
     if (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent))
         return false;
-    for (const QWidget* w = parent; w; w = w->parentWidget())
-        if (qobject_cast<const Form*>(w))
-            return true;
-    return false;
+    return formOf(parent) != nullptr;
 }
 
 // Boxes left while a leave was being handled: whether they were left is known when it ends (a
@@ -105,14 +102,6 @@ QLineEdit* textEditorOf(QWidget* field) {
     if (auto* combo = qobject_cast<QComboBox*>(field))
         return combo->lineEdit();
     return nullptr;
-}
-
-// The form (or, outside forms, the window) a control belongs to.
-QWidget* scopeOf(QWidget* widget) {
-    for (QWidget* w = widget; w; w = w->parentWidget())
-        if (qobject_cast<Form*>(w))
-            return w;
-    return widget->window();
 }
 
 // Whether `part` belongs to `whole`, across windows: a combo's drop-down is a window of its own.
@@ -601,10 +590,7 @@ private:
         const bool shut = !box->isEnabled();
         if (!shut && (!box->isReadOnly() || (box->focusPolicy() & Qt::ClickFocus)))
             return;
-        QWidget* form = nullptr;
-        for (QWidget* w = box; w && !form; w = w->parentWidget())
-            if (qobject_cast<Form*>(w))
-                form = w;
+        QWidget* form = formOf(box);
         QWidget* focused = QApplication::focusWidget();
         if (!form || !focused || focused == box || !form->isAncestorOf(focused))
             return;

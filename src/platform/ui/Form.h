@@ -2,6 +2,7 @@
 
 // The form run time (platform/ui), header by header:
 //   Form.h          Form base class: Load/Activate/QueryUnload/Unload, MDI children, instances
+//   FormScope.h     what the units beneath Form reach of the form a control belongs to
 //   FieldEvents.h   KeyPress filters (typing and paste), Validate with Cancel, LostFocus/GotFocus
 //   ButtonPress.h   accelerators, Enter and Esc press buttons after the field's Validate
 //   Controls.h      OptionButton and CheckBox whose value set from code runs Click
@@ -82,6 +83,8 @@
 //     Unload();
 //     ui::instance<frmVurezDistrConsl>().Show();
 
+#include "platform/ui/FormScope.h"
+
 #include <QMdiSubWindow>
 #include <QPointF>
 #include <QPointer>
@@ -110,7 +113,7 @@ enum class UnloadMode {
 inline const QString kLeaveUnsavedQuestion =
     QStringLiteral("Os Dados Digitados Não Foram Gravados. Deseja Gravá-los Antes de Sair?");
 
-class Form : public QWidget {
+class Form : public QWidget, public FormScope {
     Q_OBJECT
 public:
     explicit Form(QWidget* parent = nullptr);
@@ -152,7 +155,7 @@ public:
 
     // The form's change test, as leaving a field runs it (the buttons that a change opens, Ok
     // among them, follow it): by default every ChangeTracker of the form checks.
-    virtual void checkForChanges();
+    void checkForChanges() override;
 
     // The anchor of this screen's part in the manual: by default the form's class name.
     virtual QString helpTopic() const;
@@ -172,7 +175,7 @@ public:
     // place beside their field (ValueRules.h tellRefused): the form grows by `height` pixels
     // while it is reserved, so the words cover none of its controls; 0 gives the room back.
     // The line's place, in the form's coordinates (empty while none is reserved).
-    QRect reserveStatusLine(int height);
+    QRect reserveStatusLine(int height) override;
 
 signals:
     void loaded();

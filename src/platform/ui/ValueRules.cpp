@@ -1,7 +1,7 @@
 #include "platform/ui/ValueRules.h"
 
 #include "platform/ui/FieldEvents.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/FormScope.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/TextRules.h"
 #include "platform/win/NumberReader.h"
@@ -669,8 +669,8 @@ public:
         field_ = nullptr;
         if (label_)
             label_->hide();
-        if (statusLineForm_)
-            statusLineForm_->reserveStatusLine(0);
+        if (FormScope* form = statusLineForm_ ? asFormScope(statusLineForm_) : nullptr)
+            form->reserveStatusLine(0);
         statusLineForm_ = nullptr;
     }
 
@@ -685,14 +685,6 @@ protected:
     }
 
 private:
-    // The form (or, outside forms, the window) the field belongs to.
-    static QWidget* scopeOf(QWidget* field) {
-        for (QWidget* w = field; w; w = w->parentWidget())
-            if (qobject_cast<Form*>(w))
-                return w;
-        return field->window();
-    }
-
     // Where the words cover no other control: under the field, beside it, above it, or to its
     // left, in the first such place with room in the form; else the free place of the form
     // nearest the field; the captions are kept clear while a place allows it. An empty place
@@ -775,8 +767,8 @@ private:
     // makes room for. Outside forms, under the field.
     QRect statusLine(QWidget* field, QWidget* scope) {
         const QSize size = sizeFor(scope->width() - 8, scope->rect());
-        if (auto* form = qobject_cast<Form*>(scope)) {
-            statusLineForm_ = form;
+        if (FormScope* form = asFormScope(scope)) {
+            statusLineForm_ = scope;
             const QRect line = form->reserveStatusLine(size.height() + 4);
             return QRect(QPoint(line.left() + 4, line.top() + 2), size);
         }
@@ -788,7 +780,7 @@ private:
     }
 
     QPointer<QLabel> label_;
-    QPointer<Form> statusLineForm_;
+    QPointer<QWidget> statusLineForm_;
     QPointer<QWidget> field_;
     QMetaObject::Connection corrected_;
 };
