@@ -3,6 +3,7 @@
 #include "ScriptedDialogs.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/TextRules.h"
 #include "platform/ui/ValueRules.h"
 

@@ -4,6 +4,7 @@
 #include "common/FieldHelpers.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextRules.h"
 

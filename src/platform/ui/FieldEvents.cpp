@@ -1,10 +1,8 @@
 #include "platform/ui/FieldEvents.h"
 
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormScope.h"
-#include "platform/ui/HeldValues.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/TextRules.h"
-#include "platform/ui/ValueRules.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -716,10 +714,7 @@ bool leaveFocusedFieldFor(QWidget* to) {
     return true;
 }
 
-bool recheckFields(QWidget* form) {
-    // A value a field cannot show whole, or one beyond its rule, is never saved as it is.
-    if (!refuseUnsavableFields(form))
-        return false;
+bool recheckEditedFields(QWidget* form) {
     QList<QLineEdit*> boxes;
     for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
         if (auto* box = qobject_cast<QLineEdit*>(w); box && form->isAncestorOf(box))

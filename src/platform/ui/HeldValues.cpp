@@ -2,6 +2,8 @@
 
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/ValueRules.h"
 
 #include <QAbstractButton>
@@ -138,6 +140,11 @@ bool refuseUnsavableFields(QWidget* form) {
         return false;
     }
     return true;
+}
+
+bool recheckFields(QWidget* form) {
+    // A value a field cannot show whole, or one beyond its rule, is never saved as it is.
+    return refuseUnsavableFields(form) && recheckEditedFields(form);
 }
 
 namespace {

@@ -22,9 +22,8 @@
 //     // A value the box cannot show whole: refused while the box shows it.
 //     ui::holdStored(box, stored, [box] { return box->text().size() > 17 ? why : QString(); });
 //
-// The saves run refuseUnsavableFields (through recheckFields, FieldEvents.h), however the save
-// was pressed. A form that empties its fields for a new row forgets what they held
-// (forgetStoredIn), so that the new row takes what the fields show.
+// Every save runs recheckFields, however the save was pressed. A form that empties its fields for a
+// new row forgets what they held (forgetStoredIn), so that the new row takes what the fields show.
 
 #include <QString>
 #include <QVariant>
@@ -61,6 +60,12 @@ QString unsavableReason(const QWidget* field);
 // saved refuses the save with a box saying which field, why, and what to do; the field gets the
 // focus. False when a field refused (nothing is to be stored).
 bool refuseUnsavableFields(QWidget* form);
+
+// What every save checks first, however it was pressed: the fields that cannot be saved as they
+// show (refuseUnsavableFields), then the leave checks of the fields the operator edited since
+// they last passed (FieldEvents.h recheckEditedFields). False at the first refusal: that field
+// told why and has the focus, and nothing is to be stored.
+bool recheckFields(QWidget* form);
 
 // The caption the operator reads for a field: its accessible name, a box's or an option's own
 // caption, or the text of the label just before it on its row, else just above it, else just

@@ -1,5 +1,7 @@
 #include "platform/ui/MaskEdBox.h"
 
+#include "platform/ui/Refusals.h"
+#include "platform/ui/TextRules.h"
 #include "platform/ui/ValueRules.h"
 
 #include <QClipboard>
