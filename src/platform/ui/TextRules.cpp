@@ -33,7 +33,7 @@ namespace {
 
 const QChar kFieldSeparator(0x00AC); // "¬"
 const char* const kRulesOn = "veqTextRules";
-const char* const kLengthHeld = "veqLengthHeld";
+const char* const kLengthRuleOn = "veqLengthRule";
 const char* const kOperatorsEdit = "veqOperatorsEdit";
 
 void tellDropped() {
@@ -42,7 +42,7 @@ void tellDropped() {
 
 // Validates by keeping what the field may hold: Qt applies the changed text, so typing, paste,
 // drop and setText all pass through it.
-class HeldTextValidator : public QValidator {
+class FileTextValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override {
@@ -113,7 +113,7 @@ private:
     QWidget* field_;
 };
 
-void holdMultiLine(QPlainTextEdit* edit) {
+void applyMultiLineRule(QPlainTextEdit* edit) {
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
         const QString text = edit->toPlainText();
         bool changed = false;
@@ -133,7 +133,7 @@ void holdMultiLine(QPlainTextEdit* edit) {
     });
 }
 
-// Refuses what would run a plain text field past its maximum length (see holdLength).
+// Refuses what would run a plain text field past its maximum length (see applyLengthRule).
 class LengthGuard : public QObject {
 public:
     explicit LengthGuard(QLineEdit* field) : QObject(field), field_(field) {
@@ -227,11 +227,11 @@ private:
     QComboBox* list_ = nullptr;
 };
 
-const char* const kHoldsFileTexts = "veqHoldsFileTexts";
+const char* const kFileTextRuleOn = "veqFileTextRule";
 
 bool insideMarkedWindow(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (w->property(kHoldsFileTexts).toBool())
+        if (w->property(kFileTextRuleOn).toBool())
             return true;
     return false;
 }
@@ -243,11 +243,11 @@ void applyTo(QWidget* widget) {
         if (edit->echoMode() != QLineEdit::Normal || !edit->inputMask().isEmpty() ||
             edit->validator())
             return;
-        edit->setValidator(new HeldTextValidator(edit));
-        holdLength(edit);
+        edit->setValidator(new FileTextValidator(edit));
+        applyLengthRule(edit);
         new TypedCharacterGuard(edit);
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
-        holdMultiLine(text);
+        applyMultiLineRule(text);
         new TypedCharacterGuard(text);
     } else {
         return;
@@ -369,11 +369,11 @@ bool refusedAsTooLong(QLineEdit* field, const QString& offered, bool replacing) 
     return true;
 }
 
-void holdLength(QLineEdit* field) {
+void applyLengthRule(QLineEdit* field) {
     watchTyping();
-    if (field->property(kLengthHeld).toBool())
+    if (field->property(kLengthRuleOn).toBool())
         return;
-    field->setProperty(kLengthHeld, true);
+    field->setProperty(kLengthRuleOn, true);
     new LengthGuard(field);
 }
 
@@ -429,7 +429,7 @@ bool pastingFromMenu(const QWidget* field) {
     return field->property(kOperatorsEdit).toBool();
 }
 
-void holdFileTexts(QWidget* windowOrField) {
+void applyFileTextRule(QWidget* windowOrField) {
     // Owned by the application, so it goes with it (and a later application gets its own).
     static QPointer<TextRulesFilter> filter;
     if (!filter && qApp) {
@@ -441,7 +441,7 @@ void holdFileTexts(QWidget* windowOrField) {
         applyTo(windowOrField);
         return;
     }
-    windowOrField->setProperty(kHoldsFileTexts, true);
+    windowOrField->setProperty(kFileTextRuleOn, true);
     const auto fields = windowOrField->findChildren<QWidget*>();
     for (QWidget* field : fields)
         applyTo(field);

@@ -2,7 +2,7 @@
 
 // What the data-entry text fields hold: only what the files they end up in can carry, as the old
 // ANSI text boxes did. Every QLineEdit, editable combo and QPlainTextEdit of a window marked with
-// holdFileTexts() (not masked boxes nor password fields), and any single field given to it,
+// applyFileTextRule() (not masked boxes nor password fields), and any single field given to it,
 // keeps, typed, pasted, dropped or set from code:
 //   - characters of the Windows ANSI code page (Windows-1252) only;
 //   - no "¬": the submission file separates its fields with it;
@@ -10,7 +10,7 @@
 //     several lines keeps its line breaks;
 //   - no other control characters.
 // A text that would run a field past its maximum length is refused whole, with words
-// (holdLength), never cut.
+// (applyLengthRule), never cut.
 // A text pasted or dropped into a one-line field leaves its blanks, tabs and line breaks at both
 // ends behind (kTrimmedPasteMessage).
 // When a typing or a paste loses or changes something, the operator is told once, after the
@@ -53,7 +53,7 @@ QString pastedIntoLine(const QWidget* field, const QString& text, bool* trimmed)
 // A plain text field of a limited length (its maximum length) takes a typed, pasted, dropped or
 // committed text only whole: one that would run past the limit is refused with words, the field
 // unchanged (Qt would cut it without a word). Context-menu Colar pastes as Ctrl+V does.
-void holdLength(QLineEdit* field);
+void applyLengthRule(QLineEdit* field);
 
 // Whether `offered`, put into the field where its selection is (`replacing`) or added to its
 // text, would run a plain text field past its maximum length: then the operator is told why
@@ -74,6 +74,6 @@ bool pastingFromMenu(const QWidget* field);
 
 // Puts the rules on a window's text fields (those it has and those it gets later) or on one
 // text field.
-void holdFileTexts(QWidget* windowOrField);
+void applyFileTextRule(QWidget* windowOrField);
 
 } // namespace veq::ui

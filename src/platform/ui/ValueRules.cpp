@@ -75,8 +75,9 @@ struct NumberShape {
     }
 
     // The refusal of a number field's text, or nothing when it is taken. A thousands group not
-    // yet whole ("4.5" on its way to "4.500") is held while it is typed key by key, and refused
-    // when the field is left (leaveRefusal); given whole (a paste, a drop) it is refused at once.
+    // yet whole ("4.5" on its way to "4.500") is let stand while it is typed key by key, and
+    // refused when the field is left (leaveRefusal); given whole (a paste, a drop) it is refused at
+    // once.
     QString numberRefusal(const QString& text, bool wholeEdit) const {
         const win::NumberMarks marks = win::NumberMarks::regional();
         // A decimal mark alone begins the decimals of a number below one (",5"); left so, the
@@ -143,10 +144,10 @@ public:
     State validate(QString& input, int& cursor) const override {
         // Judged by how the edit came: the program may set a text while the field has the focus.
         const bool operatorsEdit = typing_ || dropping_ || pastingFromMenu(field_);
-        const bool wholeEdit = input.size() > held_.size() + 1;
+        const bool wholeEdit = input.size() > taken_.size() + 1;
         const QString refusal = shape_.refusal(input, cursor, operatorsEdit, wholeEdit);
         if (refusal.isEmpty()) {
-            held_ = input;
+            taken_ = input;
             unmarkNeedsCorrection(field_);
             if (!shape_.documentNumber &&
                 win::readTyped(input, win::NumberMarks::regional()).fault ==
@@ -156,8 +157,8 @@ public:
         }
         if (!operatorsEdit) {
             // The program's own value (a stored one beyond the rule) is shown whole, marked;
-            // held as not yet acceptable, every edit of the operator still meets the rule.
-            held_ = input;
+            // kept as not yet acceptable, every edit of the operator still meets the rule.
+            taken_ = input;
             markNeedsCorrection(field_, refusal);
             return Intermediate;
         }
@@ -277,12 +278,12 @@ private:
     bool typing_ = false;
     qsizetype offeredLength_ = 0;
     // The text last taken.
-    mutable QString held_;
+    mutable QString taken_;
     // The selection a drag found when it entered the field.
     std::optional<std::pair<int, int>> selectedBeforeDrag_;
 };
 
-void hold(QLineEdit* field, NumberShape shape) {
+void applyNumberRule(QLineEdit* field, NumberShape shape) {
     watchTyping();
     delete field->validator();
     field->setValidator(new NumberValidator(field, shape));
@@ -323,21 +324,21 @@ QString heldValueRefusal(const QLineEdit* field) {
     return rule ? rule->refusalOf(field->text()) : QString();
 }
 
-void holdDigits(QLineEdit* field, int digits) {
-    hold(field, {.integerDigits = digits});
+void applyDigitsRule(QLineEdit* field, int digits) {
+    applyNumberRule(field, {.integerDigits = digits});
 }
 
-void holdQuantity(QLineEdit* field, int integerDigits, int decimals) {
-    hold(field, {.integerDigits = integerDigits, .decimals = decimals});
+void applyQuantityRule(QLineEdit* field, int integerDigits, int decimals) {
+    applyNumberRule(field, {.integerDigits = integerDigits, .decimals = decimals});
 }
 
-void holdDocumentNumber(QLineEdit* field, int digits) {
-    hold(field, {.integerDigits = digits, .documentNumber = true});
+void applyDocumentNumberRule(QLineEdit* field, int digits) {
+    applyNumberRule(field, {.integerDigits = digits, .documentNumber = true});
 }
 
-void holdMask(QLineEdit* field, bool held) {
+void applyMaskRule(QLineEdit* field, bool applied) {
     watchTyping();
-    setHasValueRule(field, held);
+    setHasValueRule(field, applied);
 }
 
 } // namespace veq::ui

@@ -26,23 +26,23 @@ namespace veq::ui {
 
 // Numbers are read by the one reader (platform/win/NumberReader.h) with the regional marks: a
 // thousands separator only between groups of three digits ("4.500" is 4500). A group not yet
-// whole is held while typed key by key ("4.5" on its way to "4.500") and refused with words when
-// the field is left or given whole; on leaving, a number typed with thousands separators is
+// whole is let stand while typed key by key ("4.5" on its way to "4.500") and refused with words
+// when the field is left or given whole; on leaving, a number typed with thousands separators is
 // shown as its plain digits, which the form reads.
 
 // A whole number of at most `digits` digits.
-void holdDigits(QLineEdit* field, int digits);
+void applyDigitsRule(QLineEdit* field, int digits);
 // A number of up to `integerDigits` digits, then (when `decimals` > 0) the regional decimal mark
 // and up to `decimals` digits; with no decimals allowed, a decimal mark is refused saying so.
-void holdQuantity(QLineEdit* field, int integerDigits, int decimals);
+void applyQuantityRule(QLineEdit* field, int integerDigits, int decimals);
 
 // The digits of a document number (CNPJ, CPF), at most `digits`: the punctuation it is written
 // with (". / -" and blanks) is taken out quietly, as it changes nothing; a letter is refused.
-void holdDocumentNumber(QLineEdit* field, int digits);
+void applyDocumentNumberRule(QLineEdit* field, int digits);
 
 // Marks a masked box whose mask is its rule, or (false) a box without a mask any more
 // (MaskEdBox does it itself).
-void holdMask(QLineEdit* field, bool held = true);
+void applyMaskRule(QLineEdit* field, bool applied = true);
 
 // Whether the field's value rule (a number rule) refuses the text it holds now: a value the
 // program put in (a stored value beyond the rule, which an import can bring) is shown whole and
