@@ -245,15 +245,15 @@ public:
     // refuses one of them (the operator is told; nothing is dropped in silence).
     std::optional<QString> filtered(const QString& text) const {
         bool changed = false;
-        const QString held = heldText(text, false, &changed);
+        const QString taken = textTheFieldTakes(text, false, &changed);
         if (changed)
             tellDroppedCharacters();
         QString typed;
-        for (const QChar ch : held) {
+        for (const QChar ch : taken) {
             const int key = filter(ch.unicode());
             if (key == 0) {
                 const QString refusal = refusedCharacterMessage(ch);
-                tellRefused(field_, held.size() > 1 ? forWholeText(refusal) : refusal);
+                tellRefused(field_, taken.size() > 1 ? forWholeText(refusal) : refusal);
                 return std::nullopt;
             }
             if (key == 8)

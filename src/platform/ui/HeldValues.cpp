@@ -109,7 +109,7 @@ QString unsavableReason(const QWidget* field) {
         if (QString why = held->refusal(); !why.isEmpty())
             return why;
     if (auto* box = qobject_cast<const QLineEdit*>(field))
-        return heldValueRefusal(box);
+        return ruleRefusal(box);
     return {};
 }
 

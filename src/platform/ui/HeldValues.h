@@ -54,7 +54,7 @@ bool showsStored(const QWidget* field);
 QVariant heldValue(const QWidget* field);
 
 // The words why the field cannot be saved as it shows now: its held refusal, or its number
-// rule's (ValueRules.h heldValueRefusal); empty when it can be saved.
+// rule's (ValueRules.h ruleRefusal); empty when it can be saved.
 QString unsavableReason(const QWidget* field);
 // At every save: the first enabled, shown, editable field of `form` (in tab order) that cannot be
 // saved refuses the save with a box saying which field, why, and what to do; the field gets the

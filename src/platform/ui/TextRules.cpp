@@ -47,10 +47,10 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override {
         bool changed = false;
-        const QString kept = heldText(input, false, &changed);
+        const QString kept = textTheFieldTakes(input, false, &changed);
         if (changed) {
             pos = std::min(static_cast<int>(kept.size()),
-                           static_cast<int>(heldText(input.left(pos), false).size()));
+                           static_cast<int>(textTheFieldTakes(input.left(pos), false).size()));
             input = kept;
             tellDropped();
         }
@@ -117,10 +117,11 @@ void applyMultiLineRule(QPlainTextEdit* edit) {
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
         const QString text = edit->toPlainText();
         bool changed = false;
-        const QString kept = heldText(text, true, &changed);
+        const QString kept = textTheFieldTakes(text, true, &changed);
         if (!changed)
             return;
-        const int pos = static_cast<int>(heldText(text.left(edit->textCursor().position()), true).size());
+        const int pos = static_cast<int>(
+            textTheFieldTakes(text.left(edit->textCursor().position()), true).size());
         {
             const QSignalBlocker quiet(edit);
             edit->setPlainText(kept);
@@ -321,7 +322,7 @@ bool fieldCanHold(char32_t c) {
     return win::cp1252::encodeChar(c).has_value();
 }
 
-QString heldText(const QString& text, bool multiLine, bool* changed) {
+QString textTheFieldTakes(const QString& text, bool multiLine, bool* changed) {
     QString kept;
     kept.reserve(text.size());
     bool dropped = false;

@@ -37,8 +37,9 @@ inline const QString kTrimmedPasteMessage =
 
 // Whether a field's text may hold the character (line breaks aside).
 bool fieldCanHold(char32_t c);
-// The text as a field keeps it; `changed` tells whether anything was dropped or replaced.
-QString heldText(const QString& text, bool multiLine, bool* changed = nullptr);
+// The text a field of the statement takes of what it is given (what the files can carry);
+// `changed` tells whether anything was dropped or replaced.
+QString textTheFieldTakes(const QString& text, bool multiLine, bool* changed = nullptr);
 
 // Tells the operator, once after the running edit, that a text lost characters.
 void tellDroppedCharacters();

@@ -319,7 +319,7 @@ void applyNumberRule(QLineEdit* field, NumberShape shape) {
 
 } // namespace
 
-QString heldValueRefusal(const QLineEdit* field) {
+QString ruleRefusal(const QLineEdit* field) {
     const auto* rule = dynamic_cast<const NumberValidator*>(field->validator());
     return rule ? rule->refusalOf(field->text()) : QString();
 }

@@ -44,9 +44,10 @@ void applyDocumentNumberRule(QLineEdit* field, int digits);
 // (MaskEdBox does it itself).
 void applyMaskRule(QLineEdit* field, bool applied = true);
 
-// Whether the field's value rule (a number rule) refuses the text it holds now: a value the
-// program put in (a stored value beyond the rule, which an import can bring) is shown whole and
-// marked as needing correction; the words say why ("" when it is within the rule).
-QString heldValueRefusal(const QLineEdit* field);
+// The verdict of the field's number rule on the text it shows now: the words why the rule refuses
+// it, "" when it is within the rule (or the field has no number rule). A value the program put in
+// beyond the rule (a stored one, which an import can bring) is shown whole and marked as needing
+// correction, and the saves refuse it with these words.
+QString ruleRefusal(const QLineEdit* field);
 
 } // namespace veq::ui
