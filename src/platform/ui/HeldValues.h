@@ -67,10 +67,4 @@ bool refuseUnsavableFields(QWidget* form);
 // told why and has the focus, and nothing is to be stored.
 bool recheckFields(QWidget* form);
 
-// The caption the operator reads for a field: its accessible name, a box's or an option's own
-// caption, or the text of the label just before it on its row, else just above it, else just
-// after it on its row; a box alone in a picture box is captioned in the frame around it ("" when
-// there is none).
-QString fieldCaption(const QWidget* field);
-
 } // namespace veq::ui

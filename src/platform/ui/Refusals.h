@@ -3,8 +3,8 @@
 // Refusals: what every rule of a field needs to refuse an edit, beneath the rules themselves
 // (ValueRules.h, TextRules.h, MaskEdBox.h) and the field events (FieldEvents.h), which all tell
 // their refusals through it: the words, told beside the field (tellRefused); the mark of a value
-// the program put in that its rule refuses (markNeedsCorrection); and whether a rule of its own
-// judges a field's value.
+// the program put in that its rule refuses (markNeedsCorrection); whether a rule of its own judges
+// a field's value; and the caption the messages name a field by (captionOnScreen).
 
 #include <QString>
 
@@ -63,6 +63,13 @@ QString shownRefusal();
 // colours and tooltip.
 void markNeedsCorrection(QWidget* field, const QString& refusal);
 void unmarkNeedsCorrection(QWidget* field);
+
+// The caption the operator reads for a field on the screen, as the messages about it name it:
+// its accessible name, a box's or an option's own caption, or the text of the label just before
+// it on its row, else just above it, else just after it on its row; a box alone in a picture box
+// is captioned in the frame around it ("" when there is none). (common/FieldCaptions.h names the
+// field that holds a table's column, for messages that know only the column.)
+QString captionOnScreen(const QWidget* field);
 
 // Whether a rule of its own judges the field's characters (a number rule or a mask,
 // ValueRules.h): the other guards of a text and the key handlers leave them to it.
