@@ -225,7 +225,7 @@ AddressBlock::AddressBlock(QWidget* frame, QStringView table, AddressRules rules
     cmbNMUNCP->setInsertPolicy(QComboBox::NoInsert);
     cmbNMUNCP->setCompleter(nullptr);
     // The name of a municipality of another state is typed here and stored as typed: it takes
-    // no more than its column holds, refused whole with words beyond it (ValueRules.h).
+    // no more than its column holds, refused whole with words beyond it (TextRules.h).
     applyColumnRule(cmbNMUNCP->lineEdit(), table, municipalityNameColumn(table));
     nameLimit_ = cmbNMUNCP->lineEdit()->maxLength();
     // A longer stored name shortened within the limit takes no more than the limit again.

@@ -58,7 +58,7 @@ void applyLengthRule(QLineEdit* field);
 
 // Whether `offered`, put into the field where its selection is (`replacing`) or added to its
 // text, would run a plain text field past its maximum length: then the operator is told why
-// (tellRefused) and true is returned, for the caller to leave the field as it was.
+// (Refusals.h tellRefused) and true is returned, for the caller to leave the field as it was.
 bool refusedAsTooLong(QLineEdit* field, const QString& offered, bool replacing = true);
 
 // A QLineEdit's maximum length when none is set (Qt's own): the field takes a text of any length.
