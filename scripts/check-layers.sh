@@ -10,9 +10,14 @@
 # such as forms/tanks) includes its own files and the feature's own top-level ones, never another
 # sub-feature: what two of them share lives at the feature's top level. Only the feature's
 # top-level sources (.cpp), which put its sub-features together, include them; its top-level
-# headers do not. Usage: check-layers.sh [source folder]
+# headers do not.
+#
+# Inside each folder of the platform, the units (a header with its source) include one another
+# one way too: no unit includes one that includes it back, directly or through others.
+# Usage: check-layers.sh [source folder]
 set -euo pipefail
 root=${1:-"$(dirname "$0")/../src"}
+status=0
 
 grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][a-z]+/' "$root" |
     awk -v root="$root/" '
@@ -55,4 +60,44 @@ grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[
             status = 1
         }
     }
-    END { exit status }'
+    END { exit status }' || status=1
+
+# Each include of a unit of the same platform folder, as "<folder> <unit> <included unit> <file>:<line>".
+for folder in "$root"/platform/*/; do
+    folder=${folder%/}
+    name=${folder#"$root"/}
+    grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$name/[^/\"]+\.h\"" \
+        "$folder"/*.h "$folder"/*.cpp 2>/dev/null |
+        sed -E "s|^$folder/(([^.:]+)[^:]*):([0-9]+):.*\"$name/([^/\"]+)\.h\".*|$name \2 \4 \1:\3|" || true
+done | awk '
+    # A unit that reaches itself through the includes of the units of its folder is in a loop;
+    # each include that closes one (the unit it includes reaches back to it) is named.
+    $2 != $3 {
+        reach[$1, $2, $3] = 1; unit[$1, $2] = 1; unit[$1, $3] = 1
+        site[++n] = $0
+    }
+    END {
+        # What each unit reaches, through any number of includes (Floyd-Warshall over a folder).
+        for (k in unit) {
+            split(k, via, SUBSEP)
+            for (a in unit) {
+                split(a, from, SUBSEP)
+                if (from[1] != via[1] || !reach[via[1], from[2], via[2]]) continue
+                for (b in unit) {
+                    split(b, to, SUBSEP)
+                    if (to[1] == via[1] && reach[via[1], via[2], to[2]])
+                        reach[via[1], from[2], to[2]] = 1
+                }
+            }
+        }
+        status = 0
+        for (i = 1; i <= n; i++) {
+            split(site[i], s, " ")
+            if (reach[s[1], s[3], s[2]]) {
+                print s[1] "/" s[4] ": " s[2] " includes " s[3] ", which includes it back"
+                status = 1
+            }
+        }
+        exit status
+    }' || status=1
+exit $status

@@ -105,7 +105,7 @@ void digitsOnly(int& keyAscii) {
 }
 
 void numberField(QLineEdit* box) {
-    ui::holdDigits(box, box->maxLength());
+    ui::applyDigitsRule(box, box->maxLength());
     ui::onKeyPress(box, digitsOnly);
 }
 
@@ -162,7 +162,7 @@ QLineEdit* shownBox(QWidget* parent) {
 // A box limited by the column of the block's table that it fills.
 QLineEdit* columnBox(QWidget* parent, QStringView table, QStringView column) {
     auto* box = new QLineEdit(parent);
-    holdColumn(box, table, column);
+    applyColumnRule(box, table, column);
     return box;
 }
 
@@ -225,8 +225,8 @@ AddressBlock::AddressBlock(QWidget* frame, QStringView table, AddressRules rules
     cmbNMUNCP->setInsertPolicy(QComboBox::NoInsert);
     cmbNMUNCP->setCompleter(nullptr);
     // The name of a municipality of another state is typed here and stored as typed: it takes
-    // no more than its column holds, refused whole with words beyond it (ValueRules.h).
-    holdColumn(cmbNMUNCP->lineEdit(), table, municipalityNameColumn(table));
+    // no more than its column holds, refused whole with words beyond it (TextRules.h).
+    applyColumnRule(cmbNMUNCP->lineEdit(), table, municipalityNameColumn(table));
     nameLimit_ = cmbNMUNCP->lineEdit()->maxLength();
     // A longer stored name shortened within the limit takes no more than the limit again.
     connect(cmbNMUNCP->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& now) {

@@ -186,10 +186,10 @@ void numberField(QLineEdit* box);
 // DDD is required is the form's own check).
 bool dddWrong(const QString& text);
 // Field rules of telephone-like fields, for fields outside a block (contacts, owners):
-// a DDD box: digits only (its column's digits when holdColumn limited it before, else its maximum
-// length); leaving it empty passes, one character or a value below 10 is refused
-// with "Preenchimento Incorreto do DDD.", anything else is shown formatted "0##". A form may give
-// its own message and box style, and refuse an empty DDD too.
+// a DDD box: digits only (its column's digits when applyColumnRule limited it before, else its
+// maximum length); leaving it empty passes, one character or a value below 10 is refused with
+// "Preenchimento Incorreto do DDD.", anything else is shown formatted "0##". A form may give its
+// own message and box style, and refuse an empty DDD too.
 void wireDDD(QLineEdit* box,
              const QString& message = QStringLiteral("Preenchimento Incorreto do DDD."),
              int style = 16, bool required = false);

@@ -10,7 +10,7 @@
 
 namespace veq::forms {
 
-void holdColumn(QLineEdit* field, QStringView table, QStringView column, NumberKeys keys) {
+void applyColumnRule(QLineEdit* field, QStringView table, QStringView column, NumberKeys keys) {
     const core::Table& t = core::table(table);
     const core::Column* c = t.column(column);
     if (!c)
@@ -25,21 +25,22 @@ void holdColumn(QLineEdit* field, QStringView table, QStringView column, NumberK
         if (keys == NumberKeys::Filtered)
             numberField(field);
         else
-            ui::holdDigits(field, c->digits);
+            ui::applyDigitsRule(field, c->digits);
     } else if (c->kind == core::ColumnKind::Decimal) {
-        ui::holdQuantity(field, c->digits, c->decimals);
+        ui::applyQuantityRule(field, c->digits, c->decimals);
     } else if (c->length > 0) {
         field->setMaxLength(c->length);
     }
 }
 
-void holdDocumentColumn(QLineEdit* field, QStringView table, QStringView column, NumberKeys keys) {
-    holdColumn(field, table, column, keys);
+void applyDocumentColumnRule(QLineEdit* field, QStringView table, QStringView column,
+                             NumberKeys keys) {
+    applyColumnRule(field, table, column, keys);
     const core::Column* c = columnOf(field);
     if (!c->isWholeNumber())
         throw std::logic_error("not a whole number: " + table.toString().toStdString() + "." +
                                c->name.toStdString());
-    ui::holdDocumentNumber(field, c->digits);
+    ui::applyDocumentNumberRule(field, c->digits);
 }
 
 const core::Column* columnOf(const QWidget* field) {

@@ -25,14 +25,14 @@ enum class NumberKeys { Filtered, FormsOwn };
 
 // Limits the field to the column of the table; throws std::out_of_range for an unknown table or
 // column and std::logic_error for a number column without its digits.
-void holdColumn(QLineEdit* field, QStringView table, QStringView column,
-                NumberKeys keys = NumberKeys::Filtered);
-// As holdColumn, for a whole-number column holding a document number (CPF, CNPJ, RG): the
-// punctuation it is written with is taken out quietly (ui::holdDocumentNumber).
-void holdDocumentColumn(QLineEdit* field, QStringView table, QStringView column,
-                        NumberKeys keys = NumberKeys::Filtered);
+void applyColumnRule(QLineEdit* field, QStringView table, QStringView column,
+                     NumberKeys keys = NumberKeys::Filtered);
+// As applyColumnRule, for a whole-number column holding a document number (CPF, CNPJ, RG): the
+// punctuation it is written with is taken out quietly (ui::applyDocumentNumberRule).
+void applyDocumentColumnRule(QLineEdit* field, QStringView table, QStringView column,
+                             NumberKeys keys = NumberKeys::Filtered);
 
-// The column the field was limited to by holdColumn, or nullptr.
+// The column the field was limited to by applyColumnRule, or nullptr.
 const core::Column* columnOf(const QWidget* field);
 
 } // namespace veq::forms

@@ -41,7 +41,7 @@ EntryForm::EntryForm(const QString& caption) {
     setMdiChild(true);
     setWindowTitle(caption);
     // What is typed here goes into the statement's files.
-    ui::holdFileTexts(this);
+    ui::applyFileTextRule(this);
 }
 
 void EntryForm::createControls() {

@@ -63,7 +63,7 @@ void reportConditionLeft(const QComboBox* condition, ui::MaskEdBox* date, QWidge
     date->setEnabled(false);
 }
 
-void holdReportDate(QComboBox* condition, ui::MaskEdBox* date) {
+void applyReportDateRule(QComboBox* condition, ui::MaskEdBox* date) {
     QObject::connect(condition, &QComboBox::currentIndexChanged, date, [condition, date] {
         const bool done = chosenCode(condition) == QLatin1String("R");
         if (!done)

@@ -46,7 +46,7 @@ void reportConditionLeft(const QComboBox* condition, ui::MaskEdBox* date, QWidge
 // choice empties and closes it, so no date is stored without its report, nor a report without
 // its date being asked for. Leaving the date for the condition checks nothing, so an empty
 // required date never keeps the operator from changing the choice that opened it.
-void holdReportDate(QComboBox* condition, ui::MaskEdBox* date);
+void applyReportDateRule(QComboBox* condition, ui::MaskEdBox* date);
 // Shows a stored report's condition and date, both held: a report with a date is done; one
 // without a date, and a condition never stored, read "Não Disponível"; the date is open for a
 // report done only.

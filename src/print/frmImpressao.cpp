@@ -114,7 +114,7 @@ ui::FlexGrid* frmImpressao::Show() {
         // Laid out at one size, it cannot be maximised or resized.
         ui::makeOneSizeWindow(this);
         Form_Load();
-        ui::holdSize(this);
+        ui::fixSize(this);
     }
     show();
     raise();

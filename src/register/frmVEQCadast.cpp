@@ -85,7 +85,7 @@ const auto kEmprs = u"EMPRS";
 QLineEdit* campo(QWidget* parent, double left, double top, double width, QStringView table,
                  QStringView column, bool right = false) {
     QLineEdit* edit = caixa(parent, left, top, width, right);
-    forms::holdColumn(edit, table, column, forms::NumberKeys::FormsOwn);
+    forms::applyColumnRule(edit, table, column, forms::NumberKeys::FormsOwn);
     return edit;
 }
 
@@ -108,7 +108,7 @@ frmVEQCadast::frmVEQCadast() {
     setMdiChild(true);
     setWindowTitle(QStringLiteral("Quadrivel de Empreendimento"));
     // What is typed here goes into the statement's files.
-    ui::holdFileTexts(this);
+    ui::applyFileTextRule(this);
 }
 
 void frmVEQCadast::createControls() {
@@ -186,7 +186,7 @@ void frmVEQCadast::criarCampos() {
     txtcibge->setReadOnly(true);
     rotulo(f, QStringLiteral("CNPJ Nº:"), 3100, 3600, 900);
     txtcCnpj = caixa(f, 4000, 3600, 2200, true);
-    forms::holdDocumentColumn(txtcCnpj, kEmprs, u"CCGC", forms::NumberKeys::FormsOwn);
+    forms::applyDocumentColumnRule(txtcCnpj, kEmprs, u"CCGC", forms::NumberKeys::FormsOwn);
     txtcCnpj->setProperty("Tag", QStringLiteral("@@.@@@.@@@/@@@@-@@"));
     rotulo(f, QStringLiteral("REG. ANP Atual:"), 120, 4020, 1500);
     txtNANP = campo(f, 1700, 4020, 1300, u"TB_VUREZ", u"NANP", true);
@@ -279,7 +279,7 @@ void frmVEQCadast::ligarEventos() {
     ui::onKeyPress(txtcCnpj, this, &frmVEQCadast::txtcCnpj_KeyPress);
     ui::onLostFocus(txtcCnpj, this, &frmVEQCadast::txtcCnpj_LostFocus);
     // The previous registration is stored as text: its digits are this field's own rule.
-    ui::holdDigits(txtNANPANTRR, txtNANPANTRR->maxLength());
+    ui::applyDigitsRule(txtNANPANTRR, txtNANPANTRR->maxLength());
     for (QLineEdit* digits : {txtNANPANTRR, txtNINSCRESTDL, txtNINSCRMUNCP})
         ui::onKeyPress(digits, digitosEBackspace);
     ui::onLostFocus(txtNANPANTRR, change);

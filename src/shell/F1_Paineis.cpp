@@ -201,7 +201,7 @@ void F1_TelaPrincipal::createSuggestionsPanel() {
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(Text1, 210, 1800, 6852, 2385);
     Text1->installEventFilter(this);
-    ui::holdFileTexts(Text1);
+    ui::applyFileTextRule(Text1);
     cmdInsere = newButton(QStringLiteral("OK"), panel, 735, 4605, 1545, 360);
     cmdExcluir = newButton(QStringLiteral("Excluir/Limpar"), panel, 2715, 4605, 1545, 360);
     cmdTelaPrincipal = newButton(QStringLiteral("Tela Principal"), panel, 4695, 4605, 1545, 360);

@@ -272,7 +272,7 @@ TEST_F(EffluentTest, AQuantityBeyondTwoDecimalsIsShownWholeAndRefusedUntilCorrec
     test::click(list.cmdAlterar);
     auto& form = ui::instance<frmVurezEflntLiqdoM>();
     EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12,345"));
-    EXPECT_FALSE(ui::heldValueRefusal(form.txtQEFLNT).isEmpty()) << "marked";
+    EXPECT_FALSE(ui::ruleRefusal(form.txtQEFLNT).isEmpty()) << "marked";
 
     test::focus(form.cmbSISTMTRATM);
     test::choose(form.cmbSISTMTRATM, QStringLiteral("Biodisco"));

@@ -46,6 +46,38 @@ for entry in "${cases[@]}"; do
     fi
 done
 
+# Inside a folder of the platform, units include one another one way: an include that closes a
+# loop, directly or through another unit, is refused; a chain that runs one way is not.
+# folder | unit: the units it includes, ... | expected result
+loops=(
+    "platform/ui|Form.cpp:FieldEvents|FieldEvents.cpp:ValueRules|ValueRules.h:|accepted"
+    "platform/ui|Form.cpp:FieldEvents|FieldEvents.cpp:Form|refused"
+    "platform/ui|Form.cpp:FieldEvents|FieldEvents.cpp:ValueRules|ValueRules.cpp:Form|refused"
+    "platform/db|Database.h:Param|Param.cpp:Database|refused"
+    "platform/ui|Form.cpp:Form|accepted"
+)
+for entry in "${loops[@]}"; do
+    IFS='|' read -ra parts <<<"$entry"
+    tree=$work/loop
+    rm -rf "$tree"
+    folder=${parts[0]}
+    mkdir -p "$tree/$folder"
+    for ((i = 1; i < ${#parts[@]} - 1; i++)); do
+        file=${parts[i]%%:*}
+        included=${parts[i]#*:}
+        {
+            printf '#pragma once\n'
+            for unit in ${included//,/ }; do printf '#include "%s/%s.h"\n' "$folder" "$unit"; done
+        } >"$tree/$folder/$file"
+    done
+    expected=${parts[${#parts[@]} - 1]}
+    if "$check" "$tree" >/dev/null; then got=accepted; else got=refused; fi
+    if [[ $got != "$expected" ]]; then
+        echo "FAIL: the units ${entry%|*} were $got, expected $expected"
+        failures=$((failures + 1))
+    fi
+done
+
 # The program's own sources keep to the layers...
 if ! "$check" "$src"; then
     echo "FAIL: the program's sources include back up the layers"
@@ -58,6 +90,16 @@ lines=$(wc -l <"$work/src/platform/db/Database.cpp")
 report=$("$check" "$work/src")
 if [[ $? -eq 0 || $report != *"platform/db/Database.cpp:$lines: platform includes shell"* ]]; then
     echo "FAIL: a wrong include in the program's sources was not reported: $report"
+    failures=$((failures + 1))
+fi
+# ...and an include closing a loop between units of the platform's forms run time is found too.
+rm -rf "$work/src"
+cp -r "$src" "$work/src"
+printf '#include "platform/ui/Form.h"\n' >>"$work/src/platform/ui/Twips.cpp"
+lines=$(wc -l <"$work/src/platform/ui/Twips.cpp")
+report=$("$check" "$work/src")
+if [[ $? -eq 0 || $report != *"platform/ui/Twips.cpp:$lines: Twips includes Form, which includes it back"* ]]; then
+    echo "FAIL: an include closing a loop in the program's sources was not reported: $report"
     failures=$((failures + 1))
 fi
 exit $((failures > 0))

@@ -3,6 +3,7 @@
 #include "ScriptedDialogs.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/TextRules.h"
 #include "platform/ui/ValueRules.h"
 
@@ -224,7 +225,7 @@ TEST_F(ButtonPressTest, SavingChecksAgainWhatWasTypedAndNotChecked) {
 class TextRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::holdFileTexts(&window);
+        ui::applyFileTextRule(&window);
         line = new QLineEdit(&window);
         lines = new QPlainTextEdit(&window);
         line->setGeometry(0, 0, 200, 24);

@@ -4,6 +4,7 @@
 #include "common/FieldHelpers.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextRules.h"
 
@@ -92,11 +93,11 @@ public:
 protected:
     void createControls() override {
         digits = new QLineEdit(this);
-        ui::holdDigits(digits, 3);
+        ui::applyDigitsRule(digits, 3);
         quantity = new QLineEdit(this);
-        ui::holdQuantity(quantity, 3, 2);
+        ui::applyQuantityRule(quantity, 3, 2);
         wholeQuantity = new QLineEdit(this);
-        ui::holdQuantity(wholeQuantity, 3, 0);
+        ui::applyQuantityRule(wholeQuantity, 3, 0);
         date = new ui::MaskEdBox(QStringLiteral("##/##/####"), this);
         // A field whose only rule is a key handler, as the texts and odd fields have.
         filtered = new QLineEdit(this);
@@ -105,20 +106,20 @@ protected:
                 key = 0;
         });
         document = new QLineEdit(this);
-        ui::holdDocumentNumber(document, 5);
+        ui::applyDocumentNumberRule(document, 5);
         digits6 = new QLineEdit(this);
-        ui::holdDigits(digits6, 6);
+        ui::applyDigitsRule(digits6, 6);
         quantity6 = new QLineEdit(this);
-        ui::holdQuantity(quantity6, 6, 2);
+        ui::applyQuantityRule(quantity6, 6, 2);
         telephone = new ui::MaskEdBox(veq::common::kTelefoneMask, this);
         cep = new ui::MaskEdBox(QStringLiteral("#####-###"), this);
         // A text of the statement, and a box without a mask edited as six digits (a coordinate).
         text15 = new QLineEdit(this);
         text15->setMaxLength(15);
-        ui::holdFileTexts(text15);
+        ui::applyFileTextRule(text15);
         coordinate = new ui::MaskEdBox(QString(), this);
         coordinate->setMaxLength(6);
-        ui::holdFileTexts(coordinate);
+        ui::applyFileTextRule(coordinate);
         cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
         cmdOk->setEnabled(false);
         int y = 0;
@@ -546,7 +547,7 @@ protected:
                 boxes.append(box);
             }
         field = boxes.at(21);
-        ui::holdDigits(field, 3);
+        ui::applyDigitsRule(field, 3);
         setClientSizeTwips(400 * 15, 240 * 15);
     }
 };

@@ -124,9 +124,9 @@ TEST_F(ColumnLimits, EveryTypedTextBoxIsLimitedByItsColumn) {
 // not have, or a number column without digits, fails when it is built, not when typed into.
 TEST_F(ColumnLimits, AColumnWithoutItsLimitIsRefusedWhenTheFieldIsMade) {
     QLineEdit field;
-    EXPECT_THROW(forms::holdColumn(&field, u"TB_POSTOTANQU", u"NOPE"), std::out_of_range);
-    EXPECT_THROW(forms::holdColumn(&field, u"TB_POSTOTANQU", u"NMATRL"), std::logic_error);
-    forms::holdColumn(&field, u"TB_POSTOTANQU", u"NIDENT");
+    EXPECT_THROW(forms::applyColumnRule(&field, u"TB_POSTOTANQU", u"NOPE"), std::out_of_range);
+    EXPECT_THROW(forms::applyColumnRule(&field, u"TB_POSTOTANQU", u"NMATRL"), std::logic_error);
+    forms::applyColumnRule(&field, u"TB_POSTOTANQU", u"NIDENT");
     EXPECT_EQ(field.maxLength(), 30);
     EXPECT_EQ(forms::columnOf(&field), core::table(u"TB_POSTOTANQU").column(u"NIDENT"));
 }

@@ -1,6 +1,7 @@
 #include "Gui.h"
 
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/TextRules.h"
 #include "platform/ui/ValueRules.h"
 
 #include <QAbstractButton>

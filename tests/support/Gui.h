@@ -108,7 +108,7 @@ void clickWhereShown(QWidget* widget);
 // start and it looks as a box holding the same text with nothing scrolled out at its left.
 bool showsTextFromStart(QLineEdit* field);
 
-// The words of the refusal the operator sees now (ValueRules.h tellRefused), empty when none.
+// The words of the refusal the operator sees now (Refusals.h tellRefused), empty when none.
 QString refusalShown();
 
 // Text of one cell of a table widget ("" for an empty cell).

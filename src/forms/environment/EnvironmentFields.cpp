@@ -50,7 +50,7 @@ QString reformatQuantity(const QString& typed) {
 void wireQuantity(QLineEdit* box) {
     ui::onValidate(box, [box](bool& cancel) {
         // A stored value beyond the rule is shown whole, never rounded by a reformat.
-        if (!ui::heldValueRefusal(box).isEmpty())
+        if (!ui::ruleRefusal(box).isEmpty())
             return;
         const QString text = reformatQuantity(box->text());
         if (text != box->text())

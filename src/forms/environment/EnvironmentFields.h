@@ -32,7 +32,7 @@ bool quantityIsZero(const QString& typed);
 inline const QString kQuantityAboveZero =
     QStringLiteral("O valor da Quantidade deve ser Maior do que Zero");
 
-// The decimal quantity box, already limited to its column (holdColumn), whose rule refuses a
+// The decimal quantity box, already limited to its column (applyColumnRule), whose rule refuses a
 // third decimal with words: leaving reformats the text (a stored value beyond the rule stays as
 // shown), and a quantity of zero is refused with its message and keeps the focus.
 void wireQuantity(QLineEdit* box);

@@ -90,7 +90,7 @@ void SourceMaintenance::createKindFields(QWidget* frame, const QString& heading,
     addEntries(cmbTIPOFONTE, kinds_);
     pickListOnly(cmbTIPOFONTE);
     txtDFONTE = new QLineEdit(frame);
-    holdColumn(txtDFONTE, table_, u"DFONTEOUTRO");
+    applyColumnRule(txtDFONTE, table_, u"DFONTEOUTRO");
     ui::setGeometryTwips(txtDFONTE, left, 960, descriptionWidth, 285);
     txtDFONTE->hide();
 

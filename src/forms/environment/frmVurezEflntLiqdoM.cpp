@@ -60,7 +60,7 @@ void frmVurezEflntLiqdoM::createBody() {
     addEntries(cmbTIPOEFLNT, effluentTypes());
     label(QStringLiteral("Quantidade (m³/mês)"), 780);
     txtQEFLNT = new QLineEdit(fraEflnt);
-    holdColumn(txtQEFLNT, u"TB_POSTOEFLNTLIQDO", u"QEFLNTLIQDO");
+    applyColumnRule(txtQEFLNT, u"TB_POSTOEFLNTLIQDO", u"QEFLNTLIQDO");
     ui::setGeometryTwips(txtQEFLNT, 2640, 780, 1800, 285);
     label(QStringLiteral("Sistema de Tratamento"), 1260);
     cmbSISTMTRATM = new QComboBox(fraEflnt);

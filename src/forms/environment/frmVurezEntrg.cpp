@@ -39,7 +39,7 @@ void frmVurezEntrg::createBody() {
     // A field limited by the column it fills.
     auto text = [&](QStringView column, double left, double top, double width) {
         auto* box = new QLineEdit(fra3);
-        holdColumn(box, u"TB_POSTOENTRG", column);
+        applyColumnRule(box, u"TB_POSTOENTRG", column);
         ui::setGeometryTwips(box, left, top, width, 285);
         return box;
     };
@@ -51,7 +51,7 @@ void frmVurezEntrg::createBody() {
     txtNRG = text(u"NRG", 1500, 1140, 1800);
     // The same identity document as the responsible person's: written with its punctuation
     // ("12.345.678-9"), it is taken as its digits.
-    holdDocumentColumn(txtNRG, u"TB_POSTOENTRG", u"NRG");
+    applyDocumentColumnRule(txtNRG, u"TB_POSTOENTRG", u"NRG");
     label(QStringLiteral("Anexos"), 240, 1620, 1200);
     auto* anexos = new QWidget(fra3);
     ui::setGeometryTwips(anexos, 1500, 1590, 2000, 345);

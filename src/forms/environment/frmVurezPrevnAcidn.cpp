@@ -88,7 +88,7 @@ void frmVurezPrevnAcidn::createBody() {
     // A field limited by the column it fills.
     auto text = [](QWidget* parent, QStringView column, double left, double top, double width) {
         auto* box = new QLineEdit(parent);
-        holdColumn(box, u"TB_POSTOPREVNACIDN", column);
+        applyColumnRule(box, u"TB_POSTOPREVNACIDN", column);
         ui::setGeometryTwips(box, left, top, width, 285);
         return box;
     };

@@ -45,7 +45,7 @@ void frmVurezPrevnEmissArM::createBody() {
     auto* lblDisp = new QLabel(QStringLiteral("Dispositivo de Controle"), fraPrevnEmissAr);
     ui::setGeometryTwips(lblDisp, 240, 1440, 2200, 285);
     txtDDISPSCONTR = new QLineEdit(fraPrevnEmissAr);
-    holdColumn(txtDDISPSCONTR, u"TB_POSTOPREVNEMISSAR", u"DDISPSCONTR");
+    applyColumnRule(txtDDISPSCONTR, u"TB_POSTOPREVNEMISSAR", u"DDISPSCONTR");
     ui::setGeometryTwips(txtDDISPSCONTR, 2520, 1440, 6900, 285);
     fraPrevnEmissAr->setEnabled(false);
 

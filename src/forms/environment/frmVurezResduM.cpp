@@ -65,13 +65,13 @@ void frmVurezResduM::createBody() {
     cmbTIPORESDU = combo(480, 3400);
     addEntries(cmbTIPORESDU, wasteTypes());
     txtDRESDU = new QLineEdit(fraResdu);
-    holdColumn(txtDRESDU, u"TB_POSTORESDU", u"DRESDU");
+    applyColumnRule(txtDRESDU, u"TB_POSTORESDU", u"DRESDU");
     ui::setGeometryTwips(txtDRESDU, 2340, 870, 3400, 285);
     txtDRESDU->hide();
     ui::onKeyPress(txtDRESDU, common::Trocar_Apostrofo);
     label(QStringLiteral("Quantidade"), 1260);
     txtQRESDU = new QLineEdit(fraResdu);
-    holdColumn(txtQRESDU, u"TB_POSTORESDU", u"QRESDU");
+    applyColumnRule(txtQRESDU, u"TB_POSTORESDU", u"QRESDU");
     ui::setGeometryTwips(txtQRESDU, 2340, 1260, 1800, 285);
     wireQuantity(txtQRESDU);
     label(QStringLiteral("Unidade"), 1740);

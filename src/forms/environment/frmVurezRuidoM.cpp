@@ -105,7 +105,7 @@ void frmVurezRuidoM::createBody() {
     txtDFONTE->setAccessibleName(QStringLiteral("Descrição do Equipamento"));
     label(QStringLiteral("Quantidade "), 1440);
     txtQFONTE = new QLineEdit(fraRuido);
-    holdColumn(txtQFONTE, u"TB_POSTORUIDO", u"QFONTE");
+    applyColumnRule(txtQFONTE, u"TB_POSTORUIDO", u"QFONTE");
     ui::setGeometryTwips(txtQFONTE, 3360, 1440, 900, 285);
     label(QStringLiteral("Hora de Início de Funcionamento"), 1920);
     mskHINICIFUNCM = new ui::MaskEdBox(QStringLiteral("##:##"), fraRuido);

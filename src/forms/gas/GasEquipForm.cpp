@@ -36,7 +36,7 @@ void GasEquipForm::createItemFields() {
     moveRows(kSecondRow, kThirdRow);
     label(fraItem, QStringLiteral("Identificação"), 1250, kFirstRow, 1200);
     txtNIDENT = new QLineEdit(fraItem);
-    holdColumn(txtNIDENT, kind().itemTable, u"NIDENT");
+    applyColumnRule(txtNIDENT, kind().itemTable, u"NIDENT");
     ui::setGeometryTwips(txtNIDENT, 2500, kFirstRow, 2000, 285);
     ui::onKeyPress(txtNIDENT, common::Trocar_Apostrofo);
     setTabOrder(txtNumero, txtNIDENT);
@@ -44,7 +44,7 @@ void GasEquipForm::createItemFields() {
     if (words_.nozzles) {
         label(fraItem, QStringLiteral("Nº de Bicos"), 4650, kFirstRow, 1100);
         txtNBICOS = new QLineEdit(fraItem);
-        holdColumn(txtNBICOS, kind().itemTable, u"NBICO");
+        applyColumnRule(txtNBICOS, kind().itemTable, u"NBICO");
         txtNBICOS->setAlignment(Qt::AlignCenter);
         ui::setGeometryTwips(txtNBICOS, 5800, kFirstRow, 500, 285);
         setTabOrder(txtNIDENT, txtNBICOS);

@@ -125,7 +125,7 @@ void GasItemForm::createBody() {
     fraItem->setEnabled(false);
     label(fraItem, QStringLiteral("Nº"), 120, 240, 300);
     txtNumero = new QLineEdit(fraItem);
-    holdColumn(txtNumero, kind_.itemTable, kind_.keyColumn);
+    applyColumnRule(txtNumero, kind_.itemTable, kind_.keyColumn);
     txtNumero->setAlignment(Qt::AlignCenter);
     ui::setGeometryTwips(txtNumero, 480, 240, 600, 285);
     lblAINSTL = label(fraItem, QStringLiteral("Data da Instalação"), 1250, kFirstRow, 1500);

@@ -28,7 +28,7 @@ void frmVurezGasBatriM::createItemFields() {
     // The cylinders between the two dates, as the tab order takes them.
     label(fraItem, QStringLiteral("Nº de Cilindros"), 4150, kFirstRow, 1400);
     txtQCILND = new QLineEdit(fraItem);
-    holdColumn(txtQCILND, u"TB_POSTOGASBATRI", u"QCILND");
+    applyColumnRule(txtQCILND, u"TB_POSTOGASBATRI", u"QCILND");
     txtQCILND->setAlignment(Qt::AlignCenter);
     ui::setGeometryTwips(txtQCILND, 5600, kFirstRow, 500, 285);
     ui::setGeometryTwips(lblAMANTN, 6250, kFirstRow + 30, 2300, 240);

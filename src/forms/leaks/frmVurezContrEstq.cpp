@@ -77,7 +77,7 @@ void frmVurezContrEstq::createBody() {
     }
     const double outrosTop = 360 + 5 * 600;
     txtDCONTRESTQU = new QLineEdit(fra1);
-    holdColumn(txtDCONTRESTQU, u"TB_POSTOCONTRESTQU", u"DCONTRESTQU");
+    applyColumnRule(txtDCONTRESTQU, u"TB_POSTOCONTRESTQU", u"DCONTRESTQU");
     txtDCONTRESTQU->setEnabled(false);
     ui::setGeometryTwips(txtDCONTRESTQU, 2280, outrosTop, 5400, 315);
     ui::onKeyPress(txtDCONTRESTQU, this, &frmVurezContrEstq::txtDCONTRESTQU_KeyPress);

@@ -117,7 +117,7 @@ void frmVurezHistrVazmnM::createBody() {
     cmbNCOMBS = combo(picNCOMBS, 4400);
     field(picDLOCAL, QStringLiteral("Outros Equipamentos"), 5040, 4400);
     txtDLOCAL = new QLineEdit(picDLOCAL);
-    holdColumn(txtDLOCAL, u"TB_POSTOVAZMN", u"DLOCAL");
+    applyColumnRule(txtDLOCAL, u"TB_POSTOVAZMN", u"DLOCAL");
     ui::setGeometryTwips(txtDLOCAL, 0, 270, 4200, 315);
     row += 720;
     field(Picture2, QStringLiteral("Ação Decorrente"), 240, 4600);

@@ -67,7 +67,7 @@ void frmVurezConsmAguaM::createBody() {
     label(QStringLiteral("Identificação"), fra1, 2220, 3600);
     txtDFONTEABAST = new QLineEdit(fra1);
     ui::setGeometryTwips(txtDFONTEABAST, 2220, 540, 3600, 315);
-    holdColumn(txtDFONTEABAST, u"TB_POSTOBALNCHIDRC", u"DFONTEABAST");
+    applyColumnRule(txtDFONTEABAST, u"TB_POSTOBALNCHIDRC", u"DFONTEABAST");
 
     label(QStringLiteral("Sanitário"), fra1, 5940, 1200);
     txtQCONSMSANTR = new QLineEdit(fra1);
@@ -90,8 +90,8 @@ void frmVurezConsmAguaM::createBody() {
         if (key == '\'')
             key = 0;
     });
-    holdColumn(txtQCONSMSANTR, u"TB_POSTOBALNCHIDRC", u"QCONSMSANTR");
-    holdColumn(txtQCONSMCOMRC, u"TB_POSTOBALNCHIDRC", u"QCONSMCOMRC");
+    applyColumnRule(txtQCONSMSANTR, u"TB_POSTOBALNCHIDRC", u"QCONSMSANTR");
+    applyColumnRule(txtQCONSMCOMRC, u"TB_POSTOBALNCHIDRC", u"QCONSMCOMRC");
     for (QLineEdit* field : {txtQCONSMSANTR, txtQCONSMCOMRC}) {
         connect(field, &QLineEdit::textChanged, this, &frmVurezConsmAguaM::showTotal);
     }

@@ -62,12 +62,12 @@ void frmVurezMovmnM::createBody() {
     ui::setGeometryTwips(picDCOMBS, 4680, 540, 4950, 330);
     txtDCOMBS = new QLineEdit(picDCOMBS);
     ui::setGeometryTwips(txtDCOMBS, 0, 0, 4950, 315);
-    holdColumn(txtDCOMBS, u"TB_POSTOMOVMN", u"DCOMBS");
+    applyColumnRule(txtDCOMBS, u"TB_POSTOMOVMN", u"DCOMBS");
 
     label(QStringLiteral("Quantidade"), fra1, 240, 1140, 1800);
     txtQCOMBS = new QLineEdit(fra1);
     ui::setGeometryTwips(txtQCOMBS, 240, 1380, 1800, 315);
-    holdColumn(txtQCOMBS, u"TB_POSTOMOVMN", u"QCOMBS");
+    applyColumnRule(txtQCOMBS, u"TB_POSTOMOVMN", u"QCOMBS");
 
     label(QStringLiteral("Unidade de Medida"), fra1, 2280, 1140, 2000);
     cmbCUNIDDMEDDA = new QComboBox(fra1);

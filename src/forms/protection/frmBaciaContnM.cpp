@@ -81,11 +81,11 @@ void frmBaciaContnM::createBody() {
     ui::setGeometryTwips(fra1, 172, 840, 9870, 2520);
     label(u"Identificação"_s, fra1, 240, 240, 1400);
     txtNBACIA = new QLineEdit(fra1);
-    holdColumn(txtNBACIA, u"TB_POSTOBACIA", u"NBACIA");
+    applyColumnRule(txtNBACIA, u"TB_POSTOBACIA", u"NBACIA");
     ui::setGeometryTwips(txtNBACIA, 240, 480, 1000, 315);
     label(u"Capacidade (m³)"_s, fra1, 1800, 240, 1600);
     txtQCONTN = new QLineEdit(fra1);
-    holdColumn(txtQCONTN, u"TB_POSTOBACIA", u"QCONTN");
+    applyColumnRule(txtQCONTN, u"TB_POSTOBACIA", u"QCONTN");
     ui::setGeometryTwips(txtQCONTN, 1800, 480, 1200, 315);
     label(u"Tipo de Revestimento"_s, fra1, 3600, 240, 2400);
     Picture1 = container(fra1, 3600, 480, 2400);
@@ -94,7 +94,7 @@ void frmBaciaContnM::createBody() {
     label(u"Tipo de Revestimento - Outros"_s, fra1, 6240, 240, 3400);
     picIREVST = container(fra1, 6240, 480, 3400);
     txtIREVST = new QLineEdit(picIREVST);
-    holdColumn(txtIREVST, u"TB_POSTOBACIA", u"IREVST");
+    applyColumnRule(txtIREVST, u"TB_POSTOBACIA", u"IREVST");
     ui::setGeometryTwips(txtIREVST, 0, 0, 3400, 315);
 
     label(u"Sistema de Drenagem"_s, fra1, 240, 1200, 2400);
@@ -106,7 +106,7 @@ void frmBaciaContnM::createBody() {
     label(u"Destino"_s, fra1, 3600, 1200, 6000);
     picDDESTN = container(fra1, 3600, 1440, 6000);
     txtDDESTN = new QLineEdit(picDDESTN);
-    holdColumn(txtDDESTN, u"TB_POSTOBACIA", u"DDESTN");
+    applyColumnRule(txtDDESTN, u"TB_POSTOBACIA", u"DDESTN");
     ui::setGeometryTwips(txtDDESTN, 0, 0, 6000, 315);
 
     fra2 = new QGroupBox(u"Reservatórios da Bacia"_s, this);

@@ -71,7 +71,7 @@ void frmMontrAmbntM::createBody() {
     Label19 = new QLabel(u"Tipo de Monitoramento"_s, fraMontrAmbnt);
     ui::setGeometryTwips(Label19, 6720, 1560, 2880, 240);
     txtTIPOMONTR = new QLineEdit(fraMontrAmbnt);
-    holdColumn(txtTIPOMONTR, u"TB_POSTOMONTRAMBNT", u"DMONTR");
+    applyColumnRule(txtTIPOMONTR, u"TB_POSTOMONTRAMBNT", u"DMONTR");
     ui::setGeometryTwips(txtTIPOMONTR, 6720, 1800, 2880, 315);
     txtTIPOMONTR->setEnabled(false);
     Label19->setEnabled(false);

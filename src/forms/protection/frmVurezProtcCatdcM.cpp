@@ -76,7 +76,7 @@ void frmVurezProtcCatdcM::createBody() {
     label(u"Descrição da Proteção"_s, this, 3600, 1920, 3600);
     picDPROTC = container(this, 3600, 2160, 3600, 330);
     txtDPROTC = new QLineEdit(picDPROTC);
-    holdColumn(txtDPROTC, u"TB_POSTOTANQU", u"DPROTC");
+    applyColumnRule(txtDPROTC, u"TB_POSTOTANQU", u"DPROTC");
     ui::setGeometryTwips(txtDPROTC, 0, 0, 3600, 315);
     picDPROTC->setEnabled(false);
 

@@ -59,11 +59,11 @@ void frmBombaM::createBody() {
     picNBOMBA = new QWidget(fraBomba);
     ui::setGeometryTwips(picNBOMBA, 420, 240, 600, 285);
     txtNBOMBA = new QLineEdit(picNBOMBA);
-    holdColumn(txtNBOMBA, u"TB_POSTOBOMBA", u"NBOMBA");
+    applyColumnRule(txtNBOMBA, u"TB_POSTOBOMBA", u"NBOMBA");
     ui::setGeometryTwips(txtNBOMBA, 0, 0, 600, 285);
     label(fraBomba, QStringLiteral("Identificação"), 1140, 240, 1100);
     txtNIDENT = new QLineEdit(fraBomba);
-    holdColumn(txtNIDENT, u"TB_POSTOBOMBA", u"NIDENT");
+    applyColumnRule(txtNIDENT, u"TB_POSTOBOMBA", u"NIDENT");
     ui::setGeometryTwips(txtNIDENT, 2280, 240, 3400, 285);
     ui::onKeyPress(txtNIDENT, common::Trocar_Apostrofo);
     label(fraBomba, QStringLiteral("Data de Instalação"), 5800, 240, 1560);
@@ -109,7 +109,7 @@ void frmBombaM::createBody() {
     ui::onKeyPress(mskATESTEESTNQ, digitsOnly);
     connect(cmbIPROPR, &QComboBox::currentTextChanged, this, &frmBombaM::cmbIPROPR_Change);
     ui::onLostFocus(cmbitesteestnq, this, &frmBombaM::cmbitesteestnq_LostFocus);
-    holdReportDate(cmbitesteestnq, mskATESTEESTNQ);
+    applyReportDateRule(cmbitesteestnq, mskATESTEESTNQ);
 }
 
 void frmBombaM::trackFields(ui::ChangeTracker& t) {

@@ -63,7 +63,7 @@ const auto kVurez = u"TB_VUREZ";
 QLineEdit* field(QWidget* parent, const char* name, QStringView table, QStringView column,
                  double left, double top, double width, Qt::Alignment alignment) {
     QLineEdit* edit = lineEdit(parent, name, left, top, width, alignment);
-    holdColumn(edit, table, column);
+    applyColumnRule(edit, table, column);
     return edit;
 }
 

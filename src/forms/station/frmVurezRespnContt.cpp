@@ -37,7 +37,7 @@ QLineEdit* text(QWidget* parent, QStringView table, QStringView column, double l
                 double width) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QStringLiteral("txt") + column.toString());
-    holdColumn(box, table, column);
+    applyColumnRule(box, table, column);
     ui::setGeometryTwips(box, left, top, width, 285);
     return box;
 }
@@ -96,8 +96,8 @@ void frmVurezRespnContt::createResponsible() {
     for (QLineEdit* box : {txtDRESPN, txtDRGORGAO, txtIUF})
         textRules(box, true);
     // An RG is a document number: the punctuation it is written with is taken out quietly.
-    holdDocumentColumn(txtNRG, kResponsible, u"NRG");
-    holdDocumentColumn(txtCCPF, kResponsible, u"CCPF");
+    applyDocumentColumnRule(txtNRG, kResponsible, u"NRG");
+    applyDocumentColumnRule(txtCCPF, kResponsible, u"CCPF");
     ui::onValidate(txtCCPF, [this](bool& cancel) {
         if (common::Consistir_CGCCPF(txtCCPF->text()))
             return;

@@ -38,7 +38,7 @@ const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
 QLineEdit* numberBox(QWidget* parent, QStringView table, QStringView column) {
     auto* box = new QLineEdit(parent);
-    holdColumn(box, table, column);
+    applyColumnRule(box, table, column);
     return box;
 }
 
@@ -107,7 +107,7 @@ void frmTanquM::createTankFrame() {
     ui::setGeometryTwips(txtNTANQU, 0, 0, 600, 285);
     label(fraTanque, QStringLiteral("Identificação"), 2280, 120, 1100);
     txtNIDENT = new QLineEdit(fraTanque);
-    holdColumn(txtNIDENT, u"TB_POSTOTANQU", u"NIDENT");
+    applyColumnRule(txtNIDENT, u"TB_POSTOTANQU", u"NIDENT");
     ui::setGeometryTwips(txtNIDENT, 3420, 120, 2700, 285);
     label(fraTanque, QStringLiteral("Data de Instalação"), 6240, 120, 1560);
     mskAINSTL = new ui::MaskEdBox(kDateMask, fraTanque);
@@ -146,7 +146,7 @@ void frmTanquM::createTankFrame() {
         picDMATRLOUTRO = new QWidget(fraTanque);
         ui::setGeometryTwips(picDMATRLOUTRO, 7540, 1290, 2200, 285);
         txtDMATRLOUTRO = new QLineEdit(picDMATRLOUTRO);
-        holdColumn(txtDMATRLOUTRO, u"TB_POSTOTANQU", u"DMATRLOUTRO");
+        applyColumnRule(txtDMATRLOUTRO, u"TB_POSTOTANQU", u"DMATRLOUTRO");
         ui::setGeometryTwips(txtDMATRLOUTRO, 0, 0, 2200, 285);
         picDMATRLOUTRO->setEnabled(false);
     }
@@ -196,7 +196,7 @@ void frmTanquM::wireFields() {
     ui::onValidate(mskATESTEESTNQ, this, &frmTanquM::mskATESTEESTNQ_Validate);
     ui::onValidate(txtQCOMPRT, this, &frmTanquM::txtQCOMPRT_Validate);
     ui::onLostFocus(cmbitesteestnq, this, &frmTanquM::cmbitesteestnq_LostFocus);
-    holdReportDate(cmbitesteestnq, mskATESTEESTNQ);
+    applyReportDateRule(cmbitesteestnq, mskATESTEESTNQ);
     connect(cmbIPROPR, &QComboBox::currentTextChanged, this, &frmTanquM::cmbIPROPR_Change);
     if (kind_.aereo) {
         ui::onKeyPress(txtDMATRLOUTRO, common::Trocar_Apostrofo);

@@ -1,7 +1,7 @@
 #include "platform/ui/ButtonPress.h"
 
 #include "platform/ui/FieldEvents.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/FormScope.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,19 +24,12 @@ const char* const kCancelButtonOf = "veqCancelButtonOf";
 const char* const kCancelOrder = "veqCancelOrder";
 const char* const kKeepsEnter = "veqKeepsEnter";
 
-Form* formOf(QWidget* widget) {
-    for (QWidget* w = widget; w; w = w->parentWidget())
-        if (auto* form = qobject_cast<Form*>(w))
-            return form;
-    return nullptr;
-}
-
 bool canPress(const QAbstractButton* button) {
     return button && button->isEnabled() && button->isVisible();
 }
 
 // The first of the form's cancel buttons, in the order they were named, that can be pressed.
-QAbstractButton* cancelButtonOf(Form* form) {
+QAbstractButton* cancelButtonOf(QWidget* form) {
     QAbstractButton* found = nullptr;
     int foundOrder = 0;
     const auto buttons = form->findChildren<QAbstractButton*>();
@@ -52,7 +45,7 @@ QAbstractButton* cancelButtonOf(Form* form) {
     return found;
 }
 
-QPushButton* defaultButtonOf(Form* form) {
+QPushButton* defaultButtonOf(QWidget* form) {
     const auto buttons = form->findChildren<QPushButton*>();
     for (QPushButton* button : buttons)
         if (button->isDefault() && canPress(button) && formOf(button) == form)
@@ -61,7 +54,7 @@ QPushButton* defaultButtonOf(Form* form) {
 }
 
 // A button of the form that is shut now but shown, found by `matches`.
-QPushButton* shutButtonOf(Form* form, const std::function<bool(const QPushButton*)>& matches) {
+QPushButton* shutButtonOf(QWidget* form, const std::function<bool(const QPushButton*)>& matches) {
     const auto buttons = form->findChildren<QPushButton*>();
     for (QPushButton* button : buttons)
         if (!button->isEnabled() && button->isVisibleTo(form) && formOf(button) == form &&
@@ -73,16 +66,16 @@ QPushButton* shutButtonOf(Form* form, const std::function<bool(const QPushButton
 // A press of a button that is shut because the form has not seen the change typed into the field
 // the operator is in (its change test runs when the field is left): the test runs now, and the
 // button, once open, is pressed as it would be after leaving the field. False when it stays shut.
-bool pressAfterSeeingChanges(Form* form, QPushButton* button) {
+bool pressAfterSeeingChanges(QWidget* form, QPushButton* button) {
     if (!form || !button)
         return false;
     QPointer<QPushButton> guard = button;
-    form->checkForChanges();
+    asFormScope(form)->checkForChanges();
     return guard && canPress(guard) && pressButton(guard);
 }
 
 // The one push button of the form that this accelerator presses; null when none or several.
-QPushButton* buttonWithShortcut(Form* form, const QKeySequence& key) {
+QPushButton* buttonWithShortcut(QWidget* form, const QKeySequence& key) {
     QPushButton* found = nullptr;
     const auto buttons = form->findChildren<QPushButton*>();
     for (QPushButton* button : buttons) {
@@ -104,7 +97,7 @@ QWidget* widgetOf(QObject* receiver) {
 
 // The form being worked on: the one holding the focus. A focus outside every form (a message
 // box, the frame's own controls) gives none, so no form's button is pressed from there.
-Form* focusedForm() {
+QWidget* focusedForm() {
     QWidget* focus = QApplication::focusWidget();
     return focus ? formOf(focus) : nullptr;
 }
@@ -152,7 +145,7 @@ private:
                 popup->close();
                 return true;
             }
-        Form* form = focusedForm();
+        QWidget* form = focusedForm();
         QWidget* receiver = widgetOf(watched);
         if (form && receiver && receiver->window() == form->window())
             if (QPushButton* button = buttonWithShortcut(form, event->key())) {
@@ -173,7 +166,7 @@ private:
         auto* button = qobject_cast<QPushButton*>(watched);
         if (!button || button->isEnabled() || event->button() != Qt::LeftButton)
             return false;
-        Form* form = formOf(button);
+        QWidget* form = formOf(button);
         if (!form || form != focusedForm())
             return false;
         return pressAfterSeeingChanges(form, button);
@@ -185,7 +178,7 @@ private:
         if (isUntakenAccelerator(event)) {
             // Alt with the letter of a button shut until the form sees the change just typed.
             const QKeySequence key(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
-            Form* form = focusedForm();
+            QWidget* form = focusedForm();
             pressAfterSeeingChanges(form, shutButtonOf(form, [&](const QPushButton* button) {
                                         return button->shortcut() == key;
                                     }));
@@ -193,7 +186,7 @@ private:
         }
         if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
             return false;
-        Form* form = focusedForm();
+        QWidget* form = focusedForm();
         if (!form)
             return false;
         switch (event->key()) {

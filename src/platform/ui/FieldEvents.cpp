@@ -1,10 +1,8 @@
 #include "platform/ui/FieldEvents.h"
 
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/HeldValues.h"
+#include "platform/ui/FormScope.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/TextRules.h"
-#include "platform/ui/ValueRules.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -61,10 +59,7 @@ bool showsFromStart(const QObject* object) {
     const QWidget* parent = edit->parentWidget();
     if (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent))
         return false;
-    for (const QWidget* w = parent; w; w = w->parentWidget())
-        if (qobject_cast<const Form*>(w))
-            return true;
-    return false;
+    return formOf(parent) != nullptr;
 }
 
 // Boxes left while a leave was being handled: whether they were left is known when it ends (a
@@ -105,14 +100,6 @@ QLineEdit* textEditorOf(QWidget* field) {
     if (auto* combo = qobject_cast<QComboBox*>(field))
         return combo->lineEdit();
     return nullptr;
-}
-
-// The form (or, outside forms, the window) a control belongs to.
-QWidget* scopeOf(QWidget* widget) {
-    for (QWidget* w = widget; w; w = w->parentWidget())
-        if (qobject_cast<Form*>(w))
-            return w;
-    return widget->window();
 }
 
 // Whether `part` belongs to `whole`, across windows: a combo's drop-down is a window of its own.
@@ -258,15 +245,15 @@ public:
     // refuses one of them (the operator is told; nothing is dropped in silence).
     std::optional<QString> filtered(const QString& text) const {
         bool changed = false;
-        const QString held = heldText(text, false, &changed);
+        const QString taken = textTheFieldTakes(text, false, &changed);
         if (changed)
             tellDroppedCharacters();
         QString typed;
-        for (const QChar ch : held) {
+        for (const QChar ch : taken) {
             const int key = filter(ch.unicode());
             if (key == 0) {
                 const QString refusal = refusedCharacterMessage(ch);
-                tellRefused(field_, held.size() > 1 ? forWholeText(refusal) : refusal);
+                tellRefused(field_, taken.size() > 1 ? forWholeText(refusal) : refusal);
                 return std::nullopt;
             }
             if (key == 8)
@@ -601,10 +588,7 @@ private:
         const bool shut = !box->isEnabled();
         if (!shut && (!box->isReadOnly() || (box->focusPolicy() & Qt::ClickFocus)))
             return;
-        QWidget* form = nullptr;
-        for (QWidget* w = box; w && !form; w = w->parentWidget())
-            if (qobject_cast<Form*>(w))
-                form = w;
+        QWidget* form = formOf(box);
         QWidget* focused = QApplication::focusWidget();
         if (!form || !focused || focused == box || !form->isAncestorOf(focused))
             return;
@@ -730,10 +714,7 @@ bool leaveFocusedFieldFor(QWidget* to) {
     return true;
 }
 
-bool recheckFields(QWidget* form) {
-    // A value a field cannot show whole, or one beyond its rule, is never saved as it is.
-    if (!refuseUnsavableFields(form))
-        return false;
+bool recheckEditedFields(QWidget* form) {
     QList<QLineEdit*> boxes;
     for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
         if (auto* box = qobject_cast<QLineEdit*>(w); box && form->isAncestorOf(box))

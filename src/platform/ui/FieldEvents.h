@@ -80,14 +80,13 @@ bool causesValidation(const QWidget* control);
 // click on a button is then dropped too.
 bool leaveFocusedFieldFor(QWidget* to);
 
-// At save time: runs the Validate of every enabled and shown text box of the form (masked boxes
-// included) that the operator edited since its last Validate that passed (left for a control
-// that checks nothing, or not left at all), in tab order: false at the first Cancel (that field
-// showed its message and keeps the focus). Values the program put in were checked when stored;
-// one beyond its field's number rule (shown marked, see ValueRules.h) is refused with a box
-// saying why, and the field gets the focus.
+// At save time (the saves call it through recheckFields, HeldValues.h): runs the Validate of
+// every enabled and shown text box of the form (masked boxes included) that the operator edited
+// since its last Validate that passed (left for a control that checks nothing, or not left at
+// all), in tab order: false at the first Cancel (that field showed its message and keeps the
+// focus). Values the program put in were checked when stored.
 // Drop-down lists are left out: their leave checks pick entries rather than refuse them.
-bool recheckFields(QWidget* form);
+bool recheckEditedFields(QWidget* form);
 
 // Installs, once per application, the guards every form's fields have: a drop-down list turns
 // by the wheel only while it has the focus and no field's leave stands refused; keys typed

@@ -181,7 +181,7 @@ void Form::showInFrame(QMdiArea* area) {
     if (sub_ && sub_->mdiArea() != area)
         detachFromFrame();
     // Whatever size the operator gives the frame, the form stays in sight.
-    holdWindowsInView(area);
+    keepWindowsInView(area);
     if (!sub_) {
         sub_ = new QMdiSubWindow;
         sub_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -235,7 +235,7 @@ void Form::showTopLevel() {
     else if (!isVisible())
         centreOnCaller(this, callerOf(this));
     keepInsideScreen(this);
-    holdSize(this);
+    fixSize(this);
     ActivationTracker::get().watchWindow(this);
     QWidget::show();
     raise();

@@ -2,16 +2,23 @@
 
 // The form run time (platform/ui), header by header:
 //   Form.h          Form base class: Load/Activate/QueryUnload/Unload, MDI children, instances
+//   FormScope.h     what the units beneath Form reach of the form a control belongs to
+//   Refusals.h      a field's refusal: its words told beside the field, the mark of a value
+//                   needing correction, the caption a message names the field by
+//   TextRules.h     what the statement's text fields take; the length rule; Colar as Ctrl+V
 //   FieldEvents.h   KeyPress filters (typing and paste), Validate with Cancel, LostFocus/GotFocus
+//   ValueRules.h    number rules and masks judge a field's whole text
 //   ButtonPress.h   accelerators, Enter and Esc press buttons after the field's Validate
 //   Controls.h      OptionButton and CheckBox whose value set from code runs Click
 //   MaskEdBox.h     masked edit box: Text() with literals and "_", ClipText() digits
 //   FlexGrid.h      list grid: Rows/Cols/TextMatrix/Row/Col/TopRow/ColWidth, row data, events
 //   DataControl.h   fills a FlexGrid from a query with bound parameters
 //   ChangeTracker.h joined field texts, snapshot and change test of the maintenance forms
+//   HeldValues.h    stored values written back as read; the checks every save runs
 //   Keystrokes.h    direct actions in place of queued keystrokes
 //   HelpWindow.h    the manual on F1
 //   Twips.h         twips, screen size, standard placements
+//   Placement.h     where windows open, their titles and sizes
 //   Dialogs.h       message box / input box / folder choice service; BusyCursor.h hourglass
 
 // Form: the base class of every screen, with the old form life cycle.
@@ -82,6 +89,8 @@
 //     Unload();
 //     ui::instance<frmVurezDistrConsl>().Show();
 
+#include "platform/ui/FormScope.h"
+
 #include <QMdiSubWindow>
 #include <QPointF>
 #include <QPointer>
@@ -110,7 +119,7 @@ enum class UnloadMode {
 inline const QString kLeaveUnsavedQuestion =
     QStringLiteral("Os Dados Digitados Não Foram Gravados. Deseja Gravá-los Antes de Sair?");
 
-class Form : public QWidget {
+class Form : public QWidget, public FormScope {
     Q_OBJECT
 public:
     explicit Form(QWidget* parent = nullptr);
@@ -152,7 +161,7 @@ public:
 
     // The form's change test, as leaving a field runs it (the buttons that a change opens, Ok
     // among them, follow it): by default every ChangeTracker of the form checks.
-    virtual void checkForChanges();
+    void checkForChanges() override;
 
     // The anchor of this screen's part in the manual: by default the form's class name.
     virtual QString helpTopic() const;
@@ -169,10 +178,10 @@ public:
     QSize sizeHint() const override;
 
     // A line at the foot of the form, below its designed area, for words that find no free
-    // place beside their field (ValueRules.h tellRefused): the form grows by `height` pixels
+    // place beside their field (Refusals.h tellRefused): the form grows by `height` pixels
     // while it is reserved, so the words cover none of its controls; 0 gives the room back.
     // The line's place, in the form's coordinates (empty while none is reserved).
-    QRect reserveStatusLine(int height);
+    QRect reserveStatusLine(int height) override;
 
 signals:
     void loaded();

@@ -2,16 +2,14 @@
 
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/ValueRules.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
-
-#include <cstdlib>
 
 namespace veq::ui {
 
@@ -107,7 +105,7 @@ QString unsavableReason(const QWidget* field) {
         if (QString why = held->refusal(); !why.isEmpty())
             return why;
     if (auto* box = qobject_cast<const QLineEdit*>(field))
-        return heldValueRefusal(box);
+        return ruleRefusal(box);
     return {};
 }
 
@@ -124,7 +122,7 @@ bool refuseUnsavableFields(QWidget* form) {
         const QString why = unsavableReason(w);
         if (why.isEmpty())
             continue;
-        const QString caption = fieldCaption(w);
+        const QString caption = captionOnScreen(w);
         // A box or an option has no value text to quote.
         const bool button = qobject_cast<const QAbstractButton*>(w);
         QString message =
@@ -140,80 +138,9 @@ bool refuseUnsavableFields(QWidget* form) {
     return true;
 }
 
-namespace {
-
-QString captionOf(const QLabel* label) {
-    QString caption = label->text().remove(QLatin1Char('&')).trimmed();
-    while (caption.endsWith(QLatin1Char(':')))
-        caption = caption.chopped(1).trimmed();
-    return caption;
-}
-
-// The label of a box at `place` (in the container's coordinates) among the container's own
-// labels: the one whose right edge is nearest before the box on its row, else the one just above
-// it over its width (the caption over a column of boxes), else the one just after it on its row
-// (a unit after a number: "HORAS/DIA").
-const QLabel* labelAt(const QWidget* container, const QRect& place) {
-    const auto labels = container->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-    const QLabel* before = nullptr;
-    for (const QLabel* label : labels) {
-        const QRect at = label->geometry();
-        if (at.right() > place.left() || at.bottom() < place.top() || at.top() > place.bottom())
-            continue;
-        if (!before || at.right() > before->geometry().right())
-            before = label;
-    }
-    if (before)
-        return before;
-    // Above: ending at most a little below the box's top and no farther above it than a
-    // line, overlapping the box's width.
-    constexpr int kSlack = 3;
-    constexpr int kGap = 20;
-    const QLabel* above = nullptr;
-    for (const QLabel* label : labels) {
-        const QRect at = label->geometry();
-        if (at.top() >= place.top() || at.bottom() > place.top() + kSlack ||
-            at.bottom() < place.top() - kGap || at.right() < place.left() ||
-            at.left() > place.right())
-            continue;
-        const auto distance = [&](const QRect& r) { return std::abs(r.left() - place.left()); };
-        if (!above || at.bottom() > above->geometry().bottom() ||
-            (at.bottom() == above->geometry().bottom() &&
-             distance(at) < distance(above->geometry())))
-            above = label;
-    }
-    if (above)
-        return above;
-    const QLabel* after = nullptr;
-    for (const QLabel* label : labels) {
-        const QRect at = label->geometry();
-        if (at.left() < place.right() || at.bottom() < place.top() || at.top() > place.bottom())
-            continue;
-        if (!after || at.left() < after->geometry().left())
-            after = label;
-    }
-    return after;
-}
-
-} // namespace
-
-QString fieldCaption(const QWidget* field) {
-    if (!field->accessibleName().isEmpty())
-        return field->accessibleName();
-    // A box or an option is named by its own caption.
-    if (const auto* button = qobject_cast<const QAbstractButton*>(field))
-        return button->text().remove(QLatin1Char('&')).trimmed();
-    // The box's own container first; a plain container that only holds the box (a picture box)
-    // has its caption beside it, in the frame around it.
-    for (const QWidget* container = field->parentWidget(); container;
-         container = container->parentWidget()) {
-        const QRect place(field->mapTo(container, QPoint(0, 0)), field->size());
-        if (const QLabel* label = labelAt(container, place))
-            return captionOf(label);
-        if (container->isWindow() || qobject_cast<const QGroupBox*>(container))
-            break;
-    }
-    return {};
+bool recheckFields(QWidget* form) {
+    // A value a field cannot show whole, or one beyond its rule, is never saved as it is.
+    return refuseUnsavableFields(form) && recheckEditedFields(form);
 }
 
 } // namespace veq::ui

@@ -22,9 +22,8 @@
 //     // A value the box cannot show whole: refused while the box shows it.
 //     ui::holdStored(box, stored, [box] { return box->text().size() > 17 ? why : QString(); });
 //
-// The saves run refuseUnsavableFields (through recheckFields, FieldEvents.h), however the save
-// was pressed. A form that empties its fields for a new row forgets what they held
-// (forgetStoredIn), so that the new row takes what the fields show.
+// Every save runs recheckFields, however the save was pressed. A form that empties its fields for a
+// new row forgets what they held (forgetStoredIn), so that the new row takes what the fields show.
 
 #include <QString>
 #include <QVariant>
@@ -55,17 +54,17 @@ bool showsStored(const QWidget* field);
 QVariant heldValue(const QWidget* field);
 
 // The words why the field cannot be saved as it shows now: its held refusal, or its number
-// rule's (ValueRules.h heldValueRefusal); empty when it can be saved.
+// rule's (ValueRules.h ruleRefusal); empty when it can be saved.
 QString unsavableReason(const QWidget* field);
 // At every save: the first enabled, shown, editable field of `form` (in tab order) that cannot be
 // saved refuses the save with a box saying which field, why, and what to do; the field gets the
 // focus. False when a field refused (nothing is to be stored).
 bool refuseUnsavableFields(QWidget* form);
 
-// The caption the operator reads for a field: its accessible name, a box's or an option's own
-// caption, or the text of the label just before it on its row, else just above it, else just
-// after it on its row; a box alone in a picture box is captioned in the frame around it ("" when
-// there is none).
-QString fieldCaption(const QWidget* field);
+// What every save checks first, however it was pressed: the fields that cannot be saved as they
+// show (refuseUnsavableFields), then the leave checks of the fields the operator edited since
+// they last passed (FieldEvents.h recheckEditedFields). False at the first refusal: that field
+// told why and has the focus, and nothing is to be stored.
+bool recheckFields(QWidget* form);
 
 } // namespace veq::ui

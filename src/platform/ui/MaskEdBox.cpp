@@ -1,5 +1,7 @@
 #include "platform/ui/MaskEdBox.h"
 
+#include "platform/ui/Refusals.h"
+#include "platform/ui/TextRules.h"
 #include "platform/ui/ValueRules.h"
 
 #include <QClipboard>
@@ -343,7 +345,7 @@ void MaskEdBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void MaskEdBox::setMask(const QString& mask) {
     mask_ = mask;
-    holdMask(this, !mask.isEmpty());
+    applyMaskRule(this, !mask.isEmpty());
     QLineEdit::setInputMask(mask.isEmpty() ? QString() : qtInputMaskFor(mask));
     QLineEdit::setText(QString());
     setCursorPosition(0);

@@ -168,7 +168,7 @@ QMdiSubWindow* subWindowOf(const QWidget* widget) {
     return nullptr;
 }
 
-// Watches an area, its frame and its windows (see holdWindowsInView).
+// Watches an area, its frame and its windows (see keepWindowsInView).
 class WindowsInView : public QObject {
 public:
     explicit WindowsInView(QMdiArea* area) : QObject(area), area_(area) {
@@ -199,7 +199,7 @@ protected:
         case QEvent::Resize:
             // Shown, gone or grown (a refusal's line at a form's foot): the frame makes room.
             later([this] {
-                holdRoom();
+                claimRoom();
                 moveAllIn();
             });
             break;
@@ -228,7 +228,7 @@ private:
     // The area asks for the room its windows need, as far as the screen allows: the frame grows
     // to it (its layout holds the frame at least that large) and cannot be made smaller than it.
     // Beyond the screen, the area scrolls.
-    void holdRoom() {
+    void claimRoom() {
         QWidget* frame = area_->window();
         if (!frame || frame == area_)
             return;
@@ -282,7 +282,7 @@ private:
 
 } // namespace
 
-void holdWindowsInView(QMdiArea* area) {
+void keepWindowsInView(QMdiArea* area) {
     if (!area || area->property(kHeldInView).toBool())
         return;
     area->setProperty(kHeldInView, true);
@@ -561,7 +561,7 @@ void makeOneSizeDialog(QDialog* dialog) {
         layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void holdSize(QWidget* window) {
+void fixSize(QWidget* window) {
     window->setFixedSize(window->size());
 }
 

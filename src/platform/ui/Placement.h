@@ -33,7 +33,7 @@ void keepInsideScreen(QWidget* window);
 // its screen allows, when it is shown or grows; where the screen cannot hold it, or the operator
 // makes the frame smaller, the area scrolls, and keeps the control with the focus in view.
 // Done once per area; Form does it for the area it is shown in.
-void holdWindowsInView(QMdiArea* area);
+void keepWindowsInView(QMdiArea* area);
 // Scrolls the frame's area (when the widget lies in one) so that the widget shows whole, as far
 // as the area's size allows: a refusal's words, the control with the focus.
 void bringIntoView(QWidget* widget);
@@ -57,13 +57,13 @@ void fitTitle(QWidget* window);
 void fitTitle(QMdiSubWindow* sub);
 
 // A window of its own laid out at one size: a title bar with its close button only, at least as
-// wide as its title needs. Call before showing it; holdSize() once it is placed.
+// wide as its title needs. Call before showing it; fixSize() once it is placed.
 void makeOneSizeWindow(QWidget* window);
 // A dialog laid out at one size (a message, a small form): it keeps the size its layout gives
 // it and its title bar offers no maximising.
 void makeOneSizeDialog(QDialog* dialog);
-// Holds the window at its present size, so that the window manager offers neither maximising
+// Fixes the window at its present size, so that the window manager offers neither maximising
 // (which would enlarge nothing) nor resizing.
-void holdSize(QWidget* window);
+void fixSize(QWidget* window);
 
 } // namespace veq::ui

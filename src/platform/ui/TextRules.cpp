@@ -1,14 +1,22 @@
 #include "platform/ui/TextRules.h"
 
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/ValueRules.h"
+#include "platform/ui/Refusals.h"
 #include "platform/win/Cp1252.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -25,6 +33,8 @@ namespace {
 
 const QChar kFieldSeparator(0x00AC); // "¬"
 const char* const kRulesOn = "veqTextRules";
+const char* const kLengthRuleOn = "veqLengthRule";
+const char* const kOperatorsEdit = "veqOperatorsEdit";
 
 void tellDropped() {
     tellDroppedCharacters();
@@ -32,15 +42,15 @@ void tellDropped() {
 
 // Validates by keeping what the field may hold: Qt applies the changed text, so typing, paste,
 // drop and setText all pass through it.
-class HeldTextValidator : public QValidator {
+class FileTextValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override {
         bool changed = false;
-        const QString kept = heldText(input, false, &changed);
+        const QString kept = textTheFieldTakes(input, false, &changed);
         if (changed) {
             pos = std::min(static_cast<int>(kept.size()),
-                           static_cast<int>(heldText(input.left(pos), false).size()));
+                           static_cast<int>(textTheFieldTakes(input.left(pos), false).size()));
             input = kept;
             tellDropped();
         }
@@ -103,14 +113,15 @@ private:
     QWidget* field_;
 };
 
-void holdMultiLine(QPlainTextEdit* edit) {
+void applyMultiLineRule(QPlainTextEdit* edit) {
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
         const QString text = edit->toPlainText();
         bool changed = false;
-        const QString kept = heldText(text, true, &changed);
+        const QString kept = textTheFieldTakes(text, true, &changed);
         if (!changed)
             return;
-        const int pos = static_cast<int>(heldText(text.left(edit->textCursor().position()), true).size());
+        const int pos = static_cast<int>(
+            textTheFieldTakes(text.left(edit->textCursor().position()), true).size());
         {
             const QSignalBlocker quiet(edit);
             edit->setPlainText(kept);
@@ -123,11 +134,105 @@ void holdMultiLine(QPlainTextEdit* edit) {
     });
 }
 
-const char* const kHoldsFileTexts = "veqHoldsFileTexts";
+// Refuses what would run a plain text field past its maximum length (see applyLengthRule).
+class LengthGuard : public QObject {
+public:
+    explicit LengthGuard(QLineEdit* field) : QObject(field), field_(field) {
+        field->installEventFilter(this);
+        // The text of an editable list is typed into the list, which hands its keys to its box
+        // past the box's filters.
+        if (auto* list = qobject_cast<QComboBox*>(field->parentWidget());
+            list && list->lineEdit() == field) {
+            list_ = list;
+            list->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool listKeys = watched == list_ && (event->type() == QEvent::KeyPress ||
+                                                   event->type() == QEvent::InputMethod);
+        if ((watched != field_ && !listKeys) || field_->isReadOnly() || hasValueRule(field_))
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Paste))
+                return pastes(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+            const QString text = key->text();
+            if (text.isEmpty() || !text.at(0).isPrint() ||
+                (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+                return false;
+            return refuses(text, true);
+        }
+        case QEvent::InputMethod: {
+            auto* commit = static_cast<QInputMethodEvent*>(event);
+            if (!commit->commitString().isEmpty() && refuses(commit->commitString(), true))
+                commit->setCommitString(QString());
+            return false;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (drop->source() == field_ || !drop->mimeData() || !drop->mimeData()->hasText())
+                return false;
+            bool trimmed = false;
+            const QString offered = pastedIntoLine(field_, drop->mimeData()->text(), &trimmed);
+            if (refuses(offered, false)) {
+                drop->ignore();
+                return true;
+            }
+            if (!trimmed)
+                return false;
+            field_->setCursorPosition(field_->cursorPositionAt(drop->position().toPoint()));
+            field_->insert(offered);
+            tellTrimmedPaste();
+            drop->acceptProposedAction();
+            return true;
+        }
+        case QEvent::ContextMenu:
+            showContextMenuPastingAsKeys(field_,
+                                         static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            return mouse->button() == Qt::MiddleButton &&
+                   QGuiApplication::clipboard()->supportsSelection() &&
+                   refuses(QGuiApplication::clipboard()->text(QClipboard::Selection), true);
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // A paste into the field: refused whole when it would run past the field's length; taken
+    // without its blanks at both ends where the field keeps none (the operator told). False
+    // leaves the paste to Qt.
+    bool pastes(const QString& raw) {
+        bool trimmed = false;
+        const QString offered = pastedIntoLine(field_, raw, &trimmed);
+        if (refuses(offered, true))
+            return true;
+        if (!trimmed)
+            return false;
+        field_->insert(offered);
+        tellTrimmedPaste();
+        return true;
+    }
+
+    bool refuses(const QString& offered, bool replacing) const {
+        return refusedAsTooLong(field_, offered, replacing);
+    }
+
+    QLineEdit* field_;
+    QComboBox* list_ = nullptr;
+};
+
+const char* const kFileTextRuleOn = "veqFileTextRule";
 
 bool insideMarkedWindow(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (w->property(kHoldsFileTexts).toBool())
+        if (w->property(kFileTextRuleOn).toBool())
             return true;
     return false;
 }
@@ -139,11 +244,11 @@ void applyTo(QWidget* widget) {
         if (edit->echoMode() != QLineEdit::Normal || !edit->inputMask().isEmpty() ||
             edit->validator())
             return;
-        edit->setValidator(new HeldTextValidator(edit));
-        holdLength(edit);
+        edit->setValidator(new FileTextValidator(edit));
+        applyLengthRule(edit);
         new TypedCharacterGuard(edit);
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
-        holdMultiLine(text);
+        applyMultiLineRule(text);
         new TypedCharacterGuard(text);
     } else {
         return;
@@ -217,7 +322,7 @@ bool fieldCanHold(char32_t c) {
     return win::cp1252::encodeChar(c).has_value();
 }
 
-QString heldText(const QString& text, bool multiLine, bool* changed) {
+QString textTheFieldTakes(const QString& text, bool multiLine, bool* changed) {
     QString kept;
     kept.reserve(text.size());
     bool dropped = false;
@@ -254,7 +359,78 @@ QString heldText(const QString& text, bool multiLine, bool* changed) {
     return kept;
 }
 
-void holdFileTexts(QWidget* windowOrField) {
+bool refusedAsTooLong(QLineEdit* field, const QString& offered, bool replacing) {
+    const int limit = field->maxLength();
+    if (limit >= kNoLengthLimit || offered.isEmpty() || hasValueRule(field))
+        return false;
+    const qsizetype kept = field->text().size() - (replacing ? field->selectedText().size() : 0);
+    if (kept + offered.size() <= limit)
+        return false;
+    tellRefused(field, tooLongMessage(limit));
+    return true;
+}
+
+void applyLengthRule(QLineEdit* field) {
+    watchTyping();
+    if (field->property(kLengthRuleOn).toBool())
+        return;
+    field->setProperty(kLengthRuleOn, true);
+    new LengthGuard(field);
+}
+
+void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos) {
+    QMenu* menu = field->createStandardContextMenu();
+    // Desfazer and Refazer as their keys do (a masked box undoes only the operator's edits).
+    for (const auto& [caption, key] :
+         {std::pair{QLineEdit::tr("&Undo"), QKeySequence(QKeySequence::Undo)},
+          std::pair{QLineEdit::tr("&Redo"), QKeySequence(QKeySequence::Redo)}}) {
+        for (QAction* action : menu->actions()) {
+            if (action->text().section(QLatin1Char('\t'), 0, 0) != caption)
+                continue;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(
+                action, &QAction::triggered, field, [target = QPointer<QLineEdit>(field), key] {
+                    if (!target || key.isEmpty())
+                        return;
+                    QKeyEvent press(QEvent::KeyPress, key[0].key(), key[0].keyboardModifiers());
+                    QCoreApplication::sendEvent(target, &press);
+                });
+        }
+    }
+    if (QAction* paste = pasteActionOf(menu)) {
+        QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(paste, &QAction::triggered, field, [target = QPointer<QLineEdit>(field)] {
+            if (!target)
+                return;
+            // The menu has the focus while it is open: the paste is the operator's all the same.
+            target->setProperty(kOperatorsEdit, true);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::sendEvent(target, &press);
+            if (target)
+                target->setProperty(kOperatorsEdit, false);
+        });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+QAction* pasteActionOf(const QMenu* menu) {
+    // Named only by later Qt versions; its caption (translated as the menu shows it) otherwise.
+    if (auto* named = menu->findChild<QAction*>(QStringLiteral("edit-paste")))
+        return named;
+    const QString caption = QLineEdit::tr("&Paste");
+    const auto actions = menu->actions();
+    for (QAction* action : actions)
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == caption)
+            return action;
+    return nullptr;
+}
+
+bool pastingFromMenu(const QWidget* field) {
+    return field->property(kOperatorsEdit).toBool();
+}
+
+void applyFileTextRule(QWidget* windowOrField) {
     // Owned by the application, so it goes with it (and a later application gets its own).
     static QPointer<TextRulesFilter> filter;
     if (!filter && qApp) {
@@ -266,7 +442,7 @@ void holdFileTexts(QWidget* windowOrField) {
         applyTo(windowOrField);
         return;
     }
-    windowOrField->setProperty(kHoldsFileTexts, true);
+    windowOrField->setProperty(kFileTextRuleOn, true);
     const auto fields = windowOrField->findChildren<QWidget*>();
     for (QWidget* field : fields)
         applyTo(field);

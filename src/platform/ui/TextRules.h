@@ -2,7 +2,7 @@
 
 // What the data-entry text fields hold: only what the files they end up in can carry, as the old
 // ANSI text boxes did. Every QLineEdit, editable combo and QPlainTextEdit of a window marked with
-// holdFileTexts() (not masked boxes nor password fields), and any single field given to it,
+// applyFileTextRule() (not masked boxes nor password fields), and any single field given to it,
 // keeps, typed, pasted, dropped or set from code:
 //   - characters of the Windows ANSI code page (Windows-1252) only;
 //   - no "¬": the submission file separates its fields with it;
@@ -10,7 +10,7 @@
 //     several lines keeps its line breaks;
 //   - no other control characters.
 // A text that would run a field past its maximum length is refused whole, with words
-// (ValueRules.h holdLength), never cut.
+// (applyLengthRule), never cut.
 // A text pasted or dropped into a one-line field leaves its blanks, tabs and line breaks at both
 // ends behind (kTrimmedPasteMessage).
 // When a typing or a paste loses or changes something, the operator is told once, after the
@@ -19,6 +19,10 @@
 
 #include <QString>
 
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPoint;
 class QWidget;
 
 namespace veq::ui {
@@ -33,8 +37,9 @@ inline const QString kTrimmedPasteMessage =
 
 // Whether a field's text may hold the character (line breaks aside).
 bool fieldCanHold(char32_t c);
-// The text as a field keeps it; `changed` tells whether anything was dropped or replaced.
-QString heldText(const QString& text, bool multiLine, bool* changed = nullptr);
+// The text a field of the statement takes of what it is given (what the files can carry);
+// `changed` tells whether anything was dropped or replaced.
+QString textTheFieldTakes(const QString& text, bool multiLine, bool* changed = nullptr);
 
 // Tells the operator, once after the running edit, that a text lost characters.
 void tellDroppedCharacters();
@@ -46,8 +51,30 @@ void tellTrimmedPaste();
 // whether there were any). Other fields take the text as it is.
 QString pastedIntoLine(const QWidget* field, const QString& text, bool* trimmed);
 
+// A plain text field of a limited length (its maximum length) takes a typed, pasted, dropped or
+// committed text only whole: one that would run past the limit is refused with words, the field
+// unchanged (Qt would cut it without a word). Context-menu Colar pastes as Ctrl+V does.
+void applyLengthRule(QLineEdit* field);
+
+// Whether `offered`, put into the field where its selection is (`replacing`) or added to its
+// text, would run a plain text field past its maximum length: then the operator is told why
+// (Refusals.h tellRefused) and true is returned, for the caller to leave the field as it was.
+bool refusedAsTooLong(QLineEdit* field, const QString& offered, bool replacing = true);
+
+// A QLineEdit's maximum length when none is set (Qt's own): the field takes a text of any length.
+inline constexpr int kNoLengthLimit = 32767;
+
+// Shows the field's context menu with its Colar doing what Ctrl+V does in the field, so that
+// every way of pasting meets the same rule and the same words.
+void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos);
+// The Colar ("&Paste") entry of a text field's standard context menu, or null.
+QAction* pasteActionOf(const QMenu* menu);
+// Whether the field's context menu is pasting into it now (showContextMenuPastingAsKeys): the
+// menu has the focus while it is open, but the paste is the operator's all the same.
+bool pastingFromMenu(const QWidget* field);
+
 // Puts the rules on a window's text fields (those it has and those it gets later) or on one
 // text field.
-void holdFileTexts(QWidget* windowOrField);
+void applyFileTextRule(QWidget* windowOrField);
 
 } // namespace veq::ui

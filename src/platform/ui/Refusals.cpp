@@ -1,0 +1,555 @@
+#include "platform/ui/Refusals.h"
+
+#include "platform/ui/FormScope.h"
+#include "platform/ui/Placement.h"
+#include "platform/win/NumberReader.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPointer>
+
+namespace veq::ui {
+
+namespace {
+
+const char* const kValueRule = "veqValueRule";
+const char* const kNeedsCorrection = "veqNeedsCorrection";
+const char* const kToolTipBefore = "veqToolTipBefore";
+
+} // namespace
+
+QString forWholeText(const QString& refusal) {
+    QString words = refusal;
+    return words.replace(QStringLiteral("O caractere não foi aceito."),
+                         QStringLiteral("Os caracteres não foram aceitos."));
+}
+
+QString refusedCharacterMessage(const QString& character) {
+    return QStringLiteral("Este campo não aceita o caractere \"%1\". O caractere não foi aceito.")
+        .arg(character);
+}
+
+QString tooLongMessage(int characters) {
+    return QStringLiteral("Este campo aceita no máximo %1 caractere%2. O texto não foi aceito.")
+        .arg(characters)
+        .arg(characters == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString tooManyDigitsMessage(int digits, bool beforeDecimalMark) {
+    return QStringLiteral("Este campo aceita no máximo %1 algarismo%2%3. O número não foi aceito.")
+        .arg(digits)
+        .arg(digits == 1 ? QString() : QStringLiteral("s"))
+        .arg(beforeDecimalMark ? QStringLiteral(" antes da vírgula") : QString());
+}
+
+namespace {
+
+// A number mark as the words name it: "O ponto" / "do ponto", "A vírgula" / "da vírgula".
+QString markName(QChar mark, bool capital) {
+    if (mark == QLatin1Char('.'))
+        return capital ? QStringLiteral("O ponto") : QStringLiteral("do ponto");
+    if (mark == QLatin1Char(','))
+        return capital ? QStringLiteral("A vírgula") : QStringLiteral("da vírgula");
+    if (mark == QLatin1Char(' '))
+        return capital ? QStringLiteral("O espaço") : QStringLiteral("do espaço");
+    return (capital ? QStringLiteral("O sinal \"%1\"") : QStringLiteral("do sinal \"%1\""))
+        .arg(mark);
+}
+
+} // namespace
+
+QString tooManyDecimalsMessage(int decimals) {
+    // Said to the operator who typed a decimal too many, often a thousands separator taken for
+    // the decimal mark: the words say which mark is which, with an example of each.
+    const win::NumberMarks marks = win::NumberMarks::regional();
+    const QString example =
+        QStringLiteral("12") + marks.decimal + QStringLiteral("3456789").left(decimals);
+    return QStringLiteral("Digite no máximo %1 casa%2 decima%3, depois %4 (exemplo: %5). ")
+               .arg(decimals)
+               .arg(decimals == 1 ? QString() : QStringLiteral("s"))
+               .arg(decimals == 1 ? QStringLiteral("l") : QStringLiteral("is"))
+               .arg(markName(marks.decimal, false), example) +
+           markName(marks.thousand, true) + QStringLiteral(" separa os milhares: 12") +
+           marks.thousand + QStringLiteral("345 é doze mil trezentos e quarenta e cinco.");
+}
+
+QString misplacedThousandsMessage() {
+    const win::NumberMarks marks = win::NumberMarks::regional();
+    return markName(marks.thousand, true) +
+           QStringLiteral(" separa os milhares e só vale entre grupos de três algarismos, como "
+                          "em 4") +
+           marks.thousand + QStringLiteral("500. As casas decimais vêm depois ") +
+           markName(marks.decimal, false) + QStringLiteral(". O número não foi aceito.");
+}
+
+void markNeedsCorrection(QWidget* field, const QString& refusal) {
+    if (!field->property(kNeedsCorrection).toBool()) {
+        field->setProperty(kToolTipBefore, field->toolTip());
+        field->setProperty(kNeedsCorrection, true);
+    }
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, QColor(0xff, 0xd8, 0xd8));
+    field->setPalette(palette);
+    field->setToolTip(refusal);
+}
+
+void unmarkNeedsCorrection(QWidget* field) {
+    if (!field->property(kNeedsCorrection).toBool())
+        return;
+    field->setProperty(kNeedsCorrection, false);
+    field->setPalette(QPalette());
+    field->setToolTip(field->property(kToolTipBefore).toString());
+}
+
+bool hasValueRule(const QWidget* field) {
+    return field->property(kValueRule).toBool();
+}
+
+void setHasValueRule(QWidget* field, bool ruled) {
+    field->setProperty(kValueRule, ruled);
+}
+
+namespace {
+
+// The words of the last refusal: a label inside the field's form, placed where it covers no
+// other control, never taking a click or a key (a click on it reaches what lies under it). It
+// goes when the field is corrected (its text changes) or left, or when the form goes.
+class RefusalNote : public QObject {
+public:
+    static RefusalNote& get() {
+        static auto* note = new RefusalNote; // lives for the run
+        return *note;
+    }
+
+    void show(QWidget* field, const QString& message) {
+        hide();
+        QWidget* scope = scopeOf(field);
+        if (!label_ || label_->parentWidget() != scope) {
+            delete label_;
+            label_ = new QLabel(scope);
+            label_->setObjectName(QStringLiteral("veqRefusalNote"));
+            label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label_->setFocusPolicy(Qt::NoFocus);
+            label_->setWordWrap(true);
+            label_->setAutoFillBackground(true);
+            label_->setFrameShape(QFrame::Box);
+            label_->setMargin(2);
+            QPalette palette = label_->palette();
+            palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
+            palette.setColor(QPalette::WindowText, palette.color(QPalette::ToolTipText));
+            label_->setPalette(palette);
+        }
+        label_->setText(message);
+        QRect place = placeFor(field, scope);
+        if (place.isEmpty())
+            place = statusLine(field, scope);
+        label_->setGeometry(place);
+        label_->raise();
+        label_->show();
+        // In a frame made smaller than the form, the area scrolls to the words.
+        bringIntoView(label_);
+        field_ = field;
+        field->installEventFilter(this);
+        QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+        if (auto* combo = qobject_cast<QComboBox*>(field))
+            edit = combo->lineEdit();
+        // A masked box reports a change for a refused character too: only a text that differs
+        // from the one refused is a correction.
+        if (edit)
+            corrected_ = connect(edit, &QLineEdit::textChanged, this,
+                                 [this, held = edit->text()](const QString& text) {
+                                     if (text != held)
+                                         hide();
+                                 });
+    }
+
+    void hide() {
+        if (field_)
+            field_->removeEventFilter(this);
+        disconnect(corrected_);
+        field_ = nullptr;
+        if (label_)
+            label_->hide();
+        if (FormScope* form = statusLineForm_ ? asFormScope(statusLineForm_) : nullptr)
+            form->reserveStatusLine(0);
+        statusLineForm_ = nullptr;
+    }
+
+    QString shown() const { return label_ && !label_->isHidden() ? label_->text() : QString(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == field_ &&
+            (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide))
+            hide();
+        return false;
+    }
+
+private:
+    // Where the words cover no other control: under the field, beside it, above it, or to its
+    // left, in the first such place with room in the form; else the free place of the form
+    // nearest the field; the captions are kept clear while a place allows it. An empty place
+    // when the form has no free place at all.
+    QRect placeFor(QWidget* field, QWidget* scope) const {
+        const QRect area = scope->rect();
+        const QRect at(field->mapTo(scope, QPoint(0, 0)), field->size());
+        const QSize size = sizeFor(std::max(at.width(), 240), area);
+        const QList<QRect> beside = {
+            QRect(QPoint(at.left(), at.bottom() + 2), size),
+            QRect(QPoint(at.right() + 4, at.top()), size),
+            QRect(QPoint(at.left(), at.top() - 2 - size.height()), size),
+            QRect(QPoint(at.left() - 4 - size.width(), at.top()), size),
+            QRect(QPoint(at.right() - size.width() + 1, at.bottom() + 2), size),
+            QRect(QPoint(at.right() - size.width() + 1, at.top() - 2 - size.height()), size),
+        };
+        const QList<QRect> controls = controlsBeside(field, scope, false);
+        const QList<QRect> controlsAndCaptions = controlsBeside(field, scope, true);
+        for (const QList<QRect>* obstacles : {&controlsAndCaptions, &controls}) {
+            for (const QRect& candidate : beside)
+                if (area.contains(candidate) && isFree(candidate, *obstacles))
+                    return candidate;
+            if (const QRect nearest = nearestFree(at, area, *obstacles); !nearest.isEmpty())
+                return nearest;
+        }
+        return {};
+    }
+
+    // The words' size at a width, within the form.
+    QSize sizeFor(int width, const QRect& area) const {
+        width = std::min(width, std::max(area.width() - 8, 60));
+        const int height = label_->heightForWidth(width);
+        return {width, height > 0 ? height : label_->sizeHint().height()};
+    }
+
+    static bool isFree(const QRect& place, const QList<QRect>& obstacles) {
+        return std::none_of(obstacles.begin(), obstacles.end(),
+                            [&](const QRect& r) { return r.intersects(place); });
+    }
+
+    // The free place of the form nearest the field, the words as narrow as the usual place or
+    // wider (and so lower) where only a wide strip is free; empty when none is.
+    QRect nearestFree(const QRect& at, const QRect& area, const QList<QRect>& obstacles) const {
+        const int step = 6;
+        QRect best;
+        qint64 bestDistance = 0;
+        for (const int width : {240, 400, area.width() - 8}) {
+            const QSize size = sizeFor(width, area);
+            for (int y = area.top() + 2; y + size.height() <= area.bottom() - 1; y += step)
+                for (int x = area.left() + 4; x + size.width() <= area.right() - 3; x += step) {
+                    const QRect candidate(QPoint(x, y), size);
+                    const QPoint gap = candidate.center() - at.center();
+                    const qint64 distance = qint64(gap.x()) * gap.x() + qint64(gap.y()) * gap.y();
+                    if ((best.isEmpty() || distance < bestDistance) &&
+                        isFree(candidate, obstacles)) {
+                        best = candidate;
+                        bestDistance = distance;
+                    }
+                }
+        }
+        return best;
+    }
+
+    // The other controls of the form, in its coordinates; with `labels`, their captions too.
+    QList<QRect> controlsBeside(QWidget* field, QWidget* scope, bool labels) const {
+        QList<QRect> rects;
+        for (QWidget* w : scope->findChildren<QWidget*>()) {
+            if (w == label_ || w->isWindow() || !w->isVisibleTo(scope) || w == field ||
+                w->isAncestorOf(field) || field->isAncestorOf(w))
+                continue;
+            const bool control = w->focusPolicy() != Qt::NoFocus;
+            const bool caption = labels && qobject_cast<QLabel*>(w);
+            if (control || caption)
+                rects.append(QRect(w->mapTo(scope, QPoint(0, 0)), w->size()));
+        }
+        return rects;
+    }
+
+    // A form with no free place for the words: they go to a line at its foot, which the form
+    // makes room for. Outside forms, under the field.
+    QRect statusLine(QWidget* field, QWidget* scope) {
+        const QSize size = sizeFor(scope->width() - 8, scope->rect());
+        if (FormScope* form = asFormScope(scope)) {
+            statusLineForm_ = scope;
+            const QRect line = form->reserveStatusLine(size.height() + 4);
+            return QRect(QPoint(line.left() + 4, line.top() + 2), size);
+        }
+        const QRect at(field->mapTo(scope, QPoint(0, 0)), field->size());
+        const QSize beside = sizeFor(std::max(at.width(), 240), scope->rect());
+        QRect under(QPoint(at.left(), at.bottom() + 2), beside);
+        under.moveLeft(std::clamp(under.left(), 0, std::max(scope->width() - beside.width(), 0)));
+        return under;
+    }
+
+    QPointer<QLabel> label_;
+    QPointer<QWidget> statusLineForm_;
+    QPointer<QWidget> field_;
+    QMetaObject::Connection corrected_;
+};
+
+// A refused key never lets the next one change the value: the keys typed right after a refused
+// edit belong to the entry refused (the digits after a refused sign or decimal mark, the rest of
+// a number whose first 0 a telephone refuses, a key meant to replace the selection the refusal
+// left) and are refused with the same words. Taking them would store a number the operator never
+// typed ("-5" over "350" stored as 5, "05" over a telephone stored as 5 and its old digits). The
+// hold ends when the operator moves the caret, selects, deletes, pastes or leaves the field, or
+// when the program puts another text in; Shift, a dead key (its letter comes next) and the like
+// go on with the entry.
+class RefusalHold : public QObject {
+public:
+    static RefusalHold& get() {
+        static auto* hold = [] {
+            auto* created = new RefusalHold; // lives for the run
+            qApp->installEventFilter(created);
+            return created;
+        }();
+        return *hold;
+    }
+
+    // After a refusal of what the operator typed into the field: a text given whole (a paste, a
+    // drop) is an entry of its own, and the keys after it are judged by themselves.
+    void start(QWidget* field, const QString& words) {
+        release();
+        if (!lastTyped_ || (lastTyped_ != field && !field->isAncestorOf(lastTyped_) &&
+                            !lastTyped_->isAncestorOf(field)))
+            return;
+        field_ = field;
+        words_ = words;
+        // A text the program puts in (a record loaded again) is no longer the entry refused; a
+        // refused edit leaves the text as it was.
+        QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+        if (auto* combo = qobject_cast<QComboBox*>(field))
+            edit = combo->lineEdit();
+        if (edit)
+            changed_ = connect(edit, &QLineEdit::textChanged, this, [this] { release(); });
+    }
+
+    void release() {
+        disconnect(changed_);
+        field_ = nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        noteEdit(watched, event);
+        if (!field_ || watched != field_)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (goesOnWithTheEntry(key))
+                return false;
+            if (typesText(key)) {
+                refuseAgain();
+                return true;
+            }
+            release();
+            return false;
+        }
+        case QEvent::InputMethod: {
+            auto* commit = static_cast<QInputMethodEvent*>(event);
+            if (!commit->commitString().isEmpty()) {
+                commit->setCommitString(QString());
+                refuseAgain();
+            }
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::DragEnter:
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+            release();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Which control the edit being handled was typed into: a key typing one character or an
+    // input method committing one (a dead key and its letter). A paste, a drop or a longer
+    // commit is none.
+    void noteEdit(QObject* watched, QEvent* event) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::MouseButtonRelease:
+            break;
+        default:
+            return;
+        }
+        // An event goes first to the focused control, then to those it passes on to.
+        if (event->type() != QEvent::Drop && event->type() != QEvent::MouseButtonRelease &&
+            watched != QApplication::focusWidget())
+            return;
+        lastTyped_ = nullptr;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->text().size() == 1 && typesText(key))
+                lastTyped_ = static_cast<QWidget*>(watched);
+        } else if (event->type() == QEvent::InputMethod) {
+            if (static_cast<QInputMethodEvent*>(event)->commitString().size() == 1)
+                lastTyped_ = static_cast<QWidget*>(watched);
+        }
+    }
+
+    // Keys that change nothing by themselves: Shift, Control, Alt and the like, a dead key (its
+    // letter comes next), and Alt with a letter (which no field takes).
+    static bool goesOnWithTheEntry(const QKeyEvent* key) {
+        switch (key->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_unknown:
+            return true;
+        default:
+            break;
+        }
+        if (key->key() >= Qt::Key_Dead_Grave && key->key() <= Qt::Key_Dead_Longsolidusoverlay)
+            return true;
+        return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier);
+    }
+
+    // A key that types a character. A paste is a whole entry of its own, judged by itself.
+    static bool typesText(const QKeyEvent* key) {
+        const QString text = key->text();
+        return !text.isEmpty() && text.at(0).isPrint() &&
+               !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    }
+
+    void refuseAgain() {
+        QApplication::beep();
+        RefusalNote::get().show(field_, words_);
+    }
+
+    QPointer<QWidget> field_;
+    QString words_;
+    QMetaObject::Connection changed_;
+    QPointer<QWidget> lastTyped_;
+};
+
+// The bell and the words; the keys typed next are held by a refusal of a key, not by one of a
+// field's leave.
+void tell(QWidget* field, const QString& message, bool holdsKeys) {
+    QApplication::beep();
+    RefusalNote::get().show(field, message);
+    if (holdsKeys)
+        RefusalHold::get().start(field, message);
+    else
+        RefusalHold::get().release();
+}
+
+} // namespace
+
+void watchTyping() {
+    if (qApp)
+        RefusalHold::get();
+}
+
+void tellRefused(QWidget* field, const QString& message) {
+    tell(field, message, true);
+}
+
+void tellLeaveRefused(QWidget* field, const QString& message) {
+    tell(field, message, false);
+}
+
+QString shownRefusal() {
+    return RefusalNote::get().shown();
+}
+
+namespace {
+
+QString captionOf(const QLabel* label) {
+    QString caption = label->text().remove(QLatin1Char('&')).trimmed();
+    while (caption.endsWith(QLatin1Char(':')))
+        caption = caption.chopped(1).trimmed();
+    return caption;
+}
+
+// The label of a box at `place` (in the container's coordinates) among the container's own
+// labels: the one whose right edge is nearest before the box on its row, else the one just above
+// it over its width (the caption over a column of boxes), else the one just after it on its row
+// (a unit after a number: "HORAS/DIA").
+const QLabel* labelAt(const QWidget* container, const QRect& place) {
+    const auto labels = container->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    const QLabel* before = nullptr;
+    for (const QLabel* label : labels) {
+        const QRect at = label->geometry();
+        if (at.right() > place.left() || at.bottom() < place.top() || at.top() > place.bottom())
+            continue;
+        if (!before || at.right() > before->geometry().right())
+            before = label;
+    }
+    if (before)
+        return before;
+    // Above: ending at most a little below the box's top and no farther above it than a
+    // line, overlapping the box's width.
+    constexpr int kSlack = 3;
+    constexpr int kGap = 20;
+    const QLabel* above = nullptr;
+    for (const QLabel* label : labels) {
+        const QRect at = label->geometry();
+        if (at.top() >= place.top() || at.bottom() > place.top() + kSlack ||
+            at.bottom() < place.top() - kGap || at.right() < place.left() ||
+            at.left() > place.right())
+            continue;
+        const auto distance = [&](const QRect& r) { return std::abs(r.left() - place.left()); };
+        if (!above || at.bottom() > above->geometry().bottom() ||
+            (at.bottom() == above->geometry().bottom() &&
+             distance(at) < distance(above->geometry())))
+            above = label;
+    }
+    if (above)
+        return above;
+    const QLabel* after = nullptr;
+    for (const QLabel* label : labels) {
+        const QRect at = label->geometry();
+        if (at.left() < place.right() || at.bottom() < place.top() || at.top() > place.bottom())
+            continue;
+        if (!after || at.left() < after->geometry().left())
+            after = label;
+    }
+    return after;
+}
+
+} // namespace
+
+QString captionOnScreen(const QWidget* field) {
+    if (!field->accessibleName().isEmpty())
+        return field->accessibleName();
+    // A box or an option is named by its own caption.
+    if (const auto* button = qobject_cast<const QAbstractButton*>(field))
+        return button->text().remove(QLatin1Char('&')).trimmed();
+    // The box's own container first; a plain container that only holds the box (a picture box)
+    // has its caption beside it, in the frame around it.
+    for (const QWidget* container = field->parentWidget(); container;
+         container = container->parentWidget()) {
+        const QRect place(field->mapTo(container, QPoint(0, 0)), field->size());
+        if (const QLabel* label = labelAt(container, place))
+            return captionOf(label);
+        if (container->isWindow() || qobject_cast<const QGroupBox*>(container))
+            break;
+    }
+    return {};
+}
+
+} // namespace veq::ui

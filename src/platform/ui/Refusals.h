@@ -1,0 +1,80 @@
+#pragma once
+
+// Refusals: what every rule of a field needs to refuse an edit, beneath the rules themselves
+// (ValueRules.h, TextRules.h, MaskEdBox.h) and the field events (FieldEvents.h), which all tell
+// their refusals through it: the words, told beside the field (tellRefused); the mark of a value
+// the program put in that its rule refuses (markNeedsCorrection); whether a rule of its own judges
+// a field's value; and the caption the messages name a field by (captionOnScreen).
+
+#include <QString>
+
+class QWidget;
+
+namespace veq::ui {
+
+// The words of the refusals.
+inline const QString kDigitsOnlyMessage =
+    QStringLiteral("Este campo aceita apenas números. O caractere não foi aceito.");
+inline const QString kNumberOnlyMessage = QStringLiteral(
+    "Este campo aceita apenas números e a vírgula decimal. O caractere não foi aceito.");
+inline const QString kNoDecimalsMessage =
+    QStringLiteral("Este campo não aceita casas decimais: digite apenas o número inteiro.");
+inline const QString kOneDecimalMarkMessage =
+    QStringLiteral("O número já tem a vírgula decimal: digite apenas uma.");
+// The words of a refusal of several characters given at once (a paste, a drop, a commit): "Os
+// caracteres não foram aceitos." where one typed character is told "O caractere não foi aceito."
+QString forWholeText(const QString& refusal);
+// "Este campo aceita no máximo 3 algarismos." / "... antes da vírgula."
+QString tooManyDigitsMessage(int digits, bool beforeDecimalMark);
+// The refusal of a decimal part longer than `decimals`.
+QString tooManyDecimalsMessage(int decimals);
+// The refusal of a thousands separator elsewhere than between groups of three digits, in a
+// quantity ("4.5" where the comma is the decimal mark); a whole-number field says
+// kNoDecimalsMessage.
+QString misplacedThousandsMessage();
+// The refusal of a character the field does not take ("¬" in a text, "x" where a key filter
+// takes digits only).
+QString refusedCharacterMessage(const QString& character);
+// The refusal of a text longer than a field of `characters` characters.
+QString tooLongMessage(int characters);
+
+// Tells the operator why an edit of the field was refused: the words show at once inside the
+// field's form where they cover no other control (beside the field, else the form's free place
+// nearest it, else a line at the form's foot that the form grows to hold), and the bell rings. They
+// take no focus (typing goes on in the field) and no click (a click on them reaches what is under
+// them, so the next field is still one click away); they go when the field's text changes (it was
+// corrected) or the field is left. A refused key never lets the next one change the value: the
+// keys typed right after it are refused with the same words until the operator moves the caret,
+// selects, deletes, pastes or leaves the field (the digits after a refused sign or decimal mark
+// are the rest of the number refused; a key over the selection the refusal left would replace
+// it).
+void tellRefused(QWidget* field, const QString& message);
+// Tells, as tellRefused does, why the field's leave was refused: that refusal holds nothing, and
+// typing there goes on.
+void tellLeaveRefused(QWidget* field, const QString& message);
+// Starts following what is typed, so that a refusal knows whether it refuses a key and holds the
+// keys that follow it. Every field rule calls it when it is set up.
+void watchTyping();
+// The words of the refusal shown now, empty when none is.
+QString shownRefusal();
+
+// A value the program put in that the field's rule refuses stays shown whole, marked: a pale
+// red ground, and the words why when the pointer rests on it; unmarking gives the field back its
+// colours and tooltip.
+void markNeedsCorrection(QWidget* field, const QString& refusal);
+void unmarkNeedsCorrection(QWidget* field);
+
+// The caption the operator reads for a field on the screen, as the messages about it name it:
+// its accessible name, a box's or an option's own caption, or the text of the label just before
+// it on its row, else just above it, else just after it on its row; a box alone in a picture box
+// is captioned in the frame around it ("" when there is none). (common/FieldCaptions.h names the
+// field that holds a table's column, for messages that know only the column.)
+QString captionOnScreen(const QWidget* field);
+
+// Whether a rule of its own judges the field's characters (a number rule or a mask,
+// ValueRules.h): the other guards of a text and the key handlers leave them to it.
+bool hasValueRule(const QWidget* field);
+// Marks the field as judged by a rule of its own, or (false) as no longer judged by one.
+void setHasValueRule(QWidget* field, bool ruled);
+
+} // namespace veq::ui
