@@ -31,9 +31,6 @@ void storeLeak(HeldFixture& f, const char* kind) {
 void storeUndergroundLeak(HeldFixture& f) {
     storeLeak(f, "S");
 }
-void storeAbovegroundLeak(HeldFixture& f) {
-    storeLeak(f, "A");
-}
 
 frmVurezHistrVazmnSubtrM& underground() {
     return ui::instance<frmVurezHistrVazmnSubtrM>();

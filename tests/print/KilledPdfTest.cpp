@@ -79,8 +79,9 @@ protected:
         EXPECT_TRUE(printing.waitForFinished(60000));
         tracer.waitForFinished(10000);
         const bool killed = printing.exitStatus() == QProcess::CrashExit;
-        if (!killed)
+        if (!killed) {
             EXPECT_EQ(printing.exitCode(), 0) << printing.readAll().toStdString();
+        }
         return killed;
     }
 

@@ -408,8 +408,9 @@ TEST_P(LeavingAnEdit, ContinuarAndVoltarAskAndEachAnswerDoesWhatItSays) {
         }
     }
     EXPECT_GE(asked, 7);
-    if (c.answer == ui::Yes)
+    if (c.answer == ui::Yes) {
         EXPECT_GE(saved, asked / 2) << "saved " << saved << " of " << asked;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySingleRecordForm, LeavingAnEdit,
@@ -478,8 +479,9 @@ TEST_P(ClosingAnEdit, TheQuestionIsAskedAndEachAnswerDoesWhatItSays) {
     EXPECT_GE(asked, 14) << "nothing typed changed " << unchanged.join(u' ').toStdString();
     EXPECT_LE(unchanged.size(), 2) << unchanged.join(u' ').toStdString();
     // The example statement's values refuse some saves (each then stays, as typed).
-    if (answer == ui::Yes)
+    if (answer == ui::Yes) {
         EXPECT_GE(saved, 3) << "saved " << saved << " of " << asked;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMaintenanceForm, ClosingAnEdit,
