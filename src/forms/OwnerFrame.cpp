@@ -31,6 +31,8 @@ bool unknownOwnerKind(const QString& code) {
     return !code.isEmpty() && entryOf(proprietarioWords(), code) < 0;
 }
 
+namespace {
+
 bool ownerStored(const QString& table, const QString& itemColumn, int item, const QString& itanqu) {
     const auto& s = common::state();
     db::Params params{s.NMUNCPAtual, s.NSEQNCAtual, item};
@@ -41,6 +43,14 @@ bool ownerStored(const QString& table, const QString& itemColumn, int item, cons
         params.emplace_back(itanqu);
     }
     return !dbVurez().query(sql, params).isEmpty();
+}
+
+} // namespace
+
+bool ownerRowShown(const QString& kind, const QString& table, const QString& itemColumn, int item,
+                   const QString& itanqu) {
+    return kind == QLatin1String("O") ||
+           (unknownOwnerKind(kind) && ownerStored(table, itemColumn, item, itanqu));
 }
 
 void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp) {

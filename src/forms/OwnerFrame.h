@@ -29,14 +29,14 @@ AddressRules ownerRules(bool aboveground);
 // no owner row while it is hidden); no choice, or a stored kind the list does not know, changes
 // nothing.
 void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp);
-// Whether a stored owner kind is one the list does not know (a file's). Its item's owner row,
-// when it has one, is shown in the frame as "Outros" shows it, so that a save keeps it rather
-// than dropping it.
+// Whether a stored owner kind is one the list does not know (a file's).
 bool unknownOwnerKind(const QString& code);
-// Whether the item has an owner row. `table` and `itemColumn` as insertOwner's; `itanqu` empty for
-// the owner tables without a system kind (the gas items').
-bool ownerStored(const QString& table, const QString& itemColumn, int item,
-                 const QString& itanqu = {});
+// Whether a load shows the item's owner row in the frame: for "Outros", and for a kind the list
+// does not know when the item has one, so that a save keeps it rather than dropping it. `table`
+// and `itemColumn` as insertOwner's; `itanqu` empty for the owner tables without a system kind
+// (the gas items').
+bool ownerRowShown(const QString& kind, const QString& table, const QString& itemColumn, int item,
+                   const QString& itanqu = {});
 
 // Leaving the integrity report's condition: a report done goes on to its date; otherwise, as only
 // a report done has a date, the date is cleared and disabled and the focus goes to `next`.

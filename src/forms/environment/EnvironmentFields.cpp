@@ -12,7 +12,6 @@
 #include "platform/ui/ValueRules.h"
 #include "platform/win/NumberReader.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 
 namespace veq::forms::environment {
@@ -60,10 +59,6 @@ void wireQuantity(QLineEdit* box) {
             fieldError(kQuantityAboveZero, box);
         }
     });
-}
-
-void pickListOnly(QComboBox* combo) {
-    ui::onKeyPress(combo, [](int& key) { key = 0; });
 }
 
 } // namespace veq::forms::environment

@@ -1,13 +1,12 @@
 #pragma once
 
 // Field rules shared by the environmental forms: the decimal quantity box of the effluent and
-// waste forms and pick-list combos. Their coded lists are forms/CodedList.h's.
+// waste forms. Their lists are forms/CodedList.h's.
 
 #include "forms/CodedList.h"
 
 #include <QString>
 
-class QComboBox;
 class QLineEdit;
 
 namespace veq::db {
@@ -36,8 +35,5 @@ inline const QString kQuantityAboveZero =
 // third decimal with words: leaving reformats the text (a stored value beyond the rule stays as
 // shown), and a quantity of zero is refused with its message and keeps the focus.
 void wireQuantity(QLineEdit* box);
-
-// A combo that is a pick list: every typed key is discarded.
-void pickListOnly(QComboBox* combo);
 
 } // namespace veq::forms::environment

@@ -85,10 +85,8 @@ void SourceMaintenance::createKindFields(QWidget* frame, const QString& heading,
     ui::setGeometryTwips(lblIdentForm, 240, 120, 4000, 285);
     Picture1 = new QWidget(frame);
     ui::setGeometryTwips(Picture1, left, 510, pictureWidth, 360);
-    cmbTIPOFONTE = new QComboBox(Picture1);
+    cmbTIPOFONTE = codedList(Picture1, kinds_);
     ui::setGeometryTwips(cmbTIPOFONTE, 0, 0, pictureWidth - 100, 315);
-    addEntries(cmbTIPOFONTE, kinds_);
-    pickListOnly(cmbTIPOFONTE);
     txtDFONTE = new QLineEdit(frame);
     applyColumnRule(txtDFONTE, table_, u"DFONTEOUTRO");
     ui::setGeometryTwips(txtDFONTE, left, 960, descriptionWidth, 285);

@@ -55,23 +55,20 @@ void frmVurezEflntLiqdoM::createBody() {
         ui::setGeometryTwips(l, 240, top, 2300, 285);
     };
     label(QStringLiteral("Tipo"), 300);
-    cmbTIPOEFLNT = new QComboBox(fraEflnt);
+    cmbTIPOEFLNT = codedList(fraEflnt, effluentTypes());
     ui::setGeometryTwips(cmbTIPOEFLNT, 2640, 300, 3000, 315);
-    addEntries(cmbTIPOEFLNT, effluentTypes());
     label(QStringLiteral("Quantidade (m³/mês)"), 780);
     txtQEFLNT = new QLineEdit(fraEflnt);
     applyColumnRule(txtQEFLNT, u"TB_POSTOEFLNTLIQDO", u"QEFLNTLIQDO");
     ui::setGeometryTwips(txtQEFLNT, 2640, 780, 1800, 285);
     label(QStringLiteral("Sistema de Tratamento"), 1260);
-    cmbSISTMTRATM = new QComboBox(fraEflnt);
+    cmbSISTMTRATM = choiceList(fraEflnt);
     ui::setGeometryTwips(cmbSISTMTRATM, 2640, 1260, 6900, 315);
     label(QStringLiteral("Disposição Final"), 1740);
-    cmbDISPSFINAL = new QComboBox(fraEflnt);
+    cmbDISPSFINAL = choiceList(fraEflnt);
     ui::setGeometryTwips(cmbDISPSFINAL, 2640, 1740, 6900, 315);
     fraEflnt->setEnabled(false);
 
-    for (QComboBox* combo : {cmbTIPOEFLNT, cmbSISTMTRATM, cmbDISPSFINAL})
-        pickListOnly(combo);
     wireQuantity(txtQEFLNT);
     connect(cmbTIPOEFLNT, &QComboBox::currentTextChanged, this,
             &frmVurezEflntLiqdoM::cmbTIPOEFLNT_Change);

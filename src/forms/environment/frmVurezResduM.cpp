@@ -56,9 +56,8 @@ void frmVurezResduM::createBody() {
         ui::setGeometryTwips(l, 240, top, 2000, 285);
     };
     auto combo = [&](double top, double width) {
-        auto* c = new QComboBox(fraResdu);
+        auto* c = choiceList(fraResdu);
         ui::setGeometryTwips(c, 2340, top, width, 315);
-        pickListOnly(c);
         return c;
     };
     label(QStringLiteral("Tipo"), 480);

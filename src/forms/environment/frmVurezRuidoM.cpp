@@ -116,10 +116,8 @@ void frmVurezRuidoM::createBody() {
     label(QStringLiteral("Medida de Controle"), 2880);
     Picture2 = new QWidget(fraRuido);
     ui::setGeometryTwips(Picture2, 3360, 2850, 6400, 360);
-    cmbDMEDDACONTR = new QComboBox(Picture2);
+    cmbDMEDDACONTR = codedList(Picture2, controlMeasures());
     ui::setGeometryTwips(cmbDMEDDACONTR, 0, 0, 6300, 315);
-    addEntries(cmbDMEDDACONTR, controlMeasures());
-    pickListOnly(cmbDMEDDACONTR);
     fraRuido->setEnabled(false);
 
     connect(txtDFONTE, &QLineEdit::textEdited, this, [this] { VerificaAlteracao(); });

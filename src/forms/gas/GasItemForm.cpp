@@ -277,10 +277,7 @@ void GasItemForm::showRecord(const QVariantList& key) {
     chooseCode(cmbIPROPR, owner.isNull() ? QVariant(QStringLiteral("O")) : owner.value());
     holdShown(cmbIPROPR, owner);
     fraProp->hide();
-    // A kind the list does not know shows the owner row its item has, so that a save keeps it.
-    const QString ownerKind = chosenCode(cmbIPROPR);
-    if (ownerKind == QLatin1String("O") ||
-        (unknownOwnerKind(ownerKind) && ownerStored(kind_.ownerTable, kind_.keyColumn, number))) {
+    if (ownerRowShown(chosenCode(cmbIPROPR), kind_.ownerTable, kind_.keyColumn, number)) {
         CarregarProp(number);
         fraProp->show();
         fraProp->setEnabled(true);

@@ -59,10 +59,6 @@ QWidget* container(QWidget* parent, double left, double top, double width) {
     return pic;
 }
 
-void discardKey(int& key) {
-    key = 0;
-}
-
 // The capacity as typed, as a number; none for a text that is no number (a lone comma), which
 // would otherwise be stored as zero.
 std::optional<double> capacityValue(const QString& text) {
@@ -113,7 +109,7 @@ void frmBaciaContnM::createBody() {
     ui::setGeometryTwips(fra2, 172, 3480, 9870, 1200);
     label(u"Nº Reservatório/Identificação"_s, fra2, 240, 300, 4000);
     Picture4 = container(fra2, 240, 540, 4000);
-    cmbNTANQU = new QComboBox(Picture4);
+    cmbNTANQU = choiceList(Picture4);
     ui::setGeometryTwips(cmbNTANQU, 0, 0, 4000, 315);
     fra2->setVisible(false);
     fra2->setEnabled(false);
@@ -127,7 +123,6 @@ void frmBaciaContnM::createBody() {
         ui::onLostFocus(optSDRENG[i], [this] { VerificaAlteracao(); });
     }
     ui::onLostFocus(cmbNTANQU, [this] { VerificaAlteracao(); });
-    ui::onKeyPress(cmbNTANQU, &discardKey);
     ui::onKeyPress(txtIREVST, &common::Trocar_Apostrofo);
     ui::onKeyPress(txtDDESTN, &common::Trocar_Apostrofo);
 }

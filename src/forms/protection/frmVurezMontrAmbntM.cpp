@@ -31,10 +31,6 @@ namespace {
 const QString kVEQ = u"VEQ"_s;
 const QString kNao = u"nao"_s;
 
-void discardKey(int& key) {
-    key = 0;
-}
-
 // Empties a combo's choice and disables it.
 void emptyAndDisable(QComboBox* combo) {
     combo->setCurrentIndex(-1);
@@ -48,7 +44,7 @@ QLabel* captionedList(QWidget* frame, const QString& caption, double left, doubl
     ui::setGeometryTwips(label, left, top, 3000, 240);
     picture = new QWidget(frame);
     ui::setGeometryTwips(picture, left, top + 240, width, 330);
-    list = new QComboBox(picture);
+    list = choiceList(picture);
     ui::setGeometryTwips(list, 0, 0, width, 315);
     return label;
 }
@@ -86,9 +82,6 @@ void frmMontrAmbntM::createBody() {
 
     connect(cmbTIPOMONTR, &QComboBox::currentIndexChanged, this,
             &frmMontrAmbntM::cmbTIPOMONTR_Change);
-    ui::onKeyPress(cmbTIPOMONTR, &discardKey);
-    ui::onKeyPress(cmbTANQU, &discardKey);
-    ui::onKeyPress(cmbBOMBA, &discardKey);
     ui::onKeyPress(txtTIPOMONTR, &common::Trocar_Apostrofo);
     ui::onLostFocus(cmbTIPOMONTR, [this] { VerificaAlteracao(); });
     // The operator's choice counts at once, whatever made it (keys, wheel, the open list): a

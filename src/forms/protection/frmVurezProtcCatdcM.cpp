@@ -43,10 +43,6 @@ QWidget* container(QWidget* parent, double left, double top, double width, doubl
     return pic;
 }
 
-void discardKey(int& key) {
-    key = 0;
-}
-
 } // namespace
 
 frmVurezProtcCatdcM::frmVurezProtcCatdcM(const ProtectionKind& kind)
@@ -57,7 +53,7 @@ void frmVurezProtcCatdcM::createBody() {
 
     label(kind_.tankLabel, this, 240, 1080, 2400);
     picNTANQU = container(this, 240, 1320, 3000, 330);
-    cmbNTANQU = new QComboBox(picNTANQU);
+    cmbNTANQU = choiceList(picNTANQU);
     ui::setGeometryTwips(cmbNTANQU, 0, 0, 3000, 315);
 
     label(u"Possui Sistema de Proteção"_s, this, 3600, 1080, 2400);
@@ -101,8 +97,6 @@ void frmVurezProtcCatdcM::createBody() {
                 [this, i] { optSSISTMPROTC_Click(i); });
     connect(cmbIPROTC, &QComboBox::currentTextChanged, this,
             &frmVurezProtcCatdcM::cmbIPROTC_Change);
-    // The tank is taken from its list only, as the coded lists are.
-    ui::onKeyPress(cmbNTANQU, &discardKey);
     ui::onKeyPress(txtDPROTC, &common::Trocar_Apostrofo);
     ui::onValidate(mskAMANTNULTMA, this, &frmVurezProtcCatdcM::mskAMANTNULTMA_Validate);
 }

@@ -209,9 +209,7 @@ void frmBombaM::showRecord(const QVariantList& key) {
     showCode(cmbNFILTRO, field("NFILTRO"));
     showReportCondition(cmbitesteestnq, mskATESTEESTNQ, field("ITESTEESTNQ"), field("ATESTEESTNQ"));
     showCode(cmbIPROPR, field("IPROPR"));
-    // A kind the list does not know shows the owner row its pump has, so that a save keeps it.
-    const QString ownerKind = chosenCode(cmbIPROPR);
-    if (ownerKind == QLatin1String("O") || unknownOwnerKind(ownerKind)) {
+    if (ownerRowShown(chosenCode(cmbIPROPR), kOwnerTable, kPumpColumn, nbomba, kind_.itanqu)) {
         const db::Recordset owner = dbVurez().query(
             QStringLiteral("SELECT * FROM TB_POSTOBOMBAPROPR WHERE NMUNCP = ? AND NSEQNC = ? AND "
                            "ITANQU = ? AND NBOMBA = ?"),

@@ -358,11 +358,8 @@ void frmTanquM::showTank(int ntanqu, bool ownerEnabled) {
             holdShown(txtDMATRLOUTRO, field("DMATRLOUTRO"));
     }
     showCode(cmbIPROPR, field("IPROPR"));
-    // A kind the list does not know shows the owner row its tank has, so that a save keeps it.
-    const QString owner = chosenCode(cmbIPROPR);
-    if (owner == QLatin1String("O") ||
-        (unknownOwnerKind(owner) && ownerStored(QStringLiteral("TB_POSTOTANQUPROPR"),
-                                                QStringLiteral("NTANQU"), ntanqu, kind_.itanqu))) {
+    if (ownerRowShown(chosenCode(cmbIPROPR), QStringLiteral("TB_POSTOTANQUPROPR"),
+                      QStringLiteral("NTANQU"), ntanqu, kind_.itanqu)) {
         CarregarProp(ntanqu);
         fraProp->show();
         fraProp->setEnabled(ownerEnabled);
