@@ -14,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -223,19 +222,14 @@ TEST_P(SmallFrame, EveryFormItsButtonsAndEveryRefusalShowInsideTheFrame) {
                 << where << ": " << button->text().toStdString() << " out of sight";
         }
         beginEdit(screen);
-        for (QLineEdit* field : screen.findChildren<QLineEdit*>()) {
-            if (!field->isVisible() || !field->isEnabled() || field->isReadOnly() ||
-                qobject_cast<QComboBox*>(field->parentWidget()))
-                continue;
-            if (provokeRefusal(field).isEmpty() || !field->hasFocus())
-                continue;
+        forEachRefusal(screen, [&](QLineEdit* field) {
             ++refusalsSeen;
             const auto* note = screen.findChild<QLabel*>(QStringLiteral("veqRefusalNote"));
             ASSERT_NE(note, nullptr) << where;
             EXPECT_TRUE(inSight(area, note))
                 << where << '.' << field->objectName().toStdString() << ": its words out of sight";
             EXPECT_TRUE(inSight(area, field)) << where << '.' << field->objectName().toStdString();
-        }
+        });
         if (QPushButton* cancel = buttonCaptioned(screen, {u"&Cancelar"_s});
             cancel && cancel->isEnabled())
             click(cancel);
