@@ -5,7 +5,6 @@
 #include "platform/ui/HeldValues.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
@@ -85,12 +84,7 @@ TEST_P(CodedListSave, EveryEntryStoresItsCodeAndIsChosenAgainByIt) {
         QTest::keyClick(list, Qt::Key_Tab);
         settle();
         const QVariant expected = c.complete ? c.complete(code) : code;
-        if (!scene.question.isEmpty())
-            dialogs->expectMessage(scene.question, ui::Yes);
-        if (!scene.success.isEmpty())
-            dialogs->expectMessage(scene.success);
-        press(scene.ok, QApplication::focusWidget(), Press::Mouse);
-        dialogs->verifyDone();
+        saveScene(scene, Press::Mouse);
         const QVariantList stored = storedCodes(*this, c);
         ASSERT_FALSE(stored.isEmpty());
         for (const QVariant& value : stored)
@@ -131,12 +125,7 @@ TEST_P(CodedListKept, ACodeOfNoEntryIsShownAsItselfAndKept) {
 
     changeOther(scene);
     ASSERT_TRUE(scene.ok->isEnabled());
-    if (!scene.question.isEmpty())
-        dialogs->expectMessage(scene.question, ui::Yes);
-    if (!scene.success.isEmpty())
-        dialogs->expectMessage(scene.success);
-    press(scene.ok, QApplication::focusWidget(), how);
-    dialogs->verifyDone();
+    saveScene(scene, how);
 
     const StoredRows after = read(QString::fromLatin1(c.rows));
     const QString changed = QString::fromLatin1(c.changedColumn);

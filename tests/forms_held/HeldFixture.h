@@ -108,6 +108,9 @@ public:
     void openRegisterConnection();
     // The operator's change to the scene's other field, which is then left with Tab.
     void changeOther(const HeldScene& scene);
+    // Ok pressed as `how` says from the focused field, for a save that passes: the scene's
+    // question answered Yes and its success shown, nothing else.
+    void saveScene(const HeldScene& scene, Press how);
     // Every column of `after` holds what it held in `before`, byte for byte, but `changed`;
     // true when `changed` holds another value.
     bool expectKeptBut(const StoredRows& before, const StoredRows& after, const QString& changed);

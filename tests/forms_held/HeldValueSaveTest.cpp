@@ -117,6 +117,15 @@ void HeldFixture::changeOther(const HeldScene& scene) {
     settle();
 }
 
+void HeldFixture::saveScene(const HeldScene& scene, Press how) {
+    if (!scene.question.isEmpty())
+        dialogs->expectMessage(scene.question, ui::Yes);
+    if (!scene.success.isEmpty())
+        dialogs->expectMessage(scene.success);
+    press(scene.ok, QApplication::focusWidget(), how);
+    dialogs->verifyDone();
+}
+
 bool HeldFixture::expectKeptBut(const StoredRows& before, const StoredRows& after,
                                 const QString& changed) {
     EXPECT_EQ(after.values.size(), before.values.size());
@@ -204,12 +213,7 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     type(box, c.corrected);
     EXPECT_TRUE(ui::unsavableReason(box).isEmpty()) << shownText(box).toStdString();
     EXPECT_EQ(box->palette().color(QPalette::Base), plain.color(QPalette::Base));
-    if (!scene.question.isEmpty())
-        dialogs->expectMessage(scene.question, ui::Yes);
-    if (!scene.success.isEmpty())
-        dialogs->expectMessage(scene.success);
-    press(scene.ok, QApplication::focusWidget(), how);
-    dialogs->verifyDone();
+    saveScene(scene, how);
     const StoredRows saved = read(QString::fromLatin1(c.rows));
     const qsizetype column = saved.columns.indexOf(QString::fromLatin1(c.column));
     ASSERT_GE(column, 0);

@@ -73,7 +73,7 @@ TEST_F(ItemNumberZeroTest, TheTankOpensAndIsSavedWithItsZero) {
 
 TEST_F(ItemNumberZeroTest, TheCompartmentOpensAndIsSavedWithItsZero) {
     auto& list = show<frmTanqu>();
-    list.optOperacao[1]->setValue(true);
+    test::click(list.optOperacao[1]);
     ASSERT_EQ(list.fgrVurezTanquCompar->Rows(), 2);
     test::clickGrid(list.fgrVurezTanquCompar, 1);
     test::click(list.cmdAlterar);

@@ -78,28 +78,30 @@ for entry in "${loops[@]}"; do
     fi
 done
 
+# An include added to a copy of the program's sources is reported, named by file and line:
+#   expectReported <file> <include> <words after "<file>:<line>: "> <what the include is>
+expectReported() {
+    local lines report
+    rm -rf "$work/src"
+    cp -r "$src" "$work/src"
+    printf '#include "%s"\n' "$2" >>"$work/src/$1"
+    lines=$(wc -l <"$work/src/$1")
+    report=$("$check" "$work/src")
+    if [[ $? -eq 0 || $report != *"$1:$lines: $3"* ]]; then
+        echo "FAIL: $4 in the program's sources was not reported: $report"
+        failures=$((failures + 1))
+    fi
+}
+
 # The program's own sources keep to the layers...
 if ! "$check" "$src"; then
     echo "FAIL: the program's sources include back up the layers"
     failures=$((failures + 1))
 fi
-# ...and one wrong include added to them is found, named by file and line.
-cp -r "$src" "$work/src"
-printf '#include "shell/Startup.h"\n' >>"$work/src/platform/db/Database.cpp"
-lines=$(wc -l <"$work/src/platform/db/Database.cpp")
-report=$("$check" "$work/src")
-if [[ $? -eq 0 || $report != *"platform/db/Database.cpp:$lines: platform includes shell"* ]]; then
-    echo "FAIL: a wrong include in the program's sources was not reported: $report"
-    failures=$((failures + 1))
-fi
-# ...and an include closing a loop between units of the platform's forms run time is found too.
-rm -rf "$work/src"
-cp -r "$src" "$work/src"
-printf '#include "platform/ui/Form.h"\n' >>"$work/src/platform/ui/Twips.cpp"
-lines=$(wc -l <"$work/src/platform/ui/Twips.cpp")
-report=$("$check" "$work/src")
-if [[ $? -eq 0 || $report != *"platform/ui/Twips.cpp:$lines: Twips includes Form, which includes it back"* ]]; then
-    echo "FAIL: an include closing a loop in the program's sources was not reported: $report"
-    failures=$((failures + 1))
-fi
+# ...and one wrong include added to them is found...
+expectReported platform/db/Database.cpp shell/Startup.h "platform includes shell" \
+    "a wrong include"
+# ...and so is an include closing a loop between units of the platform's forms run time.
+expectReported platform/ui/Twips.cpp platform/ui/Form.h \
+    "Twips includes Form, which includes it back" "an include closing a loop"
 exit $((failures > 0))

@@ -14,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -223,19 +222,14 @@ TEST_P(SmallFrame, EveryFormItsButtonsAndEveryRefusalShowInsideTheFrame) {
                 << where << ": " << button->text().toStdString() << " out of sight";
         }
         beginEdit(screen);
-        for (QLineEdit* field : screen.findChildren<QLineEdit*>()) {
-            if (!field->isVisible() || !field->isEnabled() || field->isReadOnly() ||
-                qobject_cast<QComboBox*>(field->parentWidget()))
-                continue;
-            if (provokeRefusal(field).isEmpty() || !field->hasFocus())
-                continue;
+        forEachRefusal(screen, [&](QLineEdit* field) {
             ++refusalsSeen;
             const auto* note = screen.findChild<QLabel*>(QStringLiteral("veqRefusalNote"));
             ASSERT_NE(note, nullptr) << where;
             EXPECT_TRUE(inSight(area, note))
                 << where << '.' << field->objectName().toStdString() << ": its words out of sight";
             EXPECT_TRUE(inSight(area, field)) << where << '.' << field->objectName().toStdString();
-        }
+        });
         if (QPushButton* cancel = buttonCaptioned(screen, {u"&Cancelar"_s});
             cancel && cancel->isEnabled())
             click(cancel);
@@ -422,13 +416,18 @@ INSTANTIATE_TEST_SUITE_P(EverySingleRecordForm, LeavingAnEdit,
                                            LeaveCase{"VoltarCancelar", false, ui::Cancel}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class ClosingAnEdit : public Keys, public ::testing::WithParamInterface<ui::MsgResult> {};
+// How the operator closes the window: Ctrl+F4 from the field just changed, or the window's close
+// button.
+enum class Closing { CtrlF4, CloseButton };
+
+class ClosingAnEdit : public Keys,
+                      public ::testing::WithParamInterface<std::tuple<ui::MsgResult, Closing>> {};
 
 // Closing a maintenance form's window over a record typed and not saved asks the same question:
 // "Sim" presses its Ok (saved, back at the list; or refused by its check, or on to the record's
 // next part, staying), "Não" goes back to the list without it, "Cancelar" stays with it.
 TEST_P(ClosingAnEdit, TheQuestionIsAskedAndEachAnswerDoesWhatItSays) {
-    const ui::MsgResult answer = GetParam();
+    const auto [answer, closing] = GetParam();
     dialogs->answerEveryMessage();
     int asked = 0, saved = 0;
     QStringList unchanged;
@@ -448,7 +447,10 @@ TEST_P(ClosingAnEdit, TheQuestionIsAskedAndEachAnswerDoesWhatItSays) {
         dialogs->expectMessage(ui::kLeaveUnsavedQuestion, answer,
                                ui::YesNoCancel + ui::Question + ui::DefaultButton3,
                                QStringLiteral("VEQ"));
-        m->subWindow()->close();
+        if (closing == Closing::CtrlF4)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        else
+            m->subWindow()->close();
         settle();
         ++asked;
         EXPECT_TRUE(dialogs->allShown()) << where << ": not asked";
@@ -485,10 +487,16 @@ TEST_P(ClosingAnEdit, TheQuestionIsAskedAndEachAnswerDoesWhatItSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMaintenanceForm, ClosingAnEdit,
-                         ::testing::Values(ui::Yes, ui::No, ui::Cancel), [](const auto& info) {
-                             return std::string(info.param == ui::Yes  ? "Sim"
-                                                : info.param == ui::No ? "Nao"
-                                                                       : "Cancelar");
+                         ::testing::Combine(::testing::Values(ui::Yes, ui::No, ui::Cancel),
+                                            ::testing::Values(Closing::CtrlF4,
+                                                              Closing::CloseButton)),
+                         [](const auto& info) {
+                             const ui::MsgResult answer = std::get<0>(info.param);
+                             const Closing closing = std::get<1>(info.param);
+                             return std::string(answer == ui::Yes  ? "Sim"
+                                                : answer == ui::No ? "Nao"
+                                                                   : "Cancelar") +
+                                    (closing == Closing::CtrlF4 ? "ByCtrlF4" : "ByCloseButton");
                          });
 
 } // namespace

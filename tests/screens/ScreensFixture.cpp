@@ -20,6 +20,7 @@
 #include "shell/ShellHooks.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,6 +202,17 @@ QString provokeRefusal(QLineEdit* field) {
     }
     settle();
     return ui::shownRefusal();
+}
+
+void forEachRefusal(QWidget& screen, const std::function<void(QLineEdit* field)>& refused) {
+    for (QLineEdit* field : screen.findChildren<QLineEdit*>()) {
+        if (!field->isVisible() || !field->isEnabled() || field->isReadOnly() ||
+            qobject_cast<QComboBox*>(field->parentWidget()))
+            continue;
+        if (provokeRefusal(field).isEmpty() || !field->hasFocus())
+            continue;
+        refused(field);
+    }
 }
 
 } // namespace veq::test

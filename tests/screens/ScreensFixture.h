@@ -22,6 +22,10 @@ namespace veq::test {
 // (numbers, masks), a text longer than the field pasted into a text of limited length. The words
 // shown, empty when the field refuses neither.
 QString provokeRefusal(QLineEdit* field);
+// Provokes a refusal in each field of the screen the operator can type into and calls `refused`
+// while its words show. A field that refuses nothing is passed by, and so is one a neighbour's
+// leave check keeps the focus from (it cannot be typed into).
+void forEachRefusal(QWidget& screen, const std::function<void(QLineEdit* field)>& refused);
 
 class ScreensFixture : public FormsFixture {
 protected:

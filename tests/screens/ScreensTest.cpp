@@ -5,12 +5,9 @@
 #include "forms/SingleRecordForm.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/HelpWindow.h"
-#include "platform/ui/ValueRules.h"
 #include "shell/F1_TelaPrincipal.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,13 +155,7 @@ TEST_F(Screens, TheWordsOfARefusalCoverNoOtherControl) {
                               record->cmdAlterar->isVisible();
         if (unlocked)
             click(record->cmdAlterar);
-        for (QLineEdit* field : screen.findChildren<QLineEdit*>()) {
-            if (!field->isVisible() || !field->isEnabled() || field->isReadOnly() ||
-                qobject_cast<QComboBox*>(field->parentWidget()))
-                continue;
-            // A field whose neighbour's leave check keeps the focus cannot be typed into.
-            if (provokeRefusal(field).isEmpty() || !field->hasFocus())
-                continue;
+        forEachRefusal(screen, [&](QLineEdit* field) {
             const QRect at(field->mapTo(&screen, QPoint(0, 0)), field->size());
             const QString fieldName =
                 name + u'.' +
@@ -174,7 +165,7 @@ TEST_F(Screens, TheWordsOfARefusalCoverNoOtherControl) {
             const QStringList covered = controlsCovered(screen, field);
             EXPECT_TRUE(covered.isEmpty()) << fieldName.toStdString() << " covers "
                                            << covered.join(QStringLiteral(", ")).toStdString();
-        }
+        });
         if (unlocked && record->cmdCancelar && record->cmdCancelar->isEnabled())
             click(record->cmdCancelar);
     };

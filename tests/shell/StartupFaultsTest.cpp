@@ -28,6 +28,10 @@ void setMode(const QString& path, mode_t mode) {
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }
 
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
 class StartupFaults : public ShellFixture {
 protected:
     void TearDown() override {
@@ -118,6 +122,20 @@ protected:
         return true;
     }
 
+    // A second start while this one runs, which names `lock` as this one's, is refused in a box
+    // and ends with a failure status, its main screen never shown.
+    void expectASecondStartRefused(const QString& lock) {
+        dialogs->expectMessageContaining(
+            QStringLiteral("O programa VEQ já está aberto (processo %1) e usa este banco de dados: "
+                           "a trava \"%2\" pertence a ele.")
+                .arg(QCoreApplication::applicationPid())
+                .arg(native(lock)),
+            ui::Ok, ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
+        shell::F1_TelaPrincipal second;
+        EXPECT_NE(app::runMainScreen(second), 0);
+        EXPECT_FALSE(second.isVisible());
+    }
+
 private:
     QString smallDisk_;
 };
@@ -136,8 +154,6 @@ struct Fault {
     // The start first asks whether to restore the newest dated copy (answered No).
     bool asksToRestore = false;
 };
-
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 const Fault kFaults[] = {
     {"NoPermissionToReadTheFile",
@@ -515,14 +531,7 @@ TEST_F(StartupFaults, TwoDataFoldersLinkingOneDatabaseNeverRunSideBySide) {
 
     const QByteArray first = qgetenv("VEQ_DATA_DIR");
     qputenv("VEQ_DATA_DIR", other.toLocal8Bit());
-    dialogs->expectMessageContaining(
-        QStringLiteral("O programa VEQ já está aberto (processo %1) e usa este banco de dados: "
-                       "a trava \"%2\" pertence a ele.")
-            .arg(QCoreApplication::applicationPid())
-            .arg(native(lock)),
-        ui::Ok, ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
-    shell::F1_TelaPrincipal second;
-    EXPECT_NE(app::runMainScreen(second), 0);
+    expectASecondStartRefused(lock);
     qputenv("VEQ_DATA_DIR", first);
     EXPECT_TRUE(dialogs->allShown());
     EXPECT_EQ(contentsOf(folder.root()), before);
@@ -531,15 +540,7 @@ TEST_F(StartupFaults, TwoDataFoldersLinkingOneDatabaseNeverRunSideBySide) {
 TEST_F(StartupFaults, ASecondStartIsRefusedNamingTheLockAndEndsWithAFailureStatus) {
     ASSERT_TRUE(load()); // the first instance
     const QString lock = QDir(win::dataDir()).filePath(shell::kLockFileName);
-    dialogs->expectMessageContaining(
-        QStringLiteral("O programa VEQ já está aberto (processo %1) e usa este banco de dados: "
-                       "a trava \"%2\" pertence a ele.")
-            .arg(QCoreApplication::applicationPid())
-            .arg(native(lock)),
-        ui::Ok, ui::OkOnly | ui::Exclamation, QStringLiteral("VEQ"));
-    shell::F1_TelaPrincipal second;
-    EXPECT_NE(app::runMainScreen(second), 0);
-    EXPECT_FALSE(second.isVisible());
+    expectASecondStartRefused(lock);
 }
 
 } // namespace
