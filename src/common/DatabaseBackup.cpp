@@ -489,9 +489,15 @@ void keepNewestBackups(const QString& databasePath, const QString& taken) {
     // The record names what is left; lines naming nothing of the program's any more go with it.
     if (sameCopies(left, named))
         return;
-    const WorkFolder work(database.absolutePath(), database.filePath());
-    if (work.isValid())
-        writeCopiesRecord(database, left, work);
+    // Raises nothing (it runs as an operation ends, however it ends, even while a failure
+    // unwinds): a record that cannot be written now keeps its lines, and those naming a copy
+    // that is gone count for nothing.
+    try {
+        const WorkFolder work(database.absolutePath(), database.filePath());
+        if (work.isValid())
+            writeCopiesRecord(database, left, work);
+    } catch (const win::RunTimeError&) {
+    }
 }
 
 } // namespace veq::common
