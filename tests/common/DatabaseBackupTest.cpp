@@ -305,6 +305,25 @@ TEST_F(DatabaseBackup, TwoDifferentCopiesInTheSameSecondBothStay) {
     EXPECT_EQ(common::databaseBackups(path), (QStringList{first, second}));
 }
 
+// A copy refused because the record of the program's work cannot be written names that record
+// and why, not a system text that fits no file the operator sees.
+TEST_F(DatabaseBackup, ACopyTheRecordOfTheWorkRefusesNamesTheRecord) {
+    const QString staging =
+        QDir(dir.path()).filePath(QStringLiteral("trabalho-em-andamento.lst.novo"));
+    writeBytes(staging, "anotações do operador\n");
+    try {
+        common::backupDatabase(path, kKey, at(1));
+        ADD_FAILURE() << "no copy can be made unrecorded";
+    } catch (const win::RunTimeError& e) {
+        EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(staging)))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("não é do programa")))
+            << e.description().toStdString();
+    }
+    EXPECT_TRUE(common::databaseBackups(path).isEmpty());
+    EXPECT_EQ(bytesOf(staging), QByteArray("anotações do operador\n"));
+}
+
 TEST_F(DatabaseBackup, AWrongKeyMakesNoCopy) {
     EXPECT_THROW(common::backupDatabase(path, QStringLiteral("outra"), at(1)), db::EngineError);
     EXPECT_TRUE(common::databaseBackups(path).isEmpty());
