@@ -103,7 +103,9 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
     return path;
 }
 
-[[noreturn]] void copyFailed(const QString& copyPath, int error) {
+// `why`: the failure in the operator's words, where the system's text for `error` alone would
+// not name it (the record of the program's work).
+[[noreturn]] void copyFailed(const QString& copyPath, int error, const QString& why = {}) {
     const QString folder = QFileInfo(copyPath).absolutePath();
     if (error == ENOSPC || error == EDQUOT || error == EFBIG)
         throw win::RunTimeError(
@@ -114,10 +116,12 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
                 .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(copyPath)));
     throw win::RunTimeError(
         win::kPathFileAccessError,
-        QStringLiteral("Não foi possível guardar uma cópia do banco de dados em "
-                       "\"%1\": %2. Verifique se há espaço livre e permissão de "
-                       "escrita nessa pasta.")
-            .arg(QDir::toNativeSeparators(copyPath), win::systemErrorText(error)));
+        QStringLiteral("Não foi possível guardar uma cópia do banco de dados em \"%1\": %2. %3")
+            .arg(QDir::toNativeSeparators(copyPath),
+                 why.isEmpty() ? win::systemErrorText(error) : why,
+                 why.isEmpty() ? QStringLiteral("Verifique se há espaço livre e permissão de "
+                                                "escrita nessa pasta.")
+                               : QStringLiteral("Corrija isso e tente de novo.")));
 }
 
 } // namespace
@@ -414,7 +418,7 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
     // any file of the operator's.
     const WorkFolder work(database.absolutePath(), database.filePath());
     if (!work.isValid())
-        copyFailed(copyPath, work.error());
+        copyFailed(copyPath, work.error(), work.failure());
     const QString part = work.filePath(QFileInfo(copyPath).fileName());
     QByteArray digest;
     {
@@ -489,9 +493,15 @@ void keepNewestBackups(const QString& databasePath, const QString& taken) {
     // The record names what is left; lines naming nothing of the program's any more go with it.
     if (sameCopies(left, named))
         return;
-    const WorkFolder work(database.absolutePath(), database.filePath());
-    if (work.isValid())
-        writeCopiesRecord(database, left, work);
+    // Raises nothing (it runs as an operation ends, however it ends, even while a failure
+    // unwinds): a record that cannot be written now keeps its lines, and those naming a copy
+    // that is gone count for nothing.
+    try {
+        const WorkFolder work(database.absolutePath(), database.filePath());
+        if (work.isValid())
+            writeCopiesRecord(database, left, work);
+    } catch (const win::RunTimeError&) {
+    }
 }
 
 } // namespace veq::common

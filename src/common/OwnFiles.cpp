@@ -353,9 +353,11 @@ const QString kWhatToDo = QStringLiteral(
     "de dados, na pasta da exportação ou na pasta dos PDFs) não serão apagadas pelo programa: "
     "confira-as e apague as que não forem suas.");
 
-// Opens the file or folder and flushes it: 0, or the system's error number.
-int flushOpened(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+// Writes a folder's entries through to the medium: 0, or the system's error number. A file
+// system that cannot flush folders has nothing more to write: 0.
+int flushOpenedFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     int result;
@@ -364,14 +366,13 @@ int flushOpened(const QString& path, int flags) {
     } while (result != 0 && errno == EINTR);
     const int error = result == 0 ? 0 : errno;
     ::close(fd);
-    return error;
+    return error == EINVAL || error == EROFS ? 0 : error;
 }
 
 // Writes the record's folder entries through to the medium (never a test's fault: those stand
 // for the flushes after the operator's files are renamed): 0, or the error number.
 int flushRecordFolder(const QString& record) {
-    const int error = flushOpened(recordFolderOf(record), O_RDONLY | O_DIRECTORY);
-    return error == EINVAL || error == EROFS ? 0 : error;
+    return flushOpenedFolder(recordFolderOf(record));
 }
 
 // Moves a record the program cannot read out of the way, under a new name beside it, and tells
@@ -579,9 +580,35 @@ void removeRecordIfDone(const QString& record) {
     }
 }
 
-// The path the record of the database's folder has, its links followed.
-QString followLinks(const QString& databasePath, bool* loop);
+// The path a database's name stands for, its links followed as the system follows them;
+// `loop` is set when they lead back to themselves.
+QString followLinks(const QString& databasePath, bool* loop) {
+    QString path = QFileInfo(databasePath).absoluteFilePath();
+    QSet<QString> seen;
+    // As the system follows links: at most 40 of them.
+    for (int hop = 0; hop < 40; ++hop) {
+        if (seen.contains(path)) {
+            *loop = true;
+            return path;
+        }
+        seen.insert(path);
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+        if (n < 0 && errno == ELOOP) {
+            *loop = true; // a loop in the folders on the way
+            return path;
+        }
+        if (n <= 0 || n == ssize_t(sizeof target))
+            return path;
+        const QString to = QFile::decodeName(QByteArray(target, n));
+        path = QDir::cleanPath(
+            QDir::isAbsolutePath(to) ? to : QFileInfo(path).absolutePath() + QLatin1Char('/') + to);
+    }
+    *loop = true;
+    return path;
+}
 
+// The path the record of the database's folder has, its links followed.
 QString recordPathOf(const QString& databasePath) {
     bool loop = false;
     return QFileInfo(followLinks(databasePath, &loop)).dir().filePath(kRecordName);
@@ -776,36 +803,6 @@ int openOwnFolder(const QString& path, const QByteArray& token, int& parent) {
 
 } // namespace
 
-namespace {
-
-QString followLinks(const QString& databasePath, bool* loop) {
-    QString path = QFileInfo(databasePath).absoluteFilePath();
-    QSet<QString> seen;
-    // As the system follows links: at most 40 of them.
-    for (int hop = 0; hop < 40; ++hop) {
-        if (seen.contains(path)) {
-            *loop = true;
-            return path;
-        }
-        seen.insert(path);
-        char target[PATH_MAX];
-        const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
-        if (n < 0 && errno == ELOOP) {
-            *loop = true; // a loop in the folders on the way
-            return path;
-        }
-        if (n <= 0 || n == ssize_t(sizeof target))
-            return path;
-        const QString to = QFile::decodeName(QByteArray(target, n));
-        path = QDir::cleanPath(
-            QDir::isAbsolutePath(to) ? to : QFileInfo(path).absolutePath() + QLatin1Char('/') + to);
-    }
-    *loop = true;
-    return path;
-}
-
-} // namespace
-
 QString databaseFile(const QString& databasePath,
                      const std::function<bool(const QString&)>& refuseLinkToNothing) {
     bool loop = false;
@@ -850,13 +847,7 @@ int flushFolder(const QString& folder) {
     if (folderFlushFault())
         if (const int error = folderFlushFault()(folder))
             return error;
-    const int error = flushOpened(folder, O_RDONLY | O_DIRECTORY);
-    return error == EINVAL || error == EROFS ? 0 : error;
-}
-
-bool flushToMedium(const QString& path, int flags) {
-    const int error = flushOpened(path, flags);
-    return error == 0 || error == EINVAL;
+    return flushOpenedFolder(folder);
 }
 
 WorkFolder::WorkFolder(const QString& parent, const QString& databasePath)

@@ -44,10 +44,6 @@ QString databaseFile(const QString& databasePath,
 // number. A file system that cannot flush folders has nothing more to write: 0.
 int flushFolder(const QString& folder);
 
-// Flushes a file (opened with `flags`, O_RDONLY) to the medium, so that a rename that follows
-// stands after a crash; false when it could not be flushed. Folders are flushFolder's.
-bool flushToMedium(const QString& path, int flags);
-
 // Tests make folder flushes fail as a failing disk would: `fault` is asked before each flush of
 // a folder and returns the error number to fail with (0: flush as usual). Empty: no fault.
 void setFolderFlushFault(std::function<int(const QString& folder)> fault);

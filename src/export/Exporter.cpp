@@ -49,6 +49,11 @@ QString fileKeyOf(const QVariant& ccgc) {
     return digits.rightJustified(14, QLatin1Char('0'));
 }
 
+// The name of a table's file in the run: the table, "_", the CNPJ, ".TXT".
+QString tableFileName(const QString& table, const QString& ccgcExtr) {
+    return table + QLatin1Char('_') + ccgcExtr + QStringLiteral(".TXT");
+}
+
 // A page of the database that the engine could not read back as written (each page carries its
 // own check, so a damaged one never yields rows) ends the run with the operator's message for a
 // damaged database; any other engine error with `otherwise`.
@@ -250,14 +255,12 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
                 // Every file the run may make, recorded at once before the first is made.
                 QStringList names{submissionFileName(outcome.run.ccgcExtr)};
                 for (const RecordFormat& each : formats)
-                    names << each.table + QLatin1Char('_') + outcome.run.ccgcExtr +
-                                 QStringLiteral(".TXT");
+                    names << tableFileName(each.table, outcome.run.ccgcExtr);
                 files.expect(names);
             }
-            const QString fileName =
-                format.table + QLatin1Char('_') + outcome.run.ccgcExtr + QStringLiteral(".TXT");
             const QString path =
-                exportTable(*db, format, key, fileName, regional, decimalPoint, files);
+                exportTable(*db, format, key, tableFileName(format.table, outcome.run.ccgcExtr),
+                            regional, decimalPoint, files);
             if (!path.isEmpty())
                 outcome.run.files.push_back({format.table, path});
             if (format.advancesProgress && options.progress)

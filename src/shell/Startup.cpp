@@ -19,8 +19,6 @@
 #include <QLocale>
 #include <QScreen>
 #include <QStorageInfo>
-#include <cstdio>
-#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -579,10 +577,11 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
         // The statements are read from a copy, so that the operator's file is only ever
         // replaced whole, never changed.
         const QString source = work->filePath(QStringLiteral("origem.MDB"));
-        if (common::copyFlushed(result.backupPath, source) != 0)
+        if (const int error = common::copyFlushed(result.backupPath, source))
             throw win::RunTimeError(win::kPathFileAccessError,
-                                       QStringLiteral("não foi possível copiar o banco de dados "
-                                                      "para a pasta de trabalho"));
+                                    QStringLiteral("não foi possível copiar o banco de dados para "
+                                                   "a pasta de trabalho: %1")
+                                        .arg(win::systemErrorText(error)));
         carryover::CarryOverOptions options;
         options.oldDatabasePath = source;
         options.oldDatabaseKey = key;

@@ -1,14 +1,16 @@
 #include "FileBytes.h"
 
 #include "common/DatabaseBackup.h"
-#include "platform/win/RunTimeError.h"
+#include "common/OwnFiles.h"
 #include "platform/db/Database.h"
+#include "platform/win/RunTimeError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace veq::test {
@@ -95,6 +97,35 @@ TEST_F(DatabaseBackup, CopiesGoOnlyOnceAnOperationSucceededAndNeverTheOneItTook)
     common::keepNewestBackups(path, taken);
     EXPECT_EQ(common::databaseBackups(path), made.mid(4) + QStringList{taken});
     EXPECT_TRUE(QFile::exists(path));
+}
+
+// Pruning runs as an operation ends, even while its failure unwinds: a record of the program's
+// work that cannot be written then leaves the copies' record as it was, and raises nothing.
+TEST_F(DatabaseBackup, PruningRaisesNothingWhenTheRecordOfTheWorkCannotBeWritten) {
+    QStringList made;
+    for (int day = 1; day <= 6; ++day) {
+        db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        made << common::backupDatabase(path, kKey, at(day));
+    }
+    // The work folder is made; recording the file the copies' record is written to fails, as on
+    // a disk that just filled up.
+    bool folderMade = false;
+    int opens = 0;
+    common::setFileCallHook([&](const char* call) {
+        if (std::strcmp(call, "mkdir") == 0)
+            folderMade = true;
+        else if (folderMade && std::strcmp(call, "open") == 0 && ++opens == 2)
+            throw win::RunTimeError(win::kPathFileAccessError, QStringLiteral("disco cheio"));
+    });
+    EXPECT_NO_THROW(common::keepNewestBackups(path, made.last()));
+    common::setFileCallHook({});
+    EXPECT_GE(opens, 2);
+
+    EXPECT_EQ(common::takenBackups(path), made.mid(1));
+    EXPECT_TRUE(QDir(dir.path())
+                    .entryList({QStringLiteral("transferencia-*")},
+                               QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
 }
 
 TEST_F(DatabaseBackup, CopiesAreOrderedAsTakenWhateverTheirDatesAndOlderNamesComeFirst) {
@@ -272,6 +303,25 @@ TEST_F(DatabaseBackup, TwoDifferentCopiesInTheSameSecondBothStay) {
     const QString second = common::backupDatabase(path, kKey, at(1, 5));
     EXPECT_NE(first, second);
     EXPECT_EQ(common::databaseBackups(path), (QStringList{first, second}));
+}
+
+// A copy refused because the record of the program's work cannot be written names that record
+// and why, not a system text that fits no file the operator sees.
+TEST_F(DatabaseBackup, ACopyTheRecordOfTheWorkRefusesNamesTheRecord) {
+    const QString staging =
+        QDir(dir.path()).filePath(QStringLiteral("trabalho-em-andamento.lst.novo"));
+    writeBytes(staging, "anotações do operador\n");
+    try {
+        common::backupDatabase(path, kKey, at(1));
+        ADD_FAILURE() << "no copy can be made unrecorded";
+    } catch (const win::RunTimeError& e) {
+        EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(staging)))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("não é do programa")))
+            << e.description().toStdString();
+    }
+    EXPECT_TRUE(common::databaseBackups(path).isEmpty());
+    EXPECT_EQ(bytesOf(staging), QByteArray("anotações do operador\n"));
 }
 
 TEST_F(DatabaseBackup, AWrongKeyMakesNoCopy) {

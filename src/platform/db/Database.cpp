@@ -201,11 +201,22 @@ Database::~Database() {
 }
 
 namespace {
-sqlite3* openWithKey(const QString& path, const QString& key, int flags) {
+// `immutable`: the file is read as it lies, without locks, logs or their index files.
+sqlite3* openWithKey(const QString& path, const QString& key, int flags, bool immutable = false) {
     if (!QFileInfo::exists(path))
         throw EngineError(kCannotOpenDatabase,
                           QStringLiteral("The database file '%1' does not exist.").arg(path));
-    sqlite3* handle = openHandle(path, flags);
+    sqlite3* handle = nullptr;
+    if (immutable) {
+        const QByteArray uri =
+            "file:" + QFileInfo(path).absoluteFilePath().toUtf8().toPercentEncoding("/") +
+            "?immutable=1";
+        const int rc = sqlite3_open_v2(uri.constData(), &handle, flags | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK)
+            refuseOpening(handle, rc, path);
+    } else {
+        handle = openHandle(path, flags);
+    }
     sqlite3_extended_result_codes(handle, 1);
     // The key check is the first read: it waits for a lock another connection holds, as every
     // later statement does.
@@ -298,25 +309,7 @@ std::optional<int> Database::plainFileUserVersion(const QString& path) {
 }
 
 int Database::storedUserVersion(const QString& path, const QString& key) {
-    if (!QFileInfo::exists(path))
-        throw EngineError(kCannotOpenDatabase,
-                          QStringLiteral("The database file '%1' does not exist.").arg(path));
-    // An immutable file is read without locks, logs or their index files.
-    const QByteArray uri =
-        "file:" + QFileInfo(path).absoluteFilePath().toUtf8().toPercentEncoding("/") +
-        "?immutable=1";
-    sqlite3* handle = nullptr;
-    const int rc =
-        sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (rc != SQLITE_OK)
-        refuseOpening(handle, rc, path);
-    sqlite3_extended_result_codes(handle, 1);
-    applyKey(handle, key);
-    const int read =
-        sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (read != SQLITE_OK)
-        refuseOpening(handle, sqlite3_extended_errcode(handle), path);
-    Database db(handle, path);
+    Database db(openWithKey(path, key, SQLITE_OPEN_READONLY, true), path);
     return db.userVersion();
 }
 
