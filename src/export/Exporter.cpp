@@ -12,6 +12,7 @@
 #include "platform/win/SystemError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -57,11 +58,21 @@ QString tableFileName(const QString& table, const QString& ccgcExtr) {
 // A page of the database that the engine could not read back as written (each page carries its
 // own check, so a damaged one never yields rows) ends the run with the operator's message for a
 // damaged database; any other engine error with `otherwise`.
+// What an engine refusal while the run reads means, in the operator's words (the engine's own
+// text is English and names no cause the operator can act on).
+QString engineRefusalText(const db::EngineError& e, const QString& databasePath) {
+    if (e.refusal() == db::EngineError::Refusal::Damaged)
+        return common::damagedDatabaseMessage(databasePath);
+    return common::engineFailureText(e, QFileInfo(databasePath).absolutePath()) + QLatin1Char('.');
+}
+
+// A read the engine refused ends the run with `lead` and what the refusal means (a damaged
+// database is told alone: its words say what happened and what to do).
 [[noreturn]] void refuseEngineError(const db::EngineError& e, const QString& databasePath,
-                                    const QString& otherwise) {
+                                    const QString& lead) {
     if (e.refusal() == db::EngineError::Refusal::Damaged)
         throw ExportFailed(common::damagedDatabaseMessage(databasePath));
-    throw ExportFailed(otherwise);
+    throw ExportFailed(lead + QStringLiteral(": ") + engineRefusalText(e, databasePath));
 }
 
 // The CNPJ and the company name of the statement, which name its files and its message.
@@ -72,8 +83,7 @@ void readCompany(db::Database& db, const StatementKey& key, ExportRun& run) {
                                        "NSEQNC = ?"),
                         {key.NMUNCP, key.NSEQNC});
     } catch (const db::EngineError& e) {
-        refuseEngineError(e, db.path(),
-                          QStringLiteral("Não foi possível ler a tabela EMPRS: %1").arg(e.description()));
+        refuseEngineError(e, db.path(), QStringLiteral("Não foi possível ler a tabela EMPRS"));
     }
     if (rows.isEmpty())
         throw ExportFailed(
@@ -165,8 +175,7 @@ QString exportTable(db::Database& db, const RecordFormat& format, const Statemen
         }
     } catch (const db::EngineError& e) {
         refuseEngineError(e, db.path(),
-                          QStringLiteral("Não foi possível ler a tabela %1: %2")
-                              .arg(format.table, e.description()));
+                          QStringLiteral("Não foi possível ler a tabela %1").arg(format.table));
     }
     if (hasRows) {
         files.write(buffer, true);
@@ -240,9 +249,8 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
             db = db::Database::open(databasePath,
                                     win::databaseKey());
         } catch (const db::EngineError& e) {
-            refuseEngineError(
-                e, databasePath,
-                QStringLiteral("Não foi possível abrir o banco de dados: %1").arg(e.description()));
+            refuseEngineError(e, databasePath,
+                              QStringLiteral("Não foi possível abrir o banco de dados"));
         }
         // No pass over the whole file first: every page the run reads is checked as it is read
         // (a damaged one ends the run and leaves the folder as it was), and the start of the
@@ -285,7 +293,7 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
     } catch (const db::EngineError& e) {
         outcome.result = ExportResult::Failed;
         outcome.message = QStringLiteral("Não foi possível exportar o VEQ %1: %2")
-                              .arg(common::codigoVEQ(key), e.description());
+                              .arg(common::codigoVEQ(key), engineRefusalText(e, databasePath));
     } catch (const win::RunTimeError& e) {
         // The record of the run's files could not be written: no file was made unrecorded.
         outcome.result = ExportResult::Failed;

@@ -294,6 +294,12 @@ TEST_F(ExportRun, ATableThatCannotBeReadFailsTheExportAndWritesNothing) {
     EXPECT_EQ(outcome.result, ExportResult::Failed);
     EXPECT_TRUE(outcome.message.contains(QStringLiteral("TB_POSTORUIDO")))
         << outcome.message.toStdString();
+    // What the refusal means, in the operator's words; never the engine's English.
+    EXPECT_TRUE(outcome.message.startsWith(
+        QStringLiteral("Não foi possível ler a tabela TB_POSTORUIDO: o banco de dados")))
+        << outcome.message.toStdString();
+    EXPECT_FALSE(outcome.message.contains(QStringLiteral("no such table")))
+        << outcome.message.toStdString();
     EXPECT_TRUE(f.filesInFolder().isEmpty());
     EXPECT_EQ(f.status(100, 5), 1);
 }
