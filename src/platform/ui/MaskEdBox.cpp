@@ -148,7 +148,6 @@ void MaskEdBox::showPlaces(const QString& shown, int caret) {
         }
         setCursorPosition(std::min(caret, static_cast<int>(mask_.size())));
     }
-    forgetEdits();
     if (Text() != before)
         emit textChanged(QLineEdit::text());
 }
@@ -377,6 +376,7 @@ void MaskEdBox::setText(const QString& text) {
         if (!text.isEmpty())
             typeIn(text);
     }
+    forgetEdits();
     if (Text() != before)
         emit textChanged(QLineEdit::text());
 }
@@ -398,6 +398,7 @@ void MaskEdBox::typeIn(const QString& text) {
     for (const QChar ch : text)
         if (ch.isDigit())
             insert(QString(ch));
+    forgetEdits();
 }
 
 bool MaskEdBox::isComplete() const {
