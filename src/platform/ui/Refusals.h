@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace veq::ui {
@@ -70,6 +71,10 @@ void unmarkNeedsCorrection(QWidget* field);
 // is captioned in the frame around it ("" when there is none). (common/FieldCaptions.h names the
 // field that holds a table's column, for messages that know only the column.)
 QString captionOnScreen(const QWidget* field);
+
+// The box a field's text is typed into: the field itself, or an editable list's own box; null
+// for a field that holds no typed text.
+QLineEdit* textBoxOf(const QWidget* field);
 
 // Whether a rule of its own judges the field's characters (a number rule or a mask,
 // ValueRules.h): the other guards of a text and the key handlers leave them to it.

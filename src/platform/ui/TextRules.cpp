@@ -305,11 +305,8 @@ void tellTrimmedPaste() {
 }
 
 QString pastedIntoLine(const QWidget* field, const QString& text, bool* trimmed) {
-    const QWidget* box = field;
-    if (const auto* combo = qobject_cast<const QComboBox*>(field); combo && combo->lineEdit())
-        box = combo->lineEdit();
-    const bool lineOfTheStatement =
-        qobject_cast<const QLineEdit*>(box) && box->property(kRulesOn).toBool();
+    const QLineEdit* box = textBoxOf(field);
+    const bool lineOfTheStatement = box && box->property(kRulesOn).toBool();
     const QString taken = lineOfTheStatement ? text.trimmed() : text;
     if (trimmed)
         *trimmed = taken != text;
