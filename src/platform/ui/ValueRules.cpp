@@ -144,7 +144,10 @@ public:
     State validate(QString& input, int& cursor) const override {
         // Judged by how the edit came: the program may set a text while the field has the focus.
         const bool operatorsEdit = typing_ || dropping_ || pastingFromMenu(field_);
-        const bool wholeEdit = input.size() > taken_.size() + 1;
+        // A text given at once (a paste, a drop, a commit) is whole however much it replaces; so
+        // is one the program puts in.
+        const bool wholeEdit =
+            !operatorsEdit || offeredLength_ > 1 || input.size() > taken_.size() + 1;
         const QString refusal = shape_.refusal(input, cursor, operatorsEdit, wholeEdit);
         if (refusal.isEmpty()) {
             taken_ = input;
