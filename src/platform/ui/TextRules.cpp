@@ -36,10 +36,6 @@ const char* const kRulesOn = "veqTextRules";
 const char* const kLengthRuleOn = "veqLengthRule";
 const char* const kOperatorsEdit = "veqOperatorsEdit";
 
-void tellDropped() {
-    tellDroppedCharacters();
-}
-
 // Validates by keeping what the field may hold: Qt applies the changed text, so typing, paste,
 // drop and setText all pass through it.
 class FileTextValidator : public QValidator {
@@ -52,7 +48,7 @@ public:
             pos = std::min(static_cast<int>(kept.size()),
                            static_cast<int>(textTheFieldTakes(input.left(pos), false).size()));
             input = kept;
-            tellDropped();
+            tellDroppedCharacters();
         }
         return Acceptable;
     }
@@ -130,7 +126,7 @@ void applyMultiLineRule(QPlainTextEdit* edit) {
         cursor.setPosition(std::min(pos, static_cast<int>(kept.size())));
         edit->setTextCursor(cursor);
         emit edit->textChanged();
-        tellDropped();
+        tellDroppedCharacters();
     });
 }
 

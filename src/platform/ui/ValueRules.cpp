@@ -5,13 +5,10 @@
 #include "platform/ui/TextRules.h"
 #include "platform/win/NumberReader.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
-#include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -19,10 +16,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QValidator>
 
