@@ -2,7 +2,6 @@
 
 #include "platform/ui/Refusals.h"
 #include "platform/ui/TextRules.h"
-#include "platform/ui/ValueRules.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -344,7 +343,7 @@ void MaskEdBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void MaskEdBox::setMask(const QString& mask) {
     mask_ = mask;
-    applyMaskRule(this, !mask.isEmpty());
+    setHasValueRule(this, !mask.isEmpty());
     QLineEdit::setInputMask(mask.isEmpty() ? QString() : qtInputMaskFor(mask));
     QLineEdit::setText(QString());
     setCursorPosition(0);

@@ -76,8 +76,8 @@ QString captionOnScreen(const QWidget* field);
 // for a field that holds no typed text.
 QLineEdit* textBoxOf(const QWidget* field);
 
-// Whether a rule of its own judges the field's characters (a number rule or a mask,
-// ValueRules.h): the other guards of a text and the key handlers leave them to it.
+// Whether a rule of its own judges the field's characters (a number rule, ValueRules.h, or a
+// mask, MaskEdBox.h): the other guards of a text and the key handlers leave them to it.
 bool hasValueRule(const QWidget* field);
 // Marks the field as judged by a rule of its own, or (false) as no longer judged by one.
 void setHasValueRule(QWidget* field, bool ruled);

@@ -334,9 +334,4 @@ void applyDocumentNumberRule(QLineEdit* field, int digits) {
     applyNumberRule(field, {.integerDigits = digits, .documentNumber = true});
 }
 
-void applyMaskRule(QLineEdit* field, bool applied) {
-    watchTyping();
-    setHasValueRule(field, applied);
-}
-
 } // namespace veq::ui
