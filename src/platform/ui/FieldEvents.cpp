@@ -734,8 +734,4 @@ bool keyOfAClosedBox() {
     return true;
 }
 
-void typeFiltered(QWidget* field, const QString& text) {
-    FieldHooks::of(field)->pasteFiltered(text);
-}
-
 } // namespace veq::ui
