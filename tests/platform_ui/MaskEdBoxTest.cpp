@@ -140,6 +140,33 @@ TEST(MaskEdBox, SettingTheTextRaisesOneChange) {
     EXPECT_EQ(changes.count(), 2);
 }
 
+// Ctrl+Z and Ctrl+Y walk back and forth through the operator's edits, one at a time; a value the
+// program puts in (a record loaded) is where the walk starts, never a step of it.
+TEST(MaskEdBox, UndoAndRedoWalkTheOperatorsEditsButNeverUndoALoad) {
+    QWidget window;
+    auto* box = new MaskEdBox(QStringLiteral("####-####"), &window);
+    window.show();
+    veq::test::type(box, QStringLiteral("123"));
+    const struct {
+        Qt::Key key;
+        const char* shown;
+    } steps[] = {{Qt::Key_Z, "12__-____"},
+                 {Qt::Key_Z, "1___-____"},
+                 {Qt::Key_Y, "12__-____"},
+                 {Qt::Key_Y, "123_-____"},
+                 {Qt::Key_Y, "123_-____"}};
+    for (const auto& step : steps) {
+        QTest::keyClick(box, step.key, Qt::ControlModifier);
+        EXPECT_EQ(box->Text(), QString::fromLatin1(step.shown));
+    }
+    box->setText(QStringLiteral("55556666"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), QStringLiteral("5555-6666"));
+    box->showRightAligned(QStringLiteral("3334444"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), QStringLiteral("_333-4444"));
+}
+
 TEST(MaskEdBox, TypeInFillsFromTheFirstUnfilledPlace) {
     MaskEdBox box(QStringLiteral("##/##/####"));
     box.setText(QStringLiteral("12"));

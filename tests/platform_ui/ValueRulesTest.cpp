@@ -639,6 +639,20 @@ TEST_F(ValueRulesFieldTest, APastedTextLeavesTheBlanksAtItsEndsBehind) {
         }
 }
 
+// A text given at once over a selection meets the rule it meets in an empty field: a thousands
+// group not whole is refused at once, never let stand as a number typed key by key is.
+TEST_F(ValueRulesFieldTest, ATextGivenOverASelectionIsJudgedWhole) {
+    for (const Entry how : kEveryWholeEntry) {
+        SCOPED_TRACE(veq::test::entryName(how));
+        form.quantity6->setText(QStringLiteral("1234"));
+        veq::test::focus(form.quantity6);
+        QTest::keyClick(form.quantity6, Qt::Key_A, Qt::ControlModifier);
+        enter(form.quantity6, QStringLiteral("4.5"), how);
+        EXPECT_EQ(form.quantity6->text(), QStringLiteral("1234"));
+        EXPECT_EQ(veq::test::refusalShown(), ui::misplacedThousandsMessage());
+    }
+}
+
 // A telephone is kept as a number: a first digit 0 would be lost, so it is refused with words
 // however it comes, and the box stays as it was; the digits typed right after the refused 0 are
 // the rest of that number, refused with it. A 0 further on is a digit as any other.

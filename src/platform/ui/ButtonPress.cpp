@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QShortcutEvent>
 #include <QTextEdit>
-#include <algorithm>
 #include <functional>
 
 namespace veq::ui {

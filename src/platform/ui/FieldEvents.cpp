@@ -94,14 +94,6 @@ struct LeaveScope {
     }
 };
 
-QLineEdit* textEditorOf(QWidget* field) {
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
-        return edit;
-    if (auto* combo = qobject_cast<QComboBox*>(field))
-        return combo->lineEdit();
-    return nullptr;
-}
-
 // Whether `part` belongs to `whole`, across windows: a combo's drop-down is a window of its own.
 bool isPartOf(const QWidget* part, const QWidget* whole) {
     for (const QWidget* w = part; w; w = w->parentWidget())
@@ -209,7 +201,7 @@ public:
     explicit FieldHooks(QWidget* field) : QObject(field), field_(field) {
         field->installEventFilter(this);
         // Typed or pasted since the last check that passed; values set by the program are not.
-        if (QLineEdit* edit = textEditorOf(field))
+        if (QLineEdit* edit = textBoxOf(field))
             connect(edit, &QLineEdit::textEdited, this, [this] { unchecked_ = true; });
     }
 
@@ -222,7 +214,7 @@ public:
     void addKeyPress(KeyPressHandler handler) {
         watchTyping();
         if (keyPress_.empty())
-            if (QLineEdit* edit = textEditorOf(field_); edit && edit != field_)
+            if (QLineEdit* edit = textBoxOf(field_); edit && edit != field_)
                 edit->installEventFilter(this); // an editable combo's own editor
         keyPress_.push_back(std::move(handler));
     }
@@ -265,7 +257,7 @@ public:
     }
 
     void pasteFiltered(const QString& text) {
-        QLineEdit* edit = textEditorOf(field_);
+        QLineEdit* edit = textBoxOf(field_);
         if (!edit || edit->isReadOnly())
             return;
         bool trimmed = false;
@@ -321,14 +313,14 @@ private:
             return false;
         if (key != 0)
             sendKey(key);
-        else if (textEditorOf(field_) && original != 8 && original != 13)
+        else if (textBoxOf(field_) && original != 8 && original != 13)
             tellRefused(field_, refusedCharacterMessage(QChar(original)));
         return true;
     }
 
     // A dead key and a letter, or any input method's commit.
     bool inputMethodEvent(QInputMethodEvent* event) {
-        QLineEdit* edit = textEditorOf(field_);
+        QLineEdit* edit = textBoxOf(field_);
         if (keyPress_.empty() || injecting || !edit || hasValueRule(field_) ||
             event->commitString().isEmpty())
             return false;
@@ -344,7 +336,7 @@ private:
     }
 
     bool dropEvent(QDropEvent* event) {
-        QLineEdit* edit = textEditorOf(field_);
+        QLineEdit* edit = textBoxOf(field_);
         if (keyPress_.empty() || !edit || hasValueRule(field_) || edit->isReadOnly() ||
             !event->mimeData() || !event->mimeData()->hasText())
             return false;
@@ -377,7 +369,7 @@ private:
     }
 
     bool contextMenuEvent(QContextMenuEvent* event) {
-        QLineEdit* edit = textEditorOf(field_);
+        QLineEdit* edit = textBoxOf(field_);
         if (keyPress_.empty() || !edit || hasValueRule(field_))
             return false;
         QMenu* menu = edit->createStandardContextMenu();
@@ -512,7 +504,7 @@ private:
 
     bool backInField() const {
         const QWidget* focused = field_->window()->focusWidget();
-        return focused && (focused == field_ || focused == textEditorOf(field_));
+        return focused && (focused == field_ || focused == textBoxOf(field_));
     }
 
     void focusInEvent(QFocusEvent* event) {
@@ -740,10 +732,6 @@ bool keyOfAClosedBox() {
     // The run goes on with this key.
     sinceTheBoxsKeys.restart();
     return true;
-}
-
-void typeFiltered(QWidget* field, const QString& text) {
-    FieldHooks::of(field)->pasteFiltered(text);
 }
 
 } // namespace veq::ui

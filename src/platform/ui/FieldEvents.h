@@ -108,8 +108,4 @@ void installFieldGuards();
 // (installFieldGuards) follow the boxes.
 bool keyOfAClosedBox();
 
-// Feeds a text into a field as if each character were typed, through its KeyPress handlers
-// (what a paste does). Exposed for fields that take text from elsewhere.
-void typeFiltered(QWidget* field, const QString& text);
-
 } // namespace veq::ui

@@ -2,7 +2,6 @@
 
 #include "platform/ui/Refusals.h"
 #include "platform/ui/TextRules.h"
-#include "platform/ui/ValueRules.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -148,7 +147,6 @@ void MaskEdBox::showPlaces(const QString& shown, int caret) {
         }
         setCursorPosition(std::min(caret, static_cast<int>(mask_.size())));
     }
-    forgetEdits();
     if (Text() != before)
         emit textChanged(QLineEdit::text());
 }
@@ -345,7 +343,7 @@ void MaskEdBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void MaskEdBox::setMask(const QString& mask) {
     mask_ = mask;
-    applyMaskRule(this, !mask.isEmpty());
+    setHasValueRule(this, !mask.isEmpty());
     QLineEdit::setInputMask(mask.isEmpty() ? QString() : qtInputMaskFor(mask));
     QLineEdit::setText(QString());
     setCursorPosition(0);
@@ -377,6 +375,7 @@ void MaskEdBox::setText(const QString& text) {
         if (!text.isEmpty())
             typeIn(text);
     }
+    forgetEdits();
     if (Text() != before)
         emit textChanged(QLineEdit::text());
 }
@@ -398,6 +397,7 @@ void MaskEdBox::typeIn(const QString& text) {
     for (const QChar ch : text)
         if (ch.isDigit())
             insert(QString(ch));
+    forgetEdits();
 }
 
 bool MaskEdBox::isComplete() const {

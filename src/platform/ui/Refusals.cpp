@@ -112,6 +112,14 @@ void unmarkNeedsCorrection(QWidget* field) {
     field->setToolTip(field->property(kToolTipBefore).toString());
 }
 
+QLineEdit* textBoxOf(const QWidget* field) {
+    if (auto* edit = qobject_cast<QLineEdit*>(const_cast<QWidget*>(field)))
+        return edit;
+    if (const auto* combo = qobject_cast<const QComboBox*>(field))
+        return combo->lineEdit();
+    return nullptr;
+}
+
 bool hasValueRule(const QWidget* field) {
     return field->property(kValueRule).toBool();
 }
@@ -161,12 +169,9 @@ public:
         bringIntoView(label_);
         field_ = field;
         field->installEventFilter(this);
-        QLineEdit* edit = qobject_cast<QLineEdit*>(field);
-        if (auto* combo = qobject_cast<QComboBox*>(field))
-            edit = combo->lineEdit();
         // A masked box reports a change for a refused character too: only a text that differs
         // from the one refused is a correction.
-        if (edit)
+        if (QLineEdit* edit = textBoxOf(field))
             corrected_ = connect(edit, &QLineEdit::textChanged, this,
                                  [this, held = edit->text()](const QString& text) {
                                      if (text != held)
@@ -327,10 +332,7 @@ public:
         words_ = words;
         // A text the program puts in (a record loaded again) is no longer the entry refused; a
         // refused edit leaves the text as it was.
-        QLineEdit* edit = qobject_cast<QLineEdit*>(field);
-        if (auto* combo = qobject_cast<QComboBox*>(field))
-            edit = combo->lineEdit();
-        if (edit)
+        if (QLineEdit* edit = textBoxOf(field))
             changed_ = connect(edit, &QLineEdit::textChanged, this, [this] { release(); });
     }
 

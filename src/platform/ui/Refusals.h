@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace veq::ui {
@@ -71,8 +72,12 @@ void unmarkNeedsCorrection(QWidget* field);
 // field that holds a table's column, for messages that know only the column.)
 QString captionOnScreen(const QWidget* field);
 
-// Whether a rule of its own judges the field's characters (a number rule or a mask,
-// ValueRules.h): the other guards of a text and the key handlers leave them to it.
+// The box a field's text is typed into: the field itself, or an editable list's own box; null
+// for a field that holds no typed text.
+QLineEdit* textBoxOf(const QWidget* field);
+
+// Whether a rule of its own judges the field's characters (a number rule, ValueRules.h, or a
+// mask, MaskEdBox.h): the other guards of a text and the key handlers leave them to it.
 bool hasValueRule(const QWidget* field);
 // Marks the field as judged by a rule of its own, or (false) as no longer judged by one.
 void setHasValueRule(QWidget* field, bool ruled);

@@ -36,10 +36,6 @@ const char* const kRulesOn = "veqTextRules";
 const char* const kLengthRuleOn = "veqLengthRule";
 const char* const kOperatorsEdit = "veqOperatorsEdit";
 
-void tellDropped() {
-    tellDroppedCharacters();
-}
-
 // Validates by keeping what the field may hold: Qt applies the changed text, so typing, paste,
 // drop and setText all pass through it.
 class FileTextValidator : public QValidator {
@@ -52,7 +48,7 @@ public:
             pos = std::min(static_cast<int>(kept.size()),
                            static_cast<int>(textTheFieldTakes(input.left(pos), false).size()));
             input = kept;
-            tellDropped();
+            tellDroppedCharacters();
         }
         return Acceptable;
     }
@@ -130,7 +126,7 @@ void applyMultiLineRule(QPlainTextEdit* edit) {
         cursor.setPosition(std::min(pos, static_cast<int>(kept.size())));
         edit->setTextCursor(cursor);
         emit edit->textChanged();
-        tellDropped();
+        tellDroppedCharacters();
     });
 }
 
@@ -305,11 +301,8 @@ void tellTrimmedPaste() {
 }
 
 QString pastedIntoLine(const QWidget* field, const QString& text, bool* trimmed) {
-    const QWidget* box = field;
-    if (const auto* combo = qobject_cast<const QComboBox*>(field); combo && combo->lineEdit())
-        box = combo->lineEdit();
-    const bool lineOfTheStatement =
-        qobject_cast<const QLineEdit*>(box) && box->property(kRulesOn).toBool();
+    const QLineEdit* box = textBoxOf(field);
+    const bool lineOfTheStatement = box && box->property(kRulesOn).toBool();
     const QString taken = lineOfTheStatement ? text.trimmed() : text;
     if (trimmed)
         *trimmed = taken != text;

@@ -5,13 +5,10 @@
 #include "platform/ui/TextRules.h"
 #include "platform/win/NumberReader.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
-#include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -19,10 +16,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QValidator>
 
@@ -144,7 +139,10 @@ public:
     State validate(QString& input, int& cursor) const override {
         // Judged by how the edit came: the program may set a text while the field has the focus.
         const bool operatorsEdit = typing_ || dropping_ || pastingFromMenu(field_);
-        const bool wholeEdit = input.size() > taken_.size() + 1;
+        // A text given at once (a paste, a drop, a commit) is whole however much it replaces; so
+        // is one the program puts in.
+        const bool wholeEdit =
+            !operatorsEdit || offeredLength_ > 1 || input.size() > taken_.size() + 1;
         const QString refusal = shape_.refusal(input, cursor, operatorsEdit, wholeEdit);
         if (refusal.isEmpty()) {
             taken_ = input;
@@ -334,11 +332,6 @@ void applyQuantityRule(QLineEdit* field, int integerDigits, int decimals) {
 
 void applyDocumentNumberRule(QLineEdit* field, int digits) {
     applyNumberRule(field, {.integerDigits = digits, .documentNumber = true});
-}
-
-void applyMaskRule(QLineEdit* field, bool applied) {
-    watchTyping();
-    setHasValueRule(field, applied);
 }
 
 } // namespace veq::ui

@@ -8,9 +8,9 @@
 // field shows is what the operator typed. The limits are the column's: a field's QLineEdit maximum
 // length is lifted, since Qt would cut a longer paste without a word.
 //
-// Masked boxes (dates, times, postal codes, telephones) have their mask as their rule; a
-// character the mask cannot take anywhere (a letter) is refused with the same words, while
-// a literal of the mask ("/" in a date) typed over its place passes quietly.
+// Masked boxes (dates, times, postal codes, telephones; MaskEdBox.h) have their mask as their
+// rule; a character the mask cannot take anywhere (a letter) is refused with the same words,
+// while a literal of the mask ("/" in a date) typed over its place passes quietly.
 //
 // Key handlers (FieldEvents.h onKeyPress) of a field with a rule see only Backspace and Enter:
 // the characters go to the rule.
@@ -39,10 +39,6 @@ void applyQuantityRule(QLineEdit* field, int integerDigits, int decimals);
 // The digits of a document number (CNPJ, CPF), at most `digits`: the punctuation it is written
 // with (". / -" and blanks) is taken out quietly, as it changes nothing; a letter is refused.
 void applyDocumentNumberRule(QLineEdit* field, int digits);
-
-// Marks a masked box whose mask is its rule, or (false) a box without a mask any more
-// (MaskEdBox does it itself).
-void applyMaskRule(QLineEdit* field, bool applied = true);
 
 // The verdict of the field's number rule on the text it shows now: the words why the rule refuses
 // it, "" when it is within the rule (or the field has no number rule). A value the program put in
