@@ -123,7 +123,7 @@ void measure(int target) {
         bench::compare(runsFor(target), [&] { runExport(programOut.path()); },
                        [&] { runFloor(floorOut.path()); });
     const std::optional<double> timeGoal =
-        target >= 10000 ? std::optional<double>(1.3) : std::nullopt;
+        target >= 10000 ? std::optional<double>(1.15) : std::nullopt;
     bench::printTimes("export time", target, times, timeGoal);
 
     const long programKiB = bench::peakKiBOfChild({"--peak", "program", programOut.path().toStdString()});

@@ -3,7 +3,6 @@
 #include "platform/win/RunTimeError.h"
 #include "platform/win/SystemError.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,6 +17,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -297,15 +297,25 @@ bool readRegular(int folder, const QByteArray& name, QByteArray& bytes, qint64 l
 // How the record stands.
 enum class Reading { None, Read, Unreadable };
 
-// Reads the record; `why` says, for one it cannot read, what is wrong with it.
-Reading readRecord(const QString& record, std::vector<Folder>& folders, QString& why) {
+// Why the record cannot be read, when the system refused it: the record itself, not its folder.
+QString readFailure(int error, bool opening) {
+    if (error == EACCES || error == EPERM)
+        return opening ? QStringLiteral("o usuário não tem permissão para lê-lo")
+                       : QStringLiteral("o usuário não tem permissão para abrir a pasta dele");
+    return win::systemErrorText(error);
+}
+
+// Reads the record (its bytes into `read`, when given); `why` says, for one it cannot read, what
+// is wrong with it.
+Reading readRecord(const QString& record, std::vector<Folder>& folders, QString& why,
+                   QByteArray* read = nullptr) {
     folders.clear();
     const QByteArray path = QFile::encodeName(record);
     struct stat entry {};
     if (::lstat(path.constData(), &entry) != 0) {
         if (errno == ENOENT)
             return Reading::None;
-        why = win::systemErrorText(errno);
+        why = readFailure(errno, false);
         return Reading::Unreadable;
     }
     if (S_ISLNK(entry.st_mode)) {
@@ -324,7 +334,7 @@ Reading readRecord(const QString& record, std::vector<Folder>& folders, QString&
     if (!readRegular(AT_FDCWD, path, bytes)) {
         if (errno == ENOENT)
             return Reading::None;
-        why = win::systemErrorText(errno);
+        why = readFailure(errno, true);
         return Reading::Unreadable;
     }
     if (!parseRecord(bytes, folders)) {
@@ -334,6 +344,8 @@ Reading readRecord(const QString& record, std::vector<Folder>& folders, QString&
                                                "alterado ou danificado");
         return Reading::Unreadable;
     }
+    if (read)
+        *read = bytes;
     return Reading::Read;
 }
 
@@ -570,14 +582,37 @@ int appendToRecord(const QString& record, const QByteArray& lines, QString& why,
     return EBUSY;
 }
 
-// Once the record names nothing more it goes.
-void removeRecordIfDone(const QString& record) {
+// Writes the record again with only these folders, or removes it when there are none: 0, or the
+// error number.
+int writeOnly(const QString& record, const std::vector<Folder>& folders, QString& why) {
+    if (!folders.empty())
+        return writeWhole(record, wholeRecord(folders), true, why);
+    step("unlink");
+    if (::unlink(QFile::encodeName(record).constData()) == 0 || errno == ENOENT)
+        return 0;
+    why = win::systemErrorText(errno);
+    return errno;
+}
+
+// A work's end: the record written again without the folder of this token (or, when `left` is
+// given, with only those of its files), so that it holds only what is pending. Read whole once
+// per work, never per item. One it cannot read waits for a start, which sets it aside.
+void rewriteWithout(const QString& record, const QByteArray& token,
+                    const QList<File>* left = nullptr) {
     std::vector<Folder> folders;
     QString why;
-    if (readRecord(record, folders, why) == Reading::Read && folders.empty()) {
-        step("unlink");
-        ::unlink(QFile::encodeName(record).constData());
-    }
+    if (readRecord(record, folders, why) != Reading::Read)
+        return;
+    const auto at = std::find_if(folders.begin(), folders.end(),
+                                 [&](const Folder& f) { return f.token == token; });
+    if (at == folders.end())
+        return;
+    if (left)
+        at->files = *left;
+    else
+        folders.erase(at);
+    if (writeOnly(record, folders, why) != 0 && !left)
+        appendToRecord(record, doneLine(token), why); // the same, line by line
 }
 
 // The path a database's name stands for, its links followed as the system follows them;
@@ -614,10 +649,17 @@ QString recordPathOf(const QString& databasePath) {
     return QFileInfo(followLinks(databasePath, &loop)).dir().filePath(kRecordName);
 }
 
-// True when the open folder holds the token file with this token.
-bool holdsToken(int folder, const QByteArray& token) {
+enum class Token { Held, NotHeld, OutOfReach };
+
+// Whether the open folder holds the token file with this token; OutOfReach when it cannot be
+// read now (a medium pulled out under a folder still open).
+Token tokenIn(int folder, const QByteArray& token) {
     QByteArray bytes;
-    return readRegular(folder, kTokenFile, bytes, 256) && bytes == tokenLine(token);
+    if (readRegular(folder, kTokenFile, bytes, 256))
+        return bytes == tokenLine(token) ? Token::Held : Token::NotHeld;
+    return errno == ENOENT || errno == ELOOP || errno == EINVAL || errno == ENOTDIR
+               ? Token::NotHeld
+               : Token::OutOfReach;
 }
 
 // True when the open folder holds nothing, or only the token file cut short (a kill between the
@@ -647,15 +689,11 @@ bool holdsNothingButACutToken(int folder, const QByteArray& token) {
     return nothing;
 }
 
-QByteArray digestOf(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-enum class Removal { Gone, NotOurs, Failed };
+enum class Removal { Gone, NotOurs, Changed, Failed };
 
 // Removes a file the record names in the open folder (the program's, its token checked) when it
 // is still that file: a regular file on the folder's medium, never through a link, holding what
-// was written when that was recorded.
+// was written when that was recorded. Changed: it is there, but its bytes are no longer those.
 Removal removeFile(int folder, dev_t device, const File& file) {
     const QByteArray name = QFile::encodeName(file.name);
     struct stat about {};
@@ -665,9 +703,13 @@ Removal removeFile(int folder, dev_t device, const File& file) {
         return Removal::NotOurs;
     if (file.written) {
         QByteArray bytes;
-        if (about.st_size != file.size || !readRegular(folder, name, bytes, file.size) ||
-            digestOf(bytes) != file.digest)
-            return Removal::NotOurs;
+        if (about.st_size != file.size)
+            return Removal::Changed;
+        if (!readRegular(folder, name, bytes, file.size))
+            return errno == EACCES || errno == EPERM ? Removal::NotOurs : Removal::Failed;
+        if (bytes.size() != file.size ||
+            FileDigest::hexOf(bytes.constData(), bytes.size()) != file.digest)
+            return Removal::Changed;
     }
     step("unlink");
     if (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT)
@@ -677,22 +719,49 @@ Removal removeFile(int folder, dev_t device, const File& file) {
 
 enum class Settled { Done, Kept };
 
+// Tells the operator of the run's files left in `folder` because their bytes changed since the
+// run wrote them.
+void tellChanged(const QString& folder, const QStringList& names) {
+    QStringList files;
+    for (const QString& name : names)
+        files << QStringLiteral("\"%1\"").arg(native(folder + QLatin1Char('/') + name));
+    tell(QStringLiteral("%1 feito por um trabalho do programa que não terminou (uma exportação, "
+                        "por exemplo) não foi apagado: o que ele contém mudou depois de gravado "
+                        "(talvez a unidade tenha sido retirada antes de terminar de gravá-lo, ou "
+                        "alguém o alterou), e o programa só apaga o que ainda é como ele o "
+                        "gravou:\r\n%2\r\nConfira-o: se não for seu, apague-o (e a pasta "
+                        "\"%3\", se ficar vazia). O programa não avisará de novo sobre ele.")
+             .arg(names.size() == 1 ? QStringLiteral("Um arquivo")
+                                    : QStringLiteral("Cada um destes arquivos,"),
+                  files.join(QStringLiteral("\r\n")), native(folder)));
+}
+
 // Empties the program's own folder, open as `fd` under `name` in the open folder `parent`: its
 // files, then its token, then the folder itself when nothing else is in it. Done when nothing
-// of the run's is left; Kept when a file of the run's could not be removed.
-Settled emptyOwnFolder(int parent, const QByteArray& name, int fd, const QList<File>& files) {
+// of the run's is left; Kept when a file of the run's could not be removed. A file left because
+// its bytes changed is told to the operator and leaves `files`: it is no longer the run's.
+Settled emptyOwnFolder(int parent, const QString& path, int fd, QList<File>& files) {
+    const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
     struct stat about {};
     if (::fstat(fd, &about) != 0)
         return Settled::Kept;
     bool allGone = true;
+    QStringList changed;
     for (const File& file : files) {
-        allGone = removeFile(fd, about.st_dev, file) != Removal::Failed && allGone;
+        const Removal removal = removeFile(fd, about.st_dev, file);
+        allGone = removal != Removal::Failed && allGone;
+        if (removal == Removal::Changed)
+            changed << file.name;
         if (file.written)
             continue;
         for (const char* journal : kJournals)
             allGone = removeFile(fd, about.st_dev, {file.name + QLatin1String(journal)}) !=
                           Removal::Failed &&
                       allGone;
+    }
+    if (!changed.isEmpty()) {
+        tellChanged(path, changed);
+        files.removeIf([&](const File& f) { return changed.contains(f.name); });
     }
     if (!allGone)
         return Settled::Kept;
@@ -707,9 +776,10 @@ Settled emptyOwnFolder(int parent, const QByteArray& name, int fd, const QList<F
     return errno == ENOTEMPTY || errno == EEXIST || errno == ENOENT ? Settled::Done : Settled::Kept;
 }
 
-// What a start does with one recorded folder.
-Settled settle(const QString& record, const Folder& folder) {
-    const QString place = placeOf(record, folder);
+// What a start, or the work's end, does with one recorded folder at `place`: Done when nothing of
+// the run's is left there; Kept when it waits for a start that reaches it. `folder.files` loses
+// the files told to the operator.
+Settled settleAt(const QString& place, Folder& folder) {
     const QFileInfo where(place);
     const QByteArray parentPath = QFile::encodeName(where.absolutePath());
     const QByteArray name = QFile::encodeName(where.fileName());
@@ -724,14 +794,19 @@ Settled settle(const QString& record, const Folder& folder) {
     Settled settled;
     const int fd =
         ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const Token token = fd < 0 ? Token::NotHeld : tokenIn(fd, folder.token);
     if (fd < 0) {
-        // Gone, or something else in its place (a link, a file). On another medium mounted where
-        // its folder was, it waits for its own.
-        settled = (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) && sameMedium
+        // Gone from a place that is there: nothing of the run's is left, whatever device number
+        // its medium has now (a pen drive plugged in again is given another). Something else in
+        // its place (a link, a file) on another medium mounted where its folder was: it waits
+        // for its own.
+        settled = errno == ENOENT || ((errno == ELOOP || errno == ENOTDIR) && sameMedium)
                       ? Settled::Done
                       : Settled::Kept;
-    } else if (holdsToken(fd, folder.token)) {
-        settled = emptyOwnFolder(parent, name, fd, folder.files);
+    } else if (token == Token::Held) {
+        settled = emptyOwnFolder(parent, place, fd, folder.files);
+    } else if (token == Token::OutOfReach) {
+        settled = Settled::Kept;
     } else if (sameMedium && holdsNothingButACutToken(fd, folder.token)) {
         // Made, and killed before its token was whole: nothing is in it.
         step("unlink");
@@ -749,6 +824,10 @@ Settled settle(const QString& record, const Folder& folder) {
         ::close(fd);
     ::close(parent);
     return settled;
+}
+
+Settled settle(const QString& record, Folder& folder) {
+    return settleAt(placeOf(record, folder), folder);
 }
 
 QByteArray randomToken() {
@@ -778,30 +857,38 @@ WorkFolder* liveFolderAt(const QString& path) {
     return nullptr;
 }
 
-// Opens the folder at `path` when it is still the program's (its token): -1 with errno
-// otherwise (ENOENT: gone; ENOTDIR: something else in its place).
-int openOwnFolder(const QString& path, const QByteArray& token, int& parent) {
-    const QFileInfo where(path);
-    parent = ::open(QFile::encodeName(where.absolutePath()).constData(),
-                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parent < 0)
-        return -1;
-    const int fd = ::openat(parent, QFile::encodeName(where.fileName()).constData(),
-                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ELOOP)
-            errno = ENOTDIR;
-        return -1;
-    }
-    if (!holdsToken(fd, token)) {
-        ::close(fd);
-        errno = ENOTDIR;
-        return -1;
-    }
-    return fd;
+} // namespace
+
+FileDigest::FileDigest() : context_(EVP_MD_CTX_new()) {}
+
+FileDigest::~FileDigest() {
+    EVP_MD_CTX_free(context_);
 }
 
-} // namespace
+void FileDigest::add(const char* data, qsizetype size) {
+    if (!started_)
+        started_ = EVP_DigestInit_ex(context_, EVP_sha256(), nullptr) == 1;
+    EVP_DigestUpdate(context_, data, size_t(size));
+    size_ += size;
+}
+
+QByteArray FileDigest::hex() {
+    if (!started_)
+        EVP_DigestInit_ex(context_, EVP_sha256(), nullptr);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context_, digest, &length);
+    started_ = false;
+    size_ = 0;
+    return QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex();
+}
+
+QByteArray FileDigest::hexOf(const char* data, qsizetype size) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(data, size_t(size), digest, &length, EVP_sha256(), nullptr);
+    return QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex();
+}
 
 QString databaseFile(const QString& databasePath,
                      const std::function<bool(const QString&)>& refuseLinkToNothing) {
@@ -881,14 +968,14 @@ WorkFolder::WorkFolder(const QString& parent, const QString& databasePath)
         if (::mkdir(QFile::encodeName(candidate).constData(), 0700) == 0) {
             path = candidate;
             token_ = made.token;
+            parentDevice_ = made.parentDevice;
             break;
         }
         const int error = errno;
-        appendToRecord(recordPath_, doneLine(made.token), why);
+        rewriteWithout(recordPath_, made.token);
         if (error != EEXIST) {
             error_ = error;
             failure_ = win::systemErrorText(error);
-            removeRecordIfDone(recordPath_);
             return;
         }
     }
@@ -915,9 +1002,7 @@ WorkFolder::WorkFolder(const QString& parent, const QString& databasePath)
         ::unlink(tokenPath.constData());
         step("rmdir");
         ::rmdir(QFile::encodeName(path).constData());
-        QString why;
-        appendToRecord(recordPath_, doneLine(token_), why);
-        removeRecordIfDone(recordPath_);
+        rewriteWithout(recordPath_, token_);
         return;
     }
     path_ = path;
@@ -958,15 +1043,16 @@ QString WorkFolder::filePath(const QString& name) const {
     return path_ + QLatin1Char('/') + name;
 }
 
-void WorkFolder::fileWritten(const QString& path) const {
+void WorkFolder::fileWritten(const QString& path, FileDigest& digest) const {
+    const qint64 size = digest.size();
+    const QByteArray hex = digest.hex();
     if (path_.isEmpty() || QFileInfo(path).absolutePath() != QFileInfo(path_).absoluteFilePath())
         return;
     const Locked lock;
     const QString name = QFileInfo(path).fileName();
-    QByteArray bytes;
-    if (!files_.contains(name) || !readRegular(AT_FDCWD, QFile::encodeName(path), bytes))
+    if (!files_.contains(name))
         return;
-    const File written{name, true, bytes.size(), digestOf(bytes)};
+    const File written{name, true, size, hex};
     // Not flushed: a line a power cut takes leaves the file known by its name alone.
     QString why;
     if (appendToRecord(recordPath_, writtenLine(token_, written), why, false) == 0)
@@ -977,23 +1063,21 @@ bool WorkFolder::remove() {
     if (path_.isEmpty())
         return true;
     const Locked lock;
-    int parent = -1;
-    const int fd = openOwnFolder(path_, token_, parent);
-    Settled settled = Settled::Done;
-    if (fd >= 0) {
-        settled = emptyOwnFolder(parent, QFile::encodeName(QFileInfo(path_).fileName()), fd,
-                                 files_.values());
-        ::close(fd);
-    } else if (errno != ENOENT && errno != ENOTDIR) {
-        settled = Settled::Kept; // out of reach now: a start clears it
-    }
-    if (parent >= 0)
-        ::close(parent);
-    if (settled == Settled::Kept)
+    Folder folder{token_, parentDevice_, path_, files_.values()};
+    const qsizetype recorded = folder.files.size();
+    if (settleAt(path_, folder) == Settled::Kept) {
+        // Out of reach now (a medium pulled out), or a file of the run's could not go: recorded
+        // still, for the first start that reaches it. A file told to the operator is no longer
+        // named there, so that no start tells of it again.
+        if (folder.files.size() != recorded) {
+            files_.clear();
+            for (const File& file : folder.files)
+                files_.insert(file.name, file);
+            rewriteWithout(recordPath_, token_, &folder.files);
+        }
         return false;
-    QString why;
-    if (appendToRecord(recordPath_, doneLine(token_), why) == 0)
-        removeRecordIfDone(recordPath_);
+    }
+    rewriteWithout(recordPath_, token_);
     path_.clear();
     files_.clear();
     return true;
@@ -1026,7 +1110,8 @@ void clearUnfinishedWork(const QString& databasePath) {
     clearStaging(record);
     std::vector<Folder> folders;
     QString why;
-    switch (readRecord(record, folders, why)) {
+    QByteArray bytes;
+    switch (readRecord(record, folders, why, &bytes)) {
     case Reading::None:
         return;
     case Reading::Unreadable:
@@ -1036,7 +1121,7 @@ void clearUnfinishedWork(const QString& databasePath) {
         break;
     }
     std::vector<Folder> kept;
-    for (const Folder& folder : folders) {
+    for (Folder& folder : folders) {
         const bool live =
             std::any_of(liveFolders().begin(), liveFolders().end(), [&](const WorkFolder* w) {
                 return QDir::cleanPath(w->path()) == QDir::cleanPath(placeOf(record, folder));
@@ -1044,12 +1129,9 @@ void clearUnfinishedWork(const QString& databasePath) {
         if (live || settle(record, folder) == Settled::Kept)
             kept.push_back(folder);
     }
-    if (kept.empty()) {
-        step("unlink");
-        ::unlink(QFile::encodeName(record).constData());
-    } else if (kept.size() != folders.size()) {
-        writeWhole(record, wholeRecord(kept), true, why);
-    }
+    // Only what is pending stays: the lines of what ended, or of what is settled, go.
+    if (kept.empty() || wholeRecord(kept) != bytes)
+        writeOnly(record, kept, why);
 }
 
 } // namespace veq::common

@@ -6,19 +6,23 @@
 // file a run makes is recorded beside the operator's database before it is made. A folder is
 // recorded by its place and a random token, which the program writes into the folder as soon as
 // it is made; a file by the folder it is made in and its name, and, once written whole, by its
-// size and digest. A start removes what a killed run left, item by item: in a folder that still
-// holds its token, the files the record names (each only while it still holds what was written,
-// where that was recorded), then the folder, only when nothing else is left in it. Whatever else
-// is there (the operator's photos, a medium mounted inside) stays, and the folder with it; a
-// folder made again under the same name holds no token and is never taken for the program's.
-// Nothing is ever removed through a symbolic link. The record is replaced only whole (written
-// beside it and renamed into place) and appended to only by whole lines written through to the
-// medium before the item is made, so that a kill at any instant leaves it whole or not there.
+// size and digest, taken from its bytes as they are written. A start removes what a killed run
+// left, item by item: in a folder that still holds its token, the files the record names (each only
+// while it still holds what was written, where that was recorded), then the folder, only when
+// nothing else is left in it. Whatever else is there (the operator's photos, a medium mounted
+// inside) stays, and the folder with it; a folder made again under the same name holds no token and
+// is never taken for the program's. Nothing is ever removed through a symbolic link. The record is
+// replaced only whole (written beside it and renamed into place) and appended to only by whole
+// lines written through to the medium before the item is made, so that a kill at any instant leaves
+// it whole or not there. A start, and every work's end, write it whole again with only the items
+// still pending: it holds no more than what waits (a medium away) and the work under way.
 //
 //   common::WorkFolder work(folder, databasePath);    // made and recorded
 //   if (!work.isValid()) ...work.failure()...
 //   const QString part = work.filePath(name);         // recorded before it is made
-//   ...write it...; work.fileWritten(part);           // what it holds, once whole
+//   common::FileDigest digest;
+//   ...write it, digest.add(bytes) for each write...
+//   work.fileWritten(part, digest);                   // what it holds, once whole
 //   ...rename it out of the folder...
 //   work.remove();                                    // or when it goes
 
@@ -29,7 +33,34 @@
 #include <functional>
 #include <memory>
 
+struct evp_md_ctx_st;
+
 namespace veq::common {
+
+// The size and SHA-256 digest (through the system's crypto library) of a file's bytes, taken as
+// they are written, so that the record knows what a file holds without reading it back.
+class FileDigest {
+public:
+    FileDigest();
+    explicit FileDigest(const QByteArray& bytes) : FileDigest() { add(bytes); }
+    ~FileDigest();
+    FileDigest(const FileDigest&) = delete;
+    FileDigest& operator=(const FileDigest&) = delete;
+
+    void add(const char* data, qsizetype size);
+    void add(const QByteArray& bytes) { add(bytes.constData(), bytes.size()); }
+    qint64 size() const { return size_; }
+    // The digest of every byte added, in hexadecimal; the next byte added starts a new one.
+    QByteArray hex();
+
+    // The digest of bytes held whole, in hexadecimal.
+    static QByteArray hexOf(const char* data, qsizetype size);
+
+private:
+    evp_md_ctx_st* context_;
+    qint64 size_ = 0;
+    bool started_ = false;
+};
 
 // The file a database's name stands for: a symbolic link in its place is followed to its file
 // (through every link), so that whatever replaces the database replaces that file, beside it,
@@ -85,15 +116,17 @@ public:
     // Records at once, in one write to the medium, the files the run may make here (those it
     // then makes through filePath() need no more); raises as filePath().
     void expectFiles(const QStringList& names) const;
-    // Records what a file made through filePath() holds, once it is written whole and closed: a
-    // start then removes it only while it still holds exactly that. A file that cannot be read
-    // back stays recorded by its name alone.
-    void fileWritten(const QString& path) const;
+    // Records what a file made through filePath() holds, once it is written whole and closed
+    // (`digest` took every byte written to it): a start then removes it only while it still
+    // holds exactly that.
+    void fileWritten(const QString& path, FileDigest& digest) const;
 
     // Removes the files made in it and then the folder, never through a link, and forgets it:
     // true when nothing of the run's is left. Whatever else is in it stays, and the folder with
-    // it. When a file of the run's could not be removed (a medium gone or read-only), what is
-    // left stays recorded, for a start to clear. Once gone, the folder is no longer valid.
+    // it; a file of the run's whose bytes changed stays too, and the operator is told of it
+    // once. When the folder cannot be reached (a medium pulled out) or a file of the run's could
+    // not be removed (a medium read-only), it stays recorded, for the first start that reaches
+    // it to clear. Once gone, the folder is no longer valid.
     bool remove();
 
     struct File {
@@ -107,6 +140,7 @@ private:
     QString recordPath_;
     QString path_;
     QByteArray token_;
+    unsigned long long parentDevice_ = 0;
     int error_ = 0;
     QString failure_;
     bool inRecord_ = false;
@@ -122,12 +156,15 @@ std::unique_ptr<WorkFolder> makeWorkFolder(const QString& parent, const QString&
 void expectWorkFiles(const QString& folder, const QStringList& names);
 
 // At the start, before any work: clears what the record beside that database's file names, item
-// by item as told above. A folder whose place cannot be reached now (a medium not mounted, a
-// mount point removed on unmount, another medium mounted in its place) stays recorded and is
-// cleared by the first start that reaches it again. Items beside the database are recorded by
-// their names, so a data folder renamed or moved carries its record. A record the program
-// cannot read (not its own writing, damaged, unreadable) is set aside under a new name and the
-// operator told, once; later runs are recorded anew.
+// by item as told above, and writes the record again with only what is left. A folder whose
+// place cannot be reached now (a medium not mounted, a mount point removed on unmount, another
+// medium mounted in its place with a folder of its name) stays recorded and is cleared by the
+// first start that reaches it again; one whose place is reachable and that is gone is settled,
+// whatever device number its medium has now. A file of a run's whose bytes changed since they
+// were written is left, and the operator told of it once. Items beside the database are
+// recorded by their names, so a data folder renamed or moved carries its record. A record the
+// program cannot read (not its own writing, damaged, unreadable) is set aside under a new name
+// and the operator told, once; later runs are recorded anew.
 void clearUnfinishedWork(const QString& databasePath);
 
 } // namespace veq::common

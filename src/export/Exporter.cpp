@@ -125,12 +125,14 @@ public:
         if (buffer.isEmpty() || (!all && buffer.size() < kChunkBytes))
             return;
         file_->write(buffer);
+        digest_.add(buffer);
         buffer.truncate(0);
     }
+    // Closes the file and records what it holds, as it was written (never read back).
     void close() {
         file_->close();
         file_.reset();
-        work_->fileWritten(path_);
+        work_->fileWritten(path_, digest_);
     }
 
     static constexpr qsizetype kChunkBytes = 64 * 1024;
@@ -140,6 +142,7 @@ private:
     std::shared_ptr<common::WorkFolder> work_;
     std::unique_ptr<OutputFile> file_;
     QString path_;
+    common::FileDigest digest_;
 };
 
 // Reads the statement's rows of one table, each column found once before the first row, and

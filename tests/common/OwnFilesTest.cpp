@@ -131,6 +131,14 @@ protected:
             file.write(bytes);
     }
 
+    // Writes a file of the run's whole and records what it holds, as the export does.
+    static void writeWhole(const common::WorkFolder& work, const QString& path,
+                           const QByteArray& bytes) {
+        write(path, bytes);
+        common::FileDigest digest(bytes);
+        work.fileWritten(path, digest);
+    }
+
     QString record() const { return QDir(data).filePath(kRecordName); }
 
     // Whatever the record is after a kill: not there, or whole (the program's first line and
@@ -181,8 +189,7 @@ TEST_F(OwnFiles, WhatAKilledRunMadeGoesAndNothingOfTheOperators) {
         // whole, one cut short by the kill.
         auto* exported = new common::WorkFolder(exportFolder, database);
         const QString whole = exported->filePath(QStringLiteral("EMPRS_12345678000195.TXT"));
-        write(whole, "100\xac");
-        exported->fileWritten(whole);
+        writeWhole(*exported, whole, "100\xac");
         write(exported->filePath(QStringLiteral("TB_VUREZ_12345678000195.TXT")), "10");
     });
     const QString left = workFolderIn(data);
@@ -216,8 +223,7 @@ TEST_F(OwnFiles, WorkThatEndsLeavesNothing) {
     common::WorkFolder second(data, database);
     const QString firstPath = first.path();
     const QString part = first.filePath(QStringLiteral("EMPRS_1.TXT"));
-    write(part, "1");
-    first.fileWritten(part);
+    writeWhole(first, part, "1");
     write(first.filePath(QStringLiteral("origem.MDB")), "origem");
     EXPECT_TRUE(first.remove());
     EXPECT_FALSE(first.isValid());
@@ -236,8 +242,7 @@ TEST_F(OwnFiles, WhatTheOperatorPutInTheRunsFolderStaysAndTheFolderWithIt) {
         auto* work = new common::WorkFolder(exportFolder, database);
         for (const char* name : {"EMPRS_1.TXT", "TB_VUREZ_1.TXT"}) {
             const QString path = work->filePath(QString::fromLatin1(name));
-            write(path, QByteArray("do programa: ") + name);
-            work->fileWritten(path);
+            writeWhole(*work, path, QByteArray("do programa: ") + name);
         }
         write(work->filePath(QStringLiteral("TB_POSTOTANQU_1.TXT")), "cortado");
     });
@@ -258,10 +263,54 @@ TEST_F(OwnFiles, WhatTheOperatorPutInTheRunsFolderStaysAndTheFolderWithIt) {
     EXPECT_EQ(bytesOf(run.filePath(QStringLiteral("EMPRS_1.TXT"))), "do operador");
     EXPECT_EQ(bytesOf(run.filePath(QStringLiteral("viagem/serra.jpg"))), "\xff\xd8 serra");
     EXPECT_FALSE(QFileInfo::exists(record()));
-    // A later start leaves the folder as it is: it is the operator's now.
+    // The file the run wrote and that holds other bytes now is named, with what to do.
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().contains(
+        QStringLiteral("\"%1\"").arg(run.filePath(QStringLiteral("EMPRS_1.TXT")))))
+        << notices.first().toStdString();
+    EXPECT_TRUE(notices.first().contains(QStringLiteral("se não for seu, apague-o")));
+    // A later start leaves the folder as it is: it is the operator's now; nothing is told again.
     const QStringList theirs = contentsOf(exportFolder);
     common::clearUnfinishedWork(database);
     EXPECT_EQ(contentsOf(exportFolder), theirs);
+    EXPECT_EQ(notices.size(), 1);
+}
+
+// A run's file whose bytes changed (a medium pulled out before its cache was written) in a folder
+// that stays recorded (another file of the run's cannot go yet, its medium read-only): it is
+// named once, and no later start names it again; the rest goes once the medium writes again.
+TEST_F(OwnFiles, ARunsFileWhoseBytesChangedIsNamedOnce) {
+    MountedMedium medium(exportFolder, "size=64k");
+    if (!medium.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QByteArray at = QFile::encodeName(exportFolder);
+    killedAfter([&] {
+        auto* work = new common::WorkFolder(exportFolder, database);
+        for (const char* name : {"EMPRS_1.TXT", "TB_VUREZ_1.TXT"})
+            writeWhole(*work, work->filePath(QString::fromLatin1(name)), "do programa");
+    });
+    const QString left = workFolderIn(exportFolder);
+    ASSERT_FALSE(left.isEmpty());
+    const QString changed = QDir(left).filePath(QStringLiteral("EMPRS_1.TXT"));
+    writeBytes(changed, QByteArray(11, '\0')); // its size, not its bytes
+    ASSERT_EQ(::mount("tmpfs", at.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+
+    common::clearUnfinishedWork(database);
+
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().contains(QStringLiteral("\"%1\"").arg(changed)))
+        << notices.first().toStdString();
+    EXPECT_FALSE(bytesOf(record()).contains("EMPRS_1.TXT"));
+    EXPECT_TRUE(bytesOf(record()).contains("TB_VUREZ_1.TXT"));
+    common::clearUnfinishedWork(database);
+    EXPECT_EQ(notices.size(), 1) << "told again";
+    ASSERT_EQ(::mount("tmpfs", at.constData(), "tmpfs", MS_REMOUNT, "size=64k"), 0);
+    common::clearUnfinishedWork(database);
+    EXPECT_EQ(QDir(left).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("EMPRS_1.TXT")});
+    EXPECT_EQ(bytesOf(changed), QByteArray(11, '\0'));
+    EXPECT_FALSE(QFileInfo::exists(record()));
+    EXPECT_EQ(notices.size(), 1);
 }
 
 // On a file system that keeps no birth time and gives a freed inode number again (ext4 with
@@ -275,8 +324,7 @@ TEST_F(OwnFiles, AFolderMadeAgainUnderItsNameIsNotTheProgramsWithoutBirthTime) {
     killedAfter([&] {
         auto* work = new common::WorkFolder(exportFolder, database);
         const QString whole = work->filePath(QStringLiteral("EMPRS_1.TXT"));
-        write(whole, "do programa");
-        work->fileWritten(whole);
+        writeWhole(*work, whole, "do programa");
         write(work->filePath(QStringLiteral("TB_VUREZ_1.TXT")), "cortado");
     });
     const QString left = workFolderIn(exportFolder);
@@ -542,6 +590,123 @@ TEST_F(OwnFiles, ItemsOfAMediumNotMountedWaitForIt) {
     EXPECT_FALSE(QFileInfo::exists(record()));
 }
 
+// A record the user cannot read (mode 000) is said to be unreadable, not to be in a folder the
+// user cannot write. Root reads whatever the mode: there the start runs as another user.
+TEST_F(OwnFiles, ARecordTheUserCannotReadIsSaidToBeUnreadable) {
+    writeBytes(record(), "VEQ: registro das pastas e arquivos de trabalho que o programa cria");
+    ASSERT_TRUE(QFile::setPermissions(record(), {}));
+    ASSERT_TRUE(QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                       QFile::ExeOwner | QFile::ReadOther |
+                                                       QFile::ExeOther));
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(told[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        common::setOperatorNotice([&](const QString& words) {
+            const QByteArray bytes = words.toUtf8() + '\n';
+            if (::write(told[1], bytes.constData(), size_t(bytes.size())) < 0)
+                ::_exit(3);
+        });
+        common::clearUnfinishedWork(database);
+        ::_exit(0);
+    }
+    ::close(told[1]);
+    QByteArray words;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(told[0], chunk, sizeof chunk)) > 0;)
+        words.append(chunk, n);
+    ::close(told[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const QString text = QString::fromUtf8(words);
+    EXPECT_TRUE(text.contains(QStringLiteral("não pôde ser lido")) &&
+                text.contains(QStringLiteral("o usuário não tem permissão para lê-lo")))
+        << text.toStdString();
+}
+
+// A run whose folder cannot be reached at its end (its medium pulled out while it wrote, its
+// mount point gone, the program running on) keeps it recorded; the first start that reaches it
+// clears the run's files.
+TEST_F(OwnFiles, AWorkWhoseFolderIsOutOfReachAtItsEndWaitsForAStart) {
+    const QString pen = QDir(root.path()).filePath(QStringLiteral("pen"));
+    const QString away = QDir(root.path()).filePath(QStringLiteral("pen-fora"));
+    const QString penFolder = QDir(pen).filePath(QStringLiteral("envio"));
+    ASSERT_TRUE(QDir().mkpath(penFolder));
+    writeBytes(QDir(penFolder).filePath(QStringLiteral("leiame.TXT")), "do operador");
+    const QStringList before = contentsOf(pen);
+    {
+        common::WorkFolder work(penFolder, database);
+        writeWhole(work, work.filePath(QStringLiteral("EMPRS_1.TXT")), "do programa");
+        write(work.filePath(QStringLiteral("TB_VUREZ_1.TXT")), "cort");
+        ASSERT_TRUE(QDir().rename(pen, away));
+        EXPECT_FALSE(work.remove());
+    }
+    EXPECT_TRUE(QFileInfo::exists(record())) << "the run's folder was forgotten";
+    common::clearUnfinishedWork(database);
+    EXPECT_TRUE(QFileInfo::exists(record()));
+    ASSERT_TRUE(QDir().rename(away, pen));
+
+    common::clearUnfinishedWork(database);
+
+    EXPECT_EQ(contentsOf(pen), before);
+    EXPECT_FALSE(QFileInfo::exists(record()));
+    EXPECT_EQ(notices, QStringList());
+}
+
+// A killed run's folder on a medium that comes back under another device number (a pen drive
+// plugged into another port), which the operator removed meanwhile: settled by the start.
+TEST_F(OwnFiles, AFolderGoneFromAMediumBackUnderAnotherNumberIsSettled) {
+    killedAfter([&] {
+        auto* work = new common::WorkFolder(exportFolder, database);
+        write(work->filePath(QStringLiteral("EMPRS_1.TXT")), "do programa");
+    });
+    ASSERT_FALSE(workFolderIn(exportFolder).isEmpty());
+    MountedMedium other(exportFolder, "size=1m");
+    if (!other.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    writeBytes(QDir(exportFolder).filePath(QStringLiteral("leiame.TXT")), "do operador");
+    const QStringList theirs = contentsOf(exportFolder);
+
+    common::clearUnfinishedWork(database);
+
+    EXPECT_EQ(contentsOf(exportFolder), theirs);
+    EXPECT_FALSE(QFileInfo::exists(record()));
+}
+
+// One run pending for a medium that is away, then 50 runs that end: the record holds no more
+// than the pending run's lines, whatever number of runs came after it.
+TEST_F(OwnFiles, FiftyRunsAfterAPendingOneLeaveTheRecordNoLargerThanItsLines) {
+    const QString pen = QDir(root.path()).filePath(QStringLiteral("pen"));
+    const QString penFolder = QDir(pen).filePath(QStringLiteral("envio"));
+    ASSERT_TRUE(QDir().mkpath(penFolder));
+    killedAfter([&] {
+        auto* work = new common::WorkFolder(penFolder, database);
+        writeWhole(*work, work->filePath(QStringLiteral("EMPRS_1.TXT")), "do programa");
+        write(work->filePath(QStringLiteral("TB_VUREZ_1.TXT")), "cort");
+    });
+    ASSERT_TRUE(QDir().rename(pen, QDir(root.path()).filePath(QStringLiteral("pen-fora"))));
+    common::clearUnfinishedWork(database);
+    const QByteArray pending = bytesOf(record());
+    ASSERT_TRUE(pending.contains("TB_VUREZ_1.TXT"));
+
+    for (int run = 0; run < 50; ++run) {
+        common::WorkFolder work(exportFolder, database);
+        for (const char* table : {"EMPRS", "TB_VUREZ", "TB_POSTOTANQU", "TB_POSTOBOMBA"})
+            writeWhole(work, work.filePath(QString::fromLatin1(table) + QStringLiteral("_1.TXT")),
+                       QByteArray(100, 'x'));
+        ASSERT_GT(bytesOf(record()).size(), pending.size());
+        ASSERT_TRUE(work.remove());
+    }
+
+    EXPECT_EQ(bytesOf(record()), pending);
+    EXPECT_TRUE(workFolderIn(exportFolder).isEmpty());
+}
+
 // A run making and removing work, killed at each call to the system that writes its record,
 // its folders and their tokens (the record's making, its first line, each line appended, its
 // removal): the record is whole or not there, the operator is told nothing, and the next start
@@ -556,8 +721,7 @@ TEST_F(OwnFiles, AKillAtEveryCallLeavesTheRecordWholeOrGoneAndTheNextStartClears
         write(file + QStringLiteral("-journal"), "diário");
         auto* exported = new common::WorkFolder(exportFolder, database);
         const QString table = exported->filePath(QStringLiteral("EMPRS_1.TXT"));
-        write(table, "do programa");
-        exported->fileWritten(table);
+        writeWhole(*exported, table, "do programa");
         {
             common::WorkFolder copy(data, database);
             write(copy.filePath(QStringLiteral("copia.MDB")), "cópia");

@@ -157,22 +157,25 @@ struct Pen {
     const char* name;
     bool pulledWhileItRuns; // pulled out before the process is killed, not after
     bool operatorAddsFiles; // the operator puts files of their own in the run's folder meanwhile
+    bool runsOn = false;    // pulled out while it writes, and the process runs on to its end
 };
 
 const Pen kPens[] = {
     {"KilledThenPulled", false, false},
     {"PulledWhileItRuns", true, false},
     {"BackWithTheOperatorsFilesAdded", false, true},
+    {"PulledWhileItWritesTheProcessRunningOn", true, false, true},
 };
 
 class PenDrive : public KilledExport, public ::testing::WithParamInterface<Pen> {};
 
 // The export folder on a pen drive mounted at a folder of its own, as a desktop mounts one (it
 // makes the mount point and removes it on unmount). The export is killed midway and the pen
-// pulled out: the start that cannot reach the run's folder keeps it recorded; once the pen is
-// plugged back at its mount point made again, the next start removes the run's own files, and
-// nothing of the operator's (the files added to the run's folder meanwhile stay, and the
-// folder with them).
+// pulled out (or the pen pulled out while the export writes, and the export runs on to tell the
+// operator the folder is not available): the run, and the start, that cannot reach the run's
+// folder keep it recorded; once the pen is plugged back at its mount point made again, the next
+// start removes the run's own files, and nothing of the operator's (the files added to the
+// run's folder meanwhile stay, and the folder with them).
 TEST_P(PenDrive, TheRunsFilesAreClearedOnceThePenIsBackAndNothingOfTheOperators) {
     const QString mountPoint = QDir(f.program().root()).filePath(QStringLiteral("PENDRIVE"));
     LoopMedium pen(QDir(f.program().root()).filePath(QStringLiteral("pendrive.img")));
@@ -186,15 +189,25 @@ TEST_P(PenDrive, TheRunsFilesAreClearedOnceThePenIsBackAndNothingOfTheOperators)
 
     {
         QProcess run;
-        ASSERT_TRUE(startStopped(run, folder, "tables-20"));
+        ASSERT_TRUE(startStopped(run, folder, GetParam().runsOn ? "tables-20-on" : "tables-20"));
         if (GetParam().pulledWhileItRuns) {
             // Pulled out under the running process: the system lets go of the medium once the
             // process is gone.
             ASSERT_EQ(
                 QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), mountPoint}), 0);
         }
-        run.kill();
-        ASSERT_TRUE(run.waitForFinished());
+        if (GetParam().runsOn) {
+            run.write("\n");
+            ASSERT_TRUE(run.waitForFinished(60000));
+            const QByteArray said = run.readAllStandardOutput();
+            EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+            EXPECT_TRUE(said.contains("não está disponível")) << said.toStdString();
+            EXPECT_FALSE(workLeftBeside(f.program().databasePath()).isEmpty())
+                << "the run forgot its folder on the pen pulled out";
+        } else {
+            run.kill();
+            ASSERT_TRUE(run.waitForFinished());
+        }
     }
     pen.takeAway();
     ASSERT_TRUE(QDir().rmdir(mountPoint)) << "the mount point is not empty";
