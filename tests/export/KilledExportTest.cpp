@@ -7,6 +7,7 @@
 #include "StatementFixture.h"
 #include "WorkLeft.h"
 
+#include "export/Exporter.h"
 #include "export/Merger.h"
 #include "platform/db/Database.h"
 #include "shell/Startup.h"
@@ -151,6 +152,38 @@ TEST_F(KilledExport, ADatabaseThatIsALinkKeepsTheRunsRecordBesideItsFile) {
     EXPECT_EQ(contentsOf(f.folder()), before);
     EXPECT_EQ(workLeftBeside(file), QStringList());
     EXPECT_TRUE(QFileInfo(f.program().databasePath()).isSymLink());
+}
+
+// A killed export whose pen drive stays away, then 50 exports that end: the record beside the
+// database holds no more than the lines of the run that waits for its pen, however many came
+// after it.
+TEST_F(KilledExport, FiftyExportsAfterAPendingOneLeaveTheRecordNoLargerThanItsLines) {
+    const QString pen = QDir(f.program().root()).filePath(QStringLiteral("PENDRIVE"));
+    const QString onThePen = QDir(pen).filePath(QStringLiteral("envio"));
+    ASSERT_TRUE(QDir().mkpath(onThePen));
+    {
+        QProcess run;
+        ASSERT_TRUE(startStopped(run, onThePen, "tables"));
+        run.kill();
+        ASSERT_TRUE(run.waitForFinished());
+    }
+    // Taken away, its mount point gone with it.
+    ASSERT_TRUE(QDir().rename(pen, pen + QStringLiteral("-fora")));
+    nextStart();
+    const QString record = QFileInfo(f.program().databasePath())
+                               .dir()
+                               .filePath(QStringLiteral("trabalho-em-andamento.lst"));
+    const QByteArray pending = bytesOf(record);
+    ASSERT_TRUE(pending.contains("EMPRS")) << pending.toStdString();
+
+    for (int run = 0; run < 50; ++run) {
+        const exporting::ExportOutcome outcome =
+            exporting::exportStatement({100, 5}, f.folder(), exporting::ExportOptions());
+        ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
+        exporting::mergeSubmission(outcome.run);
+    }
+
+    EXPECT_EQ(bytesOf(record), pending);
 }
 
 struct Pen {
