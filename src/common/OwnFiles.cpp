@@ -725,15 +725,23 @@ void tellChanged(const QString& folder, const QStringList& names) {
     QStringList files;
     for (const QString& name : names)
         files << QStringLiteral("\"%1\"").arg(native(folder + QLatin1Char('/') + name));
-    tell(QStringLiteral("%1 feito por um trabalho do programa que não terminou (uma exportação, "
-                        "por exemplo) não foi apagado: o que ele contém mudou depois de gravado "
-                        "(talvez a unidade tenha sido retirada antes de terminar de gravá-lo, ou "
-                        "alguém o alterou), e o programa só apaga o que ainda é como ele o "
-                        "gravou:\r\n%2\r\nConfira-o: se não for seu, apague-o (e a pasta "
-                        "\"%3\", se ficar vazia). O programa não avisará de novo sobre ele.")
-             .arg(names.size() == 1 ? QStringLiteral("Um arquivo")
-                                    : QStringLiteral("Cada um destes arquivos,"),
-                  files.join(QStringLiteral("\r\n")), native(folder)));
+    const QString words =
+        names.size() == 1
+            ? QStringLiteral("O arquivo abaixo, feito pelo programa num trabalho que não terminou "
+                             "(uma exportação, por exemplo), não foi apagado: o que ele contém "
+                             "mudou depois de gravado (talvez a unidade tenha sido retirada antes "
+                             "de terminar de gravá-lo, ou alguém o alterou), e o programa só apaga "
+                             "o que está como ele o gravou.\r\n%1\r\nConfira-o: se não for seu, "
+                             "apague-o (e a pasta \"%2\", se ficar vazia). O programa não avisará "
+                             "de novo sobre ele.")
+            : QStringLiteral("Os arquivos abaixo, feitos pelo programa num trabalho que não "
+                             "terminou (uma exportação, por exemplo), não foram apagados: o que "
+                             "eles contêm mudou depois de gravados (talvez a unidade tenha sido "
+                             "retirada antes de terminar de gravá-los, ou alguém os alterou), e o "
+                             "programa só apaga o que está como ele o gravou.\r\n%1\r\nConfira-os: "
+                             "apague os que não forem seus (e a pasta \"%2\", se ficar vazia). O "
+                             "programa não avisará de novo sobre eles.");
+    tell(words.arg(files.join(QStringLiteral("\r\n")), native(folder)));
 }
 
 // Empties the program's own folder, open as `fd` under `name` in the open folder `parent`: its
