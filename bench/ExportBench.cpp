@@ -107,7 +107,9 @@ void runFloor(const QString& folder) {
     }
 }
 
-int runsFor(int rows) { return rows <= 1000 ? 15 : rows <= 10000 ? 9 : 7; }
+int runsFor(int rows) {
+    return rows <= 1000 ? 15 : rows <= 10000 ? 9 : 7;
+}
 
 void measure(int target) {
     test::TestProgramFolder folder; // points the settings at its own program folder
