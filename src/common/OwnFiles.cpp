@@ -657,7 +657,9 @@ Token tokenIn(int folder, const QByteArray& token) {
     QByteArray bytes;
     if (readRegular(folder, kTokenFile, bytes, 256))
         return bytes == tokenLine(token) ? Token::Held : Token::NotHeld;
-    return errno == ENOENT || errno == ELOOP || errno == EINVAL || errno == ENOTDIR
+    // Gone, something else in its place, or closed to the user: no token of the run's is there.
+    return errno == ENOENT || errno == ELOOP || errno == EINVAL || errno == ENOTDIR ||
+                   errno == EACCES || errno == EPERM
                ? Token::NotHeld
                : Token::OutOfReach;
 }
