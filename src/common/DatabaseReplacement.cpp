@@ -69,16 +69,16 @@ std::vector<QByteArray> namesIn(const QByteArray& list) {
 Attributes attributesOf(const QByteArray& path) {
     Attributes found;
     QByteArray list;
-    for (ssize_t size = ::listxattr(path.constData(), nullptr, 0); size > 0;) {
+    // The list may grow between the two calls: asked again then.
+    for (int tries = 0; tries < 4 && list.isEmpty(); ++tries) {
+        const ssize_t size = ::listxattr(path.constData(), nullptr, 0);
+        if (size <= 0)
+            return found;
         list.resize(size);
         const ssize_t listed = ::listxattr(path.constData(), list.data(), size_t(list.size()));
-        if (listed >= 0) {
-            list.resize(listed);
-            break;
-        }
-        if (errno != ERANGE)
+        if (listed < 0 && errno != ERANGE)
             return found;
-        size = ::listxattr(path.constData(), nullptr, 0);
+        list.resize(std::max<ssize_t>(listed, 0));
     }
     for (const QByteArray& name : namesIn(list)) {
         QByteArray value;
