@@ -552,7 +552,7 @@ void requireTemplate() {
                                "do programa \"%2\", sem o qual ele não pode criar, atualizar nem "
                                "conferir o banco de dados \"%3\".\r\nInstale o programa de novo "
                                "(ou peça ao administrador do computador que o instale) e abra-o "
-                               "de novo. O banco de dados não foi alterado.")
+                               "de novo. Nenhum banco de dados foi criado nem alterado.")
                     .arg(QFileInfo::exists(templatePath)
                              ? QStringLiteral("não é possível ler")
                              : QStringLiteral("falta na pasta do programa"),

@@ -487,22 +487,27 @@ TEST_F(DatabaseFile, AProgramFolderWithoutItsTemplateIsRefusedWithWords) {
     struct Case {
         const char* name;
         const char* what;
-        bool present; // the template is there, but not a database
+        bool present;    // the template is there, but not a database
+        bool firstStart; // no database yet
     };
-    for (const Case& c : {Case{"missing", "falta na pasta do programa", false},
-                          Case{"unreadable", "não é possível ler", true}}) {
+    for (const Case& c :
+         {Case{"missing", "falta na pasta do programa", false, false},
+          Case{"unreadable", "não é possível ler", true, false},
+          Case{"missingAtTheFirstStart", "falta na pasta do programa", false, true}}) {
         SCOPED_TRACE(c.name);
         QFile::remove(folder.templatePath());
         if (c.present)
             writeBytes(folder.templatePath(), "não é um banco de dados");
+        if (c.firstStart)
+            QFile::remove(folder.databasePath());
         const QByteArray before = bytesOf(folder.databasePath());
         const QStringList entries = dataFolder();
         dialogs->expectMessage(
             QStringLiteral("O programa VEQ não está instalado por inteiro: %1 o banco de dados do "
                            "programa \"%2\", sem o qual ele não pode criar, atualizar nem conferir "
                            "o banco de dados \"%3\".\r\nInstale o programa de novo (ou peça ao "
-                           "administrador do computador que o instale) e abra-o de novo. O banco "
-                           "de dados não foi alterado.")
+                           "administrador do computador que o instale) e abra-o de novo. Nenhum "
+                           "banco de dados foi criado nem alterado.")
                 .arg(QString::fromUtf8(c.what), native(folder.templatePath()),
                      native(folder.databasePath())),
             ui::Ok, ui::OkOnly | ui::Critical);
@@ -511,6 +516,7 @@ TEST_F(DatabaseFile, AProgramFolderWithoutItsTemplateIsRefusedWithWords) {
         EXPECT_FALSE(common::state().dbform);
         screen.reset();
         EXPECT_TRUE(bytesOf(folder.databasePath()) == before);
+        EXPECT_EQ(QFileInfo::exists(folder.databasePath()), !c.firstStart);
         EXPECT_EQ(dataFolder(), entries);
     }
 }
