@@ -568,14 +568,15 @@ int programVersion() {
 // The schema version of the database with what its log (`-wal`) holds: the last change of a
 // program that stopped without closing it (a newer version's upgrade, say) may be there alone.
 // Any connection to the file itself may fold the log into it, so both are read through copies in
-// a work folder of the program's own, which go once read. None when they cannot be copied or no
-// key reads them.
+// a work folder of the program's own, which go once read (the file through the engine's own file
+// layer, which leaves the locks of a connection this process holds to it as they are). None when
+// they cannot be copied or no key reads them.
 std::optional<int> versionThroughLog(const QString& path, const QStringList& keys) {
     try {
         const auto work = workFolderBeside(path);
         const QString copy = work->filePath(QFileInfo(path).fileName());
-        if (common::copyFlushed(path, copy) != 0 ||
-            common::copyFlushed(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")) != 0)
+        db::Database::copyFileAsItLies(path, copy);
+        if (common::copyFlushed(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")) != 0)
             return std::nullopt;
         for (const QString& tried : keys) {
             try {
