@@ -45,6 +45,7 @@ LoadCount loadFile(const CarriedTable& carried, const QString& path, const impor
     }
 
     LoadCount count;
+    inserter.startFile();
     import::TextLines lines = import::TextLines::fromBytes(bytes);
     const bool keepOwnDate = !key.AINFRM.isValid() && table.hasInformationDate();
     const import::RowReader reader(table, regional, columnRule);

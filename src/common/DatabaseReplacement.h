@@ -21,8 +21,9 @@ struct Swapped {
     // 0, or the system's error number when the new file is in place but its folder could not be
     // flushed to the medium (the new name may not stand after a crash).
     int folderError = 0;
-    // Empty, or the operator's words when the system refused the new file the owner or the group
-    // of the file it replaced (what it has instead, and what to do).
+    // Empty, or the operator's words when the system refused the new file the owner, the group,
+    // the ACL or the extended attributes of the file it replaced (what it has instead, and what
+    // to do).
     QString ownership;
 };
 
@@ -57,11 +58,11 @@ public:
     // The file it replaces: the database's, a link followed.
     const QString& databasePath() const { return databasePath_; }
 
-    // Gives the new file the mode, the owner and the group of the file it replaces (`whenMissing`
-    // where there is none; without it, the new file keeps its own), flushes it to the disk and
-    // renames it over the database. Every connection to either file must be closed: a log still
-    // beside one of them would be read into the other after the rename, so it is refused
-    // (win::RunTimeError) and nothing changes.
+    // Gives the new file the mode, the owner, the group and the extended attributes (its ACL
+    // among them) of the file it replaces (`whenMissing` where there is none; without it, the new
+    // file keeps its own), flushes it to the disk and renames it over the database. Every
+    // connection to either file must be closed: a log still beside one of them would be read
+    // into the other after the rename, so it is refused (win::RunTimeError) and nothing changes.
     Swapped swap(const std::optional<FileOwnership>& whenMissing = std::nullopt);
 
 private:

@@ -178,7 +178,8 @@ RowInserter::TableStatements& RowInserter::statementsOf(const core::Table& table
         return *found;
     auto made = std::make_unique<TableStatements>();
     // A missing value in a key column matches no row, so such a row is always inserted. A table
-    // without a key (the purpose table) counts as holding the row once it holds any.
+    // without a key (the purpose table) counts as holding the file's rows when it held any as
+    // the file began.
     const QString where = table.existenceKey.isEmpty()
                               ? QString()
                               : QStringLiteral(" WHERE ") + whereAll(table.existenceKey);
@@ -228,7 +229,14 @@ RowInserter::Stored RowInserter::store(const RowValues& source) {
             value = db::Param(found->second);
     }
 
-    if (statements.exists) {
+    if (statements.exists && statements.keyIndexes.empty()) {
+        // Asked once per file: the rows the file stored before this one are its own.
+        const auto [held, first] = heldBefore_.try_emplace(&table, false);
+        if (first)
+            held->second = statements.exists->hasRow({});
+        if (held->second)
+            return Stored::AlreadyThere;
+    } else if (statements.exists) {
         db::Params keyValues;
         keyValues.reserve(statements.keyIndexes.size());
         for (const std::size_t index : statements.keyIndexes)

@@ -78,6 +78,9 @@ RowValues readRow(const core::Table& table, const QStringList& fields, const Imp
 // value when it is free; when another statement already uses it, the row gets the lowest number
 // from 1 up that is free within the column's range, and later rows of the same file that name
 // the file's value are matched against the new one. Call startFile() before each file.
+//
+// A table without a key (the purpose table) holds a file's rows when it held none as the file
+// began: every row of the file is stored, and none when it held some already.
 class RowInserter {
 public:
     enum class Stored {
@@ -102,8 +105,12 @@ public:
     // to be rolled back.
     Stored store(const RowValues& row);
 
-    // The numbers given to unique values belong to one file: the next starts afresh.
-    void startFile() { renumbered_.clear(); }
+    // The numbers given to unique values, and whether a table without a key held rows, belong
+    // to one file: the next starts afresh.
+    void startFile() {
+        renumbered_.clear();
+        heldBefore_.clear();
+    }
 
     // The table whose row the last NoMaster row names and lacks.
     const QString& missingMaster() const { return missingMaster_; }
@@ -119,6 +126,8 @@ private:
     std::map<const core::Table*, std::unique_ptr<TableStatements>> statements_;
     // Per table and unique column: the file's value and the value it was stored under.
     std::map<QString, std::map<long long, long long>> renumbered_;
+    // Per table without a key: whether it held rows as the file began.
+    std::map<const core::Table*, bool> heldBefore_;
     QString missingMaster_;
 };
 

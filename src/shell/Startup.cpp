@@ -400,14 +400,23 @@ void requireContent(const QString& path) {
                     .arg(native(path), common::copiesAdvice(path)));
 }
 
-[[noreturn]] void refuseNewerVersion(const QString& path) {
+// `restoredFrom`: the dated copy this start restored in the database's place, if any.
+[[noreturn]] void refuseNewerVersion(const QString& path, const QString& restoredFrom) {
+    const QString refusal =
+        QStringLiteral("O banco de dados \"%1\" foi criado ou atualizado por uma versão mais nova "
+                       "do programa VEQ, e esta versão não pode usá-lo sem perder ou estragar "
+                       "dados.\r\nInstale essa versão do programa (ou uma mais nova) e abra-o de "
+                       "novo. ")
+            .arg(native(path));
+    if (restoredFrom.isEmpty())
+        unavailable(db::kCannotOpenDatabase,
+                    refusal + QStringLiteral("O banco de dados não foi alterado, e nenhuma cópia "
+                                             "dele foi feita."));
     unavailable(db::kCannotOpenDatabase,
-                QStringLiteral("O banco de dados \"%1\" foi criado ou atualizado por uma versão "
-                               "mais nova do programa VEQ, e esta versão não pode usá-lo sem "
-                               "perder ou estragar dados.\r\nInstale essa versão do programa (ou "
-                               "uma mais nova) e abra-o de novo. O banco de dados não foi "
-                               "alterado, e nenhuma cópia dele foi feita.")
-                    .arg(native(path)));
+                refusal + QStringLiteral("O banco de dados é a cópia \"%1\", que foi restaurada "
+                                         "agora no lugar dele e continua na pasta; nada mais foi "
+                                         "alterado.")
+                              .arg(native(restoredFrom)));
 }
 
 // Once what took the dated copy `taken` ends, however it ends, the copies the program took are
@@ -532,19 +541,69 @@ std::optional<int> templateVersion() {
     return db::Database::plainFileUserVersion(win::templateDatabasePath());
 }
 
+// Without its template the program can neither make nor upgrade the database, nor tell a newer
+// one: the start is refused before anything is opened or made.
+void requireTemplate() {
+    if (templateVersion())
+        return;
+    const QString templatePath = win::templateDatabasePath();
+    unavailable(win::kFileNotFound,
+                QStringLiteral("O programa VEQ não está instalado por inteiro: %1 o banco de dados "
+                               "do programa \"%2\", sem o qual ele não pode criar, atualizar nem "
+                               "conferir o banco de dados \"%3\".\r\nInstale o programa de novo "
+                               "(ou peça ao administrador do computador que o instale) e abra-o "
+                               "de novo. Nenhum banco de dados foi criado nem alterado.")
+                    .arg(QFileInfo::exists(templatePath)
+                             ? QStringLiteral("não é possível ler")
+                             : QStringLiteral("falta na pasta do programa"),
+                         native(templatePath), native(win::databasePath())));
+}
+
 // The schema version this program writes: its template's (a newer template is a newer program),
 // or its own where the program folder holds no readable template.
 int programVersion() {
     return templateVersion().value_or(core::kSchemaVersion);
 }
 
+// The schema version of the database with what its log (`-wal`) holds: the last change of a
+// program that stopped without closing it (a newer version's upgrade, say) may be there alone.
+// Any connection to the file itself may fold the log into it, so both are read through copies in
+// a work folder of the program's own, which go once read (the file through the engine's own file
+// layer, which leaves the locks of a connection this process holds to it as they are). None when
+// they cannot be copied or no key reads them.
+std::optional<int> versionThroughLog(const QString& path, const QStringList& keys) {
+    try {
+        const auto work = workFolderBeside(path);
+        const QString copy = work->filePath(QFileInfo(path).fileName());
+        db::Database::copyFileAsItLies(path, copy);
+        if (common::copyFlushed(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")) != 0)
+            return std::nullopt;
+        for (const QString& tried : keys) {
+            try {
+                return db::Database::open(copy, tried)->userVersion();
+            } catch (const db::EngineError&) {
+                // Not this key: the next.
+            }
+        }
+    } catch (const std::exception&) {
+        // No room or no work folder: the file as it lies is all there is to read.
+    }
+    return std::nullopt;
+}
+
 // A database a newer version of the program made or upgraded is refused before anything opens it
-// for writing, re-keys or copies it: its version is read without a byte written beside it.
-void refuseNewer(const QString& path, const QString& key) {
+// for writing, re-keys or copies it: its version is read without a byte written to it or its log.
+void refuseNewer(const QString& path, const QString& key, const QString& restoredFrom) {
+    QStringList keys;
+    for (const QString& tried : {key, win::databaseKeyOldForm()})
+        if (!tried.isEmpty())
+            keys << tried;
     std::optional<int> version;
-    for (const QString& tried : {key, win::databaseKeyOldForm()}) {
-        if (tried.isEmpty() || version)
-            continue;
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+        version = versionThroughLog(path, keys);
+    for (const QString& tried : keys) {
+        if (version)
+            break;
         try {
             version = db::Database::storedUserVersion(path, tried);
         } catch (const db::EngineError&) {
@@ -552,7 +611,7 @@ void refuseNewer(const QString& path, const QString& key) {
         }
     }
     if (version && *version > programVersion())
-        refuseNewerVersion(path);
+        refuseNewerVersion(path, restoredFrom);
 }
 
 void upgrade(const QString& path, const QString& key, const UpgradeObserver& observer,
@@ -607,50 +666,24 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
                 .arg(native(result.backupPath)));
 }
 
-} // namespace
-
-void prepareDataFolder() {
-    requireWritableFolder(win::dataDir());
-}
-
-OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
-    OperatorDatabase result;
-    prepareDataFolder();
-    // The file the database's name stands for, its links followed. A link to nothing is refused,
-    // unless dated copies of its file lie where it points (the file is gone, not the medium): a
-    // new database made in its place would hide the operator's, on a medium not mounted.
-    const QString path = common::databaseFile(win::databasePath(), [](const QString& target) {
-        return common::databaseBackups(target).isEmpty();
-    });
-    if (QFileInfo(path).absolutePath() != QDir(win::dataDir()).absolutePath())
-        requireWritableFolder(QFileInfo(path).absolutePath());
-    requireRegularFile(path);
-    requireWritableFiles(path);
-    removeLeftovers(path);
-
-    if (!QFileInfo::exists(path)) {
-        replaceMissing(path, observer, result);
-        if (result.restoredFrom.isEmpty()) {
-            result.how = DatabaseStart::Created;
-            result.db = openKeyed(path, win::databaseKey(), observer, result);
-            return result;
-        }
-    }
+// Opens the database that is there (restored by this start, maybe): refused when a newer version
+// made it, upgraded when the template is newer.
+void openExisting(const QString& path, const UpgradeObserver& observer, OperatorDatabase& result) {
     requireContent(path);
 
     const QString key = win::databaseKey();
-    refuseNewer(path, key);
+    refuseNewer(path, key, result.restoredFrom);
     // The connection that read the version is the one kept, unless an upgrade replaces the file.
     std::unique_ptr<db::Database> current = openKeyed(path, key, observer, result);
     const int stored = current->userVersion();
     if (stored > programVersion()) {
         current.reset();
-        refuseNewerVersion(path);
+        refuseNewerVersion(path, result.restoredFrom);
     }
     const std::optional<int> newest = templateVersion();
     if (!newest || *newest <= stored) {
         result.db = std::move(current);
-        return result;
+        return;
     }
     // Nothing is carried over from a damaged file: the copies stay as they are.
     if (const std::optional<QString> damage = common::damageReport(*current))
@@ -674,6 +707,51 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
                              : describe(std::current_exception(), path);
     }
     result.db = openKeyed(path, key, observer, result);
+}
+
+} // namespace
+
+void prepareDataFolder() {
+    requireWritableFolder(win::dataDir());
+}
+
+OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
+    OperatorDatabase result;
+    requireTemplate();
+    prepareDataFolder();
+    // The file the database's name stands for, its links followed. A link to nothing is refused,
+    // unless dated copies of its file lie where it points (the file is gone, not the medium): a
+    // new database made in its place would hide the operator's, on a medium not mounted.
+    const QString path = common::databaseFile(win::databasePath(), [](const QString& target) {
+        return common::databaseBackups(target).isEmpty();
+    });
+    if (QFileInfo(path).absolutePath() != QDir(win::dataDir()).absolutePath())
+        requireWritableFolder(QFileInfo(path).absolutePath());
+    requireRegularFile(path);
+    requireWritableFiles(path);
+    removeLeftovers(path);
+
+    if (!QFileInfo::exists(path)) {
+        replaceMissing(path, observer, result);
+        if (result.restoredFrom.isEmpty()) {
+            result.how = DatabaseStart::Created;
+            result.db = openKeyed(path, win::databaseKey(), observer, result);
+            return result;
+        }
+    }
+    try {
+        openExisting(path, observer, result);
+    } catch (const win::RunTimeError& e) {
+        // A refusal after this start restored a copy says so: the database is that copy now.
+        if (result.restoredFrom.isEmpty() || e.description().contains(native(result.restoredFrom)))
+            throw;
+        throw win::RunTimeError(
+            e.number(),
+            e.description() + QStringLiteral("\r\nAntes disso, a cópia \"%1\" foi restaurada no "
+                                             "lugar do banco de dados \"%2\"; ela continua na "
+                                             "pasta.")
+                                  .arg(native(result.restoredFrom), native(path)));
+    }
     return result;
 }
 

@@ -76,7 +76,8 @@ struct OperatorDatabase {
     // what to do). Empty otherwise.
     QString notConfirmed;
     // A file took the database's name (restored, re-keyed, upgraded) but the system refused it
-    // the owner or the group of the file it replaced: what the operator is told. Empty otherwise.
+    // the owner, the group, the ACL or the extended attributes of the file it replaced: what the
+    // operator is told. Empty otherwise.
     QString ownership;
 };
 
@@ -87,13 +88,15 @@ struct OperatorDatabase {
 // carried over into a fresh copy of the template, which replaces it by one rename only once
 // complete and closed; the old file stays as a dated copy beside it. A failing upgrade leaves the
 // file as it was (and the next start tries again). Whatever takes the database's name keeps the
-// mode, owner and group of the file it replaces.
+// mode, owner, group, ACL and extended attributes of the file it replaces.
 // When no database can be opened (no permission, a full disk, a wrong key, a damaged, empty or
 // missing file, a link to nothing, a database a newer version of the program made: read without
-// a byte written, re-keyed or copied), raises win::RunTimeError whose description is the
-// message for the operator naming the cause; the operator's file is not written then, and no
-// new file is made in place of one that is gone: once the key file shows a database was made,
-// a new one is made only on the operator's word (createAnew).
+// a byte written to it or its log, whatever the log holds, re-keyed or copied; a program folder
+// without a readable template, checked before anything else), raises win::RunTimeError whose
+// description is the message for the operator naming the cause (and the copy this start
+// restored, if it did); the operator's file is not written then, and no new file is made in
+// place of one that is gone: once the key file shows a database was made, a new one is made only
+// on the operator's word (createAnew).
 OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer = {});
 
 // Makes the operator's data folder when it is missing and may be made: the default one, or one

@@ -153,6 +153,27 @@ TEST_F(CarryOver, ThePurposeComesOverWithoutAnyStatement) {
     EXPECT_TRUE(perTableFiles().isEmpty()) << perTableFiles().join(' ').toStdString();
 }
 
+// A purpose table holding several rows (a database edited by other means), two of them alike,
+// comes over whole; a second run adds none.
+TEST_F(CarryOver, EveryRowOfThePurposeTableComesOver) {
+    insertStatement(*old, kFirst);
+    insertPurpose(*old);
+    insertPurpose(*old);
+    old->execute(QStringLiteral("INSERT INTO TB_VEQpMOVMN (IMOVMN, ADOCMNINCLR, ADOCMNALTRR) "
+                                "VALUES ('C', NULL, '2003-02-01'), (NULL, NULL, NULL)"));
+    const QStringList before = snapshot(*old);
+    ASSERT_EQ(rowCount(*old, QStringLiteral("TB_VEQpMOVMN")), 4);
+
+    const carryover::CarryOverResult first = carryover::carryOver(fresh());
+    EXPECT_EQ(snapshot(fresh()), before);
+    EXPECT_EQ(first.rowsAlreadyThere, 0);
+
+    const carryover::CarryOverResult again = carryover::carryOver(fresh());
+    EXPECT_EQ(again.rowsInserted, 0);
+    EXPECT_EQ(snapshot(fresh()), before);
+    EXPECT_TRUE(perTableFiles().isEmpty()) << perTableFiles().join(' ').toStdString();
+}
+
 TEST_F(CarryOver, AnEstablishmentWithoutCnpjIsCarriedUnderEmptyFileNames) {
     insertRow(*old, QStringLiteral("EMPRS"), kFirst, {{QStringLiteral("CCGC"), QVariant()}});
     insertRow(*old, QStringLiteral("TB_VUREZ"), kFirst);

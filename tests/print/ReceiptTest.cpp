@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 namespace veq::test {
 namespace {
@@ -74,6 +75,61 @@ TEST_F(ReceiptTest, StatementListPrintingPrintsTheKeyItIsGiven) {
     EXPECT_TRUE(screen.isVisible());
     EXPECT_FALSE(screen.Command6->isEnabled());
     test::click(screen.Command5);
+}
+
+struct FileState {
+    unsigned mode = 0;
+    ino_t inode = 0;
+};
+
+FileState stateOf(const QString& path) {
+    struct stat about {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &about), 0) << path.toStdString();
+    return {unsigned(about.st_mode & 07777), about.st_ino};
+}
+
+// A PDF printed again replaces the older one (written beside, renamed over it) and keeps who may
+// read it: shared with a group as mode 640, it stays 640. A new one has the mode the umask gives.
+TEST_F(ReceiptTest, APdfPrintedAgainKeepsTheModeOfTheOneItReplaces) {
+    struct Printout {
+        const char* name;
+        void (*print)(db::Database&);
+    };
+    const Printout printouts[] = {
+        {"Protocolo_VEQ_1010023.pdf",
+         [](db::Database& db) {
+             EXPECT_EQ(
+                 print::printReceipt(db, kKey, QStringLiteral("13/12/2026 09:05"), QString()).pages,
+                 1);
+         }},
+        {"Memorial_VEQ_1010023.pdf",
+         [](db::Database&) {
+             DialogScript script;
+             script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
+             script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
+             print::imprimirMemorial({101, 23});
+             script->verifyDone();
+         }},
+    };
+    for (const mode_t mask : {mode_t(022), mode_t(077)}) {
+        const mode_t before = ::umask(mask);
+        for (const Printout& printout : printouts) {
+            SCOPED_TRACE(std::string(printout.name) + " umask " + std::to_string(mask));
+            const QString pdf = QDir(pdfDir.path()).filePath(QString::fromLatin1(printout.name));
+            QFile::remove(pdf);
+            printout.print(*db);
+            EXPECT_EQ(stateOf(pdf).mode, 0666u & ~unsigned(mask));
+
+            ASSERT_EQ(::chmod(QFile::encodeName(pdf).constData(), 0640), 0);
+            const FileState older = stateOf(pdf);
+            printout.print(*db);
+            const FileState replaced = stateOf(pdf);
+            EXPECT_NE(replaced.inode, older.inode) << "the PDF was not written again";
+            EXPECT_EQ(replaced.mode, 0640u);
+            EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("1010023")));
+        }
+        ::umask(before);
+    }
 }
 
 } // namespace

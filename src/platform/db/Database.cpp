@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <sqlite3.h>
 #include <utility>
+#include <vector>
 
 namespace veq::db {
 
@@ -263,6 +265,41 @@ void Database::copyWithKey(const QString& source, const QString& sourceKey, cons
     db.scalar(QStringLiteral("SELECT sqlcipher_export('copia')"));
     db.executeScript(QStringLiteral("PRAGMA copia.user_version = %1").arg(version));
     db.execute(QStringLiteral("DETACH DATABASE copia"));
+}
+
+void Database::copyFileAsItLies(const QString& source, const QString& target) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    // The file layer reads past the name for its options: a name ends with more than one zero.
+    QByteArray name = QFile::encodeName(QFileInfo(source).absoluteFilePath());
+    name.append(4, '\0');
+    std::vector<char> handle(static_cast<std::size_t>(vfs->szOsFile));
+    auto* file = reinterpret_cast<sqlite3_file*>(handle.data());
+    int opened = 0;
+    if (vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB,
+                   &opened) != SQLITE_OK)
+        throw EngineError(kCannotOpenDatabase,
+                          QStringLiteral("The database file '%1' cannot be read.").arg(source));
+    QFile out(target);
+    bool whole = out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    sqlite3_int64 size = 0;
+    whole = whole && file->pMethods->xFileSize(file, &size) == SQLITE_OK;
+    QByteArray chunk(1 << 16, '\0');
+    for (sqlite3_int64 at = 0; whole && at < size; at += chunk.size()) {
+        const int length = int(std::min<sqlite3_int64>(chunk.size(), size - at));
+        whole = file->pMethods->xRead(file, chunk.data(), length, at) == SQLITE_OK &&
+                out.write(chunk.constData(), length) == length;
+    }
+    file->pMethods->xClose(file);
+    whole = whole && out.flush();
+    if (whole)
+        return;
+    if (out.isOpen()) {
+        out.close();
+        out.remove();
+    }
+    throw EngineError(kCannotOpenDatabase, QStringLiteral("The database file '%1' cannot be "
+                                                          "copied to '%2'.")
+                                               .arg(source, target));
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {

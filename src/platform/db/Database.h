@@ -80,6 +80,12 @@ public:
     // `targetKey`, its schema version (user_version) included. The source is only read.
     static void copyWithKey(const QString& source, const QString& sourceKey,
                             const QString& target, const QString& targetKey);
+    // Copies the database file at `source`, byte for byte as it lies, into the new file `target`,
+    // reading it through the engine's own file layer: a connection this process holds to it keeps
+    // its locks (a plain open and close of the file would drop them, and another process would
+    // then take that connection's log for its own to fold in and remove). Raises EngineError when
+    // it cannot be read or the copy written (what was written of `target` is then removed).
+    static void copyFileAsItLies(const QString& source, const QString& target);
 
     ~Database();
     Database(const Database&) = delete;

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace veq::report {
@@ -268,6 +269,8 @@ public:
         if (!part_)
             return commitWhole(static_cast<QSaveFile&>(*file_));
         auto& file = static_cast<QFile&>(*file_);
+        if (file.isOpen())
+            keepModeOfReplaced(file.handle());
         const bool whole = file.isOpen() && file.flush() && ::fsync(file.handle()) == 0;
         file.close();
         if (!whole || file.error() != QFileDevice::NoError ||
@@ -288,6 +291,15 @@ public:
     }
 
 private:
+    // The file it replaces keeps who may read it (a PDF the operator shared with a group stays
+    // shared); a new one has the mode the umask gave it.
+    void keepModeOfReplaced(int fd) const {
+        struct stat replaced {};
+        if (::stat(QFile::encodeName(path_).constData(), &replaced) == 0 &&
+            S_ISREG(replaced.st_mode))
+            ::fchmod(fd, replaced.st_mode & 07777);
+    }
+
     QString path_;
     PdfPartFile part_;
     std::unique_ptr<QFileDevice> file_;
