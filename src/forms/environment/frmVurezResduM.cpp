@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezResdu.h"
@@ -199,7 +200,7 @@ QVariantList frmVurezResduM::insertRecord(db::Database& db) {
 
 void frmVurezResduM::updateRecord(db::Database& db) {
     const auto& s = common::state();
-    db.execute(QStringLiteral("UPDATE TB_POSTORESDU SET QRESDU = ?, CUNIDDMEDDA = ?, "
+    updateOpenedRow(db, QStringLiteral("UPDATE TB_POSTORESDU SET QRESDU = ?, CUNIDDMEDDA = ?, "
                               "CDESTNRESDU = ?, CDESTNRESDU1 = ?, DRESDU = ? WHERE NMUNCP = ? AND "
                               "NSEQNC = ? AND IRESDU = ?"),
                {kept(txtQRESDU, quantityValue(txtQRESDU->text())),

@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezRuido.h"
@@ -236,7 +237,7 @@ QVariantList frmVurezRuidoM::insertRecord(db::Database& db) {
 void frmVurezRuidoM::updateRecord(db::Database& db) {
     const auto& s = common::state();
     const db::Param key = db::Param::fromVariant(chave.value(0));
-    db.execute(QStringLiteral("UPDATE TB_POSTORUIDO SET QFONTE = ?, HINICIFUNCM = ?, "
+    updateOpenedRow(db, QStringLiteral("UPDATE TB_POSTORUIDO SET QFONTE = ?, HINICIFUNCM = ?, "
                               "HTERMNFUNCM = ?, DMEDDACONTR = ? WHERE NMUNCP = ? AND NSEQNC = ? "
                               "AND IFONTE = ?"),
                {kept(txtQFONTE, txtQFONTE->text().toInt()),

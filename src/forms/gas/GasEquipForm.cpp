@@ -7,6 +7,7 @@
 #include "forms/AddressBlock.h"
 #include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/gas/GasEquipList.h"
@@ -263,8 +264,10 @@ void GasEquipForm::Alterar_Equipamento(db::Database& db) {
         values.push_back(kept(txtNBICOS, txtNBICOS->text().toInt()));
     const db::Params common = commonColumns();
     values.insert(values.end(), common.begin(), common.end());
-    values.insert(values.end(), {s.NMUNCPAtual, s.NSEQNCAtual, txtNumero->text().toInt()});
-    db.execute(QStringLiteral("UPDATE %1 SET NIDENT = ?, AINSTL = ?, %3AMANTNULTMA = ?, "
+    // The item the list opened, by its stored number.
+    values.insert(values.end(),
+                  {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
+    updateOpenedRow(db, QStringLiteral("UPDATE %1 SET NIDENT = ?, AINSTL = ?, %3AMANTNULTMA = ?, "
                               "IPROPR = ?, ISITCA = ? WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
                    .arg(kind().itemTable, kind().keyColumn,
                         txtNBICOS ? QStringLiteral("NBICO = ?, ") : QString()),
