@@ -174,13 +174,14 @@ QVariantList frmVurezEflntLiqdoM::insertRecord(db::Database& db) {
 
 void frmVurezEflntLiqdoM::updateRecord(db::Database& db) {
     const auto& s = common::state();
-    updateOpenedRow(db, QStringLiteral("UPDATE TB_POSTOEFLNTLIQDO SET QEFLNTLIQDO = ?, NTRATM = ?, "
-                              "NDISPSFINAL = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                              "IEFLNTLIQDO = ?"),
-               {kept(txtQEFLNT, quantityValue(txtQEFLNT->text())),
-                kept(cmbSISTMTRATM, codeParam(cmbSISTMTRATM)),
-                kept(cmbDISPSFINAL, codeParam(cmbDISPSFINAL)), s.NMUNCPAtual, s.NSEQNCAtual,
-                db::Param::fromVariant(chave.value(0))});
+    updateOpenedRow(db,
+                    QStringLiteral("UPDATE TB_POSTOEFLNTLIQDO SET QEFLNTLIQDO = ?, NTRATM = ?, "
+                                   "NDISPSFINAL = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                                   "IEFLNTLIQDO = ?"),
+                    {kept(txtQEFLNT, quantityValue(txtQEFLNT->text())),
+                     kept(cmbSISTMTRATM, codeParam(cmbSISTMTRATM)),
+                     kept(cmbDISPSFINAL, codeParam(cmbDISPSFINAL)), s.NMUNCPAtual, s.NSEQNCAtual,
+                     db::Param::fromVariant(chave.value(0))});
 }
 
 ui::Form& frmVurezEflntLiqdoM::listForm() {

@@ -101,10 +101,12 @@ QVariantList frmVurezPrevnEmissArM::insertRecord(db::Database& db) {
 
 void frmVurezPrevnEmissArM::updateRecord(db::Database& db) {
     const auto& s = common::state();
-    updateOpenedRow(db, QStringLiteral("UPDATE TB_POSTOPREVNEMISSAR SET DDISPSCONTR = ?, DFONTEOUTRO = ? "
-                              "WHERE NMUNCP = ? AND NSEQNC = ? AND IFONTE = ?"),
-               {kept(txtDDISPSCONTR, txtDDISPSCONTR->text()), otherDescription(), s.NMUNCPAtual,
-                s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
+    updateOpenedRow(
+        db,
+        QStringLiteral("UPDATE TB_POSTOPREVNEMISSAR SET DDISPSCONTR = ?, DFONTEOUTRO = ? "
+                       "WHERE NMUNCP = ? AND NSEQNC = ? AND IFONTE = ?"),
+        {kept(txtDDISPSCONTR, txtDDISPSCONTR->text()), otherDescription(), s.NMUNCPAtual,
+         s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
 }
 
 ui::Form& frmVurezPrevnEmissArM::listForm() {

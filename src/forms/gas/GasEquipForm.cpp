@@ -267,11 +267,13 @@ void GasEquipForm::Alterar_Equipamento(db::Database& db) {
     // The item the list opened, by its stored number.
     values.insert(values.end(),
                   {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
-    updateOpenedRow(db, QStringLiteral("UPDATE %1 SET NIDENT = ?, AINSTL = ?, %3AMANTNULTMA = ?, "
-                              "IPROPR = ?, ISITCA = ? WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
-                   .arg(kind().itemTable, kind().keyColumn,
-                        txtNBICOS ? QStringLiteral("NBICO = ?, ") : QString()),
-               values);
+    updateOpenedRow(
+        db,
+        QStringLiteral("UPDATE %1 SET NIDENT = ?, AINSTL = ?, %3AMANTNULTMA = ?, "
+                       "IPROPR = ?, ISITCA = ? WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
+            .arg(kind().itemTable, kind().keyColumn,
+                 txtNBICOS ? QStringLiteral("NBICO = ?, ") : QString()),
+        values);
 }
 
 QVariantList GasEquipForm::insertRecord(db::Database& db) {

@@ -106,10 +106,11 @@ void frmVurezGasBatriM::updateRecord(db::Database& db) {
     // The battery the list opened, by its stored number.
     values.insert(values.end(),
                   {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
-    updateOpenedRow(db, QStringLiteral("UPDATE TB_POSTOGASBATRI SET AINSTL = ?, QCILND = ?, "
-                              "AMANTNULTMA = ?, IPROPR = ?, ISITCA = ? "
-                              "WHERE NMUNCP = ? AND NSEQNC = ? AND NBATRI = ?"),
-               values);
+    updateOpenedRow(db,
+                    QStringLiteral("UPDATE TB_POSTOGASBATRI SET AINSTL = ?, QCILND = ?, "
+                                   "AMANTNULTMA = ?, IPROPR = ?, ISITCA = ? "
+                                   "WHERE NMUNCP = ? AND NSEQNC = ? AND NBATRI = ?"),
+                    values);
     writeOwnerRow(db);
 }
 

@@ -168,7 +168,8 @@ QString Gravar_Subtotal(db::Database& db, int ncombs, const std::function<void()
                  .arg(g.subtotal)
                  .arg(g.first)
                  .arg(g.last),
-             QStringLiteral("o subtotal"), QStringLiteral("as quantidades dos produtos desse grupo"),
+             QStringLiteral("o subtotal"),
+             QStringLiteral("as quantidades dos produtos desse grupo"),
              listed.join(QStringLiteral("; "))});
         db.execute(QStringLiteral("INSERT INTO TB_POSTOMOVMN (NMUNCP, NSEQNC, AINFRM, NCOMBS, "
                                   "NSEQNCCOMBS, DCOMBS, QCOMBS, CUNIDDMEDDA) VALUES (?, ?, ?, ?, "

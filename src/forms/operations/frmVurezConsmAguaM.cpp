@@ -206,8 +206,8 @@ void frmVurezConsmAguaM::updateRecord(db::Database& db) {
                                        "NSEQNC = ? AND IFONTEABAST = ? AND NFONTEABASTIDENT = ?"),
                         {kept(txtDFONTEABAST, txtDFONTEABAST->text()),
                          kept(txtQCONSMSANTR, quantityParam(txtQCONSMSANTR->text())),
-                         kept(txtQCONSMCOMRC, quantityParam(txtQCONSMCOMRC->text())),
-                         s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(chave.value(0)),
+                         kept(txtQCONSMCOMRC, quantityParam(txtQCONSMCOMRC->text())), s.NMUNCPAtual,
+                         s.NSEQNCAtual, db::Param::fromVariant(chave.value(0)),
                          db::Param::fromVariant(chave.value(1))});
     }));
 }

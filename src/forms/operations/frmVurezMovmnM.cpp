@@ -249,8 +249,8 @@ void frmVurezMovmnM::updateRecord(db::Database& db) {
                                        "NCOMBS = ? AND NSEQNCCOMBS = ?"),
                         {kept(txtDCOMBS, descriptionParam(code)),
                          kept(txtQCOMBS, quantityParam(txtQCOMBS->text())),
-                         kept(cmbCUNIDDMEDDA, cmbCUNIDDMEDDA->currentData().toInt()),
-                         s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(chave.value(0)),
+                         kept(cmbCUNIDDMEDDA, cmbCUNIDDMEDDA->currentData().toInt()), s.NMUNCPAtual,
+                         s.NSEQNCAtual, db::Param::fromVariant(chave.value(0)),
                          db::Param::fromVariant(chave.value(1))});
     }));
 }

@@ -332,12 +332,13 @@ QVariantList frmBaciaContnM::insertRecord(db::Database& db) {
 
 void frmBaciaContnM::updateRecord(db::Database& db) {
     const auto& s = common::state();
-    updateOpenedRow(db, u"UPDATE TB_POSTOBACIA SET QCONTN = ?, IREVST = ?, SDRENG = ?, DDESTN = ? "
-               u"WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
-               {kept(txtQCONTN, capacityValue(txtQCONTN->text()).value_or(0)), keptLining(),
-                kept(drainageOptions(), db::Param::yesNo(optSDRENG[0]->value())),
-                kept(txtDDESTN, destination()), s.NMUNCPAtual, s.NSEQNCAtual,
-                db::Param::fromVariant(chave.value(0))});
+    updateOpenedRow(db,
+                    u"UPDATE TB_POSTOBACIA SET QCONTN = ?, IREVST = ?, SDRENG = ?, DDESTN = ? "
+                    u"WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
+                    {kept(txtQCONTN, capacityValue(txtQCONTN->text()).value_or(0)), keptLining(),
+                     kept(drainageOptions(), db::Param::yesNo(optSDRENG[0]->value())),
+                     kept(txtDDESTN, destination()), s.NMUNCPAtual, s.NSEQNCAtual,
+                     db::Param::fromVariant(chave.value(0))});
 }
 
 void frmBaciaContnM::nextReservoir() {

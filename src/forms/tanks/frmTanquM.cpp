@@ -656,16 +656,17 @@ void frmTanquM::updateRecord(db::Database& db) {
         values.push_back(kept(cmbNBASE, cmbNBASE->currentData().toInt()));
         values.push_back(otherMaterial());
     }
-    for (const db::Param& key :
-         db::Params{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(chave.value(0))})
+    for (const db::Param& key : db::Params{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
+                                           db::Param::fromVariant(chave.value(0))})
         values.push_back(key);
     // Only the columns this form shows: the protection belongs to the protection forms.
-    updateOpenedRow(db, QStringLiteral("UPDATE TB_POSTOTANQU SET NIDENT = ?, AINSTL = ?, NMATRL = ?, "
-                              "QCOMPRT = ?, ATESTEESTNQ = ?, ITESTEESTNQ = ?, "
-                              "IPROPR = ?, ISITCA = ?%1 WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                              "ITANQU = ? AND NTANQU = ?")
-                   .arg(extra),
-               values);
+    updateOpenedRow(db,
+                    QStringLiteral("UPDATE TB_POSTOTANQU SET NIDENT = ?, AINSTL = ?, NMATRL = ?, "
+                                   "QCOMPRT = ?, ATESTEESTNQ = ?, ITESTEESTNQ = ?, "
+                                   "IPROPR = ?, ISITCA = ?%1 WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                                   "ITANQU = ? AND NTANQU = ?")
+                        .arg(extra),
+                    values);
 }
 
 void frmTanquM::deleteOwner(db::Database& db) {
