@@ -448,7 +448,8 @@ TEST_F(MovementTest, RefusedDeletionLeavesRowAndSubtotal) {
     auto& list = show<frmVurezMovmn>();
     clickRow(list.fgr1, 2);
     dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    // A refused deletion is called a deletion, whichever of its statements the engine refused.
+    dialogs->expectMessageContaining(QStringLiteral("Não foi possível excluir o registro."));
     test::click(list.cmdExcluir);
     EXPECT_EQ(quantity(102).toDouble(), 500);
     EXPECT_EQ(quantity(109).toDouble(), 2500);
@@ -769,6 +770,25 @@ TEST_F(MovementTest, AlterarOfARowGoneMeanwhileSaysSoAndKeepsTheForm) {
     EXPECT_EQ(m.txtQCOMBS->text(), QStringLiteral("4"));
     EXPECT_EQ(rowsOf(101), 0);
     EXPECT_EQ(quantity(109).toDouble(), 1);
+}
+
+// Excluir of a row deleted meanwhile deletes nothing and says so; it is never told a success.
+TEST_F(MovementTest, ExcluirOfARowGoneMeanwhileSaysSo) {
+    addRow(101, 1);
+    addRow(102, 2);
+    addRow(109, 3);
+    auto& list = show<frmVurezMovmn>();
+    clickRow(list.fgr1, rowOf(list, 102));
+    db().execute(QStringLiteral("DELETE FROM TB_POSTOMOVMN WHERE NCOMBS = 102"));
+    dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    dialogs->expectMessage(QStringLiteral("O registro selecionado não está mais gravado nesta "
+                                          "declaração: nada foi excluído. Saia desta tela e volte "
+                                          "a ela para ver os registros gravados."),
+                           ui::Ok, ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
+    test::click(list.cmdExcluir);
+    dialogs->verifyDone();
+    EXPECT_EQ(quantity(101).toDouble(), 1);
+    EXPECT_EQ(quantity(109).toDouble(), 3);
 }
 
 // A pasted description keeps only what the submission file carries, and the operator is told.

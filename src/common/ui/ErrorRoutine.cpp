@@ -83,8 +83,7 @@ QString engineMessage(const CurrentError& e, SaveAction action) {
     };
     const bool altering = action == SaveAction::Alter;
     // A deletion is called a deletion, whatever statement of it the engine refused.
-    if (action == SaveAction::Delete && !has("COLUMN REFERENCE") &&
-        (has("unique index") || has("PRIMARY KEY") || has("FOREIGN KEY")))
+    if (action == SaveAction::Delete && !has("COLUMN REFERENCE"))
         return QStringLiteral("Não foi possível excluir o registro.");
     if (has("unique index") || has("PRIMARY KEY"))
         return altering ? QStringLiteral("Tentativa de alterar um registro para um já existente.")

@@ -399,11 +399,14 @@ void GasEquipForm::Alterar_Ligacao() {
     saveThenList(
         [this] {
             const auto& s = common::state();
-            dbVurez().execute(QStringLiteral("UPDATE %1 SET AINFRM = ?, NMATRL = ? WHERE "
-                                             "NMUNCP = ? AND NSEQNC = ? AND %2 = ? AND NBATRI = ?")
-                                  .arg(kind().linkTable, kind().keyColumn),
-                              {s.AINFRMAtual, chosenMaterial(), s.NMUNCPAtual, s.NSEQNCAtual,
-                               txtNumero->text().toInt(), chosenBattery()});
+            // The link opened: its item as the list handed it over, its battery (which an
+            // alteration cannot change) as shown.
+            updateOpenedRow(dbVurez(),
+                            QStringLiteral("UPDATE %1 SET AINFRM = ?, NMATRL = ? WHERE NMUNCP = ? "
+                                           "AND NSEQNC = ? AND %2 = ? AND NBATRI = ?")
+                                .arg(kind().linkTable, kind().keyColumn),
+                            {s.AINFRMAtual, chosenMaterial(), s.NMUNCPAtual, s.NSEQNCAtual,
+                             db::Param::fromVariant(chave.value(0)), chosenBattery()});
         },
         QStringLiteral("Alterado com Sucesso"));
 }
