@@ -112,6 +112,11 @@ QString describeDependants(const std::vector<DependantRows>& rows) {
     return parts.join(QStringLiteral(", "));
 }
 
+int itemRows(db::Database& db, QStringView itemTable, const QVariantList& itemKey) {
+    const Table& master = table(itemTable);
+    return rowsOf(db, master, master.primaryKey, itemKey).recordCount();
+}
+
 int deleteItem(db::Database& db, QStringView itemTable, const QVariantList& itemKey) {
     Walk w = walk(db, itemTable, itemKey);
     if (w.item)

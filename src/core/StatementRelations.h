@@ -38,6 +38,10 @@ std::vector<DependantRows> rowsGoingWith(db::Database& db, QStringView itemTable
 // The dependants as the operator reads them: "2 compartimentos, 1 proprietário de tanque".
 QString describeDependants(const std::vector<DependantRows>& rows);
 
+// The rows of the item's table whose primary key holds the item's key: 1 for an item that is
+// there, 0 once it is gone.
+int itemRows(db::Database& db, QStringView itemTable, const QVariantList& itemKey);
+
 // Deletes the item's row and every row that goes with it (rowsGoingWith), dependants first, in
 // the caller's transaction. Returns the rows deleted, the item's own row included.
 int deleteItem(db::Database& db, QStringView itemTable, const QVariantList& itemKey);

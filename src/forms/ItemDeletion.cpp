@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "core/StatementRelations.h"
+#include "forms/OpenedRow.h"
 #include "platform/db/Database.h"
 
 namespace veq::forms {
@@ -18,6 +19,8 @@ QString questionWithDependants(const QString& question, const ItemRef& item) {
 }
 
 void deleteItem(db::Database& db, const ItemRef& item) {
+    // The selected row by its full key: a row gone meanwhile is no deletion to report.
+    requireOneRow(core::itemRows(db, item.table, item.key), true);
     core::deleteItem(db, item.table, item.key);
 }
 

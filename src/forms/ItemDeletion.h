@@ -28,7 +28,8 @@ struct ItemRef {
 // or no item is given.
 QString questionWithDependants(const QString& question, const ItemRef& item);
 
-// Deletes the item and every row naming it (in the caller's transaction).
+// Deletes the item and every row naming it (in the caller's transaction); refused with words
+// (common::SaveRefused) when the item's row is no longer there.
 void deleteItem(db::Database& db, const ItemRef& item);
 
 } // namespace veq::forms

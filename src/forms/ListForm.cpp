@@ -237,8 +237,10 @@ void ListForm::cmdExcluir_Click() {
                        ui::YesNo + ui::Question, QStringLiteral("VEQ")) != ui::Yes)
             return;
         ui::BusyCursor busy;
+        afterDeletion_.clear();
         common::Save save(dbVurez(), common::Marked::No);
         save.setScreens(captionScreens(chainStep()));
+        save.setAction(common::SaveAction::Delete);
         save.step([&] { deleteRow(dbVurez(), key); });
         if (!save.commit()) {
             mode_ = modeBefore;
@@ -247,9 +249,17 @@ void ListForm::cmdExcluir_Click() {
         refreshList();
         setButtonsByRows();
         ui::restorePointer();
-        ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::OkOnly + ui::Information,
-                   QStringLiteral("VEQ"));
+        const QString done = QStringLiteral("Excluído com Sucesso");
+        if (afterDeletion_.isEmpty())
+            ui::MsgBox(done, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+        else
+            ui::MsgBox(done + QStringLiteral(".\r\n\r\n") + afterDeletion_,
+                       ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
     });
+}
+
+void ListForm::tellAfterDeletion(const QString& words) {
+    afterDeletion_ = words;
 }
 
 } // namespace veq::forms

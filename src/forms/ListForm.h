@@ -181,6 +181,9 @@ protected:
     }
 
     // ---- what the pattern gives ----
+    // Words the deletion has for the operator besides its success (a total it left beyond its
+    // column), shown with the success box once committed. Called from deleteRow.
+    void tellAfterDeletion(const QString& words);
     // The form, the list and the widgets in `grown` (a second grid and its frame) `twips` wider
     // than designed, where the list's words from fixed sets need the room; the Operação frame
     // keeps to the right edge. Called from createBody(), after the form has placed them.
@@ -205,6 +208,7 @@ protected:
 private:
     const ListDescriptor list_;
     common::Mode mode_;
+    QString afterDeletion_;
 };
 
 } // namespace veq::forms

@@ -78,6 +78,7 @@ bool MaintenanceForm::save() {
     if (!ui::refuseUnsavableFields(this) || !validate() || !ui::recheckFields(this))
         return false;
     QVariantList newKey;
+    afterSave_.clear();
     {
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
@@ -94,13 +95,25 @@ bool MaintenanceForm::save() {
         if (!save.commit())
             return false;
     }
-    ui::MsgBox(inserting ? insertedText() : alteredText(), ui::OkOnly + ui::Information,
-               QStringLiteral("VEQ"));
+    const QString done = inserting ? insertedText() : alteredText();
+    if (afterSave_.isEmpty())
+        ui::MsgBox(done, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    else
+        ui::MsgBox(done + QStringLiteral(".\r\n\r\n") + afterSave_, ui::OkOnly + ui::Exclamation,
+                   QStringLiteral("VEQ"));
     if (inserting)
         if (auto* list = dynamic_cast<ListForm*>(&listForm()))
             list->guardaChave = newKey;
     backToList();
     return true;
+}
+
+void MaintenanceForm::tellAfterSave(const QString& words) {
+    if (words.isEmpty())
+        return;
+    if (!afterSave_.isEmpty())
+        afterSave_ += QStringLiteral("\r\n\r\n");
+    afterSave_ += words;
 }
 
 void MaintenanceForm::backToList() {

@@ -103,6 +103,10 @@ protected:
     bool save();
     // Unloads the form and shows the list again.
     void backToList();
+    // Words the save has for the operator besides its success (a total it left beyond its
+    // column), shown with the success box once committed. Called from insertRecord and
+    // updateRecord; a save that fails says nothing of them.
+    void tellAfterSave(const QString& words);
 
     void createStandardControls() override;
     void finishControls() override;
@@ -115,6 +119,7 @@ protected:
 
 private:
     common::Mode mode_;
+    QString afterSave_;
 };
 
 } // namespace veq::forms

@@ -504,6 +504,21 @@ INSTANTIATE_TEST_SUITE_P(Pumps, CodedListKept,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
+// A second tank, compartment or pump: the key's last column the only difference.
+const OpenedRowCase kOpenedRows[] = {
+    {"Tank", storeTank, "TB_POSTOTANQU", "NTANQU", 2, common::ChainStep::Tanqu, openTank, "NIDENT"},
+    {"Compartment", storeTank, "TB_POSTOTANQUCOMPR", "NCOMPR", 2,
+     common::ListGrid(common::ChainStep::Tanqu, common::ListGrid::Second), openCompartment,
+     "QCAPCD"},
+    {"AbovegroundTank", storeAbovegroundTank, "TB_POSTOTANQU", "NTANQU", 2,
+     common::ChainStep::TanquAereo, openAboveground, "NIDENT"},
+    {"Pump", storePump, "TB_POSTOBOMBA", "NBOMBA", 6, common::ChainStep::Bomba, openPump, "NIDENT"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Equipment, OpenedRowSave,
+                         ::testing::Combine(::testing::ValuesIn(kOpenedRows), ::testing::Bool()),
+                         OpenedRowName());
+
 } // namespace
 
 } // namespace veq::test

@@ -316,6 +316,18 @@ INSTANTIATE_TEST_SUITE_P(GasCompressors, CodedListKept,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
+// A second battery or compressor.
+const OpenedRowCase kOpenedRows[] = {
+    {"Battery", storeBattery, "TB_POSTOGASBATRI", "NBATRI", 2, common::ChainStep::GasBatri,
+     openBattery, "QCILND"},
+    {"Compressor", storeCompressor, "TB_POSTOGASCOMPR", "NCOMPR", 3, common::ChainStep::GasCompr,
+     openCompressor, "NIDENT"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Gas, OpenedRowSave,
+                         ::testing::Combine(::testing::ValuesIn(kOpenedRows), ::testing::Bool()),
+                         OpenedRowName());
+
 } // namespace
 
 } // namespace veq::test

@@ -21,6 +21,8 @@
 #include "FormsFixture.h"
 #include "Gui.h"
 
+#include "common/SharedState.h"
+
 #include <QString>
 #include <QVariant>
 #include <ostream>
@@ -212,5 +214,50 @@ struct RefusedKeyName {
         return std::string(std::get<0>(info.param).name) + selectionName(std::get<1>(info.param));
     }
 };
+
+// A save changes the row the operator opened and no other. The statement holds two rows whose keys
+// differ only in their last column (a second sequence, a second item): the second is opened from
+// its list, another field changed with real keys and Ok pressed. That row takes the change and the
+// first stays byte for byte; with the first row absent the change is stored just the same, and a
+// save is never told a success while it stored nothing. One table of cases per form file, beside
+// its held cases:
+//
+//     const OpenedRowCase kMyOpenedRows[] = {
+//         {"Tank", storeTank, "TB_POSTOTANQU", "NTANQU", 2, common::ListGrid::Tanqu, openTank,
+//          "NIDENT"},
+//     };
+//     INSTANTIATE_TEST_SUITE_P(MyForm, OpenedRowSave,
+//                              ::testing::Combine(::testing::ValuesIn(kMyOpenedRows),
+//                                                 ::testing::Bool()),
+//                              OpenedRowName());
+struct OpenedRowCase {
+    const char* name;
+    // Writes one row of `table` in the current statement (the first), with what it needs.
+    void (*store)(HeldFixture&);
+    const char* table;
+    // The last column of the row's primary key, and its value in the second row (a copy of the
+    // first but for it), listed after the first.
+    const char* lastKey;
+    QVariant second;
+    // Where the list keeps its current row, which is set to the second row before `open`.
+    common::ListGrid list;
+    // Opens the list's current row and begins the alteration; `other` is the field changed.
+    HeldScene (*open)(HeldFixture&);
+    // The column that field fills.
+    const char* changedColumn;
+};
+inline void PrintTo(const OpenedRowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+// The case's name, then whether the first row is there.
+struct OpenedRowName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "BesideTheFirst" : "Alone");
+    }
+};
+
+class OpenedRowSave : public HeldFixture,
+                      public ::testing::WithParamInterface<std::tuple<OpenedRowCase, bool>> {};
 
 } // namespace veq::test

@@ -266,6 +266,23 @@ INSTANTIATE_TEST_SUITE_P(StockControl, HeldValueSave,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
+// A leak at other equipment beside the pump a second leak names.
+void storeLeakBesidePump(HeldFixture& f) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOBOMBA (NMUNCP, NSEQNC, AINFRM, ITANQU, NBOMBA, "
+                          "NIDENT) VALUES (?, ?, '2026-03-15', 'S', 1, 'B1')"));
+    storeUndergroundLeak(f);
+}
+
+// A second leak that differs from the first by its pump alone.
+const OpenedRowCase kOpenedRows[] = {
+    {"UndergroundLeak", storeLeakBesidePump, "TB_POSTOVAZMN", "NBOMBA", 1,
+     common::ChainStep::HistrVazmnSubtr, openUnderground, "DLOCAL"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Leaks, OpenedRowSave,
+                         ::testing::Combine(::testing::ValuesIn(kOpenedRows), ::testing::Bool()),
+                         OpenedRowName());
+
 } // namespace
 
 } // namespace veq::test

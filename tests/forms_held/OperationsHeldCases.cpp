@@ -189,6 +189,28 @@ INSTANTIATE_TEST_SUITE_P(Water, CodedListKept,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
+// ---- the row opened: a product's second sequence, a source's second number ----
+
+// A product of a group, as a submission file brings it: its sequence is the key's last column.
+void storeGasoline(HeldFixture& f) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTOMOVMN (NMUNCP, NSEQNC, AINFRM, NCOMBS, "
+                          "NSEQNCCOMBS, DCOMBS, QCOMBS, CUNIDDMEDDA) VALUES (?, ?, '2026-03-15', "
+                          "104, 1, NULL, 5, 1203)"));
+}
+
+const OpenedRowCase kOpenedRows[] = {
+    {"MovementSequence", storeGasoline, "TB_POSTOMOVMN", "NSEQNCCOMBS", 2, common::ChainStep::Movmn,
+     openMovementQuantity, "QCOMBS"},
+    {"MovementOutros", storeMovement, "TB_POSTOMOVMN", "NSEQNCCOMBS", 2, common::ChainStep::Movmn,
+     openMovement, "DCOMBS"},
+    {"WaterSource", storeWater, "TB_POSTOBALNCHIDRC", "NFONTEABASTIDENT", 2,
+     common::ChainStep::ConsmAgua, openWaterForItsUse, "QCONSMCOMRC"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Operations, OpenedRowSave,
+                         ::testing::Combine(::testing::ValuesIn(kOpenedRows), ::testing::Bool()),
+                         OpenedRowName());
+
 } // namespace
 
 } // namespace veq::test

@@ -395,6 +395,20 @@ INSTANTIATE_TEST_SUITE_P(Basins, CodedListKept,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
+// A second protected tank, monitoring item or basin.
+const OpenedRowCase kOpenedRows[] = {
+    {"Protection", storeProtection, "TB_POSTOTANQU", "NTANQU", 8,
+     common::ChainStep::ProtcCatdcSubtr, openProtection, "DPROTC"},
+    {"Monitoring", storeMonitoring, "TB_POSTOMONTRAMBNT", "NEQUPM", 1,
+     common::ChainStep::MontrAmbnt, openMonitoring, "DMONTR"},
+    {"Basin", storeBasin, "TB_POSTOBACIA", "NBACIA", 6, common::ChainStep::BaciaContn, openBasin,
+     "QCONTN"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Protection, OpenedRowSave,
+                         ::testing::Combine(::testing::ValuesIn(kOpenedRows), ::testing::Bool()),
+                         OpenedRowName());
+
 } // namespace
 
 } // namespace veq::test

@@ -662,6 +662,16 @@ INSTANTIATE_TEST_SUITE_P(Distributor, RefusedKeySave,
                          ::testing::ValuesIn(everySelectionOf(kDistributorRefusedKeys)),
                          RefusedKeyName());
 
+// A second distributor.
+const OpenedRowCase kOpenedRows[] = {
+    {"Distributor", storeDistributor, "TB_POSTODISTRFORNC", "NIDENT", 2,
+     common::ChainStep::DistrConsl, openDistributor, "DRAZAOSOCIL"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Station, OpenedRowSave,
+                         ::testing::Combine(::testing::ValuesIn(kOpenedRows), ::testing::Bool()),
+                         OpenedRowName());
+
 } // namespace
 
 } // namespace veq::test

@@ -421,6 +421,22 @@ INSTANTIATE_TEST_SUITE_P(SourceKeys, CodedListKept,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
+// A second waste, effluent or source, of another kind (a code no entry has is shown as itself).
+const OpenedRowCase kOpenedRows[] = {
+    {"Waste", storeEstopa, "TB_POSTORESDU", "IRESDU", QStringLiteral("T"), common::ChainStep::Resdu,
+     openEstopa, "QRESDU"},
+    {"Effluent", storeEffluent, "TB_POSTOEFLNTLIQDO", "IEFLNTLIQDO", QStringLiteral("E"),
+     common::ChainStep::EflntLiqdo, openEffluent, "QEFLNTLIQDO"},
+    {"AirSource", storeAirSource, "TB_POSTOPREVNEMISSAR", "IFONTE", QStringLiteral("P"),
+     common::ChainStep::PrevnEmissAr, openAirSource, "DDISPSCONTR"},
+    {"NoiseSource", storeNoiseSource, "TB_POSTORUIDO", "IFONTE", QStringLiteral("B"),
+     common::ChainStep::Ruido, openNoiseSource, "QFONTE"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, OpenedRowSave,
+                         ::testing::Combine(::testing::ValuesIn(kOpenedRows), ::testing::Bool()),
+                         OpenedRowName());
+
 } // namespace
 
 } // namespace veq::test

@@ -448,7 +448,8 @@ TEST_F(MovementTest, RefusedDeletionLeavesRowAndSubtotal) {
     auto& list = show<frmVurezMovmn>();
     clickRow(list.fgr1, 2);
     dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    // A refused deletion is called a deletion, whichever of its statements the engine refused.
+    dialogs->expectMessageContaining(QStringLiteral("Não foi possível excluir o registro."));
     test::click(list.cmdExcluir);
     EXPECT_EQ(quantity(102).toDouble(), 500);
     EXPECT_EQ(quantity(109).toDouble(), 2500);
@@ -628,6 +629,166 @@ TEST_F(MovementTest, SubtotalsAreExactAndRefusedBeyondTheirColumn) {
     EXPECT_TRUE(a.isLoaded());
     EXPECT_EQ(quantity(111).toDouble(), 0.5);
     EXPECT_EQ(quantity(119).toDouble(), 100000000 - 0.5);
+}
+
+// A subtotal already beyond its column (as the previous version stored it, or a file brought it)
+// never traps the operator: a change or a deletion that leaves it no higher is taken, and the
+// words say it is still beyond and which rows make it; only raising it is refused.
+TEST_F(MovementTest, ASubtotalAlreadyBeyondItsColumnIsCorrectedRowByRow) {
+    for (int ncombs : {110, 111, 112, 113})
+        addRow(ncombs, 50000000);
+    addRow(119, 200000000);
+    auto& list = show<frmVurezMovmn>();
+    const auto alter = [&](int ncombs, const QString& typed) -> frmVurezMovmnM& {
+        clickRow(list.fgr1, rowOf(list, ncombs));
+        test::click(list.cmdAlterar);
+        auto& m = ui::instance<frmVurezMovmnM>();
+        EXPECT_TRUE(m.isLoaded());
+        test::focus(m.txtQCOMBS);
+        QTest::keyClick(m.txtQCOMBS, Qt::Key_A, Qt::ControlModifier);
+        test::type(m.txtQCOMBS, typed);
+        test::leaveTo(m.cmbCUNIDDMEDDA);
+        return m;
+    };
+    const QString subtotal =
+        QStringLiteral("Subtotal Óleos Diesel (código 119), a soma das quantidades dos produtos "
+                       "110 a 118 desta declaração, ");
+    // Told once, by its caption, with no engine names and no field that is not at fault.
+    const auto toldOnce = [&] {
+        const QString words = dialogs->shown().back().prompt;
+        EXPECT_EQ(words.count(QStringLiteral("Subtotal Óleos Diesel")), 1) << words.toStdString();
+        for (const char* never : {"QCOMBS", "TB_POSTOMOVMN", "não é aceito", "inserir"})
+            EXPECT_FALSE(words.contains(QString::fromUtf8(never))) << words.toStdString();
+    };
+
+    // Raising it is refused and the form keeps what was typed.
+    auto& raised = alter(112, QStringLiteral("60000000"));
+    dialogs->expectMessageContaining(
+        subtotal + QStringLiteral("já é 200000000, mais de 8 algarismos antes da vírgula, que o "
+                                  "subtotal não pode guardar, e passaria a 210000000. Nada foi "
+                                  "gravado. Só é aceita uma mudança que não aumente a soma"));
+    test::click(raised.cmdOk);
+    dialogs->verifyDone();
+    toldOnce();
+    EXPECT_EQ(dialogs->shown().back().style, ui::OkOnly + ui::Exclamation);
+    EXPECT_TRUE(raised.isLoaded());
+    EXPECT_EQ(raised.txtQCOMBS->text(), QStringLiteral("60000000"));
+    EXPECT_EQ(quantity(112).toDouble(), 50000000);
+    EXPECT_EQ(quantity(119).toDouble(), 200000000);
+    test::click(raised.cmdCancelar);
+
+    // A deletion is taken, and the words say what is left to correct, row by row.
+    clickRow(list.fgr1, rowOf(list, 110));
+    dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    dialogs->expectMessageContaining(
+        QStringLiteral("Excluído com Sucesso.\r\n\r\nAtenção. ") + subtotal +
+        QStringLiteral("ainda é 150000000, mais de 8 algarismos antes da vírgula, que o subtotal "
+                       "não pode guardar. Diminua ou exclua as quantidades dos produtos desse "
+                       "grupo (Óleo Diesel Aditivado: 50000000; Óleo Diesel Metropolitano: "
+                       "50000000; "));
+    test::click(list.cmdExcluir);
+    dialogs->verifyDone();
+    toldOnce();
+    EXPECT_EQ(rowsOf(110), 0);
+    EXPECT_EQ(quantity(119).toDouble(), 150000000);
+
+    // Lowering a row is taken; still beyond, the words say so.
+    auto& lowered = alter(111, QStringLiteral("40000000"));
+    dialogs->expectMessageContaining(QStringLiteral("Alterado com Sucesso.\r\n\r\nAtenção. ") +
+                                     subtotal + QStringLiteral("ainda é 140000000"));
+    test::click(lowered.cmdOk);
+    dialogs->verifyDone();
+    toldOnce();
+    EXPECT_FALSE(lowered.isLoaded());
+    EXPECT_EQ(quantity(111).toDouble(), 40000000);
+    EXPECT_EQ(quantity(119).toDouble(), 140000000);
+
+    // Once it fits, a save is a plain success.
+    auto& fitting = alter(112, QStringLiteral("9999999,5"));
+    dialogs->expectMessage(kAlterado, ui::Ok, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    test::click(fitting.cmdOk);
+    dialogs->verifyDone();
+    EXPECT_EQ(quantity(119).toDouble(), 99999999.5);
+}
+
+// The Alterar of a product's second sequence (a submission file brings such rows and the import
+// keeps them) writes that row and the subtotal of the group, whether or not the first is there.
+TEST_F(MovementTest, AlterarWritesTheSequenceOpened) {
+    for (const bool firstThere : {true, false}) {
+        db().execute(QStringLiteral("DELETE FROM TB_POSTOMOVMN"));
+        addRow(101, 1);
+        if (firstThere)
+            addRow(kMuncp, kSeqnc, 104, 1, 5);
+        addRow(kMuncp, kSeqnc, 104, 2, 9);
+        addRow(109, firstThere ? 15 : 10);
+        auto& list = show<frmVurezMovmn>();
+        clickRow(list.fgr1, rowOf(list, 104, 2));
+        test::click(list.cmdAlterar);
+        auto& m = ui::instance<frmVurezMovmnM>();
+        ASSERT_TRUE(m.isLoaded());
+        EXPECT_EQ(m.txtQCOMBS->text(), QStringLiteral("9"));
+        test::focus(m.txtQCOMBS);
+        QTest::keyClick(m.txtQCOMBS, Qt::Key_A, Qt::ControlModifier);
+        test::type(m.txtQCOMBS, QStringLiteral("7"));
+        test::leaveTo(m.cmbCUNIDDMEDDA);
+        dialogs->expectMessage(kAlterado, ui::Ok, ui::OkOnly + ui::Information,
+                               QStringLiteral("VEQ"));
+        test::click(m.cmdOk);
+        dialogs->verifyDone();
+        EXPECT_EQ(value(QStringLiteral("SELECT group_concat(NSEQNCCOMBS || '=' || QCOMBS, ' ') "
+                                       "FROM TB_POSTOMOVMN WHERE NCOMBS = 104"))
+                      .toString(),
+                  firstThere ? QStringLiteral("1=5.0 2=7.0") : QStringLiteral("2=7.0"));
+        EXPECT_EQ(quantity(109).toDouble(), firstThere ? 13 : 8) << firstThere;
+        ui::instance<frmVurezMovmn>().Unload();
+    }
+}
+
+// An Alterar whose row was deleted meanwhile (another program, a second window) stores nothing
+// and says so; it is never told a success.
+TEST_F(MovementTest, AlterarOfARowGoneMeanwhileSaysSoAndKeepsTheForm) {
+    addRow(101, 1);
+    addRow(109, 1);
+    auto& list = show<frmVurezMovmn>();
+    clickRow(list.fgr1, rowOf(list, 101));
+    test::click(list.cmdAlterar);
+    auto& m = ui::instance<frmVurezMovmnM>();
+    ASSERT_TRUE(m.isLoaded());
+    db().execute(QStringLiteral("DELETE FROM TB_POSTOMOVMN WHERE NCOMBS = 101"));
+    test::focus(m.txtQCOMBS);
+    QTest::keyClick(m.txtQCOMBS, Qt::Key_A, Qt::ControlModifier);
+    test::type(m.txtQCOMBS, QStringLiteral("4"));
+    test::leaveTo(m.cmbCUNIDDMEDDA);
+    dialogs->expectMessage(QStringLiteral("O registro aberto não está mais gravado nesta "
+                                          "declaração: nada foi alterado. Anote o que digitou, "
+                                          "clique em Cancelar para voltar à lista e inclua o "
+                                          "registro de novo."),
+                           ui::Ok, ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
+    test::click(m.cmdOk);
+    dialogs->verifyDone();
+    EXPECT_TRUE(m.isLoaded());
+    EXPECT_EQ(m.txtQCOMBS->text(), QStringLiteral("4"));
+    EXPECT_EQ(rowsOf(101), 0);
+    EXPECT_EQ(quantity(109).toDouble(), 1);
+}
+
+// Excluir of a row deleted meanwhile deletes nothing and says so; it is never told a success.
+TEST_F(MovementTest, ExcluirOfARowGoneMeanwhileSaysSo) {
+    addRow(101, 1);
+    addRow(102, 2);
+    addRow(109, 3);
+    auto& list = show<frmVurezMovmn>();
+    clickRow(list.fgr1, rowOf(list, 102));
+    db().execute(QStringLiteral("DELETE FROM TB_POSTOMOVMN WHERE NCOMBS = 102"));
+    dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    dialogs->expectMessage(QStringLiteral("O registro selecionado não está mais gravado nesta "
+                                          "declaração: nada foi excluído. Saia desta tela e volte "
+                                          "a ela para ver os registros gravados."),
+                           ui::Ok, ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
+    test::click(list.cmdExcluir);
+    dialogs->verifyDone();
+    EXPECT_EQ(quantity(101).toDouble(), 1);
+    EXPECT_EQ(quantity(109).toDouble(), 3);
 }
 
 // A pasted description keeps only what the submission file carries, and the operator is told.

@@ -182,6 +182,77 @@ TEST_F(WaterTest, ATotalBeyondItsColumnRefusesTheSave) {
     EXPECT_EQ(total(), before);
 }
 
+// A total already beyond its column (five wells of 30000 m³, as the previous version stored
+// them) never traps the operator: lowering a source and deleting one are taken with words that
+// say the total is still beyond and which sources make it; raising one is refused.
+TEST_F(WaterTest, ATotalAlreadyBeyondItsColumnIsCorrectedSourceBySource) {
+    for (int n = 1; n <= 5; ++n)
+        addSource(QStringLiteral("1P"), n, 30000, 1);
+    addSource(kMuncp, kSeqnc, QStringLiteral("5T"), 1, QStringLiteral(" "), 150000, 5);
+    auto& list = show<frmVurezConsmAgua>();
+    const auto alter = [&](int number, const QString& typed) -> frmVurezConsmAguaM& {
+        clickRow(list.fgr1, rowOf(list, QStringLiteral("1P"), number));
+        test::click(list.cmdAlterar);
+        auto& m = ui::instance<frmVurezConsmAguaM>();
+        EXPECT_TRUE(m.isLoaded());
+        test::focus(m.txtQCONSMSANTR);
+        QTest::keyClick(m.txtQCONSMSANTR, Qt::Key_A, Qt::ControlModifier);
+        test::type(m.txtQCONSMSANTR, typed);
+        test::leaveTo(m.txtDFONTEABAST);
+        return m;
+    };
+    const QString sanitary = QStringLiteral("O Total (m³/mês) do consumo sanitário, a soma dos "
+                                            "consumos das fontes desta declaração, ");
+    const auto toldOnce = [&] {
+        const QString words = dialogs->shown().back().prompt;
+        EXPECT_EQ(words.count(QStringLiteral("Total (m³/mês)")), 1) << words.toStdString();
+        for (const char* never :
+             {"QCONSMSANTR", "TB_POSTOBALNCHIDRC", "Consumo Sanitário", "não é aceito", "inserir"})
+            EXPECT_FALSE(words.contains(QString::fromUtf8(never))) << words.toStdString();
+    };
+
+    auto& raised = alter(1, QStringLiteral("30000,5"));
+    dialogs->expectMessageContaining(
+        sanitary + QStringLiteral("já é 150000, mais de 5 algarismos antes da vírgula, que o "
+                                  "total não pode guardar, e passaria a 150000,5. Nada foi "
+                                  "gravado."));
+    test::click(raised.cmdOk);
+    dialogs->verifyDone();
+    toldOnce();
+    EXPECT_TRUE(raised.isLoaded());
+    EXPECT_EQ(raised.txtQCONSMSANTR->text(), QStringLiteral("30000,5"));
+    EXPECT_EQ(total(), QStringLiteral("1| |150000.0|5.0|2026-03-15"));
+    test::click(raised.cmdCancelar);
+
+    clickRow(list.fgr1, rowOf(list, QStringLiteral("1P"), 5));
+    dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    dialogs->expectMessage(
+        QStringLiteral("Excluído com Sucesso.\r\n\r\nAtenção. ") + sanitary +
+            QStringLiteral("ainda é 120000, mais de 5 algarismos antes da vírgula, que o total "
+                           "não pode guardar. Diminua ou exclua o consumo sanitário das fontes "
+                           "(FONTE 1: 30000; FONTE 2: 30000; FONTE 3: 30000; FONTE 4: 30000) até "
+                           "que a soma tenha no máximo 5 algarismos antes da vírgula."),
+        ui::Ok, ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
+    test::click(list.cmdExcluir);
+    dialogs->verifyDone();
+    EXPECT_EQ(total(), QStringLiteral("1| |120000.0|4.0|2026-03-15"));
+
+    auto& lowered = alter(4, QStringLiteral("10000"));
+    dialogs->expectMessageContaining(QStringLiteral("Alterado com Sucesso.\r\n\r\nAtenção. ") +
+                                     sanitary + QStringLiteral("ainda é 100000"));
+    test::click(lowered.cmdOk);
+    dialogs->verifyDone();
+    toldOnce();
+    EXPECT_FALSE(lowered.isLoaded());
+    EXPECT_EQ(total(), QStringLiteral("1| |100000.0|4.0|2026-03-15"));
+
+    auto& fitting = alter(3, QStringLiteral("29999,99"));
+    dialogs->expectMessage(kAlterado, ui::Ok, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
+    test::click(fitting.cmdOk);
+    dialogs->verifyDone();
+    EXPECT_EQ(total(), QStringLiteral("1| |99999.99|4.0|2026-03-15"));
+}
+
 TEST_F(WaterTest, ChoosingASourceProposesItsNextNumber) {
     makeStatement(200, 1);
     addSource(200, 1, QStringLiteral("3R"), 7, QStringLiteral("REDE"), 1, 1);

@@ -19,6 +19,8 @@ using forms::ChainStep;
 namespace {
 
 const QString kEngineFailure = QStringLiteral("Ocorreu um erro não previsto de DAO.");
+// A refused deletion is called a deletion.
+const QString kDeletionRefused = QStringLiteral("Não foi possível excluir o registro.");
 
 class PatternsTest : public test::FormsFixture {
 protected:
@@ -397,7 +399,7 @@ TEST_F(PatternsTest, ExcluirDeletesTheSelectedRowOnlyAfterYes) {
 
     refuseChanges();
     dialogs->expectMessage(QStringLiteral("Excluir o Item selecionado?"), ui::Yes);
-    dialogs->expectMessageContaining(kEngineFailure);
+    dialogs->expectMessageContaining(kDeletionRefused);
     test::click(list.cmdExcluir);
     EXPECT_EQ(count(QStringLiteral("TB_POSTOCOMRCSERVC")), 3);
     EXPECT_EQ(list.fgrList->Rows(), 4);

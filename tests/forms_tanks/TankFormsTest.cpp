@@ -19,6 +19,8 @@ namespace {
 const QString kS = QStringLiteral("S");
 const QString kA = QStringLiteral("A");
 const QString kEngineFailure = QStringLiteral("Ocorreu um erro não previsto de DAO.");
+// A refused deletion is called a deletion.
+const QString kDeletionRefused = QStringLiteral("Não foi possível excluir o registro.");
 
 class TankFormsTest : public test::TankFixture {
 protected:
@@ -378,7 +380,7 @@ TEST_F(TankFormsTest, DeletingATankRemovesItsCompartmentsOwnerAndPumpLinksOnly) 
     refuse(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("DELETE"));
     dialogs->expectMessageContaining(QStringLiteral("Serão Excluídos Todos os Compartimentos"),
                                      ui::Yes);
-    dialogs->expectMessageContaining(kEngineFailure);
+    dialogs->expectMessageContaining(kDeletionRefused);
     test::click(list.cmdExcluir);
     EXPECT_EQ(rowsOf(QStringLiteral("TB_POSTOBOMBATANQU"), kS, 2), 1);
     EXPECT_EQ(rowsOf(QStringLiteral("TB_POSTOTANQUCOMPR"), kS, 2), 2);

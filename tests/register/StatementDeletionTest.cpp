@@ -74,8 +74,9 @@ TEST_F(StatementDeletionTest, FailureInTheMiddleLeavesAllTablesUnchanged) {
     db().execute(QStringLiteral("CREATE TRIGGER falha BEFORE DELETE ON TB_POSTOGASBATRI "
                                 "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
     // The trigger's own text goes to the box's details, never to its message.
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "), ui::Ok,
-                                     ui::OkOnly + ui::Exclamation);
+    dialogs->expectMessageContaining(
+        QStringLiteral("Não foi possível excluir o registro.\r\nTabela: "), ui::Ok,
+        ui::OkOnly + ui::Exclamation);
     EXPECT_FALSE(reg::excluirDeclaracao(db(), {100, 1}));
     EXPECT_EQ(rowsOf(100, 1), one);
     EXPECT_EQ(rowsOf(100, 2), one);

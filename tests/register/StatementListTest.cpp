@@ -102,7 +102,8 @@ TEST_F(StatementListTest, FailedDeletionLeavesTheStatementListed) {
     auto& l = showList();
     dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes);
     // The trigger's own text goes to the box's details, never to its message.
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "));
+    dialogs->expectMessageContaining(
+        QStringLiteral("Não foi possível excluir o registro.\r\nTabela: "));
     test::click(l.cmdExcluir);
     EXPECT_EQ(statements(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TB_VUREZ")), 1);

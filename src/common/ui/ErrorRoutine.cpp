@@ -24,6 +24,8 @@ struct CurrentError {
     QString explanation;
     db::EngineError::Refusal refusal = db::EngineError::Refusal::Other;
     db::EngineError::Statement statement = db::EngineError::Statement::Other;
+    // A save the program refused: `description` holds the operator's words, whole.
+    bool refusedSave = false;
 };
 
 CurrentError describe(std::exception_ptr error) {
@@ -33,6 +35,9 @@ CurrentError describe(std::exception_ptr error) {
             std::rethrow_exception(error);
         current.number = win::kInvalidProcedureCall;
         current.description = QStringLiteral("Erro desconhecido");
+    } catch (const SaveRefused& e) {
+        current.refusedSave = true;
+        current.description = e.words();
     } catch (const db::EngineError& e) {
         current = {e.source().contains(QStringLiteral("DAO"), Qt::CaseInsensitive),
                    e.number(),
@@ -77,6 +82,9 @@ QString engineMessage(const CurrentError& e, SaveAction action) {
         return e.description.contains(QLatin1String(words), Qt::CaseInsensitive);
     };
     const bool altering = action == SaveAction::Alter;
+    // A deletion is called a deletion, whatever statement of it the engine refused.
+    if (action == SaveAction::Delete && !has("COLUMN REFERENCE"))
+        return QStringLiteral("Não foi possível excluir o registro.");
     if (has("unique index") || has("PRIMARY KEY"))
         return altering ? QStringLiteral("Tentativa de alterar um registro para um já existente.")
                         : QStringLiteral("Tentativa de inserir um registro já existente.");
@@ -207,6 +215,13 @@ void Tratar_Erro(std::exception_ptr error, const RefusalWords& words) {
     SharedState& s = state();
     s.ErroGravacao = true;
     const CurrentError current = describe(error);
+    if (current.refusedSave) {
+        ui::MsgBox(current.description, ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
+        s.ContinuarAposErro = false;
+        rollBackMarked();
+        ui::restorePointer();
+        return;
+    }
     if (current.fromEngine) {
         QStringList lines;
         if (const auto own = words.own.find(current.number); own != words.own.end())

@@ -6,9 +6,23 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 namespace veq::common {
+
+// A save the program itself refuses, with the whole of what the operator reads: what happened
+// and what to do, in the operator's words. The error routine shows these words alone (no engine
+// text, no field it did not name) and ends the save, which rolls back.
+class SaveRefused : public std::runtime_error {
+public:
+    explicit SaveRefused(QString words)
+        : std::runtime_error(words.toStdString()), words_(std::move(words)) {}
+    const QString& words() const { return words_; }
+
+private:
+    QString words_;
+};
 
 // The central error routine. Call it inside a catch block (it takes the exception being
 // handled): an engine error (db::EngineError whose source names the engine, "DAO") gets the

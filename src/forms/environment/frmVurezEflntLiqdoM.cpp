@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezEflntLiqdo.h"
@@ -173,13 +174,14 @@ QVariantList frmVurezEflntLiqdoM::insertRecord(db::Database& db) {
 
 void frmVurezEflntLiqdoM::updateRecord(db::Database& db) {
     const auto& s = common::state();
-    db.execute(QStringLiteral("UPDATE TB_POSTOEFLNTLIQDO SET QEFLNTLIQDO = ?, NTRATM = ?, "
-                              "NDISPSFINAL = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                              "IEFLNTLIQDO = ?"),
-               {kept(txtQEFLNT, quantityValue(txtQEFLNT->text())),
-                kept(cmbSISTMTRATM, codeParam(cmbSISTMTRATM)),
-                kept(cmbDISPSFINAL, codeParam(cmbDISPSFINAL)), s.NMUNCPAtual, s.NSEQNCAtual,
-                db::Param::fromVariant(chave.value(0))});
+    updateOpenedRow(db,
+                    QStringLiteral("UPDATE TB_POSTOEFLNTLIQDO SET QEFLNTLIQDO = ?, NTRATM = ?, "
+                                   "NDISPSFINAL = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                                   "IEFLNTLIQDO = ?"),
+                    {kept(txtQEFLNT, quantityValue(txtQEFLNT->text())),
+                     kept(cmbSISTMTRATM, codeParam(cmbSISTMTRATM)),
+                     kept(cmbDISPSFINAL, codeParam(cmbDISPSFINAL)), s.NMUNCPAtual, s.NSEQNCAtual,
+                     db::Param::fromVariant(chave.value(0))});
 }
 
 ui::Form& frmVurezEflntLiqdoM::listForm() {

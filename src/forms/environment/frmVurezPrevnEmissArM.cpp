@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezPrevnEmissAr.h"
@@ -100,10 +101,12 @@ QVariantList frmVurezPrevnEmissArM::insertRecord(db::Database& db) {
 
 void frmVurezPrevnEmissArM::updateRecord(db::Database& db) {
     const auto& s = common::state();
-    db.execute(QStringLiteral("UPDATE TB_POSTOPREVNEMISSAR SET DDISPSCONTR = ?, DFONTEOUTRO = ? "
-                              "WHERE NMUNCP = ? AND NSEQNC = ? AND IFONTE = ?"),
-               {kept(txtDDISPSCONTR, txtDDISPSCONTR->text()), otherDescription(), s.NMUNCPAtual,
-                s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
+    updateOpenedRow(
+        db,
+        QStringLiteral("UPDATE TB_POSTOPREVNEMISSAR SET DDISPSCONTR = ?, DFONTEOUTRO = ? "
+                       "WHERE NMUNCP = ? AND NSEQNC = ? AND IFONTE = ?"),
+        {kept(txtDDISPSCONTR, txtDDISPSCONTR->text()), otherDescription(), s.NMUNCPAtual,
+         s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
 }
 
 ui::Form& frmVurezPrevnEmissArM::listForm() {

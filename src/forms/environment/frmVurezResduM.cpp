@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezResdu.h"
@@ -199,15 +200,17 @@ QVariantList frmVurezResduM::insertRecord(db::Database& db) {
 
 void frmVurezResduM::updateRecord(db::Database& db) {
     const auto& s = common::state();
-    db.execute(QStringLiteral("UPDATE TB_POSTORESDU SET QRESDU = ?, CUNIDDMEDDA = ?, "
-                              "CDESTNRESDU = ?, CDESTNRESDU1 = ?, DRESDU = ? WHERE NMUNCP = ? AND "
-                              "NSEQNC = ? AND IRESDU = ?"),
-               {kept(txtQRESDU, quantityValue(txtQRESDU->text())),
-                kept(txtCUNIDD, txtCUNIDD->currentData().toInt()),
-                kept(cmbARMZN, cmbARMZN->currentData().toString()),
-                kept(cmbDISPSFINAL, cmbDISPSFINAL->currentData().toString()),
-                kept(txtDRESDU, description()), s.NMUNCPAtual, s.NSEQNCAtual,
-                db::Param::fromVariant(chave.value(0))});
+    updateOpenedRow(
+        db,
+        QStringLiteral("UPDATE TB_POSTORESDU SET QRESDU = ?, CUNIDDMEDDA = ?, "
+                       "CDESTNRESDU = ?, CDESTNRESDU1 = ?, DRESDU = ? WHERE NMUNCP = ? AND "
+                       "NSEQNC = ? AND IRESDU = ?"),
+        {kept(txtQRESDU, quantityValue(txtQRESDU->text())),
+         kept(txtCUNIDD, txtCUNIDD->currentData().toInt()),
+         kept(cmbARMZN, cmbARMZN->currentData().toString()),
+         kept(cmbDISPSFINAL, cmbDISPSFINAL->currentData().toString()),
+         kept(txtDRESDU, description()), s.NMUNCPAtual, s.NSEQNCAtual,
+         db::Param::fromVariant(chave.value(0))});
 }
 
 ui::Form& frmVurezResduM::listForm() {

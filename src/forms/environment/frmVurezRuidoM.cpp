@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezRuido.h"
@@ -236,13 +237,14 @@ QVariantList frmVurezRuidoM::insertRecord(db::Database& db) {
 void frmVurezRuidoM::updateRecord(db::Database& db) {
     const auto& s = common::state();
     const db::Param key = db::Param::fromVariant(chave.value(0));
-    db.execute(QStringLiteral("UPDATE TB_POSTORUIDO SET QFONTE = ?, HINICIFUNCM = ?, "
-                              "HTERMNFUNCM = ?, DMEDDACONTR = ? WHERE NMUNCP = ? AND NSEQNC = ? "
-                              "AND IFONTE = ?"),
-               {kept(txtQFONTE, txtQFONTE->text().toInt()),
-                kept(mskHINICIFUNCM, hourOf(mskHINICIFUNCM)),
-                kept(mskHTERMNFUNCM, hourOf(mskHTERMNFUNCM)), kept(cmbDMEDDACONTR, measureValue()),
-                s.NMUNCPAtual, s.NSEQNCAtual, key});
+    updateOpenedRow(
+        db,
+        QStringLiteral("UPDATE TB_POSTORUIDO SET QFONTE = ?, HINICIFUNCM = ?, "
+                       "HTERMNFUNCM = ?, DMEDDACONTR = ? WHERE NMUNCP = ? AND NSEQNC = ? "
+                       "AND IFONTE = ?"),
+        {kept(txtQFONTE, txtQFONTE->text().toInt()), kept(mskHINICIFUNCM, hourOf(mskHINICIFUNCM)),
+         kept(mskHTERMNFUNCM, hourOf(mskHTERMNFUNCM)), kept(cmbDMEDDACONTR, measureValue()),
+         s.NMUNCPAtual, s.NSEQNCAtual, key});
     // The description only for "Outros"; every other kind keeps what it has.
     if (!txtDFONTE->isHidden())
         db.execute(QStringLiteral("UPDATE TB_POSTORUIDO SET DFONTEOUTRO = ? WHERE NMUNCP = ? AND "

@@ -7,6 +7,7 @@
 #include "forms/AddressBlock.h"
 #include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/gas/GasEquipList.h"
@@ -263,12 +264,16 @@ void GasEquipForm::Alterar_Equipamento(db::Database& db) {
         values.push_back(kept(txtNBICOS, txtNBICOS->text().toInt()));
     const db::Params common = commonColumns();
     values.insert(values.end(), common.begin(), common.end());
-    values.insert(values.end(), {s.NMUNCPAtual, s.NSEQNCAtual, txtNumero->text().toInt()});
-    db.execute(QStringLiteral("UPDATE %1 SET NIDENT = ?, AINSTL = ?, %3AMANTNULTMA = ?, "
-                              "IPROPR = ?, ISITCA = ? WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
-                   .arg(kind().itemTable, kind().keyColumn,
-                        txtNBICOS ? QStringLiteral("NBICO = ?, ") : QString()),
-               values);
+    // The item the list opened, by its stored number.
+    values.insert(values.end(),
+                  {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
+    updateOpenedRow(
+        db,
+        QStringLiteral("UPDATE %1 SET NIDENT = ?, AINSTL = ?, %3AMANTNULTMA = ?, "
+                       "IPROPR = ?, ISITCA = ? WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
+            .arg(kind().itemTable, kind().keyColumn,
+                 txtNBICOS ? QStringLiteral("NBICO = ?, ") : QString()),
+        values);
 }
 
 QVariantList GasEquipForm::insertRecord(db::Database& db) {
@@ -394,11 +399,14 @@ void GasEquipForm::Alterar_Ligacao() {
     saveThenList(
         [this] {
             const auto& s = common::state();
-            dbVurez().execute(QStringLiteral("UPDATE %1 SET AINFRM = ?, NMATRL = ? WHERE "
-                                             "NMUNCP = ? AND NSEQNC = ? AND %2 = ? AND NBATRI = ?")
-                                  .arg(kind().linkTable, kind().keyColumn),
-                              {s.AINFRMAtual, chosenMaterial(), s.NMUNCPAtual, s.NSEQNCAtual,
-                               txtNumero->text().toInt(), chosenBattery()});
+            // The link opened: its item as the list handed it over, its battery (which an
+            // alteration cannot change) as shown.
+            updateOpenedRow(dbVurez(),
+                            QStringLiteral("UPDATE %1 SET AINFRM = ?, NMATRL = ? WHERE NMUNCP = ? "
+                                           "AND NSEQNC = ? AND %2 = ? AND NBATRI = ?")
+                                .arg(kind().linkTable, kind().keyColumn),
+                            {s.AINFRMAtual, chosenMaterial(), s.NMUNCPAtual, s.NSEQNCAtual,
+                             db::Param::fromVariant(chave.value(0)), chosenBattery()});
         },
         QStringLiteral("Alterado com Sucesso"));
 }

@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
+#include "forms/OpenedRow.h"
 #include "forms/gas/GasEquipForm.h"
 #include "forms/gas/GasItemForm.h"
 #include "platform/db/Database.h"
@@ -261,12 +262,16 @@ void GasEquipList::cmdExcluir_Click() {
         ui::BusyCursor busy;
         const auto& s = common::state();
         common::Save save(dbVurez(), common::Marked::No);
+        save.setAction(common::SaveAction::Delete);
         save.step([&] {
-            dbVurez().execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                                             "%2 = ? AND NBATRI = ?")
+            // The link selected, by its whole key: one gone meanwhile is no deletion to report.
+            requireOneRow(dbVurez().execute(
+                              QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? "
+                                             "AND %2 = ? AND NBATRI = ?")
                                   .arg(kind_.linkTable, kind_.keyColumn),
                               {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0)),
-                               db::Param::fromVariant(link.value(0))});
+                               db::Param::fromVariant(link.value(0))}),
+                          true);
         });
         if (!save.commit())
             return;

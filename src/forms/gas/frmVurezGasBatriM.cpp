@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/gas/frmVurezGasBatri.h"
@@ -102,11 +103,14 @@ void frmVurezGasBatriM::updateRecord(db::Database& db) {
     db::Params values{kept(mskAINSTL, installDate()), kept(txtQCILND, txtQCILND->text().toInt())};
     const db::Params common = commonColumns();
     values.insert(values.end(), common.begin(), common.end());
-    values.insert(values.end(), {s.NMUNCPAtual, s.NSEQNCAtual, txtNBATRI->text().toInt()});
-    db.execute(QStringLiteral("UPDATE TB_POSTOGASBATRI SET AINSTL = ?, QCILND = ?, "
-                              "AMANTNULTMA = ?, IPROPR = ?, ISITCA = ? "
-                              "WHERE NMUNCP = ? AND NSEQNC = ? AND NBATRI = ?"),
-               values);
+    // The battery the list opened, by its stored number.
+    values.insert(values.end(),
+                  {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
+    updateOpenedRow(db,
+                    QStringLiteral("UPDATE TB_POSTOGASBATRI SET AINSTL = ?, QCILND = ?, "
+                                   "AMANTNULTMA = ?, IPROPR = ?, ISITCA = ? "
+                                   "WHERE NMUNCP = ? AND NSEQNC = ? AND NBATRI = ?"),
+                    values);
     writeOwnerRow(db);
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/SharedState.h"
 #include "forms/CodedList.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/leaks/frmVurezHistrVazmn.h"
 #include "forms/leaks/frmVurezHistrVazmnM.h"
@@ -96,7 +97,7 @@ void frmVurezHistrVazmnM::Alterar_Vazamento(db::Database& db) {
         params = {action, situation};
     }
     params.insert(params.end(), key.begin(), key.end());
-    db.execute(sql + condition, params);
+    updateOpenedRow(db, sql + condition, params);
 }
 
 } // namespace veq::forms::leaks

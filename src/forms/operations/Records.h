@@ -5,6 +5,7 @@
 // the current statement.
 
 #include <QString>
+#include <functional>
 
 namespace veq::db {
 class Database;
@@ -27,10 +28,16 @@ int nextOutrosNumber(db::Database& db);
 // Whether the current statement already holds a row of the product.
 bool productDeclared(db::Database& db, int ncombs);
 
-// Rewrites the subtotal row of the product's group: deleted, then written again with the sum
-// of the group's rows of the statement when the group still has rows. A product of no group
-// rewrites nothing.
-void Gravar_Subtotal(db::Database& db, int ncombs);
+// Runs `change` (the statements that write or delete the product's row) and rewrites the
+// subtotal row of the product's group: deleted, then written again with the sum of the group's
+// rows of the statement when the group still has rows. A product of no group rewrites nothing.
+//
+// A subtotal beyond its column (more digits before the comma than it keeps) refuses the change
+// (common::SaveRefused, in words) when the change makes it so or raises one already beyond; a
+// change that leaves such a subtotal no higher is taken, so that the operator can correct it row
+// by row, and the words returned say that it is still beyond and which rows to correct (empty
+// when the subtotal fits).
+QString Gravar_Subtotal(db::Database& db, int ncombs, const std::function<void()>& change);
 
 // ---- water use (TB_POSTOBALNCHIDRC) ----
 
@@ -41,8 +48,10 @@ inline const QString kTotalAgua = QStringLiteral("5T");
 // statement, 1 for the first.
 int nextFonteNumber(db::Database& db, const QString& code);
 
-// The total row: deleted, then written again with the sums of the statement's source rows
-// (NULL for a column none of them fills); when no source row is left it is only deleted.
-void Gravar_TotalAgua(db::Database& db);
+// Runs `change` (the statements that write or delete a source row), then the total row: deleted,
+// then written again with the sums of the statement's source rows (NULL for a column none of
+// them fills); when no source row is left it is only deleted. A total beyond its column is
+// refused or taken with words as Gravar_Subtotal does.
+QString Gravar_TotalAgua(db::Database& db, const std::function<void()>& change);
 
 } // namespace veq::forms::operations

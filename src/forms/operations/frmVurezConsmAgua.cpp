@@ -51,9 +51,8 @@ bool frmVurezConsmAgua::lockedRow(int row) const {
 }
 
 void frmVurezConsmAgua::deleteRow(db::Database& db, const QVariantList& key) {
-    ListForm::deleteRow(db, key);
     // Rewritten with the sums of the rows left, or gone with the last one.
-    Gravar_TotalAgua(db);
+    tellAfterDeletion(Gravar_TotalAgua(db, [&] { ListForm::deleteRow(db, key); }));
 }
 
 } // namespace veq::forms::operations

@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/Quantities.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
@@ -185,27 +186,30 @@ bool frmVurezConsmAguaM::Consistir_Agua() {
 QVariantList frmVurezConsmAguaM::insertRecord(db::Database& db) {
     const auto& s = common::state();
     const int number = txtNFONTEABASTIDENT->text().toInt();
-    db.execute(QStringLiteral("INSERT INTO TB_POSTOBALNCHIDRC (NMUNCP, NSEQNC, AINFRM, "
-                              "IFONTEABAST, NFONTEABASTIDENT, DFONTEABAST, QCONSMSANTR, "
-                              "QCONSMCOMRC) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, IFONTEABAST, number,
-                txtDFONTEABAST->text(), quantityParam(txtQCONSMSANTR->text()),
-                quantityParam(txtQCONSMCOMRC->text())});
-    Gravar_TotalAgua(db);
+    tellAfterSave(Gravar_TotalAgua(db, [&] {
+        db.execute(QStringLiteral("INSERT INTO TB_POSTOBALNCHIDRC (NMUNCP, NSEQNC, AINFRM, "
+                                  "IFONTEABAST, NFONTEABASTIDENT, DFONTEABAST, QCONSMSANTR, "
+                                  "QCONSMCOMRC) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, IFONTEABAST, number,
+                    txtDFONTEABAST->text(), quantityParam(txtQCONSMSANTR->text()),
+                    quantityParam(txtQCONSMCOMRC->text())});
+    }));
     return {IFONTEABAST, number};
 }
 
 void frmVurezConsmAguaM::updateRecord(db::Database& db) {
     const auto& s = common::state();
-    db.execute(QStringLiteral("UPDATE TB_POSTOBALNCHIDRC SET DFONTEABAST = ?, QCONSMSANTR = ?, "
-                              "QCONSMCOMRC = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                              "IFONTEABAST = ? AND NFONTEABASTIDENT = ?"),
-               {kept(txtDFONTEABAST, txtDFONTEABAST->text()),
-                kept(txtQCONSMSANTR, quantityParam(txtQCONSMSANTR->text())),
-                kept(txtQCONSMCOMRC, quantityParam(txtQCONSMCOMRC->text())), s.NMUNCPAtual,
-                s.NSEQNCAtual, db::Param::fromVariant(chave.value(0)),
-                db::Param::fromVariant(chave.value(1))});
-    Gravar_TotalAgua(db);
+    tellAfterSave(Gravar_TotalAgua(db, [&] {
+        updateOpenedRow(db,
+                        QStringLiteral("UPDATE TB_POSTOBALNCHIDRC SET DFONTEABAST = ?, "
+                                       "QCONSMSANTR = ?, QCONSMCOMRC = ? WHERE NMUNCP = ? AND "
+                                       "NSEQNC = ? AND IFONTEABAST = ? AND NFONTEABASTIDENT = ?"),
+                        {kept(txtDFONTEABAST, txtDFONTEABAST->text()),
+                         kept(txtQCONSMSANTR, quantityParam(txtQCONSMSANTR->text())),
+                         kept(txtQCONSMCOMRC, quantityParam(txtQCONSMCOMRC->text())), s.NMUNCPAtual,
+                         s.NSEQNCAtual, db::Param::fromVariant(chave.value(0)),
+                         db::Param::fromVariant(chave.value(1))});
+    }));
 }
 
 } // namespace veq::forms::operations

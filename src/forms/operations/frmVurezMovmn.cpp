@@ -49,8 +49,8 @@ bool frmVurezMovmn::lockedRow(int row) const {
 }
 
 void frmVurezMovmn::deleteRow(db::Database& db, const QVariantList& key) {
-    ListForm::deleteRow(db, key);
-    Gravar_Subtotal(db, key.value(0).toInt());
+    tellAfterDeletion(
+        Gravar_Subtotal(db, key.value(0).toInt(), [&] { ListForm::deleteRow(db, key); }));
 }
 
 void frmVurezMovmn::cmdExcluir_Click() {

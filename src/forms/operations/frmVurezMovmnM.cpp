@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/Quantities.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
@@ -226,27 +227,32 @@ common::OwnMessages frmVurezMovmnM::ownMessages() const {
 QVariantList frmVurezMovmnM::insertRecord(db::Database& db) {
     const auto& s = common::state();
     const int code = productCode();
-    db.execute(QStringLiteral("INSERT INTO TB_POSTOMOVMN (NMUNCP, NSEQNC, AINFRM, NCOMBS, "
-                              "NSEQNCCOMBS, DCOMBS, QCOMBS, CUNIDDMEDDA) VALUES (?, ?, ?, ?, ?, ?, "
-                              "?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, code, NSEQNCCOMBS,
-                descriptionParam(code), quantityParam(txtQCOMBS->text()),
-                cmbCUNIDDMEDDA->currentData().toInt()});
-    Gravar_Subtotal(db, code);
+    tellAfterSave(Gravar_Subtotal(db, code, [&] {
+        db.execute(QStringLiteral("INSERT INTO TB_POSTOMOVMN (NMUNCP, NSEQNC, AINFRM, NCOMBS, "
+                                  "NSEQNCCOMBS, DCOMBS, QCOMBS, CUNIDDMEDDA) VALUES (?, ?, ?, ?, "
+                                  "?, ?, ?, ?)"),
+                   {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, code, NSEQNCCOMBS,
+                    descriptionParam(code), quantityParam(txtQCOMBS->text()),
+                    cmbCUNIDDMEDDA->currentData().toInt()});
+    }));
     return {code, NSEQNCCOMBS};
 }
 
 void frmVurezMovmnM::updateRecord(db::Database& db) {
     const auto& s = common::state();
     const int code = chave.value(0).toInt();
-    db.execute(QStringLiteral("UPDATE TB_POSTOMOVMN SET DCOMBS = ?, QCOMBS = ?, CUNIDDMEDDA = ? "
-                              "WHERE NMUNCP = ? AND NSEQNC = ? AND NCOMBS = ? AND "
-                              "NSEQNCCOMBS = ?"),
-               {kept(txtDCOMBS, descriptionParam(code)),
-                kept(txtQCOMBS, quantityParam(txtQCOMBS->text())),
-                kept(cmbCUNIDDMEDDA, cmbCUNIDDMEDDA->currentData().toInt()), s.NMUNCPAtual,
-                s.NSEQNCAtual, code, code == kOutros ? NSEQNCCOMBS : 1});
-    Gravar_Subtotal(db, code);
+    // The row opened, by its product and its sequence as stored: a product may have several.
+    tellAfterSave(Gravar_Subtotal(db, code, [&] {
+        updateOpenedRow(db,
+                        QStringLiteral("UPDATE TB_POSTOMOVMN SET DCOMBS = ?, QCOMBS = ?, "
+                                       "CUNIDDMEDDA = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                                       "NCOMBS = ? AND NSEQNCCOMBS = ?"),
+                        {kept(txtDCOMBS, descriptionParam(code)),
+                         kept(txtQCOMBS, quantityParam(txtQCOMBS->text())),
+                         kept(cmbCUNIDDMEDDA, cmbCUNIDDMEDDA->currentData().toInt()), s.NMUNCPAtual,
+                         s.NSEQNCAtual, db::Param::fromVariant(chave.value(0)),
+                         db::Param::fromVariant(chave.value(1))});
+    }));
 }
 
 } // namespace veq::forms::operations

@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
+#include "forms/OpenedRow.h"
 #include "forms/protection/frmBaciaContnM.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -225,17 +226,22 @@ void frmBaciaContn::cmdExcluir_Click() {
         {
             ui::BusyCursor busy;
             common::Save save(dbVurez(), common::Marked::No);
+            save.setAction(common::SaveAction::Delete);
             const auto& s = common::state();
             save.step([&] {
                 if (!reservoir) {
                     deleteRow(dbVurez(), basin);
                     return;
                 }
-                dbVurez().execute(u"DELETE FROM TB_POSTOBACIARESRV WHERE NMUNCP = ? AND "
-                                  u"NSEQNC = ? AND ITANQU = 'A' AND NBACIA = ? AND NTANQU = ?"_s,
-                                  {s.NMUNCPAtual, s.NSEQNCAtual,
-                                   db::Param::fromVariant(basin.value(0)),
-                                   db::Param::fromVariant(link.value(0))});
+                // The reservoir selected, by its whole key: one gone meanwhile is no deletion.
+                requireOneRow(
+                    dbVurez().execute(u"DELETE FROM TB_POSTOBACIARESRV WHERE NMUNCP = ? AND "
+                                      u"NSEQNC = ? AND ITANQU = 'A' AND NBACIA = ? AND "
+                                      u"NTANQU = ?"_s,
+                                      {s.NMUNCPAtual, s.NSEQNCAtual,
+                                       db::Param::fromVariant(basin.value(0)),
+                                       db::Param::fromVariant(link.value(0))}),
+                    true);
             });
             done = save.commit();
         }

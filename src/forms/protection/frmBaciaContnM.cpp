@@ -8,6 +8,7 @@
 #include "forms/AddressBlock.h"
 #include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/Quantities.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
@@ -331,11 +332,13 @@ QVariantList frmBaciaContnM::insertRecord(db::Database& db) {
 
 void frmBaciaContnM::updateRecord(db::Database& db) {
     const auto& s = common::state();
-    db.execute(u"UPDATE TB_POSTOBACIA SET QCONTN = ?, IREVST = ?, SDRENG = ?, DDESTN = ? "
-               u"WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
-               {kept(txtQCONTN, capacityValue(txtQCONTN->text()).value_or(0)), keptLining(),
-                kept(drainageOptions(), db::Param::yesNo(optSDRENG[0]->value())),
-                kept(txtDDESTN, destination()), s.NMUNCPAtual, s.NSEQNCAtual, basinNumber()});
+    updateOpenedRow(db,
+                    u"UPDATE TB_POSTOBACIA SET QCONTN = ?, IREVST = ?, SDRENG = ?, DDESTN = ? "
+                    u"WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
+                    {kept(txtQCONTN, capacityValue(txtQCONTN->text()).value_or(0)), keptLining(),
+                     kept(drainageOptions(), db::Param::yesNo(optSDRENG[0]->value())),
+                     kept(txtDDESTN, destination()), s.NMUNCPAtual, s.NSEQNCAtual,
+                     db::Param::fromVariant(chave.value(0))});
 }
 
 void frmBaciaContnM::nextReservoir() {

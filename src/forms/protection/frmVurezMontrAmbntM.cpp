@@ -6,6 +6,7 @@
 #include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
 #include "forms/ListForm.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/protection/frmVurezMontrAmbnt.h"
@@ -429,15 +430,16 @@ void frmMontrAmbntM::updateRecord(db::Database& db) {
     const QString equipment = equipmentKind();
     // A changed tank or pump moves the item to the new number; other items keep theirs.
     const bool withNumber = equipment == u"T"_s || equipment == u"B"_s;
-    db.execute(u"UPDATE TB_POSTOMONTRAMBNT SET IEQUPM = ?, NEQUPM = ?, DMONTR = ? "
-               u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NMONTR = ? AND IEQUPM = ? "
-               u"AND NEQUPM = ?"_s,
-               {equipment,
-                withNumber ? kept(equipmentList(equipment), equipmentNumber())
-                           : db::Param(chave.value(2).toInt()),
-                kept(txtTIPOMONTR, txtTIPOMONTR->text()), s.NMUNCPAtual, s.NSEQNCAtual,
-                kind_.itanqu, chave.value(0).toInt(), chave.value(1).toString(),
-                chave.value(2).toInt()});
+    updateOpenedRow(db,
+                    u"UPDATE TB_POSTOMONTRAMBNT SET IEQUPM = ?, NEQUPM = ?, DMONTR = ? "
+                    u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NMONTR = ? AND IEQUPM = ? "
+                    u"AND NEQUPM = ?"_s,
+                    {equipment,
+                     withNumber ? kept(equipmentList(equipment), equipmentNumber())
+                                : db::Param(chave.value(2).toInt()),
+                     kept(txtTIPOMONTR, txtTIPOMONTR->text()), s.NMUNCPAtual, s.NSEQNCAtual,
+                     kind_.itanqu, chave.value(0).toInt(), chave.value(1).toString(),
+                     chave.value(2).toInt()});
 }
 
 common::OwnMessages frmMontrAmbntM::ownMessages() const {

@@ -1,6 +1,7 @@
 #include "forms/protection/frmVurezProtcCatdc.h"
 
 #include "common/SharedState.h"
+#include "forms/OpenedRow.h"
 #include "forms/protection/frmVurezProtcCatdcM.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataControl.h"
@@ -60,10 +61,12 @@ void frmVurezProtcCatdc::loadForm() {
 
 void frmVurezProtcCatdc::deleteRow(db::Database& db, const QVariantList& key) {
     const auto& s = common::state();
-    db.execute(u"UPDATE TB_POSTOTANQU SET SSISTMPROTC = NULL, IPROTC = NULL, DPROTC = NULL, "
-               u"IFREQNMANTN = NULL, AMANTNULTMA = NULL "
-               u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"_s,
-               {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(key.value(0))});
+    updateOpenedRow(
+        db,
+        u"UPDATE TB_POSTOTANQU SET SSISTMPROTC = NULL, IPROTC = NULL, DPROTC = NULL, "
+        u"IFREQNMANTN = NULL, AMANTNULTMA = NULL "
+        u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"_s,
+        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(key.value(0))}, true);
 }
 
 void frmVurezProtcCatdc::grid_DblClick() {

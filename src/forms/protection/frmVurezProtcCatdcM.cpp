@@ -6,6 +6,7 @@
 #include "common/ui/Save.h"
 #include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/protection/frmVurezProtcCatdc.h"
@@ -234,13 +235,17 @@ void frmVurezProtcCatdcM::Gravar_Protecao(db::Database& db) {
     const auto& s = common::state();
     const bool blankDate = mskAMANTNULTMA->isBlank();
     const QDate data = blankDate ? QDate() : common::typedDate(mskAMANTNULTMA->Text());
-    db.execute(u"UPDATE TB_POSTOTANQU SET SSISTMPROTC = ?, IPROTC = ?, DPROTC = ?, "
-               u"IFREQNMANTN = ?, AMANTNULTMA = ? "
-               u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"_s,
-               {kept(systemOptions(), tSSISTMPROTC), kept(cmbIPROTC, codeParam(cmbIPROTC)),
-                kept(txtDPROTC, db::Param::textOrNull(txtDPROTC->text())),
-                kept(cmbIFREQNMANTN, codeParam(cmbIFREQNMANTN)), kept(mskAMANTNULTMA, data),
-                s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, tankNumber()});
+    // Alterar writes the tank the list opened; Incluir the tank chosen.
+    const db::Param tank =
+        including() ? db::Param(tankNumber()) : db::Param::fromVariant(chave.value(0));
+    updateOpenedRow(db,
+                    u"UPDATE TB_POSTOTANQU SET SSISTMPROTC = ?, IPROTC = ?, DPROTC = ?, "
+                    u"IFREQNMANTN = ?, AMANTNULTMA = ? "
+                    u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"_s,
+                    {kept(systemOptions(), tSSISTMPROTC), kept(cmbIPROTC, codeParam(cmbIPROTC)),
+                     kept(txtDPROTC, db::Param::textOrNull(txtDPROTC->text())),
+                     kept(cmbIFREQNMANTN, codeParam(cmbIFREQNMANTN)), kept(mskAMANTNULTMA, data),
+                     s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, tank});
 }
 
 QVariantList frmVurezProtcCatdcM::insertRecord(db::Database& db) {

@@ -5,6 +5,7 @@
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
 #include "forms/EquipmentFields.h"
+#include "forms/OpenedRow.h"
 #include "forms/OwnerFrame.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
@@ -335,16 +336,17 @@ void frmBombaM::updateRecord(db::Database& db) {
     const auto& s = common::state();
     const int nbomba = chave.value(0).toInt();
     const bool report = chosenCode(cmbitesteestnq) == QLatin1String("R");
-    db.execute(QStringLiteral("UPDATE TB_POSTOBOMBA SET NIDENT = ?, AINSTL = ?, NVALVLRETNC = ?, "
-                              "NFILTRO = ?, ATESTEESTNQ = ?, ITESTEESTNQ = ?, IPROPR = ? WHERE "
-                              "NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NBOMBA = ?"),
-               {kept(txtNIDENT, txtNIDENT->text()), kept(mskAINSTL, dateOf(mskAINSTL)),
-                kept(cmbNVALVLRETNC, cmbNVALVLRETNC->currentData().toInt()),
-                kept(cmbNFILTRO, cmbNFILTRO->currentData().toInt()),
-                kept(mskATESTEESTNQ, report ? dateOf(mskATESTEESTNQ) : QDate()),
-                kept(cmbitesteestnq, chosenCode(cmbitesteestnq)),
-                kept(cmbIPROPR, chosenCode(cmbIPROPR)), s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
-                nbomba});
+    updateOpenedRow(
+        db,
+        QStringLiteral("UPDATE TB_POSTOBOMBA SET NIDENT = ?, AINSTL = ?, NVALVLRETNC = ?, "
+                       "NFILTRO = ?, ATESTEESTNQ = ?, ITESTEESTNQ = ?, IPROPR = ? WHERE "
+                       "NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NBOMBA = ?"),
+        {kept(txtNIDENT, txtNIDENT->text()), kept(mskAINSTL, dateOf(mskAINSTL)),
+         kept(cmbNVALVLRETNC, cmbNVALVLRETNC->currentData().toInt()),
+         kept(cmbNFILTRO, cmbNFILTRO->currentData().toInt()),
+         kept(mskATESTEESTNQ, report ? dateOf(mskATESTEESTNQ) : QDate()),
+         kept(cmbitesteestnq, chosenCode(cmbitesteestnq)), kept(cmbIPROPR, chosenCode(cmbIPROPR)),
+         s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, nbomba});
     writeOwnerAndLinks(db, nbomba);
 }
 

@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "core/TableRegistry.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/station/frmVurezDistrConsl.h"
@@ -244,12 +245,14 @@ void frmVurezDistr::updateRecord(db::Database& db) {
     params.push_back(s.NMUNCPAtual);
     params.push_back(s.NSEQNCAtual);
     params.push_back(db::Param::fromVariant(chave.value(0)));
-    db.execute(QStringLiteral("UPDATE TB_POSTODISTRFORNC SET DRAZAOSOCIL = ?, IDISTRFORNC = ?, "
-                              "DCONTT = ?, DLOGRD = ?, NLOGRD = ?, DLOGRDCOMPM = ?, DBAIRR = ?, "
-                              "CCEP = ?, NMUNCPDISTRFORNC = ?, DMUNCPDISTRFORNC = ?, NDDD = ?, "
-                              "NTELFN = ?, NFAX = ?, DEMAIL = ? WHERE NMUNCP = ? AND NSEQNC = ? "
-                              "AND NIDENT = ?"),
-               params);
+    updateOpenedRow(
+        db,
+        QStringLiteral("UPDATE TB_POSTODISTRFORNC SET DRAZAOSOCIL = ?, IDISTRFORNC = ?, "
+                       "DCONTT = ?, DLOGRD = ?, NLOGRD = ?, DLOGRDCOMPM = ?, DBAIRR = ?, "
+                       "CCEP = ?, NMUNCPDISTRFORNC = ?, DMUNCPDISTRFORNC = ?, NDDD = ?, "
+                       "NTELFN = ?, NFAX = ?, DEMAIL = ? WHERE NMUNCP = ? AND NSEQNC = ? "
+                       "AND NIDENT = ?"),
+        params);
 }
 
 ui::Form& frmVurezDistr::listForm() {

@@ -420,6 +420,7 @@ void frmTanqu::excluir() {
     db::Database& db = dbVurez();
     common::Save save(db, common::Marked::No);
     save.setScreens(captionScreens(kind_.step));
+    save.setAction(common::SaveAction::Delete);
     save.step([&] { deleteItem(db, item); });
     if (!tank) {
         const db::Params where{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu};

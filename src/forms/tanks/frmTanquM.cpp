@@ -7,6 +7,7 @@
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
 #include "forms/EquipmentFields.h"
+#include "forms/OpenedRow.h"
 #include "forms/OwnerFrame.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
@@ -50,14 +51,21 @@ const QString kCompartmentTaken = QStringLiteral("Número do Compartimento já c
 
 // One statement on a compartment row in its own save, under the hourglass; false when the save
 // was refused (its box shown, in the form's own words when it has them).
+// `opened`: the statement alters the compartment the list opened, and nothing else.
 bool saveCompartment(const QString& sql, const db::Params& params, const common::OwnMessages& own,
-                     common::Screens screens) {
+                     common::Screens screens, bool opened = false) {
     ui::BusyCursor busy;
     db::Database& db = dbVurez();
     common::Save save(db, common::Marked::No);
     save.setOwnMessages(own);
     save.setScreens(screens);
-    save.step([&] { db.execute(sql, params); });
+    save.setAction(opened ? common::SaveAction::Alter : common::SaveAction::Insert);
+    save.step([&] {
+        if (opened)
+            updateOpenedRow(db, sql, params);
+        else
+            db.execute(sql, params);
+    });
     return save.commit();
 }
 
@@ -372,6 +380,8 @@ void frmTanquM::showCompartment(int ntanqu, int ncompr) {
         QStringLiteral("SELECT * FROM TB_POSTOTANQUCOMPR WHERE NMUNCP = ? AND NSEQNC = ? AND "
                        "ITANQU = ? AND NTANQU = ? AND NCOMPR = ?"),
         {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu, ncompr});
+    // The compartment opened, by its key as stored: its alteration names it.
+    chave = {ntanqu, ncompr};
     if (row.isEmpty())
         return;
     auto field = [&](const char* name) { return row.field(QString::fromLatin1(name)); };
@@ -646,16 +656,17 @@ void frmTanquM::updateRecord(db::Database& db) {
         values.push_back(kept(cmbNBASE, cmbNBASE->currentData().toInt()));
         values.push_back(otherMaterial());
     }
-    for (const db::Param& key :
-         db::Params{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, txtNTANQU->text().toInt()})
+    for (const db::Param& key : db::Params{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
+                                           db::Param::fromVariant(chave.value(0))})
         values.push_back(key);
     // Only the columns this form shows: the protection belongs to the protection forms.
-    db.execute(QStringLiteral("UPDATE TB_POSTOTANQU SET NIDENT = ?, AINSTL = ?, NMATRL = ?, "
-                              "QCOMPRT = ?, ATESTEESTNQ = ?, ITESTEESTNQ = ?, "
-                              "IPROPR = ?, ISITCA = ?%1 WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                              "ITANQU = ? AND NTANQU = ?")
-                   .arg(extra),
-               values);
+    updateOpenedRow(db,
+                    QStringLiteral("UPDATE TB_POSTOTANQU SET NIDENT = ?, AINSTL = ?, NMATRL = ?, "
+                                   "QCOMPRT = ?, ATESTEESTNQ = ?, ITESTEESTNQ = ?, "
+                                   "IPROPR = ?, ISITCA = ?%1 WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                                   "ITANQU = ? AND NTANQU = ?")
+                        .arg(extra),
+                    values);
 }
 
 void frmTanquM::deleteOwner(db::Database& db) {
@@ -794,8 +805,9 @@ void frmTanquM::Alterar_Compartimento() {
              kept(cmbNCOMBS, cmbNCOMBS->currentData().toInt()),
              kept(txtQRESPRALTRA, txtQRESPRALTRA->text().toInt()),
              kept(txtQRESPRDISTCRECPT, txtQRESPRDISTCRECPT->text().toInt()), s.NMUNCPAtual,
-             s.NSEQNCAtual, kind_.itanqu, txtNTANQU->text().toInt(), txtNCOMPR->text().toInt()},
-            ownMessages(), captionScreens(kind_.step)))
+             s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(chave.value(0)),
+             db::Param::fromVariant(chave.value(1))},
+            ownMessages(), captionScreens(kind_.step), true))
         return;
     ui::MsgBox(alteredText(), ui::OkOnly + ui::Information, kVEQ);
     backToList();

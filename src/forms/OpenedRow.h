@@ -1,0 +1,32 @@
+#pragma once
+
+// A save writes the row the operator opened and no other: an alteration's UPDATE names in its
+// WHERE the full key of the row as the list handed it over (MaintenanceForm::chave), and a
+// deletion deletes the selected row by its full key. A statement that finds no such row (deleted
+// meanwhile) or more than one is refused with words, so that no save is told a success it was
+// not; the save rolls back and the form keeps what was typed.
+//
+//     void frmVurezResduM::updateRecord(db::Database& db) {
+//         forms::updateOpenedRow(db, u"UPDATE TB_POSTORESDU SET ... WHERE NMUNCP = ? AND "
+//                                    u"NSEQNC = ? AND IRESDU = ?"_s, {..., chave.value(0)});
+//     }
+
+#include "platform/db/Param.h"
+
+#include <QString>
+
+namespace veq::db {
+class Database;
+}
+
+namespace veq::forms {
+
+// Runs the UPDATE of the row the form opened; refused (common::SaveRefused) unless it changed
+// exactly one row. `deletion`: the UPDATE is what Excluir does to the row (it empties columns).
+void updateOpenedRow(db::Database& db, const QString& sql, const db::Params& params,
+                     bool deletion = false);
+
+// Refuses (common::SaveRefused) an alteration or a deletion that found `rows` rows instead of one.
+void requireOneRow(int rows, bool deletion);
+
+} // namespace veq::forms
