@@ -58,8 +58,7 @@ protected:
 };
 
 QString refusal(char c) {
-    return QStringLiteral("Este campo não aceita o caractere \"%1\". O caractere não foi aceito.")
-        .arg(QLatin1Char(c));
+    return ui::refusedCharacterMessage(QString(QLatin1Char(c)));
 }
 
 // A filter as the forms write them: digits, backspace and Enter only.
@@ -79,17 +78,26 @@ TEST_F(FieldEventsTest, AKeyPressFilterChangesOrRefusesTypedCharacters) {
     // A refused character is not dropped in silence: the field says so.
     type(form.txtB, QStringLiteral("12."));
     EXPECT_EQ(veq::test::refusalShown(), refusal('.'));
-    // The digits after a refused mark are its decimals: refused with it until the caret moves.
+    // The field takes digits alone, a number: the digits typed right after a refused mark are its
+    // decimals, refused with it (and said to be) until the caret moves or the operator pauses.
     QTest::keyClicks(form.txtB, QStringLiteral("5"));
     EXPECT_EQ(form.txtB->text(), QStringLiteral("12"));
-    EXPECT_EQ(veq::test::refusalShown(), refusal('.'));
+    EXPECT_EQ(veq::test::refusalShown(), refusal('.') + u' ' + ui::kHeldKeysWords);
     QTest::keyClick(form.txtB, Qt::Key_End);
     QTest::keyClicks(form.txtB, QStringLiteral("a"));
     EXPECT_EQ(veq::test::refusalShown(), refusal('a'));
-    QTest::keyClick(form.txtB, Qt::Key_End);
+    veq::test::pauseTyping();
     QTest::keyClicks(form.txtB, QStringLiteral("3"));
     EXPECT_EQ(form.txtA->text(), QStringLiteral("D`AVILA"));
     EXPECT_EQ(form.txtB->text(), QStringLiteral("123"));
+    // A sign asks for the number anew: the value is selected, and the number typed after the
+    // words replaces it whole.
+    QTest::keyClicks(form.txtB, QStringLiteral("-7"));
+    EXPECT_EQ(form.txtB->text(), QStringLiteral("123"));
+    EXPECT_EQ(veq::test::refusalShown(), ui::kNoSignMessage + u' ' + ui::kHeldKeysWords);
+    veq::test::pauseTyping();
+    QTest::keyClicks(form.txtB, QStringLiteral("7"));
+    EXPECT_EQ(form.txtB->text(), QStringLiteral("7"));
     EXPECT_TRUE(dialogs->allShown());
 }
 

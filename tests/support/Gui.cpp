@@ -30,6 +30,18 @@
 
 namespace veq::test {
 
+namespace {
+qint64 typingTime = 0;
+} // namespace
+
+void driveTypingClock() {
+    ui::setTypingClock([] { return typingTime; });
+}
+
+void pauseTyping() {
+    typingTime += 2 * ui::kPauseEndingARun;
+}
+
 QString refusalShown() {
     return ui::shownRefusal();
 }
