@@ -87,6 +87,13 @@ QPoint placeOf(QLineEdit* field, int position) {
     return at;
 }
 
+} // namespace
+
+void clickAt(QLineEdit* field, int position) {
+    QTest::mouseClick(field, Qt::LeftButton, {}, placeOf(field, position));
+    settle();
+}
+
 void dragOver(QLineEdit* field, int from, int to) {
     const QPoint start = placeOf(field, from);
     const QPoint end = placeOf(field, to);
@@ -96,8 +103,6 @@ void dragOver(QLineEdit* field, int from, int to) {
     QTest::mouseRelease(field, Qt::LeftButton, {}, end);
     settle();
 }
-
-} // namespace
 
 void select(QLineEdit* field, Selection how) {
     focus(field);

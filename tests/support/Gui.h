@@ -34,6 +34,10 @@ inline constexpr Selection kEverySelection[] = {Selection::AllByKeys,   Selectio
                                                 Selection::PartByMouse, Selection::NoneAtStart};
 // Focuses the field and selects in it as `how` says.
 void select(QLineEdit* field, Selection how);
+// Clicks the field with the mouse where the caret before `position` shows.
+void clickAt(QLineEdit* field, int position);
+// Drags the mouse over the field from where the caret before `from` shows to `to`'s.
+void dragOver(QLineEdit* field, int from, int to);
 // "AllSelectedByKeys", ...: for readable test names.
 const char* selectionName(Selection how);
 // Whether the selection covers the whole field.

@@ -35,8 +35,13 @@ const char* const kToolTipBefore = "veqToolTipBefore";
 
 QString forWholeText(const QString& refusal) {
     QString words = refusal;
-    return words.replace(QStringLiteral("O caractere não foi aceito"),
-                         QStringLiteral("Os caracteres não foram aceitos"));
+    return words
+        .replace(QStringLiteral("O caractere não foi aceito"),
+                 QStringLiteral("Os caracteres não foram aceitos"))
+        .replace(QStringLiteral("continue a digitar sem ele"),
+                 QStringLiteral("digite ou cole o texto sem ele"))
+        .replace(QStringLiteral("continue com algarismos"),
+                 QStringLiteral("digite ou cole só algarismos"));
 }
 
 QString refusedCharacterMessage(const QString& character) {
@@ -150,7 +155,9 @@ public:
         return *note;
     }
 
-    void show(QWidget* field, const QString& message) {
+    // `untilCorrected`: the words go once the field's text changes; else (a text whose one
+    // character was refused, typed on) they stay while the operator types on, until he leaves.
+    void show(QWidget* field, const QString& message, bool untilCorrected = true) {
         hide();
         QWidget* scope = scopeOf(field);
         if (!label_ || label_->parentWidget() != scope) {
@@ -181,7 +188,7 @@ public:
         field->installEventFilter(this);
         // A masked box reports a change for a refused character too: only a text that differs
         // from the one refused is a correction.
-        if (QLineEdit* edit = textBoxOf(field))
+        if (QLineEdit* edit = textBoxOf(field); edit && untilCorrected)
             corrected_ = connect(edit, &QLineEdit::textChanged, this,
                                  [this, held = edit->text()](const QString& text) {
                                      if (text != held)
@@ -507,14 +514,15 @@ private:
 // field's leave.
 void tell(QWidget* field, const QString& message, std::optional<GoOn> keys) {
     QApplication::beep();
-    RefusalNote::get().show(field, message);
     if (!keys) {
+        RefusalNote::get().show(field, message);
         RefusalHold::get().release();
         return;
     }
     GoOn how = *keys;
     if (how == GoOn::AsTheField)
         how = hasValueRule(field) ? GoOn::AfterReading : GoOn::Typing;
+    RefusalNote::get().show(field, message, how != GoOn::Typing);
     RefusalHold::get().start(field, message, how);
 }
 

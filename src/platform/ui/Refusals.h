@@ -72,8 +72,9 @@ enum class GoOn {
 // nearest it, else a line at the form's foot that the form grows to hold), and the bell rings. They
 // take no focus (typing goes on in the field) and no click (a click on them reaches what is under
 // them, so the next field is still one click away); they go when the field's text changes (it was
-// corrected) or the field is left. A refused key refuses its own entry only (`how`): in a text the
-// one character, in a number the keys that belong to it. Moving the caret, selecting, deleting,
+// corrected) or the field is left, but those of a text's one character refused stay while the
+// operator types on. A refused key refuses its own entry only (`how`): in a text the one
+// character, in a number the keys that belong to it. Moving the caret, selecting, deleting,
 // pasting or leaving the field starts a new entry at once.
 void tellRefused(QWidget* field, const QString& message, GoOn how = GoOn::AsTheField);
 // Tells, as tellRefused does, why the field's leave was refused: that refusal holds nothing, and
