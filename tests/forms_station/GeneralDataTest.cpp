@@ -393,10 +393,11 @@ TEST_F(GeneralDataTest, AreasTakeTwoDecimalsAndStaffAddUp) {
     EXPECT_EQ(f.txtQAREAARLIVRE->text(), QStringLiteral("300,5"));
     test::type(f.txtQAREACONST, QStringLiteral("12,3,"));
     EXPECT_EQ(test::refusalShown(), ui::kOneDecimalMarkMessage);
-    // The digits after the refused mark are refused with it, until the caret moves.
+    // The digits typed right after the refused mark are refused with it, until the caret moves
+    // (or the operator pauses to read the words).
     test::type(f.txtQAREACONST, QStringLiteral("5"));
     EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,3"));
-    EXPECT_EQ(test::refusalShown(), ui::kOneDecimalMarkMessage);
+    EXPECT_EQ(test::refusalShown(), ui::kOneDecimalMarkMessage + u' ' + ui::kHeldKeysWords);
     QTest::keyClick(f.txtQAREACONST, Qt::Key_End);
     test::type(f.txtQAREACONST, QStringLiteral("45"));
     EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,34"));
