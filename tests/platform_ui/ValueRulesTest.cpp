@@ -706,6 +706,17 @@ TEST_F(ValueRulesFieldTest, ATelephoneRefusesALeadingZero) {
     QTest::keyClick(form.telephone, Qt::Key_Home);
     veq::test::type(form.telephone, QStringLiteral("30"));
     EXPECT_EQ(form.telephone->displayText(), QStringLiteral("30___-____"));
+
+    // Nor is a 0 left first by deleting the digit before it: the number is asked for anew.
+    form.telephone->showRightAligned(QStringLiteral("30567890"));
+    veq::test::focus(form.telephone);
+    QTest::keyClick(form.telephone, Qt::Key_Home);
+    QTest::keyClick(form.telephone, Qt::Key_Right);
+    QTest::keyClick(form.telephone, Qt::Key_Delete);
+    veq::test::settle();
+    EXPECT_EQ(form.telephone->displayText(), QStringLiteral("_3056-7890"));
+    EXPECT_EQ(veq::test::refusalShown(), words);
+    EXPECT_EQ(form.telephone->selectionLength(), form.telephone->displayText().size());
 }
 
 // Alt+O while Ok is shut was meant for Ok, and Alt with a letter no button uses was meant for

@@ -290,10 +290,11 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
             return;
         }
         // Judged on the text the box would show, blank places included: a 0 before every digit
-        // (typed into a blank first place, over the first digit, or over a selection) would be
-        // lost. The number is asked for anew, its value selected to be replaced.
+        // (typed into a blank first place, over the first digit or over a selection, or left
+        // first by a deletion) would be lost. The number is asked for anew, its value selected
+        // to be replaced (or deleted whole).
         if (beginsWithRefusedZero(trial.displayText()) && !beginsWithRefusedZero(displayText())) {
-            tellRefused(this, leadingZeroWords_, typed ? GoOn::Anew : GoOn::AfterReading);
+            tellRefused(this, leadingZeroWords_, GoOn::Anew);
             event->accept();
             return;
         }
