@@ -9,10 +9,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace ui = veq::ui;
@@ -250,10 +248,7 @@ TEST_F(FieldEventsTest, ARealMessageBoxInTheCheckLeavesTheFocusInTheRefusedField
     int checksB = 0;
     ui::onValidate(form.txtA, [&](bool& cancel) {
         ++checksA;
-        QTimer::singleShot(50, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                box->accept();
-        });
+        veq::test::acceptBoxWhenShown();
         ui::QtDialogs().msgBox(QStringLiteral("Preenchimento Obrigatório"), ui::Critical,
                                QStringLiteral("VEQ"));
         cancel = true;
@@ -367,10 +362,7 @@ TEST_F(FieldEventsTest, ARefusedLeaveOrAMessageBoxKeepsTheCaretWhereTypingGoesOn
     QTest::keyClicks(form.txtB, QStringLiteral("3"));
     EXPECT_EQ(form.txtB->text(), kLongText + QStringLiteral("123"));
 
-    QTimer::singleShot(50, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->accept();
-    });
+    veq::test::acceptBoxWhenShown();
     ui::QtDialogs().msgBox(QStringLiteral("Aviso"), ui::Information, QStringLiteral("VEQ"));
     QApplication::setActiveWindow(&form);
     veq::test::settle();

@@ -124,6 +124,10 @@ void driveTypingClock();
 // of a refusal, or waits after a box closed.
 void pauseTyping();
 
+// Accepts the next message box once it shows, however long the machine takes to show it (to close
+// a real box a test opens next and waits for).
+void acceptBoxWhenShown();
+
 // Text of one cell of a table widget ("" for an empty cell).
 QString cell(const QTableWidget* grid, int row, int column);
 // Runs the event loop until nothing is pending.
