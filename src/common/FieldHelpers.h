@@ -32,7 +32,8 @@ inline const QString kTelefoneMask = QStringLiteral("#####-####");
 // number, such a number would lose its zero.
 inline const QString kTelefoneLeadingZeroMessage =
     QStringLiteral("Nenhum número de telefone começa com 0: digite o número sem o zero (o DDD "
-                   "vai no seu próprio campo). O número não foi aceito.");
+                   "vai no seu próprio campo), e ele substitui o número selecionado. O número "
+                   "não foi aceito.");
 
 // A CEP refused for its length: the form's own words, then what to type instead.
 QString cepIncorrectMessage(const QString& formWords);

@@ -332,6 +332,30 @@ INSTANTIATE_TEST_SUITE_P(Delivery, HeldValueSave,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
+// Every telephone, mobile and pager of accident prevention: a first 0 refused wherever it is
+// typed.
+const TelephoneBoxCase kPreventionTelephones[] = {
+    {"CompanyTelephone", storePrevention, "TB_POSTOPREVNACIDN", "NTELFN", openPrevention,
+     PREVENTION_FIELD(mskNTELFN), kPreventionRows, "NAUTOVISTR"},
+    {"Mobile", storePrevention, "TB_POSTOPREVNACIDN", "NCELLR", openPrevention,
+     PREVENTION_FIELD(mskNCELLR), kPreventionRows, "NAUTOVISTR"},
+    {"Pager", storePrevention, "TB_POSTOPREVNACIDN", "NPAGER", openPrevention,
+     PREVENTION_FIELD(mskNPAGER), kPreventionRows, "NAUTOVISTR"},
+    // With its area code, which a number needs.
+    {"AccidentTelephone",
+     [](HeldFixture& f) {
+         storePrevention(f);
+         f.set(QStringLiteral("TB_POSTOPREVNACIDN"), QStringLiteral("NDDDACINM"), 11);
+     },
+     "TB_POSTOPREVNACIDN", "NTELFNACINM", openPrevention, PREVENTION_FIELD(mskNTELFNACINM),
+     kPreventionRows, "NAUTOVISTR"},
+};
+
+INSTANTIATE_TEST_SUITE_P(AccidentPrevention, TelephoneZeroSave,
+                         ::testing::Combine(::testing::ValuesIn(kPreventionTelephones),
+                                            ::testing::ValuesIn(kTelephoneLengths)),
+                         TelephoneCaseName());
+
 } // namespace
 
 } // namespace veq::test

@@ -126,7 +126,7 @@ const HeldCase kTankCases[] = {
      kCompartmentRows,
      "QCAPCD",
      HeldOutcome::Refused,
-     "apenas números"},
+     "não aceita sinal"},
     {"DistanceAsADecimal",
      storeTank,
      {"TB_POSTOTANQUCOMPR", "QRESPRDISTCRECPT", QVariant(12.0)},
@@ -518,6 +518,24 @@ const OpenedRowCase kOpenedRows[] = {
 INSTANTIATE_TEST_SUITE_P(Equipment, OpenedRowSave,
                          ::testing::Combine(::testing::ValuesIn(kOpenedRows), ::testing::Bool()),
                          OpenedRowName());
+
+// The telephone and fax of the owner of a tank and of a pump: a first 0 refused wherever it is
+// typed.
+const TelephoneBoxCase kOwnerTelephones[] = {
+    {"TankOwnerTelephone", storeTank, "TB_POSTOTANQUPROPR", "NTELFN", openTank,
+     TANK_FIELD(prop->txtNTELFN), kOwnerRows, ""},
+    {"TankOwnerFax", storeTank, "TB_POSTOTANQUPROPR", "NFAX", openTank, TANK_FIELD(prop->txtNFAX),
+     kOwnerRows, ""},
+    {"PumpOwnerTelephone", storeOwnedPump, "TB_POSTOBOMBAPROPR", "NTELFN", openPump,
+     []() -> QWidget* { return pump().prop->txtNTELFN; }, "SELECT * FROM TB_POSTOBOMBAPROPR", ""},
+    {"PumpOwnerFax", storeOwnedPump, "TB_POSTOBOMBAPROPR", "NFAX", openPump,
+     []() -> QWidget* { return pump().prop->txtNFAX; }, "SELECT * FROM TB_POSTOBOMBAPROPR", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Owners, TelephoneZeroSave,
+                         ::testing::Combine(::testing::ValuesIn(kOwnerTelephones),
+                                            ::testing::ValuesIn(kTelephoneLengths)),
+                         TelephoneCaseName());
 
 } // namespace
 

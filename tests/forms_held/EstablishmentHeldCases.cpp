@@ -274,6 +274,38 @@ INSTANTIATE_TEST_SUITE_P(Establishment, HeldValueSave,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
+// The establishment's telephone and fax: a first 0 refused wherever it is typed.
+const TelephoneBoxCase kEstablishmentTelephones[] = {
+    {"Telephone", storeEstablishment, "EMPRS", "NTELFN", openEstablishment,
+     ESTABLISHMENT_FIELD(txtntelfnemprs), kEstablishmentRows, "DFANTS"},
+    {"Fax", storeEstablishment, "EMPRS", "NTELEX", openEstablishment, ESTABLISHMENT_FIELD(txtNFAX),
+     kEstablishmentRows, "DFANTS"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Establishment, TelephoneZeroSave,
+                         ::testing::Combine(::testing::ValuesIn(kEstablishmentTelephones),
+                                            ::testing::ValuesIn(kTelephoneLengths)),
+                         TelephoneCaseName());
+
+// The street number, whose keys its own handler judges: a sign refused with its digits, and the
+// number typed after the words replaces the old one whole.
+const TypedSequenceCase kEstablishmentSequences[] = {
+    {"StreetNumberWithASignThenWithout",
+     storeEstablishment,
+     {"EMPRS", "NLOGRD", 250},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtNLOGRD),
+     kEstablishmentRows,
+     "NLOGRD",
+     TypedSequenceCase::AtEnd,
+     {QStringLiteral("-12"), QStringLiteral("12")},
+     true,
+     QStringLiteral("12")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Establishment, TypedSequenceSave,
+                         ::testing::ValuesIn(kEstablishmentSequences), ListCaseName());
+
 } // namespace
 
 } // namespace veq::test

@@ -328,6 +328,21 @@ INSTANTIATE_TEST_SUITE_P(Gas, OpenedRowSave,
                          ::testing::Combine(::testing::ValuesIn(kOpenedRows), ::testing::Bool()),
                          OpenedRowName());
 
+// The telephone and fax of a battery's owner: a first 0 refused wherever it is typed.
+const TelephoneBoxCase kBatteryOwnerTelephones[] = {
+    {"BatteryOwnerTelephone", storeBattery, "TB_POSTOGASBATRIPROPR", "NTELFN", openBattery,
+     []() -> QWidget* { return battery().owner->txtNTELFN; }, "SELECT * FROM TB_POSTOGASBATRIPROPR",
+     ""},
+    {"BatteryOwnerFax", storeBattery, "TB_POSTOGASBATRIPROPR", "NFAX", openBattery,
+     []() -> QWidget* { return battery().owner->txtNFAX; }, "SELECT * FROM TB_POSTOGASBATRIPROPR",
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Gas, TelephoneZeroSave,
+                         ::testing::Combine(::testing::ValuesIn(kBatteryOwnerTelephones),
+                                            ::testing::ValuesIn(kTelephoneLengths)),
+                         TelephoneCaseName());
+
 } // namespace
 
 } // namespace veq::test

@@ -86,7 +86,7 @@ const HeldCase kGeneralDataCases[] = {
      kVurezRows,
      "QAREATERRN",
      HeldOutcome::Refused,
-     "Campo \"HORAS/DIA\": Este campo aceita apenas números"},
+     "Campo \"HORAS/DIA\": Este campo não aceita sinal"},
     {"StaffNull",
      storeGeneralData,
      {"TB_VUREZ", "QFUNCNADMNS", QVariant()},
@@ -180,7 +180,7 @@ const HeldCase kGeneralDataCases[] = {
      kVurezRows,
      "QAREATERRN",
      HeldOutcome::Refused,
-     "apenas números"},
+     "não aceita sinal"},
     {"ServiceWithoutABox",
      storeGeneralData,
      {"TB_POSTOCOMRCSERVC", "NCOMRCSERVC", 99},
@@ -227,6 +227,61 @@ const std::vector<RefusedKeyCase> kGeneralDataRefusedKeys = {
 INSTANTIATE_TEST_SUITE_P(GeneralData, RefusedKeySave,
                          ::testing::ValuesIn(everySelectionOf(kGeneralDataRefusedKeys)),
                          RefusedKeyName());
+
+// Numbers typed as an operator types them, then saved.
+const TypedSequenceCase kGeneralDataSequences[] = {
+    // A whole number is its value: the zeros before it are no digits of it.
+    {"LeadingZerosInAWholeNumber",
+     storeGeneralData,
+     {},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQFUNCNADMNS; },
+     kVurezRows,
+     "QFUNCNADMNS",
+     TypedSequenceCase::OverAll,
+     {QStringLiteral("00123")},
+     false,
+     QStringLiteral("123")},
+    // A sign refused with the digits typed with it; the number typed after the words replaces
+    // the value whole.
+    {"SignedNumberThenTheNumber",
+     storeGeneralData,
+     {"TB_VUREZ", "QFUNCNOPERC", 250},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQFUNCNOPERC; },
+     kVurezRows,
+     "QFUNCNOPERC",
+     TypedSequenceCase::AtEnd,
+     {QStringLiteral("-12"), QStringLiteral("12")},
+     true,
+     QStringLiteral("12")},
+    {"SignedNumberThenTheNumberOverTheValue",
+     storeGeneralData,
+     {"TB_VUREZ", "QFUNCNOPERC", 250},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQFUNCNOPERC; },
+     kVurezRows,
+     "QFUNCNOPERC",
+     TypedSequenceCase::OverAll,
+     {QStringLiteral("-12"), QStringLiteral("12")},
+     true,
+     QStringLiteral("12")},
+    // A second decimal mark refused with its digit; the operator goes on with one mark.
+    {"SecondDecimalMarkThenTheDigit",
+     storeGeneralData,
+     {},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQAREACONST; },
+     kVurezRows,
+     "QAREACONST",
+     TypedSequenceCase::OverAll,
+     {QStringLiteral("1,5,3"), QStringLiteral("3")},
+     true,
+     QStringLiteral("1.53")},
+};
+
+INSTANTIATE_TEST_SUITE_P(GeneralData, TypedSequenceSave, ::testing::ValuesIn(kGeneralDataSequences),
+                         ListCaseName());
 
 } // namespace
 

@@ -204,6 +204,66 @@ class RefusedKeySave : public HeldFixture,
                        public ::testing::WithParamInterface<std::tuple<RefusedKeyCase, Selection>> {
 };
 
+// A telephone, fax, mobile or pager box of a form opened on its stored rows, another field
+// changed: the number stored with 8 digits, then with 9, the operator types "0" then a digit with
+// the caret before each place of the box and with a selection starting at each place, each made
+// by keys and by mouse. A 0 that would become the number's first digit is refused with words, and
+// the digit typed right after it with it; a 0 elsewhere is a digit as any other (the operator
+// undoes it); a digit with no place left is refused with words that name why. Ok then stores the
+// number unchanged.
+struct TelephoneBoxCase {
+    const char* name;
+    void (*store)(HeldFixture&);
+    // The column the box shows, written with the number of 8 or 9 digits.
+    const char* table;
+    const char* column;
+    HeldScene (*open)(HeldFixture&);
+    QWidget* (*field)();
+    const char* rows;
+    const char* changedColumn; // the other field's
+};
+inline void PrintTo(const TelephoneBoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TelephoneZeroSave : public HeldFixture,
+                          public ::testing::WithParamInterface<std::tuple<TelephoneBoxCase, int>> {
+};
+// The case's name, then the digits stored.
+struct TelephoneCaseName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + "Of" +
+               std::to_string(std::get<1>(info.param)) + "Digits";
+    }
+};
+// The digits a telephone is stored with, to cross the boxes with.
+inline constexpr int kTelephoneLengths[] = {8, 9};
+
+// A natural sequence typed into a field of a form opened on its stored rows, then Ok: the record
+// stores what the operator meant (or the field's old value, with words), never a merge of the
+// old value and the new. The operator types the runs one after another, pausing between them to
+// read the words of a refusal.
+struct TypedSequenceCase {
+    const char* name;
+    void (*store)(HeldFixture&);
+    StoredValue value; // written over the field's column first (none: as stored)
+    HeldScene (*open)(HeldFixture&);
+    QWidget* (*field)();
+    const char* rows;
+    const char* column; // the field's
+    // Where the operator types: over the whole value (Ctrl+A), before it (Home) or after it (End).
+    enum Start { OverAll, AtStart, AtEnd } start;
+    std::vector<QString> runs;
+    bool refused;   // the first run meets a refusal, told with words
+    QString stored; // what the column then holds, as text
+};
+inline void PrintTo(const TypedSequenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TypedSequenceSave : public HeldFixture,
+                          public ::testing::WithParamInterface<TypedSequenceCase> {};
+
 // Every case with every selection, but a decimal mark typed over the whole number (a first mark,
 // which a quantity takes).
 std::vector<std::tuple<RefusedKeyCase, Selection>>

@@ -1,8 +1,11 @@
 #include "HeldFixture.h"
 
+#include "common/FieldHelpers.h"
 #include "platform/db/Param.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/HeldValues.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Refusals.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,6 +15,9 @@
 #include <QPalette>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
+#include <string>
 
 namespace veq::test {
 
@@ -242,6 +248,8 @@ TEST_P(RefusedKeySave, StoresTheFieldAsItWas) {
 
     select(field, how);
     const QString shown = field->displayText();
+    const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+    const int end = field->hasSelectedText() ? field->selectionEnd() : field->cursorPosition();
     QTest::keyClicks(field, QString::fromUtf8(c.key));
     settle();
     const QString words = refusalShown();
@@ -249,14 +257,203 @@ TEST_P(RefusedKeySave, StoresTheFieldAsItWas) {
     EXPECT_EQ(field->displayText(), shown);
     QTest::keyClicks(field, QStringLiteral("5"));
     settle();
-    EXPECT_EQ(field->displayText(), shown);
-    EXPECT_EQ(refusalShown(), words);
+    if (ui::hasValueRule(field)) {
+        // In a number the digit typed right after it is the rest of the number refused, refused
+        // with it.
+        EXPECT_EQ(field->displayText(), shown);
+        EXPECT_EQ(refusalShown(), words + u' ' + ui::kHeldKeysWords);
+    } else {
+        // In a text the one character is refused: the next is typed where the operator typed,
+        // and he undoes it.
+        EXPECT_EQ(field->displayText(), shown.left(start) + u'5' + shown.mid(end));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(field->displayText(), shown);
+    }
 
     if (!scene.success.isEmpty())
         dialogs->expectMessage(scene.success);
     click(scene.ok);
     dialogs->verifyDone();
 
+    const StoredRows after = read(QString::fromLatin1(c.rows));
+    ASSERT_EQ(after.values.size(), before.values.size());
+    expectKeptBut(before, after, QString::fromLatin1(c.changedColumn));
+}
+
+TEST_P(TypedSequenceSave, StoresWhatTheOperatorMeant) {
+    const TypedSequenceCase& c = GetParam();
+    c.store(*this);
+    if (c.value.table)
+        set(QString::fromLatin1(c.value.table), QString::fromLatin1(c.value.column), c.value.value);
+    const StoredRows before = read(QString::fromLatin1(c.rows));
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+
+    const HeldScene scene = c.open(*this);
+    auto* field = qobject_cast<QLineEdit*>(c.field());
+    ASSERT_TRUE(scene.ok && field);
+    focus(field);
+    switch (c.start) {
+    case TypedSequenceCase::OverAll:
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        break;
+    case TypedSequenceCase::AtStart:
+        QTest::keyClick(field, Qt::Key_Home);
+        break;
+    case TypedSequenceCase::AtEnd:
+        QTest::keyClick(field, Qt::Key_End);
+        break;
+    }
+    for (size_t run = 0; run < c.runs.size(); ++run) {
+        if (run > 0)
+            pauseTyping(); // he reads the words
+        QTest::keyClicks(field, c.runs[run]);
+        settle();
+        if (run == 0) {
+            EXPECT_EQ(refusalShown().isEmpty(), !c.refused) << refusalShown().toStdString();
+        }
+    }
+    saveScene(scene, Press::Mouse);
+
+    const StoredRows after = read(QString::fromLatin1(c.rows));
+    ASSERT_EQ(after.values.size(), before.values.size());
+    expectKeptBut(before, after, QString::fromLatin1(c.column));
+    const qsizetype column = after.columns.indexOf(QString::fromLatin1(c.column));
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(after.values[0][static_cast<size_t>(column)].toString().toStdString(),
+              c.stored.toStdString());
+}
+
+// How the operator puts the caret before a place, or starts a selection there.
+enum class Where { CaretByKeys, CaretByMouse, SelectionByKeys, SelectionByMouse };
+
+const char* whereName(Where where) {
+    switch (where) {
+    case Where::CaretByKeys:
+        return "caret by keys";
+    case Where::CaretByMouse:
+        return "caret by mouse";
+    case Where::SelectionByKeys:
+        return "selection by keys";
+    case Where::SelectionByMouse:
+        return "selection by mouse";
+    }
+    return "";
+}
+
+// The first place of the mask at or after `from`, -1 when none is.
+int placeFrom(const QString& mask, int from) {
+    for (int i = std::max(from, 0); i < mask.size(); ++i)
+        if (mask.at(i) == u'#')
+            return i;
+    return -1;
+}
+
+// Whether the box's first digit, as it would show `shown`, is a 0.
+bool beginsWithZero(const QString& mask, const QString& shown) {
+    for (int i = 0; i < mask.size(); ++i)
+        if (mask.at(i) == u'#' && shown.at(i).isDigit())
+            return shown.at(i) == u'0';
+    return false;
+}
+
+TEST_P(TelephoneZeroSave, KeepsTheNumberAndSaysWhy) {
+    const auto& [c, digits] = GetParam();
+    c.store(*this);
+    const qlonglong number = digits == 9 ? 345678901LL : 34567890LL;
+    set(QString::fromLatin1(c.table), QString::fromLatin1(c.column), number);
+    const StoredRows before = read(QString::fromLatin1(c.rows));
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+
+    const HeldScene scene = c.open(*this);
+    auto* box = qobject_cast<ui::MaskEdBox*>(c.field());
+    ASSERT_TRUE(scene.ok && scene.other && box);
+    auto* other = qobject_cast<QLineEdit*>(scene.other);
+    ASSERT_NE(other, nullptr);
+    // Another field changed, so that Ok saves the record.
+    focus(other);
+    QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
+    type(other, scene.typed);
+
+    focus(box);
+    const QString mask = box->Mask();
+    const QString shown = box->displayText();
+    ASSERT_EQ(box->ClipText(), QString::number(number));
+    const QString noRoom =
+        digits == 9 ? ui::tooManyDigitsMessage(9, false) : ui::noPlaceAfterCaretMessage();
+    const QString held = u' ' + ui::kHeldKeysWords;
+    for (int at = 0; at <= shown.size(); ++at) {
+        for (const Where where : {Where::CaretByKeys, Where::CaretByMouse, Where::SelectionByKeys,
+                                  Where::SelectionByMouse}) {
+            const bool selects =
+                where == Where::SelectionByKeys || where == Where::SelectionByMouse;
+            if (selects && at == shown.size())
+                continue;
+            SCOPED_TRACE(std::string(whereName(where)) + " at " + std::to_string(at));
+            const int last = selects ? std::min(at + 3, static_cast<int>(shown.size())) : at;
+            switch (where) {
+            case Where::CaretByKeys:
+            case Where::SelectionByKeys:
+                QTest::keyClick(box, Qt::Key_Home);
+                for (int i = 0; i < at && box->cursorPosition() < at; ++i)
+                    QTest::keyClick(box, Qt::Key_Right);
+                for (int i = at; i < last && box->cursorPosition() < last; ++i)
+                    QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+                break;
+            case Where::CaretByMouse:
+                clickAt(box, at);
+                break;
+            case Where::SelectionByMouse:
+                dragOver(box, at, last);
+                break;
+            }
+            settle();
+            // (The caret steps over the mask's literal: the selection may end after it.)
+            const int start =
+                box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+            const int end = box->hasSelectedText() ? box->selectionEnd() : box->cursorPosition();
+            ASSERT_EQ(box->hasSelectedText(), selects);
+            SCOPED_TRACE("from " + std::to_string(start) + " to " + std::to_string(end));
+
+            // What the box shows after each key, as its places take them; the words expected.
+            QString expected = shown;
+            for (int i = start; i < end; ++i)
+                if (mask.at(i) == u'#')
+                    expected[i] = ui::MaskEdBox::kPrompt;
+            QString words;
+            int taken = 0;
+            const int zeroAt = placeFrom(mask, start);
+            if (zeroAt < 0) {
+                expected = shown;
+                words = noRoom + held;
+            } else if (QString withZero = expected;
+                       (withZero[zeroAt] = u'0', beginsWithZero(mask, withZero))) {
+                expected = shown;
+                words = common::kTelefoneLeadingZeroMessage + held;
+            } else {
+                // Each key that changed the box is one edit to undo (a 0 over a 0 is none).
+                taken += withZero != shown ? 1 : 0;
+                expected = withZero;
+                if (const int fiveAt = placeFrom(mask, zeroAt + 1); fiveAt < 0) {
+                    words = noRoom;
+                } else {
+                    taken += expected.at(fiveAt) != u'5' ? 1 : 0;
+                    expected[fiveAt] = u'5';
+                }
+            }
+
+            QTest::keyClicks(box, QStringLiteral("05"));
+            settle();
+            EXPECT_EQ(box->displayText().toStdString(), expected.toStdString());
+            EXPECT_EQ(refusalShown().toStdString(), words.toStdString());
+            // The digits taken are the operator's to undo.
+            for (int i = 0; i < taken; ++i)
+                QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            settle();
+            ASSERT_EQ(box->displayText().toStdString(), shown.toStdString());
+        }
+    }
+
+    saveScene(scene, Press::Mouse);
     const StoredRows after = read(QString::fromLatin1(c.rows));
     ASSERT_EQ(after.values.size(), before.values.size());
     expectKeptBut(before, after, QString::fromLatin1(c.changedColumn));

@@ -672,6 +672,92 @@ INSTANTIATE_TEST_SUITE_P(Station, OpenedRowSave,
                          ::testing::Combine(::testing::ValuesIn(kOpenedRows), ::testing::Bool()),
                          OpenedRowName());
 
+// Every telephone and fax of the distributor, the responsible person and the contacts: a first 0
+// refused wherever it is typed.
+const TelephoneBoxCase kStationTelephones[] = {
+    {"DistributorTelephone", storeDistributor, "TB_POSTODISTRFORNC", "NTELFN", openDistributor,
+     DISTRIBUTOR_FIELD(txtNTELFN), kDistributorRows, "DRAZAOSOCIL"},
+    {"DistributorFax", storeDistributor, "TB_POSTODISTRFORNC", "NFAX", openDistributor,
+     DISTRIBUTOR_FIELD(txtNFAX), kDistributorRows, "DRAZAOSOCIL"},
+    {"ResponsibleTelephone", storeResponsible, "TB_POSTORESPN", "NTELFN", openResponsible,
+     PEOPLE_FIELD(block->txtNTELFN), kResponsibleRows, "DRESPN"},
+    {"ResponsibleFax", storeResponsible, "TB_POSTORESPN", "NFAX", openResponsible,
+     PEOPLE_FIELD(block->txtNFAX), kResponsibleRows, "DRESPN"},
+    {"RoutineTelephone", storeContacts, "TB_POSTOCONTT", "NTELFNROTNR", openContacts,
+     PEOPLE_FIELD(txtNTELFNROTNR), kContactRows, "DNOMEROTNR"},
+    {"RoutineFax", storeContacts, "TB_POSTOCONTT", "NFAX", openContacts, PEOPLE_FIELD(txtNFAXcontt),
+     kContactRows, "DNOMEROTNR"},
+    {"EmergencyTelephone", storeContacts, "TB_POSTOCONTT", "NTELFNEMERG", openContacts,
+     PEOPLE_FIELD(txtNTELFNEMERG), kContactRows, "DNOMEROTNR"},
+    {"EmergencyFax", storeContacts, "TB_POSTOCONTT", "NFAXEMERG", openContacts,
+     PEOPLE_FIELD(txtNFAXEMERG), kContactRows, "DNOMEROTNR"},
+    {"EmergencyMobile", storeContacts, "TB_POSTOCONTT", "NCELLREMERG", openContacts,
+     PEOPLE_FIELD(txtNCELLREMERG), kContactRows, "DNOMEROTNR"},
+    {"EmergencyPager", storeContacts, "TB_POSTOCONTT", "NPAGEREMERG", openContacts,
+     PEOPLE_FIELD(txtNPAGEREMERG), kContactRows, "DNOMEROTNR"},
+    {"AccidentTelephone", storeContacts, "TB_POSTOCONTT", "NTELFNACINM", openContacts,
+     PEOPLE_FIELD(txtNTELFNACINM), kContactRows, "DNOMEROTNR"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Station, TelephoneZeroSave,
+                         ::testing::Combine(::testing::ValuesIn(kStationTelephones),
+                                            ::testing::ValuesIn(kTelephoneLengths)),
+                         TelephoneCaseName());
+
+// Texts and numbers typed as an operator types them into the distributor, then saved.
+const TypedSequenceCase kDistributorSequences[] = {
+    // In a text the one character refused: the rest is taken.
+    {"TextWithARefusedCharacter",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "DLOGRDCOMPM", QStringLiteral("LOJA 2")},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtDLOGRDCOMPM),
+     kDistributorRows,
+     "DLOGRDCOMPM",
+     TypedSequenceCase::AtEnd,
+     {QStringLiteral(" A\u00acB C")},
+     true,
+     QStringLiteral("LOJA 2 AB C")},
+    // A telephone typed with its 0 is refused whole; typed again without it, as the words say,
+    // it replaces the old number whole.
+    {"TelephoneWithItsZeroThenWithout",
+     storeDistributor,
+     {},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtNTELFN),
+     kDistributorRows,
+     "NTELFN",
+     TypedSequenceCase::AtStart,
+     {QStringLiteral("033334444"), QStringLiteral("33334444")},
+     true,
+     QStringLiteral("33334444")},
+    {"TelephoneWithItsZeroThenWithoutOverTheValue",
+     storeDistributor,
+     {},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtNTELFN),
+     kDistributorRows,
+     "NTELFN",
+     TypedSequenceCase::OverAll,
+     {QStringLiteral("033334444"), QStringLiteral("33334444")},
+     true,
+     QStringLiteral("33334444")},
+    {"StreetNumberWithASignThenWithout",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "NLOGRD", 250},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtNLOGRD),
+     kDistributorRows,
+     "NLOGRD",
+     TypedSequenceCase::AtEnd,
+     {QStringLiteral("-12"), QStringLiteral("12")},
+     true,
+     QStringLiteral("12")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Distributor, TypedSequenceSave, ::testing::ValuesIn(kDistributorSequences),
+                         ListCaseName());
+
 } // namespace
 
 } // namespace veq::test

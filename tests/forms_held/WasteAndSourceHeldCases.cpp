@@ -83,7 +83,7 @@ const HeldCase kWasteCases[] = {
      kWasteRows,
      "DRESDU",
      HeldOutcome::Refused,
-     "apenas números"},
+     "não aceita sinal"},
     {"QuantityWithTwoDecimals",
      storeWaste,
      {"TB_POSTORESDU", "QRESDU", 1.25},

@@ -319,11 +319,11 @@ TEST_F(WaterTest, QuantitiesTakeFiveDigitsAndTwoDecimals) {
     QTest::keyClick(m.txtQCONSMSANTR, Qt::Key_Backspace);
     test::type(m.txtQCONSMSANTR, QStringLiteral("4567"));
     EXPECT_EQ(m.txtQCONSMSANTR->text(), QStringLiteral("12345"));
-    // An apostrophe never reaches the description; the operator goes on where he typed.
-    test::type(m.txtDFONTEABAST, QStringLiteral("D'"));
-    test::clickAtCaret(m.txtDFONTEABAST);
-    test::type(m.txtDFONTEABAST, QStringLiteral("AGUA"));
+    // An apostrophe never reaches the description: it alone is refused, and what is typed after
+    // it is taken.
+    test::type(m.txtDFONTEABAST, QStringLiteral("D'AGUA"));
     EXPECT_EQ(m.txtDFONTEABAST->text(), QStringLiteral("DAGUA"));
+    EXPECT_FALSE(test::refusalShown().isEmpty());
 }
 
 // The total follows the quantities however their fields are left: Tab, Shift+Tab or a click

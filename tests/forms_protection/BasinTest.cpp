@@ -328,7 +328,7 @@ TEST_F(BasinTest, AStoredCapacityBeyondItsFieldIsShownWholeAndRefusedAtOk) {
     test::choose(m.cmbIREVST, QStringLiteral("Concreto"));
     test::type(m.txtQCONTN, QStringLiteral("ab"));
     EXPECT_EQ(m.txtQCONTN->text(), QStringLiteral("1234"));
-    EXPECT_EQ(veq::test::refusalShown(), ui::kNumberOnlyMessage);
+    EXPECT_EQ(veq::test::refusalShown(), ui::kNumberOnlyMessage + u' ' + ui::kHeldKeysWords);
     for (const test::Press how : test::kEveryPress) {
         SCOPED_TRACE(test::pressName(how));
         dialogs->expectMessage(QStringLiteral("Campo \"Capacidade (m³)\": ") +

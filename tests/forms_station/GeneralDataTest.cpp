@@ -136,7 +136,7 @@ TEST_F(GeneralDataTest, ValidationInItsOrder) {
 }
 
 // A mark refused over a selection changes nothing: Tab into Construída selects ",5"; "." is
-// refused and so is the "5" that followed it (the decimals it began), so ",5" stays and is
+// refused and so is the "5" typed right after it (the decimals it began), so ",5" stays and is
 // stored as 0,5, never as 5. The same with "," "5" over a whole number.
 TEST_F(GeneralDataTest, AMarkRefusedOverASelectionChangesNothingStored) {
     auto& f = show<frmVurez>();
@@ -151,14 +151,14 @@ TEST_F(GeneralDataTest, AMarkRefusedOverASelectionChangesNothingStored) {
     QTest::keyClicks(f.txtQAREACONST, QStringLiteral(".5"));
     EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral(",5"));
     EXPECT_EQ(f.txtQAREACONST->selectedText(), QStringLiteral(",5"));
-    EXPECT_EQ(test::refusalShown(), ui::misplacedThousandsMessage());
+    EXPECT_EQ(test::refusalShown(), ui::misplacedThousandsMessage() + u' ' + ui::kHeldKeysWords);
 
     test::focus(f.txtQFUNCNADMNS);
     QTest::keyClick(f.txtQFUNCNADMNS, Qt::Key_Home);
     QTest::keyClick(f.txtQFUNCNADMNS, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClicks(f.txtQFUNCNADMNS, QStringLiteral(",5"));
     EXPECT_EQ(f.txtQFUNCNADMNS->text(), QStringLiteral("12"));
-    EXPECT_EQ(test::refusalShown(), ui::kNoDecimalsMessage);
+    EXPECT_EQ(test::refusalShown(), ui::kNoDecimalsMessage + u' ' + ui::kHeldKeysWords);
 
     dialogs->expectMessage(QStringLiteral("Dados Alterados com Sucesso."), ui::Ok,
                            ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
@@ -393,10 +393,11 @@ TEST_F(GeneralDataTest, AreasTakeTwoDecimalsAndStaffAddUp) {
     EXPECT_EQ(f.txtQAREAARLIVRE->text(), QStringLiteral("300,5"));
     test::type(f.txtQAREACONST, QStringLiteral("12,3,"));
     EXPECT_EQ(test::refusalShown(), ui::kOneDecimalMarkMessage);
-    // The digits after the refused mark are refused with it, until the caret moves.
+    // The digits typed right after the refused mark are refused with it, until the caret moves
+    // (or the operator pauses to read the words).
     test::type(f.txtQAREACONST, QStringLiteral("5"));
     EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,3"));
-    EXPECT_EQ(test::refusalShown(), ui::kOneDecimalMarkMessage);
+    EXPECT_EQ(test::refusalShown(), ui::kOneDecimalMarkMessage + u' ' + ui::kHeldKeysWords);
     QTest::keyClick(f.txtQAREACONST, Qt::Key_End);
     test::type(f.txtQAREACONST, QStringLiteral("45"));
     EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,34"));

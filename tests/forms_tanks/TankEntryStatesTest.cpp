@@ -97,7 +97,7 @@ TEST_F(TankEntryStatesTest, ADecimalVentHeightIsRefusedSayingSoAndNeverStoredAs4
     EXPECT_EQ(test::refusalShown(), ui::kNoDecimalsMessage);
     test::type(m.txtQRESPRALTRA, QStringLiteral("4,5"));
     EXPECT_EQ(m.txtQRESPRALTRA->text(), QStringLiteral("4"));
-    EXPECT_EQ(test::refusalShown(), ui::kNoDecimalsMessage);
+    EXPECT_EQ(test::refusalShown(), ui::kNoDecimalsMessage + u' ' + ui::kHeldKeysWords);
     expectSaved(kIncluido);
     test::click(m.cmdOk);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT QRESPRALTRA FROM TB_POSTOTANQUCOMPR")).toInt(), 4);

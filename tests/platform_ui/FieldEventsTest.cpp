@@ -9,10 +9,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace ui = veq::ui;
@@ -58,8 +56,7 @@ protected:
 };
 
 QString refusal(char c) {
-    return QStringLiteral("Este campo não aceita o caractere \"%1\". O caractere não foi aceito.")
-        .arg(QLatin1Char(c));
+    return ui::refusedCharacterMessage(QString(QLatin1Char(c)));
 }
 
 // A filter as the forms write them: digits, backspace and Enter only.
@@ -79,17 +76,26 @@ TEST_F(FieldEventsTest, AKeyPressFilterChangesOrRefusesTypedCharacters) {
     // A refused character is not dropped in silence: the field says so.
     type(form.txtB, QStringLiteral("12."));
     EXPECT_EQ(veq::test::refusalShown(), refusal('.'));
-    // The digits after a refused mark are its decimals: refused with it until the caret moves.
+    // The field takes digits alone, a number: the digits typed right after a refused mark are its
+    // decimals, refused with it (and said to be) until the caret moves or the operator pauses.
     QTest::keyClicks(form.txtB, QStringLiteral("5"));
     EXPECT_EQ(form.txtB->text(), QStringLiteral("12"));
-    EXPECT_EQ(veq::test::refusalShown(), refusal('.'));
+    EXPECT_EQ(veq::test::refusalShown(), refusal('.') + u' ' + ui::kHeldKeysWords);
     QTest::keyClick(form.txtB, Qt::Key_End);
     QTest::keyClicks(form.txtB, QStringLiteral("a"));
     EXPECT_EQ(veq::test::refusalShown(), refusal('a'));
-    QTest::keyClick(form.txtB, Qt::Key_End);
+    veq::test::pauseTyping();
     QTest::keyClicks(form.txtB, QStringLiteral("3"));
     EXPECT_EQ(form.txtA->text(), QStringLiteral("D`AVILA"));
     EXPECT_EQ(form.txtB->text(), QStringLiteral("123"));
+    // A sign asks for the number anew: the value is selected, and the number typed after the
+    // words replaces it whole.
+    QTest::keyClicks(form.txtB, QStringLiteral("-7"));
+    EXPECT_EQ(form.txtB->text(), QStringLiteral("123"));
+    EXPECT_EQ(veq::test::refusalShown(), ui::kNoSignMessage + u' ' + ui::kHeldKeysWords);
+    veq::test::pauseTyping();
+    QTest::keyClicks(form.txtB, QStringLiteral("7"));
+    EXPECT_EQ(form.txtB->text(), QStringLiteral("7"));
     EXPECT_TRUE(dialogs->allShown());
 }
 
@@ -242,10 +248,7 @@ TEST_F(FieldEventsTest, ARealMessageBoxInTheCheckLeavesTheFocusInTheRefusedField
     int checksB = 0;
     ui::onValidate(form.txtA, [&](bool& cancel) {
         ++checksA;
-        QTimer::singleShot(50, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                box->accept();
-        });
+        veq::test::acceptBoxWhenShown();
         ui::QtDialogs().msgBox(QStringLiteral("Preenchimento Obrigatório"), ui::Critical,
                                QStringLiteral("VEQ"));
         cancel = true;
@@ -359,10 +362,7 @@ TEST_F(FieldEventsTest, ARefusedLeaveOrAMessageBoxKeepsTheCaretWhereTypingGoesOn
     QTest::keyClicks(form.txtB, QStringLiteral("3"));
     EXPECT_EQ(form.txtB->text(), kLongText + QStringLiteral("123"));
 
-    QTimer::singleShot(50, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->accept();
-    });
+    veq::test::acceptBoxWhenShown();
     ui::QtDialogs().msgBox(QStringLiteral("Aviso"), ui::Information, QStringLiteral("VEQ"));
     QApplication::setActiveWindow(&form);
     veq::test::settle();

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -276,11 +275,8 @@ TEST_F(FormTest, AMessageBoxClosingOverTheFormDoesNotActivateItAgain) {
     form.setMdiChild(true);
     form.Show();
     form.events.clear();
-    // A real box, closed by a timer; the frame is active again once it is gone.
-    QTimer::singleShot(50, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->accept();
-    });
+    // A real box, accepted once it shows; the frame is active again once it is gone.
+    veq::test::acceptBoxWhenShown();
     ui::QtDialogs().msgBox(QStringLiteral("Alterado com Sucesso"), ui::Information,
                            QStringLiteral("VEQ"));
     frame.activateWindow();
@@ -313,10 +309,7 @@ TEST_F(FormTest, ABoxOverAChildOfAFrameThatIsAFormActivatesNeither) {
     veq::test::settle();
     child.events.clear();
     frameForm.events.clear();
-    QTimer::singleShot(50, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->accept();
-    });
+    veq::test::acceptBoxWhenShown();
     ui::QtDialogs().msgBox(QStringLiteral("Excluído com Sucesso"), ui::Information,
                            QStringLiteral("VEQ"));
     QApplication::setActiveWindow(&frameForm);
@@ -341,7 +334,8 @@ TEST_F(FormTest, AScriptedBoxOverTheFormDoesNotActivateItAgain) {
 
 TEST_F(FormTest, ShowModalReturnsOnceTheFormIsUnloaded) {
     auto& form = ui::instance<FirstForm>();
-    QTimer::singleShot(50, [&form] { form.Unload(); });
+    // Once the modal loop runs.
+    QTimer::singleShot(0, [&form] { form.Unload(); });
     form.ShowModal();
     EXPECT_FALSE(form.isLoaded());
     EXPECT_EQ(form.events.first(), QStringLiteral("Load"));

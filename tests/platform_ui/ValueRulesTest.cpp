@@ -20,6 +20,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+QT_BEGIN_NAMESPACE
+// Readable texts in the failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace ui = veq::ui;
 using veq::test::enter;
 using veq::test::Entry;
@@ -196,7 +203,7 @@ const Case kCases[] = {
      ui::tooLongMessage(6)},
     {"FilterTakesADigit", Kind::FilteredDigits, "1", "2", "12", {}},
     {"FilterRefusesALetter", Kind::FilteredDigits, "1", "x", "1",
-     QStringLiteral("Este campo não aceita o caractere \"x\". O caractere não foi aceito.")},
+     ui::refusedCharacterMessage(QStringLiteral("x"))},
 };
 
 class ValueRulesTest : public ::testing::TestWithParam<std::tuple<Case, Entry>> {
@@ -213,8 +220,12 @@ TEST_P(ValueRulesTest, TheFieldHoldsWhatItsRuleTakesOrSaysWhyNot) {
     veq::test::type(field, QString::fromUtf8(c.before));
     enter(field, QString::fromUtf8(c.given), how);
     EXPECT_EQ(field->displayText(), QString::fromUtf8(c.shown));
+    // Keys typed on after a refused one, with no pause, are refused with it, and said to be.
+    const bool keysHeld =
+        (how == Entry::Typed || how == Entry::AltLetters) && QString::fromUtf8(c.given).size() > 1;
     if (!c.refusal.isEmpty()) {
-        EXPECT_EQ(veq::test::refusalShown(), c.refusal);
+        EXPECT_EQ(veq::test::refusalShown(),
+                  keysHeld ? c.refusal + u' ' + ui::kHeldKeysWords : c.refusal);
     }
 }
 
@@ -286,9 +297,9 @@ const Case kWholeCases[] = {
      ui::forWholeText(ui::kDigitsOnlyMessage)},
     // Several characters given at once are spoken of as several.
     {"DocumentRefusesALetterWhole", Kind::Document5, "", "12a45", "",
-     QStringLiteral("Este campo aceita apenas números. Os caracteres não foram aceitos.")},
+     ui::forWholeText(ui::kDigitsOnlyMessage)},
     {"DigitsRefuseALetterWhole", Kind::Digits3, "", "1a", "",
-     QStringLiteral("Este campo aceita apenas números. Os caracteres não foram aceitos.")},
+     ui::forWholeText(ui::kDigitsOnlyMessage)},
     {"TextTakesWhatFits", Kind::Text15, "ABC", "DEFGHIJKLMNO", "ABCDEFGHIJKLMNO", {}},
     {"TextRefusesSixtySevenCharacters", Kind::Text15, "",
      "POSTO DE SERVICOS E COMERCIO DE COMBUSTIVEIS AUTOMOTIVOS LTDA MATRIZ", "",
@@ -328,7 +339,8 @@ TEST_P(NumbersTest, AreReadOneWayOrRefusedWithWords) {
         EXPECT_EQ(veq::test::refusalShown(), c.refusal);
         EXPECT_TRUE(given.startsWith(field->text())) << field->text().toStdString();
     } else {
-        EXPECT_EQ(wordsAtEntry, c.refusal);
+        // (The words may add that the keys typed right after the refused one were not taken.)
+        EXPECT_TRUE(wordsAtEntry.startsWith(c.refusal)) << wordsAtEntry.toStdString();
         const QString before = QString(given).remove(QLatin1Char('.'));
         EXPECT_TRUE(before.startsWith(field->text()) && field->text() != before)
             << field->text().toStdString();
@@ -413,7 +425,9 @@ TEST_P(RefusedKeyTest, LeavesTheFieldAndItsSelectionAsTheyWere) {
 
     EXPECT_EQ(field->displayText(), shown);
     EXPECT_EQ(field->selectedText(), selected);
-    EXPECT_EQ(veq::test::refusalShown(), c.refusal);
+    const bool keysHeld = QString::fromUtf8(c.keys).size() > 1;
+    EXPECT_EQ(veq::test::refusalShown(),
+              keysHeld ? c.refusal + u' ' + ui::kHeldKeysWords : c.refusal);
 }
 
 std::string
@@ -429,11 +443,13 @@ INSTANTIATE_TEST_SUITE_P(EveryPlace, RefusedKeyTest,
                                                               Where::OverSelection)),
                          refusedKeyName);
 
-// A refused key never lets the next one change the value: the field stays exactly as it was, its
-// selection and caret included, and the keys typed right after it (the digits after a refused
-// sign or mark, the rest of a number whose first 0 is refused, a digit meant to replace the
-// selection) are refused with the same words, whatever the selection and however it was made.
-// Undo then finds nothing broken to go back to.
+// A refused key refuses its own entry only. The field stays as it was; in a number the keys
+// typed right after the refused one (the digits after a refused sign or mark, the rest of a
+// number whose first 0 is refused) are refused with it, said to be, whatever the selection and
+// however it was made; in a text the next character is taken. A refusal that asks for the number
+// anew (a sign, a telephone's first 0) selects the whole value, so that the number typed once the
+// words are read replaces it; the others keep the selection and caret where they were. Undo then
+// finds nothing broken to go back to.
 using veq::test::Selection;
 
 struct RefusedEntryCase {
@@ -441,23 +457,24 @@ struct RefusedEntryCase {
     Kind kind;
     const char* held; // put in by the program
     const char* key;  // refused
+    bool anew;        // the words ask for the number anew
 };
 
 const QString kLeadingZeroWords = QStringLiteral("Nenhum número começa com 0.");
 
 const RefusedEntryCase kRefusedEntries[] = {
-    {"TelephoneLeadingZero", Kind::Telephone, "34567890", "0"},
-    {"TelephoneSign", Kind::Telephone, "34567890", "+"},
-    {"TelephoneLetter", Kind::Telephone, "34567890", "o"},
-    {"CepSign", Kind::Cep, "13465000", "+"},
-    {"CepLetter", Kind::Cep, "13465000", "x"},
-    {"WholeSign", Kind::Digits3, "350", "-"},
-    {"WholeDecimalMark", Kind::Digits3, "350", ","},
-    {"WholeLetter", Kind::Digits3, "350", "x"},
-    {"DecimalSecondMark", Kind::Quantity6And2, "350,25", ","},
-    {"DecimalSign", Kind::Quantity6And2, "350,25", "-"},
-    {"DecimalLetter", Kind::Quantity6And2, "350,25", "x"},
-    {"TextRefusedCharacter", Kind::Text15, "LOJA 2", "¬"},
+    {"TelephoneLeadingZero", Kind::Telephone, "34567890", "0", true},
+    {"TelephoneSign", Kind::Telephone, "34567890", "+", true},
+    {"TelephoneLetter", Kind::Telephone, "34567890", "o", false},
+    {"CepSign", Kind::Cep, "13465000", "+", true},
+    {"CepLetter", Kind::Cep, "13465000", "x", false},
+    {"WholeSign", Kind::Digits3, "350", "-", true},
+    {"WholeDecimalMark", Kind::Digits3, "350", ",", false},
+    {"WholeLetter", Kind::Digits3, "350", "x", false},
+    {"DecimalSecondMark", Kind::Quantity6And2, "350,25", ",", false},
+    {"DecimalSign", Kind::Quantity6And2, "350,25", "-", true},
+    {"DecimalLetter", Kind::Quantity6And2, "350,25", "x", false},
+    {"TextRefusedCharacter", Kind::Text15, "LOJA 2", "¬", false},
 };
 
 class RefusedEntryTest : public ::testing::TestWithParam<std::tuple<RefusedEntryCase, Selection>> {
@@ -471,7 +488,7 @@ protected:
     veq::test::DialogScript dialogs;
 };
 
-TEST_P(RefusedEntryTest, LeavesTheFieldAsItWasAndRefusesTheKeysOfItsEntry) {
+TEST_P(RefusedEntryTest, RefusesItsEntryOnly) {
     const auto& [c, how] = GetParam();
     QLineEdit* field = form.field(c.kind);
     if (auto* masked = qobject_cast<ui::MaskEdBox*>(field))
@@ -481,6 +498,8 @@ TEST_P(RefusedEntryTest, LeavesTheFieldAsItWasAndRefusesTheKeysOfItsEntry) {
     veq::test::select(field, how);
     const QString shown = field->displayText();
     const QString selected = field->selectedText();
+    const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+    const int end = field->hasSelectedText() ? field->selectionEnd() : field->cursorPosition();
     const int caret = field->cursorPosition();
     ASSERT_EQ(selected.isEmpty(), how == Selection::NoneAtStart);
 
@@ -489,15 +508,23 @@ TEST_P(RefusedEntryTest, LeavesTheFieldAsItWasAndRefusesTheKeysOfItsEntry) {
     const QString words = veq::test::refusalShown();
     EXPECT_FALSE(words.isEmpty()) << "the key was refused without a word";
     EXPECT_EQ(field->displayText(), shown);
-    EXPECT_EQ(field->selectedText(), selected);
-    EXPECT_EQ(field->cursorPosition(), caret);
+    if (c.anew) {
+        EXPECT_EQ(field->selectionStart(), 0);
+        EXPECT_EQ(field->selectionLength(), shown.size());
+    } else {
+        EXPECT_EQ(field->selectedText(), selected);
+        EXPECT_EQ(field->cursorPosition(), caret);
+    }
 
     QTest::keyClicks(field, QStringLiteral("5"));
     veq::test::settle();
-    EXPECT_EQ(field->displayText(), shown);
-    EXPECT_EQ(field->selectedText(), selected);
-    EXPECT_EQ(field->cursorPosition(), caret);
-    EXPECT_EQ(veq::test::refusalShown(), words);
+    if (c.kind == Kind::Text15) {
+        // The one character refused: the next one is typed where the operator typed.
+        EXPECT_EQ(field->displayText(), shown.left(start) + u'5' + shown.mid(end));
+    } else {
+        EXPECT_EQ(field->displayText(), shown);
+        EXPECT_EQ(veq::test::refusalShown(), words + u' ' + ui::kHeldKeysWords);
+    }
 
     // Undo has no half edit of the refusal to go back to.
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
@@ -664,7 +691,8 @@ TEST_F(ValueRulesFieldTest, ATelephoneRefusesALeadingZero) {
         form.telephone->setText(QString());
         enter(form.telephone, QStringLiteral("012345678"), how);
         EXPECT_EQ(form.telephone->displayText(), QStringLiteral("_____-____"));
-        EXPECT_EQ(veq::test::refusalShown(), words);
+        EXPECT_EQ(veq::test::refusalShown(),
+                  how == Entry::Typed ? words + u' ' + ui::kHeldKeysWords : words);
         QTest::keyClick(form.telephone, Qt::Key_Home);
     }
     form.telephone->showRightAligned(QStringLiteral("12345678"));
@@ -678,6 +706,17 @@ TEST_F(ValueRulesFieldTest, ATelephoneRefusesALeadingZero) {
     QTest::keyClick(form.telephone, Qt::Key_Home);
     veq::test::type(form.telephone, QStringLiteral("30"));
     EXPECT_EQ(form.telephone->displayText(), QStringLiteral("30___-____"));
+
+    // Nor is a 0 left first by deleting the digit before it: the number is asked for anew.
+    form.telephone->showRightAligned(QStringLiteral("30567890"));
+    veq::test::focus(form.telephone);
+    QTest::keyClick(form.telephone, Qt::Key_Home);
+    QTest::keyClick(form.telephone, Qt::Key_Right);
+    QTest::keyClick(form.telephone, Qt::Key_Delete);
+    veq::test::settle();
+    EXPECT_EQ(form.telephone->displayText(), QStringLiteral("_3056-7890"));
+    EXPECT_EQ(veq::test::refusalShown(), words);
+    EXPECT_EQ(form.telephone->selectionLength(), form.telephone->displayText().size());
 }
 
 // Alt+O while Ok is shut was meant for Ok, and Alt with a letter no button uses was meant for
@@ -726,9 +765,10 @@ TEST_F(ValueRulesFieldTest, ADeadKeyCommitIsRefusedWhole) {
 // "4,5" typed into a whole-number field holds 4, told why; erasing or leaving ends the refused
 // decimals, and the digits typed then are the operator's number again.
 TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorGoesOn) {
+    const QString held = ui::kNoDecimalsMessage + u' ' + ui::kHeldKeysWords;
     veq::test::type(form.digits, QStringLiteral("4,5"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("4"));
-    EXPECT_EQ(veq::test::refusalShown(), ui::kNoDecimalsMessage);
+    EXPECT_EQ(veq::test::refusalShown(), held);
     QTest::keyClick(form.digits, Qt::Key_Backspace);
     veq::test::type(form.digits, QStringLiteral("45"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("45"));
@@ -738,12 +778,17 @@ TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorG
     form.digits->clear();
     veq::test::type(form.digits, QStringLiteral("1.23"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("1"));
-    EXPECT_EQ(veq::test::refusalShown(), ui::kNoDecimalsMessage);
+    EXPECT_EQ(veq::test::refusalShown(), held);
+    // Once the operator has read the words, the digits he types are his number's again, where
+    // he typed.
+    veq::test::pauseTyping();
+    veq::test::type(form.digits, QStringLiteral("23"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("123"));
 
     // So in a quantity without decimals, until the caret is moved.
     veq::test::type(form.wholeQuantity, QStringLiteral("4.5"));
     EXPECT_EQ(form.wholeQuantity->text(), QStringLiteral("4"));
-    EXPECT_EQ(veq::test::refusalShown(), ui::kNoDecimalsMessage);
+    EXPECT_EQ(veq::test::refusalShown(), held);
     QTest::keyClick(form.wholeQuantity, Qt::Key_Home);
     veq::test::type(form.wholeQuantity, QStringLiteral("1"));
     EXPECT_EQ(form.wholeQuantity->text(), QStringLiteral("14"));
@@ -780,7 +825,8 @@ TEST_F(ValueRulesFieldTest, AStoredValueBeyondTheRuleShowsWholeAndIsStillRuled) 
         EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
         const bool keyByKey = how == Entry::Typed;
         EXPECT_EQ(veq::test::refusalShown(),
-                  keyByKey ? ui::kDigitsOnlyMessage : ui::forWholeText(ui::kDigitsOnlyMessage));
+                  keyByKey ? ui::kDigitsOnlyMessage + u' ' + ui::kHeldKeysWords
+                           : ui::forWholeText(ui::kDigitsOnlyMessage));
         enter(form.digits, QStringLiteral("5"), how);
         EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
     }
@@ -839,7 +885,7 @@ TEST_F(ValueRulesFieldTest, ALeadingZeroOverCtrlAIsToldAsSuch) {
     veq::test::focus(form.telephone);
     QTest::keyClick(form.telephone, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(form.telephone, QStringLiteral("05"));
-    EXPECT_EQ(veq::test::refusalShown(), kLeadingZeroWords);
+    EXPECT_EQ(veq::test::refusalShown(), kLeadingZeroWords + u' ' + ui::kHeldKeysWords);
     EXPECT_EQ(form.telephone->displayText(), QStringLiteral("_3456-7890"));
     // Typed over the selection once the operator goes on, a digit replaces it as usual.
     QTest::keyClick(form.telephone, Qt::Key_A, Qt::ControlModifier);

@@ -228,9 +228,7 @@ TEST_F(EstablishmentFieldsTest, CnpjTakesOnlyDigitsAndShowsPunctuated) {
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
         paste(f.txtcCnpj, QStringLiteral("x333/0001-81"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
-        EXPECT_EQ(test::refusalShown(),
-                  QStringLiteral("Este campo aceita apenas números. Os caracteres não foram "
-                                 "aceitos."));
+        EXPECT_EQ(test::refusalShown(), ui::forWholeText(ui::kDigitsOnlyMessage));
         paste(f.txtcCnpj, QStringLiteral("333/0001-81999"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
         EXPECT_EQ(test::refusalShown(), ui::tooManyDigitsMessage(14, false));

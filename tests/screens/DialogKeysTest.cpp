@@ -200,10 +200,13 @@ QString mailSettings(const PressKey& press) {
 QString workWindow(const PressKey& press) {
     std::atomic<bool> cancelled = false;
     ModalWatch watch(press);
+    // The work lasts until the key cancels it, however long the machine takes to deliver the
+    // key; bounded well within the test's time, so that a key that cancels nothing fails the
+    // test rather than hanging it.
     ui::runCancellable(
         u"Enviando"_s, u"Enviando o VEQ por e-mail..."_s,
         [&] {
-            for (int i = 0; i < 500 && !cancelled; ++i)
+            for (int i = 0; i < 9000 && !cancelled; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         },
         [&] { cancelled = true; });

@@ -259,7 +259,7 @@ TEST_F(MainScreen, KeysTypedOnAfterABoxRunNoFunction) {
     EXPECT_FALSE(screen->PnAviso[1]->isVisible()) << "the agencies opened";
 
     // A pause: the letters start their functions again.
-    QTest::qWait(1100);
+    pauseTyping();
     QTest::keyClick(screen.get(), 'A');
     settle();
     EXPECT_TRUE(screen->PnAviso[1]->isVisible());

@@ -16,12 +16,14 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -29,6 +31,32 @@
 #include <utility>
 
 namespace veq::test {
+
+namespace {
+qint64 typingTime = 0;
+} // namespace
+
+void driveTypingClock() {
+    ui::setTypingClock([] { return typingTime; });
+}
+
+void pauseTyping() {
+    typingTime += 2 * ui::kPauseEndingARun;
+}
+
+void acceptBoxWhenShown() {
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        box->accept();
+    });
+    poll->start();
+}
 
 QString refusalShown() {
     return ui::shownRefusal();
@@ -75,6 +103,13 @@ QPoint placeOf(QLineEdit* field, int position) {
     return at;
 }
 
+} // namespace
+
+void clickAt(QLineEdit* field, int position) {
+    QTest::mouseClick(field, Qt::LeftButton, {}, placeOf(field, position));
+    settle();
+}
+
 void dragOver(QLineEdit* field, int from, int to) {
     const QPoint start = placeOf(field, from);
     const QPoint end = placeOf(field, to);
@@ -84,8 +119,6 @@ void dragOver(QLineEdit* field, int from, int to) {
     QTest::mouseRelease(field, Qt::LeftButton, {}, end);
     settle();
 }
-
-} // namespace
 
 void select(QLineEdit* field, Selection how) {
     focus(field);

@@ -22,7 +22,8 @@ void type(QWidget* field, const QString& text);
 // there (a field left shows its text from the start, its caret there), and types the text.
 void typeAtEnd(QWidget* field, const QString& text);
 // Clicks the field with the mouse where its caret is, as the operator does to go on typing there
-// after a refused key (the keys right after a refusal are refused until he moves on).
+// at once after a refused key (the keys right after a refusal, without a pause, are refused as
+// the rest of the number refused until he moves on).
 void clickAtCaret(QLineEdit* field);
 // How the operator selects in a field before typing over it: all of it with End and Shift+Home,
 // with Ctrl+A or with the mouse dragged over it; its first three places with Home and
@@ -33,6 +34,10 @@ inline constexpr Selection kEverySelection[] = {Selection::AllByKeys,   Selectio
                                                 Selection::PartByMouse, Selection::NoneAtStart};
 // Focuses the field and selects in it as `how` says.
 void select(QLineEdit* field, Selection how);
+// Clicks the field with the mouse where the caret before `position` shows.
+void clickAt(QLineEdit* field, int position);
+// Drags the mouse over the field from where the caret before `from` shows to `to`'s.
+void dragOver(QLineEdit* field, int from, int to);
 // "AllSelectedByKeys", ...: for readable test names.
 const char* selectionName(Selection how);
 // Whether the selection covers the whole field.
@@ -110,6 +115,18 @@ bool showsTextFromStart(QLineEdit* field);
 
 // The words of the refusal the operator sees now (Refusals.h tellRefused), empty when none.
 QString refusalShown();
+
+// The typing clock (Refusals.h typingClock) the tests drive: every test program sets it going
+// (driveTypingClock), and it stands still but when a test lets the operator pause, so that no
+// test depends on the machine's pace.
+void driveTypingClock();
+// The operator pauses before the next key, longer than a run of typing lasts: he reads the words
+// of a refusal, or waits after a box closed.
+void pauseTyping();
+
+// Accepts the next message box once it shows, however long the machine takes to show it (to close
+// a real box a test opens next and waits for).
+void acceptBoxWhenShown();
 
 // Text of one cell of a table widget ("" for an empty cell).
 QString cell(const QTableWidget* grid, int row, int column);

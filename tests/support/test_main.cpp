@@ -1,4 +1,5 @@
 // Entry point of the widget tests: one QApplication (offscreen platform) for every test.
+#include "Gui.h"
 #include "platform/ui/Appearance.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication app(argc, argv);
     veq::ui::setUpAppearance();
+    // Pauses in typing are the tests' to make, never the machine's.
+    veq::test::driveTypingClock();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

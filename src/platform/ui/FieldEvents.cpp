@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -41,12 +40,10 @@ bool injecting = false;
 // The field whose leave was refused last, until a leave of it passes (or it goes): no drop-down
 // list turns by the wheel meanwhile.
 QPointer<QWidget> refusedLeave;
-// Whether keys were typed into the box up last (see keyOfAClosedBox), and since when the keys
-// typed on after it closed run without a pause.
+// Whether keys were typed into the box up last (see keyOfAClosedBox), and when the last key of
+// the run typed on after it closed came (by the typing clock; none yet when unset).
 bool keysOfABox = false;
-QElapsedTimer sinceTheBoxsKeys;
-// The pause after which keys are a new run of typing, in milliseconds.
-constexpr qint64 kPauseEndingARun = 1000;
+std::optional<qint64> theBoxsLastKey;
 
 // A form's plain text boxes show their text from its start while the operator is not in them:
 // Qt keeps the caret where the program's setText (the end) or the last edit left it, so a long
@@ -314,8 +311,20 @@ private:
         if (key != 0)
             sendKey(key);
         else if (textBoxOf(field_) && original != 8 && original != 13)
-            tellRefused(field_, refusedCharacterMessage(QChar(original)));
+            refuseKey(QChar(original));
         return true;
+    }
+
+    // A field whose handlers take digits and refuse letters holds a number: a refused key there
+    // refuses the rest of the number typed with it, and a sign asks for the number anew. In a
+    // text the one character is refused.
+    void refuseKey(QChar refused) {
+        const bool number = filter('5') == '5' && filter('A') == 0;
+        if (number && (refused == QLatin1Char('-') || refused == QLatin1Char('+')))
+            tellRefused(field_, kNoSignMessage, GoOn::Anew);
+        else
+            tellRefused(field_, refusedCharacterMessage(refused),
+                        number ? GoOn::AfterReading : GoOn::Typing);
     }
 
     // A dead key and a letter, or any input method's commit.
@@ -554,7 +563,7 @@ protected:
             if (keysOfABox && watched->isWidgetType() &&
                 static_cast<QWidget*>(watched)->isWindow() &&
                 static_cast<QWidget*>(watched)->windowModality() != Qt::NonModal)
-                sinceTheBoxsKeys.restart();
+                theBoxsLastKey = typingClock();
             return false;
         case QEvent::MouseButtonPress:
             keysOfABox = false;
@@ -724,13 +733,13 @@ bool recheckEditedFields(QWidget* form) {
 bool keyOfAClosedBox() {
     if (QApplication::activeModalWidget())
         return false;
-    if (!keysOfABox || !sinceTheBoxsKeys.isValid() ||
-        sinceTheBoxsKeys.elapsed() > kPauseEndingARun) {
+    const qint64 now = typingClock();
+    if (!keysOfABox || !theBoxsLastKey || now - *theBoxsLastKey > kPauseEndingARun) {
         keysOfABox = false;
         return false;
     }
     // The run goes on with this key.
-    sinceTheBoxsKeys.restart();
+    theBoxsLastKey = now;
     return true;
 }
 

@@ -51,7 +51,7 @@ void MaskEdBox::rejected() {
         return;
     for (const QChar ch : offered_) {
         if (ch.isDigit()) {
-            tellRefused(this, tooManyDigitsMessage(placeCount(), false));
+            tellRefused(this, noRoomWords());
             return;
         }
         if (mask_.contains(ch) || ch == kPrompt || ch.isSpace())
@@ -59,6 +59,15 @@ void MaskEdBox::rejected() {
         tellRefused(this, kDigitsOnlyMessage);
         return;
     }
+}
+
+// A digit with no place for it: the box is full, or its blank places are all before the caret.
+QString MaskEdBox::noRoomWords() const {
+    return isComplete() ? tooManyDigitsMessage(placeCount(), false) : noPlaceAfterCaretMessage();
+}
+
+bool MaskEdBox::isSign(QChar ch) const {
+    return (ch == QLatin1Char('+') || ch == QLatin1Char('-')) && !mask_.contains(ch);
 }
 
 int MaskEdBox::placeCount() const {
@@ -112,7 +121,7 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
         shown[place++] = digit;
     }
     if (beginsWithRefusedZero(shown)) {
-        tellRefused(this, leadingZeroWords_);
+        tellRefused(this, leadingZeroWords_, GoOn::Anew);
         return false;
     }
     const State before{displayText(), cursorPosition()};
@@ -171,12 +180,21 @@ void MaskEdBox::showRightAligned(const QString& digits) {
 namespace {
 
 // A box of the same mask, text, selection and caret, on which a key is tried before the box
-// takes it: a refused key then never touches the box, whose selection, caret and undo stay.
+// takes it: a refused key then never touches the box, whose selection, caret and undo stay. It
+// shows the very text the box shows, its blank places where they are ("_3456-7890"; QLineEdit's
+// text() leaves them out, and set again it would move the digits to the first places).
 class TrialBox : public QLineEdit {
 public:
-    explicit TrialBox(const QLineEdit& box) {
+    explicit TrialBox(const MaskEdBox& box) {
         setInputMask(box.inputMask());
-        setText(box.text());
+        const QString shown = box.displayText();
+        const QString& mask = box.Mask();
+        for (int i = 0; i < mask.size() && i < shown.size(); ++i) {
+            if (mask.at(i) != QLatin1Char('#') || !shown.at(i).isDigit())
+                continue;
+            setCursorPosition(i);
+            insert(QString(shown.at(i)));
+        }
         if (box.hasSelectedText()) {
             const int start = box.selectionStart();
             const int end = box.selectionEnd();
@@ -201,6 +219,12 @@ public:
 bool typesCharacter(const QKeyEvent* event) {
     const QString text = event->text();
     return text.size() == 1 && text.at(0).isPrint() &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// Backspace and Delete, which may leave a 0 first ("3056" with its 3 deleted).
+bool deletes(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
@@ -248,20 +272,29 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (!mask_.isEmpty() && !isReadOnly() && typesCharacter(event)) {
+    if (!mask_.isEmpty() && !isReadOnly() && (typesCharacter(event) || deletes(event))) {
         TrialBox trial(*this);
         trial.type(event);
-        const QChar ch = event->text().at(0);
+        const bool typed = typesCharacter(event);
+        const QChar ch = typed ? event->text().at(0) : QChar();
         // A literal of the mask typed off its place, or a blank, passes quietly (Qt moves on).
         const bool quiet = !ch.isDigit() && (mask_.contains(ch) || ch == kPrompt || ch.isSpace());
-        if (trial.rejected && !quiet) {
-            tellRefused(this, ch.isDigit() ? tooManyDigitsMessage(placeCount(), false)
-                                           : kDigitsOnlyMessage);
+        if (typed && trial.rejected && !quiet) {
+            if (ch.isDigit())
+                tellRefused(this, noRoomWords());
+            else if (isSign(ch))
+                tellRefused(this, kNoSignMessage, GoOn::Anew);
+            else
+                tellRefused(this, kDigitsOnlyMessage);
             event->accept();
             return;
         }
+        // Judged on the text the box would show, blank places included: a 0 before every digit
+        // (typed into a blank first place, over the first digit or over a selection, or left
+        // first by a deletion) would be lost. The number is asked for anew, its value selected
+        // to be replaced (or deleted whole).
         if (beginsWithRefusedZero(trial.displayText()) && !beginsWithRefusedZero(displayText())) {
-            tellRefused(this, leadingZeroWords_);
+            tellRefused(this, leadingZeroWords_, GoOn::Anew);
             event->accept();
             return;
         }
@@ -286,7 +319,10 @@ bool MaskEdBox::refusedOverSelection(const QKeyEvent* event) {
     const QChar ch = text.at(0);
     if (ch.isDigit() && ch.unicode() < 128)
         return false;
-    tellRefused(this, kDigitsOnlyMessage);
+    if (isSign(ch))
+        tellRefused(this, kNoSignMessage, GoOn::Anew);
+    else
+        tellRefused(this, kDigitsOnlyMessage);
     return true;
 }
 

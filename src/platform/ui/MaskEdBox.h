@@ -17,9 +17,11 @@
 //
 // Typing is the QLineEdit's masked editing: only digits go into "#" places, the cursor skips the
 // literals. The mask is the box's rule (ValueRules.h): a character it cannot take (a letter) is
-// refused aloud, and so is a digit with no place left; a literal typed over its place passes
-// quietly. A key the mask cannot take typed over a selection leaves the selection as it was. Ctrl+Z
-// and Ctrl+Y undo and redo the operator's edits, never the program's filling of the box. A
+// refused aloud, and so is a digit with no place left (the box full, or no blank place after the
+// caret, each said as it is); a literal typed over its place passes quietly. A key is judged on
+// the text the box shows, its blank places included. A key the mask cannot take typed over a
+// selection leaves the selection as it was; a sign asks for the number anew (Refusals.h GoOn).
+// Ctrl+Z and Ctrl+Y undo and redo the operator's edits, never the program's filling of the box. A
 // text given at once (Ctrl+V, Shift+Insert, Colar of the context menu, the middle
 // button, a drop, an input method's commit) goes in whole, its digits filling the places from
 // the caret, or is refused whole with the same words when it holds a character the mask cannot
@@ -50,7 +52,9 @@ public:
     void showRightAligned(const QString& digits);
 
     // A number kept as a number (a telephone) loses a leading zero: the box refuses a first
-    // digit 0, however it comes, with these words.
+    // digit 0, however it comes (typed into a blank first place, over the first digit or over a
+    // selection, pasted, or left first by a deletion), with these words; a typed one asks for the
+    // number anew (its value selected, so that the number typed after the words replaces it).
     void refuseLeadingZero(const QString& words) { leadingZeroWords_ = words; }
 
     // True when every "#" place holds a digit.
@@ -85,6 +89,8 @@ private:
     bool insertWhole(const QString& offered, int at, bool replaceSelection);
     void showPlaces(const QString& shown, int caret);
     bool beginsWithRefusedZero(const QString& shown) const;
+    QString noRoomWords() const;
+    bool isSign(QChar ch) const;
 
     QString mask_;
     QString offered_; // what the running edit tried to put in

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
+#include <QTimer>
 
 namespace veq::ui {
 
@@ -31,12 +35,18 @@ const char* const kToolTipBefore = "veqToolTipBefore";
 
 QString forWholeText(const QString& refusal) {
     QString words = refusal;
-    return words.replace(QStringLiteral("O caractere não foi aceito."),
-                         QStringLiteral("Os caracteres não foram aceitos."));
+    return words
+        .replace(QStringLiteral("O caractere não foi aceito"),
+                 QStringLiteral("Os caracteres não foram aceitos"))
+        .replace(QStringLiteral("continue a digitar sem ele"),
+                 QStringLiteral("digite ou cole o texto sem ele"))
+        .replace(QStringLiteral("continue com algarismos"),
+                 QStringLiteral("digite ou cole só algarismos"));
 }
 
 QString refusedCharacterMessage(const QString& character) {
-    return QStringLiteral("Este campo não aceita o caractere \"%1\". O caractere não foi aceito.")
+    return QStringLiteral("Este campo não aceita o caractere \"%1\". O caractere não foi aceito: "
+                          "continue a digitar sem ele.")
         .arg(character);
 }
 
@@ -51,6 +61,11 @@ QString tooManyDigitsMessage(int digits, bool beforeDecimalMark) {
         .arg(digits)
         .arg(digits == 1 ? QString() : QStringLiteral("s"))
         .arg(beforeDecimalMark ? QStringLiteral(" antes da vírgula") : QString());
+}
+
+QString noPlaceAfterCaretMessage() {
+    return QStringLiteral("Não há mais lugar para algarismos depois do cursor. O algarismo não foi "
+                          "aceito: para mudar um algarismo, selecione-o e digite o novo.");
 }
 
 namespace {
@@ -140,7 +155,9 @@ public:
         return *note;
     }
 
-    void show(QWidget* field, const QString& message) {
+    // `untilCorrected`: the words go once the field's text changes; else (a text whose one
+    // character was refused, typed on) they stay while the operator types on, until he leaves.
+    void show(QWidget* field, const QString& message, bool untilCorrected = true) {
         hide();
         QWidget* scope = scopeOf(field);
         if (!label_ || label_->parentWidget() != scope) {
@@ -171,7 +188,7 @@ public:
         field->installEventFilter(this);
         // A masked box reports a change for a refused character too: only a text that differs
         // from the one refused is a correction.
-        if (QLineEdit* edit = textBoxOf(field))
+        if (QLineEdit* edit = textBoxOf(field); edit && untilCorrected)
             corrected_ = connect(edit, &QLineEdit::textChanged, this,
                                  [this, held = edit->text()](const QString& text) {
                                      if (text != held)
@@ -302,14 +319,18 @@ private:
     QMetaObject::Connection corrected_;
 };
 
-// A refused key never lets the next one change the value: the keys typed right after a refused
-// edit belong to the entry refused (the digits after a refused sign or decimal mark, the rest of
-// a number whose first 0 a telephone refuses, a key meant to replace the selection the refusal
-// left) and are refused with the same words. Taking them would store a number the operator never
-// typed ("-5" over "350" stored as 5, "05" over a telephone stored as 5 and its old digits). The
-// hold ends when the operator moves the caret, selects, deletes, pastes or leaves the field, or
-// when the program puts another text in; Shift, a dead key (its letter comes next) and the like
-// go on with the entry.
+std::function<qint64()>& typingClockFunction() {
+    static std::function<qint64()> clock;
+    return clock;
+}
+
+// A refused key refuses its own entry (GoOn): in a number, the keys typed right after it with no
+// pause to read the words are the rest of the number refused (the digits after a refused sign or
+// decimal mark, the rest of a telephone whose first 0 is refused) and are refused with it: taking
+// them would store a number the operator never typed ("-5" over "350" stored as 5, "05" over a
+// telephone stored as 5 and its old digits). After a pause, or once the operator moves the caret,
+// selects, deletes, pastes or leaves the field, or the program puts another text in, a key is an
+// entry of its own. Shift, a dead key (its letter comes next) and the like go on with the entry.
 class RefusalHold : public QObject {
 public:
     static RefusalHold& get() {
@@ -321,15 +342,20 @@ public:
         return *hold;
     }
 
-    // After a refusal of what the operator typed into the field: a text given whole (a paste, a
-    // drop) is an entry of its own, and the keys after it are judged by themselves.
-    void start(QWidget* field, const QString& words) {
+    // After a refusal in the field: only a key typed into it holds the keys of its entry; a text
+    // given whole (a paste, a drop) is an entry of its own, and the keys after it are judged by
+    // themselves.
+    void start(QWidget* field, const QString& words, GoOn how) {
         release();
-        if (!lastTyped_ || (lastTyped_ != field && !field->isAncestorOf(lastTyped_) &&
-                            !lastTyped_->isAncestorOf(field)))
+        if (how == GoOn::Anew)
+            selectTheValue(field);
+        if (how == GoOn::Typing || !lastTyped_ ||
+            (lastTyped_ != field && !field->isAncestorOf(lastTyped_) &&
+             !lastTyped_->isAncestorOf(field)))
             return;
         field_ = field;
         words_ = words;
+        lastKey_ = typingClock();
         // A text the program puts in (a record loaded again) is no longer the entry refused; a
         // refused edit leaves the text as it was.
         if (QLineEdit* edit = textBoxOf(field))
@@ -339,11 +365,15 @@ public:
     void release() {
         disconnect(changed_);
         field_ = nullptr;
+        selectPending_ = nullptr;
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         noteEdit(watched, event);
+        if (selectPending_ && watched == selectPending_ &&
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod))
+            applySelection();
         if (!field_ || watched != field_)
             return false;
         switch (event->type()) {
@@ -351,7 +381,7 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             if (goesOnWithTheEntry(key))
                 return false;
-            if (typesText(key)) {
+            if (typesText(key) && !paused()) {
                 refuseAgain();
                 return true;
             }
@@ -360,10 +390,14 @@ protected:
         }
         case QEvent::InputMethod: {
             auto* commit = static_cast<QInputMethodEvent*>(event);
-            if (!commit->commitString().isEmpty()) {
-                commit->setCommitString(QString());
-                refuseAgain();
+            if (commit->commitString().isEmpty())
+                return false;
+            if (paused()) {
+                release();
+                return false;
             }
+            commit->setCommitString(QString());
+            refuseAgain();
             return false;
         }
         case QEvent::MouseButtonPress:
@@ -379,6 +413,31 @@ protected:
     }
 
 private:
+    // The value selected, so that the number typed next replaces it: at once when no edit of
+    // Qt's is running, else (a validator refusing inside Qt's edit, which puts its own selection
+    // back) once it ends, or before the next key at the latest.
+    void selectTheValue(QWidget* field) {
+        selectPending_ = textBoxOf(field);
+        if (!selectPending_)
+            return;
+        QTimer::singleShot(0, this, [this] { applySelection(); });
+    }
+
+    void applySelection() {
+        const QPointer<QLineEdit> edit = std::exchange(selectPending_, nullptr);
+        if (edit && !edit->isReadOnly())
+            edit->selectAll();
+    }
+
+    // Whether the operator paused since the last key of the entry (he read the words): the key
+    // now is an entry of its own. A key without a pause goes on with the entry.
+    bool paused() {
+        const qint64 now = typingClock();
+        const bool pause = now - lastKey_ >= kPauseEndingARun;
+        lastKey_ = now;
+        return pause;
+    }
+
     // Which control the edit being handled was typed into: a key typing one character or an
     // input method committing one (a dead key and its letter). A paste, a drop or a longer
     // commit is none.
@@ -437,26 +496,34 @@ private:
                !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     }
 
+    // The words say the held keys were not taken either.
     void refuseAgain() {
         QApplication::beep();
-        RefusalNote::get().show(field_, words_);
+        RefusalNote::get().show(field_, words_ + QLatin1Char(' ') + kHeldKeysWords);
     }
 
     QPointer<QWidget> field_;
     QString words_;
+    qint64 lastKey_ = 0;
+    QPointer<QLineEdit> selectPending_;
     QMetaObject::Connection changed_;
     QPointer<QWidget> lastTyped_;
 };
 
 // The bell and the words; the keys typed next are held by a refusal of a key, not by one of a
 // field's leave.
-void tell(QWidget* field, const QString& message, bool holdsKeys) {
+void tell(QWidget* field, const QString& message, std::optional<GoOn> keys) {
     QApplication::beep();
-    RefusalNote::get().show(field, message);
-    if (holdsKeys)
-        RefusalHold::get().start(field, message);
-    else
+    if (!keys) {
+        RefusalNote::get().show(field, message);
         RefusalHold::get().release();
+        return;
+    }
+    GoOn how = *keys;
+    if (how == GoOn::AsTheField)
+        how = hasValueRule(field) ? GoOn::AfterReading : GoOn::Typing;
+    RefusalNote::get().show(field, message, how != GoOn::Typing);
+    RefusalHold::get().start(field, message, how);
 }
 
 } // namespace
@@ -466,12 +533,25 @@ void watchTyping() {
         RefusalHold::get();
 }
 
-void tellRefused(QWidget* field, const QString& message) {
-    tell(field, message, true);
+void tellRefused(QWidget* field, const QString& message, GoOn how) {
+    tell(field, message, how);
 }
 
 void tellLeaveRefused(QWidget* field, const QString& message) {
-    tell(field, message, false);
+    tell(field, message, std::nullopt);
+}
+
+qint64 typingClock() {
+    if (const auto& driven = typingClockFunction())
+        return driven();
+    static QElapsedTimer steady;
+    if (!steady.isValid())
+        steady.start();
+    return steady.elapsed();
+}
+
+void setTypingClock(std::function<qint64()> clock) {
+    typingClockFunction() = std::move(clock);
 }
 
 QString shownRefusal() {

@@ -7,26 +7,36 @@
 // a field's value; and the caption the messages name a field by (captionOnScreen).
 
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 class QWidget;
 
 namespace veq::ui {
 
-// The words of the refusals.
-inline const QString kDigitsOnlyMessage =
-    QStringLiteral("Este campo aceita apenas números. O caractere não foi aceito.");
-inline const QString kNumberOnlyMessage = QStringLiteral(
-    "Este campo aceita apenas números e a vírgula decimal. O caractere não foi aceito.");
+// The words of the refusals: what was not taken, and how to go on.
+inline const QString kDigitsOnlyMessage = QStringLiteral(
+    "Este campo aceita apenas números. O caractere não foi aceito: continue com algarismos.");
+inline const QString kNumberOnlyMessage =
+    QStringLiteral("Este campo aceita apenas números e a vírgula decimal. O caractere não foi "
+                   "aceito: continue com algarismos.");
 inline const QString kNoDecimalsMessage =
     QStringLiteral("Este campo não aceita casas decimais: digite apenas o número inteiro.");
 inline const QString kOneDecimalMarkMessage =
     QStringLiteral("O número já tem a vírgula decimal: digite apenas uma.");
+// A sign typed into a number that takes none: the number is asked for anew (its value selected,
+// so that what is typed replaces it).
+inline const QString kNoSignMessage =
+    QStringLiteral("Este campo não aceita sinal (+ ou -): digite o número sem o sinal, e ele "
+                   "substitui o valor selecionado. O número não foi aceito.");
 // The words of a refusal of several characters given at once (a paste, a drop, a commit): "Os
 // caracteres não foram aceitos." where one typed character is told "O caractere não foi aceito."
 QString forWholeText(const QString& refusal);
 // "Este campo aceita no máximo 3 algarismos." / "... antes da vírgula."
 QString tooManyDigitsMessage(int digits, bool beforeDecimalMark);
+// A digit typed into a masked box with no place left after the caret, while places before it
+// are blank: the box is not full.
+QString noPlaceAfterCaretMessage();
 // The refusal of a decimal part longer than `decimals`.
 QString tooManyDecimalsMessage(int decimals);
 // The refusal of a thousands separator elsewhere than between groups of three digits, in a
@@ -39,25 +49,54 @@ QString refusedCharacterMessage(const QString& character);
 // The refusal of a text longer than a field of `characters` characters.
 QString tooLongMessage(int characters);
 
+// How the operator goes on after a refused key.
+enum class GoOn {
+    // As the field is: a text (no rule of its own judges its value) goes on with Typing, a
+    // number (a number rule, a mask) AfterReading.
+    AsTheField,
+    // The refused character alone is not taken: the keys typed after it are (a text).
+    Typing,
+    // The keys typed right after the refused one, with no pause to read the words, are the rest
+    // of the number refused (the digits after a refused sign or mark) and are refused with the
+    // same words; after a pause of kPauseEndingARun, a key is judged by itself, where the caret
+    // and the selection are (they stayed as they were).
+    AfterReading,
+    // As AfterReading, and the words ask for the number anew (one that would begin with a 0
+    // a telephone cannot keep, or a sign): the field's value is selected, so that the number
+    // typed after reading them replaces it whole, never merged into it.
+    Anew,
+};
+
 // Tells the operator why an edit of the field was refused: the words show at once inside the
 // field's form where they cover no other control (beside the field, else the form's free place
 // nearest it, else a line at the form's foot that the form grows to hold), and the bell rings. They
 // take no focus (typing goes on in the field) and no click (a click on them reaches what is under
 // them, so the next field is still one click away); they go when the field's text changes (it was
-// corrected) or the field is left. A refused key never lets the next one change the value: the
-// keys typed right after it are refused with the same words until the operator moves the caret,
-// selects, deletes, pastes or leaves the field (the digits after a refused sign or decimal mark
-// are the rest of the number refused; a key over the selection the refusal left would replace
-// it).
-void tellRefused(QWidget* field, const QString& message);
+// corrected) or the field is left, but those of a text's one character refused stay while the
+// operator types on. A refused key refuses its own entry only (`how`): in a text the one
+// character, in a number the keys that belong to it. Moving the caret, selecting, deleting,
+// pasting or leaving the field starts a new entry at once.
+void tellRefused(QWidget* field, const QString& message, GoOn how = GoOn::AsTheField);
 // Tells, as tellRefused does, why the field's leave was refused: that refusal holds nothing, and
 // typing there goes on.
 void tellLeaveRefused(QWidget* field, const QString& message);
 // Starts following what is typed, so that a refusal knows whether it refuses a key and holds the
-// keys that follow it. Every field rule calls it when it is set up.
+// keys of its entry. Every field rule calls it when it is set up.
 void watchTyping();
 // The words of the refusal shown now, empty when none is.
 QString shownRefusal();
+// Said, after the words, of the keys refused with a refused key as the rest of its number.
+inline const QString kHeldKeysWords =
+    QStringLiteral("O que foi digitado logo em seguida também não foi aceito.");
+
+// The pause (in milliseconds of the typing clock) after which keys are a new run of typing: the
+// operator has read the words of a refusal, or typed on after a box closed on purpose.
+inline constexpr qint64 kPauseEndingARun = 1000;
+// The clock the operator's pauses are measured by, in milliseconds: a steady clock. A test
+// drives it instead (setTypingClock), so that no test depends on the machine's pace; an empty
+// function gives the steady clock back.
+qint64 typingClock();
+void setTypingClock(std::function<qint64()> clock);
 
 // A value the program put in that the field's rule refuses stays shown whole, marked: a pale
 // red ground, and the words why when the pointer rests on it; unmarking gives the field back its

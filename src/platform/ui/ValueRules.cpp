@@ -88,6 +88,9 @@ struct NumberShape {
         case win::NumberFault::Empty:
             break;
         case win::NumberFault::NotANumber:
+            if (number.faultAt >= 0 && number.faultAt < text.size() &&
+                isSign(text.at(number.faultAt)))
+                return kNoSignMessage;
             return decimals > 0 ? kNumberOnlyMessage : kDigitsOnlyMessage;
         case win::NumberFault::SecondDecimalMark:
             return decimals > 0 ? kOneDecimalMarkMessage : kNoDecimalsMessage;
@@ -104,7 +107,7 @@ struct NumberShape {
         }
         if (number.decimalMark && decimals == 0)
             return kNoDecimalsMessage;
-        if (number.integerDigits.size() > integerDigits)
+        if (significantDigits(number.integerDigits) > integerDigits)
             return tooManyDigitsMessage(integerDigits, decimals > 0);
         if (number.decimals.size() > decimals)
             return tooManyDecimalsMessage(decimals);
@@ -120,6 +123,36 @@ struct NumberShape {
             win::NumberFault::Unfinished)
             return misplacedThousands();
         return {};
+    }
+
+    static bool isSign(QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('+'); }
+
+    // A number is its value: zeros typed before its first digit are no digits of it ("00123"
+    // has three); a zero alone is one.
+    static qsizetype significantDigits(const QString& integerDigits) {
+        qsizetype zeros = 0;
+        while (zeros + 1 < integerDigits.size() && integerDigits.at(zeros) == QLatin1Char('0'))
+            ++zeros;
+        return integerDigits.size() - zeros;
+    }
+
+    // The number as the field shows it once left: its plain digits, without thousands separators
+    // and without the zeros before its first digit when, counted, they would pass the field's
+    // digits (zeros that fit are left: a number kept as text keeps them). Empty: as it is.
+    QString shownOnLeaving(const QString& text) const {
+        if (documentNumber)
+            return {};
+        const win::NumberMarks marks = win::NumberMarks::regional();
+        win::TypedNumber number = win::readTyped(text, marks);
+        if (!number.ok())
+            return {};
+        const bool tooManyZeros = number.integerDigits.size() > integerDigits;
+        if (!number.thousands && !tooManyZeros)
+            return {};
+        if (tooManyZeros)
+            number.integerDigits =
+                number.integerDigits.right(significantDigits(number.integerDigits));
+        return number.plain(marks.decimal);
     }
 
     QString misplacedThousands() const {
@@ -160,7 +193,9 @@ public:
             markNeedsCorrection(field_, refusal);
             return Intermediate;
         }
-        tellRefused(field_, offeredLength_ > 1 ? forWholeText(refusal) : refusal);
+        // A sign asks for the number anew: what is typed after the words replaces the value.
+        tellRefused(field_, offeredLength_ > 1 ? forWholeText(refusal) : refusal,
+                    refusal == kNoSignMessage ? GoOn::Anew : GoOn::AfterReading);
         return Invalid;
     }
 
@@ -286,7 +321,8 @@ void applyNumberRule(QLineEdit* field, NumberShape shape) {
     delete field->validator();
     field->setValidator(new NumberValidator(field, shape));
     // Leaving the field: a number not whole yet is refused with words; one typed with thousands
-    // separators is shown (and read by the form) as its plain digits.
+    // separators, or with zeros before it that its digits cannot hold, is shown (and read by the
+    // form) as its plain digits.
     if (!field->property(kLeaveCheck).toBool()) {
         field->setProperty(kLeaveCheck, true);
         onValidate(field, [field](bool& cancel) {
@@ -302,12 +338,9 @@ void applyNumberRule(QLineEdit* field, NumberShape shape) {
                 cancel = true;
                 return;
             }
-            if (validator->shape().documentNumber)
-                return;
-            const win::NumberMarks marks = win::NumberMarks::regional();
-            const win::TypedNumber number = win::readTyped(field->text(), marks);
-            if (number.ok() && number.thousands)
-                field->setText(number.plain(marks.decimal));
+            if (const QString shown = validator->shape().shownOnLeaving(field->text());
+                !shown.isEmpty())
+                field->setText(shown);
         });
     }
     field->setMaxLength(kNoLengthLimit);

@@ -30,6 +30,11 @@ namespace veq::ui {
 // when the field is left or given whole; on leaving, a number typed with thousands separators is
 // shown as its plain digits, which the form reads.
 
+// A number is its value: zeros typed before its first digit do not count against its digits
+// ("00123" fits three), and are taken off when it is left if they would not fit. A sign is
+// refused asking for the number anew (kNoSignMessage): the value is selected, so that the number
+// typed after reading the words replaces it.
+
 // A whole number of at most `digits` digits.
 void applyDigitsRule(QLineEdit* field, int digits);
 // A number of up to `integerDigits` digits, then (when `decimals` > 0) the regional decimal mark
