@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build and the tests need (only those that are missing).
 # `install-deps.sh package` adds what checks the Debian package, `install-deps.sh sanitizers`
 # what builds the sanitizer and fuzzing build, `install-deps.sh format` the formatter the code's
-# layout follows (clang-format 16).
+# layout follows (clang-format 16), `install-deps.sh clang` the compiler scripts/check-clang.sh
+# checks the code with (clang 14).
 set -euo pipefail
 packages=(cmake ninja-build ccache g++ lld pkg-config qt6-base-dev libgl-dev libsqlcipher-dev
           libxcb1-dev libcurl4-openssl-dev libssl-dev ca-certificates libgtest-dev libgmock-dev
@@ -13,6 +14,7 @@ case "${1:-}" in
     package) packages+=(lintian) ;;
     format) packages+=(clang-format-16 git) ;;
     sanitizers) packages+=(clang libclang-rt-14-dev) ;;
+    clang) packages+=(clang-14) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -34,6 +34,7 @@ cmake -S . -B build-sanitizers -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-sanitizers --parallel "${JOBS:-$(nproc)}" "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-sanitizers && ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --label-regex "$tests" \
     </dev/null)

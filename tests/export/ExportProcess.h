@@ -7,15 +7,9 @@
 // every rename is the target: strace's path filter does not see both paths of every rename call.
 
 #include "StatementFixture.h"
-
-#include <QProcess>
-#include <QStandardPaths>
+#include "Tracer.h"
 
 namespace veq::test {
-
-inline QString straceProgram() {
-    return QStandardPaths::findExecutable(QStringLiteral("strace"));
-}
 
 // Starts the export of the statement 100/5 into the fixture's folder under strace; the caller
 // waits for it to finish.
@@ -23,21 +17,14 @@ inline void startExportWithMergeFault(QProcess& process, const StatementFixture&
                                       const char* injection) {
     // Whichever of them the C library calls for rename().
     const QString renames = QStringLiteral("rename,renameat,renameat2");
-    // LeakSanitizer cannot watch a process that is traced: in a sanitizer build it would end
-    // the process with its own error instead of the export's.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                           QStringLiteral(":detect_leaks=0"));
-    process.setProcessEnvironment(environment);
-    process.start(
-        straceProgram(),
+    startTraced(
+        process,
         {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
          QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=") + renames,
          QStringLiteral("-e"),
-         QStringLiteral("inject=") + renames + QLatin1Char(':') + QString::fromLatin1(injection),
-         QStringLiteral(VEQ_EXPORT_AND_MERGE), f.folder(), QStringLiteral("100"),
-         QStringLiteral("5")});
+         QStringLiteral("inject=") + renames + QLatin1Char(':') + QString::fromLatin1(injection)},
+        QStringLiteral(VEQ_EXPORT_AND_MERGE),
+        {f.folder(), QStringLiteral("100"), QStringLiteral("5")});
 }
 
 } // namespace veq::test

@@ -3,6 +3,7 @@
 // the next start has cleared what the killed run left, nothing else is in it.
 #include "FileBytes.h"
 #include "PrintFixture.h"
+#include "Tracer.h"
 #include "WorkLeft.h"
 
 #include "common/OwnFiles.h"
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -32,8 +32,6 @@ const QStringList kCalls = QStringLiteral("write,pwrite64,writev,fsync,fdatasync
 
 class KilledPdf : public PrintFixture {
 protected:
-    static QString strace() { return QStandardPaths::findExecutable(QStringLiteral("strace")); }
-
     // True once a tracer holds the process.
     static bool traced(qint64 pid) {
         QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -49,11 +47,7 @@ protected:
     // after the printout starts; true when it was killed there, false when it ended first.
     bool printKilledAt(const QString& call, int n) {
         QProcess printing;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                               QStringLiteral(":detect_leaks=0"));
-        printing.setProcessEnvironment(environment);
+        printing.setProcessEnvironment(tracedEnvironment());
         printing.start(QStringLiteral(VEQ_PRINT_RECEIPT),
                        {QStringLiteral("101"), QStringLiteral("23")});
         QByteArray said;
@@ -62,7 +56,7 @@ protected:
         EXPECT_TRUE(said.contains("READY")) << said.toStdString();
         QProcess tracer;
         {
-            tracer.start(strace(),
+            tracer.start(straceProgram(),
                          {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
                           QStringLiteral("/dev/null"), QStringLiteral("-p"),
                           QString::number(printing.processId()), QStringLiteral("-e"),
@@ -123,7 +117,7 @@ protected:
 };
 
 TEST_F(KilledPdf, AtEachCallLeavesTheOlderOrTheNewPdfAndNothingElse) {
-    if (strace().isEmpty())
+    if (straceProgram().isEmpty())
         GTEST_SKIP() << "strace is not installed";
     sweep();
 }
@@ -131,15 +125,15 @@ TEST_F(KilledPdf, AtEachCallLeavesTheOlderOrTheNewPdfAndNothingElse) {
 // A medium without anonymous temporary files (a FAT pen drive, a network share) takes the very
 // calls the kills above went through: the writing makes no such file in the PDF folder.
 TEST_F(KilledPdf, TheWritingMakesNoAnonymousFile) {
-    if (strace().isEmpty())
+    if (straceProgram().isEmpty())
         GTEST_SKIP() << "strace is not installed";
     QTemporaryDir logs;
     const QString log = QDir(logs.path()).filePath(QStringLiteral("strace.log"));
     QProcess printing;
-    printing.start(
-        strace(), {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), log,
-                   QStringLiteral("-e"), QStringLiteral("trace=open,openat,openat2"),
-                   QStringLiteral(VEQ_PRINT_RECEIPT), QStringLiteral("101"), QStringLiteral("23")});
+    startTraced(printing,
+                {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), log,
+                 QStringLiteral("-e"), QStringLiteral("trace=open,openat,openat2")},
+                QStringLiteral(VEQ_PRINT_RECEIPT), {QStringLiteral("101"), QStringLiteral("23")});
     ASSERT_TRUE(printing.waitForStarted());
     printing.write("\n");
     printing.closeWriteChannel();

@@ -427,7 +427,8 @@ class ClosingAnEdit : public Keys,
 // "Sim" presses its Ok (saved, back at the list; or refused by its check, or on to the record's
 // next part, staying), "Não" goes back to the list without it, "Cancelar" stays with it.
 TEST_P(ClosingAnEdit, TheQuestionIsAskedAndEachAnswerDoesWhatItSays) {
-    const auto [answer, closing] = GetParam();
+    const ui::MsgResult answer = std::get<0>(GetParam());
+    const Closing closing = std::get<1>(GetParam());
     dialogs->answerEveryMessage();
     int asked = 0, saved = 0;
     QStringList unchanged;

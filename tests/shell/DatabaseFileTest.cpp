@@ -3,13 +3,13 @@
 // alone, by a record that a kill at any instant leaves whole.
 #include "FileBytes.h"
 #include "ShellFixture.h"
+#include "Tracer.h"
 
 #include "common/DatabaseBackup.h"
 #include "core/DatabaseBuilder.h"
 #include "platform/win/Settings.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -46,10 +46,6 @@ QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-QString strace() {
-    return QStandardPaths::findExecutable(QStringLiteral("strace"));
-}
-
 class DatabaseFile : public ShellFixture {
 protected:
     // The database shared with a group, as an administrator shares it: mode 640, another group.
@@ -66,14 +62,13 @@ protected:
         if (straceArguments.isEmpty())
             start.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QStringLiteral("Whole")});
         else
-            start.start(
-                strace(),
-                QStringList{QStringLiteral("-f"), QStringLiteral("-qq")} +
-                    (straceArguments.contains(QStringLiteral("-o"))
-                         ? QStringList()
-                         : QStringList{QStringLiteral("-o"), QStringLiteral("/dev/null")}) +
-                    straceArguments +
-                    QStringList{QStringLiteral(VEQ_START_UNTIL_KILLED), QStringLiteral("Whole")});
+            startTraced(start,
+                        QStringList{QStringLiteral("-f"), QStringLiteral("-qq")} +
+                            (straceArguments.contains(QStringLiteral("-o"))
+                                 ? QStringList()
+                                 : QStringList{QStringLiteral("-o"), QStringLiteral("/dev/null")}) +
+                            straceArguments,
+                        QStringLiteral(VEQ_START_UNTIL_KILLED), {QStringLiteral("Whole")});
         EXPECT_TRUE(start.waitForFinished(60000));
         return QString::fromUtf8(start.readAll());
     }
@@ -174,7 +169,7 @@ TEST_F(DatabaseFile, ACopyTheProgramDidNotTakeIsRestoredForItsOwnerAlone) {
 TEST_F(DatabaseFile, TheOperatorIsToldWhenTheSystemRefusesTheGroup) {
     if (!runsAsRoot())
         GTEST_SKIP() << "giving the database a group of another user needs root here";
-    if (strace().isEmpty())
+    if (straceProgram().isEmpty())
         GTEST_SKIP() << "strace is not installed";
     addStatement(123, 45, QStringLiteral("POSTO"));
     const Ownership shared = shareWithAnotherGroup(folder.databasePath());
@@ -366,7 +361,7 @@ TEST_P(NewerDatabase, IsRefusedWithWordsAndLeftByteForByteWithNothingBesideIt) {
     EXPECT_EQ(dataFolder(), entries);
 
     // Nothing opened the file for writing: every opening of it a start makes, seen from outside.
-    if (strace().isEmpty())
+    if (straceProgram().isEmpty())
         GTEST_SKIP() << "strace is not installed: the openings of the file are not looked at";
     const QString log = QDir(folder.root()).filePath(QStringLiteral("aberturas.log"));
     QProcess start;
@@ -596,7 +591,7 @@ protected:
 };
 
 TEST_F(CopiesRecordKilled, AtEveryRenameAndDeletionOfAnUpgradeThatPrunes) {
-    if (strace().isEmpty())
+    if (straceProgram().isEmpty())
         GTEST_SKIP() << "strace is not installed";
     installNewerTemplate();
     // Every rename of the start (the record's, the copy's, the database's); the deletion of the

@@ -168,22 +168,30 @@ QMdiSubWindow* subWindowOf(const QWidget* widget) {
     return nullptr;
 }
 
-// Watches an area, its frame and its windows (see keepWindowsInView).
+// Watches an area, its frame and its windows (see keepWindowsInView). It is the area's child and
+// goes with it, but the area's destruction still sends events (it and its windows hide) after the
+// area has stopped being a QMdiArea, before its destroyed(): from then on the watcher lets go of
+// whatever it is told of and calls nothing of the area.
 class WindowsInView : public QObject {
 public:
     explicit WindowsInView(QMdiArea* area) : QObject(area), area_(area) {
         area->installEventFilter(this);
         area->viewport()->installEventFilter(this);
-        watchSubWindows();
+        watchSubWindows(area);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (now && areaOf(now) == area_)
+            if (QMdiArea* area = whole(); area && now && areaOf(now) == area)
                 bringIntoView(now);
         });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == area_ || watched == area_->viewport()) {
+        QMdiArea* area = whole();
+        if (!area) {
+            watched->removeEventFilter(this);
+            return false;
+        }
+        if (watched == area || watched == area->viewport()) {
             if (event->type() == QEvent::ChildAdded)
                 watch(qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()));
             else if (event->type() == QEvent::Resize)
@@ -212,8 +220,12 @@ protected:
 private:
     void later(std::function<void()> work) { QTimer::singleShot(0, this, std::move(work)); }
 
-    void watchSubWindows() {
-        for (QMdiSubWindow* sub : area_->subWindowList())
+    // The area while it is whole; null once its destruction has begun (it is then a QWidget, or
+    // less). Asked through QObject, whose members stay callable to the end.
+    QMdiArea* whole() const { return qobject_cast<QMdiArea*>(area_.data()); }
+
+    void watchSubWindows(QMdiArea* area) {
+        for (QMdiSubWindow* sub : area->subWindowList())
             watch(sub);
     }
 
@@ -229,15 +241,16 @@ private:
     // to it (its layout holds the frame at least that large) and cannot be made smaller than it.
     // Beyond the screen, the area scrolls.
     void claimRoom() {
-        QWidget* frame = area_->window();
-        if (!frame || frame == area_)
+        QMdiArea* area = whole();
+        QWidget* frame = area ? area->window() : nullptr;
+        if (!frame || frame == area)
             return;
         QSize need(0, 0);
-        for (QMdiSubWindow* sub : area_->subWindowList())
+        for (QMdiSubWindow* sub : area->subWindowList())
             if (sub->isVisible())
                 need = need.expandedTo(sub->frameGeometry().size());
         // What lies around the area: the frame's menu.
-        const QSize chrome = frame->size() - area_->size();
+        const QSize chrome = frame->size() - area->size();
         const QSize room =
             screenOf(frame)->availableGeometry().size().shrunkBy(frameMargins(frame)) - chrome;
         // Scroll bars only where the screen cannot hold the window: they would take room.
@@ -245,11 +258,11 @@ private:
             need.width() > room.width() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
         const Qt::ScrollBarPolicy down =
             need.height() > room.height() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-        if (area_->horizontalScrollBarPolicy() != across)
-            area_->setHorizontalScrollBarPolicy(across);
-        if (area_->verticalScrollBarPolicy() != down)
-            area_->setVerticalScrollBarPolicy(down);
-        area_->setMinimumSize(need.boundedTo(room).expandedTo(QSize(0, 0)));
+        if (area->horizontalScrollBarPolicy() != across)
+            area->setHorizontalScrollBarPolicy(across);
+        if (area->verticalScrollBarPolicy() != down)
+            area->setVerticalScrollBarPolicy(down);
+        area->setMinimumSize(need.boundedTo(room).expandedTo(QSize(0, 0)));
         if (frame->isVisible() && !frame->isMaximized() && !frame->isFullScreen())
             later([frame = QPointer<QWidget>(frame)] {
                 if (frame)
@@ -258,8 +271,8 @@ private:
     }
 
     // A window placed past the area's edge comes in, as far as the area allows.
-    void moveIn(QMdiSubWindow* sub) {
-        const QRect view = area_->viewport()->rect();
+    void moveIn(QMdiArea* area, QMdiSubWindow* sub) {
+        const QRect view = area->viewport()->rect();
         const QRect at = sub->geometry();
         QPoint to = at.topLeft();
         to.setX(std::max(std::min(at.x(), view.right() + 1 - at.width()), 0));
@@ -269,14 +282,17 @@ private:
     }
 
     void moveAllIn() {
-        for (QMdiSubWindow* sub : area_->subWindowList())
+        QMdiArea* area = whole();
+        if (!area)
+            return;
+        for (QMdiSubWindow* sub : area->subWindowList())
             if (sub->isVisible())
-                moveIn(sub);
-        if (QWidget* focused = QApplication::focusWidget(); focused && areaOf(focused) == area_)
+                moveIn(area, sub);
+        if (QWidget* focused = QApplication::focusWidget(); focused && areaOf(focused) == area)
             bringIntoView(focused);
     }
 
-    QMdiArea* area_;
+    QPointer<QObject> area_;
     QList<QPointer<QMdiSubWindow>> watched_;
 };
 

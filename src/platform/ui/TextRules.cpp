@@ -374,9 +374,11 @@ void applyLengthRule(QLineEdit* field) {
 void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos) {
     QMenu* menu = field->createStandardContextMenu();
     // Desfazer and Refazer as their keys do (a masked box undoes only the operator's edits).
-    for (const auto& [caption, key] :
+    for (const auto& entry :
          {std::pair{QLineEdit::tr("&Undo"), QKeySequence(QKeySequence::Undo)},
           std::pair{QLineEdit::tr("&Redo"), QKeySequence(QKeySequence::Redo)}}) {
+        const QString& caption = entry.first;
+        const QKeySequence& key = entry.second;
         for (QAction* action : menu->actions()) {
             if (action->text().section(QLatin1Char('\t'), 0, 0) != caption)
                 continue;

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Checks every source, test, fuzz target, benchmark and tool with clang 14 (Debian 12's clang),
+# syntax only: the ordinary build uses g++, and each compiler refuses code the other takes (clang
+# 14 refuses a lambda that captures a structured binding). Each file is checked with its own flags
+# from build/compile_commands.json; the files Qt's moc generates must be there, so it runs after a
+# build (scripts/build.sh). The files that share their definitions and options share the Qt and
+# GoogleTest headers, parsed once (a precompiled header). JOBS files at once (default: one per
+# processor). Prints what clang says of each file it refuses and fails if it refuses any.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh clang
+if [ ! -f build/compile_commands.json ]; then
+    echo "No build/compile_commands.json: build first (scripts/build.sh)."
+    exit 1
+fi
+exec python3 - build/compile_commands.json "${JOBS:-$(nproc)}" <<'PYTHON'
+import collections, concurrent.futures, json, os, shlex, subprocess, sys, tempfile
+
+entries, jobs = json.load(open(sys.argv[1])), int(sys.argv[2])
+clang = "clang++-14"
+files = {}  # source -> (flags, directory)
+for entry in entries:
+    source, directory = entry["file"], entry["directory"]
+    # What the build generates (moc's files) is not ours to check; a file built into two
+    # targets is checked once.
+    if source.startswith(directory + os.sep) or source in files:
+        continue
+    words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    flags, skip = [], False
+    for word in words[1:]:
+        if skip:
+            skip = False
+        elif word == "-o":
+            skip = True
+        elif word not in ("-c", source):
+            flags.append(word)
+    files[source] = (flags, directory)
+
+# A precompiled header must be read with the definitions and language options it was made with.
+def options(flags):
+    return tuple(f for f in flags if f.startswith(("-D", "-U", "-f", "-std", "-O")))
+
+groups = collections.defaultdict(list)
+for source, (flags, _) in files.items():
+    groups[options(flags)].append(source)
+
+def run(command, directory):
+    done = subprocess.run(command, cwd=directory, stdin=subprocess.DEVNULL,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    return done.returncode, done.stdout
+
+work = tempfile.TemporaryDirectory()
+def precompile(index, key):
+    # Fewer files than this gain less than the header costs.
+    if len(groups[key]) < 3:
+        return key, None
+    defined = set(f[2:].split("=")[0] for f in key if f.startswith("-D"))
+    headers = ["QtCore/QtCore"]
+    headers += ["QtWidgets/QtWidgets"] if "QT_WIDGETS_LIB" in defined else []
+    headers += ["QtTest/QtTest"] if "QT_TESTLIB_LIB" in defined else []
+    headers += ["gtest/gtest.h"] if "GTEST_HAS_PTHREAD" in defined else []
+    header = os.path.join(work.name, f"{index}.h")
+    with open(header, "w") as out:
+        out.writelines(f"#include <{h}>\n" for h in headers)
+    flags, directory = files[groups[key][0]]
+    code, _ = run([clang, *flags, "-x", "c++-header", header, "-o", header + ".pch"], directory)
+    # Without it the group's files are checked whole.
+    return key, header + ".pch" if code == 0 else None
+
+def check(source):
+    flags, directory = files[source]
+    pch = precompiled[options(flags)]
+    code, said = run([clang, *flags, *(["-include-pch", pch] if pch else []), "-fsyntax-only",
+                      source], directory)
+    return source, code, said
+
+refused = []
+with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+    precompiled = dict(pool.map(lambda item: precompile(*item), enumerate(groups)))
+    for source, code, said in pool.map(check, sorted(files)):
+        if code != 0:
+            refused.append(os.path.relpath(source))
+            print(said, end="", flush=True)
+print(f"clang 14: {len(files) - len(refused)} of {len(files)} files compile", flush=True)
+if refused:
+    print("Refused:\n  " + "\n  ".join(refused))
+    sys.exit(1)
+PYTHON
