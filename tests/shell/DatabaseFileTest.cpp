@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Each, ReplacementAccessList,
 // Where the system refuses the new file the ACL and the attributes, the upgrade is done and the
 // operator is told what the old file had and how to give it back.
 TEST_F(DatabaseFile, TheOperatorIsToldWhenTheSystemRefusesTheAcl) {
-    if (strace().isEmpty())
+    if (straceProgram().isEmpty())
         GTEST_SKIP() << "strace is not installed";
     addStatement(123, 45, QStringLiteral("POSTO"));
     installNewerTemplate();
@@ -419,7 +419,7 @@ TEST_F(DatabaseFile, ANewerDatabaseWithItsVersionInItsLogIsRefusedAndLeftByteFor
     EXPECT_EQ(dataFolder(), entries);
 
     // Seen from outside: neither is ever opened for writing.
-    if (strace().isEmpty())
+    if (straceProgram().isEmpty())
         GTEST_SKIP() << "strace is not installed: the openings of the files are not looked at";
     const QString log = QDir(folder.root()).filePath(QStringLiteral("aberturas.log"));
     QProcess start;
