@@ -106,6 +106,9 @@ public:
     // Runs a statement with the current statement's key as its two first parameters.
     void exec(const QString& sql, const QVariantList& more = {});
     StoredRows read(const QString& sql);
+    // A case's rows: written by `store`, `over` written on them where it names a column, then
+    // read by `rows`.
+    StoredRows storeAndRead(void (*store)(HeldFixture&), const StoredValue& over, const char* rows);
     // Opens the register's own connection, for the forms of the statement register.
     void openRegisterConnection();
     // The operator's change to the scene's other field, which is then left with Tab.

@@ -60,6 +60,14 @@ StoredRows HeldFixture::read(const QString& sql) {
     return stored;
 }
 
+StoredRows HeldFixture::storeAndRead(void (*store)(HeldFixture&), const StoredValue& over,
+                                     const char* rows) {
+    store(*this);
+    if (over.table)
+        set(QString::fromLatin1(over.table), QString::fromLatin1(over.column), over.value);
+    return read(QString::fromLatin1(rows));
+}
+
 std::vector<std::tuple<RefusedKeyCase, Selection>>
 everySelectionOf(const std::vector<RefusedKeyCase>& cases) {
     std::vector<std::tuple<RefusedKeyCase, Selection>> all;
@@ -156,10 +164,7 @@ namespace {
 
 TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     const auto& [c, how] = GetParam();
-    c.store(*this);
-    if (c.held.table)
-        set(QString::fromLatin1(c.held.table), QString::fromLatin1(c.held.column), c.held.value);
-    const StoredRows before = read(QString::fromLatin1(c.rows));
+    const StoredRows before = storeAndRead(c.store, c.held, c.rows);
     ASSERT_FALSE(before.values.empty()) << "no row to compare";
 
     const HeldScene scene = c.open(*this);
@@ -230,10 +235,7 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
 
 TEST_P(RefusedKeySave, StoresTheFieldAsItWas) {
     const auto& [c, how] = GetParam();
-    c.store(*this);
-    if (c.value.table)
-        set(QString::fromLatin1(c.value.table), QString::fromLatin1(c.value.column), c.value.value);
-    const StoredRows before = read(QString::fromLatin1(c.rows));
+    const StoredRows before = storeAndRead(c.store, c.value, c.rows);
     ASSERT_FALSE(before.values.empty()) << "no row to compare";
 
     const HeldScene scene = c.open(*this);
@@ -282,10 +284,7 @@ TEST_P(RefusedKeySave, StoresTheFieldAsItWas) {
 
 TEST_P(TypedSequenceSave, StoresWhatTheOperatorMeant) {
     const TypedSequenceCase& c = GetParam();
-    c.store(*this);
-    if (c.value.table)
-        set(QString::fromLatin1(c.value.table), QString::fromLatin1(c.value.column), c.value.value);
-    const StoredRows before = read(QString::fromLatin1(c.rows));
+    const StoredRows before = storeAndRead(c.store, c.value, c.rows);
     ASSERT_FALSE(before.values.empty()) << "no row to compare";
 
     const HeldScene scene = c.open(*this);
@@ -358,10 +357,8 @@ bool beginsWithZero(const QString& mask, const QString& shown) {
 
 TEST_P(TelephoneZeroSave, KeepsTheNumberAndSaysWhy) {
     const auto& [c, digits] = GetParam();
-    c.store(*this);
     const qlonglong number = digits == 9 ? 345678901LL : 34567890LL;
-    set(QString::fromLatin1(c.table), QString::fromLatin1(c.column), number);
-    const StoredRows before = read(QString::fromLatin1(c.rows));
+    const StoredRows before = storeAndRead(c.store, {c.table, c.column, number}, c.rows);
     ASSERT_FALSE(before.values.empty()) << "no row to compare";
 
     const HeldScene scene = c.open(*this);
