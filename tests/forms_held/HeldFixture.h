@@ -105,7 +105,7 @@ public:
     void set(const QString& table, const QString& column, const QVariant& value);
     // Runs a statement with the current statement's key as its two first parameters.
     void exec(const QString& sql, const QVariantList& more = {});
-    StoredRows read(const QString& sql);
+    StoredRows read(const QString& sql, const db::Params& params = {});
     // A case's rows: written by `store`, `over` written on them where it names a column, then
     // read by `rows`.
     StoredRows storeAndRead(void (*store)(HeldFixture&), const StoredValue& over, const char* rows);

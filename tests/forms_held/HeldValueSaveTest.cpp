@@ -48,8 +48,8 @@ void HeldFixture::openRegisterConnection() {
     common::state().OrdemRazao = true;
 }
 
-StoredRows HeldFixture::read(const QString& sql) {
-    const db::Recordset rows = db().query(sql);
+StoredRows HeldFixture::read(const QString& sql, const db::Params& params) {
+    const db::Recordset rows = db().query(sql, params);
     StoredRows stored{rows.columnNames(), {}};
     for (int r = 0; r < rows.recordCount(); ++r) {
         std::vector<QVariant> row;

@@ -68,15 +68,7 @@ TEST_P(OpenedRowSave, ChangesTheRowOpenedAndNoOther) {
     const auto rowOf = [&](const QVariant& value) {
         db::Params params = keyValues;
         params.push_back(db::Param::fromVariant(value));
-        const db::Recordset rows = db().query(byKey, params);
-        StoredRows stored{rows.columnNames(), {}};
-        for (int r = 0; r < rows.recordCount(); ++r) {
-            std::vector<QVariant> row;
-            for (int col = 0; col < rows.fieldCount(); ++col)
-                row.push_back(rows.at(r, col).value());
-            stored.values.push_back(row);
-        }
-        return stored;
+        return read(byKey, params);
     };
     const StoredRows firstRow = rowOf(firstKey);
     const StoredRows secondRow = rowOf(c.second);
