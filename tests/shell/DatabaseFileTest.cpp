@@ -487,8 +487,12 @@ TEST_F(DatabaseFile, AProgramFolderWithoutItsTemplateIsRefusedWithWords) {
         bool firstStart;   // no database yet
         bool noDataFolder; // nor its folder, which a first start makes in the home
     };
-    const QByteArray home = qgetenv("HOME");
-    qputenv("HOME", folder.root().toLocal8Bit()); // the data folder is one the start may make
+    // The data folder is one the start may make: under the home.
+    struct Home {
+        QByteArray was = qgetenv("HOME");
+        ~Home() { qputenv("HOME", was); }
+    } home;
+    qputenv("HOME", folder.root().toLocal8Bit());
     for (const Case& c :
          {Case{"missing", "falta na pasta do programa", false, false, false},
           Case{"unreadable", "não é possível ler", true, false, false},
@@ -525,13 +529,12 @@ TEST_F(DatabaseFile, AProgramFolderWithoutItsTemplateIsRefusedWithWords) {
         EXPECT_EQ(QFileInfo::exists(folder.dataDir()), !c.noDataFolder);
         EXPECT_EQ(contentsOf(folder.root()), entries);
     }
-    qputenv("HOME", home);
 }
 
 // A template that is there but that the user cannot reach (a folder above it the user may not
-// enter) is not called missing: the words name that folder and to ask for permission. Root
-// enters any folder: there the test runs again as another user.
-TEST_F(DatabaseFile, ATemplateBehindAFolderClosedToTheUserIsNamedAsSuch) {
+// enter) or read is not called missing: the words name the folder or the file and say to ask for
+// the permission. Root enters and reads anything: there the test runs again as another user.
+TEST_F(DatabaseFile, ATemplateClosedToTheUserIsNamedAsSuch) {
     if (runsAsRoot()) {
         EXPECT_TRUE(passesAsUnprivilegedUser());
         return;
@@ -542,29 +545,44 @@ TEST_F(DatabaseFile, ATemplateBehindAFolderClosedToTheUserIsNamedAsSuch) {
     const QString templatePath =
         QDir(program).filePath(QFileInfo(folder.templatePath()).fileName());
     ASSERT_TRUE(QFile::copy(folder.templatePath(), templatePath));
-    const QByteArray programDir = qgetenv("VEQ_PROGRAM_DIR");
     qputenv("VEQ_PROGRAM_DIR", program.toLocal8Bit());
-    ASSERT_TRUE(QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner));
-    const QByteArray before = bytesOf(folder.databasePath());
-    const QStringList entries = dataFolder();
-    dialogs->expectMessage(
-        QStringLiteral("O programa VEQ não pode ler o banco de dados do programa \"%1\", sem o "
-                       "qual ele não pode criar, atualizar nem conferir o banco de dados \"%2\": "
-                       "o seu usuário não tem permissão para entrar na pasta \"%3\", acima dele."
-                       "\r\nPeça ao administrador do computador que dê ao seu usuário permissão "
-                       "para entrar nessa pasta e ler esse arquivo (ou que instale o programa de "
-                       "novo numa pasta que o seu usuário possa ler) e abra o programa de novo. "
-                       "Nenhum banco de dados foi criado nem alterado.")
-            .arg(native(templatePath), native(folder.databasePath()), native(closed)),
-        ui::Ok, ui::OkOnly | ui::Critical);
-    load();
-    EXPECT_TRUE(dialogs->allShown());
-    EXPECT_FALSE(common::state().dbform);
-    screen.reset();
-    QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("VEQ_PROGRAM_DIR", programDir);
-    EXPECT_TRUE(bytesOf(folder.databasePath()) == before);
-    EXPECT_EQ(dataFolder(), entries);
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    struct Case {
+        const char* name;
+        QString closedPlace; // the folder, or the template itself
+        QString cause;
+        QString whatToAsk;
+    };
+    for (const Case& c :
+         {Case{"behindAFolder", closed,
+               QStringLiteral("o seu usuário não tem permissão para entrar na pasta \"%1\", acima "
+                              "dele.")
+                   .arg(native(closed)),
+               QStringLiteral("entrar nessa pasta e ler esse arquivo")},
+          Case{"itself", templatePath,
+               QStringLiteral("o seu usuário não tem permissão para ler esse arquivo."),
+               QStringLiteral("ler esse arquivo")}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::setPermissions(c.closedPlace, QFile::WriteOwner));
+        const QByteArray before = bytesOf(folder.databasePath());
+        const QStringList entries = dataFolder();
+        dialogs->expectMessage(
+            QStringLiteral("O programa VEQ não pode ler o banco de dados do programa \"%1\", sem "
+                           "o qual ele não pode criar, atualizar nem conferir o banco de dados "
+                           "\"%2\": %3\r\nPeça ao administrador do computador que dê ao seu "
+                           "usuário permissão para %4 (ou que instale o programa de novo numa "
+                           "pasta que o seu usuário possa ler) e abra o programa de novo. Nenhum "
+                           "banco de dados foi criado nem alterado.")
+                .arg(native(templatePath), native(folder.databasePath()), c.cause, c.whatToAsk),
+            ui::Ok, ui::OkOnly | ui::Critical);
+        load();
+        EXPECT_TRUE(dialogs->allShown());
+        EXPECT_FALSE(common::state().dbform);
+        screen.reset();
+        QFile::setPermissions(c.closedPlace, open);
+        EXPECT_TRUE(bytesOf(folder.databasePath()) == before);
+        EXPECT_EQ(dataFolder(), entries);
+    }
 }
 
 // Every row of the purpose table, which has no key, comes through the upgrade.
