@@ -563,8 +563,8 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
         unavailable(win::kDiskFull,
                     QStringLiteral("Não há espaço livre no disco da pasta de dados \"%1\" para ler "
                                    "com segurança a versão do banco de dados \"%2\" (livres: %3; "
-                                   "a cópia precisa de %4): %5\r\nLibere espaço nesse disco e abra "
-                                   "o programa de novo. %6")
+                                   "a cópia precisa de pelo menos %4): %5\r\nLibere espaço nesse "
+                                   "disco e abra o programa de novo. %6")
                         .arg(native(folder), native(path), freeSpace(folder),
                              QLocale(QLocale::Portuguese, QLocale::Brazil)
                                  .formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat),
