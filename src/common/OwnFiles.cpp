@@ -1073,6 +1073,13 @@ bool WorkFolder::remove() {
     if (path_.isEmpty())
         return true;
     const Locked lock;
+    // Its place on another device than the one it was made on: its medium went away under a
+    // mount point that stays (the folder there is the disk beneath), and may come back. It stays
+    // recorded, for the first start that finds its token.
+    struct stat place {};
+    if (::stat(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(), &place) == 0 &&
+        (unsigned long long)place.st_dev != parentDevice_)
+        return false;
     Folder folder{token_, parentDevice_, path_, files_.values()};
     const qsizetype recorded = folder.files.size();
     if (settleAt(path_, folder) == Settled::Kept) {

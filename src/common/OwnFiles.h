@@ -124,9 +124,11 @@ public:
     // Removes the files made in it and then the folder, never through a link, and forgets it:
     // true when nothing of the run's is left. Whatever else is in it stays, and the folder with
     // it; a file of the run's whose bytes changed stays too, and the operator is told of it
-    // once. When the folder cannot be reached (a medium pulled out) or a file of the run's could
-    // not be removed (a medium read-only), it stays recorded, for the first start that reaches
-    // it to clear. Once gone, the folder is no longer valid.
+    // once. When the folder cannot be reached (a medium pulled out), its place is on another
+    // device than the one it was made on (a medium pulled out under a mount point that stays:
+    // the place is then the disk beneath), or a file of the run's could not be removed (a medium
+    // read-only), it stays recorded, for the first start that reaches it to clear. Once gone,
+    // the folder is no longer valid.
     bool remove();
 
     struct File {

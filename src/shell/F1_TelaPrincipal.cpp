@@ -200,6 +200,13 @@ void showWorkNotice(const QString& words) {
 
 bool F1_TelaPrincipal::tomarTrava() {
     const QString folder = win::dataDir();
+    // Without a readable template the start is refused with the database, and nothing is made
+    // before: neither the data folder nor the lock. With no database nothing needs the lock.
+    try {
+        requireProgramTemplate();
+    } catch (const win::RunTimeError&) {
+        return true;
+    }
     try {
         prepareDataFolder();
     } catch (const win::RunTimeError& e) {

@@ -19,6 +19,8 @@
 #include <QLocale>
 #include <QScreen>
 #include <QStorageInfo>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -536,9 +538,68 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
     }
 }
 
+// The database's last changes are in its log and cannot be copied to be read (`error`; `bytes`:
+// the room the copies take): the start is refused without a connection to the file, which could
+// fold the log into it.
+[[noreturn]] void logNotCopied(const QString& path, const std::exception& error, qint64 bytes) {
+    const QString folder = QFileInfo(path).absolutePath();
+    QStringList beside;
+    for (const char* suffix : {"-wal", "-shm"})
+        if (QFileInfo::exists(path + QLatin1String(suffix)))
+            beside << QStringLiteral("\"%1\"").arg(native(path + QLatin1String(suffix)));
+    const QString unchanged =
+        QStringLiteral("Nada foi alterado: nem o banco de dados nem %1 ao lado dele.")
+            .arg(beside.size() == 1
+                     ? QStringLiteral("o arquivo ") + beside.first()
+                     : QStringLiteral("os arquivos ") + beside.join(QStringLiteral(" e ")));
+    const QString why =
+        QStringLiteral("as últimas alterações dele estão no arquivo \"%1\" (o programa que as "
+                       "gravou foi interrompido sem fechá-lo), e o programa só as lê numa cópia "
+                       "dos dois, feita na pasta de dados: abrir o próprio banco de dados "
+                       "gravaria nele essas alterações, que podem ser de uma versão mais nova do "
+                       "programa.")
+            .arg(native(path + QStringLiteral("-wal")));
+    if (outOfRoom(error, path, bytes))
+        unavailable(win::kDiskFull,
+                    QStringLiteral("Não há espaço livre no disco da pasta de dados \"%1\" para ler "
+                                   "com segurança a versão do banco de dados \"%2\" (livres: %3; "
+                                   "a cópia precisa de pelo menos %4): %5\r\nLibere espaço nesse "
+                                   "disco e abra o programa de novo. %6")
+                        .arg(native(folder), native(path), freeSpace(folder),
+                             QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                 .formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat),
+                             why, unchanged));
+    const auto* own = dynamic_cast<const win::RunTimeError*>(&error);
+    unavailable(win::kPathFileAccessError,
+                QStringLiteral("Não foi possível ler com segurança a versão do banco de dados "
+                               "\"%1\": %2 A cópia não pôde ser feita na pasta \"%3\" (%4).\r\n"
+                               "Verifique a permissão de gravação e o disco dessa pasta e abra o "
+                               "programa de novo. %5")
+                    .arg(native(path), why, native(folder),
+                         own ? own->description()
+                             : QStringLiteral("o sistema não deixou ler o banco de dados ou "
+                                              "gravar a cópia"),
+                         unchanged));
+}
+
 // The template's schema version; none when the program folder holds no readable template.
 std::optional<int> templateVersion() {
     return db::Database::plainFileUserVersion(win::templateDatabasePath());
+}
+
+// The first folder above `file`, from the root down, the user may not pass through; empty when
+// every one lets the user in.
+QString closedFolderAbove(const QString& file) {
+    QStringList above;
+    for (QDir dir = QFileInfo(file).absoluteDir();; dir.cdUp()) {
+        above.prepend(dir.absolutePath());
+        if (dir.isRoot())
+            break;
+    }
+    for (const QString& folder : above)
+        if (!accessible(folder, X_OK))
+            return folder;
+    return {};
 }
 
 // Without its template the program can neither make nor upgrade the database, nor tell a newer
@@ -547,16 +608,40 @@ void requireTemplate() {
     if (templateVersion())
         return;
     const QString templatePath = win::templateDatabasePath();
+    const int fd = ::open(QFile::encodeName(templatePath).constData(), O_RDONLY | O_CLOEXEC);
+    const int error = fd < 0 ? errno : 0;
+    if (fd >= 0)
+        ::close(fd);
+    const QString nothingDone = QStringLiteral("Nenhum banco de dados foi criado nem alterado.");
+    if (error == EACCES || error == EPERM) {
+        const QString closed = closedFolderAbove(templatePath);
+        unavailable(
+            win::kPermissionDenied,
+            QStringLiteral("O programa VEQ não pode ler o banco de dados do programa \"%1\", sem "
+                           "o qual ele não pode criar, atualizar nem conferir o banco de dados "
+                           "\"%2\": %3\r\nPeça ao administrador do computador que dê ao seu "
+                           "usuário permissão para %4 (ou que instale o programa de novo numa "
+                           "pasta que o seu usuário possa ler) e abra o programa de novo. %5")
+                .arg(native(templatePath), native(win::databasePath()),
+                     closed.isEmpty()
+                         ? QStringLiteral("o seu usuário não tem permissão para ler esse arquivo.")
+                         : QStringLiteral("o seu usuário não tem permissão para entrar na pasta "
+                                          "\"%1\", acima dele.")
+                               .arg(native(closed)),
+                     closed.isEmpty() ? QStringLiteral("ler esse arquivo")
+                                      : QStringLiteral("entrar nessa pasta e ler esse arquivo"),
+                     nothingDone));
+    }
     unavailable(win::kFileNotFound,
                 QStringLiteral("O programa VEQ não está instalado por inteiro: %1 o banco de dados "
                                "do programa \"%2\", sem o qual ele não pode criar, atualizar nem "
                                "conferir o banco de dados \"%3\".\r\nInstale o programa de novo "
                                "(ou peça ao administrador do computador que o instale) e abra-o "
-                               "de novo. Nenhum banco de dados foi criado nem alterado.")
-                    .arg(QFileInfo::exists(templatePath)
-                             ? QStringLiteral("não é possível ler")
-                             : QStringLiteral("falta na pasta do programa"),
-                         native(templatePath), native(win::databasePath())));
+                               "de novo. %4")
+                    .arg(error == ENOENT || error == ENOTDIR
+                             ? QStringLiteral("falta na pasta do programa")
+                             : QStringLiteral("não é possível ler"),
+                         native(templatePath), native(win::databasePath()), nothingDone));
 }
 
 // The schema version this program writes: its template's (a newer template is a newer program),
@@ -570,23 +655,32 @@ int programVersion() {
 // Any connection to the file itself may fold the log into it, so both are read through copies in
 // a work folder of the program's own, which go once read (the file through the engine's own file
 // layer, which leaves the locks of a connection this process holds to it as they are). None when
-// they cannot be copied or no key reads them.
+// no key reads them. When they cannot be copied (no room, say) the start is refused here, in the
+// operator's words: nothing then opens the file, its log or its index (`-shm`).
 std::optional<int> versionThroughLog(const QString& path, const QStringList& keys) {
+    const QString wal = path + QStringLiteral("-wal");
+    const qint64 bytes = QFileInfo(path).size() + QFileInfo(wal).size();
+    std::unique_ptr<common::WorkFolder> work;
+    QString copy;
     try {
-        const auto work = workFolderBeside(path);
-        const QString copy = work->filePath(QFileInfo(path).fileName());
+        work = workFolderBeside(path);
+        copy = work->filePath(QFileInfo(path).fileName());
         db::Database::copyFileAsItLies(path, copy);
-        if (common::copyFlushed(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")) != 0)
-            return std::nullopt;
-        for (const QString& tried : keys) {
-            try {
-                return db::Database::open(copy, tried)->userVersion();
-            } catch (const db::EngineError&) {
-                // Not this key: the next.
-            }
+        if (const int error = common::copyFlushed(wal, copy + QStringLiteral("-wal")))
+            throw win::RunTimeError(error == ENOSPC || error == EDQUOT ? win::kDiskFull
+                                                                       : win::kPathFileAccessError,
+                                    win::systemErrorText(error));
+    } catch (const std::exception& e) {
+        // What was copied goes first: the room is measured without it.
+        work.reset();
+        logNotCopied(path, e, bytes);
+    }
+    for (const QString& tried : keys) {
+        try {
+            return db::Database::open(copy, tried)->userVersion();
+        } catch (const db::EngineError&) {
+            // Not this key: the next.
         }
-    } catch (const std::exception&) {
-        // No room or no work folder: the file as it lies is all there is to read.
     }
     return std::nullopt;
 }
@@ -713,6 +807,10 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
 
 void prepareDataFolder() {
     requireWritableFolder(win::dataDir());
+}
+
+void requireProgramTemplate() {
+    requireTemplate();
 }
 
 OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {

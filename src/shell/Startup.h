@@ -104,4 +104,9 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer = {});
 // operator's words), and nothing is made.
 void prepareDataFolder();
 
+// Refuses a program folder without a readable template (win::RunTimeError, the operator's words
+// naming the cause: the file missing, closed to the user, or not a database). Reads only: a start
+// checks it before it makes anything, the data folder and the lock included.
+void requireProgramTemplate();
+
 } // namespace veq::shell

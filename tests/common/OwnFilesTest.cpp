@@ -658,6 +658,56 @@ TEST_F(OwnFiles, AWorkWhoseFolderIsOutOfReachAtItsEndWaitsForAStart) {
     EXPECT_EQ(notices, QStringList());
 }
 
+// A run whose medium is pulled out under a mount point that stays (a fixed /mnt/pen): at its end
+// the folder's place is there, on the disk beneath, and the folder is not; that place is on
+// another device than the one the folder was made on, so the run keeps it recorded. Plugged back
+// (the same content, a bind mount of a tmpfs kept aside), one start clears the run's files and
+// nothing else.
+TEST_F(OwnFiles, AWorkWhosePenIsPulledUnderAMountPointThatStaysWaitsForItsReturn) {
+    const QString store = QDir(root.path()).filePath(QStringLiteral("pen-conteudo"));
+    const QString pen = QDir(root.path()).filePath(QStringLiteral("pen"));
+    ASSERT_TRUE(QDir().mkpath(store) && QDir().mkpath(pen));
+    MountedMedium medium(store, "size=1m");
+    if (!medium.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Plugged {
+        QByteArray at;
+        bool in = false;
+        bool plugIn(const QString& from) {
+            in = ::mount(QFile::encodeName(from).constData(), at.constData(), nullptr, MS_BIND,
+                         nullptr) == 0;
+            return in;
+        }
+        void pull() {
+            if (in)
+                ::umount2(at.constData(), MNT_DETACH);
+            in = false;
+        }
+        ~Plugged() { pull(); }
+    } plugged{QFile::encodeName(pen)};
+    ASSERT_TRUE(plugged.plugIn(store));
+    writeBytes(QDir(pen).filePath(QStringLiteral("leiame.TXT")), "do operador");
+    const QStringList before = contentsOf(pen);
+    {
+        common::WorkFolder work(pen, database);
+        writeWhole(work, work.filePath(QStringLiteral("EMPRS_1.TXT")), "do programa");
+        write(work.filePath(QStringLiteral("TB_VUREZ_1.TXT")), "cort");
+        plugged.pull();
+        ASSERT_TRUE(QFileInfo(pen).isDir()) << "the mount point went with the pen";
+        EXPECT_FALSE(work.remove());
+    }
+    EXPECT_TRUE(QFileInfo::exists(record())) << "the run's folder was forgotten";
+    EXPECT_EQ(contentsOf(pen), QStringList());
+    ASSERT_TRUE(plugged.plugIn(store));
+    ASSERT_NE(contentsOf(pen), before) << "the run's files are not on the pen";
+
+    common::clearUnfinishedWork(database);
+
+    EXPECT_EQ(contentsOf(pen), before);
+    EXPECT_FALSE(QFileInfo::exists(record()));
+    EXPECT_EQ(notices, QStringList());
+}
+
 // A killed run's folder on a medium that comes back under another device number (a pen drive
 // plugged into another port), which the operator removed meanwhile: settled by the start.
 TEST_F(OwnFiles, AFolderGoneFromAMediumBackUnderAnotherNumberIsSettled) {

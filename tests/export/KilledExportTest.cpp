@@ -191,6 +191,9 @@ struct Pen {
     bool pulledWhileItRuns; // pulled out before the process is killed, not after
     bool operatorAddsFiles; // the operator puts files of their own in the run's folder meanwhile
     bool runsOn = false;    // pulled out while it writes, and the process runs on to its end
+    // The export folder is the pen itself, mounted at a folder that stays when it is pulled out
+    // (a fixed /mnt/pen): its place is then reachable, on the disk beneath.
+    bool fixedMountPoint = false;
 };
 
 const Pen kPens[] = {
@@ -198,12 +201,14 @@ const Pen kPens[] = {
     {"PulledWhileItRuns", true, false},
     {"BackWithTheOperatorsFilesAdded", false, true},
     {"PulledWhileItWritesTheProcessRunningOn", true, false, true},
+    {"PulledUnderAMountPointThatStaysTheProcessRunningOn", true, false, true, true},
 };
 
 class PenDrive : public KilledExport, public ::testing::WithParamInterface<Pen> {};
 
 // The export folder on a pen drive mounted at a folder of its own, as a desktop mounts one (it
-// makes the mount point and removes it on unmount). The export is killed midway and the pen
+// makes the mount point and removes it on unmount), or the pen itself mounted at a folder that
+// stays (a fixed /mnt/pen). The export is killed midway and the pen
 // pulled out (or the pen pulled out while the export writes, and the export runs on to tell the
 // operator the folder is not available): the run, and the start, that cannot reach the run's
 // folder keep it recorded; once the pen is plugged back at its mount point made again, the next
@@ -214,7 +219,9 @@ TEST_P(PenDrive, TheRunsFilesAreClearedOnceThePenIsBackAndNothingOfTheOperators)
     LoopMedium pen(QDir(f.program().root()).filePath(QStringLiteral("pendrive.img")));
     if (!pen.plugIn(mountPoint))
         GTEST_SKIP() << "no loop-mounted medium (root, a loop device and mkfs.ext4) here";
-    const QString folder = QDir(mountPoint).filePath(QStringLiteral("envio"));
+    const QString folder = GetParam().fixedMountPoint
+                               ? mountPoint
+                               : QDir(mountPoint).filePath(QStringLiteral("envio"));
     ASSERT_TRUE(QDir().mkpath(folder));
     writeBytes(QDir(folder).filePath(perTable("EMPRS")), "do operador\r");
     writeBytes(QDir(folder).filePath(QStringLiteral("leiame.TXT")), "do operador\r\n");
@@ -243,11 +250,17 @@ TEST_P(PenDrive, TheRunsFilesAreClearedOnceThePenIsBackAndNothingOfTheOperators)
         }
     }
     pen.takeAway();
-    ASSERT_TRUE(QDir().rmdir(mountPoint)) << "the mount point is not empty";
-
-    nextStart();
-    EXPECT_FALSE(workLeftBeside(f.program().databasePath()).isEmpty())
-        << "the run's folder was forgotten while its pen was away";
+    if (GetParam().fixedMountPoint) {
+        // The run's place is there, on the disk beneath, and holds nothing. (A start made now
+        // would take the folder for one the operator removed from a pen plugged into another
+        // port, and settle it: none is made before the pen is back.)
+        EXPECT_EQ(contentsOf(mountPoint), QStringList());
+    } else {
+        ASSERT_TRUE(QDir().rmdir(mountPoint)) << "the mount point is not empty";
+        nextStart();
+        EXPECT_FALSE(workLeftBeside(f.program().databasePath()).isEmpty())
+            << "the run's folder was forgotten while its pen was away";
+    }
 
     ASSERT_TRUE(pen.plugIn(mountPoint));
     const QStringList runs =

@@ -477,26 +477,39 @@ TEST_F(DatabaseFile, ACopyRestoredAndRefusedIsNamed) {
 }
 
 // A program folder without a readable template cannot make, upgrade or check the database: the
-// start is refused with words that say the installation is incomplete, and nothing is touched.
+// start is refused with words that say the installation is incomplete, and nothing is touched or
+// made in the home: no data folder at a first start, no lock.
 TEST_F(DatabaseFile, AProgramFolderWithoutItsTemplateIsRefusedWithWords) {
     struct Case {
         const char* name;
         const char* what;
-        bool present;    // the template is there, but not a database
-        bool firstStart; // no database yet
+        bool present;      // the template is there, but not a database
+        bool firstStart;   // no database yet
+        bool noDataFolder; // nor its folder, which a first start makes in the home
     };
+    // The data folder is one the start may make: under the home.
+    struct Home {
+        QByteArray was = qgetenv("HOME");
+        ~Home() { qputenv("HOME", was); }
+    } home;
+    qputenv("HOME", folder.root().toLocal8Bit());
     for (const Case& c :
-         {Case{"missing", "falta na pasta do programa", false, false},
-          Case{"unreadable", "não é possível ler", true, false},
-          Case{"missingAtTheFirstStart", "falta na pasta do programa", false, true}}) {
+         {Case{"missing", "falta na pasta do programa", false, false, false},
+          Case{"unreadable", "não é possível ler", true, false, false},
+          Case{"missingAtTheFirstStart", "falta na pasta do programa", false, true, false},
+          Case{"missingAtTheFirstStartWithNoDataFolder", "falta na pasta do programa", false, true,
+               true}}) {
         SCOPED_TRACE(c.name);
         QFile::remove(folder.templatePath());
         if (c.present)
             writeBytes(folder.templatePath(), "não é um banco de dados");
         if (c.firstStart)
             QFile::remove(folder.databasePath());
+        if (c.noDataFolder) {
+            ASSERT_TRUE(QDir(folder.dataDir()).removeRecursively());
+        }
         const QByteArray before = bytesOf(folder.databasePath());
-        const QStringList entries = dataFolder();
+        const QStringList entries = contentsOf(folder.root());
         dialogs->expectMessage(
             QStringLiteral("O programa VEQ não está instalado por inteiro: %1 o banco de dados do "
                            "programa \"%2\", sem o qual ele não pode criar, atualizar nem conferir "
@@ -509,9 +522,65 @@ TEST_F(DatabaseFile, AProgramFolderWithoutItsTemplateIsRefusedWithWords) {
         load();
         EXPECT_TRUE(dialogs->allShown());
         EXPECT_FALSE(common::state().dbform);
+        EXPECT_EQ(contentsOf(folder.root()), entries) << "made while the start was refused";
         screen.reset();
         EXPECT_TRUE(bytesOf(folder.databasePath()) == before);
         EXPECT_EQ(QFileInfo::exists(folder.databasePath()), !c.firstStart);
+        EXPECT_EQ(QFileInfo::exists(folder.dataDir()), !c.noDataFolder);
+        EXPECT_EQ(contentsOf(folder.root()), entries);
+    }
+}
+
+// A template that is there but that the user cannot reach (a folder above it the user may not
+// enter) or read is not called missing: the words name the folder or the file and say to ask for
+// the permission. Root enters and reads anything: there the test runs again as another user.
+TEST_F(DatabaseFile, ATemplateClosedToTheUserIsNamedAsSuch) {
+    if (runsAsRoot()) {
+        EXPECT_TRUE(passesAsUnprivilegedUser());
+        return;
+    }
+    const QString closed = QDir(folder.root()).filePath(QStringLiteral("fechada"));
+    const QString program = QDir(closed).filePath(QStringLiteral("programa"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    const QString templatePath =
+        QDir(program).filePath(QFileInfo(folder.templatePath()).fileName());
+    ASSERT_TRUE(QFile::copy(folder.templatePath(), templatePath));
+    qputenv("VEQ_PROGRAM_DIR", program.toLocal8Bit());
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    struct Case {
+        const char* name;
+        QString closedPlace; // the folder, or the template itself
+        QString cause;
+        QString whatToAsk;
+    };
+    for (const Case& c :
+         {Case{"behindAFolder", closed,
+               QStringLiteral("o seu usuário não tem permissão para entrar na pasta \"%1\", acima "
+                              "dele.")
+                   .arg(native(closed)),
+               QStringLiteral("entrar nessa pasta e ler esse arquivo")},
+          Case{"itself", templatePath,
+               QStringLiteral("o seu usuário não tem permissão para ler esse arquivo."),
+               QStringLiteral("ler esse arquivo")}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::setPermissions(c.closedPlace, QFile::WriteOwner));
+        const QByteArray before = bytesOf(folder.databasePath());
+        const QStringList entries = dataFolder();
+        dialogs->expectMessage(
+            QStringLiteral("O programa VEQ não pode ler o banco de dados do programa \"%1\", sem "
+                           "o qual ele não pode criar, atualizar nem conferir o banco de dados "
+                           "\"%2\": %3\r\nPeça ao administrador do computador que dê ao seu "
+                           "usuário permissão para %4 (ou que instale o programa de novo numa "
+                           "pasta que o seu usuário possa ler) e abra o programa de novo. Nenhum "
+                           "banco de dados foi criado nem alterado.")
+                .arg(native(templatePath), native(folder.databasePath()), c.cause, c.whatToAsk),
+            ui::Ok, ui::OkOnly | ui::Critical);
+        load();
+        EXPECT_TRUE(dialogs->allShown());
+        EXPECT_FALSE(common::state().dbform);
+        screen.reset();
+        QFile::setPermissions(c.closedPlace, open);
+        EXPECT_TRUE(bytesOf(folder.databasePath()) == before);
         EXPECT_EQ(dataFolder(), entries);
     }
 }

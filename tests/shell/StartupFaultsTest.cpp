@@ -114,6 +114,10 @@ protected:
         const QString source = database();
         qputenv("VEQ_DATA_DIR", mountPoint.toLocal8Bit());
         EXPECT_TRUE(QFile::copy(source, database()));
+        for (const char* journal : {"-wal", "-shm"})
+            if (QFileInfo::exists(source + QLatin1String(journal)))
+                EXPECT_TRUE(QFile::copy(source + QLatin1String(journal),
+                                        database() + QLatin1String(journal)));
         QFile filler(QDir(mountPoint).filePath(QStringLiteral("outros-arquivos")));
         EXPECT_TRUE(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
@@ -486,6 +490,59 @@ TEST_F(StartupFaults, ALockFileTheProgramDidNotMakeIsNeitherEmptiedNorRemoved) {
 
 // A lock file this user cannot open that no process here holds (another user's, or its
 // permissions taken away; on a shared folder another machine's live lock looks the same): the
+// A newer version that stopped without closing the database left its new version in the log
+// alone, on a disk with no room left: the log cannot be copied to be read, and the start is
+// refused with words that say so, without opening the database: it, its log and its index stay
+// byte for byte.
+TEST_F(StartupFaults, ANewerVersionInTheLogOnAFullDiskIsRefusedAndNothingIsWritten) {
+    const char* const suffixes[] = {"", "-wal", "-shm"};
+    QByteArray files[3];
+    {
+        auto newer = db::Database::open(database(), kTestDatabaseKey);
+        newer->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
+        newer->setUserVersion(core::kSchemaVersion + 1);
+        newer->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
+                                      "VALUES (500, 1, 'POSTO NOVO', 1)"));
+        // The files as the stopped program leaves them, taken while it holds them.
+        for (int i = 0; i < 3; ++i)
+            files[i] = bytesOf(database() + QLatin1String(suffixes[i]));
+    }
+    for (int i = 0; i < 3; ++i)
+        writeBytes(database() + QLatin1String(suffixes[i]), files[i]);
+    ASSERT_FALSE(files[1].isEmpty());
+    if (!fillSmallDisk())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(bytesOf(database() + QLatin1String(suffixes[i])) == files[i]) << i;
+    const QStringList before = operatorFiles();
+    const QString folder = native(win::dataDir());
+    dialogs->expectMessageContaining(
+        QStringLiteral("Não há espaço livre no disco da pasta de dados \"%1\" para ler com "
+                       "segurança a versão do banco de dados \"%2\" (livres: ")
+            .arg(folder, native(database())),
+        ui::Ok, ui::OkOnly | ui::Critical);
+    load();
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_FALSE(common::state().dbform);
+    ASSERT_FALSE(dialogs->shown().empty());
+    const QString said = dialogs->shown().back().prompt;
+    EXPECT_TRUE(said.contains(QStringLiteral("as últimas alterações dele estão no arquivo "
+                                             "\"%1-wal\"")
+                                  .arg(native(database()))))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Libere espaço nesse disco e abra o programa de novo. "
+                                             "Nada foi alterado: nem o banco de dados nem os "
+                                             "arquivos \"%1-wal\" e \"%1-shm\" ao lado dele.")
+                                  .arg(native(database()))))
+        << said.toStdString();
+    screen.reset();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(bytesOf(database() + QLatin1String(suffixes[i])) == files[i])
+            << "changed: the database" << suffixes[i];
+    EXPECT_EQ(operatorFiles(), before);
+    EXPECT_EQ(workLeftBeside(database()), QStringList());
+}
+
 // start is refused, naming it and what to do, and the file stays as it was.
 TEST_F(StartupFaults, ALockFileTheUserCannotOpenRefusesTheStartAndStays) {
     if (runsAsRoot()) {
