@@ -24,12 +24,12 @@
 // Ctrl+Z and Ctrl+Y (and Desfazer, Refazer of the context menu) undo and redo the operator's
 // edits, never the program's filling of the box. Every other key, Recortar and Excluir of the
 // context menu included, is tried first on a copy of the box and judged on the text it would
-// leave (refuseLeadingZero). A
-// text given at once (Ctrl+V, Shift+Insert, Colar of the context menu, the middle
-// button, a drop, an input method's commit) goes in whole, its digits filling the places from
-// the caret, or is refused whole with the same words when it holds a character the mask cannot
-// take or more digits than places left: never filtered nor cut. A click into a blank box puts
-// the caret at its first place.
+// leave (refuseLeadingZero); the digits dragged within the box or out of it are judged once Qt
+// has moved them, and put back when refused. A text given at once (Ctrl+V, Shift+Insert, Colar
+// of the context menu, the middle button, a drop, an input method's commit) goes in whole, its
+// digits filling the places from the caret, or is refused whole with the same words when it
+// holds a character the mask cannot take or more digits than places left: never filtered nor
+// cut. A click into a blank box puts the caret at its first place.
 // Note: setText/Text hide QLineEdit's members of the same name; call them on a MaskEdBox*.
 
 #include <QLineEdit>
