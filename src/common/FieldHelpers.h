@@ -34,6 +34,11 @@ inline const QString kTelefoneLeadingZeroMessage =
     QStringLiteral("Nenhum número de telefone começa com 0: digite o número sem o zero (o DDD "
                    "vai no seu próprio campo), e ele substitui o número selecionado. O número "
                    "não foi aceito.");
+// The same, said at a save of a telephone that shows a 0 first all the same.
+inline const QString kTelefoneLeadingZeroAtSaveMessage =
+    QStringLiteral("Nenhum número de telefone começa com 0, e guardado como número ele perderia "
+                   "o zero: apague o zero ou digite o número sem ele (o DDD vai no seu próprio "
+                   "campo).");
 
 // A CEP refused for its length: the form's own words, then what to type instead.
 QString cepIncorrectMessage(const QString& formWords);

@@ -93,7 +93,8 @@ ui::MaskEdBox* mascarado(QWidget* parent, const QString& mask, double left, doub
                          double width) {
     auto* edit = new ui::MaskEdBox(mask, parent);
     if (mask == common::kTelefoneMask)
-        edit->refuseLeadingZero(common::kTelefoneLeadingZeroMessage);
+        edit->refuseLeadingZero(common::kTelefoneLeadingZeroMessage,
+                                common::kTelefoneLeadingZeroAtSaveMessage);
     ui::setGeometryTwips(edit, left, top, width, 315);
     return edit;
 }
@@ -278,8 +279,9 @@ void frmVEQCadast::ligarEventos() {
     ui::onGotFocus(txtcCnpj, this, &frmVEQCadast::txtcCnpj_GotFocus);
     ui::onKeyPress(txtcCnpj, this, &frmVEQCadast::txtcCnpj_KeyPress);
     ui::onLostFocus(txtcCnpj, this, &frmVEQCadast::txtcCnpj_LostFocus);
-    // The previous registration is stored as text: its digits are this field's own rule.
-    ui::applyDigitsRule(txtNANPANTRR, txtNANPANTRR->maxLength());
+    // The previous registration is stored as text: its digits, every zero kept, are this field's
+    // own rule.
+    ui::applyDigitsKeptAsTextRule(txtNANPANTRR, txtNANPANTRR->maxLength());
     for (QLineEdit* digits : {txtNANPANTRR, txtNINSCRESTDL, txtNINSCRMUNCP})
         ui::onKeyPress(digits, digitosEBackspace);
     ui::onLostFocus(txtNANPANTRR, change);

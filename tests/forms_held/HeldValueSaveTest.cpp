@@ -10,8 +10,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QTest>
@@ -457,5 +460,201 @@ TEST_P(TelephoneZeroSave, KeepsTheNumberAndSaysWhy) {
 }
 
 } // namespace
+
+} // namespace veq::test
+
+namespace veq::test {
+namespace {
+
+// How the operator takes a telephone's first digit out with something other than a typed key.
+enum class Removal {
+    CtrlX,
+    ShiftDelete,
+    Recortar,
+    Excluir,
+    CtrlBackspace,
+    CtrlDelete,
+    CtrlK,
+    DragOut,
+    Undo
+};
+
+const char* removalName(Removal how) {
+    switch (how) {
+    case Removal::CtrlX:
+        return "Ctrl+X";
+    case Removal::ShiftDelete:
+        return "Shift+Delete";
+    case Removal::Recortar:
+        return "Recortar";
+    case Removal::Excluir:
+        return "Excluir";
+    case Removal::CtrlBackspace:
+        return "Ctrl+Backspace";
+    case Removal::CtrlDelete:
+        return "Ctrl+Delete";
+    case Removal::CtrlK:
+        return "Ctrl+K";
+    case Removal::DragOut:
+        return "drag out";
+    case Removal::Undo:
+        return "undo";
+    }
+    return "";
+}
+
+// Clicks the entry of the box's context menu whose caption is `caption`.
+void clickMenuEntry(QLineEdit* box, const QString& caption) {
+    const QPoint inside(box->width() / 2, box->height() / 2);
+    QContextMenuEvent opening(QContextMenuEvent::Mouse, inside, box->mapToGlobal(inside));
+    QApplication::sendEvent(box, &opening);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no context menu opened";
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(u'\t', 0, 0) != caption)
+            continue;
+        ASSERT_TRUE(action->isEnabled()) << caption.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        settle();
+        return;
+    }
+    menu->close();
+    ADD_FAILURE() << "the context menu has no " << caption.toStdString();
+}
+
+} // namespace
+
+// The number stored with a 0 as its second digit (904567890, 30567890): its first digit taken out
+// by every way but a typed key. Each way that would leave the 0 first is refused with the words
+// of a typed leading 0, the box as it was; the others (Ctrl+Delete takes the whole word, Ctrl+K
+// all after the caret, a drag out copies, undo brings back the number whole) never leave one.
+// Ok then stores the number the box shows, digit for digit.
+TEST_P(TelephoneZeroSave, AZeroLeftFirstByAnyEditIsRefused) {
+    const auto& [c, digits] = GetParam();
+    const qlonglong number = digits == 9 ? 904567890LL : 30567890LL;
+    const StoredRows before = storeAndRead(c.store, {c.table, c.column, number}, c.rows);
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+
+    const HeldScene scene = c.open(*this);
+    auto* box = qobject_cast<ui::MaskEdBox*>(c.field());
+    ASSERT_TRUE(scene.ok && scene.other && box);
+    auto* other = qobject_cast<QLineEdit*>(scene.other);
+    ASSERT_NE(other, nullptr);
+    focus(other);
+    QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
+    type(other, scene.typed);
+
+    focus(box);
+    const QString shown = box->displayText();
+    ASSERT_EQ(box->ClipText(), QString::number(number));
+    int first = 0;
+    while (first < shown.size() && !shown.at(first).isDigit())
+        ++first;
+    const QString words = common::kTelefoneLeadingZeroMessage;
+    const bool ctrlKBound = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine)
+                                .contains(QKeySequence(Qt::CTRL | Qt::Key_K));
+
+    for (const Removal how : {Removal::CtrlX, Removal::ShiftDelete, Removal::Recortar,
+                              Removal::Excluir, Removal::CtrlBackspace, Removal::CtrlDelete,
+                              Removal::CtrlK, Removal::DragOut, Removal::Undo}) {
+        SCOPED_TRACE(removalName(how));
+        // Each try begins afresh: the box left (its words go) and entered again.
+        focus(other);
+        focus(box);
+        ASSERT_EQ(box->displayText(), shown);
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < first; ++i)
+            QTest::keyClick(box, Qt::Key_Right);
+        if (how == Removal::CtrlBackspace)
+            QTest::keyClick(box, Qt::Key_Right); // the caret after the first digit
+        else
+            QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier); // the first digit selected
+        bool refused = true;
+        switch (how) {
+        case Removal::CtrlX:
+            QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+            break;
+        case Removal::ShiftDelete:
+            QTest::keyClick(box, Qt::Key_Delete, Qt::ShiftModifier);
+            break;
+        case Removal::Recortar:
+            clickMenuEntry(box, QLineEdit::tr("Cu&t"));
+            break;
+        case Removal::Excluir:
+            clickMenuEntry(box, QLineEdit::tr("Delete"));
+            break;
+        case Removal::CtrlBackspace:
+            QTest::keyClick(box, Qt::Key_Backspace, Qt::ControlModifier);
+            break;
+        case Removal::CtrlDelete:
+            // It takes the caret's word whole ("90456"): the digits after it come first.
+            QTest::keyClick(box, Qt::Key_Delete, Qt::ControlModifier);
+            settle();
+            refused = false;
+            EXPECT_EQ(box->displayText().toStdString(),
+                      (QString(ui::MaskEdBox::kPrompt).repeated(5) + shown.mid(5)).toStdString());
+            break;
+        case Removal::CtrlK:
+            // Where Ctrl+K deletes, it deletes from the caret to the end.
+            QTest::keyClick(box, Qt::Key_K, Qt::ControlModifier);
+            settle();
+            refused = false;
+            EXPECT_EQ(box->displayText().toStdString(),
+                      (ctrlKBound ? shown.left(first + 1) +
+                                        QString(ui::MaskEdBox::kPrompt).repeated(4 - first) +
+                                        QStringLiteral("-____")
+                                  : shown)
+                          .toStdString());
+            break;
+        case Removal::DragOut: {
+            // Pressed on the digit selected and dragged onto the other field: the digit is
+            // copied out (Qt's line edits drag a copy; the test platform drops nowhere).
+            refused = false;
+            const QPoint caret = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            const QPoint onDigit = caret - QPoint(3, 0);
+            const QPoint away = box->mapFromGlobal(other->mapToGlobal(other->rect().center()));
+            QTest::mousePress(box, Qt::LeftButton, {}, onDigit);
+            QTest::mouseMove(box, (onDigit + away) / 2);
+            QTest::mouseMove(box, away);
+            QTest::mouseRelease(box, Qt::LeftButton, {}, away);
+            break;
+        }
+        case Removal::Undo:
+            // A digit typed over the first, then undone (and once more): the number comes back
+            // whole, never its first digit alone taken out.
+            refused = false;
+            QTest::keyClicks(box, QStringLiteral("8"));
+            settle();
+            EXPECT_EQ(box->displayText().at(first), u'8');
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            break;
+        }
+        settle();
+        if (refused) {
+            EXPECT_EQ(box->displayText().toStdString(), shown.toStdString());
+            EXPECT_EQ(refusalShown().toStdString(), words.toStdString());
+        } else {
+            // Taken, it leaves no 0 first; the operator undoes it.
+            EXPECT_FALSE(beginsWithZero(box->Mask(), box->displayText()));
+            EXPECT_NE(refusalShown(), words);
+            if (box->displayText() != shown)
+                QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(box->displayText().toStdString(), shown.toStdString());
+        }
+        pauseTyping();
+    }
+
+    // What Ok stores is the number shown.
+    const QString digitsShown = box->ClipText();
+    saveScene(scene, Press::Mouse);
+    const StoredRows after = read(QString::fromLatin1(c.rows));
+    ASSERT_EQ(after.values.size(), before.values.size());
+    expectKeptBut(before, after, QString::fromLatin1(c.changedColumn));
+    const qsizetype column = after.columns.indexOf(QString::fromLatin1(c.column));
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(after.values[0][static_cast<size_t>(column)].toString(), digitsShown);
+}
 
 } // namespace veq::test

@@ -9,16 +9,22 @@
 #include "platform/ui/TextRules.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 QT_BEGIN_NAMESPACE
 // Readable texts in the failure messages.
@@ -461,6 +467,7 @@ struct RefusedEntryCase {
 };
 
 const QString kLeadingZeroWords = QStringLiteral("Nenhum número começa com 0.");
+const QString kLeadingZeroAtSave = QStringLiteral("Apague o zero antes de gravar.");
 
 const RefusedEntryCase kRefusedEntries[] = {
     {"TelephoneLeadingZero", Kind::Telephone, "34567890", "0", true},
@@ -481,7 +488,7 @@ class RefusedEntryTest : public ::testing::TestWithParam<std::tuple<RefusedEntry
 protected:
     void SetUp() override {
         form.Show();
-        form.telephone->refuseLeadingZero(kLeadingZeroWords);
+        form.telephone->refuseLeadingZero(kLeadingZeroWords, kLeadingZeroAtSave);
     }
     void TearDown() override { form.Unload(); }
     RulesForm form;
@@ -685,7 +692,7 @@ TEST_F(ValueRulesFieldTest, ATextGivenOverASelectionIsJudgedWhole) {
 // the rest of that number, refused with it. A 0 further on is a digit as any other.
 TEST_F(ValueRulesFieldTest, ATelephoneRefusesALeadingZero) {
     const QString words = QStringLiteral("Nenhum número começa com 0.");
-    form.telephone->refuseLeadingZero(words);
+    form.telephone->refuseLeadingZero(words, kLeadingZeroAtSave);
     for (const Entry how : kEveryEntry) {
         SCOPED_TRACE(veq::test::entryName(how));
         form.telephone->setText(QString());
@@ -877,10 +884,102 @@ TEST_F(ValueRulesFieldTest, AClickIntoABlankDateStartsAtItsFirstPlace) {
     EXPECT_EQ(form.date->displayText(), QStringLiteral("15/__/____"));
 }
 
+// However a telephone's text would change, a 0 it would leave first is refused with the same
+// words, the box as it was: keys with a modifier, Recortar and Excluir of the context menu; undo
+// and redo never bring one back.
+TEST_F(ValueRulesFieldTest, ATelephoneRefusesAZeroLeftFirstByAnyEdit) {
+    form.telephone->refuseLeadingZero(kLeadingZeroWords, kLeadingZeroAtSave);
+    auto* box = form.telephone;
+    const QString shown = QStringLiteral("90456-7890");
+    const auto selectFirst = [box] {
+        veq::test::focus(box);
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+    };
+    const auto fromMenu = [box](const QString& caption) {
+        const QPoint inside(box->width() / 2, box->height() / 2);
+        QContextMenuEvent opening(QContextMenuEvent::Mouse, inside, box->mapToGlobal(inside));
+        QApplication::sendEvent(box, &opening);
+        veq::test::settle();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text().section(u'\t', 0, 0) == caption) {
+                ASSERT_TRUE(action->isEnabled());
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        ADD_FAILURE() << "no " << caption.toStdString() << " in the menu";
+        menu->close();
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Way ways[] = {
+        {"CtrlX", [&] { QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier); }},
+        {"ShiftDelete", [&] { QTest::keyClick(box, Qt::Key_Delete, Qt::ShiftModifier); }},
+        {"CtrlBackspace", [&] { QTest::keyClick(box, Qt::Key_Backspace, Qt::ControlModifier); }},
+        {"Recortar", [&] { fromMenu(QLineEdit::tr("Cu&t")); }},
+        {"Excluir", [&] { fromMenu(QLineEdit::tr("Delete")); }},
+    };
+    const QString clipboardBefore = QStringLiteral("nada");
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QGuiApplication::clipboard()->setText(clipboardBefore);
+        box->showRightAligned(QStringLiteral("904567890"));
+        selectFirst();
+        way.edit();
+        veq::test::settle();
+        EXPECT_EQ(box->displayText(), shown);
+        EXPECT_EQ(veq::test::refusalShown(), kLeadingZeroWords);
+        // A refused cut takes nothing to the clipboard either.
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), clipboardBefore);
+        veq::test::pauseTyping();
+    }
+
+    // Ctrl+Delete takes the caret's word whole: no 0 is left first, and it is taken.
+    box->showRightAligned(QStringLiteral("904567890"));
+    selectFirst();
+    QTest::keyClick(box, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(box->displayText(), QStringLiteral("_____-7890"));
+
+    // The same keys where no 0 comes first are taken: the box is the operator's.
+    box->showRightAligned(QStringLiteral("934567890"));
+    selectFirst();
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(box->displayText(), QStringLiteral("_3456-7890"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("9"));
+    // Undone, and redone: never to a 0 first.
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->displayText(), QStringLiteral("93456-7890"));
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(box->displayText(), QStringLiteral("_3456-7890"));
+}
+
+// A telephone the program shows with a 0 first (nothing the operator does leaves one) is refused
+// at the save with words, never stored without its zero.
+TEST_F(ValueRulesFieldTest, ATelephoneShownWithAZeroFirstIsRefusedAtTheSave) {
+    form.telephone->refuseLeadingZero(kLeadingZeroWords, kLeadingZeroAtSave);
+    form.telephone->setText(QStringLiteral("04567890"));
+    EXPECT_EQ(form.telephone->displayText(), QStringLiteral("04567-890_"));
+    dialogs->expectMessage(kLeadingZeroAtSave + QStringLiteral("\r\nO valor \"04567-890_\" precisa "
+                                                               "de correção antes de gravar."),
+                           ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
+    veq::test::focus(form.quantity);
+    EXPECT_FALSE(ui::recheckFields(&form));
+    EXPECT_EQ(form.focusWidget(), form.telephone);
+    // Typed over without it, the number is saved.
+    QTest::keyClick(form.telephone, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form.telephone, QStringLiteral("4567890"));
+    EXPECT_EQ(form.telephone->ClipText(), QStringLiteral("4567890"));
+    EXPECT_TRUE(ui::recheckFields(&form));
+}
+
 // A telephone's 0 over a selection made with Ctrl+A (the caret at the end) is refused for what it
 // is, a leading zero, not as a digit with no place left; so is the digit typed next.
 TEST_F(ValueRulesFieldTest, ALeadingZeroOverCtrlAIsToldAsSuch) {
-    form.telephone->refuseLeadingZero(kLeadingZeroWords);
+    form.telephone->refuseLeadingZero(kLeadingZeroWords, kLeadingZeroAtSave);
     form.telephone->showRightAligned(QStringLiteral("34567890"));
     veq::test::focus(form.telephone);
     QTest::keyClick(form.telephone, Qt::Key_A, Qt::ControlModifier);

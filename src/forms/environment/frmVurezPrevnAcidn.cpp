@@ -81,7 +81,8 @@ void frmVurezPrevnAcidn::createBody() {
     auto mask = [](const QString& m, QWidget* parent, double left, double top, double width) {
         auto* box = new ui::MaskEdBox(m, parent);
         if (m == common::kTelefoneMask)
-            box->refuseLeadingZero(common::kTelefoneLeadingZeroMessage);
+            box->refuseLeadingZero(common::kTelefoneLeadingZeroMessage,
+                                   common::kTelefoneLeadingZeroAtSaveMessage);
         ui::setGeometryTwips(box, left, top, width, 285);
         return box;
     };

@@ -3,6 +3,7 @@
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
 #include "platform/ui/ValueRules.h"
 
@@ -103,6 +104,9 @@ QVariant heldValue(const QWidget* field) {
 QString unsavableReason(const QWidget* field) {
     if (const HeldValue* held = HeldValue::of(field))
         if (QString why = held->refusal(); !why.isEmpty())
+            return why;
+    if (auto* masked = qobject_cast<const MaskEdBox*>(field))
+        if (QString why = masked->valueRefusal(); !why.isEmpty())
             return why;
     if (auto* box = qobject_cast<const QLineEdit*>(field))
         return ruleRefusal(box);

@@ -53,8 +53,9 @@ bool showsStored(const QWidget* field);
 // The value the field held, as it was read; an invalid QVariant when it holds none.
 QVariant heldValue(const QWidget* field);
 
-// The words why the field cannot be saved as it shows now: its held refusal, or its number
-// rule's (ValueRules.h ruleRefusal); empty when it can be saved.
+// The words why the field cannot be saved as it shows now: its held refusal, a masked box's
+// (MaskEdBox.h valueRefusal: a telephone with a 0 first), or its number rule's (ValueRules.h
+// ruleRefusal); empty when it can be saved.
 QString unsavableReason(const QWidget* field);
 // At every save: the first enabled, shown, editable field of `form` (in tab order) that cannot be
 // saved refuses the save with a box saying which field, why, and what to do; the field gets the

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QTimerEvent>
 
 #include <algorithm>
 
@@ -209,6 +210,18 @@ public:
         connect(this, &QLineEdit::inputRejected, this, [this] { rejected = true; });
     }
     void type(const QKeyEvent* event) {
+        // What a cut leaves, without touching the clipboard the operator may paste from.
+        if (event->matches(QKeySequence::Cut)) {
+            if (hasSelectedText())
+                del();
+            return;
+        }
+        if (event->matches(QKeySequence::DeleteEndOfLine)) {
+            end(true);
+            if (hasSelectedText())
+                del();
+            return;
+        }
         QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(),
                        event->isAutoRepeat(), ushort(event->count()));
         keyPressEvent(&copy);
@@ -222,10 +235,14 @@ bool typesCharacter(const QKeyEvent* event) {
            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
-// Backspace and Delete, which may leave a 0 first ("3056" with its 3 deleted).
-bool deletes(const QKeyEvent* event) {
-    return (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
-           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+// A key that may change the text other than by typing a character: Backspace and Delete, with
+// any modifier (Ctrl+Backspace a word, Shift+Delete a cut), Ctrl+X, Ctrl+K... Any of them may
+// leave a 0 first ("3056" with its 3 deleted). Copying changes nothing, and Qt's own undo is
+// never reached (Ctrl+Z and Ctrl+Y are the box's).
+bool mayEdit(const QKeyEvent* event) {
+    return !event->matches(QKeySequence::Copy) && !event->matches(QKeySequence::SelectAll) &&
+           event->key() != Qt::Key_Shift && event->key() != Qt::Key_Control &&
+           event->key() != Qt::Key_Alt && event->key() != Qt::Key_Meta;
 }
 
 } // namespace
@@ -247,6 +264,11 @@ void MaskEdBox::undoOrRedo(bool undo) {
     std::vector<State>& to = undo ? redone_ : undone_;
     if (from.empty() || isReadOnly())
         return;
+    // Undone or redone, a number is judged as typed: a 0 it would bring first stays out.
+    if (beginsWithRefusedZero(from.back().shown) && !beginsWithRefusedZero(displayText())) {
+        tellRefused(this, leadingZeroWords_, GoOn::Anew);
+        return;
+    }
     to.push_back({displayText(), cursorPosition()});
     const State back = from.back();
     from.pop_back();
@@ -272,7 +294,7 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (!mask_.isEmpty() && !isReadOnly() && (typesCharacter(event) || deletes(event))) {
+    if (!mask_.isEmpty() && !isReadOnly() && (typesCharacter(event) || mayEdit(event))) {
         TrialBox trial(*this);
         trial.type(event);
         const bool typed = typesCharacter(event);
@@ -291,8 +313,8 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
         }
         // Judged on the text the box would show, blank places included: a 0 before every digit
         // (typed into a blank first place, over the first digit or over a selection, or left
-        // first by a deletion) would be lost. The number is asked for anew, its value selected
-        // to be replaced (or deleted whole).
+        // first by a deletion or a cut, whatever the key) would be lost. The number is asked for
+        // anew, its value selected to be replaced (or deleted whole).
         if (beginsWithRefusedZero(trial.displayText()) && !beginsWithRefusedZero(displayText())) {
             tellRefused(this, leadingZeroWords_, GoOn::Anew);
             event->accept();
@@ -342,9 +364,15 @@ void MaskEdBox::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void MaskEdBox::dropEvent(QDropEvent* event) {
-    if (mask_.isEmpty() || event->source() == this || !event->mimeData() ||
-        !event->mimeData()->hasText()) {
+    if (mask_.isEmpty() || !event->mimeData() || !event->mimeData()->hasText()) {
         QLineEdit::dropEvent(event);
+        return;
+    }
+    if (event->source() == this) {
+        // Digits dragged within the box: Qt puts them where they are dropped.
+        const State before{displayText(), cursorPosition()};
+        QLineEdit::dropEvent(event);
+        keepFromRefusedZero(before);
         return;
     }
     if (insertWhole(event->mimeData()->text(), cursorPositionAt(event->position().toPoint()),
@@ -355,7 +383,39 @@ void MaskEdBox::dropEvent(QDropEvent* event) {
 }
 
 void MaskEdBox::contextMenuEvent(QContextMenuEvent* event) {
-    showContextMenuPastingAsKeys(this, event->globalPos());
+    // Recortar and Excluir as Ctrl+X and Delete, judged as those keys are.
+    showContextMenuPastingAsKeys(this, event->globalPos(), MenuEdits::AsKeys);
+}
+
+// A drag begins as the mouse moves or rests on a selection; the digits moved out of the box
+// (dropped into another program that takes them) leave it as it shows then.
+void MaskEdBox::mouseMoveEvent(QMouseEvent* event) {
+    const State before{displayText(), cursorPosition()};
+    QLineEdit::mouseMoveEvent(event);
+    keepFromRefusedZero(before);
+}
+
+void MaskEdBox::timerEvent(QTimerEvent* event) {
+    const State before{displayText(), cursorPosition()};
+    QLineEdit::timerEvent(event);
+    keepFromRefusedZero(before);
+}
+
+// After an edit Qt made itself (a drag): one that left a 0 first is undone and refused with the
+// words; another is the operator's to undo.
+void MaskEdBox::keepFromRefusedZero(const State& before) {
+    if (mask_.isEmpty() || before.shown == displayText())
+        return;
+    if (beginsWithRefusedZero(displayText()) && !beginsWithRefusedZero(before.shown)) {
+        showPlaces(before.shown, before.caret);
+        tellRefused(this, leadingZeroWords_, GoOn::Anew);
+        return;
+    }
+    remember(before);
+}
+
+QString MaskEdBox::valueRefusal() const {
+    return beginsWithRefusedZero(displayText()) ? leadingZeroWordsAtSave_ : QString();
 }
 
 // A click into a blank box starts at its first place, not where the click fell.

@@ -21,12 +21,15 @@
 // caret, each said as it is); a literal typed over its place passes quietly. A key is judged on
 // the text the box shows, its blank places included. A key the mask cannot take typed over a
 // selection leaves the selection as it was; a sign asks for the number anew (Refusals.h GoOn).
-// Ctrl+Z and Ctrl+Y undo and redo the operator's edits, never the program's filling of the box. A
-// text given at once (Ctrl+V, Shift+Insert, Colar of the context menu, the middle
-// button, a drop, an input method's commit) goes in whole, its digits filling the places from
-// the caret, or is refused whole with the same words when it holds a character the mask cannot
-// take or more digits than places left: never filtered nor cut. A click into a blank box puts
-// the caret at its first place.
+// Ctrl+Z and Ctrl+Y (and Desfazer, Refazer of the context menu) undo and redo the operator's
+// edits, never the program's filling of the box. Every other key, Recortar and Excluir of the
+// context menu included, is tried first on a copy of the box and judged on the text it would
+// leave (refuseLeadingZero); the digits dragged within the box or out of it are judged once Qt
+// has moved them, and put back when refused. A text given at once (Ctrl+V, Shift+Insert, Colar
+// of the context menu, the middle button, a drop, an input method's commit) goes in whole, its
+// digits filling the places from the caret, or is refused whole with the same words when it
+// holds a character the mask cannot take or more digits than places left: never filtered nor
+// cut. A click into a blank box puts the caret at its first place.
 // Note: setText/Text hide QLineEdit's members of the same name; call them on a MaskEdBox*.
 
 #include <QLineEdit>
@@ -52,10 +55,19 @@ public:
     void showRightAligned(const QString& digits);
 
     // A number kept as a number (a telephone) loses a leading zero: the box refuses a first
-    // digit 0, however it comes (typed into a blank first place, over the first digit or over a
-    // selection, pasted, or left first by a deletion), with these words; a typed one asks for the
-    // number anew (its value selected, so that the number typed after the words replaces it).
-    void refuseLeadingZero(const QString& words) { leadingZeroWords_ = words; }
+    // digit 0, however it would come (typed into a blank first place, over the first digit or
+    // over a selection, pasted, dropped, or left first by a deletion or a cut with any key or
+    // the context menu, by a drag out or by undo and redo), with `words`, and asks for the number
+    // anew (its value selected, so that the number typed after the words replaces it). One the
+    // box shows all the same (put in by the program) is refused at every save with `atSave`
+    // (valueRefusal): the number is never stored without it.
+    void refuseLeadingZero(const QString& words, const QString& atSave) {
+        leadingZeroWords_ = words;
+        leadingZeroWordsAtSave_ = atSave;
+    }
+    // The words why the box's number cannot be stored as it shows (a 0 first it refuses); empty
+    // when it can.
+    QString valueRefusal() const;
 
     // True when every "#" place holds a digit.
     bool isComplete() const;
@@ -71,6 +83,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     // The box's own undo: Qt's would also undo, place by place, how the program filled the box.
@@ -81,6 +95,7 @@ private:
     void remember(const State& before);
     void forgetEdits();
     void undoOrRedo(bool undo);
+    void keepFromRefusedZero(const State& before);
 
     void offered(const QString& text);
     void rejected();
@@ -95,6 +110,7 @@ private:
     QString mask_;
     QString offered_; // what the running edit tried to put in
     QString leadingZeroWords_;
+    QString leadingZeroWordsAtSave_;
     std::vector<State> undone_;
     std::vector<State> redone_;
 };

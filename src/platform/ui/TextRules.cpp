@@ -26,6 +26,7 @@
 #include <QValidator>
 
 #include <utility>
+#include <vector>
 
 namespace veq::ui {
 
@@ -371,12 +372,17 @@ void applyLengthRule(QLineEdit* field) {
     new LengthGuard(field);
 }
 
-void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos) {
+void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos, MenuEdits edits) {
     QMenu* menu = field->createStandardContextMenu();
     // Desfazer and Refazer as their keys do (a masked box undoes only the operator's edits).
-    for (const auto& entry :
-         {std::pair{QLineEdit::tr("&Undo"), QKeySequence(QKeySequence::Undo)},
-          std::pair{QLineEdit::tr("&Redo"), QKeySequence(QKeySequence::Redo)}}) {
+    std::vector<std::pair<QString, QKeySequence>> asKeys{
+        {QLineEdit::tr("&Undo"), QKeySequence(QKeySequence::Undo)},
+        {QLineEdit::tr("&Redo"), QKeySequence(QKeySequence::Redo)}};
+    if (edits == MenuEdits::AsKeys) {
+        asKeys.emplace_back(QLineEdit::tr("Cu&t"), QKeySequence(QKeySequence::Cut));
+        asKeys.emplace_back(QLineEdit::tr("Delete"), QKeySequence(Qt::Key_Delete));
+    }
+    for (const auto& entry : asKeys) {
         const QString& caption = entry.first;
         const QKeySequence& key = entry.second;
         for (QAction* action : menu->actions()) {

@@ -65,8 +65,12 @@ bool refusedAsTooLong(QLineEdit* field, const QString& offered, bool replacing =
 inline constexpr int kNoLengthLimit = 32767;
 
 // Shows the field's context menu with its Colar doing what Ctrl+V does in the field, so that
-// every way of pasting meets the same rule and the same words.
-void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos);
+// every way of pasting meets the same rule and the same words; Desfazer and Refazer are Ctrl+Z
+// and Ctrl+Y. With MenuEdits::AsKeys, Recortar and Excluir are Ctrl+X and Delete too (a masked
+// box judges every edit as the key that makes it).
+enum class MenuEdits { AsQtDoes, AsKeys };
+void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos,
+                                  MenuEdits edits = MenuEdits::AsQtDoes);
 // The Colar ("&Paste") entry of a text field's standard context menu, or null.
 QAction* pasteActionOf(const QMenu* menu);
 // Whether the field's context menu is pasting into it now (showContextMenuPastingAsKeys): the

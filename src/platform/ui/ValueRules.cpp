@@ -33,6 +33,8 @@ struct NumberShape {
     int decimals = 0;
     // A document number (CNPJ, CPF): the punctuation it is written with.
     bool documentNumber = false;
+    // Digits kept as text: a zero before the first digit is one of its digits.
+    bool keepsZeros = false;
 
     static bool isPunctuation(QChar c) {
         return c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('-') ||
@@ -107,7 +109,7 @@ struct NumberShape {
         }
         if (number.decimalMark && decimals == 0)
             return kNoDecimalsMessage;
-        if (significantDigits(number.integerDigits) > integerDigits)
+        if (countedDigits(number.integerDigits) > integerDigits)
             return tooManyDigitsMessage(integerDigits, decimals > 0);
         if (number.decimals.size() > decimals)
             return tooManyDecimalsMessage(decimals);
@@ -127,8 +129,13 @@ struct NumberShape {
 
     static bool isSign(QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('+'); }
 
-    // A number is its value: zeros typed before its first digit are no digits of it ("00123"
-    // has three); a zero alone is one.
+    // The digits a number has against the field's: a number kept as text has every digit typed;
+    // else a number is its value, zeros typed before its first digit are no digits of it ("00123"
+    // has three), a zero alone is one.
+    qsizetype countedDigits(const QString& integerDigits) const {
+        return keepsZeros ? integerDigits.size() : significantDigits(integerDigits);
+    }
+
     static qsizetype significantDigits(const QString& integerDigits) {
         qsizetype zeros = 0;
         while (zeros + 1 < integerDigits.size() && integerDigits.at(zeros) == QLatin1Char('0'))
@@ -138,7 +145,7 @@ struct NumberShape {
 
     // The number as the field shows it once left: its plain digits, without thousands separators
     // and without the zeros before its first digit when, counted, they would pass the field's
-    // digits (zeros that fit are left: a number kept as text keeps them). Empty: as it is.
+    // digits (zeros that fit are left). A number kept as text keeps every zero. Empty: as it is.
     QString shownOnLeaving(const QString& text) const {
         if (documentNumber)
             return {};
@@ -146,7 +153,7 @@ struct NumberShape {
         win::TypedNumber number = win::readTyped(text, marks);
         if (!number.ok())
             return {};
-        const bool tooManyZeros = number.integerDigits.size() > integerDigits;
+        const bool tooManyZeros = !keepsZeros && number.integerDigits.size() > integerDigits;
         if (!number.thousands && !tooManyZeros)
             return {};
         if (tooManyZeros)
@@ -361,6 +368,10 @@ void applyDigitsRule(QLineEdit* field, int digits) {
 
 void applyQuantityRule(QLineEdit* field, int integerDigits, int decimals) {
     applyNumberRule(field, {.integerDigits = integerDigits, .decimals = decimals});
+}
+
+void applyDigitsKeptAsTextRule(QLineEdit* field, int digits) {
+    applyNumberRule(field, {.integerDigits = digits, .keepsZeros = true});
 }
 
 void applyDocumentNumberRule(QLineEdit* field, int digits) {

@@ -31,12 +31,17 @@ namespace veq::ui {
 // shown as its plain digits, which the form reads.
 
 // A number is its value: zeros typed before its first digit do not count against its digits
-// ("00123" fits three), and are taken off when it is left if they would not fit. A sign is
-// refused asking for the number anew (kNoSignMessage): the value is selected, so that the number
-// typed after reading the words replaces it.
+// ("00123" fits three), and are taken off when it is left if they would not fit. A number kept
+// as text (applyDigitsKeptAsTextRule) is its digits: every zero counts and stays, and a digit
+// beyond its places is refused with words. A sign is refused asking for the number anew
+// (kNoSignMessage): the value is selected, so that the number typed after reading the words
+// replaces it.
 
 // A whole number of at most `digits` digits.
 void applyDigitsRule(QLineEdit* field, int digits);
+// At most `digits` digits kept as text, where zeros count ("00012345" is eight digits and is
+// kept as typed).
+void applyDigitsKeptAsTextRule(QLineEdit* field, int digits);
 // A number of up to `integerDigits` digits, then (when `decimals` > 0) the regional decimal mark
 // and up to `decimals` digits; with no decimals allowed, a decimal mark is refused saying so.
 void applyQuantityRule(QLineEdit* field, int integerDigits, int decimals);
