@@ -54,7 +54,7 @@ public:
     // A number kept as a number (a telephone) loses a leading zero: the box refuses a first
     // digit 0, however it comes (typed into a blank first place, over the first digit or over a
     // selection, pasted, or left first by a deletion), with these words; a typed one asks for the
-    // number anew (its value selected, so that the number typed after the words replaces it).
+    // number anew (its value selected, so that a deletion takes it whole before it is typed again).
     void refuseLeadingZero(const QString& words) { leadingZeroWords_ = words; }
 
     // True when every "#" place holds a digit.

@@ -32,8 +32,8 @@ namespace veq::ui {
 
 // A number is its value: zeros typed before its first digit do not count against its digits
 // ("00123" fits three), and are taken off when it is left if they would not fit. A sign is
-// refused asking for the number anew (kNoSignMessage): the value is selected, so that the number
-// typed after reading the words replaces it.
+// refused asking for the number anew (kNoSignMessage): the value is selected, so that a deletion
+// takes it whole before the number is typed again.
 
 // A whole number of at most `digits` digits.
 void applyDigitsRule(QLineEdit* field, int digits);
