@@ -287,9 +287,25 @@ INSTANTIATE_TEST_SUITE_P(Establishment, TelephoneZeroSave,
                                             ::testing::ValuesIn(kTelephoneLengths)),
                          TelephoneCaseName());
 
-// The street number, whose keys its own handler judges: a sign refused with its digits, and the
-// number typed after the words replaces the old one whole.
+// The street number, whose keys its own handler judges: a comma refused with the digits after it,
+// a sign refused with its digits; the telephone dialled with its area code, its 0 refused with
+// the digits after it. Typed again after acting as the words say, the number is stored whole.
 const TypedSequenceCase kEstablishmentSequences[] = {
+    {"StreetNumberWithDecimals",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtNLOGRD),
+     kEstablishmentRows,
+     "NLOGRD",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("12,50"),
+     true,
+     true,
+     QStringLiteral("12"),
+     TypedSequenceCase::SelectAll,
+     QStringLiteral("1250"),
+     QStringLiteral("1250")},
     {"StreetNumberWithASignThenWithout",
      storeEstablishment,
      {"EMPRS", "NLOGRD", 250},
@@ -298,13 +314,34 @@ const TypedSequenceCase kEstablishmentSequences[] = {
      kEstablishmentRows,
      "NLOGRD",
      TypedSequenceCase::AtEnd,
-     {QStringLiteral("-12"), QStringLiteral("12")},
+     QStringLiteral("-12"),
      true,
+     true,
+     QStringLiteral("250"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("12"),
      QStringLiteral("12")},
+    {"TelephoneDialledWithItsAreaCode",
+     storeEstablishment,
+     {"EMPRS", "NTELFN", 30567890},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtntelfnemprs),
+     kEstablishmentRows,
+     "NTELFN",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("01134567890"),
+     true,
+     true,
+     QStringLiteral("30567890"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("34567890"),
+     QStringLiteral("34567890")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Establishment, TypedSequenceSave,
-                         ::testing::ValuesIn(kEstablishmentSequences), ListCaseName());
+                         ::testing::Combine(::testing::ValuesIn(kEstablishmentSequences),
+                                            ::testing::ValuesIn(kTypingPaces)),
+                         TypedSequenceName());
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
 #include "platform/ui/ValueRules.h"
 
@@ -148,7 +149,9 @@ bool tellPendingRefusals(QWidget* form) {
         forgetPendingRefusal(w);
         const QString caption = captionOnScreen(w);
         QLineEdit* box = textBoxOf(w);
-        const QString kept = box ? box->displayText() : trackedText(w);
+        // A masked box's digits, without its blank places.
+        const auto* masked = qobject_cast<const MaskEdBox*>(w);
+        const QString kept = masked ? masked->ClipText() : box ? box->text() : trackedText(w);
         QString message =
             caption.isEmpty() ? QString() : QStringLiteral("Campo \"%1\": ").arg(caption);
         message += QStringLiteral("o que foi digitado não foi aceito, e o campo ficou com \"%1\". "
