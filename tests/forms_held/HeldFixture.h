@@ -211,9 +211,9 @@ class RefusedKeySave : public HeldFixture,
 // changed: the number stored with 8 digits, then with 9, the operator types "0" then a digit with
 // the caret before each place of the box and with a selection starting at each place, each made
 // by keys and by mouse. A 0 that would become the number's first digit is refused with words, and
-// the digit typed right after it with it; a 0 elsewhere is a digit as any other (the operator
-// undoes it); a digit with no place left is refused with words that name why. Ok then stores the
-// number unchanged.
+// the digit typed after it with it; a 0 elsewhere is a digit as any other (the operator
+// undoes it); a digit with no place left is refused with words that name why. Ok then tells the
+// last refused entry once, and the next Ok stores the number unchanged.
 struct TelephoneBoxCase {
     const char* name;
     void (*store)(HeldFixture&);
