@@ -759,6 +759,24 @@ TEST_F(ValueRulesFieldTest, AltWithALetterNoOpenButtonUsesDoesNothingInTheField)
     EXPECT_EQ(form.digits->text(), QStringLiteral("5"));
 }
 
+// A sign asks for the number anew, the value selected; the keys after it are held however slowly
+// they come. Home is an act on the words: the caret there, the words speak of no selection, and
+// the digit typed next is the operator's.
+TEST_F(ValueRulesFieldTest, AfterASignAndHomeTheWordsSpeakOfNoSelection) {
+    form.digits->setText(QStringLiteral("35"));
+    veq::test::focus(form.digits);
+    QTest::keyClick(form.digits, Qt::Key_End);
+    veq::test::typeAtPace(form.digits, QStringLiteral("-1"), 3000);
+    EXPECT_EQ(form.digits->text(), QStringLiteral("35"));
+    EXPECT_EQ(form.digits->selectedText(), QStringLiteral("35"));
+    QTest::keyClick(form.digits, Qt::Key_Home);
+    EXPECT_FALSE(form.digits->hasSelectedText());
+    EXPECT_FALSE(veq::test::refusalShown().contains(QStringLiteral("selecionad")))
+        << veq::test::refusalShown().toStdString();
+    veq::test::typeAtPace(form.digits, QStringLiteral("1"), 3000);
+    EXPECT_EQ(form.digits->text(), QStringLiteral("135"));
+}
+
 // A dead key then a digit arrives as one commit: it is refused whole, never half taken.
 TEST_F(ValueRulesFieldTest, ADeadKeyCommitIsRefusedWhole) {
     for (QLineEdit* field : {form.digits, form.filtered}) {
