@@ -31,9 +31,8 @@ inline const QString kTelefoneMask = QStringLiteral("#####-####");
 // No Brazilian telephone number begins with 0 (the area code has a field of its own); kept as a
 // number, such a number would lose its zero.
 inline const QString kTelefoneLeadingZeroMessage =
-    QStringLiteral("Nenhum número de telefone começa com 0: digite o número sem o zero (o DDD "
-                   "vai no seu próprio campo), e ele substitui o número selecionado. O número "
-                   "não foi aceito.");
+    QStringLiteral("Nenhum número de telefone começa com 0. O número não foi aceito: apague o "
+                   "número e digite-o sem o zero (o DDD vai no seu próprio campo).");
 // The same, said at a save of a telephone that shows a 0 first all the same.
 inline const QString kTelefoneLeadingZeroAtSaveMessage =
     QStringLiteral("Nenhum número de telefone começa com 0, e guardado como número ele perderia "

@@ -57,6 +57,10 @@ TEST_F(DeliveryTest, OpensEmptyAndSavesTheDeclaration) {
     test::click(f.optANEXO[0]);
     EXPECT_TRUE(f.txtNQUANT->isEnabled());
     test::type(f.txtNQUANT, QStringLiteral("3"));
+    // The letter refused at the end of the document is told once by the save.
+    dialogs->expectMessageContaining(QStringLiteral("Campo \"RG\": o que foi digitado não foi "
+                                                    "aceito, e o campo ficou com \"9876543210\""));
+    test::click(f.cmdOk);
     expectInformation(QStringLiteral("Incluído com Sucesso."));
     test::click(f.cmdOk);
     EXPECT_EQ(stored(), QStringLiteral("D`AVILA/SOCIO/9876543210/-1/3/2026-03-15"));
@@ -219,7 +223,8 @@ TEST_F(DeliveryTest, AFailedSaveKeepsTheStoredRowAndTheTypedValues) {
     test::click(f.cmdAlterar);
     f.txtDNOME->setText(QStringLiteral("OUTRO NOME"));
     // The trigger's own text goes to the box's details, never to its message.
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "));
+    dialogs->expectMessageContaining(
+        QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "));
     test::click(f.cmdOk);
     EXPECT_EQ(stored(), QStringLiteral("JOSE/DIRETOR/123456789/-1/3/2026-03-15"));
     EXPECT_EQ(f.txtDNOME->text(), QStringLiteral("OUTRO NOME"));

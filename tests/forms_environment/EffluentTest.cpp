@@ -188,7 +188,7 @@ TEST_F(EffluentTest, QuantityTakesTwoDecimalsAndMustBeAboveZero) {
     test::clickAtCaret(form.txtQEFLNT);
     test::type(form.txtQEFLNT, QStringLiteral("45"));
     EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("12,34"));
-    EXPECT_EQ(test::refusalShown(), ui::tooManyDecimalsMessage(2));
+    EXPECT_EQ(test::refusalShown(), test::refusedKeyWords(ui::tooManyDecimalsMessage(2)));
     struct Case {
         QString typed;
         QString shown;
@@ -248,7 +248,7 @@ TEST_F(EffluentTest, AQuantityOfFifteenDigitsIsStoredAsTypedAndAWiderOneIsRefuse
     test::choose(form.cmbDISPSFINAL, QStringLiteral("Sumidouro"));
     test::type(form.txtQEFLNT, QStringLiteral("99999999999999"));
     EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("9999999999999"));
-    EXPECT_EQ(test::refusalShown(), ui::tooManyDigitsMessage(13, true));
+    EXPECT_EQ(test::refusalShown(), test::refusedKeyWords(ui::tooManyDigitsMessage(13, true)));
     test::clickAtCaret(form.txtQEFLNT);
     test::type(form.txtQEFLNT, QStringLiteral(",99"));
     test::leaveTo(form.cmbSISTMTRATM);

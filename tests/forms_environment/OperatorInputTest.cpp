@@ -59,9 +59,12 @@ TEST_F(OperatorInputTest, DigitsTypedAfterAClickBelowARefusalGoToTheClickedField
     test::settle();
     EXPECT_EQ(f.txtQFONTE->text(), QStringLiteral("30"));
     EXPECT_EQ(f.mskHINICIFUNCM->Text(), QStringLiteral("08:00"));
-    EXPECT_TRUE(test::refusalShown().isEmpty()) << "the words stay once the field is left";
+    // The words of the refused entry stay: the field kept 30, and they say what was not taken.
+    EXPECT_FALSE(test::refusalShown().isEmpty()) << "the words went with the focus";
 
     test::type(f.mskHTERMNFUNCM, QStringLiteral("1800"));
+    dialogs->expectMessageContaining(QStringLiteral("o campo ficou com \"30\""));
+    test::click(f.cmdOk);
     expectInformation(QStringLiteral("Incluído com Sucesso"));
     test::click(f.cmdOk);
     EXPECT_EQ(stored("SELECT QFONTE || '/' || HINICIFUNCM || '/' || HTERMNFUNCM FROM "

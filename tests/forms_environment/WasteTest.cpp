@@ -246,7 +246,7 @@ TEST_F(WasteTest, AQuantityOfFifteenDigitsIsStoredAsTypedAndAWiderOneIsRefused) 
     form.txtQRESDU->clear();
     test::type(form.txtQRESDU, QStringLiteral("12345678901234"));
     EXPECT_EQ(form.txtQRESDU->text(), QStringLiteral("1234567890123"));
-    EXPECT_EQ(test::refusalShown(), ui::tooManyDigitsMessage(13, true));
+    EXPECT_EQ(test::refusalShown(), test::refusedKeyWords(ui::tooManyDigitsMessage(13, true)));
     test::clickAtCaret(form.txtQRESDU);
     test::type(form.txtQRESDU, QStringLiteral(",99"));
     test::leaveTo(form.txtCUNIDD);

@@ -239,11 +239,15 @@ const TypedSequenceCase kGeneralDataSequences[] = {
      kVurezRows,
      "QFUNCNADMNS",
      TypedSequenceCase::OverAll,
-     {QStringLiteral("00123")},
+     QStringLiteral("00123"),
      false,
+     false,
+     QStringLiteral("123"),
+     TypedSequenceCase::None,
+     {},
      QStringLiteral("123")},
-    // A sign refused with the digits typed with it; the number typed after the words replaces
-    // the value whole.
+    // A sign refused with the digits typed with it; the number typed after deleting the value,
+    // as the words say, is stored whole.
     {"SignedNumberThenTheNumber",
      storeGeneralData,
      {"TB_VUREZ", "QFUNCNOPERC", 250},
@@ -252,8 +256,12 @@ const TypedSequenceCase kGeneralDataSequences[] = {
      kVurezRows,
      "QFUNCNOPERC",
      TypedSequenceCase::AtEnd,
-     {QStringLiteral("-12"), QStringLiteral("12")},
+     QStringLiteral("-12"),
      true,
+     true,
+     QStringLiteral("250"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("12"),
      QStringLiteral("12")},
     {"SignedNumberThenTheNumberOverTheValue",
      storeGeneralData,
@@ -263,10 +271,15 @@ const TypedSequenceCase kGeneralDataSequences[] = {
      kVurezRows,
      "QFUNCNOPERC",
      TypedSequenceCase::OverAll,
-     {QStringLiteral("-12"), QStringLiteral("12")},
+     QStringLiteral("-12"),
      true,
+     true,
+     QStringLiteral("250"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("12"),
      QStringLiteral("12")},
-    // A second decimal mark refused with its digit; the operator goes on with one mark.
+    // A second decimal mark refused with its digit; the operator clicks where he types and goes
+    // on with one mark.
     {"SecondDecimalMarkThenTheDigit",
      storeGeneralData,
      {},
@@ -275,13 +288,19 @@ const TypedSequenceCase kGeneralDataSequences[] = {
      kVurezRows,
      "QAREACONST",
      TypedSequenceCase::OverAll,
-     {QStringLiteral("1,5,3"), QStringLiteral("3")},
+     QStringLiteral("1,5,3"),
      true,
+     true,
+     QStringLiteral("1.5"),
+     TypedSequenceCase::Click,
+     QStringLiteral("3"),
      QStringLiteral("1.53")},
 };
 
-INSTANTIATE_TEST_SUITE_P(GeneralData, TypedSequenceSave, ::testing::ValuesIn(kGeneralDataSequences),
-                         ListCaseName());
+INSTANTIATE_TEST_SUITE_P(GeneralData, TypedSequenceSave,
+                         ::testing::Combine(::testing::ValuesIn(kGeneralDataSequences),
+                                            ::testing::ValuesIn(kTypingPaces)),
+                         TypedSequenceName());
 
 } // namespace
 

@@ -211,9 +211,9 @@ class RefusedKeySave : public HeldFixture,
 // changed: the number stored with 8 digits, then with 9, the operator types "0" then a digit with
 // the caret before each place of the box and with a selection starting at each place, each made
 // by keys and by mouse. A 0 that would become the number's first digit is refused with words, and
-// the digit typed right after it with it; a 0 elsewhere is a digit as any other (the operator
-// undoes it); a digit with no place left is refused with words that name why. Ok then stores the
-// number unchanged.
+// the digit typed after it with it; a 0 elsewhere is a digit as any other (the operator
+// undoes it); a digit with no place left is refused with words that name why. Ok then tells the
+// last refused entry once, and the next Ok stores the number unchanged.
 struct TelephoneBoxCase {
     const char* name;
     void (*store)(HeldFixture&);
@@ -242,10 +242,13 @@ struct TelephoneCaseName {
 // The digits a telephone is stored with, to cross the boxes with.
 inline constexpr int kTelephoneLengths[] = {8, 9};
 
-// A natural sequence typed into a field of a form opened on its stored rows, then Ok: the record
-// stores what the operator meant (or the field's old value, with words), never a merge of the
-// old value and the new. The operator types the runs one after another, pausing between them to
-// read the words of a refusal.
+// A natural sequence typed into a field of a form opened on its stored rows (another field
+// changed, so that Ok saves), at each pace an operator types (a key every 0.05 s to every 3 s):
+// the record stores what the operator meant, or the field's old value with words on the screen,
+// never a merge of the old value and the new. Saved at once (Tab, Ok), a number whose entry was
+// refused keeps its words on the screen and the save tells it once; saved again, the field keeps
+// what it took. Continued as the words say (an act, then the number typed again at the same
+// pace), the new number is stored whole.
 struct TypedSequenceCase {
     const char* name;
     void (*store)(HeldFixture&);
@@ -256,16 +259,33 @@ struct TypedSequenceCase {
     const char* column; // the field's
     // Where the operator types: over the whole value (Ctrl+A), before it (Home) or after it (End).
     enum Start { OverAll, AtStart, AtEnd } start;
-    std::vector<QString> runs;
-    bool refused;   // the first run meets a refusal, told with words
+    QString typed;
+    bool refused; // a key of it is refused, told with words
+    bool pending; // a number's entry refused: its words stay, and the save tells it once
+    QString kept; // what the column holds when saved at once, as text
+    // What the words ask before typing anew: a deletion (Backspace), the number selected
+    // (Ctrl+A), a click where the caret is; None when nothing was refused in a number.
+    enum Act { None, Delete, SelectAll, Click } act;
+    QString then;   // typed after the act, at the same pace
     QString stored; // what the column then holds, as text
 };
 inline void PrintTo(const TypedSequenceCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TypedSequenceSave : public HeldFixture,
-                          public ::testing::WithParamInterface<TypedSequenceCase> {};
+// The paces of typing, in milliseconds a key.
+inline constexpr qint64 kTypingPaces[] = {50, 300, 1200, 3000};
+
+class TypedSequenceSave
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<TypedSequenceCase, qint64>> {};
+// The case's name, then the pace.
+struct TypedSequenceName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + "Every" +
+               std::to_string(std::get<1>(info.param)) + "ms";
+    }
+};
 
 // Every case with every selection, but a decimal mark typed over the whole number (a first mark,
 // which a quantity takes).

@@ -24,6 +24,9 @@
 
 namespace veq::test {
 
+// Said by a save while a number's refused entry is pending.
+const QString kToldAtTheSave = QStringLiteral("o que foi digitado não foi aceito, e o campo ficou");
+
 void HeldFixture::set(const QString& table, const QString& column, const QVariant& value) {
     exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE NMUNCP = ? AND NSEQNC = ?").arg(table, column),
          {value});
@@ -262,9 +265,10 @@ TEST_P(RefusedKeySave, StoresTheFieldAsItWas) {
     EXPECT_EQ(field->displayText(), shown);
     QTest::keyClicks(field, QStringLiteral("5"));
     settle();
-    if (ui::hasValueRule(field)) {
-        // In a number the digit typed right after it is the rest of the number refused, refused
-        // with it.
+    const bool number = ui::hasValueRule(field);
+    if (number) {
+        // In a number the digit typed after it is the rest of the number refused, refused with
+        // it.
         EXPECT_EQ(field->displayText(), shown);
         EXPECT_EQ(refusalShown(), words + u' ' + ui::kHeldKeysWords);
     } else {
@@ -275,6 +279,12 @@ TEST_P(RefusedKeySave, StoresTheFieldAsItWas) {
         EXPECT_EQ(field->displayText(), shown);
     }
 
+    // The number's entry refused is told once by the save, which stores nothing then.
+    if (number) {
+        dialogs->expectMessageContaining(kToldAtTheSave);
+        click(scene.ok);
+        dialogs->verifyDone();
+    }
     if (!scene.success.isEmpty())
         dialogs->expectMessage(scene.success);
     click(scene.ok);
@@ -285,14 +295,19 @@ TEST_P(RefusedKeySave, StoresTheFieldAsItWas) {
     expectKeptBut(before, after, QString::fromLatin1(c.changedColumn));
 }
 
-TEST_P(TypedSequenceSave, StoresWhatTheOperatorMeant) {
-    const TypedSequenceCase& c = GetParam();
-    const StoredRows before = storeAndRead(c.store, c.value, c.rows);
-    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+namespace {
 
-    const HeldScene scene = c.open(*this);
+// Opens the case's form, changes its other field (so that Ok saves), and types the sequence into
+// the field at the pace; returns the field.
+QLineEdit* typeSequence(HeldFixture& f, const HeldScene& scene, const TypedSequenceCase& c,
+                        qint64 pace) {
     auto* field = qobject_cast<QLineEdit*>(c.field());
-    ASSERT_TRUE(scene.ok && field);
+    auto* other = qobject_cast<QLineEdit*>(scene.other);
+    if (!scene.ok || !field || !other)
+        return nullptr;
+    focus(other);
+    QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
+    type(other, scene.typed);
     focus(field);
     switch (c.start) {
     case TypedSequenceCase::OverAll:
@@ -305,23 +320,78 @@ TEST_P(TypedSequenceSave, StoresWhatTheOperatorMeant) {
         QTest::keyClick(field, Qt::Key_End);
         break;
     }
-    for (size_t run = 0; run < c.runs.size(); ++run) {
-        if (run > 0)
-            pauseTyping(); // he reads the words
-        QTest::keyClicks(field, c.runs[run]);
-        settle();
-        if (run == 0) {
-            EXPECT_EQ(refusalShown().isEmpty(), !c.refused) << refusalShown().toStdString();
-        }
-    }
-    saveScene(scene, Press::Mouse);
+    typeAtPace(field, c.typed, pace);
+    EXPECT_EQ(refusalShown().isEmpty(), !c.refused) << refusalShown().toStdString();
+    return field;
+}
 
-    const StoredRows after = read(QString::fromLatin1(c.rows));
-    ASSERT_EQ(after.values.size(), before.values.size());
-    expectKeptBut(before, after, QString::fromLatin1(c.column));
-    const qsizetype column = after.columns.indexOf(QString::fromLatin1(c.column));
-    ASSERT_GE(column, 0);
-    EXPECT_EQ(after.values[0][static_cast<size_t>(column)].toString().toStdString(),
+QString storedText(const StoredRows& rows, const char* column) {
+    const qsizetype at = rows.columns.indexOf(QString::fromLatin1(column));
+    if (at < 0 || rows.values.empty())
+        return QStringLiteral("(no such column)");
+    return rows.values[0][static_cast<size_t>(at)].toString();
+}
+
+} // namespace
+
+TEST_P(TypedSequenceSave, SavedAtOnceKeepsWhatWasTakenAndSaysWhatWasNot) {
+    const auto& [c, pace] = GetParam();
+    const StoredRows before = storeAndRead(c.store, c.value, c.rows);
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const HeldScene scene = c.open(*this);
+    QLineEdit* field = typeSequence(*this, scene, c, pace);
+    ASSERT_NE(field, nullptr);
+    const QString words = refusalShown();
+    // What the field kept, as the save names it: a masked box's digits.
+    const auto* masked = qobject_cast<const ui::MaskEdBox*>(field);
+    const QString kept = masked ? masked->ClipText() : field->text();
+
+    // A Tab at once: the words of an entry still pending stay on the screen.
+    QTest::keyClick(field, Qt::Key_Tab);
+    settle();
+    if (c.pending) {
+        EXPECT_NE(QApplication::focusWidget(), field);
+        EXPECT_EQ(refusalShown(), words);
+        // The save tells what was not taken and what the field kept, stores nothing, and gives
+        // the field the focus.
+        dialogs->expectMessageContaining(kToldAtTheSave + QStringLiteral(" com \"%1\".").arg(kept));
+        press(scene.ok, QApplication::focusWidget(), Press::Mouse);
+        dialogs->verifyDone();
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
+    }
+    // Saved again: what the field took.
+    saveScene(scene, Press::Mouse);
+    EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
+              c.kept.toStdString());
+}
+
+TEST_P(TypedSequenceSave, ContinuedAsTheWordsSayStoresTheNumberTyped) {
+    const auto& [c, pace] = GetParam();
+    if (c.act == TypedSequenceCase::None)
+        GTEST_SKIP() << "nothing refused in a number: nothing to go on from";
+    const StoredRows before = storeAndRead(c.store, c.value, c.rows);
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const HeldScene scene = c.open(*this);
+    QLineEdit* field = typeSequence(*this, scene, c, pace);
+    ASSERT_NE(field, nullptr);
+
+    switch (c.act) {
+    case TypedSequenceCase::None:
+        break;
+    case TypedSequenceCase::Delete:
+        QTest::keyClick(field, Qt::Key_Backspace);
+        break;
+    case TypedSequenceCase::SelectAll:
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        break;
+    case TypedSequenceCase::Click:
+        clickAtCaret(field);
+        break;
+    }
+    typeAtPace(field, c.then, pace);
+    saveScene(scene, Press::Mouse);
+    EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
               c.stored.toStdString());
 }
 
@@ -424,7 +494,7 @@ TEST_P(TelephoneZeroSave, KeepsTheNumberAndSaysWhy) {
             const int zeroAt = placeFrom(mask, start);
             if (zeroAt < 0) {
                 expected = shown;
-                words = noRoom + held;
+                words = refusedKeyWords(noRoom) + held;
             } else if (QString withZero = expected;
                        (withZero[zeroAt] = u'0', beginsWithZero(mask, withZero))) {
                 expected = shown;
@@ -434,7 +504,7 @@ TEST_P(TelephoneZeroSave, KeepsTheNumberAndSaysWhy) {
                 taken += withZero != shown ? 1 : 0;
                 expected = withZero;
                 if (const int fiveAt = placeFrom(mask, zeroAt + 1); fiveAt < 0) {
-                    words = noRoom;
+                    words = refusedKeyWords(noRoom);
                 } else {
                     taken += expected.at(fiveAt) != u'5' ? 1 : 0;
                     expected[fiveAt] = u'5';
@@ -453,6 +523,10 @@ TEST_P(TelephoneZeroSave, KeepsTheNumberAndSaysWhy) {
         }
     }
 
+    // The last digits typed (after the number's end) were refused: the save tells it once.
+    dialogs->expectMessageContaining(kToldAtTheSave);
+    press(scene.ok, QApplication::focusWidget(), Press::Mouse);
+    dialogs->verifyDone();
     saveScene(scene, Press::Mouse);
     const StoredRows after = read(QString::fromLatin1(c.rows));
     ASSERT_EQ(after.values.size(), before.values.size());

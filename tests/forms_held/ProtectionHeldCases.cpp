@@ -354,10 +354,67 @@ INSTANTIATE_TEST_SUITE_P(Protection, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kProtectionCases),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
+
 INSTANTIATE_TEST_SUITE_P(Basins, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kBasinCases),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
+
+// The capacity, three digits before the mark: a point (no thousands fit) refused with the
+// digits after it; a sign refused with its digits, and the number typed at once after it too.
+// Typed again after acting as the words say, the number is stored whole.
+const TypedSequenceCase kBasinSequences[] = {
+    {"CapacityWithAPointForItsMark",
+     storeDrainedBasin,
+     {"TB_POSTOBACIA", "QCONTN", 45.5},
+     openDrainedBasin,
+     []() -> QWidget* { return basin().txtQCONTN; },
+     "SELECT * FROM TB_POSTOBACIA",
+     "QCONTN",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("12.50"),
+     true,
+     true,
+     QStringLiteral("12"),
+     TypedSequenceCase::SelectAll,
+     QStringLiteral("12,5"),
+     QStringLiteral("12.5")},
+    {"CapacityWithASignThenTheNumber",
+     storeDrainedBasin,
+     {"TB_POSTOBACIA", "QCONTN", 350},
+     openDrainedBasin,
+     []() -> QWidget* { return basin().txtQCONTN; },
+     "SELECT * FROM TB_POSTOBACIA",
+     "QCONTN",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("-12"),
+     true,
+     true,
+     QStringLiteral("350"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("12"),
+     QStringLiteral("12")},
+    {"CapacityWithASignThenAtOnceTheNumber",
+     storeDrainedBasin,
+     {"TB_POSTOBACIA", "QCONTN", 350},
+     openDrainedBasin,
+     []() -> QWidget* { return basin().txtQCONTN; },
+     "SELECT * FROM TB_POSTOBACIA",
+     "QCONTN",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("-1212"),
+     true,
+     true,
+     QStringLiteral("350"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("12"),
+     QStringLiteral("12")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Basin, TypedSequenceSave,
+                         ::testing::Combine(::testing::ValuesIn(kBasinSequences),
+                                            ::testing::ValuesIn(kTypingPaces)),
+                         TypedSequenceName());
 
 // The lining is stored as its word; "Outros" stores the text typed for it, and a stored text
 // that is none of the words is shown as "Outros" with it.

@@ -715,11 +715,15 @@ const TypedSequenceCase kDistributorSequences[] = {
      kDistributorRows,
      "DLOGRDCOMPM",
      TypedSequenceCase::AtEnd,
-     {QStringLiteral(" A\u00acB C")},
+     QStringLiteral(" A\u00acB C"),
      true,
+     false,
+     QStringLiteral("LOJA 2 AB C"),
+     TypedSequenceCase::None,
+     {},
      QStringLiteral("LOJA 2 AB C")},
-    // A telephone typed with its 0 is refused whole; typed again without it, as the words say,
-    // it replaces the old number whole.
+    // A telephone typed with its 0 is refused whole; typed again without it after deleting the
+    // old number, as the words say, it is stored whole.
     {"TelephoneWithItsZeroThenWithout",
      storeDistributor,
      {},
@@ -728,8 +732,12 @@ const TypedSequenceCase kDistributorSequences[] = {
      kDistributorRows,
      "NTELFN",
      TypedSequenceCase::AtStart,
-     {QStringLiteral("033334444"), QStringLiteral("33334444")},
+     QStringLiteral("033334444"),
      true,
+     true,
+     QStringLiteral("34567890"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("33334444"),
      QStringLiteral("33334444")},
     {"TelephoneWithItsZeroThenWithoutOverTheValue",
      storeDistributor,
@@ -739,8 +747,12 @@ const TypedSequenceCase kDistributorSequences[] = {
      kDistributorRows,
      "NTELFN",
      TypedSequenceCase::OverAll,
-     {QStringLiteral("033334444"), QStringLiteral("33334444")},
+     QStringLiteral("033334444"),
      true,
+     true,
+     QStringLiteral("34567890"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("33334444"),
      QStringLiteral("33334444")},
     {"StreetNumberWithASignThenWithout",
      storeDistributor,
@@ -750,13 +762,19 @@ const TypedSequenceCase kDistributorSequences[] = {
      kDistributorRows,
      "NLOGRD",
      TypedSequenceCase::AtEnd,
-     {QStringLiteral("-12"), QStringLiteral("12")},
+     QStringLiteral("-12"),
      true,
+     true,
+     QStringLiteral("250"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("12"),
      QStringLiteral("12")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Distributor, TypedSequenceSave, ::testing::ValuesIn(kDistributorSequences),
-                         ListCaseName());
+INSTANTIATE_TEST_SUITE_P(Distributor, TypedSequenceSave,
+                         ::testing::Combine(::testing::ValuesIn(kDistributorSequences),
+                                            ::testing::ValuesIn(kTypingPaces)),
+                         TypedSequenceName());
 
 } // namespace
 

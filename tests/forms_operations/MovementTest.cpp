@@ -302,7 +302,8 @@ TEST_F(MovementTest, QuantityTakesDigitsAndOneCommaWithTwoDecimals) {
         test::type(m.txtQCOMBS, c.typed);
         EXPECT_EQ(m.txtQCOMBS->text(), c.shown) << c.typed.toStdString();
         if (c.refusedDecimals > 0) {
-            EXPECT_EQ(test::refusalShown(), ui::tooManyDecimalsMessage(2)) << c.typed.toStdString();
+            EXPECT_EQ(test::refusalShown(), test::refusedKeyWords(ui::tooManyDecimalsMessage(2)))
+                << c.typed.toStdString();
         }
     }
 }

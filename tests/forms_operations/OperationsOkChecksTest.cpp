@@ -3,8 +3,8 @@
 // failure), nothing is stored, the focus stays on the field. And what a quantity stores is what
 // its rule admits, however the characters reach it. (The service areas hold no number.)
 
-#include "OperationsFixture.h"
 #include "OkRefusal.h"
+#include "OperationsFixture.h"
 
 #include "forms/operations/frmVurezConsmAgua.h"
 #include "forms/operations/frmVurezConsmAguaM.h"
@@ -161,6 +161,7 @@ TEST_P(OperationsFieldValueTest, RefusesTwelveDigitsAndStoresWhatItShows) {
     const auto& [c, how] = GetParam();
     const Scene scene = c.open(*this);
     test::enterTwelveDigits(scene.field, c.before, how);
+    test::expectPendingToldAtOk(dialogs, scene.ok, scene.field, how);
     const double shown = test::shownNumber(scene.field);
     pressOkAndExpectStored(scene, c.stored, shown);
 }

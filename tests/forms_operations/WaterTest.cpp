@@ -303,7 +303,8 @@ TEST_F(WaterTest, QuantitiesTakeFiveDigitsAndTwoDecimals) {
             test::type(field, c.typed);
             EXPECT_EQ(field->text(), c.shown) << c.typed.toStdString();
             if (c.refusedDecimals > 0) {
-                EXPECT_EQ(test::refusalShown(), ui::tooManyDecimalsMessage(2))
+                EXPECT_EQ(test::refusalShown(),
+                          test::refusedKeyWords(ui::tooManyDecimalsMessage(2)))
                     << c.typed.toStdString();
             }
         }

@@ -328,7 +328,8 @@ TEST_F(BasinTest, AStoredCapacityBeyondItsFieldIsShownWholeAndRefusedAtOk) {
     test::choose(m.cmbIREVST, QStringLiteral("Concreto"));
     test::type(m.txtQCONTN, QStringLiteral("ab"));
     EXPECT_EQ(m.txtQCONTN->text(), QStringLiteral("1234"));
-    EXPECT_EQ(veq::test::refusalShown(), ui::kNumberOnlyMessage + u' ' + ui::kHeldKeysWords);
+    EXPECT_EQ(veq::test::refusalShown(),
+              veq::test::refusedKeyWords(ui::kNumberOnlyMessage) + u' ' + ui::kHeldKeysWords);
     for (const test::Press how : test::kEveryPress) {
         SCOPED_TRACE(test::pressName(how));
         dialogs->expectMessage(QStringLiteral("Campo \"Capacidade (m³)\": ") +
@@ -370,7 +371,7 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         EXPECT_EQ(m.txtQCONTN->text(), QString::fromLatin1(c.capacity));
         // A third decimal is refused aloud.
         if (QString::fromLatin1(c.typed).endsWith(QStringLiteral("555"))) {
-            EXPECT_EQ(test::refusalShown(), ui::tooManyDecimalsMessage(2));
+            EXPECT_EQ(test::refusalShown(), test::refusedKeyWords(ui::tooManyDecimalsMessage(2)));
         }
         m.txtNBACIA->clear();
         test::type(m.txtNBACIA, QString::fromLatin1(c.typed));

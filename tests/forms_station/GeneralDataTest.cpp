@@ -151,15 +151,25 @@ TEST_F(GeneralDataTest, AMarkRefusedOverASelectionChangesNothingStored) {
     QTest::keyClicks(f.txtQAREACONST, QStringLiteral(".5"));
     EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral(",5"));
     EXPECT_EQ(f.txtQAREACONST->selectedText(), QStringLiteral(",5"));
-    EXPECT_EQ(test::refusalShown(), ui::misplacedThousandsMessage() + u' ' + ui::kHeldKeysWords);
+    EXPECT_EQ(test::refusalShown(),
+              test::refusedKeyWords(ui::misplacedThousandsMessage()) + u' ' + ui::kHeldKeysWords);
 
     test::focus(f.txtQFUNCNADMNS);
     QTest::keyClick(f.txtQFUNCNADMNS, Qt::Key_Home);
     QTest::keyClick(f.txtQFUNCNADMNS, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClicks(f.txtQFUNCNADMNS, QStringLiteral(",5"));
     EXPECT_EQ(f.txtQFUNCNADMNS->text(), QStringLiteral("12"));
-    EXPECT_EQ(test::refusalShown(), ui::kNoDecimalsMessage + u' ' + ui::kHeldKeysWords);
+    EXPECT_EQ(test::refusalShown(),
+              test::refusedKeyWords(ui::kNoDecimalsMessage) + u' ' + ui::kHeldKeysWords);
 
+    // Each field whose entry was refused is told once by a save, which stores nothing then.
+    dialogs->expectMessageContaining(QStringLiteral("Campo \"Construída\": o que foi digitado "
+                                                    "não foi aceito, e o campo ficou com \",5\""));
+    test::click(f.cmdOk);
+    EXPECT_EQ(f.focusWidget(), f.txtQAREACONST);
+    dialogs->expectMessageContaining(QStringLiteral("o campo ficou com \"12\""));
+    test::click(f.cmdOk);
+    EXPECT_EQ(f.focusWidget(), f.txtQFUNCNADMNS);
     dialogs->expectMessage(QStringLiteral("Dados Alterados com Sucesso."), ui::Ok,
                            ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
     test::click(f.cmdOk);
@@ -380,7 +390,8 @@ TEST_F(GeneralDataTest, AThirdDecimalIsRefusedWithWordsThatTellTheMarksApart) {
     EXPECT_EQ(f.txtQAREAARLIVRE->text(), QStringLiteral("12,34"));
     EXPECT_EQ(test::refusalShown().toStdString(),
               "Digite no máximo 2 casas decimais, depois da vírgula (exemplo: 12,34). O ponto "
-              "separa os milhares: 12.345 é doze mil trezentos e quarenta e cinco.");
+              "separa os milhares: 12.345 é doze mil trezentos e quarenta e cinco. Para digitar "
+              "de novo, apague ou selecione o número, ou clique onde quer digitar.");
 }
 
 TEST_F(GeneralDataTest, AreasTakeTwoDecimalsAndStaffAddUp) {
@@ -392,16 +403,17 @@ TEST_F(GeneralDataTest, AreasTakeTwoDecimalsAndStaffAddUp) {
     test::type(f.txtQAREAARLIVRE, QStringLiteral("300,5"));
     EXPECT_EQ(f.txtQAREAARLIVRE->text(), QStringLiteral("300,5"));
     test::type(f.txtQAREACONST, QStringLiteral("12,3,"));
-    EXPECT_EQ(test::refusalShown(), ui::kOneDecimalMarkMessage);
-    // The digits typed right after the refused mark are refused with it, until the caret moves
-    // (or the operator pauses to read the words).
+    EXPECT_EQ(test::refusalShown(), test::refusedKeyWords(ui::kOneDecimalMarkMessage));
+    // The digits typed after the refused mark are refused with it, however slowly, until the
+    // operator acts as the words say (here the caret moved).
     test::type(f.txtQAREACONST, QStringLiteral("5"));
     EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,3"));
-    EXPECT_EQ(test::refusalShown(), ui::kOneDecimalMarkMessage + u' ' + ui::kHeldKeysWords);
+    EXPECT_EQ(test::refusalShown(),
+              test::refusedKeyWords(ui::kOneDecimalMarkMessage) + u' ' + ui::kHeldKeysWords);
     QTest::keyClick(f.txtQAREACONST, Qt::Key_End);
     test::type(f.txtQAREACONST, QStringLiteral("45"));
     EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,34"));
-    EXPECT_EQ(test::refusalShown(), ui::tooManyDecimalsMessage(2));
+    EXPECT_EQ(test::refusalShown(), test::refusedKeyWords(ui::tooManyDecimalsMessage(2)));
 
     test::type(f.txtQFUNCNOPERC, QStringLiteral("5"));
     test::leaveTo(f.txtQFUNCNADMNS);

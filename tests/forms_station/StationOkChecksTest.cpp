@@ -391,6 +391,7 @@ TEST_P(StationTwelveDigitsTest, RefusesTwelveDigitsAndStoresWhatItShows) {
     const auto& [c, how] = GetParam();
     const StationScene scene = c.open(*this);
     test::enterTwelveDigits(scene.field, c.before, how);
+    test::expectPendingToldAtOk(dialogs, scene.ok, scene.field, how);
     const double shown = test::shownNumber(scene.field);
     pressOkAndExpectStored(scene, c.stored, shown);
 }

@@ -97,7 +97,12 @@ TEST_F(TankEntryStatesTest, ADecimalVentHeightIsRefusedSayingSoAndNeverStoredAs4
     EXPECT_EQ(test::refusalShown(), ui::kNoDecimalsMessage);
     test::type(m.txtQRESPRALTRA, QStringLiteral("4,5"));
     EXPECT_EQ(m.txtQRESPRALTRA->text(), QStringLiteral("4"));
-    EXPECT_EQ(test::refusalShown(), ui::kNoDecimalsMessage + u' ' + ui::kHeldKeysWords);
+    EXPECT_EQ(test::refusalShown(),
+              test::refusedKeyWords(ui::kNoDecimalsMessage) + u' ' + ui::kHeldKeysWords);
+    // The save tells the decimals refused once, storing nothing; saved again, 4 is stored.
+    dialogs->expectMessageContaining(QStringLiteral("o campo ficou com \"4\""));
+    test::click(m.cmdOk);
+    ASSERT_TRUE(dialogs->allShown());
     expectSaved(kIncluido);
     test::click(m.cmdOk);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT QRESPRALTRA FROM TB_POSTOTANQUCOMPR")).toInt(), 4);

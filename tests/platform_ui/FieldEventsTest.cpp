@@ -75,25 +75,27 @@ TEST_F(FieldEventsTest, AKeyPressFilterChangesOrRefusesTypedCharacters) {
     type(form.txtA, QStringLiteral("D'AVILA"));
     // A refused character is not dropped in silence: the field says so.
     type(form.txtB, QStringLiteral("12."));
-    EXPECT_EQ(veq::test::refusalShown(), refusal('.'));
-    // The field takes digits alone, a number: the digits typed right after a refused mark are its
-    // decimals, refused with it (and said to be) until the caret moves or the operator pauses.
-    QTest::keyClicks(form.txtB, QStringLiteral("5"));
+    EXPECT_EQ(veq::test::refusalShown(), veq::test::refusedKeyWords(refusal('.')));
+    // The field takes digits alone, a number: the digits typed after a refused mark are its
+    // decimals, refused with it (and said to be) until the operator acts in the field, however
+    // slowly they come.
+    veq::test::typeAtPace(form.txtB, QStringLiteral("5"), 3000);
     EXPECT_EQ(form.txtB->text(), QStringLiteral("12"));
-    EXPECT_EQ(veq::test::refusalShown(), refusal('.') + u' ' + ui::kHeldKeysWords);
+    EXPECT_EQ(veq::test::refusalShown(),
+              veq::test::refusedKeyWords(refusal('.')) + u' ' + ui::kHeldKeysWords);
     QTest::keyClick(form.txtB, Qt::Key_End);
     QTest::keyClicks(form.txtB, QStringLiteral("a"));
-    EXPECT_EQ(veq::test::refusalShown(), refusal('a'));
-    veq::test::pauseTyping();
+    EXPECT_EQ(veq::test::refusalShown(), veq::test::refusedKeyWords(refusal('a')));
+    QTest::keyClick(form.txtB, Qt::Key_End);
     QTest::keyClicks(form.txtB, QStringLiteral("3"));
     EXPECT_EQ(form.txtA->text(), QStringLiteral("D`AVILA"));
     EXPECT_EQ(form.txtB->text(), QStringLiteral("123"));
-    // A sign asks for the number anew: the value is selected, and the number typed after the
-    // words replaces it whole.
-    QTest::keyClicks(form.txtB, QStringLiteral("-7"));
+    // A sign asks for the number anew: the value is selected, the keys after it are held
+    // however slowly they come, and a deletion (as the words say) lets the number be typed.
+    veq::test::typeAtPace(form.txtB, QStringLiteral("-7"), 3000);
     EXPECT_EQ(form.txtB->text(), QStringLiteral("123"));
     EXPECT_EQ(veq::test::refusalShown(), ui::kNoSignMessage + u' ' + ui::kHeldKeysWords);
-    veq::test::pauseTyping();
+    QTest::keyClick(form.txtB, Qt::Key_Backspace);
     QTest::keyClicks(form.txtB, QStringLiteral("7"));
     EXPECT_EQ(form.txtB->text(), QStringLiteral("7"));
     EXPECT_TRUE(dialogs->allShown());

@@ -89,7 +89,7 @@ TEST(MaskEdBox, LettersAreRefusedAloudAndLiteralsAreSkipped) {
     // The letters cost the operator nothing typed, but they are not passed over in silence; he
     // goes on where he typed.
     veq::test::type(box, QStringLiteral("1a"));
-    EXPECT_EQ(veq::test::refusalShown(), veq::ui::kDigitsOnlyMessage);
+    EXPECT_EQ(veq::test::refusalShown(), veq::test::refusedKeyWords(veq::ui::kDigitsOnlyMessage));
     veq::test::clickAtCaret(box);
     QTest::keyClicks(box, QStringLiteral("2/0x"));
     veq::test::clickAtCaret(box);

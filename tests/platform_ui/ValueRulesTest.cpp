@@ -226,12 +226,18 @@ TEST_P(ValueRulesTest, TheFieldHoldsWhatItsRuleTakesOrSaysWhyNot) {
     veq::test::type(field, QString::fromUtf8(c.before));
     enter(field, QString::fromUtf8(c.given), how);
     EXPECT_EQ(field->displayText(), QString::fromUtf8(c.shown));
-    // Keys typed on after a refused one, with no pause, are refused with it, and said to be.
-    const bool keysHeld =
-        (how == Entry::Typed || how == Entry::AltLetters) && QString::fromUtf8(c.given).size() > 1;
+    // A key refused in a number (typed, or one character committed into a field with a rule)
+    // holds the keys typed on after it, which are refused with it and said to be; its words say
+    // how to type again. A text refuses the one character.
+    const QString given = QString::fromUtf8(c.given);
+    const bool typed = how == Entry::Typed || how == Entry::AltLetters;
+    const bool oneKey = ui::hasValueRule(field)
+                            ? typed || (how == Entry::InputMethod && given.size() == 1)
+                            : typed && c.kind == Kind::FilteredDigits;
+    const bool keysHeld = (how == Entry::Typed || how == Entry::AltLetters) && given.size() > 1;
     if (!c.refusal.isEmpty()) {
-        EXPECT_EQ(veq::test::refusalShown(),
-                  keysHeld ? c.refusal + u' ' + ui::kHeldKeysWords : c.refusal);
+        const QString words = oneKey ? veq::test::refusedKeyWords(c.refusal) : c.refusal;
+        EXPECT_EQ(veq::test::refusalShown(), keysHeld ? words + u' ' + ui::kHeldKeysWords : words);
     }
 }
 
@@ -432,8 +438,8 @@ TEST_P(RefusedKeyTest, LeavesTheFieldAndItsSelectionAsTheyWere) {
     EXPECT_EQ(field->displayText(), shown);
     EXPECT_EQ(field->selectedText(), selected);
     const bool keysHeld = QString::fromUtf8(c.keys).size() > 1;
-    EXPECT_EQ(veq::test::refusalShown(),
-              keysHeld ? c.refusal + u' ' + ui::kHeldKeysWords : c.refusal);
+    const QString words = veq::test::refusedKeyWords(c.refusal);
+    EXPECT_EQ(veq::test::refusalShown(), keysHeld ? words + u' ' + ui::kHeldKeysWords : words);
 }
 
 std::string
@@ -614,7 +620,7 @@ TEST_P(RefusalWords, GoToALineAtTheFootOfAFormWithNoFreePlace) {
     const int designedHeight = form.height();
     const int windowHeight = form.subWindow() ? form.subWindow()->height() : form.height();
     veq::test::type(form.field, QStringLiteral("1x"));
-    ASSERT_EQ(veq::test::refusalShown(), ui::kDigitsOnlyMessage);
+    ASSERT_EQ(veq::test::refusalShown(), veq::test::refusedKeyWords(ui::kDigitsOnlyMessage));
     const auto* note = form.findChild<QLabel*>(QStringLiteral("veqRefusalNote"));
     ASSERT_NE(note, nullptr);
     EXPECT_GE(note->geometry().top(), designedHeight);
@@ -760,6 +766,24 @@ TEST_F(ValueRulesFieldTest, AltWithALetterNoOpenButtonUsesDoesNothingInTheField)
     EXPECT_EQ(form.digits->text(), QStringLiteral("5"));
 }
 
+// A sign asks for the number anew, the value selected; the keys after it are held however slowly
+// they come. Home is an act on the words: the caret there, the words speak of no selection, and
+// the digit typed next is the operator's.
+TEST_F(ValueRulesFieldTest, AfterASignAndHomeTheWordsSpeakOfNoSelection) {
+    form.digits->setText(QStringLiteral("35"));
+    veq::test::focus(form.digits);
+    QTest::keyClick(form.digits, Qt::Key_End);
+    veq::test::typeAtPace(form.digits, QStringLiteral("-1"), 3000);
+    EXPECT_EQ(form.digits->text(), QStringLiteral("35"));
+    EXPECT_EQ(form.digits->selectedText(), QStringLiteral("35"));
+    QTest::keyClick(form.digits, Qt::Key_Home);
+    EXPECT_FALSE(form.digits->hasSelectedText());
+    EXPECT_FALSE(veq::test::refusalShown().contains(QStringLiteral("selecionad")))
+        << veq::test::refusalShown().toStdString();
+    veq::test::typeAtPace(form.digits, QStringLiteral("1"), 3000);
+    EXPECT_EQ(form.digits->text(), QStringLiteral("135"));
+}
+
 // A dead key then a digit arrives as one commit: it is refused whole, never half taken.
 TEST_F(ValueRulesFieldTest, ADeadKeyCommitIsRefusedWhole) {
     for (QLineEdit* field : {form.digits, form.filtered}) {
@@ -772,7 +796,8 @@ TEST_F(ValueRulesFieldTest, ADeadKeyCommitIsRefusedWhole) {
 // "4,5" typed into a whole-number field holds 4, told why; erasing or leaving ends the refused
 // decimals, and the digits typed then are the operator's number again.
 TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorGoesOn) {
-    const QString held = ui::kNoDecimalsMessage + u' ' + ui::kHeldKeysWords;
+    const QString held =
+        veq::test::refusedKeyWords(ui::kNoDecimalsMessage) + u' ' + ui::kHeldKeysWords;
     veq::test::type(form.digits, QStringLiteral("4,5"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("4"));
     EXPECT_EQ(veq::test::refusalShown(), held);
@@ -786,9 +811,12 @@ TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorG
     veq::test::type(form.digits, QStringLiteral("1.23"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("1"));
     EXPECT_EQ(veq::test::refusalShown(), held);
-    // Once the operator has read the words, the digits he types are his number's again, where
-    // he typed.
-    veq::test::pauseTyping();
+    // However slowly he types on, the digits are refused with it; once he acts as the words
+    // say (a click where he types), they are his number's again.
+    veq::test::typeAtPace(form.digits, QStringLiteral("23"), 3000);
+    EXPECT_EQ(form.digits->text(), QStringLiteral("1"));
+    EXPECT_EQ(veq::test::refusalShown(), held);
+    veq::test::clickAtCaret(form.digits);
     veq::test::type(form.digits, QStringLiteral("23"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("123"));
 
@@ -832,7 +860,8 @@ TEST_F(ValueRulesFieldTest, AStoredValueBeyondTheRuleShowsWholeAndIsStillRuled) 
         EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
         const bool keyByKey = how == Entry::Typed;
         EXPECT_EQ(veq::test::refusalShown(),
-                  keyByKey ? ui::kDigitsOnlyMessage + u' ' + ui::kHeldKeysWords
+                  keyByKey ? veq::test::refusedKeyWords(ui::kDigitsOnlyMessage) + u' ' +
+                                 ui::kHeldKeysWords
                            : ui::forWholeText(ui::kDigitsOnlyMessage));
         enter(form.digits, QStringLiteral("5"), how);
         EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));

@@ -222,7 +222,7 @@ TEST_F(EstablishmentFieldsTest, CnpjTakesOnlyDigitsAndShowsPunctuated) {
         test::focus(f.cmdFechar);
         test::type(f.txtcCnpj, QStringLiteral("11a"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11"));
-        EXPECT_EQ(test::refusalShown(), ui::kDigitsOnlyMessage);
+        EXPECT_EQ(test::refusalShown(), test::refusedKeyWords(ui::kDigitsOnlyMessage));
         test::clickAtCaret(f.txtcCnpj);
         test::type(f.txtcCnpj, QStringLiteral(".222"));
         EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11222"));
@@ -329,7 +329,8 @@ TEST_F(EstablishmentFieldsTest, OpeningTheMunicipalityListAndEscChangeNothing) {
     const std::pair<const char*, std::function<void(QComboBox*)>> ways[] = {
         {"F4", [](QComboBox* c) { QTest::keyClick(c, Qt::Key_F4); }},
         {"Alt+Down", [](QComboBox* c) { QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier); }},
-        {"mouse", [](QComboBox* c) {
+        {"mouse",
+         [](QComboBox* c) {
              QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 6, c->height() / 2));
          }},
     };

@@ -211,6 +211,7 @@ TEST_P(EstablishmentTwelveDigitsTest, RefusesTwelveDigitsAndStoresWhatItShows) {
     const auto& [c, how] = GetParam();
     QLineEdit* field = fieldOfANewEstablishment();
     test::enterTwelveDigits(field, c.before, how);
+    test::expectPendingToldAtOk(dialogs, ui::instance<frmVEQCadast>().cmkOk, field, how);
     const double shown = test::shownNumber(field);
     pressOkAndExpectStored(c.stored, shown);
 }

@@ -1,6 +1,8 @@
 #include "Gui.h"
 
+#include "platform/ui/FieldEvents.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/TextRules.h"
 #include "platform/ui/ValueRules.h"
 
@@ -44,6 +46,14 @@ void pauseTyping() {
     typingTime += 2 * ui::kPauseEndingARun;
 }
 
+void typeAtPace(QWidget* field, const QString& text, qint64 msPerKey) {
+    for (const QChar key : text) {
+        typingTime += msPerKey;
+        QTest::keyClicks(field, QString(key));
+        settle();
+    }
+}
+
 void acceptBoxWhenShown() {
     auto* poll = new QTimer(qApp);
     poll->setInterval(10);
@@ -60,6 +70,10 @@ void acceptBoxWhenShown() {
 
 QString refusalShown() {
     return ui::shownRefusal();
+}
+
+QString refusedKeyWords(const QString& refusal) {
+    return refusal + u' ' + ui::kTypeAnewWords;
 }
 
 void settle() {

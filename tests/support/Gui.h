@@ -22,8 +22,8 @@ void type(QWidget* field, const QString& text);
 // there (a field left shows its text from the start, its caret there), and types the text.
 void typeAtEnd(QWidget* field, const QString& text);
 // Clicks the field with the mouse where its caret is, as the operator does to go on typing there
-// at once after a refused key (the keys right after a refusal, without a pause, are refused as
-// the rest of the number refused until he moves on).
+// after a refused key (the keys typed after a refusal in a number are refused as the rest of the
+// number refused until he acts in the field, as its words say).
 void clickAtCaret(QLineEdit* field);
 // How the operator selects in a field before typing over it: all of it with End and Shift+Home,
 // with Ctrl+A or with the mouse dragged over it; its first three places with Home and
@@ -115,14 +115,20 @@ bool showsTextFromStart(QLineEdit* field);
 
 // The words of the refusal the operator sees now (Refusals.h tellRefused), empty when none.
 QString refusalShown();
+// The words shown for a key refused in a number (one whose entry holds the keys typed after it):
+// the refusal, then how to type again. A sign's and a telephone's 0 name the act themselves.
+QString refusedKeyWords(const QString& refusal);
 
-// The typing clock (Refusals.h typingClock) the tests drive: every test program sets it going
+// The typing clock (FieldEvents.h typingClock) the tests drive: every test program sets it going
 // (driveTypingClock), and it stands still but when a test lets the operator pause, so that no
 // test depends on the machine's pace.
 void driveTypingClock();
-// The operator pauses before the next key, longer than a run of typing lasts: he reads the words
-// of a refusal, or waits after a box closed.
+// The operator pauses before the next key, longer than a run of typing lasts: he waits after a
+// box closed.
 void pauseTyping();
+// Types the text key by key into the focused field, the typing clock moved on by `msPerKey`
+// before each key: an operator typing at that pace.
+void typeAtPace(QWidget* field, const QString& text, qint64 msPerKey);
 
 // Accepts the next message box once it shows, however long the machine takes to show it (to close
 // a real box a test opens next and waits for).

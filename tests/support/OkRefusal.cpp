@@ -1,6 +1,7 @@
 #include "OkRefusal.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/Refusals.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -48,6 +49,23 @@ void enterTwelveDigits(QLineEdit* field, const QString& before, Entry how) {
     EXPECT_LT(taken.size(), twelve.size()) << shown.toStdString();
     EXPECT_TRUE(twelve.startsWith(taken))
         << "the field holds what was not typed: " << shown.toStdString();
+}
+
+void expectPendingToldAtOk(DialogScript& dialogs, QAbstractButton* ok, QLineEdit* field,
+                           Entry how) {
+    if (how != Entry::Typed)
+        return;
+    // The click on Ok leaves the field first. A text (a number kept as text) refuses its one key,
+    // and a leave that puts another text in ends the entry: nothing is pending there.
+    leaveTo(ok);
+    if (ui::pendingRefusal(field).isEmpty())
+        return;
+    dialogs->expectMessageContaining(
+        QStringLiteral("o que foi digitado não foi aceito, e o campo ficou com \"%1\"")
+            .arg(field->text()));
+    click(ok);
+    ASSERT_TRUE(dialogs->allShown());
+    EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 double shownNumber(const QLineEdit* field) {

@@ -38,6 +38,12 @@ void enterRefusingALetter(QLineEdit* field, const QString& before, const QString
 // and nothing but what was typed (a prefix of them, never a value of its own).
 void enterTwelveDigits(QLineEdit* field, const QString& before, Entry how);
 
+// A number whose digits were refused key by key (enterTwelveDigits typed) keeps its entry
+// pending: Ok tells what was not taken, stores nothing and gives the field the focus; the next Ok
+// saves. Presses Ok once and checks that, when `how` typed the digits into a number (a number
+// kept as text refuses its one key, and leaves nothing pending).
+void expectPendingToldAtOk(DialogScript& dialogs, QAbstractButton* ok, QLineEdit* field, Entry how);
+
 // The number a digits or quantity field shows, with its decimal comma.
 double shownNumber(const QLineEdit* field);
 

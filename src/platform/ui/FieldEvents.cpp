@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -324,7 +325,7 @@ private:
             tellRefused(field_, kNoSignMessage, GoOn::Anew);
         else
             tellRefused(field_, refusedCharacterMessage(refused),
-                        number ? GoOn::AfterReading : GoOn::Typing);
+                        number ? GoOn::AfterActing : GoOn::Typing);
     }
 
     // A dead key and a letter, or any input method's commit.
@@ -728,6 +729,28 @@ bool recheckEditedFields(QWidget* form) {
             return false;
     }
     return true;
+}
+
+namespace {
+
+std::function<qint64()>& typingClockFunction() {
+    static std::function<qint64()> clock;
+    return clock;
+}
+
+} // namespace
+
+qint64 typingClock() {
+    if (const auto& driven = typingClockFunction())
+        return driven();
+    static QElapsedTimer steady;
+    if (!steady.isValid())
+        steady.start();
+    return steady.elapsed();
+}
+
+void setTypingClock(std::function<qint64()> clock) {
+    typingClockFunction() = std::move(clock);
 }
 
 bool keyOfAClosedBox() {

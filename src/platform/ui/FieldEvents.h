@@ -108,4 +108,14 @@ void installFieldGuards();
 // (installFieldGuards) follow the boxes.
 bool keyOfAClosedBox();
 
+// The pause (in milliseconds of the typing clock) after which keys are no longer the run typed on
+// after a box closed. (The pace decides nothing else: a refused key's entry ends by an act of the
+// operator's, Refusals.h.)
+inline constexpr qint64 kPauseEndingARun = 1000;
+// The clock the operator's pauses are measured by, in milliseconds: a steady clock. A test
+// drives it instead (setTypingClock), so that no test depends on the machine's pace; an empty
+// function gives the steady clock back.
+qint64 typingClock();
+void setTypingClock(std::function<qint64()> clock);
+
 } // namespace veq::ui

@@ -142,9 +142,39 @@ bool refuseUnsavableFields(QWidget* form) {
     return true;
 }
 
+bool tellPendingRefusals(QWidget* form) {
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        if (!form->isAncestorOf(w) || !w->isEnabled() || !w->isVisible())
+            continue;
+        const QString words = pendingRefusal(w);
+        if (words.isEmpty())
+            continue;
+        forgetPendingRefusal(w);
+        const QString caption = captionOnScreen(w);
+        QLineEdit* box = textBoxOf(w);
+        // A masked box's digits, without its blank places.
+        const auto* masked = qobject_cast<const MaskEdBox*>(w);
+        const QString kept = masked ? masked->ClipText() : box ? box->text() : trackedText(w);
+        QString message =
+            caption.isEmpty() ? QString() : QStringLiteral("Campo \"%1\": ").arg(caption);
+        message += QStringLiteral("o que foi digitado não foi aceito, e o campo ficou com \"%1\". "
+                                  "%2\r\nPara gravar \"%1\", grave outra vez; para mudar o valor, "
+                                  "apague-o e digite-o de novo.")
+                       .arg(kept, words);
+        MsgBox(message, OkOnly + Exclamation, QStringLiteral("VEQ"));
+        w->setFocus(Qt::OtherFocusReason);
+        // Selected, so that a deletion takes it whole.
+        if (box)
+            box->selectAll();
+        return false;
+    }
+    return true;
+}
+
 bool recheckFields(QWidget* form) {
-    // A value a field cannot show whole, or one beyond its rule, is never saved as it is.
-    return refuseUnsavableFields(form) && recheckEditedFields(form);
+    // A value a field cannot show whole, or one beyond its rule, is never saved as it is; nor,
+    // without a word, a field whose last entry was refused.
+    return refuseUnsavableFields(form) && tellPendingRefusals(form) && recheckEditedFields(form);
 }
 
 } // namespace veq::ui

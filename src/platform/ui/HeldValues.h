@@ -62,8 +62,15 @@ QString unsavableReason(const QWidget* field);
 // focus. False when a field refused (nothing is to be stored).
 bool refuseUnsavableFields(QWidget* form);
 
+// At every save: the first shown, enabled field of `form` (in tab order) whose refused entry is
+// still pending (Refusals.h) stops the save once with a box saying what was not taken, what the
+// field kept and what to do: save again to keep it, or delete it and type it anew. The field gets
+// the focus, its value selected, and the next save takes it. False when a field told.
+bool tellPendingRefusals(QWidget* form);
+
 // What every save checks first, however it was pressed: the fields that cannot be saved as they
-// show (refuseUnsavableFields), then the leave checks of the fields the operator edited since
+// show (refuseUnsavableFields), the refused entries still pending (tellPendingRefusals), then the
+// leave checks of the fields the operator edited since
 // they last passed (FieldEvents.h recheckEditedFields). False at the first refusal: that field
 // told why and has the focus, and nothing is to be stored.
 bool recheckFields(QWidget* form);

@@ -58,7 +58,7 @@ public:
     // digit 0, however it would come (typed into a blank first place, over the first digit or
     // over a selection, pasted, dropped, or left first by a deletion or a cut with any key or
     // the context menu, by a drag out or by undo and redo), with `words`, and asks for the number
-    // anew (its value selected, so that the number typed after the words replaces it). One the
+    // anew (its value selected, so that a deletion takes it whole before it is typed again). One the
     // box shows all the same (put in by the program) is refused at every save with `atSave`
     // (valueRefusal): the number is never stored without it.
     void refuseLeadingZero(const QString& words, const QString& atSave) {

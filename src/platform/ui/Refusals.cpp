@@ -12,7 +12,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -40,7 +39,7 @@ QString forWholeText(const QString& refusal) {
                  QStringLiteral("Os caracteres não foram aceitos"))
         .replace(QStringLiteral("continue a digitar sem ele"),
                  QStringLiteral("digite ou cole o texto sem ele"))
-        .replace(QStringLiteral("continue com algarismos"),
+        .replace(QStringLiteral("use só algarismos"),
                  QStringLiteral("digite ou cole só algarismos"));
 }
 
@@ -209,11 +208,15 @@ public:
     }
 
     QString shown() const { return label_ && !label_->isHidden() ? label_->text() : QString(); }
+    QWidget* field() const { return field_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // The words of an entry still pending stay when the field is left: the field keeps its
+        // old value, and they are all that says what was not taken.
         if (watched == field_ &&
-            (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide))
+            ((event->type() == QEvent::FocusOut && pendingRefusal(field_).isEmpty()) ||
+             event->type() == QEvent::Hide))
             hide();
         return false;
     }
@@ -319,18 +322,123 @@ private:
     QMetaObject::Connection corrected_;
 };
 
-std::function<qint64()>& typingClockFunction() {
-    static std::function<qint64()> clock;
-    return clock;
+const char* const kPendingRefusal = "veqPendingRefusal";
+
+// Keys that change nothing by themselves: Shift, Control, Alt and the like, a dead key (its
+// letter comes next), and Alt with a letter (a button's accelerator, which no field takes).
+bool goesOnWithTheEntry(const QKeyEvent* key) {
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_unknown:
+        return true;
+    default:
+        break;
+    }
+    if (key->key() >= Qt::Key_Dead_Grave && key->key() <= Qt::Key_Dead_Longsolidusoverlay)
+        return true;
+    return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier);
 }
 
-// A refused key refuses its own entry (GoOn): in a number, the keys typed right after it with no
-// pause to read the words are the rest of the number refused (the digits after a refused sign or
-// decimal mark, the rest of a telephone whose first 0 is refused) and are refused with it: taking
-// them would store a number the operator never typed ("-5" over "350" stored as 5, "05" over a
-// telephone stored as 5 and its old digits). After a pause, or once the operator moves the caret,
-// selects, deletes, pastes or leaves the field, or the program puts another text in, a key is an
-// entry of its own. Shift, a dead key (its letter comes next) and the like go on with the entry.
+// A key that types a character. A paste is a whole entry of its own, judged by itself.
+bool typesText(const QKeyEvent* key) {
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
+// A key that acts on the field's text where the words ask for it: a deletion, a caret moved, a
+// selection, a paste, an undo. Keys that leave the field or press a button (Tab, Enter, Esc)
+// are no act on the words.
+bool actsInTheField(const QKeyEvent* key) {
+    if (goesOnWithTheEntry(key) || typesText(key))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The refused entry a field keeps pending (Refusals.h): its words, until the operator acts in
+// the field, the text changes, or the save has told it.
+class PendingEntry : public QObject {
+public:
+    static void set(QWidget* field, const QString& words) {
+        auto* pending = field->findChild<PendingEntry*>(QLatin1String(kPendingRefusal),
+                                                        Qt::FindDirectChildrenOnly);
+        if (!pending)
+            pending = new PendingEntry(field);
+        pending->words_ = words;
+        // The text as the refusal left it: another one is an edit taken, or the program's.
+        if (QLineEdit* edit = textBoxOf(field))
+            pending->held_ = edit->text();
+    }
+
+    static PendingEntry* of(const QWidget* field) {
+        return field ? field->findChild<PendingEntry*>(QLatin1String(kPendingRefusal),
+                                                       Qt::FindDirectChildrenOnly)
+                     : nullptr;
+    }
+
+    const QString& words() const { return words_; }
+    void forget() { words_.clear(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (actsInTheField(static_cast<QKeyEvent*>(event)))
+                words_.clear();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Drop:
+            words_.clear();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    explicit PendingEntry(QWidget* field) : QObject(field) {
+        setObjectName(QLatin1String(kPendingRefusal));
+        field->installEventFilter(this);
+        // A refused edit leaves the text as it was (a masked box reports a change then too).
+        if (QLineEdit* edit = textBoxOf(field))
+            connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+                if (text != held_)
+                    words_.clear();
+            });
+    }
+
+    QString words_;
+    QString held_;
+};
+
+// A refused key refuses its own entry (GoOn): in a number, every key typed into the field after
+// it is the rest of the number refused (the digits after a refused sign or decimal mark, the rest
+// of a telephone whose first 0 is refused) and is refused with it, however slowly it comes:
+// taking it would store a number the operator never typed ("-5" over "350" stored as 5, "12,50"
+// in a whole number stored as 1250, "05" over a telephone stored as 5 and its old digits). Only an
+// act of the operator's starts a new entry: a deletion, a caret moved, a selection, a paste or an
+// undo (any key that types no character), a click or a drop in the field, leaving it; or the
+// program putting another text in. Shift, a dead key (its letter comes next) and the like go on
+// with the entry.
 class RefusalHold : public QObject {
 public:
     static RefusalHold& get() {
@@ -342,30 +450,39 @@ public:
         return *hold;
     }
 
-    // After a refusal in the field: only a key typed into it holds the keys of its entry; a text
-    // given whole (a paste, a drop) is an entry of its own, and the keys after it are judged by
-    // themselves.
-    void start(QWidget* field, const QString& words, GoOn how) {
+    // After a refusal in the field: only a key typed into it holds the keys of its entry (true,
+    // its words then said with how to type again); a text given whole (a paste, a drop) is an
+    // entry of its own, and the keys after it are judged by themselves.
+    bool start(QWidget* field, const QString& message, GoOn how) {
         release();
         if (how == GoOn::Anew)
             selectTheValue(field);
         if (how == GoOn::Typing || !lastTyped_ ||
             (lastTyped_ != field && !field->isAncestorOf(lastTyped_) &&
              !lastTyped_->isAncestorOf(field)))
-            return;
+            return false;
         field_ = field;
-        words_ = words;
-        lastKey_ = typingClock();
+        words_ = how == GoOn::AfterActing ? message + QLatin1Char(' ') + kTypeAnewWords : message;
+        PendingEntry::set(field, words_);
         // A text the program puts in (a record loaded again) is no longer the entry refused; a
         // refused edit leaves the text as it was.
         if (QLineEdit* edit = textBoxOf(field))
             changed_ = connect(edit, &QLineEdit::textChanged, this, [this] { release(); });
+        return true;
     }
 
     void release() {
         disconnect(changed_);
         field_ = nullptr;
         selectPending_ = nullptr;
+    }
+
+    const QString& words() const { return words_; }
+
+    // The entry told (by the save): the keys typed into the field next are judged by themselves.
+    void releaseIn(const QWidget* field) {
+        if (field_ == field)
+            release();
     }
 
 protected:
@@ -381,7 +498,7 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             if (goesOnWithTheEntry(key))
                 return false;
-            if (typesText(key) && !paused()) {
+            if (typesText(key)) {
                 refuseAgain();
                 return true;
             }
@@ -392,10 +509,6 @@ protected:
             auto* commit = static_cast<QInputMethodEvent*>(event);
             if (commit->commitString().isEmpty())
                 return false;
-            if (paused()) {
-                release();
-                return false;
-            }
             commit->setCommitString(QString());
             refuseAgain();
             return false;
@@ -413,9 +526,9 @@ protected:
     }
 
 private:
-    // The value selected, so that the number typed next replaces it: at once when no edit of
-    // Qt's is running, else (a validator refusing inside Qt's edit, which puts its own selection
-    // back) once it ends, or before the next key at the latest.
+    // The value selected, so that a deletion takes it whole: at once when no edit of Qt's is
+    // running, else (a validator refusing inside Qt's edit, which puts its own selection back)
+    // once it ends, or before the next key at the latest.
     void selectTheValue(QWidget* field) {
         selectPending_ = textBoxOf(field);
         if (!selectPending_)
@@ -427,15 +540,6 @@ private:
         const QPointer<QLineEdit> edit = std::exchange(selectPending_, nullptr);
         if (edit && !edit->isReadOnly())
             edit->selectAll();
-    }
-
-    // Whether the operator paused since the last key of the entry (he read the words): the key
-    // now is an entry of its own. A key without a pause goes on with the entry.
-    bool paused() {
-        const qint64 now = typingClock();
-        const bool pause = now - lastKey_ >= kPauseEndingARun;
-        lastKey_ = now;
-        return pause;
     }
 
     // Which control the edit being handled was typed into: a key typing one character or an
@@ -466,52 +570,23 @@ private:
         }
     }
 
-    // Keys that change nothing by themselves: Shift, Control, Alt and the like, a dead key (its
-    // letter comes next), and Alt with a letter (which no field takes).
-    static bool goesOnWithTheEntry(const QKeyEvent* key) {
-        switch (key->key()) {
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_Meta:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R:
-        case Qt::Key_CapsLock:
-        case Qt::Key_NumLock:
-        case Qt::Key_unknown:
-            return true;
-        default:
-            break;
-        }
-        if (key->key() >= Qt::Key_Dead_Grave && key->key() <= Qt::Key_Dead_Longsolidusoverlay)
-            return true;
-        return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier);
-    }
-
-    // A key that types a character. A paste is a whole entry of its own, judged by itself.
-    static bool typesText(const QKeyEvent* key) {
-        const QString text = key->text();
-        return !text.isEmpty() && text.at(0).isPrint() &&
-               !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-    }
-
-    // The words say the held keys were not taken either.
+    // The words say the held keys were not taken either; the entry stays pending with them.
     void refuseAgain() {
         QApplication::beep();
-        RefusalNote::get().show(field_, words_ + QLatin1Char(' ') + kHeldKeysWords);
+        const QString words = words_ + QLatin1Char(' ') + kHeldKeysWords;
+        RefusalNote::get().show(field_, words);
+        PendingEntry::set(field_, words);
     }
 
     QPointer<QWidget> field_;
     QString words_;
-    qint64 lastKey_ = 0;
     QPointer<QLineEdit> selectPending_;
     QMetaObject::Connection changed_;
     QPointer<QWidget> lastTyped_;
 };
 
 // The bell and the words; the keys typed next are held by a refusal of a key, not by one of a
-// field's leave.
+// field's leave. A key refused in a number (its entry held) is told how to type again.
 void tell(QWidget* field, const QString& message, std::optional<GoOn> keys) {
     QApplication::beep();
     if (!keys) {
@@ -521,9 +596,10 @@ void tell(QWidget* field, const QString& message, std::optional<GoOn> keys) {
     }
     GoOn how = *keys;
     if (how == GoOn::AsTheField)
-        how = hasValueRule(field) ? GoOn::AfterReading : GoOn::Typing;
-    RefusalNote::get().show(field, message, how != GoOn::Typing);
-    RefusalHold::get().start(field, message, how);
+        how = hasValueRule(field) ? GoOn::AfterActing : GoOn::Typing;
+    RefusalHold& hold = RefusalHold::get();
+    RefusalNote::get().show(field, hold.start(field, message, how) ? hold.words() : message,
+                            how != GoOn::Typing);
 }
 
 } // namespace
@@ -541,21 +617,19 @@ void tellLeaveRefused(QWidget* field, const QString& message) {
     tell(field, message, std::nullopt);
 }
 
-qint64 typingClock() {
-    if (const auto& driven = typingClockFunction())
-        return driven();
-    static QElapsedTimer steady;
-    if (!steady.isValid())
-        steady.start();
-    return steady.elapsed();
-}
-
-void setTypingClock(std::function<qint64()> clock) {
-    typingClockFunction() = std::move(clock);
-}
-
 QString shownRefusal() {
     return RefusalNote::get().shown();
+}
+
+QString pendingRefusal(const QWidget* field) {
+    const PendingEntry* pending = PendingEntry::of(field);
+    return pending ? pending->words() : QString();
+}
+
+void forgetPendingRefusal(QWidget* field) {
+    if (PendingEntry* pending = PendingEntry::of(field))
+        pending->forget();
+    RefusalHold::get().releaseIn(field);
 }
 
 namespace {

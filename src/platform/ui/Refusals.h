@@ -7,7 +7,6 @@
 // a field's value; and the caption the messages name a field by (captionOnScreen).
 
 #include <QString>
-#include <functional>
 
 class QLineEdit;
 class QWidget;
@@ -16,19 +15,20 @@ namespace veq::ui {
 
 // The words of the refusals: what was not taken, and how to go on.
 inline const QString kDigitsOnlyMessage = QStringLiteral(
-    "Este campo aceita apenas números. O caractere não foi aceito: continue com algarismos.");
+    "Este campo aceita apenas números. O caractere não foi aceito: use só algarismos.");
 inline const QString kNumberOnlyMessage =
     QStringLiteral("Este campo aceita apenas números e a vírgula decimal. O caractere não foi "
-                   "aceito: continue com algarismos.");
+                   "aceito: use só algarismos.");
 inline const QString kNoDecimalsMessage =
     QStringLiteral("Este campo não aceita casas decimais: digite apenas o número inteiro.");
 inline const QString kOneDecimalMarkMessage =
     QStringLiteral("O número já tem a vírgula decimal: digite apenas uma.");
-// A sign typed into a number that takes none: the number is asked for anew (its value selected,
-// so that what is typed replaces it).
+// A sign typed into a number that takes none: the number is asked for anew. The words name the
+// act that lets the operator type it (a deletion: the value is selected, so Backspace takes it
+// whole), never a selection, which a caret moved since is no longer.
 inline const QString kNoSignMessage =
-    QStringLiteral("Este campo não aceita sinal (+ ou -): digite o número sem o sinal, e ele "
-                   "substitui o valor selecionado. O número não foi aceito.");
+    QStringLiteral("Este campo não aceita sinal (+ ou -). O número não foi aceito: apague o valor "
+                   "e digite o número sem o sinal.");
 // The words of a refusal of several characters given at once (a paste, a drop, a commit): "Os
 // caracteres não foram aceitos." where one typed character is told "O caractere não foi aceito."
 QString forWholeText(const QString& refusal);
@@ -52,20 +52,25 @@ QString tooLongMessage(int characters);
 // How the operator goes on after a refused key.
 enum class GoOn {
     // As the field is: a text (no rule of its own judges its value) goes on with Typing, a
-    // number (a number rule, a mask) AfterReading.
+    // number (a number rule, a mask) AfterActing.
     AsTheField,
     // The refused character alone is not taken: the keys typed after it are (a text).
     Typing,
-    // The keys typed right after the refused one, with no pause to read the words, are the rest
-    // of the number refused (the digits after a refused sign or mark) and are refused with the
-    // same words; after a pause of kPauseEndingARun, a key is judged by itself, where the caret
-    // and the selection are (they stayed as they were).
-    AfterReading,
-    // As AfterReading, and the words ask for the number anew (one that would begin with a 0
-    // a telephone cannot keep, or a sign): the field's value is selected, so that the number
-    // typed after reading them replaces it whole, never merged into it.
+    // The keys typed after the refused one, however slowly, are the rest of the number refused
+    // (the digits after a refused sign or mark) and are refused with the same words, until the
+    // operator acts on them: a deletion, a caret moved or a selection (by keys or the mouse), a
+    // paste, a click in the field, or leaving it. The words end saying so (kTypeAnewWords).
+    AfterActing,
+    // As AfterActing, and the words ask for the number anew (one that would begin with a 0 a
+    // telephone cannot keep, or a sign) and name the act themselves: the field's value is
+    // selected, so that a deletion takes it whole and the number typed next is never merged
+    // into it.
     Anew,
 };
+
+// Said after the words of a key refused in a number: how to type again.
+inline const QString kTypeAnewWords = QStringLiteral(
+    "Para digitar de novo, apague ou selecione o número, ou clique onde quer digitar.");
 
 // Tells the operator why an edit of the field was refused: the words show at once inside the
 // field's form where they cover no other control (beside the field, else the form's free place
@@ -73,9 +78,15 @@ enum class GoOn {
 // take no focus (typing goes on in the field) and no click (a click on them reaches what is under
 // them, so the next field is still one click away); they go when the field's text changes (it was
 // corrected) or the field is left, but those of a text's one character refused stay while the
-// operator types on. A refused key refuses its own entry only (`how`): in a text the one
-// character, in a number the keys that belong to it. Moving the caret, selecting, deleting,
-// pasting or leaving the field starts a new entry at once.
+// operator types on, and those of a refused entry still pending (below) stay when the field is
+// left. A refused key refuses its own entry only (`how`): in a text the one character, in a
+// number the keys that belong to it, which no pace of typing ends: only an act of the operator's
+// in the field (GoOn::AfterActing) starts a new entry.
+//
+// A key refused in a number leaves its entry pending: the field keeps what it held before the
+// key, and the keys typed since were not taken. It stays pending, however the field is left,
+// until the operator acts in it (the acts above, or an edit that is taken) or the program puts
+// another text in; the save tells it once (pendingRefusal).
 void tellRefused(QWidget* field, const QString& message, GoOn how = GoOn::AsTheField);
 // Tells, as tellRefused does, why the field's leave was refused: that refusal holds nothing, and
 // typing there goes on.
@@ -87,16 +98,12 @@ void watchTyping();
 QString shownRefusal();
 // Said, after the words, of the keys refused with a refused key as the rest of its number.
 inline const QString kHeldKeysWords =
-    QStringLiteral("O que foi digitado logo em seguida também não foi aceito.");
+    QStringLiteral("O que foi digitado em seguida também não foi aceito.");
 
-// The pause (in milliseconds of the typing clock) after which keys are a new run of typing: the
-// operator has read the words of a refusal, or typed on after a box closed on purpose.
-inline constexpr qint64 kPauseEndingARun = 1000;
-// The clock the operator's pauses are measured by, in milliseconds: a steady clock. A test
-// drives it instead (setTypingClock), so that no test depends on the machine's pace; an empty
-// function gives the steady clock back.
-qint64 typingClock();
-void setTypingClock(std::function<qint64()> clock);
+// The words of the field's refused entry still pending, empty when none is; forgetting it is the
+// save's, once it has told it.
+QString pendingRefusal(const QWidget* field);
+void forgetPendingRefusal(QWidget* field);
 
 // A value the program put in that the field's rule refuses stays shown whole, marked: a pale
 // red ground, and the words why when the pointer rests on it; unmarking gives the field back its

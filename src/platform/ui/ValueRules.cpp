@@ -200,9 +200,9 @@ public:
             markNeedsCorrection(field_, refusal);
             return Intermediate;
         }
-        // A sign asks for the number anew: what is typed after the words replaces the value.
+        // A sign asks for the number anew: the value is selected, for a deletion to take whole.
         tellRefused(field_, offeredLength_ > 1 ? forWholeText(refusal) : refusal,
-                    refusal == kNoSignMessage ? GoOn::Anew : GoOn::AfterReading);
+                    refusal == kNoSignMessage ? GoOn::Anew : GoOn::AfterActing);
         return Invalid;
     }
 

@@ -34,8 +34,8 @@ namespace veq::ui {
 // ("00123" fits three), and are taken off when it is left if they would not fit. A number kept
 // as text (applyDigitsKeptAsTextRule) is its digits: every zero counts and stays, and a digit
 // beyond its places is refused with words. A sign is refused asking for the number anew
-// (kNoSignMessage): the value is selected, so that the number typed after reading the words
-// replaces it.
+// (kNoSignMessage): the value is selected, so that a deletion takes it whole before the number
+// is typed again.
 
 // A whole number of at most `digits` digits.
 void applyDigitsRule(QLineEdit* field, int digits);
