@@ -1,11 +1,11 @@
-#include "common/FolderFlush.h"
+#include "platform/win/FolderFlush.h"
 
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace veq::common {
+namespace veq::win {
 
 namespace {
 
@@ -41,4 +41,4 @@ int flushFolder(const QString& folder) {
     return flushFolderWithoutFault(folder);
 }
 
-} // namespace veq::common
+} // namespace veq::win
