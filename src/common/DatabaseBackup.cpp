@@ -158,8 +158,10 @@ QString copiesRecordName(const QFileInfo& database) {
 // A copy as the record names it: its name beside the database, the file it was (device and
 // inode), its size and its content's SHA-256, and the database's access when it was taken: its
 // mode, owner and group, and its extended attributes (its ACL among them), so that a restore
-// gives them back while the copy itself stays readable by the user alone. A line of a record
-// from before the attributes has none.
+// gives them back while the copy itself stays readable by the user alone; and the time its bytes
+// were last written (nanoseconds), which a write in place changes, so that a copy is counted
+// without being read. A line of a record from before these has neither: such a copy is read
+// whole to be counted.
 struct TakenCopy {
     QString name;
     unsigned long long device = 0;
@@ -167,6 +169,7 @@ struct TakenCopy {
     qint64 size = 0;
     QByteArray digest; // hexadecimal
     FileAccess database;
+    qint64 modified = -1;
 };
 
 QByteArray lineOf(const TakenCopy& copy) {
@@ -176,13 +179,14 @@ QByteArray lineOf(const TakenCopy& copy) {
            QByteArray::number(copy.database.ownership.mode, 8) + ' ' +
            QByteArray::number(copy.database.ownership.owner) + ' ' +
            QByteArray::number(copy.database.ownership.group) + ' ' +
-           win::attributesText(copy.database.attributes) + '\n';
+           win::attributesText(copy.database.attributes) + ' ' + QByteArray::number(copy.modified) +
+           '\n';
 }
 
 // A copy as a line records it; none for a line that is not one.
 std::optional<TakenCopy> parseLine(const QByteArray& line) {
     const QList<QByteArray> fields = line.split(' ');
-    if ((fields.size() != 8 && fields.size() != 9) || fields[4].size() != 64)
+    if ((fields.size() != 8 && fields.size() != 10) || fields[4].size() != 64)
         return std::nullopt;
     TakenCopy copy;
     bool ok[6] = {};
@@ -194,8 +198,12 @@ std::optional<TakenCopy> parseLine(const QByteArray& line) {
     copy.database.ownership.mode = fields[5].toUInt(&ok[3], 8);
     copy.database.ownership.owner = fields[6].toLongLong(&ok[4]);
     copy.database.ownership.group = fields[7].toLongLong(&ok[5]);
-    if (fields.size() == 9 && !win::parseAttributesText(fields[8], copy.database.attributes))
-        return std::nullopt;
+    if (fields.size() == 10) {
+        bool known = false;
+        copy.modified = fields[9].toLongLong(&known);
+        if (!known || !win::parseAttributesText(fields[8], copy.database.attributes))
+            return std::nullopt;
+    }
     for (const bool good : ok)
         if (!good)
             return std::nullopt;
@@ -282,9 +290,14 @@ QByteArray digestOf(int fd) {
 }
 
 // How closely a copy the record names is looked at: as the same file (not a link) of the same
-// size, which is enough to count it; or holding the same bytes too, read whole, before it is
-// deleted or served for the database.
+// size, last written when the program wrote it, which is enough to count it; or holding the same
+// bytes too, read whole, before it is deleted or served for the database (and to count a copy
+// whose record line has no time).
 enum class Look { Identity, Bytes };
+
+qint64 modifiedOf(const struct stat& about) {
+    return qint64(about.st_mtim.tv_sec) * 1000000000 + about.st_mtim.tv_nsec;
+}
 
 // True when the copy the record names is still the file the program wrote.
 bool stillTaken(const QDir& folder, const TakenCopy& copy, Look look) {
@@ -293,11 +306,12 @@ bool stillTaken(const QDir& folder, const TakenCopy& copy, Look look) {
     if (fd < 0)
         return false;
     struct stat about {};
-    const bool same = ::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) &&
-                      (unsigned long long)about.st_dev == copy.device &&
-                      (unsigned long long)about.st_ino == copy.inode &&
-                      about.st_size == copy.size &&
-                      (look == Look::Identity || digestOf(fd) == copy.digest);
+    const bool same =
+        ::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) &&
+        (unsigned long long)about.st_dev == copy.device &&
+        (unsigned long long)about.st_ino == copy.inode && about.st_size == copy.size &&
+        (look == Look::Identity && copy.modified >= 0 ? modifiedOf(about) == copy.modified
+                                                      : digestOf(fd) == copy.digest);
     ::close(fd);
     return same;
 }
@@ -450,7 +464,8 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
             copyFailed(copyPath, errno);
         taken.push_back({QFileInfo(copyPath).fileName(), (unsigned long long)about.st_dev,
                          (unsigned long long)about.st_ino, qint64(about.st_size), digest,
-                         win::accessOf(database.filePath()).value_or(FileAccess{})});
+                         win::accessOf(database.filePath()).value_or(FileAccess{}),
+                         modifiedOf(about)});
         if (const int error = writeCopiesRecord(database, taken, work))
             copyFailed(copyPath, error);
     }

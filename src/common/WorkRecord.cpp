@@ -1,6 +1,7 @@
 #include "common/WorkRecord.h"
 
 #include "common/FolderFlush.h"
+#include "platform/win/FileReplacement.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/SystemError.h"
 
@@ -399,15 +400,23 @@ int writeWhole(const QString& record, const QByteArray& bytes, bool replace, QSt
         why = win::systemErrorText(errno);
         return errno;
     }
-    const bool written = writeAll(fd, bytes);
+    // A record replaced is flushed by the one replacement of files (win::replaceFile()), which
+    // keeps what access the older one had; a new one is flushed here.
+    const bool written = writeAll(fd, bytes, !replace);
     const int writeError = errno;
     step("close");
     ::close(fd);
     int placed = -1;
-    if (written) {
-        step(replace ? "rename" : "link");
-        placed = replace ? ::rename(staging.constData(), path.constData())
-                         : ::link(staging.constData(), path.constData());
+    if (written && replace) {
+        step("fsync");
+        step("rename");
+        const int error =
+            win::replaceFile(record + kStagingSuffix, record, QStringLiteral("arquivo")).error;
+        placed = error == 0 ? 0 : -1;
+        errno = error;
+    } else if (written) {
+        step("link");
+        placed = ::link(staging.constData(), path.constData());
         // A file system without links (a FAT pen drive): a rename where nothing is.
         if (placed != 0 && !replace && errno != EEXIST && errno != ENOENT) {
             struct stat there {};
