@@ -12,10 +12,11 @@
 // nothing else is left in it. Whatever else is there (the operator's photos, a medium mounted
 // inside) stays, and the folder with it; a folder made again under the same name holds no token and
 // is never taken for the program's. Nothing is ever removed through a symbolic link. The record is
-// replaced only whole (written beside it and renamed into place) and appended to only by whole
-// lines written through to the medium before the item is made, so that a kill at any instant leaves
-// it whole or not there. A start, and every work's end, write it whole again with only the items
-// still pending: it holds no more than what waits (a medium away) and the work under way.
+// replaced only whole (written beside it and put in place by win::replaceFile()) and appended to
+// only by whole lines written through to the medium before the item is made, so that a kill at
+// any instant leaves it whole or not there. A start, and every work's end, write it whole again
+// with only the items still pending: it holds no more than what waits (a medium away) and the
+// work under way.
 //
 //   common::WorkFolder work(folder, databasePath);    // made and recorded
 //   if (!work.isValid()) ...work.failure()...
