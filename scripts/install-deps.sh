@@ -9,7 +9,7 @@ packages=(cmake ninja-build ccache g++ lld pkg-config qt6-base-dev libgl-dev lib
           libxcb1-dev libcurl4-openssl-dev libssl-dev ca-certificates libgtest-dev libgmock-dev
           fonts-dejavu-core poppler-utils libcups2-dev cups-daemon cups-client
           printer-driver-cups-pdf fonts-liberation qt6-translations-l10n
-          dpkg-dev python3 strace acl)
+          dpkg-dev python3 strace acl attr)
 case "${1:-}" in
     package) packages+=(lintian) ;;
     format) packages+=(clang-format-16 git) ;;

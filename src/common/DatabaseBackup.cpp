@@ -6,7 +6,6 @@
 #include "platform/win/RunTimeError.h"
 #include "platform/win/SystemError.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,8 +97,8 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
     QString path = database.dir().filePath(stem + backupSuffix(database));
     // A name some other file already holds is left alone.
     for (int n = 2; QFileInfo::exists(path); ++n)
-        path = database.dir().filePath(QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(
-            backupSuffix(database)));
+        path = database.dir().filePath(
+            QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(backupSuffix(database)));
     return path;
 }
 
@@ -157,30 +156,37 @@ QString copiesRecordName(const QFileInfo& database) {
 }
 
 // A copy as the record names it: its name beside the database, the file it was (device and
-// inode), its size and its content's SHA-256, and the database's mode, owner and group when it
-// was taken.
+// inode), its size and its content's SHA-256, and the database's access when it was taken: its
+// mode, owner and group, and its extended attributes (its ACL among them), so that a restore
+// gives them back while the copy itself stays readable by the user alone; and the time its bytes
+// were last written (nanoseconds), which a write in place changes, so that a copy is counted
+// without being read. A line of a record from before these has neither: such a copy is read
+// whole to be counted.
 struct TakenCopy {
     QString name;
     unsigned long long device = 0;
     unsigned long long inode = 0;
     qint64 size = 0;
     QByteArray digest; // hexadecimal
-    FileOwnership database;
+    FileAccess database;
+    qint64 modified = -1;
 };
 
 QByteArray lineOf(const TakenCopy& copy) {
     return QFile::encodeName(copy.name).toPercentEncoding() + ' ' +
            QByteArray::number(copy.device) + ' ' + QByteArray::number(copy.inode) + ' ' +
            QByteArray::number(copy.size) + ' ' + copy.digest + ' ' +
-           QByteArray::number(copy.database.mode, 8) + ' ' +
-           QByteArray::number(copy.database.owner) + ' ' + QByteArray::number(copy.database.group) +
+           QByteArray::number(copy.database.ownership.mode, 8) + ' ' +
+           QByteArray::number(copy.database.ownership.owner) + ' ' +
+           QByteArray::number(copy.database.ownership.group) + ' ' +
+           win::attributesText(copy.database.attributes) + ' ' + QByteArray::number(copy.modified) +
            '\n';
 }
 
 // A copy as a line records it; none for a line that is not one.
 std::optional<TakenCopy> parseLine(const QByteArray& line) {
     const QList<QByteArray> fields = line.split(' ');
-    if (fields.size() != 8 || fields[4].size() != 64)
+    if ((fields.size() != 8 && fields.size() != 10) || fields[4].size() != 64)
         return std::nullopt;
     TakenCopy copy;
     bool ok[6] = {};
@@ -189,9 +195,15 @@ std::optional<TakenCopy> parseLine(const QByteArray& line) {
     copy.inode = fields[2].toULongLong(&ok[1]);
     copy.size = fields[3].toLongLong(&ok[2]);
     copy.digest = fields[4];
-    copy.database.mode = fields[5].toUInt(&ok[3], 8);
-    copy.database.owner = fields[6].toLongLong(&ok[4]);
-    copy.database.group = fields[7].toLongLong(&ok[5]);
+    copy.database.ownership.mode = fields[5].toUInt(&ok[3], 8);
+    copy.database.ownership.owner = fields[6].toLongLong(&ok[4]);
+    copy.database.ownership.group = fields[7].toLongLong(&ok[5]);
+    if (fields.size() == 10) {
+        bool known = false;
+        copy.modified = fields[9].toLongLong(&known);
+        if (!known || !win::parseAttributesText(fields[8], copy.database.attributes))
+            return std::nullopt;
+    }
     for (const bool good : ok)
         if (!good)
             return std::nullopt;
@@ -229,14 +241,15 @@ Record readCopiesRecord(const QFileInfo& database, std::vector<TakenCopy>& copie
     return Record::Ours;
 }
 
-// Replaces the record by one naming `copies`: written in `work`, flushed, renamed into place.
-// 0, or the system's error number.
+// Replaces the record by one naming `copies`: written in `work`, then put in its place the one
+// way files are replaced (win::replaceFile()). 0, or the system's error number.
 int writeCopiesRecord(const QFileInfo& database, const std::vector<TakenCopy>& copies,
                       const WorkFolder& work) {
     QByteArray text = kCopiesHeader;
     for (const TakenCopy& copy : copies)
         text += lineOf(copy);
-    const QByteArray written = QFile::encodeName(work.filePath(copiesRecordName(database)));
+    const QString part = work.filePath(copiesRecordName(database));
+    const QByteArray written = QFile::encodeName(part);
     const int fd =
         ::open(written.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -253,19 +266,16 @@ int writeCopiesRecord(const QFileInfo& database, const std::vector<TakenCopy>& c
         }
         done += n;
     }
-    if (::fsync(fd) != 0 && errno != EINVAL) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
     ::close(fd);
-    const QByteArray target =
-        QFile::encodeName(database.dir().filePath(copiesRecordName(database)));
-    return ::rename(written.constData(), target.constData()) == 0 ? 0 : errno;
+    // The program's own file: a new one is the user's alone, and what the system refuses of an
+    // older one's access is not the operator's concern (the record holds no data of theirs).
+    return win::replaceFile(part, database.dir().filePath(copiesRecordName(database)),
+                            QStringLiteral("arquivo"))
+        .error;
 }
 
 QByteArray digestOf(int fd) {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    FileDigest digest;
     std::vector<char> buffer(1 << 20);
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
@@ -274,44 +284,48 @@ QByteArray digestOf(int fd) {
         if (n < 0)
             return {};
         if (n == 0)
-            return hash.result().toHex();
-        hash.addData(QByteArrayView(buffer.data(), n));
+            return digest.hex();
+        digest.add(buffer.data(), n);
     }
 }
 
-// True when the copy the record names is still the file the program wrote: the same file (not a
-// link), of the same size, holding the same bytes.
-bool stillTaken(const QDir& folder, const TakenCopy& copy) {
+// How closely a copy the record names is looked at: as the same file (not a link) of the same
+// size, last written when the program wrote it, which is enough to count it; or holding the same
+// bytes too, read whole, before it is deleted or served for the database (and to count a copy
+// whose record line has no time).
+enum class Look { Identity, Bytes };
+
+qint64 modifiedOf(const struct stat& about) {
+    return qint64(about.st_mtim.tv_sec) * 1000000000 + about.st_mtim.tv_nsec;
+}
+
+// True when the copy the record names is still the file the program wrote.
+bool stillTaken(const QDir& folder, const TakenCopy& copy, Look look) {
     const QByteArray path = QFile::encodeName(folder.filePath(copy.name));
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat about {};
-    const bool same = ::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) &&
-                      (unsigned long long)about.st_dev == copy.device &&
-                      (unsigned long long)about.st_ino == copy.inode &&
-                      about.st_size == copy.size && digestOf(fd) == copy.digest;
+    const bool same =
+        ::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) &&
+        (unsigned long long)about.st_dev == copy.device &&
+        (unsigned long long)about.st_ino == copy.inode && about.st_size == copy.size &&
+        (look == Look::Identity && copy.modified >= 0 ? modifiedOf(about) == copy.modified
+                                                      : digestOf(fd) == copy.digest);
     ::close(fd);
     return same;
 }
 
-// The copies the record names that are still the program's, oldest first; `record` says what
-// the record is.
+// The copies the record names that are still the program's files, oldest first (by identity:
+// none is read); `record` says what the record is.
 std::vector<TakenCopy> copiesStillTaken(const QFileInfo& database, Record& record) {
     std::vector<TakenCopy> named;
     record = readCopiesRecord(database, named);
     std::vector<TakenCopy> taken;
     for (const TakenCopy& copy : named)
-        if (stillTaken(database.dir(), copy))
+        if (stillTaken(database.dir(), copy, Look::Identity))
             taken.push_back(copy);
     return taken;
-}
-
-FileOwnership ownershipOf(const QString& path) {
-    struct stat about {};
-    if (::stat(QFile::encodeName(path).constData(), &about) != 0)
-        return {};
-    return {unsigned(about.st_mode & 07777), about.st_uid, about.st_gid};
 }
 
 bool sameCopies(const std::vector<TakenCopy>& a, const std::vector<TakenCopy>& b) {
@@ -337,7 +351,7 @@ int copyFlushed(const QString& from, const QString& to, QByteArray* digest) {
         ::close(source);
         return error;
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    FileDigest hash;
     std::vector<char> buffer(1 << 20);
     int error = 0;
     while (error == 0) {
@@ -350,7 +364,7 @@ int copyFlushed(const QString& from, const QString& to, QByteArray* digest) {
         }
         if (n == 0)
             break;
-        hash.addData(QByteArrayView(buffer.data(), n));
+        hash.add(buffer.data(), n);
         for (ssize_t done = 0; done < n && error == 0;) {
             const ssize_t w = ::write(copy, buffer.data() + done, size_t(n - done));
             if (w < 0 && errno == EINTR)
@@ -371,7 +385,7 @@ int copyFlushed(const QString& from, const QString& to, QByteArray* digest) {
         return error;
     }
     if (digest)
-        *digest = hash.result().toHex();
+        *digest = hash.hex();
     return 0;
 }
 
@@ -388,12 +402,13 @@ QStringList takenBackups(const QString& databasePath) {
     Record record = Record::Missing;
     QStringList paths;
     for (const TakenCopy& copy : copiesStillTaken(database, record))
-        paths << database.dir().filePath(copy.name);
+        if (stillTaken(database.dir(), copy, Look::Bytes))
+            paths << database.dir().filePath(copy.name);
     return paths;
 }
 
-std::optional<FileOwnership> takenFrom(const QString& databasePath, const QString& copy,
-                                       const QByteArray& digest) {
+std::optional<FileAccess> takenFrom(const QString& databasePath, const QString& copy,
+                                    const QByteArray& digest) {
     const QFileInfo database(databaseFile(databasePath));
     const QFileInfo copied(copy);
     if (copied.absoluteDir() != database.absoluteDir())
@@ -437,7 +452,8 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
     // A start that fails again and again copies the same file each time: one copy serves.
     Record record = Record::Missing;
     std::vector<TakenCopy> taken = copiesStillTaken(database, record);
-    if (!taken.empty() && taken.back().digest == digest)
+    if (!taken.empty() && taken.back().digest == digest &&
+        stillTaken(database.dir(), taken.back(), Look::Bytes))
         return database.dir().filePath(taken.back().name);
     // Recorded before it bears its name: a copy of the program's is never left unrecorded. A
     // kill before the rename leaves a line naming a file that is not there, which counts for
@@ -448,7 +464,8 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
             copyFailed(copyPath, errno);
         taken.push_back({QFileInfo(copyPath).fileName(), (unsigned long long)about.st_dev,
                          (unsigned long long)about.st_ino, qint64(about.st_size), digest,
-                         ownershipOf(database.filePath())});
+                         win::accessOf(database.filePath()).value_or(FileAccess{}),
+                         modifiedOf(about)});
         if (const int error = writeCopiesRecord(database, taken, work))
             copyFailed(copyPath, error);
     }
@@ -473,7 +490,7 @@ void keepNewestBackups(const QString& databasePath, const QString& taken) {
         return;
     std::vector<TakenCopy> copies;
     for (const TakenCopy& copy : named)
-        if (stillTaken(database.dir(), copy))
+        if (stillTaken(database.dir(), copy, Look::Identity))
             copies.push_back(copy);
     const QFileInfo keep(taken);
     const bool takenHere = keep.absoluteDir() == database.absoluteDir();
@@ -483,7 +500,7 @@ void keepNewestBackups(const QString& databasePath, const QString& taken) {
     for (const TakenCopy& copy : copies) {
         const bool isTaken = takenHere && copy.name == keep.fileName();
         // Looked at once more right before it goes: still the file the program wrote.
-        if (excess > 0 && !isTaken && stillTaken(database.dir(), copy) &&
+        if (excess > 0 && !isTaken && stillTaken(database.dir(), copy, Look::Bytes) &&
             ::unlink(QFile::encodeName(database.dir().filePath(copy.name)).constData()) == 0) {
             --excess;
             continue;

@@ -20,19 +20,20 @@ inline constexpr int kBackupsKept = 5;
 // other connections have the file open: the write-ahead log is folded in first and no
 // checkpoint can change the file while it is copied. It is written beside under a name of its
 // own (in a folder of the program's own), flushed to the medium, recorded in the record of the
-// copies the program took (by name, identity and content, with the database's mode, owner and
-// group) and only then given its dated name; a folder the disk does not confirm then is told
-// (win::RunTimeError), before any operation goes on. When the database is byte for byte the
-// newest copy the program took, no copy is made and that copy's path is returned.
-// No copy is ever deleted here. A failure raises win::RunTimeError or db::EngineError and leaves
-// the database and the copies as they were.
+// copies the program took (by name, identity and content, with the database's mode, owner,
+// group and extended attributes, its ACL among them) and only then given its dated name; a folder
+// the disk does not confirm then is told (win::RunTimeError), before any operation goes on. When
+// the database is byte for byte the newest copy the program took, no copy is made and that copy's
+// path is returned. No copy is ever deleted here. A failure raises win::RunTimeError or
+// db::EngineError and leaves the database and the copies as they were.
 QString backupDatabase(const QString& databasePath, const QString& key,
                        const QDateTime& now = QDateTime::currentDateTime());
 
 // Once an operation that took the copy `taken` has ended: deletes the copies the program took
 // that are older than its newest kBackupsKept, never `taken`. Only a copy the record names and
-// that still is the file the program wrote (the same file, holding the same bytes) is counted or
-// deleted: a file of the operator's that merely bears a copy's name is never touched. Raises
+// that still is the file the program wrote is counted (the same file, of the same size) or
+// deleted (holding the same bytes too, read whole right before): a file of the operator's that
+// merely bears a copy's name is never touched. Raises
 // nothing: what cannot be deleted stays.
 void keepNewestBackups(const QString& databasePath, const QString& taken);
 
@@ -44,11 +45,11 @@ QStringList databaseBackups(const QString& databasePath);
 // first.
 QStringList takenBackups(const QString& databasePath);
 
-// The mode, owner and group the database had when the program took `copy` of it, when `copy` is
-// a copy the program took and `digest` (SHA-256 of what was read of it) is what it wrote; none
-// otherwise.
-std::optional<FileOwnership> takenFrom(const QString& databasePath, const QString& copy,
-                                       const QByteArray& digest);
+// The access the database had when the program took `copy` of it (mode, owner, group, extended
+// attributes and ACL), when `copy` is a copy the program took and `digest` (SHA-256 of what was
+// read of it) is what it wrote; none otherwise.
+std::optional<FileAccess> takenFrom(const QString& databasePath, const QString& copy,
+                                    const QByteArray& digest);
 
 // Copies the file `from` into the new file `to` (readable and writable by its owner only) and
 // flushes it to the medium: 0, or the system's error number (what was written of `to` is then

@@ -4,260 +4,18 @@
 #include "platform/db/Database.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
+#include "platform/win/SystemError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
-#include <unistd.h>
-#include <vector>
 
 namespace veq::common {
 
 namespace {
 
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
-
-QString userName(unsigned id) {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(id, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(id);
-}
-
-QString groupName(unsigned id) {
-    std::vector<char> buffer(16384);
-    group entry{};
-    group* found = nullptr;
-    if (::getgrgid_r(id, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return QString::fromLocal8Bit(found->gr_name);
-    return QString::number(id);
-}
-
-QString octal(unsigned mode) {
-    return QStringLiteral("%1").arg(mode & 07777, 4, 8, QLatin1Char('0'));
-}
-
-// One extended attribute of a file: its name ("system.posix_acl_access" is the file's ACL) and
-// value.
-struct Attribute {
-    QByteArray name;
-    QByteArray value;
-};
-using Attributes = std::vector<Attribute>;
-
-// The names in a list the system gives, each ended by a zero byte.
-std::vector<QByteArray> namesIn(const QByteArray& list) {
-    std::vector<QByteArray> names;
-    for (const QByteArray& name : list.split('\0'))
-        if (!name.isEmpty())
-            names.push_back(name);
-    return names;
-}
-
-// A file's extended attributes, its ACL among them; none where the medium keeps none.
-Attributes attributesOf(const QByteArray& path) {
-    Attributes found;
-    QByteArray list;
-    // The list may grow between the two calls: asked again then.
-    for (int tries = 0; tries < 4 && list.isEmpty(); ++tries) {
-        const ssize_t size = ::listxattr(path.constData(), nullptr, 0);
-        if (size <= 0)
-            return found;
-        list.resize(size);
-        const ssize_t listed = ::listxattr(path.constData(), list.data(), size_t(list.size()));
-        if (listed < 0 && errno != ERANGE)
-            return found;
-        list.resize(std::max<ssize_t>(listed, 0));
-    }
-    for (const QByteArray& name : namesIn(list)) {
-        QByteArray value;
-        for (ssize_t size = ::getxattr(path.constData(), name.constData(), nullptr, 0);
-             size >= 0;) {
-            value.resize(size);
-            const ssize_t read =
-                ::getxattr(path.constData(), name.constData(), value.data(), size_t(value.size()));
-            if (read >= 0) {
-                value.resize(read);
-                found.push_back({name, value});
-                break;
-            }
-            if (errno != ERANGE)
-                break;
-            size = ::getxattr(path.constData(), name.constData(), nullptr, 0);
-        }
-    }
-    return found;
-}
-
-// The open file's value of the attribute `name`; none when it has none.
-std::optional<QByteArray> attributeOf(int fd, const QByteArray& name) {
-    for (ssize_t size = ::fgetxattr(fd, name.constData(), nullptr, 0); size >= 0;) {
-        QByteArray value(size, '\0');
-        const ssize_t read = ::fgetxattr(fd, name.constData(), value.data(), size_t(value.size()));
-        if (read >= 0)
-            return value.left(read);
-        if (errno != ERANGE)
-            break;
-        size = ::fgetxattr(fd, name.constData(), nullptr, 0);
-    }
-    return std::nullopt;
-}
-
-// An ACL as setfacl takes it ("user::rw-,user:ana:r--,group::r--,mask::r--,other::---"), from
-// the value the system keeps it in: a version, then entries of a tag, permissions and an id.
-QString aclText(const QByteArray& value) {
-    const auto number = [&](int at, int bytes) {
-        quint32 n = 0;
-        for (int i = bytes - 1; i >= 0; --i)
-            n = n << 8 | quint8(value.at(at + i));
-        return n;
-    };
-    QStringList entries;
-    for (int at = 4; at + 8 <= value.size(); at += 8) {
-        const quint32 tag = number(at, 2);
-        const quint32 perm = number(at + 2, 2);
-        const quint32 id = number(at + 4, 4);
-        QString who;
-        switch (tag) {
-        case 0x01:
-            who = QStringLiteral("user:");
-            break;
-        case 0x02:
-            who = QStringLiteral("user:") + userName(id);
-            break;
-        case 0x04:
-            who = QStringLiteral("group:");
-            break;
-        case 0x08:
-            who = QStringLiteral("group:") + groupName(id);
-            break;
-        case 0x10:
-            who = QStringLiteral("mask:");
-            break;
-        default:
-            who = QStringLiteral("other:");
-            break;
-        }
-        entries << who + QLatin1Char(':') + QLatin1Char(perm & 4 ? 'r' : '-') +
-                       QLatin1Char(perm & 2 ? 'w' : '-') + QLatin1Char(perm & 1 ? 'x' : '-');
-    }
-    return entries.join(QLatin1Char(','));
-}
-
-const QByteArray kAclAttribute = QByteArrayLiteral("system.posix_acl_access");
-
-// Gives the open file the extended attributes of the file it replaces, its ACL among them, and
-// takes away those the replaced file did not have (an ACL the new file took from its folder).
-// The operator's words for those the system refused, empty otherwise.
-QString applyAttributes(int fd, const Attributes& wanted, const QString& databasePath) {
-    std::vector<Attribute> refused;
-    QStringList refusedNames;
-    for (const Attribute& attribute : wanted) {
-        if (attributeOf(fd, attribute.name) == attribute.value)
-            continue;
-        if (::fsetxattr(fd, attribute.name.constData(), attribute.value.constData(),
-                        size_t(attribute.value.size()), 0) != 0) {
-            refused.push_back(attribute);
-            refusedNames << QString::fromLocal8Bit(attribute.name);
-        }
-    }
-    QByteArray list(65536, '\0');
-    const ssize_t listed = ::flistxattr(fd, list.data(), size_t(list.size()));
-    for (const QByteArray& name : namesIn(list.left(std::max<ssize_t>(listed, 0)))) {
-        const bool kept = std::any_of(wanted.begin(), wanted.end(),
-                                      [&](const Attribute& a) { return a.name == name; });
-        if (!kept && ::fremovexattr(fd, name.constData()) != 0 && errno != ENODATA)
-            refusedNames << QString::fromLocal8Bit(name);
-    }
-    if (refusedNames.isEmpty())
-        return {};
-    QString acl;
-    QStringList commands;
-    for (const Attribute& attribute : refused) {
-        if (attribute.name == kAclAttribute) {
-            acl = aclText(attribute.value);
-            commands << QStringLiteral("setfacl --set %1 \"%2\"").arg(acl, native(databasePath));
-        } else {
-            commands << QStringLiteral("setfattr -n %1 -v 0x%2 \"%3\"")
-                            .arg(QString::fromLocal8Bit(attribute.name),
-                                 QString::fromLatin1(attribute.value.toHex()),
-                                 native(databasePath));
-        }
-    }
-    QString text =
-        QStringLiteral("O banco de dados \"%1\" foi gravado no lugar do anterior, mas o sistema "
-                       "não permitiu que o novo arquivo ficasse com as permissões de acesso (ACL) "
-                       "e os atributos estendidos que o anterior tinha (%2).")
-            .arg(native(databasePath), refusedNames.join(QStringLiteral(", ")));
-    if (!acl.isEmpty())
-        text += QStringLiteral(" As permissões de acesso do anterior eram %1: quem tinha acesso "
-                               "ao banco de dados por elas pode não ter mais.")
-                    .arg(acl);
-    text += QStringLiteral("\r\nPeça ao administrador do computador que devolva ao arquivo o que "
-                           "ele tinha");
-    if (!commands.isEmpty())
-        text += QStringLiteral(" (%1)").arg(commands.join(QStringLiteral("; ")));
-    return text + QLatin1Char('.');
-}
-
-// Gives the open file what `wanted` names, and the extended attributes `attributes` (its ACL
-// among them) once its owner and group are given. Where the system refuses the owner, the group
-// alone is given; a group the file could not be given never gets what the old group could do.
-// The operator's words when the file did not end as wanted, empty otherwise (a medium that keeps
-// no owners, where every file is alike, says nothing).
-QString applyOwnership(int fd, const FileOwnership& wanted, const Attributes& attributes,
-                       const QString& databasePath) {
-    const auto uid = wanted.owner < 0 ? uid_t(-1) : uid_t(wanted.owner);
-    const auto gid = wanted.group < 0 ? gid_t(-1) : gid_t(wanted.group);
-    struct stat built {};
-    if (::fstat(fd, &built) != 0)
-        return {};
-    if ((uid != uid_t(-1) && built.st_uid != uid) || (gid != gid_t(-1) && built.st_gid != gid)) {
-        if (::fchown(fd, uid, gid) != 0 && gid != gid_t(-1))
-            ::fchown(fd, uid_t(-1), gid);
-    }
-    const QString attributesRefused = applyAttributes(fd, attributes, databasePath);
-    struct stat now {};
-    if (::fstat(fd, &now) != 0)
-        return attributesRefused;
-    const bool groupKept = gid == gid_t(-1) || now.st_gid == gid;
-    mode_t mode = wanted.mode & 07777;
-    if (!groupKept)
-        mode &= ~mode_t(S_IRWXG | S_ISGID);
-    if ((now.st_mode & 07777) != mode)
-        ::fchmod(fd, mode);
-    ::fstat(fd, &now);
-    const unsigned wantedOwner = uid == uid_t(-1) ? now.st_uid : uid;
-    const unsigned wantedGroup = gid == gid_t(-1) ? now.st_gid : gid;
-    if (now.st_uid == wantedOwner && now.st_gid == wantedGroup &&
-        (now.st_mode & 07777) == (wanted.mode & 07777))
-        return attributesRefused;
-    const QString ownershipRefused =
-        QStringLiteral(
-            "O banco de dados \"%1\" foi gravado no lugar do anterior, mas o sistema não "
-            "permitiu que o novo arquivo ficasse com o dono, o grupo e as permissões que o "
-            "anterior tinha (dono %2, grupo %3, permissões %4): ele ficou com dono %5, grupo "
-            "%6, permissões %7. Quem usava o banco de dados como dono ou pelo grupo anterior "
-            "pode não ter mais acesso a ele.\r\nPeça ao administrador do computador que "
-            "devolva ao arquivo o dono, o grupo e as permissões anteriores (chown %2:%3 e "
-            "chmod %4).")
-            .arg(native(databasePath), userName(wantedOwner), groupName(wantedGroup),
-                 octal(wanted.mode), userName(now.st_uid), groupName(now.st_gid),
-                 octal(now.st_mode));
-    return attributesRefused.isEmpty()
-               ? ownershipRefused
-               : ownershipRefused + QStringLiteral("\r\n\r\n") + attributesRefused;
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
 }
 
 } // namespace
@@ -275,7 +33,7 @@ DatabaseReplacement::DatabaseReplacement(const QString& databasePath, const QStr
 
 DatabaseReplacement::~DatabaseReplacement() = default;
 
-Swapped DatabaseReplacement::swap(const std::optional<FileOwnership>& whenMissing) {
+Swapped DatabaseReplacement::swap(const std::optional<FileAccess>& whenMissing) {
     // A log still beside either file would be read into the wrong database after the rename.
     for (const QString& file : {path_, databasePath_}) {
         if (QFileInfo::exists(file + QStringLiteral("-wal")))
@@ -283,42 +41,19 @@ Swapped DatabaseReplacement::swap(const std::optional<FileOwnership>& whenMissin
                 win::kPathFileAccessError,
                 QStringLiteral("o banco de dados \"%1\" ainda está aberto").arg(native(file)));
     }
-    std::optional<FileOwnership> wanted = whenMissing;
-    Attributes attributes;
-    struct stat replaced {};
-    if (::stat(QFile::encodeName(databasePath_).constData(), &replaced) == 0) {
-        wanted =
-            FileOwnership{unsigned(replaced.st_mode & 07777), replaced.st_uid, replaced.st_gid};
-        attributes = attributesOf(QFile::encodeName(databasePath_));
-    }
-
-    Swapped result;
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    bool flushed = fd >= 0;
-    if (flushed) {
-        if (wanted)
-            result.ownership = applyOwnership(fd, *wanted, attributes, databasePath_);
-        flushed = ::fsync(fd) == 0 || errno == EINVAL;
-        ::close(fd);
-    }
-    if (!flushed)
-        throw win::RunTimeError(win::kPathFileAccessError,
-                                QStringLiteral("não foi possível gravar no disco o novo banco de "
-                                               "dados \"%1\"")
-                                    .arg(native(path_)));
     // The replaced file's index of its log, which no connection holds now (no log is there):
     // it belongs to the file that goes.
     QFile::remove(databasePath_ + QStringLiteral("-shm"));
-    // One step: the name always stands for a whole database, the old or the new.
-    if (std::rename(QFile::encodeName(path_).constData(),
-                    QFile::encodeName(databasePath_).constData()) != 0)
-        throw win::RunTimeError(win::kPathFileAccessError,
-                                QStringLiteral("não foi possível dar ao novo banco de dados o nome "
-                                               "\"%1\"")
-                                    .arg(native(databasePath_)));
+    const win::Replaced replaced =
+        win::replaceFile(path_, databasePath_, QStringLiteral("banco de dados"), whenMissing);
+    if (replaced.error != 0)
+        throw win::RunTimeError(
+            win::kPathFileAccessError,
+            QStringLiteral("não foi possível gravar no disco o novo banco de "
+                           "dados \"%1\" nem lhe dar o nome \"%2\": %3")
+                .arg(native(path_), native(databasePath_), win::systemErrorText(replaced.error)));
     work_.reset();
-    result.folderError = flushFolder(QFileInfo(databasePath_).absolutePath());
-    return result;
+    return {flushFolder(QFileInfo(databasePath_).absolutePath()), replaced.access};
 }
 
 } // namespace veq::common

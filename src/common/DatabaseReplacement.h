@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/FileReplacement.h"
+
 #include <QString>
 #include <memory>
 #include <optional>
@@ -8,13 +10,8 @@ namespace veq::common {
 
 class WorkFolder;
 
-// Who owns a file and who may use it: its permission bits, its owner and its group. -1 for the
-// owner or the group: the one the file has.
-struct FileOwnership {
-    unsigned mode = 0600;
-    long long owner = -1;
-    long long group = -1;
-};
+using win::FileAccess;
+using win::FileOwnership;
 
 // What the rename of a replacement left to tell.
 struct Swapped {
@@ -58,12 +55,13 @@ public:
     // The file it replaces: the database's, a link followed.
     const QString& databasePath() const { return databasePath_; }
 
-    // Gives the new file the mode, the owner, the group and the extended attributes (its ACL
-    // among them) of the file it replaces (`whenMissing` where there is none; without it, the new
-    // file keeps its own), flushes it to the disk and renames it over the database. Every
+    // Replaces the database by the new file the one way files are replaced (win::replaceFile()):
+    // it gets the mode, the owner, the group and the extended attributes (its ACL among them) of
+    // the file it replaces (`whenMissing` where there is none; without it, the new file keeps its
+    // own), is flushed to the disk and renamed over the database. Every
     // connection to either file must be closed: a log still beside one of them would be read
     // into the other after the rename, so it is refused (win::RunTimeError) and nothing changes.
-    Swapped swap(const std::optional<FileOwnership>& whenMissing = std::nullopt);
+    Swapped swap(const std::optional<FileAccess>& whenMissing = std::nullopt);
 
 private:
     QString databasePath_;

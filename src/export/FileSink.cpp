@@ -1,6 +1,7 @@
 #include "export/FileSink.h"
 
 #include "common/OwnFiles.h"
+#include "platform/win/FileReplacement.h"
 #include "platform/win/SystemError.h"
 
 #include <QFile>
@@ -121,9 +122,11 @@ public:
             raiseErrno(errno, path);
     }
 
-    void rename(const QString& from, const QString& to) override {
-        if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-            raiseErrno(errno, to);
+    QString rename(const QString& from, const QString& to) override {
+        const win::Replaced replaced = win::replaceFile(from, to, QStringLiteral("arquivo"));
+        if (replaced.error != 0)
+            raiseErrno(replaced.error, to);
+        return replaced.access;
     }
 
     void flushFolder(const QString& folder) override {

@@ -61,8 +61,11 @@ public:
     virtual bool folderExists(const QString& path) = 0;
     virtual QByteArray readAll(const QString& path) = 0;
     virtual void remove(const QString& path) = 0;
-    // Gives a file another name in its folder, replacing a file of that name.
-    virtual void rename(const QString& from, const QString& to) = 0;
+    // Gives a whole, closed file another name on its medium, replacing a file of that name the
+    // one way files are replaced (win::replaceFile()): the new one takes the mode, owner, group,
+    // ACL and extended attributes of the one it replaces. Empty, or the operator's words for
+    // what of that access the system refused.
+    virtual QString rename(const QString& from, const QString& to) = 0;
     // Writes the folder's entries (a rename) through to the medium.
     virtual void flushFolder(const QString& folder) = 0;
 };

@@ -32,7 +32,8 @@ QByteArray linesWithCrLf(const QByteArray& bytes) {
     return out;
 }
 
-QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushed) {
+QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushed,
+                        QString* accessRefused) {
     // The older submission file stays whole until the new one is complete on the medium: the
     // new one is written in the run's folder, on the same medium, and only then takes its name.
     const QString path = pathInFolder(run.folder, submissionFileName(run.ccgcExtr));
@@ -60,7 +61,9 @@ QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushe
         out->flush();
         out->close();
         out.reset();
-        fs.rename(part, path);
+        const QString refused = fs.rename(part, path);
+        if (accessRefused)
+            *accessRefused = refused;
     } catch (const DestinationError&) {
         if (run.work)
             run.work->remove();

@@ -19,11 +19,13 @@ QByteArray linesWithCrLf(const QByteArray& perTableFile);
 // export folder, one section per file in the merge order, and removes the run's folder once the
 // submission file has its name. Only the files of this run are taken: a file of a table's name in
 // the export folder is neither read nor touched. The new submission file is written in the run's
-// folder, flushed to the medium and renamed over the older one. Returns its path. Raises
+// folder, flushed to the medium and renamed over the older one, whose mode, owner, group, ACL and
+// extended attributes it takes (what the system refuses of them: `accessRefused`, when given,
+// receives the operator's words). Returns its path. Raises
 // DestinationError; then the older submission file is as it was, and the run's folder is gone.
 // When the new file has its name but the folder could not be flushed to the medium, it is not
 // undone: `notFlushed` (when given) receives why.
 QString mergeSubmission(const ExportRun& run, FileSystem& fs = realFileSystem(),
-                        QString* notFlushed = nullptr);
+                        QString* notFlushed = nullptr, QString* accessRefused = nullptr);
 
 } // namespace veq::exporting

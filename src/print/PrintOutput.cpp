@@ -47,9 +47,9 @@ void setPrinterProbe(std::function<bool()> p) {
 
 Output openOutput(const QString& documentName, const QString& pdfFileName) {
     Output out;
-    out.service = probe() ? (probe()() ? report::PrintService::Ready
-                                       : report::PrintService::NoPrinter)
-                          : report::printService();
+    out.service = probe()
+                      ? (probe()() ? report::PrintService::Ready : report::PrintService::NoPrinter)
+                      : report::printService();
     out.pdfPath = QDir::cleanPath(report::pdfOutputPath(pdfFileName));
     // The PDF file is written in a work folder of the program's own beside it, made when the
     // first page is written (or the failed printer job's pages are kept).
@@ -97,7 +97,9 @@ bool delivered(const report::PrintResult& result) {
            result.status == report::PrintResult::Status::Printed;
 }
 
-QString outcomeText(const Output& out, const report::PrintResult& result, const QString& what) {
+namespace {
+
+QString outcomeWords(const Output& out, const report::PrintResult& result, const QString& what) {
     using Status = report::PrintResult::Status;
     QString capital = what;
     if (!capital.isEmpty())
@@ -112,7 +114,8 @@ QString outcomeText(const Output& out, const report::PrintResult& result, const 
         if (result.pdfPath.isEmpty())
             return {};
         if (out.service == report::PrintService::Stopped)
-            return QStringLiteral("O serviço de impressão deste computador está parado, por isso ") +
+            return QStringLiteral(
+                       "O serviço de impressão deste computador está parado, por isso ") +
                    inFile(what, result.pdfPath) + kCrLf + kCrLf +
                    QStringLiteral("Para imprimir no papel, inicie o serviço de impressão (ou peça "
                                   "a quem cuida do computador) e imprima de novo.");
@@ -138,6 +141,15 @@ QString outcomeText(const Output& out, const report::PrintResult& result, const 
     else
         text += kCrLf + QStringLiteral("Nenhuma página foi impressa.");
     return text;
+}
+
+} // namespace
+
+QString outcomeText(const Output& out, const report::PrintResult& result, const QString& what) {
+    const QString words = outcomeWords(out, result, what);
+    if (result.notice.isEmpty())
+        return words;
+    return words.isEmpty() ? result.notice : words + kCrLf + kCrLf + result.notice;
 }
 
 } // namespace veq::print

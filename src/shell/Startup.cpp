@@ -79,7 +79,9 @@ bool telaInsuficiente(const QSizeF& twips) {
 
 namespace {
 
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 [[noreturn]] void unavailable(int number, const QString& message) {
     throw win::RunTimeError(number, message);
@@ -91,9 +93,9 @@ bool accessible(const QString& path, int mode) {
 
 QString freeSpace(const QString& folder) {
     const qint64 bytes = QStorageInfo(folder).bytesAvailable();
-    return bytes < 0 ? QStringLiteral("?") : QLocale(QLocale::Portuguese, QLocale::Brazil)
-                                                 .formattedDataSize(bytes, 1,
-                                                                    QLocale::DataSizeSIFormat);
+    return bytes < 0 ? QStringLiteral("?")
+                     : QLocale(QLocale::Portuguese, QLocale::Brazil)
+                           .formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
 }
 
 [[noreturn]] void diskFull(const QString& path) {
@@ -106,13 +108,13 @@ QString freeSpace(const QString& folder) {
 }
 
 [[noreturn]] void noPermission(const QString& path, bool folder) {
-    unavailable(win::kPermissionDenied,
-                QStringLiteral("O seu usuário não tem permissão para ler %1 \"%2\".\r\nPeça ao dono "
-                               "(ou ao administrador do computador) permissão de leitura e gravação "
-                               "para o seu usuário e abra o programa de novo.")
-                    .arg(folder ? QStringLiteral("a pasta de dados")
-                                : QStringLiteral("o banco de dados"),
-                         native(path)));
+    unavailable(
+        win::kPermissionDenied,
+        QStringLiteral("O seu usuário não tem permissão para ler %1 \"%2\".\r\nPeça ao dono "
+                       "(ou ao administrador do computador) permissão de leitura e gravação "
+                       "para o seu usuário e abra o programa de novo.")
+            .arg(folder ? QStringLiteral("a pasta de dados") : QStringLiteral("o banco de dados"),
+                 native(path)));
 }
 
 // A folder under the home is the operator's own and is made when missing; one elsewhere lives on a
@@ -308,8 +310,9 @@ QString createFromTemplate(const QString& path) {
 }
 
 // Puts the newest dated copy in the place of a missing database: copied beside, flushed, renamed,
-// with the mode, owner and group the database had when the program took that copy (readable and
-// writable by its owner only for a copy it did not take). The words for a folder the disk did not
+// with the access the database had when the program took that copy (mode, owner, group, extended
+// attributes and ACL, from the record of the copies; readable and writable by its owner only for
+// a copy it did not take). The words for a folder the disk did not
 // confirm, if so.
 QString restoreCopy(const QString& copy, const QString& path, OperatorDatabase& result) {
     common::DatabaseReplacement restored(path);
@@ -324,7 +327,7 @@ QString restoreCopy(const QString& copy, const QString& path, OperatorDatabase& 
                         .arg(native(copy), native(path)));
     }
     const common::Swapped swapped =
-        restored.swap(common::takenFrom(path, copy, digest).value_or(common::FileOwnership{}));
+        restored.swap(common::takenFrom(path, copy, digest).value_or(common::FileAccess{}));
     result.ownership = swapped.ownership;
     if (swapped.folderError)
         return notConfirmed(
@@ -746,8 +749,7 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
         result.statements = carryover::carryOver(*destino, options).statements;
     } // closed: its log is folded into the file and removed
 
-    step(UpgradeStep::Swap, QStringLiteral("Concluindo..."), result.statements,
-         result.statements);
+    step(UpgradeStep::Swap, QStringLiteral("Concluindo..."), result.statements, result.statements);
     const common::Swapped swapped = fresh.swap();
     result.ownership = swapped.ownership;
     if (swapped.folderError)

@@ -356,8 +356,8 @@ public:
         return exporting::realFileSystem().readAll(path);
     }
     void remove(const QString& path) override { exporting::realFileSystem().remove(path); }
-    void rename(const QString& from, const QString& to) override {
-        exporting::realFileSystem().rename(from, to);
+    QString rename(const QString& from, const QString& to) override {
+        return exporting::realFileSystem().rename(from, to);
     }
     void flushFolder(const QString& folder) override {
         exporting::realFileSystem().flushFolder(folder);
@@ -404,8 +404,7 @@ TEST_P(CarryOverFailure, StopsTheMoveLeavesNoFileAndSaysWhy) {
     insertStatement(*old, kSecond);
     common::state().dbDestino.reset();
     {
-        auto freshDb =
-            db::Database::open(freshPath, win::databaseKey());
+        auto freshDb = db::Database::open(freshPath, win::databaseKey());
         f.inject(*this, *old, *freshDb);
     }
     const QString oldPath = program.databasePath();
@@ -438,8 +437,7 @@ TEST_P(CarryOverFailure, StopsTheMoveLeavesNoFileAndSaysWhy) {
     EXPECT_TRUE(QFileInfo::exists(freshPath));
     EXPECT_TRUE(perTableFiles().isEmpty()) << perTableFiles().join(' ').toStdString();
     // The user's database still holds both statements whole; the first one is in the fresh one.
-    auto freshDb =
-        db::Database::open(freshPath, win::databaseKey());
+    auto freshDb = db::Database::open(freshPath, win::databaseKey());
     for (const core::Table* t : core::tablesInMergeOrder()) {
         EXPECT_EQ(rowCount(*old, t->name), t->name == "TB_POSTOTANQU" ? 4 : 2)
             << t->name.toStdString();

@@ -1,6 +1,7 @@
 // The merge of a real export process broken into from outside: strace makes the renaming of the
 // merged file over the submission file fail, or kills the process there.
 #include "ExportProcess.h"
+#include "OperatorAccess.h"
 #include "StatementFixture.h"
 #include "export/Merger.h"
 #include "platform/db/Database.h"
@@ -51,6 +52,11 @@ TEST_F(BrokenMerge, LeavesTheOlderSubmissionFileAndTheStatusAsTheyWere) {
     for (const Break& b : breaks) {
         SCOPED_TRACE(b.what);
         f.write(name(), older);
+        // Shared by an ACL and marked by an attribute, which the failure leaves as they were.
+        for (const veq::test::AccessCase& access : veq::test::operatorAccessCases())
+            if (QString(access.what).startsWith(QStringLiteral("an ")))
+                access.give(f.outPath(name()));
+        const veq::test::SeenAccess given = veq::test::accessSeen(f.outPath(name()));
 
         QProcess& run = exportUnder(b.injection);
         const QString said = QString::fromUtf8(run.readAllStandardOutput());
@@ -65,6 +71,7 @@ TEST_F(BrokenMerge, LeavesTheOlderSubmissionFileAndTheStatusAsTheyWere) {
             EXPECT_EQ(f.filesInFolder(), QStringList{name()});
         }
         EXPECT_EQ(f.read(name()), older);
+        EXPECT_EQ(veq::test::accessSeen(f.outPath(name())), given);
         EXPECT_EQ(f.status(100, 5), 1);
     }
 

@@ -43,9 +43,9 @@ std::unique_ptr<exporting::OutputFile> FailingFileSystem::createForOutput(const 
         [this, path] { failAt(At::Flush, flushes, path); });
 }
 
-void FailingFileSystem::rename(const QString& from, const QString& to) {
+QString FailingFileSystem::rename(const QString& from, const QString& to) {
     failAt(At::Rename, renames, to);
-    real().rename(from, to);
+    return real().rename(from, to);
 }
 
 } // namespace veq::test

@@ -18,7 +18,7 @@ public:
     bool folderExists(const QString& path) override { return real().folderExists(path); }
     QByteArray readAll(const QString& path) override { return real().readAll(path); }
     void remove(const QString& path) override { real().remove(path); }
-    void rename(const QString& from, const QString& to) override;
+    QString rename(const QString& from, const QString& to) override;
     void flushFolder(const QString& folder) override {
         failAt(At::FolderFlush, folderFlushes, folder);
         real().flushFolder(folder);

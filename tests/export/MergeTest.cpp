@@ -1,4 +1,5 @@
 #include "FailingFileSystem.h"
+#include "OperatorAccess.h"
 #include "StatementFixture.h"
 #include "export/ExportTables.h"
 #include "export/Exporter.h"
@@ -6,6 +7,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace veq::exporting;
 using veq::test::FailingFileSystem;
@@ -137,6 +139,36 @@ TEST_F(Merge, ReplacesAnExistingSubmissionFile) {
     old.close();
     mergeSubmission(exportRun());
     EXPECT_FALSE(f.read(submission()).contains('z'));
+}
+
+// The submission file carries the establishment's data: what the operator gave it to keep it
+// from others (0600, an ACL, an attribute, another group) stays through the next export and
+// merge, and through a merge that fails, which leaves it byte for byte as it was.
+TEST_F(Merge, TheSubmissionFileKeepsTheAccessTheOperatorGaveIt) {
+    f.insertStatement(100, 5);
+    const QByteArray older = "[EMPRS]\r\nO ENVIO ANTERIOR\r\n";
+    for (const veq::test::AccessCase& access : veq::test::operatorAccessCases()) {
+        SCOPED_TRACE(access.what);
+        QFile::remove(f.outPath(submission()));
+        f.write(submission(), older);
+        if (const QString why = access.give(f.outPath(submission())); !why.isEmpty()) {
+            std::cout << "[ SKIPPED  ] " << access.what << ": " << why.toStdString() << '\n';
+            continue;
+        }
+        const veq::test::SeenAccess given = veq::test::accessSeen(f.outPath(submission()));
+
+        FailingFileSystem failing(FailingFileSystem::At::Rename, 1, EIO);
+        EXPECT_THROW(mergeSubmission(exportRun(), failing), DestinationError);
+        EXPECT_EQ(f.read(submission()), older);
+        EXPECT_EQ(veq::test::accessSeen(f.outPath(submission())), given);
+
+        QString refused;
+        mergeSubmission(exportRun(), realFileSystem(), nullptr, &refused);
+        EXPECT_TRUE(f.read(submission()).startsWith("[EMPRS]\r\n100"));
+        EXPECT_EQ(veq::test::accessSeen(f.outPath(submission())), given);
+        EXPECT_EQ(refused, QString());
+        EXPECT_EQ(f.filesInFolder(), QStringList{submission()});
+    }
 }
 
 struct MergeFault {

@@ -1,6 +1,8 @@
 // The receipt of a statement sent by e-mail, printed into a PDF when there is no printer.
 #include "PrintFixture.h"
 
+#include "OperatorAccess.h"
+
 #include "Gui.h"
 #include "ScriptedDialogs.h"
 #include "common/SharedState.h"
@@ -11,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <iostream>
 #include <sys/stat.h>
 
 namespace veq::test {
@@ -129,6 +132,49 @@ TEST_F(ReceiptTest, APdfPrintedAgainKeepsTheModeOfTheOneItReplaces) {
             EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("1010023")));
         }
         ::umask(before);
+    }
+}
+
+// What the operator gave a PDF to keep it from others or share it (0600, an ACL, an attribute,
+// another group with 0640) stays when it is printed again, for the receipt and the memorial.
+TEST_F(ReceiptTest, APdfPrintedAgainKeepsTheAccessTheOperatorGaveIt) {
+    struct Printout {
+        const char* name;
+        void (*print)(db::Database&);
+    };
+    const Printout printouts[] = {
+        {"Protocolo_VEQ_1010023.pdf",
+         [](db::Database& db) {
+             EXPECT_EQ(
+                 print::printReceipt(db, kKey, QStringLiteral("13/12/2026 09:05"), QString()).pages,
+                 1);
+         }},
+        {"Memorial_VEQ_1010023.pdf",
+         [](db::Database&) {
+             DialogScript script;
+             script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
+             script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
+             print::imprimirMemorial({101, 23});
+             script->verifyDone();
+         }},
+    };
+    for (const AccessCase& access : operatorAccessCases()) {
+        for (const Printout& printout : printouts) {
+            SCOPED_TRACE(std::string(printout.name) + ", " + access.what);
+            const QString pdf = QDir(pdfDir.path()).filePath(QString::fromLatin1(printout.name));
+            QFile::remove(pdf);
+            printout.print(*db);
+            if (const QString why = access.give(pdf); !why.isEmpty()) {
+                std::cout << "[ SKIPPED  ] " << access.what << ": " << why.toStdString() << '\n';
+                break;
+            }
+            const SeenAccess given = accessSeen(pdf);
+            const FileState older = stateOf(pdf);
+            printout.print(*db);
+            EXPECT_NE(stateOf(pdf).inode, older.inode) << "the PDF was not written again";
+            EXPECT_EQ(accessSeen(pdf), given);
+            EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("1010023")));
+        }
     }
 }
 

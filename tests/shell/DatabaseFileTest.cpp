@@ -237,7 +237,7 @@ TEST_P(ReplacementAccessList, KeepsTheReplacedFilesAclAndAttributes) {
         addStatement(123, 45, QStringLiteral("POSTO"));
         installNewerTemplate();
         dialogs->expectMessageContaining(QStringLiteral("1 VEQ(s) transferido(s)"));
-    } else {
+    } else if (GetParam() == Replacement::Rekey) {
         keyDatabaseTheOldWay();
     }
     if (!shareByAcl(folder.databasePath()))
@@ -247,21 +247,44 @@ TEST_P(ReplacementAccessList, KeepsTheReplacedFilesAclAndAttributes) {
     const QByteArray acl = attributeOf(folder.databasePath(), "system.posix_acl_access");
     const Ownership shared = ownershipOf(folder.databasePath());
     const QByteArray before = bytesOf(folder.databasePath());
+    if (GetParam() == Replacement::Restore) {
+        // The copy taken while the database had them; the database then gone.
+        common::backupDatabase(folder.databasePath(), kTestDatabaseKey);
+        ASSERT_TRUE(QFile::remove(folder.databasePath()));
+        dialogs->expectMessageContaining(QStringLiteral("Deseja restaurar essa cópia?"), ui::Yes,
+                                         ui::YesNo | ui::Question);
+    }
 
     ASSERT_TRUE(load());
     ASSERT_TRUE(common::state().dbform);
     common::state().dbform.reset();
-    EXPECT_FALSE(bytesOf(folder.databasePath()) == before) << "the file was not replaced";
+    if (GetParam() != Replacement::Restore) {
+        EXPECT_FALSE(bytesOf(folder.databasePath()) == before) << "the file was not replaced";
+    }
     EXPECT_EQ(attributeOf(folder.databasePath(), "system.posix_acl_access"), acl);
     EXPECT_EQ(attributeOf(folder.databasePath(), "user.veq-teste"),
               QByteArray("marca do administrador"));
     EXPECT_EQ(ownershipOf(folder.databasePath()), shared);
+    // Every copy stays readable by its owner alone, with no ACL that opens it to others.
+    for (const QString& copy : common::databaseBackups(folder.databasePath())) {
+        EXPECT_EQ(ownershipOf(copy).mode, 0600u) << copy.toStdString();
+        EXPECT_TRUE(attributeOf(copy, "system.posix_acl_access").isEmpty()) << copy.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ReplacementAccessList,
-                         ::testing::Values(Replacement::Upgrade, Replacement::Rekey),
+                         ::testing::Values(Replacement::Upgrade, Replacement::Rekey,
+                                           Replacement::Restore),
                          [](const auto& info) {
-                             return info.param == Replacement::Upgrade ? "Upgrade" : "Rekey";
+                             switch (info.param) {
+                             case Replacement::Upgrade:
+                                 return "Upgrade";
+                             case Replacement::Rekey:
+                                 return "Rekey";
+                             case Replacement::Restore:
+                                 return "Restore";
+                             }
+                             return "";
                          });
 
 // Where the system refuses the new file the ACL and the attributes, the upgrade is done and the

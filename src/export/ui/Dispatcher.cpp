@@ -118,13 +118,18 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
     bool firstSending = false;
     DispatchPurpose purpose;
     QString notFlushed;
+    QString accessRefused;
     try {
-        attachment = mergeSubmission(run, fs, &notFlushed);
+        attachment = mergeSubmission(run, fs, &notFlushed, &accessRefused);
     } catch (const DestinationError& e) {
         veq::ui::restorePointer();
         showMergeFailure(run, e);
         hidePanel();
         return;
+    }
+    if (!accessRefused.isEmpty()) {
+        veq::ui::restorePointer();
+        MsgBox(accessRefused, veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
     }
     if (!notFlushed.isEmpty()) {
         veq::ui::restorePointer();

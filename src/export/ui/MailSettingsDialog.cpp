@@ -55,8 +55,8 @@ MailSettingsDialog::MailSettingsDialog(const mail::MailSettings& current, QWidge
     form->addRow(QStringLiteral("&E-mail do posto (remetente):"), txtRemetente);
     form->addRow(QStringLiteral("&Usuário (se o servidor pedir):"), txtUsuario);
     form->addRow(QStringLiteral("Caixa postal do ó&rgão ambiental:"), txtCaixaOrgao);
-    auto* password = new QLabel(
-        QStringLiteral("A senha não é gravada: ela é pedida a cada envio."), this);
+    auto* password =
+        new QLabel(QStringLiteral("A senha não é gravada: ela é pedida a cada envio."), this);
     lblAviso = new QLabel(this);
     lblAviso->setStyleSheet(QStringLiteral("color: #b00000"));
     lblAviso->setWordWrap(true);
@@ -101,7 +101,7 @@ void MailSettingsDialog::accept() {
                                                        "por exemplo smtp.provedor.com.br.")));
     if (!portOk || port < 1 || port > 65535)
         return void(refuse(txtPorta, QStringLiteral("Informe a porta do servidor de e-mail, um "
-                                                     "número de 1 a 65535 (em geral 587 ou 465).")));
+                                                    "número de 1 a 65535 (em geral 587 ou 465).")));
     if (!looksLikeAddress(sender))
         return void(refuse(txtRemetente, QStringLiteral("Informe o e-mail do posto, por exemplo "
                                                         "posto@provedor.com.br.")));
@@ -109,19 +109,21 @@ void MailSettingsDialog::accept() {
         return void(refuse(txtCaixaOrgao, QStringLiteral("Informe o e-mail da caixa postal do "
                                                          "órgão ambiental que recebe o VEQ.")));
     const std::pair<const char*, QString> values[] = {
-        {Key::SmtpServer, server},
-        {Key::SmtpPort, QString::number(port)},
-        {Key::SmtpSender, sender},
-        {Key::SmtpUser, txtUsuario->text().trimmed()},
+        {Key::SmtpServer, server},     {Key::SmtpPort, QString::number(port)},
+        {Key::SmtpSender, sender},     {Key::SmtpUser, txtUsuario->text().trimmed()},
         {Key::AgencyMailbox, mailbox},
     };
+    // What the system refused of the file's access is the same at every key: told once.
+    QString notice;
     for (const auto& [key, value] : values)
-        if (!win::Settings::setValue(key, value))
+        if (!win::Settings::setValue(key, value, &notice))
             return void(refuse(txtServidor,
                                QStringLiteral("Não foi possível gravar o arquivo de "
                                               "configurações %1: confira se a pasta existe e se "
                                               "há permissão de escrita.")
                                    .arg(QDir::toNativeSeparators(win::Settings::iniPath()))));
+    if (!notice.isEmpty())
+        veq::ui::MsgBox(notice, veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
     QDialog::accept();
 }
 
@@ -129,8 +131,7 @@ bool completeMailSettings(QWidget* parent) {
     const mail::MailSettings current = mail::MailSettings::fromSettings();
     if (!current.server.isEmpty() && !current.sender.isEmpty())
         return true;
-    MailSettingsDialog dialog(current,
-                              parent ? parent : QApplication::activeWindow());
+    MailSettingsDialog dialog(current, parent ? parent : QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -2,8 +2,11 @@
 
 #include "platform/report/CupsLibrary.h"
 #include "platform/report/ReportError.h"
+#include "platform/win/FileReplacement.h"
+#include "platform/win/FolderFlush.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
+#include "platform/win/SystemError.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -221,14 +224,14 @@ bool commitWhole(QSaveFile& file) {
     return file.commit();
 }
 
-// Writes a folder's entries (a rename into it) through to the medium, where it can.
-void flushFolderOf(const QString& path) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+// The words for a PDF file that has its name but whose folder the disk did not confirm.
+QString folderNotConfirmed(const QString& path, int error) {
+    return QStringLiteral("O arquivo \"%1\" foi gravado, mas o disco não confirmou a gravação da "
+                          "pasta \"%2\" (%3): se o computador for desligado agora, ele pode se "
+                          "perder. Verifique o disco dessa pasta e imprima de novo se o arquivo "
+                          "não estiver lá.")
+        .arg(QDir::toNativeSeparators(path),
+             QDir::toNativeSeparators(QFileInfo(path).absolutePath()), win::systemErrorText(error));
 }
 
 } // namespace
@@ -263,21 +266,38 @@ public:
         return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
 
-    // Gives the whole file its name; false when it could not be written whole (then the older
-    // file of the name stays as it was).
-    bool commit() {
-        if (!part_)
-            return commitWhole(static_cast<QSaveFile&>(*file_));
-        auto& file = static_cast<QFile&>(*file_);
-        if (file.isOpen())
-            keepModeOfReplaced(file.handle());
-        const bool whole = file.isOpen() && file.flush() && ::fsync(file.handle()) == 0;
-        file.close();
-        if (!whole || file.error() != QFileDevice::NoError ||
-            ::rename(QFile::encodeName(file.fileName()).constData(),
-                     QFile::encodeName(path_).constData()) != 0)
-            return false;
-        flushFolderOf(path_);
+    // Gives the whole file its name, the one way files are replaced (win::replaceFile()): it
+    // takes the mode, owner, group, ACL and extended attributes of the file it replaces. False
+    // when it could not be written whole (then the older file of the name stays as it was).
+    // `notice` receives what the operator is to be told of the file in place.
+    bool commit(QString& notice) {
+        if (!part_) {
+            auto& file = static_cast<QSaveFile&>(*file_);
+            // Qt's file beside it is renamed by commit(): it is given the access first.
+            if (file.isOpen())
+                if (const std::optional<win::FileAccess> access = win::accessOf(path_))
+                    notice =
+                        win::giveAccess(file.handle(), *access, path_, QStringLiteral("arquivo"));
+            if (!commitWhole(file)) {
+                notice.clear();
+                return false;
+            }
+        } else {
+            auto& file = static_cast<QFile&>(*file_);
+            const bool whole = file.isOpen() && file.flush();
+            file.close();
+            if (!whole || file.error() != QFileDevice::NoError)
+                return false;
+            const win::Replaced replaced =
+                win::replaceFile(file.fileName(), path_, QStringLiteral("arquivo"));
+            if (replaced.error != 0)
+                return false;
+            notice = replaced.access;
+        }
+        if (const int error = win::flushFolder(QFileInfo(path_).absolutePath())) {
+            const QString words = folderNotConfirmed(path_, error);
+            notice = notice.isEmpty() ? words : notice + QStringLiteral("\r\n\r\n") + words;
+        }
         return true;
     }
 
@@ -291,15 +311,6 @@ public:
     }
 
 private:
-    // The file it replaces keeps who may read it (a PDF the operator shared with a group stays
-    // shared); a new one has the mode the umask gave it.
-    void keepModeOfReplaced(int fd) const {
-        struct stat replaced {};
-        if (::stat(QFile::encodeName(path_).constData(), &replaced) == 0 &&
-            S_ISREG(replaced.st_mode))
-            ::fchmod(fd, replaced.st_mode & 07777);
-    }
-
     QString path_;
     PdfPartFile part_;
     std::unique_ptr<QFileDevice> file_;
@@ -329,8 +340,8 @@ std::unique_ptr<PrintJob> PrintJob::toPrinter(const QString& documentName,
                           QStringLiteral("Nenhuma impressora instalada neste computador."));
     // The pages are drawn into a PDF file that is handed to the print service at the end, so
     // that the job can be followed and its pages kept when it fails.
-    auto spool = std::make_unique<QTemporaryFile>(QDir::temp().filePath(
-        QStringLiteral("veq-impressao-XXXXXX.pdf")));
+    auto spool = std::make_unique<QTemporaryFile>(
+        QDir::temp().filePath(QStringLiteral("veq-impressao-XXXXXX.pdf")));
     if (!spool->open())
         throw ReportError(kOutputFailed,
                           QStringLiteral("Não foi possível preparar a impressão: a pasta "
@@ -351,8 +362,7 @@ std::unique_ptr<PrintJob> PrintJob::toPrinter(const QString& documentName,
     return job;
 }
 
-PrintJob::PrintJob(QPagedPaintDevice& device)
-    : device_(&device) {}
+PrintJob::PrintJob(QPagedPaintDevice& device) : device_(&device) {}
 
 PrintJob::PrintJob(std::unique_ptr<QPagedPaintDevice> owned, QString path)
     : owned_(std::move(owned)), device_(owned_.get()), path_(std::move(path)) {
@@ -398,7 +408,7 @@ const PrintResult& PrintJob::finish(const std::atomic<bool>* cancelled) {
         submit(cancelled);
     } else if (!path_.isEmpty()) {
         // Whole now: the file takes its name over the older one.
-        if (pdfFile_ && !pdfFile_->commit())
+        if (pdfFile_ && !pdfFile_->commit(result_.notice))
             throw ReportError(kOutputFailed,
                               QStringLiteral("Não foi possível gravar o arquivo %1: o disco está "
                                              "cheio ou não permite gravar. Um arquivo anterior "
@@ -425,7 +435,7 @@ void PrintJob::submit(const std::atomic<bool>* cancelled) {
         if (!pages.open(QIODevice::ReadOnly) || !kept.open())
             return;
         const QByteArray bytes = pages.readAll();
-        if (kept.device()->write(bytes) == bytes.size() && kept.commit())
+        if (kept.device()->write(bytes) == bytes.size() && kept.commit(result_.notice))
             result_.pdfPath = keepPdf_;
         else
             kept.cancel();
@@ -465,9 +475,8 @@ void PrintJob::submit(const std::atomic<bool>* cancelled) {
         pause(100, cancelled);
     }
     if (state < 0) {
-        result_.failure = QStringLiteral("o trabalho nº %1 sumiu da fila da impressora %2")
-                              .arg(id)
-                              .arg(printer_);
+        result_.failure =
+            QStringLiteral("o trabalho nº %1 sumiu da fila da impressora %2").arg(id).arg(printer_);
         keepPages();
         return;
     }
@@ -488,10 +497,9 @@ void PrintJob::submit(const std::atomic<bool>* cancelled) {
                               .arg(id);
         break;
     default:
-        result_.failure =
-            QStringLiteral("o trabalho nº %1 da impressora %2 terminou como \"%3\"")
-                .arg(id)
-                .arg(printer_, result_.jobState);
+        result_.failure = QStringLiteral("o trabalho nº %1 da impressora %2 terminou como \"%3\"")
+                              .arg(id)
+                              .arg(printer_, result_.jobState);
         break;
     }
     keepPages();

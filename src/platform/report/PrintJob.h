@@ -73,6 +73,9 @@ struct PrintResult {
     QString jobState; // the job's last known state, as the operator reads it ("concluído")
     QString failure;  // why the job was not printed, in Portuguese
     QString pdfPath;  // the PDF file that holds the pages, if one was written
+    // Words for the operator about the PDF file written over an older one, in Portuguese: what
+    // the system refused of the older file's access, or a folder the disk did not confirm.
+    QString notice;
 };
 
 // One output: a printer job or a PDF file. The pages of several report runs follow each other in

@@ -1,22 +1,26 @@
 #include "platform/win/Settings.h"
 
+#include "platform/win/FileReplacement.h"
+#include "platform/win/FolderFlush.h"
 #include "platform/win/RunTimeError.h"
+#include "platform/win/SystemError.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QRandomGenerator>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <map>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace veq::win {
@@ -25,9 +29,9 @@ namespace {
 
 const std::map<std::string, QString>& defaults() {
     static const std::map<std::string, QString> table = {
-        {SettingKey::ProgramDir, QString()}, // the executable's folder
-        {SettingKey::WindowsDir, QString()}, // the user's configuration folder
-        {SettingKey::DataDir, QString()},    // the user's data folder
+        {SettingKey::ProgramDir, QString()},  // the executable's folder
+        {SettingKey::WindowsDir, QString()},  // the user's configuration folder
+        {SettingKey::DataDir, QString()},     // the user's data folder
         {SettingKey::DatabaseKey, QString()}, // the key file's
         {SettingKey::ImportAccessCode, QStringLiteral("T7K")},
         {SettingKey::SmtpServer, QStringLiteral("smtp.agencia-ambiental.gov.br")},
@@ -35,7 +39,7 @@ const std::map<std::string, QString>& defaults() {
         {SettingKey::SmtpSender, QString()},
         {SettingKey::SmtpUser, QString()},
         {SettingKey::AgencyMailbox, QStringLiteral("veq@agencia-ambiental.gov.br")},
-        {SettingKey::SmtpCaFile, QString()}, // the system's store only
+        {SettingKey::SmtpCaFile, QString()},   // the system's store only
         {SettingKey::PdfOutputDir, QString()}, // the user's documents folder
     };
     return table;
@@ -60,7 +64,9 @@ Kept& kept() {
     return k;
 }
 
-QString settingName(const char* key) { return QStringLiteral("setting ") + QLatin1String(key); }
+QString settingName(const char* key) {
+    return QStringLiteral("setting ") + QLatin1String(key);
+}
 
 } // namespace
 
@@ -158,14 +164,44 @@ QString Settings::readValue(const char* key) {
     return isFolderSetting(key) ? fromHome(value) : value;
 }
 
-int Settings::intValue(const char* key) { return value(key).toInt(); }
+int Settings::intValue(const char* key) {
+    return value(key).toInt();
+}
 
-bool Settings::setValue(const char* key, const QString& value) {
-    QSettings ini(iniPath(), QSettings::IniFormat);
-    ini.setValue(QString::fromLatin1(key), value);
-    ini.sync();
+bool Settings::setValue(const char* key, const QString& value, QString* notice) {
+    // The operator's file is changed in a copy beside it, which then takes its place the one way
+    // files are replaced (replaceFile()), keeping its mode, owner, group, ACL and attributes.
+    const QString path = iniPath();
+    const QString beside = path + QStringLiteral(".novo");
+    QFile::remove(beside);
+    if (QFileInfo::exists(path) && !QFile::copy(path, beside))
+        return false;
+    QSettings::Status status;
+    {
+        QSettings ini(beside, QSettings::IniFormat);
+        ini.setValue(QString::fromLatin1(key), value);
+        ini.sync();
+        status = ini.status();
+    }
+    const Replaced replaced = status == QSettings::NoError
+                                  ? replaceFile(beside, path, QStringLiteral("arquivo"))
+                                  : Replaced{EIO, {}};
+    if (replaced.error != 0) {
+        QFile::remove(beside);
+        return false;
+    }
+    QString words = replaced.access;
+    if (const int error = flushFolder(QFileInfo(path).absolutePath()))
+        words += (words.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) +
+                 QStringLiteral("O arquivo de configurações \"%1\" foi gravado, mas o disco não "
+                                "confirmou a gravação da pasta dele (%2): se o computador for "
+                                "desligado agora, a alteração pode se perder. Verifique o disco "
+                                "e grave as configurações de novo.")
+                     .arg(QDir::toNativeSeparators(path), systemErrorText(error));
     SettingsSnapshot::forget(settingName(key));
-    return ini.status() == QSettings::NoError;
+    if (notice)
+        *notice = words;
+    return true;
 }
 
 QString programDir() {
@@ -198,13 +234,21 @@ QString dataDir() {
     return QDir(data).filePath(QStringLiteral("veq"));
 }
 
-QString configDir() { return QFileInfo(Settings::iniPath()).absolutePath(); }
+QString configDir() {
+    return QFileInfo(Settings::iniPath()).absolutePath();
+}
 
-QString templateDatabasePath() { return QDir(programDir()).filePath(kDatabaseFileName); }
+QString templateDatabasePath() {
+    return QDir(programDir()).filePath(kDatabaseFileName);
+}
 
-QString databasePath() { return QDir(dataDir()).filePath(kDatabaseFileName); }
+QString databasePath() {
+    return QDir(dataDir()).filePath(kDatabaseFileName);
+}
 
-QString keyFilePath() { return QDir(configDir()).filePath(QStringLiteral("database.key")); }
+QString keyFilePath() {
+    return QDir(configDir()).filePath(QStringLiteral("database.key"));
+}
 
 namespace {
 
@@ -313,11 +357,12 @@ void makeConfigDir() {
     QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-QString octal(mode_t mode) { return QString::number(mode & 07777, 8).rightJustified(4, u'0'); }
+QString octal(mode_t mode) {
+    return QString::number(mode & 07777, 8).rightJustified(4, u'0');
+}
 
 [[noreturn]] void refuseKeyFile(const QString& text, const QString& path) {
-    throw win::RunTimeError(win::kPermissionDenied,
-                               text.arg(QDir::toNativeSeparators(path)));
+    throw win::RunTimeError(win::kPermissionDenied, text.arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace
@@ -347,9 +392,8 @@ QString secureKeyFile() {
         return {}; // no folder, no key yet: the first start makes both, closed to others
     if (folderStat.st_mode & (S_IWGRP | S_IWOTH)) {
         const bool shared = folderStat.st_uid != ::geteuid() || (folderStat.st_mode & S_ISVTX);
-        if (shared ||
-            ::chmod(QFile::encodeName(folder).constData(),
-                    folderStat.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) != 0)
+        if (shared || ::chmod(QFile::encodeName(folder).constData(),
+                              folderStat.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) != 0)
             refuseKeyFile(QStringLiteral("A pasta \"%1\", que guarda a chave do banco de dados, "
                                          "pode ser alterada por outros usuários deste computador, "
                                          "que poderiam trocar a chave.\r\nGuarde as configurações "
@@ -374,11 +418,12 @@ QString secureKeyFile() {
                       file);
     if (fileStat.st_mode & (S_IRWXG | S_IRWXO)) {
         if (::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR) != 0)
-            refuseKeyFile(QStringLiteral("O arquivo da chave do banco de dados \"%1\" pode ser lido "
-                                         "por outros usuários deste computador, e o programa não "
-                                         "conseguiu restringi-lo.\r\nPermita a leitura só ao seu "
-                                         "usuário (chmod 600) e abra o programa de novo."),
-                          file);
+            refuseKeyFile(
+                QStringLiteral("O arquivo da chave do banco de dados \"%1\" pode ser lido "
+                               "por outros usuários deste computador, e o programa não "
+                               "conseguiu restringi-lo.\r\nPermita a leitura só ao seu "
+                               "usuário (chmod 600) e abra o programa de novo."),
+                file);
         warnings << QStringLiteral("O arquivo da chave do banco de dados \"%1\" podia ser lido por "
                                    "outros usuários deste computador (permissões %2); agora só o "
                                    "seu usuário pode lê-lo. Se alguém copiou esse arquivo, pode "
@@ -393,11 +438,11 @@ QString makeDatabaseKey() {
         return databaseKey();
     quint32 words[kKeyBytes / 4];
     QRandomGenerator::system()->fillRange(words);
-    const QByteArray text =
-        QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
+    const QByteArray text = QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
     makeConfigDir();
     if (!writeNewKeyFile(text))
-        keyFileError(QStringLiteral("Não foi possível gravar a chave do banco de dados no arquivo"));
+        keyFileError(
+            QStringLiteral("Não foi possível gravar a chave do banco de dados no arquivo"));
     return databaseKey();
 }
 

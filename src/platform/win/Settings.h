@@ -35,9 +35,12 @@ public:
     static int intValue(const char* key);
     // The INI file that holds the user's settings.
     static QString iniPath();
-    // Writes a key into the INI file (the environment still wins when it is set); false when
-    // the file could not be written.
-    static bool setValue(const char* key, const QString& value);
+    // Writes a key into the INI file (the environment still wins when it is set): the file is
+    // changed in a copy beside it that replaces it the one way files are replaced
+    // (replaceFile()), keeping its access. False when the file could not be written (then it is
+    // as it was); `notice`, when given, receives the operator's words for what the system refused
+    // of the file's access or a folder the disk did not confirm.
+    static bool setValue(const char* key, const QString& value, QString* notice = nullptr);
     static QString defaultValue(const char* key);
 
 private:

@@ -1,0 +1,598 @@
+#include "common/WorkRecord.h"
+
+#include "common/FolderFlush.h"
+#include "platform/win/FileReplacement.h"
+#include "platform/win/RunTimeError.h"
+#include "platform/win/SystemError.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace veq::common::workrecord {
+
+std::function<void(const char*)>& fileCallHook() {
+    static std::function<void(const char*)> hook;
+    return hook;
+}
+
+std::function<void(const QString&)>& operatorNotice() {
+    static std::function<void(const QString&)> notice;
+    return notice;
+}
+
+// Before each call to the system that changes what is kept here.
+void step(const char* call) {
+    if (fileCallHook())
+        fileCallHook()(call);
+}
+
+// One lock for the record and the work folders of this process: they are read and written
+// whole under it.
+QMutex& recordMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+// What the operator is to be told, gathered under the lock.
+QStringList& pendingNotices() {
+    static QStringList notices;
+    return notices;
+}
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// The record of the program's work, beside the operator's database. Its first line tells it
+// from any other file; the program reads, appends to and replaces only a file that begins with
+// it, and one that does not is set aside, never removed.
+const QString kRecordName = QStringLiteral("trabalho-em-andamento.lst");
+// The record as it is written whole before it takes its name.
+const QString kStagingSuffix = QStringLiteral(".novo");
+const QByteArray kRecordHeader =
+    "VEQ: registro das pastas e arquivos de trabalho que o programa cria; ao abrir, ele apaga o "
+    "que um trabalho interrompido deixou. Não altere nem apague este arquivo.\n";
+
+QString recordFolderOf(const QString& record) {
+    return QFileInfo(record).absolutePath();
+}
+
+QString placeOf(const QString& record, const Folder& folder) {
+    return QDir::isAbsolutePath(folder.place)
+               ? folder.place
+               : recordFolderOf(record) + QLatin1Char('/') + folder.place;
+}
+
+QByteArray encoded(const QString& text) {
+    return QFile::encodeName(text).toPercentEncoding("/");
+}
+
+QString decoded(const QByteArray& field) {
+    return QFile::decodeName(QByteArray::fromPercentEncoding(field));
+}
+
+bool isToken(const QByteArray& token) {
+    if (token.size() != 32)
+        return false;
+    for (char c : token)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// A file's name in its folder: one component, never "." or "..".
+bool isPlainName(const QString& name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QStringLiteral(".") &&
+           name != QStringLiteral("..");
+}
+
+QByteArray folderLine(const Folder& folder) {
+    return "P " + folder.token + ' ' + QByteArray::number(folder.parentDevice) + ' ' +
+           encoded(folder.place) + '\n';
+}
+
+QByteArray writtenLine(const QByteArray& token, const File& file) {
+    return "W " + token + ' ' + QByteArray::number(file.size) + ' ' + file.digest + ' ' +
+           encoded(file.name) + '\n';
+}
+
+QByteArray fileLine(const QByteArray& token, const File& file) {
+    const QByteArray line = "F " + token + ' ' + encoded(file.name) + '\n';
+    return file.written ? line + writtenLine(token, file) : line;
+}
+
+QByteArray doneLine(const QByteArray& token) {
+    return "D " + token + '\n';
+}
+
+QByteArray wholeRecord(const std::vector<Folder>& folders) {
+    QByteArray bytes = kRecordHeader;
+    for (const Folder& folder : folders) {
+        bytes += folderLine(folder);
+        for (const File& file : folder.files)
+            bytes += fileLine(folder.token, file);
+    }
+    return bytes;
+}
+
+File* fileNamed(Folder& folder, const QString& name) {
+    for (File& file : folder.files)
+        if (file.name == name)
+            return &file;
+    return nullptr;
+}
+
+// The folders a record's bytes name, in the order they were made; false when the bytes are not
+// a record the program wrote. A last line without its end (cut by a crash before the item it
+// names was made) names nothing.
+bool parseRecord(const QByteArray& bytes, std::vector<Folder>& folders) {
+    if (!bytes.startsWith(kRecordHeader))
+        return false;
+    const QList<QByteArray> lines = bytes.mid(kRecordHeader.size()).split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split(' ');
+        if (fields.size() < 2 || !isToken(fields[1]))
+            return false;
+        const QByteArray& token = fields[1];
+        const auto known = std::find_if(folders.begin(), folders.end(),
+                                        [&](const Folder& f) { return f.token == token; });
+        const QByteArray& kind = fields[0];
+        if (kind == "P" && fields.size() == 4 && known == folders.end()) {
+            Folder folder;
+            bool ok = false;
+            folder.token = token;
+            folder.parentDevice = fields[2].toULongLong(&ok);
+            folder.place = decoded(fields[3]);
+            if (!ok || !(QDir::isAbsolutePath(folder.place) || isPlainName(folder.place)))
+                return false;
+            folders.push_back(folder);
+        } else if (kind == "F" && fields.size() == 3 && known != folders.end()) {
+            const QString name = decoded(fields[2]);
+            if (!isPlainName(name))
+                return false;
+            if (!fileNamed(*known, name))
+                known->files.push_back({name});
+        } else if (kind == "W" && fields.size() == 5 && known != folders.end()) {
+            const QString name = decoded(fields[4]);
+            bool ok = false;
+            File written{name, true, fields[2].toLongLong(&ok), fields[3]};
+            if (!ok || !isPlainName(name) || written.digest.size() != 64)
+                return false;
+            if (File* file = fileNamed(*known, name))
+                *file = written;
+            else
+                known->files.push_back(written);
+        } else if (kind == "D" && fields.size() == 2) {
+            if (known != folders.end())
+                folders.erase(known);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeAll(int fd, const QByteArray& bytes, bool flush) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        step("write");
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        left -= n;
+    }
+    if (!flush)
+        return true;
+    step("fsync");
+    return ::fsync(fd) == 0;
+}
+
+// A regular file's bytes, never through a link and never blocking on a special file; false with
+// errno when it cannot be read.
+bool readRegular(int folder, const QByteArray& name, QByteArray& bytes, qint64 limit) {
+    const int fd =
+        ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat about {};
+    if (::fstat(fd, &about) != 0 || !S_ISREG(about.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    bytes.clear();
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, n);
+        if (limit >= 0 && bytes.size() > limit)
+            break;
+    }
+    ::close(fd);
+    return true;
+}
+
+// Why the record cannot be read, when the system refused it: the record itself, not its folder.
+QString readFailure(int error, bool opening) {
+    if (error == EACCES || error == EPERM)
+        return opening ? QStringLiteral("o usuário não tem permissão para lê-lo")
+                       : QStringLiteral("o usuário não tem permissão para abrir a pasta dele");
+    return win::systemErrorText(error);
+}
+
+// Reads the record (its bytes into `read`, when given); `why` says, for one it cannot read, what
+// is wrong with it.
+Reading readRecord(const QString& record, std::vector<Folder>& folders, QString& why,
+                   QByteArray* read) {
+    folders.clear();
+    const QByteArray path = QFile::encodeName(record);
+    struct stat entry {};
+    if (::lstat(path.constData(), &entry) != 0) {
+        if (errno == ENOENT)
+            return Reading::None;
+        why = readFailure(errno, false);
+        return Reading::Unreadable;
+    }
+    if (S_ISLNK(entry.st_mode)) {
+        why = QStringLiteral("no lugar dele há um atalho (link simbólico)");
+        return Reading::Unreadable;
+    }
+    if (S_ISDIR(entry.st_mode)) {
+        why = QStringLiteral("no lugar dele há uma pasta");
+        return Reading::Unreadable;
+    }
+    if (!S_ISREG(entry.st_mode)) {
+        why = QStringLiteral("no lugar dele há um arquivo especial");
+        return Reading::Unreadable;
+    }
+    QByteArray bytes;
+    if (!readRegular(AT_FDCWD, path, bytes)) {
+        if (errno == ENOENT)
+            return Reading::None;
+        why = readFailure(errno, true);
+        return Reading::Unreadable;
+    }
+    if (!parseRecord(bytes, folders)) {
+        folders.clear();
+        why = bytes.isEmpty() ? QStringLiteral("ele está vazio")
+                              : QStringLiteral("ele não está como o programa o escreve: foi "
+                                               "alterado ou danificado");
+        return Reading::Unreadable;
+    }
+    if (read)
+        *read = bytes;
+    return Reading::Read;
+}
+
+// The records this process could not set aside: the operator is told of each once, not at every
+// work that finds it.
+QSet<QString>& stuck() {
+    static QSet<QString> records;
+    return records;
+}
+
+void tell(const QString& words) {
+    pendingNotices() << words;
+}
+
+const QString kWhatToDo = QStringLiteral(
+    "Pastas \"transferencia-...\" que um trabalho interrompido tenha deixado (ao lado do banco "
+    "de dados, na pasta da exportação ou na pasta dos PDFs) não serão apagadas pelo programa: "
+    "confira-as e apague as que não forem suas.");
+
+// Writes the record's folder entries through to the medium (never a test's fault: those stand
+// for the flushes after the operator's files are renamed): 0, or the error number.
+int flushRecordFolder(const QString& record) {
+    return flushFolderWithoutFault(recordFolderOf(record));
+}
+
+// Moves a record the program cannot read out of the way, under a new name beside it, and tells
+// the operator; false when it could not be moved (the operator is told that too).
+bool setAside(const QString& record, const QString& why) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QByteArray from = QFile::encodeName(record);
+    int error = 0;
+    for (int n = 1; n < 100; ++n) {
+        const QString aside =
+            QDir(recordFolderOf(record))
+                .filePath(QStringLiteral("trabalho-em-andamento-ilegivel-%1%2.lst")
+                              .arg(stamp, n == 1 ? QString() : QStringLiteral("-%1").arg(n)));
+        const QByteArray to = QFile::encodeName(aside);
+        step("rename");
+        int moved =
+            ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system that cannot refuse to replace: the name is looked at first.
+            struct stat there {};
+            if (::lstat(to.constData(), &there) == 0)
+                continue;
+            step("rename");
+            moved = ::rename(from.constData(), to.constData());
+        }
+        if (moved == 0) {
+            flushRecordFolder(record);
+            stuck().remove(record);
+            tell(QStringLiteral("O arquivo \"%1\", em que o programa anota as pastas e "
+                                "arquivos de trabalho que cria, não pôde ser lido: %2. "
+                                "Ele foi guardado como \"%3\", e o programa começou "
+                                "um registro novo.\r\n%4 Depois disso, o arquivo "
+                                "guardado pode ser apagado.")
+                     .arg(native(record), why, native(aside), kWhatToDo));
+            return true;
+        }
+        error = errno;
+        if (error != EEXIST && error != ENOTEMPTY)
+            break;
+    }
+    if (!stuck().contains(record)) {
+        stuck().insert(record);
+        tell(QStringLiteral("O arquivo \"%1\", em que o programa anota as pastas e arquivos de "
+                            "trabalho que cria, não pôde ser lido (%2) nem guardado com outro "
+                            "nome (%3).\r\nTire esse arquivo da pasta \"%4\" (mova-o para outro "
+                            "lugar) e abra o programa de novo: até lá, o programa não exporta, "
+                            "não importa, não imprime em PDF e não atualiza o banco de dados. %5")
+                 .arg(native(record), why, win::systemErrorText(error),
+                      native(recordFolderOf(record)), kWhatToDo));
+    }
+    return false;
+}
+
+// What a kill left of a record being written beside its place: its content is a record (or the
+// beginning of one), stale either way, since the record takes its name before any item it names
+// is made. Removed; false when something else is in that place.
+bool clearStaging(const QString& record) {
+    const QByteArray staging = QFile::encodeName(record + kStagingSuffix);
+    struct stat entry {};
+    if (::lstat(staging.constData(), &entry) != 0)
+        return errno == ENOENT;
+    QByteArray bytes;
+    if (!S_ISREG(entry.st_mode) || !readRegular(AT_FDCWD, staging, bytes, 1 << 20))
+        return false;
+    if (!kRecordHeader.startsWith(bytes) && !bytes.startsWith(kRecordHeader))
+        return false;
+    step("unlink");
+    return ::unlink(staging.constData()) == 0 || errno == ENOENT;
+}
+
+// Writes the record whole beside its place and gives it its name: replacing the record there,
+// or (`replace` false) only when there is none, EEXIST otherwise. 0, or the error number, with
+// `why` in the operator's words.
+int writeWhole(const QString& record, const QByteArray& bytes, bool replace, QString& why) {
+    const QByteArray path = QFile::encodeName(record);
+    const QByteArray staging = QFile::encodeName(record + kStagingSuffix);
+    if (!clearStaging(record)) {
+        why = QStringLiteral("no lugar do arquivo \"%1\", que o programa usa para escrevê-lo, há "
+                             "um arquivo que não é do programa; tire-o de lá")
+                  .arg(native(record + kStagingSuffix));
+        return EEXIST;
+    }
+    step("open");
+    const int fd =
+        ::open(staging.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = win::systemErrorText(errno);
+        return errno;
+    }
+    // A record replaced is flushed by the one replacement of files (win::replaceFile()), which
+    // keeps what access the older one had; a new one is flushed here.
+    const bool written = writeAll(fd, bytes, !replace);
+    const int writeError = errno;
+    step("close");
+    ::close(fd);
+    int placed = -1;
+    if (written && replace) {
+        step("fsync");
+        step("rename");
+        const int error =
+            win::replaceFile(record + kStagingSuffix, record, QStringLiteral("arquivo")).error;
+        placed = error == 0 ? 0 : -1;
+        errno = error;
+    } else if (written) {
+        step("link");
+        placed = ::link(staging.constData(), path.constData());
+        // A file system without links (a FAT pen drive): a rename where nothing is.
+        if (placed != 0 && !replace && errno != EEXIST && errno != ENOENT) {
+            struct stat there {};
+            if (::lstat(path.constData(), &there) == 0) {
+                errno = EEXIST;
+            } else {
+                step("rename");
+                placed = ::rename(staging.constData(), path.constData());
+            }
+        }
+    }
+    const int error = placed == 0 ? 0 : written ? errno : writeError;
+    if (placed != 0 || !replace) {
+        step("unlink");
+        ::unlink(staging.constData());
+    }
+    if (placed != 0) {
+        if (replace || error != EEXIST)
+            why = win::systemErrorText(error);
+        return error;
+    }
+    step("fsync");
+    if (const int flushError = flushRecordFolder(record)) {
+        why = win::systemErrorText(flushError);
+        return flushError;
+    }
+    return 0;
+}
+
+// Opens the record to append to it when it is one the program can read on: a regular file that
+// begins as the program writes it and ends with a whole line. -1 with errno otherwise (ENOENT:
+// none; EBADMSG: one to be read whole, set aside or written again).
+int openToAppend(const QString& record) {
+    step("open");
+    const int fd = ::open(QFile::encodeName(record).constData(),
+                          O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            errno = EBADMSG;
+        return -1;
+    }
+    struct stat about {};
+    QByteArray head(kRecordHeader.size(), '\0');
+    char last = 0;
+    if (::fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) ||
+        ::pread(fd, head.data(), size_t(head.size()), 0) != head.size() || head != kRecordHeader ||
+        ::pread(fd, &last, 1, about.st_size - 1) != 1 || last != '\n') {
+        ::close(fd);
+        errno = EBADMSG;
+        return -1;
+    }
+    return fd;
+}
+
+// Appends whole lines to the record, written through to the medium (`flush`) before the caller
+// makes the item they name; the record is made when there is none, and one the program cannot
+// read is set aside first. Only the record's head and end are read: the whole of it is read at a
+// start. 0, or the error number, with `why` in the operator's words.
+int appendToRecord(const QString& record, const QByteArray& lines, QString& why, bool flush) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = openToAppend(record);
+        if (fd >= 0) {
+            const bool written = writeAll(fd, lines, flush);
+            const int error = errno;
+            step("close");
+            ::close(fd);
+            if (!written) {
+                why = win::systemErrorText(error);
+                return error;
+            }
+            return 0;
+        }
+        std::vector<Folder> folders;
+        QString unreadable;
+        switch (errno == ENOENT ? Reading::None : readRecord(record, folders, unreadable)) {
+        case Reading::Unreadable:
+            if (!setAside(record, unreadable)) {
+                why = QStringLiteral("o arquivo \"%1\" não pôde ser lido: %2")
+                          .arg(native(record), unreadable);
+                return EIO;
+            }
+            [[fallthrough]];
+        case Reading::None: {
+            const int error = writeWhole(record, kRecordHeader + lines, false, why);
+            if (error == EEXIST && why.isEmpty())
+                continue; // made meanwhile: appended to
+            return error;
+        }
+        case Reading::Read:
+            // A last line cut by a crash would run into the new one: the record is written
+            // whole again without it.
+            return writeWhole(record, wholeRecord(folders) + lines, true, why);
+        }
+    }
+    why = QStringLiteral("outro programa o troca sem parar");
+    return EBUSY;
+}
+
+// Writes the record again with only these folders, or removes it when there are none: 0, or the
+// error number.
+int writeOnly(const QString& record, const std::vector<Folder>& folders, QString& why) {
+    if (!folders.empty())
+        return writeWhole(record, wholeRecord(folders), true, why);
+    step("unlink");
+    if (::unlink(QFile::encodeName(record).constData()) == 0 || errno == ENOENT)
+        return 0;
+    why = win::systemErrorText(errno);
+    return errno;
+}
+
+// A work's end: the record written again without the folder of this token (or, when `left` is
+// given, with only those of its files), so that it holds only what is pending. Read whole once
+// per work, never per item. One it cannot read waits for a start, which sets it aside.
+void rewriteWithout(const QString& record, const QByteArray& token, const QList<File>* left) {
+    std::vector<Folder> folders;
+    QString why;
+    if (readRecord(record, folders, why) != Reading::Read)
+        return;
+    const auto at = std::find_if(folders.begin(), folders.end(),
+                                 [&](const Folder& f) { return f.token == token; });
+    if (at == folders.end())
+        return;
+    if (left)
+        at->files = *left;
+    else
+        folders.erase(at);
+    if (writeOnly(record, folders, why) != 0 && !left)
+        appendToRecord(record, doneLine(token), why); // the same, line by line
+}
+
+// The path a database's name stands for, its links followed as the system follows them;
+// `loop` is set when they lead back to themselves.
+QString followLinks(const QString& databasePath, bool* loop) {
+    QString path = QFileInfo(databasePath).absoluteFilePath();
+    QSet<QString> seen;
+    // As the system follows links: at most 40 of them.
+    for (int hop = 0; hop < 40; ++hop) {
+        if (seen.contains(path)) {
+            *loop = true;
+            return path;
+        }
+        seen.insert(path);
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+        if (n < 0 && errno == ELOOP) {
+            *loop = true; // a loop in the folders on the way
+            return path;
+        }
+        if (n <= 0 || n == ssize_t(sizeof target))
+            return path;
+        const QString to = QFile::decodeName(QByteArray(target, n));
+        path = QDir::cleanPath(
+            QDir::isAbsolutePath(to) ? to : QFileInfo(path).absolutePath() + QLatin1Char('/') + to);
+    }
+    *loop = true;
+    return path;
+}
+
+// The path the record of the database's folder has, its links followed.
+QString recordPathOf(const QString& databasePath) {
+    bool loop = false;
+    return QFileInfo(followLinks(databasePath, &loop)).dir().filePath(kRecordName);
+}
+
+} // namespace veq::common::workrecord
+
+namespace veq::common {
+
+using namespace workrecord;
+
+void setFileCallHook(std::function<void(const char*)> hook) {
+    fileCallHook() = std::move(hook);
+}
+
+void setOperatorNotice(std::function<void(const QString&)> notice) {
+    operatorNotice() = std::move(notice);
+}
+
+} // namespace veq::common

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace veq::win {
+
+// Writes a folder's entries (a rename into it) through to the medium: 0, or the system's error
+// number. A file system that cannot flush folders has nothing more to write: 0.
+int flushFolder(const QString& folder);
+
+// Tests make folder flushes fail as a failing disk would: `fault` is asked before each flush of
+// a folder and returns the error number to fail with (0: flush as usual). Empty: no fault.
+void setFolderFlushFault(std::function<int(const QString& folder)> fault);
+
+// The same, never failed by a test's fault: for the record of the program's work, whose flushes
+// the faults do not stand for.
+int flushFolderWithoutFault(const QString& folder);
+
+} // namespace veq::win
