@@ -2,7 +2,7 @@
 // version of the program made is never opened, and the copies the program prunes are its own
 // alone, by a record that a kill at any instant leaves whole.
 #include "FileBytes.h"
-#include "../shell/ShellFixture.h"
+#include "ShellFixture.h"
 #include "Tracer.h"
 
 #include "common/DatabaseBackup.h"

@@ -2,7 +2,7 @@
 // folder, guarded against a second instance, and upgraded when the template is newer.
 #include "FileBytes.h"
 #include "RegistryRows.h"
-#include "../shell/ShellFixture.h"
+#include "ShellFixture.h"
 
 #include "common/DatabaseBackup.h"
 #include "platform/win/RunTimeError.h"
