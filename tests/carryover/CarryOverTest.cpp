@@ -415,8 +415,7 @@ TEST_P(CarryOverFailure, StopsTheMoveLeavesNoFileAndSaysWhy) {
     DialogScript dialogs;
     const QString where = QStringLiteral("VEQ 1000007");
     if (f.fromEngine)
-        dialogs->expectMessageContaining(where, ui::Ok, std::nullopt,
-                                         QStringLiteral("-Fonte : DAO.Database"));
+        dialogs->expectMessageContaining(where, ui::Ok, std::nullopt, QStringLiteral("VEQ"));
     else
         dialogs->expectMessageContaining(QStringLiteral("Anote este Numero : <%1>").arg(f.number),
                                          ui::Ok, std::nullopt, QStringLiteral("Atenção"));

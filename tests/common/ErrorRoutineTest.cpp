@@ -31,15 +31,29 @@ const QString kDupl = QStringLiteral("Tentativa de inserir um registro já exist
 const QString kDeps = QStringLiteral("Tentativa de excluir um registro que possui dependentes.");
 const QString kMaster = QStringLiteral(
     "Tentativa de inserir um registro que não possui um registro mestre correspondente.");
-const QString kOther = QStringLiteral("Ocorreu um erro não previsto de DAO.");
-const QString kFonte = QStringLiteral("-Fonte : DAO.Database");
+const QString kOther = QStringLiteral("Ocorreu um erro não previsto no banco de dados.");
+// Every refusal of the engine is a box of the program's own, under its title.
+const QString kTitle = QStringLiteral("VEQ");
 const QString kAtencao = QStringLiteral("Atenção");
 
-// An engine error that names no table asks the operator to note its number; the engine's own
-// text is only in the box's details.
-QString engineText(const QString& message, int number, const QString& = {}) {
-    return message +
-           QStringLiteral("\r\nAnote o número do erro (%1) e comunique-o ao suporte.").arg(number);
+// An engine error that names no table says what to do in words of the program's own; the
+// engine's own text is never shown.
+const QString kDuplicateWords = QStringLiteral(
+    "Este registro já está cadastrado. Confira a lista e, se preciso, altere o registro que já "
+    "existe.");
+const QString kDependantWords = QStringLiteral(
+    "Outros dados da declaração dependem deste registro. Exclua-os antes e tente de novo.");
+const QString kMasterWords = QStringLiteral(
+    "O registro principal a que este registro pertence não foi encontrado. Feche a tela, abra-a de "
+    "novo e confira os dados.");
+QString engineText(const QString& message, const QString& words) {
+    return message + QStringLiteral("\r\n") + words;
+}
+QString refusedText(int number) {
+    return kOther + QStringLiteral("\r\nO banco de dados recusou a operação (erro %1). Feche a "
+                                   "tela, abra-a de novo e tente outra vez; se a recusa "
+                                   "continuar, anote o número do erro e comunique-o ao suporte.")
+                        .arg(number);
 }
 QString question(int number, const QString& description) {
     return QStringLiteral("Anote este Numero : <%1> : ").arg(number) + description;
@@ -53,16 +67,15 @@ const QString kDisk = QStringLiteral("disk I/O error");
 const QString kMismatch = QStringLiteral("Tipo incompatível");
 
 const ErrorCase kCases[] = {
-    {"lowercase primary key", Kind::Engine, 3022, kPk, ui::Ok, engineText(kDupl, 3022, kPk), 48,
-     kFonte, false},
+    {"lowercase primary key", Kind::Engine, 3022, kPk, ui::Ok, engineText(kDupl, kDuplicateWords),
+     48, kTitle, false},
     {"both words: first row wins", Kind::Engine, 3201, kBoth, ui::Ok,
-     engineText(kDupl, 3201, kBoth), 48, kFonte, false},
-    {"column reference", Kind::Engine, 3200, kColRef, ui::Ok, engineText(kDeps, 3200, kColRef), 48,
-     kFonte, false},
-    {"foreign key", Kind::Engine, 3201, kFk, ui::Ok, engineText(kMaster, 3201, kFk), 48, kFonte,
+     engineText(kDupl, kDuplicateWords), 48, kTitle, false},
+    {"column reference", Kind::Engine, 3200, kColRef, ui::Ok, engineText(kDeps, kDependantWords),
+     48, kTitle, false},
+    {"foreign key", Kind::Engine, 3201, kFk, ui::Ok, engineText(kMaster, kMasterWords), 48, kTitle,
      false},
-    {"other engine error", Kind::Engine, 3146, kDisk, ui::Ok, engineText(kOther, 3146, kDisk), 48,
-     kFonte, false},
+    {"other engine error", Kind::Engine, 3146, kDisk, ui::Ok, refusedText(3146), 48, kTitle, false},
     {"3100 OK resumes", Kind::RunTime, 3100, kDisk, ui::Ok, question(3100, kDisk), 17, kAtencao,
      true},
     {"3100 Cancel ends", Kind::RunTime, 3100, kDisk, ui::Cancel, question(3100, kDisk), 17,
@@ -110,11 +123,8 @@ TEST_F(TratarErroTest, DecisionTableWithAndWithoutAMarkedTransaction) {
 
             Tratar_Erro(errorOf(c));
 
-            if (c.kind == Kind::Engine) {
-                EXPECT_EQ(dialogs->shown().back().details,
-                          QStringLiteral("Erro %1 do banco de dados: ").arg(c.number) +
-                              c.description);
-            }
+            if (c.kind == Kind::Engine)
+                EXPECT_TRUE(dialogs->shown().back().details.isEmpty());
             EXPECT_TRUE(state().ErroGravacao);
             EXPECT_EQ(state().ContinuarAposErro, c.resumes);
             EXPECT_FALSE(ui::hourglassShown());
@@ -155,8 +165,7 @@ TEST_F(TratarErroTest, RealEngineErrorsGetTheirMessages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
-        dialogs->expectMessageContaining(c.message + QStringLiteral("\r\nTabela: "), ui::Ok, 48,
-                                         kFonte);
+        dialogs->expectMessageContaining(c.message + QStringLiteral("\r\n"), ui::Ok, 48, kTitle);
         try {
             db->execute(QString::fromLatin1(c.sql));
             ADD_FAILURE() << "no error";
@@ -167,8 +176,8 @@ TEST_F(TratarErroTest, RealEngineErrorsGetTheirMessages) {
     }
 }
 
-// Any other refusal of the engine is said in Portuguese, naming the table and the field; the
-// engine's number and text follow for support.
+// Any other refusal of the engine is said in Portuguese, naming the field as the screens do;
+// no name of the database's own and not the engine's text.
 TEST_F(TratarErroTest, OtherRefusalsNameTheTableAndTheFieldInPortuguese) {
     // A check named after its column, as the shipped schema names them, and an unnamed one, as
     // a database of an older schema holds them: the engine names only the table then.
@@ -181,25 +190,22 @@ TEST_F(TratarErroTest, OtherRefusalsNameTheTableAndTheFieldInPortuguese) {
         QString place;
     } const cases[] = {
         {"INSERT INTO TB_POSTOTANQU (NTANQU, AINSTL) VALUES (NULL, '1')",
-         QStringLiteral("Não foi possível inserir o registro.\r\nO campo Nº do Tanque (NTANQU) da "
-                        "tabela tanques (TB_POSTOTANQU) precisa ser preenchido.")},
+         QStringLiteral("Não foi possível inserir o registro.\r\nO campo Nº do Tanque precisa ser "
+                        "preenchido. Preencha-o e tente de novo.")},
         {"INSERT INTO TB_POSTOTANQU (NTANQU, AINSTL) VALUES (1, 'x')",
          QStringLiteral("Não foi possível inserir o registro.\r\nO valor do campo Data de "
-                        "Instalação (AINSTL) da tabela tanques (TB_POSTOTANQU) não é aceito. "
-                        "Verifique o valor informado.")},
+                        "Instalação não é aceito. Verifique o valor informado.")},
         {"INSERT INTO TB_POSTOTANQU (NTANQU, ATESTEESTNQ) VALUES (1, 'x')",
-         QStringLiteral("Não foi possível inserir o registro.\r\nO valor de um campo da tabela "
-                        "tanques (TB_POSTOTANQU) não é aceito. Verifique as datas e horas "
-                        "informadas.")},
+         QStringLiteral("Não foi possível inserir o registro.\r\nO valor de um campo de tanques "
+                        "não é aceito. Verifique as datas e horas informadas.")},
         {"UPDATE TB_POSTOTANQU SET AINSTL = 'y'",
          QStringLiteral("Não foi possível alterar o registro.\r\nO valor do campo Data de "
-                        "Instalação (AINSTL) da tabela tanques (TB_POSTOTANQU) não é aceito. "
-                        "Verifique o valor informado.")},
+                        "Instalação não é aceito. Verifique o valor informado.")},
     };
     db->execute(QStringLiteral("INSERT INTO TB_POSTOTANQU (NTANQU) VALUES (7)"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
-        dialogs->expectMessage(c.place, ui::Ok, 48, kFonte);
+        dialogs->expectMessage(c.place, ui::Ok, 48, kTitle);
         try {
             db->execute(QString::fromLatin1(c.sql));
             ADD_FAILURE() << "no error";
@@ -207,17 +213,16 @@ TEST_F(TratarErroTest, OtherRefusalsNameTheTableAndTheFieldInPortuguese) {
             EXPECT_FALSE(errorTail());
         }
         dialogs->verifyDone();
-        EXPECT_TRUE(dialogs->shown().back().details.startsWith(
-            QStringLiteral("Erro 3146 do banco de dados: Unexpected engine error ")));
+        EXPECT_TRUE(dialogs->shown().back().details.isEmpty());
     }
 
     using Refusal = db::EngineError::Refusal;
     const QString full = QStringLiteral("Unexpected engine error 13: database or disk is full");
     dialogs->expectMessage(kOther +
-                               QStringLiteral("\r\nNão há espaço livre no disco para gravar na "
-                                              "tabela compartimentos (TB_POSTOTANQUCOMPR). Libere "
-                                              "espaço no disco e tente de novo."),
-                           ui::Ok, 48, kFonte);
+                               QStringLiteral("\r\nNão há espaço livre no disco para gravar os "
+                                              "dados de compartimentos. Libere espaço no disco e "
+                                              "tente de novo."),
+                           ui::Ok, 48, kTitle);
     Tratar_Erro(std::make_exception_ptr(
         db::EngineError(3146, full)
             .at(QStringLiteral("TB_POSTOTANQUCOMPR"), {}, Refusal::DiskFull)));
@@ -233,7 +238,8 @@ TEST_F(TratarErroTest, ADuplicateNamesTheTypedFieldWithTheVerbOfTheSave) {
         "NSEQNC));"
         "INSERT INTO TB_POSTOBOMBA VALUES (1, 1, 'S', 1), (1, 1, 'S', 2);"
         "INSERT INTO TB_POSTORESPN VALUES (1, 1);"));
-    const QString pump = QStringLiteral("Tabela: bombas (TB_POSTOBOMBA). Campo: Nº da Bomba (NBOMBA).");
+    const QString pump = QStringLiteral("Já existe um registro de bombas com o mesmo valor em Nº "
+                                        "da Bomba. Informe outro valor e tente de novo.");
     struct {
         const char* sql;
         SaveAction told;
@@ -248,11 +254,12 @@ TEST_F(TratarErroTest, ADuplicateNamesTheTypedFieldWithTheVerbOfTheSave) {
          QStringLiteral("Tentativa de alterar um registro para um já existente.\r\n") + pump},
         // The statement's one row: no field to blame.
         {"INSERT INTO TB_POSTORESPN VALUES (1, 1)", SaveAction::Unknown,
-         kDupl + QStringLiteral("\r\nTabela: responsáveis (TB_POSTORESPN).")},
+         kDupl + QStringLiteral("\r\nEste registro de responsáveis já está cadastrado. Confira a "
+                                "lista e, se preciso, altere o registro que já existe.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
-        dialogs->expectMessage(c.prompt, ui::Ok, 48, kFonte);
+        dialogs->expectMessage(c.prompt, ui::Ok, 48, kTitle);
         try {
             db->execute(QString::fromLatin1(c.sql));
             ADD_FAILURE() << "no error";
@@ -260,8 +267,7 @@ TEST_F(TratarErroTest, ADuplicateNamesTheTypedFieldWithTheVerbOfTheSave) {
             EXPECT_FALSE(errorTail(std::current_exception(), {{}, c.told}));
         }
         dialogs->verifyDone();
-        EXPECT_TRUE(dialogs->shown().back().details.contains(
-            QStringLiteral("UNIQUE constraint failed")));
+        EXPECT_TRUE(dialogs->shown().back().details.isEmpty());
     }
 }
 
@@ -289,25 +295,30 @@ TEST_F(TratarErroTest, ARefusalOnAnAbovegroundScreenNamesItsFieldsAsItShowsThem)
         QString place;
     } const cases[] = {
         {"INSERT INTO TB_POSTOTANQU VALUES (1, 1, 'A', 1, NULL)", Screens::Aboveground,
-         QStringLiteral("Tabela: tanques (TB_POSTOTANQU). Campo: Nº do Reservatório (NTANQU).")},
+         QStringLiteral("Já existe um registro de tanques com o mesmo valor em Nº do Reservatório. "
+                        "Informe outro valor e tente de novo.")},
         {"INSERT INTO TB_POSTOTANQU VALUES (1, 1, 'A', 1, NULL)", Screens::Underground,
-         QStringLiteral("Tabela: tanques (TB_POSTOTANQU). Campo: Nº do Tanque (NTANQU).")},
+         QStringLiteral(
+             "Já existe um registro de tanques com o mesmo valor em Nº do Tanque. Informe "
+             "outro valor e tente de novo.")},
         {"INSERT INTO TB_POSTOTANQUCOMPR VALUES (1, 1, 'A', 1, 1)", Screens::Aboveground,
-         QStringLiteral("Tabela: compartimentos (TB_POSTOTANQUCOMPR). Campos: Nº do Reservatório "
-                        "(NTANQU), Nº do Compartimento (NCOMPR).")},
+         QStringLiteral("Já existe um registro de compartimentos com os mesmos valores em Nº do "
+                        "Reservatório e Nº do Compartimento. Altere um desses valores e tente de "
+                        "novo.")},
         {"INSERT INTO TB_POSTOBOMBATANQU VALUES (1, 1, 'A', 2, 1, 1)", Screens::Aboveground,
-         QStringLiteral("Tabela: %1 (TB_POSTOBOMBATANQU). Campos: Nº da Unidade de "
-                        "Abastecimento (NBOMBA), Nº do Reservatório (NTANQU), Nº do "
-                        "Compartimento (NCOMPR).")
+         QStringLiteral("Já existe um registro de %1 com os mesmos valores em Nº da Unidade de "
+                        "Abastecimento, Nº do Reservatório e Nº do Compartimento. Altere um desses "
+                        "valores e tente de novo.")
              .arg(core::tableLabel(u"TB_POSTOBOMBATANQU").plural)},
         {"INSERT INTO TB_POSTOBACIARESRV VALUES (1, 1, 1, 'A', 1)", Screens::Aboveground,
-         QStringLiteral("Tabela: reservatórios de bacia (TB_POSTOBACIARESRV). Campos: "
-                        "Identificação da Bacia de Contenção (NBACIA), Nº "
-                        "Reservatório/Identificação (NTANQU).")},
+         QStringLiteral(
+             "Já existe um registro de reservatórios de bacia com os mesmos valores em "
+             "Identificação da Bacia de Contenção e Nº Reservatório/Identificação. Altere "
+             "um desses valores e tente de novo.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
-        dialogs->expectMessage(kDupl + QStringLiteral("\r\n") + c.place, ui::Ok, 48, kFonte);
+        dialogs->expectMessage(kDupl + QStringLiteral("\r\n") + c.place, ui::Ok, 48, kTitle);
         try {
             db->execute(QString::fromLatin1(c.sql));
             ADD_FAILURE() << "no error";
@@ -323,12 +334,12 @@ TEST_F(TratarErroTest, ARefusalOnAnAbovegroundScreenNamesItsFieldsAsItShowsThem)
 
 TEST_F(TratarErroTest, AFormsOwnWordsComeFirst) {
     const QString own = QStringLiteral("Este Monitoramento já foi cadastrado");
-    dialogs->expectMessage(own + QStringLiteral("\r\n") + engineText(kDupl, 3022), ui::Ok, 48,
-                           kFonte);
+    dialogs->expectMessage(own + QStringLiteral("\r\n") + engineText(kDupl, kDuplicateWords),
+                           ui::Ok, 48, kTitle);
     Tratar_Erro(std::make_exception_ptr(db::EngineError(3022, kPk)), {{{3022, own}}});
     dialogs->verifyDone();
     // Only for the refusal it names.
-    dialogs->expectMessage(engineText(kMaster, 3201, kFk), ui::Ok, 48, kFonte);
+    dialogs->expectMessage(engineText(kMaster, kMasterWords), ui::Ok, 48, kTitle);
     Tratar_Erro(std::make_exception_ptr(db::EngineError(3201, kFk)), {{{3022, own}}});
 }
 

@@ -151,8 +151,8 @@ TEST_F(SaveTest, ASaveLeftWithoutCommitIsRolledBack) {
 TEST_F(SaveTest, ATransactionAlreadyOpenIsReportedAndLeftToItsOwner) {
     db->begin();
     insertM(5);
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."),
-                                     ui::Ok);
+    dialogs->expectMessageContaining(
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados."), ui::Ok);
     {
         Save save(*db, Marked::No);
         EXPECT_FALSE(save.step([&] { insertM(6); }));

@@ -222,9 +222,10 @@ TEST_F(DeliveryTest, AFailedSaveKeepsTheStoredRowAndTheTypedValues) {
     auto& f = open();
     test::click(f.cmdAlterar);
     f.txtDNOME->setText(QStringLiteral("OUTRO NOME"));
-    // The trigger's own text goes to the box's details, never to its message.
+    // The trigger's own text is never shown.
     dialogs->expectMessageContaining(
-        QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "));
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados.\r\nO banco de dados "
+                       "recusou a gravação dos dados de "));
     test::click(f.cmdOk);
     EXPECT_EQ(stored(), QStringLiteral("JOSE/DIRETOR/123456789/-1/3/2026-03-15"));
     EXPECT_EQ(f.txtDNOME->text(), QStringLiteral("OUTRO NOME"));

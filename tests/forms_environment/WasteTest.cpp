@@ -223,9 +223,10 @@ TEST_F(WasteTest, AFailedInclusionKeepsTheFormOpenWithWhatWasTyped) {
     fill(form, QStringLiteral("Estopa"));
     test::focus(form.txtQRESDU);
     test::leaveTo(form.cmbARMZN);
-    // The trigger's own text goes to the box's details, never to its message.
+    // The trigger's own text is never shown.
     dialogs->expectMessageContaining(
-        QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "));
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados.\r\nO banco de dados "
+                       "recusou a gravação dos dados de resíduos sólidos (erro 3146)."));
     test::click(form.cmdOk);
     EXPECT_TRUE(form.isLoaded());
     EXPECT_EQ(form.cmbTIPORESDU->currentText(), QStringLiteral("Estopa"));

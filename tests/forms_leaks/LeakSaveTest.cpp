@@ -2,13 +2,14 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace veq;
 using namespace veq::forms::leaks;
 
 namespace {
 
-const QString kEngineFailure = QStringLiteral("Ocorreu um erro não previsto de DAO.");
+const QString kEngineFailure = QStringLiteral("Ocorreu um erro não previsto no banco de dados.");
 
 class LeakSaveTest : public test::LeakFormFixture {
 protected:
@@ -594,6 +595,76 @@ TEST_F(LeakSaveTest, RefusedInsertReportsTheErrorAndKeepsWhatWasTyped) {
     EXPECT_EQ(m.cmbNBOMBA->currentText(), QStringLiteral("1"));
     EXPECT_EQ(leaks(), 5);
     EXPECT_FALSE(common::state().ErroGravacao);
+}
+
+// The date, tank and compartment of an event already stored at a loading mouth, which the form's
+// own checks do not look at: the key refuses it in the form's words under the program's title,
+// with no name of the database's own; Enter closes the box, nothing is stored and the form keeps
+// what was typed.
+TEST_F(LeakSaveTest, TheKeyOfAnotherEventIsRefusedInWordsAndEnterClosesTheBox) {
+    struct Case {
+        const char* what;
+        QString kind;
+        std::vector<Field> picks;
+        int tank, compartment;
+    } const cases[] = {
+        {"underground",
+         "S",
+         {{&M::cmbNTANQU, "1"}, {&M::cmbNCOMPR, "1"}, {&M::cmbNCOMBS, kGasolina}},
+         1,
+         1},
+        {"aboveground",
+         "A",
+         {{&M::cmbNTANQU, "5"}, {&M::cmbNCOMPR, "2"}, {&M::cmbNCOMBS, kDiesel}},
+         5,
+         2},
+    };
+    const auto stored = [this] {
+        const db::Recordset all = leakRows();
+        QStringList values;
+        for (int r = 0; r < all.recordCount(); ++r)
+            for (int col = 0; col < static_cast<int>(all.columnNames().size()); ++col)
+                values << all.at(r, col).toString();
+        return values;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        addLeak({.kind = c.kind, .code = "C", .tank = c.tank, .compartment = c.compartment});
+        const QStringList before = stored();
+        auto& m = include(c.kind);
+        setDate(m, QStringLiteral("10/02/2025"));
+        test::choose(m.cmbILOCAL, QStringLiteral("Boca de carregamento"));
+        for (const Field& f : c.picks)
+            test::choose(m.*f.combo, f.text);
+        test::choose(m.cmbDOBSRV, QStringLiteral("Reparo"));
+        test::choose(m.cmbDACAOSITCA, QStringLiteral("Suspensa"));
+        const auto shown = [&m] {
+            return QStringList{m.mskAVAZMN->Text(),           m.cmbILOCAL->currentText(),
+                               m.cmbNTANQU->currentText(),    m.cmbNCOMPR->currentText(),
+                               m.cmbNCOMBS->currentText(),    m.cmbDOBSRV->currentText(),
+                               m.cmbDACAOSITCA->currentText()};
+        };
+        const QStringList typed = shown();
+
+        dialogs->expectRealMessageClosedByEnter(
+            QStringLiteral("Já existe um vazamento cadastrado nesta data neste mesmo local."),
+            ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
+        test::click(m.cmdOk);
+        dialogs->verifyDone();
+        ASSERT_FALSE(dialogs->shown().empty());
+        const auto& box = dialogs->shown().back();
+        EXPECT_TRUE(box.closedByEnter) << "Enter left the box open";
+        EXPECT_TRUE(box.details.isEmpty());
+        EXPECT_FALSE(box.prompt.contains(QRegularExpression(
+            QStringLiteral("\\b(TB_\\w+|AVAZMN|ILOCAL|NTANQU|NCOMPR|NBOMBA|ITANQU|NCOMBS)\\b"))))
+            << box.prompt.toStdString();
+
+        ASSERT_TRUE(m.isLoaded()) << "the form stays";
+        EXPECT_EQ(shown(), typed);
+        EXPECT_TRUE(m.cmdOk->isEnabled());
+        EXPECT_EQ(stored(), before) << "nothing stored";
+        ui::destroyFormInstances();
+    }
 }
 
 } // namespace

@@ -229,7 +229,8 @@ TEST_F(StockControlTest, RefusedInsertLeavesTheStoredRowAndTheChangesTyped) {
     auto& form = open(QStringLiteral("S"));
     test::click(form.cmdAlterar);
     test::click(form.Check[6]);
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    dialogs->expectMessageContaining(
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados."));
     test::click(form.cmdOk);
     const db::Recordset rs = row(QStringLiteral("S"));
     ASSERT_EQ(rs.recordCount(), 1);

@@ -462,7 +462,8 @@ TEST_F(MovementTest, RefusedInsertKeepsTheFormAndWritesNothing) {
                                 "NEW.NCOMBS = 109 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     auto& m = openInclude();
     fill(m, QStringLiteral("Gasolina Comum"), QStringLiteral("10"), QStringLiteral("L"));
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    dialogs->expectMessageContaining(
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados."));
     test::click(m.cmdOk);
     EXPECT_TRUE(m.isLoaded());
     EXPECT_EQ(m.txtQCOMBS->text(), QStringLiteral("10"));

@@ -449,7 +449,8 @@ TEST_F(ServiceAreaTest, RefusedSaveKeepsTheEditAndTheEarlierRow) {
     select(f, 1);
     test::click(f.cmdAlterar);
     test::click(f.chkTrocaSASFLT);
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    dialogs->expectMessageContaining(
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados."));
     test::click(f.cmdOk);
     EXPECT_EQ(stored(1, {"SCONCR", "SASFLT"}), QStringLiteral("SCONCR=-1 SASFLT=0"));
     EXPECT_TRUE(f.chkTrocaSASFLT->isChecked());

@@ -533,7 +533,8 @@ TEST_F(WaterTest, RefusedTotalRowUndoesTheInsert) {
     auto& m = openInclude();
     fill(m, QStringLiteral("Rede"), QStringLiteral("SABESP"), QStringLiteral("1"),
          QStringLiteral("2"));
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    dialogs->expectMessageContaining(
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados."));
     test::click(m.cmdOk);
     EXPECT_TRUE(m.isLoaded());
     EXPECT_EQ(m.txtDFONTEABAST->text(), QStringLiteral("SABESP"));

@@ -2,6 +2,7 @@
 #include "FormsFixture.h"
 #include "ParamNames.h"
 
+#include "core/TableRegistry.h"
 #include "forms/AddressBlock.h"
 #include "forms/ListForm.h"
 #include "forms/MaintenanceForm.h"
@@ -81,6 +82,12 @@ struct RefusalCase {
     // How the operator changes the first row after Alterar; empty: not part of the alteration
     // cases.
     std::function<void(forms::MaintenanceForm&)> alter = {};
+    // False where the program numbers the row itself, so that the operator cannot type the key
+    // of another.
+    bool keyTyped = true;
+    // True where the form, once a row is stored, goes on to the next one (the next compartment
+    // of the tank): the key is typed again there.
+    bool goesOnToTheNext = false;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) {
@@ -154,19 +161,16 @@ TEST_P(EngineRefusalTest, ADuplicateKeyRefusedAtSaveKeepsTheFormAsItWas) {
                                 "INSERT INTO %1 SELECT * FROM %1 LIMIT 1; END")
                      .arg(c.table));
 
-    // The form's own words first, then the fixed message and what was refused in Portuguese;
-    // the engine's own text only in the box's details.
+    // The form's own words first, then the fixed message and what was refused in Portuguese,
+    // under the program's title; the engine's own text nowhere.
     QString prompt = QStringLiteral("Tentativa de inserir um registro já existente.\r\n") + c.place;
     if (!c.own.isEmpty())
         prompt = c.own + QStringLiteral("\r\n") + prompt;
-    dialogs->expectMessage(prompt, ui::Ok, ui::OkOnly + ui::Exclamation,
-                           QStringLiteral("-Fonte : DAO.Database"));
+    dialogs->expectMessage(prompt, ui::Ok, ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
     test::click(form->cmdOk);
     dialogs->verifyDone();
     ASSERT_FALSE(dialogs->shown().empty());
-    EXPECT_TRUE(dialogs->shown().back().details.startsWith(
-        QStringLiteral("Erro 3022 do banco de dados: The row would duplicate")))
-        << dialogs->shown().back().details.toStdString();
+    EXPECT_TRUE(dialogs->shown().back().details.isEmpty());
 
     ASSERT_TRUE(form->isLoaded()) << "the form stays";
     EXPECT_EQ(ui::Form::activeForm(), form);
@@ -177,7 +181,17 @@ TEST_P(EngineRefusalTest, ADuplicateKeyRefusedAtSaveKeepsTheFormAsItWas) {
     EXPECT_FALSE(common::state().ErroGravacao);
 }
 
-TEST_P(EngineRefusalTest, ARefusedDeletionNamesTheTableAndKeepsTheListAsItWas) {
+// No name of the database's own reaches the operator: none of the table's columns, nor a
+// table's name, stands as a word in the text.
+void expectNoRawName(const QString& text, const QString& table) {
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b(TB_|EMPRS\\b)"))))
+        << text.toStdString();
+    for (const core::Column& column : core::table(table).columns)
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(column.name))))
+            << column.name.toStdString() << " in: " << text.toStdString();
+}
+
+TEST_P(EngineRefusalTest, ARefusedDeletionIsToldInWordsAndKeepsTheListAsItWas) {
     const RefusalCase& c = GetParam();
     forms::ListForm& list = showList();
     ASSERT_GE(list.fgrList->Rows(), 2);
@@ -193,13 +207,19 @@ TEST_P(EngineRefusalTest, ARefusedDeletionNamesTheTableAndKeepsTheListAsItWas) {
                                 "RAISE(ABORT, 'refused'); END")
                      .arg(c.table));
 
+    // What was refused, of which table as the screens speak of it, and how to go on.
     dialogs->expectMessageContaining(QStringLiteral("xcluir o Item"), ui::Yes);
-    dialogs->expectMessageContaining(QStringLiteral(" (%1).").arg(c.table), ui::Ok,
-                                     ui::OkOnly + ui::Exclamation);
+    dialogs->expectMessage(
+        QStringLiteral("Não foi possível excluir o registro.\r\nO banco de dados recusou a "
+                       "exclusão do registro de %1 (erro 3146). Feche a tela, abra-a de novo e "
+                       "tente outra vez; se a recusa continuar, anote o número do erro e "
+                       "comunique-o ao suporte.")
+            .arg(core::tableLabel(c.table).plural),
+        ui::Ok, ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
     test::click(list.cmdExcluir);
     dialogs->verifyDone();
     EXPECT_FALSE(dialogs->shown().back().prompt.contains(QStringLiteral("refused")));
-    EXPECT_TRUE(dialogs->shown().back().details.endsWith(QStringLiteral("refused")));
+    expectNoRawName(dialogs->shown().back().prompt, c.table);
 
     ASSERT_TRUE(list.isLoaded());
     EXPECT_EQ(list.fgrList->Rows(), listed);
@@ -264,7 +284,9 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtQCOMPRT);
      },
      QStringLiteral("TB_POSTOTANQU"),
-     QStringLiteral("Tabela: tanques (TB_POSTOTANQU). Campo: Nº do Tanque (NTANQU)."),
+     QStringLiteral(
+         "Já existe um registro de tanques com o mesmo valor em Nº do Tanque. Informe outro valor "
+         "e tente de novo."),
      QStringLiteral("Número de Tanque já está cadastrado, preencha com outro valor"),
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmTanquM&>(f);
@@ -284,10 +306,10 @@ const RefusalCase kCases[] = {
       QStringLiteral(
           "INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT, "
           "AINSTL, NMATRL, QCOMPRT, IPROPR, ITESTEESTNQ, ISITCA) VALUES (?, ?, ?, 'S', 2, "
-          "'TQ2', '2001-02-03', 1, 1, 'P', 'ND', 'A')")},
+          "'TQ2', '2001-02-03', 1, 2, 'P', 'ND', 'A')")},
      &listOf<frmTanqu>,
      [](forms::ListForm& l) {
-         // A click on the empty compartments of tank 2 offers their Incluir.
+         // A click on the compartments' titles of tank 2 (room for two) offers their Incluir.
          auto& tanks = dynamic_cast<frmTanqu&>(l);
          tanks.fgrList->setRow(2);
          test::settle();
@@ -317,9 +339,12 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtQRESPRALTRA);
      },
      QStringLiteral("TB_POSTOTANQUCOMPR"),
-     QStringLiteral("Tabela: compartimentos (TB_POSTOTANQUCOMPR). Campos: Nº do Tanque (NTANQU), "
-                    "Nº do Compartimento (NCOMPR)."),
-     QStringLiteral("Número do Compartimento já cadastrado")},
+     QStringLiteral("Já existe um registro de compartimentos com os mesmos valores em Nº do Tanque "
+                    "e Nº do Compartimento. Altere um desses valores e tente de novo."),
+     QStringLiteral("Número do Compartimento já cadastrado"),
+     {},
+     true,
+     true},
 
     // The aboveground twins keep their rows in the same tables; the refused field is named as
     // their screens show it.
@@ -338,7 +363,9 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtQCOMPRT);
      },
      QStringLiteral("TB_POSTOTANQU"),
-     QStringLiteral("Tabela: tanques (TB_POSTOTANQU). Campo: Nº do Reservatório (NTANQU)."),
+     QStringLiteral(
+         "Já existe um registro de tanques com o mesmo valor em Nº do Reservatório. Informe outro "
+         "valor e tente de novo."),
      QStringLiteral("Número do Reservatório já está cadastrado, preencha com outro valor")},
 
     {"dispensing unit",
@@ -355,7 +382,8 @@ const RefusalCase kCases[] = {
      fillPumpNumberTwo,
      QStringLiteral("TB_POSTOBOMBA"),
      QStringLiteral(
-         "Tabela: bombas (TB_POSTOBOMBA). Campo: Nº da Unidade de Abastecimento (NBOMBA)."),
+         "Já existe um registro de bombas com o mesmo valor em Nº da Unidade de Abastecimento. "
+         "Informe outro valor e tente de novo."),
      QStringLiteral("Número da Unidade de Abastecimento já está cadastrado, preencha com outro "
                     "valor")},
 
@@ -369,7 +397,9 @@ const RefusalCase kCases[] = {
      {},
      fillPumpNumberTwo,
      QStringLiteral("TB_POSTOBOMBA"),
-     QStringLiteral("Tabela: bombas (TB_POSTOBOMBA). Campo: Nº da Bomba (NBOMBA)."),
+     QStringLiteral(
+         "Já existe um registro de bombas com o mesmo valor em Nº da Bomba. Informe outro valor e "
+         "tente de novo."),
      QStringLiteral("Número da Bomba já está cadastrado, preencha com outro valor")},
 
     {"monitoring item",
@@ -389,8 +419,9 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.cmbTIPOMONTR);
      },
      QStringLiteral("TB_POSTOMONTRAMBNT"),
-     QStringLiteral("Tabela: itens de monitoramento ambiental (TB_POSTOMONTRAMBNT). Campos: Tipo "
-                    "de Monitoramento (NMONTR), Tanque ou Bomba Monitorado (NEQUPM)."),
+     QStringLiteral("Já existe um registro de itens de monitoramento ambiental com os mesmos "
+                    "valores em Tipo de Monitoramento e Tanque ou Bomba Monitorado. Altere um "
+                    "desses valores e tente de novo."),
      QStringLiteral("Este Monitoramento já foi cadastrado")},
 
     {"basin",
@@ -408,8 +439,9 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtNBACIA);
      },
      QStringLiteral("TB_POSTOBACIA"),
-     QStringLiteral("Tabela: bacias de contenção (TB_POSTOBACIA). Campo: Identificação da Bacia de "
-                    "Contenção (NBACIA)."),
+     QStringLiteral(
+         "Já existe um registro de bacias de contenção com o mesmo valor em Identificação da "
+         "Bacia de Contenção. Informe outro valor e tente de novo."),
      QStringLiteral("Número de Bacia já está cadastrado, preencha com outro valor."),
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmBaciaContnM&>(f);
@@ -444,8 +476,10 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.cmdFechar);
      },
      QStringLiteral("TB_POSTOBACIARESRV"),
-     QStringLiteral("Tabela: reservatórios de bacia (TB_POSTOBACIARESRV). Campos: Identificação da "
-                    "Bacia de Contenção (NBACIA), Nº Reservatório/Identificação (NTANQU)."),
+     QStringLiteral(
+         "Já existe um registro de reservatórios de bacia com os mesmos valores em "
+         "Identificação da Bacia de Contenção e Nº Reservatório/Identificação. Altere um "
+         "desses valores e tente de novo."),
      QStringLiteral("Reservatório já cadastrado, preencha com outro valor.")},
 
     {"gas battery",
@@ -461,7 +495,9 @@ const RefusalCase kCases[] = {
          fillGasItem(m, QStringLiteral("2"));
      },
      QStringLiteral("TB_POSTOGASBATRI"),
-     QStringLiteral("Tabela: baterias (TB_POSTOGASBATRI). Campo: Nº da Bateria (NBATRI)."),
+     QStringLiteral(
+         "Já existe um registro de baterias com o mesmo valor em Nº da Bateria. Informe outro "
+         "valor e tente de novo."),
      QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor"),
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezGasBatriM&>(f);
@@ -479,7 +515,9 @@ const RefusalCase kCases[] = {
          fillGasEquipment(dynamic_cast<GasEquipForm&>(f), QStringLiteral("3"));
      },
      QStringLiteral("TB_POSTOGASCOMPR"),
-     QStringLiteral("Tabela: compressores (TB_POSTOGASCOMPR). Campo: Nº do Compressor (NCOMPR)."),
+     QStringLiteral(
+         "Já existe um registro de compressores com o mesmo valor em Nº do Compressor. Informe "
+         "outro valor e tente de novo."),
      QStringLiteral("Número de Compressor já está cadastrado, preencha com outro valor")},
 
     {"gas dispenser",
@@ -491,8 +529,9 @@ const RefusalCase kCases[] = {
          fillGasEquipment(dynamic_cast<GasEquipForm&>(f), QStringLiteral("3"));
      },
      QStringLiteral("TB_POSTOGASBOMBA"),
-     QStringLiteral("Tabela: unidades de abastecimento de gás (TB_POSTOGASBOMBA). Campo: Nº da "
-                    "Unidade de Abastecimento (NBOMBA)."),
+     QStringLiteral(
+         "Já existe um registro de unidades de abastecimento de gás com o mesmo valor em Nº da "
+         "Unidade de Abastecimento. Informe outro valor e tente de novo."),
      QStringLiteral("Número de Unidade de Armazenamento já está cadastrado, preencha com outro "
                     "valor")},
 
@@ -525,8 +564,43 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.cmbNBATRI);
      },
      QStringLiteral("TB_POSTOGASCOMPRBATRI"),
-     QStringLiteral("Tabela: ligações de bateria a compressor (TB_POSTOGASCOMPRBATRI). Campos: Nº "
-                    "do Compressor (NCOMPR), Nº da Bateria (NBATRI)."),
+     QStringLiteral("Já existe um registro de ligações de bateria a compressor com os mesmos "
+                    "valores em Nº do Compressor e Nº da Bateria. Altere um desses valores e tente "
+                    "de novo."),
+     QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor")},
+
+    {"gas dispenser link",
+     {QStringLiteral(
+          "INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, AINSTL, QCILND, "
+          "IPROPR, ISITCA) VALUES (?, ?, ?, 1, '2020-01-10', 4, 'P', 'A')"),
+      QStringLiteral(
+          "INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, AINSTL, QCILND, "
+          "IPROPR, ISITCA) VALUES (?, ?, ?, 2, '2020-01-10', 4, 'P', 'A')"),
+      gasItem(QStringLiteral("TB_POSTOGASBOMBA"), QStringLiteral("NBOMBA"), QStringLiteral("2")),
+      QStringLiteral("INSERT INTO TB_POSTOGASBOMBABATRI (NMUNCP, NSEQNC, AINFRM, NBOMBA, NBATRI, "
+                     "NMATRL) VALUES (?, ?, ?, 1, 1, 11)")},
+     &listOf<frmVurezGasBomba>,
+     [](forms::ListForm& l) {
+         clickOption(dynamic_cast<GasEquipList&>(l).optOperacao[1]);
+         test::click(l.cmdIncluir);
+     },
+     [](forms::ListForm& l) {
+         auto& dispensers = dynamic_cast<GasEquipList&>(l);
+         clickOption(dispensers.optOperacao[1]);
+         dispensers.fgrVurezGasBatri->setRow(1);
+         test::settle();
+     },
+     [](forms::MaintenanceForm& f) {
+         auto& m = dynamic_cast<GasEquipForm&>(f);
+         test::choose(m.cmbNBATRI, QStringLiteral("2"));
+         m.cmbDMATRILINHA->setCurrentIndex(0);
+         test::leaveTo(m.cmbDMATRILINHA);
+         test::leaveTo(m.cmbNBATRI);
+     },
+     QStringLiteral("TB_POSTOGASBOMBABATRI"),
+     QStringLiteral("Já existe um registro de ligações de bateria a unidade de abastecimento com "
+                    "os mesmos valores em Nº da Unidade de Abastecimento e Nº da Bateria. Altere "
+                    "um desses valores e tente de novo."),
      QStringLiteral("Número de Bateria já está cadastrado, preencha com outro valor")},
 
     {"movement",
@@ -545,7 +619,8 @@ const RefusalCase kCases[] = {
      },
      QStringLiteral("TB_POSTOMOVMN"),
      QStringLiteral(
-         "Tabela: movimentações de combustível (TB_POSTOMOVMN). Campo: Produto (NCOMBS)."),
+         "Já existe um registro de movimentações de combustível com o mesmo valor em Produto. "
+         "Informe outro valor e tente de novo."),
      QStringLiteral("Este Produto já está cadastrado.")},
 
     {"effluent",
@@ -563,8 +638,9 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtQEFLNT);
      },
      QStringLiteral("TB_POSTOEFLNTLIQDO"),
-     QStringLiteral("Tabela: efluentes líquidos (TB_POSTOEFLNTLIQDO). Campo: Tipo de Efluente "
-                    "Líquido (IEFLNTLIQDO)."),
+     QStringLiteral(
+         "Já existe um registro de efluentes líquidos com o mesmo valor em Tipo de Efluente "
+         "Líquido. Informe outro valor e tente de novo."),
      QStringLiteral("Tipo de Efluente Líquido já está cadastrado, preencha com outro tipo")},
 
     {"waste",
@@ -584,7 +660,9 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.cmbTIPORESDU);
      },
      QStringLiteral("TB_POSTORESDU"),
-     QStringLiteral("Tabela: resíduos sólidos (TB_POSTORESDU). Campo: Tipo de Resíduo (IRESDU)."),
+     QStringLiteral(
+         "Já existe um registro de resíduos sólidos com o mesmo valor em Tipo de Resíduo. Informe "
+         "outro valor e tente de novo."),
      QStringLiteral("Tipo de Resíduo já está cadastrado, preencha com outro tipo"),
      [](forms::MaintenanceForm& f) {
          auto& m = dynamic_cast<frmVurezResduM&>(f);
@@ -608,7 +686,8 @@ const RefusalCase kCases[] = {
      },
      QStringLiteral("TB_POSTOPREVNEMISSAR"),
      QStringLiteral(
-         "Tabela: emissões atmosféricas (TB_POSTOPREVNEMISSAR). Campo: Fonte de Emissão (IFONTE)."),
+         "Já existe um registro de emissões atmosféricas com o mesmo valor em Fonte de Emissão. "
+         "Informe outro valor e tente de novo."),
      QStringLiteral("Fonte de emissão já está cadastrada, preencha com outra fonte")},
 
     {"noise",
@@ -629,7 +708,9 @@ const RefusalCase kCases[] = {
          test::leaveTo(m.txtQFONTE);
      },
      QStringLiteral("TB_POSTORUIDO"),
-     QStringLiteral("Tabela: fontes de ruído (TB_POSTORUIDO). Campo: Equipamento (IFONTE)."),
+     QStringLiteral(
+         "Já existe um registro de fontes de ruído com o mesmo valor em Equipamento. Informe "
+         "outro valor e tente de novo."),
      QStringLiteral("Tipo de Ruído já está cadastrado, preencha com outro equipamento")},
 
     {"distributor without words of its own",
@@ -662,8 +743,11 @@ const RefusalCase kCases[] = {
          test::leaveTo(b.txtDEMAIL);
      },
      QStringLiteral("TB_POSTODISTRFORNC"),
-     QStringLiteral("Tabela: distribuidoras (TB_POSTODISTRFORNC)."),
-     QString()},
+     QStringLiteral("Este registro de distribuidoras já está cadastrado. Confira a lista e, se "
+                    "preciso, altere o registro que já existe."),
+     QString(),
+     {},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, EngineRefusalTest, ::testing::ValuesIn(kCases), test::byWhat);
@@ -712,6 +796,77 @@ std::vector<RefusalCase> alterationCases() {
 INSTANTIATE_TEST_SUITE_P(Forms, AlterationRefusalTest, ::testing::ValuesIn(alterationCases()),
                          test::byWhat);
 
+// The operator types the key of a row the statement already has (the row the same typing stored
+// a moment before) and presses Ok: whichever refuses it, the form's own check or the engine, the
+// box says so in words under the program's title, Ok alone closes it on Enter, nothing is
+// stored and the form keeps what was typed.
+class DuplicateKeyTest : public EngineRefusalTest {};
+
+TEST_P(DuplicateKeyTest, TheKeyOfAnotherRowTypedIsRefusedInWordsAndEnterClosesTheBox) {
+    const RefusalCase& c = GetParam();
+    const auto include = [&c](forms::ListForm& list) -> forms::MaintenanceForm* {
+        if (c.include)
+            c.include(list);
+        else
+            test::click(list.cmdIncluir);
+        return dynamic_cast<forms::MaintenanceForm*>(ui::Form::activeForm());
+    };
+    forms::MaintenanceForm* first = include(showList());
+    ASSERT_NE(first, nullptr) << "Incluir opened no form";
+    c.fill(*first);
+    const int before = rows();
+    dialogs->expectMessage(kIncluido);
+    test::click(first->cmdOk);
+    dialogs->verifyDone();
+    ASSERT_GT(rows(), before) << "the first row was not stored";
+
+    // The same key typed again: in the form that went on to the next row, or in a new one after
+    // the screen was closed and opened again.
+    forms::MaintenanceForm* form = first;
+    if (!c.goesOnToTheNext) {
+        ui::destroyFormInstances();
+        forms::ListForm& list = c.list();
+        list.Show();
+        test::settle();
+        form = include(list);
+    }
+    ASSERT_NE(form, nullptr) << "Incluir opened no form the second time";
+    ASSERT_TRUE(form->isLoaded());
+    const QStringList stillStored = stored();
+    // A form that checks the key as it is chosen refuses it there; the others at Ok.
+    dialogs->expectRealMessageClosedByEnter(QString(), std::nullopt, QStringLiteral("VEQ"));
+    c.fill(*form);
+    const bool refusedAtField = dialogs->allShown();
+    const QStringList typed = contents(form);
+    if (!refusedAtField)
+        test::click(form->cmdOk);
+    dialogs->verifyDone();
+    ASSERT_FALSE(dialogs->shown().empty());
+    const auto& box = dialogs->shown().back();
+    EXPECT_TRUE(box.prompt.contains(QStringLiteral("já "), Qt::CaseInsensitive))
+        << box.prompt.toStdString();
+    EXPECT_EQ(ui::buttonsOf(box.style), ui::OkOnly);
+    EXPECT_TRUE(box.details.isEmpty()) << box.details.toStdString();
+    EXPECT_TRUE(box.closedByEnter) << "Enter left the box open";
+    expectNoRawName(box.prompt, c.table);
+
+    ASSERT_TRUE(form->isLoaded()) << "the form stays";
+    EXPECT_EQ(contents(form), typed);
+    EXPECT_EQ(stored(), stillStored) << "nothing written";
+    EXPECT_FALSE(common::state().ErroGravacao);
+}
+
+std::vector<RefusalCase> typedKeyCases() {
+    std::vector<RefusalCase> cases;
+    for (const RefusalCase& c : kCases)
+        if (c.keyTyped)
+            cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DuplicateKeyTest, ::testing::ValuesIn(typedKeyCases()),
+                         test::byWhat);
+
 // A refusal the form cannot foresee (a value missing, a value out of a rule), injected into the
 // table the form writes: the operator reads which field of which table, in Portuguese.
 class InjectedRefusalTest : public test::FormsFixture {
@@ -745,13 +900,11 @@ TEST_F(InjectedRefusalTest, AMissingOrRefusedValueNamesItsFieldAndKeepsTheForm) 
     } const cases[] = {
         {"not null", QStringLiteral("AMANTNULTMA"), QStringLiteral("NOT NULL"),
          QStringLiteral("Não foi possível inserir o registro.\r\nO campo Data da Última "
-                        "Manutenção (AMANTNULTMA) da tabela baterias (TB_POSTOGASBATRI) precisa "
-                        "ser preenchido.")},
+                        "Manutenção precisa ser preenchido. Preencha-o e tente de novo.")},
         {"check", QStringLiteral("AINSTL"),
          QStringLiteral("CONSTRAINT AINSTL CHECK (AINSTL < '2000-01-01')"),
          QStringLiteral("Não foi possível inserir o registro.\r\nO valor do campo Data de "
-                        "Instalação (AINSTL) da tabela baterias (TB_POSTOGASBATRI) não é aceito. "
-                        "Verifique o valor informado.")},
+                        "Instalação não é aceito. Verifique o valor informado.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -766,10 +919,10 @@ TEST_F(InjectedRefusalTest, AMissingOrRefusedValueNamesItsFieldAndKeepsTheForm) 
         fillGasItem(form, QStringLiteral("2"));
         const QStringList typed = contents(&form);
 
-        dialogs->expectMessage(c.prompt, ui::Ok, ui::OkOnly + ui::Exclamation);
+        dialogs->expectMessage(c.prompt, ui::Ok, ui::OkOnly + ui::Exclamation,
+                               QStringLiteral("VEQ"));
         test::click(form.cmdOk);
         dialogs->verifyDone();
-        EXPECT_TRUE(dialogs->shown().back().details.contains(c.column));
 
         ASSERT_TRUE(form.isLoaded());
         EXPECT_EQ(contents(&form), typed);

@@ -18,7 +18,7 @@ using forms::ChainStep;
 
 namespace {
 
-const QString kEngineFailure = QStringLiteral("Ocorreu um erro não previsto de DAO.");
+const QString kEngineFailure = QStringLiteral("Ocorreu um erro não previsto no banco de dados.");
 // A refused deletion is called a deletion.
 const QString kDeletionRefused = QStringLiteral("Não foi possível excluir o registro.");
 
@@ -180,8 +180,8 @@ TEST_F(PatternsTest, SingleRecordRefusedDeletionLeavesTheFormAsItWas) {
     ASSERT_EQ(form.mode(), common::alterOf());
     refuseChanges();
     dialogs->expectMessage(QStringLiteral("Excluir o Item selecionado?"), ui::Yes);
-    dialogs->expectMessageContaining(QStringLiteral("Tabela: comércios e serviços "
-                                                    "(TB_POSTOCOMRCSERVC)."));
+    dialogs->expectMessageContaining(QStringLiteral("recusou a exclusão do registro de comércios e "
+                                                    "serviços (erro 3146)."));
     test::click(form.cmdExcluir);
     EXPECT_EQ(count(QStringLiteral("TB_POSTOCOMRCSERVC")), 1);
     EXPECT_EQ(form.txtD->text(), QStringLiteral("GUARDADO"));

@@ -276,7 +276,8 @@ TEST_F(ProtectionRefusedTest, ARefusedSaveKeepsTheFormOpen) {
     test::choose(m.cmbIFREQNMANTN, QStringLiteral("Diária"));
     db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_tank BEFORE UPDATE ON TB_POSTOTANQU "
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    dialogs->expectMessageContaining(
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados."));
     test::click(m.cmdOk);
     EXPECT_TRUE(m.isLoaded());
     EXPECT_EQ(m.cmbIPROTC->currentText(), QStringLiteral("Corrente Impressa"));

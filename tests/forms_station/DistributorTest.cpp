@@ -315,7 +315,8 @@ TEST_F(DistributorTest, FailedInsertKeepsTheEntriesAndWritesNothing) {
     test::leaveTo(form.block->txtDEMAIL);
     db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TB_POSTODISTRFORNC "
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    dialogs->expectMessageContaining(
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados."));
     test::click(form.cmdOk);
     EXPECT_TRUE(form.isLoaded());
     EXPECT_EQ(form.block->txtDRAZAOSOCIL->text(), QStringLiteral("DISTRIBUIDORA A"));

@@ -247,7 +247,8 @@ TEST_F(GeneralDataTest, RowAndServicesAreOneSave) {
     clickBox(f.Check1[8]);
     db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TB_POSTOCOMRCSERVC "
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    dialogs->expectMessageContaining(
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados."));
     test::click(f.cmdOk);
     EXPECT_EQ(vurez(QStringLiteral("QAREATERRN")).toDouble(), 0) << "the row's update is undone";
     EXPECT_EQ(services(), QList<int>{3}) << "the services' delete is undone";

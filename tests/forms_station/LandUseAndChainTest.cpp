@@ -133,7 +133,8 @@ TEST_F(LandUseTest, AFailedSaveKeepsTheStoredItems) {
     f.Check[4]->setValue(1);
     db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TB_POSTOUSOOCUPCSOLO "
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    dialogs->expectMessageContaining(
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados."));
     test::click(f.cmdOk);
     EXPECT_EQ(items(), QList<int>{3});
     EXPECT_EQ(ticked(f), (QList<int>{3, 4}));

@@ -422,7 +422,8 @@ TEST_F(ResponsibleTest, AFailedSaveCommitsNothingAndKeepsWhatWasTyped) {
     fillResponsible(f);
     db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON TB_POSTORESPN "
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO."));
+    dialogs->expectMessageContaining(
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados."));
     test::click(f.cmdOk);
     EXPECT_EQ(count(QStringLiteral("TB_POSTORESPN")), 0);
     EXPECT_FALSE(db().inTransaction());

@@ -18,7 +18,7 @@ namespace {
 
 const QString kS = QStringLiteral("S");
 const QString kA = QStringLiteral("A");
-const QString kEngineFailure = QStringLiteral("Ocorreu um erro não previsto de DAO.");
+const QString kEngineFailure = QStringLiteral("Ocorreu um erro não previsto no banco de dados.");
 // A refused deletion is called a deletion.
 const QString kDeletionRefused = QStringLiteral("Não foi possível excluir o registro.");
 

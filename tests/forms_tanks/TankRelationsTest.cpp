@@ -141,13 +141,15 @@ TEST_F(TankRelationsTest, ARefusedSaveNamesTheTableInPortugueseAndKeepsTheForm) 
     test::type(m.txtNIDENT, QStringLiteral("NOVO"));
     test::leaveTo(m.txtQCOMPRT);
     refuse(QStringLiteral("TB_POSTOTANQU"), QStringLiteral("UPDATE"));
-    dialogs->expectMessage(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: tanques "
-                                          "(TB_POSTOTANQU)."),
-                           ui::Ok, ui::OkOnly + ui::Exclamation,
-                           QStringLiteral("-Fonte : DAO.Database"));
+    dialogs->expectMessage(
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados.\r\nO banco "
+                       "de dados recusou a gravação dos dados de tanques (erro "
+                       "3146). Feche a tela, abra-a de novo e tente outra vez; "
+                       "se a recusa continuar, anote o número do erro e "
+                       "comunique-o ao suporte."),
+        ui::Ok, ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
     test::click(m.cmdOk);
-    EXPECT_EQ(dialogs->shown().back().details,
-              QStringLiteral("Erro 3146 do banco de dados: Unexpected engine error 1811: refused"));
+    EXPECT_TRUE(dialogs->shown().back().details.isEmpty());
     ASSERT_TRUE(m.isLoaded()) << "the form stays with what was typed";
     EXPECT_EQ(m.txtNIDENT->text(), QStringLiteral("NOVO"));
     EXPECT_EQ(m.mode(), common::alterOf());
@@ -163,7 +165,7 @@ TEST_F(TankRelationsTest, ARefusedDeletionNamesTheTableInPortugueseAndKeepsTheLi
     refuse(QStringLiteral("TB_POSTOTANQUCOMPR"), QStringLiteral("DELETE"));
     dialogs->expectMessageContaining(QStringLiteral("Deseja Excluir"), ui::Yes);
     dialogs->expectMessageContaining(
-        QStringLiteral("Tabela: compartimentos (TB_POSTOTANQUCOMPR)."));
+        QStringLiteral("recusou a exclusão do registro de compartimentos (erro 3146)."));
     test::click(list.cmdExcluir);
     EXPECT_EQ(count(QStringLiteral("TB_POSTOTANQU")), 1);
     EXPECT_EQ(count(QStringLiteral("TB_POSTOTANQUCOMPR")), 1);

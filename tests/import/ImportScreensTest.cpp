@@ -364,7 +364,8 @@ TEST_F(ImportScreensTest, WithoutItsConnectionTheScreenSaysSoAndImportsNothing) 
     QFile::rename(folder.databasePath(), folder.databasePath() + ".fora");
     {
         DialogScript dialogs;
-        dialogs->expectMessageContaining(QString::fromUtf8("Ocorreu um erro não previsto de DAO."));
+        dialogs->expectMessageContaining(
+            QString::fromUtf8("Ocorreu um erro não previsto no banco de dados."));
         frmImportacao::open(&mainScreen);
     }
     EXPECT_FALSE(common::state().dbDestino);

@@ -110,9 +110,11 @@ TEST_F(EstablishmentSaveTest, FailedInsertionKeepsTheFormAndWritesNothing) {
     common::state().NSEQNCAtual = 5;
     auto& f = openIncluir();
     typeEstablishment(f);
-    // The trigger's own text goes to the box's details, never to its message.
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "), ui::Ok,
-                                     ui::OkOnly + ui::Exclamation);
+    // The trigger's own text is never shown.
+    dialogs->expectMessageContaining(
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados.\r\nO banco de dados "
+                       "recusou a gravação dos dados de "),
+        ui::Ok, ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
     test::click(f.cmkOk);
     EXPECT_TRUE(f.isLoaded());
     EXPECT_EQ(f.txtDRAZAOSOCIL->text(), QStringLiteral("POSTO D`OURO"));

@@ -204,8 +204,9 @@ TEST_F(PurposeDialogTest, FailedRecordingLosesNothing) {
     auto& d = show();
     test::click(d.cmdAltrr);
     test::click(d.optLP);
-    // The trigger's own text goes to the box's details, never to its message.
-    dialogs->expectMessageContaining(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\nTabela: "));
+    // The trigger's own text is never shown.
+    dialogs->expectMessageContaining(
+        QStringLiteral("Ocorreu um erro não previsto no banco de dados."));
     test::click(d.cmdContnr);
     const auto r = rows();
     ASSERT_EQ(r.size(), 1u);

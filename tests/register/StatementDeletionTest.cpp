@@ -73,10 +73,11 @@ TEST_F(StatementDeletionTest, FailureInTheMiddleLeavesAllTablesUnchanged) {
     fillStatement(100, 2);
     db().execute(QStringLiteral("CREATE TRIGGER falha BEFORE DELETE ON TB_POSTOGASBATRI "
                                 "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
-    // The trigger's own text goes to the box's details, never to its message.
+    // The trigger's own text is never shown.
     dialogs->expectMessageContaining(
-        QStringLiteral("Não foi possível excluir o registro.\r\nTabela: "), ui::Ok,
-        ui::OkOnly + ui::Exclamation);
+        QStringLiteral("Não foi possível excluir o registro.\r\nO banco de dados recusou a "
+                       "exclusão do registro de "),
+        ui::Ok, ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
     EXPECT_FALSE(reg::excluirDeclaracao(db(), {100, 1}));
     EXPECT_EQ(rowsOf(100, 1), one);
     EXPECT_EQ(rowsOf(100, 2), one);

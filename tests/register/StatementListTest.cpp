@@ -101,9 +101,10 @@ TEST_F(StatementListTest, FailedDeletionLeavesTheStatementListed) {
                                 "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
     auto& l = showList();
     dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes);
-    // The trigger's own text goes to the box's details, never to its message.
+    // The trigger's own text is never shown.
     dialogs->expectMessageContaining(
-        QStringLiteral("Não foi possível excluir o registro.\r\nTabela: "));
+        QStringLiteral("Não foi possível excluir o registro.\r\nO banco de dados recusou a "
+                       "exclusão do registro de "));
     test::click(l.cmdExcluir);
     EXPECT_EQ(statements(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TB_VUREZ")), 1);

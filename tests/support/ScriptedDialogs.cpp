@@ -2,6 +2,11 @@
 
 #include "platform/ui/QtDialogs.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace veq::test {
@@ -38,6 +43,14 @@ ScriptedDialogs& ScriptedDialogs::expectMessageWithList(const QString& prompt, c
                                                         std::optional<int> style,
                                                         std::optional<QString> title) {
     expected_.push_back({Shown::Kind::Message, prompt, false, style, title, answer, {}, list});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectRealMessageClosedByEnter(const QString& part,
+                                                                 std::optional<int> style,
+                                                                 std::optional<QString> title) {
+    expectMessageContaining(part, ui::Ok, style, title);
+    expected_.back().realMessage = true;
     return *this;
 }
 
@@ -118,6 +131,30 @@ ui::MsgResult ScriptedDialogs::answerMessage(const Shown& shown) {
         ADD_FAILURE() << "box \"" << shown.prompt.toStdString() << "\": list\n"
                       << shown.list.toStdString() << "\nexpected\n"
                       << next->list->toStdString();
+    if (next && next->realMessage) {
+        const size_t index = shown_.size() - 1;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this, index, &poll] {
+            QPointer<QMessageBox> box =
+                qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            QApplication::setActiveWindow(box);
+            QApplication::processEvents();
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused && focused->window() == box ? focused : box.data(),
+                            Qt::Key_Return);
+            QApplication::processEvents();
+            shown_[index].closedByEnter = !box || !box->isVisible();
+            if (box && box->isVisible())
+                box->reject();
+        });
+        poll.start();
+        return ui::QtDialogs().msgBoxWithDetails(shown.prompt, shown.style, shown.title,
+                                                 shown.details);
+    }
     if (next)
         return next->answer;
     // Unscripted: answer with the cancelling button so that nothing is written by accident.

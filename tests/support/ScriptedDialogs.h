@@ -23,6 +23,8 @@ public:
         bool masked = false;
         QString details; // the box's details area, when it has one
         QString list;    // the list under the message, when the box has one
+        // A real box (expectRealMessageClosedByEnter): whether Enter typed into it closed it.
+        bool closedByEnter = false;
     };
 
     // Expect a message box with this prompt (and, when given, this style and title).
@@ -38,6 +40,12 @@ public:
                                            ui::MsgResult answer = ui::Ok,
                                            std::optional<int> style = std::nullopt,
                                            std::optional<QString> title = std::nullopt);
+    // Expect a message box whose prompt contains `part`, shown as the program's real box: Enter
+    // is typed into what has the focus in it, as the operator does; Shown::closedByEnter tells
+    // whether that closed it (one still open is then closed as its close button does).
+    ScriptedDialogs& expectRealMessageClosedByEnter(const QString& part,
+                                                    std::optional<int> style = std::nullopt,
+                                                    std::optional<QString> title = std::nullopt);
     ScriptedDialogs& expectInput(const QString& prompt, const QString& answer,
                                  std::optional<QString> title = std::nullopt);
     ScriptedDialogs& expectFolder(const QString& answer);
@@ -81,6 +89,7 @@ private:
         std::optional<QString> list;
         std::function<void()> whileShown;
         bool realChooser = false;
+        bool realMessage = false;
     };
     std::optional<Expected> take(Shown::Kind kind, const QString& prompt, int style,
                                  const QString& title);

@@ -105,49 +105,78 @@ QString engineMessage(const CurrentError& e, SaveAction action) {
             return QStringLiteral("Não foi possível inserir o registro.");
         }
     }
-    return QStringLiteral("Ocorreu um erro não previsto de DAO.");
+    return QStringLiteral("Ocorreu um erro não previsto no banco de dados.");
 }
 
-// A refused field as the operator knows it, with its column for support: "Nº do Tanque
-// (NTANQU)"; the column alone when no screen names it.
-QString fieldName(const QString& table, const QString& column, Screens screens) {
-    const QString caption = fieldCaption(table, column, screens);
-    return caption.isEmpty() ? column : QStringLiteral("%1 (%2)").arg(caption, column);
-}
-
-// What was refused, in the operator's words: the table (with its name, for support) and the
-// fields it names that the operator typed or chose.
-QString refusedPlace(const CurrentError& e, Screens screens) {
-    using Refusal = db::EngineError::Refusal;
-    const QString words = core::tableLabel(e.table).plural;
-    const QString table = e.table.isEmpty() || words == e.table
-                              ? e.table
-                              : QStringLiteral("%1 (%2)").arg(words, e.table);
+// The fields of a refusal as the screens name them, in the engine's order; a column no screen
+// shows is left out, so that no column name reaches the operator.
+QStringList refusedFields(const CurrentError& e, Screens screens) {
     QStringList fields;
     for (const QString& column : operatorColumns(e.table, e.columns))
-        fields << fieldName(e.table, column, screens);
-    const QString field = fields.join(QStringLiteral(", "));
+        if (const QString caption = fieldCaption(e.table, column, screens); !caption.isEmpty())
+            fields << caption;
+    return fields;
+}
+
+// "A", "A e B", "A, B e C".
+QString listed(const QStringList& words) {
+    if (words.size() < 2)
+        return words.join(QString());
+    return words.mid(0, words.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") +
+           words.constLast();
+}
+
+// What was refused and how to go on, in the operator's words: the table as the screens speak of
+// it (never its name in the database) and the fields the operator typed or chose.
+QString refusedPlace(const CurrentError& e, SaveAction action, Screens screens) {
+    using Refusal = db::EngineError::Refusal;
+    const QString words = core::tableLabel(e.table).plural;
+    const QString table = e.table.isEmpty() || words == e.table ? QString() : words;
+    const QString ofTable = table.isEmpty() ? QString() : QStringLiteral(" de ") + table;
+    const QStringList fields = refusedFields(e, screens);
+    const QString field = listed(fields);
+    const auto has = [&](const char* text) {
+        return e.description.contains(QLatin1String(text), Qt::CaseInsensitive);
+    };
+    if (e.number == db::kDuplicateKey || has("unique index") || has("PRIMARY KEY")) {
+        if (fields.isEmpty())
+            return QStringLiteral("Este registro%1 já está cadastrado. Confira a lista e, se "
+                                  "preciso, altere o registro que já existe.")
+                .arg(ofTable);
+        if (fields.size() == 1)
+            return QStringLiteral(
+                       "Já existe um registro%1 com o mesmo valor em %2. Informe outro valor e "
+                       "tente de novo.")
+                .arg(ofTable, field);
+        return QStringLiteral("Já existe um registro%1 com os mesmos valores em %2. Altere um "
+                              "desses valores e tente de novo.")
+            .arg(ofTable, field);
+    }
+    if (e.number == db::kRowHasDependants || has("COLUMN REFERENCE"))
+        return QStringLiteral("Outros dados da declaração dependem deste registro%1. Exclua-os "
+                              "antes e tente de novo.")
+            .arg(ofTable);
+    if (e.number == db::kNoMasterRow || has("FOREIGN KEY"))
+        return QStringLiteral("O registro principal a que este registro%1 pertence não foi "
+                              "encontrado. Feche a tela, abra-a de novo e confira os dados.")
+            .arg(ofTable);
     switch (e.refusal) {
     case Refusal::MissingValue:
         if (!field.isEmpty())
-            return QStringLiteral("O campo %1 da tabela %2 precisa ser preenchido.")
-                .arg(field, table);
+            return QStringLiteral("O campo %1 precisa ser preenchido. Preencha-o e tente de novo.")
+                .arg(field);
         break;
     case Refusal::InvalidValue:
         if (!field.isEmpty())
-            return QStringLiteral("O valor do campo %1 da tabela %2 não é aceito. Verifique o "
-                                  "valor informado.")
-                .arg(field, table);
-        if (!table.isEmpty())
-            return QStringLiteral("O valor de um campo da tabela %1 não é aceito. Verifique as "
-                                  "datas e horas informadas.")
-                .arg(table);
-        break;
+            return QStringLiteral("O valor do campo %1 não é aceito. Verifique o valor informado.")
+                .arg(field);
+        return QStringLiteral("O valor de um campo%1 não é aceito. Verifique as datas e horas "
+                              "informadas.")
+            .arg(ofTable);
     case Refusal::DiskFull:
-        return QStringLiteral("Não há espaço livre no disco para gravar %1. Libere espaço no "
-                              "disco e tente de novo.")
-            .arg(table.isEmpty() ? QStringLiteral("os dados")
-                                 : QStringLiteral("na tabela ") + table);
+        return QStringLiteral("Não há espaço livre no disco para gravar os dados%1. Libere "
+                              "espaço no disco e tente de novo.")
+            .arg(ofTable);
     case Refusal::ReadOnly:
         return QStringLiteral("O banco de dados não pode ser gravado (somente leitura). Verifique "
                               "as permissões do arquivo e tente de novo.");
@@ -164,14 +193,17 @@ QString refusedPlace(const CurrentError& e, Screens screens) {
     case Refusal::Other:
         break;
     }
-    if (table.isEmpty())
-        return QStringLiteral("Anote o número do erro (%1) e comunique-o ao suporte.")
-            .arg(e.number);
-    if (fields.size() > 1)
-        return QStringLiteral("Tabela: %1. Campos: %2.").arg(table, field);
-    if (!field.isEmpty())
-        return QStringLiteral("Tabela: %1. Campo: %2.").arg(table, field);
-    return QStringLiteral("Tabela: %1.").arg(table);
+    using Statement = db::EngineError::Statement;
+    const bool writing = e.statement == Statement::Insert || e.statement == Statement::Update ||
+                         action == SaveAction::Insert || action == SaveAction::Alter;
+    const QString refused =
+        action == SaveAction::Delete
+            ? QStringLiteral("O banco de dados recusou a exclusão do registro%1 (erro %2).")
+        : writing ? QStringLiteral("O banco de dados recusou a gravação dos dados%1 (erro %2).")
+                  : QStringLiteral("O banco de dados recusou a operação%1 (erro %2).");
+    return refused.arg(ofTable).arg(e.number) +
+           QStringLiteral(" Feche a tela, abra-a de novo e tente outra vez; se a recusa "
+                          "continuar, anote o número do erro e comunique-o ao suporte.");
 }
 
 void rollBackMarked() {
@@ -228,13 +260,18 @@ void Tratar_Erro(std::exception_ptr error, const RefusalWords& words) {
             lines << own->second;
         if (!current.explanation.isEmpty())
             lines << current.explanation;
-        lines << engineMessage(current, actionOf(current, words.action))
-              << refusedPlace(current, words.screens);
-        ui::MsgBoxWithDetails(lines.join(QStringLiteral("\r\n")), ui::OkOnly + ui::Exclamation,
-                              QStringLiteral("-Fonte : ") + current.source,
-                              QStringLiteral("Erro %1 do banco de dados: %2")
-                                  .arg(current.number)
-                                  .arg(current.description));
+        const SaveAction action = actionOf(current, words.action);
+        lines << engineMessage(current, action)
+              << refusedPlace(current,
+                              words.action == SaveAction::Unknown &&
+                                      current.statement == db::EngineError::Statement::Other
+                                  ? SaveAction::Unknown
+                                  : action,
+                              words.screens);
+        // A box like every other of the program: its title, Ok alone and focused, so that Enter
+        // closes it; the engine's own text names tables and columns, so it is never shown.
+        ui::MsgBox(lines.join(QStringLiteral("\r\n")), ui::OkOnly + ui::Exclamation,
+                   ui::kApplicationTitle);
         s.ContinuarAposErro = false;
         rollBackMarked();
         ui::restorePointer();

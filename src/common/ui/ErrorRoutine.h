@@ -30,10 +30,11 @@ private:
 // std::exception) gets the question of Exibir_Erro. Sets ErroGravacao, decides
 // ContinuarAposErro, rolls back a marked transaction and restores the pointer.
 //
-// An engine error's box says what was refused in the operator's words: the form's own words
-// for it, when it has them; the fixed message, with the verb of what the save was doing
-// ("inserir", "alterar", "excluir"); the table and the field, as the screens name it. The
-// engine's number and its own text go to the box's details, for support.
+// An engine error's box, under the program's title with Ok alone, says what was refused in the
+// operator's words: the form's own words for it, when it has them; the fixed message, with the
+// verb of what the save was doing ("inserir", "alterar", "excluir"); the table and the fields as
+// the screens name them, and what to do. No table or column name of the database, and not the
+// engine's own text, which names them.
 using OwnMessages = std::map<int, QString>;
 // What the operator asked of the failed save. Unknown: the failed statement tells.
 enum class SaveAction { Unknown, Insert, Alter, Delete };

@@ -53,6 +53,13 @@ void frmVurezHistrVazmnM::Incluir_Vazamento(db::Database& db) {
                 productCode(), codeParam(cmbDOBSRV), codeParam(cmbDACAOSITCA)});
 }
 
+// The form's checks do not cover every place (a compartment, an alteration): an event already
+// stored on the same date at the same place is then refused by the key.
+common::OwnMessages frmVurezHistrVazmnM::ownMessages() const {
+    return {{db::kDuplicateKey, QStringLiteral("Já existe um vazamento cadastrado nesta data "
+                                               "neste mesmo local.")}};
+}
+
 void frmVurezHistrVazmnM::updateRecord(db::Database& db) {
     Alterar_Vazamento(db);
 }

@@ -105,6 +105,7 @@ protected:
     bool validate() override { return Consistir_Vazamento(); }
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
+    common::OwnMessages ownMessages() const override;
     ui::Form& listForm() override;
     void Form_Activate() override;
 

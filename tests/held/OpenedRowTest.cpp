@@ -10,6 +10,9 @@
 
 namespace veq::test {
 
+// Not every program of the held-value cases has cases of this kind.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OpenedRowSave);
+
 TEST_P(OpenedRowSave, ChangesTheRowOpenedAndNoOther) {
     const OpenedRowCase& c = std::get<0>(GetParam());
     const bool firstThere = std::get<1>(GetParam());

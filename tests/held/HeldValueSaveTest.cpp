@@ -168,6 +168,9 @@ bool HeldFixture::expectKeptBut(const StoredRows& before, const StoredRows& afte
 
 namespace {
 
+// Not every program of the held-value cases has cases of this kind.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HeldValueSave);
+
 TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
     const auto& [c, how] = GetParam();
     const StoredRows before = storeAndRead(c.store, c.held, c.rows);
@@ -239,6 +242,9 @@ TEST_P(HeldValueSave, KeepsWhatTheOperatorDidNotChangeOrRefusesIt) {
         << shown_(saved.values[0][static_cast<size_t>(column)]);
 }
 
+// Not every program of the held-value cases has cases of this kind.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedKeySave);
+
 TEST_P(RefusedKeySave, StoresTheFieldAsItWas) {
     const auto& [c, how] = GetParam();
     const StoredRows before = storeAndRead(c.store, c.value, c.rows);
@@ -294,6 +300,9 @@ TEST_P(RefusedKeySave, StoresTheFieldAsItWas) {
     ASSERT_EQ(after.values.size(), before.values.size());
     expectKeptBut(before, after, QString::fromLatin1(c.changedColumn));
 }
+
+// Not every program of the held-value cases has cases of this kind.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TypedSequenceSave);
 
 namespace {
 
@@ -427,6 +436,9 @@ bool beginsWithZero(const QString& mask, const QString& shown) {
             return shown.at(i) == u'0';
     return false;
 }
+
+// Not every program of the held-value cases has cases of this kind.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TelephoneZeroSave);
 
 TEST_P(TelephoneZeroSave, KeepsTheNumberAndSaysWhy) {
     const auto& [c, digits] = GetParam();

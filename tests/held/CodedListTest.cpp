@@ -55,6 +55,9 @@ bool storedAs(const QVariant& stored, const QVariant& code) {
     return stored.typeId() == QMetaType::QString && stored.toString() == code.toString();
 }
 
+// Not every program of the held-value cases has cases of this kind.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CodedListSave);
+
 TEST_P(CodedListSave, EveryEntryStoresItsCodeAndIsChosenAgainByIt) {
     const CodedListCase& c = GetParam();
     c.store(*this);
@@ -101,6 +104,9 @@ TEST_P(CodedListSave, EveryEntryStoresItsCodeAndIsChosenAgainByIt) {
         ui::destroyFormInstances();
     }
 }
+
+// Not every program of the held-value cases has cases of this kind.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CodedListKept);
 
 TEST_P(CodedListKept, ACodeOfNoEntryIsShownAsItselfAndKept) {
     const auto& [c, how] = GetParam();
