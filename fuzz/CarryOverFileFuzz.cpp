@@ -20,7 +20,7 @@ public:
     bool folderExists(const QString&) override { return true; }
     QByteArray readAll(const QString&) override { return bytes_; }
     void remove(const QString&) override {}
-    void rename(const QString&, const QString&) override {}
+    QString rename(const QString&, const QString&) override { return {}; }
     void flushFolder(const QString&) override {}
 
 private:

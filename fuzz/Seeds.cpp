@@ -51,7 +51,9 @@ public:
         return bytes;
     }
     void remove(const QString& path) override { real().remove(path); }
-    void rename(const QString& from, const QString& to) override { real().rename(from, to); }
+    QString rename(const QString& from, const QString& to) override {
+        return real().rename(from, to);
+    }
     void flushFolder(const QString& folder) override { real().flushFolder(folder); }
 
     std::vector<std::pair<QString, QByteArray>> read;
