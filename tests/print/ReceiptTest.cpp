@@ -91,32 +91,35 @@ FileState stateOf(const QString& path) {
     return {unsigned(about.st_mode & 07777), about.st_ino};
 }
 
+// The two printouts written as PDF files: the receipt and the memorial.
+struct Printout {
+    const char* name;
+    void (*print)(db::Database&);
+};
+const Printout kPrintouts[] = {
+    {"Protocolo_VEQ_1010023.pdf",
+     [](db::Database& db) {
+         EXPECT_EQ(print::printReceipt(db, PrintFixture::kKey, QStringLiteral("13/12/2026 09:05"),
+                                       QString())
+                       .pages,
+                   1);
+     }},
+    {"Memorial_VEQ_1010023.pdf",
+     [](db::Database&) {
+         DialogScript script;
+         script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
+         script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
+         print::imprimirMemorial({101, 23});
+         script->verifyDone();
+     }},
+};
+
 // A PDF printed again replaces the older one (written beside, renamed over it) and keeps who may
 // read it: shared with a group as mode 640, it stays 640. A new one has the mode the umask gives.
 TEST_F(ReceiptTest, APdfPrintedAgainKeepsTheModeOfTheOneItReplaces) {
-    struct Printout {
-        const char* name;
-        void (*print)(db::Database&);
-    };
-    const Printout printouts[] = {
-        {"Protocolo_VEQ_1010023.pdf",
-         [](db::Database& db) {
-             EXPECT_EQ(
-                 print::printReceipt(db, kKey, QStringLiteral("13/12/2026 09:05"), QString()).pages,
-                 1);
-         }},
-        {"Memorial_VEQ_1010023.pdf",
-         [](db::Database&) {
-             DialogScript script;
-             script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
-             script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-             print::imprimirMemorial({101, 23});
-             script->verifyDone();
-         }},
-    };
     for (const mode_t mask : {mode_t(022), mode_t(077)}) {
         const mode_t before = ::umask(mask);
-        for (const Printout& printout : printouts) {
+        for (const Printout& printout : kPrintouts) {
             SCOPED_TRACE(std::string(printout.name) + " umask " + std::to_string(mask));
             const QString pdf = QDir(pdfDir.path()).filePath(QString::fromLatin1(printout.name));
             QFile::remove(pdf);
@@ -138,28 +141,8 @@ TEST_F(ReceiptTest, APdfPrintedAgainKeepsTheModeOfTheOneItReplaces) {
 // What the operator gave a PDF to keep it from others or share it (0600, an ACL, an attribute,
 // another group with 0640) stays when it is printed again, for the receipt and the memorial.
 TEST_F(ReceiptTest, APdfPrintedAgainKeepsTheAccessTheOperatorGaveIt) {
-    struct Printout {
-        const char* name;
-        void (*print)(db::Database&);
-    };
-    const Printout printouts[] = {
-        {"Protocolo_VEQ_1010023.pdf",
-         [](db::Database& db) {
-             EXPECT_EQ(
-                 print::printReceipt(db, kKey, QStringLiteral("13/12/2026 09:05"), QString()).pages,
-                 1);
-         }},
-        {"Memorial_VEQ_1010023.pdf",
-         [](db::Database&) {
-             DialogScript script;
-             script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
-             script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-             print::imprimirMemorial({101, 23});
-             script->verifyDone();
-         }},
-    };
     for (const AccessCase& access : operatorAccessCases()) {
-        for (const Printout& printout : printouts) {
+        for (const Printout& printout : kPrintouts) {
             SCOPED_TRACE(std::string(printout.name) + ", " + access.what);
             const QString pdf = QDir(pdfDir.path()).filePath(QString::fromLatin1(printout.name));
             QFile::remove(pdf);
