@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
+#include <functional>
 
 namespace veq::ui {
 
@@ -113,62 +114,74 @@ QString unsavableReason(const QWidget* field) {
     return {};
 }
 
-bool refuseUnsavableFields(QWidget* form) {
+namespace {
+
+// The form's fields the operator can reach, in the order Tab reads them: `visit` is given each
+// until it returns false (it told the operator of that field); false then.
+bool eachReachableField(QWidget* form, const std::function<bool(QWidget*)>& visit) {
     for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
         if (!form->isAncestorOf(w) || !w->isEnabled() || !w->isVisible())
             continue;
+        if (!visit(w))
+            return false;
+    }
+    return true;
+}
+
+// How a message about a field begins: its caption on the screen, where it has one.
+QString aboutField(const QWidget* field) {
+    const QString caption = captionOnScreen(field);
+    return caption.isEmpty() ? QString() : QStringLiteral("Campo \"%1\": ").arg(caption);
+}
+
+} // namespace
+
+bool refuseUnsavableFields(QWidget* form) {
+    return eachReachableField(form, [](QWidget* w) {
         // The line edit inside a drop-down list is judged as the list; a box the operator
         // cannot edit (a key shown read-only) is not the save's to write.
         if (qobject_cast<QComboBox*>(w->parentWidget()))
-            continue;
+            return true;
         if (auto* box = qobject_cast<QLineEdit*>(w); box && box->isReadOnly())
-            continue;
+            return true;
         const QString why = unsavableReason(w);
         if (why.isEmpty())
-            continue;
-        const QString caption = captionOnScreen(w);
+            return true;
         // A box or an option has no value text to quote.
         const bool button = qobject_cast<const QAbstractButton*>(w);
-        QString message =
-            caption.isEmpty() ? QString() : QStringLiteral("Campo \"%1\": ").arg(caption);
-        message += why;
+        QString message = aboutField(w) + why;
         if (!button)
             message += QStringLiteral("\r\nO valor \"%1\" precisa de correção antes de gravar.")
                            .arg(trackedText(w));
         MsgBox(message, OkOnly + Critical, QStringLiteral("VEQ"));
         w->setFocus(Qt::OtherFocusReason);
         return false;
-    }
-    return true;
+    });
 }
 
 bool tellPendingRefusals(QWidget* form) {
-    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
-        if (!form->isAncestorOf(w) || !w->isEnabled() || !w->isVisible())
-            continue;
+    return eachReachableField(form, [](QWidget* w) {
         const QString words = pendingRefusal(w);
         if (words.isEmpty())
-            continue;
+            return true;
         forgetPendingRefusal(w);
-        const QString caption = captionOnScreen(w);
         QLineEdit* box = textBoxOf(w);
         // A masked box's digits, without its blank places.
         const auto* masked = qobject_cast<const MaskEdBox*>(w);
         const QString kept = masked ? masked->ClipText() : box ? box->text() : trackedText(w);
-        QString message =
-            caption.isEmpty() ? QString() : QStringLiteral("Campo \"%1\": ").arg(caption);
-        message += QStringLiteral("o que foi digitado não foi aceito, e o campo ficou com \"%1\". "
-                                  "%2\r\nPara gravar \"%1\", grave outra vez; para mudar o valor, "
-                                  "apague-o e digite-o de novo.")
-                       .arg(kept, words);
+        const QString message =
+            aboutField(w) +
+            QStringLiteral("o que foi digitado não foi aceito, e o campo ficou com \"%1\". "
+                           "%2\r\nPara gravar \"%1\", grave outra vez; para mudar o valor, "
+                           "apague-o e digite-o de novo.")
+                .arg(kept, words);
         MsgBox(message, OkOnly + Exclamation, QStringLiteral("VEQ"));
         w->setFocus(Qt::OtherFocusReason);
         // Selected, so that a deletion takes it whole.
         if (box)
             box->selectAll();
         return false;
-    }
-    return true;
+    });
 }
 
 bool recheckFields(QWidget* form) {

@@ -152,7 +152,7 @@ const QByteArray kAclAttribute = QByteArrayLiteral("system.posix_acl_access");
 // Gives the open file the extended attributes of the file it replaces, its ACL among them, and
 // takes away those the replaced file did not have (an ACL the new file took from its folder).
 // The operator's words for those the system refused, empty otherwise.
-QString applyAttributes(int fd, const Attributes& wanted, const QString& databasePath,
+QString applyAttributes(int fd, const Attributes& wanted, const QString& path,
                         const QString& noun) {
     std::vector<Attribute> refused;
     QStringList refusedNames;
@@ -180,19 +180,18 @@ QString applyAttributes(int fd, const Attributes& wanted, const QString& databas
     for (const Attribute& attribute : refused) {
         if (attribute.name == kAclAttribute) {
             acl = aclText(attribute.value);
-            commands << QStringLiteral("setfacl --set %1 \"%2\"").arg(acl, native(databasePath));
+            commands << QStringLiteral("setfacl --set %1 \"%2\"").arg(acl, native(path));
         } else {
             commands << QStringLiteral("setfattr -n %1 -v 0x%2 \"%3\"")
                             .arg(QString::fromLocal8Bit(attribute.name),
-                                 QString::fromLatin1(attribute.value.toHex()),
-                                 native(databasePath));
+                                 QString::fromLatin1(attribute.value.toHex()), native(path));
         }
     }
     QString text =
         QStringLiteral("O %1 \"%2\" foi gravado no lugar do anterior, mas o sistema "
                        "não permitiu que o novo arquivo ficasse com as permissões de acesso (ACL) "
                        "e os atributos estendidos que o anterior tinha (%3).")
-            .arg(noun, native(databasePath), refusedNames.join(QStringLiteral(", ")));
+            .arg(noun, native(path), refusedNames.join(QStringLiteral(", ")));
     if (!acl.isEmpty())
         text += QStringLiteral(" As permissões de acesso do anterior eram %1: quem tinha acesso "
                                "ao %2 por elas pode não ter mais.")
@@ -210,7 +209,7 @@ QString applyAttributes(int fd, const Attributes& wanted, const QString& databas
 // The operator's words when the file did not end as wanted, empty otherwise (a medium that keeps
 // no owners, where every file is alike, says nothing).
 QString applyOwnership(int fd, const FileOwnership& wanted, const Attributes& attributes,
-                       const QString& databasePath, const QString& noun) {
+                       const QString& path, const QString& noun) {
     const auto uid = wanted.owner < 0 ? uid_t(-1) : uid_t(wanted.owner);
     const auto gid = wanted.group < 0 ? gid_t(-1) : gid_t(wanted.group);
     struct stat built {};
@@ -220,7 +219,7 @@ QString applyOwnership(int fd, const FileOwnership& wanted, const Attributes& at
         if (::fchown(fd, uid, gid) != 0 && gid != gid_t(-1))
             ::fchown(fd, uid_t(-1), gid);
     }
-    const QString attributesRefused = applyAttributes(fd, attributes, databasePath, noun);
+    const QString attributesRefused = applyAttributes(fd, attributes, path, noun);
     struct stat now {};
     if (::fstat(fd, &now) != 0)
         return attributesRefused;
@@ -245,9 +244,8 @@ QString applyOwnership(int fd, const FileOwnership& wanted, const Attributes& at
             "pode não ter mais acesso a ele.\r\nPeça ao administrador do computador que "
             "devolva ao arquivo o dono, o grupo e as permissões anteriores (chown %2:%3 e "
             "chmod %4).")
-            .arg(native(databasePath), userName(wantedOwner), groupName(wantedGroup),
-                 octal(wanted.mode), userName(now.st_uid), groupName(now.st_gid),
-                 octal(now.st_mode), noun);
+            .arg(native(path), userName(wantedOwner), groupName(wantedGroup), octal(wanted.mode),
+                 userName(now.st_uid), groupName(now.st_gid), octal(now.st_mode), noun);
     return attributesRefused.isEmpty()
                ? ownershipRefused
                : ownershipRefused + QStringLiteral("\r\n\r\n") + attributesRefused;
