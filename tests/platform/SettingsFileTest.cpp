@@ -97,25 +97,33 @@ TEST(SettingsFile, EveryValueReadsBackAsWrittenAndTheOtherKeysStay) {
 // What keeps the settings from being written leaves the file byte for byte as it was, nothing
 // beside it, and is said in the operator's words.
 TEST(SettingsFile, SettingsThatCannotBeWrittenLeaveTheFileAsItWas) {
+    enum class Place { File, Folder, LinkToItself };
     struct Failure {
         const char* what;
+        Place place;       // what is at the file's name
         QByteArray file;   // the file as the operator has it
-        bool folder;       // a folder in the file's place
         bool recordFails;  // the record of the program's work cannot be written
         const char* words; // what the failure says
     };
     const Failure failures[] = {
-        {"the record of the work cannot be written", "[General]\nSMTP_SERVER=smtp.antes\n", false,
-         true, "não foi possível anotar o trabalho"},
-        {"a value QSettings keeps as bytes", "[General]\nCHAVE=@ByteArray(abc)\n", false, false,
-         "o valor de \"CHAVE\" nele não é um texto que o programa saiba gravar de volta"},
-        {"a folder in the file's place", {}, true, false, "no lugar dele há uma pasta"},
+        {"the record of the work cannot be written", Place::File,
+         "[General]\nSMTP_SERVER=smtp.antes\n", true, "não foi possível anotar o trabalho"},
+        {"a value QSettings keeps as bytes", Place::File, "[General]\nCHAVE=@ByteArray(abc)\n",
+         false, "o valor de \"CHAVE\" nele não é um texto que o programa saiba gravar de volta"},
+        {"a folder in the file's place", Place::Folder, {}, false, "no lugar dele há uma pasta"},
+        {"a link that leads back to itself",
+         Place::LinkToItself,
+         {},
+         false,
+         "leva de volta a si mesmo"},
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.what);
         TestProgramFolder folder;
-        if (failure.folder)
+        if (failure.place == Place::Folder)
             ASSERT_TRUE(QDir().mkdir(Settings::iniPath()));
+        else if (failure.place == Place::LinkToItself)
+            ASSERT_TRUE(QFile::link(Settings::iniPath(), Settings::iniPath()));
         else
             writeBytes(Settings::iniPath(), failure.file);
         const QStringList beside = entriesBeside(Settings::iniPath());
@@ -133,8 +141,10 @@ TEST(SettingsFile, SettingsThatCannotBeWrittenLeaveTheFileAsItWas) {
         EXPECT_FALSE(written.ok());
         EXPECT_TRUE(written.failure.contains(QString::fromUtf8(failure.words)))
             << written.failure.toStdString();
-        if (!failure.folder)
+        if (failure.place == Place::File)
             EXPECT_EQ(bytesOf(Settings::iniPath()), failure.file);
+        if (failure.place == Place::LinkToItself)
+            EXPECT_TRUE(QFileInfo(Settings::iniPath()).isSymLink());
         EXPECT_EQ(entriesBeside(Settings::iniPath()), beside);
     }
 }

@@ -243,7 +243,8 @@ QString folderNotConfirmed(const QString& path, int error) {
 class PdfFile {
 public:
     PdfFile(QString path, PdfPartFile part)
-        : path_(std::move(path)), replaced_(win::replacedFile(path_)), part_(std::move(part)) {
+        : path_(std::move(path)), replaced_(win::replacedFile(path_, &linkError_)),
+          part_(std::move(part)) {
         if (part_)
             file_ = std::make_unique<QFile>();
         else
@@ -255,6 +256,11 @@ public:
     const QString& why() const { return why_; }
 
     bool open() {
+        // Links that lead back to themselves: no file can be written, and the link stays.
+        if (linkError_ != 0) {
+            why_ = win::systemErrorText(linkError_);
+            return false;
+        }
         if (!part_)
             return file_->open(QIODevice::WriteOnly);
         QString partPath;
@@ -317,6 +323,7 @@ public:
 
 private:
     QString path_;
+    int linkError_ = 0;
     QString replaced_; // the file path_ stands for, a link followed
     PdfPartFile part_;
     std::unique_ptr<QFileDevice> file_;
