@@ -106,9 +106,12 @@ void settingsSeeds(const QDir& seeds) {
     QTemporaryDir work;
     const QString ini = QDir(work.path()).filePath(QStringLiteral("veq.ini"));
     qputenv("VEQ_SETTINGS_FILE", ini.toLocal8Bit());
-    win::Settings::setValue(win::SettingKey::SmtpServer, QStringLiteral("smtp.exemplo.com.br"));
-    win::Settings::setValue(win::SettingKey::SmtpPort, QStringLiteral("465"));
-    win::Settings::setValue(win::SettingKey::PdfOutputDir, QStringLiteral("/home/posto/Documentos"));
+    // Written as the program writes it; its new file beside it, in the seed's own folder.
+    win::Settings::setValues(
+        {{QLatin1String(win::SettingKey::SmtpServer), QStringLiteral("smtp.exemplo.com.br")},
+         {QLatin1String(win::SettingKey::SmtpPort), QStringLiteral("465")},
+         {QLatin1String(win::SettingKey::PdfOutputDir), QStringLiteral("/home/posto/Documentos")}},
+        [](const QString& file) { return file + QStringLiteral(".parte"); });
     qunsetenv("VEQ_SETTINGS_FILE");
     write(seeds.filePath(QStringLiteral("veq.ini")), readFile(ini));
     write(seeds.filePath(QStringLiteral("WIN.INI")),

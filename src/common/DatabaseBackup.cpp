@@ -375,8 +375,8 @@ int copyFlushed(const QString& from, const QString& to, QByteArray* digest) {
                 done += w;
         }
     }
-    if (error == 0 && ::fsync(copy) != 0 && errno != EINVAL)
-        error = errno;
+    if (error == 0)
+        error = flushFile(copy);
     if (::close(copy) != 0 && error == 0 && errno != EINTR)
         error = errno;
     ::close(source);

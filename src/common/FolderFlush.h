@@ -5,6 +5,7 @@
 
 namespace veq::common {
 
+using win::flushFile;
 using win::flushFolder;
 using win::flushFolderWithoutFault;
 using win::setFolderFlushFault;

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -201,7 +200,11 @@ bool writeAll(int fd, const QByteArray& bytes, bool flush) {
     if (!flush)
         return true;
     step("fsync");
-    return ::fsync(fd) == 0;
+    if (const int error = win::flushFile(fd)) {
+        errno = error;
+        return false;
+    }
+    return true;
 }
 
 // A regular file's bytes, never through a link and never blocking on a special file; false with
@@ -547,31 +550,12 @@ void rewriteWithout(const QString& record, const QByteArray& token, const QList<
         appendToRecord(record, doneLine(token), why); // the same, line by line
 }
 
-// The path a database's name stands for, its links followed as the system follows them;
-// `loop` is set when they lead back to themselves.
+// The path a database's name stands for, its links followed as the one replacement of files
+// follows them (win::replacedFile()); `loop` is set when they lead back to themselves.
 QString followLinks(const QString& databasePath, bool* loop) {
-    QString path = QFileInfo(databasePath).absoluteFilePath();
-    QSet<QString> seen;
-    // As the system follows links: at most 40 of them.
-    for (int hop = 0; hop < 40; ++hop) {
-        if (seen.contains(path)) {
-            *loop = true;
-            return path;
-        }
-        seen.insert(path);
-        char target[PATH_MAX];
-        const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
-        if (n < 0 && errno == ELOOP) {
-            *loop = true; // a loop in the folders on the way
-            return path;
-        }
-        if (n <= 0 || n == ssize_t(sizeof target))
-            return path;
-        const QString to = QFile::decodeName(QByteArray(target, n));
-        path = QDir::cleanPath(
-            QDir::isAbsolutePath(to) ? to : QFileInfo(path).absolutePath() + QLatin1Char('/') + to);
-    }
-    *loop = true;
+    int error = 0;
+    const QString path = win::replacedFile(databasePath, &error);
+    *loop = error != 0;
     return path;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/OwnFiles.h"
 #include "platform/win/FileReplacement.h"
+#include "platform/win/FolderFlush.h"
 #include "platform/win/SystemError.h"
 
 #include <QFile>
@@ -16,16 +17,6 @@ namespace {
 
 [[noreturn]] void raiseErrno(int error, const QString& path) {
     throw DestinationError(failureOfErrno(error), path, win::systemErrorText(error));
-}
-
-void syncDescriptor(int fd, const QString& path) {
-    while (::fsync(fd) != 0) {
-        // A folder of a file system that cannot sync folders has nothing more to write.
-        if (errno == EINVAL || errno == EROFS)
-            return;
-        if (errno != EINTR)
-            raiseErrno(errno, path);
-    }
 }
 
 int openRetrying(const QString& path, int flags, mode_t mode = 0) {
@@ -46,23 +37,8 @@ public:
     }
 
     void write(const QByteArray& bytes) override {
-        const char* data = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, data, static_cast<size_t>(left));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                raiseErrno(errno, path_);
-            }
-            data += n;
-            left -= n;
-        }
-    }
-
-    void flush() override {
-        if (fd_ >= 0)
-            syncDescriptor(fd_, path_);
+        if (const int error = win::writeBytes(fd_, bytes))
+            raiseErrno(error, path_);
     }
 
     void close() override {

@@ -44,8 +44,6 @@ class OutputFile {
 public:
     virtual ~OutputFile() = default;
     virtual void write(const QByteArray& bytes) = 0;
-    // Writes what the file holds through to the medium; a failure raises DestinationError.
-    virtual void flush() = 0;
     // Closes the file; a failure that shows only now (a full disk) raises DestinationError.
     virtual void close() = 0;
 };
@@ -63,8 +61,9 @@ public:
     virtual void remove(const QString& path) = 0;
     // Gives a whole, closed file another name on its medium, replacing a file of that name the
     // one way files are replaced (win::replaceFile()): the new one takes the mode, owner, group,
-    // ACL and extended attributes of the one it replaces. Empty, or the operator's words for
-    // what of that access the system refused.
+    // ACL and extended attributes of the one it replaces, is written through to the medium and
+    // renamed over it (over the file a link at `to` leads to: the link stays). Empty, or the
+    // operator's words for what of that access the system refused.
     virtual QString rename(const QString& from, const QString& to) = 0;
     // Writes the folder's entries (a rename) through to the medium.
     virtual void flushFolder(const QString& folder) = 0;

@@ -1,8 +1,14 @@
 #include "export/Merger.h"
 
 #include "common/OwnFiles.h"
+#include "common/PartFiles.h"
 #include "export/ExportTables.h"
 #include "platform/win/RunTimeError.h"
+#include "platform/win/SystemError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <optional>
 
 namespace veq::exporting {
 
@@ -32,35 +38,57 @@ QByteArray linesWithCrLf(const QByteArray& bytes) {
     return out;
 }
 
+QString submissionFolder(const ExportRun& run) {
+    const QString file =
+        win::replacedFile(pathInFolder(run.folder, submissionFileName(run.ccgcExtr)));
+    const QString folder = QFileInfo(file).absolutePath();
+    return folder == QDir::cleanPath(QFileInfo(run.folder).absoluteFilePath()) ? run.folder
+                                                                               : folder;
+}
+
 QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushed,
                         QString* accessRefused) {
     // The older submission file stays whole until the new one is complete on the medium: the
-    // new one is written in the run's folder, on the same medium, and only then takes its name.
+    // new one is written beside it, on the same medium, and only then takes its name. Where the
+    // name is a link, the file it leads to is replaced: the new one is written beside that file,
+    // in a work folder of the program's own there (the run's own is beside the link).
     const QString path = pathInFolder(run.folder, submissionFileName(run.ccgcExtr));
+    int linkError = 0;
+    const QString file = win::replacedFile(path, &linkError);
+    const QString folder = submissionFolder(run);
+    std::optional<common::PartFiles> elsewhere;
     try {
         if (!run.work || !run.work->isValid() || run.files.empty() ||
             run.files.front().table != QStringLiteral("EMPRS"))
             throw DestinationError(DestinationFailure::Other, run.folder,
                                    QStringLiteral("falta o arquivo do estabelecimento (EMPRS) "
                                                   "entre os arquivos exportados"));
+        if (linkError != 0)
+            throw DestinationError(failureOfErrno(linkError), run.folder,
+                                   win::systemErrorText(linkError));
         QString part;
         try {
-            part = run.work->filePath(submissionFileName(run.ccgcExtr));
+            if (folder == run.folder) {
+                part = run.work->filePath(submissionFileName(run.ccgcExtr));
+            } else {
+                elsewhere.emplace(run.databasePath);
+                part = elsewhere->partOf(file);
+            }
         } catch (const win::RunTimeError& e) {
-            throw DestinationError(DestinationFailure::Other, run.folder, e.description());
+            throw DestinationError(DestinationFailure::Other, folder, e.description());
         }
         std::unique_ptr<OutputFile> out = fs.createForOutput(part);
         for (const QString& table : mergeOrder()) {
-            for (const WrittenFile& file : run.files) {
-                if (file.table != table)
+            for (const WrittenFile& written : run.files) {
+                if (written.table != table)
                     continue;
                 out->write("[" + table.toLatin1() + "]\r\n");
-                out->write(linesWithCrLf(fs.readAll(file.path)));
+                out->write(linesWithCrLf(fs.readAll(written.path)));
             }
         }
-        out->flush();
         out->close();
         out.reset();
+        // Written through to the medium by the replacement.
         const QString refused = fs.rename(part, path);
         if (accessRefused)
             *accessRefused = refused;
@@ -72,7 +100,7 @@ QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushe
     // The new file already has its name: a folder the medium did not confirm is said, not
     // undone.
     try {
-        fs.flushFolder(run.folder);
+        fs.flushFolder(folder);
     } catch (const DestinationError& e) {
         if (notFlushed)
             *notFlushed = e.detail();

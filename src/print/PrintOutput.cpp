@@ -1,6 +1,7 @@
 #include "print/PrintOutput.h"
 
 #include "common/OwnFiles.h"
+#include "common/PartFiles.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
@@ -51,14 +52,11 @@ Output openOutput(const QString& documentName, const QString& pdfFileName) {
                       ? (probe()() ? report::PrintService::Ready : report::PrintService::NoPrinter)
                       : report::printService();
     out.pdfPath = QDir::cleanPath(report::pdfOutputPath(pdfFileName));
-    // The PDF file is written in a work folder of the program's own beside it, made when the
-    // first page is written (or the failed printer job's pages are kept).
-    out.work = std::make_shared<std::vector<std::unique_ptr<common::WorkFolder>>>();
-    const report::PdfPartFile part = [folders = out.work](const QString& pdfPath) {
-        auto work = common::makeWorkFolder(QFileInfo(pdfPath).absolutePath(), win::databasePath());
-        const QString path = work->filePath(QFileInfo(pdfPath).fileName());
-        folders->push_back(std::move(work));
-        return path;
+    // The PDF file is written in a work folder of the program's own beside the file it replaces,
+    // made when the first page is written (or the failed printer job's pages are kept).
+    out.work = std::make_shared<common::PartFiles>(win::databasePath());
+    const report::PdfPartFile part = [parts = out.work](const QString& file) {
+        return parts->partOf(file);
     };
     if (out.service == report::PrintService::Ready) {
         out.job = report::PrintJob::toPrinter(documentName, out.pdfPath, part);

@@ -4,18 +4,17 @@
 // the statement in the folder of the setting PdfOutputDir (the user's documents folder unless
 // set), so that the operator can find it. A job the print service refuses or fails leaves its
 // pages in that same PDF file. The PDF file is written in a work folder of the program's own
-// beside it (recorded with the operator's database, so that a start clears what a killed
-// printout left) and renamed into place once whole.
+// beside it (beside the file a link at its name leads to; recorded with the operator's database,
+// so that a start clears what a killed printout left) and renamed into place once whole.
 
 #include "platform/report/PrintJob.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace veq::common {
-class WorkFolder;
+class PartFiles;
 }
 
 namespace veq::print {
@@ -26,9 +25,9 @@ struct Output {
     Output(Output&&) noexcept;
     Output& operator=(Output&&) noexcept;
 
-    // The work folders the PDF file is written in before it takes its name; they go with the
-    // output, after the job (which closes its file first).
-    std::shared_ptr<std::vector<std::unique_ptr<common::WorkFolder>>> work;
+    // The work folders the PDF file is written in before it takes its name (beside the file it
+    // replaces); they go with the output, after the job (which closes its file first).
+    std::shared_ptr<common::PartFiles> work;
     std::unique_ptr<report::PrintJob> job;
     // The print service as it was when the output opened: Ready for a printer job, else why
     // the pages go to the PDF file.

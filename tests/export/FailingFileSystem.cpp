@@ -8,24 +8,17 @@ namespace {
 
 class CountingFile : public exporting::OutputFile {
 public:
-    CountingFile(std::unique_ptr<exporting::OutputFile> file, std::function<void()> beforeWrite,
-                 std::function<void()> beforeFlush)
-        : file_(std::move(file)), beforeWrite_(std::move(beforeWrite)),
-          beforeFlush_(std::move(beforeFlush)) {}
+    CountingFile(std::unique_ptr<exporting::OutputFile> file, std::function<void()> beforeWrite)
+        : file_(std::move(file)), beforeWrite_(std::move(beforeWrite)) {}
     void write(const QByteArray& bytes) override {
         beforeWrite_();
         file_->write(bytes);
-    }
-    void flush() override {
-        beforeFlush_();
-        file_->flush();
     }
     void close() override { file_->close(); }
 
 private:
     std::unique_ptr<exporting::OutputFile> file_;
     std::function<void()> beforeWrite_;
-    std::function<void()> beforeFlush_;
 };
 
 } // namespace
@@ -38,12 +31,13 @@ void FailingFileSystem::fail(const QString& path) const {
 std::unique_ptr<exporting::OutputFile> FailingFileSystem::createForOutput(const QString& path) {
     failAt(At::Create, creates, path);
     auto file = real().createForOutput(path);
-    return std::make_unique<CountingFile>(
-        std::move(file), [this, path] { failAt(At::Write, writes, path); },
-        [this, path] { failAt(At::Flush, flushes, path); });
+    return std::make_unique<CountingFile>(std::move(file),
+                                          [this, path] { failAt(At::Write, writes, path); });
 }
 
 QString FailingFileSystem::rename(const QString& from, const QString& to) {
+    // The replacement writes the file through to the medium before it renames it.
+    failAt(At::Flush, flushes, from);
     failAt(At::Rename, renames, to);
     return real().rename(from, to);
 }

@@ -6,9 +6,9 @@
 
 namespace veq::test {
 
-// The real file system with one failure injected: the n-th file creation, write, flush, rename
-// or flush of a folder fails with the given errno, as a full, failing or write-protected medium
-// would.
+// The real file system with one failure injected: the n-th file creation, write, flush (the
+// replacement's, before its rename), rename or flush of a folder fails with the given errno, as a
+// full, failing or write-protected medium would.
 class FailingFileSystem : public exporting::FileSystem {
 public:
     enum class At { Create, Write, Flush, Rename, FolderFlush };

@@ -1,6 +1,7 @@
 // A folder setting names the same folder wherever the program is started from: "~" is the home,
 // and a relative path is taken from the home, never from the current folder.
 #include "TestProgramFolder.h"
+#include "WrittenSettings.h"
 #include "platform/win/Settings.h"
 
 #include <QDir>
@@ -57,7 +58,8 @@ TEST_F(FolderSettings, AreFullPathsFromTheHome) {
             qputenv((std::string("VEQ_") + key).c_str(), c.written);
             EXPECT_EQ(Settings::value(key), expected(c));
             qunsetenv((std::string("VEQ_") + key).c_str());
-            Settings::setValue(key, QString::fromLatin1(c.written));
+            ASSERT_TRUE(
+                veq::test::writeSettings({{QLatin1String(key), QString::fromLatin1(c.written)}}));
             EXPECT_EQ(Settings::value(key), expected(c));
         }
     qputenv("VEQ_DATA_DIR", "~/veqdata");

@@ -1,4 +1,5 @@
 #include "TestProgramFolder.h"
+#include "WrittenSettings.h"
 #include "platform/win/Settings.h"
 #include "platform/win/WinIni.h"
 
@@ -71,7 +72,8 @@ TEST_F(SettingsSnapshotTest, WithoutAnOperationEveryReadGoesToTheFiles) {
 TEST_F(SettingsSnapshotTest, WhatTheProgramWritesDuringAnOperationIsReadBack) {
     const SettingsSnapshot operation;
     EXPECT_EQ(Settings::value(SettingKey::PdfOutputDir), QString());
-    Settings::setValue(SettingKey::PdfOutputDir, QStringLiteral("/escolhida"));
+    ASSERT_TRUE(veq::test::writeSettings(
+        {{QLatin1String(SettingKey::PdfOutputDir), QStringLiteral("/escolhida")}}));
     EXPECT_EQ(Settings::value(SettingKey::PdfOutputDir), QStringLiteral("/escolhida"));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/mail/MailSession.h"
 #include "MimeReader.h"
 #include "SmtpTestServer.h"
+#include "WrittenSettings.h"
 #include "platform/mail/MimeMessage.h"
 #include "platform/win/Settings.h"
 
@@ -465,11 +466,12 @@ TEST(MailSettingsTest, ReadsTheSmtpKeysAndUsesTheSenderAsUserByDefault) {
     ASSERT_TRUE(dir.isValid());
     qputenv("VEQ_SETTINGS_FILE",
             QDir(dir.path()).filePath(QStringLiteral("veq.ini")).toLocal8Bit());
-    veq::win::Settings::setValue(veq::win::SettingKey::SmtpServer,
-                                 QStringLiteral(" smtp.example.com "));
-    veq::win::Settings::setValue(veq::win::SettingKey::SmtpPort, QStringLiteral("465"));
-    veq::win::Settings::setValue(veq::win::SettingKey::SmtpSender, kSender);
-    veq::win::Settings::setValue(veq::win::SettingKey::AgencyMailbox, kMailbox);
+    ASSERT_TRUE(veq::test::writeSettings({
+        {QLatin1String(veq::win::SettingKey::SmtpServer), QStringLiteral(" smtp.example.com ")},
+        {QLatin1String(veq::win::SettingKey::SmtpPort), QStringLiteral("465")},
+        {QLatin1String(veq::win::SettingKey::SmtpSender), kSender},
+        {QLatin1String(veq::win::SettingKey::AgencyMailbox), kMailbox},
+    }));
 
     MailSettings s = MailSettings::fromSettings();
     EXPECT_EQ(s.server, QStringLiteral("smtp.example.com"));
@@ -481,10 +483,12 @@ TEST(MailSettingsTest, ReadsTheSmtpKeysAndUsesTheSenderAsUserByDefault) {
     EXPECT_EQ(s.agencyMailbox, kMailbox);
     EXPECT_TRUE(s.caFile.isEmpty());
 
-    veq::win::Settings::setValue(veq::win::SettingKey::SmtpUser, QStringLiteral("login-do-posto"));
-    veq::win::Settings::setValue(veq::win::SettingKey::SmtpPort, QStringLiteral("x"));
-    veq::win::Settings::setValue(veq::win::SettingKey::SmtpCaFile,
-                                 QStringLiteral("/etc/veq/autoridade.pem"));
+    ASSERT_TRUE(veq::test::writeSettings({
+        {QLatin1String(veq::win::SettingKey::SmtpUser), QStringLiteral("login-do-posto")},
+        {QLatin1String(veq::win::SettingKey::SmtpPort), QStringLiteral("x")},
+        {QLatin1String(veq::win::SettingKey::SmtpCaFile),
+         QStringLiteral("/etc/veq/autoridade.pem")},
+    }));
     s = MailSettings::fromSettings();
     EXPECT_EQ(s.user, QStringLiteral("login-do-posto"));
     EXPECT_TRUE(s.needsLogin());

@@ -10,11 +10,9 @@
 #include "platform/win/Settings.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace veq::test {
 namespace {
@@ -22,27 +20,8 @@ namespace {
 const QString kPdfName = QStringLiteral("Protocolo_VEQ_1010023.pdf");
 const QByteArray kOlder = "%PDF-1.4 o protocolo de antes\n%%EOF\n";
 
-// The calls that write, flush, name or remove a file or a folder. A kill on entering one leaves
-// what the calls before it made: a file just made (an open that makes it) is met by the kill at
-// the call that follows.
-const QStringList kCalls = QStringLiteral("write,pwrite64,writev,fsync,fdatasync,ftruncate,rename,"
-                                          "renameat,renameat2,link,linkat,unlink,unlinkat,mkdir,"
-                                          "mkdirat,rmdir")
-                               .split(QLatin1Char(','));
-
 class KilledPdf : public PrintFixture {
 protected:
-    // True once a tracer holds the process.
-    static bool traced(qint64 pid) {
-        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-        if (!status.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("TracerPid:"))
-                return line.mid(10).trimmed() != "0";
-        return false;
-    }
-
     // Prints the receipt in a process of its own, killed on entering the `n`th call of `call`
     // after the printout starts; true when it was killed there, false when it ended first.
     bool printKilledAt(const QString& call, int n) {
@@ -55,19 +34,10 @@ protected:
             said += printing.readAllStandardOutput();
         EXPECT_TRUE(said.contains("READY")) << said.toStdString();
         QProcess tracer;
-        {
-            tracer.start(straceProgram(),
-                         {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                          QStringLiteral("/dev/null"), QStringLiteral("-p"),
-                          QString::number(printing.processId()), QStringLiteral("-e"),
-                          QStringLiteral("trace=") + call, QStringLiteral("-e"),
-                          QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call).arg(n)});
-            QElapsedTimer waited;
-            waited.start();
-            while (!traced(printing.processId()) && waited.elapsed() < 10000)
-                QThread::msleep(5);
-            EXPECT_TRUE(traced(printing.processId()));
-        }
+        EXPECT_TRUE(attachTracer(
+            tracer, printing.processId(),
+            {QStringLiteral("-e"), QStringLiteral("trace=") + call, QStringLiteral("-e"),
+             QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call).arg(n)}));
         printing.write("\n");
         printing.closeWriteChannel();
         EXPECT_TRUE(printing.waitForFinished(60000));
@@ -88,7 +58,7 @@ protected:
     void sweep() {
         const QString pdf = QDir(pdfDir.path()).filePath(kPdfName);
         int kills = 0;
-        for (const QString& call : kCalls) {
+        for (const QString& call : fileChangingCalls()) {
             for (int n = 1;; ++n) {
                 SCOPED_TRACE((call + QStringLiteral(" nº %1").arg(n)).toStdString());
                 writeBytes(pdf, kOlder);

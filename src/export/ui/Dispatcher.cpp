@@ -34,7 +34,7 @@ void showDispatchError(int number, const QString& reason = QString()) {
 // that it is still there.
 void showMergeFailure(const ExportRun& run, const DestinationError& error) {
     const QString older = pathInFolder(run.folder, submissionFileName(run.ccgcExtr));
-    QString text = destinationMessage(error.failure(), run.folder, error.detail());
+    QString text = destinationMessage(error.failure(), submissionFolder(run), error.detail());
     if (QFileInfo::exists(older))
         text += kCrLf + kCrLf +
                 QStringLiteral("O arquivo de envio anterior, \"%1\", foi mantido sem alteração.")
@@ -137,8 +137,8 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
                               "confirmou a gravação da pasta \"%2\" (%3).\r\nNão retire o disco "
                               "(ou pendrive) sem antes ejetá-lo pelo sistema; se depois o arquivo "
                               "não estiver lá, exporte o VEQ de novo.")
-                   .arg(QDir::toNativeSeparators(attachment), QDir::toNativeSeparators(run.folder),
-                        notFlushed),
+                   .arg(QDir::toNativeSeparators(attachment),
+                        QDir::toNativeSeparators(submissionFolder(run)), notFlushed),
                veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
     }
     // Exported only now that the submission file is in place.
@@ -229,11 +229,14 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
         receipt.datahora = receiptDateTime(QDateTime::currentDateTime(), Regional::current());
         if (!firstSending)
             receipt.tiporel = QString();
+        QString notKept;
         try {
-            keepReceipt(*panel.dbform, receipt);
+            notKept = keepReceipt(*panel.dbform, receipt);
         } catch (const db::EngineError&) {
             // Not kept, the receipt cannot be offered again from the list; it is still printed.
         }
+        if (!notKept.isEmpty())
+            MsgBox(notKept, veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
         printReceipt(panel.receipt ? *panel.receipt : receiptReport(), *panel.dbform, receipt,
                      /*afterSending=*/true);
     }

@@ -1,5 +1,6 @@
 #include "export/ui/MailSettingsDialog.h"
 
+#include "common/PartFiles.h"
 #include "platform/mail/MailSession.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Placement.h"
@@ -108,22 +109,24 @@ void MailSettingsDialog::accept() {
     if (!looksLikeAddress(mailbox))
         return void(refuse(txtCaixaOrgao, QStringLiteral("Informe o e-mail da caixa postal do "
                                                          "órgão ambiental que recebe o VEQ.")));
-    const std::pair<const char*, QString> values[] = {
-        {Key::SmtpServer, server},     {Key::SmtpPort, QString::number(port)},
-        {Key::SmtpSender, sender},     {Key::SmtpUser, txtUsuario->text().trimmed()},
-        {Key::AgencyMailbox, mailbox},
-    };
-    // What the system refused of the file's access is the same at every key: told once.
-    QString notice;
-    for (const auto& [key, value] : values)
-        if (!win::Settings::setValue(key, value, &notice))
-            return void(refuse(txtServidor,
-                               QStringLiteral("Não foi possível gravar o arquivo de "
-                                              "configurações %1: confira se a pasta existe e se "
-                                              "há permissão de escrita.")
-                                   .arg(QDir::toNativeSeparators(win::Settings::iniPath()))));
-    if (!notice.isEmpty())
-        veq::ui::MsgBox(notice, veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
+    // Every value at once, or none: a failure leaves the file as it was.
+    const win::IniWritten written = common::saveSettings({
+        {QLatin1String(Key::SmtpServer), server},
+        {QLatin1String(Key::SmtpPort), QString::number(port)},
+        {QLatin1String(Key::SmtpSender), sender},
+        {QLatin1String(Key::SmtpUser), txtUsuario->text().trimmed()},
+        {QLatin1String(Key::AgencyMailbox), mailbox},
+    });
+    if (!written.ok())
+        return void(
+            refuse(txtServidor,
+                   QStringLiteral("Não foi possível gravar o arquivo de configurações %1: "
+                                  "%2.\nNenhuma configuração foi alterada: resolva isso e "
+                                  "clique em OK de novo, ou em Cancelar para não enviar.")
+                       .arg(QDir::toNativeSeparators(win::Settings::iniPath()), written.failure)));
+    if (!written.notice.isEmpty())
+        veq::ui::MsgBox(written.notice, veq::ui::OkOnly | veq::ui::Exclamation,
+                        veq::ui::kApplicationTitle);
     QDialog::accept();
 }
 

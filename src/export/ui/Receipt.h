@@ -38,8 +38,11 @@ ReceiptPrinter& receiptReport();
 
 // The receipt of a statement's last sending, kept so that it can be printed again with the date
 // and time of that sending. It is kept for the statement as the database holds it now (code,
-// CNPJ and company name): a statement that later takes the same code does not inherit it.
-void keepReceipt(db::Database& db, const ReceiptRun& run);
+// CNPJ and company name): a statement that later takes the same code does not inherit it. It is
+// kept in the file protocolos.ini beside the settings file, written whole by the one replacement
+// of files. Empty, or the operator's words when it could not be kept (why, and what it means) or
+// the system refused the file part of its access.
+QString keepReceipt(db::Database& db, const ReceiptRun& run);
 std::optional<ReceiptRun> keptReceipt(db::Database& db, const StatementKey& key);
 
 // The statement list's Imprimir: for a statement whose receipt is kept, asks whether to print

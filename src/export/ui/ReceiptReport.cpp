@@ -1,5 +1,6 @@
 #include "export/ui/Receipt.h"
 
+#include "common/PartFiles.h"
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
 #include "print/Receipt.h"
@@ -52,13 +53,20 @@ ReceiptPrinter& receiptReport() {
     return instance;
 }
 
-void keepReceipt(db::Database& db, const ReceiptRun& run) {
-    QSettings kept(keptReceiptsPath(), QSettings::IniFormat);
-    kept.beginGroup(groupOf(run.key));
-    kept.setValue(QStringLiteral("statement"), identityOf(db, run.key));
-    kept.setValue(QStringLiteral("datahora"), run.datahora);
-    kept.setValue(QStringLiteral("resending"), run.tiporel.has_value());
-    kept.setValue(QStringLiteral("tiporel"), run.tiporel.value_or(QString()));
+QString keepReceipt(db::Database& db, const ReceiptRun& run) {
+    const QString group = groupOf(run.key) + QLatin1Char('/');
+    const win::IniWritten written = common::writeIniFile(
+        keptReceiptsPath(), {{group + QStringLiteral("statement"), identityOf(db, run.key)},
+                             {group + QStringLiteral("datahora"), run.datahora},
+                             {group + QStringLiteral("resending"),
+                              run.tiporel ? QStringLiteral("true") : QStringLiteral("false")},
+                             {group + QStringLiteral("tiporel"), run.tiporel.value_or(QString())}});
+    if (written.ok())
+        return written.notice;
+    return QStringLiteral("Não foi possível anotar a data e a hora do envio no arquivo %1: %2.\r\n"
+                          "O protocolo de envio é impresso agora, mas não poderá ser impresso de "
+                          "novo pela lista de declarações.")
+        .arg(QDir::toNativeSeparators(keptReceiptsPath()), written.failure);
 }
 
 std::optional<ReceiptRun> keptReceipt(db::Database& db, const StatementKey& key) {

@@ -236,27 +236,36 @@ QString folderNotConfirmed(const QString& path, int error) {
 
 } // namespace
 
-// A PDF file written beside its name and given it once whole and on the medium: in the caller's
-// part file when there is a PdfPartFile, else in a file of Qt's own beside it (QSaveFile).
+// A PDF file written beside the file its name stands for (win::replacedFile(): a link there
+// stays, and the file it leads to is replaced) and given that place once whole and on the medium:
+// in the caller's part file when there is a PdfPartFile, else in a file of Qt's own beside it
+// (QSaveFile).
 class PdfFile {
 public:
-    PdfFile(QString path, PdfPartFile part) : path_(std::move(path)), part_(std::move(part)) {
+    PdfFile(QString path, PdfPartFile part)
+        : path_(std::move(path)), replaced_(win::replacedFile(path_, &linkError_)),
+          part_(std::move(part)) {
         if (part_)
             file_ = std::make_unique<QFile>();
         else
-            file_ = std::make_unique<QSaveFile>(path_);
+            file_ = std::make_unique<QSaveFile>(replaced_);
     }
 
     QIODevice* device() { return file_.get(); }
-    // Why open() failed, in the operator's words, when the caller's record said it.
+    // Why open() or commit() failed, in the operator's words, when it is known.
     const QString& why() const { return why_; }
 
     bool open() {
+        // Links that lead back to themselves: no file can be written, and the link stays.
+        if (linkError_ != 0) {
+            why_ = win::systemErrorText(linkError_);
+            return false;
+        }
         if (!part_)
             return file_->open(QIODevice::WriteOnly);
         QString partPath;
         try {
-            partPath = part_(path_);
+            partPath = part_(replaced_);
         } catch (const win::RunTimeError& e) {
             why_ = e.description();
             return false;
@@ -275,9 +284,9 @@ public:
             auto& file = static_cast<QSaveFile&>(*file_);
             // Qt's file beside it is renamed by commit(): it is given the access first.
             if (file.isOpen())
-                if (const std::optional<win::FileAccess> access = win::accessOf(path_))
-                    notice =
-                        win::giveAccess(file.handle(), *access, path_, QStringLiteral("arquivo"));
+                if (const std::optional<win::FileAccess> access = win::accessOf(replaced_))
+                    notice = win::giveAccess(file.handle(), *access, replaced_,
+                                             QStringLiteral("arquivo"));
             if (!commitWhole(file)) {
                 notice.clear();
                 return false;
@@ -290,12 +299,14 @@ public:
                 return false;
             const win::Replaced replaced =
                 win::replaceFile(file.fileName(), path_, QStringLiteral("arquivo"));
-            if (replaced.error != 0)
+            if (replaced.error != 0) {
+                why_ = win::systemErrorText(replaced.error);
                 return false;
+            }
             notice = replaced.access;
         }
-        if (const int error = win::flushFolder(QFileInfo(path_).absolutePath())) {
-            const QString words = folderNotConfirmed(path_, error);
+        if (const int error = win::flushFolder(QFileInfo(replaced_).absolutePath())) {
+            const QString words = folderNotConfirmed(replaced_, error);
             notice = notice.isEmpty() ? words : notice + QStringLiteral("\r\n\r\n") + words;
         }
         return true;
@@ -312,6 +323,8 @@ public:
 
 private:
     QString path_;
+    int linkError_ = 0;
+    QString replaced_; // the file path_ stands for, a link followed
     PdfPartFile part_;
     std::unique_ptr<QFileDevice> file_;
     QString why_;
@@ -409,11 +422,14 @@ const PrintResult& PrintJob::finish(const std::atomic<bool>* cancelled) {
     } else if (!path_.isEmpty()) {
         // Whole now: the file takes its name over the older one.
         if (pdfFile_ && !pdfFile_->commit(result_.notice))
-            throw ReportError(kOutputFailed,
-                              QStringLiteral("Não foi possível gravar o arquivo %1: o disco está "
-                                             "cheio ou não permite gravar. Um arquivo anterior "
-                                             "com esse nome ficou como estava.")
-                                  .arg(QDir::toNativeSeparators(path_)));
+            throw ReportError(
+                kOutputFailed,
+                QStringLiteral("Não foi possível gravar o arquivo %1: %2. Um arquivo anterior com "
+                               "esse nome ficou como estava.")
+                    .arg(QDir::toNativeSeparators(path_),
+                         pdfFile_->why().isEmpty()
+                             ? QStringLiteral("o disco está cheio ou não permite gravar")
+                             : pdfFile_->why()));
         result_.status = PrintResult::Status::Written;
     }
     return result_;

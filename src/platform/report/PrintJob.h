@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/FileReplacement.h"
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QString>
@@ -14,11 +16,12 @@ namespace veq::report {
 
 class PdfFile;
 
-// Where a PDF file is written before it takes its name: given the file's path, the path of a new
-// file beside it, on its medium, that the caller has recorded as its own, so that a process
-// killed while writing leaves nothing the caller's record does not name. It may raise
-// win::RunTimeError in the operator's words; the job then raises ReportError with them.
-using PdfPartFile = std::function<QString(const QString& pdfPath)>;
+// Where a PDF file is written before it takes its name (win::PartFile): given the file it replaces
+// (a link at the PDF's name followed, win::replacedFile()), the path of a new file beside it, on
+// its medium, that the caller has recorded as its own, so that a process killed while writing
+// leaves nothing the caller's record does not name. It may raise win::RunTimeError in the
+// operator's words; the job then raises ReportError with them.
+using PdfPartFile = win::PartFile;
 
 // The state of this machine's print service (CUPS).
 enum class PrintService {

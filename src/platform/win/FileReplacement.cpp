@@ -1,12 +1,16 @@
 #include "platform/win/FileReplacement.h"
 
+#include "platform/win/FolderFlush.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
@@ -149,20 +153,48 @@ QString aclText(const QByteArray& value) {
 
 const QByteArray kAclAttribute = QByteArrayLiteral("system.posix_acl_access");
 
+// What an ACL gives the file's own group: its group entry, within its mask (the permission bits
+// rwx, 0 to 7). The mode's group bits of a file with an ACL are the mask, which may allow more.
+unsigned groupClassOf(const QByteArray& acl) {
+    const auto number = [&](int at) {
+        return quint32(quint8(acl.at(at))) | quint8(acl.at(at + 1)) << 8;
+    };
+    unsigned group = 0;
+    unsigned mask = 7;
+    for (int at = 4; at + 8 <= acl.size(); at += 8) {
+        if (number(at) == 0x04)
+            group = number(at + 2) & 7;
+        else if (number(at) == 0x10)
+            mask = number(at + 2) & 7;
+    }
+    return group & mask;
+}
+
+QString permissionsText(unsigned bits) {
+    return QString(QLatin1Char(bits & 4 ? 'r' : '-')) + QLatin1Char(bits & 2 ? 'w' : '-') +
+           QLatin1Char(bits & 1 ? 'x' : '-');
+}
+
+// The extended attributes the system refused the new file.
+struct Refused {
+    std::vector<Attribute> given;  // those it would not give
+    QStringList names;             // and those it would not take away
+    std::optional<QByteArray> acl; // the ACL among them
+};
+
 // Gives the open file the extended attributes of the file it replaces, its ACL among them, and
 // takes away those the replaced file did not have (an ACL the new file took from its folder).
-// The operator's words for those the system refused, empty otherwise.
-QString applyAttributes(int fd, const Attributes& wanted, const QString& path,
-                        const QString& noun) {
-    std::vector<Attribute> refused;
-    QStringList refusedNames;
+Refused applyAttributes(int fd, const Attributes& wanted) {
+    Refused refused;
     for (const Attribute& attribute : wanted) {
         if (attributeOf(fd, attribute.name) == attribute.value)
             continue;
         if (::fsetxattr(fd, attribute.name.constData(), attribute.value.constData(),
                         size_t(attribute.value.size()), 0) != 0) {
-            refused.push_back(attribute);
-            refusedNames << QString::fromLocal8Bit(attribute.name);
+            refused.given.push_back(attribute);
+            refused.names << QString::fromLocal8Bit(attribute.name);
+            if (attribute.name == kAclAttribute)
+                refused.acl = attribute.value;
         }
     }
     QByteArray list(65536, '\0');
@@ -171,13 +203,20 @@ QString applyAttributes(int fd, const Attributes& wanted, const QString& path,
         const bool kept = std::any_of(wanted.begin(), wanted.end(),
                                       [&](const Attribute& a) { return a.name == name; });
         if (!kept && ::fremovexattr(fd, name.constData()) != 0 && errno != ENODATA)
-            refusedNames << QString::fromLocal8Bit(name);
+            refused.names << QString::fromLocal8Bit(name);
     }
-    if (refusedNames.isEmpty())
+    return refused;
+}
+
+// The operator's words for the attributes the system refused, empty when none; `group` names the
+// new file's group when it is the old one's, which kept of a refused ACL only what it gave it.
+QString refusedWords(const Refused& refused, const QString& path, const QString& noun,
+                     const QString& group) {
+    if (refused.names.isEmpty())
         return {};
     QString acl;
     QStringList commands;
-    for (const Attribute& attribute : refused) {
+    for (const Attribute& attribute : refused.given) {
         if (attribute.name == kAclAttribute) {
             acl = aclText(attribute.value);
             commands << QStringLiteral("setfacl --set %1 \"%2\"").arg(acl, native(path));
@@ -191,11 +230,14 @@ QString applyAttributes(int fd, const Attributes& wanted, const QString& path,
         QStringLiteral("O %1 \"%2\" foi gravado no lugar do anterior, mas o sistema "
                        "não permitiu que o novo arquivo ficasse com as permissões de acesso (ACL) "
                        "e os atributos estendidos que o anterior tinha (%3).")
-            .arg(noun, native(path), refusedNames.join(QStringLiteral(", ")));
+            .arg(noun, native(path), refused.names.join(QStringLiteral(", ")));
     if (!acl.isEmpty())
         text += QStringLiteral(" As permissões de acesso do anterior eram %1: quem tinha acesso "
                                "ao %2 por elas pode não ter mais.")
                     .arg(acl, noun);
+    if (!acl.isEmpty() && !group.isEmpty())
+        text += QStringLiteral(" Sem elas, o grupo %1 ficou só com o que elas lhe davam (%2).")
+                    .arg(group, permissionsText(groupClassOf(*refused.acl)));
     text += QStringLiteral("\r\nPeça ao administrador do computador que devolva ao arquivo o que "
                            "ele tinha");
     if (!commands.isEmpty())
@@ -205,7 +247,9 @@ QString applyAttributes(int fd, const Attributes& wanted, const QString& path,
 
 // Gives the open file what `wanted` names, and the extended attributes `attributes` (its ACL
 // among them) once its owner and group are given. Where the system refuses the owner, the group
-// alone is given; a group the file could not be given never gets what the old group could do.
+// alone is given; a group the file could not be given never gets what the old group could do,
+// nor does the group get more than a refused ACL gave it (the mode's group bits are the ACL's
+// mask, not what it gave the group).
 // The operator's words when the file did not end as wanted, empty otherwise (a medium that keeps
 // no owners, where every file is alike, says nothing).
 QString applyOwnership(int fd, const FileOwnership& wanted, const Attributes& attributes,
@@ -219,21 +263,25 @@ QString applyOwnership(int fd, const FileOwnership& wanted, const Attributes& at
         if (::fchown(fd, uid, gid) != 0 && gid != gid_t(-1))
             ::fchown(fd, uid_t(-1), gid);
     }
-    const QString attributesRefused = applyAttributes(fd, attributes, path, noun);
+    const Refused refused = applyAttributes(fd, attributes);
     struct stat now {};
     if (::fstat(fd, &now) != 0)
-        return attributesRefused;
+        return refusedWords(refused, path, noun, {});
     const bool groupKept = gid == gid_t(-1) || now.st_gid == gid;
-    mode_t mode = wanted.mode & 07777;
+    mode_t expected = wanted.mode & 07777;
+    if (refused.acl)
+        expected = (expected & ~mode_t(S_IRWXG)) | mode_t(groupClassOf(*refused.acl) << 3);
+    mode_t mode = expected;
     if (!groupKept)
         mode &= ~mode_t(S_IRWXG | S_ISGID);
     if ((now.st_mode & 07777) != mode)
         ::fchmod(fd, mode);
     ::fstat(fd, &now);
+    const QString attributesRefused =
+        refusedWords(refused, path, noun, groupKept ? groupName(now.st_gid) : QString());
     const unsigned wantedOwner = uid == uid_t(-1) ? now.st_uid : uid;
     const unsigned wantedGroup = gid == gid_t(-1) ? now.st_gid : gid;
-    if (now.st_uid == wantedOwner && now.st_gid == wantedGroup &&
-        (now.st_mode & 07777) == (wanted.mode & 07777))
+    if (now.st_uid == wantedOwner && now.st_gid == wantedGroup && (now.st_mode & 07777) == expected)
         return attributesRefused;
     const QString ownershipRefused =
         QStringLiteral(
@@ -252,6 +300,43 @@ QString applyOwnership(int fd, const FileOwnership& wanted, const Attributes& at
 }
 
 } // namespace
+
+QString replacedFile(const QString& name, int* error) {
+    QString path = QFileInfo(name).absoluteFilePath();
+    const QString given = path;
+    if (error)
+        *error = 0;
+    QSet<QString> seen;
+    // As the system follows links: at most 40 of them.
+    for (int hop = 0; hop <= 40; ++hop) {
+        if (seen.contains(path))
+            break;
+        seen.insert(path);
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n =
+            ::readlink(QFile::encodeName(path).constData(), target.data(), size_t(target.size()));
+        if (n < 0 && errno == ELOOP)
+            break; // a loop in the folders on the way
+        if (n <= 0)
+            return path; // no link there: the file itself, or nothing yet
+        if (n == ssize_t(target.size())) {
+            if (error)
+                *error = ENAMETOOLONG;
+            return given;
+        }
+        const QString to = QFile::decodeName(target.left(n));
+        const QFileInfo next(
+            QDir::isAbsolutePath(to) ? to : QFileInfo(path).absolutePath() + QLatin1Char('/') + to);
+        // Its folder as the system reaches it (a ".." after a link to a folder goes up from
+        // where that link leads); as written when it is not there (a disk not mounted).
+        const QString folder = next.dir().canonicalPath();
+        path = folder.isEmpty() ? QDir::cleanPath(next.filePath())
+                                : folder + QLatin1Char('/') + next.fileName();
+    }
+    if (error)
+        *error = ELOOP;
+    return given;
+}
 
 std::optional<FileAccess> accessOf(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
@@ -294,24 +379,23 @@ bool parseAttributesText(const QByteArray& text, FileAttributes& attributes) {
 Replaced replaceFile(const QString& staged, const QString& target, const QString& noun,
                      const std::optional<FileAccess>& whenMissing) {
     Replaced result;
+    const QString file = replacedFile(target, &result.error);
+    if (result.error != 0)
+        return result;
     const QByteArray from = QFile::encodeName(staged);
-    const QByteArray to = QFile::encodeName(target);
+    const QByteArray to = QFile::encodeName(file);
     std::optional<FileAccess> wanted = whenMissing;
     struct stat replaced {};
     if (::lstat(to.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode))
-        wanted = accessOf(target);
+        wanted = accessOf(file);
     const int fd = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         result.error = errno;
         return result;
     }
     if (wanted)
-        result.access = giveAccess(fd, *wanted, target, noun);
-    int flushed;
-    do {
-        flushed = ::fsync(fd);
-    } while (flushed != 0 && errno == EINTR);
-    const int flushError = flushed == 0 || errno == EINVAL ? 0 : errno;
+        result.access = giveAccess(fd, *wanted, file, noun);
+    const int flushError = flushFile(fd);
     ::close(fd);
     if (flushError != 0) {
         result.error = flushError;

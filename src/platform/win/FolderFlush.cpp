@@ -16,18 +16,40 @@ std::function<int(const QString&)>& folderFlushFault() {
 
 } // namespace
 
+int flushFile(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno == EINVAL)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+int writeBytes(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
 int flushFolderWithoutFault(const QString& folder) {
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    int result;
-    do {
-        result = ::fsync(fd);
-    } while (result != 0 && errno == EINTR);
-    const int error = result == 0 ? 0 : errno;
+    const int error = flushFile(fd);
     ::close(fd);
-    return error == EINVAL || error == EROFS ? 0 : error;
+    // A folder on a medium mounted read-only had nothing renamed into it.
+    return error == EROFS ? 0 : error;
 }
 
 void setFolderFlushFault(std::function<int(const QString&)> fault) {

@@ -1,9 +1,20 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
 namespace veq::win {
+
+// The one way the program writes an open file through to its medium (its bytes and what the
+// system keeps about it: its size, its owner, its access): 0, or the system's error number. A
+// flush the system interrupts is asked again; a file the system cannot flush (EINVAL: a file
+// system that keeps nothing back) has nothing more to write: 0.
+int flushFile(int fd);
+
+// Writes all of `bytes` to the open file, however the system splits the writing: 0, or the
+// system's error number.
+int writeBytes(int fd, const QByteArray& bytes);
 
 // Writes a folder's entries (a rename into it) through to the medium: 0, or the system's error
 // number. A file system that cannot flush folders has nothing more to write: 0.

@@ -1,6 +1,5 @@
 #include "platform/win/Settings.h"
 
-#include "platform/win/FileReplacement.h"
 #include "platform/win/FolderFlush.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/SystemError.h"
@@ -168,40 +167,12 @@ int Settings::intValue(const char* key) {
     return value(key).toInt();
 }
 
-bool Settings::setValue(const char* key, const QString& value, QString* notice) {
-    // The operator's file is changed in a copy beside it, which then takes its place the one way
-    // files are replaced (replaceFile()), keeping its mode, owner, group, ACL and attributes.
-    const QString path = iniPath();
-    const QString beside = path + QStringLiteral(".novo");
-    QFile::remove(beside);
-    if (QFileInfo::exists(path) && !QFile::copy(path, beside))
-        return false;
-    QSettings::Status status;
-    {
-        QSettings ini(beside, QSettings::IniFormat);
-        ini.setValue(QString::fromLatin1(key), value);
-        ini.sync();
-        status = ini.status();
-    }
-    const Replaced replaced = status == QSettings::NoError
-                                  ? replaceFile(beside, path, QStringLiteral("arquivo"))
-                                  : Replaced{EIO, {}};
-    if (replaced.error != 0) {
-        QFile::remove(beside);
-        return false;
-    }
-    QString words = replaced.access;
-    if (const int error = flushFolder(QFileInfo(path).absolutePath()))
-        words += (words.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) +
-                 QStringLiteral("O arquivo de configurações \"%1\" foi gravado, mas o disco não "
-                                "confirmou a gravação da pasta dele (%2): se o computador for "
-                                "desligado agora, a alteração pode se perder. Verifique o disco "
-                                "e grave as configurações de novo.")
-                     .arg(QDir::toNativeSeparators(path), systemErrorText(error));
-    SettingsSnapshot::forget(settingName(key));
-    if (notice)
-        *notice = words;
-    return true;
+IniWritten Settings::setValues(const IniValues& values, const PartFile& part) {
+    const IniWritten written = writeIniValues(iniPath(), values, part);
+    if (written.ok())
+        for (const auto& [key, value] : values)
+            SettingsSnapshot::forget(settingName(key.toLatin1().constData()));
+    return written;
 }
 
 QString programDir() {
@@ -280,7 +251,7 @@ bool writeNewKeyFile(const QByteArray& text) {
     const QByteArray line = text + '\n';
     const bool written = ::write(fd, line.constData(), static_cast<size_t>(line.size())) ==
                              static_cast<ssize_t>(line.size()) &&
-                         ::fsync(fd) == 0;
+                         flushFile(fd) == 0;
     ::close(fd);
     // link() refuses to replace a key another start wrote meanwhile.
     const bool linked = written && ::link(temporary.constData(), path.constData()) == 0;

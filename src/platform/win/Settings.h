@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/IniFile.h"
+
 #include <QString>
 
 #include <functional>
@@ -35,12 +37,12 @@ public:
     static int intValue(const char* key);
     // The INI file that holds the user's settings.
     static QString iniPath();
-    // Writes a key into the INI file (the environment still wins when it is set): the file is
-    // changed in a copy beside it that replaces it the one way files are replaced
-    // (replaceFile()), keeping its access. False when the file could not be written (then it is
-    // as it was); `notice`, when given, receives the operator's words for what the system refused
-    // of the file's access or a folder the disk did not confirm.
-    static bool setValue(const char* key, const QString& value, QString* notice = nullptr);
+    // Writes these keys into the INI file all at once (the environment still wins where it is
+    // set): the new file is built whole at the place `part` gives beside the file (a link at
+    // iniPath() followed: the file it leads to is replaced, and the link stays) and replaces it
+    // the one way files are replaced (writeIniValues()), keeping its access. On a failure none
+    // is written and the file is as it was.
+    static IniWritten setValues(const IniValues& values, const PartFile& part);
     static QString defaultValue(const char* key);
 
 private:

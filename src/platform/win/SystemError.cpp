@@ -31,6 +31,9 @@ QString systemErrorText(int error) {
     case ENOMEDIUM:
     case ESTALE:
         return QStringLiteral("a unidade não está conectada ou foi retirada");
+    case ELOOP:
+        return QStringLiteral("um atalho (link simbólico) no caminho leva de volta a si mesmo, "
+                              "direto ou por outros atalhos");
     case ENAMETOOLONG:
         return QStringLiteral("o caminho é longo demais");
     case EMFILE:

@@ -1,0 +1,233 @@
+// Every file the program replaces that the operator made a symbolic link to a file elsewhere
+// (absolute, relative, through a chain of links, or to a file not there yet): the program writes
+// into the file the link leads to, which keeps its mode, owner, group, ACL and attributes; the
+// link stays as the operator made it, and neither its folder nor the file's gets anything else.
+#include "FileBytes.h"
+#include "Gui.h"
+#include "MountedMedium.h"
+#include "OperatorAccess.h"
+#include "PrintFixture.h"
+#include "ScriptedDialogs.h"
+#include "WorkLeft.h"
+
+#include "export/Merger.h"
+#include "export/ui/MailSettingsDialog.h"
+#include "export/ui/Receipt.h"
+#include "platform/mail/MailSession.h"
+#include "platform/win/Settings.h"
+#include "print/Receipt.h"
+#include "print/frmImpressao.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <iostream>
+#include <sys/stat.h>
+
+namespace veq::test {
+namespace {
+
+class LinkedFile : public PrintFixture {
+public:
+    void SetUp() override {
+        PrintFixture::SetUp();
+        // The files the links lead to on a medium of their own where one can be mounted.
+        medium = std::make_unique<MountedMedium>(elsewhere.path(), "size=16m,mode=0755");
+    }
+    void TearDown() override {
+        medium.reset();
+        PrintFixture::TearDown();
+    }
+
+    QTemporaryDir exportDir;
+    QTemporaryDir elsewhere;
+    std::unique_ptr<MountedMedium> medium;
+};
+
+// One file the program replaces: where it is, how the program comes to write it as the operator
+// makes it, and how its new bytes begin.
+struct Replaced {
+    const char* what;
+    QString (*name)(LinkedFile&);
+    void (*write)(LinkedFile&);
+    QByteArray older;
+    QByteArray written; // what the new file holds
+};
+
+QString inSettingsFolder(const QString& name) {
+    return QFileInfo(win::Settings::iniPath()).dir().filePath(name);
+}
+
+const Replaced kReplaced[] = {
+    {"the submission file",
+     [](LinkedFile& f) {
+         return QDir(f.exportDir.path()).filePath(QStringLiteral("REUNIDO_12345678000195.TXT"));
+     },
+     [](LinkedFile& f) {
+         const exporting::ExportOutcome outcome =
+             exporting::exportStatement({101, 23}, f.exportDir.path());
+         ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
+         exporting::mergeSubmission(outcome.run);
+     },
+     "[EMPRS]\r\no envio de antes\r\n", "[EMPRS]\r\n101"},
+    {"the memorial printed as PDF",
+     [](LinkedFile& f) {
+         return QDir(f.pdfDir.path()).filePath(QStringLiteral("Memorial_VEQ_1010023.pdf"));
+     },
+     [](LinkedFile&) {
+         DialogScript script;
+         script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
+         script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
+         print::imprimirMemorial({101, 23});
+         script->verifyDone();
+     },
+     "%PDF-1.4 o memorial de antes\n%%EOF\n", "%PDF-"},
+    {"the receipt printed as PDF",
+     [](LinkedFile& f) {
+         return QDir(f.pdfDir.path()).filePath(QStringLiteral("Protocolo_VEQ_1010023.pdf"));
+     },
+     [](LinkedFile& f) {
+         EXPECT_EQ(
+             print::printReceipt(*f.db, {101, 23}, QStringLiteral("13/12/2026 09:05"), {}).pages,
+             1);
+     },
+     "%PDF-1.4 o protocolo de antes\n%%EOF\n", "%PDF-"},
+    {"the settings file, from the e-mail settings dialog",
+     [](LinkedFile&) { return win::Settings::iniPath(); },
+     [](LinkedFile&) {
+         exporting::ui::MailSettingsDialog dialog(mail::MailSettings::fromSettings());
+         dialog.show();
+         const std::pair<QLineEdit*, const char*> typed[] = {
+             {dialog.txtServidor, "smtp.depois.com.br"},
+             {dialog.txtPorta, "465"},
+             {dialog.txtRemetente, "posto@depois.com.br"},
+             {dialog.txtUsuario, "posto"},
+             {dialog.txtCaixaOrgao, "veq@depois.gov.br"}};
+         for (const auto& [field, text] : typed) {
+             select(field, Selection::AllByCtrlA);
+             QTest::keyClicks(field, QString::fromLatin1(text));
+         }
+         click(dialog.cmdOk);
+         EXPECT_FALSE(dialog.isVisible()) << dialog.lblAviso->text().toStdString();
+     },
+     "[General]\nDO_OPERADOR=antes\n", "AGENCY_MAILBOX=veq@depois.gov.br\n"},
+    {"the record of the receipts, protocolos.ini",
+     [](LinkedFile&) { return inSettingsFolder(QStringLiteral("protocolos.ini")); },
+     [](LinkedFile& f) {
+         EXPECT_EQ(exporting::ui::keepReceipt(
+                       *f.db, {{101, 23}, QStringLiteral("13/12/2026 09:05"), std::nullopt}),
+                   QString());
+     },
+     "[VEQ_9_9]\ndatahora=01/01/2020 08:00\n", "datahora=13/12/2026 09:05\n"},
+};
+
+// How the operator made the link: what it holds, given where the link is and its file.
+struct LinkKind {
+    const char* what;
+    QString (*make)(const QString& link, const QString& file); // the link's text
+    bool fileThere;                                            // the file it leads to exists
+};
+
+// Makes a symbolic link at `link` holding `text`.
+void makeLink(const QString& text, const QString& link) {
+    ASSERT_EQ(::symlink(QFile::encodeName(text).constData(), QFile::encodeName(link).constData()),
+              0)
+        << link.toStdString();
+}
+
+const LinkKind kKinds[] = {
+    {"absolute", [](const QString&, const QString& file) { return file; }, true},
+    {"relative",
+     [](const QString& link, const QString& file) {
+         return QFileInfo(link).dir().relativeFilePath(file);
+     },
+     true},
+    {"a chain of two, the second relative",
+     [](const QString&, const QString& file) {
+         const QString bridge = file + QStringLiteral(".ponte");
+         makeLink(QFileInfo(file).fileName(), bridge);
+         return bridge;
+     },
+     true},
+    // Writing through such a link makes the file where it points, as an editor or the shell
+    // does; the link is never replaced by a file of its own.
+    {"to a file not there yet", [](const QString&, const QString& file) { return file; }, false},
+};
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// Gives the file mode 0640, an ACL and an attribute of the operator's; empty when given, else
+// why they cannot be given here.
+QString shareTheFile(const QString& file) {
+    if (::chmod(QFile::encodeName(file).constData(), 0640) != 0)
+        return QStringLiteral("chmod failed");
+    for (const AccessCase& access : operatorAccessCases())
+        if (std::string(access.what) == "an ACL u:nobody:r" ||
+            std::string(access.what) == "an attribute user.x")
+            if (const QString why = access.give(file); !why.isEmpty())
+                return why;
+    return {};
+}
+
+TEST_F(LinkedFile, TheProgramWritesIntoTheFileTheLinkLeadsToAndTheLinkStays) {
+    if (!medium->mounted())
+        std::cout << "[   NOTE   ] no medium can be mounted here: the files the links lead to "
+                     "are on the same disk\n";
+    for (const Replaced& replaced : kReplaced) {
+        for (const LinkKind& kind : kKinds) {
+            SCOPED_TRACE(std::string(replaced.what) + ", a link " + kind.what);
+            const QString name = replaced.name(*this);
+            const QString file =
+                QDir(elsewhere.path())
+                    .filePath(QStringLiteral("alvo-") + QFileInfo(name).fileName());
+            QFile::remove(name);
+            for (const QString& entry : entriesOf(elsewhere.path()))
+                QFile::remove(QDir(elsewhere.path()).filePath(entry));
+            std::optional<SeenAccess> given;
+            if (kind.fileThere) {
+                writeBytes(file, replaced.older);
+                if (const QString why = shareTheFile(file); !why.isEmpty())
+                    std::cout << "[ SKIPPED  ] the access of the file: " << why.toStdString()
+                              << '\n';
+                else
+                    given = accessSeen(file);
+            }
+            const QString text = kind.make(name, file);
+            makeLink(text, name);
+            const QStringList linkFolder = entriesOf(QFileInfo(name).absolutePath());
+            const QStringList fileFolder = entriesOf(elsewhere.path());
+
+            replaced.write(*this);
+
+            struct stat link {};
+            ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &link), 0);
+            EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link was replaced by a file";
+            char held[4096] = {};
+            const ssize_t size = ::readlink(QFile::encodeName(name).constData(), held, sizeof held);
+            EXPECT_EQ(QString::fromLocal8Bit(held, int(std::max<ssize_t>(size, 0))), text);
+            EXPECT_TRUE(bytesOf(file).contains(replaced.written))
+                << bytesOf(file).left(200).toStdString();
+            if (given)
+                EXPECT_EQ(accessSeen(file), *given);
+            EXPECT_EQ(entriesOf(QFileInfo(name).absolutePath()), linkFolder);
+            QStringList made = fileFolder;
+            if (!kind.fileThere)
+                made << QFileInfo(file).fileName();
+            made.sort();
+            EXPECT_EQ(entriesOf(elsewhere.path()), made);
+            EXPECT_EQ(workLeftBeside(folder.databasePath()), QStringList());
+            QFile::remove(name);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+} // namespace
+} // namespace veq::test
