@@ -35,10 +35,10 @@ QString backupDatabase(const QString& databasePath, const QString& key,
 // are there, none is read (one that is still the file the program wrote, of its size and write
 // time, is counted as it is); beyond, `taken` is counted and the others are read, newest first,
 // until kBackupsKept are found that hold those bytes, and the older ones go, each read right
-// before. A copy whose bytes
-// changed is never deleted and no longer counted; where its size and time stayed (a failing
-// medium) the operator is told of it once (setOperatorNotice()). A file of the operator's that
-// merely bears a copy's name is never touched. Raises nothing: what cannot be deleted stays.
+// before. A copy whose bytes changed is never deleted and no longer counted; where its size and
+// time stayed (a failing medium) the operator is told of it once (setOperatorNotice()). A file
+// of the operator's that merely bears a copy's name is never touched. Raises nothing: what
+// cannot be deleted stays.
 void keepNewestBackups(const QString& databasePath, const QString& taken);
 
 // The dated copies of that database in the order they were taken, oldest first: every file that

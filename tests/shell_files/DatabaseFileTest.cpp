@@ -308,6 +308,10 @@ TEST_P(DamagedRestoreWords, PointAtTheCopyBeforeItOrSayThereIsNone) {
         QTest::qWait(50);
     EXPECT_TRUE(dialogs->allShown());
     common::state().dbform.reset();
+    // The copies were read as they lie: nothing of the engine's is left beside them.
+    for (const QString& copy : common::databaseBackups(folder.databasePath()))
+        for (const char* journal : {"-wal", "-shm"})
+            EXPECT_FALSE(QFileInfo::exists(copy + QLatin1String(journal))) << copy.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, DamagedRestoreWords,
