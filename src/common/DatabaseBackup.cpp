@@ -159,9 +159,10 @@ QString copiesRecordName(const QFileInfo& database) {
 // inode), its size and its content's SHA-256, and the database's access when it was taken: its
 // mode, owner and group, and its extended attributes (its ACL among them), so that a restore
 // gives them back while the copy itself stays readable by the user alone; and the time its bytes
-// were last written (nanoseconds), which a write in place changes, so that a copy is counted
-// without being read. A line of a record from before these has neither: such a copy is read
-// whole to be counted.
+// were last written (nanoseconds), which a write in place changes. The file, size and time let a
+// copy be counted without being read; its bytes decide whether it is still the program's, read
+// only when that matters (before copies go, or one serves). A line of a record from before the
+// time has none.
 struct TakenCopy {
     QString name;
     unsigned long long device = 0;
@@ -289,43 +290,85 @@ QByteArray digestOf(int fd) {
     }
 }
 
-// How closely a copy the record names is looked at: as the same file (not a link) of the same
-// size, last written when the program wrote it, which is enough to count it; or holding the same
-// bytes too, read whole, before it is deleted or served for the database (and to count a copy
-// whose record line has no time).
-enum class Look { Identity, Bytes };
+// The SHA-256 of a regular file's bytes (`about`: what it is), never through a link; empty when
+// it cannot be read.
+QByteArray digestOfFile(const QString& path, struct stat* about = nullptr) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    struct stat file {};
+    QByteArray digest;
+    if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode)) {
+        digest = digestOf(fd);
+        if (about)
+            *about = file;
+    }
+    ::close(fd);
+    return digest;
+}
+
+// Tells the operator, once, of copies the program took whose bytes changed while their size
+// and time stayed: they are no longer counted nor ever deleted, and may be damaged.
+void tellChangedCopies(const QStringList& copies, const QString& folder) {
+    QStringList files;
+    for (const QString& copy : copies)
+        files << QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(copy));
+    const QString words =
+        copies.size() == 1
+            ? QStringLiteral("A cópia do banco de dados abaixo, feita pelo programa, não é mais a "
+                             "que ele gravou: o que ela contém mudou, embora o tamanho e a data "
+                             "sejam os mesmos (um disco com defeito faz isso), e ela pode estar "
+                             "danificada.\r\n%1\r\nO programa não a conta mais entre as %2 "
+                             "cópias que guarda e não a apaga. Verifique o disco da pasta \"%3\" "
+                             "e, se a cópia não servir, apague-a. O programa não avisará de novo "
+                             "sobre ela.")
+            : QStringLiteral("As cópias do banco de dados abaixo, feitas pelo programa, não são "
+                             "mais as que ele gravou: o que elas contêm mudou, embora o tamanho e "
+                             "a data sejam os mesmos (um disco com defeito faz isso), e elas podem "
+                             "estar danificadas.\r\n%1\r\nO programa não as conta mais entre as "
+                             "%2 cópias que guarda e não as apaga. Verifique o disco da pasta "
+                             "\"%3\" e apague as que não servirem. O programa não avisará de novo "
+                             "sobre elas.");
+    tellOperator(words.arg(files.join(QStringLiteral("\r\n")), QString::number(kBackupsKept),
+                           QDir::toNativeSeparators(folder)));
+}
 
 qint64 modifiedOf(const struct stat& about) {
     return qint64(about.st_mtim.tv_sec) * 1000000000 + about.st_mtim.tv_nsec;
 }
 
-// True when the copy the record names is still the file the program wrote.
-bool stillTaken(const QDir& folder, const TakenCopy& copy, Look look) {
-    const QByteArray path = QFile::encodeName(folder.filePath(copy.name));
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
+// How a copy the record names stands, looked at without being read.
+enum class Standing {
+    Gone,   // no file of its size under its name: deleted, or another file, never its bytes
+    Same,   // the very file the program wrote, of the same size and write time
+    Unsure, // a file of its size under its name, another one or written since (a data folder
+            // copied back from a backup or moved to another disk): only its bytes can tell
+};
+
+Standing standingOf(const QDir& folder, const TakenCopy& copy) {
     struct stat about {};
-    const bool same =
-        ::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) &&
-        (unsigned long long)about.st_dev == copy.device &&
-        (unsigned long long)about.st_ino == copy.inode && about.st_size == copy.size &&
-        (look == Look::Identity && copy.modified >= 0 ? modifiedOf(about) == copy.modified
-                                                      : digestOf(fd) == copy.digest);
-    ::close(fd);
-    return same;
+    if (::lstat(QFile::encodeName(folder.filePath(copy.name)).constData(), &about) != 0 ||
+        !S_ISREG(about.st_mode) || about.st_size != copy.size)
+        return Standing::Gone;
+    return (unsigned long long)about.st_dev == copy.device &&
+                   (unsigned long long)about.st_ino == copy.inode && copy.modified >= 0 &&
+                   modifiedOf(about) == copy.modified
+               ? Standing::Same
+               : Standing::Unsure;
 }
 
-// The copies the record names that are still the program's files, oldest first (by identity:
-// none is read); `record` says what the record is.
-std::vector<TakenCopy> copiesStillTaken(const QFileInfo& database, Record& record) {
-    std::vector<TakenCopy> named;
-    record = readCopiesRecord(database, named);
-    std::vector<TakenCopy> taken;
-    for (const TakenCopy& copy : named)
-        if (stillTaken(database.dir(), copy, Look::Identity))
-            taken.push_back(copy);
-    return taken;
+// True when the copy the record names holds, read whole now, the bytes the program wrote; its
+// line then names the file as it is now (another file after a folder was copied back), so that
+// the next count need not read it.
+bool holdsWritten(const QDir& folder, TakenCopy& copy) {
+    struct stat about {};
+    if (digestOfFile(folder.filePath(copy.name), &about) != copy.digest)
+        return false;
+    copy.device = (unsigned long long)about.st_dev;
+    copy.inode = (unsigned long long)about.st_ino;
+    copy.modified = modifiedOf(about);
+    return true;
 }
 
 bool sameCopies(const std::vector<TakenCopy>& a, const std::vector<TakenCopy>& b) {
@@ -399,10 +442,11 @@ QStringList databaseBackups(const QString& databasePath) {
 
 QStringList takenBackups(const QString& databasePath) {
     const QFileInfo database(databaseFile(databasePath));
-    Record record = Record::Missing;
+    std::vector<TakenCopy> named;
+    readCopiesRecord(database, named);
     QStringList paths;
-    for (const TakenCopy& copy : copiesStillTaken(database, record))
-        if (stillTaken(database.dir(), copy, Look::Bytes))
+    for (TakenCopy& copy : named)
+        if (holdsWritten(database.dir(), copy))
             paths << database.dir().filePath(copy.name);
     return paths;
 }
@@ -413,17 +457,53 @@ std::optional<FileAccess> takenFrom(const QString& databasePath, const QString& 
     const QFileInfo copied(copy);
     if (copied.absoluteDir() != database.absoluteDir())
         return std::nullopt;
-    struct stat about {};
-    if (::lstat(QFile::encodeName(copied.absoluteFilePath()).constData(), &about) != 0)
-        return std::nullopt;
     std::vector<TakenCopy> named;
     readCopiesRecord(database, named);
     for (const TakenCopy& taken : named)
-        if (taken.name == copied.fileName() && taken.digest == digest &&
-            (unsigned long long)about.st_dev == taken.device &&
-            (unsigned long long)about.st_ino == taken.inode && about.st_size == taken.size)
+        if (taken.name == copied.fileName() && taken.digest == digest)
             return taken.database;
     return std::nullopt;
+}
+
+bool recordedCopy(const QString& databasePath, const QString& copy) {
+    const QFileInfo database(databaseFile(databasePath));
+    const QFileInfo copied(copy);
+    if (copied.absoluteDir() != database.absoluteDir())
+        return false;
+    std::vector<TakenCopy> named;
+    readCopiesRecord(database, named);
+    return std::any_of(named.begin(), named.end(),
+                       [&](const TakenCopy& taken) { return taken.name == copied.fileName(); });
+}
+
+CopyBack copyToGoBackTo(const QString& databasePath, const QString& before) {
+    const QFileInfo database(databaseFile(databasePath));
+    std::vector<TakenCopy> named;
+    readCopiesRecord(database, named);
+    struct stat about {};
+    const QByteArray own = digestOfFile(database.filePath(), &about);
+    QStringList copies = databaseBackups(databasePath);
+    if (!before.isEmpty())
+        copies = copies.mid(0, std::max<qsizetype>(copies.indexOf(before), 0));
+    CopyBack back;
+    for (auto it = copies.crbegin(); it != copies.crend(); ++it) {
+        const QString name = QFileInfo(*it).fileName();
+        const auto recorded =
+            std::find_if(named.crbegin(), named.crend(),
+                         [&](const TakenCopy& taken) { return taken.name == name; });
+        const bool ownSized = !own.isEmpty() && QFileInfo(*it).size() == about.st_size;
+        const QByteArray digest =
+            ownSized || recorded != named.crend() ? digestOfFile(*it) : QByteArray();
+        if (ownSized && digest == own)
+            back.same << *it;
+        else if (recorded != named.crend() && digest != recorded->digest)
+            back.changed << *it;
+        else {
+            back.copy = *it;
+            break;
+        }
+    }
+    return back;
 }
 
 QString backupDatabase(const QString& databasePath, const QString& key, const QDateTime& now) {
@@ -449,11 +529,18 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
         db->rollback();
     }
 
+    // The record keeps every line that may still name a copy of the program's; only the pruning,
+    // which reads what it must, tells the others from them.
+    std::vector<TakenCopy> taken;
+    const Record record = readCopiesRecord(database, taken);
+    taken.erase(std::remove_if(taken.begin(), taken.end(),
+                               [&](const TakenCopy& copy) {
+                                   return standingOf(database.dir(), copy) == Standing::Gone;
+                               }),
+                taken.end());
     // A start that fails again and again copies the same file each time: one copy serves.
-    Record record = Record::Missing;
-    std::vector<TakenCopy> taken = copiesStillTaken(database, record);
     if (!taken.empty() && taken.back().digest == digest &&
-        stillTaken(database.dir(), taken.back(), Look::Bytes))
+        holdsWritten(database.dir(), taken.back()))
         return database.dir().filePath(taken.back().name);
     // Recorded before it bears its name: a copy of the program's is never left unrecorded. A
     // kill before the rename leaves a line naming a file that is not there, which counts for
@@ -485,28 +572,60 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
 
 void keepNewestBackups(const QString& databasePath, const QString& taken) {
     const QFileInfo database(databaseFile(databasePath));
+    const QDir folder = database.dir();
     std::vector<TakenCopy> named;
     if (readCopiesRecord(database, named) != Record::Ours)
         return;
     std::vector<TakenCopy> copies;
+    std::vector<Standing> standings;
     for (const TakenCopy& copy : named)
-        if (stillTaken(database.dir(), copy, Look::Identity))
+        if (const Standing standing = standingOf(folder, copy); standing != Standing::Gone) {
             copies.push_back(copy);
-    const QFileInfo keep(taken);
-    const bool takenHere = keep.absoluteDir() == database.absoluteDir();
-    std::size_t excess =
-        copies.size() > std::size_t(kBackupsKept) ? copies.size() - std::size_t(kBackupsKept) : 0;
-    std::vector<TakenCopy> left;
-    for (const TakenCopy& copy : copies) {
-        const bool isTaken = takenHere && copy.name == keep.fileName();
-        // Looked at once more right before it goes: still the file the program wrote.
-        if (excess > 0 && !isTaken && stillTaken(database.dir(), copy, Look::Bytes) &&
-            ::unlink(QFile::encodeName(database.dir().filePath(copy.name)).constData()) == 0) {
-            --excess;
-            continue;
+            standings.push_back(standing);
         }
-        left.push_back(copy);
+    std::vector<TakenCopy> left = copies;
+    QStringList changed;
+    if (copies.size() > std::size_t(kBackupsKept)) {
+        // More than are kept: the one just taken stays (its bytes were read as it was written,
+        // or just now), and the others are read, newest first, and counted only while they hold
+        // what the program wrote, until that many are found; the older ones go, each read right
+        // before. One whose bytes changed is no longer the program's: it is neither counted nor
+        // deleted, and its line goes.
+        const QFileInfo keep(taken);
+        const bool takenHere = keep.absoluteDir() == database.absoluteDir();
+        std::vector<bool> kept(copies.size(), false);
+        std::size_t room = kBackupsKept;
+        std::vector<std::size_t> order;
+        for (std::size_t i = copies.size(); i-- > 0;) {
+            if (takenHere && copies[i].name == keep.fileName() && room == kBackupsKept) {
+                kept[i] = true;
+                --room;
+            } else {
+                order.push_back(i);
+            }
+        }
+        for (const std::size_t i : order) {
+            if (!holdsWritten(folder, copies[i])) {
+                // The same file, size and time, other bytes: a failing medium, which the
+                // operator is told of (a copy written since or made again is theirs).
+                if (standings[i] == Standing::Same)
+                    changed << folder.filePath(copies[i].name);
+                continue;
+            }
+            if (room > 0) {
+                --room;
+                kept[i] = true;
+                continue;
+            }
+            kept[i] = ::unlink(QFile::encodeName(folder.filePath(copies[i].name)).constData()) != 0;
+        }
+        left.clear();
+        for (std::size_t i = 0; i < copies.size(); ++i)
+            if (kept[i])
+                left.push_back(copies[i]);
     }
+    if (!changed.isEmpty())
+        tellChangedCopies(changed, folder.absolutePath());
     // The record names what is left; lines naming nothing of the program's any more go with it.
     if (sameCopies(left, named))
         return;

@@ -31,10 +31,14 @@ QString backupDatabase(const QString& databasePath, const QString& key,
 
 // Once an operation that took the copy `taken` has ended: deletes the copies the program took
 // that are older than its newest kBackupsKept, never `taken`. Only a copy the record names and
-// that still is the file the program wrote is counted (the same file, of the same size) or
-// deleted (holding the same bytes too, read whole right before): a file of the operator's that
-// merely bears a copy's name is never touched. Raises
-// nothing: what cannot be deleted stays.
+// that holds the bytes the program wrote is counted or deleted: while no more than kBackupsKept
+// are there, none is read (one that is still the file the program wrote, of its size and write
+// time, is counted as it is); beyond, `taken` is counted and the others are read, newest first,
+// until kBackupsKept are found that hold those bytes, and the older ones go, each read right
+// before. A copy whose bytes changed is never deleted and no longer counted; where its size and
+// time stayed (a failing medium) the operator is told of it once (setOperatorNotice()). A file
+// of the operator's that merely bears a copy's name is never touched. Raises nothing: what
+// cannot be deleted stays.
 void keepNewestBackups(const QString& databasePath, const QString& taken);
 
 // The dated copies of that database in the order they were taken, oldest first: every file that
@@ -50,6 +54,23 @@ QStringList takenBackups(const QString& databasePath);
 // read of it) is what it wrote; none otherwise.
 std::optional<FileAccess> takenFrom(const QString& databasePath, const QString& copy,
                                     const QByteArray& digest);
+
+// True when the record of the copies names `copy` as one the program took, whatever it holds now.
+bool recordedCopy(const QString& databasePath, const QString& copy);
+
+// The copy a database goes back to, and the newer ones passed over on the way.
+struct CopyBack {
+    QString copy;        // empty when no copy may serve
+    QStringList same;    // holding the database's own bytes (the copy it was restored from)
+    QStringList changed; // taken by the program, no longer holding the bytes it wrote
+};
+
+// The newest dated copy of the database at `databasePath`, among those older than `before` (all
+// when empty), that may take its place: one that does not hold the database's own bytes (when
+// the database is there: a damaged file restored from a copy is that copy's bytes) and, when the
+// program took it, still holds the bytes it wrote. Reads the database and the copies it looks at:
+// for the words about a damaged or missing database, never on an ordinary start.
+CopyBack copyToGoBackTo(const QString& databasePath, const QString& before = {});
 
 // Copies the file `from` into the new file `to` (readable and writable by its owner only) and
 // flushes it to the medium: 0, or the system's error number (what was written of `to` is then

@@ -11,8 +11,13 @@ class EngineError;
 namespace veq::common {
 
 // Where the dated copies of the station database at `databasePath` are, and how the operator
-// goes back to the newest one; or that there are none.
+// goes back to the newest one that may serve (never one holding the damaged file's own bytes,
+// such as the copy it was restored from, nor one whose bytes the program no longer finds as it
+// wrote them); or that none may.
 QString copiesAdvice(const QString& databasePath);
+
+// "a cópia \"X\"" or "as cópias \"X\", \"Y\" e \"Z\"", for words about dated copies.
+QString copiesNamed(const QStringList& copies);
 
 // The message for a station database found damaged: the file, and the way back to a copy.
 QString damagedDatabaseMessage(const QString& databasePath);

@@ -23,6 +23,9 @@ void setFileCallHook(std::function<void(const char* call)> hook);
 // Where the operator is told what the program found about its record (a record it cannot read,
 // set aside under a new name): the main screen shows it. Empty: nobody is told.
 void setOperatorNotice(std::function<void(const QString& words)> notice);
+// Tells the operator, there, what the program found about a file of its own; nobody when no
+// notice is set. Never under the record's lock.
+void tellOperator(const QString& words);
 
 // A folder of the program's own, made under a new name ("transferencia-" and six random
 // characters) inside `parent` and recorded beside the database at `databasePath` before it is

@@ -579,4 +579,9 @@ void setOperatorNotice(std::function<void(const QString&)> notice) {
     operatorNotice() = std::move(notice);
 }
 
+void tellOperator(const QString& words) {
+    if (operatorNotice())
+        operatorNotice()(words);
+}
+
 } // namespace veq::common

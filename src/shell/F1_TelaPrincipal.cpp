@@ -265,17 +265,18 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
         if (observadorAtualizacao.progress)
             observadorAtualizacao.progress(etapa, feitos, total);
     };
-    observer.restoreCopy = [](const QString& newest) {
+    observer.restoreCopy = [](const QString& newest, const QString& notAsWritten) {
         return ui::MsgBox(QStringLiteral("O banco de dados \"%1\" não existe, mas há cópias dele "
                                          "na pasta \"%4\". A mais recente é \"%2\", de %3.\r\n"
-                                         "Deseja restaurar essa cópia?\r\n(Não: o programa abre "
+                                         "%5Deseja restaurar essa cópia?\r\n(Não: o programa abre "
                                          "sem banco de dados e nenhum banco de dados novo é "
                                          "criado.)")
                               .arg(QDir::toNativeSeparators(win::databasePath()),
                                    QDir::toNativeSeparators(newest),
                                    QFileInfo(newest).lastModified().toString(
                                        QStringLiteral("dd/MM/yyyy HH:mm")),
-                                   QDir::toNativeSeparators(QFileInfo(newest).absolutePath())),
+                                   QDir::toNativeSeparators(QFileInfo(newest).absolutePath()),
+                                   notAsWritten),
                           ui::YesNo | ui::Question, ui::kApplicationTitle) == ui::Yes;
     };
     observer.createAnew = [](const QString& path) {

@@ -214,23 +214,29 @@ QString notConfirmed(const QString& done, const QString& path, int error,
              ifSwitchedOff);
 }
 
-bool opensWith(const QString& path, const QString& key) {
+// `asItLies`: read without a connection, which would leave the engine's log and its index beside
+// a file no later connection clears (a dated copy).
+bool opensWith(const QString& path, const QString& key, bool asItLies = false) {
     if (key.isEmpty())
         return false;
     try {
-        db::Database::openReadOnly(path, key);
+        if (asItLies)
+            db::Database::storedUserVersion(path, key);
+        else
+            db::Database::openReadOnly(path, key);
         return true;
     } catch (const db::EngineError&) {
         return false;
     }
 }
 
-// The key opens no page of the file. When the newest dated copy opens with it, the key is right
-// and the file's first page is damaged; otherwise the key is not this database's.
+// The key opens no page of the file. When the newest dated copy that may serve opens with it,
+// the key is right and the file's first page is damaged; otherwise the key is not this
+// database's. A copy holding the file's own bytes (the one it was restored from) proves nothing.
 [[noreturn]] void wrongKey(const QString& path, const QString& key) {
-    const QStringList copies = common::databaseBackups(path);
-    if (!copies.isEmpty() &&
-        (opensWith(copies.last(), key) || opensWith(copies.last(), win::databaseKeyOldForm())))
+    const QString copy = common::copyToGoBackTo(path).copy;
+    if (!copy.isEmpty() &&
+        (opensWith(copy, key, true) || opensWith(copy, win::databaseKeyOldForm(), true)))
         unavailable(db::kDamagedDatabase, common::damagedDatabaseMessage(path));
     if (!win::Settings::value(win::SettingKey::DatabaseKey).isEmpty())
         unavailable(db::kWrongKey,
@@ -309,13 +315,13 @@ QString createFromTemplate(const QString& path) {
     }
 }
 
-// Puts the newest dated copy in the place of a missing database: copied beside, flushed, renamed,
-// with the access the database had when the program took that copy (mode, owner, group, extended
-// attributes and ACL, from the record of the copies; readable and writable by its owner only for
-// a copy it did not take). The words for a folder the disk did not
-// confirm, if so.
-QString restoreCopy(const QString& copy, const QString& path, OperatorDatabase& result) {
-    common::DatabaseReplacement restored(path);
+// Copies the dated copy `copy` beside the database for a restore, flushed, and returns the
+// access the database had when the program took that copy (mode, owner, group, extended
+// attributes and ACL, from the record of the copies), when its bytes are the ones the program
+// wrote; none otherwise.
+std::optional<common::FileAccess> copyToRestore(const QString& copy,
+                                                const common::DatabaseReplacement& restored,
+                                                const QString& path) {
     QByteArray digest;
     if (common::copyFlushed(copy, restored.path(), &digest) != 0) {
         if (common::lacksRoomFor(QFileInfo(path).absolutePath(), QFileInfo(copy).size()))
@@ -326,8 +332,44 @@ QString restoreCopy(const QString& copy, const QString& path, OperatorDatabase& 
                                    "programa de novo.")
                         .arg(native(copy), native(path)));
     }
-    const common::Swapped swapped =
-        restored.swap(common::takenFrom(path, copy, digest).value_or(common::FileAccess{}));
+    return common::takenFrom(path, copy, digest);
+}
+
+// The words before the question to restore `copy`, whose bytes are not the ones the program
+// wrote: why, what the restore gives the database's access, and the copy that may serve instead.
+QString notAsWritten(const QString& copy, const QString& path) {
+    QString words =
+        QStringLiteral("Atenção: %1 Se ela for restaurada, o banco de dados ficará só para o seu "
+                       "usuário (permissões 0600, sem ACL): as permissões, o grupo e a ACL que ele "
+                       "tinha não voltam, pois só uma cópia que o programa fez e que continua como "
+                       "ele a gravou os guarda.")
+            .arg(common::recordedCopy(path, copy)
+                     ? QStringLiteral("essa cópia foi feita pelo programa, mas não é mais a que "
+                                      "ele gravou: o que ela contém mudou depois (um disco com "
+                                      "defeito faz isso, ou alguém a alterou), e ela pode estar "
+                                      "danificada.")
+                     : QStringLiteral("essa cópia não foi feita pelo programa (ou ele não a "
+                                      "registrou, como as de outro computador ou de uma versão "
+                                      "anterior): ele não sabe o que ela contém."));
+    const common::CopyBack back = common::copyToGoBackTo(path, copy);
+    if (back.copy.isEmpty())
+        return words + QStringLiteral(" Nenhuma outra cópia dele na pasta pode servir em vez "
+                                      "dela.\r\n");
+    return words +
+           QStringLiteral(" A cópia mais recente que pode servir em vez dela é \"%1\": para "
+                          "restaurá-la, responda Não, mova %2 para outra pasta e abra o programa "
+                          "de novo.\r\n")
+               .arg(native(back.copy),
+                    common::copiesNamed(QStringList{copy} + back.same + back.changed));
+}
+
+// Puts the copy built in `restored` in the place of a missing database: renamed, with the access
+// the database had when the program took that copy (`taken`; readable and writable by its owner
+// only otherwise). The words for a folder the disk did not confirm, if so.
+QString restoreCopy(const QString& copy, common::DatabaseReplacement& restored,
+                    const std::optional<common::FileAccess>& taken, const QString& path,
+                    OperatorDatabase& result) {
+    const common::Swapped swapped = restored.swap(taken.value_or(common::FileAccess{}));
     result.ownership = swapped.ownership;
     if (swapped.folderError)
         return notConfirmed(
@@ -340,7 +382,9 @@ QString restoreCopy(const QString& copy, const QString& path, OperatorDatabase& 
 }
 
 // A missing database: made at the first start; with dated copies beside it, the newest is
-// restored when the operator wants it, and nothing new is made.
+// restored when the operator wants it, and nothing new is made. It is copied beside before the
+// question, so that the words say whether the bytes to be restored are the ones the program
+// wrote.
 void replaceMissing(const QString& path, const UpgradeObserver& observer,
                     OperatorDatabase& result) {
     const QStringList copies = common::databaseBackups(path);
@@ -364,10 +408,15 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
         result.notConfirmed = createFromTemplate(path);
         return;
     }
-    if (observer.restoreCopy && observer.restoreCopy(copies.last())) {
-        result.notConfirmed = restoreCopy(copies.last(), path, result);
-        result.restoredFrom = copies.last();
-        return;
+    const QString& newest = copies.last();
+    if (observer.restoreCopy) {
+        common::DatabaseReplacement restored(path);
+        const std::optional<common::FileAccess> taken = copyToRestore(newest, restored, path);
+        if (observer.restoreCopy(newest, taken ? QString() : notAsWritten(newest, path))) {
+            result.notConfirmed = restoreCopy(newest, restored, taken, path, result);
+            result.restoredFrom = newest;
+            return;
+        }
     }
     unavailable(win::kFileNotFound,
                 QStringLiteral("O banco de dados \"%1\" não existe. Há %2 cópia(s) dele na pasta "
@@ -376,7 +425,7 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
                                "foi criado.")
                     .arg(native(path))
                     .arg(copies.size())
-                    .arg(native(QFileInfo(path).absolutePath()), native(copies.last())));
+                    .arg(native(QFileInfo(path).absolutePath()), native(newest)));
 }
 
 // A folder, a device or a FIFO in the database's place is no database, and opening a FIFO would
@@ -405,6 +454,11 @@ void requireContent(const QString& path) {
                     .arg(native(path), common::copiesAdvice(path)));
 }
 
+// How a refusal names the dated copy this start restored in the database's place.
+QString restoredNow(const QString& copy) {
+    return QStringLiteral("a cópia \"%1\", que foi restaurada agora").arg(native(copy));
+}
+
 // `restoredFrom`: the dated copy this start restored in the database's place, if any.
 [[noreturn]] void refuseNewerVersion(const QString& path, const QString& restoredFrom) {
     const QString refusal =
@@ -418,10 +472,9 @@ void requireContent(const QString& path) {
                     refusal + QStringLiteral("O banco de dados não foi alterado, e nenhuma cópia "
                                              "dele foi feita."));
     unavailable(db::kCannotOpenDatabase,
-                refusal + QStringLiteral("O banco de dados é a cópia \"%1\", que foi restaurada "
-                                         "agora no lugar dele e continua na pasta; nada mais foi "
-                                         "alterado.")
-                              .arg(native(restoredFrom)));
+                refusal + QStringLiteral("O banco de dados é %1 no lugar dele e continua na "
+                                         "pasta; nada mais foi alterado.")
+                              .arg(restoredNow(restoredFrom)));
 }
 
 // Once what took the dated copy `taken` ends, however it ends, the copies the program took are
@@ -843,7 +896,8 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
         openExisting(path, observer, result);
     } catch (const win::RunTimeError& e) {
         // A refusal after this start restored a copy says so: the database is that copy now.
-        if (result.restoredFrom.isEmpty() || e.description().contains(native(result.restoredFrom)))
+        if (result.restoredFrom.isEmpty() ||
+            e.description().contains(restoredNow(result.restoredFrom)))
             throw;
         throw win::RunTimeError(
             e.number(),

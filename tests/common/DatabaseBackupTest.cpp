@@ -2,6 +2,7 @@
 
 #include "common/DatabaseBackup.h"
 #include "common/OwnFiles.h"
+#include "common/WorkFolder.h"
 #include "platform/db/Database.h"
 #include "platform/win/RunTimeError.h"
 
@@ -199,10 +200,14 @@ TEST_F(DatabaseBackup, FilesNamedLikeAnUnfinishedCopyAreNotTheProgramsLeftovers)
     EXPECT_EQ(common::databaseBackups(path), QStringList{copy});
 }
 
-// A copy of the program's that the operator changed is theirs from then on, whether written over
-// in place (the same file, other bytes) or made again under its name (another file, the same
-// bytes): it is no longer counted among the copies kept, nor ever deleted.
-TEST_F(DatabaseBackup, ACopyChangedUnderItsNameIsNoLongerTheProgramsAndStays) {
+// A copy counts as the program's while it holds the bytes the program wrote. Written over in place
+// by the operator (the same file, other bytes, another write time), it is theirs: no longer
+// counted nor ever deleted, and nothing to tell. Made again under its name with the same bytes
+// (written beside and renamed over it, as rsync does when a backup is copied back), it is still
+// the program's copy: counted, and pruned in its turn.
+TEST_F(DatabaseBackup, ACopyCountsWhileItHoldsTheBytesTheProgramWrote) {
+    QStringList told;
+    common::setOperatorNotice([&](const QString& words) { told << words; });
     QStringList made;
     for (int day = 1; day <= 5; ++day) {
         db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
@@ -217,24 +222,57 @@ TEST_F(DatabaseBackup, ACopyChangedUnderItsNameIsNoLongerTheProgramsAndStays) {
         ASSERT_TRUE(file.seek(writtenOver.size() / 2));
         ASSERT_EQ(file.write(writtenOver.mid(writtenOver.size() / 2, 1)), 1);
     }
-    // Made again under its name, as a copy back from the operator's own backup (written beside
-    // and renamed over it, as rsync does).
     const QByteArray madeAgain = bytesOf(made.at(2));
     writeBytes(made.at(2) + QStringLiteral(".novo"), madeAgain);
     ASSERT_EQ(std::rename(QFile::encodeName(made.at(2) + QStringLiteral(".novo")).constData(),
                           QFile::encodeName(made.at(2)).constData()),
               0);
-    EXPECT_EQ(common::takenBackups(path), (QStringList{made.at(0), made.at(3), made.at(4)}));
+    EXPECT_EQ(common::takenBackups(path),
+              (QStringList{made.at(0), made.at(2), made.at(3), made.at(4)}));
 
     for (int day = 6; day <= 8; ++day) {
         db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
         made << common::backupDatabase(path, kKey, at(day));
     }
     common::keepNewestBackups(path, made.last());
+    common::setOperatorNotice({});
     EXPECT_EQ(common::takenBackups(path), made.mid(3));
-    EXPECT_FALSE(QFile::exists(made.at(0)));
+    EXPECT_EQ(common::databaseBackups(path), QStringList{made.at(1)} + made.mid(3));
     EXPECT_EQ(bytesOf(made.at(1)), writtenOver);
-    EXPECT_EQ(bytesOf(made.at(2)), madeAgain);
+    EXPECT_EQ(told, QStringList());
+}
+
+// A failing medium changes a copy's bytes and leaves its size and time: the copy is no longer one
+// of the program's. It never costs a good copy, is never deleted, and the operator is told once
+// which file it is.
+TEST_F(DatabaseBackup, ACopyWhoseBytesChangedWithItsSizeAndTimeKeptNeverCostsAGoodCopy) {
+    QStringList told;
+    common::setOperatorNotice([&](const QString& words) { told << words; });
+    QStringList made;
+    for (int day = 1; day <= common::kBackupsKept; ++day) {
+        db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        made << common::backupDatabase(path, kKey, at(day));
+    }
+    changeKeepingSizeAndTime(made.first());
+    const QByteArray changed = bytesOf(made.first());
+    for (int day = 6; day <= 8; ++day) {
+        db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        made << common::backupDatabase(path, kKey, at(day));
+        common::keepNewestBackups(path, made.last());
+    }
+    common::setOperatorNotice({});
+
+    EXPECT_EQ(common::takenBackups(path), made.mid(made.size() - common::kBackupsKept));
+    for (const QString& copy : common::takenBackups(path))
+        EXPECT_GT(rows(copy), 0) << copy.toStdString();
+    EXPECT_EQ(common::databaseBackups(path),
+              QStringList{made.first()} + made.mid(made.size() - common::kBackupsKept));
+    EXPECT_TRUE(bytesOf(made.first()) == changed) << "the changed copy was touched";
+    ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(made.first())))
+        << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("não é mais a que ele gravou")))
+        << told.first().toStdString();
 }
 
 // A file in the record's place that is not the program's record (the operator's own text, a link)

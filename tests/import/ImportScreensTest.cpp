@@ -583,7 +583,7 @@ TEST_F(ImportScreensTest, TheCopyJustTakenStaysWhateverTheDatesOfTheOlderCopies)
     ASSERT_TRUE(QFile::remove(folder.databasePath()));
     QString offered;
     shell::UpgradeObserver observer;
-    observer.restoreCopy = [&offered](const QString& newest) {
+    observer.restoreCopy = [&offered](const QString& newest, const QString&) {
         offered = newest;
         return false;
     };

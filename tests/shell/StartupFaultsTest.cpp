@@ -44,15 +44,16 @@ protected:
 
     QString database() const { return win::databasePath(); }
 
-    // Every file of the operator's folder and its bytes; the lock and the engine's journals,
-    // which any open makes, aside.
+    // Every file of the operator's folder and its bytes; the lock and the database's journals,
+    // which any open of it makes, aside (journals beside anything else are counted).
     static QStringList operatorFiles() {
         QStringList files;
         QDirIterator it(win::dataDir(), QDir::Files | QDir::System | QDir::Hidden);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (path.endsWith(shell::kLockFileName) || path.endsWith(QLatin1String("-wal")) ||
-                path.endsWith(QLatin1String("-shm")))
+            if (path.endsWith(shell::kLockFileName) ||
+                path == win::databasePath() + QLatin1String("-wal") ||
+                path == win::databasePath() + QLatin1String("-shm"))
                 continue;
             const QFileInfo info(path);
             files << info.fileName() + QLatin1Char(' ') +
@@ -342,7 +343,8 @@ TEST_P(StartFault, IsNamedAndTheOperatorsFilesStayAsTheyWere) {
     EXPECT_TRUE(dialogs->allShown());
     screen.reset();
     common::resetState();
-    EXPECT_EQ(operatorFiles().join(QLatin1Char('\n')), before.join(QLatin1Char('\n')));
+    EXPECT_EQ(operatorFiles().join(QLatin1Char('\n')).toStdString(),
+              before.join(QLatin1Char('\n')).toStdString());
     // Nothing else of the start is left beside the database.
     EXPECT_EQ(workLeftBeside(database()), QStringList());
     if (QFileInfo::exists(win::keyFilePath())) {

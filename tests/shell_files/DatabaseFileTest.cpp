@@ -73,6 +73,18 @@ protected:
         return QString::fromUtf8(start.readAll());
     }
 
+    // The start's question for a missing database whose newest copy is `copy`, with the words
+    // `caveat` (ending in a line break) before the question itself.
+    QString restoreQuestion(const QString& copy, const QString& caveat = {}) const {
+        return QStringLiteral("O banco de dados \"%1\" não existe, mas há cópias dele na pasta "
+                              "\"%2\". A mais recente é \"%3\", de %4.\r\n%5Deseja restaurar essa "
+                              "cópia?\r\n(Não: o programa abre sem banco de dados e nenhum banco "
+                              "de dados novo é criado.)")
+            .arg(native(folder.databasePath()), native(folder.dataDir()), native(copy),
+                 QFileInfo(copy).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                 caveat);
+    }
+
     // Every entry of the data folder but the lock of the running start.
     QStringList dataFolder() const {
         QStringList entries = contentsOf(folder.dataDir());
@@ -145,6 +157,168 @@ INSTANTIATE_TEST_SUITE_P(Each, ReplacementOwnership,
                              }
                              return "";
                          });
+
+// The copies taken before a restore are still the program's while they hold what it wrote: the
+// data folder brought back from the operator's backup (each file made again with its bytes and
+// dates), the newest copy restored by the start, then more copies: no more than are kept stay.
+TEST_F(DatabaseFile, CopiesTakenBeforeARestoreStayCountedAndPruned) {
+    QStringList before;
+    for (int day = 1; day <= 3; ++day) {
+        addStatement(100, day, QStringLiteral("POSTO DO DIA %1").arg(day));
+        before << common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
+                                         QDateTime(QDate(2026, 4, day), QTime(9, 0)));
+    }
+    ASSERT_TRUE(QFile::remove(folder.databasePath()));
+    for (const QString& copy : before)
+        copyBackKeepingTimes(copy);
+    dialogs->expectMessage(restoreQuestion(before.last()), ui::Yes, ui::YesNo | ui::Question);
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(common::state().dbform);
+    common::state().dbform.reset();
+    EXPECT_TRUE(bytesOf(folder.databasePath()) == bytesOf(before.last()));
+
+    QStringList after;
+    for (int day = 10; day < 16; ++day) {
+        addStatement(100, day, QStringLiteral("POSTO DO DIA %1").arg(day));
+        after << common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
+                                        QDateTime(QDate(2026, 4, day), QTime(9, 0)));
+        common::keepNewestBackups(folder.databasePath(), after.last());
+    }
+    EXPECT_EQ(common::takenBackups(folder.databasePath()), after.mid(1));
+    EXPECT_EQ(common::databaseBackups(folder.databasePath()), after.mid(1));
+}
+
+// A newest copy whose bytes are not the ones the program wrote (changed since, as a failing
+// medium changes them, or never the program's) is restored only after words that say so, what it
+// means for the database's access and which copy the program took is the next to go back to.
+struct NotWritten {
+    const char* name;
+    bool programs; // the program took it, and its bytes changed since
+    const char* why;
+};
+
+class CopyNotAsWritten : public DatabaseFile, public ::testing::WithParamInterface<NotWritten> {};
+
+TEST_P(CopyNotAsWritten, IsRestoredOnlyAfterWordsThatSaySo) {
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.databasePath()).constData(), 0640), 0);
+    addStatement(100, 1, QStringLiteral("POSTO DO DIA 1"));
+    const QString good = common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
+                                                QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+    addStatement(100, 2, QStringLiteral("POSTO DO DIA 2"));
+    QString newest;
+    if (GetParam().programs) {
+        newest = common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
+                                        QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
+        changeKeepingSizeAndTime(newest);
+    } else {
+        newest = QDir(folder.dataDir())
+                     .filePath(QStringLiteral("VEQ-VUREZ-copia-0007-20260402-090000.MDB"));
+        ASSERT_TRUE(QFile::copy(folder.databasePath(), newest));
+    }
+    const QByteArray bytes = bytesOf(newest);
+    ASSERT_TRUE(QFile::remove(folder.databasePath()));
+    dialogs->expectMessage(
+        restoreQuestion(
+            newest,
+            QStringLiteral("Atenção: %1 Se ela for restaurada, o banco de dados ficará só para o "
+                           "seu usuário (permissões 0600, sem ACL): as permissões, o grupo e a "
+                           "ACL que ele tinha não voltam, pois só uma cópia que o programa fez e "
+                           "que continua como ele a gravou os guarda. A cópia mais recente que "
+                           "pode servir em vez dela é \"%2\": para restaurá-la, responda Não, "
+                           "mova a cópia \"%3\" para outra pasta e abra o programa de novo.\r\n")
+                .arg(QString::fromUtf8(GetParam().why), native(good), native(newest))),
+        ui::Yes, ui::YesNo | ui::Question);
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(dialogs->allShown());
+    common::state().dbform.reset();
+    EXPECT_TRUE(bytesOf(folder.databasePath()) == bytes);
+    EXPECT_EQ(ownershipOf(folder.databasePath()).mode, 0600u);
+    EXPECT_TRUE(bytesOf(newest) == bytes) << "the copy changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, CopyNotAsWritten,
+    ::testing::Values(
+        NotWritten{"ChangedWithItsSizeAndTimeKept", true,
+                   "essa cópia foi feita pelo programa, mas não é mais a que ele gravou: o que "
+                   "ela contém mudou depois (um disco com defeito faz isso, ou alguém a alterou), "
+                   "e ela pode estar danificada."},
+        NotWritten{"NeverTheProgramsOwn", false,
+                   "essa cópia não foi feita pelo programa (ou ele não a registrou, como as de "
+                   "outro computador ou de uma versão anterior): ele não sabe o que ela contém."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A restored copy found damaged: the words send the operator to the copy before it, never back
+// to the one just restored, or say that none serves.
+struct DamagedRestore {
+    const char* name;
+    bool firstPage; // the damage is in the first page (found at the start), else in a page
+                    // inside (found once the main screen shows)
+    bool olderCopy; // a good copy was taken before the damaged one
+};
+
+class DamagedRestoreWords : public DatabaseFile,
+                            public ::testing::WithParamInterface<DamagedRestore> {};
+
+TEST_P(DamagedRestoreWords, PointAtTheCopyBeforeItOrSayThereIsNone) {
+    const DamagedRestore& c = GetParam();
+    addStatement(100, 1, QStringLiteral("POSTO DO DIA 1"));
+    QString good;
+    if (c.olderCopy)
+        good = common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
+                                      QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+    addStatement(100, 2, QStringLiteral("POSTO DO DIA 2"));
+    QByteArray damaged = bytesOf(folder.databasePath());
+    const qsizetype at = c.firstPage ? 200 : (damaged.size() / 2 / 1024) * 1024 + 100;
+    damaged[at] = char(damaged[at] ^ 0x5a);
+    writeBytes(folder.databasePath(), damaged);
+    QString restored;
+    if (c.firstPage) {
+        // No copy of a file whose first page is damaged can be taken: the operator's own.
+        restored = QDir(folder.dataDir())
+                       .filePath(QStringLiteral("VEQ-VUREZ-copia-0007-20260402-090000.MDB"));
+        ASSERT_TRUE(QFile::copy(folder.databasePath(), restored));
+    } else {
+        restored = common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
+                                          QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
+    }
+    ASSERT_TRUE(QFile::remove(folder.databasePath()));
+    dialogs->expectMessageContaining(QStringLiteral("Deseja restaurar essa cópia?"), ui::Yes,
+                                     ui::YesNo | ui::Question);
+    const QString advice =
+        c.olderCopy
+            ? QStringLiteral("A cópia mais recente dele que pode servir é \"%1\" (a cópia \"%2\" "
+                             "tem o mesmo conteúdo que ele). Para voltar a ela, feche o programa, "
+                             "mova o arquivo \"%3\" e a cópia \"%2\" para outra pasta e abra o "
+                             "programa de novo: ele oferecerá restaurar essa cópia.")
+                  .arg(native(good), native(restored), native(folder.databasePath()))
+            : QStringLiteral(
+                  "Nenhuma cópia dele na pasta \"%1\" pode servir (a cópia \"%2\" tem "
+                  "o mesmo conteúdo que ele): restaure-o de uma cópia de segurança sua e "
+                  "abra o programa de novo.")
+                  .arg(native(folder.dataDir()), native(restored));
+    dialogs->expectMessageContaining(
+        QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais ser "
+                       "lidas.\r\n%2")
+            .arg(native(folder.databasePath()), advice),
+        ui::Ok, ui::OkOnly | ui::Critical);
+    load();
+    // A page inside is found once the main screen shows, beside the operator.
+    for (int waited = 0; waited < 200 && !dialogs->allShown(); ++waited)
+        QTest::qWait(50);
+    EXPECT_TRUE(dialogs->allShown());
+    common::state().dbform.reset();
+    // The copies were read as they lie: nothing of the engine's is left beside them.
+    for (const QString& copy : common::databaseBackups(folder.databasePath()))
+        for (const char* journal : {"-wal", "-shm"})
+            EXPECT_FALSE(QFileInfo::exists(copy + QLatin1String(journal))) << copy.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, DamagedRestoreWords,
+                         ::testing::Values(DamagedRestore{"InsideWithACopyBefore", false, true},
+                                           DamagedRestore{"FirstPageWithACopyBefore", true, true},
+                                           DamagedRestore{"InsideWithNoOtherCopy", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A copy the program did not take (the operator's, from another computer) says nothing of who
 // used the database: restored, it is readable by its owner alone.

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace veq::test {
 
@@ -23,6 +25,43 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Changes `count` bytes in the middle of the file in place and puts its modification time back,
+// as a failing medium does: the same file, of the same size and time, holding other bytes.
+inline void changeKeepingSizeAndTime(const QString& path, int count = 16) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    QByteArray bytes = bytesOf(path);
+    ASSERT_GT(bytes.size(), count);
+    const qsizetype at = bytes.size() / 2;
+    for (qsizetype i = at; i < at + count; ++i)
+        bytes[i] = char(bytes[i] ^ 0x5a);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(at));
+        ASSERT_EQ(file.write(bytes.mid(at, count)), count);
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+}
+
+// Makes the file again as a new one holding the same bytes with the same times, as a backup
+// copied back (`cp -a`) or a folder moved to another disk does: the same bytes, another file.
+inline void copyBackKeepingTimes(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    // Made beside while the older file is still there, so that it is another file.
+    const QString back = path + QStringLiteral(".volta");
+    const QByteArray backName = QFile::encodeName(back);
+    writeBytes(back, bytesOf(path));
+    ASSERT_EQ(::chmod(backName.constData(), before.st_mode & 07777), 0);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, backName.constData(), times, 0), 0);
+    ASSERT_EQ(::rename(backName.constData(), name.constData()), 0);
 }
 
 // Every entry under a folder, one line each: its path and the SHA-256 of its bytes, "<pasta>"
