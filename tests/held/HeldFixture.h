@@ -37,6 +37,10 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
+namespace veq::ui {
+class MaskEdBox;
+}
+
 namespace veq::test {
 
 // What Ok does with a held value.
@@ -230,8 +234,19 @@ inline void PrintTo(const TelephoneBoxCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The case's box in its form opened on the number stored, another field changed (so that Ok
+// saves), the box given the focus; no box when the case has no row, form or box.
+struct OpenedTelephone {
+    StoredRows before;
+    HeldScene scene;
+    ui::MaskEdBox* box = nullptr;
+    QLineEdit* other = nullptr;
+};
+
 class TelephoneZeroSave : public HeldFixture,
                           public ::testing::WithParamInterface<std::tuple<TelephoneBoxCase, int>> {
+protected:
+    OpenedTelephone openOn(qlonglong number);
 };
 // The case's name, then the digits stored.
 struct TelephoneCaseName {

@@ -611,23 +611,33 @@ bool beginsWithZero(const QString& mask, const QString& shown) {
 // Not every program of the held-value cases has cases of this kind.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TelephoneZeroSave);
 
+} // namespace
+
+OpenedTelephone TelephoneZeroSave::openOn(qlonglong number) {
+    const TelephoneBoxCase& c = std::get<0>(GetParam());
+    OpenedTelephone opened{storeAndRead(c.store, {c.table, c.column, number}, c.rows),
+                           c.open(*this)};
+    auto* box = qobject_cast<ui::MaskEdBox*>(c.field());
+    auto* other = qobject_cast<QLineEdit*>(opened.scene.other);
+    if (opened.before.values.empty() || !opened.scene.ok || !box || !other)
+        return opened;
+    focus(other);
+    QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
+    type(other, opened.scene.typed);
+    focus(box);
+    opened.box = box;
+    opened.other = other;
+    return opened;
+}
+
+namespace {
+
 TEST_P(TelephoneZeroSave, KeepsTheNumberAndSaysWhy) {
     const auto& [c, digits] = GetParam();
     const qlonglong number = digits == 9 ? 345678901LL : 34567890LL;
-    const StoredRows before = storeAndRead(c.store, {c.table, c.column, number}, c.rows);
-    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const auto [before, scene, box, other] = openOn(number);
+    ASSERT_NE(box, nullptr) << "no row, form or box";
 
-    const HeldScene scene = c.open(*this);
-    auto* box = qobject_cast<ui::MaskEdBox*>(c.field());
-    ASSERT_TRUE(scene.ok && scene.other && box);
-    auto* other = qobject_cast<QLineEdit*>(scene.other);
-    ASSERT_NE(other, nullptr);
-    // Another field changed, so that Ok saves the record.
-    focus(other);
-    QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
-    type(other, scene.typed);
-
-    focus(box);
     const QString mask = box->Mask();
     const QString shown = box->displayText();
     ASSERT_EQ(box->ClipText(), QString::number(number));
@@ -723,18 +733,9 @@ TEST_P(TelephoneZeroSave, KeepsTheNumberAndSaysWhy) {
 TEST_P(TelephoneZeroSave, ANumberGivenWholeReplacesTheOneShown) {
     const auto& [c, digits] = GetParam();
     const qlonglong number = digits == 9 ? 904567891LL : 30567891LL;
-    const StoredRows before = storeAndRead(c.store, {c.table, c.column, number}, c.rows);
-    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const auto [before, scene, box, other] = openOn(number);
+    ASSERT_NE(box, nullptr) << "no row, form or box";
 
-    const HeldScene scene = c.open(*this);
-    auto* box = qobject_cast<ui::MaskEdBox*>(c.field());
-    auto* other = qobject_cast<QLineEdit*>(scene.other);
-    ASSERT_TRUE(scene.ok && box && other);
-    focus(other);
-    QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
-    type(other, scene.typed);
-
-    focus(box);
     const QString shown = box->displayText();
     ASSERT_EQ(box->ClipText(), QString::number(number));
     QTest::keyClick(box, Qt::Key_Home);
@@ -850,19 +851,9 @@ void clickMenuEntry(QLineEdit* box, const QString& caption) {
 TEST_P(TelephoneZeroSave, AZeroLeftFirstByAnyEditIsRefused) {
     const auto& [c, digits] = GetParam();
     const qlonglong number = digits == 9 ? 904567890LL : 30567890LL;
-    const StoredRows before = storeAndRead(c.store, {c.table, c.column, number}, c.rows);
-    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const auto [before, scene, box, other] = openOn(number);
+    ASSERT_NE(box, nullptr) << "no row, form or box";
 
-    const HeldScene scene = c.open(*this);
-    auto* box = qobject_cast<ui::MaskEdBox*>(c.field());
-    ASSERT_TRUE(scene.ok && scene.other && box);
-    auto* other = qobject_cast<QLineEdit*>(scene.other);
-    ASSERT_NE(other, nullptr);
-    focus(other);
-    QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
-    type(other, scene.typed);
-
-    focus(box);
     const QString shown = box->displayText();
     ASSERT_EQ(box->ClipText(), QString::number(number));
     int first = 0;
