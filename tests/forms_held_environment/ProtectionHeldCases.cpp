@@ -416,14 +416,6 @@ INSTANTIATE_TEST_SUITE_P(Basin, TypedSequenceSave,
                                             ::testing::ValuesIn(kTypingPaces)),
                          TypedSequenceName());
 
-// A sign, then something that is no act in the field before the digits after it.
-INSTANTIATE_TEST_SUITE_P(
-    Basin, RefusedEntryBetween,
-    ::testing::Combine(::testing::Values(sequenceNamed(kBasinSequences,
-                                                       "CapacityWithASignThenTheNumber")),
-                       ::testing::ValuesIn(kEveryBetween), ::testing::ValuesIn(kBetweenPaces)),
-    RefusedEntryBetweenName());
-
 // The lining is stored as its word; "Outros" stores the text typed for it, and a stored text
 // that is none of the words is shown as "Outros" with it.
 const CodedListCase kBasinLists[] = {

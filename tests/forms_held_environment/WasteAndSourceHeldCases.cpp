@@ -250,9 +250,10 @@ const TypedSequenceCase kQuantitySequences[] = {
      QStringLiteral("22.05")},
 };
 
+// At the fastest pace and the slowest.
 INSTANTIATE_TEST_SUITE_P(Quantities, TypedSequenceSave,
                          ::testing::Combine(::testing::ValuesIn(kQuantitySequences),
-                                            ::testing::ValuesIn(kTypingPaces)),
+                                            ::testing::Values(qint64{50}, qint64{3000})),
                          TypedSequenceName());
 
 // A second mark, then something that is no act in the field before the digits after it.

@@ -537,9 +537,25 @@ INSTANTIATE_TEST_SUITE_P(Owners, TelephoneZeroSave,
                                             ::testing::ValuesIn(kTelephoneLengths)),
                          TelephoneCaseName());
 
-// The tank owner's telephone: dialled with a 0 first, and given a digit beyond its nine places;
-// each refused with the digits typed after it, whatever comes between.
-const TypedSequenceCase kOwnerSequences[] = {
+// A compartment's capacity typed with a sign; the tank owner's telephone dialled with a 0 first,
+// and given a digit beyond its nine places: each refused with the digits typed after it, whatever
+// comes between.
+const TypedSequenceCase kTankSequences[] = {
+    {"CompartmentCapacityWithASign",
+     storeTank,
+     {},
+     openCompartment,
+     TANK_FIELD(txtQCAPCD),
+     kCompartmentRows,
+     "QCAPCD",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("-12"),
+     true,
+     true,
+     QStringLiteral("30"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("12"),
+     QStringLiteral("12")},
     {"TelephoneDialledWithAZero",
      storeTank,
      {},
@@ -572,8 +588,8 @@ const TypedSequenceCase kOwnerSequences[] = {
      QStringLiteral("234567891")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Owners, RefusedEntryBetween,
-                         ::testing::Combine(::testing::ValuesIn(kOwnerSequences),
+INSTANTIATE_TEST_SUITE_P(Tanks, RefusedEntryBetween,
+                         ::testing::Combine(::testing::ValuesIn(kTankSequences),
                                             ::testing::ValuesIn(kEveryBetween),
                                             ::testing::ValuesIn(kBetweenPaces)),
                          RefusedEntryBetweenName());
