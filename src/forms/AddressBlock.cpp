@@ -247,14 +247,10 @@ AddressBlock::AddressBlock(QWidget* frame, QStringView table, AddressRules rules
     txtNDDD = columnBox(frame, table, u"NDDD");
     txtNDDD->setAlignment(Qt::AlignRight);
     ui::setGeometryTwips(txtNDDD, 760, y, 600, 285);
-    txtNTELFN = new ui::MaskEdBox(common::kTelefoneMask, frame);
-    txtNTELFN->refuseLeadingZero(common::kTelefoneLeadingZeroMessage,
-                                 common::kTelefoneLeadingZeroAtSaveMessage);
+    txtNTELFN = common::telephoneBox(frame);
     ui::setGeometryTwips(txtNTELFN, 1440, y, 1200, 285);
     label(frame, QStringLiteral("Fax:"), 2800, y, 500);
-    txtNFAX = new ui::MaskEdBox(common::kTelefoneMask, frame);
-    txtNFAX->refuseLeadingZero(common::kTelefoneLeadingZeroMessage,
-                               common::kTelefoneLeadingZeroAtSaveMessage);
+    txtNFAX = common::telephoneBox(frame);
     ui::setGeometryTwips(txtNFAX, 3340, y, 1200, 285);
     label(frame, QStringLiteral("Correio Eletrônico:"), 4700, y, 1700);
     txtDEMAIL = columnBox(frame, table, u"DEMAIL");

@@ -91,10 +91,8 @@ QLineEdit* campo(QWidget* parent, double left, double top, double width, QString
 
 ui::MaskEdBox* mascarado(QWidget* parent, const QString& mask, double left, double top,
                          double width) {
-    auto* edit = new ui::MaskEdBox(mask, parent);
-    if (mask == common::kTelefoneMask)
-        edit->refuseLeadingZero(common::kTelefoneLeadingZeroMessage,
-                                common::kTelefoneLeadingZeroAtSaveMessage);
+    auto* edit = mask == common::kTelefoneMask ? common::telephoneBox(parent)
+                                               : new ui::MaskEdBox(mask, parent);
     ui::setGeometryTwips(edit, left, top, width, 315);
     return edit;
 }

@@ -15,6 +15,7 @@
 #include "forms/gas/frmVurezGasCompr.h"
 #include "forms/gas/frmVurezGasComprM.h"
 
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
@@ -140,6 +141,38 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, GasFieldValueTest,
                          ::testing::Combine(::testing::ValuesIn(kFieldValues),
                                             ::testing::ValuesIn(test::kEveryEntry)),
                          test::CaseAndEntryName());
+
+// A new dispenser: a letter typed after its number is refused with words beside the number; a
+// click where the installation date shows (the words take none) puts the caret there, and the date
+// typed after Home is the date's, never the number's. Ok says once what the number did not take,
+// then stores dispenser 4 installed on that date.
+TEST_F(GasFieldValue, AClickOnTheDateAfterARefusedNumberTakesTheDate) {
+    auto& m = dispenser();
+    test::focus(m.txtNumero);
+    QTest::keyClick(m.txtNumero, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(m.txtNumero, QStringLiteral("4x"));
+    test::settle();
+    ASSERT_EQ(m.txtNumero->text(), QStringLiteral("4"));
+    ASSERT_FALSE(test::refusalShown().isEmpty()) << "the letter was refused without a word";
+
+    test::clickWhereShown(m.mskAINSTL);
+    ASSERT_EQ(QApplication::focusWidget(), m.mskAINSTL);
+    QTest::keyClick(m.mskAINSTL, Qt::Key_Home);
+    QTest::keyClicks(m.mskAINSTL, QStringLiteral("01012015"));
+    test::settle();
+    EXPECT_EQ(m.txtNumero->text(), QStringLiteral("4"));
+    EXPECT_EQ(m.mskAINSTL->Text(), QStringLiteral("01/01/2015"));
+
+    test::leaveTo(m.txtNIDENT);
+    dialogs->expectMessageContaining(QStringLiteral("o campo ficou com \"4\""));
+    test::click(m.cmdOk);
+    dialogs->expectMessage(kIncluido);
+    test::click(m.cmdOk);
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT AINSTL FROM TB_POSTOGASBOMBA WHERE NBOMBA = 4")).toDate(),
+        QDate(2015, 1, 1));
+}
 
 // The close button and Ctrl+F4 while a new compressor's or dispenser's first link is pending:
 // refused with the form's words, the link entry goes on and nothing is linked; Ok of the link

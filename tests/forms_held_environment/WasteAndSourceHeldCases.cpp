@@ -214,6 +214,56 @@ HeldScene openEffluent(HeldFixture& f) {
 
 const char* const kEffluentRows = "SELECT * FROM TB_POSTOEFLNTLIQDO";
 
+// The quantities shown with two decimals once left ("12," as "12,00"): a second comma refused with
+// the digits after it stays refused as the field is left, and the save tells it once; typed again
+// after selecting the number, the quantity is stored whole.
+const TypedSequenceCase kQuantitySequences[] = {
+    {"EffluentWithASecondComma",
+     storeEffluent,
+     {},
+     openEffluent,
+     []() -> QWidget* { return effluent().txtQEFLNT; },
+     kEffluentRows,
+     "QEFLNTLIQDO",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("12,,50"),
+     true,
+     true,
+     QStringLiteral("12"),
+     TypedSequenceCase::SelectAll,
+     QStringLiteral("12,5"),
+     QStringLiteral("12.5")},
+    {"WasteWithASecondComma",
+     storeWaste,
+     {},
+     openWaste,
+     []() -> QWidget* { return waste().txtQRESDU; },
+     kWasteRows,
+     "QRESDU",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("22,5,0"),
+     true,
+     true,
+     QStringLiteral("22.5"),
+     TypedSequenceCase::SelectAll,
+     QStringLiteral("22,05"),
+     QStringLiteral("22.05")},
+};
+
+// At the fastest pace and the slowest.
+INSTANTIATE_TEST_SUITE_P(Quantities, TypedSequenceSave,
+                         ::testing::Combine(::testing::ValuesIn(kQuantitySequences),
+                                            ::testing::Values(qint64{50}, qint64{3000})),
+                         TypedSequenceName());
+
+// A second mark, then something that is no act in the field before the digits after it.
+INSTANTIATE_TEST_SUITE_P(
+    Quantities, RefusedEntryBetween,
+    ::testing::Combine(::testing::Values(sequenceNamed(kQuantitySequences,
+                                                       "EffluentWithASecondComma")),
+                       ::testing::ValuesIn(kEveryBetween), ::testing::ValuesIn(kBetweenPaces)),
+    RefusedEntryBetweenName());
+
 const CodedListCase kEffluentLists[] = {
     {"Treatment",
      storeEffluent,

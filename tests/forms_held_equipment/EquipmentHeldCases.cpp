@@ -537,6 +537,63 @@ INSTANTIATE_TEST_SUITE_P(Owners, TelephoneZeroSave,
                                             ::testing::ValuesIn(kTelephoneLengths)),
                          TelephoneCaseName());
 
+// A compartment's capacity typed with a sign; the tank owner's telephone dialled with a 0 first,
+// and given a digit beyond its nine places: each refused with the digits typed after it, whatever
+// comes between.
+const TypedSequenceCase kTankSequences[] = {
+    {"CompartmentCapacityWithASign",
+     storeTank,
+     {},
+     openCompartment,
+     TANK_FIELD(txtQCAPCD),
+     kCompartmentRows,
+     "QCAPCD",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("-12"),
+     true,
+     true,
+     QStringLiteral("30"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("12"),
+     QStringLiteral("12")},
+    {"TelephoneDialledWithAZero",
+     storeTank,
+     {},
+     openTank,
+     TANK_FIELD(prop->txtNTELFN),
+     kOwnerRows,
+     "NTELFN",
+     TypedSequenceCase::AtStart,
+     QStringLiteral("033334444"),
+     true,
+     true,
+     QStringLiteral("34567890"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("33334444"),
+     QStringLiteral("33334444")},
+    {"TelephoneADigitBeyondItsPlaces",
+     storeTank,
+     {"TB_POSTOTANQUPROPR", "NTELFN", 345678901LL},
+     openTank,
+     TANK_FIELD(prop->txtNTELFN),
+     kOwnerRows,
+     "NTELFN",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("23456789012"),
+     true,
+     true,
+     QStringLiteral("234567890"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("1"),
+     QStringLiteral("234567891")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tanks, RefusedEntryBetween,
+                         ::testing::Combine(::testing::ValuesIn(kTankSequences),
+                                            ::testing::ValuesIn(kEveryBetween),
+                                            ::testing::ValuesIn(kBetweenPaces)),
+                         RefusedEntryBetweenName());
+
 } // namespace
 
 } // namespace veq::test

@@ -390,6 +390,15 @@ INSTANTIATE_TEST_SUITE_P(Establishment, TypedSequenceSave,
                                             ::testing::ValuesIn(kTypingPaces)),
                          TypedSequenceName());
 
+// A mark typed into a whole number, then something that is no act in the field before the digits
+// after it.
+INSTANTIATE_TEST_SUITE_P(
+    Establishment, RefusedEntryBetween,
+    ::testing::Combine(::testing::Values(sequenceNamed(kEstablishmentSequences,
+                                                       "StreetNumberWithDecimals")),
+                       ::testing::ValuesIn(kEveryBetween), ::testing::ValuesIn(kBetweenPaces)),
+    RefusedEntryBetweenName());
+
 } // namespace
 
 } // namespace veq::test

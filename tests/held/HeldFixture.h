@@ -26,6 +26,7 @@
 #include <QString>
 #include <QVariant>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -35,6 +36,10 @@ class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QWidget;
+
+namespace veq::ui {
+class MaskEdBox;
+}
 
 namespace veq::test {
 
@@ -229,8 +234,19 @@ inline void PrintTo(const TelephoneBoxCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The case's box in its form opened on the number stored, another field changed (so that Ok
+// saves), the box given the focus; no box when the case has no row, form or box.
+struct OpenedTelephone {
+    StoredRows before;
+    HeldScene scene;
+    ui::MaskEdBox* box = nullptr;
+    QLineEdit* other = nullptr;
+};
+
 class TelephoneZeroSave : public HeldFixture,
                           public ::testing::WithParamInterface<std::tuple<TelephoneBoxCase, int>> {
+protected:
+    OpenedTelephone openOn(qlonglong number);
 };
 // The case's name, then the digits stored.
 struct TelephoneCaseName {
@@ -286,6 +302,42 @@ struct TypedSequenceName {
                std::to_string(std::get<1>(info.param)) + "ms";
     }
 };
+
+// What comes between the refused key of a sequence (TypedSequenceCase) and the keys typed after
+// it that is no act of the operator's in the field: the form's window left for another program's
+// and activated again; a box of the program opened over the form and closed with Enter; a click on
+// the form's background, on its title bar, on the field's caption or on the refusal's words; the
+// refused key held down, its repeats coming. (A title bar the window system draws, around a
+// window of its own, cannot be clicked offscreen; the window sees such a click as its
+// activation, which the window switch covers.)
+enum class Between { WindowSwitch, Box, Background, TitleBar, Caption, Words, KeyHeld };
+inline constexpr Between kEveryBetween[] = {
+    Between::WindowSwitch, Between::Box,   Between::Background, Between::TitleBar,
+    Between::Caption,      Between::Words, Between::KeyHeld};
+const char* betweenName(Between what);
+// The paces the sequences are typed at with something between: a key every 0.05 s and every
+// 1.2 s.
+inline constexpr qint64 kBetweenPaces[] = {50, 1200};
+
+class RefusedEntryBetween
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<TypedSequenceCase, Between, qint64>> {};
+// The case's name, what comes between, then the pace.
+struct RefusedEntryBetweenName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + "Then" +
+               betweenName(std::get<1>(info.param)) + "Every" +
+               std::to_string(std::get<2>(info.param)) + "ms";
+    }
+};
+// The case of `cases` named `name`, to cross with what comes between.
+template <size_t N>
+const TypedSequenceCase& sequenceNamed(const TypedSequenceCase (&cases)[N], const char* name) {
+    for (const TypedSequenceCase& c : cases)
+        if (std::string(c.name) == name)
+            return c;
+    throw std::invalid_argument(name);
+}
 
 // Every case with every selection, but a decimal mark typed over the whole number (a first mark,
 // which a quantity takes).

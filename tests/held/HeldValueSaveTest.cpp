@@ -3,17 +3,21 @@
 #include "common/FieldHelpers.h"
 #include "platform/db/Param.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPalette>
 #include <QRegularExpression>
@@ -82,6 +86,26 @@ everySelectionOf(const std::vector<RefusedKeyCase>& cases) {
             if (!(QString::fromUtf8(c.key) == u"," && selectsAll(how)))
                 all.emplace_back(c, how);
     return all;
+}
+
+const char* betweenName(Between what) {
+    switch (what) {
+    case Between::WindowSwitch:
+        return "AnotherWindow";
+    case Between::Box:
+        return "ABox";
+    case Between::Background:
+        return "AClickOnTheForm";
+    case Between::TitleBar:
+        return "AClickOnTheTitleBar";
+    case Between::Caption:
+        return "AClickOnTheCaption";
+    case Between::Words:
+        return "AClickOnTheWords";
+    case Between::KeyHeld:
+        return "TheKeyHeldDown";
+    }
+    return "";
 }
 
 namespace {
@@ -306,10 +330,9 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TypedSequenceSave);
 
 namespace {
 
-// Opens the case's form, changes its other field (so that Ok saves), and types the sequence into
-// the field at the pace; returns the field.
-QLineEdit* typeSequence(HeldFixture& f, const HeldScene& scene, const TypedSequenceCase& c,
-                        qint64 pace) {
+// In the case's form (opened), changes its other field (so that Ok saves) and puts the caret in the
+// field where the sequence is typed; returns the field.
+QLineEdit* startSequence(const HeldScene& scene, const TypedSequenceCase& c) {
     auto* field = qobject_cast<QLineEdit*>(c.field());
     auto* other = qobject_cast<QLineEdit*>(scene.other);
     if (!scene.ok || !field || !other)
@@ -329,6 +352,14 @@ QLineEdit* typeSequence(HeldFixture& f, const HeldScene& scene, const TypedSeque
         QTest::keyClick(field, Qt::Key_End);
         break;
     }
+    return field;
+}
+
+// Then types the sequence into the field at the pace.
+QLineEdit* typeSequence(const HeldScene& scene, const TypedSequenceCase& c, qint64 pace) {
+    QLineEdit* field = startSequence(scene, c);
+    if (!field)
+        return nullptr;
     typeAtPace(field, c.typed, pace);
     EXPECT_EQ(refusalShown().isEmpty(), !c.refused) << refusalShown().toStdString();
     return field;
@@ -348,16 +379,17 @@ TEST_P(TypedSequenceSave, SavedAtOnceKeepsWhatWasTakenAndSaysWhatWasNot) {
     const StoredRows before = storeAndRead(c.store, c.value, c.rows);
     ASSERT_FALSE(before.values.empty()) << "no row to compare";
     const HeldScene scene = c.open(*this);
-    QLineEdit* field = typeSequence(*this, scene, c, pace);
+    QLineEdit* field = typeSequence(scene, c, pace);
     ASSERT_NE(field, nullptr);
     const QString words = refusalShown();
+
+    // A Tab at once: the words of an entry still pending stay on the screen, whatever the field
+    // shows of its value as it is left ("12," as "12,00").
+    QTest::keyClick(field, Qt::Key_Tab);
+    settle();
     // What the field kept, as the save names it: a masked box's digits.
     const auto* masked = qobject_cast<const ui::MaskEdBox*>(field);
     const QString kept = masked ? masked->ClipText() : field->text();
-
-    // A Tab at once: the words of an entry still pending stay on the screen.
-    QTest::keyClick(field, Qt::Key_Tab);
-    settle();
     if (c.pending) {
         EXPECT_NE(QApplication::focusWidget(), field);
         EXPECT_EQ(refusalShown(), words);
@@ -382,7 +414,7 @@ TEST_P(TypedSequenceSave, ContinuedAsTheWordsSayStoresTheNumberTyped) {
     const StoredRows before = storeAndRead(c.store, c.value, c.rows);
     ASSERT_FALSE(before.values.empty()) << "no row to compare";
     const HeldScene scene = c.open(*this);
-    QLineEdit* field = typeSequence(*this, scene, c, pace);
+    QLineEdit* field = typeSequence(scene, c, pace);
     ASSERT_NE(field, nullptr);
 
     switch (c.act) {
@@ -402,6 +434,145 @@ TEST_P(TypedSequenceSave, ContinuedAsTheWordsSayStoresTheNumberTyped) {
     saveScene(scene, Press::Mouse);
     EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
               c.stored.toStdString());
+}
+
+namespace {
+
+// The label the operator reads the field's caption on.
+QLabel* captionLabelOf(QWidget* field) {
+    const QString caption = ui::captionOnScreen(field);
+    for (QLabel* label : field->window()->findChildren<QLabel*>()) {
+        QString text = label->text().remove(u'&').trimmed();
+        while (text.endsWith(u':'))
+            text = text.chopped(1).trimmed();
+        if (text == caption && label->isVisible())
+            return label;
+    }
+    return nullptr;
+}
+
+// A place of the form where none of its controls nor captions shows.
+QPoint backgroundOf(const QWidget* form) {
+    for (int y = 4; y < form->height(); y += 4)
+        for (int x = 4; x < form->width(); x += 4)
+            if (!form->childAt(x, y))
+                return {x, y};
+    return {};
+}
+
+// The window made the active one, as the window system makes it when the operator switches to it
+// (or when a box over it closes).
+void activate(QWidget* window) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    settle();
+}
+
+// The form's window made inactive by another program's and activated again: the focus leaves the
+// window and comes back to the field it was in.
+void switchWindowsAndBack(QWidget* form) {
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Outro programa"));
+    other.resize(320, 200);
+    other.show();
+    activate(&other);
+    EXPECT_EQ(QApplication::activeWindow(), &other);
+    activate(form->window());
+}
+
+} // namespace
+
+// Not every program of the held-value cases has cases of this kind.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedEntryBetween);
+
+// A sequence refused in a number, and something between the refused key and the keys typed after
+// it that is no act in the field: the field, its caret and its words stay as they were, the keys
+// after it are refused with it, and the save tells once what was not taken and stores nothing;
+// saved again, the field's value.
+TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
+    const auto& [c, between, pace] = GetParam();
+    const StoredRows before = storeAndRead(c.store, c.value, c.rows);
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const HeldScene scene = c.open(*this);
+    QLineEdit* field = startSequence(scene, c);
+    ASSERT_NE(field, nullptr);
+    auto* form = qobject_cast<ui::Form*>(ui::formOf(field));
+    ASSERT_NE(form, nullptr);
+
+    // The keys up to the refused one, that one held down when its repeats come between.
+    qsizetype next = 0;
+    while (next < c.typed.size() && refusalShown().isEmpty()) {
+        const QChar key = c.typed.at(next++);
+        pressKeyAtPace(field, key, pace);
+        if (between == Between::KeyHeld && !refusalShown().isEmpty())
+            repeatKey(field, QTest::asciiToKey(key.toLatin1()), QString(key), 3);
+        releaseKey(field, key);
+    }
+    const QString words = refusalShown();
+    ASSERT_FALSE(words.isEmpty()) << "no key was refused";
+    const QString shown = field->displayText();
+    const int caret = field->cursorPosition();
+    const QString selected = field->selectedText();
+
+    switch (between) {
+    case Between::WindowSwitch:
+        switchWindowsAndBack(form);
+        break;
+    case Between::Box:
+        dialogs->expectRealMessageClosedByEnter(QStringLiteral("sobre o formulário"));
+        ui::MsgBox(QStringLiteral("Uma janela do programa sobre o formulário."),
+                   ui::OkOnly + ui::Information);
+        dialogs->verifyDone();
+        activate(form->window());
+        break;
+    case Between::Background:
+        QTest::mouseClick(form, Qt::LeftButton, {}, backgroundOf(form));
+        break;
+    case Between::TitleBar: {
+        QMdiSubWindow* window = form->subWindow();
+        ASSERT_NE(window, nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          QPoint(window->width() / 2, form->mapTo(window, QPoint()).y() / 2));
+        break;
+    }
+    case Between::Caption: {
+        QLabel* caption = captionLabelOf(field);
+        ASSERT_NE(caption, nullptr) << ui::captionOnScreen(field).toStdString();
+        QTest::mouseClick(caption, Qt::LeftButton);
+        break;
+    }
+    case Between::Words: {
+        auto* note = form->findChild<QLabel*>(QStringLiteral("veqRefusalNote"));
+        ASSERT_NE(note, nullptr);
+        clickWhereShown(note);
+        break;
+    }
+    case Between::KeyHeld:
+        break;
+    }
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->displayText().toStdString(), shown.toStdString());
+    EXPECT_EQ(field->cursorPosition(), caret);
+    EXPECT_EQ(field->selectedText().toStdString(), selected.toStdString());
+    EXPECT_EQ(refusalShown().toStdString(), words.toStdString());
+
+    // The keys after it are the rest of the number refused, said to be.
+    typeAtPace(field, c.typed.mid(next), pace);
+    EXPECT_EQ(field->displayText().toStdString(), shown.toStdString());
+    if (next < c.typed.size()) {
+        EXPECT_EQ(refusalShown().toStdString(), (words + u' ' + ui::kHeldKeysWords).toStdString());
+    }
+
+    QTest::keyClick(field, Qt::Key_Tab);
+    settle();
+    dialogs->expectMessageContaining(kToldAtTheSave);
+    press(scene.ok, QApplication::focusWidget(), Press::Mouse);
+    dialogs->verifyDone();
+    expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
+    saveScene(scene, Press::Mouse);
+    EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
+              c.kept.toStdString());
 }
 
 // How the operator puts the caret before a place, or starts a selection there.
@@ -440,23 +611,33 @@ bool beginsWithZero(const QString& mask, const QString& shown) {
 // Not every program of the held-value cases has cases of this kind.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TelephoneZeroSave);
 
+} // namespace
+
+OpenedTelephone TelephoneZeroSave::openOn(qlonglong number) {
+    const TelephoneBoxCase& c = std::get<0>(GetParam());
+    OpenedTelephone opened{storeAndRead(c.store, {c.table, c.column, number}, c.rows),
+                           c.open(*this)};
+    auto* box = qobject_cast<ui::MaskEdBox*>(c.field());
+    auto* other = qobject_cast<QLineEdit*>(opened.scene.other);
+    if (opened.before.values.empty() || !opened.scene.ok || !box || !other)
+        return opened;
+    focus(other);
+    QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
+    type(other, opened.scene.typed);
+    focus(box);
+    opened.box = box;
+    opened.other = other;
+    return opened;
+}
+
+namespace {
+
 TEST_P(TelephoneZeroSave, KeepsTheNumberAndSaysWhy) {
     const auto& [c, digits] = GetParam();
     const qlonglong number = digits == 9 ? 345678901LL : 34567890LL;
-    const StoredRows before = storeAndRead(c.store, {c.table, c.column, number}, c.rows);
-    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const auto [before, scene, box, other] = openOn(number);
+    ASSERT_NE(box, nullptr) << "no row, form or box";
 
-    const HeldScene scene = c.open(*this);
-    auto* box = qobject_cast<ui::MaskEdBox*>(c.field());
-    ASSERT_TRUE(scene.ok && scene.other && box);
-    auto* other = qobject_cast<QLineEdit*>(scene.other);
-    ASSERT_NE(other, nullptr);
-    // Another field changed, so that Ok saves the record.
-    focus(other);
-    QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
-    type(other, scene.typed);
-
-    focus(box);
     const QString mask = box->Mask();
     const QString shown = box->displayText();
     ASSERT_EQ(box->ClipText(), QString::number(number));
@@ -545,6 +726,51 @@ TEST_P(TelephoneZeroSave, KeepsTheNumberAndSaysWhy) {
     expectKeptBut(before, after, QString::fromLatin1(c.changedColumn));
 }
 
+// A whole number given to the box replaces the one it shows, stored with 9 digits or with 8
+// (shown in the last places): 8 digits pasted with the caret at its first place, and 8 digits typed
+// once the box is entered by Tab (its value selected, as a plain box's is). A digit typed after
+// Home takes the first place alone, as before. Ok stores the number given.
+TEST_P(TelephoneZeroSave, ANumberGivenWholeReplacesTheOneShown) {
+    const auto& [c, digits] = GetParam();
+    const qlonglong number = digits == 9 ? 904567891LL : 30567891LL;
+    const auto [before, scene, box, other] = openOn(number);
+    ASSERT_NE(box, nullptr) << "no row, form or box";
+
+    const QString shown = box->displayText();
+    ASSERT_EQ(box->ClipText(), QString::number(number));
+    QTest::keyClick(box, Qt::Key_Home);
+    QGuiApplication::clipboard()->setText(QStringLiteral("23456789"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(box->ClipText().toStdString(), "23456789");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(box->displayText().toStdString(), shown.toStdString());
+
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClicks(box, QStringLiteral("8"));
+    settle();
+    EXPECT_EQ(box->displayText().toStdString(), (u'8' + shown.mid(1)).toStdString());
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(box->displayText().toStdString(), shown.toStdString());
+
+    // Out of the box and into it again by Tab.
+    QTest::keyClick(box, Qt::Key_Tab, Qt::ShiftModifier);
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), box);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->selectionStart(), 0);
+    EXPECT_EQ(box->selectionLength(), shown.size());
+    QTest::keyClicks(box, QStringLiteral("34567890"));
+    settle();
+    EXPECT_EQ(box->ClipText().toStdString(), "34567890");
+    EXPECT_EQ(refusalShown().toStdString(), "");
+
+    saveScene(scene, Press::Mouse);
+    EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(), "34567890");
+}
+
 } // namespace
 
 } // namespace veq::test
@@ -562,7 +788,9 @@ enum class Removal {
     CtrlDelete,
     CtrlK,
     DragOut,
-    Undo
+    Undo,
+    DeleteHeld,
+    BackspaceHeld
 };
 
 const char* removalName(Removal how) {
@@ -585,6 +813,10 @@ const char* removalName(Removal how) {
         return "drag out";
     case Removal::Undo:
         return "undo";
+    case Removal::DeleteHeld:
+        return "Delete held down";
+    case Removal::BackspaceHeld:
+        return "Backspace held down";
     }
     return "";
 }
@@ -613,25 +845,15 @@ void clickMenuEntry(QLineEdit* box, const QString& caption) {
 
 // The number stored with a 0 as its second digit (904567890, 30567890): its first digit taken out
 // by every way but a typed key. Each way that would leave the 0 first is refused with the words
-// of a typed leading 0, the box as it was; the others (Ctrl+Delete takes the whole word, Ctrl+K
-// all after the caret, a drag out copies, undo brings back the number whole) never leave one.
-// Ok then stores the number the box shows, digit for digit.
+// of a typed leading 0, the box as it was (a key held down refused with its repeats); the others
+// (Ctrl+Delete takes the whole word, Ctrl+K all after the caret, a drag out copies, undo brings
+// back the number whole) never leave one. Ok then stores the number the box shows, digit for digit.
 TEST_P(TelephoneZeroSave, AZeroLeftFirstByAnyEditIsRefused) {
     const auto& [c, digits] = GetParam();
     const qlonglong number = digits == 9 ? 904567890LL : 30567890LL;
-    const StoredRows before = storeAndRead(c.store, {c.table, c.column, number}, c.rows);
-    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const auto [before, scene, box, other] = openOn(number);
+    ASSERT_NE(box, nullptr) << "no row, form or box";
 
-    const HeldScene scene = c.open(*this);
-    auto* box = qobject_cast<ui::MaskEdBox*>(c.field());
-    ASSERT_TRUE(scene.ok && scene.other && box);
-    auto* other = qobject_cast<QLineEdit*>(scene.other);
-    ASSERT_NE(other, nullptr);
-    focus(other);
-    QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
-    type(other, scene.typed);
-
-    focus(box);
     const QString shown = box->displayText();
     ASSERT_EQ(box->ClipText(), QString::number(number));
     int first = 0;
@@ -641,9 +863,10 @@ TEST_P(TelephoneZeroSave, AZeroLeftFirstByAnyEditIsRefused) {
     const bool ctrlKBound = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine)
                                 .contains(QKeySequence(Qt::CTRL | Qt::Key_K));
 
-    for (const Removal how : {Removal::CtrlX, Removal::ShiftDelete, Removal::Recortar,
-                              Removal::Excluir, Removal::CtrlBackspace, Removal::CtrlDelete,
-                              Removal::CtrlK, Removal::DragOut, Removal::Undo}) {
+    for (const Removal how :
+         {Removal::CtrlX, Removal::ShiftDelete, Removal::Recortar, Removal::Excluir,
+          Removal::CtrlBackspace, Removal::CtrlDelete, Removal::CtrlK, Removal::DragOut,
+          Removal::Undo, Removal::DeleteHeld, Removal::BackspaceHeld}) {
         SCOPED_TRACE(removalName(how));
         // Each try begins afresh: the box left (its words go) and entered again.
         focus(other);
@@ -652,9 +875,9 @@ TEST_P(TelephoneZeroSave, AZeroLeftFirstByAnyEditIsRefused) {
         QTest::keyClick(box, Qt::Key_Home);
         for (int i = 0; i < first; ++i)
             QTest::keyClick(box, Qt::Key_Right);
-        if (how == Removal::CtrlBackspace)
+        if (how == Removal::CtrlBackspace || how == Removal::BackspaceHeld)
             QTest::keyClick(box, Qt::Key_Right); // the caret after the first digit
-        else
+        else if (how != Removal::DeleteHeld)
             QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier); // the first digit selected
         bool refused = true;
         switch (how) {
@@ -716,6 +939,16 @@ TEST_P(TelephoneZeroSave, AZeroLeftFirstByAnyEditIsRefused) {
             QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
             QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
             break;
+        case Removal::DeleteHeld:
+        case Removal::BackspaceHeld: {
+            // Refused as it goes down; its repeats, the same key held, too.
+            const Qt::Key key = how == Removal::DeleteHeld ? Qt::Key_Delete : Qt::Key_Backspace;
+            QTest::keyPress(box, key);
+            settle();
+            repeatKey(box, key, QString(), 5);
+            QTest::keyRelease(box, key);
+            break;
+        }
         }
         settle();
         if (refused) {

@@ -257,6 +257,35 @@ TEST_F(FormTest, SwitchingBetweenChildrenActivatesEachInTurn) {
                                           QStringLiteral("Deactivate")}));
 }
 
+// A click on the active form's window outside every field (its title bar, its background) leaves
+// the field the operator is in as it was, its caret where it was: the letter typed next goes on
+// the text. A click on another form's title bar makes that one the active form.
+TEST_F(FormTest, AClickOutsideEveryFieldLeavesTheFieldAsItWas) {
+    auto& first = ui::instance<FirstForm>();
+    auto& second = ui::instance<SecondForm>();
+    first.setMdiChild(true);
+    second.setMdiChild(true);
+    first.Show();
+    second.Show();
+    veq::test::type(second.txtCampo, QStringLiteral("RUA DAS FLORES X"));
+    const auto titleBar = [](ui::Form& form) {
+        return QPoint(form.subWindow()->width() / 2,
+                      form.mapTo(form.subWindow(), QPoint()).y() / 2);
+    };
+    QTest::mouseClick(second.subWindow(), Qt::LeftButton, {}, titleBar(second));
+    QTest::mouseClick(&second, Qt::LeftButton, {}, QPoint(second.width() - 8, second.height() - 8));
+    veq::test::settle();
+    ASSERT_EQ(QApplication::focusWidget(), second.txtCampo);
+    EXPECT_EQ(second.txtCampo->cursorPosition(), second.txtCampo->text().size());
+    QTest::keyClicks(second.txtCampo, QStringLiteral("Y"));
+    EXPECT_EQ(second.txtCampo->text(), QStringLiteral("RUA DAS FLORES XY"));
+
+    QTest::mouseClick(first.subWindow(), Qt::LeftButton, {}, titleBar(first));
+    veq::test::settle();
+    EXPECT_EQ(area->activeSubWindow(), first.subWindow());
+    EXPECT_TRUE(first.isActiveForm());
+}
+
 TEST_F(FormTest, UnloadingTheActiveChildActivatesTheOneBehindIt) {
     auto& first = ui::instance<FirstForm>();
     auto& second = ui::instance<SecondForm>();

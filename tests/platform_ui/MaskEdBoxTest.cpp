@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -127,6 +128,83 @@ TEST(MaskEdBox, ANumberShownRightAlignedKeepsEveryDigit) {
         EXPECT_EQ(box.ClipText(), QString::fromLatin1(c.digits));
     }
     EXPECT_EQ(changes.count(), 4);
+}
+
+// Entered by Tab, the box's value is selected, as a plain box's is: a number typed then replaces it
+// (a shorter one never keeps the old one's last digits). Home puts the caret before the first
+// place, and a digit typed there takes that place alone.
+TEST(MaskEdBox, EnteredByTabANumberTypedReplacesTheOneShown) {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* box = new MaskEdBox(QStringLiteral("#####-####"), &window);
+    box->move(0, 40);
+    window.show();
+    for (const char* stored : {"904567891", "30567891"}) {
+        SCOPED_TRACE(stored);
+        box->showRightAligned(QString::fromLatin1(stored));
+        const QString shown = box->Text();
+        veq::test::focus(before);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectionStart(), 0);
+        EXPECT_EQ(box->selectionLength(), shown.size());
+        QTest::keyClicks(box, QStringLiteral("34567890"));
+        EXPECT_EQ(box->Text(), QStringLiteral("34567-890_"));
+        EXPECT_EQ(box->ClipText(), QStringLiteral("34567890"));
+
+        box->showRightAligned(QString::fromLatin1(stored));
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClicks(box, QStringLiteral("2"));
+        EXPECT_EQ(box->Text(), u'2' + shown.mid(1));
+    }
+}
+
+// A box that holds numbers of 8 digits or more (a telephone): such a number pasted, dropped or
+// middle-clicked at its first place is its new number, whatever it showed; fewer digits there, or
+// a number given past the first place, fill the places they are given, as before.
+TEST(MaskEdBox, AWholeNumberGivenAtTheFirstPlaceReplacesTheOneShown) {
+    QWidget window;
+    auto* box = new MaskEdBox(QStringLiteral("#####-####"), &window);
+    box->takeWholeNumbersFrom(8);
+    window.show();
+    const struct {
+        const char* stored;
+        int at;
+        const char* given;
+        const char* shown;
+    } cases[] = {{"904567890", 0, "34567890", "34567-890_"},
+                 {"30567890", 0, "34567890", "34567-890_"},
+                 {"904567890", 0, "345678901", "34567-8901"},
+                 {"904567890", 0, "1234", "12346-7890"},
+                 {"904567890", 1, "34567890", "93456-7890"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " given " + c.given);
+        for (const veq::test::Entry how :
+             {veq::test::Entry::Paste, veq::test::Entry::ShiftInsert, veq::test::Entry::Drop}) {
+            SCOPED_TRACE(veq::test::entryName(how));
+            box->showRightAligned(QString::fromLatin1(c.stored));
+            veq::test::focus(box);
+            QTest::keyClick(box, Qt::Key_Home);
+            for (int i = 0; i < c.at; ++i)
+                QTest::keyClick(box, Qt::Key_Right);
+            veq::test::enter(box, QString::fromLatin1(c.given), how);
+            EXPECT_EQ(box->Text(), QString::fromLatin1(c.shown));
+        }
+    }
+}
+
+// A key with Alt types no character (a button's accelerator): the box takes nothing, as the
+// refusals and the key handlers take it.
+TEST(MaskEdBox, AKeyWithAltTypesNothing) {
+    QWidget window;
+    auto* box = new MaskEdBox(QStringLiteral("#####-####"), &window);
+    window.show();
+    box->showRightAligned(QStringLiteral("34567890"));
+    veq::test::focus(box);
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_5, Qt::AltModifier);
+    EXPECT_EQ(box->Text(), QStringLiteral("_3456-7890"));
+    EXPECT_EQ(box->cursorPosition(), 0);
 }
 
 TEST(MaskEdBox, SettingTheTextRaisesOneChange) {

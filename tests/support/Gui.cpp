@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -52,6 +53,27 @@ void typeAtPace(QWidget* field, const QString& text, qint64 msPerKey) {
         QTest::keyClicks(field, QString(key));
         settle();
     }
+}
+
+void pressKeyAtPace(QWidget* field, QChar key, qint64 msPerKey) {
+    typingTime += msPerKey;
+    QTest::keyPress(field, key.toLatin1());
+    settle();
+}
+
+void repeatKey(QWidget* field, int key, const QString& text, int count) {
+    for (int i = 0; i < count; ++i) {
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text, true);
+        QApplication::sendEvent(field, &up);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text, true);
+        QApplication::sendEvent(field, &down);
+        settle();
+    }
+}
+
+void releaseKey(QWidget* field, QChar key) {
+    QTest::keyRelease(field, key.toLatin1());
+    settle();
 }
 
 void acceptBoxWhenShown() {

@@ -130,6 +130,14 @@ void pauseTyping();
 // before each key: an operator typing at that pace.
 void typeAtPace(QWidget* field, const QString& text, qint64 msPerKey);
 
+// A key held down: pressKeyAtPace presses the key that types `key` in the field (focused), the
+// typing clock moved on by `msPerKey` first; repeatKey sends `count` repeats of a key held down
+// to it, as the keyboard sends them (an autorepeated release and press each); releaseKey lets the
+// key go.
+void pressKeyAtPace(QWidget* field, QChar key, qint64 msPerKey);
+void repeatKey(QWidget* field, int key, const QString& text, int count);
+void releaseKey(QWidget* field, QChar key);
+
 // Accepts the next message box once it shows, however long the machine takes to show it (to close
 // a real box a test opens next and waits for).
 void acceptBoxWhenShown();

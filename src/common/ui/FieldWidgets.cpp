@@ -1,12 +1,20 @@
 #include "common/ui/FieldWidgets.h"
 
 #include "common/FieldHelpers.h"
+#include "platform/ui/MaskEdBox.h"
 
 #include <QLineEdit>
 #include <QVariant>
 #include <algorithm>
 
 namespace veq::common {
+
+ui::MaskEdBox* telephoneBox(QWidget* parent) {
+    auto* box = new ui::MaskEdBox(kTelefoneMask, parent);
+    box->refuseLeadingZero(kTelefoneLeadingZeroMessage, kTelefoneLeadingZeroAtSaveMessage);
+    box->takeWholeNumbersFrom(8);
+    return box;
+}
 
 namespace {
 

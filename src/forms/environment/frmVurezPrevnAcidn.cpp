@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "common/ui/FieldWidgets.h"
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
 #include "forms/StoredValues.h"
@@ -79,10 +80,8 @@ void frmVurezPrevnAcidn::createBody() {
         ui::setGeometryTwips(l, left, top, width, 285);
     };
     auto mask = [](const QString& m, QWidget* parent, double left, double top, double width) {
-        auto* box = new ui::MaskEdBox(m, parent);
-        if (m == common::kTelefoneMask)
-            box->refuseLeadingZero(common::kTelefoneLeadingZeroMessage,
-                                   common::kTelefoneLeadingZeroAtSaveMessage);
+        auto* box = m == common::kTelefoneMask ? common::telephoneBox(parent)
+                                               : new ui::MaskEdBox(m, parent);
         ui::setGeometryTwips(box, left, top, width, 285);
         return box;
     };

@@ -43,9 +43,7 @@ QLineEdit* text(QWidget* parent, QStringView table, QStringView column, double l
 }
 
 ui::MaskEdBox* phone(QWidget* parent, const char* name, double left, double top) {
-    auto* box = new ui::MaskEdBox(common::kTelefoneMask, parent);
-    box->refuseLeadingZero(common::kTelefoneLeadingZeroMessage,
-                           common::kTelefoneLeadingZeroAtSaveMessage);
+    auto* box = common::telephoneBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     ui::setGeometryTwips(box, left, top, 1100, 285);
     return box;

@@ -92,14 +92,6 @@ struct LeaveScope {
     }
 };
 
-// Whether `part` belongs to `whole`, across windows: a combo's drop-down is a window of its own.
-bool isPartOf(const QWidget* part, const QWidget* whole) {
-    for (const QWidget* w = part; w; w = w->parentWidget())
-        if (w == whole)
-            return true;
-    return false;
-}
-
 // The control a Tab (or Shift+Tab) from `from` lands on: the next one in the focus chain that
 // takes the focus by Tab, within the form's window in the frame when it has one (as Qt keeps a
 // Tab within a subwindow).
@@ -140,7 +132,7 @@ int keyAsciiOf(const QKeyEvent* event) {
         break;
     }
     const QString text = event->text();
-    if (text.size() != 1 || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
+    if (!typesCharacter(event) || text.size() != 1)
         return -1;
     return text.at(0).unicode();
 }
@@ -403,16 +395,10 @@ private:
     }
 
     bool focusOutEvent(QFocusEvent* event) {
-        if (leaveInProgress)
+        if (leaveInProgress || !leavesTheField(field_, event))
             return false;
         const Qt::FocusReason reason = event->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-            reason == Qt::MenuBarFocusReason)
-            return false;
         QPointer<QWidget> to = QApplication::focusWidget();
-        // The field's own parts (a list's drop-down opening) are no other control.
-        if (!to || to == field_ || isPartOf(to, field_) || scopeOf(to) != scopeOf(field_))
-            return false;
         const bool check = !validate_.empty() && causesValidation(to);
         if (!leave(to, reason, true) && reason == Qt::MouseFocusReason)
             ClickSwallower::start();
@@ -428,6 +414,7 @@ public:
     // check first takes it back.
     bool leave(QPointer<QWidget> to, Qt::FocusReason reason, bool moving) {
         LeaveScope leaving;
+        const FieldBeingLeft showingItsOwn(field_);
         const bool check = !validate_.empty() && causesValidation(to);
         if (check) {
             // Take the focus back while the check runs, so that the other control does not see
@@ -471,6 +458,7 @@ public:
         if (!unchecked_)
             return true;
         LeaveScope leaving;
+        const FieldBeingLeft showingItsOwn(field_);
         bool cancel = false;
         for (const auto& handler : validate_) {
             handler(cancel);
@@ -632,11 +620,7 @@ private:
     // ending the program) the operator never meant.
     static bool typedIntoReadOnly(QObject* watched, const QKeyEvent* event) {
         const auto* box = qobject_cast<QLineEdit*>(watched);
-        if (!box || !box->isReadOnly())
-            return false;
-        const QString text = event->text();
-        return !text.isEmpty() && text.at(0).isPrint() &&
-               !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        return box && box->isReadOnly() && typesCharacter(event);
     }
 
     static void polish(QObject* watched) {

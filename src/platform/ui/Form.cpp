@@ -111,6 +111,13 @@ private:
     Form* form_;
 };
 
+// A form's window in the frame takes the focus by a click while another form is active, which
+// makes it the active one; the active one takes none (a click on its title bar or its frame leaves
+// the focus in the field the operator is in).
+void takesClicksUnlessActive(QMdiSubWindow* sub, const QMdiSubWindow* active) {
+    sub->setFocusPolicy(sub == active ? Qt::NoFocus : Qt::ClickFocus);
+}
+
 MdiAreaProvider& provider() {
     static MdiAreaProvider p;
     return p;
@@ -209,8 +216,12 @@ void Form::showInFrame(QMdiArea* area) {
         sub_->setWindowIcon(QApplication::windowIcon());
         // A Tab from the form's last control goes round to its first, as on the old forms: the
         // window itself takes no Tab, which would pass the focus on to a control of its
-        // choosing without the field left ever seeing where it went.
-        sub_->setFocusPolicy(Qt::ClickFocus);
+        // choosing without the field left ever seeing where it went. A click on the window of
+        // another form makes that one the active form; on the active form's own window (its
+        // title bar, its frame) it takes nothing from the field the operator is in.
+        connect(
+            area, &QMdiArea::subWindowActivated, sub_,
+            [sub = sub_.data()](QMdiSubWindow* active) { takesClicksUnlessActive(sub, active); });
         sub_->adjustSize();
         fitTitle(sub_);
         if (pendingPosition_)
@@ -222,6 +233,7 @@ void Form::showInFrame(QMdiArea* area) {
     QWidget::show();
     sub_->show();
     area->setActiveSubWindow(sub_);
+    takesClicksUnlessActive(sub_, area->activeSubWindow());
     area->window()->activateWindow();
 }
 

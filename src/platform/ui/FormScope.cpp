@@ -1,5 +1,7 @@
 #include "platform/ui/FormScope.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QWidget>
 
 namespace veq::ui {
@@ -18,6 +20,22 @@ QWidget* formOf(const QWidget* widget) {
 QWidget* scopeOf(QWidget* widget) {
     QWidget* form = formOf(widget);
     return form ? form : widget->window();
+}
+
+bool isPartOf(const QWidget* part, const QWidget* whole) {
+    for (const QWidget* w = part; w; w = w->parentWidget())
+        if (w == whole)
+            return true;
+    return false;
+}
+
+bool leavesTheField(QWidget* field, const QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason)
+        return false;
+    QWidget* to = QApplication::focusWidget();
+    return to && !isPartOf(to, field) && scopeOf(to) == scopeOf(field);
 }
 
 } // namespace veq::ui

@@ -4,6 +4,7 @@
 // them in place (the keys that press its buttons, the guards of its fields, its change tracking),
 // so Form includes them; they reach the form through this, and Form.h stays above them.
 
+class QFocusEvent;
 class QRect;
 class QWidget;
 
@@ -28,5 +29,16 @@ QWidget* formOf(const QWidget* widget);
 FormScope* asFormScope(QWidget* form);
 // The form the widget belongs to, or, outside forms, its window.
 QWidget* scopeOf(QWidget* widget);
+
+// Whether `part` is `whole` or belongs to it, across windows: a list's drop-down is a window of its
+// own.
+bool isPartOf(const QWidget* part, const QWidget* whole);
+
+// Whether the focus going out of `field` (`event`, its focus-out) leaves it for another control of
+// its form: a Tab, a click on another field or button, an accelerator. The keyboard going to
+// another window or program or to a box opened over the form, a menu opening, the field's own
+// parts (a list's drop-down) or what holds no field of the form (the window's frame) is no leave:
+// the operator comes back to the field as he left it.
+bool leavesTheField(QWidget* field, const QFocusEvent* event);
 
 } // namespace veq::ui

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -96,13 +97,19 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
         }
     }
     QString shown = displayText();
-    if (digits.size() == qsizetype(placeCount())) {
-        // A whole value (a CEP, a date) is the box's new value, wherever it was given.
+    const bool selection = replaceSelection && hasSelectedText();
+    // A number of fewer digits than places is whole too when the box holds such numbers (a
+    // telephone of 8 digits in 9 places) and it is given at the box's first place.
+    const bool wholeNumber = fewestDigits_ > 0 && !selection && !digits.contains(kPrompt) &&
+                             digits.size() >= fewestDigits_ &&
+                             mask_.indexOf(QLatin1Char('#')) >= at;
+    if (digits.size() == qsizetype(placeCount()) || wholeNumber) {
+        // A whole value (a CEP, a date, a telephone) is the box's new value.
         at = 0;
         for (int i = 0; i < mask_.size() && i < shown.size(); ++i)
             if (mask_.at(i) == QLatin1Char('#'))
                 shown[i] = kPrompt;
-    } else if (replaceSelection && hasSelectedText()) {
+    } else if (selection) {
         at = selectionStart();
         for (int i = at; i < selectionEnd() && i < mask_.size(); ++i)
             if (mask_.at(i) == QLatin1Char('#'))
@@ -229,12 +236,6 @@ public:
     bool rejected = false;
 };
 
-bool typesCharacter(const QKeyEvent* event) {
-    const QString text = event->text();
-    return text.size() == 1 && text.at(0).isPrint() &&
-           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
 // A key that may change the text other than by typing a character: Backspace and Delete, with
 // any modifier (Ctrl+Backspace a word, Shift+Delete a cut), Ctrl+X, Ctrl+K... Any of them may
 // leave a 0 first ("3056" with its 3 deleted). Copying changes nothing, and Qt's own undo is
@@ -277,6 +278,14 @@ void MaskEdBox::undoOrRedo(bool undo) {
 }
 
 void MaskEdBox::keyPressEvent(QKeyEvent* event) {
+    // A key with Alt types no character (typesCharacter: it is a button's accelerator), though Qt
+    // would type its digit into the box; Ctrl's are the box's commands.
+    if (const QString text = event->text(); !mask_.isEmpty() && !text.isEmpty() &&
+                                            text.at(0).isPrint() && !typesCharacter(event) &&
+                                            !(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
     if (!mask_.isEmpty() &&
         (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))) {
         undoOrRedo(event->matches(QKeySequence::Undo));
@@ -334,9 +343,8 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
 // replace the selection either).
 bool MaskEdBox::refusedOverSelection(const QKeyEvent* event) {
     const QString text = event->text();
-    if (!hasSelectedText() || isReadOnly() || text.size() != 1 || !text.at(0).isPrint() ||
-        text.at(0).isSpace() ||
-        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    if (!hasSelectedText() || isReadOnly() || !typesCharacter(event) || text.size() != 1 ||
+        text.at(0).isSpace())
         return false;
     const QChar ch = text.at(0);
     if (ch.isDigit() && ch.unicode() < 128)
@@ -435,6 +443,15 @@ void MaskEdBox::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
     if (!mask_.isEmpty() && isBlank() && !hasSelectedText())
         setCursorPosition(0);
+}
+
+void MaskEdBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (!mask_.isEmpty() && !isBlank() &&
+        (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason))
+        selectAll();
 }
 
 void MaskEdBox::setMask(const QString& mask) {

@@ -29,7 +29,10 @@
 // of the context menu, the middle button, a drop, an input method's commit) goes in whole, its
 // digits filling the places from the caret, or is refused whole with the same words when it
 // holds a character the mask cannot take or more digits than places left: never filtered nor
-// cut. A click into a blank box puts the caret at its first place.
+// cut. A click into a blank box puts the caret at its first place. A box entered by Tab (or by an
+// accelerator) has its value selected, as a plain box has, so that a number typed then replaces
+// it; Home or a click puts the caret before a place, to type over single digits. A key with Alt
+// types nothing (Refusals.h typesCharacter).
 // Note: setText/Text hide QLineEdit's members of the same name; call them on a MaskEdBox*.
 
 #include <QLineEdit>
@@ -65,6 +68,12 @@ public:
         leadingZeroWords_ = words;
         leadingZeroWordsAtSave_ = atSave;
     }
+    // The box holds a number of `fewest` digits up to its places (a telephone: 8 or 9). Such a
+    // number given whole (pasted, dropped, middle-clicked) at the box's first place, nothing
+    // selected, is the box's new number: it fills the box from its first place, never leaving the
+    // old number's last digits after it. (A value of every place is the box's new one wherever it
+    // is given.)
+    void takeWholeNumbersFrom(int fewest) { fewestDigits_ = fewest; }
     // The words why the box's number cannot be stored as it shows (a 0 first it refuses); empty
     // when it can.
     QString valueRefusal() const;
@@ -78,6 +87,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -111,6 +121,7 @@ private:
     QString offered_; // what the running edit tried to put in
     QString leadingZeroWords_;
     QString leadingZeroWordsAtSave_;
+    int fewestDigits_ = 0;
     std::vector<State> undone_;
     std::vector<State> redone_;
 };

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -30,7 +31,24 @@ const char* const kValueRule = "veqValueRule";
 const char* const kNeedsCorrection = "veqNeedsCorrection";
 const char* const kToolTipBefore = "veqToolTipBefore";
 
+// The field whose own handlers run as it is left (FieldBeingLeft).
+QPointer<QWidget> beingLeft;
+
 } // namespace
+
+bool typesCharacter(const QKeyEvent* key) {
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+FieldBeingLeft::FieldBeingLeft(QWidget* field) : previous_(beingLeft) {
+    beingLeft = field;
+}
+
+FieldBeingLeft::~FieldBeingLeft() {
+    beingLeft = previous_;
+}
 
 QString forWholeText(const QString& refusal) {
     QString words = refusal;
@@ -186,11 +204,12 @@ public:
         field_ = field;
         field->installEventFilter(this);
         // A masked box reports a change for a refused character too: only a text that differs
-        // from the one refused is a correction.
+        // from the one refused is a correction, and not what the field shows of its own as it
+        // is left ("12," as "12,00").
         if (QLineEdit* edit = textBoxOf(field); edit && untilCorrected)
             corrected_ = connect(edit, &QLineEdit::textChanged, this,
                                  [this, held = edit->text()](const QString& text) {
-                                     if (text != held)
+                                     if (text != held && (!field_ || beingLeft != field_))
                                          hide();
                                  });
     }
@@ -213,9 +232,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The words of an entry still pending stay when the field is left: the field keeps its
-        // old value, and they are all that says what was not taken.
+        // old value, and they are all that says what was not taken. The keyboard gone elsewhere
+        // (another window, a box, a menu) leaves no field.
         if (watched == field_ &&
-            ((event->type() == QEvent::FocusOut && pendingRefusal(field_).isEmpty()) ||
+            ((event->type() == QEvent::FocusOut && pendingRefusal(field_).isEmpty() &&
+              leavesTheField(field_, static_cast<QFocusEvent*>(event))) ||
              event->type() == QEvent::Hide))
             hide();
         return false;
@@ -347,18 +368,11 @@ bool goesOnWithTheEntry(const QKeyEvent* key) {
     return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier);
 }
 
-// A key that types a character. A paste is a whole entry of its own, judged by itself.
-bool typesText(const QKeyEvent* key) {
-    const QString text = key->text();
-    return !text.isEmpty() && text.at(0).isPrint() &&
-           !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-}
-
 // A key that acts on the field's text where the words ask for it: a deletion, a caret moved, a
 // selection, a paste, an undo. Keys that leave the field or press a button (Tab, Enter, Esc)
 // are no act on the words.
 bool actsInTheField(const QKeyEvent* key) {
-    if (goesOnWithTheEntry(key) || typesText(key))
+    if (goesOnWithTheEntry(key) || typesCharacter(key))
         return false;
     switch (key->key()) {
     case Qt::Key_Tab:
@@ -418,10 +432,15 @@ private:
     explicit PendingEntry(QWidget* field) : QObject(field) {
         setObjectName(QLatin1String(kPendingRefusal));
         field->installEventFilter(this);
-        // A refused edit leaves the text as it was (a masked box reports a change then too).
+        // A refused edit leaves the text as it was (a masked box reports a change then too); the
+        // field showing what it holds as it is left ("12," as "12,00") is no other entry.
         if (QLineEdit* edit = textBoxOf(field))
-            connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
-                if (text != held_)
+            connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+                if (text == held_)
+                    return;
+                if (beingLeft == field)
+                    held_ = text;
+                else
                     words_.clear();
             });
     }
@@ -436,9 +455,10 @@ private:
 // taking it would store a number the operator never typed ("-5" over "350" stored as 5, "12,50"
 // in a whole number stored as 1250, "05" over a telephone stored as 5 and its old digits). Only an
 // act of the operator's starts a new entry: a deletion, a caret moved, a selection, a paste or an
-// undo (any key that types no character), a click or a drop in the field, leaving it; or the
-// program putting another text in. Shift, a dead key (its letter comes next) and the like go on
-// with the entry.
+// undo (any key that types no character), a click or a drop in the field, leaving it for another
+// control of the form; or the program putting another text in. Shift, a dead key (its letter comes
+// next) and the like go on with the entry; so does what is no act in the field (Refusals.h). The
+// repeats of a refused key held down are that key, refused with it.
 class RefusalHold : public QObject {
 public:
     static RefusalHold& get() {
@@ -485,12 +505,17 @@ public:
             release();
     }
 
+    // The key being pressed was refused: while it is held down, its repeats are refused with it.
+    void refusedTheKeyPressed() { refusedKey_ = pressed_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         noteEdit(watched, event);
         if (selectPending_ && watched == selectPending_ &&
             (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod))
             applySelection();
+        if (heldDown(watched, event))
+            return true;
         if (!field_ || watched != field_)
             return false;
         switch (event->type()) {
@@ -498,7 +523,7 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             if (goesOnWithTheEntry(key))
                 return false;
-            if (typesText(key)) {
+            if (typesCharacter(key)) {
                 refuseAgain();
                 return true;
             }
@@ -513,10 +538,13 @@ protected:
             refuseAgain();
             return false;
         }
+        case QEvent::FocusOut:
+            if (leavesTheField(field_, static_cast<QFocusEvent*>(event)))
+                release();
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::DragEnter:
-        case QEvent::FocusOut:
         case QEvent::Hide:
             release();
             return false;
@@ -562,7 +590,7 @@ private:
         lastTyped_ = nullptr;
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->text().size() == 1 && typesText(key))
+            if (key->text().size() == 1 && typesCharacter(key))
                 lastTyped_ = static_cast<QWidget*>(watched);
         } else if (event->type() == QEvent::InputMethod) {
             if (static_cast<QInputMethodEvent*>(event)->commitString().size() == 1)
@@ -570,19 +598,64 @@ private:
         }
     }
 
+    // A key held down is one key: the repeats of a refused one are refused with it, silently (the
+    // bell rang, the words are shown), and leave the field as it was. Its release, or another key
+    // pressed, ends it.
+    bool heldDown(QObject* watched, QEvent* event) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+            pressed_ = {};
+            return false;
+        default:
+            return false;
+        }
+        if (watched != QApplication::focusWidget())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool refused = refusedKey_.widget == watched && refusedKey_.key == key->key();
+        if (key->isAutoRepeat() && refused)
+            return true;
+        if (event->type() == QEvent::KeyRelease) {
+            if (key->key() == pressed_.key)
+                pressed_ = {};
+            if (refused)
+                refusedKey_ = {};
+            return false;
+        }
+        if (!key->isAutoRepeat())
+            refusedKey_ = {};
+        pressed_ = {watched, key->key()};
+        return false;
+    }
+
     // The words say the held keys were not taken either; the entry stays pending with them.
     void refuseAgain() {
+        refusedTheKeyPressed();
         QApplication::beep();
         const QString words = words_ + QLatin1Char(' ') + kHeldKeysWords;
         RefusalNote::get().show(field_, words);
         PendingEntry::set(field_, words);
     }
 
+    // A key by the control it was pressed in.
+    struct Key {
+        QPointer<QObject> widget;
+        int key = 0;
+    };
+
     QPointer<QWidget> field_;
     QString words_;
     QPointer<QLineEdit> selectPending_;
     QMetaObject::Connection changed_;
     QPointer<QWidget> lastTyped_;
+    // The key down now, and the one of them refused.
+    Key pressed_;
+    Key refusedKey_;
 };
 
 // The bell and the words; the keys typed next are held by a refusal of a key, not by one of a
@@ -598,6 +671,7 @@ void tell(QWidget* field, const QString& message, std::optional<GoOn> keys) {
     if (how == GoOn::AsTheField)
         how = hasValueRule(field) ? GoOn::AfterActing : GoOn::Typing;
     RefusalHold& hold = RefusalHold::get();
+    hold.refusedTheKeyPressed();
     RefusalNote::get().show(field, hold.start(field, message, how) ? hold.words() : message,
                             how != GoOn::Typing);
 }

@@ -6,8 +6,10 @@
 // the program put in that its rule refuses (markNeedsCorrection); whether a rule of its own judges
 // a field's value; and the caption the messages name a field by (captionOnScreen).
 
+#include <QPointer>
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -59,7 +61,8 @@ enum class GoOn {
     // The keys typed after the refused one, however slowly, are the rest of the number refused
     // (the digits after a refused sign or mark) and are refused with the same words, until the
     // operator acts on them: a deletion, a caret moved or a selection (by keys or the mouse), a
-    // paste, a click in the field, or leaving it. The words end saying so (kTypeAnewWords).
+    // paste, a click in the field, or leaving it for another control of its form. The words end
+    // saying so (kTypeAnewWords).
     AfterActing,
     // As AfterActing, and the words ask for the number anew (one that would begin with a 0 a
     // telephone cannot keep, or a sign) and name the act themselves: the field's value is
@@ -72,6 +75,12 @@ enum class GoOn {
 inline const QString kTypeAnewWords = QStringLiteral(
     "Para digitar de novo, apague ou selecione o número, ou clique onde quer digitar.");
 
+// Whether the key types a character into a field: its text is a printable character, typed with
+// neither Ctrl nor Meta (their keys are commands: Ctrl+V pastes) nor Alt (Alt with a letter is a
+// button's accelerator, which no field takes). The refusals, their hold on the keys after a refused
+// one, the masked box and the key handlers all ask this one question.
+bool typesCharacter(const QKeyEvent* key);
+
 // Tells the operator why an edit of the field was refused: the words show at once inside the
 // field's form where they cover no other control (beside the field, else the form's free place
 // nearest it, else a line at the form's foot that the form grows to hold), and the bell rings. They
@@ -81,13 +90,31 @@ inline const QString kTypeAnewWords = QStringLiteral(
 // operator types on, and those of a refused entry still pending (below) stay when the field is
 // left. A refused key refuses its own entry only (`how`): in a text the one character, in a
 // number the keys that belong to it, which no pace of typing ends: only an act of the operator's
-// in the field (GoOn::AfterActing) starts a new entry.
+// in the field (GoOn::AfterActing) starts a new entry. Nothing else that comes between two keys
+// is such an act: another window or program activated and left again, a box or window of the
+// program opened and closed over the form, a click outside every field (the form, its frame, a
+// label, the words), what the field does to its text as it is left (FieldBeingLeft). A key held
+// down is one key: its repeats are refused with it, whatever it was.
 //
 // A key refused in a number leaves its entry pending: the field keeps what it held before the
 // key, and the keys typed since were not taken. It stays pending, however the field is left,
 // until the operator acts in it (the acts above, or an edit that is taken) or the program puts
 // another text in; the save tells it once (pendingRefusal).
 void tellRefused(QWidget* field, const QString& message, GoOn how = GoOn::AsTheField);
+// While the field's own handlers run as it is left (FieldEvents.h: its leave checks and what it
+// does then, such as showing "12," as "12,00"), a text they put into it is the field showing what
+// it holds, no new entry: a refused entry stays pending, its words shown.
+class FieldBeingLeft {
+public:
+    explicit FieldBeingLeft(QWidget* field);
+    ~FieldBeingLeft();
+    FieldBeingLeft(const FieldBeingLeft&) = delete;
+    FieldBeingLeft& operator=(const FieldBeingLeft&) = delete;
+
+private:
+    QPointer<QWidget> previous_;
+};
+
 // Tells, as tellRefused does, why the field's leave was refused: that refusal holds nothing, and
 // typing there goes on.
 void tellLeaveRefused(QWidget* field, const QString& message);

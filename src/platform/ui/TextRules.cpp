@@ -156,11 +156,7 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->matches(QKeySequence::Paste))
                 return pastes(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
-            const QString text = key->text();
-            if (text.isEmpty() || !text.at(0).isPrint() ||
-                (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-                return false;
-            return refuses(text, true);
+            return typesCharacter(key) && refuses(key->text(), true);
         }
         case QEvent::InputMethod: {
             auto* commit = static_cast<QInputMethodEvent*>(event);
