@@ -24,7 +24,9 @@ home_after=$(mktemp)
 trap 'rm -f "$home_before" "$home_after"' EXIT
 home_state >"$home_before"
 status=0
-(cd build && ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 180 --label-exclude whole \
+# Each test program whole, in one process, and the tests that are no program's cases (the installed
+# program, the templates, the layers, the fuzz seeds); `ctest -L case` runs the cases one by one.
+(cd build && ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 180 --label-exclude case \
     </dev/null) || status=$?
 scripts/skip-reasons.sh build/Testing/Temporary/LastTest.log
 home_state >"$home_after"
