@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace ui = veq::ui;
 
@@ -58,6 +59,16 @@ protected:
     void TearDown() override {
         ui::destroyFormInstances();
         ui::setMdiAreaProvider(nullptr);
+    }
+    // The two forms shown as windows of the frame, the second in front.
+    static std::pair<FirstForm&, SecondForm&> showTwoChildren() {
+        auto& first = ui::instance<FirstForm>();
+        auto& second = ui::instance<SecondForm>();
+        first.setMdiChild(true);
+        second.setMdiChild(true);
+        first.Show();
+        second.Show();
+        return {first, second};
     }
     QMainWindow frame;
     QMdiArea* area = nullptr;
@@ -230,12 +241,7 @@ TEST_F(FormTest, CtrlF4ClosesTheFormUnlessItRefuses) {
 }
 
 TEST_F(FormTest, UnloadingTheFrameChildrenUnloadsEveryForm) {
-    auto& first = ui::instance<FirstForm>();
-    auto& second = ui::instance<SecondForm>();
-    first.setMdiChild(true);
-    second.setMdiChild(true);
-    first.Show();
-    second.Show();
+    auto [first, second] = showTwoChildren();
     EXPECT_TRUE(ui::unloadMdiChildren(area));
     EXPECT_FALSE(first.isLoaded());
     EXPECT_FALSE(second.isLoaded());
@@ -243,12 +249,7 @@ TEST_F(FormTest, UnloadingTheFrameChildrenUnloadsEveryForm) {
 }
 
 TEST_F(FormTest, SwitchingBetweenChildrenActivatesEachInTurn) {
-    auto& first = ui::instance<FirstForm>();
-    auto& second = ui::instance<SecondForm>();
-    first.setMdiChild(true);
-    second.setMdiChild(true);
-    first.Show();
-    second.Show();
+    auto [first, second] = showTwoChildren();
     area->setActiveSubWindow(first.subWindow());
     EXPECT_EQ(first.events,
               (QStringList{QStringLiteral("Load"), QStringLiteral("Activate"),
@@ -261,12 +262,7 @@ TEST_F(FormTest, SwitchingBetweenChildrenActivatesEachInTurn) {
 // the field the operator is in as it was, its caret where it was: the letter typed next goes on
 // the text. A click on another form's title bar makes that one the active form.
 TEST_F(FormTest, AClickOutsideEveryFieldLeavesTheFieldAsItWas) {
-    auto& first = ui::instance<FirstForm>();
-    auto& second = ui::instance<SecondForm>();
-    first.setMdiChild(true);
-    second.setMdiChild(true);
-    first.Show();
-    second.Show();
+    auto [first, second] = showTwoChildren();
     veq::test::type(second.txtCampo, QStringLiteral("RUA DAS FLORES X"));
     const auto titleBar = [](ui::Form& form) {
         return QPoint(form.subWindow()->width() / 2,
@@ -287,12 +283,7 @@ TEST_F(FormTest, AClickOutsideEveryFieldLeavesTheFieldAsItWas) {
 }
 
 TEST_F(FormTest, UnloadingTheActiveChildActivatesTheOneBehindIt) {
-    auto& first = ui::instance<FirstForm>();
-    auto& second = ui::instance<SecondForm>();
-    first.setMdiChild(true);
-    second.setMdiChild(true);
-    first.Show();
-    second.Show();
+    auto [first, second] = showTwoChildren();
     first.events.clear();
     second.Unload();
     veq::test::settle();
