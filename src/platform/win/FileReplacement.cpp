@@ -110,33 +110,51 @@ std::optional<QByteArray> attributeOf(int fd, const QByteArray& name) {
     return std::nullopt;
 }
 
-// An ACL as setfacl takes it ("user::rw-,user:ana:r--,group::r--,mask::r--,other::---"), from
-// the value the system keeps it in: a version, then entries of a tag, permissions and an id.
-QString aclText(const QByteArray& value) {
+// An ACL entry: its tag (0x01 the owner, 0x02 a user, 0x04 the group, 0x08 a group, 0x10 the
+// mask, 0x20 others), its permission bits (rwx, 0 to 7) and the user's or group's id.
+struct AclEntry {
+    quint32 tag = 0;
+    unsigned permissions = 0;
+    quint32 id = 0;
+};
+
+// The entries of an ACL as the system keeps it: a version, then entries of a tag, permissions and
+// an id, little-endian.
+std::vector<AclEntry> aclEntries(const QByteArray& value) {
     const auto number = [&](int at, int bytes) {
         quint32 n = 0;
         for (int i = bytes - 1; i >= 0; --i)
             n = n << 8 | quint8(value.at(at + i));
         return n;
     };
+    std::vector<AclEntry> entries;
+    for (int at = 4; at + 8 <= value.size(); at += 8)
+        entries.push_back({number(at, 2), number(at + 2, 2) & 7u, number(at + 4, 4)});
+    return entries;
+}
+
+QString permissionsText(unsigned bits) {
+    return QString(QLatin1Char(bits & 4 ? 'r' : '-')) + QLatin1Char(bits & 2 ? 'w' : '-') +
+           QLatin1Char(bits & 1 ? 'x' : '-');
+}
+
+// An ACL as setfacl takes it ("user::rw-,user:ana:r--,group::r--,mask::r--,other::---").
+QString aclText(const QByteArray& value) {
     QStringList entries;
-    for (int at = 4; at + 8 <= value.size(); at += 8) {
-        const quint32 tag = number(at, 2);
-        const quint32 perm = number(at + 2, 2);
-        const quint32 id = number(at + 4, 4);
+    for (const AclEntry& entry : aclEntries(value)) {
         QString who;
-        switch (tag) {
+        switch (entry.tag) {
         case 0x01:
             who = QStringLiteral("user:");
             break;
         case 0x02:
-            who = QStringLiteral("user:") + userName(id);
+            who = QStringLiteral("user:") + userName(entry.id);
             break;
         case 0x04:
             who = QStringLiteral("group:");
             break;
         case 0x08:
-            who = QStringLiteral("group:") + groupName(id);
+            who = QStringLiteral("group:") + groupName(entry.id);
             break;
         case 0x10:
             who = QStringLiteral("mask:");
@@ -145,8 +163,7 @@ QString aclText(const QByteArray& value) {
             who = QStringLiteral("other:");
             break;
         }
-        entries << who + QLatin1Char(':') + QLatin1Char(perm & 4 ? 'r' : '-') +
-                       QLatin1Char(perm & 2 ? 'w' : '-') + QLatin1Char(perm & 1 ? 'x' : '-');
+        entries << who + QLatin1Char(':') + permissionsText(entry.permissions);
     }
     return entries.join(QLatin1Char(','));
 }
@@ -156,23 +173,15 @@ const QByteArray kAclAttribute = QByteArrayLiteral("system.posix_acl_access");
 // What an ACL gives the file's own group: its group entry, within its mask (the permission bits
 // rwx, 0 to 7). The mode's group bits of a file with an ACL are the mask, which may allow more.
 unsigned groupClassOf(const QByteArray& acl) {
-    const auto number = [&](int at) {
-        return quint32(quint8(acl.at(at))) | quint8(acl.at(at + 1)) << 8;
-    };
     unsigned group = 0;
     unsigned mask = 7;
-    for (int at = 4; at + 8 <= acl.size(); at += 8) {
-        if (number(at) == 0x04)
-            group = number(at + 2) & 7;
-        else if (number(at) == 0x10)
-            mask = number(at + 2) & 7;
+    for (const AclEntry& entry : aclEntries(acl)) {
+        if (entry.tag == 0x04)
+            group = entry.permissions;
+        else if (entry.tag == 0x10)
+            mask = entry.permissions;
     }
     return group & mask;
-}
-
-QString permissionsText(unsigned bits) {
-    return QString(QLatin1Char(bits & 4 ? 'r' : '-')) + QLatin1Char(bits & 2 ? 'w' : '-') +
-           QLatin1Char(bits & 1 ? 'x' : '-');
 }
 
 // The extended attributes the system refused the new file.
