@@ -250,24 +250,8 @@ int writeCopiesRecord(const QFileInfo& database, const std::vector<TakenCopy>& c
     for (const TakenCopy& copy : copies)
         text += lineOf(copy);
     const QString part = work.filePath(copiesRecordName(database));
-    const QByteArray written = QFile::encodeName(part);
-    const int fd =
-        ::open(written.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno;
-    qsizetype done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            return error;
-        }
-        done += n;
-    }
-    ::close(fd);
+    if (const int error = writeNewFile(part, text, 0600))
+        return error;
     // The program's own file: a new one is the user's alone, and what the system refuses of an
     // older one's access is not the operator's concern (the record holds no data of theirs).
     return win::replaceFile(part, database.dir().filePath(copiesRecordName(database)),
@@ -408,15 +392,7 @@ int copyFlushed(const QString& from, const QString& to, QByteArray* digest) {
         if (n == 0)
             break;
         hash.add(buffer.data(), n);
-        for (ssize_t done = 0; done < n && error == 0;) {
-            const ssize_t w = ::write(copy, buffer.data() + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                error = w < 0 ? errno : EIO;
-            else
-                done += w;
-        }
+        error = writeBytes(copy, QByteArray::fromRawData(buffer.data(), qsizetype(n)));
     }
     if (error == 0)
         error = flushFile(copy);

@@ -9,5 +9,7 @@ using win::flushFile;
 using win::flushFolder;
 using win::flushFolderWithoutFault;
 using win::setFolderFlushFault;
+using win::writeBytes;
+using win::writeNewFile;
 
 } // namespace veq::common

@@ -185,17 +185,10 @@ bool parseRecord(const QByteArray& bytes, std::vector<Folder>& folders) {
 }
 
 bool writeAll(int fd, const QByteArray& bytes, bool flush) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        step("write");
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        left -= n;
+    step("write");
+    if (const int error = win::writeBytes(fd, bytes)) {
+        errno = error;
+        return false;
     }
     if (!flush)
         return true;

@@ -41,6 +41,17 @@ int writeBytes(int fd, const QByteArray& bytes) {
     return 0;
 }
 
+int writeNewFile(const QString& path, const QByteArray& bytes, unsigned mode) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+    if (fd < 0)
+        return errno;
+    int error = writeBytes(fd, bytes);
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    return error;
+}
+
 int flushFolderWithoutFault(const QString& folder) {
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

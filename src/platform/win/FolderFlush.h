@@ -16,6 +16,11 @@ int flushFile(int fd);
 // system's error number.
 int writeBytes(int fd, const QByteArray& bytes);
 
+// Writes all of `bytes` into a new file `path` (never over a file or a link there) made with
+// `mode` (less the process's umask), and closes it: 0, or the system's error number (a file made
+// then stays, for the caller to remove).
+int writeNewFile(const QString& path, const QByteArray& bytes, unsigned mode);
+
 // Writes a folder's entries (a rename into it) through to the medium: 0, or the system's error
 // number. A file system that cannot flush folders has nothing more to write: 0.
 int flushFolder(const QString& folder);

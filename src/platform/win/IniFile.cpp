@@ -212,18 +212,6 @@ bool readsAs(const QString& path, const QMap<QString, QVariant>& keys) {
     return true;
 }
 
-// Writes the whole part file, new (never through a link): 0, or the system's error number.
-int writePart(const QString& part, const QByteArray& bytes) {
-    const int fd = ::open(QFile::encodeName(part).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno;
-    int error = writeBytes(fd, bytes);
-    if (::close(fd) != 0 && error == 0 && errno != EINTR)
-        error = errno;
-    return error;
-}
-
 } // namespace
 
 IniWritten writeIniValues(const QString& path, const IniValues& values, const PartFile& part) {
@@ -258,7 +246,7 @@ IniWritten writeIniValues(const QString& path, const IniValues& values, const Pa
         written.failure = e.description();
         return written;
     }
-    int error = writePart(partPath, bytes);
+    int error = writeNewFile(partPath, bytes, 0666);
     if (error == 0 && !readsAs(partPath, keys))
         error = EIO; // never seen: the program's writing of a value went wrong
     Replaced replaced;

@@ -249,9 +249,7 @@ bool writeNewKeyFile(const QByteArray& text) {
     if (fd < 0)
         return false;
     const QByteArray line = text + '\n';
-    const bool written = ::write(fd, line.constData(), static_cast<size_t>(line.size())) ==
-                             static_cast<ssize_t>(line.size()) &&
-                         flushFile(fd) == 0;
+    const bool written = writeBytes(fd, line) == 0 && flushFile(fd) == 0;
     ::close(fd);
     // link() refuses to replace a key another start wrote meanwhile.
     const bool linked = written && ::link(temporary.constData(), path.constData()) == 0;
