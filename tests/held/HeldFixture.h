@@ -306,18 +306,19 @@ struct TypedSequenceName {
 // What comes between the refused key of a sequence (TypedSequenceCase) and the keys typed after
 // it that is no act of the operator's in the field, one of each kind of event Qt delivers to a
 // field and its windows: the keyboard and the activation going away and back (the form's window
-// left for another program's and activated again; the program's window minimised and restored;
-// the form's window minimised and restored in the frame by its title bar's buttons; a box of the
+// left for another program's and activated again; the program's window minimised and restored,
+// with what else the window system sends a window: the pointer moving over the field, resting on
+// it and going away, the wheel turned over it, the frame moved and resized, the desktop's look,
+// font, locale and language changing, the windows blocked by a box and unblocked, repainted; the
+// form's window minimised and restored in the frame by its title bar's buttons; a box of the
 // program opened over the form and closed with Enter; a menu of the frame's menu bar opened with
 // the mouse and closed with Esc; another form of the program opened, a number typed and saved
 // there, or a refused entry of its own told by its save, then the form clicked again by its title
 // bar); the mouse (a click on the form's background, on its title bar, on the field's caption or
-// on the refusal's words; a drag passing over the field without a drop); the keys (the refused
-// one held down, its repeats coming); and what else the window system sends (the pointer moving
-// over the field and resting on it, the wheel turned over it, the frame moved and resized, the
-// desktop's look, font, locale and language changing, the windows blocked by a box and unblocked,
-// repainted). (A title bar the window system draws, around a window of its own, cannot be clicked
-// offscreen; the window sees such a click as its activation, which the window switch covers.)
+// on the refusal's words; a drag passing over the field without a drop); and the keys (the
+// refused one held down, its repeats coming). (A title bar the window system draws, around a
+// window of its own, cannot be clicked offscreen; the window sees such a click as its activation,
+// which the window switch covers.)
 enum class Between {
     WindowSwitch,
     ProgramMinimised,
@@ -331,8 +332,7 @@ enum class Between {
     Caption,
     Words,
     Drag,
-    KeyHeld,
-    WindowSystem
+    KeyHeld
 };
 inline constexpr Between kEveryBetween[] = {Between::WindowSwitch,
                                             Between::ProgramMinimised,
@@ -346,8 +346,7 @@ inline constexpr Between kEveryBetween[] = {Between::WindowSwitch,
                                             Between::Caption,
                                             Between::Words,
                                             Between::Drag,
-                                            Between::KeyHeld,
-                                            Between::WindowSystem};
+                                            Between::KeyHeld};
 const char* betweenName(Between what);
 // The paces the sequences are typed at with something between: a key every 0.05 s and every
 // 1.2 s.
@@ -365,7 +364,8 @@ struct RefusedEntryBetweenName {
     }
 };
 // A refused entry still pending in a form the operator does not see as he saves it: the form's
-// window minimised in the frame, or behind another form. Each way of saving (Ok clicked, Alt+O,
+// window minimised in the frame, or behind another form holding a refused entry of its own. Each
+// way of saving (Ok clicked, Alt+O,
 // Enter, the window's close button then Sim, Ctrl+F4 then Sim, the frame's Sair then Sim) tells
 // it once, stores nothing and shows the form with the field, its words and the focus; the next
 // Ok stores what the field kept. A form behind another is saved there by Sair alone: the other

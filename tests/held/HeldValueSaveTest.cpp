@@ -101,7 +101,7 @@ const char* betweenName(Between what) {
     case Between::WindowSwitch:
         return "AnotherWindow";
     case Between::ProgramMinimised:
-        return "TheProgramMinimised";
+        return "TheProgramMinimisedAndWhatTheWindowSystemSends";
     case Between::FormMinimised:
         return "TheFormMinimisedInTheFrame";
     case Between::Box:
@@ -124,8 +124,6 @@ const char* betweenName(Between what) {
         return "ADragPassingOver";
     case Between::KeyHeld:
         return "TheKeyHeldDown";
-    case Between::WindowSystem:
-        return "WhatElseTheWindowSystemSends";
     }
     return "";
 }
@@ -630,6 +628,15 @@ AnotherForm& openAnotherForm(QMdiArea* area) {
     return other;
 }
 
+// Then a refused entry of its own typed there ("62," in its whole number), its words shown.
+AnotherForm& openAnotherFormRefusing(QMdiArea* area, qint64 pace) {
+    AnotherForm& other = openAnotherForm(area);
+    typeAtPace(other.txtNumber, QStringLiteral("62,"), pace);
+    EXPECT_EQ(ui::shownRefusal(other.txtNumber).isEmpty(), false)
+        << "the other form refused nothing";
+    return other;
+}
+
 // A text dragged from elsewhere over the field, along it and out of it again, never dropped.
 void dragAcross(QLineEdit* field) {
     QMimeData data;
@@ -698,9 +705,7 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
     const StoredRows before = storeAndRead(c.store, c.value, c.rows);
     ASSERT_FALSE(before.values.empty()) << "no row to compare";
     const HeldScene scene = c.open(*this);
-    // The other field is changed once the sequence is typed: the form is saved with a change made
-    // after what came between.
-    QLineEdit* field = startSequence(scene, c, false);
+    QLineEdit* field = startSequence(scene, c);
     ASSERT_NE(field, nullptr);
     QWidget* form = ui::formOf(field);
     ASSERT_NE(qobject_cast<ui::Form*>(form), nullptr);
@@ -722,8 +727,11 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
 
     switch (between) {
     case Between::WindowSwitch:
+        switchWindowsAndBack(form, false);
+        break;
     case Between::ProgramMinimised:
-        switchWindowsAndBack(form, between == Between::ProgramMinimised);
+        switchWindowsAndBack(form, true);
+        windowSystemEvents(field, form);
         break;
     case Between::FormMinimised:
         clickTitleBarButton(form, QStyle::SC_TitleBarMinButton);
@@ -754,10 +762,8 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
         break;
     }
     case Between::AnotherFormsRefusal: {
-        AnotherForm& other = openAnotherForm(area);
-        typeAtPace(other.txtNumber, c.typed, pace);
+        AnotherForm& other = openAnotherFormRefusing(area, pace);
         const std::string otherWords = wordsSeenBeside(other.txtNumber);
-        EXPECT_FALSE(otherWords.empty()) << "the other form refused nothing";
         dialogs->expectMessageContaining(kToldAtTheSave);
         click(other.cmdOk);
         dialogs->verifyDone();
@@ -788,9 +794,6 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
         break;
     case Between::KeyHeld:
         break;
-    case Between::WindowSystem:
-        windowSystemEvents(field, form);
-        break;
     }
     settle();
     EXPECT_EQ(QApplication::focusWidget(), field);
@@ -808,7 +811,6 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
 
     QTest::keyClick(field, Qt::Key_Tab);
     settle();
-    changeOther(scene);
     EXPECT_FALSE(wordsSeenBeside(field).empty());
     dialogs->expectMessageContaining(kToldAtTheSave);
     press(scene.ok, QApplication::focusWidget(), Press::Mouse);
@@ -844,7 +846,7 @@ TEST_P(RefusedEntryUnseen, EverySaveTellsItOnce) {
     if (unseen == Unseen::Minimised)
         clickTitleBarButton(form, QStyle::SC_TitleBarMinButton);
     else
-        openAnotherForm(area);
+        openAnotherFormRefusing(area, 50);
     ASSERT_TRUE(unseen == Unseen::Behind || !field->isVisible()) << "the form was not minimised";
 
     // Ok, Alt+O and Enter are pressed on the form in sight: restored, or clicked by its title bar
