@@ -1,6 +1,7 @@
 #include "platform/win/FileReplacement.h"
 
 #include "platform/win/FolderFlush.h"
+#include "platform/win/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -308,7 +311,87 @@ QString applyOwnership(int fd, const FileOwnership& wanted, const Attributes& at
                : ownershipRefused + QStringLiteral("\r\n\r\n") + attributesRefused;
 }
 
+// The attribute flags (chattr's) of the file or folder at `path`, never through a link; 0 when
+// they cannot be read.
+int attributeFlagsOf(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        flags = 0;
+    ::close(fd);
+    return flags;
+}
+
 } // namespace
+
+QString refusedWrite(const QString& name, int error) {
+    const QString file = replacedFile(name);
+    const QString folder = QFileInfo(file).absolutePath();
+    const bool linked = file != QFileInfo(name).absoluteFilePath();
+    const QString link =
+        linked ? QStringLiteral(
+                     "o arquivo \"%1\" é um atalho (link simbólico) para o arquivo \"%2\", e ")
+                     .arg(native(name), native(file))
+               : QString();
+    const QString theFile = linked ? QStringLiteral("esse arquivo")
+                                   : QStringLiteral("o arquivo \"%1\"").arg(native(file));
+    const QString theFolder =
+        QStringLiteral("%1 \"%2\"")
+            .arg(linked ? QStringLiteral("a pasta desse arquivo,") : QStringLiteral("a pasta"),
+                 native(folder));
+    const QString comma = linked ? QStringLiteral(",") : QString();
+    switch (error) {
+    case EPERM:
+    case EACCES: {
+        const int fileFlags = attributeFlagsOf(file);
+        const int folderFlags = attributeFlagsOf(folder);
+        if (fileFlags & FS_IMMUTABLE_FL)
+            return link +
+                   QStringLiteral("%1 está marcado como imutável (atributo i, de chattr +i): "
+                                  "o sistema não deixa alterá-lo nem substituí-lo, nem "
+                                  "mesmo ao administrador. Peça ao administrador do "
+                                  "computador que retire essa marca (chattr -i \"%2\")")
+                       .arg(theFile, native(file));
+        if (fileFlags & FS_APPEND_FL)
+            return link +
+                   QStringLiteral("%1 só aceita acréscimos no fim (atributo a, de chattr +a): "
+                                  "o sistema não deixa substituí-lo. Peça ao administrador "
+                                  "do computador que retire essa marca (chattr -a \"%2\")")
+                       .arg(theFile, native(file));
+        if (folderFlags & FS_IMMUTABLE_FL)
+            return link +
+                   QStringLiteral("%1%2 está marcada como imutável (atributo i, de chattr +i): "
+                                  "o sistema não deixa criar, substituir nem apagar arquivos "
+                                  "nela. Peça ao administrador do computador que retire "
+                                  "essa marca (chattr -i \"%3\")")
+                       .arg(theFolder, comma, native(folder));
+        if (folderFlags & FS_APPEND_FL)
+            return link +
+                   QStringLiteral("%1%2 só aceita arquivos novos (atributo a, de chattr +a): o "
+                                  "sistema não deixa substituir arquivos nela. Peça ao "
+                                  "administrador do computador que retire essa marca "
+                                  "(chattr -a \"%3\")")
+                       .arg(theFolder, comma, native(folder));
+        if (error == EACCES)
+            return link +
+                   QStringLiteral("o seu usuário não tem permissão para gravar n%1").arg(theFolder);
+        return link + QStringLiteral("o sistema não permitiu substituir %1 (falta de permissão)")
+                          .arg(theFile);
+    }
+    case EROFS:
+        return link + QStringLiteral("%1%2 está numa unidade protegida contra gravação (somente "
+                                     "leitura)")
+                          .arg(theFolder, comma);
+    case ENOSPC:
+        return link + QStringLiteral("não há espaço livre no disco d%1").arg(theFolder);
+    default:
+        return link +
+               QStringLiteral("%1 não pôde ser gravado: %2").arg(theFile, systemErrorText(error));
+    }
+}
 
 QString replacedFile(const QString& name, int* error) {
     QString path = QFileInfo(name).absoluteFilePath();
