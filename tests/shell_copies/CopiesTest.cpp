@@ -42,13 +42,23 @@ TEST_F(DatabaseFile, CopiesTakenBeforeARestoreStayCountedAndPruned) {
 }
 
 // A newest copy whose bytes are not the ones the program wrote (changed since, as a failing
-// medium changes them, or never the program's) is restored only after words that say so, what it
-// means for the database's access and which copy the program took is the next to go back to.
+// medium changes them, cut short, or never the program's) is restored only after words that say
+// so, what it means for the database's access and which copy the program took is the next to go
+// back to.
+enum class Spoiled {
+    Changed,  // taken by the program, its bytes changed since with its size and time kept
+    CutShort, // taken by the program, cut short, then the copies pruned as an operation ends
+    Theirs,   // never the program's
+};
+
 struct NotWritten {
     const char* name;
-    bool programs; // the program took it, and its bytes changed since
-    const char* why;
+    Spoiled spoiled;
+    const char* why; // "{written}": the size the program wrote the copy with
 };
+
+// What a copy cut short keeps of its first bytes.
+constexpr qint64 kCutShortTo = 8192;
 
 class CopyNotAsWritten : public DatabaseFile, public ::testing::WithParamInterface<NotWritten> {};
 
@@ -59,14 +69,21 @@ TEST_P(CopyNotAsWritten, IsRestoredOnlyAfterWordsThatSaySo) {
                                                 QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
     addStatement(100, 2, QStringLiteral("POSTO DO DIA 2"));
     QString newest;
-    if (GetParam().programs) {
-        newest = common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
-                                        QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
-        changeKeepingSizeAndTime(newest);
-    } else {
+    qint64 written = 0;
+    if (GetParam().spoiled == Spoiled::Theirs) {
         newest = QDir(folder.dataDir())
                      .filePath(QStringLiteral("VEQ-VUREZ-copia-0007-20260402-090000.MDB"));
         ASSERT_TRUE(QFile::copy(folder.databasePath(), newest));
+    } else {
+        newest = common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
+                                        QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
+        written = QFileInfo(newest).size();
+        if (GetParam().spoiled == Spoiled::Changed) {
+            changeKeepingSizeAndTime(newest);
+        } else {
+            ASSERT_EQ(::truncate(QFile::encodeName(newest).constData(), kCutShortTo), 0);
+            common::keepNewestBackups(folder.databasePath(), newest);
+        }
     }
     const QByteArray bytes = bytesOf(newest);
     ASSERT_TRUE(QFile::remove(folder.databasePath()));
@@ -79,9 +96,21 @@ TEST_P(CopyNotAsWritten, IsRestoredOnlyAfterWordsThatSaySo) {
                            "que continua como ele a gravou os guarda. A cópia mais recente que "
                            "pode servir em vez dela é \"%2\": para restaurá-la, responda Não, "
                            "mova a cópia \"%3\" para outra pasta e abra o programa de novo.\r\n")
-                .arg(QString::fromUtf8(GetParam().why), native(good), native(newest))),
+                .arg(QString::fromUtf8(GetParam().why)
+                         .replace(QStringLiteral("{written}"), QString::number(written)),
+                     native(good), native(newest))),
         ui::Yes, ui::YesNo | ui::Question);
+    // Restored, a copy cut short is a damaged database: the words lead back to the good copy.
+    if (GetParam().spoiled == Spoiled::CutShort)
+        dialogs->expectMessageContaining(
+            QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais "
+                           "ser lidas.\r\nA cópia mais recente dele que pode servir é \"%2\" (a "
+                           "cópia \"%3\" tem o mesmo conteúdo que ele).")
+                .arg(native(folder.databasePath()), native(good), native(newest)),
+            ui::Ok, ui::OkOnly | ui::Critical);
     ASSERT_TRUE(load());
+    for (int waited = 0; waited < 200 && !dialogs->allShown(); ++waited)
+        QTest::qWait(50);
     EXPECT_TRUE(dialogs->allShown());
     common::state().dbform.reset();
     EXPECT_TRUE(bytesOf(folder.databasePath()) == bytes);
@@ -92,11 +121,15 @@ TEST_P(CopyNotAsWritten, IsRestoredOnlyAfterWordsThatSaySo) {
 INSTANTIATE_TEST_SUITE_P(
     Each, CopyNotAsWritten,
     ::testing::Values(
-        NotWritten{"ChangedWithItsSizeAndTimeKept", true,
+        NotWritten{"ChangedWithItsSizeAndTimeKept", Spoiled::Changed,
                    "essa cópia foi feita pelo programa, mas não é mais a que ele gravou: o que "
                    "ela contém mudou depois (um disco com defeito faz isso, ou alguém a alterou), "
                    "e ela pode estar danificada."},
-        NotWritten{"NeverTheProgramsOwn", false,
+        NotWritten{"CutShortThenPruned", Spoiled::CutShort,
+                   "essa cópia foi feita pelo programa, mas está cortada: tem 8192 bytes, e ele "
+                   "gravou {written} (um disco cheio ou com defeito faz isso, ou alguém a "
+                   "cortou); ela está incompleta e danificada."},
+        NotWritten{"NeverTheProgramsOwn", Spoiled::Theirs,
                    "essa cópia não foi feita pelo programa (ou ele não a registrou, como as de "
                    "outro computador ou de uma versão anterior): ele não sabe o que ela contém."}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -172,6 +205,224 @@ INSTANTIATE_TEST_SUITE_P(Each, DamagedRestoreWords,
                                            DamagedRestore{"FirstPageWithACopyBefore", true, true},
                                            DamagedRestore{"InsideWithNoOtherCopy", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------------------------------------
+// Whatever became of the newer copies (cut short, changed with their size and time kept, found
+// changed by a pruning), the words that lead back from a database gone or damaged name as the
+// copy that may serve only one whose bytes are still those the program wrote, name the others
+// for what they are (never as another's), and following them restores that copy.
+
+enum class Act {
+    Take,         // a copy taken, a statement more than the one before
+    TakeAndPrune, // the same, then the copies pruned as the operation that took it ends
+    CutShort,     // the copy `copy` cut short
+    Change,       // the copy `copy` changed with its size and time kept, as a failing disk does
+};
+
+struct CopyAct {
+    Act act;
+    int copy = 0; // by the order the copies were taken: 1 the first
+};
+
+enum class Lost { Removed, FirstPage, InnerPage };
+
+struct WayBack {
+    const char* name;
+    std::vector<CopyAct> acts;
+    Lost lost;
+    int serves;              // the copy the words lead back to
+    std::vector<int> passed; // the copies to move aside with it, newest first
+    const char* newestWhy;   // for a database gone: why the newest copy, offered, is not as written
+    const char* why;         // why the copies passed over (the newest apart, for a database gone)
+                             // cannot serve; "{n}": the copy n's name
+    std::vector<int> toldOnce; // the copies the operator is told, once, were found changed
+};
+
+void PrintTo(const WayBack& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WordsThatLeadBack : public DatabaseFile, public ::testing::WithParamInterface<WayBack> {
+protected:
+    void TearDown() override {
+        common::setOperatorNotice({});
+        DatabaseFile::TearDown();
+    }
+};
+
+TEST_P(WordsThatLeadBack, NameOnlyACopyFoundAsWrittenAndLeadToIt) {
+    const WayBack& c = GetParam();
+    QStringList told;
+    common::setOperatorNotice([&](const QString& words) { told << words; });
+    QStringList copies;
+    for (const CopyAct& step : c.acts) {
+        if (step.act == Act::Take || step.act == Act::TakeAndPrune) {
+            const int n = int(copies.size()) + 1;
+            addStatement(100, n, QStringLiteral("POSTO DO DIA %1").arg(n));
+            copies << common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
+                                             QDateTime(QDate(2026, 5, n), QTime(9, 0)));
+            if (step.act == Act::TakeAndPrune)
+                common::keepNewestBackups(folder.databasePath(), copies.last());
+        } else if (step.act == Act::CutShort) {
+            ASSERT_EQ(
+                ::truncate(QFile::encodeName(copies.at(step.copy - 1)).constData(), kCutShortTo),
+                0);
+        } else {
+            changeKeepingSizeAndTime(copies.at(step.copy - 1));
+        }
+    }
+    ASSERT_EQ(common::databaseBackups(folder.databasePath()), copies);
+    ASSERT_EQ(told.size(), c.toldOnce.empty() ? 0 : 1) << told.join(u'\n').toStdString();
+    for (const int n : c.toldOnce)
+        EXPECT_TRUE(told.first().contains(native(copies.at(n - 1)))) << n;
+
+    const auto named = [&](const char* words) {
+        QString text = QString::fromUtf8(words);
+        for (int n = 1; n <= copies.size(); ++n)
+            text.replace(QStringLiteral("{%1}").arg(n),
+                         QStringLiteral("\"%1\"").arg(native(copies.at(n - 1))));
+        return text;
+    };
+    QStringList aside;
+    for (const int n : c.passed)
+        aside << QStringLiteral("\"%1\"").arg(native(copies.at(n - 1)));
+    const QString last = aside.takeLast();
+    const QString passed =
+        aside.isEmpty()
+            ? QStringLiteral("a cópia ") + last
+            : QStringLiteral("as cópias %1 e %2").arg(aside.join(QStringLiteral(", ")), last);
+    const QString serves = native(copies.at(c.serves - 1));
+    const QString database = native(folder.databasePath());
+    if (c.lost == Lost::Removed) {
+        ASSERT_TRUE(QFile::remove(folder.databasePath()));
+        const QString newestWhy =
+            QStringLiteral("Atenção: %1 ").arg(QString::fromUtf8(c.newestWhy));
+        dialogs->expectMessage(
+            restoreQuestion(
+                copies.last(),
+                newestWhy +
+                    QStringLiteral("Se ela for restaurada, o banco de dados ficará só para o seu "
+                                   "usuário (permissões 0600, sem ACL): as permissões, o grupo e a "
+                                   "ACL que ele tinha não voltam, pois só uma cópia que o programa "
+                                   "fez e que continua como ele a gravou os guarda. A cópia mais "
+                                   "recente que pode servir em vez dela é \"%1\" (%2): para "
+                                   "restaurá-la, responda Não, mova %3 para outra pasta e abra o "
+                                   "programa de novo.\r\n")
+                        .arg(serves, named(c.why), passed)),
+            ui::No, ui::YesNo | ui::Question);
+        dialogs->expectMessageContaining(
+            newestWhy + QStringLiteral("A cópia mais recente que pode servir em vez dela é \"%1\" "
+                                       "(%2): para restaurá-la, mova %3 para outra pasta e abra o "
+                                       "programa de novo. Nenhum banco de dados novo foi criado.")
+                            .arg(serves, named(c.why), passed),
+            ui::Ok, ui::OkOnly | ui::Critical);
+    } else {
+        QByteArray damaged = bytesOf(folder.databasePath());
+        const qsizetype at =
+            c.lost == Lost::FirstPage ? 200 : (damaged.size() / 2 / 1024) * 1024 + 100;
+        damaged[at] = char(damaged[at] ^ 0x5a);
+        writeBytes(folder.databasePath(), damaged);
+        dialogs->expectMessage(
+            QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais "
+                           "ser lidas.\r\nA cópia mais recente dele que pode servir é \"%2\" (%3). "
+                           "Para voltar a ela, feche o programa, mova o arquivo \"%1\" e %4 para "
+                           "outra pasta e abra o programa de novo: ele oferecerá restaurar essa "
+                           "cópia.")
+                .arg(database, serves, named(c.why), passed),
+            ui::Ok, ui::OkOnly | ui::Critical);
+    }
+    load();
+    // A page inside is found once the main screen shows, beside the operator.
+    for (int waited = 0; waited < 200 && !dialogs->allShown(); ++waited)
+        QTest::qWait(50);
+    ASSERT_TRUE(dialogs->allShown());
+    common::state().dbform.reset();
+    screen.reset();
+    common::resetState();
+
+    // As the words say: the database and the copies passed over go to another folder, and the
+    // next start offers the copy that may serve, as the program wrote it.
+    const QDir elsewhere(folder.root());
+    ASSERT_TRUE(elsewhere.mkdir(QStringLiteral("de-lado")));
+    QStringList moved = {folder.databasePath()};
+    for (const int n : c.passed)
+        moved << copies.at(n - 1);
+    for (const QString& file : moved)
+        if (QFileInfo::exists(file)) {
+            ASSERT_TRUE(QFile::rename(
+                file, elsewhere.filePath(QStringLiteral("de-lado/") + QFileInfo(file).fileName())));
+        }
+    dialogs->expectMessage(restoreQuestion(copies.at(c.serves - 1)), ui::Yes,
+                           ui::YesNo | ui::Question);
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(dialogs->allShown());
+    ASSERT_TRUE(common::state().dbform);
+    EXPECT_EQ(common::state().dbform->scalar(QStringLiteral("SELECT count(*) FROM EMPRS")).toInt(),
+              c.serves);
+    common::state().dbform.reset();
+    EXPECT_TRUE(bytesOf(folder.databasePath()) == bytesOf(copies.at(c.serves - 1)));
+    // A copy the program took is never called another's.
+    for (const ScriptedDialogs::Shown& box : dialogs->shown())
+        EXPECT_FALSE(box.prompt.contains(QStringLiteral("não foi feita pelo programa")))
+            << box.prompt.toStdString();
+}
+
+const char* const kChangedNewest =
+    "essa cópia foi feita pelo programa, mas não é mais a que ele gravou: o que ela contém mudou "
+    "depois (um disco com defeito faz isso, ou alguém a alterou), e ela pode estar danificada.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, WordsThatLeadBack,
+    ::testing::Values(
+        WayBack{"ACutCopyThenTwoNewerChangedAndTheDatabaseGone",
+                {{Act::Take},
+                 {Act::Take},
+                 {Act::Take},
+                 {Act::CutShort, 2},
+                 {Act::Take},
+                 {Act::Change, 3},
+                 {Act::Change, 4}},
+                Lost::Removed,
+                1,
+                {4, 3, 2},
+                kChangedNewest,
+                "a cópia {3} não é mais a que o programa gravou; a cópia {2} foi cortada: é menor "
+                "do que o programa a gravou",
+                {}},
+        WayBack{"ACutCopyThenTwoNewerChangedAndTheFirstPageDamaged",
+                {{Act::Take},
+                 {Act::Take},
+                 {Act::Take},
+                 {Act::CutShort, 2},
+                 {Act::Take},
+                 {Act::Change, 3},
+                 {Act::Change, 4}},
+                Lost::FirstPage,
+                1,
+                {4, 3, 2},
+                "",
+                "as cópias {4} e {3} não são mais as que o programa gravou; a cópia {2} foi "
+                "cortada: é menor do que o programa a gravou",
+                {}},
+        WayBack{"FourFoundChangedByThePruningThenTheNewestAndAPageInsideDamaged",
+                {{Act::Take},
+                 {Act::Take},
+                 {Act::Take},
+                 {Act::Take},
+                 {Act::Take},
+                 {Act::Change, 2},
+                 {Act::Change, 3},
+                 {Act::Change, 4},
+                 {Act::Change, 5},
+                 {Act::TakeAndPrune},
+                 {Act::Change, 6}},
+                Lost::InnerPage,
+                1,
+                {6, 5, 4, 3, 2},
+                "",
+                "as cópias {6}, {5}, {4}, {3} e {2} não são mais as que o programa gravou",
+                {2, 3, 4, 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A copy the program did not take (the operator's, from another computer) says nothing of who
 // used the database: restored, it is readable by its owner alone.
