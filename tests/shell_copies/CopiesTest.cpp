@@ -371,17 +371,16 @@ const char* const kChangedNewest =
     "essa cópia foi feita pelo programa, mas não é mais a que ele gravou: o que ela contém mudou "
     "depois (um disco com defeito faz isso, ou alguém a alterou), e ela pode estar danificada.";
 
+// Three copies, the second cut short, a fourth, then the third and the fourth changed.
+const std::vector<CopyAct> kCutThenTwoChanged = {{Act::Take},        {Act::Take}, {Act::Take},
+                                                 {Act::CutShort, 2}, {Act::Take}, {Act::Change, 3},
+                                                 {Act::Change, 4}};
+
 INSTANTIATE_TEST_SUITE_P(
     Each, WordsThatLeadBack,
     ::testing::Values(
         WayBack{"ACutCopyThenTwoNewerChangedAndTheDatabaseGone",
-                {{Act::Take},
-                 {Act::Take},
-                 {Act::Take},
-                 {Act::CutShort, 2},
-                 {Act::Take},
-                 {Act::Change, 3},
-                 {Act::Change, 4}},
+                kCutThenTwoChanged,
                 Lost::Removed,
                 1,
                 {4, 3, 2},
@@ -390,13 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "do que o programa a gravou",
                 {}},
         WayBack{"ACutCopyThenTwoNewerChangedAndTheFirstPageDamaged",
-                {{Act::Take},
-                 {Act::Take},
-                 {Act::Take},
-                 {Act::CutShort, 2},
-                 {Act::Take},
-                 {Act::Change, 3},
-                 {Act::Change, 4}},
+                kCutThenTwoChanged,
                 Lost::FirstPage,
                 1,
                 {4, 3, 2},

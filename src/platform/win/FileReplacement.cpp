@@ -346,35 +346,38 @@ QString refusedWrite(const QString& name, int error) {
     switch (error) {
     case EPERM:
     case EACCES: {
-        const int fileFlags = attributeFlagsOf(file);
-        const int folderFlags = attributeFlagsOf(folder);
-        if (fileFlags & FS_IMMUTABLE_FL)
-            return link +
-                   QStringLiteral("%1 está marcado como imutável (atributo i, de chattr +i): "
-                                  "o sistema não deixa alterá-lo nem substituí-lo, nem "
-                                  "mesmo ao administrador. Peça ao administrador do "
-                                  "computador que retire essa marca (chattr -i \"%2\")")
-                       .arg(theFile, native(file));
-        if (fileFlags & FS_APPEND_FL)
-            return link +
-                   QStringLiteral("%1 só aceita acréscimos no fim (atributo a, de chattr +a): "
-                                  "o sistema não deixa substituí-lo. Peça ao administrador "
-                                  "do computador que retire essa marca (chattr -a \"%2\")")
-                       .arg(theFile, native(file));
-        if (folderFlags & FS_IMMUTABLE_FL)
-            return link +
-                   QStringLiteral("%1%2 está marcada como imutável (atributo i, de chattr +i): "
-                                  "o sistema não deixa criar, substituir nem apagar arquivos "
-                                  "nela. Peça ao administrador do computador que retire "
-                                  "essa marca (chattr -i \"%3\")")
-                       .arg(theFolder, comma, native(folder));
-        if (folderFlags & FS_APPEND_FL)
-            return link +
-                   QStringLiteral("%1%2 só aceita arquivos novos (atributo a, de chattr +a): o "
-                                  "sistema não deixa substituir arquivos nela. Peça ao "
-                                  "administrador do computador que retire essa marca "
-                                  "(chattr -a \"%3\")")
-                       .arg(theFolder, comma, native(folder));
+        // The file, then its folder: marked immutable or append-only, which not even root
+        // may change until the mark is lifted.
+        struct Place {
+            QString path;
+            QString named;
+            const char* immutable;
+            const char* appendOnly;
+        };
+        const Place places[] = {
+            {file, theFile,
+             "está marcado como imutável (atributo i, de chattr +i): o sistema não deixa alterá-lo "
+             "nem substituí-lo, nem mesmo ao administrador",
+             "só aceita acréscimos no fim (atributo a, de chattr +a): o sistema não deixa "
+             "substituí-lo"},
+            {folder, theFolder + comma,
+             "está marcada como imutável (atributo i, de chattr +i): o sistema não deixa criar, "
+             "substituir nem apagar arquivos nela",
+             "só aceita arquivos novos (atributo a, de chattr +a): o sistema não deixa substituir "
+             "arquivos nela"},
+        };
+        for (const Place& place : places) {
+            const int flags = attributeFlagsOf(place.path);
+            const char* words = flags & FS_IMMUTABLE_FL ? place.immutable
+                                : flags & FS_APPEND_FL  ? place.appendOnly
+                                                        : nullptr;
+            if (words)
+                return link + QStringLiteral("%1 %2. Peça ao administrador do computador que "
+                                             "retire essa marca (chattr -%3 \"%4\")")
+                                  .arg(place.named, QString::fromUtf8(words),
+                                       QString(QLatin1Char(flags & FS_IMMUTABLE_FL ? 'i' : 'a')),
+                                       native(place.path));
+        }
         if (error == EACCES)
             return link +
                    QStringLiteral("o seu usuário não tem permissão para gravar n%1").arg(theFolder);
