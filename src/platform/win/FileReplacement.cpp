@@ -389,7 +389,7 @@ QString refusedWrite(const QString& name, int error) {
                                      "leitura)")
                           .arg(theFolder, comma);
     case ENOSPC:
-        return link + QStringLiteral("não há espaço livre no disco d%1").arg(theFolder);
+        return link + QStringLiteral("não há espaço livre na unidade d%1").arg(theFolder);
     default:
         return link +
                QStringLiteral("%1 não pôde ser gravado: %2").arg(theFile, systemErrorText(error));
