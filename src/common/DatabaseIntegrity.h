@@ -13,9 +13,9 @@ namespace veq::common {
 struct CopyBack;
 
 // Where the dated copies of the station database at `databasePath` are, and how the operator
-// goes back to the newest one that may serve (never one holding the damaged file's own bytes,
-// such as the copy it was restored from, nor one whose bytes the program no longer finds as it
-// wrote them); or that none may.
+// goes back to the newest one that may serve (only a copy the program took whose bytes, read now,
+// are the ones it wrote, never one holding the damaged file's own bytes, such as the copy it was
+// restored from), the newer ones named for what they are; or that none may.
 QString copiesAdvice(const QString& databasePath);
 
 // "a cópia \"X\"" or "as cópias \"X\", \"Y\" e \"Z\"", for words about dated copies.
