@@ -285,49 +285,57 @@ TEST_F(LinkedFile, TheProgramWritesIntoTheFileTheLinkLeadsToAndTheLinkStays) {
     }
 }
 
-// The file a link leads to marked immutable (chattr +i), which not even root may replace: the
-// file stays byte for byte as it was, the link stays, nothing of the program's is left beside
-// either, and the words name that file and why, never the permission of a folder.
-TEST_F(LinkedFile, AFileTheSystemKeepsFromChangeIsNamedWithWhyAndLeftAsItWas) {
-    // On the disk: a medium of its own (tmpfs) may not keep the attribute.
-    QTemporaryDir onDisk;
-    for (const Replaced& replaced : kReplaced) {
-        SCOPED_TRACE(replaced.what);
-        const QString name = replaced.name(*this);
-        const QString file =
-            QDir(onDisk.path()).filePath(QStringLiteral("alvo-") + QFileInfo(name).fileName());
-        QFile::remove(name);
-        writeBytes(file, replaced.older);
-        makeLink(file, name);
-        const QStringList linkFolder = entriesOf(QFileInfo(name).absolutePath());
-        const QStringList fileFolder = entriesOf(onDisk.path());
-        QString words;
-        {
-            Frozen frozen(file);
-            if (!frozen.frozen())
-                GTEST_SKIP() << "the file system of " << onDisk.path().toStdString()
-                             << " does not keep the immutable attribute here (chattr +i needs "
-                                "root and a file system that keeps it)";
-            words = replaced.refused(*this);
+// The file a link leads to, or its folder, marked immutable (chattr +i), which not even root may
+// change: the file stays byte for byte as it was, the link stays, nothing of the program's is left
+// beside either, and the words name what refused and why, never a want of permission.
+TEST_F(LinkedFile, AFileOrFolderTheSystemKeepsFromChangeIsNamedWithWhyAndLeftAsItWas) {
+    for (const bool folderMarked : {false, true}) {
+        for (const Replaced& replaced : kReplaced) {
+            SCOPED_TRACE(std::string(replaced.what) + (folderMarked ? ", its folder" : ", itself"));
+            // On the disk: a medium of its own (tmpfs) may not keep the attribute.
+            QTemporaryDir onDisk;
+            const QString name = replaced.name(*this);
+            const QString file =
+                QDir(onDisk.path()).filePath(QStringLiteral("alvo-") + QFileInfo(name).fileName());
+            QFile::remove(name);
+            writeBytes(file, replaced.older);
+            makeLink(file, name);
+            const QStringList linkFolder = entriesOf(QFileInfo(name).absolutePath());
+            const QStringList fileFolder = entriesOf(onDisk.path());
+            QString words;
+            {
+                Frozen frozen(folderMarked ? onDisk.path() : file);
+                if (!frozen.frozen())
+                    GTEST_SKIP() << "the file system of " << onDisk.path().toStdString()
+                                 << " does not keep the immutable attribute here (chattr +i "
+                                    "needs root and a file system that keeps it)";
+                words = replaced.refused(*this);
+            }
+            const QString marked =
+                folderMarked
+                    ? QStringLiteral("a pasta \"%1\" está marcada como imutável (atributo i, de "
+                                     "chattr +i): o sistema não deixa criar, substituir nem apagar "
+                                     "arquivos nela. Peça ao administrador do computador que "
+                                     "retire essa marca (chattr -i \"%1\")")
+                          .arg(QDir::toNativeSeparators(onDisk.path()))
+                    : QStringLiteral("o arquivo \"%1\" é um atalho (link simbólico) para o arquivo "
+                                     "\"%2\", e esse arquivo está marcado como imutável (atributo "
+                                     "i, de chattr +i): o sistema não deixa alterá-lo nem "
+                                     "substituí-lo, nem mesmo ao administrador. Peça ao "
+                                     "administrador do computador que retire essa marca (chattr "
+                                     "-i \"%2\")")
+                          .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(file));
+            EXPECT_TRUE(words.contains(marked)) << words.toStdString();
+            EXPECT_FALSE(words.contains(QStringLiteral("permissão"))) << words.toStdString();
+            EXPECT_EQ(bytesOf(file), replaced.older);
+            EXPECT_TRUE(QFileInfo(name).isSymLink());
+            EXPECT_EQ(entriesOf(QFileInfo(name).absolutePath()), linkFolder);
+            EXPECT_EQ(entriesOf(onDisk.path()), fileFolder);
+            EXPECT_EQ(workLeftBeside(folder.databasePath()), QStringList());
+            QFile::remove(name);
+            if (HasFailure())
+                return;
         }
-        EXPECT_TRUE(words.contains(
-            QStringLiteral("o arquivo \"%1\" é um atalho (link simbólico) para o arquivo \"%2\", e "
-                           "esse arquivo está marcado como imutável (atributo i, de chattr +i): o "
-                           "sistema não deixa alterá-lo nem substituí-lo, nem mesmo ao "
-                           "administrador. Peça ao administrador do computador que retire essa "
-                           "marca (chattr -i \"%2\")")
-                .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(file))))
-            << words.toStdString();
-        EXPECT_FALSE(words.contains(QStringLiteral("permissão"))) << words.toStdString();
-        EXPECT_EQ(bytesOf(file), replaced.older);
-        EXPECT_TRUE(QFileInfo(name).isSymLink());
-        EXPECT_EQ(entriesOf(QFileInfo(name).absolutePath()), linkFolder);
-        EXPECT_EQ(entriesOf(onDisk.path()), fileFolder);
-        EXPECT_EQ(workLeftBeside(folder.databasePath()), QStringList());
-        QFile::remove(name);
-        QFile::remove(file);
-        if (HasFailure())
-            return;
     }
 }
 

@@ -381,8 +381,8 @@ QString refusedWrite(const QString& name, int error) {
         if (error == EACCES)
             return link +
                    QStringLiteral("o seu usuário não tem permissão para gravar n%1").arg(theFolder);
-        return link + QStringLiteral("o sistema não permitiu substituir %1 (falta de permissão)")
-                          .arg(theFile);
+        return link + QStringLiteral("o sistema não permitiu gravar n%1 (falta de permissão)")
+                          .arg(theFolder);
     }
     case EROFS:
         return link + QStringLiteral("%1%2 está numa unidade protegida contra gravação (somente "
