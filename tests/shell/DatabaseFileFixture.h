@@ -82,6 +82,14 @@ protected:
                  caveat);
     }
 
+    // True once every box expected was shown, waiting up to 10 s for those the main screen shows
+    // once it is drawn (a page inside found damaged, beside the operator).
+    bool allBoxesShown() {
+        for (int waited = 0; waited < 200 && !dialogs->allShown(); ++waited)
+            QTest::qWait(50);
+        return dialogs->allShown();
+    }
+
     // Every entry of the data folder but the lock of the running start.
     QStringList dataFolder() const {
         QStringList entries = contentsOf(folder.dataDir());

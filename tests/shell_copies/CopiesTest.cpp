@@ -109,9 +109,7 @@ TEST_P(CopyNotAsWritten, IsRestoredOnlyAfterWordsThatSaySo) {
                 .arg(native(folder.databasePath()), native(good), native(newest)),
             ui::Ok, ui::OkOnly | ui::Critical);
     ASSERT_TRUE(load());
-    for (int waited = 0; waited < 200 && !dialogs->allShown(); ++waited)
-        QTest::qWait(50);
-    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_TRUE(allBoxesShown());
     common::state().dbform.reset();
     EXPECT_TRUE(bytesOf(folder.databasePath()) == bytes);
     EXPECT_EQ(ownershipOf(folder.databasePath()).mode, 0600u);
@@ -189,10 +187,7 @@ TEST_P(DamagedRestoreWords, PointAtTheCopyBeforeItOrSayThereIsNone) {
             .arg(native(folder.databasePath()), advice),
         ui::Ok, ui::OkOnly | ui::Critical);
     load();
-    // A page inside is found once the main screen shows, beside the operator.
-    for (int waited = 0; waited < 200 && !dialogs->allShown(); ++waited)
-        QTest::qWait(50);
-    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_TRUE(allBoxesShown());
     common::state().dbform.reset();
     // The copies were read as they lie: nothing of the engine's is left beside them.
     for (const QString& copy : common::databaseBackups(folder.databasePath()))
@@ -332,10 +327,7 @@ TEST_P(WordsThatLeadBack, NameOnlyACopyFoundAsWrittenAndLeadToIt) {
             ui::Ok, ui::OkOnly | ui::Critical);
     }
     load();
-    // A page inside is found once the main screen shows, beside the operator.
-    for (int waited = 0; waited < 200 && !dialogs->allShown(); ++waited)
-        QTest::qWait(50);
-    ASSERT_TRUE(dialogs->allShown());
+    ASSERT_TRUE(allBoxesShown());
     common::state().dbform.reset();
     screen.reset();
     common::resetState();
