@@ -230,29 +230,39 @@ bool opensWith(const QString& path, const QString& key, bool asItLies = false) {
     }
 }
 
-// The key opens no page of the file. When the newest dated copy that may serve opens with it,
-// the key is right and the file's first page is damaged; otherwise the key is not this
-// database's. A copy holding the file's own bytes (the one it was restored from) proves nothing.
+// The key opens no page of the file. When the newest dated copy found as the program wrote it
+// opens with the key, the key is right and the file's first page is damaged; when it does not,
+// the key is not this database's. Without such a copy nothing read tells the two apart (the engine
+// refuses a damaged first page as it refuses a wrong key): the words then say both, and what to
+// do for each, never that the key is wrong.
 [[noreturn]] void wrongKey(const QString& path, const QString& key) {
     const QString copy = common::copyToGoBackTo(path).copy;
     if (!copy.isEmpty() &&
         (opensWith(copy, key, true) || opensWith(copy, win::databaseKeyOldForm(), true)))
         unavailable(db::kDamagedDatabase, common::damagedDatabaseMessage(path));
-    if (!win::Settings::value(win::SettingKey::DatabaseKey).isEmpty())
+    const bool setting = !win::Settings::value(win::SettingKey::DatabaseKey).isEmpty();
+    const QString theKey =
+        setting ? QStringLiteral("a chave da configuração DATABASE_KEY")
+                : QStringLiteral("a chave do arquivo \"%1\"").arg(native(win::keyFilePath()));
+    const QString putItBack =
+        setting ? QStringLiteral("Corrija a configuração DATABASE_KEY (ou retire-a, para usar o "
+                                 "arquivo da chave \"%1\") e abra o programa de novo.")
+                      .arg(native(win::keyFilePath()))
+                : QStringLiteral("Se esse arquivo da chave foi trocado ou veio de outro "
+                                 "computador, coloque de volta o arquivo da chave que acompanha "
+                                 "este banco de dados e abra o programa de novo.");
+    if (!copy.isEmpty())
         unavailable(db::kWrongKey,
-                    QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: a chave da "
-                                   "configuração DATABASE_KEY não serve para ele. O banco de dados "
-                                   "não foi alterado.\r\nCorrija a configuração DATABASE_KEY (ou "
-                                   "retire-a, para usar o arquivo da chave \"%2\") e abra o "
-                                   "programa de novo.")
-                        .arg(native(path), native(win::keyFilePath())));
+                    QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: %2 não serve "
+                                   "para ele. O banco de dados não foi alterado.\r\n%3")
+                        .arg(native(path), theKey, putItBack));
     unavailable(db::kWrongKey,
-                QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: a chave do arquivo "
-                               "\"%2\" não serve para ele. O banco de dados não foi alterado."
-                               "\r\nSe esse arquivo da chave foi trocado ou veio de outro "
-                               "computador, coloque de volta o arquivo da chave que acompanha este "
-                               "banco de dados e abra o programa de novo.")
-                    .arg(native(path), native(win::keyFilePath())));
+                QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: ou %2 não serve para "
+                               "ele, ou o começo do arquivo está danificado. Sem uma cópia dele "
+                               "que continue como o programa a gravou, não há como saber qual das "
+                               "duas coisas aconteceu. O banco de dados não foi alterado.\r\n%3 "
+                               "Se a chave é a dele, o banco de dados está danificado: %4")
+                    .arg(native(path), theKey, putItBack, common::copiesAdvice(path)));
 }
 
 // The operator's words for an engine's refusal to open or write the database at the start.
