@@ -67,7 +67,7 @@ protected:
         return files;
     }
 
-  public:
+public:
     using ShellFixture::addStatement;
 
     // The operator's key file instead of the tests' DATABASE_KEY, and the database keyed with it.
