@@ -72,6 +72,11 @@ void MaskEdBox::offered(const QString& text) {
 void MaskEdBox::rejected() {
     if (mask_.isEmpty())
         return;
+    // A digit beyond the first 65,536 characters, which Qt's mask refuses by its halves.
+    if (const QString other = otherDigitIn(offered_); !other.isEmpty()) {
+        tellRefused(this, otherDigitMessage(other, false));
+        return;
+    }
     for (const QChar ch : offered_) {
         if (isPlaceDigit(ch)) {
             tellRefused(this, noRoomWords());
