@@ -340,11 +340,14 @@ TEST(MaskEdBox, AValueWrittenWholeIsReadGroupByGroup) {
             QTest::keyClick(box, Qt::Key_Right);
             veq::test::enter(box, QString::fromUtf8(c.given), how);
             EXPECT_EQ(box->Text().toStdString(), std::string(*c.after ? c.after : c.shown));
-            EXPECT_TRUE(veq::test::refusalShown().contains(QString::fromUtf8(c.words)))
-                << veq::test::refusalShown().toStdString();
-            if (!*c.after)
-                EXPECT_NE(veq::test::refusalShown(), QString());
+            if (*c.after) {
+                EXPECT_EQ(veq::test::refusalShown().toStdString(), "");
+            } else {
+                EXPECT_TRUE(veq::test::refusalShown().contains(QString::fromUtf8(c.words)))
+                    << veq::test::refusalShown().toStdString();
+            }
         }
+        box->hide(); // its words with it
         delete box;
     }
 }
@@ -359,8 +362,8 @@ TEST(MaskEdBox, ADigitOtherThan0To9IsRefusedHoweverItComes) {
     box->move(0, 40);
     window.show();
     box->showRightAligned(QStringLiteral("934567890"));
-    for (const QString digit : {QStringLiteral("²"), QStringLiteral("７"), QStringLiteral("৩"),
-                                QString::fromUcs4(U"\U0001D7D1")}) {
+    for (const QString& digit : {QStringLiteral("²"), QStringLiteral("７"), QStringLiteral("৩"),
+                                 QString::fromUcs4(U"\U0001D7D1")}) {
         for (const veq::test::Entry how : veq::test::kEveryEntry) {
             SCOPED_TRACE(digit.toStdString() + " " + veq::test::entryName(how));
             veq::test::focus(other);

@@ -74,7 +74,7 @@ void MaskEdBox::rejected() {
         return;
     // A digit beyond the first 65,536 characters, which Qt's mask refuses by its halves.
     if (const QString other = otherDigitIn(offered_); !other.isEmpty()) {
-        tellRefused(this, otherDigitMessage(other, false));
+        tellRefused(this, otherDigitMessage(other));
         return;
     }
     for (const QChar ch : offered_) {
@@ -113,9 +113,10 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
     if (isReadOnly())
         return false;
     const QString text = offered.trimmed();
-    const bool several = text.size() > 1;
+    const bool several = text.toUcs4().size() > 1; // one character may be two halves
     if (const QString other = otherDigitIn(text); !other.isEmpty()) {
-        tellRefused(this, otherDigitMessage(other, several));
+        const QString words = otherDigitMessage(other);
+        tellRefused(this, several ? forWholeText(words) : words);
         return false;
     }
     QString digits;
@@ -409,7 +410,7 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
     // selection.
     if (const QString other = otherDigitIn(event->text());
         !mask_.isEmpty() && !isReadOnly() && typesCharacter(event) && !other.isEmpty()) {
-        tellRefused(this, otherDigitMessage(other, false));
+        tellRefused(this, otherDigitMessage(other));
         event->accept();
         return;
     }

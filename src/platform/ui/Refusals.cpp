@@ -67,15 +67,9 @@ QString refusedCharacterMessage(const QString& character) {
         .arg(character);
 }
 
-QString otherDigitMessage(const QString& character, bool whole) {
-    if (whole)
-        return QStringLiteral("O texto tem o caractere \"%1\", que não é um dos algarismos de 0 a "
-                              "9, os únicos que este campo aceita. O texto não foi aceito: digite "
-                              "ou cole o valor só com os algarismos de 0 a 9.")
-            .arg(character);
-    return QStringLiteral("O caractere \"%1\" não é um dos algarismos de 0 a 9, os únicos que "
-                          "este campo aceita. O caractere não foi aceito: digite o algarismo com "
-                          "as teclas de 0 a 9.")
+QString otherDigitMessage(const QString& character) {
+    return QStringLiteral("O caractere \"%1\" não é um dos algarismos de 0 a 9, os únicos que este "
+                          "campo aceita. O caractere não foi aceito: use só algarismos de 0 a 9.")
         .arg(character);
 }
 
