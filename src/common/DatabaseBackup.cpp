@@ -3,6 +3,7 @@
 #include "common/OwnFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
+#include "platform/win/FileReplacement.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/SystemError.h"
 
@@ -162,7 +163,9 @@ QString copiesRecordName(const QFileInfo& database) {
 // were last written (nanoseconds), which a write in place changes. The file, size and time let a
 // copy be counted without being read; its bytes decide whether it is still the program's, read
 // only when that matters (before copies go, or one serves). A line of a record from before the
-// time has none.
+// time has none. A copy found changed (its bytes no longer those written) keeps its line, marked
+// so, with the file, size and time it was found as: it is not read again while it stays that
+// file, and the operator is not told twice.
 struct TakenCopy {
     QString name;
     unsigned long long device = 0;
@@ -171,7 +174,10 @@ struct TakenCopy {
     QByteArray digest; // hexadecimal
     FileAccess database;
     qint64 modified = -1;
+    bool changed = false;
 };
+
+const QByteArray kChangedMark = "alterada";
 
 QByteArray lineOf(const TakenCopy& copy) {
     return QFile::encodeName(copy.name).toPercentEncoding() + ' ' +
@@ -181,13 +187,14 @@ QByteArray lineOf(const TakenCopy& copy) {
            QByteArray::number(copy.database.ownership.owner) + ' ' +
            QByteArray::number(copy.database.ownership.group) + ' ' +
            win::attributesText(copy.database.attributes) + ' ' + QByteArray::number(copy.modified) +
-           '\n';
+           (copy.changed ? ' ' + kChangedMark : QByteArray()) + '\n';
 }
 
 // A copy as a line records it; none for a line that is not one.
 std::optional<TakenCopy> parseLine(const QByteArray& line) {
     const QList<QByteArray> fields = line.split(' ');
-    if ((fields.size() != 8 && fields.size() != 10) || fields[4].size() != 64)
+    if ((fields.size() != 8 && fields.size() != 10 && fields.size() != 11) ||
+        fields[4].size() != 64 || (fields.size() == 11 && fields[10] != kChangedMark))
         return std::nullopt;
     TakenCopy copy;
     bool ok[6] = {};
@@ -199,7 +206,8 @@ std::optional<TakenCopy> parseLine(const QByteArray& line) {
     copy.database.ownership.mode = fields[5].toUInt(&ok[3], 8);
     copy.database.ownership.owner = fields[6].toLongLong(&ok[4]);
     copy.database.ownership.group = fields[7].toLongLong(&ok[5]);
-    if (fields.size() == 10) {
+    copy.changed = fields.size() == 11;
+    if (fields.size() >= 10) {
         bool known = false;
         copy.modified = fields[9].toLongLong(&known);
         if (!known || !win::parseAttributesText(fields[8], copy.database.attributes))
@@ -243,7 +251,8 @@ Record readCopiesRecord(const QFileInfo& database, std::vector<TakenCopy>& copie
 }
 
 // Replaces the record by one naming `copies`: written in `work`, then put in its place the one
-// way files are replaced (win::replaceFile()). 0, or the system's error number.
+// way files are replaced (win::replaceFile()), and its folder flushed. 0, or the system's error
+// number.
 int writeCopiesRecord(const QFileInfo& database, const std::vector<TakenCopy>& copies,
                       const WorkFolder& work) {
     QByteArray text = kCopiesHeader;
@@ -254,9 +263,16 @@ int writeCopiesRecord(const QFileInfo& database, const std::vector<TakenCopy>& c
         return error;
     // The program's own file: a new one is the user's alone, and what the system refuses of an
     // older one's access is not the operator's concern (the record holds no data of theirs).
-    return win::replaceFile(part, database.dir().filePath(copiesRecordName(database)),
-                            QStringLiteral("arquivo"))
-        .error;
+    if (const int error =
+            win::replaceFile(part, database.dir().filePath(copiesRecordName(database)),
+                             QStringLiteral("arquivo"))
+                .error)
+        return error;
+    // A record the disk does not confirm may come back as it was: it then names copies deleted
+    // since, which count for nothing, and a new copy's own flush of the folder follows. Like the
+    // record of the work, it is not what the faults given to the data folder's flushes stand for.
+    flushFolderWithoutFault(database.absolutePath());
+    return 0;
 }
 
 QByteArray digestOf(int fd) {
@@ -342,16 +358,20 @@ Standing standingOf(const QDir& folder, const TakenCopy& copy) {
                : Standing::Unsure;
 }
 
+// The line names the file as it is now (`about`), so that the next count need not read it.
+void foundAs(TakenCopy& copy, const struct stat& about) {
+    copy.device = (unsigned long long)about.st_dev;
+    copy.inode = (unsigned long long)about.st_ino;
+    copy.modified = modifiedOf(about);
+}
+
 // True when the copy the record names holds, read whole now, the bytes the program wrote; its
-// line then names the file as it is now (another file after a folder was copied back), so that
-// the next count need not read it.
+// line then names the file as it is now (another file after a folder was copied back).
 bool holdsWritten(const QDir& folder, TakenCopy& copy) {
     struct stat about {};
     if (digestOfFile(folder.filePath(copy.name), &about) != copy.digest)
         return false;
-    copy.device = (unsigned long long)about.st_dev;
-    copy.inode = (unsigned long long)about.st_ino;
-    copy.modified = modifiedOf(about);
+    foundAs(copy, about);
     return true;
 }
 
@@ -441,15 +461,19 @@ std::optional<FileAccess> takenFrom(const QString& databasePath, const QString& 
     return std::nullopt;
 }
 
-bool recordedCopy(const QString& databasePath, const QString& copy) {
+std::optional<qint64> recordedSize(const QString& databasePath, const QString& copy) {
     const QFileInfo database(databaseFile(databasePath));
     const QFileInfo copied(copy);
     if (copied.absoluteDir() != database.absoluteDir())
-        return false;
+        return std::nullopt;
     std::vector<TakenCopy> named;
     readCopiesRecord(database, named);
-    return std::any_of(named.begin(), named.end(),
-                       [&](const TakenCopy& taken) { return taken.name == copied.fileName(); });
+    const auto recorded = std::find_if(named.crbegin(), named.crend(), [&](const TakenCopy& taken) {
+        return taken.name == copied.fileName();
+    });
+    if (recorded == named.crend())
+        return std::nullopt;
+    return recorded->size;
 }
 
 CopyBack copyToGoBackTo(const QString& databasePath, const QString& before) {
@@ -467,13 +491,21 @@ CopyBack copyToGoBackTo(const QString& databasePath, const QString& before) {
         const auto recorded =
             std::find_if(named.crbegin(), named.crend(),
                          [&](const TakenCopy& taken) { return taken.name == name; });
-        const bool ownSized = !own.isEmpty() && QFileInfo(*it).size() == about.st_size;
-        const QByteArray digest =
-            ownSized || recorded != named.crend() ? digestOfFile(*it) : QByteArray();
+        struct stat file {};
+        const qint64 size =
+            ::lstat(QFile::encodeName(*it).constData(), &file) == 0 ? qint64(file.st_size) : -1;
+        // Read only where the bytes may tell: the database's size, or the size written.
+        const bool ownSized = !own.isEmpty() && size == qint64(about.st_size);
+        const bool writtenSized = recorded != named.crend() && size == recorded->size;
+        const QByteArray digest = ownSized || writtenSized ? digestOfFile(*it) : QByteArray();
         if (ownSized && digest == own)
-            back.same << *it;
-        else if (recorded != named.crend() && digest != recorded->digest)
-            back.changed << *it;
+            back.passed.push_back({*it, PassedOver::SameAsDatabase});
+        else if (recorded == named.crend())
+            back.passed.push_back({*it, PassedOver::NotRecorded});
+        else if (size >= 0 && size < recorded->size)
+            back.passed.push_back({*it, PassedOver::CutShort});
+        else if (!writtenSized || digest != recorded->digest)
+            back.passed.push_back({*it, PassedOver::Changed});
         else {
             back.copy = *it;
             break;
@@ -505,32 +537,35 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
         db->rollback();
     }
 
-    // The record keeps every line that may still name a copy of the program's; only the pruning,
-    // which reads what it must, tells the others from them.
+    // The record keeps every line of a copy the program took and did not delete, whatever its
+    // file holds now (cut short, changed, gone): only the program's own deletions drop one.
     std::vector<TakenCopy> taken;
     const Record record = readCopiesRecord(database, taken);
-    taken.erase(std::remove_if(taken.begin(), taken.end(),
-                               [&](const TakenCopy& copy) {
-                                   return standingOf(database.dir(), copy) == Standing::Gone;
-                               }),
-                taken.end());
     // A start that fails again and again copies the same file each time: one copy serves.
-    if (!taken.empty() && taken.back().digest == digest &&
-        holdsWritten(database.dir(), taken.back()))
-        return database.dir().filePath(taken.back().name);
+    const auto newest = std::find_if(taken.rbegin(), taken.rend(), [&](const TakenCopy& copy) {
+        return standingOf(database.dir(), copy) != Standing::Gone;
+    });
+    if (newest != taken.rend() && newest->digest == digest && holdsWritten(database.dir(), *newest))
+        return database.dir().filePath(newest->name);
     // Recorded before it bears its name: a copy of the program's is never left unrecorded. A
     // kill before the rename leaves a line naming a file that is not there, which counts for
-    // nothing.
+    // nothing. A line of an older copy of that name (gone, since the name was free) gives way.
     if (record != Record::NotOurs) {
+        const QString name = QFileInfo(copyPath).fileName();
+        taken.erase(std::remove_if(taken.begin(), taken.end(),
+                                   [&](const TakenCopy& copy) { return copy.name == name; }),
+                    taken.end());
         struct stat about {};
         if (::stat(QFile::encodeName(part).constData(), &about) != 0)
             copyFailed(copyPath, errno);
-        taken.push_back({QFileInfo(copyPath).fileName(), (unsigned long long)about.st_dev,
-                         (unsigned long long)about.st_ino, qint64(about.st_size), digest,
+        taken.push_back({name, (unsigned long long)about.st_dev, (unsigned long long)about.st_ino,
+                         qint64(about.st_size), digest,
                          win::accessOf(database.filePath()).value_or(FileAccess{}),
                          modifiedOf(about)});
         if (const int error = writeCopiesRecord(database, taken, work))
-            copyFailed(copyPath, error);
+            copyFailed(
+                copyPath, error,
+                win::refusedWrite(database.dir().filePath(copiesRecordName(database)), error));
     }
     if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(copyPath).constData()) != 0)
         copyFailed(copyPath, errno);
@@ -552,57 +587,64 @@ void keepNewestBackups(const QString& databasePath, const QString& taken) {
     std::vector<TakenCopy> named;
     if (readCopiesRecord(database, named) != Record::Ours)
         return;
-    std::vector<TakenCopy> copies;
+    // The copies that may count: there under their size, and not the very file already found
+    // changed (one made again since, a backup copied back, is read to tell).
+    std::vector<std::size_t> copies;
     std::vector<Standing> standings;
-    for (const TakenCopy& copy : named)
-        if (const Standing standing = standingOf(folder, copy); standing != Standing::Gone) {
-            copies.push_back(copy);
+    for (std::size_t i = 0; i < named.size(); ++i)
+        if (const Standing standing = standingOf(folder, named[i]);
+            standing != Standing::Gone && !(named[i].changed && standing == Standing::Same)) {
+            copies.push_back(i);
             standings.push_back(standing);
         }
-    std::vector<TakenCopy> left = copies;
+    std::vector<TakenCopy> now = named;
+    std::vector<bool> deleted(named.size(), false);
     QStringList changed;
     if (copies.size() > std::size_t(kBackupsKept)) {
         // More than are kept: the one just taken stays (its bytes were read as it was written,
         // or just now), and the others are read, newest first, and counted only while they hold
         // what the program wrote, until that many are found; the older ones go, each read right
-        // before. One whose bytes changed is no longer the program's: it is neither counted nor
-        // deleted, and its line goes.
+        // before. One whose bytes changed is neither counted nor deleted: its line says so.
         const QFileInfo keep(taken);
         const bool takenHere = keep.absoluteDir() == database.absoluteDir();
-        std::vector<bool> kept(copies.size(), false);
         std::size_t room = kBackupsKept;
         std::vector<std::size_t> order;
-        for (std::size_t i = copies.size(); i-- > 0;) {
-            if (takenHere && copies[i].name == keep.fileName() && room == kBackupsKept) {
-                kept[i] = true;
+        for (std::size_t k = copies.size(); k-- > 0;) {
+            if (takenHere && named[copies[k]].name == keep.fileName() && room == kBackupsKept)
                 --room;
-            } else {
-                order.push_back(i);
-            }
+            else
+                order.push_back(k);
         }
-        for (const std::size_t i : order) {
-            if (!holdsWritten(folder, copies[i])) {
+        for (const std::size_t k : order) {
+            TakenCopy& copy = now[copies[k]];
+            struct stat about {};
+            const QByteArray digest = digestOfFile(folder.filePath(copy.name), &about);
+            if (digest.isEmpty())
+                continue; // not readable now: neither counted nor deleted
+            foundAs(copy, about);
+            copy.changed = digest != copy.digest;
+            if (copy.changed) {
                 // The same file, size and time, other bytes: a failing medium, which the
                 // operator is told of (a copy written since or made again is theirs).
-                if (standings[i] == Standing::Same)
-                    changed << folder.filePath(copies[i].name);
+                if (standings[k] == Standing::Same)
+                    changed << folder.filePath(copy.name);
                 continue;
             }
             if (room > 0) {
                 --room;
-                kept[i] = true;
                 continue;
             }
-            kept[i] = ::unlink(QFile::encodeName(folder.filePath(copies[i].name)).constData()) != 0;
+            deleted[copies[k]] =
+                ::unlink(QFile::encodeName(folder.filePath(copy.name)).constData()) == 0;
         }
-        left.clear();
-        for (std::size_t i = 0; i < copies.size(); ++i)
-            if (kept[i])
-                left.push_back(copies[i]);
     }
     if (!changed.isEmpty())
         tellChangedCopies(changed, folder.absolutePath());
-    // The record names what is left; lines naming nothing of the program's any more go with it.
+    // The record names what is left: every copy the program took but those it deleted.
+    std::vector<TakenCopy> left;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (!deleted[i])
+            left.push_back(now[i]);
     if (sameCopies(left, named))
         return;
     // Raises nothing (it runs as an operation ends, however it ends, even while a failure

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <exception>
 #include <optional>
+#include <vector>
 
 namespace veq::common {
 
@@ -35,10 +36,12 @@ QString backupDatabase(const QString& databasePath, const QString& key,
 // are there, none is read (one that is still the file the program wrote, of its size and write
 // time, is counted as it is); beyond, `taken` is counted and the others are read, newest first,
 // until kBackupsKept are found that hold those bytes, and the older ones go, each read right
-// before. A copy whose bytes changed is never deleted and no longer counted; where its size and
-// time stayed (a failing medium) the operator is told of it once (setOperatorNotice()). A file
-// of the operator's that merely bears a copy's name is never touched. Raises nothing: what
-// cannot be deleted stays.
+// before. A copy whose bytes changed is never deleted and no longer counted, and the record keeps
+// it as one the program took, found changed (it is not read again while it stays that file);
+// where its size and time stayed (a failing medium) the operator is told of it once
+// (setOperatorNotice()). The record forgets only the copies deleted here. A file of the
+// operator's that merely bears a copy's name is never touched. Raises nothing: what cannot be
+// deleted stays.
 void keepNewestBackups(const QString& databasePath, const QString& taken);
 
 // The dated copies of that database in the order they were taken, oldest first: every file that
@@ -55,21 +58,36 @@ QStringList takenBackups(const QString& databasePath);
 std::optional<FileAccess> takenFrom(const QString& databasePath, const QString& copy,
                                     const QByteArray& digest);
 
-// True when the record of the copies names `copy` as one the program took, whatever it holds now.
-bool recordedCopy(const QString& databasePath, const QString& copy);
+// The size the program wrote `copy` with, when the record of the copies names it as one the
+// program took (whatever it holds now); none otherwise.
+std::optional<qint64> recordedSize(const QString& databasePath, const QString& copy);
 
-// The copy a database goes back to, and the newer ones passed over on the way.
+// Why a dated copy is passed over on the way back to one that may serve.
+enum class PassedOver {
+    SameAsDatabase, // it holds the database's own bytes (the copy it was restored from)
+    Changed,        // taken by the program, it no longer holds the bytes the program wrote
+    CutShort,       // taken by the program, it is shorter than the program wrote it
+    NotRecorded,    // not one the program took (or recorded): nothing tells what it holds
+};
+
+struct PassedCopy {
+    QString path;
+    PassedOver why;
+};
+
+// The copy a database goes back to, and the newer ones passed over on the way, newest first.
 struct CopyBack {
-    QString copy;        // empty when no copy may serve
-    QStringList same;    // holding the database's own bytes (the copy it was restored from)
-    QStringList changed; // taken by the program, no longer holding the bytes it wrote
+    QString copy; // empty when no copy may serve
+    std::vector<PassedCopy> passed;
 };
 
 // The newest dated copy of the database at `databasePath`, among those older than `before` (all
-// when empty), that may take its place: one that does not hold the database's own bytes (when
-// the database is there: a damaged file restored from a copy is that copy's bytes) and, when the
-// program took it, still holds the bytes it wrote. Reads the database and the copies it looks at:
-// for the words about a damaged or missing database, never on an ordinary start.
+// when empty), that may take its place: one the program took whose bytes, read now, are the ones
+// it wrote (its recorded size and SHA-256), and that does not hold the database's own bytes (when
+// the database is there: a damaged file restored from a copy is that copy's bytes). Reads the
+// database and the copies it looks at, newest first, only until one serves (a copy whose size is
+// not the one written is not read): for the words about a damaged or missing database, never on
+// an ordinary start.
 CopyBack copyToGoBackTo(const QString& databasePath, const QString& before = {});
 
 // Copies the file `from` into the new file `to` (readable and writable by its owner only) and

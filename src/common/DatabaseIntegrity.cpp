@@ -18,32 +18,61 @@ QString copiesNamed(const QStringList& copies) {
     return QStringLiteral("as cópias %1 e %2").arg(quoted.join(QStringLiteral(", ")), last);
 }
 
+QString passedOverWords(const CopyBack& back) {
+    struct Cause {
+        PassedOver why;
+        const char* one;
+        const char* many;
+    };
+    static const Cause causes[] = {
+        {PassedOver::SameAsDatabase, " tem o mesmo conteúdo que ele",
+         " têm o mesmo conteúdo que ele"},
+        {PassedOver::Changed, " não é mais a que o programa gravou",
+         " não são mais as que o programa gravou"},
+        {PassedOver::CutShort, " foi cortada: é menor do que o programa a gravou",
+         " foram cortadas: são menores do que o programa as gravou"},
+        {PassedOver::NotRecorded,
+         " não foi feita pelo programa (ou ele não a registrou): ele não sabe o que ela contém",
+         " não foram feitas pelo programa (ou ele não as registrou): ele não sabe o que elas "
+         "contêm"},
+    };
+    QStringList why;
+    for (const Cause& cause : causes) {
+        QStringList copies;
+        for (const PassedCopy& passed : back.passed)
+            if (passed.why == cause.why)
+                copies << passed.path;
+        if (!copies.isEmpty())
+            why << copiesNamed(copies) +
+                       QString::fromUtf8(copies.size() == 1 ? cause.one : cause.many);
+    }
+    return why.join(QStringLiteral("; "));
+}
+
+QStringList passedOverCopies(const CopyBack& back) {
+    QStringList copies;
+    for (const PassedCopy& passed : back.passed)
+        copies << passed.path;
+    return copies;
+}
+
 QString copiesAdvice(const QString& databasePath) {
     const QString folder = QDir::toNativeSeparators(QFileInfo(databasePath).absolutePath());
     if (databaseBackups(databasePath).isEmpty())
         return QStringLiteral("Não há cópias dele na pasta \"%1\": restaure-o de uma cópia de "
                               "segurança sua e abra o programa de novo.")
             .arg(folder);
-    // Never the copy that holds the damaged file's own bytes (the one it was restored from).
+    // Only a copy found as the program wrote it, never the one that holds the damaged file's own
+    // bytes (the one it was restored from).
     const CopyBack back = copyToGoBackTo(databasePath);
-    QStringList why;
-    if (!back.same.isEmpty())
-        why << copiesNamed(back.same) + (back.same.size() == 1
-                                             ? QStringLiteral(" tem o mesmo conteúdo que ele")
-                                             : QStringLiteral(" têm o mesmo conteúdo que ele"));
-    if (!back.changed.isEmpty())
-        why << copiesNamed(back.changed) +
-                   (back.changed.size() == 1
-                        ? QStringLiteral(" não é mais a que o programa gravou")
-                        : QStringLiteral(" não são mais as que o programa gravou"));
-    const QString reasons = why.join(QStringLiteral("; "));
+    const QString reasons = passedOverWords(back);
     if (back.copy.isEmpty())
         return QStringLiteral("Nenhuma cópia dele na pasta \"%1\" pode servir (%2): restaure-o de "
                               "uma cópia de segurança sua e abra o programa de novo.")
             .arg(folder, reasons);
     const QString copy = QDir::toNativeSeparators(back.copy);
     const QString database = QDir::toNativeSeparators(databasePath);
-    if (why.isEmpty())
+    if (reasons.isEmpty())
         return QStringLiteral("A cópia mais recente dele é \"%1\". Para voltar a ela, feche o "
                               "programa, mova o arquivo \"%2\" para outra pasta e abra o programa "
                               "de novo: ele oferecerá restaurar essa cópia.")
@@ -52,7 +81,7 @@ QString copiesAdvice(const QString& databasePath) {
     return QStringLiteral("A cópia mais recente dele que pode servir é \"%1\" (%2). Para voltar a "
                           "ela, feche o programa, mova o arquivo \"%3\" e %4 para outra pasta e "
                           "abra o programa de novo: ele oferecerá restaurar essa cópia.")
-        .arg(copy, reasons, database, copiesNamed(back.same + back.changed));
+        .arg(copy, reasons, database, copiesNamed(passedOverCopies(back)));
 }
 
 QString damagedDatabaseMessage(const QString& databasePath) {

@@ -10,14 +10,25 @@ class EngineError;
 
 namespace veq::common {
 
+struct CopyBack;
+
 // Where the dated copies of the station database at `databasePath` are, and how the operator
-// goes back to the newest one that may serve (never one holding the damaged file's own bytes,
-// such as the copy it was restored from, nor one whose bytes the program no longer finds as it
-// wrote them); or that none may.
+// goes back to the newest one that may serve (only a copy the program took whose bytes, read now,
+// are the ones it wrote, never one holding the damaged file's own bytes, such as the copy it was
+// restored from), the newer ones named for what they are; or that none may.
 QString copiesAdvice(const QString& databasePath);
 
 // "a cópia \"X\"" or "as cópias \"X\", \"Y\" e \"Z\"", for words about dated copies.
 QString copiesNamed(const QStringList& copies);
+
+// Why the copies passed over on the way back cannot serve, by cause ("a cópia \"X\" tem o mesmo
+// conteúdo que ele; as cópias \"Y\" e \"Z\" não são mais as que o programa gravou"); empty when
+// none was passed over.
+QString passedOverWords(const CopyBack& back);
+
+// The copies passed over on the way back, newest first: those to move aside with the database
+// for the start to offer the one that may serve.
+QStringList passedOverCopies(const CopyBack& back);
 
 // The message for a station database found damaged: the file, and the way back to a copy.
 QString damagedDatabaseMessage(const QString& databasePath);

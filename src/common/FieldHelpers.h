@@ -39,6 +39,10 @@ inline const QString kTelefoneLeadingZeroAtSaveMessage =
                    "o zero: apague o zero ou digite o número sem ele (o DDD vai no seu próprio "
                    "campo).");
 
+// The masks of a date (day/month/year) and of a time of day (hours:minutes).
+inline const QString kDateMask = QStringLiteral("##/##/####");
+inline const QString kTimeMask = QStringLiteral("##:##");
+
 // A CEP refused for its length: the form's own words, then what to type instead.
 QString cepIncorrectMessage(const QString& formWords);
 

@@ -1,6 +1,7 @@
 #include "common/WorkFolder.h"
 
 #include "common/WorkRecord.h"
+#include "platform/win/FileReplacement.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/SystemError.h"
 
@@ -297,7 +298,9 @@ WorkFolder::WorkFolder(const QString& parent, const QString& databasePath)
         rewriteWithout(recordPath_, made.token);
         if (error != EEXIST) {
             error_ = error;
-            failure_ = win::systemErrorText(error);
+            // A refusal names why: a folder marked immutable is no want of permission.
+            failure_ = error == EPERM || error == EACCES ? win::refusedWrite(candidate, error)
+                                                         : win::systemErrorText(error);
             return;
         }
     }

@@ -101,7 +101,8 @@ public:
     QString rename(const QString& from, const QString& to) override {
         const win::Replaced replaced = win::replaceFile(from, to, QStringLiteral("arquivo"));
         if (replaced.error != 0)
-            raiseErrno(replaced.error, to);
+            throw DestinationError(failureOfErrno(replaced.error), to,
+                                   win::refusedWrite(to, replaced.error));
         return replaced.access;
     }
 

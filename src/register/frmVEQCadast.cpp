@@ -91,8 +91,7 @@ QLineEdit* campo(QWidget* parent, double left, double top, double width, QString
 
 ui::MaskEdBox* mascarado(QWidget* parent, const QString& mask, double left, double top,
                          double width) {
-    auto* edit = mask == common::kTelefoneMask ? common::telephoneBox(parent)
-                                               : new ui::MaskEdBox(mask, parent);
+    auto* edit = common::maskedBox(mask, parent);
     ui::setGeometryTwips(edit, left, top, width, 315);
     return edit;
 }
@@ -196,9 +195,9 @@ void frmVEQCadast::criarCampos() {
     rotulo(f, QStringLiteral("INSC. Municipal:"), 3500, 4440, 1500);
     txtNINSCRMUNCP = campo(f, 5000, 4440, 1600, kEmprs, u"NINSCRMUNCP", true);
     rotulo(f, QStringLiteral("Data de Início das Atividades no Local:"), 120, 4860, 3300);
-    mskACADST = mascarado(f, QStringLiteral("##/##/####"), 3500, 4860, 1200);
+    mskACADST = mascarado(f, common::kDateMask, 3500, 4860, 1200);
     rotulo(f, QStringLiteral("Data do Levantamento :"), 4900, 4860, 1900);
-    mskALEVNT = mascarado(f, QStringLiteral("##/##/####"), 6800, 4860, 1200);
+    mskALEVNT = mascarado(f, common::kDateMask, 6800, 4860, 1200);
 
     Frame21 = new QFrame(this);
     ui::setGeometryTwips(Frame21, 6600, 6540, 3495, 540);

@@ -230,29 +230,39 @@ bool opensWith(const QString& path, const QString& key, bool asItLies = false) {
     }
 }
 
-// The key opens no page of the file. When the newest dated copy that may serve opens with it,
-// the key is right and the file's first page is damaged; otherwise the key is not this
-// database's. A copy holding the file's own bytes (the one it was restored from) proves nothing.
+// The key opens no page of the file. When the newest dated copy found as the program wrote it
+// opens with the key, the key is right and the file's first page is damaged; when it does not,
+// the key is not this database's. Without such a copy nothing read tells the two apart (the engine
+// refuses a damaged first page as it refuses a wrong key): the words then say both, and what to
+// do for each, never that the key is wrong.
 [[noreturn]] void wrongKey(const QString& path, const QString& key) {
     const QString copy = common::copyToGoBackTo(path).copy;
     if (!copy.isEmpty() &&
         (opensWith(copy, key, true) || opensWith(copy, win::databaseKeyOldForm(), true)))
         unavailable(db::kDamagedDatabase, common::damagedDatabaseMessage(path));
-    if (!win::Settings::value(win::SettingKey::DatabaseKey).isEmpty())
+    const bool setting = !win::Settings::value(win::SettingKey::DatabaseKey).isEmpty();
+    const QString theKey =
+        setting ? QStringLiteral("a chave da configuração DATABASE_KEY")
+                : QStringLiteral("a chave do arquivo \"%1\"").arg(native(win::keyFilePath()));
+    const QString putItBack =
+        setting ? QStringLiteral("Corrija a configuração DATABASE_KEY (ou retire-a, para usar o "
+                                 "arquivo da chave \"%1\") e abra o programa de novo.")
+                      .arg(native(win::keyFilePath()))
+                : QStringLiteral("Se esse arquivo da chave foi trocado ou veio de outro "
+                                 "computador, coloque de volta o arquivo da chave que acompanha "
+                                 "este banco de dados e abra o programa de novo.");
+    if (!copy.isEmpty())
         unavailable(db::kWrongKey,
-                    QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: a chave da "
-                                   "configuração DATABASE_KEY não serve para ele. O banco de dados "
-                                   "não foi alterado.\r\nCorrija a configuração DATABASE_KEY (ou "
-                                   "retire-a, para usar o arquivo da chave \"%2\") e abra o "
-                                   "programa de novo.")
-                        .arg(native(path), native(win::keyFilePath())));
+                    QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: %2 não serve "
+                                   "para ele. O banco de dados não foi alterado.\r\n%3")
+                        .arg(native(path), theKey, putItBack));
     unavailable(db::kWrongKey,
-                QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: a chave do arquivo "
-                               "\"%2\" não serve para ele. O banco de dados não foi alterado."
-                               "\r\nSe esse arquivo da chave foi trocado ou veio de outro "
-                               "computador, coloque de volta o arquivo da chave que acompanha este "
-                               "banco de dados e abra o programa de novo.")
-                    .arg(native(path), native(win::keyFilePath())));
+                QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: ou %2 não serve para "
+                               "ele, ou o começo do arquivo está danificado. Sem uma cópia dele "
+                               "que continue como o programa a gravou, não há como saber qual das "
+                               "duas coisas aconteceu. O banco de dados não foi alterado.\r\n%3 "
+                               "Se a chave é a dele, o banco de dados está danificado: %4")
+                    .arg(native(path), theKey, putItBack, common::copiesAdvice(path)));
 }
 
 // The operator's words for an engine's refusal to open or write the database at the start.
@@ -292,16 +302,26 @@ bool outOfRoom(const std::exception& error, const QString& path, qint64 bytes) {
     return common::failedForWantOfRoom(error, QFileInfo(path).absolutePath(), bytes);
 }
 
-// Makes the database from the template; the words for a folder the disk did not confirm, if so.
+// Makes the database from the template; the words for a folder the disk did not confirm (the
+// key file's, the database's), if so.
 QString createFromTemplate(const QString& path) {
     const QString templatePath = win::templateDatabasePath();
-    const QString key = win::makeDatabaseKey();
+    int keyFolderError = 0;
+    const QString key = win::makeDatabaseKey(&keyFolderError);
+    QStringList words;
+    if (keyFolderError)
+        words << notConfirmed(
+            QStringLiteral("O arquivo da chave do banco de dados \"%1\" foi criado")
+                .arg(native(win::keyFilePath())),
+            win::keyFilePath(), keyFolderError,
+            QStringLiteral("ele pode não estar lá quando o programa for aberto de novo, e sem ele "
+                           "o banco de dados não abre."));
     try {
         if (const int error = common::DatabaseReplacement(path, key).swap().folderError)
-            return notConfirmed(
+            words << notConfirmed(
                 QStringLiteral("O banco de dados \"%1\" foi criado").arg(native(path)), path, error,
                 QStringLiteral("ele pode não estar lá quando o programa for aberto de novo."));
-        return {};
+        return words.join(QStringLiteral("\r\n\r\n"));
     } catch (const std::exception& e) {
         removeLeftovers(path);
         if (outOfRoom(e, path, QFileInfo(templatePath).size()))
@@ -335,32 +355,50 @@ std::optional<common::FileAccess> copyToRestore(const QString& copy,
     return common::takenFrom(path, copy, digest);
 }
 
-// The words before the question to restore `copy`, whose bytes are not the ones the program
-// wrote: why, what the restore gives the database's access, and the copy that may serve instead.
-QString notAsWritten(const QString& copy, const QString& path) {
-    QString words =
-        QStringLiteral("Atenção: %1 Se ela for restaurada, o banco de dados ficará só para o seu "
-                       "usuário (permissões 0600, sem ACL): as permissões, o grupo e a ACL que ele "
-                       "tinha não voltam, pois só uma cópia que o programa fez e que continua como "
-                       "ele a gravou os guarda.")
-            .arg(common::recordedCopy(path, copy)
-                     ? QStringLiteral("essa cópia foi feita pelo programa, mas não é mais a que "
-                                      "ele gravou: o que ela contém mudou depois (um disco com "
-                                      "defeito faz isso, ou alguém a alterou), e ela pode estar "
-                                      "danificada.")
-                     : QStringLiteral("essa cópia não foi feita pelo programa (ou ele não a "
-                                      "registrou, como as de outro computador ou de uma versão "
-                                      "anterior): ele não sabe o que ela contém."));
-    const common::CopyBack back = common::copyToGoBackTo(path, copy);
+// Why the program's dated copy `copy` does not hold the bytes it wrote, or that it is not one
+// the program took.
+QString whyNotAsWritten(const QString& copy, const QString& path) {
+    const std::optional<qint64> written = common::recordedSize(path, copy);
+    if (!written)
+        return QStringLiteral("essa cópia não foi feita pelo programa (ou ele não a registrou, "
+                              "como as de outro computador ou de uma versão anterior): ele não "
+                              "sabe o que ela contém.");
+    if (const qint64 size = QFileInfo(copy).size(); size < *written)
+        return QStringLiteral("essa cópia foi feita pelo programa, mas está cortada: tem %1 "
+                              "bytes, e ele gravou %2 (um disco cheio ou com defeito faz isso, ou "
+                              "alguém a cortou); ela está incompleta e danificada.")
+            .arg(size)
+            .arg(*written);
+    return QStringLiteral("essa cópia foi feita pelo programa, mas não é mais a que ele gravou: o "
+                          "que ela contém mudou depois (um disco com defeito faz isso, ou alguém "
+                          "a alterou), e ela pode estar danificada.");
+}
+
+// The copy that may serve instead of `copy` (the newest), `back` from the copies older than it,
+// and the copies to move aside for the start to offer it; or that none may.
+QString copyInstead(const QString& copy, const common::CopyBack& back, const QString& answer) {
+    const QString reasons = common::passedOverWords(back);
+    const QString why = reasons.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reasons);
     if (back.copy.isEmpty())
-        return words + QStringLiteral(" Nenhuma outra cópia dele na pasta pode servir em vez "
-                                      "dela.\r\n");
-    return words +
-           QStringLiteral(" A cópia mais recente que pode servir em vez dela é \"%1\": para "
-                          "restaurá-la, responda Não, mova %2 para outra pasta e abra o programa "
-                          "de novo.\r\n")
-               .arg(native(back.copy),
-                    common::copiesNamed(QStringList{copy} + back.same + back.changed));
+        return QStringLiteral("Nenhuma outra cópia dele na pasta pode servir em vez dela%1.")
+            .arg(why);
+    return QStringLiteral("A cópia mais recente que pode servir em vez dela é \"%1\"%2: para "
+                          "restaurá-la, %3mova %4 para outra pasta e abra o programa de novo.")
+        .arg(native(back.copy), why, answer,
+             common::copiesNamed(QStringList{copy} + common::passedOverCopies(back)));
+}
+
+// The words before the question to restore `copy`, whose bytes are not the ones the program
+// wrote: why, what the restore gives the database's access, and the copy that may serve instead
+// (`back`, from the copies older than it).
+QString notAsWritten(const QString& copy, const QString& path, const common::CopyBack& back) {
+    return QStringLiteral(
+               "Atenção: %1 Se ela for restaurada, o banco de dados ficará só para o seu "
+               "usuário (permissões 0600, sem ACL): as permissões, o grupo e a ACL que "
+               "ele tinha não voltam, pois só uma cópia que o programa fez e que "
+               "continua como ele a gravou os guarda. %2\r\n")
+        .arg(whyNotAsWritten(copy, path),
+             copyInstead(copy, back, QStringLiteral("responda Não, ")));
 }
 
 // Puts the copy built in `restored` in the place of a missing database: renamed, with the access
@@ -409,23 +447,38 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
         return;
     }
     const QString& newest = copies.last();
+    // The way back from the older copies, when the newest is not as the program wrote it.
+    std::optional<common::CopyBack> instead;
     if (observer.restoreCopy) {
         common::DatabaseReplacement restored(path);
         const std::optional<common::FileAccess> taken = copyToRestore(newest, restored, path);
-        if (observer.restoreCopy(newest, taken ? QString() : notAsWritten(newest, path))) {
+        if (!taken)
+            instead = common::copyToGoBackTo(path, newest);
+        if (observer.restoreCopy(newest,
+                                 instead ? notAsWritten(newest, path, *instead) : QString())) {
             result.notConfirmed = restoreCopy(newest, restored, taken, path, result);
             result.restoredFrom = newest;
             return;
         }
+    } else if (common::CopyBack back = common::copyToGoBackTo(path); back.copy != newest) {
+        // The way back from every copy passes the newest first.
+        back.passed.erase(back.passed.begin());
+        instead = std::move(back);
     }
+    const QString there =
+        QStringLiteral("O banco de dados \"%1\" não existe. Há %2 cópia(s) dele na pasta \"%3\"; "
+                       "a mais recente é \"%4\".\r\n")
+            .arg(native(path))
+            .arg(copies.size())
+            .arg(native(QFileInfo(path).absolutePath()), native(newest));
+    if (instead)
+        unavailable(win::kFileNotFound,
+                    there +
+                        QStringLiteral("Atenção: %1 %2 Nenhum banco de dados novo foi criado.")
+                            .arg(whyNotAsWritten(newest, path), copyInstead(newest, *instead, {})));
     unavailable(win::kFileNotFound,
-                QStringLiteral("O banco de dados \"%1\" não existe. Há %2 cópia(s) dele na pasta "
-                               "\"%3\"; a mais recente é \"%4\".\r\nPara voltar a ela, abra o "
-                               "programa de novo e aceite restaurá-la. Nenhum banco de dados novo "
-                               "foi criado.")
-                    .arg(native(path))
-                    .arg(copies.size())
-                    .arg(native(QFileInfo(path).absolutePath()), native(newest)));
+                there + QStringLiteral("Para voltar a ela, abra o programa de novo e aceite "
+                                       "restaurá-la. Nenhum banco de dados novo foi criado."));
 }
 
 // A folder, a device or a FIFO in the database's place is no database, and opening a FIFO would

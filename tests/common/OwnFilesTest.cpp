@@ -4,6 +4,7 @@
 // the operator's, however it is named, never anything through a link; the record is whole or not
 // there whatever instant a kill comes at.
 #include "FileBytes.h"
+#include "Frozen.h"
 #include "LoopMedium.h"
 #include "MountedMedium.h"
 
@@ -16,9 +17,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <memory>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,41 +27,6 @@ namespace veq::test {
 namespace {
 
 const QString kRecordName = QStringLiteral("trabalho-em-andamento.lst");
-
-// A folder that refuses every change to its entries, even root's (the immutable attribute),
-// while it lives; where the file system and the user allow it.
-class Frozen {
-public:
-    explicit Frozen(const QString& folder)
-        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY)) {
-        frozen_ = fd_ >= 0 && flip(true);
-    }
-    ~Frozen() { thaw(); }
-    Frozen(const Frozen&) = delete;
-    Frozen& operator=(const Frozen&) = delete;
-
-    bool frozen() const { return frozen_; }
-    void thaw() {
-        if (frozen_)
-            flip(false);
-        frozen_ = false;
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    bool flip(bool on) {
-        int flags = 0;
-        if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
-            return false;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-
-    int fd_;
-    bool frozen_ = false;
-};
 
 class OwnFiles : public ::testing::Test {
 protected:

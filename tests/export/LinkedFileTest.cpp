@@ -3,6 +3,7 @@
 // into the file the link leads to, which keeps its mode, owner, group, ACL and attributes; the
 // link stays as the operator made it, and neither its folder nor the file's gets anything else.
 #include "FileBytes.h"
+#include "Frozen.h"
 #include "Gui.h"
 #include "MountedMedium.h"
 #include "OperatorAccess.h"
@@ -11,9 +12,11 @@
 #include "WorkLeft.h"
 
 #include "export/Merger.h"
+#include "export/ui/ExportPanel.h"
 #include "export/ui/MailSettingsDialog.h"
 #include "export/ui/Receipt.h"
 #include "platform/mail/MailSession.h"
+#include "platform/report/ReportError.h"
 #include "platform/win/Settings.h"
 #include "print/Receipt.h"
 #include "print/frmImpressao.h"
@@ -48,14 +51,40 @@ public:
 };
 
 // One file the program replaces: where it is, how the program comes to write it as the operator
-// makes it, and how its new bytes begin.
+// makes it, and how its new bytes begin; and the same act when the file cannot be written, with
+// the words the operator is shown then.
 struct Replaced {
     const char* what;
     QString (*name)(LinkedFile&);
     void (*write)(LinkedFile&);
     QByteArray older;
     QByteArray written; // what the new file holds
+    QString (*refused)(LinkedFile&);
 };
+
+// Every box shown, one after the other.
+QString boxesShown(DialogScript& script) {
+    QStringList prompts;
+    for (const ScriptedDialogs::Shown& box : script->shown())
+        prompts << box.prompt;
+    return prompts.join(QStringLiteral("\n"));
+}
+
+// The e-mail settings dialog filled in and confirmed as the operator does it.
+void fillMailSettings(exporting::ui::MailSettingsDialog& dialog) {
+    dialog.show();
+    const std::pair<QLineEdit*, const char*> typed[] = {
+        {dialog.txtServidor, "smtp.depois.com.br"},
+        {dialog.txtPorta, "465"},
+        {dialog.txtRemetente, "posto@depois.com.br"},
+        {dialog.txtUsuario, "posto"},
+        {dialog.txtCaixaOrgao, "veq@depois.gov.br"}};
+    for (const auto& [field, text] : typed) {
+        select(field, Selection::AllByCtrlA);
+        QTest::keyClicks(field, QString::fromLatin1(text));
+    }
+    click(dialog.cmdOk);
+}
 
 QString inSettingsFolder(const QString& name) {
     return QFileInfo(win::Settings::iniPath()).dir().filePath(name);
@@ -72,7 +101,19 @@ const Replaced kReplaced[] = {
          ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
          exporting::mergeSubmission(outcome.run);
      },
-     "[EMPRS]\r\no envio de antes\r\n", "[EMPRS]\r\n101"},
+     "[EMPRS]\r\no envio de antes\r\n", "[EMPRS]\r\n101",
+     [](LinkedFile& f) {
+         const exporting::ExportOutcome outcome =
+             exporting::exportStatement({101, 23}, f.exportDir.path());
+         EXPECT_TRUE(outcome.ok()) << outcome.message.toStdString();
+         DialogScript script;
+         script->answerEveryMessage();
+         exporting::ui::ExportPanel panel;
+         panel.folder = f.exportDir.path();
+         panel.dbform = f.db;
+         exporting::ui::ReunirArquivos(outcome.run, panel);
+         return boxesShown(script);
+     }},
     {"the memorial printed as PDF",
      [](LinkedFile& f) {
          return QDir(f.pdfDir.path()).filePath(QStringLiteral("Memorial_VEQ_1010023.pdf"));
@@ -84,7 +125,14 @@ const Replaced kReplaced[] = {
          print::imprimirMemorial({101, 23});
          script->verifyDone();
      },
-     "%PDF-1.4 o memorial de antes\n%%EOF\n", "%PDF-"},
+     "%PDF-1.4 o memorial de antes\n%%EOF\n", "%PDF-",
+     [](LinkedFile&) {
+         DialogScript script;
+         script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
+         script->answerEveryMessage();
+         print::imprimirMemorial({101, 23});
+         return boxesShown(script);
+     }},
     {"the receipt printed as PDF",
      [](LinkedFile& f) {
          return QDir(f.pdfDir.path()).filePath(QStringLiteral("Protocolo_VEQ_1010023.pdf"));
@@ -94,26 +142,30 @@ const Replaced kReplaced[] = {
              print::printReceipt(*f.db, {101, 23}, QStringLiteral("13/12/2026 09:05"), {}).pages,
              1);
      },
-     "%PDF-1.4 o protocolo de antes\n%%EOF\n", "%PDF-"},
+     "%PDF-1.4 o protocolo de antes\n%%EOF\n", "%PDF-",
+     [](LinkedFile& f) {
+         // What the dispatch shows of a receipt that could not be written.
+         try {
+             print::printReceipt(*f.db, {101, 23}, QStringLiteral("13/12/2026 09:05"), {});
+         } catch (const report::ReportError& e) {
+             return e.description();
+         }
+         return QString();
+     }},
     {"the settings file, from the e-mail settings dialog",
      [](LinkedFile&) { return win::Settings::iniPath(); },
      [](LinkedFile&) {
          exporting::ui::MailSettingsDialog dialog(mail::MailSettings::fromSettings());
-         dialog.show();
-         const std::pair<QLineEdit*, const char*> typed[] = {
-             {dialog.txtServidor, "smtp.depois.com.br"},
-             {dialog.txtPorta, "465"},
-             {dialog.txtRemetente, "posto@depois.com.br"},
-             {dialog.txtUsuario, "posto"},
-             {dialog.txtCaixaOrgao, "veq@depois.gov.br"}};
-         for (const auto& [field, text] : typed) {
-             select(field, Selection::AllByCtrlA);
-             QTest::keyClicks(field, QString::fromLatin1(text));
-         }
-         click(dialog.cmdOk);
+         fillMailSettings(dialog);
          EXPECT_FALSE(dialog.isVisible()) << dialog.lblAviso->text().toStdString();
      },
-     "[General]\nDO_OPERADOR=antes\n", "AGENCY_MAILBOX=veq@depois.gov.br\n"},
+     "[General]\nDO_OPERADOR=antes\n", "AGENCY_MAILBOX=veq@depois.gov.br\n",
+     [](LinkedFile&) {
+         exporting::ui::MailSettingsDialog dialog(mail::MailSettings::fromSettings());
+         fillMailSettings(dialog);
+         EXPECT_TRUE(dialog.isVisible());
+         return dialog.lblAviso->text();
+     }},
     {"the record of the receipts, protocolos.ini",
      [](LinkedFile&) { return inSettingsFolder(QStringLiteral("protocolos.ini")); },
      [](LinkedFile& f) {
@@ -121,7 +173,11 @@ const Replaced kReplaced[] = {
                        *f.db, {{101, 23}, QStringLiteral("13/12/2026 09:05"), std::nullopt}),
                    QString());
      },
-     "[VEQ_9_9]\ndatahora=01/01/2020 08:00\n", "datahora=13/12/2026 09:05\n"},
+     "[VEQ_9_9]\ndatahora=01/01/2020 08:00\n", "datahora=13/12/2026 09:05\n",
+     [](LinkedFile& f) {
+         return exporting::ui::keepReceipt(
+             *f.db, {{101, 23}, QStringLiteral("13/12/2026 09:05"), std::nullopt});
+     }},
 };
 
 // How the operator made the link: what it holds, given where the link is and its file.
@@ -221,6 +277,60 @@ TEST_F(LinkedFile, TheProgramWritesIntoTheFileTheLinkLeadsToAndTheLinkStays) {
                 made << QFileInfo(file).fileName();
             made.sort();
             EXPECT_EQ(entriesOf(elsewhere.path()), made);
+            EXPECT_EQ(workLeftBeside(folder.databasePath()), QStringList());
+            QFile::remove(name);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// The file a link leads to, or its folder, marked immutable (chattr +i), which not even root may
+// change: the file stays byte for byte as it was, the link stays, nothing of the program's is left
+// beside either, and the words name what refused and why, never a want of permission.
+TEST_F(LinkedFile, AFileOrFolderTheSystemKeepsFromChangeIsNamedWithWhyAndLeftAsItWas) {
+    for (const bool folderMarked : {false, true}) {
+        for (const Replaced& replaced : kReplaced) {
+            SCOPED_TRACE(std::string(replaced.what) + (folderMarked ? ", its folder" : ", itself"));
+            // On the disk: a medium of its own (tmpfs) may not keep the attribute.
+            QTemporaryDir onDisk;
+            const QString name = replaced.name(*this);
+            const QString file =
+                QDir(onDisk.path()).filePath(QStringLiteral("alvo-") + QFileInfo(name).fileName());
+            QFile::remove(name);
+            writeBytes(file, replaced.older);
+            makeLink(file, name);
+            const QStringList linkFolder = entriesOf(QFileInfo(name).absolutePath());
+            const QStringList fileFolder = entriesOf(onDisk.path());
+            QString words;
+            {
+                Frozen frozen(folderMarked ? onDisk.path() : file);
+                if (!frozen.frozen())
+                    GTEST_SKIP() << "the file system of " << onDisk.path().toStdString()
+                                 << " does not keep the immutable attribute here (chattr +i "
+                                    "needs root and a file system that keeps it)";
+                words = replaced.refused(*this);
+            }
+            const QString marked =
+                folderMarked
+                    ? QStringLiteral("a pasta \"%1\" está marcada como imutável (atributo i, de "
+                                     "chattr +i): o sistema não deixa criar, substituir nem apagar "
+                                     "arquivos nela. Peça ao administrador do computador que "
+                                     "retire essa marca (chattr -i \"%1\")")
+                          .arg(QDir::toNativeSeparators(onDisk.path()))
+                    : QStringLiteral("o arquivo \"%1\" é um atalho (link simbólico) para o arquivo "
+                                     "\"%2\", e esse arquivo está marcado como imutável (atributo "
+                                     "i, de chattr +i): o sistema não deixa alterá-lo nem "
+                                     "substituí-lo, nem mesmo ao administrador. Peça ao "
+                                     "administrador do computador que retire essa marca (chattr "
+                                     "-i \"%2\")")
+                          .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(file));
+            EXPECT_TRUE(words.contains(marked)) << words.toStdString();
+            EXPECT_FALSE(words.contains(QStringLiteral("permissão"))) << words.toStdString();
+            EXPECT_EQ(bytesOf(file), replaced.older);
+            EXPECT_TRUE(QFileInfo(name).isSymLink());
+            EXPECT_EQ(entriesOf(QFileInfo(name).absolutePath()), linkFolder);
+            EXPECT_EQ(entriesOf(onDisk.path()), fileFolder);
             EXPECT_EQ(workLeftBeside(folder.databasePath()), QStringList());
             QFile::remove(name);
             if (HasFailure())

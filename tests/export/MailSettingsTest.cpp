@@ -68,32 +68,45 @@ protected:
 
     struct Saving {
         bool killed = false;
-        bool injected = false; // strace changed a call
+        bool injected = false; // a call was failed or killed
         QString said;          // what the dialog's process said
     };
 
-    // Types the new values into the dialog in a process of its own and clicks OK with strace
-    // attached, tracing `call` with `injection` (strace's inject= action on it).
-    Saving saveUnder(const QString& call, const QString& injection) {
-        QTemporaryDir logs;
-        const QString log = QDir(logs.path()).filePath(QStringLiteral("strace.log"));
+    // How a test breaks into the saving: strace attached once the values are typed, or a
+    // library preloaded into the process (its settings in `environment`).
+    struct Breaking {
+        QStringList straceArguments;
+        QProcessEnvironment environment = tracedEnvironment();
+    };
+
+    // Types the new values into the dialog in a process of its own and clicks OK, broken into as
+    // `breaking` says; the log of what was broken is `log`. A process that does not answer is a
+    // failure told as such, and the test goes no further.
+    Saving saveBroken(const Breaking& breaking, const QString& log) {
         QProcess saving;
-        saving.setProcessEnvironment(tracedEnvironment());
+        saving.setProcessEnvironment(breaking.environment);
         saving.start(QStringLiteral(VEQ_MAIL_SETTINGS_OK), kNew);
         QByteArray said;
         while (!said.contains("READY") && saving.waitForReadyRead(60000))
             said += saving.readAllStandardOutput();
         EXPECT_TRUE(said.contains("READY")) << said.toStdString();
         QProcess tracer;
-        EXPECT_TRUE(attachTracer(tracer, saving.processId(),
-                                 {QStringLiteral("-e"), QStringLiteral("trace=") + call,
-                                  QStringLiteral("-e"), QStringLiteral("inject=") + injection},
-                                 log));
+        if (!breaking.straceArguments.isEmpty()) {
+            EXPECT_TRUE(attachTracer(tracer, saving.processId(), breaking.straceArguments, log));
+        }
         saving.write("\n");
         saving.closeWriteChannel();
-        EXPECT_TRUE(saving.waitForFinished(60000));
-        tracer.waitForFinished(10000);
         Saving result;
+        // The saving ends within a second or two, under the sanitizers too.
+        if (!saving.waitForFinished(kAnswerMs)) {
+            saving.kill();
+            saving.waitForFinished(10000);
+            ADD_FAILURE() << "the dialog's process did not end within " << kAnswerMs / 1000
+                          << " s of OK: it hangs; it said: "
+                          << (said + saving.readAllStandardOutput()).toStdString();
+            return result;
+        }
+        tracer.waitForFinished(10000);
         result.killed = saving.exitStatus() == QProcess::CrashExit;
         result.said = QString::fromUtf8(said + saving.readAllStandardOutput());
         result.injected = bytesOf(log).contains("INJECTED");
@@ -102,6 +115,37 @@ protected:
         }
         return result;
     }
+
+    // The saving with strace attached, tracing `call` with `injection` (strace's inject= action).
+    Saving saveUnder(const QString& call, const QString& injection) {
+        QTemporaryDir logs;
+        Breaking breaking;
+        breaking.straceArguments = {QStringLiteral("-e"), QStringLiteral("trace=") + call,
+                                    QStringLiteral("-e"), QStringLiteral("inject=") + injection};
+        return saveBroken(breaking, QDir(logs.path()).filePath(QStringLiteral("strace.log")));
+    }
+
+    // The saving with its `n`-th call of `call` (write, fsync or rename) on a file or a folder
+    // failed with `error`, counted from OK (support/FailFileCalls.cpp).
+    Saving saveFailing(const char* call, int error, int n) {
+        QTemporaryDir logs;
+        const QString log = QDir(logs.path()).filePath(QStringLiteral("failed.log"));
+        Breaking breaking;
+        // No tracer holds this process: LeakSanitizer works in it.
+        breaking.environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment& environment = breaking.environment;
+        const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
+        environment.insert(QStringLiteral("LD_PRELOAD"),
+                           QStringLiteral(VEQ_FAIL_FILE_CALLS) +
+                               (preloaded.isEmpty() ? QString() : u' ' + preloaded));
+        environment.insert(QStringLiteral("VEQ_FAIL_CALL"), QLatin1String(call));
+        environment.insert(QStringLiteral("VEQ_FAIL_ERROR"), QString::number(error));
+        environment.insert(QStringLiteral("VEQ_FAIL_AT"), QString::number(n));
+        environment.insert(QStringLiteral("VEQ_FAIL_LOG"), log);
+        return saveBroken(breaking, log);
+    }
+
+    static constexpr int kAnswerMs = 30000;
 
     // The next start, then what it leaves: nothing of the program's beside the file or beside
     // the database; the old values again for the next saving.
@@ -117,32 +161,34 @@ protected:
     QStringList before;
 };
 
-// A failing write, flush or rename at each call of the saving in turn: the five old values stay
-// and the words name the system's cause, or (a call of the saving's end, or not the saving's) the
-// five new ones are stored whole.
+// A failing write, flush or rename at each call of the saving on its files and folders in turn
+// (the part, the record of the work, their folders): the five old values stay and the words name
+// the system's cause, or (a call of the saving's end) the five new ones are stored whole. The
+// process's other calls (its event loop's wake-ups) are left alone, so that every build reaches
+// the same calls of the saving.
 TEST_F(MailSettingsSaving, AFailureAtEachWriteLeavesAllTheOldValuesAndNamesItsCause) {
-    if (straceProgram().isEmpty())
-        GTEST_SKIP() << "strace is not installed";
     struct Fault {
         const char* call;
-        const char* error;
-        int number;
+        int error;
+        // The saving's own calls of that kind: the record of the work (written whole, then a
+        // line added), the work folder's token, the part; their flushes and the folders'; the
+        // part renamed over the file.
+        int calls;
     };
-    const Fault faults[] = {
-        {"write", "ENOSPC", ENOSPC}, {"fsync", "EIO", EIO}, {"rename", "EIO", EIO}};
+    const Fault faults[] = {{"write", ENOSPC, 4}, {"fsync", EIO, 6}, {"rename", EIO, 1}};
     for (const Fault& fault : faults) {
+        int failed = 0;
         int refused = 0;
         for (int n = 1;; ++n) {
             SCOPED_TRACE(
                 QStringLiteral("%1 nº %2").arg(QLatin1String(fault.call)).arg(n).toStdString());
-            const Saving saving = saveUnder(
-                QLatin1String(fault.call),
-                QStringLiteral("%1:error=%2:when=%3").arg(fault.call, fault.error).arg(n));
+            const Saving saving = saveFailing(fault.call, fault.error, n);
+            ASSERT_FALSE(HasFailure()) << saving.said.toStdString();
             ASSERT_FALSE(saving.killed) << saving.said.toStdString();
             if (saving.said.contains(QStringLiteral("REFUSED"))) {
                 ++refused;
                 EXPECT_EQ(stored(), kOld);
-                EXPECT_TRUE(saving.said.contains(win::systemErrorText(fault.number)))
+                EXPECT_TRUE(saving.said.contains(win::systemErrorText(fault.error)))
                     << saving.said.toStdString();
             } else {
                 EXPECT_TRUE(saving.said.contains(QStringLiteral("SAVED")))
@@ -152,8 +198,10 @@ TEST_F(MailSettingsSaving, AFailureAtEachWriteLeavesAllTheOldValuesAndNamesItsCa
             nextStart();
             if (HasFailure() || !saving.injected)
                 break;
+            ++failed;
         }
-        EXPECT_GT(refused, 0) << fault.call << ": no failure reached the saving";
+        EXPECT_EQ(failed, fault.calls) << fault.call << ": failures that reached the saving";
+        EXPECT_GT(refused, 0) << fault.call << ": no failure was refused";
     }
 }
 

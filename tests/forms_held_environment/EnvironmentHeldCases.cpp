@@ -356,6 +356,29 @@ INSTANTIATE_TEST_SUITE_P(AccidentPrevention, TelephoneZeroSave,
                                             ::testing::ValuesIn(kTelephoneLengths)),
                          TelephoneCaseName());
 
+// Accident prevention's approval date and its company's mobile.
+const MaskedBoxCase kPreventionMaskedBoxes[] = {
+    {"ApprovalDate",
+     storePrevention,
+     {},
+     openPrevention,
+     PREVENTION_FIELD(mskAAPRVC),
+     kPreventionRows,
+     "NAUTOVISTR",
+     "AAPRVC"},
+    {"Mobile",
+     storePrevention,
+     {"TB_POSTOPREVNACIDN", "NCELLR", 987654321LL},
+     openPrevention,
+     PREVENTION_FIELD(mskNCELLR),
+     kPreventionRows,
+     "NAUTOVISTR",
+     "NCELLR"},
+};
+
+INSTANTIATE_TEST_SUITE_P(AccidentPrevention, MaskedBoxSave,
+                         ::testing::ValuesIn(kPreventionMaskedBoxes), ListCaseName());
+
 } // namespace
 
 } // namespace veq::test

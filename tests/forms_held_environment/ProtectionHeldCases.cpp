@@ -355,6 +355,21 @@ INSTANTIATE_TEST_SUITE_P(Protection, HeldValueSave,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
+// The cathodic protection's last maintenance date.
+const MaskedBoxCase kProtectionMaskedBoxes[] = {
+    {"MaintenanceDate",
+     storeProtection,
+     {},
+     openProtection,
+     []() -> QWidget* { return protection().mskAMANTNULTMA; },
+     "SELECT * FROM TB_POSTOTANQU",
+     "DPROTC",
+     "AMANTNULTMA"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Protection, MaskedBoxSave, ::testing::ValuesIn(kProtectionMaskedBoxes),
+                         ListCaseName());
+
 INSTANTIATE_TEST_SUITE_P(Basins, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kBasinCases),
                                             ::testing::ValuesIn(kEveryPress)),

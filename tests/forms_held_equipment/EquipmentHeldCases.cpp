@@ -537,6 +537,45 @@ INSTANTIATE_TEST_SUITE_P(Owners, TelephoneZeroSave,
                                             ::testing::ValuesIn(kTelephoneLengths)),
                          TelephoneCaseName());
 
+// A tank's installation date, its owner's telephone and CEP, a pump's installation date.
+const MaskedBoxCase kEquipmentMaskedBoxes[] = {
+    {"TankInstallation",
+     storeTank,
+     {},
+     openTank,
+     TANK_FIELD(mskAINSTL),
+     kTankRows,
+     "NIDENT",
+     "AINSTL"},
+    {"TankOwnerTelephone",
+     storeTank,
+     {},
+     openTank,
+     TANK_FIELD(prop->txtNTELFN),
+     kOwnerRows,
+     "",
+     "NTELFN"},
+    {"TankOwnerPostalCode",
+     storeTank,
+     {},
+     openTank,
+     TANK_FIELD(prop->txtCCEP),
+     kOwnerRows,
+     "",
+     "CCEP"},
+    {"PumpInstallation",
+     storePump,
+     {},
+     openPump,
+     []() -> QWidget* { return pump().mskAINSTL; },
+     "SELECT * FROM TB_POSTOBOMBA",
+     "NIDENT",
+     "AINSTL"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Equipment, MaskedBoxSave, ::testing::ValuesIn(kEquipmentMaskedBoxes),
+                         ListCaseName());
+
 // A compartment's capacity typed with a sign; the tank owner's telephone dialled with a 0 first,
 // and given a digit beyond its nine places: each refused with the digits typed after it, whatever
 // comes between.

@@ -343,6 +343,21 @@ INSTANTIATE_TEST_SUITE_P(Gas, TelephoneZeroSave,
                                             ::testing::ValuesIn(kTelephoneLengths)),
                          TelephoneCaseName());
 
+// A gas battery's installation date.
+const MaskedBoxCase kBatteryMaskedBoxes[] = {
+    {"BatteryInstallation",
+     storeBattery,
+     {},
+     openBattery,
+     []() -> QWidget* { return battery().mskAINSTL; },
+     "SELECT * FROM TB_POSTOGASBATRI",
+     "QCILND",
+     "AINSTL"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Gas, MaskedBoxSave, ::testing::ValuesIn(kBatteryMaskedBoxes),
+                         ListCaseName());
+
 } // namespace
 
 } // namespace veq::test

@@ -287,6 +287,53 @@ INSTANTIATE_TEST_SUITE_P(Establishment, TelephoneZeroSave,
                                             ::testing::ValuesIn(kTelephoneLengths)),
                          TelephoneCaseName());
 
+// The establishment's masked boxes: a telephone, a fax, the CEP and the two dates.
+const MaskedBoxCase kEstablishmentMaskedBoxes[] = {
+    {"Telephone",
+     storeEstablishment,
+     {"EMPRS", "NTELFN", 934567890LL},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtntelfnemprs),
+     kEstablishmentRows,
+     "DFANTS",
+     "NTELFN"},
+    {"Fax",
+     storeEstablishment,
+     {"EMPRS", "NTELEX", 34567891LL},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtNFAX),
+     kEstablishmentRows,
+     "DFANTS",
+     "NTELEX"},
+    {"PostalCode",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtCCEP),
+     kEstablishmentRows,
+     "DFANTS",
+     "CCEP"},
+    {"StartOfActivities",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(mskACADST),
+     kEstablishmentRows,
+     "DFANTS",
+     "ACADST,AINICIATIVD"},
+    {"SurveyDate",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(mskALEVNT),
+     kEstablishmentRows,
+     "DFANTS",
+     "ALEVNT"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Establishment, MaskedBoxSave,
+                         ::testing::ValuesIn(kEstablishmentMaskedBoxes), ListCaseName());
+
 // The street number, whose keys its own handler judges: a comma refused with the digits after it,
 // a sign refused with its digits; the telephone dialled with its area code, its 0 refused with
 // the digits after it. Typed again after acting as the words say, the number is stored whole.

@@ -302,6 +302,29 @@ INSTANTIATE_TEST_SUITE_P(GeneralData, TypedSequenceSave,
                                             ::testing::ValuesIn(kTypingPaces)),
                          TypedSequenceName());
 
+// The opening and closing times.
+const MaskedBoxCase kGeneralDataMaskedBoxes[] = {
+    {"OpeningTime",
+     storeGeneralData,
+     {},
+     openGeneralData,
+     []() -> QWidget* { return form().mskHINICIFUNCM; },
+     kVurezRows,
+     "QAREATERRN",
+     "HINICIFUNCM"},
+    {"ClosingTime",
+     storeGeneralData,
+     {},
+     openGeneralData,
+     []() -> QWidget* { return form().mskHTERMNFUNCM; },
+     kVurezRows,
+     "QAREATERRN",
+     "HTERMNFUNCM"},
+};
+
+INSTANTIATE_TEST_SUITE_P(GeneralData, MaskedBoxSave, ::testing::ValuesIn(kGeneralDataMaskedBoxes),
+                         ListCaseName());
+
 } // namespace
 
 } // namespace veq::test

@@ -704,6 +704,45 @@ INSTANTIATE_TEST_SUITE_P(Station, TelephoneZeroSave,
                                             ::testing::ValuesIn(kTelephoneLengths)),
                          TelephoneCaseName());
 
+// The distributor's CEP, the responsible person's, an emergency contact's mobile and pager.
+const MaskedBoxCase kStationMaskedBoxes[] = {
+    {"DistributorPostalCode",
+     storeDistributor,
+     {},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtCCEP),
+     kDistributorRows,
+     "DRAZAOSOCIL",
+     "CCEP"},
+    {"ResponsiblePostalCode",
+     storeResponsible,
+     {},
+     openResponsible,
+     PEOPLE_FIELD(block->txtCCEP),
+     kResponsibleRows,
+     "DRESPN",
+     "CCEP"},
+    {"EmergencyMobile",
+     storeContacts,
+     {},
+     openContacts,
+     PEOPLE_FIELD(txtNCELLREMERG),
+     kContactRows,
+     "DNOMEROTNR",
+     "NCELLREMERG"},
+    {"EmergencyPager",
+     storeContacts,
+     {"TB_POSTOCONTT", "NPAGEREMERG", 987654322LL},
+     openContacts,
+     PEOPLE_FIELD(txtNPAGEREMERG),
+     kContactRows,
+     "DNOMEROTNR",
+     "NPAGEREMERG"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Station, MaskedBoxSave, ::testing::ValuesIn(kStationMaskedBoxes),
+                         ListCaseName());
+
 // Texts and numbers typed as an operator types them into the distributor, then saved.
 const TypedSequenceCase kDistributorSequences[] = {
     // In a text the one character refused: the rest is taken.

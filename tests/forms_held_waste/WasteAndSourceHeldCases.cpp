@@ -402,6 +402,21 @@ INSTANTIATE_TEST_SUITE_P(Sources, HeldValueSave,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
+// A noise source's starting time.
+const MaskedBoxCase kSourceMaskedBoxes[] = {
+    {"NoiseStart",
+     storeNoiseSource,
+     {},
+     openNoiseSource,
+     []() -> QWidget* { return noiseSource().mskHINICIFUNCM; },
+     "SELECT * FROM TB_POSTORUIDO",
+     "QFONTE",
+     "HINICIFUNCM"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, MaskedBoxSave, ::testing::ValuesIn(kSourceMaskedBoxes),
+                         ListCaseName());
+
 // The control measures: one, or several together, each combination a code of its own.
 Entries controlMeasureEntries() {
     const QString layout = QStringLiteral("Adequação de Lay-out");

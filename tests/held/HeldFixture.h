@@ -24,6 +24,7 @@
 #include "common/SharedState.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <ostream>
 #include <stdexcept>
@@ -42,6 +43,10 @@ class MaskEdBox;
 }
 
 namespace veq::test {
+
+// Said by a save while a number's refused entry is pending.
+inline const QString kToldAtTheSave =
+    QStringLiteral("o que foi digitado não foi aceito, e o campo ficou");
 
 // What Ok does with a held value.
 enum class HeldOutcome {
@@ -124,6 +129,9 @@ public:
     // Every column of `after` holds what it held in `before`, byte for byte, but `changed`;
     // true when `changed` holds another value.
     bool expectKeptBut(const StoredRows& before, const StoredRows& after, const QString& changed);
+    // The same, every column of `changed` let change.
+    bool expectKeptBut(const StoredRows& before, const StoredRows& after,
+                       const QStringList& changed);
 
     using FormsFixture::db;
     using FormsFixture::kMuncp;
@@ -257,6 +265,40 @@ struct TelephoneCaseName {
 };
 // The digits a telephone is stored with, to cross the boxes with.
 inline constexpr int kTelephoneLengths[] = {8, 9};
+
+// A masked box of a form opened on its stored rows, another field changed so that Ok saves: a
+// telephone, fax, mobile or pager number, a CEP, a date or a time. A character counted as a digit
+// that is none of 0 to 9 ("¹", "²", "³", a fullwidth "３", an Arabic-Indic "٣") typed at a caret
+// or over a selection, committed by an input method, pasted or dropped is refused with words, the
+// box as it was. A value given whole as the field writes it ("1:30", "7/8/2005", "3456-7891")
+// pasted at the box's start, at a caret or over a selection, or dropped, is read by the field's
+// rule and shown so, or refused with words that quote it. Ok then stores the digits the box
+// shows, and every other column as it was but the other field's.
+struct MaskedBoxCase {
+    const char* name;
+    void (*store)(HeldFixture&);
+    StoredValue value; // the box's own value, written over its column first (none: as stored)
+    HeldScene (*open)(HeldFixture&);
+    QWidget* (*field)();
+    const char* rows;
+    const char* changedColumn; // the other field's
+    // The columns the box's value is stored in, the first read back ("ACADST,AINICIATIVD").
+    const char* columns;
+};
+inline void PrintTo(const MaskedBoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MaskedBoxSave : public HeldFixture, public ::testing::WithParamInterface<MaskedBoxCase> {
+protected:
+    // The case's box in its form opened on its stored rows, another field changed, the box
+    // focused; null when the case has no form or box, or the box takes no edit.
+    ui::MaskEdBox* openBox(StoredRows& before, HeldScene& scene);
+    // Ok (told once first of a refused entry pending): every column as `before` but the box's
+    // and the other field's, and the box's column holding the digits it shows.
+    void saveAndExpectShownStored(const StoredRows& before, const HeldScene& scene,
+                                  const ui::MaskEdBox* box);
+};
 
 // A natural sequence typed into a field of a form opened on its stored rows (another field
 // changed, so that Ok saves), at each pace an operator types (a key every 0.05 s to every 3 s):

@@ -36,9 +36,6 @@
 
 namespace veq::test {
 
-// Said by a save while a number's refused entry is pending.
-const QString kToldAtTheSave = QStringLiteral("o que foi digitado não foi aceito, e o campo ficou");
-
 void HeldFixture::set(const QString& table, const QString& column, const QVariant& value) {
     exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE NMUNCP = ? AND NSEQNC = ?").arg(table, column),
          {value});
@@ -214,6 +211,11 @@ void HeldFixture::saveScene(const HeldScene& scene, Press how) {
 
 bool HeldFixture::expectKeptBut(const StoredRows& before, const StoredRows& after,
                                 const QString& changed) {
+    return expectKeptBut(before, after, QStringList{changed});
+}
+
+bool HeldFixture::expectKeptBut(const StoredRows& before, const StoredRows& after,
+                                const QStringList& changed) {
     EXPECT_EQ(after.values.size(), before.values.size());
     bool changedStored = false;
     for (size_t r = 0; r < before.values.size() && r < after.values.size(); ++r) {
@@ -221,7 +223,7 @@ bool HeldFixture::expectKeptBut(const StoredRows& before, const StoredRows& afte
             const QString& name = before.columns.at(static_cast<qsizetype>(col));
             const QVariant& was = before.values[r][col];
             const QVariant& now = after.values[r][col];
-            if (name.compare(changed, Qt::CaseInsensitive) == 0) {
+            if (changed.contains(name, Qt::CaseInsensitive)) {
                 changedStored = changedStored || !sameBytes(was, now);
                 continue;
             }

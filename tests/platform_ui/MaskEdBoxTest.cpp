@@ -283,3 +283,101 @@ TEST(MaskEdBox, TheMaskIsTheRuleAndKeyHandlersSeeOnlyBackspaceAndEnter) {
 }
 
 } // namespace
+
+namespace {
+
+// A value given whole as the box writes it, with the mask's literals between its digits, is read
+// group by group wherever it is given (its caret before the third place here): each group of the
+// digits its rule takes, the number written without its leading zeros where a group takes fewer
+// than its places, a literal at the mask's ends left out or not. What the rule cannot read is
+// refused with words that quote it and say how a value is written, the box as it was. Bare digits
+// fill the places from the caret, as before.
+TEST(MaskEdBox, AValueWrittenWholeIsReadGroupByGroup) {
+    const struct {
+        const char* mask;
+        std::vector<int> fewest;
+        const char* shown;
+        const char* given;
+        const char* after; // "" refused
+        const char* words;
+    } cases[] = {
+        {"##:##", {1, 2}, "06:00", "1:30", "01:30", ""},
+        {"##:##", {1, 2}, "06:00", "01:30", "01:30", ""},
+        {"##:##", {1, 2}, "06:00", "1:3", "", "\"1:3\" não foi aceito: este campo recebe a forma"},
+        {"##:##", {1, 2}, "06:00", "1:30:00", "", "\"1:30:00\""},
+        {"##:##", {1, 2}, "06:00", ":30", "", "\":30\""},
+        {"##:##", {1, 2}, "06:00", "13", "06:13", ""},
+        {"##/##/####", {1, 1, 4}, "05/03/2002", "7/8/2005", "07/08/2005", ""},
+        {"##/##/####", {1, 1, 4}, "05/03/2002", "7/8/05", "", "\"7/8/05\""},
+        {"#####-###",
+         {},
+         "13465-001",
+         "1346-5001",
+         "",
+         "\"1346-5001\" não foi aceito: este campo recebe o valor inteiro, no formato 00000-000"},
+        {"#####-###", {}, "13465-001", "29000-123", "29000-123", ""},
+        {"(##) #.#", {}, "(12) 3.4", "56) 7.8", "(56) 7.8", ""},
+        {"(##) #.#", {}, "(12) 3.4", "(5) 7.8", "", "\"(5) 7.8\""},
+    };
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    window.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " given " + c.given);
+        auto* box = new MaskEdBox(QString::fromUtf8(c.mask), &window);
+        box->move(0, 40);
+        if (!c.fewest.empty())
+            box->readWrittenValues(c.fewest, QStringLiteral("a forma"));
+        box->show();
+        box->setText(QString::fromUtf8(c.shown));
+        for (const veq::test::Entry how : {veq::test::Entry::Paste, veq::test::Entry::Drop}) {
+            SCOPED_TRACE(veq::test::entryName(how));
+            box->setText(QString::fromUtf8(c.shown));
+            veq::test::focus(other);
+            veq::test::focus(box);
+            QTest::keyClick(box, Qt::Key_Home);
+            QTest::keyClick(box, Qt::Key_Right);
+            QTest::keyClick(box, Qt::Key_Right);
+            veq::test::enter(box, QString::fromUtf8(c.given), how);
+            EXPECT_EQ(box->Text().toStdString(), std::string(*c.after ? c.after : c.shown));
+            if (*c.after) {
+                EXPECT_EQ(veq::test::refusalShown().toStdString(), "");
+            } else {
+                EXPECT_TRUE(veq::test::refusalShown().contains(QString::fromUtf8(c.words)))
+                    << veq::test::refusalShown().toStdString();
+            }
+        }
+        box->hide(); // its words with it
+        delete box;
+    }
+}
+
+// A character counted as a digit that is none of 0 to 9 is refused with words naming it, however
+// it comes, a character beyond the first 65,536 included (a mathematical bold three, given as two
+// halves): the box shows and gives the digits it held.
+TEST(MaskEdBox, ADigitOtherThan0To9IsRefusedHoweverItComes) {
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* box = new MaskEdBox(QStringLiteral("#####-####"), &window);
+    box->move(0, 40);
+    window.show();
+    box->showRightAligned(QStringLiteral("934567890"));
+    for (const QString& digit : {QStringLiteral("²"), QStringLiteral("７"), QStringLiteral("৩"),
+                                 QString::fromUcs4(U"\U0001D7D1")}) {
+        for (const veq::test::Entry how : veq::test::kEveryEntry) {
+            SCOPED_TRACE(digit.toStdString() + " " + veq::test::entryName(how));
+            veq::test::focus(other);
+            veq::test::focus(box);
+            QTest::keyClick(box, Qt::Key_Home);
+            QTest::keyClick(box, Qt::Key_Right);
+            QTest::keyClick(box, Qt::Key_Right);
+            veq::test::enter(box, digit, how);
+            EXPECT_EQ(box->Text(), QStringLiteral("93456-7890"));
+            EXPECT_EQ(box->ClipText(), QStringLiteral("934567890"));
+            EXPECT_TRUE(veq::test::refusalShown().contains(u'"' + digit + u'"'))
+                << veq::test::refusalShown().toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -23,6 +23,8 @@ struct FlushCase {
     int style;
     bool opens;
     bool unchanged; // the operator's database is byte for byte as it was
+    // The folder whose flush fails: the data folder when none.
+    std::function<QString()> failingFolder = {};
 };
 
 QString native(const QString& path) {
@@ -50,6 +52,24 @@ protected:
 };
 
 const FlushCase kCases[] = {
+    {"KeyFileAtTheFirstStart",
+     [](ShellFixture&, DialogScript&) {
+         qunsetenv("VEQ_DATABASE_KEY");
+         QFile::remove(win::databasePath());
+     },
+     1,
+     [] {
+         return QStringLiteral(
+                    "O arquivo da chave do banco de dados \"%1\" foi criado, mas o disco "
+                    "não confirmou a gravação da pasta \"%2\" (erro de leitura ou "
+                    "gravação na unidade (falha do dispositivo ou da mídia)): se o "
+                    "computador for desligado agora, ele pode não estar lá quando o "
+                    "programa for aberto de novo, e sem ele o banco de dados não abre."
+                    "\r\nFeche o programa pelo botão Sair e verifique o disco dessa "
+                    "pasta")
+             .arg(native(win::keyFilePath()), native(win::configDir()));
+     },
+     ui::OkOnly | ui::Exclamation, true, false, [] { return win::configDir(); }},
     {"FirstStart", [](ShellFixture&, DialogScript&) { QFile::remove(win::databasePath()); }, 1,
      [] {
          return QStringLiteral("O banco de dados \"%1\" foi criado, ").arg(database()) +
@@ -124,10 +144,11 @@ TEST_P(FolderFlush, IsToldWithTheStateOfTheFilesAndWhatToDo) {
     c.arrange(*this, dialogs);
     ASSERT_FALSE(QFileInfo::exists(win::databasePath() + QStringLiteral("-wal")));
     const QByteArray before = bytesOf(win::databasePath());
-    const QString data = QDir(win::dataDir()).absolutePath();
+    const QString failing =
+        QDir(c.failingFolder ? c.failingFolder() : win::dataDir()).absolutePath();
     int flushes = 0;
     common::setFolderFlushFault([&](const QString& folder) {
-        return QDir(folder).absolutePath() == data && ++flushes == c.failingFlush ? EIO : 0;
+        return QDir(folder).absolutePath() == failing && ++flushes == c.failingFlush ? EIO : 0;
     });
     dialogs->expectMessageContaining(c.says(), ui::Ok, c.style, QStringLiteral("VEQ"));
     ASSERT_TRUE(load());

@@ -67,7 +67,9 @@ protected:
         return files;
     }
 
-  public:
+public:
+    using ShellFixture::addStatement;
+
     // The operator's key file instead of the tests' DATABASE_KEY, and the database keyed with it.
     void useKeyFile() {
         qunsetenv("VEQ_DATABASE_KEY");
@@ -177,14 +179,17 @@ const Fault kFaults[] = {
              .arg(native(win::dataDir()));
      },
      ui::OkOnly | ui::Critical, false},
+    // Without a copy found as the program wrote it, a key that opens no page cannot be told
+    // from a damaged first page: the words say both, never that the key is wrong.
     {"WrongKeyInTheSetting",
      [](StartupFaults&) {
          qputenv("VEQ_DATABASE_KEY", "outra chave");
          return true;
      },
      [] {
-         return QStringLiteral("\"%1\" não pôde ser aberto: a chave da configuração DATABASE_KEY "
-                               "não serve para ele")
+         return QStringLiteral("\"%1\" não pôde ser aberto: ou a chave da configuração "
+                               "DATABASE_KEY não serve para ele, ou o começo do arquivo está "
+                               "danificado.")
              .arg(native(win::databasePath()));
      },
      ui::OkOnly | ui::Critical, false},
@@ -195,9 +200,38 @@ const Fault kFaults[] = {
          return true;
      },
      [] {
-         return QStringLiteral("\"%1\" não pôde ser aberto: a chave do arquivo \"%2\" não serve "
-                               "para ele")
+         return QStringLiteral("\"%1\" não pôde ser aberto: ou a chave do arquivo \"%2\" não "
+                               "serve para ele, ou o começo do arquivo está danificado.")
              .arg(native(win::databasePath()), native(win::keyFilePath()));
+     },
+     ui::OkOnly | ui::Critical, false},
+    {"FlippedFirstPageWithNoCopy",
+     [](StartupFaults&) {
+         QByteArray bytes = bytesOf(win::databasePath());
+         bytes[200] = char(bytes[200] ^ 0x5a);
+         writeBytes(win::databasePath(), bytes);
+         return true;
+     },
+     [] {
+         return QStringLiteral("\"%1\" não pôde ser aberto: ou a chave da configuração "
+                               "DATABASE_KEY não serve para ele, ou o começo do arquivo está "
+                               "danificado.")
+             .arg(native(win::databasePath()));
+     },
+     ui::OkOnly | ui::Critical, false},
+    // A copy found as written, of other bytes than the database's, that the key does not open
+    // either: the key is not the database's.
+    {"WrongKeyInTheSettingWithACopy",
+     [](StartupFaults& t) {
+         t.keepCopies(1);
+         t.addStatement(100, 2, QStringLiteral("POSTO DEPOIS DA CÓPIA"));
+         qputenv("VEQ_DATABASE_KEY", "outra chave");
+         return true;
+     },
+     [] {
+         return QStringLiteral("\"%1\" não pôde ser aberto: a chave da configuração DATABASE_KEY "
+                               "não serve para ele. O banco de dados não foi alterado.")
+             .arg(native(win::databasePath()));
      },
      ui::OkOnly | ui::Critical, false},
     {"EmptyFile",

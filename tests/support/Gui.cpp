@@ -209,11 +209,27 @@ void clickAtCaret(QLineEdit* field) {
     settle();
 }
 
+void typeKey(QWidget* field, const QString& character) {
+    if (character.size() == 1 && character.at(0).unicode() < 256) {
+        QTest::keyClick(field, character.at(0).toLatin1());
+        return;
+    }
+    // Beyond Latin-1 the key is the character's own code, as a layout that has it sends.
+    const char32_t code = character.toUcs4().value(0);
+    QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(QChar::toUpper(code)), character,
+                        Qt::NoModifier);
+}
+
 void enter(QLineEdit* field, const QString& text, Entry how) {
     focus(field);
     switch (how) {
     case Entry::Typed:
-        QTest::keyClicks(field, text);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            // A character beyond the first 65,536 is one key, its two halves one text.
+            const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+            typeKey(field, text.mid(i, length));
+            i += length - 1;
+        }
         break;
     case Entry::AltLetters:
         for (const QChar ch : text)

@@ -77,6 +77,9 @@ struct CaseAndPressName {
     }
 };
 
+// Types one character into the field as the key of a keyboard layout that has it does: its key and
+// its text ("²" as AltGr+2 of the Brazilian keyboard sends it, a fullwidth "３").
+void typeKey(QWidget* field, const QString& character);
 // The ways a text reaches a field: typed key by key; committed whole by an input method (a dead
 // key and a letter); pasted whole with Ctrl+V, with Shift+Insert, or with Colar of the field's
 // context menu (opened and clicked with the mouse); dropped whole where the caret is (refused as

@@ -1,9 +1,10 @@
 // A small process for the tests that break into the saving of the e-mail settings from outside
-// (strace failing or killing one of its calls): opens the e-mail settings dialog on the settings
-// of the test's installation (found through the environment the test passes on), types the five
-// values it is given into its fields with real keys, says "READY", and clicks OK when a line
-// comes on its input. It then says what the operator saw: "NOTICE <words>" for each box, then
-// "SAVED" when the dialog closed, or "REFUSED <words>" with the words it showed.
+// (strace killing one of its calls, a preloaded library failing one): opens the e-mail settings
+// dialog on the settings of the test's installation (found through the environment the test passes
+// on), types the five values it is given into its fields with real keys, says "READY", and clicks
+// OK when a line comes on its input (arming there the library a test may preload to fail one of the
+// saving's calls). It then says what the operator saw: "NOTICE <words>" for each box, then "SAVED"
+// when the dialog closed, or "REFUSED <words>" with the words it showed.
 //
 //   mail_settings_ok <server> <port> <sender> <user> <mailbox>
 #include "export/ui/MailSettingsDialog.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cerrno>
+#include <dlfcn.h>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -75,6 +77,10 @@ int main(int argc, char** argv) {
     say(QStringLiteral("READY"));
     std::string line;
     std::getline(std::cin, line);
+    // A test that preloads a library failing one call of the saving counts the calls from here.
+    using Arm = void (*)();
+    if (const auto arm = reinterpret_cast<Arm>(::dlsym(RTLD_DEFAULT, "veq_fail_arm")))
+        arm();
     QTest::mouseClick(dialog.cmdOk, Qt::LeftButton);
     QApplication::processEvents();
     say(dialog.isVisible() ? QStringLiteral("REFUSED ") + oneLine(dialog.lblAviso->text())

@@ -16,6 +16,19 @@ ui::MaskEdBox* telephoneBox(QWidget* parent) {
     return box;
 }
 
+ui::MaskEdBox* maskedBox(const QString& mask, QWidget* parent) {
+    if (mask == kTelefoneMask)
+        return telephoneBox(parent);
+    auto* box = new ui::MaskEdBox(mask, parent);
+    if (mask == kDateMask)
+        box->readWrittenValues({1, 1, 4}, QStringLiteral("uma data no formato dia/mês/ano, por "
+                                                         "exemplo 07/08/2005"));
+    else if (mask == kTimeMask)
+        box->readWrittenValues({1, 2}, QStringLiteral("uma hora no formato hh:mm, por exemplo "
+                                                      "08:45"));
+    return box;
+}
+
 namespace {
 
 QString maskOf(const QLineEdit* field) {

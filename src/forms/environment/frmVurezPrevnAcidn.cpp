@@ -80,8 +80,7 @@ void frmVurezPrevnAcidn::createBody() {
         ui::setGeometryTwips(l, left, top, width, 285);
     };
     auto mask = [](const QString& m, QWidget* parent, double left, double top, double width) {
-        auto* box = m == common::kTelefoneMask ? common::telephoneBox(parent)
-                                               : new ui::MaskEdBox(m, parent);
+        auto* box = common::maskedBox(m, parent);
         ui::setGeometryTwips(box, left, top, width, 285);
         return box;
     };
@@ -96,11 +95,11 @@ void frmVurezPrevnAcidn::createBody() {
     fra1 = new QGroupBox(QStringLiteral("Sistema de Combate a Incêndios"), this);
     ui::setGeometryTwips(fra1, 172, 480, 9870, 1020);
     label(QStringLiteral("Data da Aprovação pelo Corpo de Bombeiros : "), fra1, 120, 270, 4000);
-    mskAAPRVC = mask(QStringLiteral("##/##/####"), fra1, 4200, 270, 1200);
+    mskAAPRVC = mask(common::kDateMask, fra1, 4200, 270, 1200);
     label(QStringLiteral("Nº do Auto de Vistoria :"), fra1, 120, 630, 2000);
     txtNAUTOVISTR = text(fra1, u"NAUTOVISTR", 2160, 630, 1400);
     label(QStringLiteral("Validade :"), fra1, 5400, 630, 1000);
-    mskAAUTOVISTR = mask(QStringLiteral("##/##/####"), fra1, 6480, 630, 1200);
+    mskAAUTOVISTR = mask(common::kDateMask, fra1, 6480, 630, 1200);
 
     label(QStringLiteral("Possui Equipe de Pronto Atendimento à Emergência :"), this, 292, 1620,
           4600);

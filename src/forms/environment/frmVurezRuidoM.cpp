@@ -2,6 +2,7 @@
 
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
+#include "common/ui/FieldWidgets.h"
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
 #include "forms/OpenedRow.h"
@@ -109,10 +110,10 @@ void frmVurezRuidoM::createBody() {
     applyColumnRule(txtQFONTE, u"TB_POSTORUIDO", u"QFONTE");
     ui::setGeometryTwips(txtQFONTE, 3360, 1440, 900, 285);
     label(QStringLiteral("Hora de Início de Funcionamento"), 1920);
-    mskHINICIFUNCM = new ui::MaskEdBox(QStringLiteral("##:##"), fraRuido);
+    mskHINICIFUNCM = common::maskedBox(common::kTimeMask, fraRuido);
     ui::setGeometryTwips(mskHINICIFUNCM, 3360, 1920, 900, 285);
     label(QStringLiteral("Hora de Término de Funcionamento"), 2400);
-    mskHTERMNFUNCM = new ui::MaskEdBox(QStringLiteral("##:##"), fraRuido);
+    mskHTERMNFUNCM = common::maskedBox(common::kTimeMask, fraRuido);
     ui::setGeometryTwips(mskHTERMNFUNCM, 3360, 2400, 900, 285);
     label(QStringLiteral("Medida de Controle"), 2880);
     Picture2 = new QWidget(fraRuido);

@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "common/ui/FieldWidgets.h"
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
 #include "forms/EntryForm.h"
@@ -129,10 +130,10 @@ void GasItemForm::createBody() {
     txtNumero->setAlignment(Qt::AlignCenter);
     ui::setGeometryTwips(txtNumero, 480, 240, 600, 285);
     lblAINSTL = label(fraItem, QStringLiteral("Data da Instalação"), 1250, kFirstRow, 1500);
-    mskAINSTL = new ui::MaskEdBox(QStringLiteral("##/##/####"), fraItem);
+    mskAINSTL = common::maskedBox(common::kDateMask, fraItem);
     ui::setGeometryTwips(mskAINSTL, 2800, kFirstRow, 1200, 285);
     lblAMANTN = label(fraItem, QStringLiteral("Data da Última Manutenção"), 4150, kFirstRow, 2300);
-    mskAMANTN = new ui::MaskEdBox(QStringLiteral("##/##/####"), fraItem);
+    mskAMANTN = common::maskedBox(common::kDateMask, fraItem);
     ui::setGeometryTwips(mskAMANTN, 6500, kFirstRow, 1200, 285);
     lblIPROPR = label(fraItem, QStringLiteral("Proprietário"), 120, kSecondRow, 1100);
     cmbIPROPR = codedList(fraItem, proprietarioWords());

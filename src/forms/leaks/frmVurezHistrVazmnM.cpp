@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "common/ui/FieldWidgets.h"
 #include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
 #include "forms/StoredValues.h"
@@ -99,7 +100,7 @@ void frmVurezHistrVazmnM::createBody() {
     };
 
     field(picAVAZMN, QStringLiteral("Data"), 240, 1500);
-    mskAVAZMN = new ui::MaskEdBox(QStringLiteral("##/##/####"), picAVAZMN);
+    mskAVAZMN = common::maskedBox(common::kDateMask, picAVAZMN);
     mskAVAZMN->setMaxLength(10);
     ui::setGeometryTwips(mskAVAZMN, 0, 270, 1300, 315);
     field(picILOCAL, QStringLiteral("Local"), 2040, 3000);

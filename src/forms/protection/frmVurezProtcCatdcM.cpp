@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "common/ui/FieldWidgets.h"
 #include "common/ui/Save.h"
 #include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
@@ -85,7 +86,7 @@ void frmVurezProtcCatdcM::createBody() {
 
     label(u"Última Data"_s, this, 3000, 3060, 1600);
     picAMANTNULTMA = container(this, 3000, 3300, 1400, 330);
-    mskAMANTNULTMA = new ui::MaskEdBox(u"##/##/####"_s, picAMANTNULTMA);
+    mskAMANTNULTMA = common::maskedBox(common::kDateMask, picAMANTNULTMA);
     ui::setGeometryTwips(mskAMANTNULTMA, 0, 0, 1400, 315);
 
     // No change tracking here: Cancelar stays disabled for good.

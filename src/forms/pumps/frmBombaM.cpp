@@ -2,6 +2,7 @@
 
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
+#include "common/ui/FieldWidgets.h"
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
 #include "forms/EquipmentFields.h"
@@ -68,7 +69,7 @@ void frmBombaM::createBody() {
     ui::setGeometryTwips(txtNIDENT, 2280, 240, 3400, 285);
     ui::onKeyPress(txtNIDENT, common::Trocar_Apostrofo);
     label(fraBomba, QStringLiteral("Data de Instalação"), 5800, 240, 1560);
-    mskAINSTL = new ui::MaskEdBox(QStringLiteral("##/##/####"), fraBomba);
+    mskAINSTL = common::maskedBox(common::kDateMask, fraBomba);
     ui::setGeometryTwips(mskAINSTL, 7400, 240, 1200, 285);
 
     label(fraBomba, QStringLiteral("Válvula de Retenção"), 120, 630, 1700);
@@ -81,7 +82,7 @@ void frmBombaM::createBody() {
     label(fraBomba, QStringLiteral("Data do Último Laudo de Integridade"), 120, 1020, 2900);
     cmbitesteestnq = codedList(fraBomba, testeWords());
     ui::setGeometryTwips(cmbitesteestnq, 3060, 1020, 1800, 315);
-    mskATESTEESTNQ = new ui::MaskEdBox(QStringLiteral("##/##/####"), fraBomba);
+    mskATESTEESTNQ = common::maskedBox(common::kDateMask, fraBomba);
     ui::setGeometryTwips(mskATESTEESTNQ, 4980, 1020, 1200, 285);
     mskATESTEESTNQ->setEnabled(false);
     label(fraBomba, QStringLiteral("Proprietário"), 6300, 1020, 1000);

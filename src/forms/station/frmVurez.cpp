@@ -152,11 +152,11 @@ void frmVurez::createBody() {
     fra1 = new QGroupBox(QStringLiteral("Horário de Funcionamento"), this);
     ui::setGeometryTwips(fra1, 172, 2200, 4800, 560);
     label(fra1, QStringLiteral("Das"), 240, 220, 400);
-    mskHINICIFUNCM = new ui::MaskEdBox(QStringLiteral("##:##"), fra1);
+    mskHINICIFUNCM = common::maskedBox(common::kTimeMask, fra1);
     mskHINICIFUNCM->setObjectName(QStringLiteral("mskHINICIFUNCM"));
     ui::setGeometryTwips(mskHINICIFUNCM, 700, 220, 800, 285);
     label(fra1, QStringLiteral("às"), 1600, 220, 300);
-    mskHTERMNFUNCM = new ui::MaskEdBox(QStringLiteral("##:##"), fra1);
+    mskHTERMNFUNCM = common::maskedBox(common::kTimeMask, fra1);
     mskHTERMNFUNCM->setObjectName(QStringLiteral("mskHTERMNFUNCM"));
     ui::setGeometryTwips(mskHTERMNFUNCM, 1960, 220, 800, 285);
     label(fra1, QStringLiteral("horas"), 2860, 220, 600);

@@ -3,6 +3,7 @@
 #include "common/FieldHelpers.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
+#include "common/ui/FieldWidgets.h"
 #include "common/ui/Save.h"
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
@@ -34,7 +35,6 @@ namespace veq::forms::tanks {
 namespace {
 
 const QString kVEQ = QStringLiteral("VEQ");
-const QString kDateMask = QStringLiteral("##/##/####");
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
 QLineEdit* numberBox(QWidget* parent, QStringView table, QStringView column) {
@@ -118,7 +118,7 @@ void frmTanquM::createTankFrame() {
     applyColumnRule(txtNIDENT, u"TB_POSTOTANQU", u"NIDENT");
     ui::setGeometryTwips(txtNIDENT, 3420, 120, 2700, 285);
     label(fraTanque, QStringLiteral("Data de Instalação"), 6240, 120, 1560);
-    mskAINSTL = new ui::MaskEdBox(kDateMask, fraTanque);
+    mskAINSTL = common::maskedBox(common::kDateMask, fraTanque);
     ui::setGeometryTwips(mskAINSTL, 7860, 120, 1200, 285);
 
     label(fraTanque, kind_.aereo ? QStringLiteral("Material") : QStringLiteral("Tipo de Material"),
@@ -135,7 +135,7 @@ void frmTanquM::createTankFrame() {
     label(fraTanque, QStringLiteral("Data do Último Laudo de Integridade"), 120, 900, 2900);
     cmbitesteestnq = codedList(fraTanque, testeWords());
     ui::setGeometryTwips(cmbitesteestnq, 3060, 900, 1800, 315);
-    mskATESTEESTNQ = new ui::MaskEdBox(kDateMask, fraTanque);
+    mskATESTEESTNQ = common::maskedBox(common::kDateMask, fraTanque);
     ui::setGeometryTwips(mskATESTEESTNQ, 4980, 900, 1200, 285);
     label(fraTanque, QStringLiteral("Proprietário"), 6300, 900, 1000);
     cmbIPROPR = codedList(fraTanque, proprietarioWords());

@@ -300,7 +300,7 @@ public:
             const win::Replaced replaced =
                 win::replaceFile(file.fileName(), path_, QStringLiteral("arquivo"));
             if (replaced.error != 0) {
-                why_ = win::systemErrorText(replaced.error);
+                why_ = win::refusedWrite(path_, replaced.error);
                 return false;
             }
             notice = replaced.access;

@@ -15,8 +15,29 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace veq::ui {
+
+namespace {
+
+// What a place takes: the digits 0 to 9. Qt's mask would take any character it counts as a
+// number ("²", a fullwidth "３", other scripts' digits), which the box would show and no save
+// could read as the digit it looks like.
+bool isPlaceDigit(QChar ch) {
+    return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+}
+
+// The first character of `text` that Qt counts as a number and is none of the digits 0 to 9 (a
+// character beyond the first 65,536 whole), or "" when there is none.
+QString otherDigitIn(const QString& text) {
+    for (const char32_t ch : text.toUcs4())
+        if (QChar::isNumber(ch) && (ch < U'0' || ch > U'9'))
+            return QString::fromUcs4(&ch, 1);
+    return {};
+}
+
+} // namespace
 
 QString qtInputMaskFor(const QString& mask) {
     static const QString special = QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{}");
@@ -51,8 +72,13 @@ void MaskEdBox::offered(const QString& text) {
 void MaskEdBox::rejected() {
     if (mask_.isEmpty())
         return;
+    // A digit beyond the first 65,536 characters, which Qt's mask refuses by its halves.
+    if (const QString other = otherDigitIn(offered_); !other.isEmpty()) {
+        tellRefused(this, otherDigitMessage(other));
+        return;
+    }
     for (const QChar ch : offered_) {
-        if (ch.isDigit()) {
+        if (isPlaceDigit(ch)) {
             tellRefused(this, noRoomWords());
             return;
         }
@@ -77,24 +103,44 @@ int MaskEdBox::placeCount() const {
 }
 
 // A text given at once (pasted, dropped, committed by an input method) goes in whole or not at
-// all: its digits fill the places from `at` on, over what they held; the mask's literals and
-// blank places in it are taken as such. A character the mask cannot take, or more digits than
-// places left, refuses it with words and leaves the box as it was.
+// all. Written as the field writes its values, with the mask's literals between its digits
+// ("1:30", "7/8/2005"), it is a whole value, read by the box's rule (readWritten) and put in
+// every place, wherever it is given; its bare digits fill the places from `at` on, over what they
+// held (a box's text as it shows, its blank places in it, goes place by place too). A character
+// the mask cannot take, a digit other than 0 to 9, a written value the rule cannot read or more
+// digits than places left refuse it with words and leave the box as it was.
 bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelection) {
     if (isReadOnly())
         return false;
     const QString text = offered.trimmed();
+    const bool several = text.toUcs4().size() > 1; // one character may be two halves
+    if (const QString other = otherDigitIn(text); !other.isEmpty()) {
+        const QString words = otherDigitMessage(other);
+        tellRefused(this, several ? forWholeText(words) : words);
+        return false;
+    }
     QString digits;
+    bool literals = false;
     for (const QChar ch : text) {
-        if (ch.isDigit() && ch.unicode() < 128) {
+        if (isPlaceDigit(ch)) {
             digits += ch;
         } else if (ch == kPrompt) {
             digits += kPrompt; // an unfilled place, copied from a box as it shows
         } else if (ch == QLatin1Char('#') || !mask_.contains(ch)) {
-            tellRefused(this,
-                        text.size() > 1 ? forWholeText(kDigitsOnlyMessage) : kDigitsOnlyMessage);
+            tellRefused(this, several ? forWholeText(kDigitsOnlyMessage) : kDigitsOnlyMessage);
+            return false;
+        } else {
+            literals = true;
+        }
+    }
+    const bool written = literals && !digits.isEmpty() && !digits.contains(kPrompt);
+    if (written) {
+        const std::optional<QString> read = readWritten(text);
+        if (!read) {
+            tellRefused(this, unreadValueMessage(text, shapeWords()));
             return false;
         }
+        digits = *read;
     }
     QString shown = displayText();
     const bool selection = replaceSelection && hasSelectedText();
@@ -103,7 +149,7 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
     const bool wholeNumber = fewestDigits_ > 0 && !selection && !digits.contains(kPrompt) &&
                              digits.size() >= fewestDigits_ &&
                              mask_.indexOf(QLatin1Char('#')) >= at;
-    if (digits.size() == qsizetype(placeCount()) || wholeNumber) {
+    if (written || digits.size() == qsizetype(placeCount()) || wholeNumber) {
         // A whole value (a CEP, a date, a telephone) is the box's new value.
         at = 0;
         for (int i = 0; i < mask_.size() && i < shown.size(); ++i)
@@ -139,12 +185,73 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
     return true;
 }
 
+// The digits of a value written as the field writes it, for its places from the first: a number
+// the box holds with fewer digits than places (a telephone) is its digits, whatever stands
+// between them (more than the places are refused as they are placed); else the text's groups of
+// digits, between the mask's literals, each of the digits its group takes (a shorter one the
+// number written without its leading zeros). None when the rule cannot read it.
+std::optional<QString> MaskEdBox::readWritten(const QString& text) const {
+    if (fewestDigits_ > 0) {
+        QString digits;
+        for (const QChar ch : text)
+            if (isPlaceDigit(ch))
+                digits += ch;
+        return digits;
+    }
+    QString digits;
+    qsizetype from = 0;
+    size_t group = 0;
+    for (qsizetype i = 0; i < mask_.size();) {
+        qsizetype end = i;
+        const bool places = mask_.at(i) == QLatin1Char('#');
+        while (end < mask_.size() && (mask_.at(end) == QLatin1Char('#')) == places)
+            ++end;
+        const qsizetype length = end - i;
+        if (places) {
+            qsizetype last = from;
+            while (last < text.size() && isPlaceDigit(text.at(last)))
+                ++last;
+            const qsizetype given = last - from;
+            const qsizetype fewest = group < fewestInGroup_.size()
+                                         ? std::clamp<qsizetype>(fewestInGroup_[group], 1, length)
+                                         : length;
+            if (given < fewest || given > length)
+                return std::nullopt;
+            digits += QString(length - given, QLatin1Char('0')) + text.mid(from, given);
+            from = last;
+            ++group;
+        } else if (text.mid(from, length) == mask_.mid(i, length)) {
+            from += length;
+        } else if (i > 0 && end < mask_.size()) {
+            return std::nullopt; // the literal between two groups is no part of the value
+        }
+        i = end;
+    }
+    if (from != text.size())
+        return std::nullopt;
+    return digits;
+}
+
+void MaskEdBox::readWrittenValues(std::vector<int> fewest, const QString& shape) {
+    fewestInGroup_ = std::move(fewest);
+    shape_ = shape;
+}
+
+// How the box's values are written, for the words of one it cannot read.
+QString MaskEdBox::shapeWords() const {
+    if (!shape_.isEmpty())
+        return shape_;
+    QString written = mask_;
+    written.replace(QLatin1Char('#'), QLatin1Char('0'));
+    return QStringLiteral("o valor inteiro, no formato %1").arg(written);
+}
+
 // Whether the box, showing `shown`, would hold a number beginning with a zero it refuses.
 bool MaskEdBox::beginsWithRefusedZero(const QString& shown) const {
     if (leadingZeroWords_.isEmpty())
         return false;
     for (int i = 0; i < mask_.size() && i < shown.size(); ++i)
-        if (mask_.at(i) == QLatin1Char('#') && shown.at(i).isDigit())
+        if (mask_.at(i) == QLatin1Char('#') && isPlaceDigit(shown.at(i)))
             return shown.at(i) == QLatin1Char('0');
     return false;
 }
@@ -157,7 +264,7 @@ void MaskEdBox::showPlaces(const QString& shown, int caret) {
         const QSignalBlocker quiet(this);
         QLineEdit::setText(QString());
         for (int i = 0; i < mask_.size() && i < shown.size(); ++i) {
-            if (mask_.at(i) != QLatin1Char('#') || !shown.at(i).isDigit())
+            if (mask_.at(i) != QLatin1Char('#') || !isPlaceDigit(shown.at(i)))
                 continue;
             setCursorPosition(i);
             QLineEdit::insert(QString(shown.at(i)));
@@ -198,7 +305,7 @@ public:
         const QString shown = box.displayText();
         const QString& mask = box.Mask();
         for (int i = 0; i < mask.size() && i < shown.size(); ++i) {
-            if (mask.at(i) != QLatin1Char('#') || !shown.at(i).isDigit())
+            if (mask.at(i) != QLatin1Char('#') || !isPlaceDigit(shown.at(i)))
                 continue;
             setCursorPosition(i);
             insert(QString(shown.at(i)));
@@ -299,6 +406,14 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // A digit other than 0 to 9, which Qt's mask would take, is refused at the caret as over a
+    // selection.
+    if (const QString other = otherDigitIn(event->text());
+        !mask_.isEmpty() && !isReadOnly() && typesCharacter(event) && !other.isEmpty()) {
+        tellRefused(this, otherDigitMessage(other));
+        event->accept();
+        return;
+    }
     if (!mask_.isEmpty() && refusedOverSelection(event)) {
         event->accept();
         return;
@@ -309,9 +424,10 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
         const bool typed = typesCharacter(event);
         const QChar ch = typed ? event->text().at(0) : QChar();
         // A literal of the mask typed off its place, or a blank, passes quietly (Qt moves on).
-        const bool quiet = !ch.isDigit() && (mask_.contains(ch) || ch == kPrompt || ch.isSpace());
+        const bool quiet =
+            !isPlaceDigit(ch) && (mask_.contains(ch) || ch == kPrompt || ch.isSpace());
         if (typed && trial.rejected && !quiet) {
-            if (ch.isDigit())
+            if (isPlaceDigit(ch))
                 tellRefused(this, noRoomWords());
             else if (isSign(ch))
                 tellRefused(this, kNoSignMessage, GoOn::Anew);
@@ -347,7 +463,7 @@ bool MaskEdBox::refusedOverSelection(const QKeyEvent* event) {
         text.at(0).isSpace())
         return false;
     const QChar ch = text.at(0);
-    if (ch.isDigit() && ch.unicode() < 128)
+    if (isPlaceDigit(ch))
         return false;
     if (isSign(ch))
         tellRefused(this, kNoSignMessage, GoOn::Anew);
@@ -365,7 +481,7 @@ void MaskEdBox::inputMethodEvent(QInputMethodEvent* event) {
     QInputMethodEvent rest(event->preeditString(), event->attributes());
     QLineEdit::inputMethodEvent(&rest);
     // A single character committed is a key typed (a literal over its place passes).
-    if (commit.size() == 1 && !commit.at(0).isDigit() && mask_.contains(commit.at(0)) &&
+    if (commit.size() == 1 && !isPlaceDigit(commit.at(0)) && mask_.contains(commit.at(0)) &&
         commit.at(0) != QLatin1Char('#'))
         return;
     insertWhole(commit, cursorPosition(), true);
@@ -473,7 +589,7 @@ QString MaskEdBox::ClipText() const {
     const QString shown = displayText();
     QString digits;
     for (int i = 0; i < mask_.size() && i < shown.size(); ++i)
-        if (mask_.at(i) == QLatin1Char('#') && shown.at(i).isDigit())
+        if (mask_.at(i) == QLatin1Char('#') && isPlaceDigit(shown.at(i)))
             digits += shown.at(i);
     return digits;
 }
@@ -508,7 +624,7 @@ void MaskEdBox::typeIn(const QString& text) {
         return;
     setCursorPosition(first);
     for (const QChar ch : text)
-        if (ch.isDigit())
+        if (isPlaceDigit(ch))
             insert(QString(ch));
     forgetEdits();
 }

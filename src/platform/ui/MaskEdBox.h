@@ -15,27 +15,33 @@
 //   typeIn(t)     types the characters at the first unfilled place, as keystrokes would.
 //   setMask(m)    changes the mask at run time (the box empties); "" makes it a plain text box.
 //
-// Typing is the QLineEdit's masked editing: only digits go into "#" places, the cursor skips the
-// literals. The mask is the box's rule (ValueRules.h): a character it cannot take (a letter) is
-// refused aloud, and so is a digit with no place left (the box full, or no blank place after the
-// caret, each said as it is); a literal typed over its place passes quietly. A key is judged on
-// the text the box shows, its blank places included. A key the mask cannot take typed over a
-// selection leaves the selection as it was; a sign asks for the number anew (Refusals.h GoOn).
-// Ctrl+Z and Ctrl+Y (and Desfazer, Refazer of the context menu) undo and redo the operator's
+// Typing is the QLineEdit's masked editing: only the digits 0 to 9 go into "#" places, the cursor
+// skips the literals. The mask is the box's rule (ValueRules.h): a character it cannot take (a
+// letter, or a character Qt counts as a digit that is none of 0 to 9: "²", a fullwidth "３", other
+// scripts' digits, however it comes) is refused aloud, and so is a digit with no place left (the
+// box full, or no blank place after the caret, each said as it is); a literal typed over its place
+// passes quietly. The box holds only what it shows, and ClipText is the digits it shows. A key is
+// judged on the text the box shows, its blank places included. A key the mask cannot take typed
+// over a selection leaves the selection as it was; a sign asks for the number anew (Refusals.h
+// GoOn). Ctrl+Z and Ctrl+Y (and Desfazer, Refazer of the context menu) undo and redo the operator's
 // edits, never the program's filling of the box. Every other key, Recortar and Excluir of the
 // context menu included, is tried first on a copy of the box and judged on the text it would
 // leave (refuseLeadingZero); the digits dragged within the box or out of it are judged once Qt
 // has moved them, and put back when refused. A text given at once (Ctrl+V, Shift+Insert, Colar
-// of the context menu, the middle button, a drop, an input method's commit) goes in whole, its
-// digits filling the places from the caret, or is refused whole with the same words when it
-// holds a character the mask cannot take or more digits than places left: never filtered nor
-// cut. A click into a blank box puts the caret at its first place. A box entered by Tab (or by an
-// accelerator) has its value selected, as a plain box has, so that a number typed then replaces
-// it; Home or a click puts the caret before a place, to type over single digits. A key with Alt
-// types nothing (Refusals.h typesCharacter).
-// Note: setText/Text hide QLineEdit's members of the same name; call them on a MaskEdBox*.
+// of the context menu, the middle button, a drop, an input method's commit) goes in whole or is
+// refused whole with words, never filtered nor cut: written with the mask's literals between its
+// digits ("1:30", "7/8/2005", "29000-123"), it is a whole value read by the box's rule
+// (readWrittenValues) wherever it is given, and the box's new value; bare digits fill the places
+// from the caret. It is refused when it holds a character the mask cannot take, is a written
+// value the rule cannot read, or has more digits than places left. A click into a blank box puts
+// the caret at its first place. A box entered by Tab (or by an accelerator) has its value selected,
+// as a plain box has, so that a number typed then replaces it; Home or a click puts the caret
+// before a place, to type over single digits. A key with Alt types nothing (Refusals.h
+// typesCharacter). Note: setText/Text hide QLineEdit's members of the same name; call them on a
+// MaskEdBox*.
 
 #include <QLineEdit>
+#include <optional>
 #include <vector>
 
 namespace veq::ui {
@@ -71,9 +77,18 @@ public:
     // The box holds a number of `fewest` digits up to its places (a telephone: 8 or 9). Such a
     // number given whole (pasted, dropped, middle-clicked) at the box's first place, nothing
     // selected, is the box's new number: it fills the box from its first place, never leaving the
-    // old number's last digits after it. (A value of every place is the box's new one wherever it
-    // is given.)
+    // old number's last digits after it. (A value of every place, or one written with the mask's
+    // literals, "3456-7890", is the box's new one wherever it is given.)
     void takeWholeNumbersFrom(int fewest) { fewestDigits_ = fewest; }
+    // How the box reads a value given whole in its written form, the mask's literals between its
+    // groups of places: each group takes from `fewest` digits (one number a group, in order) up
+    // to its places, a shorter group being its number written without its leading zeros ("1:30"
+    // is 01:30 when the hours take 1). `shape` says how such a value is written, for the words of
+    // one the box cannot read ("uma hora no formato hh:mm, por exemplo 08:45"). Unset, each group
+    // takes all its places, and the words show the mask. A box that takes whole numbers
+    // (takeWholeNumbersFrom) reads a written value as the number of its digits ("456-7890"),
+    // whatever stands between them.
+    void readWrittenValues(std::vector<int> fewest, const QString& shape);
     // The words why the box's number cannot be stored as it shows (a 0 first it refuses); empty
     // when it can.
     QString valueRefusal() const;
@@ -112,6 +127,8 @@ private:
     bool refusedOverSelection(const QKeyEvent* event);
     int placeCount() const;
     bool insertWhole(const QString& offered, int at, bool replaceSelection);
+    std::optional<QString> readWritten(const QString& text) const;
+    QString shapeWords() const;
     void showPlaces(const QString& shown, int caret);
     bool beginsWithRefusedZero(const QString& shown) const;
     QString noRoomWords() const;
@@ -122,6 +139,8 @@ private:
     QString leadingZeroWords_;
     QString leadingZeroWordsAtSave_;
     int fewestDigits_ = 0;
+    std::vector<int> fewestInGroup_;
+    QString shape_;
     std::vector<State> undone_;
     std::vector<State> redone_;
 };

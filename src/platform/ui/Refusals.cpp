@@ -74,6 +74,22 @@ QString refusedCharacterMessage(const QString& character) {
         .arg(character);
 }
 
+QString otherDigitMessage(const QString& character) {
+    return QStringLiteral("O caractere \"%1\" não é um dos algarismos de 0 a 9, os únicos que este "
+                          "campo aceita. O caractere não foi aceito: use só algarismos de 0 a 9.")
+        .arg(character);
+}
+
+QString unreadValueMessage(const QString& given, const QString& shape) {
+    // A long text is named by its start: the words stay readable beside the field.
+    constexpr qsizetype kShownAtMost = 20;
+    const QString named =
+        given.size() > kShownAtMost ? given.left(kShownAtMost) + QStringLiteral("…") : given;
+    return QStringLiteral("O valor \"%1\" não foi aceito: este campo recebe %2. Digite ou cole o "
+                          "valor nesse formato.")
+        .arg(named, shape);
+}
+
 QString tooLongMessage(int characters) {
     return QStringLiteral("Este campo aceita no máximo %1 caractere%2. O texto não foi aceito.")
         .arg(characters)

@@ -48,6 +48,13 @@ QString misplacedThousandsMessage();
 // The refusal of a character the field does not take ("¬" in a text, "x" where a key filter
 // takes digits only).
 QString refusedCharacterMessage(const QString& character);
+// The refusal of a character counted as a digit that is none of 0 to 9 ("²", a fullwidth "３",
+// another script's digit), which a field of digits cannot hold as it shows.
+QString otherDigitMessage(const QString& character);
+// The refusal of a value given whole that a field cannot read as one of its values: `given`, and
+// how the field's values are written (`shape`: "uma data no formato dia/mês/ano, por exemplo
+// 07/08/2005").
+QString unreadValueMessage(const QString& given, const QString& shape);
 // The refusal of a text longer than a field of `characters` characters.
 QString tooLongMessage(int characters);
 

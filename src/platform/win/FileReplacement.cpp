@@ -1,6 +1,7 @@
 #include "platform/win/FileReplacement.h"
 
 #include "platform/win/FolderFlush.h"
+#include "platform/win/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -308,7 +311,90 @@ QString applyOwnership(int fd, const FileOwnership& wanted, const Attributes& at
                : ownershipRefused + QStringLiteral("\r\n\r\n") + attributesRefused;
 }
 
+// The attribute flags (chattr's) of the file or folder at `path`, never through a link; 0 when
+// they cannot be read.
+int attributeFlagsOf(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        flags = 0;
+    ::close(fd);
+    return flags;
+}
+
 } // namespace
+
+QString refusedWrite(const QString& name, int error) {
+    const QString file = replacedFile(name);
+    const QString folder = QFileInfo(file).absolutePath();
+    const bool linked = file != QFileInfo(name).absoluteFilePath();
+    const QString link =
+        linked ? QStringLiteral(
+                     "o arquivo \"%1\" é um atalho (link simbólico) para o arquivo \"%2\", e ")
+                     .arg(native(name), native(file))
+               : QString();
+    const QString theFile = linked ? QStringLiteral("esse arquivo")
+                                   : QStringLiteral("o arquivo \"%1\"").arg(native(file));
+    const QString theFolder =
+        QStringLiteral("%1 \"%2\"")
+            .arg(linked ? QStringLiteral("a pasta desse arquivo,") : QStringLiteral("a pasta"),
+                 native(folder));
+    const QString comma = linked ? QStringLiteral(",") : QString();
+    switch (error) {
+    case EPERM:
+    case EACCES: {
+        // The file, then its folder: marked immutable or append-only, which not even root
+        // may change until the mark is lifted.
+        struct Place {
+            QString path;
+            QString named;
+            const char* immutable;
+            const char* appendOnly;
+        };
+        const Place places[] = {
+            {file, theFile,
+             "está marcado como imutável (atributo i, de chattr +i): o sistema não deixa alterá-lo "
+             "nem substituí-lo, nem mesmo ao administrador",
+             "só aceita acréscimos no fim (atributo a, de chattr +a): o sistema não deixa "
+             "substituí-lo"},
+            {folder, theFolder + comma,
+             "está marcada como imutável (atributo i, de chattr +i): o sistema não deixa criar, "
+             "substituir nem apagar arquivos nela",
+             "só aceita arquivos novos (atributo a, de chattr +a): o sistema não deixa substituir "
+             "arquivos nela"},
+        };
+        for (const Place& place : places) {
+            const int flags = attributeFlagsOf(place.path);
+            const char* words = flags & FS_IMMUTABLE_FL ? place.immutable
+                                : flags & FS_APPEND_FL  ? place.appendOnly
+                                                        : nullptr;
+            if (words)
+                return link + QStringLiteral("%1 %2. Peça ao administrador do computador que "
+                                             "retire essa marca (chattr -%3 \"%4\")")
+                                  .arg(place.named, QString::fromUtf8(words),
+                                       QString(QLatin1Char(flags & FS_IMMUTABLE_FL ? 'i' : 'a')),
+                                       native(place.path));
+        }
+        if (error == EACCES)
+            return link +
+                   QStringLiteral("o seu usuário não tem permissão para gravar n%1").arg(theFolder);
+        return link + QStringLiteral("o sistema não permitiu gravar n%1 (falta de permissão)")
+                          .arg(theFolder);
+    }
+    case EROFS:
+        return link + QStringLiteral("%1%2 está numa unidade protegida contra gravação (somente "
+                                     "leitura)")
+                          .arg(theFolder, comma);
+    case ENOSPC:
+        return link + QStringLiteral("não há espaço livre na unidade d%1").arg(theFolder);
+    default:
+        return link +
+               QStringLiteral("%1 não pôde ser gravado: %2").arg(theFile, systemErrorText(error));
+    }
+}
 
 QString replacedFile(const QString& name, int* error) {
     QString path = QFileInfo(name).absoluteFilePath();

@@ -256,7 +256,7 @@ IniWritten writeIniValues(const QString& path, const IniValues& values, const Pa
     }
     if (error != 0) {
         ::unlink(QFile::encodeName(partPath).constData());
-        written.failure = systemErrorText(error);
+        written.failure = refusedWrite(path, error);
         return written;
     }
     written.notice = replaced.access;

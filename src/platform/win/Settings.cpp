@@ -240,8 +240,9 @@ bool isKeyText(const QByteArray& text) {
     return true;
 }
 
-// The whole file written under another name first, so that a kill never leaves half a key.
-bool writeNewKeyFile(const QByteArray& text) {
+// The whole file written under another name first, so that a kill never leaves half a key;
+// once it has its name, its folder is flushed (`folderError`: 0, or what the disk said).
+bool writeNewKeyFile(const QByteArray& text, int& folderError) {
     const QByteArray path = QFile::encodeName(keyFilePath());
     const QByteArray temporary = path + ".new";
     ::unlink(temporary.constData());
@@ -254,6 +255,8 @@ bool writeNewKeyFile(const QByteArray& text) {
     // link() refuses to replace a key another start wrote meanwhile.
     const bool linked = written && ::link(temporary.constData(), path.constData()) == 0;
     ::unlink(temporary.constData());
+    if (linked)
+        folderError = flushFolder(configDir());
     return linked || QFileInfo::exists(keyFilePath());
 }
 
@@ -402,16 +405,21 @@ QString secureKeyFile() {
     return warnings.join(QStringLiteral("\r\n"));
 }
 
-QString makeDatabaseKey() {
+QString makeDatabaseKey(int* folderError) {
+    int notConfirmed = 0;
+    if (folderError)
+        *folderError = 0;
     if (!databaseKey().isEmpty())
         return databaseKey();
     quint32 words[kKeyBytes / 4];
     QRandomGenerator::system()->fillRange(words);
     const QByteArray text = QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
     makeConfigDir();
-    if (!writeNewKeyFile(text))
+    if (!writeNewKeyFile(text, notConfirmed))
         keyFileError(
             QStringLiteral("Não foi possível gravar a chave do banco de dados no arquivo"));
+    if (folderError)
+        *folderError = notConfirmed;
     return databaseKey();
 }
 

@@ -105,7 +105,9 @@ QString databaseKeyOldForm();
 QString secureKeyFile();
 // Makes the key file with a new random key (256 bits from the system's random source) unless
 // it exists, and returns the key databaseKey() then gives. Raises win::RunTimeError when the
-// file cannot be written.
-QString makeDatabaseKey();
+// file cannot be written. A key file made is flushed with its folder: `folderError`, when given,
+// receives 0, or the system's error number when the disk did not confirm the folder (the key
+// file is in place, but may be lost if the computer is switched off now).
+QString makeDatabaseKey(int* folderError = nullptr);
 
 } // namespace veq::win

@@ -1,0 +1,103 @@
+#pragma once
+
+// What the tests of the operator's database file and of its dated copies share: a start in a
+// process of its own (under strace where a test breaks into it), the restore question's words,
+// the data folder's entries and who owns a file.
+
+#include "FileBytes.h"
+#include "ShellFixture.h"
+#include "Tracer.h"
+
+#include <QProcess>
+#include <grp.h>
+#include <sys/stat.h>
+
+namespace veq::test {
+
+inline const QString kCopiesRecord = QStringLiteral("VEQ-VUREZ-copias.lst");
+
+struct Ownership {
+    unsigned mode = 0;
+    unsigned owner = 0;
+    unsigned group = 0;
+    bool operator==(const Ownership&) const = default;
+};
+
+inline void PrintTo(const Ownership& o, std::ostream* os) {
+    *os << std::oct << o.mode << std::dec << ' ' << o.owner << ':' << o.group;
+}
+
+inline Ownership ownershipOf(const QString& path) {
+    struct stat about {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &about), 0) << path.toStdString();
+    return {unsigned(about.st_mode & 07777), about.st_uid, about.st_gid};
+}
+
+// A group other than the test's own: "daemon" on Debian.
+inline gid_t anotherGroup() {
+    const group* found = ::getgrnam("daemon");
+    return found ? found->gr_gid : 1;
+}
+
+inline QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+class DatabaseFile : public ShellFixture {
+protected:
+    // The database shared with a group, as an administrator shares it: mode 640, another group.
+    Ownership shareWithAnotherGroup(const QString& path) {
+        EXPECT_EQ(::chown(QFile::encodeName(path).constData(), uid_t(-1), anotherGroup()), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        return ownershipOf(path);
+    }
+
+    // The start as a process of its own, run whole (under strace with `strace` arguments, if
+    // any); what it printed.
+    static QString startInProcess(const QStringList& straceArguments, QProcess& start) {
+        start.setProcessChannelMode(QProcess::MergedChannels);
+        if (straceArguments.isEmpty())
+            start.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QStringLiteral("Whole")});
+        else
+            startTraced(start,
+                        QStringList{QStringLiteral("-f"), QStringLiteral("-qq")} +
+                            (straceArguments.contains(QStringLiteral("-o"))
+                                 ? QStringList()
+                                 : QStringList{QStringLiteral("-o"), QStringLiteral("/dev/null")}) +
+                            straceArguments,
+                        QStringLiteral(VEQ_START_UNTIL_KILLED), {QStringLiteral("Whole")});
+        EXPECT_TRUE(start.waitForFinished(60000));
+        return QString::fromUtf8(start.readAll());
+    }
+
+    // The start's question for a missing database whose newest copy is `copy`, with the words
+    // `caveat` (ending in a line break) before the question itself.
+    QString restoreQuestion(const QString& copy, const QString& caveat = {}) const {
+        return QStringLiteral("O banco de dados \"%1\" não existe, mas há cópias dele na pasta "
+                              "\"%2\". A mais recente é \"%3\", de %4.\r\n%5Deseja restaurar essa "
+                              "cópia?\r\n(Não: o programa abre sem banco de dados e nenhum banco "
+                              "de dados novo é criado.)")
+            .arg(native(folder.databasePath()), native(folder.dataDir()), native(copy),
+                 QFileInfo(copy).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                 caveat);
+    }
+
+    // True once every box expected was shown, waiting up to 10 s for those the main screen shows
+    // once it is drawn (a page inside found damaged, beside the operator).
+    bool allBoxesShown() {
+        for (int waited = 0; waited < 200 && !dialogs->allShown(); ++waited)
+            QTest::qWait(50);
+        return dialogs->allShown();
+    }
+
+    // Every entry of the data folder but the lock of the running start.
+    QStringList dataFolder() const {
+        QStringList entries = contentsOf(folder.dataDir());
+        entries.removeIf([](const QString& entry) {
+            return entry.contains(QLatin1Char('/') + shell::kLockFileName + QLatin1Char(' '));
+        });
+        return entries;
+    }
+};
+
+} // namespace veq::test

@@ -1,0 +1,48 @@
+#pragma once
+
+// A file or folder that refuses every change, even root's (the immutable attribute, chattr +i),
+// while it lives; where the file system and the user allow it (frozen() tells).
+
+#include <QFile>
+#include <QString>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace veq::test {
+
+class Frozen {
+public:
+    explicit Frozen(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+        frozen_ = fd_ >= 0 && flip(true);
+    }
+    ~Frozen() { thaw(); }
+    Frozen(const Frozen&) = delete;
+    Frozen& operator=(const Frozen&) = delete;
+
+    bool frozen() const { return frozen_; }
+    void thaw() {
+        if (frozen_)
+            flip(false);
+        frozen_ = false;
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    bool flip(bool on) {
+        int flags = 0;
+        if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
+            return false;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+
+    int fd_;
+    bool frozen_ = false;
+};
+
+} // namespace veq::test
