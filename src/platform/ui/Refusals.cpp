@@ -222,7 +222,11 @@ public:
         if (label_)
             bringIntoView(label_);
         auto& order = shownOrder();
-        order.erase(std::remove(order.begin(), order.end(), this), order.end());
+        order.erase(std::remove_if(order.begin(), order.end(),
+                                   [this](const QPointer<RefusalNote>& note) {
+                                       return !note || note == this;
+                                   }),
+                    order.end());
         order.emplace_back(this);
         // A masked box reports a change for a refused character too: only a text that differs
         // from the one refused is a correction, and not what the field shows of its own as it
@@ -316,7 +320,7 @@ private:
         label_->hide();
         if (label_->property(kInStatusLine).toBool()) {
             label_->setProperty(kInStatusLine, false);
-            layOutStatusLine(label_->parentWidget());
+            layOutStatusLine(lineForm_);
         }
     }
 
@@ -407,6 +411,7 @@ private:
         if (asFormScope(scope)) {
             label_->resize(size);
             label_->setProperty(kInStatusLine, true);
+            lineForm_ = scope;
             layOutStatusLine(scope);
             return;
         }
@@ -417,7 +422,8 @@ private:
         label_->setGeometry(under);
     }
 
-    // The line at the form's foot, as high as the words it holds, one under the other.
+    // The line at the form's foot, as high as the words it holds, one under the other (none: the
+    // form gives the room back).
     static void layOutStatusLine(QWidget* scope) {
         FormScope* form = scope ? asFormScope(scope) : nullptr;
         if (!form)
@@ -440,6 +446,8 @@ private:
 
     QWidget* field_;
     QPointer<QLabel> label_;
+    // The form whose foot line holds the words (the label may have left it as the form unloads).
+    QPointer<QWidget> lineForm_;
     QString words_;
     QMetaObject::Connection corrected_;
 };
@@ -593,7 +601,8 @@ public:
         if (QLineEdit* edit = textBoxOf(field))
             held.changed =
                 connect(edit, &QLineEdit::textChanged, this, [this, field] { release(field); });
-        held.gone = connect(field, &QObject::destroyed, this, [this, field] { release(field); });
+        held.gone =
+            connect(field, &QObject::destroyed, this, [this, field] { held_.erase(field); });
         return held.words;
     }
 
