@@ -5,6 +5,7 @@
 #include "forms/protection/frmBaciaContn.h"
 #include "forms/protection/frmBaciaContnM.h"
 #include "forms/station/frmVurezRespnContt.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "register/frmVEQ.h"
 #include "register/frmVEQCadast.h"
@@ -119,7 +120,9 @@ const Typing kTypings[] = {
      "SELECT DFANTS FROM EMPRS", "AUTO POSTO"},
 };
 
-class TypedBetween : public ShellFixture, public ::testing::WithParamInterface<Case> {
+// The main screen and its hooks, statement 100/5 with its establishment, a basin and a responsible
+// person.
+class TypedInAForm : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
@@ -147,9 +150,16 @@ protected:
         ShellFixture::TearDown();
     }
 
-    QString stored() {
+    QString stored(const char* query) {
         auto db = folder.open();
-        return db->scalar(QString::fromLatin1(GetParam().typing.stored)).toString();
+        return db->scalar(QString::fromLatin1(query)).toString();
+    }
+
+    // Types over the field's whole text, as the operator does.
+    static void typeOver(QLineEdit* field, const QString& text) {
+        select(field, Selection::AllByKeys);
+        QTest::keyClicks(field, text);
+        settle();
     }
 
     static void clickMenu(QMenu* menu) {
@@ -178,6 +188,11 @@ protected:
         EXPECT_TRUE(list.isActiveForm());
         return list;
     }
+};
+
+class TypedBetween : public TypedInAForm, public ::testing::WithParamInterface<Case> {
+protected:
+    QString stored() { return TypedInAForm::stored(GetParam().typing.stored); }
 
     void comeBetween(ui::Form* form) {
         switch (GetParam().between) {
@@ -239,8 +254,7 @@ TEST_P(TypedBetween, ComingBackTheChangeIsStillUnsaved) {
     ASSERT_TRUE(form->isLoaded());
     ASSERT_TRUE(form->isActiveForm());
     QLineEdit* field = t.field(form);
-    select(field, Selection::AllByKeys);
-    QTest::keyClicks(field, QString::fromLatin1(t.typed));
+    typeOver(field, QString::fromLatin1(t.typed));
     const QString refused = QString::fromLatin1(t.refused);
     if (!refused.isEmpty()) {
         QTest::keyClicks(field, refused);
@@ -303,6 +317,73 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TypedBetween, ::testing::ValuesIn(everyCase()), caseName);
+
+// Each form writes the statement it shows, whatever the statement list chose meanwhile: the basin
+// of statement 100/5 typed, the establishment of 100/6 altered from the list, both saved.
+TEST_F(TypedInAForm, EachFormWritesTheStatementItShows) {
+    {
+        auto db = folder.open();
+        db->execute(QStringLiteral(
+            "INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, DLOGRD, NLOGRD, CCEP, NDDD, NTELFN, "
+            "CCGC, ACADST, CSITU) SELECT NMUNCP, 6, 'POSTO B', DLOGRD, NLOGRD, CCEP, NDDD, NTELFN, "
+            "CCGC, ACADST, CSITU FROM EMPRS"));
+        db->execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, IESTBL, DBANDR, "
+                                   "ALEVNT) SELECT NMUNCP, 6, AINFRM, IESTBL, DBANDR, ALEVNT FROM "
+                                   "TB_VUREZ"));
+        db->execute(QStringLiteral("INSERT INTO TB_POSTOBACIA (NMUNCP, NSEQNC, AINFRM, NBACIA, "
+                                   "QCONTN, IREVST, SDRENG) SELECT NMUNCP, 6, AINFRM, NBACIA, "
+                                   "QCONTN, IREVST, SDRENG FROM TB_POSTOBACIA"));
+    }
+    ui::Form* basin = openBasin();
+    typeOver(basinCapacity(basin), QStringLiteral("42"));
+
+    auto& list = listByMenu();
+    clickGrid(list.fgrVEQ, 2);
+    ASSERT_EQ(list.fgrVEQ->TextMatrix(2, 1), QStringLiteral("POSTO B"));
+    click(list.cmdAlterar);
+    auto& record = ui::instance<reg::frmVEQCadast>();
+    ASSERT_TRUE(record.isActiveForm());
+    ASSERT_EQ(record.txtnSeqnc->text(), QStringLiteral("6"));
+    typeOver(record.txtDFANTS, QStringLiteral("POSTO B NOVO"));
+
+    clickTitleBar(basin);
+    dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
+    click(static_cast<frmBaciaContnM*>(basin)->cmdOk);
+    dialogs->verifyDone();
+    EXPECT_EQ(stored("SELECT group_concat(NSEQNC || ':' || QCONTN, ' ') FROM TB_POSTOBACIA"),
+              QStringLiteral("5:42.0 6:45.5"));
+
+    clickTitleBar(&record);
+    QTest::keyClick(record.txtDFANTS, Qt::Key_Tab);
+    dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::Yes);
+    click(record.cmkOk);
+    dialogs->verifyDone();
+    EXPECT_EQ(stored("SELECT group_concat(NSEQNC || ':' || ifnull(DFANTS, '-'), ' ') FROM EMPRS"),
+              QStringLiteral("5:- 6:POSTO B NOVO"));
+}
+
+// The statement list's Continuar enters the chain afresh: a form still open with what was typed
+// asks first; Cancelar stays in it, Não closes it and the chain opens.
+TEST_F(TypedInAForm, EnteringTheChainClosesTheFormsStillOpenAskingFirst) {
+    ui::Form* basin = openBasin();
+    QLineEdit* capacity = basinCapacity(basin);
+    typeOver(capacity, QStringLiteral("42"));
+
+    auto& list = listByMenu();
+    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Cancel);
+    click(list.cmdContinuar);
+    dialogs->verifyDone();
+    ASSERT_TRUE(basin->isLoaded());
+    EXPECT_EQ(capacity->text(), QStringLiteral("42"));
+    EXPECT_FALSE(ui::isInstanceLoaded<frmVurezRespnContt>());
+
+    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::No);
+    click(list.cmdContinuar);
+    dialogs->verifyDone();
+    EXPECT_FALSE(basin->isLoaded());
+    EXPECT_TRUE(ui::instance<frmVurezRespnContt>().isActiveForm());
+    EXPECT_EQ(stored("SELECT QCONTN FROM TB_POSTOBACIA"), QStringLiteral("45.5"));
+}
 
 } // namespace
 } // namespace veq::test
