@@ -50,17 +50,6 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.typing.what << " / " << static_cast<int>(c.between);
 }
 
-// The frame with the statement list, and the statement current, as the list's Continuar leaves it.
-void openFrame() {
-    shell::hooks().showStatementList();
-    settle();
-    auto& s = common::state();
-    s.NMUNCPAtual = 100;
-    s.NSEQNCAtual = 5;
-    s.AINFRMAtual = QDate(2002, 3, 5);
-    s.RazaoSocialAtual = QStringLiteral("POSTO A");
-}
-
 template <class F> F& shown() {
     F& form = ui::instance<F>();
     form.Show();
@@ -73,7 +62,7 @@ using forms::protection::frmBaciaContnM;
 using forms::station::frmVurezRespnContt;
 
 ui::Form* openBasin() {
-    openFrame();
+    ShellFixture::openFrameOnPostoA();
     click(shown<frmBaciaContn>().cmdAlterar);
     return &ui::instance<frmBaciaContnM>();
 }
@@ -99,7 +88,7 @@ const Typing kTypings[] = {
      kBasin.leave, kBasin.saved, kBasin.stored, "42.5"},
     {"responsible name",
      [] {
-         openFrame();
+         ShellFixture::openFrameOnPostoA();
          auto& form = shown<frmVurezRespnContt>();
          click(form.cmdAlterar);
          return static_cast<ui::Form*>(&form);
@@ -110,7 +99,7 @@ const Typing kTypings[] = {
      "Responsável Alterado com Sucesso", "SELECT DRESPN FROM TB_POSTORESPN", "MARIA"},
     {"establishment trade name",
      [] {
-         openFrame();
+         ShellFixture::openFrameOnPostoA();
          click(ui::instance<reg::frmVEQ>().cmdAlterar);
          return static_cast<ui::Form*>(&ui::instance<reg::frmVEQCadast>());
      },
