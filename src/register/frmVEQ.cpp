@@ -5,6 +5,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "forms/AddressBlock.h"
 #include "forms/Chain.h"
+#include "forms/EntryForm.h"
 #include "forms/StoredValues.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -265,7 +266,14 @@ bool frmVEQ::eventFilter(QObject* watched, QEvent* event) {
     return ui::Form::eventFilter(watched, event);
 }
 
+bool frmVEQ::fecharCadastroAberto() {
+    auto& cadastro = ui::instance<frmVEQCadast>();
+    return !cadastro.isLoaded() || (cadastro.mayLeaveEntry() && cadastro.Unload());
+}
+
 void frmVEQ::cmdIncluir_Click() {
+    if (!fecharCadastroAberto())
+        return;
     ui::BusyCursor busy;
     common::runTrapped([&] {
         ui::instance<frmVEQCadast>().operation = common::Operation::Include;
@@ -275,7 +283,7 @@ void frmVEQ::cmdIncluir_Click() {
 }
 
 void frmVEQ::cmdAlterar_Click() {
-    if (!chaveSelecionada())
+    if (!chaveSelecionada() || !fecharCadastroAberto())
         return;
     ui::BusyCursor busy;
     common::runTrapped([&] {
@@ -319,6 +327,10 @@ void frmVEQ::cmdContinuar_Click() {
                    ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
         return;
     }
+    // The chain starts afresh: its forms still open (this statement's or another's) close
+    // first, asking over what was typed.
+    if (!forms::closeEntryForms())
+        return;
     ui::BusyCursor busy;
     common::runTrapped([&] {
         common::SharedState& s = state();

@@ -7,6 +7,7 @@
 #include "common/ui/FieldWidgets.h"
 #include "common/ui/Save.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -317,14 +318,18 @@ void frmVEQCadast::Form_Load() {
 
 // Nothing here can fail: plain statements, no error trap.
 void frmVEQCadast::Form_Activate() {
-    tracker_->takeSnapshot();
-    state().NMUNCPAtual = inteiro(txtnMuncp->text());
+    tornarDeclaracaoAtual();
     for (size_t i = 0; i < Option1.size(); ++i)
         if (Option1[i]->value()) {
             TipodoVurez = kTipos[i];
             break;
         }
     picDMUNCP->setEnabled(operation != common::Operation::Alter);
+    // The snapshot is what the record was loaded with: taken again when the operator comes back
+    // from another window, it would make his changes not yet saved look saved.
+    if (tracker_->hasSnapshot())
+        return;
+    tracker_->takeSnapshot();
     cmkOk->setEnabled(false);
     cmdCancelar->setEnabled(false);
     cmdFechar->setEnabled(true);
@@ -334,7 +339,17 @@ bool frmVEQCadast::holdsUnsavedEntry() const {
     return isLoaded() && tracker_ && tracker_->differs();
 }
 
+// The record's statement is the current one: an altered statement's whole key (a data-entry
+// form of another statement, active meanwhile, made its own the current one).
+void frmVEQCadast::tornarDeclaracaoAtual() {
+    state().NMUNCPAtual = inteiro(txtnMuncp->text());
+    if (operation == common::Operation::Alter)
+        state().NSEQNCAtual = inteiro(txtnSeqnc->text());
+}
+
 bool frmVEQCadast::saveUnsavedEntry() {
+    // Asked while another window is active.
+    tornarDeclaracaoAtual();
     cmkOk_Click();
     return false;
 }
@@ -816,7 +831,7 @@ void frmVEQCadast::Incluir_Vurez() {
 void frmVEQCadast::Alterar_Empresa() {
     Estabelecimento e = lerCampos();
     e.chave.NMUNCP = inteiro(txtnMuncp->text());
-    alterarEmpresa(*state().dbVurez, e);
+    forms::requireShownRow(alterarEmpresa(*state().dbVurez, e));
 }
 
 void frmVEQCadast::Alterar_Vurez() {
