@@ -8,6 +8,7 @@
 #include "common/ui/Save.h"
 #include "forms/ColumnLimits.h"
 #include "forms/StoredValues.h"
+#include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ButtonPress.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace veq::reg {
 
@@ -101,6 +103,46 @@ int inteiro(const QString& text) {
     return text.trimmed().toInt();
 }
 
+// The complement's designed blank is the form's, not the operator's (the box looks empty with it):
+// his first entry in the box takes its place, wherever the caret stood, so that it is never stored
+// in front of what he typed. Left untouched it stays, as does the blank an earlier save stored.
+class BrancoDoFormulario : public QObject {
+public:
+    explicit BrancoDoFormulario(QLineEdit* box)
+        : QObject(box), box_(box), branco_(box->text() == kBranco), cursor_(box->cursorPosition()) {
+        // Where the caret and the selection stood before an edit: the edit's own signals come
+        // after textEdited.
+        connect(box, &QLineEdit::cursorPositionChanged, this,
+                [this](int, int agora) { cursor_ = agora; });
+        connect(box, &QLineEdit::selectionChanged, this,
+                [this] { selecionado_ = box_->hasSelectedText(); });
+        connect(box, &QLineEdit::textEdited, this, &BrancoDoFormulario::editado);
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& texto) {
+            branco_ = texto == kBranco && !box_->isModified();
+        });
+    }
+
+private:
+    void editado(const QString& texto) {
+        if (!std::exchange(branco_, false) || selecionado_ || texto.size() < 2)
+            return;
+        // The edit went in after the blank, or before it when the caret stood at the start.
+        const int onde = cursor_ == 0 ? static_cast<int>(texto.size()) - 1 : 0;
+        if (texto.at(onde) != kBranco.at(0))
+            return;
+        const int cursor = box_->cursorPosition();
+        box_->setSelection(onde, 1);
+        box_->del();
+        box_->setCursorPosition(onde < cursor ? cursor - 1 : cursor);
+    }
+
+    static inline const QString kBranco = QStringLiteral(" ");
+    QLineEdit* box_;
+    bool branco_;
+    int cursor_;
+    bool selecionado_ = false;
+};
+
 } // namespace
 
 frmVEQCadast::frmVEQCadast() {
@@ -150,6 +192,7 @@ void frmVEQCadast::criarCampos() {
     rotulo(f, QStringLiteral("Complemento:"), 2600, 1500, 1100);
     txtDLOGRDCOMPM = campo(f, 3700, 1500, 1800, kEmprs, u"DLOGRDCOMPM");
     txtDLOGRDCOMPM->setText(QStringLiteral(" "));
+    new BrancoDoFormulario(txtDLOGRDCOMPM);
     rotulo(f, QStringLiteral("CEP:"), 5600, 1500, 500);
     txtCCEP = mascarado(f, QStringLiteral("#####-###"), 6100, 1500, 1200);
     rotulo(f, QStringLiteral("Bairro:"), 7400, 1500, 600);
@@ -248,7 +291,10 @@ void frmVEQCadast::ligarEventos() {
     ui::onKeyPress(txtNLOGRD, [](int& key) { common::Digitar_Numero(key); });
     ui::onLostFocus(txtNLOGRD, change);
     ui::onKeyPress(txtCCEP, [](int& key) { common::Trocar_Apostrofo(key); });
-    ui::onLostFocus(txtCCEP, this, &frmVEQCadast::txtCCEP_LostFocus);
+    // The checks on leaving refuse the leave, as the other fields' do: giving up the record
+    // (Cancelar, Fechar, Esc) checks nothing.
+    ui::onValidate(txtCCEP, this, &frmVEQCadast::txtCCEP_Validate);
+    ui::onLostFocus(txtCCEP, change);
 
     ui::onGotFocus(cmbDMUNCP, this, &frmVEQCadast::cmbDMUNCP_GotFocus);
     ui::onKeyPress(cmbDMUNCP, [](int& key) { common::Trocar_Apostrofo(key); });
@@ -264,7 +310,8 @@ void frmVEQCadast::ligarEventos() {
     ui::onLostFocus(txtndddemprs, change);
     ui::onValidate(txtntelfnemprs, this, &frmVEQCadast::txtntelfnemprs_Validate);
     ui::onLostFocus(txtntelfnemprs, change);
-    ui::onLostFocus(txtNFAX, this, &frmVEQCadast::txtNFAX_LostFocus);
+    ui::onValidate(txtNFAX, this, &frmVEQCadast::txtNFAX_Validate);
+    ui::onLostFocus(txtNFAX, change);
 
     for (ui::MaskEdBox* coordinate : {txtqLattd, txtqLongt}) {
         ui::onGotFocus(coordinate, [this, coordinate] { coordenada_GotFocus(coordinate); });
@@ -283,11 +330,13 @@ void frmVEQCadast::ligarEventos() {
     for (QLineEdit* digits : {txtNANPANTRR, txtNINSCRESTDL, txtNINSCRMUNCP})
         ui::onKeyPress(digits, digitosEBackspace);
     ui::onLostFocus(txtNANPANTRR, change);
-    ui::onLostFocus(txtNINSCRESTDL, this, &frmVEQCadast::txtNINSCRESTDL_LostFocus);
+    ui::onValidate(txtNINSCRESTDL, this, &frmVEQCadast::txtNINSCRESTDL_Validate);
+    ui::onLostFocus(txtNINSCRESTDL, change);
     ui::onLostFocus(txtNINSCRMUNCP, change);
     ui::onValidate(mskACADST, this, &frmVEQCadast::mskACADST_Validate);
     ui::onLostFocus(mskACADST, change);
-    ui::onLostFocus(mskALEVNT, this, &frmVEQCadast::mskALEVNT_LostFocus);
+    ui::onValidate(mskALEVNT, this, &frmVEQCadast::mskALEVNT_Validate);
+    ui::onLostFocus(mskALEVNT, change);
     ui::onKeyPress(txtnMuncp, [](int&) {});
 
     // What the change tracking compares: the masked fields by their digits.
@@ -390,16 +439,17 @@ void frmVEQCadast::cmbDMUNCP_Click() {
         int regional = 0;
         if (!consscep(cep, pegaNMUNCP, regional).isEmpty()) {
             ui::MsgBox(QStringLiteral("CEP Inválido para o Município"), ui::OkOnly);
-            txtCCEP->setFocus();
+            forms::leadTo(txtCCEP);
         } else {
-            txtndddemprs->setFocus();
+            forms::leadTo(txtndddemprs);
         }
     });
 }
 
 // A typed name is taken as its entry (case and accents aside), which then checks the postal code
-// and moves on. A name that is no entry is refused, kept for the operator to correct: another
-// municipality is never chosen for them. Left empty, nothing is chosen (Ok asks for it).
+// and leads on (the leave goes no further; a click on another control goes there instead). A name
+// that is no entry is refused, kept for the operator to correct: another municipality is never
+// chosen for them. Left empty, nothing is chosen (Ok asks for it).
 void frmVEQCadast::cmbDMUNCP_Validate(bool& cancel) {
     const int index = cmbDMUNCP->currentIndex();
     if (index >= 0 && cmbDMUNCP->itemText(index) == cmbDMUNCP->currentText())
@@ -415,6 +465,7 @@ void frmVEQCadast::cmbDMUNCP_Validate(bool& cancel) {
     }
     if (typed >= 0) {
         cmbDMUNCP->setCurrentIndex(typed);
+        cancel = !cmbDMUNCP->hasFocus();
         return;
     }
     ui::MsgBox(QStringLiteral("Município não encontrado na lista: escolha o município na lista."),
@@ -426,17 +477,15 @@ QString frmVEQCadast::consscep(const QString& cepText, int nmuncp, int& regional
     return reg::consscep(*state().dbVurez, cepText, nmuncp, regional);
 }
 
-void frmVEQCadast::txtCCEP_LostFocus() {
+void frmVEQCadast::txtCCEP_Validate(bool& cancel) {
     const QString digits = txtCCEP->ClipText();
     if (digits.isEmpty()) {
         ui::MsgBox(QStringLiteral("Preenchimento Obrigatório do CEP."), kCritico, kTitulo);
-        txtCCEP->setFocus();
+        cancel = true;
     } else if (digits.size() != 8) {
         ui::MsgBox(common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP")),
                    kCritico, kTitulo);
-        txtCCEP->setFocus();
-    } else {
-        VerificaAlteracao();
+        cancel = true;
     }
 }
 
@@ -499,26 +548,23 @@ void frmVEQCadast::txtntelfnemprs_Validate(bool& cancel) {
     alinharTelefone(txtntelfnemprs, digits);
 }
 
-void frmVEQCadast::txtNFAX_LostFocus() {
+void frmVEQCadast::txtNFAX_Validate(bool& cancel) {
     const QString digits = txtNFAX->ClipText();
     if (telefoneIncorreto(digits)) {
         ui::MsgBox(QStringLiteral("Preenchimento Incorreto do FAX"), kCritico, kTitulo);
-        txtNFAX->setFocus();
+        cancel = true;
         return;
     }
     alinharTelefone(txtNFAX, digits);
-    VerificaAlteracao();
 }
 
-void frmVEQCadast::txtNINSCRESTDL_LostFocus() {
+void frmVEQCadast::txtNINSCRESTDL_Validate(bool& cancel) {
     const QString text = txtNINSCRESTDL->text();
     if (!text.isEmpty() && text.toLongLong() == 0) {
         ui::MsgBox(QStringLiteral("Preenchimento Incorreto da Inscrição Estadual"), kInformacao,
                    kTitulo);
-        txtNINSCRESTDL->setFocus();
-        return;
+        cancel = true;
     }
-    VerificaAlteracao();
 }
 
 void frmVEQCadast::mskACADST_Validate(bool& cancel) {
@@ -538,19 +584,18 @@ void frmVEQCadast::mskACADST_Validate(bool& cancel) {
     }
 }
 
-void frmVEQCadast::mskALEVNT_LostFocus() {
+void frmVEQCadast::mskALEVNT_Validate(bool& cancel) {
     switch (consistirData(mskALEVNT->Text())) {
     case ErroData::Obrigatoria:
         ui::MsgBox(QStringLiteral("Preenchimento Obrigatório da Data de Levantamento"), kCritico,
                    kTitulo);
-        mskALEVNT->setFocus();
+        cancel = true;
         break;
     case ErroData::Incorreta:
         ui::MsgBox(kLevantamentoIncorreto, kCritico, kTitulo);
-        mskALEVNT->setFocus();
+        cancel = true;
         break;
     case ErroData::Nenhum:
-        VerificaAlteracao();
         break;
     }
 }

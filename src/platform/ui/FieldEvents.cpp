@@ -78,11 +78,20 @@ void showStart(QLineEdit* edit) {
         edit->setCursorPosition(0);
 }
 
+// The field being left by a click on another control of its form, while its handlers run: they
+// take the operator nowhere but back into it (mayLeadTo).
+QPointer<QWidget> leftByAClick;
+
 struct LeaveScope {
     bool previous = leaveInProgress;
-    LeaveScope() { leaveInProgress = true; }
+    QPointer<QWidget> previousLeftByAClick = leftByAClick;
+    explicit LeaveScope(QWidget* clickedAway = nullptr) {
+        leaveInProgress = true;
+        leftByAClick = clickedAway;
+    }
     ~LeaveScope() {
         leaveInProgress = previous;
+        leftByAClick = previousLeftByAClick;
         if (previous)
             return;
         const auto pending = std::exchange(startsPending, {});
@@ -413,7 +422,7 @@ public:
     // the field the focus back. `moving` tells that Qt is moving the focus already, so that the
     // check first takes it back.
     bool leave(QPointer<QWidget> to, Qt::FocusReason reason, bool moving) {
-        LeaveScope leaving;
+        LeaveScope leaving(reason == Qt::MouseFocusReason ? field_ : nullptr);
         const FieldBeingLeft showingItsOwn(field_);
         const bool check = !validate_.empty() && causesValidation(to);
         if (check) {
@@ -685,6 +694,10 @@ void setCausesValidation(QWidget* control, bool causes) {
 bool causesValidation(const QWidget* control) {
     const QVariant value = control->property(kCausesValidation);
     return !value.isValid() || value.toBool();
+}
+
+bool mayLeadTo(const QWidget* next) {
+    return !leftByAClick || (next && isPartOf(next, leftByAClick));
 }
 
 bool leaveFocusedFieldFor(QWidget* to) {
