@@ -109,11 +109,9 @@ int inteiro(const QString& text) {
 class BrancoDoFormulario : public QObject {
 public:
     explicit BrancoDoFormulario(QLineEdit* box)
-        : QObject(box), box_(box), branco_(box->text() == kBranco), cursor_(box->cursorPosition()) {
-        // Where the caret and the selection stood before an edit: the edit's own signals come
-        // after textEdited.
-        connect(box, &QLineEdit::cursorPositionChanged, this,
-                [this](int, int agora) { cursor_ = agora; });
+        : QObject(box), box_(box), branco_(box->text() == kBranco) {
+        // Whether the blank was selected, so replaced, when an edit comes: the edit's own
+        // selection signal comes after textEdited.
         connect(box, &QLineEdit::selectionChanged, this,
                 [this] { selecionado_ = box_->hasSelectedText(); });
         connect(box, &QLineEdit::textEdited, this, &BrancoDoFormulario::editado);
@@ -126,11 +124,12 @@ private:
     void editado(const QString& texto) {
         if (!std::exchange(branco_, false) || selecionado_ || texto.size() < 2)
             return;
-        // The edit went in after the blank, or before it when the caret stood at the start.
-        const int onde = cursor_ == 0 ? static_cast<int>(texto.size()) - 1 : 0;
-        if (texto.at(onde) != kBranco.at(0))
-            return;
+        // The entry went in at the caret, which stands at its end: the blank is before it when the
+        // caret is at the end of the text, else right after it.
         const int cursor = box_->cursorPosition();
+        const int onde = cursor == texto.size() ? 0 : cursor;
+        if (onde >= texto.size() || texto.at(onde) != kBranco.at(0))
+            return;
         box_->setSelection(onde, 1);
         box_->del();
         box_->setCursorPosition(onde < cursor ? cursor - 1 : cursor);
@@ -139,7 +138,6 @@ private:
     static inline const QString kBranco = QStringLiteral(" ");
     QLineEdit* box_;
     bool branco_;
-    int cursor_;
     bool selecionado_ = false;
 };
 
