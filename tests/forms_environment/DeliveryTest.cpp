@@ -246,8 +246,8 @@ TEST_F(DeliveryTest, TabFromAnAnswerLeadsOnAndAClickTakesTheKeysWhereItWasMade) 
         const char* name;
         int option;
         QLineEdit* frmVurezEntrg::*clicked;
-        QString typed;        // at the end of the field clicked
-        QString stored;       // NOME/CARGO/RG/IANEXO/NQUANT
+        QString typed;  // at the end of the field clicked
+        QString stored; // NOME/CARGO/RG/IANEXO/NQUANT
     } const cases[] = {
         {"SimThenNome", 0, &frmVurezEntrg::txtDNOME, QStringLiteral(" SILVA"),
          QStringLiteral("MARIA SILVA/GERENTE/12345/-1/2")},

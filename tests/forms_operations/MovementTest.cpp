@@ -825,8 +825,8 @@ TEST_F(MovementTest, TabLeadsOnAndAClickOnTheQuantityTakesTheKeysThere) {
         test::choose(m.cmbNCOMBS, product);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         test::settle();
-        EXPECT_EQ(QApplication::focusWidget(), outros ? static_cast<QWidget*>(m.txtDCOMBS)
-                                                      : static_cast<QWidget*>(m.txtQCOMBS));
+        EXPECT_EQ(QApplication::focusWidget(),
+                  outros ? static_cast<QWidget*>(m.txtDCOMBS) : static_cast<QWidget*>(m.txtQCOMBS));
 
         test::choose(m.cmbNCOMBS, product);
         test::clickAt(m.txtQCOMBS, 0);
