@@ -269,8 +269,9 @@ TEST_F(DeliveryTest, TabFromAnAnswerLeadsOnAndAClickTakesTheKeysWhereItWasMade) 
         test::click(f.optANEXO[c.option]);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         test::settle();
-        if (c.option == 0)
+        if (c.option == 0) {
             EXPECT_EQ(QApplication::focusWidget(), f.txtNQUANT);
+        }
 
         test::click(f.optANEXO[c.option]);
         QLineEdit* const clicked = f.*c.clicked;

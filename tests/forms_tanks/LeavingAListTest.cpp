@@ -172,8 +172,9 @@ TEST_F(LeavingAListTest, TabLeadsOnAndAClickTakesTheKeysWhereItWasMade) {
         EXPECT_EQ(QApplication::focusWidget(), o.ident);
         EXPECT_EQ(o.ident->text(), ident + QStringLiteral("-NORTE"));
         EXPECT_EQ(o.reportDate->ClipText(), QString());
-        if (o.description)
+        if (o.description) {
             EXPECT_EQ(o.description->text(), QString());
+        }
 
         const bool done = c.code.toString() == QLatin1String("R");
         if (done) {
@@ -196,9 +197,10 @@ TEST_F(LeavingAListTest, TabLeadsOnAndAClickTakesTheKeysWhereItWasMade) {
         EXPECT_EQ(column(c, QStringLiteral("ATESTEESTNQ")).toString(),
                   done ? QStringLiteral("2003-02-10") : QString());
         EXPECT_EQ(column(c, QStringLiteral("IPROPR")).toString(), QStringLiteral("P"));
-        if (isTank(c.item))
+        if (isTank(c.item)) {
             EXPECT_EQ(column(c, QStringLiteral("DMATRLOUTRO")),
                       others ? QVariant(QStringLiteral("FIBRA")) : QVariant());
+        }
         // The next case starts from the stored item as it was.
         db().execute(QStringLiteral("UPDATE %1 SET NIDENT = ?, ITESTEESTNQ = 'ND', ATESTEESTNQ = "
                                     "NULL WHERE ITANQU = ?")
