@@ -289,10 +289,7 @@ void frmVEQCadast::ligarEventos() {
     ui::onKeyPress(txtNLOGRD, [](int& key) { common::Digitar_Numero(key); });
     ui::onLostFocus(txtNLOGRD, change);
     ui::onKeyPress(txtCCEP, [](int& key) { common::Trocar_Apostrofo(key); });
-    // The checks on leaving refuse the leave, as the other fields' do: giving up the record
-    // (Cancelar, Fechar, Esc) checks nothing.
-    ui::onValidate(txtCCEP, this, &frmVEQCadast::txtCCEP_Validate);
-    ui::onLostFocus(txtCCEP, change);
+    ui::onLostFocus(txtCCEP, this, &frmVEQCadast::txtCCEP_LostFocus);
 
     ui::onGotFocus(cmbDMUNCP, this, &frmVEQCadast::cmbDMUNCP_GotFocus);
     ui::onKeyPress(cmbDMUNCP, [](int& key) { common::Trocar_Apostrofo(key); });
@@ -308,8 +305,7 @@ void frmVEQCadast::ligarEventos() {
     ui::onLostFocus(txtndddemprs, change);
     ui::onValidate(txtntelfnemprs, this, &frmVEQCadast::txtntelfnemprs_Validate);
     ui::onLostFocus(txtntelfnemprs, change);
-    ui::onValidate(txtNFAX, this, &frmVEQCadast::txtNFAX_Validate);
-    ui::onLostFocus(txtNFAX, change);
+    ui::onLostFocus(txtNFAX, this, &frmVEQCadast::txtNFAX_LostFocus);
 
     for (ui::MaskEdBox* coordinate : {txtqLattd, txtqLongt}) {
         ui::onGotFocus(coordinate, [this, coordinate] { coordenada_GotFocus(coordinate); });
@@ -328,13 +324,11 @@ void frmVEQCadast::ligarEventos() {
     for (QLineEdit* digits : {txtNANPANTRR, txtNINSCRESTDL, txtNINSCRMUNCP})
         ui::onKeyPress(digits, digitosEBackspace);
     ui::onLostFocus(txtNANPANTRR, change);
-    ui::onValidate(txtNINSCRESTDL, this, &frmVEQCadast::txtNINSCRESTDL_Validate);
-    ui::onLostFocus(txtNINSCRESTDL, change);
+    ui::onLostFocus(txtNINSCRESTDL, this, &frmVEQCadast::txtNINSCRESTDL_LostFocus);
     ui::onLostFocus(txtNINSCRMUNCP, change);
     ui::onValidate(mskACADST, this, &frmVEQCadast::mskACADST_Validate);
     ui::onLostFocus(mskACADST, change);
-    ui::onValidate(mskALEVNT, this, &frmVEQCadast::mskALEVNT_Validate);
-    ui::onLostFocus(mskALEVNT, change);
+    ui::onLostFocus(mskALEVNT, this, &frmVEQCadast::mskALEVNT_LostFocus);
     ui::onKeyPress(txtnMuncp, [](int&) {});
 
     // What the change tracking compares: the masked fields by their digits.
@@ -475,15 +469,21 @@ QString frmVEQCadast::consscep(const QString& cepText, int nmuncp, int& regional
     return reg::consscep(*state().dbVurez, cepText, nmuncp, regional);
 }
 
-void frmVEQCadast::txtCCEP_Validate(bool& cancel) {
+// The checks on leaving a field speak as it is left for another field, by Tab or a click; giving
+// up the record (Cancelar, Fechar, Esc) checks nothing.
+void frmVEQCadast::txtCCEP_LostFocus() {
+    if (ui::leftToGiveUp())
+        return;
     const QString digits = txtCCEP->ClipText();
     if (digits.isEmpty()) {
         ui::MsgBox(QStringLiteral("Preenchimento Obrigatório do CEP."), kCritico, kTitulo);
-        cancel = true;
+        txtCCEP->setFocus();
     } else if (digits.size() != 8) {
         ui::MsgBox(common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP")),
                    kCritico, kTitulo);
-        cancel = true;
+        txtCCEP->setFocus();
+    } else {
+        VerificaAlteracao();
     }
 }
 
@@ -546,23 +546,30 @@ void frmVEQCadast::txtntelfnemprs_Validate(bool& cancel) {
     alinharTelefone(txtntelfnemprs, digits);
 }
 
-void frmVEQCadast::txtNFAX_Validate(bool& cancel) {
+void frmVEQCadast::txtNFAX_LostFocus() {
+    if (ui::leftToGiveUp())
+        return;
     const QString digits = txtNFAX->ClipText();
     if (telefoneIncorreto(digits)) {
         ui::MsgBox(QStringLiteral("Preenchimento Incorreto do FAX"), kCritico, kTitulo);
-        cancel = true;
+        txtNFAX->setFocus();
         return;
     }
     alinharTelefone(txtNFAX, digits);
+    VerificaAlteracao();
 }
 
-void frmVEQCadast::txtNINSCRESTDL_Validate(bool& cancel) {
+void frmVEQCadast::txtNINSCRESTDL_LostFocus() {
+    if (ui::leftToGiveUp())
+        return;
     const QString text = txtNINSCRESTDL->text();
     if (!text.isEmpty() && text.toLongLong() == 0) {
         ui::MsgBox(QStringLiteral("Preenchimento Incorreto da Inscrição Estadual"), kInformacao,
                    kTitulo);
-        cancel = true;
+        txtNINSCRESTDL->setFocus();
+        return;
     }
+    VerificaAlteracao();
 }
 
 void frmVEQCadast::mskACADST_Validate(bool& cancel) {
@@ -582,18 +589,21 @@ void frmVEQCadast::mskACADST_Validate(bool& cancel) {
     }
 }
 
-void frmVEQCadast::mskALEVNT_Validate(bool& cancel) {
+void frmVEQCadast::mskALEVNT_LostFocus() {
+    if (ui::leftToGiveUp())
+        return;
     switch (consistirData(mskALEVNT->Text())) {
     case ErroData::Obrigatoria:
         ui::MsgBox(QStringLiteral("Preenchimento Obrigatório da Data de Levantamento"), kCritico,
                    kTitulo);
-        cancel = true;
+        mskALEVNT->setFocus();
         break;
     case ErroData::Incorreta:
         ui::MsgBox(kLevantamentoIncorreto, kCritico, kTitulo);
-        cancel = true;
+        mskALEVNT->setFocus();
         break;
     case ErroData::Nenhum:
+        VerificaAlteracao();
         break;
     }
 }

@@ -77,6 +77,10 @@ template <class T> void onGotFocus(QWidget* field, T* object, void (T::*method)(
 // Whether a handler may put the focus on `next` now: always, but while the field is being left by a
 // click on another control, when only the field itself (its refusal) may take it.
 bool mayLeadTo(const QWidget* next);
+// Whether the field is being left for a control that checks nothing (CausesValidation off:
+// Cancelar, Fechar), pressed (a click, its accelerator, Esc) rather than reached by Tab: the
+// operator gives the record up, and a LostFocus that checks what the field holds keeps quiet.
+bool leftToGiveUp();
 
 // Whether moving the focus onto this control runs the Validate of the field being left
 // (default true; a Cancel or Close button usually sets it false).
