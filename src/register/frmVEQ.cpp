@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace veq::reg {
 
@@ -256,13 +257,21 @@ void frmVEQ::fgrVEQ_DblClick() {
 }
 
 bool frmVEQ::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == fgrVEQ && event->type() == QEvent::KeyRelease) {
+    if (watched == fgrVEQ &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            fgrVEQ_DblClick();
+            if (event->type() == QEvent::KeyPress) {
+                enterNaGrade_ = true;
+                return false;
+            }
+            if (std::exchange(enterNaGrade_, false))
+                fgrVEQ_DblClick();
             return true;
         }
     }
+    if (watched == fgrVEQ && event->type() == QEvent::FocusOut)
+        enterNaGrade_ = false;
     return ui::Form::eventFilter(watched, event);
 }
 

@@ -96,6 +96,11 @@ private:
     bool fecharCadastroAberto();
     // The key of the selected row; nothing when no statement row is selected.
     std::optional<common::StatementKey> chaveSelecionada() const;
+
+    // Enter went down in the grid: its release there acts. The release of a key pressed elsewhere
+    // (the Enter that closed a box over the record form, which then gave way to this list) opens
+    // nothing.
+    bool enterNaGrade_ = false;
 };
 
 } // namespace veq::reg

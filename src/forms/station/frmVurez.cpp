@@ -277,7 +277,7 @@ void frmVurez::createBody() {
         if (text.isEmpty() || text.toLongLong() != 0)
             return;
         ui::MsgBox(kNoStaff, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-        focusField(txtQFUNCNADMNS);
+        leadTo(txtQFUNCNADMNS);
     });
 }
 

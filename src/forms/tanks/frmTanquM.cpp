@@ -450,7 +450,7 @@ db::Param frmTanquM::otherMaterial() const {
 
 void frmTanquM::cmbNMATRL_LostFocus() {
     if (otherMaterialChosen())
-        focusField(txtDMATRLOUTRO);
+        leadTo(txtDMATRLOUTRO);
 }
 
 void frmTanquM::cmbitesteestnq_LostFocus() {
