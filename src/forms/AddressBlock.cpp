@@ -455,7 +455,7 @@ void AddressBlock::chooseMunicipality(int index) {
             ui::restorePointer();
             ui::MsgBox(rules_.cepMismatch, ui::OkOnly + rules_.cepMismatchStyle,
                        rules_.cepMismatchTitle);
-            focusField(txtCCEP);
+            leadTo(txtCCEP);
         }
     });
 }

@@ -11,6 +11,8 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace veq::forms {
@@ -35,6 +37,18 @@ db::Param numberOrNull(const QString& text) {
 
 db::Param textOrNull(const QString& text) {
     return db::Param::textOrNull(text);
+}
+
+bool closeEntryForms() {
+    QMdiArea* area = ui::mdiArea();
+    if (!area)
+        return true;
+    const auto windows = area->subWindowList();
+    for (QMdiSubWindow* window : windows)
+        if (auto* form = qobject_cast<EntryForm*>(window->widget()))
+            if (!form->Unload(ui::UnloadMode::FormControlMenu))
+                return false;
+    return true;
 }
 
 EntryForm::EntryForm(const QString& caption) {
@@ -76,9 +90,24 @@ void EntryForm::widenClient(double twips) {
 
 void EntryForm::fillHeader() {
     const auto& s = common::state();
+    statement_ = {s.NMUNCPAtual, s.NSEQNCAtual};
+    statementDate_ = s.AINFRMAtual;
+    statementCompany_ = s.RazaoSocialAtual;
     txtVEQ->setText(common::codigoVEQ(s.NMUNCPAtual, s.NSEQNCAtual));
     txtRazaoSocil->setText(s.RazaoSocialAtual);
     txtAinfrm->setText(shortDateText(s.AINFRMAtual));
+}
+
+void EntryForm::Form_Activate() {
+    makeStatementCurrent();
+}
+
+void EntryForm::makeStatementCurrent() {
+    auto& s = common::state();
+    s.NMUNCPAtual = statement_.NMUNCP;
+    s.NSEQNCAtual = statement_.NSEQNC;
+    s.AINFRMAtual = statementDate_;
+    s.RazaoSocialAtual = statementCompany_;
 }
 
 void EntryForm::Form_Load() {
@@ -109,6 +138,7 @@ void ChainForm::createStandardControls() {
 }
 
 void ChainForm::Form_Activate() {
+    EntryForm::Form_Activate();
     common::runTrapped([this] { activateForm(); });
     if (!isLoaded())
         return;

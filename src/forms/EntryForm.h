@@ -6,7 +6,10 @@
 // no frame is registered), client area 10215 x 7170 twips, with the read-only header frame
 // fraCbclh (txtVEQ statement code, txtRazaoSocil company name, txtAinfrm information date).
 // Its Load places the form (centred, 650 twips above the vertical centre, never above the top
-// of the screen), fills the header from the current statement, then runs loadForm().
+// of the screen), fills the header from the current statement, then runs loadForm(). The
+// statement the header shows is the one the form reads and writes: each activation makes it the
+// current statement again (the statement list and the establishment record choose another as
+// theirs while they are active).
 //
 // ChainForm: an EntryForm that is a step of the data-entry chain (Chain.h), with the frame
 // Frame4 "Operação" holding cmdVoltar and cmdContinuar. Activate runs activateForm(), then
@@ -33,6 +36,7 @@
 //
 // Controls are created anew by every Load (createBody); pointers are valid while loaded.
 
+#include "common/StatementKey.h"
 #include "forms/Chain.h"
 #include "platform/ui/Form.h"
 
@@ -60,6 +64,11 @@ db::Param numberOrNull(const QString& text);
 // A text typed into a field as a bound value: NULL when the text is empty.
 db::Param textOrNull(const QString& text);
 
+// Closes every data-entry form open in the frame, each through its own checks and asking over a
+// record typed and not saved (Form::mayLeaveEntry); false when one stays open. Entering the chain
+// of a statement starts it afresh.
+bool closeEntryForms();
+
 class EntryForm : public ui::Form {
     Q_OBJECT
 public:
@@ -73,6 +82,9 @@ public:
 
     // Fills the header from the current statement.
     void fillHeader();
+    // Makes the statement of the header the current one again, for what the form reads and
+    // writes next.
+    void makeStatementCurrent();
 
 protected:
     explicit EntryForm(const QString& caption);
@@ -92,9 +104,15 @@ protected:
 
     void createControls() final;
     void Form_Load() final;
+    // makeStatementCurrent(). The patterns and forms that handle Activate call it first.
+    void Form_Activate() override;
 
 private:
     double clientWidth_ = kClientWidth;
+    // The statement the header shows.
+    common::StatementKey statement_;
+    QDate statementDate_;
+    QString statementCompany_;
 };
 
 class ChainForm : public EntryForm {

@@ -51,10 +51,20 @@ void MaintenanceForm::finishControls() {
 }
 
 void MaintenanceForm::Form_Activate() {
+    EntryForm::Form_Activate();
+    // Taken again over changes not yet saved, the snapshot would make them look saved.
+    if (tracker->hasSnapshot())
+        return;
     common::runTrapped([this] { prepare(including()); });
     if (!isLoaded())
         return;
     tracker->takeSnapshot();
+}
+
+void MaintenanceForm::setMode(common::Mode mode) {
+    mode_ = mode;
+    if (isLoaded())
+        tracker->forgetSnapshot();
 }
 
 bool MaintenanceForm::holdsUnsavedEntry() const {
@@ -62,6 +72,8 @@ bool MaintenanceForm::holdsUnsavedEntry() const {
 }
 
 bool MaintenanceForm::saveUnsavedEntry() {
+    // Asked while another window is active, which may have made another statement current.
+    makeStatementCurrent();
     cmdOk_Click();
     return false;
 }

@@ -23,9 +23,11 @@
 //     };
 //
 // What the pattern does:
-//   Activate   prepare(including()); Ok and Cancelar off, Fechar on; the snapshot of the tracked
-//              fields, kept by its tracker. A message box closing over the form is no activation,
-//              so it does not retake the snapshot.
+//   Activate   the first time the record the list handed over is shown: prepare(including());
+//              Ok and Cancelar off, Fechar on; the snapshot of the tracked fields, kept by its
+//              tracker. Coming back to the form later (the menu, the statement list, another
+//              form came between) finds it as the operator left it: what he typed, the buttons,
+//              and his changes still compared with what was loaded.
 //   Leaving a tracked field: VerificaAlteracao(): while a field differs from its value in the
 //              snapshot Ok and Cancelar are on and Fechar off, otherwise the reverse.
 //   Ok         by the mode (including(): insert, else update): validate(); one transaction
@@ -73,7 +75,8 @@ public:
     void VerificaAlteracao();
     // The operation the list asked of the form; set by the list before Load.
     common::Mode mode() const { return mode_; }
-    void setMode(common::Mode mode) { mode_ = mode; }
+    // A new operation is a new record: its first activation sets it up and takes its snapshot.
+    void setMode(common::Mode mode);
     // True while the mode asks for an inclusion of the form's own record.
     bool including() const { return mode_.includes(); }
 

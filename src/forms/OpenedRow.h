@@ -4,7 +4,8 @@
 // WHERE the full key of the row as the list handed it over (MaintenanceForm::chave), and a
 // deletion deletes the selected row by its full key. A statement that finds no such row (deleted
 // meanwhile) or more than one is refused with words, so that no save is told a success it was
-// not; the save rolls back and the form keeps what was typed.
+// not; the save rolls back and the form keeps what was typed. A screen that alters the statement's
+// own row of a table in place (no list) follows the same rule (updateShownRow).
 //
 //     void frmVurezResduM::updateRecord(db::Database& db) {
 //         forms::updateOpenedRow(db, u"UPDATE TB_POSTORESDU SET ... WHERE NMUNCP = ? AND "
@@ -28,5 +29,11 @@ void updateOpenedRow(db::Database& db, const QString& sql, const db::Params& par
 
 // Refuses (common::SaveRefused) an alteration or a deletion that found `rows` rows instead of one.
 void requireOneRow(int rows, bool deletion);
+
+// The same for the statement's own row of a table that a screen shows and alters in place (the
+// responsible person, the general data, the establishment): its UPDATE, refused unless it changed
+// exactly one row (the statement or its row deleted meanwhile changes none).
+void updateShownRow(db::Database& db, const QString& sql, const db::Params& params);
+void requireShownRow(int rows);
 
 } // namespace veq::forms

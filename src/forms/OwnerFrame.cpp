@@ -65,11 +65,12 @@ void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp) {
 
 void reportConditionLeft(const QComboBox* condition, ui::MaskEdBox* date, QWidget* next) {
     if (chosenCode(condition) == QLatin1String("R")) {
-        focusField(date);
+        date->setEnabled(true);
+        leadTo(date);
         return;
     }
     date->setText(QString());
-    focusField(next);
+    leadTo(next);
     date->setEnabled(false);
 }
 

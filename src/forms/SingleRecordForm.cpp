@@ -58,6 +58,18 @@ void SingleRecordForm::loadForm() {
     setButtons();
 }
 
+void SingleRecordForm::Form_Activate() {
+    // Read again, or its buttons set again, an edit under way would lose what was typed.
+    if (editing())
+        EntryForm::Form_Activate();
+    else
+        ChainForm::Form_Activate();
+}
+
+bool SingleRecordForm::editing() const {
+    return isLoaded() && cmdOk && cmdOk->isEnabled();
+}
+
 void SingleRecordForm::deleteRecord(db::Database& db) {
     Q_UNUSED(db);
 }
@@ -216,10 +228,12 @@ QString SingleRecordForm::enteredText() const {
 }
 
 bool SingleRecordForm::holdsUnsavedEntry() const {
-    return isLoaded() && cmdOk && cmdOk->isEnabled() && enteredText() != entryAtBegin_;
+    return editing() && enteredText() != entryAtBegin_;
 }
 
 bool SingleRecordForm::saveUnsavedEntry() {
+    // Asked while another window is active, which may have made another statement current.
+    makeStatementCurrent();
     bool saved = false;
     common::runTrapped([&] { saved = saveRecord(); });
     return saved;

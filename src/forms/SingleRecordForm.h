@@ -19,6 +19,9 @@
 //              Then Continuar takes the focus.
 //   Cancelar   clearRecord(), loadRecord(): the fields show the stored row again (or nothing);
 //              then the showing state.
+//   Activate   (ChainForm) while nothing is being edited; an edit under way is found as the
+//              operator left it when he comes back from another window: its fields, its
+//              buttons and the focus.
 //   Excluir    deleteQuestion() (Yes/No; none when it is empty); one transaction runs
 //              deleteRecord(); after the commit clearRecord() and loadRecord(), the success box
 //              and the showing state. A refused deletion leaves the form and its mode as they
@@ -106,6 +109,9 @@ protected:
     // ---- what the pattern gives ----
     // The operation of the mode, when it is on the kind of record the buttons act on now.
     std::optional<Operation> operation() const;
+    // True from Incluir or Alterar until the save, Cancelar or a new load ends the edit: OK
+    // and Cancelar act on it.
+    bool editing() const;
     // Buttons of the showing state by hasRecord(); frames untouched.
     void setButtons();
     // Buttons of the showing state and the editing frames disabled.
@@ -120,6 +126,7 @@ protected:
 
     void createStandardControls() override;
     void loadForm() override;
+    void Form_Activate() override;
 
     // Editing with fields that differ from what they held when Incluir or Alterar began.
     bool holdsUnsavedEntry() const override;

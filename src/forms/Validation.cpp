@@ -1,6 +1,7 @@
 #include "forms/Validation.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldEvents.h"
 
 #include <QWidget>
 
@@ -11,6 +12,11 @@ void focusField(QWidget* field) {
         return;
     field->setEnabled(true);
     field->setFocus(Qt::OtherFocusReason);
+}
+
+void leadTo(QWidget* next) {
+    if (ui::mayLeadTo(next))
+        focusField(next);
 }
 
 void fieldError(const QString& message, QWidget* field, int icon) {

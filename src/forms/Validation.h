@@ -49,4 +49,9 @@ void fieldError(const QString& message, QWidget* field, int icon = ui::Critical)
 // not active, so the focus is where the user will type next).
 void focusField(QWidget* field);
 
+// Leads the operator on to `next` (enabled and focused), as a field's rules do when an entry is
+// chosen or the field is left: not while he leaves the field by a click on another control, which
+// is where he goes (ui::mayLeadTo).
+void leadTo(QWidget* next);
+
 } // namespace veq::forms

@@ -86,37 +86,37 @@ void incluirVurez(db::Database& db, const Estabelecimento& e, const QDate& hoje)
                 texto(e.NANP), texto(e.NANPANTRR), e.ACADST, e.ALEVNT});
 }
 
-void alterarEmpresa(db::Database& db, const Estabelecimento& e) {
+int alterarEmpresa(db::Database& db, const Estabelecimento& e) {
     // A column the operator left alone is written as it was; the others as typed, each converted
     // when it is written (a kept column's typed text is never read).
     auto valor = [&](const char* coluna, const std::function<Param()>& digitado) {
         const auto kept = e.mantidos.find(QString::fromLatin1(coluna));
         return kept != e.mantidos.end() ? kept->second : digitado();
     };
-    db.execute(QStringLiteral("UPDATE EMPRS SET DFANTS = ?, DRAZAOSOCIL = ?, DLOGRD = ?, "
-                              "NLOGRD = ?, DLOGRDCOMPM = ?, DBAIRR = ?, CCEP = ?, NDDD = ?, "
-                              "NTELFN = ?, NTELEX = ?, CCGC = ?, ACADST = ?, QLATTD = ?, "
-                              "QLONGT = ?, DEMAIL = ?, NINSCRESTDL = ?, NINSCRMUNCP = ? "
-                              "WHERE NMUNCP = ? AND NSEQNC = ?"),
-               {valor("DFANTS", [&] { return texto(e.DFANTS); }),
-                valor("DRAZAOSOCIL", [&] { return Param(e.DRAZAOSOCIL); }),
-                valor("DLOGRD", [&] { return Param(e.DLOGRD); }),
-                valor("NLOGRD", [&] { return numero(e.NLOGRD); }),
-                valor("DLOGRDCOMPM", [&] { return texto(e.DLOGRDCOMPM); }),
-                valor("DBAIRR", [&] { return texto(e.DBAIRR); }),
-                valor("CCEP", [&] { return numero(e.CCEP); }),
-                valor("NDDD", [&] { return numero(e.NDDD); }),
-                valor("NTELFN", [&] { return numero(e.NTELFN); }),
-                valor("NTELEX", [&] { return numero(e.NTELEX); }),
-                valor("CCGC", [&] { return numero(e.CCGC); }),
-                valor("ACADST", [&] { return Param(e.ACADST); }),
-                valor("QLATTD", [&] { return numero(e.QLATTD); }),
-                valor("QLONGT", [&] { return numero(e.QLONGT); }),
-                valor("DEMAIL", [&] { return texto(e.DEMAIL); }),
-                valor("NINSCRESTDL", [&] { return numero(e.NINSCRESTDL); }),
-                valor("NINSCRMUNCP", [&] { return numero(e.NINSCRMUNCP); }), e.chave.NMUNCP,
-                e.chave.NSEQNC},
-               db::ExecOption::PassThrough);
+    return db.execute(QStringLiteral("UPDATE EMPRS SET DFANTS = ?, DRAZAOSOCIL = ?, DLOGRD = ?, "
+                                     "NLOGRD = ?, DLOGRDCOMPM = ?, DBAIRR = ?, CCEP = ?, NDDD = ?, "
+                                     "NTELFN = ?, NTELEX = ?, CCGC = ?, ACADST = ?, QLATTD = ?, "
+                                     "QLONGT = ?, DEMAIL = ?, NINSCRESTDL = ?, NINSCRMUNCP = ? "
+                                     "WHERE NMUNCP = ? AND NSEQNC = ?"),
+                      {valor("DFANTS", [&] { return texto(e.DFANTS); }),
+                       valor("DRAZAOSOCIL", [&] { return Param(e.DRAZAOSOCIL); }),
+                       valor("DLOGRD", [&] { return Param(e.DLOGRD); }),
+                       valor("NLOGRD", [&] { return numero(e.NLOGRD); }),
+                       valor("DLOGRDCOMPM", [&] { return texto(e.DLOGRDCOMPM); }),
+                       valor("DBAIRR", [&] { return texto(e.DBAIRR); }),
+                       valor("CCEP", [&] { return numero(e.CCEP); }),
+                       valor("NDDD", [&] { return numero(e.NDDD); }),
+                       valor("NTELFN", [&] { return numero(e.NTELFN); }),
+                       valor("NTELEX", [&] { return numero(e.NTELEX); }),
+                       valor("CCGC", [&] { return numero(e.CCGC); }),
+                       valor("ACADST", [&] { return Param(e.ACADST); }),
+                       valor("QLATTD", [&] { return numero(e.QLATTD); }),
+                       valor("QLONGT", [&] { return numero(e.QLONGT); }),
+                       valor("DEMAIL", [&] { return texto(e.DEMAIL); }),
+                       valor("NINSCRESTDL", [&] { return numero(e.NINSCRESTDL); }),
+                       valor("NINSCRMUNCP", [&] { return numero(e.NINSCRMUNCP); }), e.chave.NMUNCP,
+                       e.chave.NSEQNC},
+                      db::ExecOption::PassThrough);
 }
 
 void alterarVurez(db::Database& db, const Estabelecimento& e, const QDate& dataInformacao) {

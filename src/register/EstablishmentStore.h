@@ -42,8 +42,9 @@ struct Estabelecimento {
 int incluirEmpresa(db::Database& db, const Estabelecimento& e);
 // Creates the TB_VUREZ row of a new statement (today as its information date).
 void incluirVurez(db::Database& db, const Estabelecimento& e, const QDate& hoje);
-// Rewrites the establishment's columns of an existing statement.
-void alterarEmpresa(db::Database& db, const Estabelecimento& e);
+// Rewrites the establishment's columns of an existing statement; returns the rows it changed
+// (none when the statement was deleted meanwhile).
+int alterarEmpresa(db::Database& db, const Estabelecimento& e);
 // Rewrites the establishment's columns of TB_VUREZ; a statement without that row (imported or
 // partial data) gets it, with `dataInformacao` as its information date.
 void alterarVurez(db::Database& db, const Estabelecimento& e, const QDate& dataInformacao);

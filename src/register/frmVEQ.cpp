@@ -5,6 +5,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "forms/AddressBlock.h"
 #include "forms/Chain.h"
+#include "forms/EntryForm.h"
 #include "forms/StoredValues.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace veq::reg {
 
@@ -255,17 +257,32 @@ void frmVEQ::fgrVEQ_DblClick() {
 }
 
 bool frmVEQ::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == fgrVEQ && event->type() == QEvent::KeyRelease) {
+    if (watched == fgrVEQ &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            fgrVEQ_DblClick();
+            if (event->type() == QEvent::KeyPress) {
+                enterNaGrade_ = true;
+                return false;
+            }
+            if (std::exchange(enterNaGrade_, false))
+                fgrVEQ_DblClick();
             return true;
         }
     }
+    if (watched == fgrVEQ && event->type() == QEvent::FocusOut)
+        enterNaGrade_ = false;
     return ui::Form::eventFilter(watched, event);
 }
 
+bool frmVEQ::fecharCadastroAberto() {
+    auto& cadastro = ui::instance<frmVEQCadast>();
+    return !cadastro.isLoaded() || (cadastro.mayLeaveEntry() && cadastro.Unload());
+}
+
 void frmVEQ::cmdIncluir_Click() {
+    if (!fecharCadastroAberto())
+        return;
     ui::BusyCursor busy;
     common::runTrapped([&] {
         ui::instance<frmVEQCadast>().operation = common::Operation::Include;
@@ -275,7 +292,7 @@ void frmVEQ::cmdIncluir_Click() {
 }
 
 void frmVEQ::cmdAlterar_Click() {
-    if (!chaveSelecionada())
+    if (!chaveSelecionada() || !fecharCadastroAberto())
         return;
     ui::BusyCursor busy;
     common::runTrapped([&] {
@@ -319,6 +336,10 @@ void frmVEQ::cmdContinuar_Click() {
                    ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
         return;
     }
+    // The chain starts afresh: its forms still open (this statement's or another's) close
+    // first, asking over what was typed.
+    if (!forms::closeEntryForms())
+        return;
     ui::BusyCursor busy;
     common::runTrapped([&] {
         common::SharedState& s = state();

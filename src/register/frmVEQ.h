@@ -90,8 +90,17 @@ private:
     void Zerar_Estados();
     // Opens the record form in the operation handed to it (after the list has unloaded itself).
     void abrirCadastro();
+    // The record form still open behind the list (the menu showed the list over it) is left
+    // first, as its close is (asked first over changes not saved), so that the record opened
+    // now starts from a fresh form. False when it stays.
+    bool fecharCadastroAberto();
     // The key of the selected row; nothing when no statement row is selected.
     std::optional<common::StatementKey> chaveSelecionada() const;
+
+    // Enter went down in the grid: its release there acts. The release of a key pressed elsewhere
+    // (the Enter that closed a box over the record form, which then gave way to this list) opens
+    // nothing.
+    bool enterNaGrade_ = false;
 };
 
 } // namespace veq::reg

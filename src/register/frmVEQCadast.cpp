@@ -7,7 +7,9 @@
 #include "common/ui/FieldWidgets.h"
 #include "common/ui/Save.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
+#include "forms/Validation.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ButtonPress.h"
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace veq::reg {
 
@@ -100,6 +103,44 @@ int inteiro(const QString& text) {
     return text.trimmed().toInt();
 }
 
+// The complement's designed blank is the form's, not the operator's (the box looks empty with it):
+// his first entry in the box takes its place, wherever the caret stood, so that it is never stored
+// in front of what he typed. Left untouched it stays, as does the blank an earlier save stored.
+class BrancoDoFormulario : public QObject {
+public:
+    explicit BrancoDoFormulario(QLineEdit* box)
+        : QObject(box), box_(box), branco_(box->text() == kBranco) {
+        // Whether the blank was selected, so replaced, when an edit comes: the edit's own
+        // selection signal comes after textEdited.
+        connect(box, &QLineEdit::selectionChanged, this,
+                [this] { selecionado_ = box_->hasSelectedText(); });
+        connect(box, &QLineEdit::textEdited, this, &BrancoDoFormulario::editado);
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& texto) {
+            branco_ = texto == kBranco && !box_->isModified();
+        });
+    }
+
+private:
+    void editado(const QString& texto) {
+        if (!std::exchange(branco_, false) || selecionado_ || texto.size() < 2)
+            return;
+        // The entry went in at the caret, which stands at its end: the blank is before it when the
+        // caret is at the end of the text, else right after it.
+        const int cursor = box_->cursorPosition();
+        const int onde = cursor == texto.size() ? 0 : cursor;
+        if (onde >= texto.size() || texto.at(onde) != kBranco.at(0))
+            return;
+        box_->setSelection(onde, 1);
+        box_->del();
+        box_->setCursorPosition(onde < cursor ? cursor - 1 : cursor);
+    }
+
+    static inline const QString kBranco = QStringLiteral(" ");
+    QLineEdit* box_;
+    bool branco_;
+    bool selecionado_ = false;
+};
+
 } // namespace
 
 frmVEQCadast::frmVEQCadast() {
@@ -149,6 +190,7 @@ void frmVEQCadast::criarCampos() {
     rotulo(f, QStringLiteral("Complemento:"), 2600, 1500, 1100);
     txtDLOGRDCOMPM = campo(f, 3700, 1500, 1800, kEmprs, u"DLOGRDCOMPM");
     txtDLOGRDCOMPM->setText(QStringLiteral(" "));
+    new BrancoDoFormulario(txtDLOGRDCOMPM);
     rotulo(f, QStringLiteral("CEP:"), 5600, 1500, 500);
     txtCCEP = mascarado(f, QStringLiteral("#####-###"), 6100, 1500, 1200);
     rotulo(f, QStringLiteral("Bairro:"), 7400, 1500, 600);
@@ -317,14 +359,18 @@ void frmVEQCadast::Form_Load() {
 
 // Nothing here can fail: plain statements, no error trap.
 void frmVEQCadast::Form_Activate() {
-    tracker_->takeSnapshot();
-    state().NMUNCPAtual = inteiro(txtnMuncp->text());
+    tornarDeclaracaoAtual();
     for (size_t i = 0; i < Option1.size(); ++i)
         if (Option1[i]->value()) {
             TipodoVurez = kTipos[i];
             break;
         }
     picDMUNCP->setEnabled(operation != common::Operation::Alter);
+    // The snapshot is what the record was loaded with: taken again when the operator comes back
+    // from another window, it would make his changes not yet saved look saved.
+    if (tracker_->hasSnapshot())
+        return;
+    tracker_->takeSnapshot();
     cmkOk->setEnabled(false);
     cmdCancelar->setEnabled(false);
     cmdFechar->setEnabled(true);
@@ -334,7 +380,17 @@ bool frmVEQCadast::holdsUnsavedEntry() const {
     return isLoaded() && tracker_ && tracker_->differs();
 }
 
+// The record's statement is the current one: an altered statement's whole key (a data-entry
+// form of another statement, active meanwhile, made its own the current one).
+void frmVEQCadast::tornarDeclaracaoAtual() {
+    state().NMUNCPAtual = inteiro(txtnMuncp->text());
+    if (operation == common::Operation::Alter)
+        state().NSEQNCAtual = inteiro(txtnSeqnc->text());
+}
+
 bool frmVEQCadast::saveUnsavedEntry() {
+    // Asked while another window is active.
+    tornarDeclaracaoAtual();
     cmkOk_Click();
     return false;
 }
@@ -389,16 +445,17 @@ void frmVEQCadast::cmbDMUNCP_Click() {
         int regional = 0;
         if (!consscep(cep, pegaNMUNCP, regional).isEmpty()) {
             ui::MsgBox(QStringLiteral("CEP Inválido para o Município"), ui::OkOnly);
-            txtCCEP->setFocus();
+            forms::leadTo(txtCCEP);
         } else {
-            txtndddemprs->setFocus();
+            forms::leadTo(txtndddemprs);
         }
     });
 }
 
 // A typed name is taken as its entry (case and accents aside), which then checks the postal code
-// and moves on. A name that is no entry is refused, kept for the operator to correct: another
-// municipality is never chosen for them. Left empty, nothing is chosen (Ok asks for it).
+// and leads on (the leave goes no further; a click on another control goes there instead). A name
+// that is no entry is refused, kept for the operator to correct: another municipality is never
+// chosen for them. Left empty, nothing is chosen (Ok asks for it).
 void frmVEQCadast::cmbDMUNCP_Validate(bool& cancel) {
     const int index = cmbDMUNCP->currentIndex();
     if (index >= 0 && cmbDMUNCP->itemText(index) == cmbDMUNCP->currentText())
@@ -414,6 +471,7 @@ void frmVEQCadast::cmbDMUNCP_Validate(bool& cancel) {
     }
     if (typed >= 0) {
         cmbDMUNCP->setCurrentIndex(typed);
+        cancel = !cmbDMUNCP->hasFocus();
         return;
     }
     ui::MsgBox(QStringLiteral("Município não encontrado na lista: escolha o município na lista."),
@@ -425,7 +483,11 @@ QString frmVEQCadast::consscep(const QString& cepText, int nmuncp, int& regional
     return reg::consscep(*state().dbVurez, cepText, nmuncp, regional);
 }
 
+// The checks on leaving a field speak as it is left for another field, by Tab or a click; giving
+// up the record (Cancelar, Fechar, Esc) checks nothing.
 void frmVEQCadast::txtCCEP_LostFocus() {
+    if (ui::leftToGiveUp())
+        return;
     const QString digits = txtCCEP->ClipText();
     if (digits.isEmpty()) {
         ui::MsgBox(QStringLiteral("Preenchimento Obrigatório do CEP."), kCritico, kTitulo);
@@ -499,6 +561,8 @@ void frmVEQCadast::txtntelfnemprs_Validate(bool& cancel) {
 }
 
 void frmVEQCadast::txtNFAX_LostFocus() {
+    if (ui::leftToGiveUp())
+        return;
     const QString digits = txtNFAX->ClipText();
     if (telefoneIncorreto(digits)) {
         ui::MsgBox(QStringLiteral("Preenchimento Incorreto do FAX"), kCritico, kTitulo);
@@ -510,6 +574,8 @@ void frmVEQCadast::txtNFAX_LostFocus() {
 }
 
 void frmVEQCadast::txtNINSCRESTDL_LostFocus() {
+    if (ui::leftToGiveUp())
+        return;
     const QString text = txtNINSCRESTDL->text();
     if (!text.isEmpty() && text.toLongLong() == 0) {
         ui::MsgBox(QStringLiteral("Preenchimento Incorreto da Inscrição Estadual"), kInformacao,
@@ -538,6 +604,8 @@ void frmVEQCadast::mskACADST_Validate(bool& cancel) {
 }
 
 void frmVEQCadast::mskALEVNT_LostFocus() {
+    if (ui::leftToGiveUp())
+        return;
     switch (consistirData(mskALEVNT->Text())) {
     case ErroData::Obrigatoria:
         ui::MsgBox(QStringLiteral("Preenchimento Obrigatório da Data de Levantamento"), kCritico,
@@ -816,7 +884,7 @@ void frmVEQCadast::Incluir_Vurez() {
 void frmVEQCadast::Alterar_Empresa() {
     Estabelecimento e = lerCampos();
     e.chave.NMUNCP = inteiro(txtnMuncp->text());
-    alterarEmpresa(*state().dbVurez, e);
+    forms::requireShownRow(alterarEmpresa(*state().dbVurez, e));
 }
 
 void frmVEQCadast::Alterar_Vurez() {

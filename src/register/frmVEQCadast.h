@@ -119,6 +119,10 @@ protected:
     bool saveUnsavedEntry() override;
     void Form_ClosedByWindow() override;
 
+private:
+    // NMUNCPAtual (and, for an alteration, NSEQNCAtual) from the record's key fields.
+    void tornarDeclaracaoAtual();
+
 public slots:
     void Option1_Click();
     void cmkOk_Click();

@@ -3,8 +3,11 @@
 #include "forms/environment/frmVurezEntrg.h"
 #include "platform/ui/Controls.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace veq;
 using forms::environment::frmVurezEntrg;
@@ -235,3 +238,55 @@ TEST_F(DeliveryTest, AFailedSaveKeepsTheStoredRowAndTheTypedValues) {
 }
 
 } // namespace
+
+// "Sim" left by Tab leads into the quantity; left by a click at the end of another field, the
+// keys go where the click was and are stored there, as they do after "Não", which leads nowhere.
+TEST_F(DeliveryTest, TabFromAnAnswerLeadsOnAndAClickTakesTheKeysWhereItWasMade) {
+    struct Case {
+        const char* name;
+        int option;
+        QLineEdit* frmVurezEntrg::*clicked;
+        QString typed;  // at the end of the field clicked
+        QString stored; // NOME/CARGO/RG/IANEXO/NQUANT
+    } const cases[] = {
+        {"SimThenNome", 0, &frmVurezEntrg::txtDNOME, QStringLiteral(" SILVA"),
+         QStringLiteral("MARIA SILVA/GERENTE/12345/-1/2")},
+        {"SimThenCargo", 0, &frmVurezEntrg::txtDCARGO, QStringLiteral(" GERAL"),
+         QStringLiteral("MARIA/GERENTE GERAL/12345/-1/2")},
+        {"SimThenRg", 0, &frmVurezEntrg::txtNRG, QStringLiteral("6"),
+         QStringLiteral("MARIA/GERENTE/123456/-1/2")},
+        {"NaoThenCargo", 1, &frmVurezEntrg::txtDCARGO, QStringLiteral(" GERAL"),
+         QStringLiteral("MARIA/GERENTE GERAL/12345/0/0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("DELETE FROM TB_POSTOENTRG"));
+        auto& f = open();
+        test::click(f.cmdIncluir);
+        test::type(f.txtDNOME, QStringLiteral("MARIA"));
+        test::type(f.txtDCARGO, QStringLiteral("GERENTE"));
+        test::type(f.txtNRG, QStringLiteral("12345"));
+        test::click(f.optANEXO[c.option]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        test::settle();
+        if (c.option == 0) {
+            EXPECT_EQ(QApplication::focusWidget(), f.txtNQUANT);
+        }
+
+        test::click(f.optANEXO[c.option]);
+        QLineEdit* const clicked = f.*c.clicked;
+        test::clickAt(clicked, static_cast<int>(clicked->text().size()));
+        test::typeWhereTheKeysGo(c.typed);
+        EXPECT_EQ(QApplication::focusWidget(), clicked);
+        EXPECT_EQ(f.txtNQUANT->text(), QString());
+        if (c.option == 0) {
+            test::clickAt(f.txtNQUANT, 0);
+            test::typeWhereTheKeysGo(QStringLiteral("2"));
+        }
+        expectInformation(QStringLiteral("Incluído com Sucesso."));
+        test::click(f.cmdOk);
+        ASSERT_TRUE(dialogs->allShown());
+        EXPECT_EQ(stored(), c.stored + QStringLiteral("/2026-03-15"));
+        f.Unload();
+    }
+}

@@ -171,23 +171,44 @@ TEST_F(StockControlTest, StoredRowIsShownAsStored) {
     EXPECT_EQ(a.focusWidget(), a.txtDCONTRESTQU);
 }
 
-TEST_F(StockControlTest, SavingWithNothingTickedRemovesTheRow) {
+// Nothing ticked removes the stored row, and the box says so; with no row to remove the save
+// would store nothing: it is refused with words, the form stays in its edit, nothing is written.
+TEST_F(StockControlTest, SavingWithNothingTickedRemovesTheRowOrIsRefused) {
+    const QString removed = QStringLiteral("Nenhum item está marcado: os dados do Sistema de "
+                                           "Controle de Estoque foram excluídos com Sucesso.");
+    const QString refused = QStringLiteral(
+        "Nenhum item do Sistema de Controle de Estoque está marcado e não há dados gravados para "
+        "excluir: nada foi gravado. Marque os itens que o posto usa e clique em OK, ou clique em "
+        "Cancelar.");
     struct Case {
-        bool alterar;
-        QString message;
-    } cases[] = {{true, QStringLiteral("Dados alterados com Sucesso.")},
-                 {false, QStringLiteral("Dados incluídos com Sucesso.")}};
+        const char* what;
+        bool shownRow;  // the form opens on a stored row (Alterar) or on none (Incluir)
+        bool storedRow; // the row is stored when OK is pressed (deleted or added meanwhile)
+        QString box;
+    } cases[] = {
+        {"alteration unticking every box", true, true, removed},
+        {"alteration of a row deleted meanwhile", true, false, refused},
+        {"inclusion with nothing ticked", false, false, refused},
+        {"inclusion over a row stored meanwhile", false, true, removed},
+    };
     for (const Case& c : cases) {
-        if (c.alterar)
+        SCOPED_TRACE(c.what);
+        if (c.shownRow)
             storeRow(QStringLiteral("S"), "RH", QString(), 1, 1);
         auto& form = open(QStringLiteral("S"));
-        test::click(c.alterar ? form.cmdAlterar : form.cmdIncluir);
-        for (int i = 0; i < 7; ++i)
-            form.Check[static_cast<size_t>(i)]->setValue(0);
-        dialogs->expectMessage(c.message);
+        test::click(c.shownRow ? form.cmdAlterar : form.cmdIncluir);
+        for (int box : {0, 1, 4})
+            if (form.Check[static_cast<size_t>(box)]->value())
+                test::click(form.Check[static_cast<size_t>(box)]);
+        ASSERT_EQ(ticked(form), QStringLiteral("......."));
+        db().execute(QStringLiteral("DELETE FROM TB_POSTOCONTRESTQU"));
+        if (c.storedRow)
+            storeRow(QStringLiteral("S"), "E", QString(), 0, 0);
+        dialogs->expectMessage(c.box);
         test::click(form.cmdOk);
+        dialogs->verifyDone();
         EXPECT_TRUE(row(QStringLiteral("S")).isEmpty());
-        EXPECT_EQ(buttons(form), kNoRow);
+        EXPECT_EQ(buttons(form), c.storedRow ? kNoRow : kChanging);
         form.Unload();
     }
 }

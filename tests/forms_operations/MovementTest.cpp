@@ -7,6 +7,7 @@
 
 #include "platform/ui/TextRules.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -807,3 +808,45 @@ TEST_F(MovementTest, APastedDescriptionKeepsWhatTheFileCarries) {
 }
 
 } // namespace
+
+// Each product chosen and the list left by Tab: the keys go to the quantity, or to the
+// description for "Outros". The product chosen again and the list left by a click at the end of
+// the quantity: the keys go there, whatever the product, and Ok stores the quantity typed there.
+TEST_F(MovementTest, TabLeadsOnAndAClickOnTheQuantityTakesTheKeysThere) {
+    QStringList products;
+    for (QComboBox* list = openInclude().cmbNCOMBS; products.size() < list->count();)
+        products << list->itemText(static_cast<int>(products.size()));
+    test::click(ui::instance<frmVurezMovmnM>().cmdFechar);
+    for (const QString& product : products) {
+        SCOPED_TRACE(product.toStdString());
+        db().execute(QStringLiteral("DELETE FROM TB_POSTOMOVMN"));
+        auto& m = openInclude();
+        const bool outros = product == QLatin1String("Outros");
+        test::choose(m.cmbNCOMBS, product);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        test::settle();
+        EXPECT_EQ(QApplication::focusWidget(),
+                  outros ? static_cast<QWidget*>(m.txtDCOMBS) : static_cast<QWidget*>(m.txtQCOMBS));
+
+        test::choose(m.cmbNCOMBS, product);
+        test::clickAt(m.txtQCOMBS, 0);
+        test::typeWhereTheKeysGo(QStringLiteral("1500"));
+        EXPECT_EQ(QApplication::focusWidget(), m.txtQCOMBS);
+        EXPECT_EQ(m.txtQCOMBS->text(), QStringLiteral("1500"));
+        EXPECT_EQ(m.txtDCOMBS->text(), QString());
+        if (outros) {
+            test::clickAt(m.txtDCOMBS, 0);
+            test::typeWhereTheKeysGo(QStringLiteral("ARLA"));
+        }
+        test::choose(m.cmbCUNIDDMEDDA, m.cmbCUNIDDMEDDA->itemText(0));
+        dialogs->expectMessage(kIncluido, ui::Ok, ui::OkOnly + ui::Information,
+                               QStringLiteral("VEQ"));
+        test::click(m.cmdOk);
+        ASSERT_TRUE(dialogs->allShown());
+        const QString stored = QStringLiteral("SELECT %1 FROM TB_POSTOMOVMN m JOIN DICNRCOMBS c "
+                                              "ON c.NCOMBS = m.NCOMBS WHERE c.DCOMBS = ?");
+        EXPECT_EQ(value(stored.arg(QStringLiteral("m.QCOMBS")), {product}).toDouble(), 1500);
+        EXPECT_EQ(value(stored.arg(QStringLiteral("m.DCOMBS")), {product}),
+                  outros ? QVariant(QStringLiteral("ARLA")) : QVariant());
+    }
+}

@@ -4,6 +4,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ValueRules.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
@@ -432,3 +433,36 @@ TEST_F(GeneralDataTest, AreasTakeTwoDecimalsAndStaffAddUp) {
 }
 
 } // namespace
+
+// The operation staff emptied to a total of none says so as it is left: Tab then leads into the
+// administrative staff; a click at the end of another field takes the keys there.
+TEST_F(GeneralDataTest, ATotalOfNoStaffLeadsOnByTabButNotOverAClick) {
+    auto& f = show<frmVurez>();
+    test::click(f.cmdAlterar);
+    test::type(f.txtQAREATERRN, QStringLiteral("100"));
+    test::type(f.txtQFUNCNOPERC, QStringLiteral("5"));
+    test::type(f.txtQFUNCNADMNS, QStringLiteral("0"));
+    for (const bool byTab : {true, false}) {
+        SCOPED_TRACE(byTab ? "Tab" : "click");
+        test::select(f.txtQFUNCNOPERC, test::Selection::AllByKeys);
+        test::typeWhereTheKeysGo(QStringLiteral("0"));
+        dialogs->expectMessage(QStringLiteral("Total de Funcionários Não Pode ser Zero"));
+        if (byTab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            test::settle();
+            EXPECT_EQ(QApplication::focusWidget(), f.txtQFUNCNADMNS);
+        } else {
+            test::clickAt(f.txtQAREACONST, 0);
+            test::typeWhereTheKeysGo(QStringLiteral("12"));
+            EXPECT_EQ(QApplication::focusWidget(), f.txtQAREACONST);
+            EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12"));
+            EXPECT_EQ(f.txtQFUNCNADMNS->text(), QStringLiteral("0"));
+        }
+        ASSERT_TRUE(dialogs->allShown());
+        EXPECT_EQ(f.txtTotal->text(), QStringLiteral("0"));
+        test::select(f.txtQFUNCNOPERC, test::Selection::AllByKeys);
+        test::typeWhereTheKeysGo(QStringLiteral("5"));
+        test::leaveTo(f.txtQFUNCNADMNS);
+        EXPECT_EQ(f.txtTotal->text(), QStringLiteral("5"));
+    }
+}

@@ -410,11 +410,99 @@ TEST_F(ResponsibleTest, TheOptionChoosesTheSectionTheButtonsFollow) {
     EXPECT_EQ(buttonsOf(f), kHasRow);
     test::click(f.cmdAlterar);
     EXPECT_EQ(buttonsOf(f), kEditing);
-    // Choosing the other section during an edit leaves the edit unsaveable.
+    // Choosing the other section during an edit keeps the edit and its buttons.
     test::click(f.optOperacao[0]);
-    EXPECT_EQ(buttonsOf(f), kNoRow);
+    EXPECT_EQ(buttonsOf(f), kEditing);
     EXPECT_TRUE(f.fraContt->isEnabled());
+    EXPECT_FALSE(f.fraResp->isEnabled());
+    // Cancelar gives up that edit; the buttons then follow the option chosen.
+    test::click(f.cmdCancelar);
+    EXPECT_EQ(buttonsOf(f), kNoRow);
+    EXPECT_FALSE(f.fraContt->isEnabled());
 }
+
+// A save stores what the operator typed, or says it did not: the option switched during the
+// edit keeps it and its OK, and an alteration of a row deleted meanwhile is refused with words,
+// what was typed still shown.
+struct RespnSave {
+    const char* name;
+    bool stored;                                      // a responsible person is stored (Alterar)
+    std::function<void(frmVurezRespnContt&)> between; // after the typing
+    std::function<void(db::Database&)> meanwhile;
+    const char* box;
+    bool saved;
+};
+
+const RespnSave kRespnSaves[] = {
+    {"IncluirOptionSwitchedAndBack", false,
+     [](frmVurezRespnContt& f) {
+         test::click(f.optOperacao[1]);
+         test::click(f.optOperacao[0]);
+     },
+     [](db::Database&) {}, "Responsável Incluído com Sucesso", true},
+    {"IncluirOptionLeftOnTheContacts", false,
+     [](frmVurezRespnContt& f) { test::click(f.optOperacao[1]); }, [](db::Database&) {},
+     "Responsável Incluído com Sucesso", true},
+    {"AlterarOfARowDeletedMeanwhile", true, [](frmVurezRespnContt&) {},
+     [](db::Database& db) { db.execute(QStringLiteral("DELETE FROM TB_POSTORESPN")); },
+     "Os dados desta tela não estão mais gravados nesta declaração (foram excluídos enquanto a "
+     "tela estava aberta): nada foi alterado. Anote o que digitou, clique em Cancelar e volte à "
+     "lista de declarações para ver o que está gravado.",
+     false},
+};
+
+class ResponsibleSaveTest
+    : public ResponsibleTest,
+      public ::testing::WithParamInterface<std::tuple<RespnSave, test::Press>> {};
+
+TEST_P(ResponsibleSaveTest, StoresWhatWasTypedOrSaysItDidNot) {
+    const auto& [c, how] = GetParam();
+    if (c.stored)
+        storeBoth();
+    auto& f = open();
+    test::click(c.stored ? f.cmdAlterar : f.cmdIncluir);
+    forms::AddressBlock& b = *f.block;
+    test::select(f.txtDRESPN, test::Selection::AllByKeys);
+    QTest::keyClicks(f.txtDRESPN, QStringLiteral("MARIA DA SILVA"));
+    // The stored row has no number: it is typed in both.
+    test::type(b.txtNLOGRD, QStringLiteral("10"));
+    if (!c.stored) {
+        test::type(b.txtDLOGRD, QStringLiteral("RUA UM"));
+        test::type(b.txtCCEP, QStringLiteral("13465000"));
+        test::focus(b.cmbNMUNCP); // the first focus fills the list
+        test::choose(b.cmbNMUNCP, QStringLiteral("AMERICANA"));
+        test::type(b.txtNDDD, QStringLiteral("019"));
+        test::type(b.txtNTELFN, QStringLiteral("34567890"));
+    }
+    test::type(b.txtDEMAIL, QStringLiteral("maria@posto.com"));
+    c.between(f);
+    c.meanwhile(db());
+    // Back in the field he typed last, the operator saves.
+    QTest::mouseClick(b.txtDEMAIL, Qt::LeftButton);
+    const auto shown = [&] { return QStringList{f.txtDRESPN->text(), b.txtDEMAIL->text()}; };
+    const QStringList typed = shown();
+    ASSERT_EQ(typed,
+              (QStringList{QStringLiteral("MARIA DA SILVA"), QStringLiteral("maria@posto.com")}));
+    dialogs->expectMessage(QString::fromUtf8(c.box));
+    test::press(f.cmdOk, b.txtDEMAIL, how);
+    dialogs->verifyDone();
+    const QString t = QStringLiteral("TB_POSTORESPN");
+    if (c.saved) {
+        EXPECT_EQ(value(t, QStringLiteral("DRESPN")).toString(), typed[0]);
+        EXPECT_EQ(value(t, QStringLiteral("DEMAIL")).toString(), typed[1]);
+        EXPECT_FALSE(f.fraResp->isEnabled());
+    } else {
+        EXPECT_EQ(count(t), 0);
+        EXPECT_EQ(shown(), typed);
+        EXPECT_EQ(buttonsOf(f), kEditing);
+        EXPECT_TRUE(f.fraResp->isEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPress, ResponsibleSaveTest,
+                         ::testing::Combine(::testing::ValuesIn(kRespnSaves),
+                                            ::testing::ValuesIn(test::kEveryPress)),
+                         test::CaseAndPressName());
 
 TEST_F(ResponsibleTest, AFailedSaveCommitsNothingAndKeepsWhatWasTyped) {
     auto& f = open();

@@ -407,4 +407,39 @@ TEST_F(EstablishmentFieldsTest, ATypedMunicipalityIsItsEntryOrRefused) {
     }
 }
 
+// A name typed into the municipality list and the list left: by Tab, the postal code is checked
+// against the municipality and the keys go on to the area code, or back to the postal code that
+// does not fit it; by a click at the end of another field, the same check speaks, and the keys go
+// where the click was.
+TEST_F(EstablishmentFieldsTest, ATypedMunicipalityLeadsOnByTabAndAClickTakesTheKeys) {
+    for (const bool fits : {true, false}) {
+        for (const bool byTab : {true, false}) {
+            SCOPED_TRACE(std::string(fits ? "fitting CEP, " : "CEP of elsewhere, ") +
+                         (byTab ? "Tab" : "click"));
+            auto& f = newForm();
+            test::type(f.txtDRAZAOSOCIL, QStringLiteral("POSTO"));
+            f.txtCCEP->setText(fits ? QStringLiteral("01310100") : QStringLiteral("99999999"));
+            test::type(f.cmbDMUNCP, QStringLiteral("sao paulo"));
+            if (!fits)
+                dialogs->expectMessage(QStringLiteral("CEP Inválido para o Município"), ui::Ok,
+                                       ui::OkOnly);
+            if (byTab) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                test::settle();
+                EXPECT_EQ(QApplication::focusWidget(),
+                          fits ? static_cast<QWidget*>(f.txtndddemprs) : f.txtCCEP);
+            } else {
+                test::clickAt(f.txtDRAZAOSOCIL, static_cast<int>(f.txtDRAZAOSOCIL->text().size()));
+                test::typeWhereTheKeysGo(QStringLiteral(" A"));
+                EXPECT_EQ(QApplication::focusWidget(), f.txtDRAZAOSOCIL);
+                EXPECT_EQ(f.txtDRAZAOSOCIL->text(), QStringLiteral("POSTO A"));
+                EXPECT_EQ(f.txtndddemprs->text(), QString());
+            }
+            dialogs->verifyDone();
+            EXPECT_EQ(f.cmbDMUNCP->currentText(), QStringLiteral("SÃO PAULO"));
+            EXPECT_EQ(f.pegaNMUNCP, 100);
+        }
+    }
+}
+
 } // namespace

@@ -319,3 +319,187 @@ TEST_F(AlterationTest, CancelarClosesWithoutSaving) {
 }
 
 } // namespace
+
+namespace {
+
+enum class GivingUp { Cancelar, AltC, Esc, Close };
+
+const char* givingUpName(GivingUp way) {
+    switch (way) {
+    case GivingUp::Cancelar:
+        return "Cancelar clicked";
+    case GivingUp::AltC:
+        return "Alt+C";
+    case GivingUp::Esc:
+        return "Esc";
+    case GivingUp::Close:
+        return "window closed";
+    }
+    return "";
+}
+
+} // namespace
+
+// Cancelar clicked, Alt+C, Esc and the window's close (its question answered Não) give up a new
+// or an altered record from a field whose check on leaving would refuse what it holds (an empty
+// CEP entered, a short one, a short fax, a state registration of zeros, a survey date empty or
+// wrong), as from any other field: no check speaks, nothing is stored, the list is back.
+TEST_F(AlterationTest, GivingUpLeavesFromAFieldWhoseCheckWouldRefuse) {
+    struct Field {
+        const char* name;
+        QLineEdit* (*box)(frmVEQCadast&);
+        QString typed;
+    };
+    const auto cep = [](frmVEQCadast& f) -> QLineEdit* { return f.txtCCEP; };
+    const Field fields[] = {
+        {"empty CEP", cep, QString()},
+        {"short CEP", cep, QStringLiteral("0131010")},
+        {"short fax", [](frmVEQCadast& f) -> QLineEdit* { return f.txtNFAX; },
+         QStringLiteral("12345")},
+        {"zero registration", [](frmVEQCadast& f) { return f.txtNINSCRESTDL; },
+         QStringLiteral("000")},
+        {"empty survey date", [](frmVEQCadast& f) -> QLineEdit* { return f.mskALEVNT; }, QString()},
+        {"wrong survey date", [](frmVEQCadast& f) -> QLineEdit* { return f.mskALEVNT; },
+         QStringLiteral("31132002")},
+    };
+    for (const bool altering : {false, true}) {
+        for (const Field& field : fields) {
+            // An altered record: the CEP emptied, with every way; a new one: every field.
+            if (altering && field.box != fields[0].box)
+                continue;
+            for (const GivingUp way :
+                 {GivingUp::Cancelar, GivingUp::AltC, GivingUp::Esc, GivingUp::Close}) {
+                SCOPED_TRACE(std::string(altering ? "Alteração, " : "Inclusão, ") + field.name +
+                             ", " + givingUpName(way));
+                auto& f = altering ? openAlterar() : openIncluir();
+                if (altering)
+                    test::typeAtEnd(f.txtDBANDR, QStringLiteral("X"));
+                else
+                    test::type(f.txtDRAZAOSOCIL, QStringLiteral("POSTO NOVO"));
+                QLineEdit* const box = field.box(f);
+                test::clickAt(box, 0);
+                test::select(box, test::Selection::AllByKeys);
+                QTest::keyClick(box, Qt::Key_Delete);
+                test::typeWhereTheKeysGo(field.typed);
+                ASSERT_EQ(QApplication::focusWidget(), box);
+                switch (way) {
+                case GivingUp::Cancelar:
+                    test::click(f.cmdCancelar);
+                    break;
+                case GivingUp::AltC:
+                    test::press(f.cmdCancelar, box, test::Press::Accelerator);
+                    break;
+                case GivingUp::Esc:
+                    QTest::keyClick(box, Qt::Key_Escape);
+                    test::settle();
+                    break;
+                case GivingUp::Close:
+                    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::No);
+                    f.subWindow()->close();
+                    test::settle();
+                    break;
+                }
+                EXPECT_TRUE(dialogs->allShown());
+                EXPECT_FALSE(f.isLoaded());
+                EXPECT_TRUE(ui::instance<frmVEQ>().isVisible());
+                EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS")), 1);
+                EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS WHERE CCEP = 1310100 "
+                                               "AND NTELEX IS NULL")),
+                          1);
+                EXPECT_EQ(
+                    row(QStringLiteral("TB_VUREZ"), 100, 12)[QStringLiteral("DBANDR")].toString(),
+                    QStringLiteral("BR"));
+            }
+        }
+    }
+}
+
+// Complemento opens holding the form's one blank (an untouched box keeps it). The operator's entry
+// takes its place wherever the caret stood (after the blank, clicked at the end; before it,
+// clicked at the start; the box entered by Tab), however the text comes: the box shows what was
+// typed, and the save stores it so.
+TEST_F(AlterationTest, ComplementosBlankGivesWayToWhatIsTyped) {
+    // The blank as an earlier save stored it gives way as the form's own does.
+    db().execute(QStringLiteral("UPDATE EMPRS SET DLOGRDCOMPM = ' '"));
+    db().execute(QStringLiteral("UPDATE TB_VUREZ SET ALEVNT = '2020-01-01'"));
+    {
+        auto& f = openAlterar();
+        ASSERT_EQ(f.txtDLOGRDCOMPM->text(), QStringLiteral(" "));
+        test::clickAt(f.txtDLOGRDCOMPM, 1);
+        test::typeWhereTheKeysGo(QStringLiteral("LOJA 2"));
+        test::leaveTo(f.txtDBAIRR);
+        dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::Yes);
+        test::click(f.cmkOk);
+        EXPECT_FALSE(f.isLoaded());
+        EXPECT_EQ(row(QStringLiteral("EMPRS"), 100, 12)[QStringLiteral("DLOGRDCOMPM")].toString(),
+                  QStringLiteral("LOJA 2"));
+    }
+    enum class Caret { AfterTheBlank, BeforeTheBlank, ByTab };
+    for (const Caret caret : {Caret::AfterTheBlank, Caret::BeforeTheBlank, Caret::ByTab}) {
+        for (const test::Entry how : test::kEveryEntry) {
+            SCOPED_TRACE(std::string(caret == Caret::AfterTheBlank    ? "after the blank, "
+                                     : caret == Caret::BeforeTheBlank ? "before the blank, "
+                                                                      : "by Tab, ") +
+                         test::entryName(how));
+            const bool saving = how == test::Entry::Typed;
+            auto& f = saving ? openIncluir() : newForm();
+            if (saving)
+                typeEstablishment(f);
+            ASSERT_EQ(f.txtDLOGRDCOMPM->text(), QStringLiteral(" "));
+            if (caret == Caret::ByTab) {
+                test::focus(f.txtNLOGRD);
+                QTest::keyClick(f.txtNLOGRD, Qt::Key_Tab);
+                test::settle();
+            } else {
+                test::clickAt(f.txtDLOGRDCOMPM, caret == Caret::AfterTheBlank ? 1 : 0);
+            }
+            ASSERT_EQ(QApplication::focusWidget(), f.txtDLOGRDCOMPM);
+            test::enter(f.txtDLOGRDCOMPM, QStringLiteral("LOJA 2"), how);
+            EXPECT_EQ(f.txtDLOGRDCOMPM->text(), QStringLiteral("LOJA 2"));
+            if (!saving) {
+                f.Unload();
+                continue;
+            }
+            test::leaveTo(f.txtDBAIRR);
+            test::click(f.cmkOk);
+            EXPECT_FALSE(f.isLoaded());
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT DLOGRDCOMPM FROM EMPRS WHERE NSEQNC <> "
+                                                 "12"))
+                          .toString(),
+                      QStringLiteral("LOJA 2"));
+            db().execute(QStringLiteral("DELETE FROM TB_VUREZ WHERE NSEQNC <> 12"));
+            db().execute(QStringLiteral("DELETE FROM EMPRS WHERE NSEQNC <> 12"));
+        }
+    }
+}
+
+// Enter typed in the statement list opens the selected statement. The Enter that answered a box
+// over the record form goes down in the box: its release, reaching the list that took the form's
+// place, opens no record.
+TEST_F(AlterationTest, EnterOpensAStatementOnlyWhenItWentDownInTheList) {
+    db().execute(QStringLiteral("UPDATE TB_VUREZ SET ALEVNT = '2020-01-01'"));
+    for (const bool typedInTheList : {true, false}) {
+        SCOPED_TRACE(typedInTheList ? "typed in the list" : "released after a box");
+        if (typedInTheList) {
+            auto& l = showList();
+            test::focus(l.fgrVEQ);
+            QTest::keyClick(l.fgrVEQ, Qt::Key_Return);
+        } else {
+            auto& f = openAlterar();
+            test::typeAtEnd(f.txtDBANDR, QStringLiteral("X"));
+            test::leaveTo(f.txtDFANTS);
+            dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::Yes);
+            test::press(f.cmkOk, f.txtDFANTS, test::Press::Enter);
+            ASSERT_FALSE(f.isLoaded());
+            ASSERT_EQ(QApplication::focusWidget(), ui::instance<frmVEQ>().fgrVEQ);
+            QTest::keyRelease(frame.windowHandle(), Qt::Key_Return);
+        }
+        test::settle();
+        auto& f = ui::instance<frmVEQCadast>();
+        EXPECT_EQ(f.isLoaded(), typedInTheList);
+        if (f.isLoaded())
+            test::click(f.cmdFechar);
+    }
+    EXPECT_EQ(row(QStringLiteral("TB_VUREZ"), 100, 12)[QStringLiteral("DBANDR")].toString(),
+              QStringLiteral("BRX"));
+}

@@ -98,20 +98,8 @@ protected:
     }
 };
 
-// Opens the frame with the statement list and makes the statement the current one, as
-// Continuar does.
-void openFrame() {
-    shell::hooks().showStatementList();
-    settle();
-    auto& s = common::state();
-    s.NMUNCPAtual = 100;
-    s.NSEQNCAtual = 5;
-    s.AINFRMAtual = QDate(2002, 3, 5);
-    s.RazaoSocialAtual = QStringLiteral("POSTO A");
-}
-
 forms::station::frmVurezDistrConsl& distributors() {
-    openFrame();
+    ShellFixture::openFrameOnPostoA();
     auto& list = ui::instance<forms::station::frmVurezDistrConsl>();
     list.Show();
     settle();
@@ -137,7 +125,7 @@ const Typing kTypings[] = {
      "SELECT NIDENT, DRAZAOSOCIL, DCONTT FROM TB_POSTODISTRFORNC"},
     {"new accident prevention",
      [] {
-         openFrame();
+         ShellFixture::openFrameOnPostoA();
          auto& form = ui::instance<forms::environment::frmVurezPrevnAcidn>();
          form.Show();
          settle();
@@ -150,7 +138,7 @@ const Typing kTypings[] = {
      "SELECT * FROM TB_POSTOPREVNACIDN"},
     {"altered establishment",
      [] {
-         openFrame();
+         ShellFixture::openFrameOnPostoA();
          auto& list = ui::instance<reg::frmVEQ>();
          click(list.cmdAlterar);
          return static_cast<ui::Form*>(&ui::instance<reg::frmVEQCadast>());

@@ -144,6 +144,18 @@ protected:
     }
 
 public:
+    // Opens the frame with the statement list (through the hooks, installed) and makes statement
+    // 100/5 "POSTO A" of 5 March 2002 the current one, as the list's Continuar does.
+    static void openFrameOnPostoA() {
+        shell::hooks().showStatementList();
+        settle();
+        auto& s = common::state();
+        s.NMUNCPAtual = 100;
+        s.NSEQNCAtual = 5;
+        s.AINFRMAtual = QDate(2002, 3, 5);
+        s.RazaoSocialAtual = QStringLiteral("POSTO A");
+    }
+
     // A new installation whose template carries a newer schema version.
     void installNewerTemplate() {
         auto templateDb = db::Database::open(folder.templatePath(), QString());

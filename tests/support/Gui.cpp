@@ -128,6 +128,13 @@ void typeAtEnd(QWidget* field, const QString& text) {
 
 void leaveTo(QWidget* next) { focus(next); }
 
+void typeWhereTheKeysGo(const QString& text) {
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr) << "no widget has the keys";
+    QTest::keyClicks(keys, text);
+    settle();
+}
+
 namespace {
 
 // Where the caret at `position` shows, in the field.

@@ -21,6 +21,9 @@ void type(QWidget* field, const QString& text);
 // Focuses a field, puts the caret after its text with End as the operator does to go on typing
 // there (a field left shows its text from the start, its caret there), and types the text.
 void typeAtEnd(QWidget* field, const QString& text);
+// Types the text key by key where the keys go now (the focus widget of the active window), as the
+// operator does after a click: the test names no field, so a focus gone elsewhere shows.
+void typeWhereTheKeysGo(const QString& text);
 // Clicks the field with the mouse where its caret is, as the operator does to go on typing there
 // after a refused key (the keys typed after a refusal in a number are refused as the rest of the
 // number refused until he acts in the field, as its words say).

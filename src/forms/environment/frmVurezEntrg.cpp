@@ -79,7 +79,7 @@ void frmVurezEntrg::createBody() {
     // Leaving "Sim" leads into the quantity; leaving "Não" keeps the quantity locked.
     ui::onLostFocus(optANEXO[0], [this] {
         txtNQUANT->setEnabled(true);
-        txtNQUANT->setFocus(Qt::OtherFocusReason);
+        leadTo(txtNQUANT);
     });
     ui::onLostFocus(optANEXO[1], [this] { txtNQUANT->setEnabled(false); });
 

@@ -28,6 +28,11 @@ const QString frmVurezContrEstq::kLivroLMP =
 
 namespace {
 
+const QString kNothingTicked =
+    QStringLiteral("Nenhum item do Sistema de Controle de Estoque está marcado e não há dados "
+                   "gravados para excluir: nada foi gravado. Marque os itens que o posto usa e "
+                   "clique em OK, ou clique em Cancelar.");
+
 // Method boxes by index: caption and the code stored when ticked (3 and 4 are special).
 struct Method {
     const char* caption;
@@ -173,14 +178,21 @@ bool frmVurezContrEstq::validateRecord() {
 void frmVurezContrEstq::writeRecord(db::Database& db, Operation op) {
     Q_UNUSED(op);
     const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTOCONTRESTQU WHERE NMUNCP = ? AND NSEQNC = ? "
-                              "AND ITANQU = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, kind()});
+    removedRow_ = false;
+    const int removed =
+        db.execute(QStringLiteral("DELETE FROM TB_POSTOCONTRESTQU WHERE NMUNCP = ? AND "
+                                  "NSEQNC = ? AND ITANQU = ?"),
+                   {s.NMUNCPAtual, s.NSEQNCAtual, kind()});
     bool anyTicked = false;
     for (auto* box : Check)
         anyTicked = anyTicked || box->value() == 1;
-    if (!anyTicked)
-        return; // the save has removed the row
+    if (!anyTicked) {
+        // Nothing ticked removes the row; with no row to remove the save would store nothing.
+        if (removed == 0)
+            throw common::SaveRefused(kNothingTicked);
+        removedRow_ = true;
+        return;
+    }
     auto code = [this](int index) {
         return kept(Check[index], Check[index]->value() == 1
                                       ? db::Param(QString::fromLatin1(kMethods[index].code))
@@ -201,6 +213,9 @@ void frmVurezContrEstq::writeRecord(db::Database& db, Operation op) {
 }
 
 QString frmVurezContrEstq::successText(Operation op) const {
+    if (removedRow_)
+        return QStringLiteral("Nenhum item está marcado: os dados do Sistema de Controle de "
+                              "Estoque foram excluídos com Sucesso.");
     return op == Operation::Include ? QStringLiteral("Dados incluídos com Sucesso.")
                                     : QStringLiteral("Dados alterados com Sucesso.");
 }

@@ -4,7 +4,7 @@
 // keeps the movement book and whether the book is up to date. One form serves both system
 // kinds; its opener sets Tipo ("S" underground, "A" aboveground) before the form loads. The
 // statement keeps at most one row per kind; a save replaces it, a save with nothing ticked
-// removes it.
+// removes it and says so (with no row to remove, it is refused: it would store nothing).
 
 #include "forms/SingleRecordForm.h"
 
@@ -64,6 +64,8 @@ private:
     void txtDCONTRESTQU_KeyPress(int& keyAscii);
 
     bool hasRow_ = false;
+    // The last save found nothing ticked and removed the stored row: its box says so.
+    bool removedRow_ = false;
 };
 
 } // namespace veq::forms::leaks

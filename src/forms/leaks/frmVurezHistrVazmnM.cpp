@@ -180,8 +180,8 @@ void frmVurezHistrVazmnM::loadForm() {
 }
 
 void frmVurezHistrVazmnM::Form_Activate() {
-    // Activation takes a new snapshot but leaves the buttons as the last change test set them
-    // (Ok stays enabled until the first test runs).
+    // The snapshot taken at the first activation leaves the buttons as they are (Ok stays
+    // enabled until the first change test runs).
     const bool ok = cmdOk->isEnabled();
     const bool cancelar = cmdCancelar->isEnabled();
     const bool fechar = cmdFechar->isEnabled();
@@ -215,7 +215,7 @@ void frmVurezHistrVazmnM::prepare(bool including) {
         else
             cmbNCOMBS->setFocus(Qt::OtherFocusReason);
     } else if (where == QLatin1String("O")) {
-        // The free text is read again from the stored event, dropping an edit not saved.
+        // The free text as the stored event holds it.
         const auto& s = common::state();
         const db::Recordset rs = dbVurez().query(
             QStringLiteral("SELECT DLOCAL FROM TB_POSTOVAZMN WHERE NMUNCP = ? AND NSEQNC = ? "

@@ -169,7 +169,7 @@ void frmVurezMovmnM::cmbNCOMBS_LostFocus() {
     // The description belongs to "Outros" only: it goes with the choice that closes it.
     if (productCode() != kOutros)
         txtDCOMBS->clear();
-    focusField(txtQCOMBS);
+    leadTo(txtQCOMBS);
     const int code = productCode();
     if (code == 131) {
         addUnit(QStringLiteral("m³"), 1201);
@@ -183,7 +183,7 @@ void frmVurezMovmnM::cmbNCOMBS_LostFocus() {
         for (int r = 0; r < units.recordCount(); ++r)
             addUnit(units.at(r, 1).toString(), units.at(r, 0).toInt());
         picDCOMBS->setEnabled(true);
-        focusField(txtDCOMBS);
+        leadTo(txtDCOMBS);
     } else {
         addUnit(QStringLiteral("L"), 1203);
     }

@@ -115,6 +115,7 @@ void frmVurezProtcCatdcM::loadForm() {
 }
 
 void frmVurezProtcCatdcM::Form_Activate() {
+    EntryForm::Form_Activate();
     common::runTrapped([this] {
         tSSISTMPROTC = optSSISTMPROTC[1]->value() ? u"N"_s : u"S"_s;
         if (including()) {

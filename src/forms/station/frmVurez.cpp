@@ -6,6 +6,7 @@
 #include "common/ui/FieldWidgets.h"
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
@@ -276,7 +277,7 @@ void frmVurez::createBody() {
         if (text.isEmpty() || text.toLongLong() != 0)
             return;
         ui::MsgBox(kNoStaff, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-        focusField(txtQFUNCNADMNS);
+        leadTo(txtQFUNCNADMNS);
     });
 }
 
@@ -505,7 +506,8 @@ void frmVurez::Gravar_Vurez(db::Database& db) {
                                   QStringLiteral("Horário inválido: %1").arg(box->Text()));
         return t;
     };
-    db.execute(
+    updateShownRow(
+        db,
         QStringLiteral("UPDATE TB_VUREZ SET ICLASSABNT = ?, QAREATERRN = ?, QAREACONST = ?, "
                        "QAREAARLIVRE = ?, QFUNCNADMNS = ?, QFUNCNOPERC = ?, HINICIFUNCM = ?, "
                        "HTERMNFUNCM = ?, NHORASJORNDDIA = ?, NDIASJORNDMES = ?, "

@@ -5,6 +5,7 @@
 #include "common/SharedState.h"
 #include "common/ui/FieldWidgets.h"
 #include "forms/ColumnLimits.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
@@ -177,7 +178,10 @@ void frmVurezRespnContt::activateForm() {
 }
 
 void frmVurezRespnContt::optOperacao_Click() {
-    Habilitar_Botoes();
+    // During an edit the buttons stay the edit's: OK and Cancelar act on the section being
+    // edited, whichever option is chosen, so that nothing typed there is left unsaveable.
+    if (!editing())
+        Habilitar_Botoes();
 }
 
 QList<QWidget*> frmVurezRespnContt::editingFrames() const {
@@ -202,6 +206,8 @@ bool frmVurezRespnContt::hasRecord() const {
 }
 
 common::Subject frmVurezRespnContt::editedSubject() const {
+    if (editing())
+        return mode().subject;
     return responsibleSelected() ? common::Subject::Record : common::Subject::Contacts;
 }
 
@@ -211,7 +217,7 @@ QString frmVurezRespnContt::deleteQuestion() const {
 }
 
 QString frmVurezRespnContt::successText(Operation op) const {
-    if (responsibleSelected()) {
+    if (responsibleInMode()) {
         switch (op) {
         case Operation::Include:
             return QStringLiteral("Responsável Incluído com Sucesso");
@@ -384,7 +390,8 @@ void frmVurezRespnContt::updateResponsible(db::Database& db) {
     QString orgao = txtDRGORGAO->text();
     while (orgao.startsWith(QLatin1Char(' ')))
         orgao.remove(0, 1);
-    db.execute(
+    updateShownRow(
+        db,
         QStringLiteral("UPDATE TB_POSTORESPN SET AINFRM = ?, DRESPN = ?, NRG = ?, "
                        "DRGORGAO = ?, IUF = ?, CCPF = ?, DLOGRD = ?, NLOGRD = ?, "
                        "DLOGRDCOMPM = ?, DBAIRR = ?, CCEP = ?, NMUNCPRESPN = ?, "
@@ -529,13 +536,15 @@ void frmVurezRespnContt::writeContacts(db::Database& db, bool insert) {
                                   "?, ?, ?, ?, ?, ?, ?)"),
                    values);
     } else {
-        db.execute(QStringLiteral("UPDATE TB_POSTOCONTT SET AINFRM = ?, DNOMEROTNR = ?, "
-                                  "DCARGOROTNR = ?, NDDDROTNR = ?, NTELFNROTNR = ?, NFAX = ?, "
-                                  "DEMAILROTNR = ?, DNOMEEMERG = ?, "
-                                  "DCARGOEMERG = ?, NDDDEMERG = ?, NTELFNEMERG = ?, NFAXEMERG = ?, "
-                                  "DEMAILEMERG = ?, NCELLREMERG = ?, NPAGEREMERG = ?, "
-                                  "NDDDACINM = ?, NTELFNACINM = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
-                   values);
+        updateShownRow(
+            db,
+            QStringLiteral("UPDATE TB_POSTOCONTT SET AINFRM = ?, DNOMEROTNR = ?, "
+                           "DCARGOROTNR = ?, NDDDROTNR = ?, NTELFNROTNR = ?, NFAX = ?, "
+                           "DEMAILROTNR = ?, DNOMEEMERG = ?, "
+                           "DCARGOEMERG = ?, NDDDEMERG = ?, NTELFNEMERG = ?, NFAXEMERG = ?, "
+                           "DEMAILEMERG = ?, NCELLREMERG = ?, NPAGEREMERG = ?, "
+                           "NDDDACINM = ?, NTELFNACINM = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
+            values);
     }
 }
 

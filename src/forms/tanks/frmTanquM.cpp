@@ -296,8 +296,7 @@ void frmTanquM::prepareOperation() {
         fraTanque->setEnabled(true);
         fraCompar->hide();
         const bool including = m.includes();
-        // A new tank starts without an owner frame; coming back to the form (another window
-        // was active) keeps the frame of an owner chosen as "Outros".
+        // A new tank starts without an owner frame, unless its owner is "Outros" already.
         if (including && chosenCode(cmbIPROPR) != QLatin1String("O"))
             fraProp->hide();
         txtNTANQU->setReadOnly(!including);
@@ -319,22 +318,17 @@ void frmTanquM::prepareOperation() {
     }
 }
 
-void frmTanquM::Form_Activate() {
-    common::runTrapped([this] {
-        prepareOperation();
-        const common::Mode m = mode();
-        if (m.includes())
-            focusField(txtNTANQU);
-        else if (m.alters())
-            focusField(txtNIDENT);
-        else if (m.includes(common::Subject::Compartment))
-            focusField(txtNCOMPR);
-        else if (m.alters(common::Subject::Compartment))
-            focusField(cmbNBOCACARRG);
-    });
-    if (!isLoaded())
-        return;
-    tracker->takeSnapshot();
+void frmTanquM::prepare(bool) {
+    prepareOperation();
+    const common::Mode m = mode();
+    if (m.includes())
+        focusField(txtNTANQU);
+    else if (m.alters())
+        focusField(txtNIDENT);
+    else if (m.includes(common::Subject::Compartment))
+        focusField(txtNCOMPR);
+    else if (m.alters(common::Subject::Compartment))
+        focusField(cmbNBOCACARRG);
 }
 
 // ---- what the list writes into the form ----
@@ -456,7 +450,7 @@ db::Param frmTanquM::otherMaterial() const {
 
 void frmTanquM::cmbNMATRL_LostFocus() {
     if (otherMaterialChosen())
-        focusField(txtDMATRLOUTRO);
+        leadTo(txtDMATRLOUTRO);
 }
 
 void frmTanquM::cmbitesteestnq_LostFocus() {

@@ -107,7 +107,8 @@ protected:
     // The tank's or the compartment's number taken, by the save under way.
     common::OwnMessages ownMessages() const override;
     void loadForm() override;
-    void Form_Activate() override;
+    // The operation's frames and its first field.
+    void prepare(bool including) override;
 
 private:
     frmTanqu& list();

@@ -50,7 +50,13 @@ QStringList ChangeTracker::currentValues() const {
 
 void ChangeTracker::takeSnapshot() {
     snapshot_ = currentValues();
+    taken_ = true;
     emit stateChanged(false);
+}
+
+void ChangeTracker::forgetSnapshot() {
+    snapshot_.clear();
+    taken_ = false;
 }
 
 bool ChangeTracker::check() {

@@ -15,8 +15,12 @@
 //         cmdOk->setEnabled(changed); cmdCancelar->setEnabled(changed);
 //         cmdFechar->setEnabled(!changed);
 //     });
-//     // Form_Activate: tracker->takeSnapshot();   (emits stateChanged(false))
-//     // VerificaAlteracao: tracker->check();        (the fields now vs the snapshot)
+//     // the record shown first: tracker->takeSnapshot();   (emits stateChanged(false))
+//     // VerificaAlteracao: tracker->check();                (the fields now vs the snapshot)
+//
+// The snapshot is what the record was loaded with (or last saved as): a form takes it once per
+// record, never again over changes the operator has not saved (hasSnapshot()), and forgets it
+// when it is handed another record.
 //
 // check() recomputes the text and emits stateChanged(differs) every time. When the form wants
 // the test on every edit, checkOnEveryChange() connects the fields' change signals to check();
@@ -51,6 +55,9 @@ public:
     QStringList currentValues() const;
     const QStringList& snapshot() const { return snapshot_; }
     void takeSnapshot();
+    // True from takeSnapshot() until forgetSnapshot().
+    bool hasSnapshot() const { return taken_; }
+    void forgetSnapshot();
     bool differs() const { return currentValues() != snapshot_; }
     // Recomputes and reports; returns whether the fields differ from the snapshot.
     bool check();
@@ -65,6 +72,7 @@ private:
     std::vector<std::function<QString()>> parts_;
     std::vector<QPointer<QWidget>> fields_;
     QStringList snapshot_;
+    bool taken_ = false;
 };
 
 } // namespace veq::ui

@@ -81,11 +81,25 @@ void showStart(QLineEdit* edit) {
         edit->setCursorPosition(0);
 }
 
+// How the field whose handlers run is being left: by a click on another control of its form
+// (they take the operator nowhere but back into it: mayLeadTo), or for a control that checks
+// nothing, pressed (leftToGiveUp).
+struct Leaving {
+    QPointer<QWidget> byAClick;
+    bool givingUp = false;
+};
+Leaving leaving;
+
 struct LeaveScope {
     bool previous = leaveInProgress;
-    LeaveScope() { leaveInProgress = true; }
+    Leaving previousLeaving = leaving;
+    explicit LeaveScope(Leaving how = {}) {
+        leaveInProgress = true;
+        leaving = std::move(how);
+    }
     ~LeaveScope() {
         leaveInProgress = previous;
+        leaving = previousLeaving;
         if (previous)
             return;
         const auto pending = std::exchange(startsPending, {});
@@ -416,7 +430,9 @@ public:
     // the field the focus back. `moving` tells that Qt is moving the focus already, so that the
     // check first takes it back.
     bool leave(QPointer<QWidget> to, Qt::FocusReason reason, bool moving) {
-        LeaveScope leaving;
+        const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        const LeaveScope scope({reason == Qt::MouseFocusReason ? field_ : nullptr,
+                                to && !causesValidation(to) && !byTab});
         const FieldBeingLeft showingItsOwn(field_);
         const bool check = !validate_.empty() && causesValidation(to);
         if (check) {
@@ -438,7 +454,7 @@ public:
         }
         if (check || !moving)
             to->setFocus(reason);
-        const bool tab = moving && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+        const bool tab = moving && byTab;
         QWidget* const tabTarget = tab ? tabNeighbour(field_, reason == Qt::TabFocusReason) : nullptr;
         for (const auto& handler : lostFocus_)
             handler();
@@ -460,7 +476,7 @@ public:
     bool recheck() {
         if (!unchecked_)
             return true;
-        LeaveScope leaving;
+        const LeaveScope scope;
         const FieldBeingLeft showingItsOwn(field_);
         bool cancel = false;
         for (const auto& handler : validate_) {
@@ -772,6 +788,14 @@ void setCausesValidation(QWidget* control, bool causes) {
 bool causesValidation(const QWidget* control) {
     const QVariant value = control->property(kCausesValidation);
     return !value.isValid() || value.toBool();
+}
+
+bool mayLeadTo(const QWidget* next) {
+    return !leaving.byAClick || (next && isPartOf(next, leaving.byAClick));
+}
+
+bool leftToGiveUp() {
+    return leaving.givingUp;
 }
 
 bool leaveFocusedFieldFor(QWidget* to) {

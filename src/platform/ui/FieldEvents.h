@@ -36,6 +36,12 @@
 //   back (the old forms' way of refusing a value after its message) stops the click that caused
 //   the leave, as a Cancel does, when the control clicked causes validation.
 //
+// What the handlers do as a field is left follows the way it is left. Taken by the keyboard (Tab,
+// Enter, an accelerator) or by the program, the operator is led on where the field's rules say
+// (the next field they choose, the field a re-check finds wrong: mayLeadTo). A click on another
+// control is where he goes: the handlers take him nowhere else, but back into the field they
+// refuse.
+//
 // Several handlers of one kind may be added to one field; they run in the order added.
 
 #include <QString>
@@ -67,6 +73,14 @@ template <class T> void onLostFocus(QWidget* field, T* object, void (T::*method)
 template <class T> void onGotFocus(QWidget* field, T* object, void (T::*method)()) {
     onGotFocus(field, [object, method] { (object->*method)(); });
 }
+
+// Whether a handler may put the focus on `next` now: always, but while the field is being left by a
+// click on another control, when only the field itself (its refusal) may take it.
+bool mayLeadTo(const QWidget* next);
+// Whether the field is being left for a control that checks nothing (CausesValidation off:
+// Cancelar, Fechar), pressed (a click, its accelerator, Esc) rather than reached by Tab: the
+// operator gives the record up, and a LostFocus that checks what the field holds keeps quiet.
+bool leftToGiveUp();
 
 // Whether moving the focus onto this control runs the Validate of the field being left
 // (default true; a Cancel or Close button usually sets it false).
