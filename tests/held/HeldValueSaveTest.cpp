@@ -684,12 +684,8 @@ void windowSystemEvents(QLineEdit* field, QWidget* form) {
 
 // The words the operator sees beside the field: its refusal's, shown in its form.
 std::string wordsSeenBeside(QWidget* field) {
-    const QString words = ui::shownRefusal(field);
-    for (const QLabel* note :
-         ui::formOf(field)->findChildren<QLabel*>(QStringLiteral("veqRefusalNote")))
-        if (note->isVisible() && note->text() == words)
-            return words.toStdString();
-    return {};
+    const QLabel* note = refusalWordsBeside(field);
+    return note ? note->text().toStdString() : std::string();
 }
 
 } // namespace
@@ -786,7 +782,7 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
         break;
     }
     case Between::Words: {
-        auto* note = form->findChild<QLabel*>(QStringLiteral("veqRefusalNote"));
+        QLabel* note = refusalWordsBeside(field);
         ASSERT_NE(note, nullptr);
         clickWhereShown(note);
         break;

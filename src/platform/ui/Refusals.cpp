@@ -239,11 +239,12 @@ public:
                                  });
     }
 
-    // The words go for good.
+    // The words go for good, and their label with them.
     void hide() {
         disconnect(corrected_);
         words_.clear();
         hideLabel();
+        delete label_.data();
     }
 
     QString shown() const { return label_ && !label_->isHidden() ? label_->text() : QString(); }
