@@ -436,6 +436,39 @@ TEST_F(GeneralDataTest, AreasTakeTwoDecimalsAndStaffAddUp) {
 
 // The operation staff emptied to a total of none says so as it is left: Tab then leads into the
 // administrative staff; a click at the end of another field takes the keys there.
+// Giving the edit up from a staff count that would make the total zero says nothing of the total:
+// Cancelar, Alt+C and Esc leave at once, and the stored data shows again.
+TEST_F(GeneralDataTest, GivingUpFromANoStaffTotalSaysNothing) {
+    enum class Way { Click, AltC, Esc };
+    for (const Way way : {Way::Click, Way::AltC, Way::Esc}) {
+        SCOPED_TRACE(way == Way::Click ? "Cancelar clicked" : way == Way::AltC ? "Alt+C" : "Esc");
+        auto& f = show<frmVurez>();
+        test::click(f.cmdAlterar);
+        test::type(f.txtQAREATERRN, QStringLiteral("100"));
+        test::type(f.txtQFUNCNOPERC, QStringLiteral("5"));
+        test::type(f.txtQFUNCNADMNS, QStringLiteral("0"));
+        test::select(f.txtQFUNCNOPERC, test::Selection::AllByKeys);
+        test::typeWhereTheKeysGo(QStringLiteral("0"));
+        switch (way) {
+        case Way::Click:
+            test::click(f.cmdCancelar);
+            break;
+        case Way::AltC:
+            test::press(f.cmdCancelar, f.txtQFUNCNOPERC, test::Press::Accelerator);
+            break;
+        case Way::Esc:
+            QTest::keyClick(f.txtQFUNCNOPERC, Qt::Key_Escape);
+            test::settle();
+            break;
+        }
+        EXPECT_TRUE(framesLocked(f));
+        EXPECT_TRUE(f.cmdAlterar->isEnabled());
+        EXPECT_TRUE(f.txtQFUNCNOPERC->text().isEmpty()) << f.txtQFUNCNOPERC->text().toStdString();
+        f.close();
+        test::settle();
+    }
+}
+
 TEST_F(GeneralDataTest, ATotalOfNoStaffLeadsOnByTabButNotOverAClick) {
     auto& f = show<frmVurez>();
     test::click(f.cmdAlterar);

@@ -271,8 +271,14 @@ void frmVurez::createBody() {
                        : kLandAreaBelowOne,
                    txtQAREATERRN);
     });
-    ui::onLostFocus(txtQFUNCNADMNS, [this] { total(); });
-    ui::onLostFocus(txtQFUNCNOPERC, [this] { total(); });
+    // The total is added up as a count is left for another field; giving the edit up (Cancelar,
+    // Esc) adds nothing, so that a total of zero is not told over it.
+    const auto addUp = [this] {
+        if (!ui::leftToGiveUp())
+            total();
+    };
+    ui::onLostFocus(txtQFUNCNADMNS, addUp);
+    ui::onLostFocus(txtQFUNCNOPERC, addUp);
     connect(txtTotal, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.isEmpty() || text.toLongLong() != 0)
             return;
