@@ -817,7 +817,8 @@ bool recheckEditedFields(QWidget* form) {
         if (auto* box = qobject_cast<QLineEdit*>(w); box && form->isAncestorOf(box))
             if (!qobject_cast<QComboBox*>(box->parentWidget()) && !boxes.contains(box))
                 boxes.append(box);
-    // A form minimised is saved as it is shown.
+    // A form minimised counts its fields as they show once it is restored (none is visible
+    // meanwhile).
     for (QLineEdit* box : boxes) {
         if (!box->isEnabled() || !box->isVisibleTo(form))
             continue;

@@ -120,7 +120,8 @@ namespace {
 // The form's fields the operator can reach, in the order Tab reads them: `visit` is given each
 // until it returns false (it told the operator of that field); false then.
 bool eachReachableField(QWidget* form, const std::function<bool(QWidget*)>& visit) {
-    // A form minimised is saved as it is shown.
+    // A form minimised counts its fields as they show once it is restored (none is visible
+    // meanwhile).
     for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
         if (!form->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(form))
             continue;
