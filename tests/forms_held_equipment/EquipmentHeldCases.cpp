@@ -576,9 +576,8 @@ const MaskedBoxCase kEquipmentMaskedBoxes[] = {
 INSTANTIATE_TEST_SUITE_P(Equipment, MaskedBoxSave, ::testing::ValuesIn(kEquipmentMaskedBoxes),
                          ListCaseName());
 
-// A compartment's capacity typed with a sign; the tank owner's telephone dialled with a 0 first,
-// and given a digit beyond its nine places: each refused with the digits typed after it, whatever
-// comes between.
+// A compartment's capacity typed with a sign: refused with the digits typed after it, whatever
+// comes between. (The owner's telephone is crossed so in its own cases.)
 const TypedSequenceCase kTankSequences[] = {
     {"CompartmentCapacityWithASign",
      storeTank,
@@ -595,36 +594,6 @@ const TypedSequenceCase kTankSequences[] = {
      TypedSequenceCase::Delete,
      QStringLiteral("12"),
      QStringLiteral("12")},
-    {"TelephoneDialledWithAZero",
-     storeTank,
-     {},
-     openTank,
-     TANK_FIELD(prop->txtNTELFN),
-     kOwnerRows,
-     "NTELFN",
-     TypedSequenceCase::AtStart,
-     QStringLiteral("033334444"),
-     true,
-     true,
-     QStringLiteral("34567890"),
-     TypedSequenceCase::Delete,
-     QStringLiteral("33334444"),
-     QStringLiteral("33334444")},
-    {"TelephoneADigitBeyondItsPlaces",
-     storeTank,
-     {"TB_POSTOTANQUPROPR", "NTELFN", 345678901LL},
-     openTank,
-     TANK_FIELD(prop->txtNTELFN),
-     kOwnerRows,
-     "NTELFN",
-     TypedSequenceCase::OverAll,
-     QStringLiteral("23456789012"),
-     true,
-     true,
-     QStringLiteral("234567890"),
-     TypedSequenceCase::Delete,
-     QStringLiteral("1"),
-     QStringLiteral("234567891")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tanks, RefusedEntryBetween,

@@ -346,16 +346,49 @@ struct TypedSequenceName {
 };
 
 // What comes between the refused key of a sequence (TypedSequenceCase) and the keys typed after
-// it that is no act of the operator's in the field: the form's window left for another program's
-// and activated again; a box of the program opened over the form and closed with Enter; a click on
-// the form's background, on its title bar, on the field's caption or on the refusal's words; the
-// refused key held down, its repeats coming. (A title bar the window system draws, around a
-// window of its own, cannot be clicked offscreen; the window sees such a click as its
-// activation, which the window switch covers.)
-enum class Between { WindowSwitch, Box, Background, TitleBar, Caption, Words, KeyHeld };
-inline constexpr Between kEveryBetween[] = {
-    Between::WindowSwitch, Between::Box,   Between::Background, Between::TitleBar,
-    Between::Caption,      Between::Words, Between::KeyHeld};
+// it that is no act of the operator's in the field, one of each kind of event Qt delivers to a
+// field and its windows: the keyboard and the activation going away and back (the form's window
+// left for another program's and activated again; the program's window minimised and restored,
+// with what else the window system sends a window: the pointer moving over the field, resting on
+// it and going away, the wheel turned over it, the frame moved and resized, the desktop's look,
+// font, locale and language changing, the windows blocked by a box and unblocked, repainted; the
+// form's window minimised and restored in the frame by its title bar's buttons; a box of the
+// program opened over the form and closed with Enter; a menu of the frame's menu bar opened with
+// the mouse and closed with Esc; another form of the program opened, a number typed and saved
+// there, or a refused entry of its own told by its save, then the form clicked again by its title
+// bar); the mouse (a click on the form's background, on its title bar, on the field's caption or
+// on the refusal's words; a drag passing over the field without a drop); and the keys (the
+// refused one held down, its repeats coming). (A title bar the window system draws, around a
+// window of its own, cannot be clicked offscreen; the window sees such a click as its activation,
+// which the window switch covers.)
+enum class Between {
+    WindowSwitch,
+    ProgramMinimised,
+    FormMinimised,
+    Box,
+    Menu,
+    AnotherFormSaved,
+    AnotherFormsRefusal,
+    Background,
+    TitleBar,
+    Caption,
+    Words,
+    Drag,
+    KeyHeld
+};
+inline constexpr Between kEveryBetween[] = {Between::WindowSwitch,
+                                            Between::ProgramMinimised,
+                                            Between::FormMinimised,
+                                            Between::Box,
+                                            Between::Menu,
+                                            Between::AnotherFormSaved,
+                                            Between::AnotherFormsRefusal,
+                                            Between::Background,
+                                            Between::TitleBar,
+                                            Between::Caption,
+                                            Between::Words,
+                                            Between::Drag,
+                                            Between::KeyHeld};
 const char* betweenName(Between what);
 // The paces the sequences are typed at with something between: a key every 0.05 s and every
 // 1.2 s.
@@ -372,6 +405,43 @@ struct RefusedEntryBetweenName {
                std::to_string(std::get<2>(info.param)) + "ms";
     }
 };
+// A refused entry still pending in a form the operator does not see as he saves it: the form's
+// window minimised in the frame, or behind another form holding a refused entry of its own. Each
+// way of saving (Ok clicked, Alt+O,
+// Enter, the window's close button then Sim, Ctrl+F4 then Sim, the frame's Sair then Sim) tells
+// it once, stores nothing and shows the form with the field, its words and the focus; the next
+// Ok stores what the field kept. A form behind another is saved there by Sair alone: the other
+// ways bring it in front first (a click on it, or its title bar for the keys), and it is then a
+// form in sight.
+enum class Unseen { Minimised, Behind };
+enum class SaveWay { OkClicked, AltO, Enter, CloseButton, CtrlF4, Sair };
+struct UnseenSave {
+    Unseen unseen;
+    SaveWay way;
+};
+inline constexpr UnseenSave kEveryUnseenSave[] = {
+    {Unseen::Minimised, SaveWay::OkClicked}, {Unseen::Minimised, SaveWay::AltO},
+    {Unseen::Minimised, SaveWay::Enter},     {Unseen::Minimised, SaveWay::CloseButton},
+    {Unseen::Minimised, SaveWay::CtrlF4},    {Unseen::Minimised, SaveWay::Sair},
+    {Unseen::Behind, SaveWay::Sair}};
+const char* unseenName(Unseen how);
+const char* saveWayName(SaveWay how);
+inline void PrintTo(const UnseenSave& save, std::ostream* os) {
+    *os << unseenName(save.unseen) << saveWayName(save.way);
+}
+
+class RefusedEntryUnseen
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<TypedSequenceCase, UnseenSave>> {};
+// The case's name, how the form is unseen, then the way of saving.
+struct RefusedEntryUnseenName {
+    template <class Info> std::string operator()(const Info& info) const {
+        const UnseenSave& save = std::get<1>(info.param);
+        return std::string(std::get<0>(info.param).name) + unseenName(save.unseen) +
+               saveWayName(save.way);
+    }
+};
+
 // The case of `cases` named `name`, to cross with what comes between.
 template <size_t N>
 const TypedSequenceCase& sequenceNamed(const TypedSequenceCase (&cases)[N], const char* name) {

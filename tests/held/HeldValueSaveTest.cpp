@@ -8,6 +8,7 @@
 #include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
+#include "platform/ui/ValueRules.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,10 +18,17 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPalette>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 
 #include <algorithm>
@@ -89,8 +97,18 @@ const char* betweenName(Between what) {
     switch (what) {
     case Between::WindowSwitch:
         return "AnotherWindow";
+    case Between::ProgramMinimised:
+        return "TheProgramMinimisedAndWhatTheWindowSystemSends";
+    case Between::FormMinimised:
+        return "TheFormMinimisedInTheFrame";
     case Between::Box:
         return "ABox";
+    case Between::Menu:
+        return "AMenuOpenedWithTheMouse";
+    case Between::AnotherFormSaved:
+        return "AnotherFormSaved";
+    case Between::AnotherFormsRefusal:
+        return "AnotherFormsRefusal";
     case Between::Background:
         return "AClickOnTheForm";
     case Between::TitleBar:
@@ -99,8 +117,32 @@ const char* betweenName(Between what) {
         return "AClickOnTheCaption";
     case Between::Words:
         return "AClickOnTheWords";
+    case Between::Drag:
+        return "ADragPassingOver";
     case Between::KeyHeld:
         return "TheKeyHeldDown";
+    }
+    return "";
+}
+
+const char* unseenName(Unseen how) {
+    return how == Unseen::Minimised ? "Minimised" : "BehindAnother";
+}
+
+const char* saveWayName(SaveWay how) {
+    switch (how) {
+    case SaveWay::OkClicked:
+        return "SavedByOk";
+    case SaveWay::AltO:
+        return "SavedByAltO";
+    case SaveWay::Enter:
+        return "SavedByEnter";
+    case SaveWay::CloseButton:
+        return "ClosedByItsButton";
+    case SaveWay::CtrlF4:
+        return "ClosedByCtrlF4";
+    case SaveWay::Sair:
+        return "LeftBySair";
     }
     return "";
 }
@@ -332,16 +374,19 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TypedSequenceSave);
 
 namespace {
 
-// In the case's form (opened), changes its other field (so that Ok saves) and puts the caret in the
-// field where the sequence is typed; returns the field.
-QLineEdit* startSequence(const HeldScene& scene, const TypedSequenceCase& c) {
+// In the case's form (opened), changes its other field (so that Ok saves; else the test changes it
+// later) and puts the caret in the field where the sequence is typed; returns the field.
+QLineEdit* startSequence(const HeldScene& scene, const TypedSequenceCase& c,
+                         bool otherFirst = true) {
     auto* field = qobject_cast<QLineEdit*>(c.field());
     auto* other = qobject_cast<QLineEdit*>(scene.other);
     if (!scene.ok || !field || !other)
         return nullptr;
-    focus(other);
-    QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
-    type(other, scene.typed);
+    if (otherFirst) {
+        focus(other);
+        QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
+        type(other, scene.typed);
+    }
     focus(field);
     switch (c.start) {
     case TypedSequenceCase::OverAll:
@@ -471,15 +516,176 @@ void activate(QWidget* window) {
 }
 
 // The form's window made inactive by another program's and activated again: the focus leaves the
-// window and comes back to the field it was in.
-void switchWindowsAndBack(QWidget* form) {
+// window and comes back to the field it was in. With `minimised`, the program's window is
+// minimised meanwhile (the window system gives the keys to another window) and restored.
+void switchWindowsAndBack(QWidget* form, bool minimised) {
     QWidget other;
     other.setWindowTitle(QStringLiteral("Outro programa"));
     other.resize(320, 200);
     other.show();
+    if (minimised)
+        form->window()->showMinimized();
     activate(&other);
     EXPECT_EQ(QApplication::activeWindow(), &other);
+    if (minimised) {
+        EXPECT_TRUE(form->window()->isMinimized());
+        form->window()->showNormal();
+    }
     activate(form->window());
+}
+
+// Clicks the title bar of the form's window in the frame, beside its title.
+void clickTitleBar(QWidget* form) {
+    QMdiSubWindow* window = qobject_cast<ui::Form*>(form)->subWindow();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      QPoint(window->width() / 3, form->mapTo(window, QPoint()).y() / 2));
+    settle();
+}
+
+// Clicks a button of the title bar of the form's window in the frame (minimise, restore, close),
+// the pointer moved onto it first, as the operator's is.
+void clickTitleBarButton(QWidget* form, QStyle::SubControl button) {
+    QMdiSubWindow* window = qobject_cast<ui::Form*>(form)->subWindow();
+    ASSERT_NE(window, nullptr);
+    QStyleOptionTitleBar bar;
+    bar.initFrom(window);
+    bar.titleBarFlags = window->windowFlags();
+    bar.titleBarState = window->windowState();
+    bar.subControls = QStyle::SC_All;
+    bar.rect = QRect(0, 0, window->width(),
+                     window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, window));
+    const QRect at = window->style()->subControlRect(QStyle::CC_TitleBar, &bar, button, window);
+    ASSERT_FALSE(at.isEmpty());
+    // (The pointer comes from the form: the window follows its way onto a button.)
+    QTest::mouseMove(form, form->rect().center());
+    QTest::mouseMove(window, at.center());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at.center());
+    settle();
+}
+
+// The frame's menu bar as the program's frame has it: Arquivo, a menu, and Sair, which closes
+// the forms shown in the frame as the frame's Sair does (each asks about what it holds unsaved).
+QMenuBar* frameMenus(QMainWindow* frame, QMdiArea* area) {
+    QMenuBar* bar = frame->menuBar();
+    if (bar->actions().isEmpty()) {
+        bar->addMenu(QStringLiteral("&Arquivo"))->addAction(QStringLiteral("&1 Formulário"));
+        QObject::connect(bar->addAction(QStringLiteral("&Sair")), &QAction::triggered, area,
+                         [area] { ui::unloadMdiChildren(area); });
+    }
+    return bar;
+}
+
+// Clicks the entry of the menu bar with that caption.
+void clickMenuBar(QMenuBar* bar, const QString& caption) {
+    for (QAction* action : bar->actions())
+        if (action->text() == caption) {
+            const QPoint at = bar->actionGeometry(action).center();
+            QTest::mouseMove(bar, at);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+            settle();
+            return;
+        }
+    ADD_FAILURE() << "no entry " << caption.toStdString();
+}
+
+// Another form of the program, opened in the frame beside the form under test: a number of a few
+// digits, judged as every number field is, and Ok, which saves it as every save does (telling a
+// refused entry of its own first) and closes the form.
+class AnotherForm : public ui::Form {
+public:
+    AnotherForm() {
+        setMdiChild(true);
+        setWindowTitle(QStringLiteral("Outro formulário"));
+    }
+    QLineEdit* txtNumber = nullptr;
+    QPushButton* cmdOk = nullptr;
+
+protected:
+    void createControls() override {
+        auto* caption = new QLabel(QStringLiteral("Quantidade:"), this);
+        caption->setGeometry(10, 14, 80, 20);
+        txtNumber = new QLineEdit(this);
+        txtNumber->setGeometry(95, 12, 80, 24);
+        ui::applyDigitsRule(txtNumber, 4);
+        cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
+        cmdOk->setGeometry(200, 10, 80, 28);
+        connect(cmdOk, &QPushButton::clicked, this, [this] {
+            if (ui::recheckFields(this))
+                Unload();
+        });
+        resize(300, 130);
+    }
+};
+
+// Opens the other form in the frame's far corner, clear of the title bar of the form under test.
+AnotherForm& openAnotherForm(QMdiArea* area) {
+    auto& other = ui::instance<AnotherForm>();
+    other.Show();
+    settle();
+    QMdiSubWindow* window = other.subWindow();
+    window->move(area->viewport()->width() - window->width(),
+                 area->viewport()->height() - window->height());
+    settle();
+    return other;
+}
+
+// Then a refused entry of its own typed there ("62," in its whole number), its words shown.
+AnotherForm& openAnotherFormRefusing(QMdiArea* area, qint64 pace) {
+    AnotherForm& other = openAnotherForm(area);
+    typeAtPace(other.txtNumber, QStringLiteral("62,"), pace);
+    EXPECT_EQ(ui::shownRefusal(other.txtNumber).isEmpty(), false)
+        << "the other form refused nothing";
+    return other;
+}
+
+// A text dragged from elsewhere over the field, along it and out of it again, never dropped.
+void dragAcross(QLineEdit* field) {
+    QMimeData data;
+    data.setText(QStringLiteral("99"));
+    const int middle = field->height() / 2;
+    QDragEnterEvent enter(QPoint(2, middle), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(field, &enter);
+    for (const int x : {field->width() / 3, field->width() / 2, field->width() - 3}) {
+        QDragMoveEvent move(QPoint(x, middle), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(field, &move);
+    }
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(field, &leave);
+}
+
+// What else the window system sends a field and its windows while the operator does nothing in
+// the field: the pointer moving over it, resting on it and going away, the wheel turned over it;
+// the frame moved and resized and put back; the desktop's look, font, locale and language
+// changing, the windows blocked by a box and unblocked, asked to lay out and repaint.
+void windowSystemEvents(QLineEdit* field, QWidget* form) {
+    QTest::mouseMove(field, QPoint(field->width() / 2, field->height() / 2));
+    const QPoint resting(4, field->height() / 2);
+    QHelpEvent tip(QEvent::ToolTip, resting, field->mapToGlobal(resting));
+    QApplication::sendEvent(field, &tip);
+    wheel(field, 1);
+    QTest::mouseMove(form, backgroundOf(form));
+    QWidget* frame = form->window();
+    const QRect was = frame->geometry();
+    frame->setGeometry(was.adjusted(15, 10, -25, -20));
+    settle();
+    frame->setGeometry(was);
+    for (const QEvent::Type type :
+         {QEvent::ApplicationPaletteChange, QEvent::ApplicationFontChange, QEvent::StyleChange,
+          QEvent::ThemeChange, QEvent::LocaleChange, QEvent::LanguageChange, QEvent::WindowBlocked,
+          QEvent::WindowUnblocked, QEvent::LayoutRequest, QEvent::UpdateRequest})
+        for (QWidget* w : {static_cast<QWidget*>(field), form, form->parentWidget(), frame}) {
+            QEvent event(type);
+            QApplication::sendEvent(w, &event);
+        }
+    frame->repaint();
+    settle();
+}
+
+// The words the operator sees beside the field: its refusal's, shown in its form.
+std::string wordsSeenBeside(QWidget* field) {
+    const QLabel* note = refusalWordsBeside(field);
+    return note ? note->text().toStdString() : std::string();
 }
 
 } // namespace
@@ -488,18 +694,19 @@ void switchWindowsAndBack(QWidget* form) {
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedEntryBetween);
 
 // A sequence refused in a number, and something between the refused key and the keys typed after
-// it that is no act in the field: the field, its caret and its words stay as they were, the keys
-// after it are refused with it, and the save tells once what was not taken and stores nothing;
-// saved again, the field's value.
+// it that is no act in the field: the field, its caret and its words stay as they were (shown
+// again with the field), the focus comes back to it, the keys after it are refused with it, and
+// the save tells once what was not taken and stores nothing; saved again, the field's value.
 TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
     const auto& [c, between, pace] = GetParam();
+    QMenuBar* menus = frameMenus(frame.get(), area);
     const StoredRows before = storeAndRead(c.store, c.value, c.rows);
     ASSERT_FALSE(before.values.empty()) << "no row to compare";
     const HeldScene scene = c.open(*this);
     QLineEdit* field = startSequence(scene, c);
     ASSERT_NE(field, nullptr);
-    auto* form = qobject_cast<ui::Form*>(ui::formOf(field));
-    ASSERT_NE(form, nullptr);
+    QWidget* form = ui::formOf(field);
+    ASSERT_NE(qobject_cast<ui::Form*>(form), nullptr);
 
     // The keys up to the refused one, that one held down when its repeats come between.
     qsizetype next = 0;
@@ -518,7 +725,17 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
 
     switch (between) {
     case Between::WindowSwitch:
-        switchWindowsAndBack(form);
+        switchWindowsAndBack(form, false);
+        break;
+    case Between::ProgramMinimised:
+        switchWindowsAndBack(form, true);
+        windowSystemEvents(field, form);
+        break;
+    case Between::FormMinimised:
+        clickTitleBarButton(form, QStyle::SC_TitleBarMinButton);
+        EXPECT_FALSE(field->isVisible());
+        EXPECT_TRUE(wordsSeenBeside(field).empty());
+        clickTitleBarButton(form, QStyle::SC_TitleBarNormalButton);
         break;
     case Between::Box:
         dialogs->expectRealMessageClosedByEnter(QStringLiteral("sobre o formulário"));
@@ -527,16 +744,37 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
         dialogs->verifyDone();
         activate(form->window());
         break;
+    case Between::Menu: {
+        clickMenuBar(menus, QStringLiteral("&Arquivo"));
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr) << "the menu did not open";
+        QTest::keyClick(menu, Qt::Key_Escape);
+        settle();
+        break;
+    }
+    case Between::AnotherFormSaved: {
+        AnotherForm& other = openAnotherForm(area);
+        typeAtPace(other.txtNumber, QStringLiteral("75"), pace);
+        click(other.cmdOk);
+        EXPECT_FALSE(other.isLoaded());
+        break;
+    }
+    case Between::AnotherFormsRefusal: {
+        AnotherForm& other = openAnotherFormRefusing(area, pace);
+        const std::string otherWords = wordsSeenBeside(other.txtNumber);
+        dialogs->expectMessageContaining(kToldAtTheSave);
+        click(other.cmdOk);
+        dialogs->verifyDone();
+        clickTitleBar(form);
+        EXPECT_EQ(wordsSeenBeside(other.txtNumber), otherWords);
+        break;
+    }
     case Between::Background:
         QTest::mouseClick(form, Qt::LeftButton, {}, backgroundOf(form));
         break;
-    case Between::TitleBar: {
-        QMdiSubWindow* window = form->subWindow();
-        ASSERT_NE(window, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {},
-                          QPoint(window->width() / 2, form->mapTo(window, QPoint()).y() / 2));
+    case Between::TitleBar:
+        clickTitleBar(form);
         break;
-    }
     case Between::Caption: {
         QLabel* caption = captionLabelOf(field);
         ASSERT_NE(caption, nullptr) << ui::captionOnScreen(field).toStdString();
@@ -544,11 +782,14 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
         break;
     }
     case Between::Words: {
-        auto* note = form->findChild<QLabel*>(QStringLiteral("veqRefusalNote"));
+        QLabel* note = refusalWordsBeside(field);
         ASSERT_NE(note, nullptr);
         clickWhereShown(note);
         break;
     }
+    case Between::Drag:
+        dragAcross(field);
+        break;
     case Between::KeyHeld:
         break;
     }
@@ -557,21 +798,103 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
     EXPECT_EQ(field->displayText().toStdString(), shown.toStdString());
     EXPECT_EQ(field->cursorPosition(), caret);
     EXPECT_EQ(field->selectedText().toStdString(), selected.toStdString());
-    EXPECT_EQ(refusalShown().toStdString(), words.toStdString());
+    EXPECT_EQ(wordsSeenBeside(field), words.toStdString());
 
     // The keys after it are the rest of the number refused, said to be.
     typeAtPace(field, c.typed.mid(next), pace);
     EXPECT_EQ(field->displayText().toStdString(), shown.toStdString());
     if (next < c.typed.size()) {
-        EXPECT_EQ(refusalShown().toStdString(), (words + u' ' + ui::kHeldKeysWords).toStdString());
+        EXPECT_EQ(wordsSeenBeside(field), (words + u' ' + ui::kHeldKeysWords).toStdString());
     }
 
     QTest::keyClick(field, Qt::Key_Tab);
     settle();
+    EXPECT_FALSE(wordsSeenBeside(field).empty());
     dialogs->expectMessageContaining(kToldAtTheSave);
     press(scene.ok, QApplication::focusWidget(), Press::Mouse);
     dialogs->verifyDone();
     expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
+    saveScene(scene, Press::Mouse);
+    EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
+              c.kept.toStdString());
+}
+
+// Not every program of the held-value cases has cases of this kind.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedEntryUnseen);
+
+// A sequence refused in a number, the form then minimised in the frame or put behind another, and
+// saved: the entry told once, nothing stored, the form shown with the field, its words and the
+// focus; saved again, the field's value.
+TEST_P(RefusedEntryUnseen, EverySaveTellsItOnce) {
+    const auto& [c, unseenSave] = GetParam();
+    const auto [unseen, way] = unseenSave;
+    QMenuBar* menus = frameMenus(frame.get(), area);
+    const StoredRows before = storeAndRead(c.store, c.value, c.rows);
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const HeldScene scene = c.open(*this);
+    // The sequence is the form's change: the other field is changed once the entry is told.
+    QLineEdit* field = startSequence(scene, c, false);
+    ASSERT_NE(field, nullptr);
+    typeAtPace(field, c.typed, 50);
+    QWidget* form = ui::formOf(field);
+    ASSERT_NE(qobject_cast<ui::Form*>(form), nullptr);
+    const QString words = refusalShown();
+    ASSERT_FALSE(words.isEmpty()) << "no key was refused";
+
+    if (unseen == Unseen::Minimised)
+        clickTitleBarButton(form, QStyle::SC_TitleBarMinButton);
+    else
+        openAnotherFormRefusing(area, 50);
+    ASSERT_TRUE(unseen == Unseen::Behind || !field->isVisible()) << "the form was not minimised";
+
+    // Ok, Alt+O and Enter are pressed on the form in sight: restored, or clicked by its title bar
+    // (Ok is clicked where it shows); Ctrl+F4 goes to the window in front of the keys.
+    const auto inSight = [&] {
+        if (unseen == Unseen::Minimised)
+            clickTitleBarButton(form, QStyle::SC_TitleBarNormalButton);
+        else
+            clickTitleBar(form);
+    };
+    const bool asked =
+        way == SaveWay::CloseButton || way == SaveWay::CtrlF4 || way == SaveWay::Sair;
+    if (asked)
+        dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+    dialogs->expectMessageContaining(kToldAtTheSave);
+    switch (way) {
+    case SaveWay::OkClicked:
+        if (unseen == Unseen::Minimised)
+            inSight();
+        press(scene.ok, QApplication::focusWidget(), Press::Mouse);
+        break;
+    case SaveWay::AltO:
+        inSight();
+        press(scene.ok, QApplication::focusWidget(), Press::Accelerator);
+        break;
+    case SaveWay::Enter:
+        inSight();
+        press(scene.ok, QApplication::focusWidget(), Press::Enter);
+        break;
+    case SaveWay::CloseButton:
+        clickTitleBarButton(form, QStyle::SC_TitleBarCloseButton);
+        break;
+    case SaveWay::CtrlF4:
+        if (unseen == Unseen::Behind)
+            inSight();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        settle();
+        break;
+    case SaveWay::Sair:
+        clickMenuBar(menus, QStringLiteral("&Sair"));
+        break;
+    }
+    dialogs->verifyDone();
+    expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
+    ASSERT_TRUE(qobject_cast<ui::Form*>(form)->isLoaded());
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(wordsSeenBeside(field), words.toStdString());
+
+    changeOther(scene);
     saveScene(scene, Press::Mouse);
     EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
               c.kept.toStdString());

@@ -224,7 +224,7 @@ TEST_P(SmallFrame, EveryFormItsButtonsAndEveryRefusalShowInsideTheFrame) {
         beginEdit(screen);
         forEachRefusal(screen, [&](QLineEdit* field) {
             ++refusalsSeen;
-            const auto* note = screen.findChild<QLabel*>(QStringLiteral("veqRefusalNote"));
+            const QLabel* note = refusalWordsBeside(field);
             ASSERT_NE(note, nullptr) << where;
             EXPECT_TRUE(inSight(area, note))
                 << where << '.' << field->objectName().toStdString() << ": its words out of sight";

@@ -201,7 +201,7 @@ QString provokeRefusal(QLineEdit* field) {
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     }
     settle();
-    return ui::shownRefusal();
+    return ui::shownRefusal(field);
 }
 
 void forEachRefusal(QWidget& screen, const std::function<void(QLineEdit* field)>& refused) {

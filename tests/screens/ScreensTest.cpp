@@ -125,8 +125,8 @@ TEST_F(Screens, WithTheFullStatementEveryScreenShowsItsCodesWhole) {
 
 // The other controls the words of a refusal in `field` cover on `screen`.
 QStringList controlsCovered(QWidget& screen, QLineEdit* field) {
-    const auto* note = screen.findChild<QLabel*>(QStringLiteral("veqRefusalNote"));
-    if (!note || !note->isVisible())
+    const QLabel* note = refusalWordsBeside(field);
+    if (!note)
         return {QStringLiteral("(no words shown)")};
     const QRect words(note->mapTo(&screen, QPoint(0, 0)), note->size());
     QStringList covered;

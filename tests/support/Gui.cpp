@@ -1,6 +1,7 @@
 #include "Gui.h"
 
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/FormScope.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
 #include "platform/ui/TextRules.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -92,6 +94,16 @@ void acceptBoxWhenShown() {
 
 QString refusalShown() {
     return ui::shownRefusal();
+}
+
+QLabel* refusalWordsBeside(QWidget* field) {
+    const QString words = ui::shownRefusal(field);
+    if (words.isEmpty())
+        return nullptr;
+    for (QLabel* note : ui::scopeOf(field)->findChildren<QLabel*>(QStringLiteral("veqRefusalNote")))
+        if (note->isVisible() && note->text() == words)
+            return note;
+    return nullptr;
 }
 
 QString refusedKeyWords(const QString& refusal) {

@@ -7,6 +7,7 @@
 class QWidget;
 class QAbstractButton;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QTableWidget;
 
@@ -121,6 +122,9 @@ bool showsTextFromStart(QLineEdit* field);
 
 // The words of the refusal the operator sees now (Refusals.h tellRefused), empty when none.
 QString refusalShown();
+// Where the operator reads the words of the field's own refusal: the label showing them in its
+// form (each field's words are its own), or null when none shows.
+QLabel* refusalWordsBeside(QWidget* field);
 // The words shown for a key refused in a number (one whose entry holds the keys typed after it):
 // the refusal, then how to type again. A sign's and a telephone's 0 name the act themselves.
 QString refusedKeyWords(const QString& refusal);

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -33,6 +34,8 @@ namespace {
 const char* const kCausesValidation = "veqCausesValidation";
 const char* const kShowsFromStart = "veqShowsFromStart";
 const char* const kOperatorEdited = "veqOperatorEdited";
+// A box's text, caret and selection kept while the keyboard or a drag is elsewhere.
+const char* const kKeptPlace = "veqKeptPlace";
 
 // True while a leave is being handled: focus moves made meanwhile are not leaves.
 bool leaveInProgress = false;
@@ -554,11 +557,13 @@ protected:
         case QEvent::KeyPress:
             if (QApplication::activeModalWidget())
                 keysOfABox = true;
+            if (qobject_cast<QMenuBar*>(watched))
+                menuBarClicked = nullptr;
             return behindModal(watched) ||
-                   typedIntoReadOnly(watched, static_cast<QKeyEvent*>(event));
+                   typedIntoReadOnly(watched, static_cast<QKeyEvent*>(event)) ||
+                   closesMenuOpenedByMouse(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
         case QEvent::InputMethod:
             return behindModal(watched);
         case QEvent::Polish:
@@ -572,7 +577,21 @@ protected:
             return false;
         case QEvent::MouseButtonPress:
             keysOfABox = false;
+            menuBarClicked = qobject_cast<QMenuBar*>(watched);
             clickedOnBoxTakingNoFocus(watched, static_cast<QMouseEvent*>(event));
+            return false;
+        case QEvent::Shortcut:
+            if (qobject_cast<QMenuBar*>(watched))
+                menuBarClicked = nullptr;
+            return behindModal(watched);
+        case QEvent::FocusOut:
+        case QEvent::DragEnter:
+            keepPlace(watched, event);
+            return false;
+        case QEvent::FocusIn:
+        case QEvent::DragLeave:
+        case QEvent::Drop:
+            givePlaceBack(watched, event);
             return false;
         default:
             return false;
@@ -580,6 +599,69 @@ protected:
     }
 
 private:
+    // A menu of the menu bar opened with the mouse and closed with Esc gives the keys back to
+    // where they were (the field the operator was in), as a click beside it would: the menu bar
+    // keeps none. (Opened from the keyboard, Esc goes back to the menu bar, as the keys came.)
+    bool closesMenuOpenedByMouse(QObject* watched, const QKeyEvent* key) {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (key->key() != Qt::Key_Escape || !menu || !menuBarClicked ||
+            !menuBarClicked->actions().contains(menu->menuAction()))
+            return false;
+        menu->hide();
+        return true;
+    }
+
+    // A box's caret and selection stay through what is no act of the operator's in it: the
+    // keyboard gone elsewhere and back but for a leave of the box (the form's window minimised
+    // and restored, the menu bar, another form: Qt would take the selection off), and a drag
+    // passing over it without a drop (Qt moves the caret where the drop would go). Kept as the box
+    // is left so; given back when the keyboard comes back to it by no act in it (the operator's
+    // Tab, accelerator or click puts the caret where they do), or when the drag leaves it.
+    static void keepPlace(QObject* watched, QEvent* event) {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box || !formOf(box))
+            return;
+        if (event->type() == QEvent::FocusOut) {
+            const auto* focus = static_cast<QFocusEvent*>(event);
+            const Qt::FocusReason reason = focus->reason();
+            // Qt keeps them itself when the window goes inactive or a pop-up opens.
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+                leaveInProgress || leavesTheField(box, focus))
+                return;
+        }
+        const int caret = box->cursorPosition();
+        const int start = box->hasSelectedText() ? box->selectionStart() : caret;
+        const int length = box->hasSelectedText() ? box->selectedText().size() : 0;
+        box->setProperty(kKeptPlace, QVariantList{box->text(), caret, start, length});
+    }
+
+    static void givePlaceBack(QObject* watched, QEvent* event) {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box)
+            return;
+        const QVariantList kept = box->property(kKeptPlace).toList();
+        if (kept.isEmpty())
+            return;
+        box->setProperty(kKeptPlace, QVariant());
+        if (event->type() == QEvent::Drop || box->text() != kept.at(0).toString())
+            return;
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::ShortcutFocusReason || reason == Qt::MouseFocusReason)
+                return;
+        }
+        const int caret = kept.at(1).toInt();
+        const int start = kept.at(2).toInt();
+        const int length = kept.at(3).toInt();
+        if (length == 0)
+            box->setCursorPosition(caret);
+        else if (caret == start)
+            box->setSelection(start + length, -length);
+        else
+            box->setSelection(start, length);
+    }
+
     // A click on a box of a form that takes no focus by a click (one that only shows a text, or
     // a shut one) would leave the focus, and every key typed next, in the field the operator was
     // in, unseen behind the box clicked. It takes the operator out of that field, as a click on
@@ -600,6 +682,9 @@ private:
             return;
         (shut ? form : static_cast<QWidget*>(box))->setFocus(Qt::MouseFocusReason);
     }
+
+    // The menu bar a click opened a menu of, until a key goes to it.
+    QPointer<QMenuBar> menuBarClicked;
 
     static QComboBox* comboOf(QObject* watched) {
         for (QObject* o = watched; o; o = o->parent()) {
@@ -674,9 +759,11 @@ void installFieldGuards() {
     guards = new FieldGuards;
     guards->setParent(qApp);
     qApp->installEventFilter(guards);
-    // A box the operator leaves shows its text from the start again (after the leave's checks).
-    QObject::connect(qApp, &QApplication::focusChanged, guards, [](QWidget* old, QWidget*) {
-        if (showsFromStart(old))
+    // A box the operator leaves for another control of its form shows its text from the start
+    // again (after the leave's checks); the keyboard gone to another form, the menu bar or the
+    // form's minimised window leaves its caret where it was.
+    QObject::connect(qApp, &QApplication::focusChanged, guards, [](QWidget* old, QWidget* now) {
+        if (showsFromStart(old) && now && scopeOf(now) == scopeOf(old))
             showStart(static_cast<QLineEdit*>(old));
     });
 }
@@ -730,11 +817,15 @@ bool recheckEditedFields(QWidget* form) {
         if (auto* box = qobject_cast<QLineEdit*>(w); box && form->isAncestorOf(box))
             if (!qobject_cast<QComboBox*>(box->parentWidget()) && !boxes.contains(box))
                 boxes.append(box);
+    // A form minimised counts its fields as they show once it is restored (none is visible
+    // meanwhile).
     for (QLineEdit* box : boxes) {
-        if (!box->isEnabled() || !box->isVisible())
+        if (!box->isEnabled() || !box->isVisibleTo(form))
             continue;
-        if (FieldHooks* hooks = FieldHooks::existing(box); hooks && !hooks->recheck())
+        if (FieldHooks* hooks = FieldHooks::existing(box); hooks && !hooks->recheck()) {
+            showWindowOf(box);
             return false;
+        }
     }
     return true;
 }

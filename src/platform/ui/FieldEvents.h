@@ -95,7 +95,8 @@ bool causesValidation(const QWidget* control);
 bool leaveFocusedFieldFor(QWidget* to);
 
 // At save time (the saves call it through recheckFields, HeldValues.h): runs the Validate of
-// every enabled and shown text box of the form (masked boxes included) that the operator edited
+// every enabled text box the form shows (masked boxes included; a form minimised is judged as it
+// shows when restored, and restored when one cancels) that the operator edited
 // since its last Validate that passed (left for a control that checks nothing, or not left at
 // all), in tab order: false at the first Cancel (that field showed its message and keeps the
 // focus). Values the program put in were checked when stored.
@@ -110,9 +111,13 @@ bool recheckEditedFields(QWidget* form);
 // or shut) takes the focus out of the field the operator was in, into the box or onto the form,
 // so that the keys typed next reach no field unseen; a plain text box (not a masked box) the
 // operator is not in shows its text from the start, after the program sets the text and when the
-// operator leaves the box (its leave accepted; a message box or another program taking the keyboard
-// is no leave). Entering the box again is Qt's: Tab selects the text, a click puts the caret where
-// it was clicked. Every Form installs them.
+// operator leaves the box (its leave accepted; a message box, another program, another form, the
+// menu bar or the form's window minimised taking the keyboard is no leave). Entering the box again
+// is Qt's: Tab selects the text, a click puts the caret where it was clicked; the keyboard coming
+// back by no act in the box (the form's window restored, another form or the menu bar left) finds
+// its caret and selection as they were, and so does a drag that passed over it without a drop. A
+// menu of the menu bar opened with the mouse and closed with Esc gives the keys back to where they
+// were, not to the menu bar. Every Form installs them.
 void installFieldGuards();
 
 // Whether the key being handled belongs to a box that has closed: keys were typed into the box,

@@ -111,6 +111,17 @@ private:
     Form* form_;
 };
 
+// The form's window in the frame. As it is minimised, Qt passes the focus on as a Tab would, to
+// the form's next control, which would leave the field the operator was in (its checks run, its
+// refused entry ends) for a control he never went to: the window takes the keys itself, and gives
+// them back to that field when it is restored.
+class FormWindow : public QMdiSubWindow {
+protected:
+    bool focusNextPrevChild(bool next) override {
+        return isMinimized() || QMdiSubWindow::focusNextPrevChild(next);
+    }
+};
+
 // A form's window in the frame takes the focus by a click while another form is active, which
 // makes it the active one; the active one takes none (a click on its title bar or its frame leaves
 // the focus in the field the operator is in).
@@ -190,7 +201,7 @@ void Form::showInFrame(QMdiArea* area) {
     // Whatever size the operator gives the frame, the form stays in sight.
     keepWindowsInView(area);
     if (!sub_) {
-        sub_ = new QMdiSubWindow;
+        sub_ = new FormWindow;
         sub_->setAttribute(Qt::WA_DeleteOnClose, false);
         sub_->setWidget(this);
         area->addSubWindow(sub_);

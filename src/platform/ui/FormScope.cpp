@@ -38,4 +38,10 @@ bool leavesTheField(QWidget* field, const QFocusEvent* event) {
     return to && !isPartOf(to, field) && scopeOf(to) == scopeOf(field);
 }
 
+void showWindowOf(QWidget* field) {
+    for (QWidget* w = field; w; w = w->parentWidget())
+        if ((w->isWindow() || w->windowType() == Qt::SubWindow) && w->isMinimized())
+            w->showNormal();
+}
+
 } // namespace veq::ui

@@ -41,4 +41,8 @@ bool isPartOf(const QWidget* part, const QWidget* whole);
 // the operator comes back to the field as he left it.
 bool leavesTheField(QWidget* field, const QFocusEvent* event);
 
+// Shows again the windows holding `field` that are minimised (the form's window in the frame, the
+// frame, a window of its own), so that the field a save stopped at, with its words, is in sight.
+void showWindowOf(QWidget* field);
+
 } // namespace veq::ui

@@ -3,6 +3,7 @@
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/FormScope.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
 #include "platform/ui/ValueRules.h"
@@ -119,8 +120,10 @@ namespace {
 // The form's fields the operator can reach, in the order Tab reads them: `visit` is given each
 // until it returns false (it told the operator of that field); false then.
 bool eachReachableField(QWidget* form, const std::function<bool(QWidget*)>& visit) {
+    // A form minimised counts its fields as they show once it is restored (none is visible
+    // meanwhile).
     for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
-        if (!form->isAncestorOf(w) || !w->isEnabled() || !w->isVisible())
+        if (!form->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(form))
             continue;
         if (!visit(w))
             return false;
@@ -154,6 +157,7 @@ bool refuseUnsavableFields(QWidget* form) {
             message += QStringLiteral("\r\nO valor \"%1\" precisa de correção antes de gravar.")
                            .arg(trackedText(w));
         MsgBox(message, OkOnly + Critical, QStringLiteral("VEQ"));
+        showWindowOf(w);
         w->setFocus(Qt::OtherFocusReason);
         return false;
     });
@@ -176,6 +180,7 @@ bool tellPendingRefusals(QWidget* form) {
                            "apague-o e digite-o de novo.")
                 .arg(kept, words);
         MsgBox(message, OkOnly + Exclamation, QStringLiteral("VEQ"));
+        showWindowOf(w);
         w->setFocus(Qt::OtherFocusReason);
         // Selected, so that a deletion takes it whole.
         if (box)

@@ -72,7 +72,8 @@ bool tellPendingRefusals(QWidget* form);
 // show (refuseUnsavableFields), the refused entries still pending (tellPendingRefusals), then the
 // leave checks of the fields the operator edited since
 // they last passed (FieldEvents.h recheckEditedFields). False at the first refusal: that field
-// told why and has the focus, and nothing is to be stored.
+// told why and has the focus, and nothing is to be stored. A form minimised (or in a window
+// minimised) is judged as it shows when restored, and is restored when a field of it refuses.
 bool recheckFields(QWidget* form);
 
 } // namespace veq::ui

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,6 +32,11 @@ namespace {
 const char* const kValueRule = "veqValueRule";
 const char* const kNeedsCorrection = "veqNeedsCorrection";
 const char* const kToolTipBefore = "veqToolTipBefore";
+// The words beside a field (a label of its form), the field's own note of them, and the mark of
+// words put in the line at the form's foot.
+const char* const kNoteName = "veqRefusalNote";
+const char* const kRefusalWords = "veqRefusalWords";
+const char* const kInStatusLine = "veqInStatusLine";
 
 // The field whose own handlers run as it is left (FieldBeingLeft).
 QPointer<QWidget> beingLeft;
@@ -178,25 +185,114 @@ void setHasValueRule(QWidget* field, bool ruled) {
 
 namespace {
 
-// The words of the last refusal: a label inside the field's form, placed where it covers no
-// other control, never taking a click or a key (a click on it reaches what lies under it). It
-// goes when the field is corrected (its text changes) or left, or when the form goes.
+// The words of a field's refusal: a label inside the field's form, placed where it covers no
+// other control (nor the words of another field), never taking a click or a key (a click on it
+// reaches what lies under it). Each field has its own: a refusal in another field or another form
+// leaves them. They go for good when the field is corrected (its text changes) or left, or when
+// the field goes; while the field is hidden (its window minimised, the form's window minimised in
+// the frame) they are hidden with it, and shown again when it is.
 class RefusalNote : public QObject {
 public:
-    static RefusalNote& get() {
-        static auto* note = new RefusalNote; // lives for the run
-        return *note;
+    static RefusalNote* of(const QWidget* field) {
+        return field ? field->findChild<RefusalNote*>(QLatin1String(kRefusalWords),
+                                                      Qt::FindDirectChildrenOnly)
+                     : nullptr;
+    }
+
+    static RefusalNote& on(QWidget* field) {
+        RefusalNote* note = of(field);
+        return note ? *note : *new RefusalNote(field);
+    }
+
+    // The words shown last that are still shown, empty when none are.
+    static QString lastShown() {
+        for (auto it = shownOrder().rbegin(); it != shownOrder().rend(); ++it)
+            if (*it && !(*it)->shown().isEmpty())
+                return (*it)->shown();
+        return {};
     }
 
     // `untilCorrected`: the words go once the field's text changes; else (a text whose one
     // character was refused, typed on) they stay while the operator types on, until he leaves.
-    void show(QWidget* field, const QString& message, bool untilCorrected = true) {
+    void show(const QString& message, bool untilCorrected = true) {
         hide();
-        QWidget* scope = scopeOf(field);
+        words_ = message;
+        showLabel();
+        // In a frame made smaller than the form, the area scrolls to the words.
+        if (label_)
+            bringIntoView(label_);
+        auto& order = shownOrder();
+        order.erase(std::remove_if(order.begin(), order.end(),
+                                   [this](const QPointer<RefusalNote>& note) {
+                                       return !note || note == this;
+                                   }),
+                    order.end());
+        order.emplace_back(this);
+        // A masked box reports a change for a refused character too: only a text that differs
+        // from the one refused is a correction, and not what the field shows of its own as it
+        // is left ("12," as "12,00").
+        if (QLineEdit* edit = textBoxOf(field_); edit && untilCorrected)
+            corrected_ = connect(edit, &QLineEdit::textChanged, this,
+                                 [this, held = edit->text()](const QString& text) {
+                                     if (text != held && beingLeft != field_)
+                                         hide();
+                                 });
+    }
+
+    // The words go for good, and their label with them.
+    void hide() {
+        disconnect(corrected_);
+        words_.clear();
+        hideLabel();
+        delete label_.data();
+    }
+
+    QString shown() const { return label_ && !label_->isHidden() ? label_->text() : QString(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        // The words of an entry still pending stay when the field is left: the field keeps its
+        // old value, and they are all that says what was not taken. The keyboard gone elsewhere
+        // (another window, a box, a menu, another form) leaves no field.
+        case QEvent::FocusOut:
+            if (pendingRefusal(field_).isEmpty() &&
+                leavesTheField(field_, static_cast<QFocusEvent*>(event)))
+                hide();
+            break;
+        case QEvent::Hide:
+            hideLabel();
+            break;
+        case QEvent::Show:
+            if (!words_.isEmpty())
+                showLabel();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    explicit RefusalNote(QWidget* field) : QObject(field), field_(field) {
+        setObjectName(QLatin1String(kRefusalWords));
+        field->installEventFilter(this);
+    }
+
+    ~RefusalNote() override { delete label_.data(); }
+
+    static std::vector<QPointer<RefusalNote>>& shownOrder() {
+        static std::vector<QPointer<RefusalNote>> order;
+        return order;
+    }
+
+    // The words put where they cover nothing, in the field's form as it is now.
+    void showLabel() {
+        QWidget* scope = scopeOf(field_);
         if (!label_ || label_->parentWidget() != scope) {
-            delete label_;
+            delete label_.data();
             label_ = new QLabel(scope);
-            label_->setObjectName(QStringLiteral("veqRefusalNote"));
+            label_->setObjectName(QLatin1String(kNoteName));
             label_->setAttribute(Qt::WA_TransparentForMouseEvents);
             label_->setFocusPolicy(Qt::NoFocus);
             label_->setWordWrap(true);
@@ -208,57 +304,27 @@ public:
             palette.setColor(QPalette::WindowText, palette.color(QPalette::ToolTipText));
             label_->setPalette(palette);
         }
-        label_->setText(message);
-        QRect place = placeFor(field, scope);
+        hideLabel();
+        label_->setText(words_);
+        const QRect place = placeFor(field_, scope);
         if (place.isEmpty())
-            place = statusLine(field, scope);
-        label_->setGeometry(place);
+            placeInStatusLine(scope);
+        else
+            label_->setGeometry(place);
         label_->raise();
         label_->show();
-        // In a frame made smaller than the form, the area scrolls to the words.
-        bringIntoView(label_);
-        field_ = field;
-        field->installEventFilter(this);
-        // A masked box reports a change for a refused character too: only a text that differs
-        // from the one refused is a correction, and not what the field shows of its own as it
-        // is left ("12," as "12,00").
-        if (QLineEdit* edit = textBoxOf(field); edit && untilCorrected)
-            corrected_ = connect(edit, &QLineEdit::textChanged, this,
-                                 [this, held = edit->text()](const QString& text) {
-                                     if (text != held && (!field_ || beingLeft != field_))
-                                         hide();
-                                 });
     }
 
-    void hide() {
-        if (field_)
-            field_->removeEventFilter(this);
-        disconnect(corrected_);
-        field_ = nullptr;
-        if (label_)
-            label_->hide();
-        if (FormScope* form = statusLineForm_ ? asFormScope(statusLineForm_) : nullptr)
-            form->reserveStatusLine(0);
-        statusLineForm_ = nullptr;
+    void hideLabel() {
+        if (!label_)
+            return;
+        label_->hide();
+        if (label_->property(kInStatusLine).toBool()) {
+            label_->setProperty(kInStatusLine, false);
+            layOutStatusLine(lineForm_);
+        }
     }
 
-    QString shown() const { return label_ && !label_->isHidden() ? label_->text() : QString(); }
-    QWidget* field() const { return field_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // The words of an entry still pending stay when the field is left: the field keeps its
-        // old value, and they are all that says what was not taken. The keyboard gone elsewhere
-        // (another window, a box, a menu) leaves no field.
-        if (watched == field_ &&
-            ((event->type() == QEvent::FocusOut && pendingRefusal(field_).isEmpty() &&
-              leavesTheField(field_, static_cast<QFocusEvent*>(event))) ||
-             event->type() == QEvent::Hide))
-            hide();
-        return false;
-    }
-
-private:
     // Where the words cover no other control: under the field, beside it, above it, or to its
     // left, in the first such place with room in the form; else the free place of the form
     // nearest the field; the captions are kept clear while a place allows it. An empty place
@@ -322,7 +388,8 @@ private:
         return best;
     }
 
-    // The other controls of the form, in its coordinates; with `labels`, their captions too.
+    // The other controls of the form and the words of its other fields, in its coordinates; with
+    // `labels`, the captions too.
     QList<QRect> controlsBeside(QWidget* field, QWidget* scope, bool labels) const {
         QList<QRect> rects;
         for (QWidget* w : scope->findChildren<QWidget*>()) {
@@ -330,32 +397,59 @@ private:
                 w->isAncestorOf(field) || field->isAncestorOf(w))
                 continue;
             const bool control = w->focusPolicy() != Qt::NoFocus;
+            const bool words = w->objectName() == QLatin1String(kNoteName);
             const bool caption = labels && qobject_cast<QLabel*>(w);
-            if (control || caption)
+            if (control || words || caption)
                 rects.append(QRect(w->mapTo(scope, QPoint(0, 0)), w->size()));
         }
         return rects;
     }
 
     // A form with no free place for the words: they go to a line at its foot, which the form
-    // makes room for. Outside forms, under the field.
-    QRect statusLine(QWidget* field, QWidget* scope) {
+    // makes room for, under the words of its other fields there. Outside forms, under the field.
+    void placeInStatusLine(QWidget* scope) {
         const QSize size = sizeFor(scope->width() - 8, scope->rect());
-        if (FormScope* form = asFormScope(scope)) {
-            statusLineForm_ = scope;
-            const QRect line = form->reserveStatusLine(size.height() + 4);
-            return QRect(QPoint(line.left() + 4, line.top() + 2), size);
+        if (asFormScope(scope)) {
+            label_->resize(size);
+            label_->setProperty(kInStatusLine, true);
+            lineForm_ = scope;
+            layOutStatusLine(scope);
+            return;
         }
-        const QRect at(field->mapTo(scope, QPoint(0, 0)), field->size());
+        const QRect at(field_->mapTo(scope, QPoint(0, 0)), field_->size());
         const QSize beside = sizeFor(std::max(at.width(), 240), scope->rect());
         QRect under(QPoint(at.left(), at.bottom() + 2), beside);
         under.moveLeft(std::clamp(under.left(), 0, std::max(scope->width() - beside.width(), 0)));
-        return under;
+        label_->setGeometry(under);
     }
 
+    // The line at the form's foot, as high as the words it holds, one under the other (none: the
+    // form gives the room back).
+    static void layOutStatusLine(QWidget* scope) {
+        FormScope* form = scope ? asFormScope(scope) : nullptr;
+        if (!form)
+            return;
+        QList<QLabel*> inLine;
+        int height = 0;
+        for (QLabel* label :
+             scope->findChildren<QLabel*>(QLatin1String(kNoteName), Qt::FindDirectChildrenOnly))
+            if (label->property(kInStatusLine).toBool()) {
+                inLine.append(label);
+                height += label->height() + 4;
+            }
+        const QRect line = form->reserveStatusLine(height);
+        int top = line.top();
+        for (QLabel* label : inLine) {
+            label->move(line.left() + 4, top + 2);
+            top += label->height() + 4;
+        }
+    }
+
+    QWidget* field_;
     QPointer<QLabel> label_;
-    QPointer<QWidget> statusLineForm_;
-    QPointer<QWidget> field_;
+    // The form whose foot line holds the words (the label may have left it as the form unloads).
+    QPointer<QWidget> lineForm_;
+    QString words_;
     QMetaObject::Connection corrected_;
 };
 
@@ -486,39 +580,44 @@ public:
         return *hold;
     }
 
-    // After a refusal in the field: only a key typed into it holds the keys of its entry (true,
-    // its words then said with how to type again); a text given whole (a paste, a drop) is an
-    // entry of its own, and the keys after it are judged by themselves.
-    bool start(QWidget* field, const QString& message, GoOn how) {
-        release();
+    // After a refusal in the field: only a key typed into it holds the keys of its entry (its
+    // words, then said with how to type again, are returned); a text given whole (a paste, a drop)
+    // is an entry of its own, and the keys after it are judged by themselves (nothing returned).
+    // Each field holds its own entry: a refusal in another field or form ends none.
+    QString start(QWidget* field, const QString& message, GoOn how) {
+        release(field);
         if (how == GoOn::Anew)
             selectTheValue(field);
         if (how == GoOn::Typing || !lastTyped_ ||
             (lastTyped_ != field && !field->isAncestorOf(lastTyped_) &&
              !lastTyped_->isAncestorOf(field)))
-            return false;
-        field_ = field;
-        words_ = how == GoOn::AfterActing ? message + QLatin1Char(' ') + kTypeAnewWords : message;
-        PendingEntry::set(field, words_);
+            return {};
+        Held& held = held_[field];
+        held.field = field;
+        held.words =
+            how == GoOn::AfterActing ? message + QLatin1Char(' ') + kTypeAnewWords : message;
+        PendingEntry::set(field, held.words);
         // A text the program puts in (a record loaded again) is no longer the entry refused; a
         // refused edit leaves the text as it was.
         if (QLineEdit* edit = textBoxOf(field))
-            changed_ = connect(edit, &QLineEdit::textChanged, this, [this] { release(); });
-        return true;
+            held.changed =
+                connect(edit, &QLineEdit::textChanged, this, [this, field] { release(field); });
+        held.gone =
+            connect(field, &QObject::destroyed, this, [this, field] { held_.erase(field); });
+        return held.words;
     }
 
-    void release() {
-        disconnect(changed_);
-        field_ = nullptr;
-        selectPending_ = nullptr;
-    }
-
-    const QString& words() const { return words_; }
-
-    // The entry told (by the save): the keys typed into the field next are judged by themselves.
-    void releaseIn(const QWidget* field) {
-        if (field_ == field)
-            release();
+    // The field's entry ends (an act of the operator's in it, or the save told it): the keys
+    // typed into it next are judged by themselves.
+    void release(const QObject* field) {
+        const auto it = held_.find(field);
+        if (it == held_.end())
+            return;
+        disconnect(it->second.changed);
+        disconnect(it->second.gone);
+        if (selectPending_ && selectPending_ == textBoxOf(it->second.field))
+            selectPending_ = nullptr;
+        held_.erase(it);
     }
 
     // The key being pressed was refused: while it is held down, its repeats are refused with it.
@@ -532,18 +631,20 @@ protected:
             applySelection();
         if (heldDown(watched, event))
             return true;
-        if (!field_ || watched != field_)
+        const auto held = held_.find(watched);
+        if (held == held_.end())
             return false;
+        QWidget* field = held->second.field;
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             if (goesOnWithTheEntry(key))
                 return false;
             if (typesCharacter(key)) {
-                refuseAgain();
+                refuseAgain(field, held->second.words);
                 return true;
             }
-            release();
+            release(field);
             return false;
         }
         case QEvent::InputMethod: {
@@ -551,18 +652,19 @@ protected:
             if (commit->commitString().isEmpty())
                 return false;
             commit->setCommitString(QString());
-            refuseAgain();
+            refuseAgain(field, held->second.words);
             return false;
         }
         case QEvent::FocusOut:
-            if (leavesTheField(field_, static_cast<QFocusEvent*>(event)))
-                release();
+            if (leavesTheField(field, static_cast<QFocusEvent*>(event)))
+                release(field);
             return false;
+        // A click in the field or a text dropped into it; a drag that only passes over it, the
+        // field hidden with its window and shown again, are no acts in it.
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::DragEnter:
-        case QEvent::Hide:
-            release();
+        case QEvent::Drop:
+            release(field);
             return false;
         default:
             return false;
@@ -650,12 +752,12 @@ private:
     }
 
     // The words say the held keys were not taken either; the entry stays pending with them.
-    void refuseAgain() {
+    void refuseAgain(QWidget* field, const QString& heldWords) {
         refusedTheKeyPressed();
         QApplication::beep();
-        const QString words = words_ + QLatin1Char(' ') + kHeldKeysWords;
-        RefusalNote::get().show(field_, words);
-        PendingEntry::set(field_, words);
+        const QString words = heldWords + QLatin1Char(' ') + kHeldKeysWords;
+        RefusalNote::on(field).show(words);
+        PendingEntry::set(field, words);
     }
 
     // A key by the control it was pressed in.
@@ -664,10 +766,16 @@ private:
         int key = 0;
     };
 
-    QPointer<QWidget> field_;
-    QString words_;
+    // A field's entry held: the words its keys are refused with.
+    struct Held {
+        QWidget* field = nullptr;
+        QString words;
+        QMetaObject::Connection changed;
+        QMetaObject::Connection gone;
+    };
+
+    std::map<const QObject*, Held> held_;
     QPointer<QLineEdit> selectPending_;
-    QMetaObject::Connection changed_;
     QPointer<QWidget> lastTyped_;
     // The key down now, and the one of them refused.
     Key pressed_;
@@ -678,18 +786,18 @@ private:
 // field's leave. A key refused in a number (its entry held) is told how to type again.
 void tell(QWidget* field, const QString& message, std::optional<GoOn> keys) {
     QApplication::beep();
+    RefusalHold& hold = RefusalHold::get();
     if (!keys) {
-        RefusalNote::get().show(field, message);
-        RefusalHold::get().release();
+        RefusalNote::on(field).show(message);
+        hold.release(field);
         return;
     }
     GoOn how = *keys;
     if (how == GoOn::AsTheField)
         how = hasValueRule(field) ? GoOn::AfterActing : GoOn::Typing;
-    RefusalHold& hold = RefusalHold::get();
     hold.refusedTheKeyPressed();
-    RefusalNote::get().show(field, hold.start(field, message, how) ? hold.words() : message,
-                            how != GoOn::Typing);
+    const QString held = hold.start(field, message, how);
+    RefusalNote::on(field).show(held.isEmpty() ? message : held, how != GoOn::Typing);
 }
 
 } // namespace
@@ -707,8 +815,11 @@ void tellLeaveRefused(QWidget* field, const QString& message) {
     tell(field, message, std::nullopt);
 }
 
-QString shownRefusal() {
-    return RefusalNote::get().shown();
+QString shownRefusal(const QWidget* field) {
+    if (!field)
+        return RefusalNote::lastShown();
+    const RefusalNote* note = RefusalNote::of(field);
+    return note ? note->shown() : QString();
 }
 
 QString pendingRefusal(const QWidget* field) {
@@ -719,7 +830,7 @@ QString pendingRefusal(const QWidget* field) {
 void forgetPendingRefusal(QWidget* field) {
     if (PendingEntry* pending = PendingEntry::of(field))
         pending->forget();
-    RefusalHold::get().releaseIn(field);
+    RefusalHold::get().release(field);
 }
 
 namespace {

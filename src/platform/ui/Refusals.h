@@ -95,13 +95,17 @@ bool typesCharacter(const QKeyEvent* key);
 // them, so the next field is still one click away); they go when the field's text changes (it was
 // corrected) or the field is left, but those of a text's one character refused stay while the
 // operator types on, and those of a refused entry still pending (below) stay when the field is
-// left. A refused key refuses its own entry only (`how`): in a text the one character, in a
-// number the keys that belong to it, which no pace of typing ends: only an act of the operator's
-// in the field (GoOn::AfterActing) starts a new entry. Nothing else that comes between two keys
-// is such an act: another window or program activated and left again, a box or window of the
-// program opened and closed over the form, a click outside every field (the form, its frame, a
-// label, the words), what the field does to its text as it is left (FieldBeingLeft). A key held
-// down is one key: its repeats are refused with it, whatever it was.
+// left. Each field has words of its own: a refusal in another field or another form leaves them;
+// hidden with the field (its window minimised), they show again with it. A refused key refuses
+// its own entry only (`how`): in a text the one character, in a number the keys that belong to
+// it, which no pace of typing ends: only an act of the operator's in the field
+// (GoOn::AfterActing) starts a new entry. Nothing else that comes between two keys is such an
+// act: another window or program activated and left again, the program's window or the form's
+// window in the frame minimised and restored, a box, a menu or another form of the program opened
+// and closed over the form (another form's own refusal included), a drag passing over the field
+// without a drop, a click outside every field (the form, its frame, a label, the words), what the
+// field does to its text as it is left (FieldBeingLeft). A key held down is one key: its repeats
+// are refused with it, whatever it was.
 //
 // A key refused in a number leaves its entry pending: the field keeps what it held before the
 // key, and the keys typed since were not taken. It stays pending, however the field is left,
@@ -128,8 +132,9 @@ void tellLeaveRefused(QWidget* field, const QString& message);
 // Starts following what is typed, so that a refusal knows whether it refuses a key and holds the
 // keys of its entry. Every field rule calls it when it is set up.
 void watchTyping();
-// The words of the refusal shown now, empty when none is.
-QString shownRefusal();
+// The words of the refusal shown now beside `field`; without a field, the words shown last that
+// are still shown. Empty when none are.
+QString shownRefusal(const QWidget* field = nullptr);
 // Said, after the words, of the keys refused with a refused key as the rest of its number.
 inline const QString kHeldKeysWords =
     QStringLiteral("O que foi digitado em seguida também não foi aceito.");

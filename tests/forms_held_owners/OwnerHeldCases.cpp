@@ -184,6 +184,47 @@ INSTANTIATE_TEST_SUITE_P(TankOwner, HeldValueSave,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
+// The owner's telephone dialled with a 0 first, and given a digit beyond its nine places: each
+// refused with the digits typed after it, whatever comes between.
+const TypedSequenceCase kOwnerSequences[] = {
+    {"TelephoneDialledWithAZero",
+     storeOwnedTank,
+     {},
+     openOwnedTank,
+     OWNER_FIELD(txtNTELFN),
+     kOwnerRows,
+     "NTELFN",
+     TypedSequenceCase::AtStart,
+     QStringLiteral("033334444"),
+     true,
+     true,
+     QStringLiteral("32221234"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("33334444"),
+     QStringLiteral("33334444")},
+    {"TelephoneADigitBeyondItsPlaces",
+     storeOwnedTank,
+     {"TB_POSTOTANQUPROPR", "NTELFN", 345678901LL},
+     openOwnedTank,
+     OWNER_FIELD(txtNTELFN),
+     kOwnerRows,
+     "NTELFN",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("23456789012"),
+     true,
+     true,
+     QStringLiteral("234567890"),
+     TypedSequenceCase::Delete,
+     QStringLiteral("1"),
+     QStringLiteral("234567891")},
+};
+
+INSTANTIATE_TEST_SUITE_P(TankOwner, RefusedEntryBetween,
+                         ::testing::Combine(::testing::ValuesIn(kOwnerSequences),
+                                            ::testing::ValuesIn(kEveryBetween),
+                                            ::testing::ValuesIn(kBetweenPaces)),
+                         RefusedEntryBetweenName());
+
 } // namespace
 
 } // namespace veq::test

@@ -446,6 +446,14 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::ValuesIn(kEveryBetween), ::testing::ValuesIn(kBetweenPaces)),
     RefusedEntryBetweenName());
 
+// The same mark, the form then minimised or behind another as it is saved.
+INSTANTIATE_TEST_SUITE_P(
+    Establishment, RefusedEntryUnseen,
+    ::testing::Combine(::testing::Values(sequenceNamed(kEstablishmentSequences,
+                                                       "StreetNumberWithDecimals")),
+                       ::testing::ValuesIn(kEveryUnseenSave)),
+    RefusedEntryUnseenName());
+
 } // namespace
 
 } // namespace veq::test
