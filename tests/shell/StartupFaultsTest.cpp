@@ -95,6 +95,13 @@ public:
         return copies;
     }
 
+    // One byte changed in the file's first page, past the engine's own first bytes.
+    static void flipFirstPage() {
+        QByteArray bytes = bytesOf(win::databasePath());
+        bytes[200] = char(bytes[200] ^ 0x5a);
+        writeBytes(win::databasePath(), bytes);
+    }
+
     // One byte changed in a page in the middle of the file, none of the first.
     void flipInnerPage() {
         QByteArray bytes = bytesOf(database());
@@ -147,6 +154,14 @@ private:
     QString smallDisk_;
 };
 
+// The words for a file that the key in the setting does not open, with no copy to tell a wrong
+// key from a damaged beginning.
+QString keyOrDamage() {
+    return QStringLiteral("\"%1\" não pôde ser aberto: ou a chave da configuração DATABASE_KEY não "
+                          "serve para ele, ou o começo do arquivo está danificado.")
+        .arg(native(win::databasePath()));
+}
+
 struct Fault {
     const char* name;
     // Makes the fault; false when it cannot be made here (the test is then skipped).
@@ -186,13 +201,7 @@ const Fault kFaults[] = {
          qputenv("VEQ_DATABASE_KEY", "outra chave");
          return true;
      },
-     [] {
-         return QStringLiteral("\"%1\" não pôde ser aberto: ou a chave da configuração "
-                               "DATABASE_KEY não serve para ele, ou o começo do arquivo está "
-                               "danificado.")
-             .arg(native(win::databasePath()));
-     },
-     ui::OkOnly | ui::Critical, false},
+     keyOrDamage, ui::OkOnly | ui::Critical, false},
     {"WrongKeyFile",
      [](StartupFaults& t) {
          t.useKeyFile();
@@ -206,19 +215,11 @@ const Fault kFaults[] = {
      },
      ui::OkOnly | ui::Critical, false},
     {"FlippedFirstPageWithNoCopy",
-     [](StartupFaults&) {
-         QByteArray bytes = bytesOf(win::databasePath());
-         bytes[200] = char(bytes[200] ^ 0x5a);
-         writeBytes(win::databasePath(), bytes);
+     [](StartupFaults& t) {
+         t.flipFirstPage();
          return true;
      },
-     [] {
-         return QStringLiteral("\"%1\" não pôde ser aberto: ou a chave da configuração "
-                               "DATABASE_KEY não serve para ele, ou o começo do arquivo está "
-                               "danificado.")
-             .arg(native(win::databasePath()));
-     },
-     ui::OkOnly | ui::Critical, false},
+     keyOrDamage, ui::OkOnly | ui::Critical, false},
     // A copy found as written, of other bytes than the database's, that the key does not open
     // either: the key is not the database's.
     {"WrongKeyInTheSettingWithACopy",
@@ -260,9 +261,7 @@ const Fault kFaults[] = {
     {"FlippedFirstPageWithACopyTheKeyOpens",
      [](StartupFaults& t) {
          t.keepCopies(1);
-         QByteArray bytes = bytesOf(win::databasePath());
-         bytes[200] = char(bytes[200] ^ 0x5a);
-         writeBytes(win::databasePath(), bytes);
+         t.flipFirstPage();
          return true;
      },
      [] {
