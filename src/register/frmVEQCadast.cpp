@@ -103,44 +103,6 @@ int inteiro(const QString& text) {
     return text.trimmed().toInt();
 }
 
-// The complement's designed blank is the form's, not the operator's (the box looks empty with it):
-// his first entry in the box takes its place, wherever the caret stood, so that it is never stored
-// in front of what he typed. Left untouched it stays, as does the blank an earlier save stored.
-class BrancoDoFormulario : public QObject {
-public:
-    explicit BrancoDoFormulario(QLineEdit* box)
-        : QObject(box), box_(box), branco_(box->text() == kBranco) {
-        // Whether the blank was selected, so replaced, when an edit comes: the edit's own
-        // selection signal comes after textEdited.
-        connect(box, &QLineEdit::selectionChanged, this,
-                [this] { selecionado_ = box_->hasSelectedText(); });
-        connect(box, &QLineEdit::textEdited, this, &BrancoDoFormulario::editado);
-        connect(box, &QLineEdit::textChanged, this, [this](const QString& texto) {
-            branco_ = texto == kBranco && !box_->isModified();
-        });
-    }
-
-private:
-    void editado(const QString& texto) {
-        if (!std::exchange(branco_, false) || selecionado_ || texto.size() < 2)
-            return;
-        // The entry went in at the caret, which stands at its end: the blank is before it when the
-        // caret is at the end of the text, else right after it.
-        const int cursor = box_->cursorPosition();
-        const int onde = cursor == texto.size() ? 0 : cursor;
-        if (onde >= texto.size() || texto.at(onde) != kBranco.at(0))
-            return;
-        box_->setSelection(onde, 1);
-        box_->del();
-        box_->setCursorPosition(onde < cursor ? cursor - 1 : cursor);
-    }
-
-    static inline const QString kBranco = QStringLiteral(" ");
-    QLineEdit* box_;
-    bool branco_;
-    bool selecionado_ = false;
-};
-
 } // namespace
 
 frmVEQCadast::frmVEQCadast() {
@@ -190,7 +152,8 @@ void frmVEQCadast::criarCampos() {
     rotulo(f, QStringLiteral("Complemento:"), 2600, 1500, 1100);
     txtDLOGRDCOMPM = campo(f, 3700, 1500, 1800, kEmprs, u"DLOGRDCOMPM");
     txtDLOGRDCOMPM->setText(QStringLiteral(" "));
-    new BrancoDoFormulario(txtDLOGRDCOMPM);
+    // The blank is the form's, not the operator's: it gives way to his first entry.
+    ui::giveWayToFirstEntry(txtDLOGRDCOMPM);
     rotulo(f, QStringLiteral("CEP:"), 5600, 1500, 500);
     txtCCEP = mascarado(f, QStringLiteral("#####-###"), 6100, 1500, 1200);
     rotulo(f, QStringLiteral("Bairro:"), 7400, 1500, 600);

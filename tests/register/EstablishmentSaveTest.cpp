@@ -2,6 +2,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Refusals.h"
 #include "register/frmVEQ.h"
 #include "register/frmVEQCadast.h"
 
@@ -435,42 +436,56 @@ TEST_F(AlterationTest, ComplementosBlankGivesWayToWhatIsTyped) {
                   QStringLiteral("LOJA 2"));
     }
     enum class Caret { AfterTheBlank, BeforeTheBlank, ByTab };
+    // A complement as long as the box takes: the blank never counts toward it.
+    const QString full = QStringLiteral("CONJUNTO 12 LOJA2");
     for (const Caret caret : {Caret::AfterTheBlank, Caret::BeforeTheBlank, Caret::ByTab}) {
         for (const test::Entry how : test::kEveryEntry) {
-            SCOPED_TRACE(std::string(caret == Caret::AfterTheBlank    ? "after the blank, "
-                                     : caret == Caret::BeforeTheBlank ? "before the blank, "
-                                                                      : "by Tab, ") +
-                         test::entryName(how));
-            const bool saving = how == test::Entry::Typed;
-            auto& f = saving ? openIncluir() : newForm();
-            if (saving)
-                typeEstablishment(f);
-            ASSERT_EQ(f.txtDLOGRDCOMPM->text(), QStringLiteral(" "));
-            if (caret == Caret::ByTab) {
-                test::focus(f.txtNLOGRD);
-                QTest::keyClick(f.txtNLOGRD, Qt::Key_Tab);
-                test::settle();
-            } else {
-                test::clickAt(f.txtDLOGRDCOMPM, caret == Caret::AfterTheBlank ? 1 : 0);
+            for (const QString& text : {QStringLiteral("LOJA 2"), full}) {
+                SCOPED_TRACE(std::string(caret == Caret::AfterTheBlank    ? "after the blank, "
+                                         : caret == Caret::BeforeTheBlank ? "before the blank, "
+                                                                          : "by Tab, ") +
+                             test::entryName(how) + ", " + text.toStdString());
+                const bool saving = how == test::Entry::Typed;
+                auto& f = saving ? openIncluir() : newForm();
+                if (saving)
+                    typeEstablishment(f);
+                ASSERT_EQ(f.txtDLOGRDCOMPM->text(), QStringLiteral(" "));
+                ASSERT_EQ(f.txtDLOGRDCOMPM->maxLength(), full.size());
+                if (caret == Caret::ByTab) {
+                    test::focus(f.txtNLOGRD);
+                    QTest::keyClick(f.txtNLOGRD, Qt::Key_Tab);
+                    test::settle();
+                } else {
+                    test::clickAt(f.txtDLOGRDCOMPM, caret == Caret::AfterTheBlank ? 1 : 0);
+                }
+                ASSERT_EQ(QApplication::focusWidget(), f.txtDLOGRDCOMPM);
+                test::enter(f.txtDLOGRDCOMPM, text, how);
+                EXPECT_EQ(f.txtDLOGRDCOMPM->text(), text);
+                if (!saving) {
+                    f.Unload();
+                    continue;
+                }
+                test::leaveTo(f.txtDBAIRR);
+                test::click(f.cmkOk);
+                EXPECT_FALSE(f.isLoaded());
+                EXPECT_EQ(
+                    db().scalar(QStringLiteral("SELECT DLOGRDCOMPM FROM EMPRS WHERE NSEQNC <> "
+                                               "12"))
+                        .toString(),
+                    text);
+                db().execute(QStringLiteral("DELETE FROM TB_VUREZ WHERE NSEQNC <> 12"));
+                db().execute(QStringLiteral("DELETE FROM EMPRS WHERE NSEQNC <> 12"));
             }
-            ASSERT_EQ(QApplication::focusWidget(), f.txtDLOGRDCOMPM);
-            test::enter(f.txtDLOGRDCOMPM, QStringLiteral("LOJA 2"), how);
-            EXPECT_EQ(f.txtDLOGRDCOMPM->text(), QStringLiteral("LOJA 2"));
-            if (!saving) {
-                f.Unload();
-                continue;
-            }
-            test::leaveTo(f.txtDBAIRR);
-            test::click(f.cmkOk);
-            EXPECT_FALSE(f.isLoaded());
-            EXPECT_EQ(db().scalar(QStringLiteral("SELECT DLOGRDCOMPM FROM EMPRS WHERE NSEQNC <> "
-                                                 "12"))
-                          .toString(),
-                      QStringLiteral("LOJA 2"));
-            db().execute(QStringLiteral("DELETE FROM TB_VUREZ WHERE NSEQNC <> 12"));
-            db().execute(QStringLiteral("DELETE FROM EMPRS WHERE NSEQNC <> 12"));
         }
     }
+    // One character more than the box takes is refused whole, with words; the form's blank stays.
+    auto& f = newForm();
+    test::clickAt(f.txtDLOGRDCOMPM, 1);
+    test::enter(f.txtDLOGRDCOMPM, full + QLatin1Char('X'), test::Entry::Paste);
+    EXPECT_EQ(f.txtDLOGRDCOMPM->text(), QStringLiteral(" "));
+    EXPECT_TRUE(ui::shownRefusal(f.txtDLOGRDCOMPM).contains(QStringLiteral("17")))
+        << ui::shownRefusal(f.txtDLOGRDCOMPM).toStdString();
+    f.Unload();
 }
 
 // Enter typed in the statement list opens the selected statement. The Enter that answered a box

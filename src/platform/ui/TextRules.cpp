@@ -35,6 +35,8 @@ namespace {
 const QChar kFieldSeparator(0x00AC); // "¬"
 const char* const kRulesOn = "veqTextRules";
 const char* const kLengthRuleOn = "veqLengthRule";
+// The text the form put in the field for its own sake (giveWayToFirstEntry).
+const char* const kFormsOwnText = "veqFormsOwnText";
 const char* const kOperatorsEdit = "veqOperatorsEdit";
 
 // Validates by keeping what the field may hold: Qt applies the changed text, so typing, paste,
@@ -213,8 +215,22 @@ private:
         return true;
     }
 
+    // Also makes way for the entry judged: the form's own text goes first (and comes back when
+    // the entry is refused).
     bool refuses(const QString& offered, bool replacing) const {
-        return refusedAsTooLong(field_, offered, replacing);
+        const QVariant formsOwn = field_->property(kFormsOwnText);
+        if (!formsOwn.isValid() || field_->isModified() || field_->text() != formsOwn.toString())
+            return refusedAsTooLong(field_, offered, replacing);
+        showQuietly(QString());
+        if (!refusedAsTooLong(field_, offered, false))
+            return false;
+        showQuietly(formsOwn.toString());
+        return true;
+    }
+
+    void showQuietly(const QString& text) const {
+        const QSignalBlocker quiet(field_);
+        field_->setText(text);
     }
 
     QLineEdit* field_;
@@ -358,6 +374,10 @@ bool refusedAsTooLong(QLineEdit* field, const QString& offered, bool replacing) 
         return false;
     tellRefused(field, tooLongMessage(limit));
     return true;
+}
+
+void giveWayToFirstEntry(QLineEdit* field) {
+    field->setProperty(kFormsOwnText, field->text());
 }
 
 void applyLengthRule(QLineEdit* field) {

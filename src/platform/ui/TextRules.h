@@ -56,6 +56,13 @@ QString pastedIntoLine(const QWidget* field, const QString& text, bool* trimmed)
 // unchanged (Qt would cut it without a word). Context-menu Colar pastes as Ctrl+V does.
 void applyLengthRule(QLineEdit* field);
 
+// Makes the text `field` shows now the form's own (a blank the form puts in a box), not the
+// operator's: while the field shows it, left untouched or given back (a record stored with it),
+// the operator's first entry in the field takes its place, wherever the caret stands, so that it
+// is never stored in front of what was typed and never counts toward the field's length. The
+// field needs its length rule (applyLengthRule), which every entry meets.
+void giveWayToFirstEntry(QLineEdit* field);
+
 // Whether `offered`, put into the field where its selection is (`replacing`) or added to its
 // text, would run a plain text field past its maximum length: then the operator is told why
 // (Refusals.h tellRefused) and true is returned, for the caller to leave the field as it was.
