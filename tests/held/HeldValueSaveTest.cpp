@@ -827,7 +827,9 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedEntryUnseen);
 // focus; saved again, the field's value.
 TEST_P(RefusedEntryUnseen, EverySaveTellsItOnce) {
     const auto& [c, unseenSave] = GetParam();
-    const auto [unseen, way] = unseenSave;
+    // Named, not bound: a lambda below takes them, which clang 14 refuses of a binding.
+    const Unseen unseen = unseenSave.unseen;
+    const SaveWay way = unseenSave.way;
     QMenuBar* menus = frameMenus(frame.get(), area);
     const StoredRows before = storeAndRead(c.store, c.value, c.rows);
     ASSERT_FALSE(before.values.empty()) << "no row to compare";
