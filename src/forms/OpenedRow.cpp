@@ -70,4 +70,12 @@ void updateShownRow(db::Database& db, const QString& sql, const db::Params& para
     requireShownRow(db.execute(sql, params));
 }
 
+void requireShownDeletion(int rows) {
+    if (rows == 0)
+        throw common::SaveRefused(
+            QStringLiteral("Os dados desta tela não estão mais gravados nesta declaração (foram "
+                           "excluídos enquanto a tela estava aberta): nada foi excluído. Feche "
+                           "esta tela e volte a ela para ver o que está gravado."));
+}
+
 } // namespace veq::forms

@@ -36,4 +36,8 @@ void requireOneRow(int rows, bool deletion);
 void updateShownRow(db::Database& db, const QString& sql, const db::Params& params);
 void requireShownRow(int rows);
 
+// Refuses (common::SaveRefused) a deletion of the statement's own row of such a screen that found
+// no row to delete (deleted meanwhile): nothing was deleted, so nothing may be told deleted.
+void requireShownDeletion(int rows);
+
 } // namespace veq::forms

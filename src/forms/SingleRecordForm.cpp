@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
+#include "forms/OpenedRow.h"
 #include "forms/Validation.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ButtonPress.h"
@@ -70,8 +71,9 @@ bool SingleRecordForm::editing() const {
     return isLoaded() && cmdOk && cmdOk->isEnabled();
 }
 
-void SingleRecordForm::deleteRecord(db::Database& db) {
+int SingleRecordForm::deleteRecord(db::Database& db) {
     Q_UNUSED(db);
+    return 0;
 }
 
 QString SingleRecordForm::successText(Operation op) const {
@@ -177,7 +179,7 @@ bool SingleRecordForm::deleteNow() {
     ui::BusyCursor busy;
     common::Save save(dbVurez(), common::Marked::No);
     save.setAction(common::SaveAction::Delete);
-    save.step([&] { deleteRecord(dbVurez()); });
+    save.step([&] { requireShownDeletion(deleteRecord(dbVurez())); });
     if (!save.commit()) {
         // Refused: the form shows its row as before the press, not a half-begun edit.
         mode_ = modeBefore;

@@ -24,7 +24,8 @@
 //              buttons and the focus.
 //   Excluir    deleteQuestion() (Yes/No; none when it is empty); one transaction runs
 //              deleteRecord(); after the commit clearRecord() and loadRecord(), the success box
-//              and the showing state. A refused deletion leaves the form and its mode as they
+//              and the showing state. A deletion that found no row (deleted meanwhile) is
+//              refused with words. A refused deletion leaves the form and its mode as they
 //              were before the press.
 //
 // A form writes only its own part:
@@ -42,7 +43,7 @@
 //         void clearRecord() override;                  // empty the fields
 //         bool validateRecord() override { return forms::runChecks({...}); }
 //         void writeRecord(db::Database& db, Operation op) override;  // INSERT or UPDATE, ? params
-//         void deleteRecord(db::Database& db) override;  // DELETE of the statement's row
+//         int deleteRecord(db::Database& db) override;  // DELETE of the statement's row: rows
 //     };
 //
 // Success texts default to "Incluído com Sucesso", "Alterado com Sucesso", "Excluído com
@@ -95,7 +96,8 @@ protected:
     virtual void clearRecord() = 0;
     virtual bool validateRecord() = 0;
     virtual void writeRecord(db::Database& db, Operation op) = 0;
-    virtual void deleteRecord(db::Database& db);
+    // The rows deleted. A form built WithExcluir defines it.
+    virtual int deleteRecord(db::Database& db);
     // The kind of record the buttons act on now (a form with two sections chooses).
     virtual common::Subject editedSubject() const { return common::Subject::Record; }
     virtual QString successText(Operation op) const;

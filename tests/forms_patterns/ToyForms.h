@@ -196,11 +196,11 @@ protected:
                    {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, txtD->text()});
         lastOperation = op;
     }
-    void deleteRecord(db::Database& db) override {
+    int deleteRecord(db::Database& db) override {
         const auto& s = common::state();
-        db.execute(QStringLiteral("DELETE FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? AND NSEQNC = ? "
-                                  "AND NCOMRCSERVC = 1"),
-                   {s.NMUNCPAtual, s.NSEQNCAtual});
+        return db.execute(QStringLiteral("DELETE FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? AND "
+                                         "NSEQNC = ? AND NCOMRCSERVC = 1"),
+                          {s.NMUNCPAtual, s.NSEQNCAtual});
     }
 
 public:

@@ -191,13 +191,15 @@ void frmVurezEntrg::writeRecord(db::Database& db, Operation) {
                 kept(txtNQUANT, optANEXO[0]->isChecked() ? txtNQUANT->text().toInt() : 0)});
 }
 
-void frmVurezEntrg::deleteRecord(db::Database& db) {
+int frmVurezEntrg::deleteRecord(db::Database& db) {
     const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTOENTRG WHERE NMUNCP = ? AND NSEQNC = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual});
-    if (operation() == Operation::Delete)
+    const int rows =
+        db.execute(QStringLiteral("DELETE FROM TB_POSTOENTRG WHERE NMUNCP = ? AND NSEQNC = ?"),
+                   {s.NMUNCPAtual, s.NSEQNCAtual});
+    if (rows > 0 && operation() == Operation::Delete)
         for (ui::OptionButton* option : optANEXO)
             option->setValue(false);
+    return rows;
 }
 
 QString frmVurezEntrg::deleteQuestion() const {

@@ -45,7 +45,7 @@ protected:
     void clearRecord() override;
     bool validateRecord() override;
     void writeRecord(db::Database& db, Operation op) override;
-    void deleteRecord(db::Database& db) override;
+    int deleteRecord(db::Database& db) override;
     QString deleteQuestion() const override;
 
 private:

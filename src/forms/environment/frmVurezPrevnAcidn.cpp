@@ -433,10 +433,11 @@ void frmVurezPrevnAcidn::writeRecord(db::Database& db, Operation) {
                 company(mskNTELFNACINM, numberOrNull(mskNTELFNACINM->ClipText()))});
 }
 
-void frmVurezPrevnAcidn::deleteRecord(db::Database& db) {
+int frmVurezPrevnAcidn::deleteRecord(db::Database& db) {
     const auto& s = common::state();
-    db.execute(QStringLiteral("DELETE FROM TB_POSTOPREVNACIDN WHERE NMUNCP = ? AND NSEQNC = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual});
+    return db.execute(
+        QStringLiteral("DELETE FROM TB_POSTOPREVNACIDN WHERE NMUNCP = ? AND NSEQNC = ?"),
+        {s.NMUNCPAtual, s.NSEQNCAtual});
 }
 
 QString frmVurezPrevnAcidn::deleteQuestion() const {

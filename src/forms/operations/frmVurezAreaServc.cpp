@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
+#include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
@@ -526,9 +527,10 @@ void frmVurezAreaServc::cmdExcluir_Click() {
             common::Save save(dbVurez(), common::Marked::No);
             save.step([&] {
                 const auto& s = common::state();
-                dbVurez().execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?")
-                                      .arg(text(areas_[index].table)),
-                                  {s.NMUNCPAtual, s.NSEQNCAtual});
+                requireShownDeletion(dbVurez().execute(
+                    QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?")
+                        .arg(text(areas_[index].table)),
+                    {s.NMUNCPAtual, s.NSEQNCAtual}));
             });
             if (!save.commit())
                 return;

@@ -286,12 +286,13 @@ void frmVurezRespnContt::writeRecord(db::Database& db, Operation op) {
     }
 }
 
-void frmVurezRespnContt::deleteRecord(db::Database& db) {
+int frmVurezRespnContt::deleteRecord(db::Database& db) {
     const auto& s = common::state();
-    db.execute(responsibleInMode()
-                   ? QStringLiteral("DELETE FROM TB_POSTORESPN WHERE NMUNCP = ? AND NSEQNC = ?")
-                   : QStringLiteral("DELETE FROM TB_POSTOCONTT WHERE NMUNCP = ? AND NSEQNC = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual});
+    return db.execute(
+        responsibleInMode()
+            ? QStringLiteral("DELETE FROM TB_POSTORESPN WHERE NMUNCP = ? AND NSEQNC = ?")
+            : QStringLiteral("DELETE FROM TB_POSTOCONTT WHERE NMUNCP = ? AND NSEQNC = ?"),
+        {s.NMUNCPAtual, s.NSEQNCAtual});
 }
 
 std::optional<QString> frmVurezRespnContt::consscep(const QString& cepText, int nmuncp,

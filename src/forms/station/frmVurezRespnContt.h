@@ -75,7 +75,7 @@ protected:
     void clearRecord() override;
     bool validateRecord() override;
     void writeRecord(db::Database& db, Operation op) override;
-    void deleteRecord(db::Database& db) override;
+    int deleteRecord(db::Database& db) override;
     common::Subject editedSubject() const override;
     QString successText(Operation op) const override;
     QString deleteQuestion() const override;
