@@ -62,8 +62,8 @@ protected:
     // temporary folder of its own.
     static bool passesAsUnprivilegedUser() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
-                                                           QString::fromLatin1(info->name()));
+        const QString name = QStringLiteral("%1.%2").arg(
+            QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()));
         QTemporaryDir copy(QStringLiteral("/tmp/veq-other-user-XXXXXX"));
         const QDir root(copy.path());
         const QString program = root.filePath(QStringLiteral("test-program"));
@@ -77,7 +77,8 @@ protected:
             !copyReadable(QCoreApplication::applicationFilePath(), program) ||
             !copyReadable(library.filePath(), root.filePath(library.fileName())) ||
             !copyAll(built.dir(), {built.fileName(), QStringLiteral("*.rpt")}, programFolder)) {
-            ADD_FAILURE() << "cannot copy the test program for another user into " << root.path().toStdString();
+            ADD_FAILURE() << "cannot copy the test program for another user into "
+                          << root.path().toStdString();
             return false;
         }
         const auto everyoneReads = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
@@ -144,6 +145,17 @@ protected:
     }
 
 public:
+    // Stores statement 100/5 "POSTO A" of 5 March 2002 with its establishment.
+    static void storePostoA(db::Database& db) {
+        db.execute(QStringLiteral(
+            "INSERT INTO EMPRS (NMUNCP, NSEQNC, DFANTS, DRAZAOSOCIL, DLOGRD, NLOGRD, CCEP, NDDD, "
+            "NTELFN, CCGC, ACADST, CSITU) VALUES (100, 5, NULL, 'POSTO A', 'RUA B', 0, 1310100, "
+            "11, 1234567, 11222333000181, '2002-03-05', 1)"));
+        db.execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, IESTBL, DBANDR, "
+                                  "ALEVNT) VALUES (100, 5, '2002-03-05', 'R', 'BR', "
+                                  "'2020-01-01')"));
+    }
+
     // Opens the frame with the statement list (through the hooks, installed) and makes statement
     // 100/5 "POSTO A" of 5 March 2002 the current one, as the list's Continuar does.
     static void openFrameOnPostoA() {

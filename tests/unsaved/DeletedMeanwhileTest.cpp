@@ -92,13 +92,7 @@ protected:
         ASSERT_TRUE(load());
         app::installHooks(*screen);
         auto db = folder.open();
-        db->execute(QStringLiteral(
-            "INSERT INTO EMPRS (NMUNCP, NSEQNC, DFANTS, DRAZAOSOCIL, DLOGRD, NLOGRD, CCEP, NDDD, "
-            "NTELFN, CCGC, ACADST, CSITU) VALUES (100, 5, NULL, 'POSTO A', 'RUA B', 0, 1310100, "
-            "11, 1234567, 11222333000181, '2002-03-05', 1)"));
-        db->execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, IESTBL, DBANDR, "
-                                   "ALEVNT) VALUES (100, 5, '2002-03-05', 'R', 'BR', "
-                                   "'2020-01-01')"));
+        storePostoA(*db);
         db->execute(QString::fromUtf8(GetParam().row.insert));
     }
     void TearDown() override {
