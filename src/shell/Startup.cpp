@@ -461,8 +461,9 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
             return;
         }
     } else if (common::CopyBack back = common::copyToGoBackTo(path); back.copy != newest) {
-        // The way back from every copy passes the newest first.
-        back.passed.erase(back.passed.begin());
+        // The way back from every copy passes the newest first (unless it went meanwhile).
+        if (!back.passed.empty() && back.passed.front().path == newest)
+            back.passed.erase(back.passed.begin());
         instead = std::move(back);
     }
     const QString there =

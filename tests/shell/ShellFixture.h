@@ -8,6 +8,7 @@
 #include "core/DatabaseBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/Form.h"
 #include "platform/win/Settings.h"
 #include "shell/F1_TelaPrincipal.h"
 #include "shell/MDIForm1.h"
@@ -154,6 +155,14 @@ public:
         db.execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, IESTBL, DBANDR, "
                                   "ALEVNT) VALUES (100, 5, '2002-03-05', 'R', 'BR', "
                                   "'2020-01-01')"));
+    }
+
+    // The form of the program's shown, as its menu or a button shows it.
+    template <class F> static F& shown() {
+        F& form = ui::instance<F>();
+        form.Show();
+        settle();
+        return form;
     }
 
     // Opens the frame with the statement list (through the hooks, installed) and makes statement

@@ -50,20 +50,13 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.typing.what << " / " << static_cast<int>(c.between);
 }
 
-template <class F> F& shown() {
-    F& form = ui::instance<F>();
-    form.Show();
-    settle();
-    return form;
-}
-
 using forms::protection::frmBaciaContn;
 using forms::protection::frmBaciaContnM;
 using forms::station::frmVurezRespnContt;
 
 ui::Form* openBasin() {
     ShellFixture::openFrameOnPostoA();
-    click(shown<frmBaciaContn>().cmdAlterar);
+    click(ShellFixture::shown<frmBaciaContn>().cmdAlterar);
     return &ui::instance<frmBaciaContnM>();
 }
 
@@ -89,7 +82,7 @@ const Typing kTypings[] = {
     {"responsible name",
      [] {
          ShellFixture::openFrameOnPostoA();
-         auto& form = shown<frmVurezRespnContt>();
+         auto& form = ShellFixture::shown<frmVurezRespnContt>();
          click(form.cmdAlterar);
          return static_cast<ui::Form*>(&form);
      },
