@@ -1,0 +1,59 @@
+#include "HeldFixture.h"
+
+#include "platform/ui/Form.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyleOptionTitleBar>
+#include <QTest>
+
+// The frame around the forms, as the operator works it: a form's title bar and the menu bar.
+
+namespace veq::test {
+
+void clickTitleBarButton(QWidget* form, QStyle::SubControl button) {
+    QMdiSubWindow* window = qobject_cast<ui::Form*>(form)->subWindow();
+    ASSERT_NE(window, nullptr);
+    QStyleOptionTitleBar bar;
+    bar.initFrom(window);
+    bar.titleBarFlags = window->windowFlags();
+    bar.titleBarState = window->windowState();
+    bar.subControls = QStyle::SC_All;
+    bar.rect = QRect(0, 0, window->width(),
+                     window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, window));
+    const QRect at = window->style()->subControlRect(QStyle::CC_TitleBar, &bar, button, window);
+    ASSERT_FALSE(at.isEmpty());
+    // (The pointer comes from the form: the window follows its way onto a button.)
+    QTest::mouseMove(form, form->rect().center());
+    QTest::mouseMove(window, at.center());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at.center());
+    settle();
+}
+
+QMenuBar* frameMenus(QMainWindow* frame, QMdiArea* area) {
+    QMenuBar* bar = frame->menuBar();
+    if (bar->actions().isEmpty()) {
+        bar->addMenu(QStringLiteral("&Arquivo"))->addAction(QStringLiteral("&1 Formulário"));
+        QObject::connect(bar->addAction(QStringLiteral("&Sair")), &QAction::triggered, area,
+                         [area] { ui::unloadMdiChildren(area); });
+    }
+    return bar;
+}
+
+void clickMenuBar(QMenuBar* bar, const QString& caption) {
+    for (QAction* action : bar->actions())
+        if (action->text() == caption) {
+            const QPoint at = bar->actionGeometry(action).center();
+            QTest::mouseMove(bar, at);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+            settle();
+            return;
+        }
+    ADD_FAILURE() << "no entry " << caption.toStdString();
+}
+
+} // namespace veq::test
