@@ -3,6 +3,7 @@
 #include "platform/ui/Form.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -54,6 +55,34 @@ void clickMenuBar(QMenuBar* bar, const QString& caption) {
             return;
         }
     ADD_FAILURE() << "no entry " << caption.toStdString();
+}
+
+bool asksFirst(SaveWay way) {
+    return way == SaveWay::CloseButton || way == SaveWay::CtrlF4 || way == SaveWay::Sair;
+}
+
+void saveBy(SaveWay way, QWidget* form, QAbstractButton* ok, QMenuBar* menus) {
+    switch (way) {
+    case SaveWay::OkClicked:
+        press(ok, QApplication::focusWidget(), Press::Mouse);
+        break;
+    case SaveWay::AltO:
+        press(ok, QApplication::focusWidget(), Press::Accelerator);
+        break;
+    case SaveWay::Enter:
+        press(ok, QApplication::focusWidget(), Press::Enter);
+        break;
+    case SaveWay::CloseButton:
+        clickTitleBarButton(form, QStyle::SC_TitleBarCloseButton);
+        break;
+    case SaveWay::CtrlF4:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        settle();
+        break;
+    case SaveWay::Sair:
+        clickMenuBar(menus, QStringLiteral("&Sair"));
+        break;
+    }
 }
 
 } // namespace veq::test

@@ -455,6 +455,11 @@ void clickTitleBarButton(QWidget* form, QStyle::SubControl button);
 QMenuBar* frameMenus(QMainWindow* frame, QMdiArea* area);
 // Clicks the entry of the menu bar with that caption.
 void clickMenuBar(QMenuBar* bar, const QString& caption);
+// Saves the form in sight the way `way` says: Ok clicked, or pressed by Alt+O or Enter from where
+// the keys are; the window's close button, Ctrl+F4 or the frame's Sair (`menus`), each of which
+// asks first whether to save (asksFirst), the test answering.
+void saveBy(SaveWay way, QWidget* form, QAbstractButton* ok, QMenuBar* menus);
+bool asksFirst(SaveWay way);
 
 // A drop-down list a name is typed into (a municipality: forms/CodedList.h typedNameList), in a
 // form opened on its stored rows or on a new record typed whole: a name no entry of the list has

@@ -811,38 +811,13 @@ TEST_P(RefusedEntryUnseen, EverySaveTellsItOnce) {
         else
             clickTitleBar(form);
     };
-    const bool asked =
-        way == SaveWay::CloseButton || way == SaveWay::CtrlF4 || way == SaveWay::Sair;
-    if (asked)
+    if (asksFirst(way))
         dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
     dialogs->expectMessageContaining(kToldAtTheSave);
-    switch (way) {
-    case SaveWay::OkClicked:
-        if (unseen == Unseen::Minimised)
-            inSight();
-        press(scene.ok, QApplication::focusWidget(), Press::Mouse);
-        break;
-    case SaveWay::AltO:
+    if ((way == SaveWay::OkClicked && unseen == Unseen::Minimised) || way == SaveWay::AltO ||
+        way == SaveWay::Enter || (way == SaveWay::CtrlF4 && unseen == Unseen::Behind))
         inSight();
-        press(scene.ok, QApplication::focusWidget(), Press::Accelerator);
-        break;
-    case SaveWay::Enter:
-        inSight();
-        press(scene.ok, QApplication::focusWidget(), Press::Enter);
-        break;
-    case SaveWay::CloseButton:
-        clickTitleBarButton(form, QStyle::SC_TitleBarCloseButton);
-        break;
-    case SaveWay::CtrlF4:
-        if (unseen == Unseen::Behind)
-            inSight();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
-        settle();
-        break;
-    case SaveWay::Sair:
-        clickMenuBar(menus, QStringLiteral("&Sair"));
-        break;
-    }
+    saveBy(way, form, scene.ok, menus);
     dialogs->verifyDone();
     expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
     ASSERT_TRUE(qobject_cast<ui::Form*>(form)->isLoaded());

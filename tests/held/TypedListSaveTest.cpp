@@ -81,32 +81,10 @@ TEST_P(TypedListSave, RefusesANameOfNoEntryHoweverTheListWasLeft) {
     }
     dialogs->verifyDone();
 
-    const bool asked =
-        way == SaveWay::CloseButton || way == SaveWay::CtrlF4 || way == SaveWay::Sair;
-    if (asked)
+    if (asksFirst(way))
         dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
     dialogs->expectMessageContaining(kNotInTheList);
-    switch (way) {
-    case SaveWay::OkClicked:
-        press(scene.ok, QApplication::focusWidget(), Press::Mouse);
-        break;
-    case SaveWay::AltO:
-        press(scene.ok, QApplication::focusWidget(), Press::Accelerator);
-        break;
-    case SaveWay::Enter:
-        press(scene.ok, QApplication::focusWidget(), Press::Enter);
-        break;
-    case SaveWay::CloseButton:
-        clickTitleBarButton(form, QStyle::SC_TitleBarCloseButton);
-        break;
-    case SaveWay::CtrlF4:
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
-        settle();
-        break;
-    case SaveWay::Sair:
-        clickMenuBar(menus, QStringLiteral("&Sair"));
-        break;
-    }
+    saveBy(way, form, scene.ok, menus);
     dialogs->verifyDone();
     expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
     ASSERT_TRUE(qobject_cast<ui::Form*>(form)->isLoaded());
