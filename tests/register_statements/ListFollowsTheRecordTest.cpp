@@ -26,7 +26,7 @@ TEST_F(ListFollowsTheRecord, ShowsTheDateTheRecordStored) {
     auto& record = alterFromList(kPostoA.nmuncp, kPostoA.nseqnc);
     auto& list = listByMenu();
     EXPECT_EQ(dateShownFor(list, 100, 5), QStringLiteral("05/03/2002"));
-    clickTitleBar(record);
+    clickTitleBar(&record);
     select(record.mskACADST, Selection::AllByKeys);
     QTest::keyClicks(record.mskACADST, QStringLiteral("06042003"));
     QTest::keyClick(record.mskACADST, Qt::Key_Tab);

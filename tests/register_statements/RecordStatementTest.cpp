@@ -63,7 +63,7 @@ protected:
             break;
         case Between::ContinuarIntoAnotherStatement:
             continueInto(kPostoC.nmuncp, kPostoC.nseqnc);
-            clickTitleBar(record);
+            clickTitleBar(&record);
             break;
         case Between::ExcluirOfAnotherStatement: {
             auto& list = listByMenu();
@@ -73,7 +73,7 @@ protected:
             dialogs->verifyDone();
             ASSERT_EQ(stored(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NSEQNC = 7")),
                       QStringLiteral("0"));
-            clickTitleBar(record);
+            clickTitleBar(&record);
             break;
         }
         }

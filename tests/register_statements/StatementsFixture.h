@@ -2,23 +2,14 @@
 
 #include "ShellFixture.h"
 
-#include "app/Wiring.h"
 #include "forms/station/frmVurezRespnContt.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/MaskEdBox.h"
-#include "register/frmVEQ.h"
 #include "register/frmVEQCadast.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QStyle>
-#include <QTest>
 
 namespace veq::test {
 
@@ -35,19 +26,8 @@ inline const Stored kPostoA{100, 5, "POSTO A", 1310100};
 
 // The main screen with the program's own hooks, and statements whose forms are opened side by side
 // in the frame, as the operator opens them.
-class StatementsFixture : public ShellFixture {
+class StatementsFixture : public MainScreenFixture {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        ASSERT_TRUE(load());
-        app::installHooks(*screen);
-    }
-    void TearDown() override {
-        ui::destroyFormInstances();
-        app::removeHooks();
-        ShellFixture::TearDown();
-    }
-
     // The statement's establishment, station row, responsible person and one basin; status 2
     // (exported), so that the status a save writes shows where it went.
     void store(const Stored& s) {
@@ -98,28 +78,6 @@ protected:
 public:
     static shell::MDIForm1& frame() { return shell::mdiFrame(); }
 
-    static void clickMenuBar(QAction* action) {
-        QMenuBar* bar = frame().menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-        settle();
-    }
-
-    // The statement list brought up by the menu Arquivo, the menu then closed with Esc (the frame
-    // opened first with the list, as the main screen opens it).
-    static reg::frmVEQ& listByMenu() {
-        if (!frame().isLoaded()) {
-            shell::hooks().showStatementList();
-            settle();
-        }
-        clickMenuBar(frame().zMenuArquivo->menuAction());
-        if (QWidget* menu = QApplication::activePopupWidget())
-            QTest::keyClick(menu, Qt::Key_Escape);
-        settle();
-        auto& list = ui::instance<reg::frmVEQ>();
-        EXPECT_TRUE(list.isActiveForm());
-        return list;
-    }
-
     // Clicks the list's row of the statement.
     static void clickRowOf(reg::frmVEQ& list, int nmuncp, int nseqnc) {
         for (int row = 1; row < list.fgrVEQ->Rows(); ++row)
@@ -149,15 +107,6 @@ public:
         auto& record = ui::instance<reg::frmVEQCadast>();
         EXPECT_TRUE(record.isActiveForm());
         return record;
-    }
-
-    // A click on the window's title bar, as the operator comes back to a form.
-    static void clickTitleBar(ui::Form& form) {
-        QMdiSubWindow* window = form.subWindow();
-        ASSERT_NE(window, nullptr);
-        const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, title / 2));
-        settle();
     }
 
     // Types over the field's whole text and leaves it with Tab, as the operator does.
