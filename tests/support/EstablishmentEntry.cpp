@@ -9,16 +9,15 @@
 
 namespace veq::test {
 
-void typeNewEstablishment(reg::frmVEQCadast& f) {
-    type(f.txtDRAZAOSOCIL, QStringLiteral("posto d'ouro"));
+void typeNewEstablishment(reg::frmVEQCadast& f, const QString& name) {
+    type(f.txtDRAZAOSOCIL, name);
     type(f.txtDBANDR, QStringLiteral("br"));
     type(f.txtDLOGRD, QStringLiteral("rua a"));
     type(f.txtNLOGRD, QStringLiteral("0"));
     type(f.txtCCEP, QStringLiteral("01310100"));
     type(f.txtDBAIRR, QStringLiteral("centro"));
-    focus(f.cmbDMUNCP);
-    f.cmbDMUNCP->setCurrentIndex(f.cmbDMUNCP->findText(QStringLiteral("SÃO PAULO")));
-    settle();
+    focus(f.cmbDMUNCP); // its first focus fills its list
+    choose(f.cmbDMUNCP, QStringLiteral("SÃO PAULO"));
     type(f.txtndddemprs, QStringLiteral("11"));
     type(f.txtntelfnemprs, QStringLiteral("1234567"));
     type(f.txtNFAX, QString());
