@@ -626,7 +626,9 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
             cannotOpen(e, path, key);
     }
     try {
-        refuseDamaged(*db::Database::openReadOnly(path, oldKey));
+        // Read and written as it is: the last connection to close takes the engine's files
+        // beside it away (a connection that may only read it would leave them).
+        refuseDamaged(*db::Database::openAsItIs(path, oldKey));
     } catch (const db::EngineError& e) {
         cannotOpen(e, path, key);
     }
