@@ -44,11 +44,10 @@ protected:
         return GetParam().work == Work::Rekey ? win::databaseKeyOldForm() : kTestDatabaseKey;
     }
 
-    // The names of the statements in the database at `path`, in their order.
-    QStringList statements(const QString& path) const {
+    // The names of the statements in the database, in their order.
+    static QStringList statements(db::Database& db) {
         const db::Recordset rows =
-            db::Database::open(path, key())
-                ->query(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS ORDER BY NMUNCP, NSEQNC"));
+            db.query(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS ORDER BY NMUNCP, NSEQNC"));
         QStringList names;
         for (int row = 0; row < rows.recordCount(); ++row)
             names << rows.at(row, 0).toString();
@@ -107,6 +106,17 @@ protected:
         screen.reset();
         common::resetState();
     }
+
+    // A start that says `words` and opens no database, and leaves the data folder as it was.
+    void expectStartRefused(const QString& words) {
+        const QStringList before = dataFolder();
+        dialogs->expectMessage(words, ui::Ok, ui::OkOnly | ui::Critical);
+        load();
+        EXPECT_TRUE(allBoxesShown());
+        EXPECT_FALSE(common::state().dbform);
+        closeProgram();
+        EXPECT_EQ(dataFolder(), before);
+    }
 };
 
 TEST_P(DamagedBeforeWork, IsToldWithTheWayBackAndCostsNoCopy) {
@@ -123,7 +133,7 @@ TEST_P(DamagedBeforeWork, IsToldWithTheWayBackAndCostsNoCopy) {
                       {n, QStringLiteral("POSTO DO DIA %1").arg(n)});
         copies << common::backupDatabase(folder.databasePath(), key(),
                                          QDateTime(QDate(2026, 6, n), QTime(9, 0)));
-        held << statements(folder.databasePath());
+        held << statements(*db::Database::open(folder.databasePath(), key()));
     }
     db::Database::open(folder.databasePath(), key())
         ->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) VALUES "
@@ -131,36 +141,27 @@ TEST_P(DamagedBeforeWork, IsToldWithTheWayBackAndCostsNoCopy) {
     if (work == Work::Upgrade)
         installNewerTemplate();
     damageAt(100000);
-    const QStringList before = dataFolder();
 
     // The import is refused once the main screen has said the database is damaged; the upgrade
-    // and the re-key are refused by the start.
+    // and the re-key are refused by the start. The data folder stays as it was: no copy taken,
+    // none pruned, nothing left beside the database.
     if (work == Work::Import) {
+        const QStringList before = dataFolder();
         dialogs->expectMessage(damaged(copies.last()), ui::Ok, ui::OkOnly | ui::Critical);
         ASSERT_TRUE(load());
         ASSERT_TRUE(allBoxesShown());
         importAFolder(QStringLiteral("Não foi possível preparar a importação: %1\n\nO banco de "
                                      "dados não foi alterado.")
                           .arg(damaged(copies.last())));
+        closeProgram();
+        EXPECT_EQ(dataFolder(), before);
     } else {
-        dialogs->expectMessage(damaged(copies.last()), ui::Ok, ui::OkOnly | ui::Critical);
-        load();
-        EXPECT_TRUE(allBoxesShown());
-        EXPECT_FALSE(common::state().dbform);
+        expectStartRefused(damaged(copies.last()));
     }
-    closeProgram();
-    // Nothing changed in the data folder, and nothing was left there.
-    EXPECT_EQ(dataFolder(), before);
 
     // Its first page then damaged too: the words still name the newest copy, which serves.
     damageAt(200);
-    const QStringList damagedTwice = dataFolder();
-    dialogs->expectMessage(damaged(copies.last()), ui::Ok, ui::OkOnly | ui::Critical);
-    load();
-    EXPECT_TRUE(allBoxesShown());
-    EXPECT_FALSE(common::state().dbform);
-    closeProgram();
-    EXPECT_EQ(dataFolder(), damagedTwice);
+    expectStartRefused(damaged(copies.last()));
 
     // As the words say: the database goes to another folder, and the start restores that copy.
     ASSERT_TRUE(QDir(folder.root()).mkdir(QStringLiteral("de-lado")));
@@ -174,12 +175,7 @@ TEST_P(DamagedBeforeWork, IsToldWithTheWayBackAndCostsNoCopy) {
     ASSERT_TRUE(load());
     EXPECT_TRUE(dialogs->allShown());
     ASSERT_TRUE(common::state().dbform);
-    const db::Recordset rows = common::state().dbform->query(
-        QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS ORDER BY NMUNCP, NSEQNC"));
-    QStringList restored;
-    for (int row = 0; row < rows.recordCount(); ++row)
-        restored << rows.at(row, 0).toString();
-    EXPECT_EQ(restored, held.last());
+    EXPECT_EQ(statements(*common::state().dbform), held.last());
     closeProgram();
     EXPECT_EQ(common::databaseBackups(folder.databasePath()), copies);
 }
