@@ -409,10 +409,10 @@ struct RefusedEntryBetweenName {
 // window minimised in the frame, or behind another form holding a refused entry of its own. Each
 // way of saving (Ok clicked, Alt+O,
 // Enter, the window's close button then Sim, Ctrl+F4 then Sim, the frame's Sair then Sim) tells
-// it once, stores nothing and shows the form with the field, its words and the focus; the next
-// Ok stores what the field kept. A form behind another is saved there by Sair alone: the other
-// ways bring it in front first (a click on it, or its title bar for the keys), and it is then a
-// form in sight.
+// it once, stores nothing and shows the form with the field, its words and the focus, the value
+// the field kept selected: the number typed next replaces it, and the next Ok stores that. A form
+// behind another is saved there by Sair alone: the other ways bring it in front first (a click on
+// it, or its title bar for the keys), and it is then a form in sight.
 enum class Unseen { Minimised, Behind };
 enum class SaveWay { OkClicked, AltO, Enter, CloseButton, CtrlF4, Sair };
 struct UnseenSave {

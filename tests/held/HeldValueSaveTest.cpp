@@ -824,7 +824,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedEntryUnseen);
 
 // A sequence refused in a number, the form then minimised in the frame or put behind another, and
 // saved: the entry told once, nothing stored, the form shown with the field, its words and the
-// focus; saved again, the field's value.
+// focus, the value it kept selected; the number typed next replaces it and is stored.
 TEST_P(RefusedEntryUnseen, EverySaveTellsItOnce) {
     const auto& [c, unseenSave] = GetParam();
     // Named, not bound: a lambda below takes them, which clang 14 refuses of a binding.
@@ -861,7 +861,14 @@ TEST_P(RefusedEntryUnseen, EverySaveTellsItOnce) {
         way == SaveWay::CloseButton || way == SaveWay::CtrlF4 || way == SaveWay::Sair;
     if (asked)
         dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
-    dialogs->expectMessageContaining(kToldAtTheSave);
+    // The box is the active window while it shows; once it is gone, the window system gives the
+    // keys back to the form's window, after the save has gone on.
+    QWidget box;
+    box.setWindowTitle(QStringLiteral("VEQ"));
+    dialogs->expectMessageContaining(kToldAtTheSave).whileShown([&box] {
+        box.show();
+        activate(&box);
+    });
     switch (way) {
     case SaveWay::OkClicked:
         if (unseen == Unseen::Minimised)
@@ -890,16 +897,22 @@ TEST_P(RefusedEntryUnseen, EverySaveTellsItOnce) {
         break;
     }
     dialogs->verifyDone();
+    box.hide();
+    activate(form->window());
     expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
     ASSERT_TRUE(qobject_cast<ui::Form*>(form)->isLoaded());
     EXPECT_TRUE(field->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(wordsSeenBeside(field), words.toStdString());
+    // The value kept is selected, as the words say: the number typed next replaces it.
+    EXPECT_EQ(field->selectedText().toStdString(), field->displayText().toStdString());
+    typeAtPace(field, c.then, 50);
+    EXPECT_EQ(refusalShown().toStdString(), "");
 
     changeOther(scene);
     saveScene(scene, Press::Mouse);
     EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
-              c.kept.toStdString());
+              c.stored.toStdString());
 }
 
 // How the operator puts the caret before a place, or starts a selection there.

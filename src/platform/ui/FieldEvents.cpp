@@ -645,13 +645,17 @@ private:
         box->setProperty(kKeptPlace, QVariant());
         if (event->type() == QEvent::Drop || box->text() != kept.at(0).toString())
             return;
+        const int caret = kept.at(1).toInt();
         if (event->type() == QEvent::FocusIn) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                 reason == Qt::ShortcutFocusReason || reason == Qt::MouseFocusReason)
                 return;
+            // Qt took only the selection off as the keyboard went; a caret or a selection the
+            // program gave the box meanwhile (a save selecting the value it names) stays.
+            if (box->hasSelectedText() || box->cursorPosition() != caret)
+                return;
         }
-        const int caret = kept.at(1).toInt();
         const int start = kept.at(2).toInt();
         const int length = kept.at(3).toInt();
         if (length == 0)
