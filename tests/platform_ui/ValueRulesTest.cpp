@@ -300,8 +300,9 @@ const Case kWholeCases[] = {
      ui::forWholeText(ui::kDigitsOnlyMessage)},
     {"TelephoneRefusesTwelveDigits", Kind::Telephone, "", "123456789012", "_____-____",
      ui::tooManyDigitsMessage(9, false)},
+    // Its blank places are before the caret: said as a typed digit's refusal is.
     {"TelephoneRefusesWhatRunsPastItsEnd", Kind::Telephone, "3333", "444455", "3333_-____",
-     ui::tooManyDigitsMessage(9, false)},
+     ui::noPlaceAfterCaretMessage(true)},
     {"CepTakesAWrittenCode", Kind::Cep, "", "01310-100", "01310-100", {}},
     {"CepRefusesTwelveDigits", Kind::Cep, "", "013101001234", "_____-___",
      ui::tooManyDigitsMessage(8, false)},
@@ -855,7 +856,9 @@ TEST_F(ValueRulesFieldTest, AStoredValueBeyondTheRuleShowsWholeAndIsStillRuled) 
 
     for (const Entry how : kEveryEntry) {
         SCOPED_TRACE(veq::test::entryName(how));
-        QTest::keyClick(form.digits, Qt::Key_End);
+        // A click at its end, where the entry begins (an act in the field: the one refused
+        // before is over).
+        veq::test::clickAt(form.digits, static_cast<int>(form.digits->text().size()));
         enter(form.digits, QStringLiteral("ab"), how);
         EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
         const bool keyByKey = how == Entry::Typed;

@@ -73,12 +73,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-                return false;
-            return refuses(widget, key->text());
-        }
+        if (event->type() == QEvent::KeyPress)
+            return refuses(widget, textOfKey(static_cast<QKeyEvent*>(event)));
         if (event->type() == QEvent::InputMethod) {
             auto* commit = static_cast<QInputMethodEvent*>(event);
             if (refuses(widget, commit->commitString()))
@@ -88,17 +84,22 @@ protected:
     }
 
 private:
+    // A key's text (its control characters are keys, not text: textOfKey leaves them out) or one
+    // character committed: refused, naming the first character the field cannot hold.
     bool refuses(QWidget* widget, const QString& typed) const {
         if (typed.isEmpty() || isReadOnly())
             return false;
-        const char32_t code = typed.size() == 2 && typed.at(0).isHighSurrogate()
-                                  ? QChar::surrogateToUcs4(typed.at(0), typed.at(1))
-                                  : (typed.size() == 1 ? typed.at(0).unicode() : 0);
-        // Control characters (Enter, Tab, Backspace) are keys, not text.
-        if (code < 0x20 || code == 0x7F || fieldCanHold(code))
+        const QList<uint> codes = typed.toUcs4();
+        if (codes.size() == 1 && (codes.first() < 0x20 || codes.first() == 0x7F))
             return false;
-        tellRefused(widget, refusedCharacterMessage(typed));
-        return true;
+        for (const uint code : codes) {
+            if (fieldCanHold(code))
+                continue;
+            const char32_t refused = code;
+            tellRefused(widget, refusedCharacterMessage(QString::fromUcs4(&refused, 1)));
+            return true;
+        }
+        return false;
     }
 
     bool isReadOnly() const {
@@ -158,7 +159,8 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->matches(QKeySequence::Paste))
                 return pastes(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
-            return typesCharacter(key) && refuses(key->text(), true);
+            const QString typed = textOfKey(key);
+            return !typed.isEmpty() && refuses(typed, true);
         }
         case QEvent::InputMethod: {
             auto* commit = static_cast<QInputMethodEvent*>(event);
