@@ -357,10 +357,15 @@ struct TypedSequenceName {
 // the mouse and closed with Esc; another form of the program opened, a number typed and saved
 // there, or a refused entry of its own told by its save, then the form clicked again by its title
 // bar); the mouse (a click on the form's background, on its title bar, on the field's caption or
-// on the refusal's words; a drag passing over the field without a drop); and the keys (the
-// refused one held down, its repeats coming). (A title bar the window system draws, around a
+// on the refusal's words; a drag passing over the field without a drop; a right-click in the
+// field and its menu closed without a choice, by Esc or by a click away); and the keys (the
+// refused one held down, its repeats coming; every key pressed in the field that neither edits
+// its text nor moves its caret or selection: the arrows that move nothing there, Page Up and Page
+// Down, F1 to F12, Insert, Ctrl+C, the Menu key and its menu closed by Esc, Pause, Print Screen,
+// Scroll Lock and System Request, the media keys). (A title bar the window system draws, around a
 // window of its own, cannot be clicked offscreen; the window sees such a click as its activation,
-// which the window switch covers.)
+// which the window switch covers. Enter and Esc press Ok and Cancelar in these forms: ui's own
+// tests give them a form where they press nothing.)
 enum class Between {
     WindowSwitch,
     ProgramMinimised,
@@ -374,7 +379,17 @@ enum class Between {
     Caption,
     Words,
     Drag,
-    KeyHeld
+    KeyHeld,
+    ArrowsMovingNothing,
+    PageKeys,
+    FunctionKeys,
+    Insert,
+    Copy,
+    MenuKey,
+    SystemKeys,
+    MediaKeys,
+    RightClickThenEsc,
+    RightClickThenAClickAway
 };
 inline constexpr Between kEveryBetween[] = {Between::WindowSwitch,
                                             Between::ProgramMinimised,
@@ -388,7 +403,17 @@ inline constexpr Between kEveryBetween[] = {Between::WindowSwitch,
                                             Between::Caption,
                                             Between::Words,
                                             Between::Drag,
-                                            Between::KeyHeld};
+                                            Between::KeyHeld,
+                                            Between::ArrowsMovingNothing,
+                                            Between::PageKeys,
+                                            Between::FunctionKeys,
+                                            Between::Insert,
+                                            Between::Copy,
+                                            Between::MenuKey,
+                                            Between::SystemKeys,
+                                            Between::MediaKeys,
+                                            Between::RightClickThenEsc,
+                                            Between::RightClickThenAClickAway};
 const char* betweenName(Between what);
 // The paces the sequences are typed at with something between: a key every 0.05 s and every
 // 1.2 s.

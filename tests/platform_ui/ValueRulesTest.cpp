@@ -25,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <tuple>
 
 QT_BEGIN_NAMESPACE
 // Readable texts in the failure messages.
@@ -1023,5 +1026,419 @@ TEST_F(ValueRulesFieldTest, ALeadingZeroOverCtrlAIsToldAsSuch) {
     QTest::keyClicks(form.telephone, QStringLiteral("5"));
     EXPECT_EQ(form.telephone->displayText(), QStringLiteral("5____-____"));
 }
+
+// A refused entry in a number, and a key or click in the field that neither edits its text nor
+// moves its caret or selection (RulesForm presses nothing by Enter or Esc): the entry stays, its
+// words and its caret with it, and the digit typed next is refused as the rest of it. An act in
+// the field ends it: the digit typed next is taken.
+struct HeldEntryCase {
+    const char* name;
+    Kind kind;
+    const char* before;  // typed first
+    const char* refused; // then this key, refused
+};
+const HeldEntryCase kHeldEntries[] = {
+    {"AMarkInAWholeNumber", Kind::Digits6, "12", ","},
+    {"ASecondMark", Kind::Quantity6And2, "1,2", ","},
+    {"ASign", Kind::Digits6, "12", "-"},
+    {"ATelephonesZero", Kind::Telephone, "", "0"},
+    {"ADigitBeyondThePlaces", Kind::Cep, "01310100", "1"},
+};
+
+enum class Between {
+    Enter,
+    Esc,
+    ArrowsMovingNothing,
+    PageKeys,
+    FunctionKeys,
+    Insert,
+    Copy,
+    Shift,
+    MenuKeyThenEsc,
+    SystemKeys,
+    MediaKeys,
+    RightClickThenEsc,
+    RightClickThenAClickAway,
+    // Acts in the field.
+    CaretMoved,
+    Deletion,
+    SelectAll,
+    Click,
+};
+const Between kEveryKeyBetween[] = {Between::Enter,
+                                    Between::Esc,
+                                    Between::ArrowsMovingNothing,
+                                    Between::PageKeys,
+                                    Between::FunctionKeys,
+                                    Between::Insert,
+                                    Between::Copy,
+                                    Between::Shift,
+                                    Between::MenuKeyThenEsc,
+                                    Between::SystemKeys,
+                                    Between::MediaKeys,
+                                    Between::RightClickThenEsc,
+                                    Between::RightClickThenAClickAway,
+                                    Between::CaretMoved,
+                                    Between::Deletion,
+                                    Between::SelectAll,
+                                    Between::Click};
+
+std::string betweenName(Between what) {
+    switch (what) {
+    case Between::Enter:
+        return "EnterPressingNothing";
+    case Between::Esc:
+        return "EscPressingNothing";
+    case Between::ArrowsMovingNothing:
+        return "ArrowsMovingNothing";
+    case Between::PageKeys:
+        return "PageUpAndDown";
+    case Between::FunctionKeys:
+        return "TheFunctionKeys";
+    case Between::Insert:
+        return "Insert";
+    case Between::Copy:
+        return "CtrlC";
+    case Between::Shift:
+        return "Shift";
+    case Between::MenuKeyThenEsc:
+        return "TheMenuKeyThenEsc";
+    case Between::SystemKeys:
+        return "PausePrintScrollLock";
+    case Between::MediaKeys:
+        return "TheMediaKeys";
+    case Between::RightClickThenEsc:
+        return "ARightClickThenEsc";
+    case Between::RightClickThenAClickAway:
+        return "ARightClickThenAClickAway";
+    case Between::CaretMoved:
+        return "TheCaretMoved";
+    case Between::Deletion:
+        return "ADeletion";
+    case Between::SelectAll:
+        return "CtrlA";
+    case Between::Click:
+        return "AClickInTheField";
+    }
+    return "";
+}
+
+bool isAct(Between what) {
+    return what == Between::CaretMoved || what == Between::Deletion || what == Between::SelectAll ||
+           what == Between::Click;
+}
+
+void pressEach(QWidget* field, std::initializer_list<QKeyCombination> keys) {
+    for (const QKeyCombination key : keys)
+        QTest::keyClick(field, key.key(), key.keyboardModifiers());
+    veq::test::settle();
+}
+
+// The field's menu, opened by a right-click or by the Menu key as the window system turns them
+// into the menu's event (sent so where the offscreen platform does not).
+QMenu* openOwnMenu(QLineEdit* field, bool byKey) {
+    const QPoint inside(field->width() / 2, field->height() / 2);
+    if (byKey)
+        QTest::keyClick(field, Qt::Key_Menu);
+    else
+        QTest::mouseClick(field, Qt::RightButton, {}, inside);
+    veq::test::settle();
+    if (!QApplication::activePopupWidget()) {
+        QContextMenuEvent opening(byKey ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
+                                  inside, field->mapToGlobal(inside));
+        QApplication::sendEvent(field, &opening);
+        veq::test::settle();
+    }
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+class HeldEntryTest : public ::testing::TestWithParam<std::tuple<HeldEntryCase, Between>> {
+protected:
+    void SetUp() override {
+        form.Show();
+        form.telephone->refuseLeadingZero(QStringLiteral("Nenhum telefone começa com 0."),
+                                          QStringLiteral("Um telefone não começa com 0."));
+    }
+    void TearDown() override { form.Unload(); }
+    RulesForm form;
+    veq::test::DialogScript dialogs;
+};
+
+TEST_P(HeldEntryTest, OnlyAnActInTheFieldEndsIt) {
+    const auto& [c, between] = GetParam();
+    QLineEdit* field = form.field(c.kind);
+    veq::test::type(field, QString::fromUtf8(c.before));
+    veq::test::typeAtEnd(field, QString::fromUtf8(c.refused));
+    const QString words = veq::test::refusalShown();
+    ASSERT_FALSE(words.isEmpty()) << "nothing was refused";
+    const QString shown = field->displayText();
+    const int caret = field->cursorPosition();
+    const QString selected = field->selectedText();
+
+    switch (between) {
+    case Between::Enter:
+        pressEach(field, {QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter)});
+        break;
+    case Between::Esc:
+        pressEach(field, {QKeyCombination(Qt::Key_Escape)});
+        break;
+    case Between::ArrowsMovingNothing:
+        pressEach(field, {QKeyCombination(Qt::Key_Up), QKeyCombination(Qt::Key_Down)});
+        if (!field->hasSelectedText() && caret == field->displayText().size())
+            pressEach(field, {QKeyCombination(Qt::Key_Right), QKeyCombination(Qt::Key_End)});
+        else if (!field->hasSelectedText() && caret == 0)
+            pressEach(field, {QKeyCombination(Qt::Key_Left), QKeyCombination(Qt::Key_Home)});
+        break;
+    case Between::PageKeys:
+        pressEach(field, {QKeyCombination(Qt::Key_PageUp), QKeyCombination(Qt::Key_PageDown)});
+        break;
+    case Between::FunctionKeys:
+        for (int key = Qt::Key_F1; key <= Qt::Key_F12; ++key)
+            pressEach(field, {QKeyCombination(static_cast<Qt::Key>(key))});
+        break;
+    case Between::Insert:
+        pressEach(field, {QKeyCombination(Qt::Key_Insert)});
+        break;
+    case Between::Copy:
+        pressEach(field, {QKeyCombination(Qt::ControlModifier, Qt::Key_C)});
+        break;
+    case Between::Shift:
+        pressEach(field, {QKeyCombination(Qt::Key_Shift), QKeyCombination(Qt::Key_CapsLock)});
+        break;
+    case Between::SystemKeys:
+        pressEach(field, {QKeyCombination(Qt::Key_Pause), QKeyCombination(Qt::Key_Print),
+                          QKeyCombination(Qt::Key_ScrollLock), QKeyCombination(Qt::Key_SysReq)});
+        break;
+    case Between::MediaKeys:
+        pressEach(field, {QKeyCombination(Qt::Key_VolumeUp), QKeyCombination(Qt::Key_VolumeMute),
+                          QKeyCombination(Qt::Key_MediaPlay), QKeyCombination(Qt::Key_MediaNext)});
+        break;
+    case Between::MenuKeyThenEsc:
+    case Between::RightClickThenEsc:
+    case Between::RightClickThenAClickAway: {
+        QMenu* menu = openOwnMenu(field, between == Between::MenuKeyThenEsc);
+        ASSERT_NE(menu, nullptr) << "the field's menu did not open";
+        if (between == Between::RightClickThenAClickAway)
+            QTest::mouseClick(menu, Qt::LeftButton, {},
+                              menu->mapFromGlobal(veq::test::awayFrom(menu, &form)));
+        else
+            QTest::keyClick(menu, Qt::Key_Escape);
+        veq::test::settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        break;
+    }
+    case Between::CaretMoved:
+        pressEach(field, {QKeyCombination(caret == 0 && !field->hasSelectedText() ? Qt::Key_End
+                                                                                  : Qt::Key_Home)});
+        break;
+    case Between::Deletion:
+        pressEach(field, {QKeyCombination(Qt::Key_Backspace)});
+        break;
+    case Between::SelectAll:
+        pressEach(field, {QKeyCombination(Qt::ControlModifier, Qt::Key_A)});
+        break;
+    case Between::Click:
+        veq::test::clickAt(field, caret);
+        break;
+    }
+
+    // After an act the digit typed next is judged by itself: taken, or refused for a cause of its
+    // own, never as the rest of the entry refused.
+    if (isAct(between)) {
+        QTest::keyClicks(field, QStringLiteral("5"));
+        EXPECT_FALSE(ui::shownRefusal(field).endsWith(ui::kHeldKeysWords))
+            << ui::shownRefusal(field).toStdString();
+        return;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->displayText(), shown);
+    EXPECT_EQ(field->cursorPosition(), caret);
+    EXPECT_EQ(field->selectedText(), selected);
+    EXPECT_EQ(ui::shownRefusal(field), words);
+    QTest::keyClicks(field, QStringLiteral("5"));
+    EXPECT_EQ(field->displayText(), shown);
+    EXPECT_EQ(ui::shownRefusal(field), words + u' ' + ui::kHeldKeysWords);
+    EXPECT_EQ(ui::pendingRefusal(field), words + u' ' + ui::kHeldKeysWords);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKey, HeldEntryTest,
+                         ::testing::Combine(::testing::ValuesIn(kHeldEntries),
+                                            ::testing::ValuesIn(kEveryKeyBetween)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "Then" +
+                                    betweenName(std::get<1>(info.param));
+                         });
+
+// A character by its kind, typed (a key bringing it), committed by an input method or pasted, at
+// a caret or over a selection, into a masked box's digit place, a number or a text of the
+// statement: judged before the box changes. Refused, the words name it and the box, its value and
+// its selection are as they were, and an undo then a redo bring back nothing the refusal kept out;
+// taken (a text that holds it), it is in the box whole, as the box shows it.
+struct CharacterCase {
+    const char* name;
+    QString character;
+    bool textHolds; // a text of the statement holds it (Windows-1252, shown)
+};
+const CharacterCase kCharacters[] = {
+    {"ZeroWidthSpace", QStringLiteral("\u200B"), false},
+    {"SoftHyphen", QStringLiteral("\u00AD"), false},
+    {"LeftToRightMark", QStringLiteral("\u200E"), false},
+    {"ZeroWidthNonJoiner", QStringLiteral("\u200C"), false},
+    {"CombiningAcute", QStringLiteral("\u0301"), false},
+    {"NoBreakSpace", QStringLiteral("\u00A0"), true},
+    {"EmSpace", QStringLiteral("\u2003"), false},
+    {"MathematicalBoldThree", QString::fromUcs4(U"\U0001D7D1"), false},
+    {"OsmanyaTwo", QString::fromUcs4(U"\U000104A2"), false},
+    {"OneHalf", QStringLiteral("\u00BD"), true},
+    {"SuperscriptOne", QStringLiteral("\u00B9"), true},
+    {"CopyrightSign", QStringLiteral("\u00A9"), true},
+    {"MinusSign", QStringLiteral("\u2212"), false},
+    {"ArabicDecimalSeparator", QStringLiteral("\u066B"), false},
+    {"FullwidthComma", QStringLiteral("\uFF0C"), false},
+};
+
+enum class BoxKind { MaskedPlace, Number, Quantity, Document, Text };
+const BoxKind kEveryBoxKind[] = {BoxKind::MaskedPlace, BoxKind::Number, BoxKind::Quantity,
+                                 BoxKind::Document, BoxKind::Text};
+enum class Given {
+    TypedAtCaret,
+    TypedOverSelection,
+    CommittedAtCaret,
+    CommittedOverSelection,
+    PastedAtCaret,
+    PastedOverSelection
+};
+const Given kEveryGiven[] = {Given::TypedAtCaret,     Given::TypedOverSelection,
+                             Given::CommittedAtCaret, Given::CommittedOverSelection,
+                             Given::PastedAtCaret,    Given::PastedOverSelection};
+
+std::string boxKindName(BoxKind kind) {
+    switch (kind) {
+    case BoxKind::MaskedPlace:
+        return "Telephone";
+    case BoxKind::Number:
+        return "Number";
+    case BoxKind::Quantity:
+        return "Quantity";
+    case BoxKind::Document:
+        return "Document";
+    case BoxKind::Text:
+        return "Text";
+    }
+    return "";
+}
+
+std::string givenName(Given given) {
+    switch (given) {
+    case Given::TypedAtCaret:
+        return "TypedAtACaret";
+    case Given::TypedOverSelection:
+        return "TypedOverASelection";
+    case Given::CommittedAtCaret:
+        return "CommittedAtACaret";
+    case Given::CommittedOverSelection:
+        return "CommittedOverASelection";
+    case Given::PastedAtCaret:
+        return "PastedAtACaret";
+    case Given::PastedOverSelection:
+        return "PastedOverASelection";
+    }
+    return "";
+}
+
+class CharacterTest : public ::testing::TestWithParam<std::tuple<CharacterCase, BoxKind, Given>> {
+protected:
+    void SetUp() override { form.Show(); }
+    void TearDown() override { form.Unload(); }
+    QLineEdit* box(BoxKind kind) const {
+        switch (kind) {
+        case BoxKind::MaskedPlace:
+            return form.telephone;
+        case BoxKind::Number:
+            return form.digits6;
+        case BoxKind::Quantity:
+            return form.quantity6;
+        case BoxKind::Document:
+            return form.document;
+        case BoxKind::Text:
+            return form.text15;
+        }
+        return nullptr;
+    }
+    RulesForm form;
+    veq::test::DialogScript dialogs;
+};
+
+TEST_P(CharacterTest, IsJudgedBeforeTheBoxChanges) {
+    const auto& [c, kind, given] = GetParam();
+    QLineEdit* field = box(kind);
+    const QString value = kind == BoxKind::MaskedPlace ? QStringLiteral("934567890")
+                          : kind == BoxKind::Text      ? QStringLiteral("RUA A")
+                                                       : QStringLiteral("250");
+    if (auto* masked = qobject_cast<ui::MaskEdBox*>(field))
+        masked->showRightAligned(value);
+    else
+        field->setText(value);
+    veq::test::focus(field);
+    // Over the second and third characters, or the caret after them.
+    const bool overSelection = given == Given::TypedOverSelection ||
+                               given == Given::CommittedOverSelection ||
+                               given == Given::PastedOverSelection;
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_Right);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(field, Qt::Key_Right, overSelection ? Qt::ShiftModifier : Qt::NoModifier);
+    const QString shown = field->displayText();
+    const QString selected = field->selectedText();
+    switch (given) {
+    case Given::TypedAtCaret:
+    case Given::TypedOverSelection:
+        veq::test::typeKey(field, c.character);
+        break;
+    case Given::CommittedAtCaret:
+    case Given::CommittedOverSelection:
+        enter(field, c.character, Entry::InputMethod);
+        break;
+    case Given::PastedAtCaret:
+    case Given::PastedOverSelection:
+        enter(field, c.character, Entry::Paste);
+        break;
+    }
+    veq::test::settle();
+    const bool pasted = given == Given::PastedAtCaret || given == Given::PastedOverSelection;
+    // A blank pasted alone into a text is left behind as the blanks at a pasted text's ends are.
+    const bool blank = QChar::category(c.character.toUcs4().value(0)) == QChar::Separator_Space;
+    if (kind == BoxKind::Text && pasted && blank) {
+        EXPECT_EQ(field->displayText(), shown);
+        EXPECT_EQ(field->selectedText(), selected);
+        EXPECT_EQ(ui::shownRefusal(field), ui::kOnlyBlanksPastedMessage);
+        return;
+    }
+    if (kind == BoxKind::Text && c.textHolds) {
+        const QString expected = shown.left(overSelection ? 1 : 3) + c.character + shown.mid(3);
+        EXPECT_EQ(field->text(), expected);
+        EXPECT_EQ(veq::test::refusalShown(), QString());
+        return;
+    }
+    EXPECT_EQ(field->displayText(), shown);
+    EXPECT_EQ(field->selectedText(), selected);
+    const QString words = ui::shownRefusal(field);
+    EXPECT_TRUE(words.contains(ui::characterNamed(c.character))) << words.toStdString();
+    // Neither an undo nor the redo after it brings back what the refusal kept out.
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(field->displayText(), shown);
+    EXPECT_FALSE(field->text().contains(c.character));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, CharacterTest,
+                         ::testing::Combine(::testing::ValuesIn(kCharacters),
+                                            ::testing::ValuesIn(kEveryBoxKind),
+                                            ::testing::ValuesIn(kEveryGiven)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "Into" +
+                                    boxKindName(std::get<1>(info.param)) +
+                                    givenName(std::get<2>(info.param));
+                         });
 
 } // namespace

@@ -222,6 +222,17 @@ const char* selectionName(Selection how) {
     return "";
 }
 
+QPoint awayFrom(const QWidget* menu, const QWidget* form) {
+    for (int y = 4; y < form->height(); y += 4)
+        for (int x = 4; x < form->width(); x += 4) {
+            const QPoint place = form->mapToGlobal(QPoint(x, y));
+            if (!form->childAt(x, y) && !menu->geometry().contains(place))
+                return place;
+        }
+    ADD_FAILURE() << "no place of the form clear of the menu";
+    return {};
+}
+
 void clickAtCaret(QLineEdit* field) {
     const QPoint caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
     QTest::mouseClick(field, Qt::LeftButton, {}, caret);

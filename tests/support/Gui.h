@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 
+class QPoint;
 class QWidget;
 class QAbstractButton;
 class QComboBox;
@@ -111,6 +112,10 @@ struct CaseAndEntryName {
 void doubleClickGrid(QTableWidget* grid, int row);
 // Clicks a grid once with the mouse, on the same places as doubleClickGrid.
 void clickGrid(QTableWidget* grid, int row);
+
+// A place of the form, in the screen's coordinates, where none of its controls shows and the open
+// menu (a pop-up over it) does not reach: where a click closes the menu choosing nothing.
+QPoint awayFrom(const QWidget* menu, const QWidget* form);
 
 // Clicks the mouse where the widget shows, near its left edge, as the operator does: the click
 // goes to whatever lies on top at that spot (words shown over the widget would take it).

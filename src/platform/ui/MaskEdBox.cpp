@@ -606,7 +606,8 @@ void MaskEdBox::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
-    if (!mask_.isEmpty() && isBlank() && !hasSelectedText())
+    // (The right button opens the menu: it puts no caret.)
+    if (!mask_.isEmpty() && isBlank() && !hasSelectedText() && event->button() == Qt::LeftButton)
         setCursorPosition(0);
 }
 

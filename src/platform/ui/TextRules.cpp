@@ -174,7 +174,7 @@ protected:
                 return false;
             bool trimmed = false;
             const QString offered = pastedIntoLine(field_, drop->mimeData()->text(), &trimmed);
-            if (refuses(offered, false)) {
+            if (holdsNothingOf(offered, trimmed) || refuses(offered, false)) {
                 drop->ignore();
                 return true;
             }
@@ -208,12 +208,32 @@ private:
     bool pastes(const QString& raw) {
         bool trimmed = false;
         const QString offered = pastedIntoLine(field_, raw, &trimmed);
-        if (refuses(offered, true))
+        if (holdsNothingOf(offered, trimmed) || refuses(offered, true))
             return true;
         if (!trimmed)
             return false;
         field_->insert(offered);
         tellTrimmedPaste();
+        return true;
+    }
+
+    // A text given to a field of the statement of which the field can hold nothing (a zero-width
+    // space pasted alone) is refused as the key typing it is, naming it: taken, it would put
+    // nothing in and erase the selection it was given over. (Of a text it can hold part of, what
+    // it cannot hold is left out, told.)
+    bool holdsNothingOf(const QString& offered, bool trimmed) const {
+        // Nothing but blanks, taken off its ends: the field and its selection stay as they were.
+        if (offered.isEmpty() && trimmed) {
+            tellRefused(field_, kOnlyBlanksPastedMessage);
+            return true;
+        }
+        if (offered.isEmpty() || !field_->property(kRulesOn).toBool() ||
+            !textTheFieldTakes(offered, false).isEmpty())
+            return false;
+        const QList<uint> codes = offered.toUcs4();
+        const char32_t first = codes.first();
+        const QString refusal = refusedCharacterMessage(QString::fromUcs4(&first, 1));
+        tellRefused(field_, codes.size() > 1 ? forWholeText(refusal) : refusal);
         return true;
     }
 
@@ -326,6 +346,10 @@ QString pastedIntoLine(const QWidget* field, const QString& text, bool* trimmed)
 
 bool fieldCanHold(char32_t c) {
     if (c < 0x20 || c == 0x7F || c == kFieldSeparator.unicode())
+        return false;
+    // A format character (the soft hyphen) shows nothing: the field would hold what it does not
+    // show.
+    if (QChar::category(c) == QChar::Other_Format)
         return false;
     return win::cp1252::encodeChar(c).has_value();
 }
