@@ -443,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
     Establishment, RefusedEntryBetween,
     ::testing::Combine(::testing::Values(sequenceNamed(kEstablishmentSequences,
                                                        "StreetNumberWithDecimals")),
-                       ::testing::ValuesIn(kEveryBetween), ::testing::ValuesIn(kBetweenPaces)),
+                       ::testing::ValuesIn(everyBetween()), ::testing::ValuesIn(kBetweenPaces)),
     RefusedEntryBetweenName());
 
 // The same mark, and a digit beyond a number kept as text, the form then minimised or behind

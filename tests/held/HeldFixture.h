@@ -366,55 +366,32 @@ struct TypedSequenceName {
 // window of its own, cannot be clicked offscreen; the window sees such a click as its activation,
 // which the window switch covers. Enter and Esc press Ok and Cancelar in these forms: ui's own
 // tests give them a form where they press nothing.)
-enum class Between {
-    WindowSwitch,
-    ProgramMinimised,
-    FormMinimised,
-    Box,
-    Menu,
-    AnotherFormSaved,
-    AnotherFormsRefusal,
-    Background,
-    TitleBar,
-    Caption,
-    Words,
-    Drag,
-    KeyHeld,
-    ArrowsMovingNothing,
-    PageKeys,
-    FunctionKeys,
-    Insert,
-    Copy,
-    MenuKey,
-    SystemKeys,
-    MediaKeys,
-    RightClickThenEsc,
-    RightClickThenAClickAway
+struct Between {
+    enum Kind {
+        WindowSwitch,
+        ProgramMinimised,
+        FormMinimised,
+        Box,
+        Menu,
+        AnotherFormSaved,
+        AnotherFormsRefusal,
+        Background,
+        TitleBar,
+        Caption,
+        Words,
+        Drag,
+        KeyHeld,
+        // Keys and clicks in the field (`idle`).
+        InTheField
+    } kind;
+    Idle idle = Idle::Arrows;
 };
-inline constexpr Between kEveryBetween[] = {Between::WindowSwitch,
-                                            Between::ProgramMinimised,
-                                            Between::FormMinimised,
-                                            Between::Box,
-                                            Between::Menu,
-                                            Between::AnotherFormSaved,
-                                            Between::AnotherFormsRefusal,
-                                            Between::Background,
-                                            Between::TitleBar,
-                                            Between::Caption,
-                                            Between::Words,
-                                            Between::Drag,
-                                            Between::KeyHeld,
-                                            Between::ArrowsMovingNothing,
-                                            Between::PageKeys,
-                                            Between::FunctionKeys,
-                                            Between::Insert,
-                                            Between::Copy,
-                                            Between::MenuKey,
-                                            Between::SystemKeys,
-                                            Between::MediaKeys,
-                                            Between::RightClickThenEsc,
-                                            Between::RightClickThenAClickAway};
-const char* betweenName(Between what);
+// Every kind, and every key and click in the field that neither edits nor moves (Gui.h Idle).
+std::vector<Between> everyBetween();
+std::string betweenName(const Between& what);
+inline void PrintTo(const Between& what, std::ostream* os) {
+    *os << betweenName(what);
+}
 // The paces the sequences are typed at with something between: a key every 0.05 s and every
 // 1.2 s.
 inline constexpr qint64 kBetweenPaces[] = {50, 1200};

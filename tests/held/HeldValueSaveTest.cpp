@@ -32,7 +32,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 
 namespace veq::test {
@@ -94,8 +93,17 @@ everySelectionOf(const std::vector<RefusedKeyCase>& cases) {
     return all;
 }
 
-const char* betweenName(Between what) {
-    switch (what) {
+std::vector<Between> everyBetween() {
+    std::vector<Between> every;
+    for (int kind = Between::WindowSwitch; kind < Between::InTheField; ++kind)
+        every.push_back({static_cast<Between::Kind>(kind)});
+    for (const Idle idle : kEveryIdle)
+        every.push_back({Between::InTheField, idle});
+    return every;
+}
+
+std::string betweenName(const Between& what) {
+    switch (what.kind) {
     case Between::WindowSwitch:
         return "AnotherWindow";
     case Between::ProgramMinimised:
@@ -122,26 +130,8 @@ const char* betweenName(Between what) {
         return "ADragPassingOver";
     case Between::KeyHeld:
         return "TheKeyHeldDown";
-    case Between::ArrowsMovingNothing:
-        return "ArrowsMovingNothing";
-    case Between::PageKeys:
-        return "PageUpAndDown";
-    case Between::FunctionKeys:
-        return "TheFunctionKeys";
-    case Between::Insert:
-        return "Insert";
-    case Between::Copy:
-        return "CtrlC";
-    case Between::MenuKey:
-        return "TheMenuKeyThenEsc";
-    case Between::SystemKeys:
-        return "PausePrintScrollLock";
-    case Between::MediaKeys:
-        return "TheMediaKeys";
-    case Between::RightClickThenEsc:
-        return "ARightClickThenEsc";
-    case Between::RightClickThenAClickAway:
-        return "ARightClickThenAClickAway";
+    case Between::InTheField:
+        return idleName(what.idle);
     }
     return "";
 }
@@ -703,45 +693,6 @@ void windowSystemEvents(QLineEdit* field, QWidget* form) {
     settle();
 }
 
-// Each key pressed in the field and let go, as the keyboard sends it.
-void pressEach(QWidget* field, std::initializer_list<QKeyCombination> keys) {
-    for (const QKeyCombination key : keys) {
-        QTest::keyClick(field, key.key(), key.keyboardModifiers());
-        settle();
-    }
-}
-
-// The arrows that move nothing in the field as it is: up and down in a box of one line, and, with
-// the caret at an end and nothing selected, the arrow and the key towards that end.
-void pressArrowsMovingNothing(QLineEdit* field) {
-    pressEach(field, {QKeyCombination(Qt::Key_Up), QKeyCombination(Qt::Key_Down)});
-    if (field->hasSelectedText())
-        return;
-    if (field->cursorPosition() == field->displayText().size())
-        pressEach(field, {QKeyCombination(Qt::Key_Right), QKeyCombination(Qt::Key_End)});
-    else if (field->cursorPosition() == 0)
-        pressEach(field, {QKeyCombination(Qt::Key_Left), QKeyCombination(Qt::Key_Home)});
-}
-
-// The field's own menu, opened by a right-click in it or by the Menu key as the window system
-// turns them into the menu's event (the offscreen platform does not: then it is sent as it
-// would).
-QMenu* openOwnMenu(QLineEdit* field, bool byKey) {
-    const QPoint inside(field->width() / 2, field->height() / 2);
-    if (byKey)
-        QTest::keyClick(field, Qt::Key_Menu);
-    else
-        QTest::mouseClick(field, Qt::RightButton, {}, inside);
-    settle();
-    if (!QApplication::activePopupWidget()) {
-        QContextMenuEvent opening(byKey ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
-                                  inside, field->mapToGlobal(inside));
-        QApplication::sendEvent(field, &opening);
-        settle();
-    }
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
 // The words the operator sees beside the field: its refusal's, shown in its form.
 std::string wordsSeenBeside(QWidget* field) {
     const QLabel* note = refusalWordsBeside(field);
@@ -773,7 +724,7 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
     while (next < c.typed.size() && refusalShown().isEmpty()) {
         const QChar key = c.typed.at(next++);
         pressKeyAtPace(field, key, pace);
-        if (between == Between::KeyHeld && !refusalShown().isEmpty())
+        if (between.kind == Between::KeyHeld && !refusalShown().isEmpty())
             repeatKey(field, QTest::asciiToKey(key.toLatin1()), QString(key), 3);
         releaseKey(field, key);
     }
@@ -783,7 +734,7 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
     const int caret = field->cursorPosition();
     const QString selected = field->selectedText();
 
-    switch (between) {
+    switch (between.kind) {
     case Between::WindowSwitch:
         switchWindowsAndBack(form, false);
         break;
@@ -852,45 +803,9 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
         break;
     case Between::KeyHeld:
         break;
-    case Between::ArrowsMovingNothing:
-        pressArrowsMovingNothing(field);
+    case Between::InTheField:
+        doIdle(field, between.idle);
         break;
-    case Between::PageKeys:
-        pressEach(field, {QKeyCombination(Qt::Key_PageUp), QKeyCombination(Qt::Key_PageDown)});
-        break;
-    case Between::FunctionKeys:
-        for (int key = Qt::Key_F1; key <= Qt::Key_F12; ++key)
-            pressEach(field, {QKeyCombination(static_cast<Qt::Key>(key))});
-        break;
-    case Between::Insert:
-        pressEach(field, {QKeyCombination(Qt::Key_Insert)});
-        break;
-    case Between::Copy:
-        pressEach(field, {QKeyCombination(Qt::ControlModifier, Qt::Key_C)});
-        break;
-    case Between::SystemKeys:
-        pressEach(field, {QKeyCombination(Qt::Key_Pause), QKeyCombination(Qt::Key_Print),
-                          QKeyCombination(Qt::Key_ScrollLock), QKeyCombination(Qt::Key_SysReq)});
-        break;
-    case Between::MediaKeys:
-        pressEach(field,
-                  {QKeyCombination(Qt::Key_VolumeUp), QKeyCombination(Qt::Key_VolumeDown),
-                   QKeyCombination(Qt::Key_VolumeMute), QKeyCombination(Qt::Key_MediaPlay),
-                   QKeyCombination(Qt::Key_MediaNext), QKeyCombination(Qt::Key_MediaPrevious)});
-        break;
-    case Between::MenuKey:
-    case Between::RightClickThenEsc:
-    case Between::RightClickThenAClickAway: {
-        QMenu* menu = openOwnMenu(field, between == Between::MenuKey);
-        ASSERT_NE(menu, nullptr) << "the field's menu did not open";
-        if (between == Between::RightClickThenAClickAway)
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->mapFromGlobal(awayFrom(menu, form)));
-        else
-            QTest::keyClick(menu, Qt::Key_Escape);
-        settle();
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        break;
-    }
     }
     settle();
     EXPECT_EQ(QApplication::focusWidget(), field);

@@ -1045,72 +1045,33 @@ const HeldEntryCase kHeldEntries[] = {
     {"ADigitBeyondThePlaces", Kind::Cep, "01310100", "1"},
 };
 
-enum class Between {
-    Enter,
-    Esc,
-    ArrowsMovingNothing,
-    PageKeys,
-    FunctionKeys,
-    Insert,
-    Copy,
-    Shift,
-    MenuKeyThenEsc,
-    SystemKeys,
-    MediaKeys,
-    RightClickThenEsc,
-    RightClickThenAClickAway,
-    // Acts in the field.
-    CaretMoved,
-    Deletion,
-    SelectAll,
-    Click,
+// Besides the keys and clicks that act on nothing there (Gui.h Idle): Enter and Esc pressing
+// nothing, Shift and Caps Lock; and the acts in the field.
+struct Between {
+    enum Kind { Enter, Esc, Shift, InTheField, CaretMoved, Deletion, SelectAll, Click } kind;
+    veq::test::Idle idle = veq::test::Idle::Arrows;
 };
-const Between kEveryKeyBetween[] = {Between::Enter,
-                                    Between::Esc,
-                                    Between::ArrowsMovingNothing,
-                                    Between::PageKeys,
-                                    Between::FunctionKeys,
-                                    Between::Insert,
-                                    Between::Copy,
-                                    Between::Shift,
-                                    Between::MenuKeyThenEsc,
-                                    Between::SystemKeys,
-                                    Between::MediaKeys,
-                                    Between::RightClickThenEsc,
-                                    Between::RightClickThenAClickAway,
-                                    Between::CaretMoved,
-                                    Between::Deletion,
-                                    Between::SelectAll,
-                                    Between::Click};
 
-std::string betweenName(Between what) {
-    switch (what) {
+std::vector<Between> everyKeyBetween() {
+    std::vector<Between> every = {{Between::Enter}, {Between::Esc}, {Between::Shift}};
+    for (const veq::test::Idle idle : veq::test::kEveryIdle)
+        every.push_back({Between::InTheField, idle});
+    for (const auto act :
+         {Between::CaretMoved, Between::Deletion, Between::SelectAll, Between::Click})
+        every.push_back({act});
+    return every;
+}
+
+std::string betweenName(const Between& what) {
+    switch (what.kind) {
     case Between::Enter:
         return "EnterPressingNothing";
     case Between::Esc:
         return "EscPressingNothing";
-    case Between::ArrowsMovingNothing:
-        return "ArrowsMovingNothing";
-    case Between::PageKeys:
-        return "PageUpAndDown";
-    case Between::FunctionKeys:
-        return "TheFunctionKeys";
-    case Between::Insert:
-        return "Insert";
-    case Between::Copy:
-        return "CtrlC";
     case Between::Shift:
-        return "Shift";
-    case Between::MenuKeyThenEsc:
-        return "TheMenuKeyThenEsc";
-    case Between::SystemKeys:
-        return "PausePrintScrollLock";
-    case Between::MediaKeys:
-        return "TheMediaKeys";
-    case Between::RightClickThenEsc:
-        return "ARightClickThenEsc";
-    case Between::RightClickThenAClickAway:
-        return "ARightClickThenAClickAway";
+        return "ShiftAndCapsLock";
+    case Between::InTheField:
+        return veq::test::idleName(what.idle);
     case Between::CaretMoved:
         return "TheCaretMoved";
     case Between::Deletion:
@@ -1123,33 +1084,12 @@ std::string betweenName(Between what) {
     return "";
 }
 
-bool isAct(Between what) {
-    return what == Between::CaretMoved || what == Between::Deletion || what == Between::SelectAll ||
-           what == Between::Click;
+void PrintTo(const Between& what, std::ostream* os) {
+    *os << betweenName(what);
 }
 
-void pressEach(QWidget* field, std::initializer_list<QKeyCombination> keys) {
-    for (const QKeyCombination key : keys)
-        QTest::keyClick(field, key.key(), key.keyboardModifiers());
-    veq::test::settle();
-}
-
-// The field's menu, opened by a right-click or by the Menu key as the window system turns them
-// into the menu's event (sent so where the offscreen platform does not).
-QMenu* openOwnMenu(QLineEdit* field, bool byKey) {
-    const QPoint inside(field->width() / 2, field->height() / 2);
-    if (byKey)
-        QTest::keyClick(field, Qt::Key_Menu);
-    else
-        QTest::mouseClick(field, Qt::RightButton, {}, inside);
-    veq::test::settle();
-    if (!QApplication::activePopupWidget()) {
-        QContextMenuEvent opening(byKey ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
-                                  inside, field->mapToGlobal(inside));
-        QApplication::sendEvent(field, &opening);
-        veq::test::settle();
-    }
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+bool isAct(const Between& what) {
+    return what.kind >= Between::CaretMoved;
 }
 
 class HeldEntryTest : public ::testing::TestWithParam<std::tuple<HeldEntryCase, Between>> {
@@ -1175,58 +1115,20 @@ TEST_P(HeldEntryTest, OnlyAnActInTheFieldEndsIt) {
     const int caret = field->cursorPosition();
     const QString selected = field->selectedText();
 
-    switch (between) {
+    using veq::test::pressEach;
+    switch (between.kind) {
     case Between::Enter:
         pressEach(field, {QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter)});
         break;
     case Between::Esc:
         pressEach(field, {QKeyCombination(Qt::Key_Escape)});
         break;
-    case Between::ArrowsMovingNothing:
-        pressEach(field, {QKeyCombination(Qt::Key_Up), QKeyCombination(Qt::Key_Down)});
-        if (!field->hasSelectedText() && caret == field->displayText().size())
-            pressEach(field, {QKeyCombination(Qt::Key_Right), QKeyCombination(Qt::Key_End)});
-        else if (!field->hasSelectedText() && caret == 0)
-            pressEach(field, {QKeyCombination(Qt::Key_Left), QKeyCombination(Qt::Key_Home)});
-        break;
-    case Between::PageKeys:
-        pressEach(field, {QKeyCombination(Qt::Key_PageUp), QKeyCombination(Qt::Key_PageDown)});
-        break;
-    case Between::FunctionKeys:
-        for (int key = Qt::Key_F1; key <= Qt::Key_F12; ++key)
-            pressEach(field, {QKeyCombination(static_cast<Qt::Key>(key))});
-        break;
-    case Between::Insert:
-        pressEach(field, {QKeyCombination(Qt::Key_Insert)});
-        break;
-    case Between::Copy:
-        pressEach(field, {QKeyCombination(Qt::ControlModifier, Qt::Key_C)});
-        break;
     case Between::Shift:
         pressEach(field, {QKeyCombination(Qt::Key_Shift), QKeyCombination(Qt::Key_CapsLock)});
         break;
-    case Between::SystemKeys:
-        pressEach(field, {QKeyCombination(Qt::Key_Pause), QKeyCombination(Qt::Key_Print),
-                          QKeyCombination(Qt::Key_ScrollLock), QKeyCombination(Qt::Key_SysReq)});
+    case Between::InTheField:
+        veq::test::doIdle(field, between.idle);
         break;
-    case Between::MediaKeys:
-        pressEach(field, {QKeyCombination(Qt::Key_VolumeUp), QKeyCombination(Qt::Key_VolumeMute),
-                          QKeyCombination(Qt::Key_MediaPlay), QKeyCombination(Qt::Key_MediaNext)});
-        break;
-    case Between::MenuKeyThenEsc:
-    case Between::RightClickThenEsc:
-    case Between::RightClickThenAClickAway: {
-        QMenu* menu = openOwnMenu(field, between == Between::MenuKeyThenEsc);
-        ASSERT_NE(menu, nullptr) << "the field's menu did not open";
-        if (between == Between::RightClickThenAClickAway)
-            QTest::mouseClick(menu, Qt::LeftButton, {},
-                              menu->mapFromGlobal(veq::test::awayFrom(menu, &form)));
-        else
-            QTest::keyClick(menu, Qt::Key_Escape);
-        veq::test::settle();
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        break;
-    }
     case Between::CaretMoved:
         pressEach(field, {QKeyCombination(caret == 0 && !field->hasSelectedText() ? Qt::Key_End
                                                                                   : Qt::Key_Home)});
@@ -1263,7 +1165,7 @@ TEST_P(HeldEntryTest, OnlyAnActInTheFieldEndsIt) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKey, HeldEntryTest,
                          ::testing::Combine(::testing::ValuesIn(kHeldEntries),
-                                            ::testing::ValuesIn(kEveryKeyBetween)),
+                                            ::testing::ValuesIn(everyKeyBetween())),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "Then" +
                                     betweenName(std::get<1>(info.param));
