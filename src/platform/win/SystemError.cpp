@@ -51,4 +51,28 @@ QString systemErrorText(int error) {
         .arg(error);
 }
 
+QString remedyFor(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("Libere espaço nessa unidade");
+    case EIO:
+        return QStringLiteral("Verifique o disco (ou a unidade) dessa pasta");
+    case EROFS:
+        return QStringLiteral("Libere essa unidade para gravação (ou escolha outra pasta)");
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+    case ESTALE:
+        return QStringLiteral("Conecte essa unidade");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Corrija isso (ou peça ao administrador do computador que o "
+                              "corrija)");
+    default:
+        return QStringLiteral("Corrija isso");
+    }
+}
+
 } // namespace veq::win
