@@ -43,8 +43,8 @@ bool isMark(const QByteArray& path) {
 
 int markFirstDatabase(const QString& databaseFile) {
     const QByteArray path = markPath(databaseFile);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno == EEXIST ? 0 : errno;
     int error = win::writeBytes(fd, kMarkText);

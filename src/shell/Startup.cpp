@@ -163,11 +163,11 @@ void refuseMarked(const QString& path, bool folder) {
     const QString mark = target.isEmpty() ? QString() : win::markAgainstWriting(target, folder);
     if (mark.isEmpty())
         return;
-    unavailable(win::kPermissionDenied,
-                QStringLiteral("%1 %2 %3 e abra o programa de novo. Nada foi alterado.")
-                    .arg(folder ? QStringLiteral("A pasta de dados")
-                                : QStringLiteral("O banco de dados"),
-                         asKnown(path), mark));
+    unavailable(
+        win::kPermissionDenied,
+        QStringLiteral("%1 %2 %3 e abra o programa de novo. Nada foi alterado.")
+            .arg(folder ? QStringLiteral("A pasta de dados") : QStringLiteral("O banco de dados"),
+                 asKnown(path), mark));
 }
 
 void requireWritableFolder(const QString& folder) {
@@ -336,7 +336,7 @@ bool opensWith(const QString& path, const QString& key, bool asItLies = false) {
     unavailable(e.number(),
                 QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: o disco não permitiu "
                                "lê-lo ou gravá-lo.\r\nVerifique o disco da pasta de dados e abra "
-                               "o programa de novo.")
+                               "o programa de novo. O banco de dados não foi alterado.")
                     .arg(native(path)));
 }
 
@@ -357,10 +357,10 @@ QString createFromTemplate(const QString& path) {
     if (const int error = markFirstDatabase(path)) {
         if (error == ENOSPC || error == EDQUOT || error == EFBIG)
             diskFull(path, creating, noneMade);
-        unavailable(win::kPathFileAccessError,
-                    QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
-                        .arg(creating, win::refusedWrite(path, error), win::remedyFor(error),
-                             noneMade));
+        unavailable(
+            win::kPathFileAccessError,
+            QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
+                .arg(creating, win::refusedWrite(path, error), win::remedyFor(error), noneMade));
     }
     int keyFolderError = 0;
     const QString key = win::makeDatabaseKey(&keyFolderError);
@@ -384,11 +384,12 @@ QString createFromTemplate(const QString& path) {
         QString cause = describe(std::current_exception(), path);
         if (cause.endsWith(QLatin1Char('.')))
             cause.chop(1);
-        unavailable(win::kPathFileAccessError,
-                    QStringLiteral("Não foi possível criar o banco de dados \"%1\" a partir do "
-                                   "banco de dados do programa \"%2\": %3.\r\nCorrija isso e abra o "
-                                   "programa de novo. %4")
-                        .arg(native(path), native(templatePath), cause, noneMade));
+        unavailable(
+            win::kPathFileAccessError,
+            QStringLiteral("Não foi possível criar o banco de dados \"%1\" a partir do "
+                           "banco de dados do programa \"%2\": %3.\r\nCorrija isso e abra o "
+                           "programa de novo. %4")
+                .arg(native(path), native(templatePath), cause, noneMade));
     }
     clearFirstDatabaseMark(path);
     return words.join(QStringLiteral("\r\n\r\n"));
@@ -415,8 +416,8 @@ QString createFromTemplate(const QString& path) {
     const QString nothingRestored =
         QStringLiteral("Nada foi restaurado: a cópia continua na pasta, e nenhum banco de dados "
                        "foi criado.");
-    const QString restoring =
-        QStringLiteral("restaurar a cópia \"%1\" como banco de dados %2").arg(native(copy), asKnown(path));
+    const QString restoring = QStringLiteral("restaurar a cópia \"%1\" como banco de dados %2")
+                                  .arg(native(copy), asKnown(path));
     if (room)
         diskFull(path, restoring, nothingRestored);
     QString cause = failure ? describe(failure, path)
@@ -456,13 +457,13 @@ QString whyNotAsWritten(const QString& copy, const QString& path) {
     const qint64 size = QFileInfo(copy).size();
     // Shorter than written: a database cut short reads as damaged, so one that reads whole, of the
     // key of this one, is another database put under its name.
-    if (size < *written &&
-        (opensWith(copy, win::databaseKey(), true) ||
-         opensWith(copy, win::databaseKeyOldForm(), true)))
-        return QStringLiteral("essa cópia foi feita pelo programa, mas no lugar dela há agora outro "
-                              "banco de dados, inteiro, que não é o que ele gravou (tem %1 bytes, "
-                              "e ele gravou %2): alguém o copiou ou o restaurou com esse nome, e "
-                              "ele pode não ter os dados que a cópia tinha.")
+    if (size < *written && (opensWith(copy, win::databaseKey(), true) ||
+                            opensWith(copy, win::databaseKeyOldForm(), true)))
+        return QStringLiteral(
+                   "essa cópia foi feita pelo programa, mas no lugar dela há agora outro "
+                   "banco de dados, inteiro, que não é o que ele gravou (tem %1 bytes, "
+                   "e ele gravou %2): alguém o copiou ou o restaurou com esse nome, e "
+                   "ele pode não ter os dados que a cópia tinha.")
             .arg(size)
             .arg(*written);
     if (size < *written)
@@ -723,8 +724,8 @@ QString describe(std::exception_ptr error, const QString& path) {
 // engine's), and that the database is as it was. A damaged database is told as damaged, with the
 // way back.
 [[noreturn]] void rekeyFailed(std::exception_ptr error, const QString& path) {
-    const QString toDo =
-        QStringLiteral("preparar o banco de dados %1 para esta versão do programa").arg(asKnown(path));
+    const QString toDo = QStringLiteral("preparar o banco de dados %1 para esta versão do programa")
+                             .arg(asKnown(path));
     try {
         std::rethrow_exception(error);
     } catch (const db::EngineError& e) {
@@ -770,8 +771,16 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
     result.rekeyed = true;
     try {
         return db::Database::open(path, key);
-    } catch (const db::EngineError& e) {
-        cannotOpen(e, path, key);
+    } catch (const db::EngineError&) {
+        // The file is the re-keyed one now: no words may say it is as it was.
+        QString cause = describe(std::current_exception(), path);
+        if (cause.endsWith(QLatin1Char('.')))
+            cause.chop(1);
+        unavailable(win::kPathFileAccessError,
+                    QStringLiteral("O banco de dados %1 foi preparado para esta versão do "
+                                   "programa, mas não pôde ser aberto em seguida: %2.\r\nCorrija "
+                                   "isso e abra o programa de novo; ele já está preparado.")
+                        .arg(asKnown(path), cause));
     }
 }
 
@@ -836,8 +845,8 @@ QString closedFolderAbove(const QString& file) {
     QString folder = QStringLiteral("/");
     if (closed(folder))
         return folder;
-    for (const QString& name : QFileInfo(file).absolutePath().split(QLatin1Char('/'),
-                                                                     Qt::SkipEmptyParts)) {
+    for (const QString& name :
+         QFileInfo(file).absolutePath().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (name == QLatin1String("."))
             continue;
         folder = joinFolder(folder, name);

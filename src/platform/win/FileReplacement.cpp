@@ -331,15 +331,17 @@ QString markAgainstWriting(const QString& path, bool folder) {
     const int flags = attributeFlagsOf(path);
     const char* words =
         flags & FS_IMMUTABLE_FL
-            ? (folder ? "está marcada como imutável (atributo i, de chattr +i): o sistema não deixa "
-                        "criar, substituir nem apagar arquivos nela"
-                      : "está marcado como imutável (atributo i, de chattr +i): o sistema não deixa "
-                        "alterá-lo nem substituí-lo, nem mesmo ao administrador")
+            ? (folder
+                   ? "está marcada como imutável (atributo i, de chattr +i): o sistema não deixa "
+                     "criar, substituir nem apagar arquivos nela"
+                   : "está marcado como imutável (atributo i, de chattr +i): o sistema não deixa "
+                     "alterá-lo nem substituí-lo, nem mesmo ao administrador")
         : flags & FS_APPEND_FL
-            ? (folder ? "só aceita arquivos novos (atributo a, de chattr +a): o sistema não deixa "
-                        "substituir arquivos nela"
-                      : "só aceita acréscimos no fim (atributo a, de chattr +a): o sistema não deixa "
-                        "substituí-lo")
+            ? (folder
+                   ? "só aceita arquivos novos (atributo a, de chattr +a): o sistema não deixa "
+                     "substituir arquivos nela"
+                   : "só aceita acréscimos no fim (atributo a, de chattr +a): o sistema não deixa "
+                     "substituí-lo")
             : nullptr;
     if (!words)
         return {};

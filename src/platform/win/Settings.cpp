@@ -323,8 +323,8 @@ void requireKeyFileIsFile() {
 // The key file's bytes (at most 64 KiB: a key file is far smaller), never blocking on a special
 // file; raises the operator's words when the system will not give them.
 QByteArray readKeyFile() {
-    const int fd = ::open(QFile::encodeName(keyFilePath()).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(keyFilePath()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         unreadableKeyFile(errno);
     QByteArray bytes(64 * 1024, '\0');

@@ -67,10 +67,9 @@ QString remedyFor(int error) {
     case ESTALE:
         return QStringLiteral("Conecte essa unidade");
     case EACCES:
-    case EPERM:
-        return QStringLiteral("Corrija isso (ou peça ao administrador do computador que o "
-                              "corrija)");
+        return QStringLiteral("Peça essa permissão ao administrador do computador");
     default:
+        // A mark (EPERM) or another refusal: the words before say what it is and who lifts it.
         return QStringLiteral("Corrija isso");
     }
 }
