@@ -458,5 +458,41 @@ void PrintTo(const FailingWork& w, std::ostream* out) {
 INSTANTIATE_TEST_SUITE_P(Each, FailingCalls, ::testing::ValuesIn(kFailingWork),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ------------------------------------------------------------------------------------------------
+// A whole database of another's put under the name of the newest copy, smaller than the copy the
+// program wrote there, is called another database, not a copy cut short.
+TEST_F(Causes, AnotherWholeDatabaseUnderTheNewestCopysNameIsCalledSo) {
+    const QString copy = copyAndNoDatabase();
+    const qint64 written = QFileInfo(copy).size();
+    ASSERT_TRUE(QFile::remove(copy));
+    db::Database::create(copy, kTestDatabaseKey)
+        ->executeScript(QStringLiteral("PRAGMA journal_mode = DELETE; CREATE TABLE notas (texto);"));
+    const qint64 size = QFileInfo(copy).size();
+    ASSERT_LT(size, written);
+    const QString why =
+        QStringLiteral("essa cópia foi feita pelo programa, mas no lugar dela há agora outro banco "
+                       "de dados, inteiro, que não é o que ele gravou (tem %1 bytes, e ele gravou "
+                       "%2): alguém o copiou ou o restaurou com esse nome, e ele pode não ter os "
+                       "dados que a cópia tinha.")
+            .arg(size)
+            .arg(written);
+    dialogs->expectMessage(
+        restoreQuestion(copy,
+                        QStringLiteral("Atenção: %1 Se ela for restaurada, o banco de dados ficará "
+                                       "só para o seu usuário (permissões 0600, sem ACL): as "
+                                       "permissões, o grupo e a ACL que ele tinha não voltam, pois "
+                                       "só uma cópia que o programa fez e que continua como ele a "
+                                       "gravou os guarda. Nenhuma outra cópia dele na pasta pode "
+                                       "servir em vez dela.\r\n")
+                            .arg(why)),
+        ui::No, ui::YesNo | ui::Question);
+    dialogs->expectMessageContaining(QStringLiteral("Atenção: ") + why, ui::Ok,
+                                     ui::OkOnly | ui::Critical);
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_FALSE(common::state().dbform);
+    EXPECT_FALSE(QFileInfo::exists(folder.databasePath()));
+}
+
 } // namespace
 } // namespace veq::test
