@@ -46,12 +46,7 @@ protected:
         qputenv("VEQ_DATA_DIR", at.toLocal8Bit());
         if (!bytes.isNull())
             writeBytes(database(), bytes);
-        QFile filler(QDir(at).filePath(QStringLiteral("outros-arquivos")));
-        EXPECT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (QStorageInfo(at).bytesAvailable() > roomLeft + qint64(block.size()) &&
-               filler.write(block) == block.size() && filler.flush()) {
-        }
+        medium_->fillLeaving(roomLeft);
         return true;
     }
 

@@ -5,6 +5,7 @@
 // and the re-key of a database keyed the old way each meet them; nothing of the engine's or the
 // system's English reaches the operator.
 #include "DatabaseFileFixture.h"
+#include "FailedCalls.h"
 #include "Frozen.h"
 
 #include "common/DatabaseBackup.h"
@@ -71,15 +72,8 @@ protected:
                          bool& failed) {
         QTemporaryDir logs;
         const QString log = QDir(logs.path()).filePath(QStringLiteral("failed.log"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
-        environment.insert(QStringLiteral("LD_PRELOAD"),
-                           QStringLiteral(VEQ_FAIL_FILE_CALLS) +
-                               (preloaded.isEmpty() ? QString() : u' ' + preloaded));
-        environment.insert(QStringLiteral("VEQ_FAIL_CALL"), QLatin1String(call));
-        environment.insert(QStringLiteral("VEQ_FAIL_ERROR"), QString::number(error));
-        environment.insert(QStringLiteral("VEQ_FAIL_AT"), QString::number(n));
-        environment.insert(QStringLiteral("VEQ_FAIL_LOG"), log);
+        QProcessEnvironment environment =
+            failingFileCalls(QStringLiteral(VEQ_FAIL_FILE_CALLS), call, error, n, log);
         environment.insert(QStringLiteral("VEQ_FAIL_ARM_AT"), QLatin1String(armAt));
         QProcess start;
         start.setProcessEnvironment(environment);

@@ -7,7 +7,6 @@
 
 #include "platform/win/Settings.h"
 
-#include <QStorageInfo>
 #include <QTest>
 
 namespace veq::test {
@@ -77,12 +76,7 @@ protected:
         if (!medium_->mounted())
             return false;
         qputenv("VEQ_DATA_DIR", at.toLocal8Bit());
-        QFile filler(filler_ = QDir(at).filePath(QStringLiteral("outros-arquivos")));
-        EXPECT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (QStorageInfo(at).bytesAvailable() > roomLeft + qint64(block.size()) &&
-               filler.write(block) == block.size() && filler.flush()) {
-        }
+        filler_ = medium_->fillLeaving(roomLeft);
         return true;
     }
 
