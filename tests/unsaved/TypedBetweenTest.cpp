@@ -104,12 +104,10 @@ const Typing kTypings[] = {
 
 // The main screen and its hooks, statement 100/5 with its establishment, a basin and a responsible
 // person.
-class TypedInAForm : public ShellFixture {
+class TypedInAForm : public MainScreenFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
-        ASSERT_TRUE(load());
-        app::installHooks(*screen);
+        MainScreenFixture::SetUp();
         auto db = folder.open();
         storePostoA(*db);
         db->execute(QStringLiteral(
@@ -119,11 +117,6 @@ protected:
             "INSERT INTO TB_POSTORESPN (NMUNCP, NSEQNC, AINFRM, DRESPN, DLOGRD, NLOGRD, CCEP, "
             "NMUNCPRESPN, DMUNCPRESPN, NDDD, NTELFN) VALUES (100, 5, '2002-03-05', 'ANA', "
             "'RUA DOIS', 10, 13465000, 101, 'AMERICANA', 19, 34567890)"));
-    }
-    void TearDown() override {
-        ui::destroyFormInstances();
-        app::removeHooks();
-        ShellFixture::TearDown();
     }
 
     QString stored(const char* query) {
@@ -136,33 +129,6 @@ protected:
         select(field, Selection::AllByKeys);
         QTest::keyClicks(field, text);
         settle();
-    }
-
-    static void clickMenu(QMenu* menu) {
-        QMenuBar* bar = shell::mdiFrame().menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {},
-                          bar->actionGeometry(menu->menuAction()).center());
-        settle();
-    }
-
-    // A click on the window's title bar, as the operator comes back to a form.
-    static void clickTitleBar(ui::Form* form) {
-        QMdiSubWindow* window = form->subWindow();
-        ASSERT_NE(window, nullptr);
-        const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, title / 2));
-        settle();
-    }
-
-    // The statement list brought up by the menu Arquivo, the menu then closed with Esc.
-    reg::frmVEQ& listByMenu() {
-        clickMenu(shell::mdiFrame().zMenuArquivo);
-        if (QWidget* menu = QApplication::activePopupWidget())
-            QTest::keyClick(menu, Qt::Key_Escape);
-        settle();
-        auto& list = ui::instance<reg::frmVEQ>();
-        EXPECT_TRUE(list.isActiveForm());
-        return list;
     }
 };
 
