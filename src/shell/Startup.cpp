@@ -149,7 +149,7 @@ QString asKnown(const QString& path) {
         return QStringLiteral("\"%1\" (um atalho para \"%2\")")
             .arg(native(entry.absoluteFilePath()), native(entry.canonicalFilePath()));
     const QFileInfo link(win::databasePath());
-    if (link.isSymLink() && link.canonicalFilePath() == entry.canonicalFilePath())
+    if (link.isSymLink() && win::replacedFile(link.absoluteFilePath()) == entry.absoluteFilePath())
         return QStringLiteral("\"%1\" (um atalho para \"%2\")")
             .arg(native(link.absoluteFilePath()), native(entry.absoluteFilePath()));
     return QStringLiteral("\"%1\"").arg(native(entry.absoluteFilePath()));
