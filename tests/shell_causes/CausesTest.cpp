@@ -460,7 +460,8 @@ TEST_F(Causes, AnotherWholeDatabaseUnderTheNewestCopysNameIsCalledSo) {
     const qint64 written = QFileInfo(copy).size();
     ASSERT_TRUE(QFile::remove(copy));
     db::Database::create(copy, kTestDatabaseKey)
-        ->executeScript(QStringLiteral("PRAGMA journal_mode = DELETE; CREATE TABLE notas (texto);"));
+        ->executeScript(
+            QStringLiteral("PRAGMA journal_mode = DELETE; CREATE TABLE notas (texto);"));
     const qint64 size = QFileInfo(copy).size();
     ASSERT_LT(size, written);
     const QString why =
