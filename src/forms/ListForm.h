@@ -188,8 +188,9 @@ protected:
     // than designed, where the list's words from fixed sets need the room; the Operação frame
     // keeps to the right edge. Called from createBody(), after the form has placed them.
     void widenList(double twips, const QList<QWidget*>& grown = {});
-    // The list's mode becomes `mode`, and the mode of the maintenance form it opens.
-    void askMode(MaintenanceForm& form, common::Mode mode);
+    // The list's mode becomes `mode`, and the mode of the maintenance form it opens, which loads
+    // on the list's statement.
+    void loadMaintenance(MaintenanceForm& form, common::Mode mode);
     // Reads the grid again and lays it out.
     void refreshList();
     void layoutGrid();
