@@ -1,3 +1,4 @@
+#include "FrameActs.h"
 #include "ParamNames.h"
 #include "ShellFixture.h"
 
@@ -130,40 +131,6 @@ protected:
         auto db = folder.open();
         return db->scalar(QString::fromLatin1(query)).toString();
     }
-
-    // Types over the field's whole text, as the operator does.
-    static void typeOver(QLineEdit* field, const QString& text) {
-        select(field, Selection::AllByKeys);
-        QTest::keyClicks(field, text);
-        settle();
-    }
-
-    static void clickMenu(QMenu* menu) {
-        QMenuBar* bar = shell::mdiFrame().menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {},
-                          bar->actionGeometry(menu->menuAction()).center());
-        settle();
-    }
-
-    // A click on the window's title bar, as the operator comes back to a form.
-    static void clickTitleBar(ui::Form* form) {
-        QMdiSubWindow* window = form->subWindow();
-        ASSERT_NE(window, nullptr);
-        const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, title / 2));
-        settle();
-    }
-
-    // The statement list brought up by the menu Arquivo, the menu then closed with Esc.
-    reg::frmVEQ& listByMenu() {
-        clickMenu(shell::mdiFrame().zMenuArquivo);
-        if (QWidget* menu = QApplication::activePopupWidget())
-            QTest::keyClick(menu, Qt::Key_Escape);
-        settle();
-        auto& list = ui::instance<reg::frmVEQ>();
-        EXPECT_TRUE(list.isActiveForm());
-        return list;
-    }
 };
 
 class TypedBetween : public TypedInAForm, public ::testing::WithParamInterface<Case> {
@@ -173,12 +140,12 @@ protected:
     void comeBetween(ui::Form* form) {
         switch (GetParam().between) {
         case Between::MenuArquivo:
-            listByMenu();
+            statementListByMenu();
             break;
         case Between::OtherForm: {
             // The statement list's Incluir opens the establishment record, Fechar closes it. Over
             // an establishment being typed, the list asks first: Cancelar keeps it.
-            auto& list = listByMenu();
+            auto& list = statementListByMenu();
             auto& record = ui::instance<reg::frmVEQCadast>();
             if (form == &record)
                 dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Cancel);
@@ -194,7 +161,7 @@ protected:
         case Between::StatementList: {
             auto& list = ui::instance<reg::frmVEQ>();
             if (!list.isLoaded())
-                listByMenu();
+                statementListByMenu();
             clickTitleBar(form);
             clickTitleBar(&list);
             EXPECT_TRUE(list.isActiveForm());
@@ -203,10 +170,7 @@ protected:
         case Between::Box:
             // Sair asks over the record typed; Enter takes the default answer, Cancelar.
             dialogs->expectRealMessageClosedByEnter(ui::kLeaveUnsavedQuestion);
-            QTest::mouseClick(
-                shell::mdiFrame().menuBar(), Qt::LeftButton, {},
-                shell::mdiFrame().menuBar()->actionGeometry(shell::mdiFrame().zMenuSair).center());
-            settle();
+            clickFrameSair();
             dialogs->verifyDone();
             EXPECT_TRUE(shell::mdiFrame().isLoaded());
             // The window system gives the frame back its activation once the box is gone.
@@ -313,7 +277,7 @@ TEST_F(TypedInAForm, EachFormWritesTheStatementItShows) {
     ui::Form* basin = openBasin();
     typeOver(basinCapacity(basin), QStringLiteral("42"));
 
-    auto& list = listByMenu();
+    auto& list = statementListByMenu();
     clickGrid(list.fgrVEQ, 2);
     ASSERT_EQ(list.fgrVEQ->TextMatrix(2, 1), QStringLiteral("POSTO B"));
     click(list.cmdAlterar);
@@ -345,7 +309,7 @@ TEST_F(TypedInAForm, EnteringTheChainClosesTheFormsStillOpenAskingFirst) {
     QLineEdit* capacity = basinCapacity(basin);
     typeOver(capacity, QStringLiteral("42"));
 
-    auto& list = listByMenu();
+    auto& list = statementListByMenu();
     dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Cancel);
     click(list.cmdContinuar);
     dialogs->verifyDone();

@@ -1,0 +1,537 @@
+#include "FrameActs.h"
+#include "FullStatement.h"
+#include "ParamNames.h"
+#include "ShellFixture.h"
+
+#include "app/Wiring.h"
+#include "core/TableRegistry.h"
+#include "forms/protection/frmBaciaContn.h"
+#include "forms/protection/frmBaciaContnM.h"
+#include "forms/protection/frmVurezProtcCatdc.h"
+#include "forms/protection/frmVurezProtcCatdcM.h"
+#include "forms/station/frmVurez.h"
+#include "forms/station/frmVurezRespnContt.h"
+#include "forms/station/frmVurezUSOOCUPCSOLO.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "register/frmVEQ.h"
+#include "register/frmVEQCadast.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veq::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+using forms::protection::frmBaciaContn;
+using forms::protection::frmBaciaContnM;
+using forms::protection::frmVurezProtcCatdcSubtr;
+using forms::protection::frmVurezProtcCatdcSubtrM;
+using forms::station::frmVurez;
+using forms::station::frmVurezRespnContt;
+using forms::station::frmVurezUSOOCUPCSOLO;
+
+// Statements A (100/5, the form's own), B (100/6) and C (100/7), in the statement list's rows 1 to
+// 3. A and B hold a row in every section.
+constexpr int kRowA = 1;
+constexpr int kRowB = 2;
+constexpr int kRowC = 3;
+
+// A change on a form of statement A: how the operator opens the form and makes the change, the
+// box its save shows, and A's rows it changes, before and after.
+struct Change {
+    const char* what;
+    // Opens the form on statement A (its frame open on A). A list's maintenance form opened only
+    // after the other statement came between is opened by `late`.
+    std::function<ui::Form*()> open;
+    std::function<void(ui::Form*)> change;
+    const char* saved;
+    const char* stored; // a query of A's rows
+    const char* before;
+    const char* after;
+    // Whether the form has Continuar and Voltar (a maintenance form has neither).
+    bool steps;
+    // Opens the maintenance form from the list `open` showed, once the operator is back at it.
+    std::function<ui::Form*(ui::Form*)> late = {};
+};
+
+QAbstractButton* okOf(ui::Form* form) {
+    if (auto* m = dynamic_cast<forms::MaintenanceForm*>(form))
+        return m->cmdOk;
+    return dynamic_cast<forms::SingleRecordForm*>(form)->cmdOk;
+}
+
+template <class F> F& shownOnA() {
+    ShellFixture::openFrameOnPostoA();
+    return ShellFixture::shown<F>();
+}
+
+void spaceOn(QWidget* box) {
+    focus(box);
+    QTest::keyClick(box, Qt::Key_Space);
+    settle();
+}
+
+ui::Form* alterFirstBasin(ui::Form* list) {
+    click(static_cast<frmBaciaContn*>(list)->cmdAlterar);
+    return &ui::instance<frmBaciaContnM>();
+}
+
+const Change kChanges[] = {
+    {"basin capacity", [] { return alterFirstBasin(&shownOnA<frmBaciaContn>()); },
+     [](ui::Form* f) { typeOver(static_cast<frmBaciaContnM*>(f)->txtQCONTN, u"42"_s); },
+     "Alterado com Sucesso",
+     "SELECT QCONTN FROM TB_POSTOBACIA WHERE NMUNCP = 100 AND NSEQNC = 5 AND NBACIA = 1", "45.5",
+     "42", false},
+    // The list is left open while the other statement comes between: the form it opens then is
+    // of the list's statement.
+    {"basin capacity from a list left open",
+     [] { return static_cast<ui::Form*>(&shownOnA<frmBaciaContn>()); },
+     [](ui::Form* f) { typeOver(static_cast<frmBaciaContnM*>(f)->txtQCONTN, u"42"_s); },
+     "Alterado com Sucesso",
+     "SELECT QCONTN FROM TB_POSTOBACIA WHERE NMUNCP = 100 AND NSEQNC = 5 AND NBACIA = 1", "45.5",
+     "42", false, alterFirstBasin},
+    {"responsible name",
+     [] {
+         auto& form = shownOnA<frmVurezRespnContt>();
+         click(form.cmdAlterar);
+         return static_cast<ui::Form*>(&form);
+     },
+     [](ui::Form* f) { typeOver(static_cast<frmVurezRespnContt*>(f)->txtDRESPN, u"MARIA"_s); },
+     "Responsável Alterado com Sucesso",
+     "SELECT DRESPN FROM TB_POSTORESPN WHERE NMUNCP = 100 AND NSEQNC = 5", "JOÃO DA SILVA", "MARIA",
+     true},
+    {"land use box",
+     [] {
+         auto& form = shownOnA<frmVurezUSOOCUPCSOLO>();
+         click(form.cmdAlterar);
+         return static_cast<ui::Form*>(&form);
+     },
+     [](ui::Form* f) { spaceOn(static_cast<frmVurezUSOOCUPCSOLO*>(f)->Check[5]); },
+     "Dados alterados com Sucesso.",
+     "SELECT group_concat(NUSOOCUPCSOLO) FROM (SELECT NUSOOCUPCSOLO FROM TB_POSTOUSOOCUPCSOLO "
+     "WHERE NMUNCP = 100 AND NSEQNC = 5 AND NUSOOCUPCSOLO BETWEEN 4 AND 6 ORDER BY 1)",
+     "4,5,6", "4,6", true},
+    {"service box",
+     [] {
+         auto& form = shownOnA<frmVurez>();
+         click(form.cmdAlterar);
+         return static_cast<ui::Form*>(&form);
+     },
+     [](ui::Form* f) { spaceOn(static_cast<frmVurez*>(f)->Check1[3]); },
+     "Dados Alterados com Sucesso.",
+     "SELECT group_concat(NCOMRCSERVC) FROM (SELECT NCOMRCSERVC FROM TB_POSTOCOMRCSERVC WHERE "
+     "NMUNCP = 100 AND NSEQNC = 5 AND NCOMRCSERVC BETWEEN 2 AND 4 ORDER BY 1)",
+     "2,3,4", "2,4", true},
+    {"cathodic protection",
+     [] {
+         auto& list = shownOnA<frmVurezProtcCatdcSubtr>();
+         click(list.cmdAlterar);
+         return static_cast<ui::Form*>(&ui::instance<frmVurezProtcCatdcSubtrM>());
+     },
+     [](ui::Form* f) { click(static_cast<frmVurezProtcCatdcSubtrM*>(f)->optSSISTMPROTC[1]); },
+     "Alterado com Sucesso",
+     "SELECT SSISTMPROTC || '|' || ifnull(IPROTC, '~') FROM TB_POSTOTANQU WHERE NMUNCP = 100 AND "
+     "NSEQNC = 5 AND ITANQU = 'S' AND NTANQU = 1",
+     "S|A", "N|~", false},
+};
+
+// How statement B (or C) becomes current while A's form holds the change.
+enum class Between {
+    Selected,       // the statement list, B's row clicked
+    RecordOpen,     // the list's Alterar of B, its record left open
+    RecordSaved,    // the list's Alterar of B, its record altered and saved
+    RecordIncluded, // the list's Incluir, the new record given up with Fechar
+    ThirdDeleted,   // the list's Excluir of C
+};
+constexpr Between kEveryBetween[] = {Between::Selected, Between::RecordOpen, Between::RecordSaved,
+                                     Between::RecordIncluded, Between::ThirdDeleted};
+
+// How the operator saves A's form once back at it.
+enum class Save { Ok, AltO, Enter, CloseButton, CtrlF4, Sair, Continuar, Voltar };
+
+struct Case {
+    Change change;
+    Between between;
+    Save save;
+};
+
+const char* betweenName(Between b) {
+    static const char* const names[] = {"Selected", "RecordOpen", "RecordSaved", "RecordIncluded",
+                                        "ThirdDeleted"};
+    return names[static_cast<int>(b)];
+}
+
+const char* saveName(Save s) {
+    static const char* const names[] = {"Ok",     "AltO", "Enter",     "CloseButton",
+                                        "CtrlF4", "Sair", "Continuar", "Voltar"};
+    return names[static_cast<int>(s)];
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.change.what << " / " << betweenName(c.between) << " / " << saveName(c.save);
+}
+
+// The main screen and its hooks; statements A and B full, C bare.
+class OwnStatement : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(load());
+        app::installHooks(*screen);
+        auto db = folder.open();
+        storePostoA(*db);
+        for (const auto& [seqnc, name] : {std::pair{6, "POSTO B"}, std::pair{7, "POSTO C"}}) {
+            db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, DLOGRD, "
+                                       "NLOGRD, CCEP, NDDD, NTELFN, CCGC, ACADST, CSITU) SELECT "
+                                       "NMUNCP, ?, ?, DLOGRD, NLOGRD, CCEP, NDDD, NTELFN, CCGC, "
+                                       "ACADST, CSITU FROM EMPRS WHERE NSEQNC = 5"),
+                        {seqnc, QString::fromLatin1(name)});
+            db->execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, IESTBL, "
+                                       "DBANDR, ALEVNT) SELECT NMUNCP, ?, AINFRM, IESTBL, DBANDR, "
+                                       "ALEVNT FROM TB_VUREZ WHERE NSEQNC = 5"),
+                        {seqnc});
+        }
+        fillEverySection({db.get(), 100, 5});
+        // A distributor's number is unique over every statement.
+        db->execute(u"UPDATE TB_POSTODISTRFORNC SET NIDENT = NIDENT + 1000"_s);
+        fillEverySection({db.get(), 100, 6});
+        // B's record saves as it is: no ANP registration to judge.
+        db->execute(u"UPDATE TB_VUREZ SET NANP = NULL, NANPANTRR = NULL WHERE NSEQNC = 6"_s);
+    }
+    void TearDown() override {
+        ui::destroyFormInstances();
+        app::removeHooks();
+        ShellFixture::TearDown();
+    }
+
+    QString stored(const char* query) {
+        auto db = folder.open();
+        return db->scalar(QString::fromUtf8(query)).toString();
+    }
+
+    // Every row of a statement, table by table, as stored.
+    QStringList rowsOf(int nseqnc) {
+        auto db = folder.open();
+        QStringList rows;
+        for (const core::Table& table : core::allTables()) {
+            if (!table.hasStatementKey())
+                continue;
+            const db::Recordset rs = db->query(
+                QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = 100 AND NSEQNC = ? ORDER BY %2")
+                    .arg(table.name, table.columnNames().join(QStringLiteral(", "))),
+                {nseqnc});
+            for (int r = 0; r < rs.recordCount(); ++r) {
+                QStringList values{table.name};
+                for (int c = 0; c < rs.fieldCount(); ++c)
+                    values << (rs.at(r, c).isNull() ? u"~"_s : rs.at(r, c).toString());
+                rows << values.join(u'|');
+            }
+        }
+        return rows;
+    }
+
+    // The statement list's row `row` chosen, as the operator clicks it.
+    static reg::frmVEQ& listOn(int row) {
+        auto& list = statementListByMenu();
+        clickGrid(list.fgrVEQ, row);
+        return list;
+    }
+
+    void comeBetween(Between between) {
+        auto& record = ui::instance<reg::frmVEQCadast>();
+        switch (between) {
+        case Between::Selected:
+            listOn(kRowB);
+            break;
+        case Between::RecordOpen:
+            click(listOn(kRowB).cmdAlterar);
+            ASSERT_TRUE(record.isActiveForm());
+            break;
+        case Between::RecordSaved:
+            click(listOn(kRowB).cmdAlterar);
+            ASSERT_TRUE(record.isActiveForm());
+            typeOver(record.txtDFANTS, u"POSTO B NOVO"_s);
+            QTest::keyClick(record.txtDFANTS, Qt::Key_Tab);
+            dialogs->expectMessage(u"Confirma Alterações?"_s, ui::Yes);
+            click(record.cmkOk);
+            dialogs->verifyDone();
+            ASSERT_EQ(stored("SELECT DFANTS FROM EMPRS WHERE NSEQNC = 6"), u"POSTO B NOVO"_s);
+            break;
+        case Between::RecordIncluded:
+            click(listOn(kRowB).cmdIncluir);
+            ASSERT_TRUE(record.isActiveForm());
+            click(record.cmdFechar);
+            break;
+        case Between::ThirdDeleted:
+            dialogs->expectMessage(u"Confirma a Exclusão ?"_s, ui::Yes);
+            click(listOn(kRowC).cmdExcluir);
+            dialogs->verifyDone();
+            ASSERT_EQ(stored("SELECT count(*) FROM EMPRS WHERE NSEQNC = 7"), u"0"_s);
+            break;
+        }
+    }
+
+    // Saves the form by `how`: its question answered Sim where closing or stepping asks.
+    void saveBy(ui::Form* form, const Change& change, Save how) {
+        const QString saved = QString::fromUtf8(change.saved);
+        if (how >= Save::CloseButton)
+            dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+        dialogs->expectMessage(saved);
+        QAbstractButton* ok = okOf(form);
+        switch (how) {
+        case Save::Ok:
+            click(ok);
+            break;
+        case Save::AltO:
+            press(ok, QApplication::focusWidget(), Press::Accelerator);
+            break;
+        case Save::Enter:
+            press(ok, QApplication::focusWidget(), Press::Enter);
+            break;
+        case Save::CloseButton:
+            form->subWindow()->close();
+            settle();
+            break;
+        case Save::CtrlF4:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+            settle();
+            break;
+        case Save::Sair:
+            clickFrameSair();
+            break;
+        case Save::Continuar:
+            click(static_cast<forms::ChainForm*>(form)->cmdContinuar);
+            break;
+        case Save::Voltar:
+            click(static_cast<forms::ChainForm*>(form)->cmdVoltar);
+            break;
+        }
+        dialogs->verifyDone();
+    }
+};
+
+class OwnStatementSave : public OwnStatement, public ::testing::WithParamInterface<Case> {};
+
+// A's form changed, another statement made current in one of the program's ways, the operator
+// back at A's form by its title bar: whichever way he saves, A's rows take the change and no row
+// of the other statements changes.
+TEST_P(OwnStatementSave, WritesOnlyTheFormsOwnStatement) {
+    const Case& c = GetParam();
+    ASSERT_EQ(stored(c.change.stored), QString::fromUtf8(c.change.before));
+    ui::Form* form = c.change.open();
+    ASSERT_TRUE(form->isActiveForm());
+    if (!c.change.late)
+        c.change.change(form);
+
+    comeBetween(c.between);
+    const QStringList otherB = rowsOf(6);
+    const QStringList otherC = rowsOf(7);
+    ASSERT_FALSE(otherB.isEmpty());
+
+    clickTitleBar(form);
+    ASSERT_TRUE(form->isActiveForm());
+    if (c.change.late) {
+        form = c.change.late(form);
+        ASSERT_TRUE(form->isActiveForm());
+        c.change.change(form);
+    }
+    saveBy(form, c.change, c.save);
+
+    EXPECT_EQ(stored(c.change.stored), QString::fromUtf8(c.change.after));
+    EXPECT_EQ(rowsOf(6), otherB);
+    EXPECT_EQ(rowsOf(7), otherC);
+}
+
+// Every change is saved in every way, and every way of coming between comes before each change.
+std::vector<Case> everyCase() {
+    std::vector<Case> cases;
+    size_t next = 0;
+    for (const Change& change : kChanges) {
+        std::vector<Save> ways{Save::Ok,          Save::AltO,   Save::Enter,
+                               Save::CloseButton, Save::CtrlF4, Save::Sair};
+        if (change.steps) {
+            ways.push_back(Save::Continuar);
+            ways.push_back(Save::Voltar);
+        }
+        for (Save way : ways)
+            cases.push_back({change, kEveryBetween[next++ % std::size(kEveryBetween)], way});
+    }
+    return cases;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    return nameFromWords(info.param.change.what) + betweenName(info.param.between) + "Then" +
+           saveName(info.param.save);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, OwnStatementSave, ::testing::ValuesIn(everyCase()), caseName);
+
+// The frame's Sair over two statements typed: A's responsible person and B's establishment
+// record, each question answered Sim, Não or Cancelar; what stays open is then saved by its Ok.
+struct SairAnswers {
+    ui::MsgResult form;   // A's responsible person, asked first
+    ui::MsgResult record; // B's record
+};
+
+class SairOverTwoStatements : public OwnStatement,
+                              public ::testing::WithParamInterface<SairAnswers> {};
+
+const char* answerName(ui::MsgResult answer) {
+    return answer == ui::Yes ? "Sim" : answer == ui::No ? "Nao" : "Cancelar";
+}
+
+TEST_P(SairOverTwoStatements, EachSaveWritesItsOwnStatement) {
+    const SairAnswers answers = GetParam();
+    const QStringList restOfA = rowsOf(5);
+    const QStringList restOfB = rowsOf(6);
+    auto& form = shownOnA<frmVurezRespnContt>();
+    click(form.cmdAlterar);
+    typeOver(form.txtDRESPN, u"MARIA"_s);
+    QTest::keyClick(form.txtDRESPN, Qt::Key_Tab);
+    auto& record = ui::instance<reg::frmVEQCadast>();
+    click(listOn(kRowB).cmdAlterar);
+    ASSERT_TRUE(record.isActiveForm());
+    typeOver(record.txtDFANTS, u"POSTO B NOVO"_s);
+    QTest::keyClick(record.txtDFANTS, Qt::Key_Tab);
+
+    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, answers.form);
+    if (answers.form == ui::Yes)
+        dialogs->expectMessage(u"Responsável Alterado com Sucesso"_s);
+    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, answers.record);
+    if (answers.record == ui::Yes)
+        dialogs->expectMessage(u"Confirma Alterações?"_s, ui::Yes);
+    clickFrameSair();
+    dialogs->verifyDone();
+
+    // What was kept open is saved now, by its own Ok.
+    if (answers.record == ui::Cancel) {
+        ASSERT_TRUE(record.isLoaded());
+        clickTitleBar(&record);
+        dialogs->expectMessage(u"Confirma Alterações?"_s, ui::Yes);
+        click(record.cmkOk);
+        dialogs->verifyDone();
+    }
+    if (answers.form == ui::Cancel) {
+        ASSERT_TRUE(form.isLoaded());
+        clickTitleBar(&form);
+        dialogs->expectMessage(u"Responsável Alterado com Sucesso"_s);
+        click(form.cmdOk);
+        dialogs->verifyDone();
+    }
+
+    const auto without = [](QStringList rows, const QString& table) {
+        rows.removeIf([&](const QString& row) { return row.startsWith(table + u'|'); });
+        return rows;
+    };
+    EXPECT_EQ(stored("SELECT DRESPN FROM TB_POSTORESPN WHERE NSEQNC = 5"),
+              answers.form == ui::No ? u"JOÃO DA SILVA"_s : u"MARIA"_s);
+    EXPECT_EQ(stored("SELECT DFANTS FROM EMPRS WHERE NSEQNC = 6"),
+              answers.record == ui::No ? u"POSTO TESTE"_s : u"POSTO B NOVO"_s);
+    // Nothing else of either statement changed: A's establishment is A's, B's person B's.
+    EXPECT_EQ(without(rowsOf(5), u"TB_POSTORESPN"_s), without(restOfA, u"TB_POSTORESPN"_s));
+    EXPECT_EQ(without(rowsOf(6), u"EMPRS"_s), without(restOfB, u"EMPRS"_s));
+}
+
+std::vector<SairAnswers> everyAnswer() {
+    std::vector<SairAnswers> all;
+    for (ui::MsgResult form : {ui::Yes, ui::No, ui::Cancel})
+        for (ui::MsgResult record : {ui::Yes, ui::No, ui::Cancel})
+            all.push_back({form, record});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOrder, SairOverTwoStatements, ::testing::ValuesIn(everyAnswer()),
+                         [](const auto& info) {
+                             return std::string(answerName(info.param.form)) + "Then" +
+                                    answerName(info.param.record);
+                         });
+
+// The corrosion protection of a tank, its system switched to Não, then its window closed: the
+// question comes first; Cancelar keeps the form and stores nothing, then Sim or Não.
+enum class Close { CloseButton, CtrlF4, Sair };
+
+struct ProtectionClose {
+    bool aboveground;
+    Close close;
+    ui::MsgResult last; // Sim or Não
+};
+
+class ProtectionClosing : public OwnStatement,
+                          public ::testing::WithParamInterface<ProtectionClose> {
+protected:
+    static void closeBy(ui::Form* form, Close how) {
+        switch (how) {
+        case Close::CloseButton:
+            form->subWindow()->close();
+            settle();
+            break;
+        case Close::CtrlF4:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+            settle();
+            break;
+        case Close::Sair:
+            clickFrameSair();
+            break;
+        }
+    }
+};
+
+TEST_P(ProtectionClosing, AsksBeforeTheChangeIsDropped) {
+    const ProtectionClose c = GetParam();
+    const char* const tank = c.aboveground ? "A" : "S";
+    const QString query =
+        u"SELECT SSISTMPROTC || '|' || ifnull(IPROTC, '~') FROM TB_POSTOTANQU "
+        u"WHERE NMUNCP = 100 AND NSEQNC = 5 AND ITANQU = '%1' AND NTANQU = 1"_s.arg(
+            QLatin1String(tank));
+    const QString before = stored(query.toUtf8().constData());
+    forms::ListForm* list =
+        c.aboveground
+            ? static_cast<forms::ListForm*>(&shownOnA<forms::protection::frmVurezProtcCatdcAereo>())
+            : &shownOnA<frmVurezProtcCatdcSubtr>();
+    click(list->cmdAlterar);
+    auto* form = static_cast<forms::protection::frmVurezProtcCatdcM*>(ui::Form::activeForm());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->optSSISTMPROTC[0]->isChecked());
+    click(form->optSSISTMPROTC[1]);
+
+    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Cancel);
+    closeBy(form, c.close);
+    dialogs->verifyDone();
+    ASSERT_TRUE(form->isLoaded());
+    EXPECT_TRUE(form->optSSISTMPROTC[1]->isChecked());
+    EXPECT_EQ(stored(query.toUtf8().constData()), before);
+
+    clickTitleBar(form);
+    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, c.last);
+    if (c.last == ui::Yes)
+        dialogs->expectMessage(u"Alterado com Sucesso"_s);
+    closeBy(form, c.close);
+    dialogs->verifyDone();
+    EXPECT_FALSE(form->isLoaded());
+    EXPECT_EQ(stored(query.toUtf8().constData()), c.last == ui::Yes ? u"N|~"_s : before);
+}
+
+std::vector<ProtectionClose> everyClose() {
+    std::vector<ProtectionClose> all;
+    for (bool aboveground : {false, true})
+        for (Close close : {Close::CloseButton, Close::CtrlF4, Close::Sair})
+            for (ui::MsgResult last : {ui::Yes, ui::No})
+                all.push_back({aboveground, close, last});
+    return all;
+}
+
+std::string closeName(const ::testing::TestParamInfo<ProtectionClose>& info) {
+    static const char* const ways[] = {"CloseButton", "CtrlF4", "Sair"};
+    return std::string(info.param.aboveground ? "Aboveground" : "Underground") +
+           ways[static_cast<int>(info.param.close)] + "Then" + answerName(info.param.last);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, ProtectionClosing, ::testing::ValuesIn(everyClose()),
+                         closeName);
+
+} // namespace
+} // namespace veq::test
