@@ -1,10 +1,6 @@
-#include "FrameActs.h"
-#include "FullStatement.h"
 #include "ParamNames.h"
-#include "ShellFixture.h"
+#include "TwoStatements.h"
 
-#include "app/Wiring.h"
-#include "core/TableRegistry.h"
 #include "forms/protection/frmBaciaContn.h"
 #include "forms/protection/frmBaciaContnM.h"
 #include "forms/protection/frmVurezProtcCatdc.h"
@@ -34,12 +30,6 @@ using forms::station::frmVurez;
 using forms::station::frmVurezRespnContt;
 using forms::station::frmVurezUSOOCUPCSOLO;
 
-// Statements A (100/5, the form's own), B (100/6) and C (100/7), in the statement list's rows 1 to
-// 3. A and B hold a row in every section.
-constexpr int kRowA = 1;
-constexpr int kRowB = 2;
-constexpr int kRowC = 3;
-
 // A change on a form of statement A: how the operator opens the form and makes the change, the
 // box its save shows, and A's rows it changes, before and after.
 struct Change {
@@ -62,11 +52,6 @@ QAbstractButton* okOf(ui::Form* form) {
     if (auto* m = dynamic_cast<forms::MaintenanceForm*>(form))
         return m->cmdOk;
     return dynamic_cast<forms::SingleRecordForm*>(form)->cmdOk;
-}
-
-template <class F> F& shownOnA() {
-    ShellFixture::openFrameOnPostoA();
-    return ShellFixture::shown<F>();
 }
 
 void spaceOn(QWidget* box) {
@@ -175,72 +160,8 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.change.what << " / " << betweenName(c.between) << " / " << saveName(c.save);
 }
 
-// The main screen and its hooks; statements A and B full, C bare.
-class OwnStatement : public ShellFixture {
+class OwnStatementSave : public TwoStatements, public ::testing::WithParamInterface<Case> {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        ASSERT_TRUE(load());
-        app::installHooks(*screen);
-        auto db = folder.open();
-        storePostoA(*db);
-        for (const auto& [seqnc, name] : {std::pair{6, "POSTO B"}, std::pair{7, "POSTO C"}}) {
-            db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, DLOGRD, "
-                                       "NLOGRD, CCEP, NDDD, NTELFN, CCGC, ACADST, CSITU) SELECT "
-                                       "NMUNCP, ?, ?, DLOGRD, NLOGRD, CCEP, NDDD, NTELFN, CCGC, "
-                                       "ACADST, CSITU FROM EMPRS WHERE NSEQNC = 5"),
-                        {seqnc, QString::fromLatin1(name)});
-            db->execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, IESTBL, "
-                                       "DBANDR, ALEVNT) SELECT NMUNCP, ?, AINFRM, IESTBL, DBANDR, "
-                                       "ALEVNT FROM TB_VUREZ WHERE NSEQNC = 5"),
-                        {seqnc});
-        }
-        fillEverySection({db.get(), 100, 5});
-        // A distributor's number is unique over every statement.
-        db->execute(u"UPDATE TB_POSTODISTRFORNC SET NIDENT = NIDENT + 1000"_s);
-        fillEverySection({db.get(), 100, 6});
-        // B's record saves as it is: no ANP registration to judge.
-        db->execute(u"UPDATE TB_VUREZ SET NANP = NULL, NANPANTRR = NULL WHERE NSEQNC = 6"_s);
-    }
-    void TearDown() override {
-        ui::destroyFormInstances();
-        app::removeHooks();
-        ShellFixture::TearDown();
-    }
-
-    QString stored(const char* query) {
-        auto db = folder.open();
-        return db->scalar(QString::fromUtf8(query)).toString();
-    }
-
-    // Every row of a statement, table by table, as stored.
-    QStringList rowsOf(int nseqnc) {
-        auto db = folder.open();
-        QStringList rows;
-        for (const core::Table& table : core::allTables()) {
-            if (!table.hasStatementKey())
-                continue;
-            const db::Recordset rs = db->query(
-                QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = 100 AND NSEQNC = ? ORDER BY %2")
-                    .arg(table.name, table.columnNames().join(QStringLiteral(", "))),
-                {nseqnc});
-            for (int r = 0; r < rs.recordCount(); ++r) {
-                QStringList values{table.name};
-                for (int c = 0; c < rs.fieldCount(); ++c)
-                    values << (rs.at(r, c).isNull() ? u"~"_s : rs.at(r, c).toString());
-                rows << values.join(u'|');
-            }
-        }
-        return rows;
-    }
-
-    // The statement list's row `row` chosen, as the operator clicks it.
-    static reg::frmVEQ& listOn(int row) {
-        auto& list = statementListByMenu();
-        clickGrid(list.fgrVEQ, row);
-        return list;
-    }
-
     void comeBetween(Between between) {
         auto& record = ui::instance<reg::frmVEQCadast>();
         switch (between) {
@@ -314,8 +235,6 @@ protected:
     }
 };
 
-class OwnStatementSave : public OwnStatement, public ::testing::WithParamInterface<Case> {};
-
 // A's form changed, another statement made current in one of the program's ways, the operator
 // back at A's form by its title bar: whichever way he saves, A's rows take the change and no row
 // of the other statements changes.
@@ -369,169 +288,6 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, OwnStatementSave, ::testing::ValuesIn(everyCase()), caseName);
-
-// The frame's Sair over two statements typed: A's responsible person and B's establishment
-// record, each question answered Sim, Não or Cancelar; what stays open is then saved by its Ok.
-struct SairAnswers {
-    ui::MsgResult form;   // A's responsible person, asked first
-    ui::MsgResult record; // B's record
-};
-
-class SairOverTwoStatements : public OwnStatement,
-                              public ::testing::WithParamInterface<SairAnswers> {};
-
-const char* answerName(ui::MsgResult answer) {
-    return answer == ui::Yes ? "Sim" : answer == ui::No ? "Nao" : "Cancelar";
-}
-
-TEST_P(SairOverTwoStatements, EachSaveWritesItsOwnStatement) {
-    const SairAnswers answers = GetParam();
-    const QStringList restOfA = rowsOf(5);
-    const QStringList restOfB = rowsOf(6);
-    auto& form = shownOnA<frmVurezRespnContt>();
-    click(form.cmdAlterar);
-    typeOver(form.txtDRESPN, u"MARIA"_s);
-    QTest::keyClick(form.txtDRESPN, Qt::Key_Tab);
-    auto& record = ui::instance<reg::frmVEQCadast>();
-    click(listOn(kRowB).cmdAlterar);
-    ASSERT_TRUE(record.isActiveForm());
-    typeOver(record.txtDFANTS, u"POSTO B NOVO"_s);
-    QTest::keyClick(record.txtDFANTS, Qt::Key_Tab);
-
-    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, answers.form);
-    if (answers.form == ui::Yes)
-        dialogs->expectMessage(u"Responsável Alterado com Sucesso"_s);
-    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, answers.record);
-    if (answers.record == ui::Yes)
-        dialogs->expectMessage(u"Confirma Alterações?"_s, ui::Yes);
-    clickFrameSair();
-    dialogs->verifyDone();
-
-    // What was kept open is saved now, by its own Ok.
-    if (answers.record == ui::Cancel) {
-        ASSERT_TRUE(record.isLoaded());
-        clickTitleBar(&record);
-        dialogs->expectMessage(u"Confirma Alterações?"_s, ui::Yes);
-        click(record.cmkOk);
-        dialogs->verifyDone();
-    }
-    if (answers.form == ui::Cancel) {
-        ASSERT_TRUE(form.isLoaded());
-        clickTitleBar(&form);
-        dialogs->expectMessage(u"Responsável Alterado com Sucesso"_s);
-        click(form.cmdOk);
-        dialogs->verifyDone();
-    }
-
-    const auto without = [](QStringList rows, const QString& table) {
-        rows.removeIf([&](const QString& row) { return row.startsWith(table + u'|'); });
-        return rows;
-    };
-    EXPECT_EQ(stored("SELECT DRESPN FROM TB_POSTORESPN WHERE NSEQNC = 5"),
-              answers.form == ui::No ? u"JOÃO DA SILVA"_s : u"MARIA"_s);
-    EXPECT_EQ(stored("SELECT DFANTS FROM EMPRS WHERE NSEQNC = 6"),
-              answers.record == ui::No ? u"POSTO TESTE"_s : u"POSTO B NOVO"_s);
-    // Nothing else of either statement changed: A's establishment is A's, B's person B's.
-    EXPECT_EQ(without(rowsOf(5), u"TB_POSTORESPN"_s), without(restOfA, u"TB_POSTORESPN"_s));
-    EXPECT_EQ(without(rowsOf(6), u"EMPRS"_s), without(restOfB, u"EMPRS"_s));
-}
-
-std::vector<SairAnswers> everyAnswer() {
-    std::vector<SairAnswers> all;
-    for (ui::MsgResult form : {ui::Yes, ui::No, ui::Cancel})
-        for (ui::MsgResult record : {ui::Yes, ui::No, ui::Cancel})
-            all.push_back({form, record});
-    return all;
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryOrder, SairOverTwoStatements, ::testing::ValuesIn(everyAnswer()),
-                         [](const auto& info) {
-                             return std::string(answerName(info.param.form)) + "Then" +
-                                    answerName(info.param.record);
-                         });
-
-// The corrosion protection of a tank, its system switched to Não, then its window closed: the
-// question comes first; Cancelar keeps the form and stores nothing, then Sim or Não.
-enum class Close { CloseButton, CtrlF4, Sair };
-
-struct ProtectionClose {
-    bool aboveground;
-    Close close;
-    ui::MsgResult last; // Sim or Não
-};
-
-class ProtectionClosing : public OwnStatement,
-                          public ::testing::WithParamInterface<ProtectionClose> {
-protected:
-    static void closeBy(ui::Form* form, Close how) {
-        switch (how) {
-        case Close::CloseButton:
-            form->subWindow()->close();
-            settle();
-            break;
-        case Close::CtrlF4:
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
-            settle();
-            break;
-        case Close::Sair:
-            clickFrameSair();
-            break;
-        }
-    }
-};
-
-TEST_P(ProtectionClosing, AsksBeforeTheChangeIsDropped) {
-    const ProtectionClose c = GetParam();
-    const char* const tank = c.aboveground ? "A" : "S";
-    const QString query =
-        u"SELECT SSISTMPROTC || '|' || ifnull(IPROTC, '~') FROM TB_POSTOTANQU "
-        u"WHERE NMUNCP = 100 AND NSEQNC = 5 AND ITANQU = '%1' AND NTANQU = 1"_s.arg(
-            QLatin1String(tank));
-    const QString before = stored(query.toUtf8().constData());
-    forms::ListForm* list =
-        c.aboveground
-            ? static_cast<forms::ListForm*>(&shownOnA<forms::protection::frmVurezProtcCatdcAereo>())
-            : &shownOnA<frmVurezProtcCatdcSubtr>();
-    click(list->cmdAlterar);
-    auto* form = static_cast<forms::protection::frmVurezProtcCatdcM*>(ui::Form::activeForm());
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->optSSISTMPROTC[0]->isChecked());
-    click(form->optSSISTMPROTC[1]);
-
-    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Cancel);
-    closeBy(form, c.close);
-    dialogs->verifyDone();
-    ASSERT_TRUE(form->isLoaded());
-    EXPECT_TRUE(form->optSSISTMPROTC[1]->isChecked());
-    EXPECT_EQ(stored(query.toUtf8().constData()), before);
-
-    clickTitleBar(form);
-    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, c.last);
-    if (c.last == ui::Yes)
-        dialogs->expectMessage(u"Alterado com Sucesso"_s);
-    closeBy(form, c.close);
-    dialogs->verifyDone();
-    EXPECT_FALSE(form->isLoaded());
-    EXPECT_EQ(stored(query.toUtf8().constData()), c.last == ui::Yes ? u"N|~"_s : before);
-}
-
-std::vector<ProtectionClose> everyClose() {
-    std::vector<ProtectionClose> all;
-    for (bool aboveground : {false, true})
-        for (Close close : {Close::CloseButton, Close::CtrlF4, Close::Sair})
-            for (ui::MsgResult last : {ui::Yes, ui::No})
-                all.push_back({aboveground, close, last});
-    return all;
-}
-
-std::string closeName(const ::testing::TestParamInfo<ProtectionClose>& info) {
-    static const char* const ways[] = {"CloseButton", "CtrlF4", "Sair"};
-    return std::string(info.param.aboveground ? "Aboveground" : "Underground") +
-           ways[static_cast<int>(info.param.close)] + "Then" + answerName(info.param.last);
-}
-
-INSTANTIATE_TEST_SUITE_P(BothKinds, ProtectionClosing, ::testing::ValuesIn(everyClose()),
-                         closeName);
 
 } // namespace
 } // namespace veq::test
