@@ -214,15 +214,13 @@ protected:
             press(ok, QApplication::focusWidget(), Press::Enter);
             break;
         case Save::CloseButton:
-            form->subWindow()->close();
-            settle();
+            closeForm(form, Close::CloseButton);
             break;
         case Save::CtrlF4:
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
-            settle();
+            closeForm(form, Close::CtrlF4);
             break;
         case Save::Sair:
-            clickFrameSair();
+            closeForm(form, Close::Sair);
             break;
         case Save::Continuar:
             click(static_cast<forms::ChainForm*>(form)->cmdContinuar);

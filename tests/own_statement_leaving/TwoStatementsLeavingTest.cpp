@@ -103,8 +103,6 @@ INSTANTIATE_TEST_SUITE_P(EveryOrder, SairOverTwoStatements, ::testing::ValuesIn(
 
 // The corrosion protection of a tank, its system switched to Não, then its window closed: the
 // question comes first; Cancelar keeps the form and stores nothing, then Sim or Não.
-enum class Close { CloseButton, CtrlF4, Sair };
-
 struct ProtectionClose {
     bool aboveground;
     Close close;
@@ -118,24 +116,7 @@ void PrintTo(const ProtectionClose& c, std::ostream* os) {
 }
 
 class ProtectionClosing : public TwoStatements,
-                          public ::testing::WithParamInterface<ProtectionClose> {
-protected:
-    static void closeBy(ui::Form* form, Close how) {
-        switch (how) {
-        case Close::CloseButton:
-            form->subWindow()->close();
-            settle();
-            break;
-        case Close::CtrlF4:
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
-            settle();
-            break;
-        case Close::Sair:
-            clickFrameSair();
-            break;
-        }
-    }
-};
+                          public ::testing::WithParamInterface<ProtectionClose> {};
 
 TEST_P(ProtectionClosing, AsksBeforeTheChangeIsDropped) {
     const ProtectionClose c = GetParam();
@@ -156,7 +137,7 @@ TEST_P(ProtectionClosing, AsksBeforeTheChangeIsDropped) {
     click(form->optSSISTMPROTC[1]);
 
     dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Cancel);
-    closeBy(form, c.close);
+    closeForm(form, c.close);
     dialogs->verifyDone();
     ASSERT_TRUE(form->isLoaded());
     EXPECT_TRUE(form->optSSISTMPROTC[1]->isChecked());
@@ -166,7 +147,7 @@ TEST_P(ProtectionClosing, AsksBeforeTheChangeIsDropped) {
     dialogs->expectMessage(ui::kLeaveUnsavedQuestion, c.last);
     if (c.last == ui::Yes)
         dialogs->expectMessage(u"Alterado com Sucesso"_s);
-    closeBy(form, c.close);
+    closeForm(form, c.close);
     dialogs->verifyDone();
     EXPECT_FALSE(form->isLoaded());
     EXPECT_EQ(stored(query.toUtf8().constData()), c.last == ui::Yes ? u"N|~"_s : before);

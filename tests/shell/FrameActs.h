@@ -43,6 +43,26 @@ inline void clickFrameSair() {
     settle();
 }
 
+// The ways the operator closes a form's window in the frame: its close button, Ctrl+F4 (the form
+// active), the frame's Sair.
+enum class Close { CloseButton, CtrlF4, Sair };
+
+inline void closeForm(ui::Form* form, Close how) {
+    switch (how) {
+    case Close::CloseButton:
+        form->subWindow()->close();
+        settle();
+        break;
+    case Close::CtrlF4:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        settle();
+        break;
+    case Close::Sair:
+        clickFrameSair();
+        break;
+    }
+}
+
 // A click on the window's title bar, as the operator comes back to a form.
 inline void clickTitleBar(ui::Form* form) {
     QMdiSubWindow* window = form->subWindow();
