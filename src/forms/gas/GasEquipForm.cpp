@@ -322,7 +322,10 @@ void GasEquipForm::includeItem() {
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
         save.setOwnMessages(ownMessages());
-        save.step([&] { insertRecord(dbVurez()); });
+        save.step([&] {
+            requireStatementStored(dbVurez());
+            insertRecord(dbVurez());
+        });
         if (!save.commit())
             return;
     }
@@ -364,7 +367,10 @@ void GasEquipForm::saveThenList(const std::function<void()>& write, const QStrin
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
         save.setOwnMessages(ownMessages());
-        save.step(write);
+        save.step([&] {
+            requireStatementStored(dbVurez());
+            write();
+        });
         if (!save.commit())
             return;
     }

@@ -262,6 +262,7 @@ void GasEquipList::cmdExcluir_Click() {
         common::Save save(dbVurez(), common::Marked::No);
         save.setAction(common::SaveAction::Delete);
         save.step([&] {
+            requireStatementStored(dbVurez(), true);
             // The link selected, by its whole key: one gone meanwhile is no deletion to report.
             requireOneRow(
                 dbVurez().execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? "

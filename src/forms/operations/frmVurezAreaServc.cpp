@@ -526,6 +526,7 @@ void frmVurezAreaServc::cmdExcluir_Click() {
             ui::BusyCursor busy;
             common::Save save(dbVurez(), common::Marked::No);
             save.step([&] {
+                requireStatementStored(dbVurez(), true);
                 const ShownStatement& s = statement();
                 requireShownDeletion(dbVurez().execute(
                     QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?")

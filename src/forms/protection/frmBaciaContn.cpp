@@ -228,6 +228,7 @@ void frmBaciaContn::cmdExcluir_Click() {
             save.setAction(common::SaveAction::Delete);
             const ShownStatement& s = statement();
             save.step([&] {
+                requireStatementStored(dbVurez(), true);
                 if (!reservoir) {
                     deleteRow(dbVurez(), basin);
                     return;

@@ -366,6 +366,7 @@ void frmBaciaContnM::Incluir_BaciaResrv() {
         common::Save save(dbVurez(), common::Marked::No);
         save.setOwnMessages(ownMessages());
         save.step([&] {
+            requireStatementStored(dbVurez());
             dbVurez().execute(u"INSERT INTO TB_POSTOBACIARESRV (NMUNCP, NSEQNC, AINFRM, NBACIA, "
                               u"ITANQU, NTANQU) VALUES (?, ?, ?, ?, 'A', ?)"_s,
                               {s.NMUNCP, s.NSEQNC, s.AINFRM, basinNumber(), reservoirNumber()});

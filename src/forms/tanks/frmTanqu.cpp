@@ -416,7 +416,10 @@ void frmTanqu::excluir() {
     common::Save save(db, common::Marked::No);
     save.setScreens(captionScreens(kind_.step));
     save.setAction(common::SaveAction::Delete);
-    save.step([&] { deleteItem(db, item); });
+    save.step([&] {
+        requireStatementStored(db, true);
+        deleteItem(db, item);
+    });
     if (!tank) {
         const db::Params where{s.NMUNCP, s.NSEQNC, kind_.itanqu, ntanqu};
         save.step([&] {

@@ -52,8 +52,8 @@ const QString kCompartmentTaken = QStringLiteral("Número do Compartimento já c
 // One statement on a compartment row in its own save, under the hourglass; false when the save
 // was refused (its box shown, in the form's own words when it has them).
 // `opened`: the statement alters the compartment the list opened, and nothing else.
-bool saveCompartment(const QString& sql, const db::Params& params, const common::OwnMessages& own,
-                     common::Screens screens, bool opened = false) {
+bool saveCompartment(const EntryForm& form, const QString& sql, const db::Params& params,
+                     const common::OwnMessages& own, common::Screens screens, bool opened = false) {
     ui::BusyCursor busy;
     db::Database& db = dbVurez();
     common::Save save(db, common::Marked::No);
@@ -61,6 +61,7 @@ bool saveCompartment(const QString& sql, const db::Params& params, const common:
     save.setScreens(screens);
     save.setAction(opened ? common::SaveAction::Alter : common::SaveAction::Insert);
     save.step([&] {
+        form.requireStatementStored(db);
         if (opened)
             updateOpenedRow(db, sql, params);
         else
@@ -714,6 +715,7 @@ void frmTanquM::saveTank(bool inserting) {
         save.setOwnMessages(ownMessages());
         save.setAction(inserting ? common::SaveAction::Insert : common::SaveAction::Alter);
         save.setScreens(captionScreens(kind_.step));
+        save.step([&] { requireStatementStored(db); });
         if (inserting) {
             save.step([&] { key = insertRecord(db); });
             save.step([&] { owner ? Incluir_Proprietario(db) : deleteOwner(db); });
@@ -767,6 +769,7 @@ void frmTanquM::Incluir_Compartimento() {
     const ShownStatement& s = statement();
     // A refused compartment leaves the saved tank, the counter and the entries as they are.
     if (!saveCompartment(
+            *this,
             QStringLiteral(
                 "INSERT INTO TB_POSTOTANQUCOMPR (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, "
                 "NCOMPR, NBOCACARRG, QCAPCD, NCOMBS, QRESPRALTRA, QRESPRDISTCRECPT) "
@@ -791,6 +794,7 @@ void frmTanquM::Alterar_Compartimento() {
         return;
     const ShownStatement& s = statement();
     if (!saveCompartment(
+            *this,
             QStringLiteral("UPDATE TB_POSTOTANQUCOMPR SET NBOCACARRG = ?, QCAPCD = ?, NCOMBS = ?, "
                            "QRESPRALTRA = ?, QRESPRDISTCRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? "
                            "AND ITANQU = ? AND NTANQU = ? AND NCOMPR = ?"),
