@@ -4,6 +4,8 @@
 #include "forms/environment/frmVurezEflntLiqdo.h"
 #include "forms/environment/frmVurezEflntLiqdoM.h"
 #include "forms/environment/frmVurezPrevnAcidn.h"
+#include "forms/operations/frmVurezAreaServc.h"
+#include "forms/protection/frmBaciaContn.h"
 #include "forms/station/frmVurezUSOOCUPCSOLO.h"
 #include "platform/ui/Controls.h"
 #include "register/StatementDeletion.h"
@@ -20,6 +22,8 @@ using namespace Qt::StringLiterals;
 using forms::environment::frmVurezEflntLiqdo;
 using forms::environment::frmVurezEflntLiqdoM;
 using forms::environment::frmVurezPrevnAcidn;
+using forms::operations::frmVurezAreaServc;
+using forms::protection::frmBaciaContn;
 using forms::station::frmVurezUSOOCUPCSOLO;
 
 class StatementGone;
@@ -115,6 +119,20 @@ const Act kActs[] = {
     {"accident prevention deleted", kPrevention,
      [](StatementGone& f) -> QAbstractButton* { return f.shown<frmVurezPrevnAcidn>().cmdExcluir; },
      "Deseja Excluir os Itens?.", "TB_POSTOPREVNACIDN"},
+    {"basin deleted",
+     "INSERT INTO TB_POSTOBACIA (NMUNCP, NSEQNC, AINFRM, NBACIA, QCONTN, IREVST, SDRENG) VALUES "
+     "(?, ?, ?, 1, 45.5, 'Manta', 0)",
+     [](StatementGone& f) -> QAbstractButton* { return f.shown<frmBaciaContn>().cmdExcluir; },
+     "Deseja Excluir o Item Selecionado?", "TB_POSTOBACIA"},
+    {"unloading area deleted",
+     "INSERT INTO TB_POSTOAREADESCARGA (NMUNCP, NSEQNC, AINFRM, SCONCR, SASFLT, SBLOCR) VALUES "
+     "(?, ?, ?, -1, 0, 0)",
+     [](StatementGone& f) -> QAbstractButton* {
+         auto& form = f.shown<frmVurezAreaServc>();
+         click(form.optOperacao[3]);
+         return form.cmdExcluir;
+     },
+     "Deseja Excluir os Ítens de Área de Descarga?.", "TB_POSTOAREADESCARGA"},
 };
 
 // Another window deleted the statement while its form was open: the form's save or deletion is
