@@ -44,7 +44,10 @@ void installHooks(F1_TelaPrincipal& mainScreen) {
     h.showPurposeDialog = [] { ui::instance<reg::frmVEQp>().ShowModal(); };
     h.showStatementList = [] { ui::instance<reg::frmVEQ>().Show(); };
     h.showPrintingScreen = [] { return print::frmImpressao::instance().Show(); };
-    h.showImportScreen = [main] { import::ui::frmImportacao::open(main); };
+    // The import replaces every statement: the frame's forms close first.
+    h.showImportScreen = [main] {
+        import::ui::frmImportacao::open(main, [] { return mdiFrame().closeForms(); });
+    };
     h.exportStatement = [](const ExportRequest& request) {
         exporting::ui::ExportPanel panel;
         panel.folder = request.folder;

@@ -12,8 +12,6 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace veq::forms {
@@ -41,15 +39,16 @@ db::Param textOrNull(const QString& text) {
 }
 
 bool closeEntryForms() {
-    QMdiArea* area = ui::mdiArea();
-    if (!area)
-        return true;
-    const auto windows = area->subWindowList();
-    for (QMdiSubWindow* window : windows)
-        if (auto* form = qobject_cast<EntryForm*>(window->widget()))
-            if (!form->Unload(ui::UnloadMode::FormControlMenu))
-                return false;
-    return true;
+    return ui::closeMdiForms(ui::mdiArea(), [](const ui::Form& form) {
+        return qobject_cast<const EntryForm*>(&form) != nullptr;
+    });
+}
+
+bool closeEntryFormsOf(const common::StatementKey& statement) {
+    return ui::closeMdiForms(ui::mdiArea(), [&](const ui::Form& form) {
+        const auto* entry = qobject_cast<const EntryForm*>(&form);
+        return entry && entry->statement().key() == statement;
+    });
 }
 
 EntryForm::EntryForm(const QString& caption) {

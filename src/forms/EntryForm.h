@@ -70,6 +70,9 @@ db::Param textOrNull(const QString& text);
 // record typed and not saved (Form::mayLeaveEntry); false when one stays open. Entering the chain
 // of a statement starts it afresh.
 bool closeEntryForms();
+// The same for the data-entry forms of one statement (the one each form's header shows), before
+// that statement goes: no form may outlive it and write into a statement that takes its code.
+bool closeEntryFormsOf(const common::StatementKey& statement);
 
 class EntryForm : public ui::Form {
     Q_OBJECT

@@ -149,7 +149,10 @@ void frmVEQ::Form_Load() {
             Option1->setValue(state().OrdemRazao);
             Option2->setValue(!state().OrdemRazao);
         },
-        [&] { lerLista(state().OrdemRazao); },
+        [&] {
+            lerLista(state().OrdemRazao);
+            recemLida_ = true;
+        },
         [&] { fgrVEQ_RowColChange(); },
         [&] { Zerar_Estados(); },
     });
@@ -213,6 +216,12 @@ void frmVEQ::fgrVEQ_RowColChange() {
 
 void frmVEQ::Form_Activate() {
     common::runTrapped([&] {
+        // Back in front, the list shows what was stored meanwhile (a record saved, a date
+        // changed), in the order it shows.
+        if (!std::exchange(recemLida_, false)) {
+            lerLista(Option1->value());
+            fgrVEQ_RowColChange();
+        }
         if (!temDeclaracoes()) {
             for (QPushButton* b : {cmdContinuar, cmdAlterar, cmdExcluir, cmdImprm, cmdExprt})
                 b->setEnabled(false);
@@ -275,24 +284,33 @@ bool frmVEQ::eventFilter(QObject* watched, QEvent* event) {
     return ui::Form::eventFilter(watched, event);
 }
 
+// As its window's close button does: asked over a change, "Sim" saves it (and the record goes back
+// to this list), "Não" leaves it, "Cancelar" keeps it.
 bool frmVEQ::fecharCadastroAberto() {
     auto& cadastro = ui::instance<frmVEQCadast>();
-    return !cadastro.isLoaded() || (cadastro.mayLeaveEntry() && cadastro.Unload());
+    return !cadastro.isLoaded() || cadastro.Unload(ui::UnloadMode::FormControlMenu);
 }
 
 void frmVEQ::cmdIncluir_Click() {
+    const int row = fgrVEQ->Row();
     if (!fecharCadastroAberto())
         return;
     ui::BusyCursor busy;
     common::runTrapped([&] {
         ui::instance<frmVEQCadast>().operation = common::Operation::Include;
-        linhaVEQ() = fgrVEQ->Row();
+        linhaVEQ() = row;
         abrirCadastro();
     });
 }
 
 void frmVEQ::cmdAlterar_Click() {
-    if (!chaveSelecionada() || !fecharCadastroAberto())
+    const auto key = chaveSelecionada();
+    if (!key || !fecharCadastroAberto())
+        return;
+    // A record saved on the way may have changed the list: the statement chosen is found again
+    // in what is stored now.
+    mostrarDeclaracao(*key);
+    if (chaveSelecionada() != key)
         return;
     ui::BusyCursor busy;
     common::runTrapped([&] {
@@ -355,11 +373,12 @@ void frmVEQ::cmdContinuar_Click() {
 void frmVEQ::cmdExcluir_Click() {
     if (!chaveSelecionada())
         return;
+    // Kept before the statement's forms close: coming back in front re-reads the list.
+    int row = fgrVEQ->Row();
     Excluir_Dados();
     if (ExclusaoConfirmada) {
         ui::BusyCursor busy;
         common::runTrapped([&] {
-            int row = fgrVEQ->Row();
             dtaVEQ->Refresh();
             Rotular_Situacao();
             fgrVEQ_RowColChange();
@@ -380,22 +399,33 @@ void frmVEQ::cmdExcluir_Click() {
 }
 
 void frmVEQ::Excluir_Dados() {
-    if (ui::MsgBox(QStringLiteral("Confirma a Exclusão ?"),
-                   ui::YesNo + ui::Question + ui::DefaultButton2,
-                   QStringLiteral("VEQ")) != ui::Yes) {
-        ExclusaoConfirmada = false;
-        return;
-    }
-    ExclusaoConfirmada = true;
+    ExclusaoConfirmada = false;
     const auto key = chaveSelecionada();
     if (!key)
         return;
-    common::SharedState& s = state();
-    s.NMUNCPAtual = key->NMUNCP;
-    s.NSEQNCAtual = key->NSEQNC;
-    s.AINFRMAtual = dataDaLinha(fgrVEQ->Row());
-    excluirDeclaracao(*s.dbVurez, *key);
+    if (ui::MsgBox(QStringLiteral("Confirma a Exclusão ?"),
+                   ui::YesNo + ui::Question + ui::DefaultButton2, QStringLiteral("VEQ")) != ui::Yes)
+        return;
+    // No form outlives its statement: one left open would write into the statement that takes
+    // its code next.
+    if (!fecharTelasDaDeclaracao(*key)) {
+        ui::MsgBox(QStringLiteral("O VEQ não foi excluído: uma tela dele com dados digitados e não "
+                                  "gravados ficou aberta. Grave ou abandone esses dados e clique "
+                                  "em Excluir de novo."),
+                   ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
+        return;
+    }
+    ExclusaoConfirmada = true;
+    excluirDeclaracao(*state().dbVurez, *key);
     ui::restorePointer();
+}
+
+bool frmVEQ::fecharTelasDaDeclaracao(const common::StatementKey& key) {
+    auto& cadastro = ui::instance<frmVEQCadast>();
+    if (cadastro.isLoaded() && cadastro.declaracao() == key &&
+        !cadastro.Unload(ui::UnloadMode::FormControlMenu))
+        return false;
+    return forms::closeEntryFormsOf(key);
 }
 
 void frmVEQ::cmdExprt_Click() {
@@ -509,6 +539,7 @@ void frmVEQ::Selecao_VEQ() {
 
         auto& f = ui::instance<frmVEQCadast>();
         f.Load();
+        f.abrirDeclaracao(*key, dataDaLinha(row));
         const auto text = [&](const char* column) { return rs[QLatin1String(column)].toString(); };
         const auto field = [&](const char* column) { return rs[QLatin1String(column)]; };
         f.txtnMuncp->setText(text("NMUNCP"));

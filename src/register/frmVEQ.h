@@ -22,7 +22,7 @@ QString situacaoLabel(const QString& cell);
 
 // The statement list, an MDI child of the frame: one row per establishment whose status is set,
 // from which a statement is included, altered, deleted, exported, printed or continued into the
-// data-entry chain. It is loaded afresh each time it is shown.
+// data-entry chain. It is read afresh each time it is shown or comes back to the front.
 class frmVEQ : public ui::Form {
     Q_OBJECT
 public:
@@ -32,7 +32,8 @@ public:
     // row (then clears it).
     QString ChaveSalva;
 
-    // Deletes the statement of the selected row after confirmation (sets ExclusaoConfirmada).
+    // Deletes the statement of the selected row after confirmation, once its open forms are
+    // closed (sets ExclusaoConfirmada: false when the operator declined or kept one open).
     void Excluir_Dados();
     // Makes the statement of the selected row the current one and loads it into frmVEQCadast.
     void Selecao_VEQ();
@@ -94,6 +95,9 @@ private:
     // first, as its close is (asked first over changes not saved), so that the record opened
     // now starts from a fresh form. False when it stays.
     bool fecharCadastroAberto();
+    // Closes every form of the statement (its establishment record, its data-entry forms), each
+    // asking over what was typed and not saved; false when one stays open.
+    bool fecharTelasDaDeclaracao(const common::StatementKey& key);
     // The key of the selected row; nothing when no statement row is selected.
     std::optional<common::StatementKey> chaveSelecionada() const;
 
@@ -101,6 +105,8 @@ private:
     // (the Enter that closed a box over the record form, which then gave way to this list) opens
     // nothing.
     bool enterNaGrade_ = false;
+    // The list was read by the load that comes before the first activation.
+    bool recemLida_ = false;
 };
 
 } // namespace veq::reg

@@ -318,11 +318,18 @@ void frmVEQCadast::ligarEventos() {
 void frmVEQCadast::Form_Load() {
     placeCentredAboveMiddle();
     marcadorMunicipios_.clear();
+    // A new establishment has no statement until its Incluir creates one.
+    declaracao_ = {};
+    dataDeclaracao_ = {};
+}
+
+void frmVEQCadast::abrirDeclaracao(const common::StatementKey& chave, const QDate& data) {
+    declaracao_ = chave;
+    dataDeclaracao_ = data;
 }
 
 // Nothing here can fail: plain statements, no error trap.
 void frmVEQCadast::Form_Activate() {
-    tornarDeclaracaoAtual();
     for (size_t i = 0; i < Option1.size(); ++i)
         if (Option1[i]->value()) {
             TipodoVurez = kTipos[i];
@@ -343,17 +350,7 @@ bool frmVEQCadast::holdsUnsavedEntry() const {
     return isLoaded() && tracker_ && tracker_->differs();
 }
 
-// The record's statement is the current one: an altered statement's whole key (a data-entry
-// form of another statement, active meanwhile, made its own the current one).
-void frmVEQCadast::tornarDeclaracaoAtual() {
-    state().NMUNCPAtual = inteiro(txtnMuncp->text());
-    if (operation == common::Operation::Alter)
-        state().NSEQNCAtual = inteiro(txtnSeqnc->text());
-}
-
 bool frmVEQCadast::saveUnsavedEntry() {
-    // Asked while another window is active.
-    tornarDeclaracaoAtual();
     cmkOk_Click();
     return false;
 }
@@ -649,18 +646,22 @@ void frmVEQCadast::falha(const QString& message, int style, QWidget* field) {
     field->setFocus();
 }
 
-// The postal code against the municipality: the CEP table, then the regional rule.
+int frmVEQCadast::municipioEscolhido() const {
+    return cmbDMUNCP->currentIndex() >= 0 ? cmbDMUNCP->currentData().toInt() : 0;
+}
+
+// The postal code against the municipality (the altered statement's, or the one chosen for a new
+// establishment): the CEP table, then the regional rule.
 bool frmVEQCadast::consistirCep() {
-    common::SharedState& s = state();
     const QString cep = txtCCEP->Text();
-    if (operation != common::Operation::Alter)
-        s.NMUNCPAtual = cmbDMUNCP->currentIndex() >= 0 ? cmbDMUNCP->currentData().toInt() : 0;
+    const int municipio =
+        operation == common::Operation::Alter ? declaracao_.NMUNCP : municipioEscolhido();
     int regional = 0;
-    if (!consscep(cep, s.NMUNCPAtual, regional).isEmpty()) {
+    if (!consscep(cep, municipio, regional).isEmpty()) {
         falha(QStringLiteral("CEP Inválido para o Município"), ui::OkOnly, txtCCEP);
         return false;
     }
-    if (consistecep100(cep, s.NMUNCPAtual, regional) == QStringLiteral("sim")) {
+    if (consistecep100(cep, municipio, regional) == QStringLiteral("sim")) {
         falha(QStringLiteral("CEP Inválido - Não pertence a Regional "), ui::OkOnly, txtCCEP);
         return false;
     }
@@ -766,17 +767,15 @@ void frmVEQCadast::Consistir_Dados() {
                      kCritico, mskALEVNT);
 
     DadosConsistidos = true;
-    if (operation == common::Operation::Alter)
-        s.NMUNCPAtual = inteiro(txtnMuncp->text());
-    else
-        txtnMuncp->setText(QString::number(s.NMUNCPAtual));
-    s.RazaoSocialAtual = txtDRAZAOSOCIL->text();
+    // A new establishment's statement takes the municipality chosen; the shared current statement
+    // is left to the form that opens one next.
+    if (operation != common::Operation::Alter)
+        txtnMuncp->setText(QString::number(municipioEscolhido()));
 }
 
 Estabelecimento frmVEQCadast::lerCampos() const {
-    const common::SharedState& s = state();
     Estabelecimento e;
-    e.chave = {s.NMUNCPAtual, s.NSEQNCAtual};
+    e.chave = declaracao_;
     e.DFANTS = txtDFANTS->text();
     e.DRAZAOSOCIL = txtDRAZAOSOCIL->text();
     e.DLOGRD = txtDLOGRD->text();
@@ -832,32 +831,31 @@ Estabelecimento frmVEQCadast::lerCampos() const {
     return e;
 }
 
+// The new establishment's statement: the municipality chosen and the sequence number its row
+// takes.
 void frmVEQCadast::Incluir_Empresa() {
-    const int seq = incluirEmpresa(*state().dbVurez, lerCampos());
-    state().NSEQNCAtual = seq;
+    Estabelecimento e = lerCampos();
+    e.chave = {inteiro(txtnMuncp->text()), 0};
+    const int seq = incluirEmpresa(*state().dbVurez, e);
+    declaracao_ = {e.chave.NMUNCP, seq};
     txtnSeqnc->setText(QString::number(seq));
 }
 
 void frmVEQCadast::Incluir_Vurez() {
-    Estabelecimento e = lerCampos();
-    e.chave = {inteiro(txtnMuncp->text()), inteiro(txtnSeqnc->text())};
-    incluirVurez(*state().dbVurez, e, QDate::currentDate());
+    incluirVurez(*state().dbVurez, lerCampos(), QDate::currentDate());
 }
 
 void frmVEQCadast::Alterar_Empresa() {
-    Estabelecimento e = lerCampos();
-    e.chave.NMUNCP = inteiro(txtnMuncp->text());
-    forms::requireShownRow(alterarEmpresa(*state().dbVurez, e));
+    forms::requireShownRow(alterarEmpresa(*state().dbVurez, lerCampos()));
 }
 
 void frmVEQCadast::Alterar_Vurez() {
-    const QDate informacao =
-        state().AINFRMAtual.isValid() ? state().AINFRMAtual : QDate::currentDate();
+    const QDate informacao = dataDeclaracao_.isValid() ? dataDeclaracao_ : QDate::currentDate();
     alterarVurez(*state().dbVurez, lerCampos(), informacao);
 }
 
 void frmVEQCadast::Gravar_Situacao() {
-    gravarSituacao(*state().dbVurez, {state().NMUNCPAtual, state().NSEQNCAtual});
+    gravarSituacao(*state().dbVurez, declaracao_);
 }
 
 // The question comes before anything is written, so that No keeps the stored rows as they are.
@@ -891,7 +889,6 @@ void frmVEQCadast::cmkOk_Click() {
     bool gravado = false;
     if (consistidos && operation == common::Operation::Include) {
         // A failed save leaves the form as the operator typed it, with no key of its own.
-        const int seqAnterior = s.NSEQNCAtual;
         const QString txtAnterior = txtnSeqnc->text();
         {
             common::Save save(*s.dbVurez, common::Marked::Yes);
@@ -902,9 +899,9 @@ void frmVEQCadast::cmkOk_Click() {
             gravado = save.commit();
         }
         if (gravado) {
-            ui::instance<frmVEQ>().ChaveSalva = common::codigoVEQ(s.NMUNCPAtual, s.NSEQNCAtual);
+            ui::instance<frmVEQ>().ChaveSalva = common::codigoVEQ(declaracao_);
         } else {
-            s.NSEQNCAtual = seqAnterior;
+            declaracao_ = {};
             txtnSeqnc->setText(txtAnterior);
         }
     } else if (consistidos && operation == common::Operation::Alter) {

@@ -4,6 +4,7 @@
 #include "platform/ui/Form.h"
 #include "register/EstablishmentStore.h"
 
+#include <QDate>
 #include <array>
 
 class QComboBox;
@@ -63,6 +64,14 @@ public:
     // The establishment as the fields hold it now.
     Estabelecimento lerCampos() const;
 
+    // The statement this record alters, with its information date, as the statement list loads
+    // it into the freshly loaded form (Alterar): every read and write of the record goes to it,
+    // whatever form was active or saved meanwhile.
+    void abrirDeclaracao(const common::StatementKey& chave, const QDate& data);
+    // The record's statement: the one it alters, or the one its Incluir has just created; none
+    // ({0, 0}) before.
+    const common::StatementKey& declaracao() const { return declaracao_; }
+
     std::array<ui::OptionButton*, 4> Option1{};
     QGroupBox* Frame17 = nullptr;
     QGroupBox* Frame2 = nullptr;
@@ -119,10 +128,6 @@ protected:
     bool saveUnsavedEntry() override;
     void Form_ClosedByWindow() override;
 
-private:
-    // NMUNCPAtual (and, for an alteration, NSEQNCAtual) from the record's key fields.
-    void tornarDeclaracaoAtual();
-
 public slots:
     void Option1_Click();
     void cmkOk_Click();
@@ -154,6 +159,11 @@ private:
     void falha(const QString& message, int style, QWidget* field);
     bool consistirCep();
 
+    // The municipality chosen in cmbDMUNCP (0 for none).
+    int municipioEscolhido() const;
+
+    common::StatementKey declaracao_;
+    QDate dataDeclaracao_;
     ui::ChangeTracker* tracker_ = nullptr;
     QString marcadorMunicipios_;
     bool gravando_ = false;

@@ -96,6 +96,10 @@ void MDIForm1::Unload() {
     emit unloaded();
 }
 
+bool MDIForm1::closeForms() {
+    return !loaded_ || ui::closeMdiForms(area_, [](const ui::Form&) { return true; });
+}
+
 void MDIForm1::closeEvent(QCloseEvent* event) {
     Unload();
     if (loaded_)

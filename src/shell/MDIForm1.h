@@ -22,6 +22,9 @@ public:
     bool isLoaded() const { return loaded_; }
     // Closes every child window, then the frame.
     void Unload();
+    // Closes every form in the frame, each asking over a record typed and not saved, and leaves
+    // the frame open; false at the first form that stays open. True when the frame is not loaded.
+    bool closeForms();
 
     QMdiArea* area() const { return area_; }
 

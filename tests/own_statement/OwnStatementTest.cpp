@@ -67,7 +67,9 @@ ui::Form* alterFirstBasin(ui::Form* list) {
 
 const Change kChanges[] = {
     {"basin capacity", [] { return alterFirstBasin(&shownOnA<frmBaciaContn>()); },
-     [](ui::Form* f) { typeOver(static_cast<frmBaciaContnM*>(f)->txtQCONTN, u"42"_s); },
+     [](ui::Form* f) {
+         MainScreenFixture::typeOver(static_cast<frmBaciaContnM*>(f)->txtQCONTN, u"42"_s);
+     },
      "Alterado com Sucesso",
      "SELECT QCONTN FROM TB_POSTOBACIA WHERE NMUNCP = 100 AND NSEQNC = 5 AND NBACIA = 1", "45.5",
      "42", false},
@@ -75,7 +77,9 @@ const Change kChanges[] = {
     // of the list's statement.
     {"basin capacity from a list left open",
      [] { return static_cast<ui::Form*>(&shownOnA<frmBaciaContn>()); },
-     [](ui::Form* f) { typeOver(static_cast<frmBaciaContnM*>(f)->txtQCONTN, u"42"_s); },
+     [](ui::Form* f) {
+         MainScreenFixture::typeOver(static_cast<frmBaciaContnM*>(f)->txtQCONTN, u"42"_s);
+     },
      "Alterado com Sucesso",
      "SELECT QCONTN FROM TB_POSTOBACIA WHERE NMUNCP = 100 AND NSEQNC = 5 AND NBACIA = 1", "45.5",
      "42", false, alterFirstBasin},
@@ -85,7 +89,9 @@ const Change kChanges[] = {
          click(form.cmdAlterar);
          return static_cast<ui::Form*>(&form);
      },
-     [](ui::Form* f) { typeOver(static_cast<frmVurezRespnContt*>(f)->txtDRESPN, u"MARIA"_s); },
+     [](ui::Form* f) {
+         MainScreenFixture::typeOver(static_cast<frmVurezRespnContt*>(f)->txtDRESPN, u"MARIA"_s);
+     },
      "Responsável Alterado com Sucesso",
      "SELECT DRESPN FROM TB_POSTORESPN WHERE NMUNCP = 100 AND NSEQNC = 5", "JOÃO DA SILVA", "MARIA",
      true},

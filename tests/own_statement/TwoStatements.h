@@ -4,11 +4,9 @@
 // 3, with the main screen and its hooks, as the operator finds them: A and B hold a row in every
 // section, C only its establishment.
 
-#include "FrameActs.h"
 #include "FullStatement.h"
 #include "ShellFixture.h"
 
-#include "app/Wiring.h"
 #include "core/TableRegistry.h"
 #include "platform/ui/FlexGrid.h"
 #include "register/frmVEQ.h"
@@ -27,12 +25,10 @@ template <class F> F& shownOnA() {
     return ShellFixture::shown<F>();
 }
 
-class TwoStatements : public ShellFixture {
+class TwoStatements : public MainScreenFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
-        ASSERT_TRUE(load());
-        app::installHooks(*screen);
+        MainScreenFixture::SetUp();
         auto db = folder.open();
         // One transaction: the rows of two whole statements are written in one go.
         db->begin();
@@ -57,12 +53,6 @@ protected:
             QStringLiteral("UPDATE TB_VUREZ SET NANP = NULL, NANPANTRR = NULL WHERE NSEQNC = 6"));
         db->commit();
     }
-    void TearDown() override {
-        ui::destroyFormInstances();
-        app::removeHooks();
-        ShellFixture::TearDown();
-    }
-
     QString stored(const char* query) {
         auto db = folder.open();
         return db->scalar(QString::fromUtf8(query)).toString();
@@ -91,7 +81,7 @@ protected:
 
     // The statement list's row `row` chosen, as the operator clicks it.
     static reg::frmVEQ& listOn(int row) {
-        auto& list = statementListByMenu();
+        auto& list = listByMenu();
         clickGrid(list.fgrVEQ, row);
         return list;
     }

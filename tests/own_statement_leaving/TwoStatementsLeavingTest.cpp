@@ -14,6 +14,7 @@ namespace veq::test {
 namespace {
 
 using namespace Qt::StringLiterals;
+using Close = MainScreenFixture::Close;
 using forms::protection::frmVurezProtcCatdcSubtr;
 using forms::station::frmVurezRespnContt;
 
@@ -55,7 +56,7 @@ TEST_P(SairOverTwoStatements, EachSaveWritesItsOwnStatement) {
     dialogs->expectMessage(ui::kLeaveUnsavedQuestion, answers.record);
     if (answers.record == ui::Yes)
         dialogs->expectMessage(u"Confirma Alterações?"_s, ui::Yes);
-    clickFrameSair();
+    clickMenuBar(shell::mdiFrame().zMenuSair);
     dialogs->verifyDone();
 
     // What was kept open is saved now, by its own Ok.

@@ -240,15 +240,22 @@ TEST_F(EstablishmentFormTest, ConsistirDadosStopsAtTheFirstFailingCheckInOrder) 
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS")), 0);
 }
 
-TEST_F(EstablishmentFormTest, PassingValidationHandsOverMunicipalityNameAndCnpj) {
+// The new establishment's municipality and CNPJ go to the record's save; the current statement,
+// which a data-entry form of another statement made its own, is left whole to that form.
+TEST_F(EstablishmentFormTest, PassingValidationHandsOverMunicipalityAndCnpj) {
+    auto& s = common::state();
+    s.NMUNCPAtual = 101;
+    s.NSEQNCAtual = 3;
+    s.RazaoSocialAtual = QStringLiteral("OUTRO");
     auto& f = newForm();
     fillValid(f);
     f.Consistir_Dados();
     EXPECT_TRUE(f.DadosConsistidos);
     EXPECT_EQ(f.txtnMuncp->text(), QStringLiteral("100"));
-    EXPECT_EQ(common::state().NMUNCPAtual, 100);
-    EXPECT_EQ(common::state().RazaoSocialAtual, QStringLiteral("POSTO A"));
     EXPECT_EQ(f.CCGCCadast, QStringLiteral("11222333000181"));
+    EXPECT_EQ(s.NMUNCPAtual, 101);
+    EXPECT_EQ(s.NSEQNCAtual, 3);
+    EXPECT_EQ(s.RazaoSocialAtual, QStringLiteral("OUTRO"));
 }
 
 TEST_F(EstablishmentFormTest, PostalCodeOutsideTheAgencyRegionIsRefused) {

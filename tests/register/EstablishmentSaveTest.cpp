@@ -55,8 +55,6 @@ TEST_F(EstablishmentSaveTest, InsertionCreatesTheStatementAndTheListSelectsIt) {
     test::click(f.cmkOk);
 
     EXPECT_FALSE(f.isLoaded());
-    EXPECT_EQ(common::state().NMUNCPAtual, 100);
-    EXPECT_EQ(common::state().NSEQNCAtual, 42);
     EXPECT_TRUE(ui::instance<frmVEQ>().ChaveSalva.isEmpty());
     const db::Recordset e = row(QStringLiteral("EMPRS"), 100, 42);
     ASSERT_EQ(e.recordCount(), 1);

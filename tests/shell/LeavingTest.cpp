@@ -42,12 +42,10 @@ void PrintTo(const LeaveCase& c, std::ostream* os) {
     *os << c.typing.what << " / " << static_cast<int>(c.leave);
 }
 
-class LeavingTest : public ShellFixture, public ::testing::WithParamInterface<LeaveCase> {
+class LeavingTest : public MainScreenFixture, public ::testing::WithParamInterface<LeaveCase> {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
-        ASSERT_TRUE(load());
-        app::installHooks(*screen);
+        MainScreenFixture::SetUp();
         addStatement(100, 5, QStringLiteral("POSTO A"));
         auto db = folder.open();
         db->execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, IESTBL) VALUES "
@@ -57,11 +55,6 @@ protected:
             "IDISTRFORNC, DCONTT, DLOGRD, NLOGRD, CCEP, NMUNCPDISTRFORNC, NDDD, NTELFN) VALUES "
             "(100, 5, '2002-03-05', 7, 'DISTRIBUIDORA A', 'D', 'JOSE', 'RUA UM', 10, 13465000, "
             "101, 19, 34567890)"));
-    }
-    void TearDown() override {
-        ui::destroyFormInstances();
-        app::removeHooks();
-        ShellFixture::TearDown();
     }
 
     QString stored() {

@@ -4,22 +4,30 @@
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 #include "WorkLeft.h"
+#include "app/Wiring.h"
 #include "common/SharedState.h"
 #include "core/DatabaseBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Form.h"
 #include "platform/win/Settings.h"
+#include "register/frmVEQ.h"
 #include "shell/F1_TelaPrincipal.h"
 #include "shell/MDIForm1.h"
 #include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -279,6 +287,82 @@ protected:
     TestProgramFolder folder;
     DialogScript dialogs;
     std::unique_ptr<shell::F1_TelaPrincipal> screen;
+};
+
+// The main screen started, with the program's own hooks: the frame, its menu and the forms in it
+// as the operator reaches them.
+class MainScreenFixture : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(load());
+        app::installHooks(*screen);
+    }
+    void TearDown() override {
+        ui::destroyFormInstances();
+        app::removeHooks();
+        ShellFixture::TearDown();
+    }
+
+public:
+    // A click on an entry of the frame's menu bar.
+    static void clickMenuBar(QAction* action) {
+        QMenuBar* bar = shell::mdiFrame().menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+        settle();
+    }
+    static void clickMenu(QMenu* menu) { clickMenuBar(menu->menuAction()); }
+
+    // Types over the field's whole text, as the operator does.
+    static void typeOver(QLineEdit* field, const QString& text) {
+        select(field, Selection::AllByKeys);
+        QTest::keyClicks(field, text);
+        settle();
+    }
+
+    // The ways the operator closes a form's window in the frame: its close button, Ctrl+F4 (the
+    // form active), the frame's Sair.
+    enum class Close { CloseButton, CtrlF4, Sair };
+    static void closeForm(ui::Form* form, Close how) {
+        switch (how) {
+        case Close::CloseButton:
+            form->subWindow()->close();
+            settle();
+            break;
+        case Close::CtrlF4:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+            settle();
+            break;
+        case Close::Sair:
+            clickMenuBar(shell::mdiFrame().zMenuSair);
+            break;
+        }
+    }
+
+    // A click on the window's title bar, as the operator comes back to a form.
+    static void clickTitleBar(ui::Form* form) {
+        QMdiSubWindow* window = form->subWindow();
+        ASSERT_NE(window, nullptr);
+        const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, title / 2));
+        settle();
+    }
+
+    // The statement list brought up by the menu Arquivo, the menu then closed with Esc (the frame
+    // opened first with the list, as the main screen opens it).
+    static reg::frmVEQ& listByMenu() {
+        if (!shell::mdiFrame().isLoaded()) {
+            shell::hooks().showStatementList();
+            settle();
+        }
+        clickMenu(shell::mdiFrame().zMenuArquivo);
+        if (QWidget* menu = QApplication::activePopupWidget())
+            QTest::keyClick(menu, Qt::Key_Escape);
+        settle();
+        auto& list = ui::instance<reg::frmVEQ>();
+        EXPECT_TRUE(list.isActiveForm());
+        return list;
+    }
 };
 
 } // namespace veq::test

@@ -46,18 +46,8 @@ bool drawsIn(QWidget* widget, const QColor& colour) {
 }
 
 // The main screen with the program's own hooks: the statement list in the frame, the export.
-class Wired : public ShellFixture {
+class Wired : public MainScreenFixture {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        ASSERT_TRUE(load());
-        app::installHooks(*screen);
-    }
-    void TearDown() override {
-        ui::destroyFormInstances();
-        app::removeHooks();
-        ShellFixture::TearDown();
-    }
     void addStation(int nmuncp, int nseqnc, const QString& name) {
         addStatement(nmuncp, nseqnc, name, 1);
         folder.open()->execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, "

@@ -1,4 +1,3 @@
-#include "FrameActs.h"
 #include "ParamNames.h"
 #include "ShellFixture.h"
 
@@ -105,12 +104,10 @@ const Typing kTypings[] = {
 
 // The main screen and its hooks, statement 100/5 with its establishment, a basin and a responsible
 // person.
-class TypedInAForm : public ShellFixture {
+class TypedInAForm : public MainScreenFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
-        ASSERT_TRUE(load());
-        app::installHooks(*screen);
+        MainScreenFixture::SetUp();
         auto db = folder.open();
         storePostoA(*db);
         db->execute(QStringLiteral(
@@ -120,11 +117,6 @@ protected:
             "INSERT INTO TB_POSTORESPN (NMUNCP, NSEQNC, AINFRM, DRESPN, DLOGRD, NLOGRD, CCEP, "
             "NMUNCPRESPN, DMUNCPRESPN, NDDD, NTELFN) VALUES (100, 5, '2002-03-05', 'ANA', "
             "'RUA DOIS', 10, 13465000, 101, 'AMERICANA', 19, 34567890)"));
-    }
-    void TearDown() override {
-        ui::destroyFormInstances();
-        app::removeHooks();
-        ShellFixture::TearDown();
     }
 
     QString stored(const char* query) {
@@ -140,12 +132,12 @@ protected:
     void comeBetween(ui::Form* form) {
         switch (GetParam().between) {
         case Between::MenuArquivo:
-            statementListByMenu();
+            listByMenu();
             break;
         case Between::OtherForm: {
             // The statement list's Incluir opens the establishment record, Fechar closes it. Over
             // an establishment being typed, the list asks first: Cancelar keeps it.
-            auto& list = statementListByMenu();
+            auto& list = listByMenu();
             auto& record = ui::instance<reg::frmVEQCadast>();
             if (form == &record)
                 dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Cancel);
@@ -161,7 +153,7 @@ protected:
         case Between::StatementList: {
             auto& list = ui::instance<reg::frmVEQ>();
             if (!list.isLoaded())
-                statementListByMenu();
+                listByMenu();
             clickTitleBar(form);
             clickTitleBar(&list);
             EXPECT_TRUE(list.isActiveForm());
@@ -170,7 +162,10 @@ protected:
         case Between::Box:
             // Sair asks over the record typed; Enter takes the default answer, Cancelar.
             dialogs->expectRealMessageClosedByEnter(ui::kLeaveUnsavedQuestion);
-            clickFrameSair();
+            QTest::mouseClick(
+                shell::mdiFrame().menuBar(), Qt::LeftButton, {},
+                shell::mdiFrame().menuBar()->actionGeometry(shell::mdiFrame().zMenuSair).center());
+            settle();
             dialogs->verifyDone();
             EXPECT_TRUE(shell::mdiFrame().isLoaded());
             // The window system gives the frame back its activation once the box is gone.
@@ -277,7 +272,7 @@ TEST_F(TypedInAForm, EachFormWritesTheStatementItShows) {
     ui::Form* basin = openBasin();
     typeOver(basinCapacity(basin), QStringLiteral("42"));
 
-    auto& list = statementListByMenu();
+    auto& list = listByMenu();
     clickGrid(list.fgrVEQ, 2);
     ASSERT_EQ(list.fgrVEQ->TextMatrix(2, 1), QStringLiteral("POSTO B"));
     click(list.cmdAlterar);
@@ -309,7 +304,7 @@ TEST_F(TypedInAForm, EnteringTheChainClosesTheFormsStillOpenAskingFirst) {
     QLineEdit* capacity = basinCapacity(basin);
     typeOver(capacity, QStringLiteral("42"));
 
-    auto& list = statementListByMenu();
+    auto& list = listByMenu();
     dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Cancel);
     click(list.cmdContinuar);
     dialogs->verifyDone();

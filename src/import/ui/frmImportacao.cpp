@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace veq::import::ui {
 
@@ -37,9 +38,10 @@ frmImportacao::frmImportacao() {
     setWindowTitle(QStringLiteral("Cadastro das Empresas Selecionadas"));
 }
 
-void frmImportacao::open(QWidget* mainScreen) {
+void frmImportacao::open(QWidget* mainScreen, std::function<bool()> closeOpenForms) {
     auto& screen = instance<frmImportacao>();
     screen.TelaPrincipal = mainScreen;
+    screen.closeOpenForms = std::move(closeOpenForms);
     screen.Load();
     screen.Show(); // centred on the main screen, as every window of its own
     if (mainScreen)
@@ -168,6 +170,15 @@ void frmImportacao::cmdImprt_Click() {
                               "tela, abra a importação de novo e, se o aviso voltar, reinicie o "
                               "programa."),
                Critical, kTitle);
+        return;
+    }
+    // Every statement is replaced: no form may go on with one it read, nor write into a statement
+    // the import gives its code to.
+    if (closeOpenForms && !closeOpenForms()) {
+        MsgBox(QStringLiteral("A importação não foi feita e o banco de dados não foi alterado: "
+                              "uma tela com dados digitados e não gravados ficou aberta. Grave ou "
+                              "abandone esses dados e clique em Importar de novo."),
+               Exclamation, kTitle);
         return;
     }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -28,12 +29,16 @@ class frmImportacao : public veq::ui::Form {
 public:
     frmImportacao();
 
-    static void open(QWidget* mainScreen);
+    // `closeOpenForms` closes the forms open on the statements (each asking over what was typed
+    // and not saved) and answers whether none is left; Importar runs it first.
+    static void open(QWidget* mainScreen, std::function<bool()> closeOpenForms = {});
     // A folder was chosen: Importar can run and is the next step (the focus, and Enter).
     void folderChosen();
 
     // The screen that opened the import; enabled again when the import screen unloads.
     QPointer<QWidget> TelaPrincipal;
+    // Closes the forms open on the statements that the import replaces; false when one stays.
+    std::function<bool()> closeOpenForms;
     // The chosen folder (ending in a separator) and the names its file list held when it was
     // taken: the batch's files. Set by the folder chooser.
     QString DirImp;

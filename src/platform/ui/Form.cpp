@@ -479,6 +479,26 @@ bool unloadMdiChildren(QMdiArea* area) {
     return all;
 }
 
+bool closeMdiForms(QMdiArea* area, const std::function<bool(const Form&)>& which) {
+    if (!area)
+        return true;
+    for (;;) {
+        Form* next = nullptr;
+        for (QMdiSubWindow* sub : area->subWindowList()) {
+            auto* form = qobject_cast<Form*>(sub->widget());
+            if (form && form->isLoaded() && which(*form)) {
+                next = form;
+                break;
+            }
+        }
+        if (!next)
+            return true;
+        // A form that stays loaded (kept by its checks or its operator) ends the closing.
+        if (!next->Unload(UnloadMode::FormControlMenu) || next->isLoaded())
+            return false;
+    }
+}
+
 namespace detail {
 
 Form* findInstance(std::type_index type) {

@@ -237,6 +237,11 @@ void setMdiAreaProvider(MdiAreaProvider provider);
 QMdiArea* mdiArea();
 // Unloads every form shown in the area (mode FormMdiForm); false when one refused.
 bool unloadMdiChildren(QMdiArea* area);
+// Closes the forms shown in the area that `which` picks, one at a time, each as its window's close
+// button does (its checks, and the question over a record typed and not saved). The area is looked
+// at again after each, since a save answered "Sim" may show another form (the list its Ok goes
+// back to). False at the first that stays open; the forms after it are left as they are.
+bool closeMdiForms(QMdiArea* area, const std::function<bool(const Form&)>& which);
 
 // Default instances: one object per form class, created at first use and kept for the run, as
 // the old forms' implicit instances were. destroyFormInstances() deletes them all (tests call it
