@@ -1,10 +1,12 @@
 #include "common/DatabaseBackup.h"
 
+#include "common/DatabaseIntegrity.h"
 #include "common/OwnFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/win/FileReplacement.h"
 #include "platform/win/RunTimeError.h"
+#include "platform/win/Settings.h"
 #include "platform/win/SystemError.h"
 
 #include <QDir>
@@ -165,7 +167,10 @@ QString copiesRecordName(const QFileInfo& database) {
 // only when that matters (before copies go, or one serves). A line of a record from before the
 // time has none. A copy found changed (its bytes no longer those written) keeps its line, marked
 // so, with the file, size and time it was found as: it is not read again while it stays that
-// file, and the operator is not told twice.
+// file, and the operator is not told twice. A copy taken once the engine's check found the
+// database sound is marked so: its bytes, while they are the ones written, are a sound database.
+// A line without the mark (an earlier version took copies without the check) is counted as ever,
+// and read through the engine before the words name it as the way back.
 struct TakenCopy {
     QString name;
     unsigned long long device = 0;
@@ -175,9 +180,11 @@ struct TakenCopy {
     FileAccess database;
     qint64 modified = -1;
     bool changed = false;
+    bool checked = false;
 };
 
 const QByteArray kChangedMark = "alterada";
+const QByteArray kCheckedMark = "conferida";
 
 QByteArray lineOf(const TakenCopy& copy) {
     return QFile::encodeName(copy.name).toPercentEncoding() + ' ' +
@@ -187,14 +194,19 @@ QByteArray lineOf(const TakenCopy& copy) {
            QByteArray::number(copy.database.ownership.owner) + ' ' +
            QByteArray::number(copy.database.ownership.group) + ' ' +
            win::attributesText(copy.database.attributes) + ' ' + QByteArray::number(copy.modified) +
-           (copy.changed ? ' ' + kChangedMark : QByteArray()) + '\n';
+           (copy.changed ? ' ' + kChangedMark : QByteArray()) +
+           (copy.checked ? ' ' + kCheckedMark : QByteArray()) + '\n';
 }
 
 // A copy as a line records it; none for a line that is not one.
 std::optional<TakenCopy> parseLine(const QByteArray& line) {
     const QList<QByteArray> fields = line.split(' ');
-    if ((fields.size() != 8 && fields.size() != 10 && fields.size() != 11) ||
-        fields[4].size() != 64 || (fields.size() == 11 && fields[10] != kChangedMark))
+    if (fields.size() < 8 || fields.size() == 9 || fields.size() > 12 || fields[4].size() != 64)
+        return std::nullopt;
+    // The marks after the time, each at most once and in their order.
+    const QList<QByteArray> marks = fields.size() > 10 ? fields.mid(10) : QList<QByteArray>();
+    const QList<QByteArray> known = {kChangedMark, kCheckedMark};
+    if (marks.size() == 2 ? marks != known : marks.size() == 1 && !known.contains(marks.first()))
         return std::nullopt;
     TakenCopy copy;
     bool ok[6] = {};
@@ -206,7 +218,8 @@ std::optional<TakenCopy> parseLine(const QByteArray& line) {
     copy.database.ownership.mode = fields[5].toUInt(&ok[3], 8);
     copy.database.ownership.owner = fields[6].toLongLong(&ok[4]);
     copy.database.ownership.group = fields[7].toLongLong(&ok[5]);
-    copy.changed = fields.size() == 11;
+    copy.changed = marks.contains(kChangedMark);
+    copy.checked = marks.contains(kCheckedMark);
     if (fields.size() >= 10) {
         bool known = false;
         copy.modified = fields[9].toLongLong(&known);
@@ -375,6 +388,24 @@ bool holdsWritten(const QDir& folder, TakenCopy& copy) {
     return true;
 }
 
+// False when the engine's check finds a fault in the copy at `path`, read as it lies (nothing is
+// written beside it) with the database's key in either of its forms (a copy taken before the
+// re-key holds the older one). A copy no key opens proves nothing here: the key file may have
+// been changed since.
+bool foundSound(const QString& path) {
+    for (const QString& key : {win::databaseKey(), win::databaseKeyOldForm()}) {
+        if (key.isEmpty())
+            continue;
+        try {
+            return db::Database::integrityFaultAsItLies(path, key).isEmpty();
+        } catch (const db::EngineError& e) {
+            if (e.refusal() == db::EngineError::Refusal::Damaged)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool sameCopies(const std::vector<TakenCopy>& a, const std::vector<TakenCopy>& b) {
     if (a.size() != b.size())
         return false;
@@ -506,6 +537,8 @@ CopyBack copyToGoBackTo(const QString& databasePath, const QString& before) {
             back.passed.push_back({*it, PassedOver::CutShort});
         else if (!writtenSized || digest != recorded->digest)
             back.passed.push_back({*it, PassedOver::Changed});
+        else if (!recorded->checked && !foundSound(*it))
+            back.passed.push_back({*it, PassedOver::TakenDamaged});
         else {
             back.copy = *it;
             break;
@@ -529,9 +562,11 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
         auto db = db::Database::openAsItIs(database.filePath(), key);
         db->query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         // A read transaction holds back every checkpoint, so the file stays as it is while
-        // other connections go on writing into the log.
+        // other connections go on writing into the log: the file checked is the file copied.
         db->begin();
         db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        // No copy of a damaged file: it would take a sound copy's place among those kept.
+        requireSound(*db, databasePath);
         if (const int error = copyFlushed(database.filePath(), part, &digest))
             copyFailed(copyPath, error);
         db->rollback();
@@ -561,7 +596,7 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
         taken.push_back({name, (unsigned long long)about.st_dev, (unsigned long long)about.st_ino,
                          qint64(about.st_size), digest,
                          win::accessOf(database.filePath()).value_or(FileAccess{}),
-                         modifiedOf(about)});
+                         modifiedOf(about), false, true});
         if (const int error = writeCopiesRecord(database, taken, work))
             copyFailed(
                 copyPath, error,

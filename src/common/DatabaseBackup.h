@@ -19,7 +19,9 @@ inline constexpr int kBackupsKept = 5;
 // Keeps a dated copy of the station database at `databasePath` beside it, before an operation
 // that empties or replaces it, and returns the copy's path. The copy is consistent even while
 // other connections have the file open: the write-ahead log is folded in first and no
-// checkpoint can change the file while it is copied. It is written beside under a name of its
+// checkpoint can change the file while it is checked and copied. Only a database the engine's
+// check finds sound is copied: a damaged one raises db::EngineError (requireSound()), and no
+// copy is made nor any recorded. It is written beside under a name of its
 // own (in a folder of the program's own), flushed to the medium, recorded in the record of the
 // copies the program took (by name, identity and content, with the database's mode, owner,
 // group and extended attributes, its ACL among them) and only then given its dated name; a folder
@@ -68,6 +70,8 @@ enum class PassedOver {
     Changed,        // taken by the program, it no longer holds the bytes the program wrote
     CutShort,       // taken by the program, it is shorter than the program wrote it
     NotRecorded,    // not one the program took (or recorded): nothing tells what it holds
+    TakenDamaged,   // as the program wrote it, but of a database already damaged then (an
+                    // earlier version took copies without checking the database first)
 };
 
 struct PassedCopy {
@@ -83,8 +87,10 @@ struct CopyBack {
 
 // The newest dated copy of the database at `databasePath`, among those older than `before` (all
 // when empty), that may take its place: one the program took whose bytes, read now, are the ones
-// it wrote (its recorded size and SHA-256), and that does not hold the database's own bytes (when
-// the database is there: a damaged file restored from a copy is that copy's bytes). Reads the
+// it wrote (its recorded size and SHA-256), of a database found sound (checked when the copy was
+// taken, or, for an earlier version's copy, by the engine now), and that does not hold the
+// database's own bytes (when the database is there: a damaged file restored from a copy is that
+// copy's bytes). Reads the
 // database and the copies it looks at, newest first, only until one serves (a copy whose size is
 // not the one written is not read): for the words about a damaged or missing database, never on
 // an ordinary start.

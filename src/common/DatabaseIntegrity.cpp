@@ -2,6 +2,7 @@
 
 #include "common/DatabaseBackup.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +36,10 @@ QString passedOverWords(const CopyBack& back) {
          " não foi feita pelo programa (ou ele não a registrou): ele não sabe o que ela contém",
          " não foram feitas pelo programa (ou ele não as registrou): ele não sabe o que elas "
          "contêm"},
+        {PassedOver::TakenDamaged,
+         " foi feita de um banco de dados que já estava danificado e também está danificada",
+         " foram feitas de um banco de dados que já estava danificado e também estão "
+         "danificadas"},
     };
     QStringList why;
     for (const Cause& cause : causes) {
@@ -110,6 +115,16 @@ std::optional<QString> damageReport(db::Database& db) {
     if (db.integrityFault().isEmpty())
         return std::nullopt;
     return damagedDatabaseMessage(db.path());
+}
+
+void requireSound(db::Database& db, const QString& databasePath) {
+    const QString fault = db.integrityFault();
+    if (fault.isEmpty())
+        return;
+    // The engine's own words stay in the description, for support.
+    throw db::EngineError(db::kDamagedDatabase, fault)
+        .at({}, {}, db::EngineError::Refusal::Damaged)
+        .explained(damagedDatabaseMessage(databasePath.isEmpty() ? db.path() : databasePath));
 }
 
 } // namespace veq::common

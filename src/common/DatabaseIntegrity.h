@@ -42,4 +42,10 @@ QString engineFailureText(const db::EngineError& error, const QString& folder);
 // none when it is sound, else the message for the operator. Reads every page of the file.
 std::optional<QString> damageReport(db::Database& db);
 
+// Raises db::EngineError, refused as damaged and explained by damagedDatabaseMessage() for
+// `databasePath` (the database as the operator names it; `db`'s own file when empty), when the
+// engine's check finds a fault in the file `db` reads: nothing (a dated copy, an import, an
+// upgrade, a re-key) builds on a damaged file. Reads every page of the file.
+void requireSound(db::Database& db, const QString& databasePath = {});
+
 } // namespace veq::common

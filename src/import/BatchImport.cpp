@@ -2,14 +2,15 @@
 
 #include "common/CgcCpf.h"
 #include "common/DatabaseBackup.h"
+#include "common/DatabaseIntegrity.h"
 #include "common/DatabaseReplacement.h"
 #include "common/StatementKey.h"
-#include "platform/win/RunTimeError.h"
 #include "core/TableRegistry.h"
 #include "import/FieldReader.h"
 #include "import/RowImport.h"
 #include "import/TextLines.h"
 #include "platform/db/Database.h"
+#include "platform/win/RunTimeError.h"
 
 #include <QDir>
 #include <QFile>
@@ -234,6 +235,9 @@ ListedFile examineListedFile(db::Database& db, const QString& dirImp, const QStr
 
 ImportBatch::ImportBatch(db::Database& current, const QString& databasePath, const QString& key)
     : databasePath_(databasePath), key_(key) {
+    // Told before any file is read: the database is replaced only after its dated copy, and no
+    // copy is taken of a damaged one.
+    common::requireSound(current);
     replacement_ = std::make_unique<common::DatabaseReplacement>(databasePath, key);
     db_ = db::Database::open(replacement_->path(), key);
     // The tables that belong to no statement keep their rows.

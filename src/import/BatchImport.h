@@ -58,7 +58,8 @@ class ImportBatch {
 public:
     // Builds the new database: a fresh keyed copy of the program's template, as the upgrade makes
     // one, holding the rows that belong to no statement (the purpose of the filling) as `current`,
-    // a connection to the operator's database at `databasePath`, holds them. Raises
+    // a connection to the operator's database at `databasePath`, holds them. A database the
+    // engine's check finds damaged is refused first (common::requireSound()). Raises
     // db::EngineError or win::RunTimeError (in the operator's words: databaseWriteFailure) and
     // leaves nothing behind.
     ImportBatch(db::Database& current, const QString& databasePath, const QString& key);

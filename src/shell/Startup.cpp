@@ -531,6 +531,13 @@ QString restoredNow(const QString& copy) {
                               .arg(restoredNow(restoredFrom)));
 }
 
+// Nothing is built on a damaged file (an upgrade, a re-key), and no copy of it is taken to cost a
+// copy that serves: the words lead back to one.
+void refuseDamaged(db::Database& db) {
+    if (const std::optional<QString> damage = common::damageReport(db))
+        unavailable(db::kDamagedDatabase, *damage);
+}
+
 // Once what took the dated copy `taken` ends, however it ends, the copies the program took are
 // pruned to those kept after a success: starts that fail again and again, with the database
 // changed between them, pile no copies up.
@@ -617,6 +624,13 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
     } catch (const db::EngineError& e) {
         if (e.refusal() != db::EngineError::Refusal::WrongKey || !opensWith(path, oldKey))
             cannotOpen(e, path, key);
+    }
+    try {
+        // Read and written as it is: the last connection to close takes the engine's files
+        // beside it away (a connection that may only read it would leave them).
+        refuseDamaged(*db::Database::openAsItIs(path, oldKey));
+    } catch (const db::EngineError& e) {
+        cannotOpen(e, path, key);
     }
     try {
         result.notConfirmed = rekey(path, oldKey, key, observer, result);
@@ -889,8 +903,7 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
         return;
     }
     // Nothing is carried over from a damaged file: the copies stay as they are.
-    if (const std::optional<QString> damage = common::damageReport(*current))
-        unavailable(db::kDamagedDatabase, *damage);
+    refuseDamaged(*current);
     current.reset();
     try {
         upgrade(path, key, observer, result);

@@ -362,6 +362,33 @@ TEST_F(DatabaseBackup, ACopyTheRecordOfTheWorkRefusesNamesTheRecord) {
     EXPECT_EQ(bytesOf(staging), QByteArray("anotações do operador\n"));
 }
 
+// A page inside the file that no longer reads (a failing disk): no copy is taken to take a sound
+// one's place, and the refusal leads back to the newest copy.
+TEST_F(DatabaseBackup, ADamagedDatabaseMakesNoCopy) {
+    {
+        auto db = db::Database::open(path, kKey);
+        db->execute(QStringLiteral("CREATE TABLE L (TEXTO TEXT)"));
+        for (int row = 0; row < 2000; ++row)
+            db->execute(QStringLiteral("INSERT INTO L VALUES (?)"), {QString(100, QChar(u'a'))});
+    }
+    const QString good = common::backupDatabase(path, kKey, at(1));
+    const QByteArray record = bytesOf(copiesRecord());
+    changeKeepingSizeAndTime(path);
+    try {
+        common::backupDatabase(path, kKey, at(2));
+        ADD_FAILURE() << "a copy of a damaged database was taken";
+    } catch (const db::EngineError& e) {
+        EXPECT_EQ(e.refusal(), db::EngineError::Refusal::Damaged);
+        EXPECT_TRUE(e.explanation().startsWith(
+            QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais "
+                           "ser lidas.\r\nA cópia mais recente dele é \"%2\".")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(good))))
+            << e.explanation().toStdString();
+    }
+    EXPECT_EQ(common::databaseBackups(path), QStringList{good});
+    EXPECT_EQ(bytesOf(copiesRecord()), record);
+}
+
 TEST_F(DatabaseBackup, AWrongKeyMakesNoCopy) {
     EXPECT_THROW(common::backupDatabase(path, QStringLiteral("outra"), at(1)), db::EngineError);
     EXPECT_TRUE(common::databaseBackups(path).isEmpty());

@@ -152,19 +152,20 @@ TEST_P(DamagedRestoreWords, PointAtTheCopyBeforeItOrSayThereIsNone) {
         good = common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
                                       QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
     addStatement(100, 2, QStringLiteral("POSTO DO DIA 2"));
-    QByteArray damaged = bytesOf(folder.databasePath());
-    const qsizetype at = c.firstPage ? 200 : (damaged.size() / 2 / 1024) * 1024 + 100;
-    damaged[at] = char(damaged[at] ^ 0x5a);
-    writeBytes(folder.databasePath(), damaged);
     QString restored;
     if (c.firstPage) {
-        // No copy of a file whose first page is damaged can be taken: the operator's own.
+        // No copy of a damaged file is taken: the operator's own.
+        QByteArray damaged = bytesOf(folder.databasePath());
+        damaged[200] = char(damaged[200] ^ 0x5a);
+        writeBytes(folder.databasePath(), damaged);
         restored = QDir(folder.dataDir())
                        .filePath(QStringLiteral("VEQ-VUREZ-copia-0007-20260402-090000.MDB"));
         ASSERT_TRUE(QFile::copy(folder.databasePath(), restored));
     } else {
+        // A copy the program took, damaged since by a failing disk.
         restored = common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
                                           QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
+        changeKeepingSizeAndTime(restored);
     }
     ASSERT_TRUE(QFile::remove(folder.databasePath()));
     dialogs->expectMessageContaining(QStringLiteral("Deseja restaurar essa cópia?"), ui::Yes,
@@ -408,6 +409,50 @@ INSTANTIATE_TEST_SUITE_P(
                 "as cópias {6}, {5}, {4}, {3} e {2} não são mais as que o programa gravou",
                 {2, 3, 4, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An earlier version took its copies without checking the database first: a copy that still holds
+// the bytes it wrote, of a database damaged already, is never named as the way back, but for what
+// it is.
+TEST_F(DatabaseFile, AnEarlierVersionsCopyOfADamagedDatabaseIsNotTheWayBack) {
+    addStatement(100, 1, QStringLiteral("POSTO DO DIA 1"));
+    const QString good = common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
+                                                QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+    addStatement(100, 2, QStringLiteral("POSTO DO DIA 2"));
+    const QString earlier = common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
+                                                   QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
+    // As that version recorded it: its line names the damaged bytes it wrote, and bears no mark.
+    changeKeepingSizeAndTime(earlier);
+    const QString record = QDir(folder.dataDir()).filePath(kCopiesRecord);
+    QList<QByteArray> lines = bytesOf(record).split('\n');
+    for (QByteArray& line : lines) {
+        QList<QByteArray> fields = line.split(' ');
+        if (fields.first() != QFileInfo(earlier).fileName().toUtf8())
+            continue;
+        ASSERT_EQ(fields.size(), 11) << line.toStdString();
+        fields[4] = QCryptographicHash::hash(bytesOf(earlier), QCryptographicHash::Sha256).toHex();
+        line = fields.mid(0, 10).join(' ');
+    }
+    writeBytes(record, lines.join('\n'));
+    QByteArray database = bytesOf(folder.databasePath());
+    database[200] = char(database[200] ^ 0x5a);
+    writeBytes(folder.databasePath(), database);
+
+    dialogs->expectMessage(
+        QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais ser "
+                       "lidas.\r\nA cópia mais recente dele que pode servir é \"%2\" (a cópia "
+                       "\"%3\" foi feita de um banco de dados que já estava danificado e também "
+                       "está danificada). Para voltar a ela, feche o programa, mova o arquivo "
+                       "\"%1\" e a cópia \"%3\" para outra pasta e abra o programa de novo: ele "
+                       "oferecerá restaurar essa cópia.")
+            .arg(native(folder.databasePath()), native(good), native(earlier)),
+        ui::Ok, ui::OkOnly | ui::Critical);
+    load();
+    EXPECT_TRUE(allBoxesShown());
+    // Read as they lie: nothing of the engine's is left beside the copies.
+    for (const QString& copy : {good, earlier})
+        for (const char* journal : {"-wal", "-shm"})
+            EXPECT_FALSE(QFileInfo::exists(copy + QLatin1String(journal))) << copy.toStdString();
+}
 
 // A copy the program did not take (the operator's, from another computer) says nothing of who
 // used the database: restored, it is readable by its owner alone.

@@ -317,6 +317,11 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& k
 void Database::interrupt() { sqlite3_interrupt(handle_); }
 
 QString Database::integrityFault() {
+    // The quick check walks every page of every tree, the free list and the overflow chains, and
+    // each page is decrypted and its HMAC checked as it is read: a changed byte anywhere (a
+    // failing disk) makes its page unreadable, which the walk reports. The full integrity check
+    // adds only the comparison of every index with its table, which finds faults of the engine's
+    // own writing, not of the disk, at the cost of a sort per index.
     try {
         const QString verdict = scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
         return verdict == QLatin1String("ok") ? QString() : verdict;
@@ -348,6 +353,11 @@ std::optional<int> Database::plainFileUserVersion(const QString& path) {
 int Database::storedUserVersion(const QString& path, const QString& key) {
     Database db(openWithKey(path, key, SQLITE_OPEN_READONLY, true), path);
     return db.userVersion();
+}
+
+QString Database::integrityFaultAsItLies(const QString& path, const QString& key) {
+    Database db(openWithKey(path, key, SQLITE_OPEN_READONLY, true), path);
+    return db.integrityFault();
 }
 
 void Database::setUserVersion(int version) {

@@ -131,6 +131,9 @@ public:
     // beside it) and without writing anything: not even the engine's log files are made beside
     // it. Raises EngineError as open() does.
     static int storedUserVersion(const QString& path, const QString& key);
+    // integrityFault() of an existing encrypted file read as it lies, the way storedUserVersion()
+    // reads it: nothing is written to it or beside it. Raises EngineError as open() does.
+    static QString integrityFaultAsItLies(const QString& path, const QString& key);
     void setUserVersion(int version);
 
 private:
