@@ -598,7 +598,7 @@ const TypedSequenceCase kTankSequences[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tanks, RefusedEntryBetween,
                          ::testing::Combine(::testing::ValuesIn(kTankSequences),
-                                            ::testing::ValuesIn(kEveryBetween),
+                                            ::testing::ValuesIn(everyBetween()),
                                             ::testing::ValuesIn(kBetweenPaces)),
                          RefusedEntryBetweenName());
 

@@ -221,7 +221,7 @@ const TypedSequenceCase kOwnerSequences[] = {
 
 INSTANTIATE_TEST_SUITE_P(TankOwner, RefusedEntryBetween,
                          ::testing::Combine(::testing::ValuesIn(kOwnerSequences),
-                                            ::testing::ValuesIn(kEveryBetween),
+                                            ::testing::ValuesIn(everyBetween()),
                                             ::testing::ValuesIn(kBetweenPaces)),
                          RefusedEntryBetweenName());
 

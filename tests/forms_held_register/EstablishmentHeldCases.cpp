@@ -443,14 +443,17 @@ INSTANTIATE_TEST_SUITE_P(
     Establishment, RefusedEntryBetween,
     ::testing::Combine(::testing::Values(sequenceNamed(kEstablishmentSequences,
                                                        "StreetNumberWithDecimals")),
-                       ::testing::ValuesIn(kEveryBetween), ::testing::ValuesIn(kBetweenPaces)),
+                       ::testing::ValuesIn(everyBetween()), ::testing::ValuesIn(kBetweenPaces)),
     RefusedEntryBetweenName());
 
-// The same mark, the form then minimised or behind another as it is saved.
+// The same mark, and a digit beyond a number kept as text, the form then minimised or behind
+// another as it is saved (typed after a change, so that every way of saving saves).
 INSTANTIATE_TEST_SUITE_P(
     Establishment, RefusedEntryUnseen,
     ::testing::Combine(::testing::Values(sequenceNamed(kEstablishmentSequences,
-                                                       "StreetNumberWithDecimals")),
+                                                       "StreetNumberWithDecimals"),
+                                         sequenceNamed(kEstablishmentSequences,
+                                                       "PreviousRegistrationOneDigitTooMany")),
                        ::testing::ValuesIn(kEveryUnseenSave)),
     RefusedEntryUnseenName());
 

@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
     Quantities, RefusedEntryBetween,
     ::testing::Combine(::testing::Values(sequenceNamed(kQuantitySequences,
                                                        "EffluentWithASecondComma")),
-                       ::testing::ValuesIn(kEveryBetween), ::testing::ValuesIn(kBetweenPaces)),
+                       ::testing::ValuesIn(everyBetween()), ::testing::ValuesIn(kBetweenPaces)),
     RefusedEntryBetweenName());
 
 const CodedListCase kEffluentLists[] = {

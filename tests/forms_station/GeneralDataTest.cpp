@@ -443,11 +443,15 @@ TEST_F(GeneralDataTest, AreasTakeTwoDecimalsAndStaffAddUp) {
     test::type(f.txtQAREACONST, QStringLiteral("12,3,"));
     EXPECT_EQ(test::refusalShown(), test::refusedKeyWords(ui::kOneDecimalMarkMessage));
     // The digits typed after the refused mark are refused with it, however slowly, until the
-    // operator acts as the words say (here the caret moved).
+    // operator acts as the words say (here the caret moved: End where it stands moves nothing).
     test::type(f.txtQAREACONST, QStringLiteral("5"));
     EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,3"));
     EXPECT_EQ(test::refusalShown(),
               test::refusedKeyWords(ui::kOneDecimalMarkMessage) + u' ' + ui::kHeldKeysWords);
+    QTest::keyClick(f.txtQAREACONST, Qt::Key_End);
+    test::type(f.txtQAREACONST, QStringLiteral("5"));
+    EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,3"));
+    QTest::keyClick(f.txtQAREACONST, Qt::Key_Home);
     QTest::keyClick(f.txtQAREACONST, Qt::Key_End);
     test::type(f.txtQAREACONST, QStringLiteral("45"));
     EXPECT_EQ(f.txtQAREACONST->text(), QStringLiteral("12,34"));

@@ -357,39 +357,41 @@ struct TypedSequenceName {
 // the mouse and closed with Esc; another form of the program opened, a number typed and saved
 // there, or a refused entry of its own told by its save, then the form clicked again by its title
 // bar); the mouse (a click on the form's background, on its title bar, on the field's caption or
-// on the refusal's words; a drag passing over the field without a drop); and the keys (the
-// refused one held down, its repeats coming). (A title bar the window system draws, around a
+// on the refusal's words; a drag passing over the field without a drop; a right-click in the
+// field and its menu closed without a choice, by Esc or by a click away); and the keys (the
+// refused one held down, its repeats coming; every key pressed in the field that neither edits
+// its text nor moves its caret or selection: the arrows that move nothing there, Page Up and Page
+// Down, F1 to F12, Insert, Ctrl+C, the Menu key and its menu closed by Esc, Pause, Print Screen,
+// Scroll Lock and System Request, the media keys). (A title bar the window system draws, around a
 // window of its own, cannot be clicked offscreen; the window sees such a click as its activation,
-// which the window switch covers.)
-enum class Between {
-    WindowSwitch,
-    ProgramMinimised,
-    FormMinimised,
-    Box,
-    Menu,
-    AnotherFormSaved,
-    AnotherFormsRefusal,
-    Background,
-    TitleBar,
-    Caption,
-    Words,
-    Drag,
-    KeyHeld
+// which the window switch covers. Enter and Esc press Ok and Cancelar in these forms: ui's own
+// tests give them a form where they press nothing.)
+struct Between {
+    enum Kind {
+        WindowSwitch,
+        ProgramMinimised,
+        FormMinimised,
+        Box,
+        Menu,
+        AnotherFormSaved,
+        AnotherFormsRefusal,
+        Background,
+        TitleBar,
+        Caption,
+        Words,
+        Drag,
+        KeyHeld,
+        // Keys and clicks in the field (`idle`).
+        InTheField
+    } kind;
+    Idle idle = Idle::Arrows;
 };
-inline constexpr Between kEveryBetween[] = {Between::WindowSwitch,
-                                            Between::ProgramMinimised,
-                                            Between::FormMinimised,
-                                            Between::Box,
-                                            Between::Menu,
-                                            Between::AnotherFormSaved,
-                                            Between::AnotherFormsRefusal,
-                                            Between::Background,
-                                            Between::TitleBar,
-                                            Between::Caption,
-                                            Between::Words,
-                                            Between::Drag,
-                                            Between::KeyHeld};
-const char* betweenName(Between what);
+// Every kind, and every key and click in the field that neither edits nor moves (Gui.h Idle).
+std::vector<Between> everyBetween();
+std::string betweenName(const Between& what);
+inline void PrintTo(const Between& what, std::ostream* os) {
+    *os << betweenName(what);
+}
 // The paces the sequences are typed at with something between: a key every 0.05 s and every
 // 1.2 s.
 inline constexpr qint64 kBetweenPaces[] = {50, 1200};
@@ -409,10 +411,10 @@ struct RefusedEntryBetweenName {
 // window minimised in the frame, or behind another form holding a refused entry of its own. Each
 // way of saving (Ok clicked, Alt+O,
 // Enter, the window's close button then Sim, Ctrl+F4 then Sim, the frame's Sair then Sim) tells
-// it once, stores nothing and shows the form with the field, its words and the focus; the next
-// Ok stores what the field kept. A form behind another is saved there by Sair alone: the other
-// ways bring it in front first (a click on it, or its title bar for the keys), and it is then a
-// form in sight.
+// it once, stores nothing and shows the form with the field, its words and the focus, the value
+// the field kept selected: the number typed next replaces it, and the next Ok stores that. A form
+// behind another is saved there by Sair alone: the other ways bring it in front first (a click on
+// it, or its title bar for the keys), and it is then a form in sight.
 enum class Unseen { Minimised, Behind };
 enum class SaveWay { OkClicked, AltO, Enter, CloseButton, CtrlF4, Sair };
 struct UnseenSave {

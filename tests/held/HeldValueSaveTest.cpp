@@ -93,8 +93,17 @@ everySelectionOf(const std::vector<RefusedKeyCase>& cases) {
     return all;
 }
 
-const char* betweenName(Between what) {
-    switch (what) {
+std::vector<Between> everyBetween() {
+    std::vector<Between> every;
+    for (int kind = Between::WindowSwitch; kind < Between::InTheField; ++kind)
+        every.push_back({static_cast<Between::Kind>(kind)});
+    for (const Idle idle : kEveryIdle)
+        every.push_back({Between::InTheField, idle});
+    return every;
+}
+
+std::string betweenName(const Between& what) {
+    switch (what.kind) {
     case Between::WindowSwitch:
         return "AnotherWindow";
     case Between::ProgramMinimised:
@@ -121,6 +130,8 @@ const char* betweenName(Between what) {
         return "ADragPassingOver";
     case Between::KeyHeld:
         return "TheKeyHeldDown";
+    case Between::InTheField:
+        return idleName(what.idle);
     }
     return "";
 }
@@ -713,7 +724,7 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
     while (next < c.typed.size() && refusalShown().isEmpty()) {
         const QChar key = c.typed.at(next++);
         pressKeyAtPace(field, key, pace);
-        if (between == Between::KeyHeld && !refusalShown().isEmpty())
+        if (between.kind == Between::KeyHeld && !refusalShown().isEmpty())
             repeatKey(field, QTest::asciiToKey(key.toLatin1()), QString(key), 3);
         releaseKey(field, key);
     }
@@ -723,7 +734,7 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
     const int caret = field->cursorPosition();
     const QString selected = field->selectedText();
 
-    switch (between) {
+    switch (between.kind) {
     case Between::WindowSwitch:
         switchWindowsAndBack(form, false);
         break;
@@ -792,6 +803,9 @@ TEST_P(RefusedEntryBetween, RefusesTheKeysAfterItStill) {
         break;
     case Between::KeyHeld:
         break;
+    case Between::InTheField:
+        doIdle(field, between.idle);
+        break;
     }
     settle();
     EXPECT_EQ(QApplication::focusWidget(), field);
@@ -824,7 +838,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedEntryUnseen);
 
 // A sequence refused in a number, the form then minimised in the frame or put behind another, and
 // saved: the entry told once, nothing stored, the form shown with the field, its words and the
-// focus; saved again, the field's value.
+// focus, the value it kept selected; the number typed next replaces it and is stored.
 TEST_P(RefusedEntryUnseen, EverySaveTellsItOnce) {
     const auto& [c, unseenSave] = GetParam();
     // Named, not bound: a lambda below takes them, which clang 14 refuses of a binding.
@@ -861,7 +875,14 @@ TEST_P(RefusedEntryUnseen, EverySaveTellsItOnce) {
         way == SaveWay::CloseButton || way == SaveWay::CtrlF4 || way == SaveWay::Sair;
     if (asked)
         dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
-    dialogs->expectMessageContaining(kToldAtTheSave);
+    // The box is the active window while it shows; once it is gone, the window system gives the
+    // keys back to the form's window, after the save has gone on.
+    QWidget box;
+    box.setWindowTitle(QStringLiteral("VEQ"));
+    dialogs->expectMessageContaining(kToldAtTheSave).whileShown([&box] {
+        box.show();
+        activate(&box);
+    });
     switch (way) {
     case SaveWay::OkClicked:
         if (unseen == Unseen::Minimised)
@@ -890,16 +911,22 @@ TEST_P(RefusedEntryUnseen, EverySaveTellsItOnce) {
         break;
     }
     dialogs->verifyDone();
+    box.hide();
+    activate(form->window());
     expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
     ASSERT_TRUE(qobject_cast<ui::Form*>(form)->isLoaded());
     EXPECT_TRUE(field->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(wordsSeenBeside(field), words.toStdString());
+    // The value kept is selected, as the words say: the number typed next replaces it.
+    EXPECT_EQ(field->selectedText().toStdString(), field->displayText().toStdString());
+    typeAtPace(field, c.then, 50);
+    EXPECT_EQ(refusalShown().toStdString(), "");
 
     changeOther(scene);
     saveScene(scene, Press::Mouse);
     EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
-              c.kept.toStdString());
+              c.stored.toStdString());
 }
 
 // How the operator puts the caret before a place, or starts a selection there.

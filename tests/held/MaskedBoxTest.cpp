@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,23 @@ using namespace Qt::StringLiterals;
 // Not every program of the held-value cases has cases of this kind.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(MaskedBoxSave);
 
-// Characters counted as digits that are none of 0 to 9: the superscripts the Brazilian keyboard
-// types with AltGr and 1, 2 or 3, a fullwidth three, an Arabic-Indic three.
-const QString kOtherDigits[] = {u"¹"_s, u"²"_s, u"³"_s, u"３"_s, u"٣"_s};
+// Characters no place of a masked box takes, by kind: those counted as digits that are none of 0
+// to 9 (the superscripts the Brazilian keyboard types with AltGr and 1, 2 or 3, a fullwidth three,
+// an Arabic-Indic three, digits beyond the first 65,536, a fraction); characters that show nothing
+// (a zero-width space, a soft hyphen, direction marks, the joiner a Persian layout's Shift+Space
+// types); a mark without its letter; spaces of other widths; signs and marks of other scripts that
+// look like a minus or a comma; a symbol.
+const QString kOtherDigits[] = {u"¹"_s,
+                                u"²"_s,
+                                u"³"_s,
+                                u"３"_s,
+                                u"٣"_s,
+                                QString::fromUcs4(U"\U0001D7D1"),
+                                QString::fromUcs4(U"\U000104A2"),
+                                u"½"_s};
+const QString kNoPlaceTakes[] = {u"\u200B"_s, u"\u00AD"_s, u"\u200E"_s, u"\u200C"_s,
+                                 u"\u0301"_s, u"\u00A0"_s, u"\u2003"_s, u"\u2212"_s,
+                                 u"\u066B"_s, u"\uFF0C"_s, u"©"_s};
 
 // How such a character reaches the box.
 enum class Way { TypedAtCaret, TypedOverSelection, Committed, Pasted, Dropped };
@@ -150,7 +166,10 @@ void MaskedBoxSave::saveAndExpectShownStored(const StoredRows& before, const Hel
 
 namespace {
 
-TEST_P(MaskedBoxSave, ADigitOtherThan0To9IsRefusedHoweverItComes) {
+// A character no place takes, however it comes, at a caret or over a selection: refused with words
+// that name it, before the box changes; the box, its value and its selection as they were, and an
+// undo then a redo bring back nothing it kept out. The save stores the digits the box shows.
+TEST_P(MaskedBoxSave, ACharacterNoPlaceTakesIsRefusedHoweverItComes) {
     StoredRows before;
     HeldScene scene;
     ui::MaskEdBox* box = openBox(before, scene);
@@ -158,34 +177,86 @@ TEST_P(MaskedBoxSave, ADigitOtherThan0To9IsRefusedHoweverItComes) {
     const QString shown = box->displayText();
     ASSERT_FALSE(box->ClipText().isEmpty());
 
-    for (const QString& digit : kOtherDigits) {
+    std::vector<QString> characters(std::begin(kOtherDigits), std::end(kOtherDigits));
+    characters.insert(characters.end(), std::begin(kNoPlaceTakes), std::end(kNoPlaceTakes));
+    for (const QString& character : characters) {
+        const bool otherDigit = std::find(std::begin(kOtherDigits), std::end(kOtherDigits),
+                                          character) != std::end(kOtherDigits);
         for (const Way way : kEveryWay) {
-            SCOPED_TRACE(digit.toStdString() + " " + wayName(way));
+            SCOPED_TRACE(ui::characterNamed(character).toStdString() + " " + wayName(way));
             // Each try begins afresh: the box left (its words go) and entered again.
             focus(scene.other);
             focus(box);
             placeCaret(box, 2, way == Way::TypedOverSelection);
+            const QString selected = box->selectedText();
             switch (way) {
             case Way::TypedAtCaret:
             case Way::TypedOverSelection:
-                typeKey(box, digit);
+                typeKey(box, character);
                 break;
             case Way::Committed:
-                enter(box, digit, Entry::InputMethod);
+                enter(box, character, Entry::InputMethod);
                 break;
             case Way::Pasted:
-                enter(box, digit, Entry::Paste);
+                enter(box, character, Entry::Paste);
                 break;
             case Way::Dropped:
-                enter(box, digit, Entry::Drop);
+                enter(box, character, Entry::Drop);
                 break;
             }
             settle();
             EXPECT_EQ(box->displayText().toStdString(), shown.toStdString());
+            EXPECT_EQ(box->selectedText().toStdString(), selected.toStdString());
             const QString words = refusalShown();
-            EXPECT_TRUE(words.contains(u'"' + digit + u'"') && words.contains(u"de 0 a 9"_s))
+            EXPECT_TRUE(words.contains(ui::characterNamed(character)) &&
+                        (!otherDigit || words.contains(u"de 0 a 9"_s)))
                 << words.toStdString();
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(box->displayText().toStdString(), shown.toStdString());
         }
+    }
+    saveAndExpectShownStored(before, scene, box);
+}
+
+// Bare digits given in one act (pasted, dropped) at the box's first place, nothing selected: a
+// whole value of the field replaces the one shown and is stored; fewer digits are refused with
+// words, the box as it was, never laid over the old value with its last digits left behind.
+TEST_P(MaskedBoxSave, BareDigitsAtTheFirstPlaceAreAWholeValueOrRefused) {
+    StoredRows before;
+    HeldScene scene;
+    ui::MaskEdBox* box = openBox(before, scene);
+    ASSERT_NE(box, nullptr) << "no row, form or box to edit";
+    const QString mask = box->Mask();
+    // A whole value of the field, as bare digits: a telephone of 7 digits (fewer than its
+    // places), the others a digit for every place (a CEP its own, which its town's check takes).
+    const bool telephone = mask == common::kTelefoneMask;
+    const QString whole = telephone                   ? u"3456789"_s
+                          : mask == common::kDateMask ? u"07082005"_s
+                          : mask == common::kTimeMask ? u"1330"_s
+                                                      : box->ClipText();
+    const QString wholeShown = telephone                   ? u"34567-89__"_s
+                               : mask == common::kDateMask ? u"07/08/2005"_s
+                               : mask == common::kTimeMask ? u"13:30"_s
+                                                           : box->displayText();
+    // Fewer digits than a whole value: a telephone's 5, the others all but their last.
+    const QString fewer = telephone ? u"34567"_s : whole.chopped(1);
+    for (const Entry how : {Entry::Paste, Entry::ShiftInsert, Entry::MenuPaste, Entry::Drop}) {
+        SCOPED_TRACE(entryName(how));
+        focus(scene.other);
+        focus(box);
+        const QString was = box->displayText();
+        ASSERT_FALSE(box->isBlank());
+        placeCaret(box, 0, false);
+        enter(box, fewer, how);
+        settle();
+        EXPECT_EQ(box->displayText().toStdString(), was.toStdString());
+        EXPECT_TRUE(refusalShown().contains(u"não é um valor inteiro"_s))
+            << refusalShown().toStdString();
+        placeCaret(box, 0, false);
+        enter(box, whole, how);
+        settle();
+        EXPECT_EQ(box->displayText().toStdString(), wholeShown.toStdString());
     }
     saveAndExpectShownStored(before, scene, box);
 }

@@ -83,7 +83,12 @@ TEST_F(FieldEventsTest, AKeyPressFilterChangesOrRefusesTypedCharacters) {
     EXPECT_EQ(form.txtB->text(), QStringLiteral("12"));
     EXPECT_EQ(veq::test::refusalShown(),
               veq::test::refusedKeyWords(refusal('.')) + u' ' + ui::kHeldKeysWords);
+    // An act in the field (the caret moved) ends it; a key that moves nothing (End at the end)
+    // does not.
     QTest::keyClick(form.txtB, Qt::Key_End);
+    QTest::keyClicks(form.txtB, QStringLiteral("3"));
+    EXPECT_EQ(form.txtB->text(), QStringLiteral("12"));
+    QTest::keyClick(form.txtB, Qt::Key_Home);
     QTest::keyClicks(form.txtB, QStringLiteral("a"));
     EXPECT_EQ(veq::test::refusalShown(), veq::test::refusedKeyWords(refusal('a')));
     QTest::keyClick(form.txtB, Qt::Key_End);

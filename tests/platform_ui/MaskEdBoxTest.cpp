@@ -159,24 +159,30 @@ TEST(MaskEdBox, EnteredByTabANumberTypedReplacesTheOneShown) {
     }
 }
 
-// A box that holds numbers of 8 digits or more (a telephone): such a number pasted, dropped or
-// middle-clicked at its first place is its new number, whatever it showed; fewer digits there, or
-// a number given past the first place, fill the places they are given, as before.
+// A box that holds numbers of 7 digits or more (a telephone): such a number pasted, dropped or
+// middle-clicked at its first place is its new number, whatever it showed; fewer digits there would
+// leave the old number's last digits behind and are refused with words, the box as it was (into a
+// blank box they fill its first places); a number given past the first place fills the places it
+// is given, as typing over single digits does.
 TEST(MaskEdBox, AWholeNumberGivenAtTheFirstPlaceReplacesTheOneShown) {
     QWidget window;
     auto* box = new MaskEdBox(QStringLiteral("#####-####"), &window);
-    box->takeWholeNumbersFrom(8);
+    box->takeWholeNumbersFrom(7);
+    box->readWrittenValues({}, QStringLiteral("um telefone de 7 a 9 algarismos"));
     window.show();
     const struct {
         const char* stored;
         int at;
         const char* given;
         const char* shown;
-    } cases[] = {{"904567890", 0, "34567890", "34567-890_"},
-                 {"30567890", 0, "34567890", "34567-890_"},
-                 {"904567890", 0, "345678901", "34567-8901"},
-                 {"904567890", 0, "1234", "12346-7890"},
-                 {"904567890", 1, "34567890", "93456-7890"}};
+        bool refused;
+    } cases[] = {{"904567890", 0, "34567890", "34567-890_", false},
+                 {"30567890", 0, "34567890", "34567-890_", false},
+                 {"904567890", 0, "345678901", "34567-8901", false},
+                 {"904567890", 0, "3456789", "34567-89__", false},
+                 {"904567890", 0, "1234", "90456-7890", true},
+                 {"", 0, "1234", "1234_-____", false},
+                 {"904567890", 1, "34567890", "93456-7890", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stored) + " given " + c.given);
         for (const veq::test::Entry how :
@@ -189,6 +195,11 @@ TEST(MaskEdBox, AWholeNumberGivenAtTheFirstPlaceReplacesTheOneShown) {
                 QTest::keyClick(box, Qt::Key_Right);
             veq::test::enter(box, QString::fromLatin1(c.given), how);
             EXPECT_EQ(box->Text(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(veq::test::refusalShown().contains(QStringLiteral("não é um valor inteiro")),
+                      c.refused)
+                << veq::test::refusalShown().toStdString();
+            // A click ends what was refused, for the next case.
+            veq::test::clickAt(box, 0);
         }
     }
 }

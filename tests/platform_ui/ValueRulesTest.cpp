@@ -25,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <tuple>
 
 QT_BEGIN_NAMESPACE
 // Readable texts in the failure messages.
@@ -300,8 +303,9 @@ const Case kWholeCases[] = {
      ui::forWholeText(ui::kDigitsOnlyMessage)},
     {"TelephoneRefusesTwelveDigits", Kind::Telephone, "", "123456789012", "_____-____",
      ui::tooManyDigitsMessage(9, false)},
+    // Its blank places are before the caret: said as a typed digit's refusal is.
     {"TelephoneRefusesWhatRunsPastItsEnd", Kind::Telephone, "3333", "444455", "3333_-____",
-     ui::tooManyDigitsMessage(9, false)},
+     ui::noPlaceAfterCaretMessage(true)},
     {"CepTakesAWrittenCode", Kind::Cep, "", "01310-100", "01310-100", {}},
     {"CepRefusesTwelveDigits", Kind::Cep, "", "013101001234", "_____-___",
      ui::tooManyDigitsMessage(8, false)},
@@ -855,7 +859,9 @@ TEST_F(ValueRulesFieldTest, AStoredValueBeyondTheRuleShowsWholeAndIsStillRuled) 
 
     for (const Entry how : kEveryEntry) {
         SCOPED_TRACE(veq::test::entryName(how));
-        QTest::keyClick(form.digits, Qt::Key_End);
+        // A click at its end, where the entry begins (an act in the field: the one refused
+        // before is over).
+        veq::test::clickAt(form.digits, static_cast<int>(form.digits->text().size()));
         enter(form.digits, QStringLiteral("ab"), how);
         EXPECT_EQ(form.digits->text(), QStringLiteral("1234"));
         const bool keyByKey = how == Entry::Typed;
@@ -1020,5 +1026,321 @@ TEST_F(ValueRulesFieldTest, ALeadingZeroOverCtrlAIsToldAsSuch) {
     QTest::keyClicks(form.telephone, QStringLiteral("5"));
     EXPECT_EQ(form.telephone->displayText(), QStringLiteral("5____-____"));
 }
+
+// A refused entry in a number, and a key or click in the field that neither edits its text nor
+// moves its caret or selection (RulesForm presses nothing by Enter or Esc): the entry stays, its
+// words and its caret with it, and the digit typed next is refused as the rest of it. An act in
+// the field ends it: the digit typed next is taken.
+struct HeldEntryCase {
+    const char* name;
+    Kind kind;
+    const char* before;  // typed first
+    const char* refused; // then this key, refused
+};
+const HeldEntryCase kHeldEntries[] = {
+    {"AMarkInAWholeNumber", Kind::Digits6, "12", ","},
+    {"ASecondMark", Kind::Quantity6And2, "1,2", ","},
+    {"ASign", Kind::Digits6, "12", "-"},
+    {"ATelephonesZero", Kind::Telephone, "", "0"},
+    {"ADigitBeyondThePlaces", Kind::Cep, "01310100", "1"},
+};
+
+// Besides the keys and clicks that act on nothing there (Gui.h Idle): Enter and Esc pressing
+// nothing, Shift and Caps Lock; and the acts in the field.
+struct Between {
+    enum Kind { Enter, Esc, Shift, InTheField, CaretMoved, Deletion, SelectAll, Click } kind;
+    veq::test::Idle idle = veq::test::Idle::Arrows;
+};
+
+std::vector<Between> everyKeyBetween() {
+    std::vector<Between> every = {{Between::Enter}, {Between::Esc}, {Between::Shift}};
+    for (const veq::test::Idle idle : veq::test::kEveryIdle)
+        every.push_back({Between::InTheField, idle});
+    for (const auto act :
+         {Between::CaretMoved, Between::Deletion, Between::SelectAll, Between::Click})
+        every.push_back({act});
+    return every;
+}
+
+std::string betweenName(const Between& what) {
+    switch (what.kind) {
+    case Between::Enter:
+        return "EnterPressingNothing";
+    case Between::Esc:
+        return "EscPressingNothing";
+    case Between::Shift:
+        return "ShiftAndCapsLock";
+    case Between::InTheField:
+        return veq::test::idleName(what.idle);
+    case Between::CaretMoved:
+        return "TheCaretMoved";
+    case Between::Deletion:
+        return "ADeletion";
+    case Between::SelectAll:
+        return "CtrlA";
+    case Between::Click:
+        return "AClickInTheField";
+    }
+    return "";
+}
+
+void PrintTo(const Between& what, std::ostream* os) {
+    *os << betweenName(what);
+}
+
+bool isAct(const Between& what) {
+    return what.kind >= Between::CaretMoved;
+}
+
+class HeldEntryTest : public ::testing::TestWithParam<std::tuple<HeldEntryCase, Between>> {
+protected:
+    void SetUp() override {
+        form.Show();
+        form.telephone->refuseLeadingZero(QStringLiteral("Nenhum telefone começa com 0."),
+                                          QStringLiteral("Um telefone não começa com 0."));
+    }
+    void TearDown() override { form.Unload(); }
+    RulesForm form;
+    veq::test::DialogScript dialogs;
+};
+
+TEST_P(HeldEntryTest, OnlyAnActInTheFieldEndsIt) {
+    const auto& [c, between] = GetParam();
+    QLineEdit* field = form.field(c.kind);
+    veq::test::type(field, QString::fromUtf8(c.before));
+    veq::test::typeAtEnd(field, QString::fromUtf8(c.refused));
+    const QString words = veq::test::refusalShown();
+    ASSERT_FALSE(words.isEmpty()) << "nothing was refused";
+    const QString shown = field->displayText();
+    const int caret = field->cursorPosition();
+    const QString selected = field->selectedText();
+
+    using veq::test::pressEach;
+    switch (between.kind) {
+    case Between::Enter:
+        pressEach(field, {QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter)});
+        break;
+    case Between::Esc:
+        pressEach(field, {QKeyCombination(Qt::Key_Escape)});
+        break;
+    case Between::Shift:
+        pressEach(field, {QKeyCombination(Qt::Key_Shift), QKeyCombination(Qt::Key_CapsLock)});
+        break;
+    case Between::InTheField:
+        veq::test::doIdle(field, between.idle);
+        break;
+    case Between::CaretMoved:
+        pressEach(field, {QKeyCombination(caret == 0 && !field->hasSelectedText() ? Qt::Key_End
+                                                                                  : Qt::Key_Home)});
+        break;
+    case Between::Deletion:
+        pressEach(field, {QKeyCombination(Qt::Key_Backspace)});
+        break;
+    case Between::SelectAll:
+        pressEach(field, {QKeyCombination(Qt::ControlModifier, Qt::Key_A)});
+        break;
+    case Between::Click:
+        veq::test::clickAt(field, caret);
+        break;
+    }
+
+    // After an act the digit typed next is judged by itself: taken, or refused for a cause of its
+    // own, never as the rest of the entry refused.
+    if (isAct(between)) {
+        QTest::keyClicks(field, QStringLiteral("5"));
+        EXPECT_FALSE(ui::shownRefusal(field).endsWith(ui::kHeldKeysWords))
+            << ui::shownRefusal(field).toStdString();
+        return;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->displayText(), shown);
+    EXPECT_EQ(field->cursorPosition(), caret);
+    EXPECT_EQ(field->selectedText(), selected);
+    EXPECT_EQ(ui::shownRefusal(field), words);
+    QTest::keyClicks(field, QStringLiteral("5"));
+    EXPECT_EQ(field->displayText(), shown);
+    EXPECT_EQ(ui::shownRefusal(field), words + u' ' + ui::kHeldKeysWords);
+    EXPECT_EQ(ui::pendingRefusal(field), words + u' ' + ui::kHeldKeysWords);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKey, HeldEntryTest,
+                         ::testing::Combine(::testing::ValuesIn(kHeldEntries),
+                                            ::testing::ValuesIn(everyKeyBetween())),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "Then" +
+                                    betweenName(std::get<1>(info.param));
+                         });
+
+// A character by its kind, typed (a key bringing it), committed by an input method or pasted, at
+// a caret or over a selection, into a masked box's digit place, a number or a text of the
+// statement: judged before the box changes. Refused, the words name it and the box, its value and
+// its selection are as they were, and an undo then a redo bring back nothing the refusal kept out;
+// taken (a text that holds it), it is in the box whole, as the box shows it.
+struct CharacterCase {
+    const char* name;
+    QString character;
+    bool textHolds; // a text of the statement holds it (Windows-1252, shown)
+};
+const CharacterCase kCharacters[] = {
+    {"ZeroWidthSpace", QStringLiteral("\u200B"), false},
+    {"SoftHyphen", QStringLiteral("\u00AD"), false},
+    {"LeftToRightMark", QStringLiteral("\u200E"), false},
+    {"ZeroWidthNonJoiner", QStringLiteral("\u200C"), false},
+    {"CombiningAcute", QStringLiteral("\u0301"), false},
+    {"NoBreakSpace", QStringLiteral("\u00A0"), true},
+    {"EmSpace", QStringLiteral("\u2003"), false},
+    {"MathematicalBoldThree", QString::fromUcs4(U"\U0001D7D1"), false},
+    {"OsmanyaTwo", QString::fromUcs4(U"\U000104A2"), false},
+    {"OneHalf", QStringLiteral("\u00BD"), true},
+    {"SuperscriptOne", QStringLiteral("\u00B9"), true},
+    {"CopyrightSign", QStringLiteral("\u00A9"), true},
+    {"MinusSign", QStringLiteral("\u2212"), false},
+    {"ArabicDecimalSeparator", QStringLiteral("\u066B"), false},
+    {"FullwidthComma", QStringLiteral("\uFF0C"), false},
+};
+
+enum class BoxKind { MaskedPlace, Number, Quantity, Document, Text };
+const BoxKind kEveryBoxKind[] = {BoxKind::MaskedPlace, BoxKind::Number, BoxKind::Quantity,
+                                 BoxKind::Document, BoxKind::Text};
+enum class Given {
+    TypedAtCaret,
+    TypedOverSelection,
+    CommittedAtCaret,
+    CommittedOverSelection,
+    PastedAtCaret,
+    PastedOverSelection
+};
+const Given kEveryGiven[] = {Given::TypedAtCaret,     Given::TypedOverSelection,
+                             Given::CommittedAtCaret, Given::CommittedOverSelection,
+                             Given::PastedAtCaret,    Given::PastedOverSelection};
+
+std::string boxKindName(BoxKind kind) {
+    switch (kind) {
+    case BoxKind::MaskedPlace:
+        return "Telephone";
+    case BoxKind::Number:
+        return "Number";
+    case BoxKind::Quantity:
+        return "Quantity";
+    case BoxKind::Document:
+        return "Document";
+    case BoxKind::Text:
+        return "Text";
+    }
+    return "";
+}
+
+std::string givenName(Given given) {
+    switch (given) {
+    case Given::TypedAtCaret:
+        return "TypedAtACaret";
+    case Given::TypedOverSelection:
+        return "TypedOverASelection";
+    case Given::CommittedAtCaret:
+        return "CommittedAtACaret";
+    case Given::CommittedOverSelection:
+        return "CommittedOverASelection";
+    case Given::PastedAtCaret:
+        return "PastedAtACaret";
+    case Given::PastedOverSelection:
+        return "PastedOverASelection";
+    }
+    return "";
+}
+
+class CharacterTest : public ::testing::TestWithParam<std::tuple<CharacterCase, BoxKind, Given>> {
+protected:
+    void SetUp() override { form.Show(); }
+    void TearDown() override { form.Unload(); }
+    QLineEdit* box(BoxKind kind) const {
+        switch (kind) {
+        case BoxKind::MaskedPlace:
+            return form.telephone;
+        case BoxKind::Number:
+            return form.digits6;
+        case BoxKind::Quantity:
+            return form.quantity6;
+        case BoxKind::Document:
+            return form.document;
+        case BoxKind::Text:
+            return form.text15;
+        }
+        return nullptr;
+    }
+    RulesForm form;
+    veq::test::DialogScript dialogs;
+};
+
+TEST_P(CharacterTest, IsJudgedBeforeTheBoxChanges) {
+    const auto& [c, kind, given] = GetParam();
+    QLineEdit* field = box(kind);
+    const QString value = kind == BoxKind::MaskedPlace ? QStringLiteral("934567890")
+                          : kind == BoxKind::Text      ? QStringLiteral("RUA A")
+                                                       : QStringLiteral("250");
+    if (auto* masked = qobject_cast<ui::MaskEdBox*>(field))
+        masked->showRightAligned(value);
+    else
+        field->setText(value);
+    veq::test::focus(field);
+    // Over the second and third characters, or the caret after them.
+    const bool overSelection = given == Given::TypedOverSelection ||
+                               given == Given::CommittedOverSelection ||
+                               given == Given::PastedOverSelection;
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_Right);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(field, Qt::Key_Right, overSelection ? Qt::ShiftModifier : Qt::NoModifier);
+    const QString shown = field->displayText();
+    const QString selected = field->selectedText();
+    switch (given) {
+    case Given::TypedAtCaret:
+    case Given::TypedOverSelection:
+        veq::test::typeKey(field, c.character);
+        break;
+    case Given::CommittedAtCaret:
+    case Given::CommittedOverSelection:
+        enter(field, c.character, Entry::InputMethod);
+        break;
+    case Given::PastedAtCaret:
+    case Given::PastedOverSelection:
+        enter(field, c.character, Entry::Paste);
+        break;
+    }
+    veq::test::settle();
+    const bool pasted = given == Given::PastedAtCaret || given == Given::PastedOverSelection;
+    // A blank pasted alone into a text is left behind as the blanks at a pasted text's ends are.
+    const bool blank = QChar::category(c.character.toUcs4().value(0)) == QChar::Separator_Space;
+    if (kind == BoxKind::Text && pasted && blank) {
+        EXPECT_EQ(field->displayText(), shown);
+        EXPECT_EQ(field->selectedText(), selected);
+        EXPECT_EQ(ui::shownRefusal(field), ui::kOnlyBlanksPastedMessage);
+        return;
+    }
+    if (kind == BoxKind::Text && c.textHolds) {
+        const QString expected = shown.left(overSelection ? 1 : 3) + c.character + shown.mid(3);
+        EXPECT_EQ(field->text(), expected);
+        EXPECT_EQ(veq::test::refusalShown(), QString());
+        return;
+    }
+    EXPECT_EQ(field->displayText(), shown);
+    EXPECT_EQ(field->selectedText(), selected);
+    const QString words = ui::shownRefusal(field);
+    EXPECT_TRUE(words.contains(ui::characterNamed(c.character))) << words.toStdString();
+    // Neither an undo nor the redo after it brings back what the refusal kept out.
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(field->displayText(), shown);
+    EXPECT_FALSE(field->text().contains(c.character));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, CharacterTest,
+                         ::testing::Combine(::testing::ValuesIn(kCharacters),
+                                            ::testing::ValuesIn(kEveryBoxKind),
+                                            ::testing::ValuesIn(kEveryGiven)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "Into" +
+                                    boxKindName(std::get<1>(info.param)) +
+                                    givenName(std::get<2>(info.param));
+                         });
 
 } // namespace

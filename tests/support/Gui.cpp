@@ -222,6 +222,128 @@ const char* selectionName(Selection how) {
     return "";
 }
 
+void pressEach(QWidget* field, std::initializer_list<QKeyCombination> keys) {
+    for (const QKeyCombination key : keys) {
+        QTest::keyClick(field, key.key(), key.keyboardModifiers());
+        settle();
+    }
+}
+
+const char* idleName(Idle what) {
+    switch (what) {
+    case Idle::Arrows:
+        return "ArrowsMovingNothing";
+    case Idle::PageKeys:
+        return "PageUpAndDown";
+    case Idle::FunctionKeys:
+        return "TheFunctionKeys";
+    case Idle::Insert:
+        return "Insert";
+    case Idle::Copy:
+        return "CtrlC";
+    case Idle::SystemKeys:
+        return "PausePrintScrollLock";
+    case Idle::MediaKeys:
+        return "TheMediaKeys";
+    case Idle::MenuKeyThenEsc:
+        return "TheMenuKeyThenEsc";
+    case Idle::RightClickThenEsc:
+        return "ARightClickThenEsc";
+    case Idle::RightClickThenAClickAway:
+        return "ARightClickThenAClickAway";
+    }
+    return "";
+}
+
+namespace {
+
+// The field's own menu, opened by a right-click in it or by the Menu key as the window system
+// turns them into the menu's event (the offscreen platform does not: then it is sent as it would).
+QMenu* openOwnMenu(QLineEdit* field, bool byKey) {
+    const QPoint inside(field->width() / 2, field->height() / 2);
+    if (byKey)
+        QTest::keyClick(field, Qt::Key_Menu);
+    else
+        QTest::mouseClick(field, Qt::RightButton, {}, inside);
+    settle();
+    if (!QApplication::activePopupWidget()) {
+        QContextMenuEvent opening(byKey ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
+                                  inside, field->mapToGlobal(inside));
+        QApplication::sendEvent(field, &opening);
+        settle();
+    }
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// A place of the form, in the screen's coordinates, where none of its controls shows and the open
+// menu (a pop-up over it) does not reach: where a click closes the menu choosing nothing.
+QPoint awayFrom(const QWidget* menu, const QWidget* form) {
+    for (int y = 4; y < form->height(); y += 4)
+        for (int x = 4; x < form->width(); x += 4) {
+            const QPoint place = form->mapToGlobal(QPoint(x, y));
+            if (!form->childAt(x, y) && !menu->geometry().contains(place))
+                return place;
+        }
+    ADD_FAILURE() << "no place of the form clear of the menu";
+    return {};
+}
+
+} // namespace
+
+void doIdle(QLineEdit* field, Idle what) {
+    switch (what) {
+    case Idle::Arrows:
+        pressEach(field, {QKeyCombination(Qt::Key_Up), QKeyCombination(Qt::Key_Down)});
+        if (field->hasSelectedText())
+            break;
+        if (field->cursorPosition() == field->displayText().size())
+            pressEach(field, {QKeyCombination(Qt::Key_Right), QKeyCombination(Qt::Key_End)});
+        else if (field->cursorPosition() == 0)
+            pressEach(field, {QKeyCombination(Qt::Key_Left), QKeyCombination(Qt::Key_Home)});
+        break;
+    case Idle::PageKeys:
+        pressEach(field, {QKeyCombination(Qt::Key_PageUp), QKeyCombination(Qt::Key_PageDown)});
+        break;
+    case Idle::FunctionKeys:
+        for (int key = Qt::Key_F1; key <= Qt::Key_F12; ++key)
+            pressEach(field, {QKeyCombination(static_cast<Qt::Key>(key))});
+        break;
+    case Idle::Insert:
+        pressEach(field, {QKeyCombination(Qt::Key_Insert)});
+        break;
+    case Idle::Copy:
+        pressEach(field, {QKeyCombination(Qt::ControlModifier, Qt::Key_C)});
+        break;
+    case Idle::SystemKeys:
+        pressEach(field, {QKeyCombination(Qt::Key_Pause), QKeyCombination(Qt::Key_Print),
+                          QKeyCombination(Qt::Key_ScrollLock), QKeyCombination(Qt::Key_SysReq)});
+        break;
+    case Idle::MediaKeys:
+        pressEach(field,
+                  {QKeyCombination(Qt::Key_VolumeUp), QKeyCombination(Qt::Key_VolumeDown),
+                   QKeyCombination(Qt::Key_VolumeMute), QKeyCombination(Qt::Key_MediaPlay),
+                   QKeyCombination(Qt::Key_MediaNext), QKeyCombination(Qt::Key_MediaPrevious)});
+        break;
+    case Idle::MenuKeyThenEsc:
+    case Idle::RightClickThenEsc:
+    case Idle::RightClickThenAClickAway: {
+        QMenu* menu = openOwnMenu(field, what == Idle::MenuKeyThenEsc);
+        if (!menu) {
+            ADD_FAILURE() << "the field's menu did not open";
+            break;
+        }
+        if (what == Idle::RightClickThenAClickAway)
+            QTest::mouseClick(menu, Qt::LeftButton, {},
+                              menu->mapFromGlobal(awayFrom(menu, ui::formOf(field))));
+        else
+            QTest::keyClick(menu, Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu stayed open";
+        break;
+    }
+    }
+}
+
 void clickAtCaret(QLineEdit* field) {
     const QPoint caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
     QTest::mouseClick(field, Qt::LeftButton, {}, caret);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <QString>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 
+class QPoint;
 class QWidget;
 class QAbstractButton;
 class QComboBox;
@@ -111,6 +114,40 @@ struct CaseAndEntryName {
 void doubleClickGrid(QTableWidget* grid, int row);
 // Clicks a grid once with the mouse, on the same places as doubleClickGrid.
 void clickGrid(QTableWidget* grid, int row);
+
+// What the operator does in a field that neither edits its text nor moves its caret or selection:
+// the arrows that move nothing there (up and down; with the caret at an end and nothing selected,
+// the arrow and the key towards that end), Page Up and Page Down, F1 to F12, Insert, Ctrl+C,
+// Pause with Print Screen, Scroll Lock and System Request, the media keys; the field's own menu
+// opened by the Menu key and closed by Esc, or by a right-click and closed by Esc or by a click on
+// its form away from it.
+enum class Idle {
+    Arrows,
+    PageKeys,
+    FunctionKeys,
+    Insert,
+    Copy,
+    SystemKeys,
+    MediaKeys,
+    MenuKeyThenEsc,
+    RightClickThenEsc,
+    RightClickThenAClickAway
+};
+inline constexpr Idle kEveryIdle[] = {Idle::Arrows,
+                                      Idle::PageKeys,
+                                      Idle::FunctionKeys,
+                                      Idle::Insert,
+                                      Idle::Copy,
+                                      Idle::SystemKeys,
+                                      Idle::MediaKeys,
+                                      Idle::MenuKeyThenEsc,
+                                      Idle::RightClickThenEsc,
+                                      Idle::RightClickThenAClickAway};
+const char* idleName(Idle what);
+// Does it in the field, which has the focus, and processes events.
+void doIdle(QLineEdit* field, Idle what);
+// Presses each key in the field and lets it go, as the keyboard sends it; processes events.
+void pressEach(QWidget* field, std::initializer_list<QKeyCombination> keys);
 
 // Clicks the mouse where the widget shows, near its left edge, as the operator does: the click
 // goes to whatever lies on top at that spot (words shown over the widget would take it).

@@ -12,7 +12,10 @@ namespace veq::common {
 ui::MaskEdBox* telephoneBox(QWidget* parent) {
     auto* box = new ui::MaskEdBox(kTelefoneMask, parent);
     box->refuseLeadingZero(kTelefoneLeadingZeroMessage, kTelefoneLeadingZeroAtSaveMessage);
-    box->takeWholeNumbersFrom(8);
+    // A telephone of fewer than 7 digits is no telephone (the forms' own checks say so).
+    box->takeWholeNumbersFrom(7);
+    box->readWrittenValues({}, QStringLiteral("um telefone de 7 a 9 algarismos, por exemplo "
+                                              "3456-7890"));
     return box;
 }
 

@@ -20,7 +20,7 @@ void Retirar_Mascara(QLineEdit* field);
 // Formats the field's text with its mask and sets its maximum length to the mask's (LostFocus).
 void Aplicar_Mascara(QLineEdit* field);
 
-// A telephone, fax, mobile or pager box (kTelefoneMask) made in `parent`: its number of eight or
+// A telephone, fax, mobile or pager box (kTelefoneMask) made in `parent`: its number of seven to
 // nine digits is kept as a number, so no 0 may come first, and such a number given whole at the
 // box's first place replaces the one it shows.
 ui::MaskEdBox* telephoneBox(QWidget* parent);

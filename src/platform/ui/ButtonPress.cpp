@@ -2,6 +2,7 @@
 
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/FormScope.h"
+#include "platform/ui/Refusals.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -109,9 +110,11 @@ bool isUntakenAccelerator(const QKeyEvent* event) {
         event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     if (modifiers != Qt::AltModifier || !focusedForm())
         return false;
-    // Keys below Escape stand for the character they type.
-    const QString text = event->text();
-    return (!text.isEmpty() && text.at(0).isPrint()) ||
+    // A key that would type a character without Alt (Refusals.h textOfKey); keys below Escape
+    // stand for the character they type.
+    const QKeyEvent withoutAlt(event->type(), event->key(), event->modifiers() & ~Qt::AltModifier,
+                               event->text());
+    return typesCharacter(&withoutAlt) ||
            (event->key() >= Qt::Key_Space && event->key() < Qt::Key_Escape);
 }
 

@@ -148,8 +148,8 @@ int keyAsciiOf(const QKeyEvent* event) {
     default:
         break;
     }
-    const QString text = event->text();
-    if (!typesCharacter(event) || text.size() != 1)
+    const QString text = textOfKey(event);
+    if (text.size() != 1)
         return -1;
     return text.at(0).unicode();
 }
@@ -310,6 +310,16 @@ private:
             return false;
         if (event->matches(QKeySequence::Paste)) {
             pasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+            return true;
+        }
+        // A character in two halves (beyond the first 65,536), or a key that types several, goes
+        // through the handlers as a text given at once.
+        if (const QString typed = textOfKey(event); typed.size() > 1) {
+            const auto taken = filtered(typed);
+            if (taken == typed)
+                return false;
+            if (QLineEdit* edit = textBoxOf(field_); taken && !taken->isEmpty() && edit)
+                edit->insert(*taken);
             return true;
         }
         const int original = keyAsciiOf(event);
@@ -645,13 +655,17 @@ private:
         box->setProperty(kKeptPlace, QVariant());
         if (event->type() == QEvent::Drop || box->text() != kept.at(0).toString())
             return;
+        const int caret = kept.at(1).toInt();
         if (event->type() == QEvent::FocusIn) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                 reason == Qt::ShortcutFocusReason || reason == Qt::MouseFocusReason)
                 return;
+            // Qt took only the selection off as the keyboard went; a caret or a selection the
+            // program gave the box meanwhile (a save selecting the value it names) stays.
+            if (box->hasSelectedText() || box->cursorPosition() != caret)
+                return;
         }
-        const int caret = kept.at(1).toInt();
         const int start = kept.at(2).toInt();
         const int length = kept.at(3).toInt();
         if (length == 0)

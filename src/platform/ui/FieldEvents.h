@@ -8,14 +8,16 @@
 //     void frmX::txtDRAZAOSOCIL_KeyPress(int& keyAscii) { Trocar_Apostrofo(keyAscii); }
 //   The handler gets the typed character's code (8 backspace, 13 Enter, else the character's
 //   code) by reference; it may change it (the new character is typed instead) or set it to 0
-//   (the key is discarded). Keys that type no character (arrows, F-keys, Tab, Escape, Ctrl or
-//   Alt combinations) do not reach it. Text given at once (Ctrl+V, Shift+Insert, the context
-//   menu, the middle button, a drop, an input method's commit) feeds each character through the
-//   same handler: when the handler discards one, the whole text is refused and the operator told
-//   why, so a field that takes only digits never keeps the digits of a pasted text in silence.
-//   Works on QLineEdit (MaskEdBox included) and QComboBox; an editable combo's text gets the
-//   pasted characters. On a field whose value has a rule (ValueRules.h: number fields, masked
-//   boxes) the handlers see Backspace and Enter only: typing, paste and drop meet the rule.
+//   (the key is discarded). Keys that type no character (Refusals.h textOfKey: arrows, F-keys,
+//   Tab, Escape, Ctrl or Alt combinations) do not reach it; one that types a character beyond the
+//   first 65,536 (two halves) goes through it as a text given at once. Text given at once (Ctrl+V,
+//   Shift+Insert, the context menu, the middle button, a drop, an input method's commit) feeds each
+//   character through the same handler: when the handler discards one, the whole text is refused
+//   and the operator told why, so a field that takes only digits never keeps the digits of a pasted
+//   text in silence. Works on QLineEdit (MaskEdBox included) and QComboBox; an editable combo's
+//   text gets the pasted characters. On a field whose value has a rule (ValueRules.h: number
+//   fields, masked boxes) the handlers see Backspace and Enter only: typing, paste and drop meet
+//   the rule.
 //
 // Validate (field-leave check)
 //     ui::onValidate(txtCCEP, this, &frmX::txtCCEP_Validate);

@@ -37,6 +37,32 @@ QString otherDigitIn(const QString& text) {
     return {};
 }
 
+// The text without the blanks, tabs and line breaks a copied value brings at its ends (a space of
+// another width is a character the box judges).
+QString withoutBlanksAtEnds(const QString& text) {
+    const auto blank = [](QChar ch) {
+        return ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\r') ||
+               ch == QLatin1Char('\n');
+    };
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && blank(text.at(first)))
+        ++first;
+    while (end > first && blank(text.at(end - 1)))
+        --end;
+    return text.mid(first, end - first);
+}
+
+// Digits given at once at the first place of a box showing a value, fewer than a whole value:
+// laid there, they would leave the old value's last digits after them.
+QString partOfAValueMessage(const QString& given, const QString& shape) {
+    return QStringLiteral("O valor \"%1\" não foi aceito: não é um valor inteiro deste campo, que "
+                          "recebe %2, e posto no início deixaria no campo os últimos algarismos "
+                          "do valor que estava nele. Cole o valor inteiro, ou selecione só os "
+                          "algarismos que quer trocar.")
+        .arg(given, shape);
+}
+
 } // namespace
 
 QString qtInputMaskFor(const QString& mask) {
@@ -67,25 +93,17 @@ void MaskEdBox::offered(const QString& text) {
     offered_ = text;
 }
 
-// Qt refuses the keys a mask cannot take: a character that is no digit nor a literal of the mask
-// (a "/" typed over its place is no loss), or a digit with no place left after the caret.
+// Qt refuses the keys a mask cannot take; the box judged them before (refusedTyped, a digit with
+// no place), but for a literal of the mask or a blank typed off its place, which Qt passes over
+// quietly, and any edit of Qt's own the box did not foresee, told as a digit with no place.
 void MaskEdBox::rejected() {
     if (mask_.isEmpty())
         return;
-    // A digit beyond the first 65,536 characters, which Qt's mask refuses by its halves.
-    if (const QString other = otherDigitIn(offered_); !other.isEmpty()) {
-        tellRefused(this, otherDigitMessage(other));
-        return;
-    }
     for (const QChar ch : offered_) {
         if (isPlaceDigit(ch)) {
             tellRefused(this, noRoomWords());
             return;
         }
-        if (mask_.contains(ch) || ch == kPrompt || ch.isSpace())
-            continue;
-        tellRefused(this, kDigitsOnlyMessage);
-        return;
     }
 }
 
@@ -103,17 +121,24 @@ int MaskEdBox::placeCount() const {
 }
 
 // A text given at once (pasted, dropped, committed by an input method) goes in whole or not at
-// all. Written as the field writes its values, with the mask's literals between its digits
-// ("1:30", "7/8/2005"), it is a whole value, read by the box's rule (readWritten) and put in
-// every place, wherever it is given; its bare digits fill the places from `at` on, over what they
-// held (a box's text as it shows, its blank places in it, goes place by place too). A character
-// the mask cannot take, a digit other than 0 to 9, a written value the rule cannot read or more
-// digits than places left refuse it with words and leave the box as it was.
+// all: it is one value. Written as the field writes its values, with the mask's literals between
+// its digits ("1:30", "7/8/2005"), it is a whole value, read by the box's rule (readWritten) and
+// put in every place, wherever it is given. Bare digits that make a whole value (a digit for every
+// place, or a number the box takes whole at its first place: takeWholeNumbersFrom) are the box's
+// new value; others fill the places from `at` on (a selection's places, a blank box from its
+// first place), but never from the first place over a value whose last digits they would leave
+// behind ("130" over "06:00" would be 13:00): that is refused. A character the mask cannot take,
+// a digit other than 0 to 9, a written value the rule cannot read or digits with no places left
+// refuse it with words and leave the box as it was.
 bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelection) {
     if (isReadOnly())
         return false;
-    const QString text = offered.trimmed();
-    const bool several = text.toUcs4().size() > 1; // one character may be two halves
+    // The line break or blanks a copied value brings at its ends; any other character is judged.
+    const QString text = withoutBlanksAtEnds(offered);
+    if (text.isEmpty())
+        return false;
+    const QList<uint> codes = text.toUcs4();
+    const bool several = codes.size() > 1; // one character may be two halves
     if (const QString other = otherDigitIn(text); !other.isEmpty()) {
         const QString words = otherDigitMessage(other);
         tellRefused(this, several ? forWholeText(words) : words);
@@ -121,13 +146,15 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
     }
     QString digits;
     bool literals = false;
-    for (const QChar ch : text) {
-        if (isPlaceDigit(ch)) {
+    for (const uint code : codes) {
+        const QChar ch = code < 0x10000 ? QChar(static_cast<char16_t>(code)) : QChar();
+        if (code < 0x10000 && isPlaceDigit(ch)) {
             digits += ch;
-        } else if (ch == kPrompt) {
+        } else if (code == kPrompt.unicode()) {
             digits += kPrompt; // an unfilled place, copied from a box as it shows
-        } else if (ch == QLatin1Char('#') || !mask_.contains(ch)) {
-            tellRefused(this, several ? forWholeText(kDigitsOnlyMessage) : kDigitsOnlyMessage);
+        } else if (code >= 0x10000 || ch == QLatin1Char('#') || !mask_.contains(ch)) {
+            const char32_t refused = code;
+            tellRefused(this, notADigitMessage(QString::fromUcs4(&refused, 1), false, several));
             return false;
         } else {
             literals = true;
@@ -144,11 +171,12 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
     }
     QString shown = displayText();
     const bool selection = replaceSelection && hasSelectedText();
+    const bool atFirstPlace = !selection && mask_.indexOf(QLatin1Char('#')) >= at;
+    const bool bare = !written && !digits.contains(kPrompt);
     // A number of fewer digits than places is whole too when the box holds such numbers (a
-    // telephone of 8 digits in 9 places) and it is given at the box's first place.
-    const bool wholeNumber = fewestDigits_ > 0 && !selection && !digits.contains(kPrompt) &&
-                             digits.size() >= fewestDigits_ &&
-                             mask_.indexOf(QLatin1Char('#')) >= at;
+    // telephone of 7 or 8 digits in 9 places) and it is given at the box's first place.
+    const bool wholeNumber = fewestDigits_ > 0 && atFirstPlace && bare &&
+                             digits.size() >= fewestDigits_;
     if (written || digits.size() == qsizetype(placeCount()) || wholeNumber) {
         // A whole value (a CEP, a date, a telephone) is the box's new value.
         at = 0;
@@ -163,13 +191,19 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
     } else if (isBlank()) {
         // Into a blank box a text goes from its first place, as a click there puts the caret.
         at = 0;
+    } else if (atFirstPlace && bare && digitAfter(shown, placeAfter(0, digits.size()))) {
+        tellRefused(this, partOfAValueMessage(text, shapeWords()));
+        return false;
     }
     int place = at;
     for (const QChar digit : digits) {
         while (place < mask_.size() && mask_.at(place) != QLatin1Char('#'))
             ++place;
         if (place >= mask_.size()) {
-            tellRefused(this, tooManyDigitsMessage(placeCount(), false));
+            // Said as a typed digit's refusal is: the box full, or no place after the caret.
+            const bool room = digits.size() <= qsizetype(placeCount()) && !isComplete();
+            tellRefused(this, room ? noPlaceAfterCaretMessage(true)
+                                   : tooManyDigitsMessage(placeCount(), false));
             return false;
         }
         shown[place++] = digit;
@@ -183,6 +217,27 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
     remember(before);
     emit textEdited(QLineEdit::text());
     return true;
+}
+
+// The index just after the place `count` places on from `from` (its first place counted), or the
+// mask's length when there are not so many.
+int MaskEdBox::placeAfter(int from, qsizetype count) const {
+    int place = from;
+    for (qsizetype taken = 0; taken < count; ++place) {
+        if (place >= mask_.size())
+            return static_cast<int>(mask_.size());
+        if (mask_.at(place) == QLatin1Char('#'))
+            ++taken;
+    }
+    return place;
+}
+
+// Whether `shown` holds a digit in a place at `from` or after it.
+bool MaskEdBox::digitAfter(const QString& shown, int from) const {
+    for (int i = from; i < mask_.size() && i < shown.size(); ++i)
+        if (mask_.at(i) == QLatin1Char('#') && isPlaceDigit(shown.at(i)))
+            return true;
+    return false;
 }
 
 // The digits of a value written as the field writes it, for its places from the first: a number
@@ -385,11 +440,13 @@ void MaskEdBox::undoOrRedo(bool undo) {
 }
 
 void MaskEdBox::keyPressEvent(QKeyEvent* event) {
-    // A key with Alt types no character (typesCharacter: it is a button's accelerator), though Qt
-    // would type its digit into the box; Ctrl's are the box's commands.
-    if (const QString text = event->text(); !mask_.isEmpty() && !text.isEmpty() &&
-                                            text.at(0).isPrint() && !typesCharacter(event) &&
-                                            !(event->modifiers() & Qt::ControlModifier)) {
+    const QString typed = textOfKey(event);
+    // A key that types no character though Qt would type its text (Alt with a digit: a button's
+    // accelerator) types nothing; Ctrl's are the box's commands.
+    if (const QString text = event->text();
+        !mask_.isEmpty() && typed.isEmpty() && !text.isEmpty() &&
+        text.at(0).category() != QChar::Other_Control &&
+        !(event->modifiers() & Qt::ControlModifier)) {
         event->ignore();
         return;
     }
@@ -406,33 +463,18 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // A digit other than 0 to 9, which Qt's mask would take, is refused at the caret as over a
-    // selection.
-    if (const QString other = otherDigitIn(event->text());
-        !mask_.isEmpty() && !isReadOnly() && typesCharacter(event) && !other.isEmpty()) {
-        tellRefused(this, otherDigitMessage(other));
+    // What the key brings is judged before the box changes: one that no place takes leaves the box,
+    // its value and its selection as they were.
+    if (!mask_.isEmpty() && !isReadOnly() && !typed.isEmpty() && refusedTyped(typed)) {
         event->accept();
         return;
     }
-    if (!mask_.isEmpty() && refusedOverSelection(event)) {
-        event->accept();
-        return;
-    }
-    if (!mask_.isEmpty() && !isReadOnly() && (typesCharacter(event) || mayEdit(event))) {
+    if (!mask_.isEmpty() && !isReadOnly() && (!typed.isEmpty() || mayEdit(event))) {
         TrialBox trial(*this);
         trial.type(event);
-        const bool typed = typesCharacter(event);
-        const QChar ch = typed ? event->text().at(0) : QChar();
-        // A literal of the mask typed off its place, or a blank, passes quietly (Qt moves on).
-        const bool quiet =
-            !isPlaceDigit(ch) && (mask_.contains(ch) || ch == kPrompt || ch.isSpace());
-        if (typed && trial.rejected && !quiet) {
-            if (isPlaceDigit(ch))
-                tellRefused(this, noRoomWords());
-            else if (isSign(ch))
-                tellRefused(this, kNoSignMessage, GoOn::Anew);
-            else
-                tellRefused(this, kDigitsOnlyMessage);
+        // A digit with no place left after the caret.
+        if (!typed.isEmpty() && isPlaceDigit(typed.at(0)) && trial.rejected) {
+            tellRefused(this, noRoomWords());
             event->accept();
             return;
         }
@@ -453,22 +495,27 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
         remember(before);
 }
 
-// Qt blanks a selection before it tries the key typed over it: a key the mask cannot take there
-// (a letter, a sign, or a literal that fills no place) would erase the selection and put nothing
-// in. It leaves the box as it was instead, refused with words (so the digits typed next do not
-// replace the selection either).
-bool MaskEdBox::refusedOverSelection(const QKeyEvent* event) {
-    const QString text = event->text();
-    if (!hasSelectedText() || isReadOnly() || !typesCharacter(event) || text.size() != 1 ||
-        text.at(0).isSpace())
+// A typed text no place takes, refused with words: all but a digit 0 to 9, and, at a caret, a
+// literal of the mask or a blank (Qt moves on past it: a "/" typed over its place is no loss).
+// Over a selection only a digit and the blank (which clears it, as Delete does) go on: Qt blanks a
+// selection before it tries the key typed over it, and anything else would erase the selection
+// and put nothing in. A sign asks for the number anew (Refusals.h GoOn).
+bool MaskEdBox::refusedTyped(const QString& typed) {
+    const bool one = typed.size() == 1;
+    const QChar ch = typed.at(0);
+    if (one && isPlaceDigit(ch))
         return false;
-    const QChar ch = text.at(0);
-    if (isPlaceDigit(ch))
+    if (one && ch == QLatin1Char(' '))
         return false;
-    if (isSign(ch))
+    if (one && !hasSelectedText() && ch != QLatin1Char('#') &&
+        (mask_.contains(ch) || ch == kPrompt))
+        return false;
+    if (one && isSign(ch))
         tellRefused(this, kNoSignMessage, GoOn::Anew);
+    else if (const QString other = otherDigitIn(typed); !other.isEmpty())
+        tellRefused(this, otherDigitMessage(other));
     else
-        tellRefused(this, kDigitsOnlyMessage);
+        tellRefused(this, notADigitMessage(typed));
     return true;
 }
 
@@ -480,10 +527,12 @@ void MaskEdBox::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = event->commitString();
     QInputMethodEvent rest(event->preeditString(), event->attributes());
     QLineEdit::inputMethodEvent(&rest);
-    // A single character committed is a key typed (a literal over its place passes).
-    if (commit.size() == 1 && !isPlaceDigit(commit.at(0)) && mask_.contains(commit.at(0)) &&
-        commit.at(0) != QLatin1Char('#'))
+    // One character committed (a dead key and its letter) is a key typed, judged as one.
+    if (commit.toUcs4().size() == 1) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, commit);
+        keyPressEvent(&typed);
         return;
+    }
     insertWhole(commit, cursorPosition(), true);
 }
 
@@ -557,7 +606,8 @@ void MaskEdBox::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
-    if (!mask_.isEmpty() && isBlank() && !hasSelectedText())
+    // (The right button opens the menu: it puts no caret.)
+    if (!mask_.isEmpty() && isBlank() && !hasSelectedText() && event->button() == Qt::LeftButton)
         setCursorPosition(0);
 }
 

@@ -16,29 +16,36 @@
 //   setMask(m)    changes the mask at run time (the box empties); "" makes it a plain text box.
 //
 // Typing is the QLineEdit's masked editing: only the digits 0 to 9 go into "#" places, the cursor
-// skips the literals. The mask is the box's rule (ValueRules.h): a character it cannot take (a
-// letter, or a character Qt counts as a digit that is none of 0 to 9: "²", a fullwidth "３", other
-// scripts' digits, however it comes) is refused aloud, and so is a digit with no place left (the
-// box full, or no blank place after the caret, each said as it is); a literal typed over its place
-// passes quietly. The box holds only what it shows, and ClipText is the digits it shows. A key is
-// judged on the text the box shows, its blank places included. A key the mask cannot take typed
-// over a selection leaves the selection as it was; a sign asks for the number anew (Refusals.h
-// GoOn). Ctrl+Z and Ctrl+Y (and Desfazer, Refazer of the context menu) undo and redo the operator's
-// edits, never the program's filling of the box. Every other key, Recortar and Excluir of the
-// context menu included, is tried first on a copy of the box and judged on the text it would
-// leave (refuseLeadingZero); the digits dragged within the box or out of it are judged once Qt
-// has moved them, and put back when refused. A text given at once (Ctrl+V, Shift+Insert, Colar
-// of the context menu, the middle button, a drop, an input method's commit) goes in whole or is
-// refused whole with words, never filtered nor cut: written with the mask's literals between its
-// digits ("1:30", "7/8/2005", "29000-123"), it is a whole value read by the box's rule
-// (readWrittenValues) wherever it is given, and the box's new value; bare digits fill the places
-// from the caret. It is refused when it holds a character the mask cannot take, is a written
-// value the rule cannot read, or has more digits than places left. A click into a blank box puts
-// the caret at its first place. A box entered by Tab (or by an accelerator) has its value selected,
-// as a plain box has, so that a number typed then replaces it; Home or a click puts the caret
-// before a place, to type over single digits. A key with Alt types nothing (Refusals.h
-// typesCharacter). Note: setText/Text hide QLineEdit's members of the same name; call them on a
-// MaskEdBox*.
+// skips the literals. The mask is the box's rule (ValueRules.h): what a key brings (Refusals.h
+// textOfKey, whatever kind of character: a letter, a sign, a character Qt counts as a digit that
+// is none of 0 to 9 such as "²", a fullwidth "３" or other scripts' digits, a format character such
+// as a zero-width space, a mark, a space of another width, one beyond the first 65,536) is judged
+// before the box changes, at a caret as over a selection: what no place takes is refused aloud,
+// naming it, the box, its value and its selection as they were, and so is a digit with no place
+// left (the box full, or no blank place after the caret, each said as it is); a literal typed over
+// its place passes quietly. An input method's commit of one character is a key typed. The box
+// holds only what it shows, and ClipText is the digits it shows. A key is judged on the text the
+// box shows, its blank places included; a sign asks for the number anew (Refusals.h GoOn). Ctrl+Z
+// and Ctrl+Y (and Desfazer, Refazer of the context menu) undo and redo the operator's edits, never
+// the program's filling of the box, and never bring back what a refusal kept out. Every other key,
+// Recortar and Excluir of the context menu included, is tried first on a copy of the box and
+// judged on the text it would leave (refuseLeadingZero); the digits dragged within the box or out
+// of it are judged once Qt has moved them, and put back when refused. A text given at once
+// (Ctrl+V, Shift+Insert, Colar of the context menu, the middle button, a drop, an input method's
+// commit of several characters) is one value: it goes in whole or is refused whole with words,
+// never filtered nor cut. Written with the mask's literals between its digits ("1:30",
+// "7/8/2005", "29000-123"), it is a whole value read by the box's rule (readWrittenValues)
+// wherever it is given, and the box's new value; bare digits of a whole value (every place, or a
+// number the box takes whole at its first place) are the new value too; fewer bare digits fill
+// the places from the caret (a selection's places, a blank box from its first place), but never
+// from the first place of a box showing a value whose last digits they would leave behind: that
+// is refused with words. It is refused when it holds a character the mask cannot take, is a
+// written value the rule cannot read, or has more digits than places left (said as no place after
+// the caret, or as too many digits for the box). A click into a blank box puts the caret at its
+// first place. A box entered by Tab (or by an accelerator) has its value selected, as a plain box
+// has, so that a number typed then replaces it; Home or a click puts the caret before a place, to
+// type over single digits. Note: setText/Text hide QLineEdit's members of the same name; call
+// them on a MaskEdBox*.
 
 #include <QLineEdit>
 #include <optional>
@@ -74,7 +81,7 @@ public:
         leadingZeroWords_ = words;
         leadingZeroWordsAtSave_ = atSave;
     }
-    // The box holds a number of `fewest` digits up to its places (a telephone: 8 or 9). Such a
+    // The box holds a number of `fewest` digits up to its places (a telephone: 7 to 9). Such a
     // number given whole (pasted, dropped, middle-clicked) at the box's first place, nothing
     // selected, is the box's new number: it fills the box from its first place, never leaving the
     // old number's last digits after it. (A value of every place, or one written with the mask's
@@ -124,9 +131,11 @@ private:
 
     void offered(const QString& text);
     void rejected();
-    bool refusedOverSelection(const QKeyEvent* event);
+    bool refusedTyped(const QString& typed);
     int placeCount() const;
     bool insertWhole(const QString& offered, int at, bool replaceSelection);
+    int placeAfter(int from, qsizetype count) const;
+    bool digitAfter(const QString& shown, int from) const;
     std::optional<QString> readWritten(const QString& text) const;
     QString shapeWords() const;
     void showPlaces(const QString& shown, int caret);

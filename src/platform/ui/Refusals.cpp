@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QTimer>
@@ -43,10 +44,37 @@ QPointer<QWidget> beingLeft;
 
 } // namespace
 
-bool typesCharacter(const QKeyEvent* key) {
+namespace {
+
+bool isControlCharacter(QChar c) {
+    return c.category() == QChar::Other_Control;
+}
+
+} // namespace
+
+QString textOfKey(const QKeyEvent* key) {
     const QString text = key->text();
-    return !text.isEmpty() && text.at(0).isPrint() &&
-           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (text.isEmpty() || std::any_of(text.begin(), text.end(), isControlCharacter))
+        return {};
+    const QChar first = text.at(0);
+    // Half of a character beyond the first 65,536 alone types nothing, as in Qt.
+    if (first.isLowSurrogate() ||
+        (first.isHighSurrogate() && (text.size() < 2 || !text.at(1).isLowSurrogate())))
+        return {};
+    // Qt types a format character (a joiner, a direction mark) whatever the modifiers: some
+    // layouts give it with Ctrl and Shift.
+    if (first.category() == QChar::Other_Format)
+        return text;
+    const Qt::KeyboardModifiers modifiers =
+        key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if ((modifiers & Qt::MetaModifier) || modifiers == Qt::ControlModifier ||
+        modifiers == Qt::AltModifier)
+        return {};
+    return text;
+}
+
+bool typesCharacter(const QKeyEvent* key) {
+    return !textOfKey(key).isEmpty();
 }
 
 FieldBeingLeft::FieldBeingLeft(QWidget* field) : previous_(beingLeft) {
@@ -68,16 +96,62 @@ QString forWholeText(const QString& refusal) {
                  QStringLiteral("digite ou cole só algarismos"));
 }
 
+QString characterNamed(const QString& character) {
+    const QList<uint> codes = character.toUcs4();
+    if (codes.isEmpty())
+        return QStringLiteral("\"\"");
+    const char32_t code = codes.first();
+    const QString number =
+        QStringLiteral("U+%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper();
+    switch (QChar::category(code)) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        if (code == U' ')
+            return QStringLiteral("\" \"");
+        return number + QStringLiteral(" (um espaço diferente do comum)");
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return number + QStringLiteral(" (um acento ou sinal sem a sua letra)");
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        return number + QStringLiteral(" (que não aparece na tela)");
+    default:
+        return QStringLiteral("\"%1\"").arg(character);
+    }
+}
+
 QString refusedCharacterMessage(const QString& character) {
-    return QStringLiteral("Este campo não aceita o caractere \"%1\". O caractere não foi aceito: "
+    return QStringLiteral("Este campo não aceita o caractere %1. O caractere não foi aceito: "
                           "continue a digitar sem ele.")
-        .arg(character);
+        .arg(characterNamed(character));
 }
 
 QString otherDigitMessage(const QString& character) {
-    return QStringLiteral("O caractere \"%1\" não é um dos algarismos de 0 a 9, os únicos que este "
+    return QStringLiteral("O caractere %1 não é um dos algarismos de 0 a 9, os únicos que este "
                           "campo aceita. O caractere não foi aceito: use só algarismos de 0 a 9.")
-        .arg(character);
+        .arg(characterNamed(character));
+}
+
+QString notADigitMessage(const QString& character, bool decimalMark, bool whole) {
+    const QString plain = decimalMark ? kNumberOnlyMessage : kDigitsOnlyMessage;
+    const QList<uint> codes = character.toUcs4();
+    // A character of the plain keyboard is seen as typed: the plain words do.
+    if (codes.isEmpty() || (codes.first() >= 0x20 && codes.first() < 0x7f))
+        return whole ? forWholeText(plain) : plain;
+    const QString field = decimalMark
+                              ? QStringLiteral("Este campo aceita apenas números e a vírgula decimal.")
+                              : QStringLiteral("Este campo aceita apenas números.");
+    if (whole)
+        return field + QStringLiteral(" O texto tem o caractere %1 e não foi aceito: digite ou "
+                                      "cole só algarismos.")
+                           .arg(characterNamed(character));
+    return field + QStringLiteral(" O caractere %1 não foi aceito: use só algarismos.")
+                       .arg(characterNamed(character));
 }
 
 QString unreadValueMessage(const QString& given, const QString& shape) {
@@ -103,7 +177,11 @@ QString tooManyDigitsMessage(int digits, bool beforeDecimalMark) {
         .arg(beforeDecimalMark ? QStringLiteral(" antes da vírgula") : QString());
 }
 
-QString noPlaceAfterCaretMessage() {
+QString noPlaceAfterCaretMessage(bool whole) {
+    if (whole)
+        return QStringLiteral("Não há lugar depois do cursor para todos os algarismos dados. Os "
+                              "algarismos não foram aceitos: para mudar algarismos, selecione-os "
+                              "e cole os novos, ou cole o valor inteiro no início do campo.");
     return QStringLiteral("Não há mais lugar para algarismos depois do cursor. O algarismo não foi "
                           "aceito: para mudar um algarismo, selecione-o e digite o novo.");
 }
@@ -453,131 +531,91 @@ private:
     QMetaObject::Connection corrected_;
 };
 
-const char* const kPendingRefusal = "veqPendingRefusal";
-
-// Keys that change nothing by themselves: Shift, Control, Alt and the like, a dead key (its
-// letter comes next), and Alt with a letter (a button's accelerator, which no field takes).
-bool goesOnWithTheEntry(const QKeyEvent* key) {
-    switch (key->key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_unknown:
-        return true;
-    default:
-        break;
-    }
-    if (key->key() >= Qt::Key_Dead_Grave && key->key() <= Qt::Key_Dead_Longsolidusoverlay)
-        return true;
-    return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier);
-}
-
-// A key that acts on the field's text where the words ask for it: a deletion, a caret moved, a
-// selection, a paste, an undo. Keys that leave the field or press a button (Tab, Enter, Esc)
-// are no act on the words.
-bool actsInTheField(const QKeyEvent* key) {
-    if (goesOnWithTheEntry(key) || typesCharacter(key))
-        return false;
-    switch (key->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        return false;
-    default:
-        return true;
-    }
-}
-
-// The refused entry a field keeps pending (Refusals.h): its words, until the operator acts in
-// the field, the text changes, or the save has told it.
-class PendingEntry : public QObject {
-public:
-    static void set(QWidget* field, const QString& words) {
-        auto* pending = field->findChild<PendingEntry*>(QLatin1String(kPendingRefusal),
-                                                        Qt::FindDirectChildrenOnly);
-        if (!pending)
-            pending = new PendingEntry(field);
-        pending->words_ = words;
-        // The text as the refusal left it: another one is an edit taken, or the program's.
-        if (QLineEdit* edit = textBoxOf(field))
-            pending->held_ = edit->text();
-    }
-
-    static PendingEntry* of(const QWidget* field) {
-        return field ? field->findChild<PendingEntry*>(QLatin1String(kPendingRefusal),
-                                                       Qt::FindDirectChildrenOnly)
-                     : nullptr;
-    }
-
-    const QString& words() const { return words_; }
-    void forget() { words_.clear(); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (actsInTheField(static_cast<QKeyEvent*>(event)))
-                words_.clear();
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Drop:
-            words_.clear();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    explicit PendingEntry(QWidget* field) : QObject(field) {
-        setObjectName(QLatin1String(kPendingRefusal));
-        field->installEventFilter(this);
-        // A refused edit leaves the text as it was (a masked box reports a change then too); the
-        // field showing what it holds as it is left ("12," as "12,00") is no other entry.
-        if (QLineEdit* edit = textBoxOf(field))
-            connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-                if (text == held_)
-                    return;
-                if (beingLeft == field)
-                    held_ = text;
-                else
-                    words_.clear();
-            });
-    }
-
-    QString words_;
-    QString held_;
+// The field's place as the operator sees it: its text (a masked box's blank places included), its
+// caret and its selection.
+struct Place {
+    QString text;
+    int caret = 0;
+    int selectionStart = -1;
+    int selectionLength = 0;
+    bool operator==(const Place&) const = default;
 };
 
-// A refused key refuses its own entry (GoOn): in a number, every key typed into the field after
-// it is the rest of the number refused (the digits after a refused sign or decimal mark, the rest
-// of a telephone whose first 0 is refused) and is refused with it, however slowly it comes:
-// taking it would store a number the operator never typed ("-5" over "350" stored as 5, "12,50"
-// in a whole number stored as 1250, "05" over a telephone stored as 5 and its old digits). Only an
-// act of the operator's starts a new entry: a deletion, a caret moved, a selection, a paste or an
-// undo (any key that types no character), a click or a drop in the field, leaving it for another
-// control of the form; or the program putting another text in. Shift, a dead key (its letter comes
-// next) and the like go on with the entry; so does what is no act in the field (Refusals.h). The
-// repeats of a refused key held down are that key, refused with it.
-class RefusalHold : public QObject {
+Place placeOf(const QWidget* field) {
+    const QLineEdit* box = textBoxOf(field);
+    if (!box)
+        return {};
+    return {box->displayText(), box->cursorPosition(), box->selectionStart(),
+            box->selectionLength()};
+}
+
+// What an event that reaches a field holding a refused entry is to it (RefusalActs below).
+enum class EntryAct {
+    Keeps,  // no act in the field: the entry, its words and its caret stay
+    Ends,   // an act in the field: what is typed next is a new entry
+    Leaves, // the field left for another control of its form: the keys are no longer the
+            // entry's, and what was not taken stays to be told at the save
+    Judged, // a key or the field's menu, which may act on it: judged by what it did, once done
+    Brings, // a text typed into the field: the rest of the entry
+};
+
+// The one list of what ends a refused entry (Refusals.h), which the hold on the keys, the entry
+// pending at the save and the words all follow (the caret keeper of FieldEvents.cpp keeps the
+// caret through the same events: leavesTheField).
+EntryAct entryActOf(QWidget* field, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (typesCharacter(key))
+            return EntryAct::Brings;
+        // The acts the words name, a selection of the number and a paste, whatever they change;
+        // any other key by what it did to the text, the caret and the selection.
+        if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Paste))
+            return EntryAct::Ends;
+        return EntryAct::Judged;
+    }
+    case QEvent::InputMethod:
+        return static_cast<const QInputMethodEvent*>(event)->commitString().isEmpty()
+                   ? EntryAct::Keeps
+                   : EntryAct::Brings;
+    // A click puts the caret where it falls, the middle button pastes; the right one opens the
+    // menu, which acts only by a choice (Judged as the menu opens), and other buttons do nothing.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const Qt::MouseButton button = static_cast<const QMouseEvent*>(event)->button();
+        return button == Qt::LeftButton || button == Qt::MiddleButton ? EntryAct::Ends
+                                                                      : EntryAct::Keeps;
+    }
+    case QEvent::ContextMenu:
+        return EntryAct::Judged;
+    case QEvent::Drop:
+        return EntryAct::Ends;
+    case QEvent::FocusOut:
+        return leavesTheField(field, static_cast<const QFocusEvent*>(event)) ? EntryAct::Leaves
+                                                                              : EntryAct::Keeps;
+    default:
+        return EntryAct::Keeps;
+    }
+}
+
+// The refused entries of the fields (Refusals.h GoOn): in a number, every key typed into the field
+// after a refused one is the rest of the number refused (the digits after a refused sign or
+// decimal mark, the rest of a telephone whose first 0 is refused) and is refused with it, however
+// slowly it comes: taking it would store a number the operator never typed ("-5" over "350"
+// stored as 5, "12,50" in a whole number stored as 1250, "05" over a telephone stored as 5 and its
+// old digits). The entry stays pending until the save tells it; what ends it is the one list
+// (entryActOf): an act of the operator's in the field, leaving it for another control of its form
+// (which ends the keys' hold, not what the save tells), an edit that is taken, or the program
+// putting another text in. The repeats of a refused key held down are that key, refused with it.
+class RefusedEntries : public QObject {
 public:
-    static RefusalHold& get() {
-        static auto* hold = [] {
-            auto* created = new RefusalHold; // lives for the run
+    static RefusedEntries& get() {
+        static auto* entries = [] {
+            auto* created = new RefusedEntries; // lives for the run
             qApp->installEventFilter(created);
             return created;
         }();
-        return *hold;
+        return *entries;
     }
 
     // After a refusal in the field: only a key typed into it holds the keys of its entry (its
@@ -585,39 +623,67 @@ public:
     // is an entry of its own, and the keys after it are judged by themselves (nothing returned).
     // Each field holds its own entry: a refusal in another field or form ends none.
     QString start(QWidget* field, const QString& message, GoOn how) {
-        release(field);
+        releaseKeys(field);
         if (how == GoOn::Anew)
             selectTheValue(field);
         if (how == GoOn::Typing || !lastTyped_ ||
             (lastTyped_ != field && !field->isAncestorOf(lastTyped_) &&
              !lastTyped_->isAncestorOf(field)))
             return {};
-        Held& held = held_[field];
-        held.field = field;
-        held.words =
+        end(field);
+        Entry& entry = entries_[field];
+        entry.field = field;
+        entry.holdsKeys = true;
+        entry.words =
             how == GoOn::AfterActing ? message + QLatin1Char(' ') + kTypeAnewWords : message;
-        PendingEntry::set(field, held.words);
-        // A text the program puts in (a record loaded again) is no longer the entry refused; a
-        // refused edit leaves the text as it was.
-        if (QLineEdit* edit = textBoxOf(field))
-            held.changed =
-                connect(edit, &QLineEdit::textChanged, this, [this, field] { release(field); });
-        held.gone =
-            connect(field, &QObject::destroyed, this, [this, field] { held_.erase(field); });
-        return held.words;
+        // The text as the refusal left it: another one is an edit taken, or the program's. The
+        // field showing what it holds as it is left ("12," as "12,00") is no other entry.
+        if (QLineEdit* edit = textBoxOf(field)) {
+            entry.text = edit->text();
+            entry.changed = connect(edit, &QLineEdit::textChanged, this,
+                                    [this, field](const QString& text) {
+                                        const auto it = entries_.find(field);
+                                        if (it == entries_.end() || text == it->second.text)
+                                            return;
+                                        if (beingLeft == field)
+                                            it->second.text = text;
+                                        else
+                                            end(field);
+                                    });
+        }
+        entry.gone = connect(field, &QObject::destroyed, this, [this, field] { end(field); });
+        return entry.words;
     }
 
-    // The field's entry ends (an act of the operator's in it, or the save told it): the keys
-    // typed into it next are judged by themselves.
-    void release(const QObject* field) {
-        const auto it = held_.find(field);
-        if (it == held_.end())
+    // The entry ends: the keys typed into the field next are judged by themselves, and the save
+    // has nothing to tell of it.
+    void end(const QObject* field) {
+        const auto it = entries_.find(field);
+        if (it == entries_.end())
             return;
         disconnect(it->second.changed);
         disconnect(it->second.gone);
         if (selectPending_ && selectPending_ == textBoxOf(it->second.field))
             selectPending_ = nullptr;
-        held_.erase(it);
+        entries_.erase(it);
+    }
+
+    // The keys typed into the field next are judged by themselves; what was not taken stays to be
+    // told at the save.
+    void releaseKeys(const QObject* field) {
+        const auto it = entries_.find(field);
+        if (it != entries_.end())
+            it->second.holdsKeys = false;
+    }
+
+    // The words of the field's entry still pending, empty when none is.
+    QString pending(const QWidget* field) {
+        const auto it = entries_.find(field);
+        if (it == entries_.end())
+            return {};
+        settle(it->second);
+        const auto still = entries_.find(field);
+        return still == entries_.end() ? QString() : still->second.words;
     }
 
     // The key being pressed was refused: while it is held down, its repeats are refused with it.
@@ -629,49 +695,95 @@ protected:
         if (selectPending_ && watched == selectPending_ &&
             (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod))
             applySelection();
+        if (event->type() == QEvent::KeyRelease)
+            settleAll();
         if (heldDown(watched, event))
             return true;
-        const auto held = held_.find(watched);
-        if (held == held_.end())
+        Entry* entry = entryOf(watched);
+        if (!entry)
             return false;
-        QWidget* field = held->second.field;
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (goesOnWithTheEntry(key))
+        QWidget* field = entry->field;
+        const EntryAct act = entryActOf(field, event);
+        if (act == EntryAct::Keeps && event->type() != QEvent::FocusOut)
+            return false;
+        // What a key or the menu did before this event, judged now that it is done.
+        settle(*entry);
+        entry = entryOf(watched);
+        if (!entry)
+            return false;
+        switch (act) {
+        case EntryAct::Keeps:
+            return false;
+        case EntryAct::Ends:
+            end(field);
+            return false;
+        case EntryAct::Leaves:
+            releaseKeys(field);
+            return false;
+        case EntryAct::Judged:
+            entry->judging = placeOf(field);
+            return false;
+        case EntryAct::Brings:
+            if (!entry->holdsKeys)
+                return false; // a new entry: taken, it ends the one pending
+            refuseAgain(*entry);
+            if (event->type() == QEvent::InputMethod) {
+                static_cast<QInputMethodEvent*>(event)->setCommitString(QString());
                 return false;
-            if (typesCharacter(key)) {
-                refuseAgain(field, held->second.words);
-                return true;
             }
-            release(field);
-            return false;
+            return true;
         }
-        case QEvent::InputMethod: {
-            auto* commit = static_cast<QInputMethodEvent*>(event);
-            if (commit->commitString().isEmpty())
-                return false;
-            commit->setCommitString(QString());
-            refuseAgain(field, held->second.words);
-            return false;
-        }
-        case QEvent::FocusOut:
-            if (leavesTheField(field, static_cast<QFocusEvent*>(event)))
-                release(field);
-            return false;
-        // A click in the field or a text dropped into it; a drag that only passes over it, the
-        // field hidden with its window and shown again, are no acts in it.
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Drop:
-            release(field);
-            return false;
-        default:
-            return false;
-        }
+        return false;
     }
 
 private:
+    // A field's refused entry.
+    struct Entry {
+        QPointer<QWidget> field;
+        // Said at the save while pending.
+        QString words;
+        // Whether the keys typed into the field are the rest of it.
+        bool holdsKeys = false;
+        // The text as the refusal left it.
+        QString text;
+        // Before a key or the field's menu that may have acted on it, until judged.
+        std::optional<Place> judging;
+        QMetaObject::Connection changed;
+        QMetaObject::Connection gone;
+    };
+
+    // The entry an event to `watched` reaches: the field's, its box's, or an editable list's
+    // whose box holds it.
+    Entry* entryOf(const QObject* watched) {
+        for (auto& [field, entry] : entries_) {
+            if (!entry.field)
+                continue;
+            const QLineEdit* box = textBoxOf(entry.field);
+            const auto* list = qobject_cast<const QComboBox*>(watched);
+            if (watched == entry.field || watched == box || (list && list->lineEdit() == box))
+                return &entry;
+        }
+        return nullptr;
+    }
+
+    // A key or the menu that changed the field's text, caret or selection acted in it.
+    void settle(Entry& entry) {
+        const std::optional<Place> before = std::exchange(entry.judging, std::nullopt);
+        if (before && entry.field && placeOf(entry.field) != *before)
+            end(entry.field);
+    }
+
+    // Every key is done by its release.
+    void settleAll() {
+        std::vector<QPointer<QWidget>> judged;
+        for (const auto& [field, entry] : entries_)
+            if (entry.judging)
+                judged.emplace_back(entry.field);
+        for (const QPointer<QWidget>& field : judged)
+            if (const auto it = entries_.find(field.data()); field && it != entries_.end())
+                settle(it->second);
+    }
+
     // The value selected, so that a deletion takes it whole: at once when no edit of Qt's is
     // running, else (a validator refusing inside Qt's edit, which puts its own selection back)
     // once it ends, or before the next key at the latest.
@@ -688,9 +800,9 @@ private:
             edit->selectAll();
     }
 
-    // Which control the edit being handled was typed into: a key typing one character or an
-    // input method committing one (a dead key and its letter). A paste, a drop or a longer
-    // commit is none.
+    // Which control the edit being handled was typed into: a key typing one character (two halves
+    // of one beyond the first 65,536 included) or an input method committing one (a dead key and
+    // its letter). A paste, a drop or a longer commit is none.
     void noteEdit(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -707,11 +819,10 @@ private:
             return;
         lastTyped_ = nullptr;
         if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->text().size() == 1 && typesCharacter(key))
+            if (typesCharacter(static_cast<QKeyEvent*>(event)))
                 lastTyped_ = static_cast<QWidget*>(watched);
         } else if (event->type() == QEvent::InputMethod) {
-            if (static_cast<QInputMethodEvent*>(event)->commitString().size() == 1)
+            if (static_cast<QInputMethodEvent*>(event)->commitString().toUcs4().size() == 1)
                 lastTyped_ = static_cast<QWidget*>(watched);
         }
     }
@@ -751,13 +862,16 @@ private:
         return false;
     }
 
-    // The words say the held keys were not taken either; the entry stays pending with them.
-    void refuseAgain(QWidget* field, const QString& heldWords) {
+    // The words say the keys typed after the refused one were not taken either; the entry stays
+    // pending with them.
+    void refuseAgain(Entry& entry) {
         refusedTheKeyPressed();
         QApplication::beep();
-        const QString words = heldWords + QLatin1Char(' ') + kHeldKeysWords;
-        RefusalNote::on(field).show(words);
-        PendingEntry::set(field, words);
+        QString words = entry.words;
+        if (!words.endsWith(kHeldKeysWords))
+            words += QLatin1Char(' ') + kHeldKeysWords;
+        entry.words = words;
+        RefusalNote::on(entry.field).show(words);
     }
 
     // A key by the control it was pressed in.
@@ -766,15 +880,7 @@ private:
         int key = 0;
     };
 
-    // A field's entry held: the words its keys are refused with.
-    struct Held {
-        QWidget* field = nullptr;
-        QString words;
-        QMetaObject::Connection changed;
-        QMetaObject::Connection gone;
-    };
-
-    std::map<const QObject*, Held> held_;
+    std::map<const QObject*, Entry> entries_;
     QPointer<QLineEdit> selectPending_;
     QPointer<QWidget> lastTyped_;
     // The key down now, and the one of them refused.
@@ -786,17 +892,17 @@ private:
 // field's leave. A key refused in a number (its entry held) is told how to type again.
 void tell(QWidget* field, const QString& message, std::optional<GoOn> keys) {
     QApplication::beep();
-    RefusalHold& hold = RefusalHold::get();
+    RefusedEntries& entries = RefusedEntries::get();
     if (!keys) {
         RefusalNote::on(field).show(message);
-        hold.release(field);
+        entries.releaseKeys(field);
         return;
     }
     GoOn how = *keys;
     if (how == GoOn::AsTheField)
         how = hasValueRule(field) ? GoOn::AfterActing : GoOn::Typing;
-    hold.refusedTheKeyPressed();
-    const QString held = hold.start(field, message, how);
+    entries.refusedTheKeyPressed();
+    const QString held = entries.start(field, message, how);
     RefusalNote::on(field).show(held.isEmpty() ? message : held, how != GoOn::Typing);
 }
 
@@ -804,7 +910,7 @@ void tell(QWidget* field, const QString& message, std::optional<GoOn> keys) {
 
 void watchTyping() {
     if (qApp)
-        RefusalHold::get();
+        RefusedEntries::get();
 }
 
 void tellRefused(QWidget* field, const QString& message, GoOn how) {
@@ -823,14 +929,11 @@ QString shownRefusal(const QWidget* field) {
 }
 
 QString pendingRefusal(const QWidget* field) {
-    const PendingEntry* pending = PendingEntry::of(field);
-    return pending ? pending->words() : QString();
+    return RefusedEntries::get().pending(field);
 }
 
 void forgetPendingRefusal(QWidget* field) {
-    if (PendingEntry* pending = PendingEntry::of(field))
-        pending->forget();
-    RefusalHold::get().release(field);
+    RefusedEntries::get().end(field);
 }
 
 namespace {

@@ -37,17 +37,27 @@ QString forWholeText(const QString& refusal);
 // "Este campo aceita no máximo 3 algarismos." / "... antes da vírgula."
 QString tooManyDigitsMessage(int digits, bool beforeDecimalMark);
 // A digit typed into a masked box with no place left after the caret, while places before it
-// are blank: the box is not full.
-QString noPlaceAfterCaretMessage();
+// are blank: the box is not full. `whole`: digits given at once (a paste, a drop).
+QString noPlaceAfterCaretMessage(bool whole = false);
 // The refusal of a decimal part longer than `decimals`.
 QString tooManyDecimalsMessage(int decimals);
 // The refusal of a thousands separator elsewhere than between groups of three digits, in a
 // quantity ("4.5" where the comma is the decimal mark); a whole-number field says
 // kNoDecimalsMessage.
 QString misplacedThousandsMessage();
+// How the words name a character the operator gave: between quotes ("x", "²"); one that shows
+// nothing of its own (a format character such as a zero-width space or a soft hyphen, a control
+// character), a space of another width or a mark without its letter, by its code and what it is
+// ("U+200B (que não aparece na tela)").
+QString characterNamed(const QString& character);
 // The refusal of a character the field does not take ("¬" in a text, "x" where a key filter
 // takes digits only).
 QString refusedCharacterMessage(const QString& character);
+// The refusal of a character that is no digit in a field of digits (a number, a masked box): the
+// plain words (kDigitsOnlyMessage, kNumberOnlyMessage with `decimalMark`) for a character of the
+// plain keyboard; one beyond it, which may look like a digit or a mark or show nothing, named.
+// `whole`: it came in a text given at once (a paste, a drop, a commit).
+QString notADigitMessage(const QString& character, bool decimalMark = false, bool whole = false);
 // The refusal of a character counted as a digit that is none of 0 to 9 ("²", a fullwidth "３",
 // another script's digit), which a field of digits cannot hold as it shows.
 QString otherDigitMessage(const QString& character);
@@ -66,10 +76,8 @@ enum class GoOn {
     // The refused character alone is not taken: the keys typed after it are (a text).
     Typing,
     // The keys typed after the refused one, however slowly, are the rest of the number refused
-    // (the digits after a refused sign or mark) and are refused with the same words, until the
-    // operator acts on them: a deletion, a caret moved or a selection (by keys or the mouse), a
-    // paste, a click in the field, or leaving it for another control of its form. The words end
-    // saying so (kTypeAnewWords).
+    // (the digits after a refused sign or mark) and are refused with the same words, until an
+    // event of the list below ends the refused entry. The words end saying so (kTypeAnewWords).
     AfterActing,
     // As AfterActing, and the words ask for the number anew (one that would begin with a 0 a
     // telephone cannot keep, or a sign) and name the act themselves: the field's value is
@@ -78,14 +86,40 @@ enum class GoOn {
     Anew,
 };
 
+// What ends a field's refused entry (AfterActing, Anew), the one list that the hold on the keys,
+// the entry the save tells and the words follow:
+//   - a key that edits the field's text or moves its caret or selection, judged by what it did
+//     (Backspace with nothing before the caret, an arrow at the box's end, an undo with nothing
+//     to undo did nothing), and the acts the words name whatever they do: a selection of the
+//     whole value (Ctrl+A) and a paste;
+//   - a click in the field (the left button puts the caret, the middle one pastes), a text
+//     dropped into it, a choice of its menu that acts on it (Colar, Selecionar tudo...);
+//   - leaving it for another control of its form (a Tab, a click, an accelerator that goes
+//     elsewhere: FormScope.h leavesTheField): the keys typed there next are judged by themselves,
+//     and the save still tells what was not taken;
+//   - an edit that is taken, or the program putting another text in.
+// Every other key press or click keeps it, with its words and its caret: a key that types a
+// character (the rest of the number, refused with it), arrows that move nothing, Page Up and
+// Page Down, Enter and Esc that press nothing, F1 to F12, Insert, Ctrl+C, the Menu key, a
+// right-click and its menu closed without a choice (Esc, a click away), Pause, Scroll Lock, Print
+// Screen, media keys, whatever else the keyboard or the mouse sends that neither edits the text
+// nor moves its caret or selection; and what is no act in the field at all (tellRefused).
+
 // Said after the words of a key refused in a number: how to type again.
 inline const QString kTypeAnewWords = QStringLiteral(
     "Para digitar de novo, apague ou selecione o número, ou clique onde quer digitar.");
 
-// Whether the key types a character into a field: its text is a printable character, typed with
-// neither Ctrl nor Meta (their keys are commands: Ctrl+V pastes) nor Alt (Alt with a letter is a
-// button's accelerator, which no field takes). The refusals, their hold on the keys after a refused
-// one, the masked box and the key handlers all ask this one question.
+// What a key brings into the field it is pressed in, the one answer every rule of a field, the
+// hold on the keys of a refused entry, the masked box and the key handlers ask: the key's text
+// as Qt would type it, whatever kind of character (a letter, a digit of another script, a
+// fraction, a combining mark, a space of another width, a format character such as a zero-width
+// space or a soft hyphen, one beyond the first 65,536 as its two halves); nothing for a key that
+// types none: one whose text is empty or a control character (Enter, Tab, Backspace, Esc,
+// Delete), a command with Ctrl or Meta (Ctrl+V pastes), and Alt with a character (a button's
+// accelerator, which no field takes). A format character is typed with any modifier, as Qt types
+// it.
+QString textOfKey(const QKeyEvent* key);
+// Whether the key brings a text (textOfKey is not empty).
 bool typesCharacter(const QKeyEvent* key);
 
 // Tells the operator why an edit of the field was refused: the words show at once inside the
@@ -98,19 +132,17 @@ bool typesCharacter(const QKeyEvent* key);
 // left. Each field has words of its own: a refusal in another field or another form leaves them;
 // hidden with the field (its window minimised), they show again with it. A refused key refuses
 // its own entry only (`how`): in a text the one character, in a number the keys that belong to
-// it, which no pace of typing ends: only an act of the operator's in the field
-// (GoOn::AfterActing) starts a new entry. Nothing else that comes between two keys is such an
-// act: another window or program activated and left again, the program's window or the form's
-// window in the frame minimised and restored, a box, a menu or another form of the program opened
-// and closed over the form (another form's own refusal included), a drag passing over the field
-// without a drop, a click outside every field (the form, its frame, a label, the words), what the
-// field does to its text as it is left (FieldBeingLeft). A key held down is one key: its repeats
-// are refused with it, whatever it was.
+// it, which no pace of typing ends: only the list above (GoOn) ends it. Nothing that comes between
+// two keys without acting in the field ends it: another window or program activated and left
+// again, the program's window or the form's window in the frame minimised and restored, a box, a
+// menu or another form of the program opened and closed over the form (another form's own refusal
+// included), a drag passing over the field without a drop, a click outside every field (the form,
+// its frame, a label, the words), what the field does to its text as it is left (FieldBeingLeft).
+// A key held down is one key: its repeats are refused with it, whatever it was.
 //
 // A key refused in a number leaves its entry pending: the field keeps what it held before the
 // key, and the keys typed since were not taken. It stays pending, however the field is left,
-// until the operator acts in it (the acts above, or an edit that is taken) or the program puts
-// another text in; the save tells it once (pendingRefusal).
+// until the list above ends it; the save tells it once (pendingRefusal).
 void tellRefused(QWidget* field, const QString& message, GoOn how = GoOn::AsTheField);
 // While the field's own handlers run as it is left (FieldEvents.h: its leave checks and what it
 // does then, such as showing "12," as "12,00"), a text they put into it is the field showing what

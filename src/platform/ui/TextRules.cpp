@@ -73,12 +73,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-                return false;
-            return refuses(widget, key->text());
-        }
+        if (event->type() == QEvent::KeyPress)
+            return refuses(widget, textOfKey(static_cast<QKeyEvent*>(event)));
         if (event->type() == QEvent::InputMethod) {
             auto* commit = static_cast<QInputMethodEvent*>(event);
             if (refuses(widget, commit->commitString()))
@@ -88,17 +84,22 @@ protected:
     }
 
 private:
+    // A key's text (its control characters are keys, not text: textOfKey leaves them out) or one
+    // character committed: refused, naming the first character the field cannot hold.
     bool refuses(QWidget* widget, const QString& typed) const {
         if (typed.isEmpty() || isReadOnly())
             return false;
-        const char32_t code = typed.size() == 2 && typed.at(0).isHighSurrogate()
-                                  ? QChar::surrogateToUcs4(typed.at(0), typed.at(1))
-                                  : (typed.size() == 1 ? typed.at(0).unicode() : 0);
-        // Control characters (Enter, Tab, Backspace) are keys, not text.
-        if (code < 0x20 || code == 0x7F || fieldCanHold(code))
+        const QList<uint> codes = typed.toUcs4();
+        if (codes.size() == 1 && (codes.first() < 0x20 || codes.first() == 0x7F))
             return false;
-        tellRefused(widget, refusedCharacterMessage(typed));
-        return true;
+        for (const uint code : codes) {
+            if (fieldCanHold(code))
+                continue;
+            const char32_t refused = code;
+            tellRefused(widget, refusedCharacterMessage(QString::fromUcs4(&refused, 1)));
+            return true;
+        }
+        return false;
     }
 
     bool isReadOnly() const {
@@ -158,7 +159,8 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->matches(QKeySequence::Paste))
                 return pastes(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
-            return typesCharacter(key) && refuses(key->text(), true);
+            const QString typed = textOfKey(key);
+            return !typed.isEmpty() && refuses(typed, true);
         }
         case QEvent::InputMethod: {
             auto* commit = static_cast<QInputMethodEvent*>(event);
@@ -172,7 +174,7 @@ protected:
                 return false;
             bool trimmed = false;
             const QString offered = pastedIntoLine(field_, drop->mimeData()->text(), &trimmed);
-            if (refuses(offered, false)) {
+            if (holdsNothingOf(offered, trimmed) || refuses(offered, false)) {
                 drop->ignore();
                 return true;
             }
@@ -206,12 +208,32 @@ private:
     bool pastes(const QString& raw) {
         bool trimmed = false;
         const QString offered = pastedIntoLine(field_, raw, &trimmed);
-        if (refuses(offered, true))
+        if (holdsNothingOf(offered, trimmed) || refuses(offered, true))
             return true;
         if (!trimmed)
             return false;
         field_->insert(offered);
         tellTrimmedPaste();
+        return true;
+    }
+
+    // A text given to a field of the statement of which the field can hold nothing (a zero-width
+    // space pasted alone) is refused as the key typing it is, naming it: taken, it would put
+    // nothing in and erase the selection it was given over. (Of a text it can hold part of, what
+    // it cannot hold is left out, told.)
+    bool holdsNothingOf(const QString& offered, bool trimmed) const {
+        // Nothing but blanks, taken off its ends: the field and its selection stay as they were.
+        if (offered.isEmpty() && trimmed) {
+            tellRefused(field_, kOnlyBlanksPastedMessage);
+            return true;
+        }
+        if (offered.isEmpty() || !field_->property(kRulesOn).toBool() ||
+            !textTheFieldTakes(offered, false).isEmpty())
+            return false;
+        const QList<uint> codes = offered.toUcs4();
+        const char32_t first = codes.first();
+        const QString refusal = refusedCharacterMessage(QString::fromUcs4(&first, 1));
+        tellRefused(field_, codes.size() > 1 ? forWholeText(refusal) : refusal);
         return true;
     }
 
@@ -324,6 +346,10 @@ QString pastedIntoLine(const QWidget* field, const QString& text, bool* trimmed)
 
 bool fieldCanHold(char32_t c) {
     if (c < 0x20 || c == 0x7F || c == kFieldSeparator.unicode())
+        return false;
+    // A format character (the soft hyphen) shows nothing: the field would hold what it does not
+    // show.
+    if (QChar::category(c) == QChar::Other_Format)
         return false;
     return win::cp1252::encodeChar(c).has_value();
 }

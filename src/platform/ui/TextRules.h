@@ -4,7 +4,8 @@
 // ANSI text boxes did. Every QLineEdit, editable combo and QPlainTextEdit of a window marked with
 // applyFileTextRule() (not masked boxes nor password fields), and any single field given to it,
 // keeps, typed, pasted, dropped or set from code:
-//   - characters of the Windows ANSI code page (Windows-1252) only;
+//   - characters of the Windows ANSI code page (Windows-1252) only, but the soft hyphen, which
+//     shows nothing;
 //   - no "¬": the submission file separates its fields with it;
 //   - no line breaks in a one-line field (a line break or tab there becomes a blank); a text of
 //     several lines keeps its line breaks;
@@ -12,7 +13,9 @@
 // A text that would run a field past its maximum length is refused whole, with words
 // (applyLengthRule), never cut.
 // A text pasted or dropped into a one-line field leaves its blanks, tabs and line breaks at both
-// ends behind (kTrimmedPasteMessage).
+// ends behind (kTrimmedPasteMessage). A key, an input method's commit, or a text given at once of
+// which the field can hold nothing is refused with words that name the character, the field and
+// its selection as they were.
 // When a typing or a paste loses or changes something, the operator is told once, after the
 // edit (kDroppedCharactersMessage). Fields of other windows (folder names, settings) keep any
 // character.
@@ -30,6 +33,12 @@ namespace veq::ui {
 inline const QString kDroppedCharactersMessage = QStringLiteral(
     "O texto tinha caracteres que a declaração não pode levar (como \"¬\", quebras de linha ou "
     "símbolos fora do padrão do Windows) e eles foram retirados. Confira o texto.");
+
+// A text pasted or dropped that held nothing but those blanks: nothing is put in.
+inline const QString kOnlyBlanksPastedMessage =
+    QStringLiteral("O texto colado só tinha espaços, tabulações ou quebras de linha, que este "
+                   "campo não guarda no início nem no fim. Nada foi colado: cole um texto com "
+                   "letras ou algarismos.");
 
 inline const QString kTrimmedPasteMessage =
     QStringLiteral("Os espaços, tabulações e quebras de linha do início e do fim do texto colado "

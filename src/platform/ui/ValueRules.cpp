@@ -129,6 +129,24 @@ struct NumberShape {
 
     static bool isSign(QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('+'); }
 
+    // The first character of `text` that is no part of a number the field takes (a letter, a
+    // digit of another script, a character that shows nothing), "" when none is.
+    QString foreignCharacterIn(const QString& text) const {
+        const win::NumberMarks marks = win::NumberMarks::regional();
+        for (const uint code : text.toUcs4()) {
+            const QChar ch = code < 0x10000 ? QChar(static_cast<char16_t>(code)) : QChar();
+            const bool part = code < 0x10000 &&
+                              ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) ||
+                               ch == marks.decimal || ch == marks.thousand || isSign(ch) ||
+                               (documentNumber && isPunctuation(ch)));
+            if (!part) {
+                const char32_t foreign = code;
+                return QString::fromUcs4(&foreign, 1);
+            }
+        }
+        return {};
+    }
+
     // The digits a number has against the field's: a number kept as text has every digit typed;
     // else a number is its value, zeros typed before its first digit are no digits of it ("00123"
     // has three), a zero alone is one.
@@ -201,7 +219,7 @@ public:
             return Intermediate;
         }
         // A sign asks for the number anew: the value is selected, for a deletion to take whole.
-        tellRefused(field_, offeredLength_ > 1 ? forWholeText(refusal) : refusal,
+        tellRefused(field_, toldAs(refusal, input),
                     refusal == kNoSignMessage ? GoOn::Anew : GoOn::AfterActing);
         return Invalid;
     }
@@ -253,6 +271,16 @@ protected:
     }
 
 private:
+    // The words of a refusal of the operator's edit: of several characters given at once, or of
+    // one; a character that is no part of a number named.
+    QString toldAs(const QString& refusal, const QString& input) const {
+        const bool whole = offeredLength_ > 1;
+        if (refusal == kDigitsOnlyMessage || refusal == kNumberOnlyMessage)
+            if (const QString foreign = shape_.foreignCharacterIn(input); !foreign.isEmpty())
+                return notADigitMessage(foreign, refusal == kNumberOnlyMessage, whole);
+        return whole ? forWholeText(refusal) : refusal;
+    }
+
     // A number dropped onto a field holding a selection takes the selection's place, as Ctrl+V
     // puts it (Qt would put it beside, into the number selected).
     bool dropsOverTheSelection(QDropEvent* drop) {
@@ -282,7 +310,8 @@ private:
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->matches(QKeySequence::Paste))
                 return QGuiApplication::clipboard()->text(QClipboard::Clipboard).size();
-            return key->text().size();
+            // One character however many halves it has.
+            return textOfKey(key).toUcs4().size();
         }
         case QEvent::InputMethod:
             return static_cast<QInputMethodEvent*>(event)->commitString().size();
@@ -297,16 +326,16 @@ private:
         }
     }
 
-    // Keys and input-method commits that change the text (Enter, which may run a button whose
-    // handler puts a stored value in, does not).
+    // Keys and input-method commits that change the text, whatever character a key brings
+    // (Refusals.h textOfKey: one that shows nothing too); Enter, which may run a button whose
+    // handler puts a stored value in, does not.
     static bool editsText(QEvent* event) {
         if (event->type() == QEvent::InputMethod)
             return true;
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        return (!text.isEmpty() && text.at(0).isPrint()) || key->matches(QKeySequence::Paste) ||
+        return typesCharacter(key) || key->matches(QKeySequence::Paste) ||
                key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
                key->matches(QKeySequence::Redo) || key->key() == Qt::Key_Backspace ||
                key->key() == Qt::Key_Delete;
