@@ -4,7 +4,6 @@
 #include "platform/db/Database.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
-#include "platform/win/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,12 +45,13 @@ Swapped DatabaseReplacement::swap(const std::optional<FileAccess>& whenMissing) 
     QFile::remove(databasePath_ + QStringLiteral("-shm"));
     const win::Replaced replaced =
         win::replaceFile(path_, databasePath_, QStringLiteral("banco de dados"), whenMissing);
+    // The cause, where the system named one (a mark, a permission, the room, the disk), and the
+    // file the operator knows, not the one the program was building.
     if (replaced.error != 0)
         throw win::RunTimeError(
             win::kPathFileAccessError,
-            QStringLiteral("não foi possível gravar no disco o novo banco de "
-                           "dados \"%1\" nem lhe dar o nome \"%2\": %3")
-                .arg(native(path_), native(databasePath_), win::systemErrorText(replaced.error)));
+            QStringLiteral("não foi possível gravar o novo banco de dados no lugar de \"%1\": %2")
+                .arg(native(databasePath_), win::refusedWrite(databasePath_, replaced.error)));
     work_.reset();
     return {flushFolder(QFileInfo(databasePath_).absolutePath()), replaced.access};
 }

@@ -1,5 +1,6 @@
 #include "shell/F1_TelaPrincipal.h"
 
+#include "common/DatabaseIntegrity.h"
 #include "common/OwnFiles.h"
 #include "common/SharedState.h"
 #include "common/Version.h"
@@ -307,10 +308,13 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
         return false;
     } catch (const std::exception& e) {
         janela.reset();
-        ui::MsgBox(QStringLiteral("Não foi possível abrir o banco de dados \"%1\" (%2).\r\nFeche o "
+        // The engine's and the library's own texts are English: the operator gets what they mean.
+        const auto* engine = dynamic_cast<const db::EngineError*>(&e);
+        ui::MsgBox(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.\r\nFeche o "
                                   "programa, verifique a pasta de dados e abra-o de novo.")
                        .arg(QDir::toNativeSeparators(win::databasePath()),
-                            QString::fromLocal8Bit(e.what())),
+                            engine ? common::engineFailureText(*engine, win::dataDir())
+                                   : QStringLiteral("houve um erro inesperado no programa")),
                    ui::OkOnly | ui::Critical, ui::kApplicationTitle);
         return false;
     }

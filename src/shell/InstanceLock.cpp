@@ -40,10 +40,13 @@ bool sameFile(int fd, const QByteArray& path) {
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-// A lock file as a start of the program writes it: a process number and a line end.
+// A lock file as a start of the program writes it: a process number and a line end; or empty,
+// as a start leaves it when it is stopped between making it and writing its number.
 bool writtenByAStart(int fd) {
     char text[32];
     const ssize_t n = ::pread(fd, text, sizeof text, 0);
+    if (n == 0)
+        return true;
     if (n < 2 || n == ssize_t(sizeof text) || text[n - 1] != '\n')
         return false;
     for (ssize_t i = 0; i + 1 < n; ++i)

@@ -9,8 +9,9 @@ namespace veq::shell {
 // whose databases link to one file share one lock). The system lets go of the lock when the
 // process ends, however it ends, so a lock file no live process holds never keeps the program
 // out, whatever it contains and whoever wrote it. The file is never opened through a link; a file
-// the program did not write (its content is not a process number) is locked as it is, never
-// emptied nor removed; and one it cannot open refuses the start with words, never removed.
+// the program did not write (its content is neither a process number nor nothing, as a start
+// stopped before it wrote its number leaves it) is locked as it is, never emptied nor removed;
+// and one it cannot open refuses the start with words, never removed.
 class InstanceLock {
 public:
     enum class Result {

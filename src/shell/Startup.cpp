@@ -7,10 +7,12 @@
 #include "common/OwnFiles.h"
 #include "core/DatabaseBuilder.h"
 #include "platform/db/Database.h"
+#include "platform/win/FileReplacement.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
 #include "platform/win/SystemError.h"
 #include "platform/win/WinIni.h"
+#include "shell/FirstDatabaseMark.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +85,8 @@ QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+QString describe(std::exception_ptr error, const QString& path);
+
 [[noreturn]] void unavailable(int number, const QString& message) {
     throw win::RunTimeError(number, message);
 }
@@ -98,13 +102,22 @@ QString freeSpace(const QString& folder) {
                            .formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
 }
 
-[[noreturn]] void diskFull(const QString& path) {
+// No room on the disk of the database at `path` for the work `toDo` (the start opens it, unless
+// told otherwise); `unchanged` says what stayed as it was.
+[[noreturn]] void diskFull(const QString& path, const QString& toDo = {},
+                           const QString& unchanged = {}) {
     const QString folder = QFileInfo(path).absolutePath();
     unavailable(win::kDiskFull,
-                QStringLiteral("Não há espaço livre no disco da pasta de dados \"%1\" para abrir o "
-                               "banco de dados \"%2\" (livres: %3).\r\nLibere espaço nesse disco e "
-                               "abra o programa de novo. O banco de dados não foi alterado.")
-                    .arg(native(folder), native(path), freeSpace(folder)));
+                QStringLiteral("Não há espaço livre no disco da pasta de dados \"%1\" para %2 "
+                               "(livres: %3).\r\nLibere espaço nesse disco e abra o programa de "
+                               "novo. %4")
+                    .arg(native(folder),
+                         toDo.isEmpty()
+                             ? QStringLiteral("abrir o banco de dados \"%1\"").arg(native(path))
+                             : toDo,
+                         freeSpace(folder),
+                         unchanged.isEmpty() ? QStringLiteral("O banco de dados não foi alterado.")
+                                             : unchanged));
 }
 
 [[noreturn]] void noPermission(const QString& path, bool folder) {
@@ -126,6 +139,35 @@ bool mayMakeFolder(const QString& folder) {
     const QString home = QDir::cleanPath(QDir::homePath());
     const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     return path == home || path.startsWith(home + QLatin1Char('/'));
+}
+
+// A file or folder as the operator knows it: its name, and where a link stands at that name (a data
+// folder that is a link) or leads to it (the database's name), the link and what it leads to.
+QString asKnown(const QString& path) {
+    const QFileInfo entry(path);
+    if (entry.isSymLink())
+        return QStringLiteral("\"%1\" (um atalho para \"%2\")")
+            .arg(native(entry.absoluteFilePath()), native(entry.canonicalFilePath()));
+    const QFileInfo link(win::databasePath());
+    if (link.isSymLink() && win::replacedFile(link.absoluteFilePath()) == entry.absoluteFilePath())
+        return QStringLiteral("\"%1\" (um atalho para \"%2\")")
+            .arg(native(link.absoluteFilePath()), native(entry.absoluteFilePath()));
+    return QStringLiteral("\"%1\"").arg(native(entry.absoluteFilePath()));
+}
+
+// The database, its journals or its folder marked immutable or append-only (chattr +i, +a) keep
+// even root from writing them: named with the mark and the line that lifts it, and nothing is
+// touched. A link bears no mark: the file or folder it leads to does.
+void refuseMarked(const QString& path, bool folder) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QString mark = target.isEmpty() ? QString() : win::markAgainstWriting(target, folder);
+    if (mark.isEmpty())
+        return;
+    unavailable(
+        win::kPermissionDenied,
+        QStringLiteral("%1 %2 %3 e abra o programa de novo. Nada foi alterado.")
+            .arg(folder ? QStringLiteral("A pasta de dados") : QStringLiteral("O banco de dados"),
+                 asKnown(path), mark));
 }
 
 void requireWritableFolder(const QString& folder) {
@@ -163,6 +205,7 @@ void requireWritableFolder(const QString& folder) {
                         .arg(native(folder)));
     if (!accessible(folder, R_OK | X_OK))
         noPermission(folder, true);
+    refuseMarked(folder, true);
     if (!accessible(folder, W_OK))
         unavailable(win::kPermissionDenied,
                     QStringLiteral("A pasta de dados \"%1\" está somente para leitura (read-only): "
@@ -181,6 +224,7 @@ void requireWritableFiles(const QString& path) {
             continue;
         if (!accessible(file, R_OK))
             noPermission(file, false);
+        refuseMarked(file, false);
         if (!accessible(file, W_OK))
             unavailable(win::kPermissionDenied,
                         QStringLiteral("O banco de dados \"%1\" está somente para leitura "
@@ -292,7 +336,7 @@ bool opensWith(const QString& path, const QString& key, bool asItLies = false) {
     unavailable(e.number(),
                 QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: o disco não permitiu "
                                "lê-lo ou gravá-lo.\r\nVerifique o disco da pasta de dados e abra "
-                               "o programa de novo.")
+                               "o programa de novo. O banco de dados não foi alterado.")
                     .arg(native(path)));
 }
 
@@ -303,9 +347,21 @@ bool outOfRoom(const std::exception& error, const QString& path, qint64 bytes) {
 }
 
 // Makes the database from the template; the words for a folder the disk did not confirm (the
-// key file's, the database's), if so.
+// key file's, the database's), if so. The mark of a first database under way is written before
+// the key and removed once the database is in place: a start killed between them, or one that
+// failed, leaves it for the next start, which finishes the work.
 QString createFromTemplate(const QString& path) {
     const QString templatePath = win::templateDatabasePath();
+    const QString creating = QStringLiteral("criar o banco de dados \"%1\"").arg(native(path));
+    const QString noneMade = QStringLiteral("Nenhum banco de dados foi criado.");
+    if (const int error = markFirstDatabase(path)) {
+        if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+            diskFull(path, creating, noneMade);
+        unavailable(
+            win::kPathFileAccessError,
+            QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
+                .arg(creating, win::refusedWrite(path, error), win::remedyFor(error), noneMade));
+    }
     int keyFolderError = 0;
     const QString key = win::makeDatabaseKey(&keyFolderError);
     QStringList words;
@@ -321,18 +377,60 @@ QString createFromTemplate(const QString& path) {
             words << notConfirmed(
                 QStringLiteral("O banco de dados \"%1\" foi criado").arg(native(path)), path, error,
                 QStringLiteral("ele pode não estar lá quando o programa for aberto de novo."));
-        return words.join(QStringLiteral("\r\n\r\n"));
     } catch (const std::exception& e) {
         removeLeftovers(path);
         if (outOfRoom(e, path, QFileInfo(templatePath).size()))
-            diskFull(path);
-        unavailable(win::kPathFileAccessError,
-                    QStringLiteral("Não foi possível criar o banco de dados \"%1\" a partir do "
-                                   "banco de dados do programa \"%2\".\r\nVerifique se o programa "
-                                   "está instalado por inteiro e se há espaço livre na pasta de "
-                                   "dados, e abra o programa de novo.")
-                        .arg(native(path), native(templatePath)));
+            diskFull(path, creating, noneMade);
+        QString cause = describe(std::current_exception(), path);
+        if (cause.endsWith(QLatin1Char('.')))
+            cause.chop(1);
+        unavailable(
+            win::kPathFileAccessError,
+            QStringLiteral("Não foi possível criar o banco de dados \"%1\" a partir do "
+                           "banco de dados do programa \"%2\": %3.\r\nCorrija isso e abra o "
+                           "programa de novo. %4")
+                .arg(native(path), native(templatePath), cause, noneMade));
     }
+    clearFirstDatabaseMark(path);
+    return words.join(QStringLiteral("\r\n\r\n"));
+}
+
+// The restore of the dated copy `copy` in the place of the missing database at `path` failed:
+// with the system's error number `error`, or with `failure` (what the program raised). The words
+// name the cause (room, the disk, a permission or a mark) and say that nothing was restored.
+[[noreturn]] void restoreFailed(const QString& copy, const QString& path, int error,
+                                std::exception_ptr failure = nullptr) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const qint64 bytes = QFileInfo(copy).size();
+    bool room = error == ENOSPC || error == EDQUOT || error == EFBIG;
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            room = common::failedForWantOfRoom(e, folder, bytes);
+        }
+    } else if (!room && error != EIO && error != EACCES && error != EPERM && error != EROFS) {
+        // A code that names no cause of its own: the room left tells.
+        room = common::lacksRoomFor(folder, bytes);
+    }
+    const QString nothingRestored =
+        QStringLiteral("Nada foi restaurado: a cópia continua na pasta, e nenhum banco de dados "
+                       "foi criado.");
+    const QString restoring = QStringLiteral("restaurar a cópia \"%1\" como banco de dados %2")
+                                  .arg(native(copy), asKnown(path));
+    if (room)
+        diskFull(path, restoring, nothingRestored);
+    QString cause = failure ? describe(failure, path)
+                    : error == EACCES || error == EPERM || error == EROFS
+                        ? win::refusedWrite(win::databasePath(), error)
+                        : win::systemErrorText(error);
+    if (cause.endsWith(QLatin1Char('.')))
+        cause.chop(1);
+    unavailable(win::kPathFileAccessError,
+                QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
+                    .arg(restoring, cause,
+                         failure ? QStringLiteral("Corrija isso") : win::remedyFor(error),
+                         nothingRestored));
 }
 
 // Copies the dated copy `copy` beside the database for a restore, flushed, and returns the
@@ -343,15 +441,8 @@ std::optional<common::FileAccess> copyToRestore(const QString& copy,
                                                 const common::DatabaseReplacement& restored,
                                                 const QString& path) {
     QByteArray digest;
-    if (common::copyFlushed(copy, restored.path(), &digest) != 0) {
-        if (common::lacksRoomFor(QFileInfo(path).absolutePath(), QFileInfo(copy).size()))
-            diskFull(path);
-        unavailable(win::kPathFileAccessError,
-                    QStringLiteral("Não foi possível restaurar a cópia \"%1\" como \"%2\".\r\n"
-                                   "Verifique a permissão de gravação na pasta de dados e abra o "
-                                   "programa de novo.")
-                        .arg(native(copy), native(path)));
-    }
+    if (const int error = common::copyFlushed(copy, restored.path(), &digest))
+        restoreFailed(copy, path, error);
     return common::takenFrom(path, copy, digest);
 }
 
@@ -363,7 +454,19 @@ QString whyNotAsWritten(const QString& copy, const QString& path) {
         return QStringLiteral("essa cópia não foi feita pelo programa (ou ele não a registrou, "
                               "como as de outro computador ou de uma versão anterior): ele não "
                               "sabe o que ela contém.");
-    if (const qint64 size = QFileInfo(copy).size(); size < *written)
+    const qint64 size = QFileInfo(copy).size();
+    // Shorter than written: a database cut short reads as damaged, so one that reads whole, of the
+    // key of this one, is another database put under its name.
+    if (size < *written && (opensWith(copy, win::databaseKey(), true) ||
+                            opensWith(copy, win::databaseKeyOldForm(), true)))
+        return QStringLiteral(
+                   "essa cópia foi feita pelo programa, mas no lugar dela há agora outro "
+                   "banco de dados, inteiro, que não é o que ele gravou (tem %1 bytes, "
+                   "e ele gravou %2): alguém o copiou ou o restaurou com esse nome, e "
+                   "ele pode não ter os dados que a cópia tinha.")
+            .arg(size)
+            .arg(*written);
+    if (size < *written)
         return QStringLiteral("essa cópia foi feita pelo programa, mas está cortada: tem %1 "
                               "bytes, e ele gravou %2 (um disco cheio ou com defeito faz isso, ou "
                               "alguém a cortou); ela está incompleta e danificada.")
@@ -429,8 +532,9 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
     if (copies.isEmpty()) {
         // The key file is made with the first database: with it there, the folder that held
         // that database may be on a disk not connected, and a new one would hide it.
+        // A first database begun and never put in place is finished instead.
         const QFileInfo keyFile(win::keyFilePath());
-        if ((keyFile.exists() || keyFile.isSymLink()) &&
+        if ((keyFile.exists() || keyFile.isSymLink()) && !firstDatabaseUnfinished(path) &&
             !(observer.createAnew && observer.createAnew(path)))
             unavailable(win::kFileNotFound,
                         QStringLiteral("A pasta de dados \"%1\" não tem o banco de dados \"%2\", "
@@ -450,13 +554,23 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
     // The way back from the older copies, when the newest is not as the program wrote it.
     std::optional<common::CopyBack> instead;
     if (observer.restoreCopy) {
-        common::DatabaseReplacement restored(path);
-        const std::optional<common::FileAccess> taken = copyToRestore(newest, restored, path);
+        std::unique_ptr<common::DatabaseReplacement> restored;
+        try {
+            restored = std::make_unique<common::DatabaseReplacement>(path);
+        } catch (const std::exception&) {
+            restoreFailed(newest, path, 0, std::current_exception());
+        }
+        const std::optional<common::FileAccess> taken = copyToRestore(newest, *restored, path);
         if (!taken)
             instead = common::copyToGoBackTo(path, newest);
         if (observer.restoreCopy(newest,
                                  instead ? notAsWritten(newest, path, *instead) : QString())) {
-            result.notConfirmed = restoreCopy(newest, restored, taken, path, result);
+            try {
+                result.notConfirmed = restoreCopy(newest, *restored, taken, path, result);
+            } catch (const std::exception&) {
+                restored.reset();
+                restoreFailed(newest, path, 0, std::current_exception());
+            }
             result.restoredFrom = newest;
             return;
         }
@@ -604,9 +718,39 @@ QString describe(std::exception_ptr error, const QString& path) {
         }
     } catch (const win::RunTimeError& e) {
         return e.description();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
+    } catch (const std::bad_alloc&) {
+        return win::systemErrorText(ENOMEM);
+    } catch (const std::exception&) {
+        // Its text is the library's, in English: the operator gets none of it.
+        return QStringLiteral("houve um erro inesperado no programa");
     }
+}
+
+// The re-key of the database at `path` failed (`error`): told as the re-key it is (no opening),
+// naming the file as the operator knows it, the cause in the operator's words (never the
+// engine's), and that the database is as it was. A damaged database is told as damaged, with the
+// way back.
+[[noreturn]] void rekeyFailed(std::exception_ptr error, const QString& path) {
+    const QString toDo = QStringLiteral("preparar o banco de dados %1 para esta versão do programa")
+                             .arg(asKnown(path));
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::EngineError& e) {
+        if (e.refusal() == db::EngineError::Refusal::Damaged)
+            unavailable(db::kDamagedDatabase, common::damagedDatabaseMessage(path));
+        if (outOfRoom(e, path, QFileInfo(path).size()))
+            diskFull(path, toDo);
+    } catch (const std::exception& e) {
+        if (outOfRoom(e, path, QFileInfo(path).size()))
+            diskFull(path, toDo);
+    }
+    QString cause = describe(error, path);
+    if (!cause.endsWith(QLatin1Char('.')))
+        cause += QLatin1Char('.');
+    unavailable(win::kPathFileAccessError,
+                QStringLiteral("Não foi possível %1: %2\r\nO banco de dados não foi alterado; "
+                               "corrija o problema e abra o programa de novo.")
+                    .arg(toDo, cause));
 }
 
 // Opens the database with its key; one keyed the old way is re-keyed first.
@@ -634,31 +778,23 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
     }
     try {
         result.notConfirmed = rekey(path, oldKey, key, observer, result);
-    } catch (const db::EngineError& e) {
+    } catch (const std::exception&) {
         removeLeftovers(path);
-        if (outOfRoom(e, path, QFileInfo(path).size()))
-            diskFull(path);
-        if (e.refusal() != db::EngineError::Refusal::Other)
-            cannotOpen(e, path, key);
-        throw;
-    } catch (const std::exception& e) {
-        removeLeftovers(path);
-        if (outOfRoom(e, path, QFileInfo(path).size()))
-            diskFull(path);
-        QString cause = describe(std::current_exception(), path);
-        if (!cause.endsWith(QLatin1Char('.')))
-            cause += QLatin1Char('.');
-        unavailable(win::kPathFileAccessError,
-                    QStringLiteral("Não foi possível preparar o banco de dados \"%1\" para esta "
-                                   "versão do programa: %2\r\nO banco de dados não foi alterado; "
-                                   "corrija o problema e abra o programa de novo.")
-                        .arg(native(path), cause));
+        rekeyFailed(std::current_exception(), path);
     }
     result.rekeyed = true;
     try {
         return db::Database::open(path, key);
-    } catch (const db::EngineError& e) {
-        cannotOpen(e, path, key);
+    } catch (const db::EngineError&) {
+        // The file is the re-keyed one now: no words may say it is as it was.
+        QString cause = describe(std::current_exception(), path);
+        if (cause.endsWith(QLatin1Char('.')))
+            cause.chop(1);
+        unavailable(win::kPathFileAccessError,
+                    QStringLiteral("O banco de dados %1 foi preparado para esta versão do "
+                                   "programa, mas não pôde ser aberto em seguida: %2.\r\nCorrija "
+                                   "isso e abra o programa de novo; ele já está preparado.")
+                        .arg(asKnown(path), cause));
     }
 }
 
@@ -712,17 +848,25 @@ std::optional<int> templateVersion() {
 }
 
 // The first folder above `file`, from the root down, the user may not pass through; empty when
-// every one lets the user in.
+// every one lets the user in (or one is missing). The folders come from the path's own names, one
+// step each, as the system passes through them: the walk ends after as many steps as the path has
+// names, however little of it the user may see (asking a folder for its parent fails, and never
+// moves, where a folder above it is closed).
 QString closedFolderAbove(const QString& file) {
-    QStringList above;
-    for (QDir dir = QFileInfo(file).absoluteDir();; dir.cdUp()) {
-        above.prepend(dir.absolutePath());
-        if (dir.isRoot())
-            break;
-    }
-    for (const QString& folder : above)
-        if (!accessible(folder, X_OK))
+    const auto closed = [](const QString& folder) {
+        return !accessible(folder, X_OK) && (errno == EACCES || errno == EPERM);
+    };
+    QString folder = QStringLiteral("/");
+    if (closed(folder))
+        return folder;
+    for (const QString& name :
+         QFileInfo(file).absolutePath().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (name == QLatin1String("."))
+            continue;
+        folder = joinFolder(folder, name);
+        if (closed(folder))
             return folder;
+    }
     return {};
 }
 
@@ -950,6 +1094,9 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
     requireRegularFile(path);
     requireWritableFiles(path);
     removeLeftovers(path);
+    win::clearKeyFileLeftover();
+    if (QFileInfo::exists(path))
+        clearFirstDatabaseMark(path);
 
     if (!QFileInfo::exists(path)) {
         replaceMissing(path, observer, result);

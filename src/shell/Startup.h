@@ -61,7 +61,8 @@ struct UpgradeObserver {
     std::function<bool(const QString& newest, const QString& notAsWritten)> restoreCopy;
     // The database is missing, no copy lies beside it, and the key file shows that one was made
     // before (its folder may be on a disk not connected): true to make a new, empty one.
-    // Without an answer nothing is made.
+    // Without an answer nothing is made. Not asked when the first database was begun and never put
+    // in place (FirstDatabaseMark.h): that one is made.
     std::function<bool(const QString& path)> createAnew;
 };
 
@@ -98,7 +99,8 @@ struct OperatorDatabase {
 // description is the message for the operator naming the cause (and the copy this start
 // restored, if it did); the operator's file is not written then, and no new file is made in
 // place of one that is gone: once the key file shows a database was made, a new one is made only
-// on the operator's word (createAnew).
+// on the operator's word (createAnew), unless the first database was begun and never put in place.
+// A restore or a re-key that fails is told as such, with its cause and what stayed as it was.
 OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer = {});
 
 // Makes the operator's data folder when it is missing and may be made: the default one, or one

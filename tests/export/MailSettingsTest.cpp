@@ -2,6 +2,7 @@
 // types them and clicks OK, with strace failing or killing one of its calls: the settings file
 // holds all the old values or all the new ones, a refusal names its cause, and once the next
 // start has cleared what a killed saving left, nothing is left beside the file.
+#include "FailedCalls.h"
 #include "FileBytes.h"
 #include "TestProgramFolder.h"
 #include "Tracer.h"
@@ -132,16 +133,8 @@ protected:
         const QString log = QDir(logs.path()).filePath(QStringLiteral("failed.log"));
         Breaking breaking;
         // No tracer holds this process: LeakSanitizer works in it.
-        breaking.environment = QProcessEnvironment::systemEnvironment();
-        QProcessEnvironment& environment = breaking.environment;
-        const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
-        environment.insert(QStringLiteral("LD_PRELOAD"),
-                           QStringLiteral(VEQ_FAIL_FILE_CALLS) +
-                               (preloaded.isEmpty() ? QString() : u' ' + preloaded));
-        environment.insert(QStringLiteral("VEQ_FAIL_CALL"), QLatin1String(call));
-        environment.insert(QStringLiteral("VEQ_FAIL_ERROR"), QString::number(error));
-        environment.insert(QStringLiteral("VEQ_FAIL_AT"), QString::number(n));
-        environment.insert(QStringLiteral("VEQ_FAIL_LOG"), log);
+        breaking.environment =
+            failingFileCalls(QStringLiteral(VEQ_FAIL_FILE_CALLS), call, error, n, log);
         return saveBroken(breaking, log);
     }
 

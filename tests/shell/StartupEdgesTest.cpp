@@ -46,12 +46,7 @@ protected:
         qputenv("VEQ_DATA_DIR", at.toLocal8Bit());
         if (!bytes.isNull())
             writeBytes(database(), bytes);
-        QFile filler(QDir(at).filePath(QStringLiteral("outros-arquivos")));
-        EXPECT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (QStorageInfo(at).bytesAvailable() > roomLeft + qint64(block.size()) &&
-               filler.write(block) == block.size() && filler.flush()) {
-        }
+        medium_->fillLeaving(roomLeft);
         return true;
     }
 
@@ -184,7 +179,10 @@ INSTANTIATE_TEST_SUITE_P(Where, DataFolder, ::testing::ValuesIn(kDataFoldersInTh
 
 // One under the home is the operator's own: it is made as the default one is.
 TEST_F(StartupEdges, AMissingDataFolderUnderTheHomeIsMadeAtTheFirstStart) {
-    const QString data = QDir::home().filePath(QStringLiteral("dados/veq"));
+    // A folder of the test's own under the home, gone with the test: the next run finds none.
+    const QTemporaryDir home(QDir::home().filePath(QStringLiteral("pasta-XXXXXX")));
+    ASSERT_TRUE(home.isValid());
+    const QString data = QDir(home.path()).filePath(QStringLiteral("dados/veq"));
     ASSERT_FALSE(QFileInfo::exists(data));
     qputenv("VEQ_DATA_DIR", data.toLocal8Bit());
     ASSERT_TRUE(load());

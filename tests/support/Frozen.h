@@ -1,7 +1,8 @@
 #pragma once
 
 // A file or folder that refuses every change, even root's (the immutable attribute, chattr +i),
-// while it lives; where the file system and the user allow it (frozen() tells).
+// or every change but an addition at its end (append-only, chattr +a: `flag` FS_APPEND_FL), while
+// it lives; where the file system and the user allow it (frozen() tells).
 
 #include <QFile>
 #include <QString>
@@ -14,8 +15,9 @@ namespace veq::test {
 
 class Frozen {
 public:
-    explicit Frozen(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    explicit Frozen(const QString& path, int flag = FS_IMMUTABLE_FL)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
+          flag_(flag) {
         frozen_ = fd_ >= 0 && flip(true);
     }
     ~Frozen() { thaw(); }
@@ -37,11 +39,12 @@ private:
         int flags = 0;
         if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
             return false;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        flags = on ? flags | flag_ : flags & ~flag_;
         return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
     }
 
     int fd_;
+    int flag_;
     bool frozen_ = false;
 };
 

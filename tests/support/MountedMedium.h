@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStorageInfo>
 #include <QString>
 #include <sys/mount.h>
 
@@ -20,6 +24,20 @@ public:
     MountedMedium& operator=(const MountedMedium&) = delete;
 
     bool mounted() const { return mounted_; }
+
+    // Fills the medium with a file of its own (returned) until only about `roomLeft` bytes are
+    // free.
+    QString fillLeaving(qint64 roomLeft) const {
+        const QString path = QDir(at_).filePath(QStringLiteral("outros-arquivos"));
+        QFile filler(path);
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append))
+            return path;
+        const QByteArray block(4096, 'x');
+        while (QStorageInfo(at_).bytesAvailable() > roomLeft + qint64(block.size()) &&
+               filler.write(block) == block.size() && filler.flush()) {
+        }
+        return path;
+    }
 
 private:
     QString at_;

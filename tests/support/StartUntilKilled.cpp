@@ -1,46 +1,77 @@
 // A start-up that stops midway through what it does to the operator's database (found through
 // the environment the test passes on), a re-key or an upgrade: before the named step it says
 // "MIDWAY" and waits to be killed. With "Whole" it runs the start to its end (a test may break
-// into it from outside) and writes what the operator would be told.
+// into it from outside) and writes what the operator would be told; "Restore" does the same and
+// answers Yes when the start offers to restore a dated copy. With a library that fails file calls
+// preloaded (FailFileCalls.cpp), VEQ_FAIL_ARM_AT names where its count starts: "Start", or a step
+// ("Backup", "FreshCopy", "CarryOver", "Swap").
 //
-//   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole>
+//   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore>
 #include "platform/db/Database.h"
 #include "shell/Startup.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <exception>
 
 using namespace veq;
+
+namespace {
+
+const char* const kStepNames[] = {"Backup", "FreshCopy", "CarryOver", "Swap"};
+const shell::UpgradeStep kSteps[] = {shell::UpgradeStep::Backup, shell::UpgradeStep::FreshCopy,
+                                     shell::UpgradeStep::CarryOver, shell::UpgradeStep::Swap};
+
+// Starts the count of the preloaded library's failures, when one is preloaded.
+void armFailures() {
+    using Arm = void (*)();
+    if (const auto arm = reinterpret_cast<Arm>(::dlsym(RTLD_DEFAULT, "veq_fail_arm")))
+        arm();
+}
+
+int runWhole(bool restore) {
+    shell::UpgradeObserver observer;
+    const char* armAt = std::getenv("VEQ_FAIL_ARM_AT");
+    if (armAt && std::strcmp(armAt, "Start") == 0)
+        armFailures();
+    observer.beforeStep = [armAt](shell::UpgradeStep step) {
+        for (int i = 0; armAt && i < 4; ++i)
+            if (kSteps[i] == step && std::strcmp(armAt, kStepNames[i]) == 0)
+                armFailures();
+    };
+    if (restore)
+        observer.restoreCopy = [](const QString&, const QString&) { return true; };
+    try {
+        const shell::OperatorDatabase opened = shell::openOperatorDatabase(observer);
+        std::printf("HOW %d\n%s\n%s\n%s\n", int(opened.how), opened.failure.toUtf8().constData(),
+                    opened.notConfirmed.toUtf8().constData(),
+                    opened.ownership.toUtf8().constData());
+        return 0;
+    } catch (const std::exception& e) {
+        std::printf("REFUSED %s\n", e.what());
+        return 4;
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 2)
         return 2;
-    if (std::strcmp(argv[1], "Whole") == 0) {
-        try {
-            const shell::OperatorDatabase opened = shell::openOperatorDatabase();
-            std::printf(
-                "HOW %d\n%s\n%s\n%s\n", int(opened.how), opened.failure.toUtf8().constData(),
-                opened.notConfirmed.toUtf8().constData(), opened.ownership.toUtf8().constData());
-            return 0;
-        } catch (const std::exception& e) {
-            std::printf("REFUSED %s\n", e.what());
-            return 4;
-        }
-    }
-    const char* const names[] = {"Backup", "FreshCopy", "CarryOver", "Swap"};
-    const shell::UpgradeStep steps[] = {shell::UpgradeStep::Backup, shell::UpgradeStep::FreshCopy,
-                                        shell::UpgradeStep::CarryOver, shell::UpgradeStep::Swap};
+    if (std::strcmp(argv[1], "Whole") == 0 || std::strcmp(argv[1], "Restore") == 0)
+        return runWhole(std::strcmp(argv[1], "Restore") == 0);
     int named = -1;
     for (int i = 0; i < 4; ++i)
-        if (std::strcmp(argv[1], names[i]) == 0)
+        if (std::strcmp(argv[1], kStepNames[i]) == 0)
             named = i;
     if (named < 0)
         return 2;
-    const shell::UpgradeStep stop = steps[named];
+    const shell::UpgradeStep stop = kSteps[named];
     shell::UpgradeObserver observer;
     observer.beforeStep = [stop](shell::UpgradeStep step) {
         if (step != stop)

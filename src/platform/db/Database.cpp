@@ -64,6 +64,43 @@ QString messageOf(sqlite3* handle) {
     return handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
 }
 
+// The refusal a system error stands for; Other for one that names none.
+EngineError::Refusal refusalOfSystemError(int error) {
+    using Refusal = EngineError::Refusal;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return Refusal::DiskFull;
+    case EACCES:
+    case EPERM:
+        return Refusal::NoPermission;
+    case EROFS:
+        return Refusal::ReadOnly;
+    default:
+        return Refusal::Other;
+    }
+}
+
+// The system's error behind a failed read or write of a file: the connection's last one, unless
+// it names no cause; then the one the failing file kept when its call failed (the connection's is
+// read from the process after the call, and later calls may have changed it). The files are the
+// connection's own and copyWithKey()'s attachment.
+EngineError::Refusal refusalOfFailedCall(sqlite3* handle) {
+    using Refusal = EngineError::Refusal;
+    if (!handle)
+        return Refusal::Other;
+    if (const Refusal refusal = refusalOfSystemError(sqlite3_system_errno(handle));
+        refusal != Refusal::Other)
+        return refusal;
+    for (const char* schema : {"copia", "main"}) {
+        int error = 0;
+        if (sqlite3_file_control(handle, schema, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK)
+            if (const Refusal refusal = refusalOfSystemError(error); refusal != Refusal::Other)
+                return refusal;
+    }
+    return Refusal::Other;
+}
+
 // What kept the engine from reading or writing the file, from its result code and, for a failed
 // system call, the system's own error.
 EngineError::Refusal refusalOf(sqlite3* handle, int code) {
@@ -84,18 +121,7 @@ EngineError::Refusal refusalOf(sqlite3* handle, int code) {
         return Refusal::Damaged;
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-        switch (handle ? sqlite3_system_errno(handle) : 0) {
-        case ENOSPC:
-        case EDQUOT:
-            return Refusal::DiskFull;
-        case EACCES:
-        case EPERM:
-            return Refusal::NoPermission;
-        case EROFS:
-            return Refusal::ReadOnly;
-        default:
-            return Refusal::Other;
-        }
+        return refusalOfFailedCall(handle);
     default:
         return Refusal::Other;
     }
@@ -262,7 +288,18 @@ void Database::copyWithKey(const QString& source, const QString& sourceKey, cons
     sqlite3_extended_result_codes(db.handle_, 1);
     const int version = db.userVersion();
     db.execute(QStringLiteral("ATTACH DATABASE ? AS copia KEY ?"), {target, targetKey});
-    db.scalar(QStringLiteral("SELECT sqlcipher_export('copia')"));
+    try {
+        db.scalar(QStringLiteral("SELECT sqlcipher_export('copia')"));
+    } catch (EngineError& e) {
+        // The export reports a failed read or write as a plain error, with the engine's words
+        // for it: what kept it from the file is found from them and from the files.
+        if (e.refusal() == EngineError::Refusal::Other)
+            e.at(e.table(), e.column(),
+                 e.description().contains(QLatin1String(sqlite3_errstr(SQLITE_FULL)))
+                     ? EngineError::Refusal::DiskFull
+                     : refusalOfFailedCall(db.handle_));
+        throw;
+    }
     db.executeScript(QStringLiteral("PRAGMA copia.user_version = %1").arg(version));
     db.execute(QStringLiteral("DETACH DATABASE copia"));
 }

@@ -327,6 +327,30 @@ int attributeFlagsOf(const QString& path) {
 
 } // namespace
 
+QString markAgainstWriting(const QString& path, bool folder) {
+    const int flags = attributeFlagsOf(path);
+    const char* words =
+        flags & FS_IMMUTABLE_FL
+            ? (folder
+                   ? "está marcada como imutável (atributo i, de chattr +i): o sistema não deixa "
+                     "criar, substituir nem apagar arquivos nela"
+                   : "está marcado como imutável (atributo i, de chattr +i): o sistema não deixa "
+                     "alterá-lo nem substituí-lo, nem mesmo ao administrador")
+        : flags & FS_APPEND_FL
+            ? (folder
+                   ? "só aceita arquivos novos (atributo a, de chattr +a): o sistema não deixa "
+                     "substituir arquivos nela"
+                   : "só aceita acréscimos no fim (atributo a, de chattr +a): o sistema não deixa "
+                     "substituí-lo")
+            : nullptr;
+    if (!words)
+        return {};
+    return QStringLiteral("%1. Peça ao administrador do computador que retire essa marca (chattr "
+                          "-%2 \"%3\")")
+        .arg(QString::fromUtf8(words), QString(QLatin1Char(flags & FS_IMMUTABLE_FL ? 'i' : 'a')),
+             native(path));
+}
+
 QString refusedWrite(const QString& name, int error) {
     const QString file = replacedFile(name);
     const QString folder = QFileInfo(file).absolutePath();
@@ -348,36 +372,10 @@ QString refusedWrite(const QString& name, int error) {
     case EACCES: {
         // The file, then its folder: marked immutable or append-only, which not even root
         // may change until the mark is lifted.
-        struct Place {
-            QString path;
-            QString named;
-            const char* immutable;
-            const char* appendOnly;
-        };
-        const Place places[] = {
-            {file, theFile,
-             "está marcado como imutável (atributo i, de chattr +i): o sistema não deixa alterá-lo "
-             "nem substituí-lo, nem mesmo ao administrador",
-             "só aceita acréscimos no fim (atributo a, de chattr +a): o sistema não deixa "
-             "substituí-lo"},
-            {folder, theFolder + comma,
-             "está marcada como imutável (atributo i, de chattr +i): o sistema não deixa criar, "
-             "substituir nem apagar arquivos nela",
-             "só aceita arquivos novos (atributo a, de chattr +a): o sistema não deixa substituir "
-             "arquivos nela"},
-        };
-        for (const Place& place : places) {
-            const int flags = attributeFlagsOf(place.path);
-            const char* words = flags & FS_IMMUTABLE_FL ? place.immutable
-                                : flags & FS_APPEND_FL  ? place.appendOnly
-                                                        : nullptr;
-            if (words)
-                return link + QStringLiteral("%1 %2. Peça ao administrador do computador que "
-                                             "retire essa marca (chattr -%3 \"%4\")")
-                                  .arg(place.named, QString::fromUtf8(words),
-                                       QString(QLatin1Char(flags & FS_IMMUTABLE_FL ? 'i' : 'a')),
-                                       native(place.path));
-        }
+        if (const QString mark = markAgainstWriting(file, false); !mark.isEmpty())
+            return link + theFile + QLatin1Char(' ') + mark;
+        if (const QString mark = markAgainstWriting(folder, true); !mark.isEmpty())
+            return link + theFolder + comma + QLatin1Char(' ') + mark;
         if (error == EACCES)
             return link +
                    QStringLiteral("o seu usuário não tem permissão para gravar n%1").arg(theFolder);

@@ -1,5 +1,6 @@
 #include "platform/win/Settings.h"
 
+#include "platform/win/FileReplacement.h"
 #include "platform/win/FolderFlush.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/SystemError.h"
@@ -225,12 +226,6 @@ namespace {
 
 constexpr int kKeyBytes = 32;
 
-[[noreturn]] void keyFileError(const QString& what) {
-    throw win::RunTimeError(
-        win::kPathFileAccessError,
-        QStringLiteral("%1 \"%2\".").arg(what, QDir::toNativeSeparators(keyFilePath())));
-}
-
 bool isKeyText(const QByteArray& text) {
     if (text.size() != 2 * kKeyBytes)
         return false;
@@ -240,24 +235,35 @@ bool isKeyText(const QByteArray& text) {
     return true;
 }
 
+// The name a new key file is written under before it takes its own.
+QByteArray newKeyFilePath() {
+    return QFile::encodeName(keyFilePath()) + ".new";
+}
+
 // The whole file written under another name first, so that a kill never leaves half a key;
-// once it has its name, its folder is flushed (`folderError`: 0, or what the disk said).
-bool writeNewKeyFile(const QByteArray& text, int& folderError) {
+// once it has its name, its folder is flushed (`folderError`: 0, or what the disk said). 0, or the
+// system's error number when no key file is there.
+int writeNewKeyFile(const QByteArray& text, int& folderError) {
     const QByteArray path = QFile::encodeName(keyFilePath());
-    const QByteArray temporary = path + ".new";
+    const QByteArray temporary = newKeyFilePath();
     ::unlink(temporary.constData());
+    int error = 0;
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const QByteArray line = text + '\n';
-    const bool written = writeBytes(fd, line) == 0 && flushFile(fd) == 0;
-    ::close(fd);
-    // link() refuses to replace a key another start wrote meanwhile.
-    const bool linked = written && ::link(temporary.constData(), path.constData()) == 0;
-    ::unlink(temporary.constData());
-    if (linked)
+    if (fd < 0) {
+        error = errno;
+    } else {
+        error = writeBytes(fd, text + '\n');
+        if (error == 0)
+            error = flushFile(fd);
+        ::close(fd);
+        // link() refuses to replace a key another start wrote meanwhile.
+        if (error == 0 && ::link(temporary.constData(), path.constData()) != 0)
+            error = errno;
+        ::unlink(temporary.constData());
+    }
+    if (error == 0)
         folderError = flushFolder(configDir());
-    return linked || QFileInfo::exists(keyFilePath());
+    return error == 0 || QFileInfo::exists(keyFilePath()) ? 0 : error;
 }
 
 // What to do about a key file that holds no usable key.
@@ -291,15 +297,63 @@ void requireKeyFileIsFile() {
                                             : QStringLiteral("uma entrada de outro tipo")));
 }
 
+// The key file that cannot be read (`error`): why, and what to do; the database is not touched.
+[[noreturn]] void unreadableKeyFile(int error) {
+    const bool permission = error == EACCES || error == EPERM;
+    const QString file = QDir::toNativeSeparators(keyFilePath());
+    throw win::RunTimeError(
+        permission ? win::kPermissionDenied : win::kPathFileAccessError,
+        QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo \"%1\": %2.\r\n"
+                       "%3 e abra o programa de novo. O banco de dados não foi alterado.")
+            .arg(file,
+                 permission ? QStringLiteral("o seu usuário não tem permissão para lê-lo")
+                            : systemErrorText(error),
+                 permission
+                     ? QStringLiteral("Peça ao administrador do computador que dê ao seu usuário, "
+                                      "e só a ele, permissão para ler esse arquivo (chmod 600 "
+                                      "\"%1\")")
+                           .arg(file)
+                 : error == EIO
+                     ? QStringLiteral("Verifique o disco desse arquivo; se ele não puder mais ser "
+                                      "lido, coloque no lugar dele a cópia do arquivo da chave que "
+                                      "acompanha este banco de dados")
+                     : remedyFor(error)));
+}
+
+// The key file's bytes (at most 64 KiB: a key file is far smaller), never blocking on a special
+// file; raises the operator's words when the system will not give them.
+QByteArray readKeyFile() {
+    const int fd =
+        ::open(QFile::encodeName(keyFilePath()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        unreadableKeyFile(errno);
+    QByteArray bytes(64 * 1024, '\0');
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            unreadableKeyFile(error);
+        }
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    ::close(fd);
+    bytes.truncate(filled);
+    return bytes;
+}
+
 // The key file's text: the key's 256 bits in hex; empty when there is no file.
 QString keyFileText() {
     QFile file(keyFilePath());
     if (!QFileInfo(file).exists() && !QFileInfo(file).isSymLink())
         return {};
     requireKeyFileIsFile();
-    if (!file.open(QIODevice::ReadOnly))
-        keyFileError(QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo"));
-    const QByteArray whole = file.read(64 * 1024);
+    const QByteArray whole = readKeyFile();
     if (whole.startsWith("\xef\xbb\xbf") || whole.startsWith("\xff\xfe") ||
         whole.startsWith("\xfe\xff"))
         unusableKeyFile(QStringLiteral("O arquivo da chave do banco de dados \"%1\" foi salvo por "
@@ -405,6 +459,18 @@ QString secureKeyFile() {
     return warnings.join(QStringLiteral("\r\n"));
 }
 
+void clearKeyFileLeftover() {
+    const QByteArray leftover = newKeyFilePath();
+    struct stat written {};
+    struct stat key {};
+    // Only the key file itself under its other name (a start killed between the link and the
+    // removal of that name): anything else there is left alone.
+    if (::lstat(leftover.constData(), &written) == 0 && S_ISREG(written.st_mode) &&
+        ::lstat(QFile::encodeName(keyFilePath()).constData(), &key) == 0 &&
+        written.st_dev == key.st_dev && written.st_ino == key.st_ino)
+        ::unlink(leftover.constData());
+}
+
 QString makeDatabaseKey(int* folderError) {
     int notConfirmed = 0;
     if (folderError)
@@ -415,9 +481,14 @@ QString makeDatabaseKey(int* folderError) {
     QRandomGenerator::system()->fillRange(words);
     const QByteArray text = QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
     makeConfigDir();
-    if (!writeNewKeyFile(text, notConfirmed))
-        keyFileError(
-            QStringLiteral("Não foi possível gravar a chave do banco de dados no arquivo"));
+    if (const int error = writeNewKeyFile(text, notConfirmed))
+        throw win::RunTimeError(
+            error == ENOSPC || error == EDQUOT || error == EFBIG ? win::kDiskFull
+                                                                 : win::kPathFileAccessError,
+            QStringLiteral("Não foi possível gravar a chave do banco de dados no arquivo \"%1\": "
+                           "%2.\r\n%3 e abra o programa de novo. Nenhum banco de dados foi criado.")
+                .arg(QDir::toNativeSeparators(keyFilePath()), refusedWrite(keyFilePath(), error),
+                     remedyFor(error)));
     if (folderError)
         *folderError = notConfirmed;
     return databaseKey();

@@ -109,5 +109,8 @@ QString secureKeyFile();
 // receives 0, or the system's error number when the disk did not confirm the folder (the key
 // file is in place, but may be lost if the computer is switched off now).
 QString makeDatabaseKey(int* folderError = nullptr);
+// Removes what a first start killed while it put the key file in place left beside it: the same
+// file under the name it was written under. Nothing else is touched.
+void clearKeyFileLeftover();
 
 } // namespace veq::win

@@ -51,4 +51,27 @@ QString systemErrorText(int error) {
         .arg(error);
 }
 
+QString remedyFor(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("Libere espaço nessa unidade");
+    case EIO:
+        return QStringLiteral("Verifique o disco (ou a unidade) dessa pasta");
+    case EROFS:
+        return QStringLiteral("Libere essa unidade para gravação (ou escolha outra pasta)");
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+    case ESTALE:
+        return QStringLiteral("Conecte essa unidade");
+    case EACCES:
+        return QStringLiteral("Peça essa permissão ao administrador do computador");
+    default:
+        // A mark (EPERM) or another refusal: the words before say what it is and who lifts it.
+        return QStringLiteral("Corrija isso");
+    }
+}
+
 } // namespace veq::win

@@ -1,0 +1,493 @@
+// What keeps the start from the operator's files is named for what it is, with the file as the
+// operator knows it (a link and the file it leads to) and what stayed as it was: a file or folder
+// marked immutable or append-only, with the chattr line that lifts the mark; a disk that fails to
+// read or write; no room; a permission. The database, the key file, the restore of a dated copy
+// and the re-key of a database keyed the old way each meet them; nothing of the engine's or the
+// system's English reaches the operator.
+#include "DatabaseFileFixture.h"
+#include "FailedCalls.h"
+#include "Frozen.h"
+
+#include "common/DatabaseBackup.h"
+#include "common/StartClearing.h"
+#include "platform/win/Settings.h"
+
+#include <QTemporaryDir>
+#include <cerrno>
+#include <linux/fs.h>
+
+namespace veq::test {
+namespace {
+
+// The mark's own words, as the operator reads them for the file or folder `path`.
+QString markWords(const QString& path, int flag, bool folder) {
+    const bool immutable = flag == FS_IMMUTABLE_FL;
+    const QString what =
+        immutable
+            ? (folder ? QStringLiteral("está marcada como imutável (atributo i, de chattr +i): "
+                                       "o sistema não deixa criar, substituir nem apagar "
+                                       "arquivos nela")
+                      : QStringLiteral("está marcado como imutável (atributo i, de chattr +i): "
+                                       "o sistema não deixa alterá-lo nem substituí-lo, nem "
+                                       "mesmo ao administrador"))
+            : (folder ? QStringLiteral("só aceita arquivos novos (atributo a, de chattr +a): o "
+                                       "sistema não deixa substituir arquivos nela")
+                      : QStringLiteral("só aceita acréscimos no fim (atributo a, de chattr "
+                                       "+a): o sistema não deixa substituí-lo"));
+    return QStringLiteral("%1. Peça ao administrador do computador que retire essa marca (chattr "
+                          "-%2 \"%3\")")
+        .arg(what, immutable ? QStringLiteral("i") : QStringLiteral("a"), native(path));
+}
+
+class Causes : public DatabaseFile {
+protected:
+    // The operator's key file instead of the tests' DATABASE_KEY, and the database keyed with it.
+    void useKeyFile() {
+        qunsetenv("VEQ_DATABASE_KEY");
+        const QString key = win::makeDatabaseKey();
+        ASSERT_TRUE(QFile::remove(folder.databasePath()));
+        db::Database::copyWithKey(TestProgramFolder::keyedDatabasePath(), kTestDatabaseKey,
+                                  folder.databasePath(), key);
+    }
+
+    // Before the program's first start: no database and no key file.
+    void firstStart() {
+        qunsetenv("VEQ_DATABASE_KEY");
+        ASSERT_TRUE(QFile::remove(folder.databasePath()));
+        QFile::remove(win::keyFilePath());
+    }
+
+    // A dated copy beside the database, and the database gone.
+    QString copyAndNoDatabase() {
+        addStatement(100, 1, QStringLiteral("POSTO DA CÓPIA"));
+        const QString copy = common::backupDatabase(folder.databasePath(), kTestDatabaseKey);
+        EXPECT_TRUE(QFile::remove(folder.databasePath()));
+        return copy;
+    }
+
+    // The start in a process of its own (`mode`: Whole or Restore) with a library preloaded that
+    // fails the `n`th `call` on a file with `error`, counted from `armAt`; what it printed, and
+    // whether the call was failed (false: the start made fewer such calls).
+    QString startFailing(const char* mode, const char* call, int error, const char* armAt, int n,
+                         bool& failed) {
+        QTemporaryDir logs;
+        const QString log = QDir(logs.path()).filePath(QStringLiteral("failed.log"));
+        QProcessEnvironment environment =
+            failingFileCalls(QStringLiteral(VEQ_FAIL_FILE_CALLS), call, error, n, log);
+        environment.insert(QStringLiteral("VEQ_FAIL_ARM_AT"), QLatin1String(armAt));
+        QProcess start;
+        start.setProcessEnvironment(environment);
+        start.setProcessChannelMode(QProcess::MergedChannels);
+        start.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QLatin1String(mode)});
+        EXPECT_TRUE(start.waitForFinished(60000));
+        failed = bytesOf(log).contains("INJECTED");
+        return QString::fromUtf8(start.readAll());
+    }
+
+    // The start as a process of its own, under strace with `arguments`; what it printed.
+    QString startTraced(const char* mode, const QStringList& arguments) {
+        QProcess start;
+        start.setProcessChannelMode(QProcess::MergedChannels);
+        test::startTraced(start,
+                          QStringList{QStringLiteral("-f"), QStringLiteral("-qq"),
+                                      QStringLiteral("-o"), QStringLiteral("/dev/null")} +
+                              arguments,
+                          QStringLiteral(VEQ_START_UNTIL_KILLED), {QLatin1String(mode)});
+        EXPECT_TRUE(start.waitForFinished(60000));
+        return QString::fromUtf8(start.readAll());
+    }
+
+    // Nothing the operator reads is the engine's or the system's English.
+    static void expectNoEnglish(const QString& said) {
+        for (const char* english :
+             {"Unexpected", "engine error", "disk I/O", "malformed", "cannot", "could not"})
+            EXPECT_FALSE(said.contains(QLatin1String(english))) << said.toStdString();
+    }
+};
+
+// ------------------------------------------------------------------------------------------------
+// Marks: every user, root too, is kept from writing the file or folder until the mark is lifted.
+
+enum class Marked {
+    Database,              // the database itself
+    DatabaseBehindALink,   // the file the database's link leads to
+    DataFolder,            // the data folder
+    RestoreFolder,         // the data folder, where a dated copy waits to be restored
+    DatabaseKeyedTheOldWay // a database the start would re-key
+};
+
+struct MarkCase {
+    const char* name;
+    Marked on;
+    int flag;
+};
+
+class MarkedPlace : public Causes, public ::testing::WithParamInterface<MarkCase> {};
+
+// The start names the mark, the file or folder as the operator knows it and the chattr line,
+// says that nothing was changed, and changes nothing: no copy taken, nothing restored.
+TEST_P(MarkedPlace, IsNamedWithItsChattrLineAndNothingChanges) {
+    const MarkCase& c = GetParam();
+    folder.open(); // as the program left it: in its journal mode
+    const QString database = native(folder.databasePath());
+    QString target;
+    QString said;
+    switch (c.on) {
+    case Marked::Database:
+        target = folder.databasePath();
+        said = QStringLiteral("O banco de dados \"%1\" ").arg(database);
+        break;
+    case Marked::DatabaseBehindALink:
+        target = moveDatabaseBehindALink();
+        said = QStringLiteral("O banco de dados \"%1\" (um atalho para \"%2\") ")
+                   .arg(database, native(target));
+        break;
+    case Marked::DataFolder:
+        target = folder.dataDir();
+        said = QStringLiteral("A pasta de dados \"%1\" ").arg(native(target));
+        break;
+    case Marked::RestoreFolder:
+        copyAndNoDatabase();
+        target = folder.dataDir();
+        said = QStringLiteral("A pasta de dados \"%1\" ").arg(native(target));
+        break;
+    case Marked::DatabaseKeyedTheOldWay:
+        keyDatabaseTheOldWay();
+        target = folder.databasePath();
+        said = QStringLiteral("O banco de dados \"%1\" ").arg(database);
+        break;
+    }
+    const bool isFolder = QFileInfo(target).isDir();
+    said += markWords(target, c.flag, isFolder) +
+            QStringLiteral(" e abra o programa de novo. Nada foi alterado.");
+    const QByteArray bytes = bytesOf(target);
+    const QStringList entries = dataFolder();
+    Frozen frozen(target, c.flag);
+    if (!frozen.frozen())
+        GTEST_SKIP() << "the file system of " << target.toStdString()
+                     << " keeps no such mark, or this user may not set it (it needs root)";
+    dialogs->expectMessage(said, ui::Ok, ui::OkOnly | ui::Critical);
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_FALSE(common::state().dbform);
+    screen.reset();
+    frozen.thaw();
+    if (!isFolder) {
+        EXPECT_TRUE(bytesOf(target) == bytes) << "the database changed";
+    }
+    EXPECT_EQ(dataFolder(), entries);
+    EXPECT_EQ(workLeftBeside(target), QStringList());
+}
+
+const MarkCase kMarkCases[] = {
+    {"ImmutableDatabase", Marked::Database, FS_IMMUTABLE_FL},
+    {"AppendOnlyDatabase", Marked::Database, FS_APPEND_FL},
+    {"ImmutableDatabaseBehindALink", Marked::DatabaseBehindALink, FS_IMMUTABLE_FL},
+    {"AppendOnlyDatabaseBehindALink", Marked::DatabaseBehindALink, FS_APPEND_FL},
+    {"ImmutableDataFolder", Marked::DataFolder, FS_IMMUTABLE_FL},
+    {"AppendOnlyDataFolder", Marked::DataFolder, FS_APPEND_FL},
+    {"ImmutableFolderOfACopyToRestore", Marked::RestoreFolder, FS_IMMUTABLE_FL},
+    {"ImmutableDatabaseToRekey", Marked::DatabaseKeyedTheOldWay, FS_IMMUTABLE_FL},
+    {"AppendOnlyDatabaseToRekey", Marked::DatabaseKeyedTheOldWay, FS_APPEND_FL},
+};
+
+void PrintTo(const MarkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, MarkedPlace, ::testing::ValuesIn(kMarkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The key file's folder marked immutable at the first start: the key cannot be written, and the
+// words name the folder's mark; once it is lifted, the next start makes the database.
+TEST_F(Causes, AnImmutableKeyFolderAtTheFirstStartIsNamedWithItsChattrLine) {
+    firstStart();
+    const QString keyFolder = win::configDir();
+    Frozen frozen(keyFolder);
+    if (!frozen.frozen())
+        GTEST_SKIP() << "the file system of " << keyFolder.toStdString()
+                     << " keeps no such mark, or this user may not set it (it needs root)";
+    dialogs->expectMessage(
+        QStringLiteral("Não foi possível gravar a chave do banco de dados no arquivo \"%1\": a "
+                       "pasta \"%2\" %3.\r\nCorrija isso e abra o programa de novo. Nenhum banco "
+                       "de dados foi criado.")
+            .arg(native(win::keyFilePath()), native(keyFolder),
+                 markWords(keyFolder, FS_IMMUTABLE_FL, true)),
+        ui::Ok, ui::OkOnly | ui::Critical);
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_FALSE(common::state().dbform);
+    screen.reset();
+    frozen.thaw();
+    EXPECT_FALSE(QFileInfo::exists(folder.databasePath()));
+    EXPECT_FALSE(QFileInfo::exists(win::keyFilePath()));
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(common::state().dbform);
+}
+
+// ------------------------------------------------------------------------------------------------
+// A call on one file failed by the system, from outside (strace): the words name the cause and
+// the file, and what stayed as it was.
+
+enum class Then { DatabaseUnchanged, NoDatabaseNorKey };
+
+class InjectedFault;
+
+struct InjectedCase {
+    const char* name;
+    void (*arrange)(InjectedFault&);
+    // strace's arguments (the paths filled in from the installation).
+    QStringList (*strace)();
+    // The words, with {database}, {key} and {keyFolder}.
+    const char* says;
+    Then then;
+};
+
+QString keyNew() {
+    return win::keyFilePath() + QStringLiteral(".new");
+}
+
+QStringList failing(const QString& path, const char* call, const char* error) {
+    return {QStringLiteral("-P"),
+            path,
+            QStringLiteral("-e"),
+            QStringLiteral("trace=%1").arg(QLatin1String(call)),
+            QStringLiteral("-e"),
+            QStringLiteral("inject=%1:error=%2").arg(QLatin1String(call), QLatin1String(error))};
+}
+
+class InjectedFault : public Causes, public ::testing::WithParamInterface<InjectedCase> {
+public:
+    using Causes::firstStart;
+    using Causes::useKeyFile;
+};
+
+TEST_P(InjectedFault, IsNamedWithTheFileAndWhatStayed) {
+    const InjectedCase& c = GetParam();
+    if (straceProgram().isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    folder.open(); // as the program left it: in its journal mode
+    c.arrange(*this);
+    const QString file = win::databasePath();
+    const QByteArray before = bytesOf(file);
+    const QString said = startTraced("Whole", c.strace());
+    const QString says = QString::fromUtf8(c.says)
+                             .replace(QStringLiteral("{database}"), native(win::databasePath()))
+                             .replace(QStringLiteral("{key}"), native(win::keyFilePath()))
+                             .replace(QStringLiteral("{keyFolder}"), native(win::configDir()));
+    EXPECT_EQ(said.trimmed().toStdString(), (QStringLiteral("REFUSED ") + says).toStdString());
+    expectNoEnglish(said);
+    switch (c.then) {
+    case Then::DatabaseUnchanged:
+        EXPECT_TRUE(bytesOf(file) == before) << "the database changed";
+        break;
+    case Then::NoDatabaseNorKey:
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_FALSE(QFileInfo::exists(win::keyFilePath()));
+        EXPECT_FALSE(QFileInfo::exists(keyNew()));
+        break;
+    }
+    common::clearUnfinishedWork(file);
+    EXPECT_EQ(workLeftBeside(file), QStringList());
+}
+
+const InjectedCase kInjected[] = {
+    {"DatabaseThatTheDiskFailsToRead", [](InjectedFault&) {},
+     [] { return failing(win::databasePath(), "pread64", "EIO"); },
+     "O banco de dados \"{database}\" não pôde ser aberto: o disco não permitiu lê-lo ou "
+     "gravá-lo.\r\nVerifique o disco da pasta de dados e abra o programa de novo. O banco de "
+     "dados não foi alterado.",
+     Then::DatabaseUnchanged},
+    {"KeyFileTheUserMayNotRead", [](InjectedFault& t) { t.useKeyFile(); },
+     [] { return failing(win::keyFilePath(), "openat", "EACCES"); },
+     "Não foi possível ler a chave do banco de dados no arquivo \"{key}\": o seu usuário não tem "
+     "permissão para lê-lo.\r\nPeça ao administrador do computador que dê ao seu usuário, e só a "
+     "ele, permissão para ler esse arquivo (chmod 600 \"{key}\") e abra o programa de novo. O "
+     "banco de dados não foi alterado.",
+     Then::DatabaseUnchanged},
+    {"KeyFileTheDiskFailsToRead", [](InjectedFault& t) { t.useKeyFile(); },
+     [] { return failing(win::keyFilePath(), "read", "EIO"); },
+     "Não foi possível ler a chave do banco de dados no arquivo \"{key}\": erro de leitura ou "
+     "gravação na unidade (falha do dispositivo ou da mídia).\r\nVerifique o disco desse arquivo; "
+     "se ele não puder mais ser lido, coloque no lugar dele a cópia do arquivo da chave que "
+     "acompanha este banco de dados e abra o programa de novo. O banco de dados não foi alterado.",
+     Then::DatabaseUnchanged},
+    {"KeyFileWithoutRoomAtTheFirstStart", [](InjectedFault& t) { t.firstStart(); },
+     [] { return failing(keyNew(), "write", "ENOSPC"); },
+     "Não foi possível gravar a chave do banco de dados no arquivo \"{key}\": não há espaço livre "
+     "na unidade da pasta \"{keyFolder}\".\r\nLibere espaço nessa unidade e abra o programa de "
+     "novo. Nenhum banco de dados foi criado.",
+     Then::NoDatabaseNorKey},
+    {"KeyFileTheDiskFailsToFlushAtTheFirstStart", [](InjectedFault& t) { t.firstStart(); },
+     [] { return failing(keyNew(), "fsync", "EIO"); },
+     "Não foi possível gravar a chave do banco de dados no arquivo \"{key}\": o arquivo \"{key}\" "
+     "não pôde ser gravado: erro de leitura ou gravação na unidade (falha do dispositivo ou da "
+     "mídia).\r\nVerifique o disco (ou a unidade) dessa pasta e abra o programa de novo. Nenhum "
+     "banco de dados foi criado.",
+     Then::NoDatabaseNorKey},
+    {"KeyFolderTheUserMayNotWriteAtTheFirstStart", [](InjectedFault& t) { t.firstStart(); },
+     [] { return failing(keyNew(), "openat", "EACCES"); },
+     "Não foi possível gravar a chave do banco de dados no arquivo \"{key}\": o seu usuário não "
+     "tem "
+     "permissão para gravar na pasta \"{keyFolder}\".\r\nPeça essa permissão ao administrador do "
+     "computador e abra o programa de novo. Nenhum banco de dados foi criado.",
+     Then::NoDatabaseNorKey},
+};
+
+void PrintTo(const InjectedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, InjectedFault, ::testing::ValuesIn(kInjected),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------------------------------------
+// Each write, flush or rename of a restore or a re-key failed in turn with no room, a failing disk
+// or a refused permission (a library preloaded into the start fails the n-th such call on a file
+// and no other call; the first four, then one at each doubling, up to the last): each failure is
+// told as that cause, naming the file as the operator knows it, with what stayed as it was, or
+// the work is done whole (a call past its end).
+
+struct FailingWork {
+    const char* name;
+    bool restore;     // else a re-key
+    bool behindALink; // the database's name is a link to its file
+    const char* call;
+    int error;
+};
+
+class FailingCalls : public Causes, public ::testing::WithParamInterface<FailingWork> {
+protected:
+    // The words that name the cause.
+    static bool namesTheCause(const QString& said, int error) {
+        switch (error) {
+        case ENOSPC:
+            return said.contains(QStringLiteral("espaço livre"));
+        case EIO:
+            return !said.contains(QStringLiteral("espaço livre")) &&
+                   (said.contains(QStringLiteral("leitura ou gravação")) ||
+                    said.contains(QStringLiteral("o disco")));
+        default:
+            return said.contains(QStringLiteral("permissão"));
+        }
+    }
+};
+
+TEST_P(FailingCalls, AreToldAsTheirCauseAndLeaveTheFilesWhole) {
+    const FailingWork& w = GetParam();
+    int failures = 0;
+    for (int n = 1; n < 4096; n += n < 4 ? 1 : n) {
+        SCOPED_TRACE(std::string(w.call) + " " + std::to_string(n));
+        for (const QString& place : {folder.dataDir(), QDir(folder.root()).filePath("rede")})
+            for (const QString& name :
+                 QDir(place).entryList(QDir::Files | QDir::System | QDir::Hidden))
+                QFile::remove(QDir(place).filePath(name));
+        ASSERT_TRUE(QFile::copy(TestProgramFolder::keyedDatabasePath(), folder.databasePath()));
+        QString copy;
+        if (w.restore)
+            copy = copyAndNoDatabase();
+        else
+            keyDatabaseTheOldWay();
+        const QString file = w.behindALink ? moveDatabaseBehindALink() : folder.databasePath();
+        const QString known = w.behindALink ? QStringLiteral("\"%1\" (um atalho para \"%2\")")
+                                                  .arg(native(folder.databasePath()), native(file))
+                                            : QStringLiteral("\"%1\"").arg(native(file));
+        const QByteArray before = bytesOf(w.restore ? copy : file);
+        bool failed = false;
+        const QString said = startFailing(w.restore ? "Restore" : "Whole", w.call, w.error,
+                                          w.restore ? "Start" : "FreshCopy", n, failed);
+        if (!failed)
+            break;
+        ++failures;
+        expectNoEnglish(said);
+        if (said.startsWith(QLatin1String("REFUSED"))) {
+            EXPECT_TRUE(namesTheCause(said, w.error)) << said.toStdString();
+            EXPECT_TRUE(said.contains(known)) << said.toStdString();
+            // Refused before the work took the database's place, with nothing changed; or after
+            // (opening what took its place), and the words say what it is now.
+            const bool done = said.contains(w.restore ? QStringLiteral("foi restaurada no lugar")
+                                                      : QStringLiteral("foi preparado para esta "
+                                                                       "versão do programa"));
+            EXPECT_TRUE(done || said.contains(w.restore ? QStringLiteral("Nada foi restaurado")
+                                                        : QStringLiteral("O banco de dados não "
+                                                                         "foi alterado")))
+                << said.toStdString();
+            if (w.restore) {
+                EXPECT_EQ(QFileInfo::exists(file), done);
+                EXPECT_TRUE(bytesOf(copy) == before) << "the copy changed";
+            } else if (!done) {
+                EXPECT_TRUE(bytesOf(file) == before) << "the database changed";
+            }
+        } else {
+            // Past the work's end: done, and a folder the disk did not confirm told as such.
+            ASSERT_TRUE(said.startsWith(QLatin1String("HOW"))) << said.toStdString();
+            if (w.restore) {
+                EXPECT_TRUE(bytesOf(file) == before) << "not the copy restored";
+            }
+        }
+        common::clearUnfinishedWork(file);
+        EXPECT_EQ(workLeftBeside(file), QStringList());
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(failures, 0);
+}
+
+const FailingWork kFailingWork[] = {
+    {"RestoreWriteWithoutRoom", true, false, "write", ENOSPC},
+    {"RestoreWriteOnAFailingDisk", true, false, "write", EIO},
+    {"RestoreFlushWithoutRoom", true, false, "fsync", ENOSPC},
+    {"RestoreFlushOnAFailingDisk", true, false, "fsync", EIO},
+    {"RestoreRenameRefused", true, false, "rename", EACCES},
+    {"RekeyWriteWithoutRoom", false, false, "write", ENOSPC},
+    {"RekeyFlushOnAFailingDisk", false, false, "fsync", EIO},
+    {"RekeyRenameRefused", false, false, "rename", EACCES},
+    {"RekeyBehindALinkRenameRefused", false, true, "rename", EACCES},
+};
+
+void PrintTo(const FailingWork& w, std::ostream* out) {
+    *out << w.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, FailingCalls, ::testing::ValuesIn(kFailingWork),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------------------------------------
+// A whole database of another's put under the name of the newest copy, smaller than the copy the
+// program wrote there, is called another database, not a copy cut short.
+TEST_F(Causes, AnotherWholeDatabaseUnderTheNewestCopysNameIsCalledSo) {
+    const QString copy = copyAndNoDatabase();
+    const qint64 written = QFileInfo(copy).size();
+    ASSERT_TRUE(QFile::remove(copy));
+    db::Database::create(copy, kTestDatabaseKey)
+        ->executeScript(
+            QStringLiteral("PRAGMA journal_mode = DELETE; CREATE TABLE notas (texto);"));
+    const qint64 size = QFileInfo(copy).size();
+    ASSERT_LT(size, written);
+    const QString why =
+        QStringLiteral("essa cópia foi feita pelo programa, mas no lugar dela há agora outro banco "
+                       "de dados, inteiro, que não é o que ele gravou (tem %1 bytes, e ele gravou "
+                       "%2): alguém o copiou ou o restaurou com esse nome, e ele pode não ter os "
+                       "dados que a cópia tinha.")
+            .arg(size)
+            .arg(written);
+    dialogs->expectMessage(
+        restoreQuestion(copy,
+                        QStringLiteral("Atenção: %1 Se ela for restaurada, o banco de dados ficará "
+                                       "só para o seu usuário (permissões 0600, sem ACL): as "
+                                       "permissões, o grupo e a ACL que ele tinha não voltam, pois "
+                                       "só uma cópia que o programa fez e que continua como ele a "
+                                       "gravou os guarda. Nenhuma outra cópia dele na pasta pode "
+                                       "servir em vez dela.\r\n")
+                            .arg(why)),
+        ui::No, ui::YesNo | ui::Question);
+    dialogs->expectMessageContaining(QStringLiteral("Atenção: ") + why, ui::Ok,
+                                     ui::OkOnly | ui::Critical);
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_FALSE(common::state().dbform);
+    EXPECT_FALSE(QFileInfo::exists(folder.databasePath()));
+}
+
+} // namespace
+} // namespace veq::test
