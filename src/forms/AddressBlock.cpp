@@ -4,6 +4,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/FieldWidgets.h"
 #include "core/TableRegistry.h"
+#include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
 #include "forms/EntryForm.h"
 #include "forms/StoredValues.h"
@@ -220,9 +221,12 @@ AddressBlock::AddressBlock(QWidget* frame, QStringView table, AddressRules rules
     label(frame, QStringLiteral("Município:"), 120, y, 2560);
     picDMUNCP = new QWidget(frame);
     ui::setGeometryTwips(picDMUNCP, 2700, y, 3900, 315);
+    // The number of the municipality chosen, stored beside its name.
+    txtnMuncp = shownBox(frame);
+    txtnMuncp->hide();
     cmbNMUNCP = new QComboBox(picDMUNCP);
-    cmbNMUNCP->setEditable(true);
-    cmbNMUNCP->setInsertPolicy(QComboBox::NoInsert);
+    typedNameList(cmbNMUNCP,
+                  {txtnMuncp, [this] { return takesAnyName(); }, [this] { fillMunicipalities(); }});
     cmbNMUNCP->setCompleter(nullptr);
     // The name of a municipality of another state is typed here and stored as typed: it takes
     // no more than its column holds, refused whole with words beyond it (TextRules.h).
@@ -240,8 +244,6 @@ AddressBlock::AddressBlock(QWidget* frame, QStringView table, AddressRules rules
     txtMUNCPUF = shownBox(Picture1);
     ui::setGeometryTwips(txtMUNCPUF, 0, 0, 600, 285);
     Picture1->setEnabled(false); // display only
-    txtnMuncp = shownBox(frame);
-    txtnMuncp->hide();
     y += row;
     label(frame, QStringLiteral("Tel.:"), 120, y, 600);
     txtNDDD = columnBox(frame, table, u"NDDD");
@@ -464,9 +466,8 @@ void AddressBlock::cmbNMUNCP_Validate(bool& cancel) {
     const QString upper = cmbNMUNCP->currentText().toUpper();
     if (upper != cmbNMUNCP->currentText())
         setNameText(upper);
-    const QString uf = txtMUNCPUF->text();
-    if (!uf.isEmpty() && uf != QStringLiteral("SP"))
-        return; // a municipality of another state, typed by the user
+    if (takesAnyName())
+        return;
     // Left empty, nothing is chosen for the operator: Ok asks for the municipality.
     if (upper.trimmed().isEmpty() && cmbNMUNCP->currentIndex() < 0)
         return;
@@ -493,6 +494,11 @@ void AddressBlock::cmbNMUNCP_Validate(bool& cancel) {
         cmbNMUNCP->setCurrentIndex(index);
         chooseMunicipality(index);
     }
+}
+
+bool AddressBlock::takesAnyName() const {
+    const QString uf = txtMUNCPUF->text();
+    return !uf.isEmpty() && uf != QStringLiteral("SP");
 }
 
 void AddressBlock::refuseMunicipality(const QString& message, bool& cancel) {

@@ -25,7 +25,9 @@
 //              txtnMuncp (the block's own variable),
 //              sets the UF, asks for the typed name of a municipality of another state, and
 //              checks the CEP against the chosen home-state municipality (consscep); leaving the
-//              combo with a name not in the list is refused unless another state was chosen.
+//              combo with a name not in the list is refused unless another state was chosen, and
+//              so is every save while the name shown is not the chosen municipality's
+//              (CodedList.h typedNameList).
 //
 // Reading and showing a record:
 //   AddressValues v = block->values();        // what the record writes (digits of masks)
@@ -148,6 +150,9 @@ public:
 private:
     void wire();
     void cmbNMUNCP_Validate(bool& cancel);
+    // Whether the name typed is stored as it is: a municipality of another state, its state
+    // chosen in the list.
+    bool takesAnyName() const;
     // Refuses leaving the municipality with `message`; the focus stays in it.
     void refuseMunicipality(const QString& message, bool& cancel);
     void txtCCEP_Validate(bool& cancel);

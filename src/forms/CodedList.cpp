@@ -2,9 +2,12 @@
 
 #include "forms/StoredValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/HeldValues.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStandardItemModel>
 
 namespace veq::forms {
@@ -143,6 +146,31 @@ void chooseCode(QComboBox* list, const QVariant& code, const QString& word) {
 void showCode(QComboBox* list, const db::Field& stored, const QString& word) {
     chooseCode(list, stored.isNull() ? QVariant() : stored.value(), word);
     holdShown(list, stored);
+}
+
+void typedNameList(QComboBox* list, TypedNames names) {
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    QObject::disconnect(list->lineEdit(), &QLineEdit::editingFinished, list, nullptr);
+    ui::checkAtEverySave(list, [list, names = std::move(names)]() -> QString {
+        const QString shown = list->currentText();
+        if (shown.isEmpty() || (names.anyName && names.anyName()))
+            return {};
+        if (ui::showsStored(list) && (!names.codeBox || ui::showsStored(names.codeBox)))
+            return {};
+        if (names.fill)
+            names.fill();
+        const QVariant code = names.codeBox               ? QVariant(names.codeBox->text())
+                              : list->currentIndex() >= 0 ? list->currentData()
+                                                          : QVariant();
+        if (const int entry = entryOf(list, code); entry >= 0 && list->itemText(entry) == shown)
+            return {};
+        return ui::comboEntryNamed(list, shown) < 0
+                   ? QStringLiteral("O nome digitado não está na lista: escolha um dos nomes da "
+                                    "lista.")
+                   : QStringLiteral("O nome digitado não foi escolhido na lista: escolha-o na "
+                                    "lista.");
+    });
 }
 
 QString chosenCode(const QComboBox* list) {

@@ -20,8 +20,10 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QComboBox;
+class QLineEdit;
 class QWidget;
 
 namespace veq::db {
@@ -67,6 +69,30 @@ int entryOf(const QComboBox* list, const QVariant& code);
 void chooseCode(QComboBox* list, const QVariant& code, const QString& word = {});
 // A load: chooses the entry of the stored code as chooseCode does and holds the stored value.
 void showCode(QComboBox* list, const db::Field& stored, const QString& word = {});
+
+// A list whose entry the operator may also name by typing it (a municipality): how a form stores
+// the name it shows.
+struct TypedNames {
+    // The box holding the code the save stores beside the name; none given: the code of the
+    // entry chosen is stored.
+    const QLineEdit* codeBox = nullptr;
+    // Whether the form stores whatever name is typed now (a municipality of another state,
+    // its state chosen in the list); none given: never.
+    std::function<bool()> anyName;
+    // Reads the list's entries where they are read at its first focus; none given: they are
+    // there.
+    std::function<void()> fill;
+};
+// Makes the list one whose entry may be named by typing (editable, a typed name never added as
+// an entry). The name typed becomes its entry by the list's own leave check (ui::onValidate),
+// run as the list is left for a control that checks: Qt's own taking of a typed entry as the
+// list loses the focus (for Cancelar or Fechar too, or by Enter) is left out, so that giving the
+// record up takes nothing and speaks no check. Every save refuses the list with words while the
+// name it shows is not the name of the entry whose code is stored beside it (a name no entry
+// has, or an entry's name typed and never taken, the list left for a control that checks
+// nothing). A name and a code both as stored (the save keeps them), and no name at all (the
+// form's own check asks for one) pass.
+void typedNameList(QComboBox* list, TypedNames names = {});
 
 // The code of the entry chosen, as text, for the form's decisions; empty when none is.
 QString chosenCode(const QComboBox* list);

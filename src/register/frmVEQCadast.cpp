@@ -6,6 +6,7 @@
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/FieldWidgets.h"
 #include "common/ui/Save.h"
+#include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
 #include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
@@ -162,8 +163,8 @@ void frmVEQCadast::criarCampos() {
     picDMUNCP = new QFrame(f);
     ui::setGeometryTwips(picDMUNCP, 1700, 1920, 4000, 330);
     cmbDMUNCP = new QComboBox(picDMUNCP);
-    cmbDMUNCP->setEditable(true);
-    cmbDMUNCP->setInsertPolicy(QComboBox::NoInsert);
+    // The municipality stored is the entry chosen, by a click or by its name typed.
+    forms::typedNameList(cmbDMUNCP, {nullptr, {}, [this] { cmbDMUNCP_GotFocus(); }});
     ui::setGeometryTwips(cmbDMUNCP, 0, 0, 4000, 315);
     rotulo(f, QStringLiteral("Tel.:"), 5800, 1920, 500);
     txtndddemprs = campo(f, 6400, 1920, 600, kEmprs, u"NDDD", true);

@@ -259,6 +259,31 @@ const CodedListCase kMonitoringEquipment[] = {
 INSTANTIATE_TEST_SUITE_P(Monitoring, CodedListSave, ::testing::ValuesIn(kMonitoringEquipment),
                          ListCaseName());
 
+// A new item of the stored item's type, on its tank: the tank list, left, would say it is
+// stored already.
+ui::Form& enterStoredTankMonitoring(HeldFixture& f) {
+    click(f.show<frmVurezMontrAmbnt>().cmdIncluir);
+    frmVurezMontrAmbntM& m = monitoring();
+    const QString type = f.db()
+                             .scalar(QStringLiteral("SELECT d.DMONTR FROM DICNRMONTRAMBNT d JOIN "
+                                                    "TB_POSTOMONTRAMBNT m ON m.NMONTR = d.NMONTR"))
+                             .toString();
+    choose(m.cmbTIPOMONTR, type);
+    choose(m.cmbTANQU, QStringLiteral("01-T1"));
+    return m;
+}
+
+const GivingUpCase kMonitoringGivenUp[] = {
+    {"StoredTypeOnItsTank", storeTankMonitoring, enterStoredTankMonitoring,
+     [] { return static_cast<QAbstractButton*>(monitoring().cmdCancelar); }, false,
+     kMonitoringRows},
+};
+
+INSTANTIATE_TEST_SUITE_P(Monitoring, GivingUpSilently,
+                         ::testing::Combine(::testing::ValuesIn(kMonitoringGivenUp),
+                                            ::testing::ValuesIn(kEveryGivingUp)),
+                         GivingUpName());
+
 // ---- containment basin: "Outros" lining, its text the field to change ----
 
 frmBaciaContnM& basin() {

@@ -184,6 +184,25 @@ INSTANTIATE_TEST_SUITE_P(TankOwner, HeldValueSave,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
+// The owner's municipality typed over once the tank's name was changed: Cancelar is on.
+HeldScene openOwnedTankChanged(HeldFixture& f) {
+    const HeldScene scene = openOwnedTank(f);
+    f.changeOther(scene);
+    return scene;
+}
+
+const TypedListCase kOwnerLists[] = {
+    {"TankOwnersMunicipality", storeOwnedTank, openOwnedTankChanged,
+     [] { return tank().prop->cmbNMUNCP; }, []() -> QAbstractButton* { return tank().cmdCancelar; },
+     kOwnerRows},
+};
+
+INSTANTIATE_TEST_SUITE_P(TankOwner, TypedListSave,
+                         ::testing::Combine(::testing::ValuesIn(kOwnerLists),
+                                            ::testing::ValuesIn(kEveryListLeft),
+                                            ::testing::ValuesIn(kEverySaveWay)),
+                         TypedListName());
+
 // The owner's telephone dialled with a 0 first, and given a digit beyond its nine places: each
 // refused with the digits typed after it, whatever comes between.
 const TypedSequenceCase kOwnerSequences[] = {

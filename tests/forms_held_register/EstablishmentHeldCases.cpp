@@ -1,3 +1,4 @@
+#include "EstablishmentEntry.h"
 #include "HeldFixture.h"
 
 #include "platform/ui/Controls.h"
@@ -5,8 +6,10 @@
 #include "register/frmVEQ.h"
 #include "register/frmVEQCadast.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace veq::test {
 
@@ -273,6 +276,48 @@ INSTANTIATE_TEST_SUITE_P(Establishment, HeldValueSave,
                          ::testing::Combine(::testing::ValuesIn(kEstablishmentCases),
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
+
+// A new establishment typed whole, São Paulo chosen: a name of no municipality typed over it.
+HeldScene openNewEstablishment(HeldFixture& f) {
+    f.openRegisterConnection();
+    auto& list = f.show<frmVEQ>();
+    click(list.cmdIncluir);
+    auto& form = establishment();
+    typeNewEstablishment(form);
+    return {form.cmkOk, form.txtDFANTS};
+}
+
+const TypedListCase kEstablishmentLists[] = {
+    {"NewEstablishmentsMunicipality", [](HeldFixture&) {}, openNewEstablishment,
+     [] { return establishment().cmbDMUNCP; },
+     []() -> QAbstractButton* { return establishment().cmdCancelar; }, kEstablishmentRows},
+};
+
+INSTANTIATE_TEST_SUITE_P(Establishment, TypedListSave,
+                         ::testing::Combine(::testing::ValuesIn(kEstablishmentLists),
+                                            ::testing::ValuesIn(kEveryListLeft),
+                                            ::testing::ValuesIn(kEverySaveWay)),
+                         TypedListName());
+
+// Another town than the CEP's named over São Paulo.
+ui::Form& enterAnotherTown(HeldFixture& f) {
+    openNewEstablishment(f);
+    QComboBox* list = establishment().cmbDMUNCP;
+    focus(list);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    type(list, QStringLiteral("AMERICANA"));
+    return establishment();
+}
+
+const GivingUpCase kEstablishmentGivenUp[] = {
+    {"NewEstablishmentInAnotherTown", [](HeldFixture&) {}, enterAnotherTown,
+     []() -> QAbstractButton* { return establishment().cmdCancelar; }, false, kEstablishmentRows},
+};
+
+INSTANTIATE_TEST_SUITE_P(Establishment, GivingUpSilently,
+                         ::testing::Combine(::testing::ValuesIn(kEstablishmentGivenUp),
+                                            ::testing::ValuesIn(kEveryGivingUp)),
+                         GivingUpName());
 
 // The establishment's telephone and fax: a first 0 refused wherever it is typed.
 const TelephoneBoxCase kEstablishmentTelephones[] = {

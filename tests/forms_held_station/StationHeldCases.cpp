@@ -1,4 +1,5 @@
 #include "HeldFixture.h"
+#include "StationScenes.h"
 
 #include "forms/AddressBlock.h"
 #include "forms/station/frmVurezDistr.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace veq::test {
 
@@ -28,19 +30,6 @@ const QString kLongText =
 
 // ---- the distributor's record ----
 
-frmVurezDistr& distributor() {
-    return ui::instance<frmVurezDistr>();
-}
-
-void storeDistributor(HeldFixture& f) {
-    f.exec(QStringLiteral(
-        "INSERT INTO TB_POSTODISTRFORNC (NMUNCP, NSEQNC, AINFRM, NIDENT, DRAZAOSOCIL, "
-        "IDISTRFORNC, DCONTT, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, NMUNCPDISTRFORNC, "
-        "DMUNCPDISTRFORNC, NDDD, NTELFN, NFAX, DEMAIL) VALUES (?, ?, '2026-03-15', 1, "
-        "'DISTRIBUIDORA A', 'D', 'JOSE', 'RUA UM', 10, 'SALA 2', 'CENTRO', 13465000, 101, "
-        "'AMERICANA', 19, 34567890, 34567891, 'dist@teste.com.br')"));
-}
-
 // A municipality of another state, its name as typed.
 void storeDistributorOfAnotherState(HeldFixture& f) {
     storeDistributor(f);
@@ -48,16 +37,6 @@ void storeDistributorOfAnotherState(HeldFixture& f) {
     f.set(QStringLiteral("TB_POSTODISTRFORNC"), QStringLiteral("DMUNCPDISTRFORNC"),
           QStringLiteral("ARACAJU"));
 }
-
-HeldScene openDistributor(HeldFixture& f) {
-    auto& list = f.show<frmVurezDistrConsl>();
-    click(list.cmdAlterar);
-    auto& form = distributor();
-    return {form.cmdOk, form.block->txtDRAZAOSOCIL, QStringLiteral("DISTRIBUIDORA B"),
-            QStringLiteral("Alterado com Sucesso.")};
-}
-
-const char* const kDistributorRows = "SELECT * FROM TB_POSTODISTRFORNC";
 
 #define DISTRIBUTOR_FIELD(name) []() -> QWidget* { return distributor().block->name; }
 
@@ -220,19 +199,6 @@ INSTANTIATE_TEST_SUITE_P(Distributor, HeldValueSave,
 
 // ---- the responsible person and the contacts ----
 
-frmVurezRespnContt& people() {
-    return ui::instance<frmVurezRespnContt>();
-}
-
-void storeResponsible(HeldFixture& f) {
-    f.exec(QStringLiteral(
-        "INSERT INTO TB_POSTORESPN (NMUNCP, NSEQNC, AINFRM, DRESPN, NRG, DRGORGAO, IUF, CCPF, "
-        "DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, NMUNCPRESPN, DMUNCPRESPN, NDDD, NTELFN, "
-        "NFAX, DEMAIL) VALUES (?, ?, '2026-03-15', 'ANA', 123456789, 'SSP', 'SP', NULL, "
-        "'RUA DOIS', 12, 'LOJA 1', 'CENTRO', 13465000, 101, 'AMERICANA', 19, 34567890, NULL, "
-        "'ana@teste.com.br')"));
-}
-
 void storeContacts(HeldFixture& f) {
     f.exec(QStringLiteral(
         "INSERT INTO TB_POSTOCONTT (NMUNCP, NSEQNC, AINFRM, DNOMEROTNR, DCARGOROTNR, NDDDROTNR, "
@@ -243,26 +209,12 @@ void storeContacts(HeldFixture& f) {
         "'pedro@teste.com.br', 987654321, NULL, 11, 33334444)"));
 }
 
-frmVurezRespnContt& openSection(HeldFixture& f, int section) {
-    auto& form = f.show<frmVurezRespnContt>();
-    click(form.optOperacao[section]);
-    click(form.cmdAlterar);
-    return form;
-}
-
-HeldScene openResponsible(HeldFixture& f) {
-    auto& form = openSection(f, 0);
-    return {form.cmdOk, form.txtDRESPN, QStringLiteral("ANA MARIA"),
-            QStringLiteral("Responsável Alterado com Sucesso")};
-}
-
 HeldScene openContacts(HeldFixture& f) {
     auto& form = openSection(f, 1);
     return {form.cmdOk, form.txtDNOMEROTNR, QStringLiteral("JOAO PEDRO"),
             QStringLiteral("Pessoas para Contato Alteradas com Sucesso")};
 }
 
-const char* const kResponsibleRows = "SELECT * FROM TB_POSTORESPN";
 const char* const kContactRows = "SELECT * FROM TB_POSTOCONTT";
 
 #define PEOPLE_FIELD(name) []() -> QWidget* { return people().name; }

@@ -166,9 +166,10 @@ TEST_F(StockControlTest, StoredRowIsShownAsStored) {
     test::click(a.Check[3]);
     EXPECT_TRUE(a.txtDCONTRESTQU->isEnabled());
     EXPECT_EQ(a.focusWidget(), a.txtDCONTRESTQU);
-    // While "Outros" is ticked any other box sends the focus back to the description.
+    // Another box clicked keeps the focus where it was clicked; the description stays open.
     test::click(a.Check[1]);
-    EXPECT_EQ(a.focusWidget(), a.txtDCONTRESTQU);
+    EXPECT_EQ(a.focusWidget(), a.Check[1]);
+    EXPECT_TRUE(a.txtDCONTRESTQU->isEnabled());
 }
 
 // Nothing ticked removes the stored row, and the box says so; with no row to remove the save

@@ -25,6 +25,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QVariant>
 #include <ostream>
 #include <stdexcept>
@@ -36,11 +37,15 @@
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
+class QMainWindow;
+class QMdiArea;
+class QMenuBar;
 class QWidget;
 
 namespace veq::ui {
+class Form;
 class MaskEdBox;
-}
+} // namespace veq::ui
 
 namespace veq::test {
 
@@ -441,6 +446,94 @@ struct RefusedEntryUnseenName {
         const UnseenSave& save = std::get<1>(info.param);
         return std::string(std::get<0>(info.param).name) + unseenName(save.unseen) +
                saveWayName(save.way);
+    }
+};
+
+// The form's window in the frame clicked on a button of its title bar (minimise, restore, close),
+// the pointer moved onto it first, as the operator's is.
+void clickTitleBarButton(QWidget* form, QStyle::SubControl button);
+// The frame's menu bar as the program's frame has it: Arquivo, a menu, and Sair, which closes
+// the forms shown in the frame as the frame's Sair does (each asks about what it holds unsaved).
+QMenuBar* frameMenus(QMainWindow* frame, QMdiArea* area);
+// Clicks the entry of the menu bar with that caption.
+void clickMenuBar(QMenuBar* bar, const QString& caption);
+// Saves the form in sight the way `way` says: Ok clicked, or pressed by Alt+O or Enter from where
+// the keys are; the window's close button, Ctrl+F4 or the frame's Sair (`menus`), each of which
+// asks first whether to save (asksFirst), the test answering.
+void saveBy(SaveWay way, QWidget* form, QAbstractButton* ok, QMenuBar* menus);
+bool asksFirst(SaveWay way);
+
+// A drop-down list a name is typed into (a municipality: forms/CodedList.h typedNameList), in a
+// form opened on its stored rows or on a new record typed whole: a name no entry of the list has
+// typed over the one it shows, the list then left by Tab, by a click on another field, or by a
+// press on a button that checks nothing (Fechar, Cancelar) dragged off it and let go elsewhere.
+// Each way of saving (SaveWay) then refuses the name with words and stores nothing; the list
+// keeps the name, with the focus.
+enum class ListLeft { ByTab, ByClick, ByAPressDraggedOff };
+struct TypedListCase {
+    const char* name;
+    void (*store)(HeldFixture&);
+    // Opens the form and begins the record; `other` is a text field, clicked to leave the list.
+    HeldScene (*open)(HeldFixture&);
+    QComboBox* (*list)();
+    // The button that checks nothing pressed and dragged off: one that is on as the list is left.
+    QAbstractButton* (*givingUp)();
+    // The rows compared before and after, in a fixed order.
+    const char* rows;
+};
+inline void PrintTo(const TypedListCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class TypedListSave
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<TypedListCase, ListLeft, SaveWay>> {};
+const char* listLeftName(ListLeft how);
+inline constexpr ListLeft kEveryListLeft[] = {ListLeft::ByTab, ListLeft::ByClick,
+                                              ListLeft::ByAPressDraggedOff};
+inline constexpr SaveWay kEverySaveWay[] = {SaveWay::OkClicked,   SaveWay::AltO,   SaveWay::Enter,
+                                            SaveWay::CloseButton, SaveWay::CtrlF4, SaveWay::Sair};
+// The case's name, how the list is left, then the way of saving.
+struct TypedListName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + "Left" +
+               listLeftName(std::get<1>(info.param)) + "Then" +
+               saveWayName(std::get<2>(info.param));
+    }
+};
+
+// A record left in a field whose check on leaving would speak (a municipality named over the
+// chosen one, another town than its CEP's; a monitoring item of a type and tank already stored),
+// then given up: by its button that checks nothing (Cancelar, or Fechar where Cancelar is off),
+// by Esc, or by the window's close answered Não. No check speaks, nothing is stored, and the form
+// gives up as asked: it closes, or (a single-record form's Cancelar and Esc) ends the edit.
+enum class GivingUp { ByItsButton, ByEsc, ByTheClose };
+struct GivingUpCase {
+    const char* name;
+    void (*store)(HeldFixture&);
+    // Opens the form, begins the record and puts what the check would refuse into the field,
+    // which keeps the focus.
+    ui::Form& (*enter)(HeldFixture&);
+    // The button that gives the record up, on now.
+    QAbstractButton* (*button)();
+    // Whether the form stays as its edit ends, its Ok shut (a single-record form's Cancelar).
+    bool staysOnCancelar;
+    // The rows compared before and after, in a fixed order.
+    const char* rows;
+};
+inline void PrintTo(const GivingUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+const char* givingUpName(GivingUp how);
+inline constexpr GivingUp kEveryGivingUp[] = {GivingUp::ByItsButton, GivingUp::ByEsc,
+                                              GivingUp::ByTheClose};
+class GivingUpSilently : public HeldFixture,
+                         public ::testing::WithParamInterface<std::tuple<GivingUpCase, GivingUp>> {
+};
+// The case's name, then how it is given up.
+struct GivingUpName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + "GivenUp" +
+               givingUpName(std::get<1>(info.param));
     }
 };
 

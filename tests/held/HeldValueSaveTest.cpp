@@ -554,52 +554,6 @@ void clickTitleBar(QWidget* form) {
     settle();
 }
 
-// Clicks a button of the title bar of the form's window in the frame (minimise, restore, close),
-// the pointer moved onto it first, as the operator's is.
-void clickTitleBarButton(QWidget* form, QStyle::SubControl button) {
-    QMdiSubWindow* window = qobject_cast<ui::Form*>(form)->subWindow();
-    ASSERT_NE(window, nullptr);
-    QStyleOptionTitleBar bar;
-    bar.initFrom(window);
-    bar.titleBarFlags = window->windowFlags();
-    bar.titleBarState = window->windowState();
-    bar.subControls = QStyle::SC_All;
-    bar.rect = QRect(0, 0, window->width(),
-                     window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, window));
-    const QRect at = window->style()->subControlRect(QStyle::CC_TitleBar, &bar, button, window);
-    ASSERT_FALSE(at.isEmpty());
-    // (The pointer comes from the form: the window follows its way onto a button.)
-    QTest::mouseMove(form, form->rect().center());
-    QTest::mouseMove(window, at.center());
-    QTest::mouseClick(window, Qt::LeftButton, {}, at.center());
-    settle();
-}
-
-// The frame's menu bar as the program's frame has it: Arquivo, a menu, and Sair, which closes
-// the forms shown in the frame as the frame's Sair does (each asks about what it holds unsaved).
-QMenuBar* frameMenus(QMainWindow* frame, QMdiArea* area) {
-    QMenuBar* bar = frame->menuBar();
-    if (bar->actions().isEmpty()) {
-        bar->addMenu(QStringLiteral("&Arquivo"))->addAction(QStringLiteral("&1 Formulário"));
-        QObject::connect(bar->addAction(QStringLiteral("&Sair")), &QAction::triggered, area,
-                         [area] { ui::unloadMdiChildren(area); });
-    }
-    return bar;
-}
-
-// Clicks the entry of the menu bar with that caption.
-void clickMenuBar(QMenuBar* bar, const QString& caption) {
-    for (QAction* action : bar->actions())
-        if (action->text() == caption) {
-            const QPoint at = bar->actionGeometry(action).center();
-            QTest::mouseMove(bar, at);
-            QTest::mouseClick(bar, Qt::LeftButton, {}, at);
-            settle();
-            return;
-        }
-    ADD_FAILURE() << "no entry " << caption.toStdString();
-}
-
 // Another form of the program, opened in the frame beside the form under test: a number of a few
 // digits, judged as every number field is, and Ok, which saves it as every save does (telling a
 // refused entry of its own first) and closes the form.
@@ -871,9 +825,7 @@ TEST_P(RefusedEntryUnseen, EverySaveTellsItOnce) {
         else
             clickTitleBar(form);
     };
-    const bool asked =
-        way == SaveWay::CloseButton || way == SaveWay::CtrlF4 || way == SaveWay::Sair;
-    if (asked)
+    if (asksFirst(way))
         dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
     // The box is the active window while it shows; once it is gone, the window system gives the
     // keys back to the form's window, after the save has gone on.
@@ -883,33 +835,10 @@ TEST_P(RefusedEntryUnseen, EverySaveTellsItOnce) {
         box.show();
         activate(&box);
     });
-    switch (way) {
-    case SaveWay::OkClicked:
-        if (unseen == Unseen::Minimised)
-            inSight();
-        press(scene.ok, QApplication::focusWidget(), Press::Mouse);
-        break;
-    case SaveWay::AltO:
+    if ((way == SaveWay::OkClicked && unseen == Unseen::Minimised) || way == SaveWay::AltO ||
+        way == SaveWay::Enter || (way == SaveWay::CtrlF4 && unseen == Unseen::Behind))
         inSight();
-        press(scene.ok, QApplication::focusWidget(), Press::Accelerator);
-        break;
-    case SaveWay::Enter:
-        inSight();
-        press(scene.ok, QApplication::focusWidget(), Press::Enter);
-        break;
-    case SaveWay::CloseButton:
-        clickTitleBarButton(form, QStyle::SC_TitleBarCloseButton);
-        break;
-    case SaveWay::CtrlF4:
-        if (unseen == Unseen::Behind)
-            inSight();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
-        settle();
-        break;
-    case SaveWay::Sair:
-        clickMenuBar(menus, QStringLiteral("&Sair"));
-        break;
-    }
+    saveBy(way, form, scene.ok, menus);
     dialogs->verifyDone();
     box.hide();
     activate(form->window());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EstablishmentEntry.h"
 #include "Gui.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
@@ -7,8 +8,8 @@
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Form.h"
-#include "register/RegisterHooks.h"
 #include "platform/ui/MaskEdBox.h"
+#include "register/RegisterHooks.h"
 #include "register/frmVEQCadast.h"
 
 #include <QComboBox>
@@ -76,30 +77,7 @@ protected:
     }
 
     // Types a whole new establishment, field after field in tab order.
-    static void typeEstablishment(reg::frmVEQCadast& f) {
-        test::type(f.txtDRAZAOSOCIL, QStringLiteral("posto d'ouro"));
-        test::type(f.txtDBANDR, QStringLiteral("br"));
-        test::type(f.txtDLOGRD, QStringLiteral("rua a"));
-        test::type(f.txtNLOGRD, QStringLiteral("0"));
-        test::type(f.txtCCEP, QStringLiteral("01310100"));
-        test::type(f.txtDBAIRR, QStringLiteral("centro"));
-        test::focus(f.cmbDMUNCP);
-        f.cmbDMUNCP->setCurrentIndex(f.cmbDMUNCP->findText(QStringLiteral("SÃO PAULO")));
-        test::settle();
-        test::type(f.txtndddemprs, QStringLiteral("11"));
-        test::type(f.txtntelfnemprs, QStringLiteral("1234567"));
-        test::type(f.txtNFAX, QString());
-        test::type(f.txtDEMAIL, QStringLiteral("posto@mail.com"));
-        test::type(f.txtqLattd, QStringLiteral("231234"));
-        test::type(f.txtqLongt, QStringLiteral("463015"));
-        test::type(f.txtcCnpj, QStringLiteral("11222333000181"));
-        test::type(f.txtNANP, QStringLiteral("sp1234567"));
-        test::type(f.txtNANPANTRR, QStringLiteral("01234567"));
-        test::type(f.txtNINSCRESTDL, QStringLiteral("123"));
-        test::type(f.mskACADST, QStringLiteral("05032002"));
-        test::type(f.mskALEVNT, QStringLiteral("01012020"));
-        test::leaveTo(f.txtDFANTS);
-    }
+    static void typeEstablishment(reg::frmVEQCadast& f) { typeNewEstablishment(f); }
 
     TestProgramFolder folder;
     QMainWindow frame;

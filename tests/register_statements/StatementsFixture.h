@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EstablishmentEntry.h"
 #include "ShellFixture.h"
 
 #include "forms/station/frmVurezRespnContt.h"
@@ -115,23 +116,6 @@ public:
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Tab);
         settle();
-    }
-
-    // A whole new establishment in São Paulo (municipality 100), field after field.
-    static void typeNewEstablishment(reg::frmVEQCadast& f, const QString& name) {
-        type(f.txtDRAZAOSOCIL, name);
-        type(f.txtDBANDR, QStringLiteral("BR"));
-        type(f.txtDLOGRD, QStringLiteral("RUA A"));
-        type(f.txtNLOGRD, QStringLiteral("10"));
-        type(f.txtCCEP, QStringLiteral("01310100"));
-        focus(f.cmbDMUNCP); // its first focus fills its list
-        choose(f.cmbDMUNCP, QStringLiteral("SÃO PAULO"));
-        type(f.txtndddemprs, QStringLiteral("11"));
-        type(f.txtntelfnemprs, QStringLiteral("1234567"));
-        type(f.txtcCnpj, QStringLiteral("11222333000181"));
-        type(f.mskACADST, QStringLiteral("05032002"));
-        type(f.mskALEVNT, QStringLiteral("01012020"));
-        leaveTo(f.txtDFANTS);
     }
 };
 

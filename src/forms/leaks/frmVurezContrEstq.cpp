@@ -77,7 +77,7 @@ void frmVurezContrEstq::createBody() {
         const QString caption = index == 4 ? kLivroLMC : QString::fromUtf8(kMethods[index].caption);
         Check[index] = new ui::CheckBox(caption, fra1);
         ui::setGeometryTwips(Check[index], 360, top, index == 4 ? 4440 : 1800, 315);
-        connect(Check[index], &ui::CheckBox::Click, this, &frmVurezContrEstq::Check_Click);
+        connect(Check[index], &ui::CheckBox::Click, this, [this, index] { Check_Click(index); });
         top += 600;
     }
     const double outrosTop = 360 + 5 * 600;
@@ -144,12 +144,15 @@ void frmVurezContrEstq::Carregar_ContrEstq() {
         holdShown(option, rs.field(QStringLiteral("SATULZ")));
 }
 
-void frmVurezContrEstq::Check_Click() {
+// Whichever box changed, "Outros" decides whether its description is open; the keys go to the
+// description only when "Outros" itself became ticked, and stay in the box clicked otherwise.
+void frmVurezContrEstq::Check_Click(int index) {
     if (Check[3]->value() == 1) {
         // While loading the description box keeps its state; once shown it opens for typing.
         if (isVisible()) {
             txtDCONTRESTQU->setEnabled(true);
-            txtDCONTRESTQU->setFocus(Qt::OtherFocusReason);
+            if (index == 3)
+                txtDCONTRESTQU->setFocus(Qt::OtherFocusReason);
         }
     } else {
         txtDCONTRESTQU->setEnabled(false);

@@ -44,7 +44,8 @@ public:
     ChainStep chainStep() const override;
 
 public slots:
-    void Check_Click();
+    // What the change of box `index` does.
+    void Check_Click(int index);
     void cmdCancelar_Click() override;
 
 protected:

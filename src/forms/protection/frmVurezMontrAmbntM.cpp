@@ -302,7 +302,11 @@ void frmMontrAmbntM::cmbBOMBA_LostFocus() {
     checkEquipment(cmbBOMBA, kind_.pumpWarning);
 }
 
+// The checks on leaving the tank, the pump and the description speak as the field is left for
+// another field; giving the item up (Cancelar, Esc) checks nothing.
 void frmMontrAmbntM::checkEquipment(QComboBox* combo, const QString& warning) {
+    if (ui::leftToGiveUp())
+        return;
     common::runTrapped([&] {
         const QString list = dverif->text();
         if (list.isEmpty())
@@ -340,7 +344,7 @@ void frmMontrAmbntM::txtTIPOMONTR_GotFocus() {
 
 void frmMontrAmbntM::txtTIPOMONTR_LostFocus() {
     VerificaAlteracao();
-    if (dverif->text().isEmpty()) {
+    if (dverif->text().isEmpty() && !ui::leftToGiveUp()) {
         ui::MsgBox(u"Já existe um Monitoramento cadastrado como Outros"_s,
                    ui::OkOnly + ui::Critical, kVEQ);
         refuse();

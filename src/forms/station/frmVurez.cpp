@@ -199,7 +199,7 @@ void frmVurez::createBody() {
         const int column = (code - 1) / 6;
         const int row = (code - 1) % 6;
         ui::setGeometryTwips(Check1[code], 240 + column * 3200, 260 + row * 420, 3000, 300);
-        connect(Check1[code], &ui::CheckBox::Click, this, &frmVurez::Check1_Click);
+        connect(Check1[code], &ui::CheckBox::Click, this, [this, code] { Check1_Click(code); });
     }
     // Below box 17, the last of the third column.
     txtDCOMRCSERVC = field(fraComerServ, "txtDCOMRCSERVC", u"TB_POSTOCOMRCSERVC", u"DCOMRCSERVC",
@@ -354,11 +354,15 @@ void frmVurez::optLocAtiv_Click() {
     }
 }
 
-void frmVurez::Check1_Click() {
+// Whichever box changed, "Outros" decides whether its description is open; the keys go to the
+// description only when "Outros" itself became ticked, and stay in the box clicked otherwise.
+void frmVurez::Check1_Click(int code) {
     if (!cmdOk->isEnabled())
         return;
     if (Check1[17]->value() != 0) {
-        focusField(txtDCOMRCSERVC);
+        txtDCOMRCSERVC->setEnabled(true);
+        if (code == 17)
+            focusField(txtDCOMRCSERVC);
     } else {
         txtDCOMRCSERVC->setEnabled(false);
         txtDCOMRCSERVC->clear();

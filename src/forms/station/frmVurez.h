@@ -56,7 +56,8 @@ public:
 public slots:
     void optClasse_Click();
     void optLocAtiv_Click();
-    void Check1_Click();
+    // What the change of the box of service `code` does.
+    void Check1_Click(int code);
 
 protected:
     void createBody() override;

@@ -163,7 +163,9 @@ private:
     }
 
     // A click on a shut button of the form the operator is typing in (Ok before the change
-    // typed was seen): pressed once the form has seen the change.
+    // typed was seen): pressed once the form has seen the change. The click is spent either way:
+    // a field whose leave check refused keeps the operator, and the button opened meanwhile
+    // takes no click from the mouse let go on it.
     static bool clickOnShutButton(QObject* watched, const QMouseEvent* event) {
         auto* button = qobject_cast<QPushButton*>(watched);
         if (!button || button->isEnabled() || event->button() != Qt::LeftButton)
@@ -171,7 +173,8 @@ private:
         QWidget* form = formOf(button);
         if (!form || form != focusedForm())
             return false;
-        return pressAfterSeeingChanges(form, button);
+        pressAfterSeeingChanges(form, button);
+        return true;
     }
 
     static bool keyPress(QObject* watched, QKeyEvent* event) {

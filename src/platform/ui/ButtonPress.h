@@ -17,7 +17,8 @@
 // has the focus. A button shut only because the form has not yet seen the change just typed (Ok
 // before the field is left) is pressed, by its accelerator, by Enter as the default button or by
 // a click, once the form's change test (Form::checkForChanges) has seen it, as it would be after
-// leaving the field. Enter in a box that only shows a text presses nothing.
+// leaving the field; a Cancel of the field's Validate drops that click too. Enter in a box that
+// only shows a text presses nothing.
 // The routing is installed for the whole program by the first Form made.
 
 #include <initializer_list>

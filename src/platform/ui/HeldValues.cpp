@@ -69,7 +69,33 @@ private:
     HeldRefusal refusal_;
 };
 
+// A field's own check at every save: kept on the field as a child, so that it goes with it.
+class SaveCheck : public QObject {
+public:
+    SaveCheck(QWidget* field, HeldRefusal check) : QObject(field), check_(std::move(check)) {
+        setObjectName(kName);
+    }
+
+    static const SaveCheck* of(const QWidget* field) {
+        return field ? dynamic_cast<const SaveCheck*>(
+                           field->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly))
+                     : nullptr;
+    }
+
+    static inline const QString kName = QStringLiteral("veqSaveCheck");
+
+    QString refusal() const { return check_(); }
+
+private:
+    HeldRefusal check_;
+};
+
 } // namespace
+
+void checkAtEverySave(QWidget* field, HeldRefusal check) {
+    delete SaveCheck::of(field);
+    new SaveCheck(field, std::move(check));
+}
 
 void holdStored(QWidget* field, const QVariant& stored, HeldRefusal refusal) {
     forgetStored(field);
@@ -106,6 +132,9 @@ QVariant heldValue(const QWidget* field) {
 QString unsavableReason(const QWidget* field) {
     if (const HeldValue* held = HeldValue::of(field))
         if (QString why = held->refusal(); !why.isEmpty())
+            return why;
+    if (const SaveCheck* own = SaveCheck::of(field))
+        if (QString why = own->refusal(); !why.isEmpty())
             return why;
     if (auto* masked = qobject_cast<const MaskEdBox*>(field))
         if (QString why = masked->valueRefusal(); !why.isEmpty())

@@ -53,13 +53,20 @@ bool showsStored(const QWidget* field);
 // The value the field held, as it was read; an invalid QVariant when it holds none.
 QVariant heldValue(const QWidget* field);
 
-// The words why the field cannot be saved as it shows now: its held refusal, a masked box's
-// (MaskEdBox.h valueRefusal: a telephone with a 0 first), or its number rule's (ValueRules.h
-// ruleRefusal); empty when it can be saved.
+// A check of the field's own that every save runs beside what it holds, however the field was
+// left (for a control that checks nothing, or not at all): the words why the field cannot be
+// saved as it shows now, empty when it can. A drop-down list a name is typed into judges the
+// name so (forms/CodedList.h typedNameList), for its leave check runs only as it is left for a
+// control that checks.
+void checkAtEverySave(QWidget* field, HeldRefusal check);
+
+// The words why the field cannot be saved as it shows now: its held refusal, its own check
+// (checkAtEverySave), a masked box's (MaskEdBox.h valueRefusal: a telephone with a 0 first), or
+// its number rule's (ValueRules.h ruleRefusal); empty when it can be saved.
 QString unsavableReason(const QWidget* field);
-// At every save: the first enabled, shown, editable field of `form` (in tab order) that cannot be
-// saved refuses the save with a box saying which field, why, and what to do; the field gets the
-// focus. False when a field refused (nothing is to be stored).
+// At every save: the first enabled, shown, editable field of `form` (in tab order, drop-down lists
+// included) that cannot be saved refuses the save with a box saying which field, why, and what to
+// do; the field gets the focus. False when a field refused (nothing is to be stored).
 bool refuseUnsavableFields(QWidget* form);
 
 // At every save: the first shown, enabled field of `form` (in tab order) whose refused entry is
