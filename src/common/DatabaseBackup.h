@@ -41,9 +41,12 @@ QString backupDatabase(const QString& databasePath, const QString& key,
 // before. A copy whose bytes changed is never deleted and no longer counted, and the record keeps
 // it as one the program took, found changed (it is not read again while it stays that file);
 // where its size and time stayed (a failing medium) the operator is told of it once
-// (setOperatorNotice()). The record forgets only the copies deleted here. A file of the
-// operator's that merely bears a copy's name is never touched. Raises nothing: what cannot be
-// deleted stays.
+// (setOperatorNotice()). A copy an earlier version took without the engine's check counts, and
+// goes, only once the engine finds it sound, read as it lies when a copy is to go and never
+// again (its line is marked so); one it finds damaged is never counted nor deleted, its line
+// says so, and the operator is told of it once. The record forgets only the copies deleted here.
+// A file of the operator's that merely bears a copy's name is never touched. Raises nothing: what
+// cannot be deleted stays.
 void keepNewestBackups(const QString& databasePath, const QString& taken);
 
 // The dated copies of that database in the order they were taken, oldest first: every file that
@@ -59,6 +62,12 @@ QStringList takenBackups(const QString& databasePath);
 // read of it) is what it wrote; none otherwise.
 std::optional<FileAccess> takenFrom(const QString& databasePath, const QString& copy,
                                     const QByteArray& digest);
+
+// True when `copy` is a copy the program took, `digest` (SHA-256 of what was read of it) is what
+// it wrote, and the database was damaged already when it was taken: an earlier version took
+// copies without the engine's check, and such a copy is read through the engine now, as it lies
+// (a copy taken after the check is not read).
+bool takenOfDamaged(const QString& databasePath, const QString& copy, const QByteArray& digest);
 
 // The size the program wrote `copy` with, when the record of the copies names it as one the
 // program took (whatever it holds now); none otherwise.
