@@ -97,12 +97,11 @@ struct CopyBack {
 // The newest dated copy of the database at `databasePath`, among those older than `before` (all
 // when empty), that may take its place: one the program took whose bytes, read now, are the ones
 // it wrote (its recorded size and SHA-256), of a database found sound (checked when the copy was
-// taken, or, for an earlier version's copy, by the engine now), and that does not hold the
-// database's own bytes (when the database is there: a damaged file restored from a copy is that
-// copy's bytes). Reads the
-// database and the copies it looks at, newest first, only until one serves (a copy whose size is
-// not the one written is not read): for the words about a damaged or missing database, never on
-// an ordinary start.
+// taken, or, for an earlier version's copy, by the engine once pruning read it, or now), and
+// that does not hold the database's own bytes (when the database is there: a damaged file
+// restored from a copy is that copy's bytes). Reads the database and the copies it looks at,
+// newest first, only until one serves (a copy whose size is not the one written is not read):
+// for the words about a damaged or missing database, never on an ordinary start.
 CopyBack copyToGoBackTo(const QString& databasePath, const QString& before = {});
 
 // Copies the file `from` into the new file `to` (readable and writable by its owner only) and
