@@ -1,6 +1,7 @@
 #include "forms/Chain.h"
 
 #include "common/SharedState.h"
+#include "forms/EntryForm.h"
 #include "platform/ui/BusyCursor.h"
 
 #include <algorithm>
@@ -158,6 +159,9 @@ bool goTo(ui::Form& from, ChainStep target) {
     if (found == factories().end())
         return false;
     ui::BusyCursor busy;
+    // The next form opens on the statement of the form being left.
+    if (const auto* entry = qobject_cast<const EntryForm*>(&from))
+        entry->handOverStatement();
     // The form being left goes first, so that two forms of the chain are never open together
     // and a factory may set up the next form's public members after it.
     if (!from.Unload())

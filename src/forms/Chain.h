@@ -35,8 +35,9 @@
 // last form's Continuar leaves the chain with leaveChain(), which closes the frame the chain runs
 // in: what that takes is set at start too (setChainExit).
 //
-// The navigation step itself (goTo): hourglass, unload the form being left, show the target
-// (its Load runs and re-reads its data), default pointer. Nothing is checked and nothing is
+// The navigation step itself (goTo): hourglass, the statement of the form being left made the
+// current one (the target opens on it), unload the form being left, show the target (its Load
+// runs and re-reads its data), default pointer. Nothing is checked and nothing is
 // saved: whatever was typed and not saved is dropped with the form.
 
 #include "common/ChainStep.h"

@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "common/StatementKey.h"
 #include "common/ui/ErrorRoutine.h"
+#include "forms/OpenedRow.h"
 #include "platform/db/EngineError.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/TextRules.h"
@@ -46,7 +47,7 @@ bool closeEntryForms() {
 bool closeEntryFormsOf(const common::StatementKey& statement) {
     return ui::closeMdiForms(ui::mdiArea(), [&](const ui::Form& form) {
         const auto* entry = qobject_cast<const EntryForm*>(&form);
-        return entry && entry->statement() == statement;
+        return entry && entry->statement().key() == statement;
     });
 }
 
@@ -88,29 +89,27 @@ void EntryForm::widenClient(double twips) {
 }
 
 void EntryForm::fillHeader() {
-    const auto& s = common::state();
-    statement_ = {s.NMUNCPAtual, s.NSEQNCAtual};
-    statementDate_ = s.AINFRMAtual;
-    statementCompany_ = s.RazaoSocialAtual;
-    txtVEQ->setText(common::codigoVEQ(s.NMUNCPAtual, s.NSEQNCAtual));
-    txtRazaoSocil->setText(s.RazaoSocialAtual);
-    txtAinfrm->setText(shortDateText(s.AINFRMAtual));
+    txtVEQ->setText(common::codigoVEQ(statement_.key()));
+    txtRazaoSocil->setText(statement_.RazaoSocial);
+    txtAinfrm->setText(shortDateText(statement_.AINFRM));
 }
 
-void EntryForm::Form_Activate() {
-    makeStatementCurrent();
-}
-
-void EntryForm::makeStatementCurrent() {
+void EntryForm::handOverStatement() const {
     auto& s = common::state();
     s.NMUNCPAtual = statement_.NMUNCP;
     s.NSEQNCAtual = statement_.NSEQNC;
-    s.AINFRMAtual = statementDate_;
-    s.RazaoSocialAtual = statementCompany_;
+    s.AINFRMAtual = statement_.AINFRM;
+    s.RazaoSocialAtual = statement_.RazaoSocial;
+}
+
+void EntryForm::requireStatementStored(db::Database& db, bool deletion) const {
+    requireStatement(db, statement_.key(), deletion);
 }
 
 void EntryForm::Form_Load() {
     placeCentredAboveMiddle();
+    const auto& s = common::state();
+    statement_ = {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, s.RazaoSocialAtual};
     fillHeader();
     common::runTrapped([this] { loadForm(); });
 }
@@ -137,7 +136,6 @@ void ChainForm::createStandardControls() {
 }
 
 void ChainForm::Form_Activate() {
-    EntryForm::Form_Activate();
     common::runTrapped([this] { activateForm(); });
     if (!isLoaded())
         return;

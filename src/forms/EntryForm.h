@@ -6,10 +6,12 @@
 // no frame is registered), client area 10215 x 7170 twips, with the read-only header frame
 // fraCbclh (txtVEQ statement code, txtRazaoSocil company name, txtAinfrm information date).
 // Its Load places the form (centred, 650 twips above the vertical centre, never above the top
-// of the screen), fills the header from the current statement, then runs loadForm(). The
-// statement the header shows is the one the form reads and writes: each activation makes it the
-// current statement again (the statement list and the establishment record choose another as
-// theirs while they are active).
+// of the screen), takes the current statement as its own and shows it in the header, then runs
+// loadForm(). That statement (statement()) is the one every read and write of the form names,
+// whatever statement the statement list, the establishment record or another form makes current
+// meanwhile: the current statement only tells the next form which statement to open, so a form
+// that opens another (its list, its maintenance form, the chain's next step) hands its own over
+// first (handOverStatement()).
 //
 // ChainForm: an EntryForm that is a step of the data-entry chain (Chain.h), with the frame
 // Frame4 "Operação" holding cmdVoltar and cmdContinuar. Activate runs activateForm(), then
@@ -36,8 +38,8 @@
 //
 // Controls are created anew by every Load (createBody); pointers are valid while loaded.
 
-#include "common/StatementKey.h"
 #include "forms/Chain.h"
+#include "forms/ShownStatement.h"
 #include "platform/ui/Form.h"
 
 #include <QDate>
@@ -83,13 +85,13 @@ public:
     static constexpr double kClientWidth = 10215;
     static constexpr double kClientHeight = 7170;
 
-    // Fills the header from the current statement.
-    void fillHeader();
-    // Makes the statement of the header the current one again, for what the form reads and
-    // writes next.
-    void makeStatementCurrent();
-    // The statement the form shows, taken when it loaded.
-    const common::StatementKey& statement() const { return statement_; }
+    // The statement the form shows, reads and writes.
+    const ShownStatement& statement() const { return statement_; }
+    // Makes the form's statement the current one, for the form it opens next.
+    void handOverStatement() const;
+    // Refuses (common::SaveRefused) a save or a deletion of the form when its statement is no
+    // longer stored (deleted while the form was open): the first step of every save.
+    void requireStatementStored(db::Database& db, bool deletion = false) const;
 
 protected:
     explicit EntryForm(const QString& caption);
@@ -107,17 +109,15 @@ protected:
     // createBody()): the header grows with it, its date keeping to the right edge.
     void widenClient(double twips);
 
+    // Shows the form's statement in the header.
+    void fillHeader();
+
     void createControls() final;
     void Form_Load() final;
-    // makeStatementCurrent(). The patterns and forms that handle Activate call it first.
-    void Form_Activate() override;
 
 private:
     double clientWidth_ = kClientWidth;
-    // The statement the header shows.
-    common::StatementKey statement_;
-    QDate statementDate_;
-    QString statementCompany_;
+    ShownStatement statement_;
 };
 
 class ChainForm : public EntryForm {

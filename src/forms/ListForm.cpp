@@ -53,8 +53,7 @@ void ListForm::widenList(double twips, const QList<QWidget*>& grown) {
 }
 
 db::Params ListForm::listParams() const {
-    const auto& s = common::state();
-    db::Params params{s.NMUNCPAtual, s.NSEQNCAtual};
+    db::Params params{statement().NMUNCP, statement().NSEQNC};
     for (const QVariant& value : list_.moreParams)
         params.push_back(db::Param::fromVariant(value));
     return params;
@@ -67,8 +66,8 @@ int& ListForm::rememberedRow() {
 ItemRef ListForm::deletedItem(const QVariantList& key) const {
     if (list_.itemTable.isEmpty())
         return {};
-    const auto& s = common::state();
-    return {list_.itemTable, QVariantList{s.NMUNCPAtual, s.NSEQNCAtual} + list_.moreParams + key};
+    return {list_.itemTable,
+            QVariantList{statement().NMUNCP, statement().NSEQNC} + list_.moreParams + key};
 }
 
 QString ListForm::deleteQuestion() const {
@@ -165,9 +164,11 @@ void ListForm::selectRememberedRow(ui::FlexGrid* grid, int row, int selCol) {
         grid->setColSel(selCol);
 }
 
-void ListForm::askMode(MaintenanceForm& form, common::Mode mode) {
+void ListForm::loadMaintenance(MaintenanceForm& form, common::Mode mode) {
     mode_ = mode;
     form.setMode(mode);
+    handOverStatement();
+    form.Load();
 }
 
 void ListForm::beforeStep() {
@@ -195,8 +196,7 @@ void ListForm::cmdIncluir_Click() {
     common::runTrapped([this] {
         ui::BusyCursor busy;
         MaintenanceForm& form = maintenanceForm();
-        askMode(form, common::includeOf());
-        form.Load();
+        loadMaintenance(form, common::includeOf());
         form.chave.clear();
         // A new row takes what the fields show, nothing a row shown before held.
         ui::forgetStoredIn(&form);
@@ -214,8 +214,7 @@ void ListForm::cmdAlterar_Click() {
             return;
         ui::BusyCursor busy;
         MaintenanceForm& form = maintenanceForm();
-        askMode(form, common::alterOf());
-        form.Load();
+        loadMaintenance(form, common::alterOf());
         form.chave = key;
         ui::forgetStoredIn(&form);
         form.showRecord(key);
@@ -241,7 +240,10 @@ void ListForm::cmdExcluir_Click() {
         common::Save save(dbVurez(), common::Marked::No);
         save.setScreens(captionScreens(chainStep()));
         save.setAction(common::SaveAction::Delete);
-        save.step([&] { deleteRow(dbVurez(), key); });
+        save.step([&] {
+            requireStatementStored(dbVurez(), true);
+            deleteRow(dbVurez(), key);
+        });
         if (!save.commit()) {
             mode_ = modeBefore;
             return;

@@ -35,22 +35,24 @@
 // resize them in createBody() and add a detail panel below the grid (rowChanged()).
 //
 // What the pattern does:
-//   Load      hourglass; the query for the current statement fills the grid; the grid layout
+//   Load      hourglass; the query for the form's statement fills the grid; the grid layout
 //             (widths, titles, header centred); Alterar and Excluir only with a data row; the
 //             current row: after an inclusion (mode() includes a record) the row whose key is
 //             guardaChave, scrolled to the top; otherwise the remembered row (none: the header
 //             row; remembered 0: the first data row; beyond the last: the last).
 //   Incluir   the list's mode and the maintenance form's := Include; remembered row :=
-//             current row; the maintenance form is loaded and told prepareInclude(); the list
-//             unloads; the maintenance form shows.
-//   Alterar   both modes := Alter; the maintenance form is loaded and given the selected
-//             row's key (showRecord(key)); remembered row saved; list unloads; form shows.
+//             current row; the maintenance form is loaded on the list's statement and told
+//             prepareInclude(); the list unloads; the maintenance form shows.
+//   Alterar   both modes := Alter; the maintenance form is loaded on the list's statement and
+//             given the selected row's key (showRecord(key)); remembered row saved; list
+//             unloads; form shows.
 //             A double click on a data row does the same.
 //   Excluir   mode := deleteMode() when the list has one; deleteQuestion() Yes/No (followed
 //             by what goes with the row's item, deletedItem()); one transaction runs
-//             deleteRow() for the selected row's key; after the commit the grid is read again
-//             and "Excluído com Sucesso" shown; a failed deletion changes nothing on screen
-//             and leaves the mode as it was.
+//             deleteRow() for the selected row's key (refused with words when the statement is
+//             no longer stored); after the commit the grid is read again and "Excluído com
+//             Sucesso" shown; a failed deletion changes nothing on screen and leaves the mode as
+//             it was.
 //   Continuar/Voltar  remembered row := current row; the chain step.
 //   Locked rows  a row that only the system writes (a subtotal or total row) is never offered
 //             for Alterar or Excluir: while it is current both buttons are off, and a double
@@ -100,7 +102,7 @@ struct ListColumn {
 
 // What a list shows and what its buttons open, as data.
 struct ListDescriptor {
-    // The statement's rows: the `?`s are bound to the current NMUNCP and NSEQNC, then to
+    // The statement's rows: the `?`s are bound to the form's NMUNCP and NSEQNC, then to
     // moreParams.
     QString query;
     QVariantList moreParams = {};
@@ -157,7 +159,7 @@ protected:
     ListForm(ChainStep step, const QString& caption, ListDescriptor list);
 
     // ---- what each list defines (its descriptor and overrides) ----
-    // Values of the query's `?`s; by default the current statement's NMUNCP and NSEQNC, then the
+    // Values of the query's `?`s; by default the form's statement's NMUNCP and NSEQNC, then the
     // descriptor's moreParams.
     virtual db::Params listParams() const;
     // The list's remembered row (in the shared state).
@@ -188,8 +190,9 @@ protected:
     // than designed, where the list's words from fixed sets need the room; the Operação frame
     // keeps to the right edge. Called from createBody(), after the form has placed them.
     void widenList(double twips, const QList<QWidget*>& grown = {});
-    // The list's mode becomes `mode`, and the mode of the maintenance form it opens.
-    void askMode(MaintenanceForm& form, common::Mode mode);
+    // The list's mode becomes `mode`, and the mode of the maintenance form it opens, which loads
+    // on the list's statement.
+    void loadMaintenance(MaintenanceForm& form, common::Mode mode);
     // Reads the grid again and lays it out.
     void refreshList();
     void layoutGrid();

@@ -51,7 +51,6 @@ void MaintenanceForm::finishControls() {
 }
 
 void MaintenanceForm::Form_Activate() {
-    EntryForm::Form_Activate();
     // Taken again over changes not yet saved, the snapshot would make them look saved.
     if (tracker->hasSnapshot())
         return;
@@ -72,8 +71,6 @@ bool MaintenanceForm::holdsUnsavedEntry() const {
 }
 
 bool MaintenanceForm::saveUnsavedEntry() {
-    // Asked while another window is active, which may have made another statement current.
-    makeStatementCurrent();
     cmdOk_Click();
     return false;
 }
@@ -99,6 +96,7 @@ bool MaintenanceForm::save() {
         if (const auto* list = dynamic_cast<const ChainForm*>(&listForm()))
             save.setScreens(captionScreens(list->chainStep()));
         save.step([&] {
+            requireStatementStored(dbVurez());
             if (inserting)
                 newKey = insertRecord(dbVurez());
             else
@@ -130,6 +128,7 @@ void MaintenanceForm::tellAfterSave(const QString& words) {
 
 void MaintenanceForm::backToList() {
     ui::BusyCursor busy;
+    handOverStatement();
     if (Unload())
         listForm().Show();
 }
@@ -139,6 +138,7 @@ void MaintenanceForm::backToList() {
 void MaintenanceForm::Form_ClosedByWindow() {
     common::runTrapped([this] {
         ui::BusyCursor busy;
+        handOverStatement();
         listForm().Show();
     });
 }

@@ -31,11 +31,13 @@
 //   Leaving a tracked field: VerificaAlteracao(): while a field differs from its value in the
 //              snapshot Ok and Cancelar are on and Fechar off, otherwise the reverse.
 //   Ok         by the mode (including(): insert, else update): validate(); one transaction
-//              runs the statements; only after the commit: the success box ("Incluído com
+//              runs the statements on the form's statement (refused with words when it is no
+//              longer stored); only after the commit: the success box ("Incluído com
 //              Sucesso" / "Alterado com Sucesso"), the list's guardaChave := the new key
 //              (insert), the form unloads and the list shows again. A failed save keeps the form
 //              open with everything typed.
-//   Cancelar, Fechar  the form unloads (nothing written) and the list shows again.
+//   Cancelar, Fechar  the form unloads (nothing written) and the list shows again, on the
+//              form's statement.
 //   The window's close button and Ctrl+F4 end the same way, once the form's own checks (and
 //              the question over a record being typed) let it go.
 //

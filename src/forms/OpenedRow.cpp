@@ -70,6 +70,19 @@ void updateShownRow(db::Database& db, const QString& sql, const db::Params& para
     requireShownRow(db.execute(sql, params));
 }
 
+void requireStatement(db::Database& db, const common::StatementKey& key, bool deletion) {
+    if (!db.query(QStringLiteral("SELECT 1 FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
+                  {key.NMUNCP, key.NSEQNC})
+             .isEmpty())
+        return;
+    throw common::SaveRefused(
+        QStringLiteral("A declaração %1 desta tela não está mais gravada (foi excluída enquanto "
+                       "a tela estava aberta): nada foi %2. Feche esta tela e escolha na lista "
+                       "de declarações a declaração a preencher.")
+            .arg(common::codigoVEQ(key),
+                 deletion ? QStringLiteral("excluído") : QStringLiteral("gravado")));
+}
+
 void requireShownDeletion(int rows) {
     if (rows == 0)
         throw common::SaveRefused(

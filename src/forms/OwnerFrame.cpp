@@ -33,9 +33,9 @@ bool unknownOwnerKind(const QString& code) {
 
 namespace {
 
-bool ownerStored(const QString& table, const QString& itemColumn, int item, const QString& itanqu) {
-    const auto& s = common::state();
-    db::Params params{s.NMUNCPAtual, s.NSEQNCAtual, item};
+bool ownerStored(const ShownStatement& s, const QString& table, const QString& itemColumn, int item,
+                 const QString& itanqu) {
+    db::Params params{s.NMUNCP, s.NSEQNC, item};
     QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
                       .arg(table, itemColumn);
     if (!itanqu.isEmpty()) {
@@ -47,10 +47,10 @@ bool ownerStored(const QString& table, const QString& itemColumn, int item, cons
 
 } // namespace
 
-bool ownerRowShown(const QString& kind, const QString& table, const QString& itemColumn, int item,
-                   const QString& itanqu) {
+bool ownerRowShown(const ShownStatement& statement, const QString& kind, const QString& table,
+                   const QString& itemColumn, int item, const QString& itanqu) {
     return kind == QLatin1String("O") ||
-           (unknownOwnerKind(kind) && ownerStored(table, itemColumn, item, itanqu));
+           (unknownOwnerKind(kind) && ownerStored(statement, table, itemColumn, item, itanqu));
 }
 
 void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp) {
@@ -158,10 +158,10 @@ db::Params ownerColumns(const AddressBlock& prop) {
             kept(p.txtNFAX, number(v.fax)), kept(p.txtDEMAIL, db::Param::textOrNull(v.email))};
 }
 
-void insertOwner(db::Database& db, const QString& table, const QString& itemColumn,
-                 const QString& itanqu, int item, const AddressBlock& prop) {
-    const auto& s = common::state();
-    db::Params values{s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, itanqu, item};
+void insertOwner(db::Database& db, const ShownStatement& s, const QString& table,
+                 const QString& itemColumn, const QString& itanqu, int item,
+                 const AddressBlock& prop) {
+    db::Params values{s.NMUNCP, s.NSEQNC, s.AINFRM, itanqu, item};
     const db::Params columns = ownerColumns(prop);
     values.insert(values.end(), columns.begin(), columns.end());
     db.execute(QStringLiteral("INSERT INTO %1 (NMUNCP, NSEQNC, AINFRM, ITANQU, %2, DRAZAOSOCIL, "
@@ -172,13 +172,12 @@ void insertOwner(db::Database& db, const QString& table, const QString& itemColu
                values);
 }
 
-void deleteOwner(db::Database& db, const QString& table, const QString& itemColumn,
-                 const QString& itanqu, int item) {
-    const auto& s = common::state();
+void deleteOwner(db::Database& db, const ShownStatement& s, const QString& table,
+                 const QString& itemColumn, const QString& itanqu, int item) {
     db.execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND "
                               "%2 = ?")
                    .arg(table, itemColumn),
-               {s.NMUNCPAtual, s.NSEQNCAtual, itanqu, item});
+               {s.NMUNCP, s.NSEQNC, itanqu, item});
 }
 
 } // namespace veq::forms

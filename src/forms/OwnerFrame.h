@@ -4,6 +4,7 @@
 // tank register's, its validation before a save and its row.
 
 #include "forms/AddressBlock.h"
+#include "forms/ShownStatement.h"
 #include "platform/db/Param.h"
 
 #include <QString>
@@ -32,11 +33,11 @@ void ownerKindChanged(const QComboBox* cmbIPROPR, QGroupBox* fraProp);
 // Whether a stored owner kind is one the list does not know (a file's).
 bool unknownOwnerKind(const QString& code);
 // Whether a load shows the item's owner row in the frame: for "Outros", and for a kind the list
-// does not know when the item has one, so that a save keeps it rather than dropping it. `table`
-// and `itemColumn` as insertOwner's; `itanqu` empty for the owner tables without a system kind
-// (the gas items').
-bool ownerRowShown(const QString& kind, const QString& table, const QString& itemColumn, int item,
-                   const QString& itanqu = {});
+// does not know when the item of the statement has one, so that a save keeps it rather than
+// dropping it. `table` and `itemColumn` as insertOwner's; `itanqu` empty for the owner tables
+// without a system kind (the gas items').
+bool ownerRowShown(const ShownStatement& statement, const QString& kind, const QString& table,
+                   const QString& itemColumn, int item, const QString& itanqu = {});
 
 // Leaving the integrity report's condition: a report done goes on to its date; otherwise, as only
 // a report done has a date, the date is cleared and disabled and the focus goes to `next`.
@@ -61,12 +62,13 @@ bool checkOwner(const AddressBlock& prop);
 // writes them: what the operator left untouched as it was stored.
 db::Params ownerColumns(const AddressBlock& prop);
 
-// Inserts the owner row of one item (tank or pump) of the current statement. `table` and
-// `itemColumn` are the program's own names (TB_POSTOTANQUPROPR/NTANQU, TB_POSTOBOMBAPROPR/NBOMBA).
-void insertOwner(db::Database& db, const QString& table, const QString& itemColumn,
-                 const QString& itanqu, int item, const AddressBlock& prop);
+// Inserts the owner row of one item (tank or pump) of the statement. `table` and `itemColumn`
+// are the program's own names (TB_POSTOTANQUPROPR/NTANQU, TB_POSTOBOMBAPROPR/NBOMBA).
+void insertOwner(db::Database& db, const ShownStatement& statement, const QString& table,
+                 const QString& itemColumn, const QString& itanqu, int item,
+                 const AddressBlock& prop);
 // Deletes it; no row is no error.
-void deleteOwner(db::Database& db, const QString& table, const QString& itemColumn,
-                 const QString& itanqu, int item);
+void deleteOwner(db::Database& db, const ShownStatement& statement, const QString& table,
+                 const QString& itemColumn, const QString& itanqu, int item);
 
 } // namespace veq::forms

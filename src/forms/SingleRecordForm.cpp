@@ -61,9 +61,7 @@ void SingleRecordForm::loadForm() {
 
 void SingleRecordForm::Form_Activate() {
     // Read again, or its buttons set again, an edit under way would lose what was typed.
-    if (editing())
-        EntryForm::Form_Activate();
-    else
+    if (!editing())
         ChainForm::Form_Activate();
 }
 
@@ -158,7 +156,10 @@ bool SingleRecordForm::saveRecord() {
     // Some forms write an alteration as a deletion and an insertion: the operator altered.
     save.setAction(*op == Operation::Include ? common::SaveAction::Insert
                                              : common::SaveAction::Alter);
-    save.step([&] { writeRecord(dbVurez(), *op); });
+    save.step([&] {
+        requireStatementStored(dbVurez());
+        writeRecord(dbVurez(), *op);
+    });
     if (!save.commit())
         return false;
     ui::restorePointer();
@@ -179,7 +180,10 @@ bool SingleRecordForm::deleteNow() {
     ui::BusyCursor busy;
     common::Save save(dbVurez(), common::Marked::No);
     save.setAction(common::SaveAction::Delete);
-    save.step([&] { requireShownDeletion(deleteRecord(dbVurez())); });
+    save.step([&] {
+        requireStatementStored(dbVurez(), true);
+        requireShownDeletion(deleteRecord(dbVurez()));
+    });
     if (!save.commit()) {
         // Refused: the form shows its row as before the press, not a half-begun edit.
         mode_ = modeBefore;
@@ -234,8 +238,6 @@ bool SingleRecordForm::holdsUnsavedEntry() const {
 }
 
 bool SingleRecordForm::saveUnsavedEntry() {
-    // Asked while another window is active, which may have made another statement current.
-    makeStatementCurrent();
     bool saved = false;
     common::runTrapped([&] { saved = saveRecord(); });
     return saved;

@@ -14,7 +14,8 @@
 //              The fields stay as they are (empty after a load that found no row).
 //   Alterar    the same with Alter.
 //   OK         by the mode: validateRecord(); when it passes, one transaction (common::Save)
-//              runs writeRecord(); only after the commit the success box (successText) and the
+//              runs writeRecord() (refused with words when the form's statement is no longer
+//              stored); only after the commit the success box (successText) and the
 //              showing state; a failed save leaves the form in editing with everything typed.
 //              Then Continuar takes the focus.
 //   Cancelar   clearRecord(), loadRecord(): the fields show the stored row again (or nothing);

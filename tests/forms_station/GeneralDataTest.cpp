@@ -260,6 +260,42 @@ TEST_F(GeneralDataTest, RowAndServicesAreOneSave) {
     EXPECT_TRUE(f.fraAreas->isEnabled());
 }
 
+// The services stored are the boxes shown, whatever another window changed in the stored rows
+// while the form was open; a service the operator left as loaded is written back as it was read.
+TEST_F(GeneralDataTest, TheSavedServicesAreWhatTheBoxesShow) {
+    for (const auto& [code, date, description] :
+         {std::tuple{2, "2020-01-31", "LAVAGEM A SECO"}, std::tuple{3, "2026-03-15", ""},
+          std::tuple{17, "2020-01-31", "LOJA"}})
+        db().execute(QStringLiteral("INSERT INTO TB_POSTOCOMRCSERVC (NMUNCP, NSEQNC, AINFRM, "
+                                    "NCOMRCSERVC, DCOMRCSERVC) VALUES (?, ?, ?, ?, ?)"),
+                     {kMuncp, kSeqnc, QString::fromLatin1(date), code,
+                      db::Param::textOrNull(QString::fromLatin1(description))});
+    auto& f = show<frmVurez>();
+    test::click(f.cmdAlterar);
+    fillValidGeneralData(f);
+    // (The valid data unticks Outros: ticked again with its description as loaded, it is as
+    // loaded.)
+    clickBox(f.Check1[17]);
+    test::type(f.txtDCOMRCSERVC, QStringLiteral("LOJA"));
+    {
+        auto other = folder->open();
+        other->execute(QStringLiteral("DELETE FROM TB_POSTOCOMRCSERVC WHERE NCOMRCSERVC = 2"));
+        other->execute(QStringLiteral("INSERT INTO TB_POSTOCOMRCSERVC (NMUNCP, NSEQNC, AINFRM, "
+                                      "NCOMRCSERVC) VALUES (?, ?, ?, 9)"),
+                       {kMuncp, kSeqnc, kDate});
+    }
+    clickBox(f.Check1[3]); // unticked
+    clickBox(f.Check1[5]);
+    dialogs->expectMessage(QStringLiteral("Dados Alterados com Sucesso."));
+    test::click(f.cmdOk);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(NCOMRCSERVC || ':' || AINFRM || ':' "
+                                         "|| ifnull(DCOMRCSERVC, '~'), ' ') FROM (SELECT * FROM "
+                                         "TB_POSTOCOMRCSERVC ORDER BY NCOMRCSERVC)"))
+                  .toString()
+                  .toStdString(),
+              "2:2020-01-31:LAVAGEM A SECO 5:2026-03-15:~ 17:2020-01-31:LOJA");
+}
+
 TEST_F(GeneralDataTest, WellsLockTheClassAtThree) {
     makeStatement(102, 7); // a municipality supplied by wells
     setCurrent(102, 7);

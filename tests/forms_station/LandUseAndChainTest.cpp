@@ -142,6 +142,37 @@ TEST_F(LandUseTest, AFailedSaveKeepsTheStoredItems) {
     EXPECT_FALSE(db().inTransaction());
 }
 
+// The save stores the set the boxes show, whatever another window changed in the stored rows
+// while the form was open: a ticked box's row is there again, an unticked box's row is gone, and
+// a row the operator left as loaded keeps its date.
+TEST_F(LandUseTest, TheSavedSetIsWhatTheBoxesShow) {
+    store({2, 3});
+    db().execute(QStringLiteral("INSERT INTO TB_POSTOUSOOCUPCSOLO (NMUNCP, NSEQNC, AINFRM, "
+                                "NUSOOCUPCSOLO) VALUES (?, ?, '2020-01-31', 1)"),
+                 {kMuncp, kSeqnc});
+    auto& f = show<frmVurezUSOOCUPCSOLO>();
+    test::click(f.cmdAlterar);
+    {
+        auto other = folder->open();
+        other->execute(QStringLiteral("DELETE FROM TB_POSTOUSOOCUPCSOLO WHERE NUSOOCUPCSOLO = 2"));
+        other->execute(QStringLiteral("INSERT INTO TB_POSTOUSOOCUPCSOLO (NMUNCP, NSEQNC, AINFRM, "
+                                      "NUSOOCUPCSOLO) VALUES (?, ?, ?, 7)"),
+                       {kMuncp, kSeqnc, kDate});
+    }
+    for (int code : {3, 5}) {
+        test::focus(f.Check[code]);
+        QTest::keyClick(f.Check[code], Qt::Key_Space);
+    }
+    EXPECT_EQ(ticked(f), (QList<int>{1, 2, 5}));
+    dialogs->expectMessage(QStringLiteral("Dados alterados com Sucesso."));
+    test::click(f.cmdOk);
+    const db::Recordset rows = db().query(QStringLiteral(
+        "SELECT group_concat(NUSOOCUPCSOLO || ':' || AINFRM, ' ') FROM (SELECT * FROM "
+        "TB_POSTOUSOOCUPCSOLO ORDER BY NUSOOCUPCSOLO)"));
+    EXPECT_EQ(rows.at(0, 0).toString(), QStringLiteral("1:2020-01-31 2:2026-03-15 5:2026-03-15"));
+    EXPECT_EQ(ticked(f), (QList<int>{1, 2, 5}));
+}
+
 // ---- the chain through the four forms ----
 
 class StationChainTest : public test::StationFixture {

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -311,6 +312,32 @@ public:
         settle();
     }
     static void clickMenu(QMenu* menu) { clickMenuBar(menu->menuAction()); }
+
+    // Types over the field's whole text, as the operator does.
+    static void typeOver(QLineEdit* field, const QString& text) {
+        select(field, Selection::AllByKeys);
+        QTest::keyClicks(field, text);
+        settle();
+    }
+
+    // The ways the operator closes a form's window in the frame: its close button, Ctrl+F4 (the
+    // form active), the frame's Sair.
+    enum class Close { CloseButton, CtrlF4, Sair };
+    static void closeForm(ui::Form* form, Close how) {
+        switch (how) {
+        case Close::CloseButton:
+            form->subWindow()->close();
+            settle();
+            break;
+        case Close::CtrlF4:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+            settle();
+            break;
+        case Close::Sair:
+            clickMenuBar(shell::mdiFrame().zMenuSair);
+            break;
+        }
+    }
 
     // A click on the window's title bar, as the operator comes back to a form.
     static void clickTitleBar(ui::Form* form) {

@@ -123,13 +123,6 @@ protected:
         auto db = folder.open();
         return db->scalar(QString::fromLatin1(query)).toString();
     }
-
-    // Types over the field's whole text, as the operator does.
-    static void typeOver(QLineEdit* field, const QString& text) {
-        select(field, Selection::AllByKeys);
-        QTest::keyClicks(field, text);
-        settle();
-    }
 };
 
 class TypedBetween : public TypedInAForm, public ::testing::WithParamInterface<Case> {

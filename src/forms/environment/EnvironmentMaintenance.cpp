@@ -60,14 +60,14 @@ void EnvironmentMaintenance::prepareFrame(QGroupBox* frame, QComboBox* key, bool
 
 bool EnvironmentMaintenance::keyTaken(const QString& table, const QString& keyColumn,
                                       const QString& code) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     // The table and column are the program's own constants.
     return including() &&
            !dbVurez()
                 .query(
                     QStringLiteral("SELECT %2 FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
                         .arg(table, keyColumn),
-                    {s.NMUNCPAtual, s.NSEQNCAtual, code})
+                    {s.NMUNCP, s.NSEQNC, code})
                 .isEmpty();
 }
 
@@ -115,12 +115,12 @@ void SourceMaintenance::prepareInclude() {
 }
 
 void SourceMaintenance::showRecord(const QVariantList& key) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     // The table name is one of the program's own constants.
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND IFONTE = ?")
             .arg(table_),
-        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+        {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(key.value(0))});
     if (row.isEmpty())
         return;
     // The kind is the row's key: chosen, never written.

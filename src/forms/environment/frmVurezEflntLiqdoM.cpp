@@ -118,11 +118,11 @@ void frmVurezEflntLiqdoM::prepareInclude() {
 }
 
 void frmVurezEflntLiqdoM::showRecord(const QVariantList& key) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM TB_POSTOEFLNTLIQDO WHERE NMUNCP = ? AND NSEQNC = ? AND "
                        "IEFLNTLIQDO = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+        {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(key.value(0))});
     if (row.isEmpty())
         return;
     // The type is the row's key: chosen, never written.
@@ -163,24 +163,24 @@ bool frmVurezEflntLiqdoM::Consistir_Registro() {
 }
 
 QVariantList frmVurezEflntLiqdoM::insertRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     db.execute(QStringLiteral("INSERT INTO TB_POSTOEFLNTLIQDO (NMUNCP, NSEQNC, AINFRM, "
                               "IEFLNTLIQDO, QEFLNTLIQDO, NTRATM, NDISPSFINAL) VALUES (?, ?, ?, ?, "
                               "?, ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, tag_, quantityValue(txtQEFLNT->text()),
+               {s.NMUNCP, s.NSEQNC, s.AINFRM, tag_, quantityValue(txtQEFLNT->text()),
                 codeParam(cmbSISTMTRATM), codeParam(cmbDISPSFINAL)});
     return {tag_};
 }
 
 void frmVurezEflntLiqdoM::updateRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     updateOpenedRow(db,
                     QStringLiteral("UPDATE TB_POSTOEFLNTLIQDO SET QEFLNTLIQDO = ?, NTRATM = ?, "
                                    "NDISPSFINAL = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
                                    "IEFLNTLIQDO = ?"),
                     {kept(txtQEFLNT, quantityValue(txtQEFLNT->text())),
                      kept(cmbSISTMTRATM, codeParam(cmbSISTMTRATM)),
-                     kept(cmbDISPSFINAL, codeParam(cmbDISPSFINAL)), s.NMUNCPAtual, s.NSEQNCAtual,
+                     kept(cmbDISPSFINAL, codeParam(cmbDISPSFINAL)), s.NMUNCP, s.NSEQNC,
                      db::Param::fromVariant(chave.value(0))});
 }
 

@@ -120,10 +120,10 @@ void frmVurezEntrg::clearRecord() {
 
 void frmVurezEntrg::loadRecord() {
     clearRecord();
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM TB_POSTOENTRG WHERE NMUNCP = ? AND NSEQNC = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual});
+        {s.NMUNCP, s.NSEQNC});
     if (row.isEmpty())
         return;
     // Any value but 0 answers "Sim", as a yes/no column reads; the value itself is kept while
@@ -181,10 +181,10 @@ bool frmVurezEntrg::validateRecord() {
 // Every save replaces the statement's one row.
 void frmVurezEntrg::writeRecord(db::Database& db, Operation) {
     deleteRecord(db);
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     db.execute(QStringLiteral("INSERT INTO TB_POSTOENTRG (NMUNCP, NSEQNC, AINFRM, DNOME, DCARGO, "
                               "NRG, IANEXO, NQUANT) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kept(txtDNOME, txtDNOME->text()),
+               {s.NMUNCP, s.NSEQNC, s.AINFRM, kept(txtDNOME, txtDNOME->text()),
                 kept(txtDCARGO, txtDCARGO->text()), kept(txtNRG, txtNRG->text().toLongLong()),
                 kept(QList<QAbstractButton*>(optANEXO.begin(), optANEXO.end()),
                      db::Param::yesNo(optANEXO[0]->isChecked())),
@@ -192,10 +192,10 @@ void frmVurezEntrg::writeRecord(db::Database& db, Operation) {
 }
 
 int frmVurezEntrg::deleteRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const int rows =
         db.execute(QStringLiteral("DELETE FROM TB_POSTOENTRG WHERE NMUNCP = ? AND NSEQNC = ?"),
-                   {s.NMUNCPAtual, s.NSEQNCAtual});
+                   {s.NMUNCP, s.NSEQNC});
     if (rows > 0 && operation() == Operation::Delete)
         for (ui::OptionButton* option : optANEXO)
             option->setValue(false);

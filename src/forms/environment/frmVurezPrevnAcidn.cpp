@@ -282,10 +282,10 @@ void frmVurezPrevnAcidn::clearRecord() {
 
 void frmVurezPrevnAcidn::loadRecord() {
     clearRecord();
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM TB_POSTOPREVNACIDN WHERE NMUNCP = ? AND NSEQNC = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual});
+        {s.NMUNCP, s.NSEQNC});
     if (!row.isEmpty()) {
         auto field = [&](const char* column) { return row.field(QString::fromLatin1(column)); };
         showDate(mskAAPRVC, field("AAPRVC"));
@@ -402,7 +402,7 @@ bool frmVurezPrevnAcidn::Consistir_PrevnAcidn() {
 // the outsourced team, whatever their hidden boxes hold.
 void frmVurezPrevnAcidn::writeRecord(db::Database& db, Operation) {
     deleteRecord(db);
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const bool sim = optSEQUPEEMERG[0]->isChecked();
     const bool terceirizada = sim && chkSEQUPEEMERGTERCR->isChecked();
     // What the operator left alone is written as it was stored, within the rule above.
@@ -418,7 +418,7 @@ void frmVurezPrevnAcidn::writeRecord(db::Database& db, Operation) {
                               "SEQUPEEMERGTERCR, SEQUPEEMERGDISTR, DRAZAOSOCIL, DCONTT, DCARGO, "
                               "NDDD, NTELFN, NCELLR, NPAGER, NDDDACINM, NTELFNACINM) VALUES (?, ?, "
                               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kept(mskAAPRVC, dateOrNull(mskAAPRVC)),
+               {s.NMUNCP, s.NSEQNC, s.AINFRM, kept(mskAAPRVC, dateOrNull(mskAAPRVC)),
                 kept(txtNAUTOVISTR, numberOrNull(txtNAUTOVISTR->text())),
                 kept(mskAAUTOVISTR, dateOrNull(mskAAUTOVISTR)), kept(answer, db::Param::yesNo(sim)),
                 team(chkSEQUPEEMERGPROPR), team(chkSEQUPEEMERGTERCR), team(chkSEQUPEEMERGDISTR),
@@ -434,10 +434,10 @@ void frmVurezPrevnAcidn::writeRecord(db::Database& db, Operation) {
 }
 
 int frmVurezPrevnAcidn::deleteRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     return db.execute(
         QStringLiteral("DELETE FROM TB_POSTOPREVNACIDN WHERE NMUNCP = ? AND NSEQNC = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual});
+        {s.NMUNCP, s.NSEQNC});
 }
 
 QString frmVurezPrevnAcidn::deleteQuestion() const {

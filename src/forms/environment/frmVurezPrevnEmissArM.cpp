@@ -91,22 +91,22 @@ bool frmVurezPrevnEmissArM::Consistir_Registro() {
 }
 
 QVariantList frmVurezPrevnEmissArM::insertRecord(db::Database& db) {
-    const auto& s = common::state();
-    db.execute(QStringLiteral("INSERT INTO TB_POSTOPREVNEMISSAR (NMUNCP, NSEQNC, AINFRM, IFONTE, "
-                              "DFONTEOUTRO, DDISPSCONTR) VALUES (?, ?, ?, ?, ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, tipoTag(), otherDescription(),
-                txtDDISPSCONTR->text()});
+    const ShownStatement& s = statement();
+    db.execute(
+        QStringLiteral("INSERT INTO TB_POSTOPREVNEMISSAR (NMUNCP, NSEQNC, AINFRM, IFONTE, "
+                       "DFONTEOUTRO, DDISPSCONTR) VALUES (?, ?, ?, ?, ?, ?)"),
+        {s.NMUNCP, s.NSEQNC, s.AINFRM, tipoTag(), otherDescription(), txtDDISPSCONTR->text()});
     return {tipoTag()};
 }
 
 void frmVurezPrevnEmissArM::updateRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     updateOpenedRow(
         db,
         QStringLiteral("UPDATE TB_POSTOPREVNEMISSAR SET DDISPSCONTR = ?, DFONTEOUTRO = ? "
                        "WHERE NMUNCP = ? AND NSEQNC = ? AND IFONTE = ?"),
-        {kept(txtDDISPSCONTR, txtDDISPSCONTR->text()), otherDescription(), s.NMUNCPAtual,
-         s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
+        {kept(txtDDISPSCONTR, txtDDISPSCONTR->text()), otherDescription(), s.NMUNCP, s.NSEQNC,
+         db::Param::fromVariant(chave.value(0))});
 }
 
 ui::Form& frmVurezPrevnEmissArM::listForm() {

@@ -133,11 +133,11 @@ void frmVurezResduM::prepareInclude() {
 }
 
 void frmVurezResduM::showRecord(const QVariantList& key) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM TB_POSTORESDU WHERE NMUNCP = ? AND NSEQNC = ? AND "
                        "IRESDU = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+        {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(key.value(0))});
     if (row.isEmpty())
         return;
     // The kind is the row's key: chosen, never written.
@@ -188,18 +188,18 @@ QString frmVurezResduM::description() const {
 }
 
 QVariantList frmVurezResduM::insertRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     db.execute(QStringLiteral("INSERT INTO TB_POSTORESDU (NMUNCP, NSEQNC, AINFRM, IRESDU, DRESDU, "
                               "QRESDU, CUNIDDMEDDA, CDESTNRESDU, CDESTNRESDU1) VALUES (?, ?, ?, ?, "
                               "?, ?, ?, ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, tag_, description(),
-                quantityValue(txtQRESDU->text()), txtCUNIDD->currentData().toInt(),
-                cmbARMZN->currentData().toString(), cmbDISPSFINAL->currentData().toString()});
+               {s.NMUNCP, s.NSEQNC, s.AINFRM, tag_, description(), quantityValue(txtQRESDU->text()),
+                txtCUNIDD->currentData().toInt(), cmbARMZN->currentData().toString(),
+                cmbDISPSFINAL->currentData().toString()});
     return {tag_};
 }
 
 void frmVurezResduM::updateRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     updateOpenedRow(
         db,
         QStringLiteral("UPDATE TB_POSTORESDU SET QRESDU = ?, CUNIDDMEDDA = ?, "
@@ -209,7 +209,7 @@ void frmVurezResduM::updateRecord(db::Database& db) {
          kept(txtCUNIDD, txtCUNIDD->currentData().toInt()),
          kept(cmbARMZN, cmbARMZN->currentData().toString()),
          kept(cmbDISPSFINAL, cmbDISPSFINAL->currentData().toString()),
-         kept(txtDRESDU, description()), s.NMUNCPAtual, s.NSEQNCAtual,
+         kept(txtDRESDU, description()), s.NMUNCP, s.NSEQNC,
          db::Param::fromVariant(chave.value(0))});
 }
 

@@ -225,18 +225,18 @@ QString frmVurezRuidoM::measureValue() const {
 }
 
 QVariantList frmVurezRuidoM::insertRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     db.execute(
         QStringLiteral("INSERT INTO TB_POSTORUIDO (NMUNCP, NSEQNC, AINFRM, IFONTE, QFONTE, "
                        "HINICIFUNCM, HTERMNFUNCM, DMEDDACONTR, DFONTEOUTRO) VALUES (?, ?, ?, "
                        "?, ?, ?, ?, ?, ?)"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, tipoTag(), txtQFONTE->text().toInt(),
-         hourOf(mskHINICIFUNCM), hourOf(mskHTERMNFUNCM), measureValue(), otherDescription()});
+        {s.NMUNCP, s.NSEQNC, s.AINFRM, tipoTag(), txtQFONTE->text().toInt(), hourOf(mskHINICIFUNCM),
+         hourOf(mskHTERMNFUNCM), measureValue(), otherDescription()});
     return {tipoTag()};
 }
 
 void frmVurezRuidoM::updateRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Param key = db::Param::fromVariant(chave.value(0));
     updateOpenedRow(
         db,
@@ -245,12 +245,12 @@ void frmVurezRuidoM::updateRecord(db::Database& db) {
                        "AND IFONTE = ?"),
         {kept(txtQFONTE, txtQFONTE->text().toInt()), kept(mskHINICIFUNCM, hourOf(mskHINICIFUNCM)),
          kept(mskHTERMNFUNCM, hourOf(mskHTERMNFUNCM)), kept(cmbDMEDDACONTR, measureValue()),
-         s.NMUNCPAtual, s.NSEQNCAtual, key});
+         s.NMUNCP, s.NSEQNC, key});
     // The description only for "Outros"; every other kind keeps what it has.
     if (!txtDFONTE->isHidden())
         db.execute(QStringLiteral("UPDATE TB_POSTORUIDO SET DFONTEOUTRO = ? WHERE NMUNCP = ? AND "
                                   "NSEQNC = ? AND IFONTE = ?"),
-                   {kept(txtDFONTE, txtDFONTE->text()), s.NMUNCPAtual, s.NSEQNCAtual, key});
+                   {kept(txtDFONTE, txtDFONTE->text()), s.NMUNCP, s.NSEQNC, key});
 }
 
 ui::Form& frmVurezRuidoM::listForm() {

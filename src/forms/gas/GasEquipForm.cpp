@@ -130,7 +130,7 @@ void GasEquipForm::loadForm() {
 void GasEquipForm::Carregar_Tela() {
     ui::BusyCursor busy;
     fillHeader();
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     cmbDMATRILINHA->clear();
     addEntries(cmbDMATRILINHA,
                dbVurez().query(QStringLiteral("SELECT NMATRL, DMATRL FROM DICNRMATRLTANQU WHERE "
@@ -142,7 +142,7 @@ void GasEquipForm::Carregar_Tela() {
     const db::Recordset batteries = dbVurez().query(
         QStringLiteral("SELECT NBATRI FROM TB_POSTOGASBATRI WHERE NMUNCP = ? AND NSEQNC = ? "
                        "ORDER BY NBATRI"),
-        {s.NMUNCPAtual, s.NSEQNCAtual});
+        {s.NMUNCP, s.NSEQNC});
     for (int r = 0; r < batteries.recordCount(); ++r)
         cmbNBATRI->addItem(batteries.at(r, 0).toString(), batteries.at(r, 0).toInt());
     cmbNBATRI->setCurrentIndex(-1);
@@ -200,7 +200,7 @@ bool GasEquipForm::Consistir_Equipamento() {
 }
 
 bool GasEquipForm::Consistir_Ligacao() {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     return runChecks({
         {[&] { return cmbNBATRI->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Número da Bateria"), cmbNBATRI},
@@ -210,8 +210,7 @@ bool GasEquipForm::Consistir_Ligacao() {
                          .query(QStringLiteral("SELECT 1 FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? "
                                                "AND NBATRI = ? AND %2 = ?")
                                     .arg(kind().linkTable, kind().keyColumn),
-                                {s.NMUNCPAtual, s.NSEQNCAtual, chosenBattery(),
-                                 txtNumero->text().toInt()})
+                                {s.NMUNCP, s.NSEQNC, chosenBattery(), txtNumero->text().toInt()})
                          .isEmpty();
          },
          kBatteryTaken, cmbNBATRI},
@@ -228,12 +227,11 @@ bool GasEquipForm::materialChosen() {
 }
 
 void GasEquipForm::Incluir_Equipamento(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     if (cadstparcl == Fresh) {
         const QString nozzleColumn = txtNBICOS ? QStringLiteral("NBICO, ") : QString();
         const QString nozzleValue = txtNBICOS ? QStringLiteral("?, ") : QString();
-        db::Params values{s.NMUNCPAtual,     s.NSEQNCAtual,
-                          s.AINFRMAtual,     txtNumero->text().toInt(),
+        db::Params values{s.NMUNCP,          s.NSEQNC,     s.AINFRM, txtNumero->text().toInt(),
                           txtNIDENT->text(), installDate()};
         if (txtNBICOS)
             values.emplace_back(txtNBICOS->text().toInt());
@@ -249,24 +247,23 @@ void GasEquipForm::Incluir_Equipamento(db::Database& db) {
 }
 
 void GasEquipForm::insertLink(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     db.execute(QStringLiteral("INSERT INTO %1 (NMUNCP, NSEQNC, AINFRM, %2, NBATRI, NMATRL) "
                               "VALUES (?, ?, ?, ?, ?, ?)")
                    .arg(kind().linkTable, kind().keyColumn),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, txtNumero->text().toInt(),
-                chosenBattery(), chosenMaterial()});
+               {s.NMUNCP, s.NSEQNC, s.AINFRM, txtNumero->text().toInt(), chosenBattery(),
+                chosenMaterial()});
 }
 
 void GasEquipForm::Alterar_Equipamento(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     db::Params values{kept(txtNIDENT, txtNIDENT->text()), kept(mskAINSTL, installDate())};
     if (txtNBICOS)
         values.push_back(kept(txtNBICOS, txtNBICOS->text().toInt()));
     const db::Params common = commonColumns();
     values.insert(values.end(), common.begin(), common.end());
     // The item the list opened, by its stored number.
-    values.insert(values.end(),
-                  {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
+    values.insert(values.end(), {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(chave.value(0))});
     updateOpenedRow(
         db,
         QStringLiteral("UPDATE %1 SET NIDENT = ?, AINSTL = ?, %3AMANTNULTMA = ?, "
@@ -325,7 +322,10 @@ void GasEquipForm::includeItem() {
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
         save.setOwnMessages(ownMessages());
-        save.step([&] { insertRecord(dbVurez()); });
+        save.step([&] {
+            requireStatementStored(dbVurez());
+            insertRecord(dbVurez());
+        });
         if (!save.commit())
             return;
     }
@@ -335,6 +335,7 @@ void GasEquipForm::includeItem() {
                QStringLiteral("VEQ"));
     if (withLink) {
         // The list selects the new item and opens this form again for its next link.
+        handOverStatement();
         list.Show();
         list.chooseOperation(1);
         list.cmdIncluir_Click();
@@ -366,7 +367,10 @@ void GasEquipForm::saveThenList(const std::function<void()>& write, const QStrin
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
         save.setOwnMessages(ownMessages());
-        save.step(write);
+        save.step([&] {
+            requireStatementStored(dbVurez());
+            write();
+        });
         if (!save.commit())
             return;
     }
@@ -398,14 +402,14 @@ void GasEquipForm::Alterar_Ligacao() {
         return;
     saveThenList(
         [this] {
-            const auto& s = common::state();
+            const ShownStatement& s = statement();
             // The link opened: its item as the list handed it over, its battery (which an
             // alteration cannot change) as shown.
             updateOpenedRow(dbVurez(),
                             QStringLiteral("UPDATE %1 SET AINFRM = ?, NMATRL = ? WHERE NMUNCP = ? "
                                            "AND NSEQNC = ? AND %2 = ? AND NBATRI = ?")
                                 .arg(kind().linkTable, kind().keyColumn),
-                            {s.AINFRMAtual, chosenMaterial(), s.NMUNCPAtual, s.NSEQNCAtual,
+                            {s.AINFRM, chosenMaterial(), s.NMUNCP, s.NSEQNC,
                              db::Param::fromVariant(chave.value(0)), chosenBattery()});
         },
         QStringLiteral("Alterado com Sucesso"));

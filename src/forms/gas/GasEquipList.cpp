@@ -101,7 +101,7 @@ void GasEquipList::rowChanged() {
     if (key.isEmpty()) {
         fgrVurezGasBatri->setRows(1);
     } else {
-        const auto& s = common::state();
+        const ShownStatement& s = statement();
         dtaLinks->setDatabase(&dbVurez());
         dtaLinks->setRecordSource(
             QStringLiteral("SELECT l.NBATRI, COALESCE(m.DMATRL, NULLIF(l.NMATRL, 0)) AS DMATRL, "
@@ -109,7 +109,7 @@ void GasEquipList::rowChanged() {
                            "FROM %1 l LEFT JOIN DICNRMATRLTANQU m ON m.NMATRL = l.NMATRL "
                            "WHERE l.NMUNCP = ? AND l.NSEQNC = ? AND l.%2 = ?")
                 .arg(kind_.linkTable, kind_.keyColumn),
-            {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+            {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(key.value(0))});
         dtaLinks->setKeyColumns({QStringLiteral("KNBATRI"), QStringLiteral("KNMATRL")});
         dtaLinks->Refresh();
     }
@@ -202,13 +202,11 @@ void GasEquipList::cmdIncluir_Click() {
                 ui::MsgBox(words_.noItem, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
                 return;
             }
-            askMode(form, common::includeOf(common::Subject::Link));
-            form.Load();
+            loadMaintenance(form, common::includeOf(common::Subject::Link));
             form.chave = key;
             form.showRecord(key);
         } else {
-            askMode(form, common::includeOf());
-            form.Load();
+            loadMaintenance(form, common::includeOf());
             form.chave.clear();
             form.fraBateria->hide();
         }
@@ -227,8 +225,8 @@ void GasEquipList::cmdAlterar_Click() {
             return;
         ui::BusyCursor busy;
         GasEquipForm& form = equipForm();
-        askMode(form, common::alterOf(onLink ? common::Subject::Link : common::Subject::Record));
-        form.Load();
+        loadMaintenance(form,
+                        common::alterOf(onLink ? common::Subject::Link : common::Subject::Record));
         form.chave = key;
         if (!onLink)
             form.fraBateria->hide();
@@ -260,18 +258,19 @@ void GasEquipList::cmdExcluir_Click() {
                        ui::YesNo + ui::Question, QStringLiteral("VEQ")) != ui::Yes)
             return;
         ui::BusyCursor busy;
-        const auto& s = common::state();
+        const ShownStatement& s = statement();
         common::Save save(dbVurez(), common::Marked::No);
         save.setAction(common::SaveAction::Delete);
         save.step([&] {
+            requireStatementStored(dbVurez(), true);
             // The link selected, by its whole key: one gone meanwhile is no deletion to report.
-            requireOneRow(dbVurez().execute(
-                              QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? "
-                                             "AND %2 = ? AND NBATRI = ?")
-                                  .arg(kind_.linkTable, kind_.keyColumn),
-                              {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0)),
-                               db::Param::fromVariant(link.value(0))}),
-                          true);
+            requireOneRow(
+                dbVurez().execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? "
+                                                 "AND %2 = ? AND NBATRI = ?")
+                                      .arg(kind_.linkTable, kind_.keyColumn),
+                                  {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(key.value(0)),
+                                   db::Param::fromVariant(link.value(0))}),
+                true);
         });
         if (!save.commit())
             return;

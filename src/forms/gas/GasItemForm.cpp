@@ -260,12 +260,12 @@ void GasItemForm::mskAMANTN_Change() {
 }
 
 void GasItemForm::showRecord(const QVariantList& key) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const int number = key.value(0).toInt();
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
             .arg(kind_.itemTable, kind_.keyColumn),
-        {s.NMUNCPAtual, s.NSEQNCAtual, number});
+        {s.NMUNCP, s.NSEQNC, number});
     if (row.isEmpty())
         return;
     // Each column shown is held: a save writes it back as stored while its field is untouched.
@@ -278,7 +278,8 @@ void GasItemForm::showRecord(const QVariantList& key) {
     chooseCode(cmbIPROPR, owner.isNull() ? QVariant(QStringLiteral("O")) : owner.value());
     holdShown(cmbIPROPR, owner);
     fraProp->hide();
-    if (ownerRowShown(chosenCode(cmbIPROPR), kind_.ownerTable, kind_.keyColumn, number)) {
+    if (ownerRowShown(statement(), chosenCode(cmbIPROPR), kind_.ownerTable, kind_.keyColumn,
+                      number)) {
         CarregarProp(number);
         fraProp->show();
         fraProp->setEnabled(true);
@@ -292,11 +293,11 @@ db::Params GasItemForm::commonColumns() const {
 }
 
 void GasItemForm::CarregarProp(int number) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
             .arg(kind_.ownerTable, kind_.keyColumn),
-        {s.NMUNCPAtual, s.NSEQNCAtual, number});
+        {s.NMUNCP, s.NSEQNC, number});
     if (row.isEmpty()) {
         ui::MsgBox(QStringLiteral("Cadastrar dados do proprietário"), ui::OkOnly + ui::Critical,
                    QStringLiteral("VEQ-Vurez"));
@@ -352,8 +353,8 @@ bool GasItemForm::Consistir_Proprietario() {
 }
 
 void GasItemForm::Incluir_Proprietario(db::Database& db) {
-    const auto& s = common::state();
-    db::Params values{s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, txtNumero->text().toInt()};
+    const ShownStatement& s = statement();
+    db::Params values{s.NMUNCP, s.NSEQNC, s.AINFRM, txtNumero->text().toInt()};
     const db::Params columns = ownerColumns(*owner);
     values.insert(values.end(), columns.begin(), columns.end());
     db.execute(
@@ -366,20 +367,20 @@ void GasItemForm::Incluir_Proprietario(db::Database& db) {
 }
 
 void GasItemForm::writeOwnerRow(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     db.execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
                    .arg(kind_.ownerTable, kind_.keyColumn),
-               {s.NMUNCPAtual, s.NSEQNCAtual, txtNumero->text().toInt()});
+               {s.NMUNCP, s.NSEQNC, txtNumero->text().toInt()});
     if (ownerShown())
         Incluir_Proprietario(db);
 }
 
 bool GasItemForm::numberTaken() const {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     return !dbVurez()
                 .query(QStringLiteral("SELECT 1 FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
                            .arg(kind_.itemTable, kind_.keyColumn),
-                       {s.NMUNCPAtual, s.NSEQNCAtual, txtNumero->text().toInt()})
+                       {s.NMUNCP, s.NSEQNC, txtNumero->text().toInt()})
                 .isEmpty();
 }
 

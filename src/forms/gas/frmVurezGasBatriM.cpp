@@ -87,25 +87,24 @@ bool frmVurezGasBatriM::validate() {
 }
 
 QVariantList frmVurezGasBatriM::insertRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const int number = txtNBATRI->text().toInt();
     db.execute(QStringLiteral("INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, "
                               "AINSTL, QCILND, AMANTNULTMA, IPROPR, ISITCA) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, number, installDate(),
-                txtQCILND->text().toInt(), maintenanceDate(), IPROPRTag(), ISITCATag()});
+               {s.NMUNCP, s.NSEQNC, s.AINFRM, number, installDate(), txtQCILND->text().toInt(),
+                maintenanceDate(), IPROPRTag(), ISITCATag()});
     writeOwnerRow(db);
     return {static_cast<qlonglong>(number)};
 }
 
 void frmVurezGasBatriM::updateRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     db::Params values{kept(mskAINSTL, installDate()), kept(txtQCILND, txtQCILND->text().toInt())};
     const db::Params common = commonColumns();
     values.insert(values.end(), common.begin(), common.end());
     // The battery the list opened, by its stored number.
-    values.insert(values.end(),
-                  {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(chave.value(0))});
+    values.insert(values.end(), {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(chave.value(0))});
     updateOpenedRow(db,
                     QStringLiteral("UPDATE TB_POSTOGASBATRI SET AINSTL = ?, QCILND = ?, "
                                    "AMANTNULTMA = ?, IPROPR = ?, ISITCA = ? "

@@ -40,8 +40,8 @@ const QString kProductFilter =
 } // namespace
 
 db::Params frmVurezHistrVazmnM::statementParams() const {
-    const auto& s = common::state();
-    return {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu};
+    const ShownStatement& s = statement();
+    return {s.NMUNCP, s.NSEQNC, kind_.itanqu};
 }
 
 void frmVurezHistrVazmnM::emptyList(QComboBox* combo) {

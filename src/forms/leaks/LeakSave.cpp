@@ -43,12 +43,12 @@ QVariantList frmVurezHistrVazmnM::insertRecord(db::Database& db) {
 
 void frmVurezHistrVazmnM::Incluir_Vazamento(db::Database& db) {
     ui::BusyCursor busy;
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     db.execute(QStringLiteral("INSERT INTO TB_POSTOVAZMN (NMUNCP, NSEQNC, AINFRM, ITANQU, AVAZMN, "
                               "ILOCAL, NTANQU, NCOMPR, NBOMBA, DLOCAL, NCOMBS, DACAO, DACAOSITCA) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, leakDate(), CodigoLocal,
-                tank(), compartment(), pump(),
+               {s.NMUNCP, s.NSEQNC, s.AINFRM, kind_.itanqu, leakDate(), CodigoLocal, tank(),
+                compartment(), pump(),
                 db::Param::textOrNull(picDLOCAL->isEnabled() ? txtDLOCAL->text() : QString()),
                 productCode(), codeParam(cmbDOBSRV), codeParam(cmbDACAOSITCA)});
 }
@@ -67,12 +67,12 @@ void frmVurezHistrVazmnM::updateRecord(db::Database& db) {
 void frmVurezHistrVazmnM::Alterar_Vazamento(db::Database& db) {
     ui::BusyCursor busy;
     // The event as the list handed it over: statement, kind and its whole key.
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const QString condition = QStringLiteral(
         " WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND AVAZMN = ? AND ILOCAL = ? "
         "AND NTANQU = ? AND NCOMPR = ? AND NBOMBA = ?");
-    const db::Params key = {s.NMUNCPAtual,
-                            s.NSEQNCAtual,
+    const db::Params key = {s.NMUNCP,
+                            s.NSEQNC,
                             kind_.itanqu,
                             db::Param::fromVariant(chave.value(0)),
                             db::Param::fromVariant(chave.value(1)),

@@ -114,11 +114,11 @@ QWidget* frmVurezContrEstq::firstField() const {
 }
 
 void frmVurezContrEstq::Carregar_ContrEstq() {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset rs = dbVurez().query(
         QStringLiteral("SELECT * FROM TB_POSTOCONTRESTQU WHERE NMUNCP = ? AND NSEQNC = ? "
                        "AND ITANQU = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind()});
+        {s.NMUNCP, s.NSEQNC, kind()});
     hasRow_ = !rs.isEmpty();
     ui::forgetStoredIn(this);
     if (!hasRow_)
@@ -177,12 +177,12 @@ bool frmVurezContrEstq::validateRecord() {
 
 void frmVurezContrEstq::writeRecord(db::Database& db, Operation op) {
     Q_UNUSED(op);
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     removedRow_ = false;
     const int removed =
         db.execute(QStringLiteral("DELETE FROM TB_POSTOCONTRESTQU WHERE NMUNCP = ? AND "
                                   "NSEQNC = ? AND ITANQU = ?"),
-                   {s.NMUNCPAtual, s.NSEQNCAtual, kind()});
+                   {s.NMUNCP, s.NSEQNC, kind()});
     bool anyTicked = false;
     for (auto* box : Check)
         anyTicked = anyTicked || box->value() == 1;
@@ -204,8 +204,8 @@ void frmVurezContrEstq::writeRecord(db::Database& db, Operation op) {
                               "ICONTRESTQUREGUA, ICONTRESTQUHIDRL, ICONTRESTQUELETR, "
                               "ICONTRESTQUPNEMT, ICONTRESTQUMAGNT, ICONTRESTQUOUTRO, DCONTRESTQU, "
                               "SLMC, SATULZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind(), code(0), code(1), code(2),
-                code(5), code(6), code(3),
+               {s.NMUNCP, s.NSEQNC, s.AINFRM, kind(), code(0), code(1), code(2), code(5), code(6),
+                code(3),
                 kept(txtDCONTRESTQU, outros ? db::Param(txtDCONTRESTQU->text()) : db::Param()),
                 kept(Check[4], db::Param::yesNo(livro)),
                 kept(QList<QAbstractButton*>{optSATULZ[0], optSATULZ[1]},

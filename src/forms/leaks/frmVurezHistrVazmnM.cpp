@@ -216,12 +216,12 @@ void frmVurezHistrVazmnM::prepare(bool including) {
             cmbNCOMBS->setFocus(Qt::OtherFocusReason);
     } else if (where == QLatin1String("O")) {
         // The free text as the stored event holds it.
-        const auto& s = common::state();
+        const ShownStatement& s = statement();
         const db::Recordset rs = dbVurez().query(
             QStringLiteral("SELECT DLOCAL FROM TB_POSTOVAZMN WHERE NMUNCP = ? AND NSEQNC = ? "
                            "AND ITANQU = ? AND AVAZMN = ? AND ILOCAL = ? AND NTANQU = ? "
                            "AND NCOMPR = ? AND NBOMBA = ?"),
-            {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(chave.value(0)),
+            {s.NMUNCP, s.NSEQNC, kind_.itanqu, db::Param::fromVariant(chave.value(0)),
              db::Param::fromVariant(chave.value(1)), db::Param::fromVariant(chave.value(2)),
              db::Param::fromVariant(chave.value(3)), db::Param::fromVariant(chave.value(4))});
         if (rs.isEmpty())
@@ -237,13 +237,13 @@ void frmVurezHistrVazmnM::prepare(bool including) {
 }
 
 void frmVurezHistrVazmnM::showRecord(const QVariantList& key) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset rs = dbVurez().query(
         QStringLiteral("SELECT v.*, d.DCOMBS FROM TB_POSTOVAZMN v "
                        "LEFT JOIN DICNRCOMBS d ON d.NCOMBS = v.NCOMBS "
                        "WHERE v.NMUNCP = ? AND v.NSEQNC = ? AND v.ITANQU = ? AND v.AVAZMN = ? "
                        "AND v.ILOCAL = ? AND v.NTANQU = ? AND v.NCOMPR = ? AND v.NBOMBA = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(key.value(0)),
+        {s.NMUNCP, s.NSEQNC, kind_.itanqu, db::Param::fromVariant(key.value(0)),
          db::Param::fromVariant(key.value(1)), db::Param::fromVariant(key.value(2)),
          db::Param::fromVariant(key.value(3)), db::Param::fromVariant(key.value(4))});
     if (rs.isEmpty())

@@ -136,7 +136,7 @@ private:
     static int chosenNumber(const QComboBox* combo);
     // Whether the entry chosen is "Não Identificado".
     static bool unnamedChosen(const QComboBox* combo);
-    // NMUNCPAtual, NSEQNCAtual and the kind, the first values of every query.
+    // The form's statement key and the kind, the first values of every query.
     db::Params statementParams() const;
 
     // Values the save and the validation read.

@@ -119,19 +119,18 @@ int nextOutrosNumber(db::Database& db) {
     return next.isNull() ? 1 : next.toInt();
 }
 
-bool productDeclared(db::Database& db, int ncombs) {
-    const auto& s = common::state();
+bool productDeclared(db::Database& db, const ShownStatement& s, int ncombs) {
     return db.scalar(QStringLiteral("SELECT count(*) FROM TB_POSTOMOVMN WHERE NMUNCP = ? AND "
                                     "NSEQNC = ? AND NCOMBS = ?"),
-                     {s.NMUNCPAtual, s.NSEQNCAtual, ncombs})
+                     {s.NMUNCP, s.NSEQNC, ncombs})
                .toInt() > 0;
 }
 
-QString Gravar_Subtotal(db::Database& db, int ncombs, const std::function<void()>& change) {
+QString Gravar_Subtotal(db::Database& db, const ShownStatement& s, int ncombs,
+                        const std::function<void()>& change) {
     for (const Group& g : kGroups) {
         if (ncombs < g.first || ncombs > g.last)
             continue;
-        const auto& s = common::state();
         const QString table = QStringLiteral("TB_POSTOMOVMN");
         const core::Column& quantity = registryColumn(table, u"QCOMBS");
         // The rows are summed here, not by the engine: a sum of doubles is not the decimal sum.
@@ -141,14 +140,14 @@ QString Gravar_Subtotal(db::Database& db, int ncombs, const std::function<void()
                                "TB_POSTOMOVMN m LEFT JOIN DICNRCOMBS c ON c.NCOMBS = m.NCOMBS "
                                "WHERE m.NMUNCP = ? AND m.NSEQNC = ? AND m.NCOMBS >= ? AND "
                                "m.NCOMBS <= ? ORDER BY m.NCOMBS, m.NSEQNCCOMBS"),
-                {s.NMUNCPAtual, s.NSEQNCAtual, g.first, g.last});
+                {s.NMUNCP, s.NSEQNC, g.first, g.last});
         };
         const std::optional<DecimalSum> before = columnSum(groupRows(), quantity);
         change();
         const db::Recordset rows = groupRows();
         db.execute(QStringLiteral("DELETE FROM TB_POSTOMOVMN WHERE NMUNCP = ? AND NSEQNC = ? AND "
                                   "NCOMBS = ?"),
-                   {s.NMUNCPAtual, s.NSEQNCAtual, g.subtotal});
+                   {s.NMUNCP, s.NSEQNC, g.subtotal});
         const std::optional<DecimalSum> total = columnSum(rows, quantity);
         if (!total)
             return {};
@@ -174,7 +173,7 @@ QString Gravar_Subtotal(db::Database& db, int ncombs, const std::function<void()
         db.execute(QStringLiteral("INSERT INTO TB_POSTOMOVMN (NMUNCP, NSEQNC, AINFRM, NCOMBS, "
                                   "NSEQNCCOMBS, DCOMBS, QCOMBS, CUNIDDMEDDA) VALUES (?, ?, ?, ?, "
                                   "1, NULL, ?, 1203)"),
-                   {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, g.subtotal, total->value});
+                   {s.NMUNCP, s.NSEQNC, s.AINFRM, g.subtotal, total->value});
         return notice;
     }
     change();
@@ -188,8 +187,8 @@ int nextFonteNumber(db::Database& db, const QString& code) {
     return next.isNull() ? 1 : next.toInt();
 }
 
-QString Gravar_TotalAgua(db::Database& db, const std::function<void()>& change) {
-    const auto& s = common::state();
+QString Gravar_TotalAgua(db::Database& db, const ShownStatement& s,
+                         const std::function<void()>& change) {
     const QString table = QStringLiteral("TB_POSTOBALNCHIDRC");
     // The rows are summed here, not by the engine: a sum of doubles is not the decimal sum.
     const auto sourceRows = [&] {
@@ -197,7 +196,7 @@ QString Gravar_TotalAgua(db::Database& db, const std::function<void()>& change) 
                                        "TB_POSTOBALNCHIDRC WHERE NMUNCP = ? AND NSEQNC = ? AND "
                                        "IFONTEABAST <> ? ORDER BY IFONTEABAST, "
                                        "NFONTEABASTIDENT"),
-                        {s.NMUNCPAtual, s.NSEQNCAtual, kTotalAgua});
+                        {s.NMUNCP, s.NSEQNC, kTotalAgua});
     };
     struct Use {
         const core::Column& column;
@@ -215,7 +214,7 @@ QString Gravar_TotalAgua(db::Database& db, const std::function<void()>& change) 
     change();
     db.execute(QStringLiteral("DELETE FROM TB_POSTOBALNCHIDRC WHERE NMUNCP = ? AND NSEQNC = ? AND "
                               "IFONTEABAST = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, kTotalAgua});
+               {s.NMUNCP, s.NSEQNC, kTotalAgua});
     const db::Recordset sources = sourceRows();
     if (sources.isEmpty())
         return {};
@@ -243,7 +242,7 @@ QString Gravar_TotalAgua(db::Database& db, const std::function<void()>& change) 
     db.execute(QStringLiteral("INSERT INTO TB_POSTOBALNCHIDRC (NMUNCP, NSEQNC, AINFRM, "
                               "IFONTEABAST, NFONTEABASTIDENT, DFONTEABAST, QCONSMSANTR, "
                               "QCONSMCOMRC) VALUES (?, ?, ?, ?, 1, ' ', ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kTotalAgua, sumOrNull(uses[0].total),
+               {s.NMUNCP, s.NSEQNC, s.AINFRM, kTotalAgua, sumOrNull(uses[0].total),
                 sumOrNull(uses[1].total)});
     return notices.join(QStringLiteral("\r\n\r\n"));
 }

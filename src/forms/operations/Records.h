@@ -2,7 +2,9 @@
 
 // The rows that only the system writes in the fuel movement and water use tables, and the
 // numbering of new rows. Each runs on the given connection inside the caller's transaction, for
-// the current statement.
+// the statement of the form that saves.
+
+#include "forms/ShownStatement.h"
 
 #include <QString>
 #include <functional>
@@ -25,8 +27,8 @@ bool isSubtotalCode(int ncombs);
 // The number of a new row of "Outros": one past the highest of any statement, 1 for the first.
 int nextOutrosNumber(db::Database& db);
 
-// Whether the current statement already holds a row of the product.
-bool productDeclared(db::Database& db, int ncombs);
+// Whether the statement already holds a row of the product.
+bool productDeclared(db::Database& db, const ShownStatement& statement, int ncombs);
 
 // Runs `change` (the statements that write or delete the product's row) and rewrites the
 // subtotal row of the product's group: deleted, then written again with the sum of the group's
@@ -37,7 +39,8 @@ bool productDeclared(db::Database& db, int ncombs);
 // change that leaves such a subtotal no higher is taken, so that the operator can correct it row
 // by row, and the words returned say that it is still beyond and which rows to correct (empty
 // when the subtotal fits).
-QString Gravar_Subtotal(db::Database& db, int ncombs, const std::function<void()>& change);
+QString Gravar_Subtotal(db::Database& db, const ShownStatement& statement, int ncombs,
+                        const std::function<void()>& change);
 
 // ---- water use (TB_POSTOBALNCHIDRC) ----
 
@@ -52,6 +55,7 @@ int nextFonteNumber(db::Database& db, const QString& code);
 // then written again with the sums of the statement's source rows (NULL for a column none of
 // them fills); when no source row is left it is only deleted. A total beyond its column is
 // refused or taken with words as Gravar_Subtotal does.
-QString Gravar_TotalAgua(db::Database& db, const std::function<void()>& change);
+QString Gravar_TotalAgua(db::Database& db, const ShownStatement& statement,
+                         const std::function<void()>& change);
 
 } // namespace veq::forms::operations

@@ -250,10 +250,10 @@ void frmVurezAreaServc::carregar(int index) {
             q.panel->hide();
     }
 
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(text(area.table)),
-        {s.NMUNCPAtual, s.NSEQNCAtual});
+        {s.NMUNCP, s.NSEQNC});
     *area.recorded = false;
     if (!row.isEmpty()) {
         *area.recorded = true;
@@ -465,13 +465,13 @@ bool frmVurezAreaServc::Consistir_Descarga() {
 
 void frmVurezAreaServc::gravar(db::Database& db, int index) {
     const Area& area = areas_[index];
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const QString table = text(area.table);
     db.execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(table),
-               {s.NMUNCPAtual, s.NSEQNCAtual});
+               {s.NMUNCP, s.NSEQNC});
     QStringList columns{QStringLiteral("NMUNCP"), QStringLiteral("NSEQNC"),
                         QStringLiteral("AINFRM")};
-    db::Params values{s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual};
+    db::Params values{s.NMUNCP, s.NSEQNC, s.AINFRM};
     for (const Flag& flag : area.pavement) {
         columns << text(flag.column);
         values.push_back(kept(flag.box, flag.box->value()));
@@ -526,11 +526,12 @@ void frmVurezAreaServc::cmdExcluir_Click() {
             ui::BusyCursor busy;
             common::Save save(dbVurez(), common::Marked::No);
             save.step([&] {
-                const auto& s = common::state();
+                requireStatementStored(dbVurez(), true);
+                const ShownStatement& s = statement();
                 requireShownDeletion(dbVurez().execute(
                     QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?")
                         .arg(text(areas_[index].table)),
-                    {s.NMUNCPAtual, s.NSEQNCAtual}));
+                    {s.NMUNCP, s.NSEQNC}));
             });
             if (!save.commit())
                 return;

@@ -52,7 +52,7 @@ bool frmVurezConsmAgua::lockedRow(int row) const {
 
 void frmVurezConsmAgua::deleteRow(db::Database& db, const QVariantList& key) {
     // Rewritten with the sums of the rows left, or gone with the last one.
-    tellAfterDeletion(Gravar_TotalAgua(db, [&] { ListForm::deleteRow(db, key); }));
+    tellAfterDeletion(Gravar_TotalAgua(db, statement(), [&] { ListForm::deleteRow(db, key); }));
 }
 
 } // namespace veq::forms::operations

@@ -120,12 +120,12 @@ void frmVurezConsmAguaM::prepare(bool including) {
 }
 
 void frmVurezConsmAguaM::showRecord(const QVariantList& key) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT DFONTEABAST, QCONSMSANTR, QCONSMCOMRC, QCONSMSANTR + QCONSMCOMRC "
                        "AS Total FROM TB_POSTOBALNCHIDRC WHERE NMUNCP = ? AND NSEQNC = ? AND "
                        "IFONTEABAST = ? AND NFONTEABASTIDENT = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0)),
+        {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(key.value(0)),
          db::Param::fromVariant(key.value(1))});
     if (row.isEmpty())
         return;
@@ -184,30 +184,29 @@ bool frmVurezConsmAguaM::Consistir_Agua() {
 }
 
 QVariantList frmVurezConsmAguaM::insertRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const int number = txtNFONTEABASTIDENT->text().toInt();
-    tellAfterSave(Gravar_TotalAgua(db, [&] {
+    tellAfterSave(Gravar_TotalAgua(db, statement(), [&] {
         db.execute(QStringLiteral("INSERT INTO TB_POSTOBALNCHIDRC (NMUNCP, NSEQNC, AINFRM, "
                                   "IFONTEABAST, NFONTEABASTIDENT, DFONTEABAST, QCONSMSANTR, "
                                   "QCONSMCOMRC) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, IFONTEABAST, number,
-                    txtDFONTEABAST->text(), quantityParam(txtQCONSMSANTR->text()),
-                    quantityParam(txtQCONSMCOMRC->text())});
+                   {s.NMUNCP, s.NSEQNC, s.AINFRM, IFONTEABAST, number, txtDFONTEABAST->text(),
+                    quantityParam(txtQCONSMSANTR->text()), quantityParam(txtQCONSMCOMRC->text())});
     }));
     return {IFONTEABAST, number};
 }
 
 void frmVurezConsmAguaM::updateRecord(db::Database& db) {
-    const auto& s = common::state();
-    tellAfterSave(Gravar_TotalAgua(db, [&] {
+    const ShownStatement& s = statement();
+    tellAfterSave(Gravar_TotalAgua(db, statement(), [&] {
         updateOpenedRow(db,
                         QStringLiteral("UPDATE TB_POSTOBALNCHIDRC SET DFONTEABAST = ?, "
                                        "QCONSMSANTR = ?, QCONSMCOMRC = ? WHERE NMUNCP = ? AND "
                                        "NSEQNC = ? AND IFONTEABAST = ? AND NFONTEABASTIDENT = ?"),
                         {kept(txtDFONTEABAST, txtDFONTEABAST->text()),
                          kept(txtQCONSMSANTR, quantityParam(txtQCONSMSANTR->text())),
-                         kept(txtQCONSMCOMRC, quantityParam(txtQCONSMCOMRC->text())), s.NMUNCPAtual,
-                         s.NSEQNCAtual, db::Param::fromVariant(chave.value(0)),
+                         kept(txtQCONSMCOMRC, quantityParam(txtQCONSMCOMRC->text())), s.NMUNCP,
+                         s.NSEQNC, db::Param::fromVariant(chave.value(0)),
                          db::Param::fromVariant(chave.value(1))});
     }));
 }

@@ -49,8 +49,8 @@ bool frmVurezMovmn::lockedRow(int row) const {
 }
 
 void frmVurezMovmn::deleteRow(db::Database& db, const QVariantList& key) {
-    tellAfterDeletion(
-        Gravar_Subtotal(db, key.value(0).toInt(), [&] { ListForm::deleteRow(db, key); }));
+    tellAfterDeletion(Gravar_Subtotal(db, statement(), key.value(0).toInt(),
+                                      [&] { ListForm::deleteRow(db, key); }));
 }
 
 void frmVurezMovmn::cmdExcluir_Click() {

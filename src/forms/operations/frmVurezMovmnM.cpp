@@ -112,7 +112,7 @@ void frmVurezMovmnM::prepare(bool including) {
 }
 
 void frmVurezMovmnM::showRecord(const QVariantList& key) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     // A code the dictionaries do not hold (imported data) is shown as the code itself.
     const db::Recordset row = dbVurez().query(
         QStringLiteral(
@@ -122,7 +122,7 @@ void frmVurezMovmnM::showRecord(const QVariantList& key) {
             "CSIGLAUNIDDMEDDA FROM TB_POSTOMOVMN m LEFT JOIN DICNRCOMBS c ON c.NCOMBS = "
             "m.NCOMBS LEFT JOIN DICNRUNIDDMEDDA u ON u.CUNIDDMEDDA = m.CUNIDDMEDDA WHERE "
             "m.NMUNCP = ? AND m.NSEQNC = ? AND m.NCOMBS = ? AND m.NSEQNCCOMBS = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0)),
+        {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(key.value(0)),
          db::Param::fromVariant(key.value(1))});
     if (row.isEmpty())
         return;
@@ -205,7 +205,7 @@ bool frmVurezMovmnM::Consistir_Movimentacao() {
                  NSEQNCCOMBS = nextOutrosNumber(dbVurez());
                  return false;
              }
-             return productDeclared(dbVurez(), productCode());
+             return productDeclared(dbVurez(), statement(), productCode());
          },
          kProductTaken, cmbNCOMBS},
         {[&] { return include && productCode() == kOutros && txtDCOMBS->text().isEmpty(); },
@@ -225,32 +225,31 @@ common::OwnMessages frmVurezMovmnM::ownMessages() const {
 }
 
 QVariantList frmVurezMovmnM::insertRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const int code = productCode();
-    tellAfterSave(Gravar_Subtotal(db, code, [&] {
+    tellAfterSave(Gravar_Subtotal(db, statement(), code, [&] {
         db.execute(QStringLiteral("INSERT INTO TB_POSTOMOVMN (NMUNCP, NSEQNC, AINFRM, NCOMBS, "
                                   "NSEQNCCOMBS, DCOMBS, QCOMBS, CUNIDDMEDDA) VALUES (?, ?, ?, ?, "
                                   "?, ?, ?, ?)"),
-                   {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, code, NSEQNCCOMBS,
-                    descriptionParam(code), quantityParam(txtQCOMBS->text()),
-                    cmbCUNIDDMEDDA->currentData().toInt()});
+                   {s.NMUNCP, s.NSEQNC, s.AINFRM, code, NSEQNCCOMBS, descriptionParam(code),
+                    quantityParam(txtQCOMBS->text()), cmbCUNIDDMEDDA->currentData().toInt()});
     }));
     return {code, NSEQNCCOMBS};
 }
 
 void frmVurezMovmnM::updateRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const int code = chave.value(0).toInt();
     // The row opened, by its product and its sequence as stored: a product may have several.
-    tellAfterSave(Gravar_Subtotal(db, code, [&] {
+    tellAfterSave(Gravar_Subtotal(db, statement(), code, [&] {
         updateOpenedRow(db,
                         QStringLiteral("UPDATE TB_POSTOMOVMN SET DCOMBS = ?, QCOMBS = ?, "
                                        "CUNIDDMEDDA = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
                                        "NCOMBS = ? AND NSEQNCCOMBS = ?"),
                         {kept(txtDCOMBS, descriptionParam(code)),
                          kept(txtQCOMBS, quantityParam(txtQCOMBS->text())),
-                         kept(cmbCUNIDDMEDDA, cmbCUNIDDMEDDA->currentData().toInt()), s.NMUNCPAtual,
-                         s.NSEQNCAtual, db::Param::fromVariant(chave.value(0)),
+                         kept(cmbCUNIDDMEDDA, cmbCUNIDDMEDDA->currentData().toInt()), s.NMUNCP,
+                         s.NSEQNC, db::Param::fromVariant(chave.value(0)),
                          db::Param::fromVariant(chave.value(1))});
     }));
 }

@@ -91,7 +91,7 @@ void frmBaciaContn::rowChanged() {
     // The reservoirs of the current basin; without a basin the grid keeps what it shows.
     if (!fgr2 || fgrList->Rows() <= 1)
         return;
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const QVariantList basin = keyOf(std::max(1, fgrList->Row()));
     dta2->setDatabase(&dbVurez());
     dta2->setRecordSource(
@@ -101,7 +101,7 @@ void frmBaciaContn::rowChanged() {
         u"t.ITANQU = b.ITANQU "
         u"WHERE b.NMUNCP = ? AND b.NSEQNC = ? AND b.ITANQU = 'A' AND b.NBACIA = ? "
         u"ORDER BY b.NTANQU"_s,
-        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(basin.value(0))});
+        {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(basin.value(0))});
     dta2->setKeyColumns({u"NTANQU"_s});
     dta2->setCaptions({u"Nº Reservatório/Identificação"_s});
     dta2->Refresh();
@@ -193,8 +193,7 @@ void frmBaciaContn::cmdIncluir_Click() {
             return;
         ui::BusyCursor busy;
         MaintenanceForm& form = maintenanceForm();
-        askMode(form, common::includeOf(common::Subject::Reservoir));
-        form.Load();
+        loadMaintenance(form, common::includeOf(common::Subject::Reservoir));
         form.chave = basin;
         form.showRecord(basin);
         rememberedRow() = fgrList->Row();
@@ -227,8 +226,9 @@ void frmBaciaContn::cmdExcluir_Click() {
             ui::BusyCursor busy;
             common::Save save(dbVurez(), common::Marked::No);
             save.setAction(common::SaveAction::Delete);
-            const auto& s = common::state();
+            const ShownStatement& s = statement();
             save.step([&] {
+                requireStatementStored(dbVurez(), true);
                 if (!reservoir) {
                     deleteRow(dbVurez(), basin);
                     return;
@@ -238,8 +238,7 @@ void frmBaciaContn::cmdExcluir_Click() {
                     dbVurez().execute(u"DELETE FROM TB_POSTOBACIARESRV WHERE NMUNCP = ? AND "
                                       u"NSEQNC = ? AND ITANQU = 'A' AND NBACIA = ? AND "
                                       u"NTANQU = ?"_s,
-                                      {s.NMUNCPAtual, s.NSEQNCAtual,
-                                       db::Param::fromVariant(basin.value(0)),
+                                      {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(basin.value(0)),
                                        db::Param::fromVariant(link.value(0))}),
                     true);
             });

@@ -1,6 +1,6 @@
 #pragma once
 
-// The containment basins of the current statement's aboveground system (fgr1) and the
+// The containment basins of the statement's aboveground system (fgr1) and the
 // reservoirs held by the current basin (fgr2). The option pair optOperacao chooses what Incluir
 // and Excluir act on: a basin, or a reservoir of the current basin; Alterar always alters the
 // current basin. Basin rows carry NBACIA and reservoir rows NTANQU as their keys.

@@ -148,13 +148,13 @@ void frmBaciaContnM::prepare(bool including) {
         fra2->setVisible(true);
         fra2->setEnabled(true);
         cmbNTANQU->clear();
-        const auto& s = common::state();
+        const ShownStatement& s = statement();
         // Every aboveground tank is offered, also one the basin holds already.
         const db::Recordset rs = dbVurez().query(
             u"SELECT NTANQU, CAST(NTANQU AS TEXT) || ' - ' || SHOWN_TEXT(NIDENT) AS "
             u"NTANQUeNIDENT FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = 'A' "
             u"ORDER BY NTANQU"_s,
-            {s.NMUNCPAtual, s.NSEQNCAtual});
+            {s.NMUNCP, s.NSEQNC});
         addEntries(cmbNTANQU, rs);
         cmbNTANQU->setEnabled(true);
         cmbNTANQU->setFocus(Qt::OtherFocusReason);
@@ -175,11 +175,11 @@ void frmBaciaContnM::prepare(bool including) {
 }
 
 void frmBaciaContnM::showRecord(const QVariantList& key) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset rs =
         dbVurez().query(u"SELECT NBACIA, QCONTN, IREVST, SDRENG, DDESTN FROM TB_POSTOBACIA "
                         u"WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
-                        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+                        {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(key.value(0))});
     if (rs.isEmpty())
         return;
     txtNBACIA->setText(rs["NBACIA"].toString());
@@ -254,7 +254,7 @@ common::OwnMessages frmBaciaContnM::ownMessages() const {
 }
 
 bool frmBaciaContnM::Consistir_Bacia() {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     return runChecks({
         {[&] { return txtNBACIA->text().isEmpty(); },
          u"Preenchimento Obrigatório do Número da Bacia"_s, txtNBACIA},
@@ -263,7 +263,7 @@ bool frmBaciaContnM::Consistir_Bacia() {
                     !dbVurez()
                          .query(u"SELECT NBACIA FROM TB_POSTOBACIA WHERE NMUNCP = ? AND "
                                 u"NSEQNC = ? AND NBACIA = ?"_s,
-                                {s.NMUNCPAtual, s.NSEQNCAtual, basinNumber()})
+                                {s.NMUNCP, s.NSEQNC, basinNumber()})
                          .isEmpty();
          },
          kBasinTaken, txtNBACIA},
@@ -283,7 +283,7 @@ bool frmBaciaContnM::Consistir_Bacia() {
 }
 
 bool frmBaciaContnM::Consistir_BaciaResrv() {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     return runChecks({
         {[&] { return cmbNTANQU->currentText().isEmpty(); },
          u"Preenchimento Obrigatório do Número do Reservatório"_s, cmbNTANQU},
@@ -291,7 +291,7 @@ bool frmBaciaContnM::Consistir_BaciaResrv() {
              return !dbVurez()
                          .query(u"SELECT NTANQU FROM TB_POSTOBACIARESRV WHERE NMUNCP = ? AND "
                                 u"NSEQNC = ? AND NBACIA = ? AND ITANQU = 'A' AND NTANQU = ?"_s,
-                                {s.NMUNCPAtual, s.NSEQNCAtual, basinNumber(), reservoirNumber()})
+                                {s.NMUNCP, s.NSEQNC, basinNumber(), reservoirNumber()})
                          .isEmpty();
          },
          kReservoirTaken, cmbNTANQU},
@@ -317,10 +317,10 @@ db::Param frmBaciaContnM::keptLining() const {
 }
 
 void frmBaciaContnM::Incluir_Bacia(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     db.execute(u"INSERT INTO TB_POSTOBACIA (NMUNCP, NSEQNC, AINFRM, NBACIA, QCONTN, IREVST, "
                u"SDRENG, DDESTN) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, basinNumber(),
+               {s.NMUNCP, s.NSEQNC, s.AINFRM, basinNumber(),
                 capacityValue(txtQCONTN->text()).value_or(0), lining(),
                 db::Param::yesNo(optSDRENG[0]->value()), destination()});
 }
@@ -331,18 +331,19 @@ QVariantList frmBaciaContnM::insertRecord(db::Database& db) {
 }
 
 void frmBaciaContnM::updateRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     updateOpenedRow(db,
                     u"UPDATE TB_POSTOBACIA SET QCONTN = ?, IREVST = ?, SDRENG = ?, DDESTN = ? "
                     u"WHERE NMUNCP = ? AND NSEQNC = ? AND NBACIA = ?"_s,
                     {kept(txtQCONTN, capacityValue(txtQCONTN->text()).value_or(0)), keptLining(),
                      kept(drainageOptions(), db::Param::yesNo(optSDRENG[0]->value())),
-                     kept(txtDDESTN, destination()), s.NMUNCPAtual, s.NSEQNCAtual,
+                     kept(txtDDESTN, destination()), s.NMUNCP, s.NSEQNC,
                      db::Param::fromVariant(chave.value(0))});
 }
 
 void frmBaciaContnM::nextReservoir() {
     auto& list = ui::instance<frmBaciaContn>();
+    handOverStatement();
     list.Show();
     if (!list.isLoaded())
         return;
@@ -359,16 +360,16 @@ void frmBaciaContnM::Incluir_BaciaResrv() {
     // The leave checks again: a field may never have been left for a control that checks.
     if (!Consistir_BaciaResrv() || !ui::recheckFields(this))
         return;
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     {
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
         save.setOwnMessages(ownMessages());
         save.step([&] {
-            dbVurez().execute(
-                u"INSERT INTO TB_POSTOBACIARESRV (NMUNCP, NSEQNC, AINFRM, NBACIA, "
-                u"ITANQU, NTANQU) VALUES (?, ?, ?, ?, 'A', ?)"_s,
-                {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, basinNumber(), reservoirNumber()});
+            requireStatementStored(dbVurez());
+            dbVurez().execute(u"INSERT INTO TB_POSTOBACIARESRV (NMUNCP, NSEQNC, AINFRM, NBACIA, "
+                              u"ITANQU, NTANQU) VALUES (?, ?, ?, ?, 'A', ?)"_s,
+                              {s.NMUNCP, s.NSEQNC, s.AINFRM, basinNumber(), reservoirNumber()});
         });
         if (!save.commit())
             return;

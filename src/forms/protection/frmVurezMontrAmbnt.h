@@ -1,6 +1,6 @@
 #pragma once
 
-// The environmental-monitoring items of the current statement for one system kind
+// The environmental-monitoring items of the statement for one system kind
 // (frmVurezMontrAmbnt underground, frmVurezMontrAmbntAereo aboveground): the type, the tank,
 // the pump and the item's own description. Each row carries the item's key (NMONTR, IEQUPM,
 // NEQUPM), so Alterar and Excluir act on exactly that item.

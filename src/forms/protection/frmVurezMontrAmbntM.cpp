@@ -121,7 +121,7 @@ void frmMontrAmbntM::loadForm() {
 
 void frmMontrAmbntM::Carregar_Montr() {
     ui::BusyCursor busy;
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     db::Database& db = dbVurez();
     // Each list shows the second column and keeps the first, the code, as the entry's data.
     const auto fill = [&db](QComboBox* combo, const QString& sql, const db::Params& params) {
@@ -135,11 +135,11 @@ void frmMontrAmbntM::Carregar_Montr() {
     fill(cmbTANQU,
          u"SELECT NTANQU, printf('%02d', NTANQU) || '-' || SHOWN_TEXT(NIDENT) AS Tanque "
          u"FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NTANQU"_s,
-         {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
+         {s.NMUNCP, s.NSEQNC, kind_.itanqu});
     fill(cmbBOMBA,
          u"SELECT NBOMBA, printf('%02d', NBOMBA) || '-' || SHOWN_TEXT(NIDENT) AS Bomba "
          u"FROM TB_POSTOBOMBA WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NBOMBA"_s,
-         {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
+         {s.NMUNCP, s.NSEQNC, kind_.itanqu});
 }
 
 void frmMontrAmbntM::prepareInclude() {
@@ -157,11 +157,11 @@ void frmMontrAmbntM::showRecord(const QVariantList& key) {
     const int nequpm = key.value(2).toInt();
     // Choosing the type runs the type choice, which opens the field the type asks for.
     chooseCode(cmbTIPOMONTR, nmontr);
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row = dbVurez().query(
         u"SELECT NEQUPM, DMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND NSEQNC = ? AND "
         u"ITANQU = ? AND NMONTR = ? AND IEQUPM = ? AND NEQUPM = ?"_s,
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, nmontr, iequpm, nequpm});
+        {s.NMUNCP, s.NSEQNC, kind_.itanqu, nmontr, iequpm, nequpm});
     if (iequpm == u"T"_s) {
         chooseCode(cmbTANQU, nequpm);
         neq->setText(QString::number(nequpm));
@@ -248,11 +248,11 @@ void frmMontrAmbntM::cmbTIPOMONTR_Change() {
             openDescription(false);
             dverif->clear();
             if (including()) {
-                const auto& s = common::state();
+                const ShownStatement& s = statement();
                 const db::Recordset rs = dbVurez().query(
                     u"SELECT NMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND NSEQNC = ? AND "
                     u"ITANQU = ? AND IEQUPM = 'P' AND NMONTR = ?"_s,
-                    {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, typeCode()});
+                    {s.NMUNCP, s.NSEQNC, kind_.itanqu, typeCode()});
                 if (!rs.isEmpty())
                     dverif->setText(kNao);
             }
@@ -271,11 +271,11 @@ void frmMontrAmbntM::cmbTIPOMONTR_Change() {
 }
 
 QString frmMontrAmbntM::numberList(const QString& equipment) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset rs = dbVurez().query(
         u"SELECT NEQUPM FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? "
         u"AND IEQUPM = ?"_s,
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, equipment});
+        {s.NMUNCP, s.NSEQNC, kind_.itanqu, equipment});
     QString list;
     for (int r = 0; r < rs.recordCount(); ++r)
         list += QString::number(rs.at(r, 0).toInt()) + u'#';
@@ -313,12 +313,11 @@ void frmMontrAmbntM::checkEquipment(QComboBox* combo, const QString& warning) {
         const QStringList entries = list.section(u'@', 0, 0).split(u'#', Qt::SkipEmptyParts);
         if (!entries.contains(chosen) || neq->text() == chosen)
             return;
-        const auto& s = common::state();
+        const ShownStatement& s = statement();
         const db::Recordset rs = dbVurez().query(
             u"SELECT NMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND NSEQNC = ? AND "
             u"ITANQU = ? AND NMONTR = ? AND IEQUPM = ? AND NEQUPM = ?"_s,
-            {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, typeCode(), equipmentKind(),
-             equipmentNumber()});
+            {s.NMUNCP, s.NSEQNC, kind_.itanqu, typeCode(), equipmentKind(), equipmentNumber()});
         if (rs.isEmpty())
             return;
         ui::MsgBox(warning, ui::OkOnly + ui::Critical, kVEQ);
@@ -330,11 +329,11 @@ void frmMontrAmbntM::txtTIPOMONTR_GotFocus() {
     if (!including())
         return;
     common::runTrapped([this] {
-        const auto& s = common::state();
+        const ShownStatement& s = statement();
         const db::Recordset rs = dbVurez().query(
             u"SELECT NMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND NSEQNC = ? AND "
             u"ITANQU = ? AND IEQUPM = 'O'"_s,
-            {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
+            {s.NMUNCP, s.NSEQNC, kind_.itanqu});
         dverif->setText(rs.isEmpty() ? u"sim"_s : QString());
     });
 }
@@ -381,13 +380,13 @@ bool frmMontrAmbntM::Consistir_Montr() {
         {[&] {
              if (!including() || !equipmentChosen)
                  return false;
-             const auto& s = common::state();
+             const ShownStatement& s = statement();
              return !dbVurez()
                          .query(u"SELECT NMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND "
                                 u"NSEQNC = ? AND ITANQU = ? AND NMONTR = ? AND IEQUPM = ? AND "
                                 u"NEQUPM = ?"_s,
-                                {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, typeCode(),
-                                 equipmentKind(), equipmentNumber()})
+                                {s.NMUNCP, s.NSEQNC, kind_.itanqu, typeCode(), equipmentKind(),
+                                 equipmentNumber()})
                          .isEmpty();
          },
          u"Tipo de Monitoramento Ambiental já está cadastrado, preencha com outro tipo"_s,
@@ -402,11 +401,11 @@ bool frmMontrAmbntM::Consistir_Montr() {
         {[&] {
              if (!including() || equipmentKind() != u"O"_s)
                  return false;
-             const auto& s = common::state();
+             const ShownStatement& s = statement();
              return !dbVurez()
                          .query(u"SELECT NMONTR FROM TB_POSTOMONTRAMBNT WHERE NMUNCP = ? AND "
                                 u"NSEQNC = ? AND ITANQU = ? AND IEQUPM = 'O'"_s,
-                                {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu})
+                                {s.NMUNCP, s.NSEQNC, kind_.itanqu})
                          .isEmpty();
          },
          u"Já existe um Monitoramento cadastrado como Outros"_s, txtTIPOMONTR},
@@ -414,19 +413,19 @@ bool frmMontrAmbntM::Consistir_Montr() {
 }
 
 QVariantList frmMontrAmbntM::insertRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     // Items without equipment carry the number 0, by which the list finds them.
     const QString equipment = equipmentKind();
     const int number = equipmentNumber();
     db.execute(u"INSERT INTO TB_POSTOMONTRAMBNT (NMUNCP, NSEQNC, AINFRM, ITANQU, NMONTR, IEQUPM, "
                u"NEQUPM, DMONTR) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, typeCode(), equipment,
-                number, txtTIPOMONTR->text()});
+               {s.NMUNCP, s.NSEQNC, s.AINFRM, kind_.itanqu, typeCode(), equipment, number,
+                txtTIPOMONTR->text()});
     return {typeCode(), equipment, number};
 }
 
 void frmMontrAmbntM::updateRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const QString equipment = equipmentKind();
     // A changed tank or pump moves the item to the new number; other items keep theirs.
     const bool withNumber = equipment == u"T"_s || equipment == u"B"_s;
@@ -437,9 +436,8 @@ void frmMontrAmbntM::updateRecord(db::Database& db) {
                     {equipment,
                      withNumber ? kept(equipmentList(equipment), equipmentNumber())
                                 : db::Param(chave.value(2).toInt()),
-                     kept(txtTIPOMONTR, txtTIPOMONTR->text()), s.NMUNCPAtual, s.NSEQNCAtual,
-                     kind_.itanqu, chave.value(0).toInt(), chave.value(1).toString(),
-                     chave.value(2).toInt()});
+                     kept(txtTIPOMONTR, txtTIPOMONTR->text()), s.NMUNCP, s.NSEQNC, kind_.itanqu,
+                     chave.value(0).toInt(), chave.value(1).toString(), chave.value(2).toInt()});
 }
 
 common::OwnMessages frmMontrAmbntM::ownMessages() const {

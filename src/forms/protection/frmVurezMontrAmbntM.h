@@ -1,6 +1,6 @@
 #pragma once
 
-// One environmental-monitoring item of the current statement (frmVurezMontrAmbntM underground,
+// One environmental-monitoring item of the statement (frmVurezMontrAmbntM underground,
 // frmVurezMontrAmbntAereoM aboveground): a monitoring type of the dictionary and, by the type's
 // equipment kind, the tank (T), the pump (B) or a free description (O) it refers to, or nothing
 // (P). Leaving the tank, pump or description warns early about a duplicate; Ok decides.

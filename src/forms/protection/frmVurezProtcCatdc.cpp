@@ -60,13 +60,12 @@ void frmVurezProtcCatdc::loadForm() {
 }
 
 void frmVurezProtcCatdc::deleteRow(db::Database& db, const QVariantList& key) {
-    const auto& s = common::state();
-    updateOpenedRow(
-        db,
-        u"UPDATE TB_POSTOTANQU SET SSISTMPROTC = NULL, IPROTC = NULL, DPROTC = NULL, "
-        u"IFREQNMANTN = NULL, AMANTNULTMA = NULL "
-        u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"_s,
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(key.value(0))}, true);
+    const ShownStatement& s = statement();
+    updateOpenedRow(db,
+                    u"UPDATE TB_POSTOTANQU SET SSISTMPROTC = NULL, IPROTC = NULL, DPROTC = NULL, "
+                    u"IFREQNMANTN = NULL, AMANTNULTMA = NULL "
+                    u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"_s,
+                    {s.NMUNCP, s.NSEQNC, kind_.itanqu, db::Param::fromVariant(key.value(0))}, true);
 }
 
 void frmVurezProtcCatdc::grid_DblClick() {

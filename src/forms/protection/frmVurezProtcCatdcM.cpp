@@ -13,6 +13,7 @@
 #include "forms/protection/frmVurezProtcCatdc.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
@@ -89,11 +90,6 @@ void frmVurezProtcCatdcM::createBody() {
     mskAMANTNULTMA = common::maskedBox(common::kDateMask, picAMANTNULTMA);
     ui::setGeometryTwips(mskAMANTNULTMA, 0, 0, 1400, 315);
 
-    // No change tracking here: Cancelar stays disabled for good.
-    cmdOk->setEnabled(true);
-    cmdCancelar->setEnabled(false);
-    cmdFechar->setEnabled(true);
-
     for (int i = 0; i < 2; ++i)
         connect(optSSISTMPROTC[i], &ui::OptionButton::Click, this,
                 [this, i] { optSSISTMPROTC_Click(i); });
@@ -105,37 +101,49 @@ void frmVurezProtcCatdcM::createBody() {
 
 void frmVurezProtcCatdcM::loadForm() {
     ui::BusyCursor busy;
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     // Every tank of the kind is offered, whether its protection is recorded or not.
     const db::Recordset rs = dbVurez().query(
         u"SELECT NTANQU, CAST(NTANQU AS TEXT) || ' - ' || SHOWN_TEXT(NIDENT) AS NTANQUeNSEQNC "
         u"FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? ORDER BY NTANQU"_s,
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
+        {s.NMUNCP, s.NSEQNC, kind_.itanqu});
     addEntries(cmbNTANQU, rs);
 }
 
-void frmVurezProtcCatdcM::Form_Activate() {
-    EntryForm::Form_Activate();
-    common::runTrapped([this] {
-        tSSISTMPROTC = optSSISTMPROTC[1]->value() ? u"N"_s : u"S"_s;
-        if (including()) {
-            picNTANQU->setEnabled(true);
-            picDPROTC->setEnabled(false);
-            cmbNTANQU->setFocus(Qt::OtherFocusReason);
-        } else {
-            picNTANQU->setEnabled(false);
-            optSSISTMPROTC[optSSISTMPROTC[1]->value() ? 1 : 0]->setFocus(Qt::OtherFocusReason);
-        }
+void frmVurezProtcCatdcM::trackFields(ui::ChangeTracker& t) {
+    t.addFields({cmbNTANQU, optSSISTMPROTC[0], optSSISTMPROTC[1], cmbIPROTC, txtDPROTC,
+                 cmbIFREQNMANTN, mskAMANTNULTMA});
+}
+
+void frmVurezProtcCatdcM::finishControls() {
+    MaintenanceForm::finishControls();
+    // After the pattern's setting of the buttons: a change opens or closes none of them.
+    connect(tracker, &ui::ChangeTracker::stateChanged, this, [this] {
+        cmdOk->setEnabled(true);
+        cmdCancelar->setEnabled(false);
+        cmdFechar->setEnabled(true);
     });
+}
+
+void frmVurezProtcCatdcM::prepare(bool including) {
+    tSSISTMPROTC = optSSISTMPROTC[1]->value() ? u"N"_s : u"S"_s;
+    if (including) {
+        picNTANQU->setEnabled(true);
+        picDPROTC->setEnabled(false);
+        cmbNTANQU->setFocus(Qt::OtherFocusReason);
+    } else {
+        picNTANQU->setEnabled(false);
+        optSSISTMPROTC[optSSISTMPROTC[1]->value() ? 1 : 0]->setFocus(Qt::OtherFocusReason);
+    }
     ui::restorePointer();
 }
 
 void frmVurezProtcCatdcM::showRecord(const QVariantList& key) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset rs = dbVurez().query(
         u"SELECT NTANQU, SSISTMPROTC, IPROTC, DPROTC, IFREQNMANTN, AMANTNULTMA FROM TB_POSTOTANQU "
         u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"_s,
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(key.value(0))});
+        {s.NMUNCP, s.NSEQNC, kind_.itanqu, db::Param::fromVariant(key.value(0))});
     if (rs.isEmpty())
         return;
     chooseCode(cmbNTANQU, rs.field(u"NTANQU"_s).value());
@@ -225,16 +233,16 @@ bool frmVurezProtcCatdcM::Consistir_Protecao() {
 }
 
 bool frmVurezProtcCatdcM::protectionRecorded() {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const QVariant flag = dbVurez().scalar(
         u"SELECT SSISTMPROTC FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? "
         u"AND NTANQU = ?"_s,
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, tankNumber()});
+        {s.NMUNCP, s.NSEQNC, kind_.itanqu, tankNumber()});
     return !flag.isNull() && !flag.toString().isEmpty();
 }
 
 void frmVurezProtcCatdcM::Gravar_Protecao(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const bool blankDate = mskAMANTNULTMA->isBlank();
     const QDate data = blankDate ? QDate() : common::typedDate(mskAMANTNULTMA->Text());
     // Alterar writes the tank the list opened; Incluir the tank chosen.
@@ -247,7 +255,7 @@ void frmVurezProtcCatdcM::Gravar_Protecao(db::Database& db) {
                     {kept(systemOptions(), tSSISTMPROTC), kept(cmbIPROTC, codeParam(cmbIPROTC)),
                      kept(txtDPROTC, db::Param::textOrNull(txtDPROTC->text())),
                      kept(cmbIFREQNMANTN, codeParam(cmbIFREQNMANTN)), kept(mskAMANTNULTMA, data),
-                     s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, tank});
+                     s.NMUNCP, s.NSEQNC, kind_.itanqu, tank});
 }
 
 QVariantList frmVurezProtcCatdcM::insertRecord(db::Database& db) {

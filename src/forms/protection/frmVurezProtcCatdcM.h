@@ -2,8 +2,10 @@
 
 // The corrosion protection of one tank (frmVurezProtcCatdcSubtrM underground, cathodic
 // protection; frmVurezProtcCatdcAereoM aboveground reservoir): five columns of the tank's own row
-// in TB_POSTOTANQU, written by one UPDATE in both modes. No change tracking: Ok and Fechar stay
-// enabled, Cancelar stays disabled.
+// in TB_POSTOTANQU, written by one UPDATE in both modes. Ok and Fechar stay enabled, Cancelar
+// stays disabled, whatever is changed: Fechar (and Esc) gives a change up. The changes are
+// tracked all the same, so that closing the window (its close button, Ctrl+F4, the frame's Sair)
+// over a change asks first, as on every other maintenance form.
 
 #include "forms/MaintenanceForm.h"
 #include "forms/protection/ProtectionKind.h"
@@ -62,10 +64,10 @@ protected:
     explicit frmVurezProtcCatdcM(const ProtectionKind& kind);
 
     void createBody() override;
-    void finishControls() override {}
-    void Form_Activate() override;
+    void finishControls() override;
+    void prepare(bool including) override;
     void loadForm() override;
-    void trackFields(ui::ChangeTracker&) override {}
+    void trackFields(ui::ChangeTracker& tracker) override;
     bool validate() override { return Consistir_Protecao(); }
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;

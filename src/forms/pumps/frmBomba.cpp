@@ -87,7 +87,7 @@ void frmBomba::rowChanged() {
         sizeLinkColumns();
         return;
     }
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     dtaVurezBombaCompar->setDatabase(&dbVurez());
     QString sql = QStringLiteral(
         "SELECT l.NTANQU, l.NCOMPR, COALESCE(p.DCOMBS, NULLIF(c.NCOMBS, 0)) AS DCOMBS, "
@@ -99,8 +99,8 @@ void frmBomba::rowChanged() {
         "WHERE l.NMUNCP = ? AND l.NSEQNC = ? AND l.ITANQU = ? AND l.NBOMBA = ? "
         "ORDER BY l.NTANQU, l.NCOMPR");
     sql = sql.arg(kind_.aereo ? QString() : QStringLiteral(", l.ILINHA"));
-    dtaVurezBombaCompar->setRecordSource(
-        sql, {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, key.value(0).toInt()});
+    dtaVurezBombaCompar->setRecordSource(sql,
+                                         {s.NMUNCP, s.NSEQNC, kind_.itanqu, key.value(0).toInt()});
     dtaVurezBombaCompar->setCaptions(captions);
     dtaVurezBombaCompar->Refresh();
     sizeLinkColumns();

@@ -137,13 +137,13 @@ void frmBombaM::loadForm() {
     fill(cmbNFILTRO, QStringLiteral("SELECT NFILTRO, DFILTRO FROM DICNRFILTRO ORDER BY NFILTRO"));
     fill(cmbNMATRL, QStringLiteral("SELECT NMATRL, DMATRL FROM DICNRMATRLTANQU WHERE "
                                    "IMATRLTANQULINHA = 'L' ORDER BY NMATRL"));
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset rows = dbVurez().query(
         QStringLiteral("SELECT c.NTANQU, c.NCOMPR, c.NCOMBS, COALESCE(p.DCOMBS, "
                        "CAST(NULLIF(c.NCOMBS, 0) AS TEXT)) AS DCOMBS FROM TB_POSTOTANQUCOMPR c "
                        "LEFT JOIN DICNRCOMBS p ON p.NCOMBS = c.NCOMBS WHERE c.NMUNCP = ? AND "
                        "c.NSEQNC = ? AND c.ITANQU = ? ORDER BY c.NTANQU, c.NCOMPR"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu});
+        {s.NMUNCP, s.NSEQNC, kind_.itanqu});
     const QString tank = kind_.aereo ? QStringLiteral("Reservatório") : QStringLiteral("Tanque");
     QSignalBlocker quiet(lstCompr);
     for (int r = 0; r < rows.recordCount(); ++r) {
@@ -193,9 +193,9 @@ void frmBombaM::cmbitesteestnq_LostFocus() {
 }
 
 void frmBombaM::showRecord(const QVariantList& key) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const int nbomba = key.value(0).toInt();
-    const db::Params where{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, nbomba};
+    const db::Params where{s.NMUNCP, s.NSEQNC, kind_.itanqu, nbomba};
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM TB_POSTOBOMBA WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = "
                        "? AND NBOMBA = ?"),
@@ -211,7 +211,8 @@ void frmBombaM::showRecord(const QVariantList& key) {
     showCode(cmbNFILTRO, field("NFILTRO"));
     showReportCondition(cmbitesteestnq, mskATESTEESTNQ, field("ITESTEESTNQ"), field("ATESTEESTNQ"));
     showCode(cmbIPROPR, field("IPROPR"));
-    if (ownerRowShown(chosenCode(cmbIPROPR), kOwnerTable, kPumpColumn, nbomba, kind_.itanqu)) {
+    if (ownerRowShown(statement(), chosenCode(cmbIPROPR), kOwnerTable, kPumpColumn, nbomba,
+                      kind_.itanqu)) {
         const db::Recordset owner = dbVurez().query(
             QStringLiteral("SELECT * FROM TB_POSTOBOMBAPROPR WHERE NMUNCP = ? AND NSEQNC = ? AND "
                            "ITANQU = ? AND NBOMBA = ?"),
@@ -253,7 +254,7 @@ common::OwnMessages frmBombaM::ownMessages() const {
 }
 
 bool frmBombaM::validate() {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const bool inserting = including();
     std::set<QString> products;
     int linked = 0;
@@ -285,8 +286,7 @@ bool frmBombaM::validate() {
                              .query(QStringLiteral("SELECT NBOMBA FROM TB_POSTOBOMBA WHERE NMUNCP "
                                                    "= ? AND NSEQNC = ? AND ITANQU = ? AND NBOMBA "
                                                    "= ?"),
-                                    {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
-                                     txtNBOMBA->text().toInt()})
+                                    {s.NMUNCP, s.NSEQNC, kind_.itanqu, txtNBOMBA->text().toInt()})
                              .isEmpty();
              },
              numberTaken(), txtNBOMBA},
@@ -316,7 +316,7 @@ bool frmBombaM::validate() {
 }
 
 QVariantList frmBombaM::insertRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const int nbomba = txtNBOMBA->text().toInt();
     const bool report = chosenCode(cmbitesteestnq) == QLatin1String("R");
     // The protection columns of a pump are not entered here: no system, no type.
@@ -325,16 +325,16 @@ QVariantList frmBombaM::insertRecord(db::Database& db) {
                        "NIDENT, AINSTL, NVALVLRETNC, NFILTRO, ATESTEESTNQ, SSISTMPROTC, "
                        "IPROTC, DPROTC, ITESTEESTNQ, IPROPR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
                        "?, ?, ?, NULL, NULL, ?, ?)"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, nbomba, txtNIDENT->text(),
-         dateOf(mskAINSTL), cmbNVALVLRETNC->currentData().toInt(),
-         cmbNFILTRO->currentData().toInt(), report ? dateOf(mskATESTEESTNQ) : QDate(),
-         db::Param::yesNo(false), chosenCode(cmbitesteestnq), chosenCode(cmbIPROPR)});
+        {s.NMUNCP, s.NSEQNC, s.AINFRM, kind_.itanqu, nbomba, txtNIDENT->text(), dateOf(mskAINSTL),
+         cmbNVALVLRETNC->currentData().toInt(), cmbNFILTRO->currentData().toInt(),
+         report ? dateOf(mskATESTEESTNQ) : QDate(), db::Param::yesNo(false),
+         chosenCode(cmbitesteestnq), chosenCode(cmbIPROPR)});
     writeOwnerAndLinks(db, nbomba);
     return {qlonglong(nbomba)};
 }
 
 void frmBombaM::updateRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const int nbomba = chave.value(0).toInt();
     const bool report = chosenCode(cmbitesteestnq) == QLatin1String("R");
     updateOpenedRow(
@@ -347,18 +347,18 @@ void frmBombaM::updateRecord(db::Database& db) {
          kept(cmbNFILTRO, cmbNFILTRO->currentData().toInt()),
          kept(mskATESTEESTNQ, report ? dateOf(mskATESTEESTNQ) : QDate()),
          kept(cmbitesteestnq, chosenCode(cmbitesteestnq)), kept(cmbIPROPR, chosenCode(cmbIPROPR)),
-         s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, nbomba});
+         s.NMUNCP, s.NSEQNC, kind_.itanqu, nbomba});
     writeOwnerAndLinks(db, nbomba);
 }
 
 void frmBombaM::writeOwnerAndLinks(db::Database& db, int nbomba) {
-    const auto& s = common::state();
-    deleteOwner(db, kOwnerTable, kPumpColumn, kind_.itanqu, nbomba);
+    const ShownStatement& s = statement();
+    deleteOwner(db, statement(), kOwnerTable, kPumpColumn, kind_.itanqu, nbomba);
     if (!fraProp->isHidden())
-        insertOwner(db, kOwnerTable, kPumpColumn, kind_.itanqu, nbomba, *prop);
+        insertOwner(db, statement(), kOwnerTable, kPumpColumn, kind_.itanqu, nbomba, *prop);
     db.execute(QStringLiteral("DELETE FROM TB_POSTOBOMBATANQU WHERE NMUNCP = ? AND NSEQNC = ? AND "
                               "ITANQU = ? AND NBOMBA = ?"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, nbomba});
+               {s.NMUNCP, s.NSEQNC, kind_.itanqu, nbomba});
     const db::Param material = cmbNMATRL->currentData().toInt();
     const db::Param line = db::Param::textOrNull(cmbILINHA ? chosenCode(cmbILINHA) : QString());
     for (int i = 0; i < lstCompr->count(); ++i) {
@@ -378,8 +378,8 @@ void frmBombaM::writeOwnerAndLinks(db::Database& db, int nbomba) {
         db.execute(QStringLiteral("INSERT INTO TB_POSTOBOMBATANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, "
                                   "NBOMBA, NTANQU, NCOMPR, NMATRL, ILINHA) VALUES (?, ?, ?, ?, ?, "
                                   "?, ?, ?, ?)"),
-                   {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, nbomba,
-                    link.value(0).toInt(), link.value(1).toInt(), linkMaterial, linkLine});
+                   {s.NMUNCP, s.NSEQNC, s.AINFRM, kind_.itanqu, nbomba, link.value(0).toInt(),
+                    link.value(1).toInt(), linkMaterial, linkLine});
     }
 }
 

@@ -312,9 +312,8 @@ QWidget* frmVurez::firstField() const {
 }
 
 bool frmVurez::classLock() {
-    const QVariant poco =
-        dbVurez().scalar(QStringLiteral("SELECT NPOCO FROM MUNCPPOCO WHERE NMUNCP = ?"),
-                         {common::state().NMUNCPAtual});
+    const QVariant poco = dbVurez().scalar(
+        QStringLiteral("SELECT NPOCO FROM MUNCPPOCO WHERE NMUNCP = ?"), {statement().NMUNCP});
     if (poco.isNull() || poco.toInt() <= 0)
         return false;
     optClasse[3]->setValue(true);
@@ -378,10 +377,10 @@ void frmVurez::clearRecord() {
 }
 
 void frmVurez::Carregar_Vurez() {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row =
         dbVurez().query(QStringLiteral("SELECT * FROM TB_VUREZ WHERE NMUNCP = ? AND NSEQNC = ?"),
-                        {s.NMUNCPAtual, s.NSEQNCAtual});
+                        {s.NMUNCP, s.NSEQNC});
     if (row.isEmpty())
         throw db::EngineError(db::kUnexpectedEngineError,
                               QStringLiteral("A declaração não tem seus dados gerais."));
@@ -413,20 +412,21 @@ void frmVurez::Carregar_Vurez() {
 }
 
 void frmVurez::Carregar_ComrcServc() {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset rows = dbVurez().query(
-        QStringLiteral("SELECT NCOMRCSERVC, DCOMRCSERVC FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? "
-                       "AND NSEQNC = ? ORDER BY NCOMRCSERVC"),
-        {s.NMUNCPAtual, s.NSEQNCAtual});
+        QStringLiteral("SELECT NCOMRCSERVC, AINFRM, DCOMRCSERVC FROM TB_POSTOCOMRCSERVC WHERE "
+                       "NMUNCP = ? AND NSEQNC = ? ORDER BY NCOMRCSERVC"),
+        {s.NMUNCP, s.NSEQNC});
     for (int r = 0; r < rows.recordCount(); ++r) {
         const int code = rows.at(r, 0).toInt();
         if (code < 1 || code > 17)
             continue; // no box for it: the save leaves it as it is
         Check1[code]->setValue(1);
-        // Its row stays as it is while the box stays ticked (and, for the last, its text).
-        holdShown(Check1[code], rows.at(r, 1));
+        // Its row is written back as it was read while the box stays ticked (and, for the
+        // last, its text is untouched).
+        ui::holdStored(Check1[code], QVariantList{rows.at(r, 1).value(), rows.at(r, 2).value()});
         if (code == 17)
-            showText(txtDCOMRCSERVC, rows.at(r, 1));
+            showText(txtDCOMRCSERVC, rows.at(r, 2));
     }
 }
 
@@ -504,7 +504,7 @@ void frmVurez::writeRecord(db::Database& db, Operation op) {
 }
 
 void frmVurez::Gravar_Vurez(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     auto time = [](const ui::MaskEdBox* box) {
         const QTime t = QTime::fromString(box->Text(), QStringLiteral("HH:mm"));
         if (!t.isValid())
@@ -528,25 +528,32 @@ void frmVurez::Gravar_Vurez(db::Database& db) {
          kept(txtNHORASJORNDDIA, wholeValue(txtNHORASJORNDDIA->text())),
          kept(txtNDIASJORNDMES, wholeValue(txtNDIASJORNDMES->text())),
          kept(txtNDOASJORNDANO, wholeValue(txtNDOASJORNDANO->text())),
-         kept(buttons(optLocAtiv), LocalAtividade), s.NMUNCPAtual, s.NSEQNCAtual});
+         kept(buttons(optLocAtiv), LocalAtividade), s.NMUNCP, s.NSEQNC});
 }
 
 void frmVurez::Gravar_ComrcServc(db::Database& db) {
-    const auto& s = common::state();
-    // Only the boxes the operator changed change their rows.
+    const ShownStatement& s = statement();
+    // The services are stored as the boxes show them: the rows of every box go, and each ticked
+    // box's row is written again. A box left as loaded writes its row back as it was read; a
+    // stored code no box stands for stays.
+    db.execute(QStringLiteral("DELETE FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                              "NCOMRCSERVC BETWEEN 1 AND 17"),
+               {s.NMUNCP, s.NSEQNC});
+    const auto asRead = [](const QVariant& value) {
+        return db::isMissingWord(value) ? db::Param() : db::Param::fromVariant(value);
+    };
     for (int code = 1; code <= 17; ++code) {
-        if (ui::showsStored(Check1[code]) && (code != 17 || ui::showsStored(txtDCOMRCSERVC)))
-            continue;
-        db.execute(QStringLiteral("DELETE FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? AND NSEQNC = ? "
-                                  "AND NCOMRCSERVC = ?"),
-                   {s.NMUNCPAtual, s.NSEQNCAtual, code});
         if (Check1[code]->value() == 0)
             continue;
+        const QVariantList row =
+            ui::showsStored(Check1[code]) ? ui::heldValue(Check1[code]).toList() : QVariantList();
+        const db::Param description = code == 17      ? kept(txtDCOMRCSERVC, txtDCOMRCSERVC->text())
+                                      : row.isEmpty() ? db::Param()
+                                                      : asRead(row.value(1));
         db.execute(QStringLiteral("INSERT INTO TB_POSTOCOMRCSERVC (NMUNCP, NSEQNC, AINFRM, "
                                   "NCOMRCSERVC, DCOMRCSERVC) VALUES (?, ?, ?, ?, ?)"),
-                   {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual,
-                    Check1[code]->property("Tag").toInt(),
-                    code == 17 ? db::Param(txtDCOMRCSERVC->text()) : db::Param()});
+                   {s.NMUNCP, s.NSEQNC, row.isEmpty() ? db::Param(s.AINFRM) : asRead(row.value(0)),
+                    Check1[code]->property("Tag").toInt(), description});
     }
 }
 

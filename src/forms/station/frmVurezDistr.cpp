@@ -69,17 +69,17 @@ void frmVurezDistr::prepare(bool including) {
 }
 
 void frmVurezDistr::prepareInclude() {
-    txtNomeEmpresa->setText(common::state().RazaoSocialAtual);
+    txtNomeEmpresa->setText(statement().RazaoSocial);
     JaeDistribuidora.clear();
 }
 
 void frmVurezDistr::showRecord(const QVariantList& key) {
-    const auto& s = common::state();
-    txtNomeEmpresa->setText(s.RazaoSocialAtual);
+    const ShownStatement& s = statement();
+    txtNomeEmpresa->setText(s.RazaoSocial);
     const db::Recordset row =
         dbVurez().query(QStringLiteral("SELECT * FROM TB_POSTODISTRFORNC WHERE NMUNCP = ? AND "
                                        "NSEQNC = ? AND NIDENT = ?"),
-                        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+                        {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(key.value(0))});
     if (row.isEmpty())
         return;
     block->showStored(row, QStringLiteral("NMUNCPDISTRFORNC"), QStringLiteral("DMUNCPDISTRFORNC"));
@@ -102,11 +102,11 @@ std::optional<QString> frmVurezDistr::consscep(const QString& cepText, int nmunc
 }
 
 bool frmVurezDistr::hasOtherDistributor() {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     return !dbVurez()
                 .query(QStringLiteral("SELECT IDISTRFORNC FROM TB_POSTODISTRFORNC WHERE NMUNCP = ? "
                                       "AND NSEQNC = ? AND IDISTRFORNC = 'D'"),
-                       {s.NMUNCPAtual, s.NSEQNCAtual})
+                       {s.NMUNCP, s.NSEQNC})
                 .isEmpty();
 }
 
@@ -213,12 +213,12 @@ db::Params frmVurezDistr::contactParams(const db::Param& typedName) const {
 }
 
 QVariantList frmVurezDistr::insertRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const AddressValues v = block->values();
     // NIDENT is unique over the whole table; read inside the save's transaction.
     const core::Table& table = core::table(u"TB_POSTODISTRFORNC");
     const qlonglong nident = core::freeNumber(db, table, *table.column(u"NIDENT")).value_or(1);
-    db::Params params{s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, nident};
+    db::Params params{s.NMUNCP, s.NSEQNC, s.AINFRM, nident};
     for (const db::Param& p : addressParams())
         params.push_back(p);
     // The typed name is kept whenever a municipality was chosen.
@@ -235,15 +235,15 @@ QVariantList frmVurezDistr::insertRecord(db::Database& db) {
 }
 
 void frmVurezDistr::updateRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const AddressValues v = block->values();
     db::Params params = addressParams();
     // A home-state municipality is named by its number alone.
     for (const db::Param& p :
          contactParams(v.uf == QStringLiteral("SP") ? db::Param() : db::Param(v.nomeMunicipio)))
         params.push_back(p);
-    params.push_back(s.NMUNCPAtual);
-    params.push_back(s.NSEQNCAtual);
+    params.push_back(s.NMUNCP);
+    params.push_back(s.NSEQNC);
     params.push_back(db::Param::fromVariant(chave.value(0)));
     updateOpenedRow(
         db,

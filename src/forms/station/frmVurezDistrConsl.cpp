@@ -61,11 +61,11 @@ void frmVurezDistrConsl::rowChanged() {
     const QVariantList key = currentKey();
     if (key.isEmpty())
         return;
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row =
         dbVurez().query(QStringLiteral("SELECT * FROM TB_POSTODISTRFORNC WHERE NMUNCP = ? AND "
                                        "NSEQNC = ? AND NIDENT = ?"),
-                        {s.NMUNCPAtual, s.NSEQNCAtual, db::Param::fromVariant(key.value(0))});
+                        {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(key.value(0))});
     if (row.isEmpty())
         return;
     varNIDENT = row.field(QStringLiteral("NIDENT")).toLongLong();

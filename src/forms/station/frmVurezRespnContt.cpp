@@ -287,12 +287,12 @@ void frmVurezRespnContt::writeRecord(db::Database& db, Operation op) {
 }
 
 int frmVurezRespnContt::deleteRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     return db.execute(
         responsibleInMode()
             ? QStringLiteral("DELETE FROM TB_POSTORESPN WHERE NMUNCP = ? AND NSEQNC = ?")
             : QStringLiteral("DELETE FROM TB_POSTOCONTT WHERE NMUNCP = ? AND NSEQNC = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual});
+        {s.NMUNCP, s.NSEQNC});
 }
 
 std::optional<QString> frmVurezRespnContt::consscep(const QString& cepText, int nmuncp,
@@ -303,10 +303,10 @@ std::optional<QString> frmVurezRespnContt::consscep(const QString& cepText, int 
 // ---- responsible person ----
 
 void frmVurezRespnContt::Carregar_Responsavel() {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM TB_POSTORESPN WHERE NMUNCP = ? AND NSEQNC = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual});
+        {s.NMUNCP, s.NSEQNC});
     responsibleStored_ = !row.isEmpty();
     if (row.isEmpty())
         return; // the fields stay as they are
@@ -370,23 +370,22 @@ bool frmVurezRespnContt::Consistir_Responsavel() {
 }
 
 void frmVurezRespnContt::insertResponsible(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const AddressValues v = block->values();
     db.execute(QStringLiteral("INSERT INTO TB_POSTORESPN (NMUNCP, NSEQNC, AINFRM, DRESPN, NRG, "
                               "DRGORGAO, IUF, CCPF, DLOGRD, NLOGRD, DLOGRDCOMPM, DBAIRR, CCEP, "
                               "NMUNCPRESPN, DMUNCPRESPN, NDDD, NTELFN, NFAX, DEMAIL) VALUES (?, ?, "
                               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, txtDRESPN->text(),
-                numberOrNull(txtNRG->text()), textOrNull(txtDRGORGAO->text()),
-                textOrNull(txtIUF->text()), numberOrNull(txtCCPF->text()), v.logradouro,
-                numberOrNull(v.numero), textOrNull(v.complemento), textOrNull(v.bairro),
-                numberOrNull(v.cep), numberOrNull(v.municipio), v.nomeMunicipio,
-                numberOrNull(v.ddd), numberOrNull(v.telefone), numberOrNull(v.fax),
-                textOrNull(v.email)});
+               {s.NMUNCP, s.NSEQNC, s.AINFRM, txtDRESPN->text(), numberOrNull(txtNRG->text()),
+                textOrNull(txtDRGORGAO->text()), textOrNull(txtIUF->text()),
+                numberOrNull(txtCCPF->text()), v.logradouro, numberOrNull(v.numero),
+                textOrNull(v.complemento), textOrNull(v.bairro), numberOrNull(v.cep),
+                numberOrNull(v.municipio), v.nomeMunicipio, numberOrNull(v.ddd),
+                numberOrNull(v.telefone), numberOrNull(v.fax), textOrNull(v.email)});
 }
 
 void frmVurezRespnContt::updateResponsible(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const AddressValues v = block->values();
     QString orgao = txtDRGORGAO->text();
     while (orgao.startsWith(QLatin1Char(' ')))
@@ -398,17 +397,17 @@ void frmVurezRespnContt::updateResponsible(db::Database& db) {
                        "DLOGRDCOMPM = ?, DBAIRR = ?, CCEP = ?, NMUNCPRESPN = ?, "
                        "DMUNCPRESPN = ?, NDDD = ?, NTELFN = ?, NFAX = ?, DEMAIL = ? "
                        "WHERE NMUNCP = ? AND NSEQNC = ?"),
-        {s.AINFRMAtual, kept(txtDRESPN, txtDRESPN->text()),
-         kept(txtNRG, numberOrNull(txtNRG->text())), kept(txtDRGORGAO, textOrNull(orgao)),
-         kept(txtIUF, textOrNull(txtIUF->text())), kept(txtCCPF, numberOrNull(txtCCPF->text())),
-         kept(block->txtDLOGRD, v.logradouro), kept(block->txtNLOGRD, numberOrNull(v.numero)),
+        {s.AINFRM, kept(txtDRESPN, txtDRESPN->text()), kept(txtNRG, numberOrNull(txtNRG->text())),
+         kept(txtDRGORGAO, textOrNull(orgao)), kept(txtIUF, textOrNull(txtIUF->text())),
+         kept(txtCCPF, numberOrNull(txtCCPF->text())), kept(block->txtDLOGRD, v.logradouro),
+         kept(block->txtNLOGRD, numberOrNull(v.numero)),
          kept(block->txtDLOGRDCOMPM, textOrNull(v.complemento)),
          kept(block->txtDBAIRR, textOrNull(v.bairro)), kept(block->txtCCEP, numberOrNull(v.cep)),
          kept(block->txtnMuncp, numberOrNull(v.municipio)), kept(block->cmbNMUNCP, v.nomeMunicipio),
          kept(block->txtNDDD, numberOrNull(v.ddd)),
          kept(block->txtNTELFN, numberOrNull(v.telefone)),
          kept(block->txtNFAX, numberOrNull(v.fax)), kept(block->txtDEMAIL, textOrNull(v.email)),
-         s.NMUNCPAtual, s.NSEQNCAtual});
+         s.NMUNCP, s.NSEQNC});
 }
 
 void frmVurezRespnContt::Limpar_Responsavel() {
@@ -424,10 +423,10 @@ void frmVurezRespnContt::Limpar_Responsavel() {
 // ---- contact persons ----
 
 void frmVurezRespnContt::Carregar_Contato() {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM TB_POSTOCONTT WHERE NMUNCP = ? AND NSEQNC = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual});
+        {s.NMUNCP, s.NSEQNC});
     contactsStored_ = !row.isEmpty();
     if (row.isEmpty())
         return; // the fields stay as they are
@@ -495,13 +494,13 @@ bool frmVurezRespnContt::Consistir_Contato() {
 }
 
 void frmVurezRespnContt::writeContacts(db::Database& db, bool insert) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     auto text = [](const QLineEdit* box) { return kept(box, box->text()); };
     auto optionalText = [](const QLineEdit* box) { return kept(box, textOrNull(box->text())); };
     auto number = [](const QLineEdit* box) { return kept(box, numberOrNull(box->text())); };
     auto digits = [](const ui::MaskEdBox* box) { return kept(box, numberOrNull(box->ClipText())); };
     db::Params values{
-        s.AINFRMAtual,
+        s.AINFRM,
         text(txtDNOMEROTNR),
         text(txtDCARGOROTNR),
         number(txtNDDDROTNR),
@@ -526,8 +525,8 @@ void frmVurezRespnContt::writeContacts(db::Database& db, bool insert) {
              digits(txtNTELFNACINM),
          })
         values.push_back(value);
-    values.push_back(s.NMUNCPAtual);
-    values.push_back(s.NSEQNCAtual);
+    values.push_back(s.NMUNCP);
+    values.push_back(s.NSEQNC);
     if (insert) {
         db.execute(QStringLiteral("INSERT INTO TB_POSTOCONTT (AINFRM, DNOMEROTNR, DCARGOROTNR, "
                                   "NDDDROTNR, NTELFNROTNR, NFAX, DEMAILROTNR, NCELLRROTNR, "

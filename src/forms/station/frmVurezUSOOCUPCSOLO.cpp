@@ -127,11 +127,11 @@ QWidget* frmVurezUSOOCUPCSOLO::firstField() const {
 }
 
 void frmVurezUSOOCUPCSOLO::Carregar_UsoSolo() {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset rows = dbVurez().query(
         QStringLiteral("SELECT NUSOOCUPCSOLO, AINFRM FROM TB_POSTOUSOOCUPCSOLO WHERE NMUNCP = ? "
                        "AND NSEQNC = ? ORDER BY NUSOOCUPCSOLO"),
-        {s.NMUNCPAtual, s.NSEQNCAtual});
+        {s.NMUNCP, s.NSEQNC});
     hasRows_ = !rows.isEmpty();
     ui::forgetStoredIn(this);
     for (int r = 0; r < rows.recordCount(); ++r) {
@@ -167,19 +167,18 @@ bool frmVurezUSOOCUPCSOLO::validateRecord() {
 
 void frmVurezUSOOCUPCSOLO::writeRecord(db::Database& db, Operation op) {
     Q_UNUSED(op);
-    const auto& s = common::state();
-    // Only the boxes the operator changed change their rows.
-    for (int code = 1; code <= kItems; ++code) {
-        if (ui::showsStored(Check[code]))
-            continue;
-        db.execute(QStringLiteral("DELETE FROM TB_POSTOUSOOCUPCSOLO WHERE NMUNCP = ? AND "
-                                  "NSEQNC = ? AND NUSOOCUPCSOLO = ?"),
-                   {s.NMUNCPAtual, s.NSEQNCAtual, code});
+    const ShownStatement& s = statement();
+    // The statement's land use is stored as the boxes show it: the rows of every box go, and each
+    // ticked box's row is written again (as it was read while the box is left as loaded). A
+    // stored code no box stands for stays.
+    db.execute(QStringLiteral("DELETE FROM TB_POSTOUSOOCUPCSOLO WHERE NMUNCP = ? AND NSEQNC = ? "
+                              "AND NUSOOCUPCSOLO BETWEEN 1 AND ?"),
+               {s.NMUNCP, s.NSEQNC, kItems});
+    for (int code = 1; code <= kItems; ++code)
         if (Check[code]->value() != 0)
             db.execute(QStringLiteral("INSERT INTO TB_POSTOUSOOCUPCSOLO (NMUNCP, NSEQNC, AINFRM, "
                                       "NUSOOCUPCSOLO) VALUES (?, ?, ?, ?)"),
-                       {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, code});
-    }
+                       {s.NMUNCP, s.NSEQNC, kept(Check[code], s.AINFRM), code});
 }
 
 QString frmVurezUSOOCUPCSOLO::successText(Operation op) const {

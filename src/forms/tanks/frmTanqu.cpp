@@ -192,7 +192,7 @@ void frmTanqu::refreshCompartments() {
         fgrVurezTanquCompar->setRows(1);
         return;
     }
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     dtaVurezTanquCompar->setDatabase(&dbVurez());
     dtaVurezTanquCompar->setRecordSource(
         QStringLiteral(
@@ -203,7 +203,7 @@ void frmTanqu::refreshCompartments() {
             "LEFT JOIN DICNRCOMBS p ON c.NCOMBS = p.NCOMBS "
             "WHERE c.NMUNCP = ? AND c.NSEQNC = ? AND c.ITANQU = ? AND c.NTANQU = ? "
             "ORDER BY c.NCOMPR"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, currentTank()});
+        {s.NMUNCP, s.NSEQNC, kind_.itanqu, currentTank()});
     dtaVurezTanquCompar->setKeyColumns({QStringLiteral("CHAVE")});
     dtaVurezTanquCompar->Refresh();
     layoutCompartments();
@@ -311,8 +311,7 @@ bool frmTanqu::incluir() {
         return includeCompartment();
     ui::BusyCursor busy;
     frmTanquM& form = maintenance();
-    askMode(form, common::includeOf());
-    form.Load();
+    loadMaintenance(form, common::includeOf());
     form.chave.clear();
     form.prepareInclude();
     rememberRows();
@@ -328,9 +327,9 @@ bool frmTanqu::includeCompartment() {
         ui::MsgBox(kind_.noTank, ui::OkOnly + ui::Critical, kVEQ);
         return false;
     }
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const int ntanqu = currentTank();
-    const db::Params key{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu};
+    const db::Params key{s.NMUNCP, s.NSEQNC, kind_.itanqu, ntanqu};
     const int count =
         dbVurez()
             .scalar(QStringLiteral("SELECT count(NCOMPR) FROM TB_POSTOTANQUCOMPR") + kTankWhere,
@@ -346,8 +345,7 @@ bool frmTanqu::includeCompartment() {
         return false;
     }
     frmTanquM& form = maintenance();
-    askMode(form, common::includeOf(common::Subject::Compartment));
-    form.Load();
+    loadMaintenance(form, common::includeOf(common::Subject::Compartment));
     form.showTank(ntanqu, false);
     form.clearCompartment();
     form.prepareOperation();
@@ -366,24 +364,22 @@ void frmTanqu::alterar() {
         return;
     const int ntanqu = currentTank();
     ui::BusyCursor busy;
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     frmTanquM& form = maintenance();
     if (tankWork()) {
-        askMode(form, common::alterOf());
-        form.Load();
+        loadMaintenance(form, common::alterOf());
         form.chave = currentKey();
         form.QuantCompr =
             dbVurez()
                 .scalar(QStringLiteral("SELECT QCOMPRT FROM TB_POSTOTANQU") + kTankWhere,
-                        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu})
+                        {s.NMUNCP, s.NSEQNC, kind_.itanqu, ntanqu})
                 .toInt();
         form.showTank(ntanqu, true);
     } else {
         if (!compartmentChosen())
             return;
         const int ncompr = currentCompartment();
-        askMode(form, common::alterOf(common::Subject::Compartment));
-        form.Load();
+        loadMaintenance(form, common::alterOf(common::Subject::Compartment));
         form.showTank(ntanqu, false);
         form.showCompartment(ntanqu, ncompr);
     }
@@ -406,11 +402,10 @@ void frmTanqu::excluir() {
     if (!tank && !compartmentChosen())
         return;
     const int ncompr = tank ? 0 : currentCompartment();
-    const auto& s = common::state();
-    const ItemRef item =
-        tank ? deletedItem({ntanqu})
-             : ItemRef{QStringLiteral("TB_POSTOTANQUCOMPR"),
-                       {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu, ncompr}};
+    const ShownStatement& s = statement();
+    const ItemRef item = tank ? deletedItem({ntanqu})
+                              : ItemRef{QStringLiteral("TB_POSTOTANQUCOMPR"),
+                                        {s.NMUNCP, s.NSEQNC, kind_.itanqu, ntanqu, ncompr}};
     if (ui::MsgBox(questionWithDependants(
                        tank ? kind_.deleteTankQuestion : kind_.deleteCompartmentQuestion, item),
                    ui::YesNo + ui::Question, kVEQ) != ui::Yes)
@@ -421,9 +416,12 @@ void frmTanqu::excluir() {
     common::Save save(db, common::Marked::No);
     save.setScreens(captionScreens(kind_.step));
     save.setAction(common::SaveAction::Delete);
-    save.step([&] { deleteItem(db, item); });
+    save.step([&] {
+        requireStatementStored(db, true);
+        deleteItem(db, item);
+    });
     if (!tank) {
-        const db::Params where{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu};
+        const db::Params where{s.NMUNCP, s.NSEQNC, kind_.itanqu, ntanqu};
         save.step([&] {
             const int left =
                 db.scalar(QStringLiteral("SELECT count(NCOMPR) FROM TB_POSTOTANQUCOMPR") +

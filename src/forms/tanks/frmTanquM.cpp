@@ -52,8 +52,8 @@ const QString kCompartmentTaken = QStringLiteral("Número do Compartimento já c
 // One statement on a compartment row in its own save, under the hourglass; false when the save
 // was refused (its box shown, in the form's own words when it has them).
 // `opened`: the statement alters the compartment the list opened, and nothing else.
-bool saveCompartment(const QString& sql, const db::Params& params, const common::OwnMessages& own,
-                     common::Screens screens, bool opened = false) {
+bool saveCompartment(const EntryForm& form, const QString& sql, const db::Params& params,
+                     const common::OwnMessages& own, common::Screens screens, bool opened = false) {
     ui::BusyCursor busy;
     db::Database& db = dbVurez();
     common::Save save(db, common::Marked::No);
@@ -61,6 +61,7 @@ bool saveCompartment(const QString& sql, const db::Params& params, const common:
     save.setScreens(screens);
     save.setAction(opened ? common::SaveAction::Alter : common::SaveAction::Insert);
     save.step([&] {
+        form.requireStatementStored(db);
         if (opened)
             updateOpenedRow(db, sql, params);
         else
@@ -334,11 +335,11 @@ void frmTanquM::prepare(bool) {
 // ---- what the list writes into the form ----
 
 void frmTanquM::showTank(int ntanqu, bool ownerEnabled) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM TB_POSTOTANQU WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = "
                        "? AND NTANQU = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu});
+        {s.NMUNCP, s.NSEQNC, kind_.itanqu, ntanqu});
     if (row.isEmpty())
         return;
     auto field = [&](const char* name) { return row.field(QString::fromLatin1(name)); };
@@ -360,7 +361,7 @@ void frmTanquM::showTank(int ntanqu, bool ownerEnabled) {
             holdShown(txtDMATRLOUTRO, field("DMATRLOUTRO"));
     }
     showCode(cmbIPROPR, field("IPROPR"));
-    if (ownerRowShown(chosenCode(cmbIPROPR), QStringLiteral("TB_POSTOTANQUPROPR"),
+    if (ownerRowShown(statement(), chosenCode(cmbIPROPR), QStringLiteral("TB_POSTOTANQUPROPR"),
                       QStringLiteral("NTANQU"), ntanqu, kind_.itanqu)) {
         CarregarProp(ntanqu);
         fraProp->show();
@@ -369,11 +370,11 @@ void frmTanquM::showTank(int ntanqu, bool ownerEnabled) {
 }
 
 void frmTanquM::showCompartment(int ntanqu, int ncompr) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM TB_POSTOTANQUCOMPR WHERE NMUNCP = ? AND NSEQNC = ? AND "
                        "ITANQU = ? AND NTANQU = ? AND NCOMPR = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu, ncompr});
+        {s.NMUNCP, s.NSEQNC, kind_.itanqu, ntanqu, ncompr});
     // The compartment opened, by its key as stored: its alteration names it.
     chave = {ntanqu, ncompr};
     if (row.isEmpty())
@@ -399,11 +400,11 @@ void frmTanquM::clearCompartment() {
 }
 
 void frmTanquM::CarregarProp(int ntanqu) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const db::Recordset row = dbVurez().query(
         QStringLiteral("SELECT * FROM TB_POSTOTANQUPROPR WHERE NMUNCP = ? AND NSEQNC = ? AND "
                        "ITANQU = ? AND NTANQU = ?"),
-        {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu, ntanqu});
+        {s.NMUNCP, s.NSEQNC, kind_.itanqu, ntanqu});
     if (row.isEmpty()) {
         ui::MsgBox(QStringLiteral("Cadastrar dados do proprietário"), ui::OkOnly + ui::Critical,
                    QStringLiteral("VEQ-Vurez"));
@@ -490,7 +491,7 @@ void frmTanquM::mskATESTEESTNQ_Validate(bool& cancel) {
 
 bool frmTanquM::Consistir_Tanque() {
     const bool including = mode().includes();
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const QString installError = installDateError(
         mskAINSTL, QStringLiteral("Preenchimento Obrigatório da Data da Instalação"));
     const QString reportError = reportDateError(
@@ -506,8 +507,7 @@ bool frmTanquM::Consistir_Tanque() {
                     !dbVurez()
                          .query(QStringLiteral("SELECT NTANQU FROM TB_POSTOTANQU WHERE NMUNCP = ? "
                                                "AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"),
-                                {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
-                                 txtNTANQU->text().toInt()})
+                                {s.NMUNCP, s.NSEQNC, kind_.itanqu, txtNTANQU->text().toInt()})
                          .isEmpty();
          },
          kind_.numberTaken, txtNTANQU},
@@ -561,7 +561,7 @@ bool frmTanquM::Consistir_Proprietario() {
 }
 
 bool frmTanquM::Consistir_Compartimento() {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     return firstFailure({
         {[&] { return txtNCOMPR->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Número do Compartimento"), txtNCOMPR},
@@ -577,8 +577,8 @@ bool frmTanquM::Consistir_Compartimento() {
                          .query(QStringLiteral("SELECT NCOMPR FROM TB_POSTOTANQUCOMPR WHERE "
                                                "NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND "
                                                "NTANQU = ? AND NCOMPR = ?"),
-                                {s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
-                                 txtNTANQU->text().toInt(), txtNCOMPR->text().toInt()})
+                                {s.NMUNCP, s.NSEQNC, kind_.itanqu, txtNTANQU->text().toInt(),
+                                 txtNCOMPR->text().toInt()})
                          .isEmpty();
          },
          kCompartmentTaken, txtNCOMPR},
@@ -599,11 +599,11 @@ bool frmTanquM::Consistir_Compartimento() {
 // ---- writers ----
 
 QVariantList frmTanquM::insertRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     const int ntanqu = txtNTANQU->text().toInt();
-    db::Params values{s.NMUNCPAtual,
-                      s.NSEQNCAtual,
-                      s.AINFRMAtual,
+    db::Params values{s.NMUNCP,
+                      s.NSEQNC,
+                      s.AINFRM,
                       kind_.itanqu,
                       ntanqu,
                       txtNIDENT->text(),
@@ -634,7 +634,7 @@ QVariantList frmTanquM::insertRecord(db::Database& db) {
 }
 
 void frmTanquM::updateRecord(db::Database& db) {
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     db::Params values{kept(txtNIDENT, txtNIDENT->text()),
                       kept(mskAINSTL, dateOf(mskAINSTL)),
                       kept(cmbNMATRL, cmbNMATRL->currentData().toInt()),
@@ -650,8 +650,8 @@ void frmTanquM::updateRecord(db::Database& db) {
         values.push_back(kept(cmbNBASE, cmbNBASE->currentData().toInt()));
         values.push_back(otherMaterial());
     }
-    for (const db::Param& key : db::Params{s.NMUNCPAtual, s.NSEQNCAtual, kind_.itanqu,
-                                           db::Param::fromVariant(chave.value(0))})
+    for (const db::Param& key :
+         db::Params{s.NMUNCP, s.NSEQNC, kind_.itanqu, db::Param::fromVariant(chave.value(0))})
         values.push_back(key);
     // Only the columns this form shows: the protection belongs to the protection forms.
     updateOpenedRow(db,
@@ -664,13 +664,13 @@ void frmTanquM::updateRecord(db::Database& db) {
 }
 
 void frmTanquM::deleteOwner(db::Database& db) {
-    forms::deleteOwner(db, QStringLiteral("TB_POSTOTANQUPROPR"), QStringLiteral("NTANQU"),
-                       kind_.itanqu, txtNTANQU->text().toInt());
+    forms::deleteOwner(db, statement(), QStringLiteral("TB_POSTOTANQUPROPR"),
+                       QStringLiteral("NTANQU"), kind_.itanqu, txtNTANQU->text().toInt());
 }
 
 void frmTanquM::Incluir_Proprietario(db::Database& db) {
-    insertOwner(db, QStringLiteral("TB_POSTOTANQUPROPR"), QStringLiteral("NTANQU"), kind_.itanqu,
-                txtNTANQU->text().toInt(), *prop);
+    insertOwner(db, statement(), QStringLiteral("TB_POSTOTANQUPROPR"), QStringLiteral("NTANQU"),
+                kind_.itanqu, txtNTANQU->text().toInt(), *prop);
 }
 
 // ---- Ok ----
@@ -715,6 +715,7 @@ void frmTanquM::saveTank(bool inserting) {
         save.setOwnMessages(ownMessages());
         save.setAction(inserting ? common::SaveAction::Insert : common::SaveAction::Alter);
         save.setScreens(captionScreens(kind_.step));
+        save.step([&] { requireStatementStored(db); });
         if (inserting) {
             save.step([&] { key = insertRecord(db); });
             save.step([&] { owner ? Incluir_Proprietario(db) : deleteOwner(db); });
@@ -747,6 +748,7 @@ void frmTanquM::saveTank(bool inserting) {
 
 void frmTanquM::startCompartmentEntry() {
     frmTanqu& l = list();
+    handOverStatement();
     l.Show();
     l.optOperacao[1]->setValue(true);
     if (!l.includeCompartment()) {
@@ -764,14 +766,15 @@ void frmTanquM::Incluir_Compartimento() {
     // that checks, and a held value beyond its rule is never saved.
     if (!Consistir_Compartimento() || !ui::recheckFields(this))
         return;
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     // A refused compartment leaves the saved tank, the counter and the entries as they are.
     if (!saveCompartment(
+            *this,
             QStringLiteral(
                 "INSERT INTO TB_POSTOTANQUCOMPR (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, "
                 "NCOMPR, NBOCACARRG, QCAPCD, NCOMBS, QRESPRALTRA, QRESPRDISTCRECPT) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, kind_.itanqu, txtNTANQU->text().toInt(),
+            {s.NMUNCP, s.NSEQNC, s.AINFRM, kind_.itanqu, txtNTANQU->text().toInt(),
              txtNCOMPR->text().toInt(), cmbNBOCACARRG->currentData().toInt(),
              txtQCAPCD->text().toInt(), cmbNCOMBS->currentData().toInt(),
              txtQRESPRALTRA->text().toInt(), txtQRESPRDISTCRECPT->text().toInt()},
@@ -789,8 +792,9 @@ void frmTanquM::Alterar_Compartimento() {
     // that checks, and a held value beyond its rule is never saved.
     if (!ui::refuseUnsavableFields(this) || !Consistir_Compartimento() || !ui::recheckFields(this))
         return;
-    const auto& s = common::state();
+    const ShownStatement& s = statement();
     if (!saveCompartment(
+            *this,
             QStringLiteral("UPDATE TB_POSTOTANQUCOMPR SET NBOCACARRG = ?, QCAPCD = ?, NCOMBS = ?, "
                            "QRESPRALTRA = ?, QRESPRDISTCRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? "
                            "AND ITANQU = ? AND NTANQU = ? AND NCOMPR = ?"),
@@ -798,8 +802,8 @@ void frmTanquM::Alterar_Compartimento() {
              kept(txtQCAPCD, txtQCAPCD->text().toInt()),
              kept(cmbNCOMBS, cmbNCOMBS->currentData().toInt()),
              kept(txtQRESPRALTRA, txtQRESPRALTRA->text().toInt()),
-             kept(txtQRESPRDISTCRECPT, txtQRESPRDISTCRECPT->text().toInt()), s.NMUNCPAtual,
-             s.NSEQNCAtual, kind_.itanqu, db::Param::fromVariant(chave.value(0)),
+             kept(txtQRESPRDISTCRECPT, txtQRESPRDISTCRECPT->text().toInt()), s.NMUNCP, s.NSEQNC,
+             kind_.itanqu, db::Param::fromVariant(chave.value(0)),
              db::Param::fromVariant(chave.value(1))},
             ownMessages(), captionScreens(kind_.step), true))
         return;
