@@ -169,8 +169,10 @@ QString copiesRecordName(const QFileInfo& database) {
 // so, with the file, size and time it was found as: it is not read again while it stays that
 // file, and the operator is not told twice. A copy taken once the engine's check found the
 // database sound is marked so: its bytes, while they are the ones written, are a sound database.
-// A line without the mark (an earlier version took copies without the check) is counted as ever,
-// and read through the engine before the words name it as the way back.
+// A line without the mark (an earlier version took copies without the check) is read through the
+// engine before the words name it as the way back, and before pruning counts it or deletes it:
+// found sound, it is marked so; found damaged, it is marked as such, and neither counted nor
+// deleted nor read again.
 struct TakenCopy {
     QString name;
     unsigned long long device = 0;
@@ -181,10 +183,12 @@ struct TakenCopy {
     qint64 modified = -1;
     bool changed = false;
     bool checked = false;
+    bool damaged = false;
 };
 
 const QByteArray kChangedMark = "alterada";
 const QByteArray kCheckedMark = "conferida";
+const QByteArray kDamagedMark = "danificada";
 
 QByteArray lineOf(const TakenCopy& copy) {
     return QFile::encodeName(copy.name).toPercentEncoding() + ' ' +
@@ -195,19 +199,24 @@ QByteArray lineOf(const TakenCopy& copy) {
            QByteArray::number(copy.database.ownership.group) + ' ' +
            win::attributesText(copy.database.attributes) + ' ' + QByteArray::number(copy.modified) +
            (copy.changed ? ' ' + kChangedMark : QByteArray()) +
-           (copy.checked ? ' ' + kCheckedMark : QByteArray()) + '\n';
+           (copy.checked ? ' ' + kCheckedMark : QByteArray()) +
+           (copy.damaged ? ' ' + kDamagedMark : QByteArray()) + '\n';
 }
 
 // A copy as a line records it; none for a line that is not one.
 std::optional<TakenCopy> parseLine(const QByteArray& line) {
     const QList<QByteArray> fields = line.split(' ');
-    if (fields.size() < 8 || fields.size() == 9 || fields.size() > 12 || fields[4].size() != 64)
+    if (fields.size() < 8 || fields.size() == 9 || fields.size() > 13 || fields[4].size() != 64)
         return std::nullopt;
     // The marks after the time, each at most once and in their order.
     const QList<QByteArray> marks = fields.size() > 10 ? fields.mid(10) : QList<QByteArray>();
-    const QList<QByteArray> known = {kChangedMark, kCheckedMark};
-    if (marks.size() == 2 ? marks != known : marks.size() == 1 && !known.contains(marks.first()))
-        return std::nullopt;
+    const QList<QByteArray> known = {kChangedMark, kCheckedMark, kDamagedMark};
+    qsizetype next = 0;
+    for (const QByteArray& mark : marks) {
+        next = known.indexOf(mark, next) + 1;
+        if (next == 0)
+            return std::nullopt;
+    }
     TakenCopy copy;
     bool ok[6] = {};
     copy.name = QFile::decodeName(QByteArray::fromPercentEncoding(fields[0]));
@@ -220,6 +229,7 @@ std::optional<TakenCopy> parseLine(const QByteArray& line) {
     copy.database.ownership.group = fields[7].toLongLong(&ok[5]);
     copy.changed = marks.contains(kChangedMark);
     copy.checked = marks.contains(kCheckedMark);
+    copy.damaged = marks.contains(kDamagedMark);
     if (fields.size() >= 10) {
         bool known = false;
         copy.modified = fields[9].toLongLong(&known);
@@ -321,28 +331,54 @@ QByteArray digestOfFile(const QString& path, struct stat* about = nullptr) {
     return digest;
 }
 
-// Tells the operator, once, of copies the program took whose bytes changed while their size
-// and time stayed: they are no longer counted nor ever deleted, and may be damaged.
-void tellChangedCopies(const QStringList& copies, const QString& folder) {
+// Why the program no longer counts copies it took, and never deletes them, told once.
+enum class NotCounted {
+    Changed, // their bytes changed while their size and time stayed (a failing disk)
+    Damaged, // an earlier version took them, without the engine's check, of a damaged database
+};
+
+// Tells the operator, once, of copies the program took that it no longer counts nor ever deletes,
+// and why.
+void tellNotCounted(const QStringList& copies, NotCounted why, const QString& folder) {
     QStringList files;
     for (const QString& copy : copies)
         files << QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(copy));
-    const QString words =
-        copies.size() == 1
-            ? QStringLiteral("A cópia do banco de dados abaixo, feita pelo programa, não é mais a "
-                             "que ele gravou: o que ela contém mudou, embora o tamanho e a data "
-                             "sejam os mesmos (um disco com defeito faz isso), e ela pode estar "
-                             "danificada.\r\n%1\r\nO programa não a conta mais entre as %2 "
-                             "cópias que guarda e não a apaga. Verifique o disco da pasta \"%3\" "
-                             "e, se a cópia não servir, apague-a. O programa não avisará de novo "
-                             "sobre ela.")
-            : QStringLiteral("As cópias do banco de dados abaixo, feitas pelo programa, não são "
-                             "mais as que ele gravou: o que elas contêm mudou, embora o tamanho e "
-                             "a data sejam os mesmos (um disco com defeito faz isso), e elas podem "
-                             "estar danificadas.\r\n%1\r\nO programa não as conta mais entre as "
-                             "%2 cópias que guarda e não as apaga. Verifique o disco da pasta "
-                             "\"%3\" e apague as que não servirem. O programa não avisará de novo "
-                             "sobre elas.");
+    const bool one = copies.size() == 1;
+    QString words;
+    if (why == NotCounted::Changed)
+        words =
+            one ? QStringLiteral(
+                      "A cópia do banco de dados abaixo, feita pelo programa, não é mais "
+                      "a que ele gravou: o que ela contém mudou, embora o tamanho e a "
+                      "data sejam os mesmos (um disco com defeito faz isso), e ela pode "
+                      "estar danificada.\r\n%1\r\nO programa não a conta mais entre as "
+                      "%2 cópias que guarda e não a apaga. Verifique o disco da pasta "
+                      "\"%3\" e, se a cópia não servir, apague-a. O programa não avisará "
+                      "de novo sobre ela.")
+                : QStringLiteral("As cópias do banco de dados abaixo, feitas pelo programa, não "
+                                 "são mais as que ele gravou: o que elas contêm mudou, embora o "
+                                 "tamanho e a data sejam os mesmos (um disco com defeito faz "
+                                 "isso), e elas podem estar danificadas.\r\n%1\r\nO programa não "
+                                 "as conta mais entre as %2 cópias que guarda e não as apaga. "
+                                 "Verifique o disco da pasta \"%3\" e apague as que não servirem. "
+                                 "O programa não avisará de novo sobre elas.");
+    else
+        words = one ? QStringLiteral(
+                          "A cópia do banco de dados abaixo foi feita por uma versão "
+                          "anterior do programa, que não conferia o banco de dados antes de "
+                          "copiá-lo, quando ele já estava danificado: ela também está "
+                          "danificada, e partes dela não podem ser lidas.\r\n%1\r\nO "
+                          "programa não a conta entre as %2 cópias que guarda e não a apaga. "
+                          "Se ela não servir, apague-a da pasta \"%3\". O programa não "
+                          "avisará de novo sobre ela.")
+                    : QStringLiteral(
+                          "As cópias do banco de dados abaixo foram feitas por uma versão "
+                          "anterior do programa, que não conferia o banco de dados antes de "
+                          "copiá-lo, quando ele já estava danificado: elas também estão "
+                          "danificadas, e partes delas não podem ser lidas.\r\n%1\r\nO "
+                          "programa não as conta entre as %2 cópias que guarda e não as "
+                          "apaga. Apague da pasta \"%3\" as que não servirem. O programa não "
+                          "avisará de novo sobre elas.");
     tellOperator(words.arg(files.join(QStringLiteral("\r\n")), QString::number(kBackupsKept),
                            QDir::toNativeSeparators(folder)));
 }
@@ -388,22 +424,35 @@ bool holdsWritten(const QDir& folder, TakenCopy& copy) {
     return true;
 }
 
-// False when the engine's check finds a fault in the copy at `path`, read as it lies (nothing is
-// written beside it) with the database's key in either of its forms (a copy taken before the
-// re-key holds the older one). A copy no key opens proves nothing here: the key file may have
-// been changed since.
-bool foundSound(const QString& path) {
+// What the engine's check finds in the copy at `path`, read as it lies (nothing is written beside
+// it) with the database's key in either of its forms (a copy taken before the re-key holds the
+// older one).
+enum class Found {
+    Sound,
+    Damaged,
+    Unopened, // no key opens it: that proves nothing (the key file may have been changed since)
+};
+
+Found checkedAsItLies(const QString& path) {
     for (const QString& key : {win::databaseKey(), win::databaseKeyOldForm()}) {
         if (key.isEmpty())
             continue;
         try {
-            return db::Database::integrityFaultAsItLies(path, key).isEmpty();
+            return db::Database::integrityFaultAsItLies(path, key).isEmpty() ? Found::Sound
+                                                                             : Found::Damaged;
         } catch (const db::EngineError& e) {
             if (e.refusal() == db::EngineError::Refusal::Damaged)
-                return false;
+                return Found::Damaged;
         }
     }
-    return true;
+    return Found::Unopened;
+}
+
+// True when the copy a line names, at `path` and holding the bytes written, is of a damaged
+// database: found so before, or, taken without the engine's check (by an earlier version), found
+// so now. A copy taken after the check is not read.
+bool ofDamaged(const TakenCopy& copy, const QString& path) {
+    return copy.damaged || (!copy.checked && checkedAsItLies(path) == Found::Damaged);
 }
 
 bool sameCopies(const std::vector<TakenCopy>& a, const std::vector<TakenCopy>& b) {
@@ -492,6 +541,19 @@ std::optional<FileAccess> takenFrom(const QString& databasePath, const QString& 
     return std::nullopt;
 }
 
+bool takenOfDamaged(const QString& databasePath, const QString& copy, const QByteArray& digest) {
+    const QFileInfo database(databaseFile(databasePath));
+    const QFileInfo copied(copy);
+    if (copied.absoluteDir() != database.absoluteDir())
+        return false;
+    std::vector<TakenCopy> named;
+    readCopiesRecord(database, named);
+    const auto recorded = std::find_if(named.crbegin(), named.crend(), [&](const TakenCopy& taken) {
+        return taken.name == copied.fileName() && taken.digest == digest;
+    });
+    return recorded != named.crend() && ofDamaged(*recorded, copy);
+}
+
 std::optional<qint64> recordedSize(const QString& databasePath, const QString& copy) {
     const QFileInfo database(databaseFile(databasePath));
     const QFileInfo copied(copy);
@@ -537,7 +599,7 @@ CopyBack copyToGoBackTo(const QString& databasePath, const QString& before) {
             back.passed.push_back({*it, PassedOver::CutShort});
         else if (!writtenSized || digest != recorded->digest)
             back.passed.push_back({*it, PassedOver::Changed});
-        else if (!recorded->checked && !foundSound(*it))
+        else if (ofDamaged(*recorded, *it))
             back.passed.push_back({*it, PassedOver::TakenDamaged});
         else {
             back.copy = *it;
@@ -623,23 +685,38 @@ void keepNewestBackups(const QString& databasePath, const QString& taken) {
     if (readCopiesRecord(database, named) != Record::Ours)
         return;
     // The copies that may count: there under their size, and not the very file already found
-    // changed (one made again since, a backup copied back, is read to tell).
+    // changed or of a damaged database (one made again since, a backup copied back, is read to
+    // tell).
     std::vector<std::size_t> copies;
     std::vector<Standing> standings;
     for (std::size_t i = 0; i < named.size(); ++i)
         if (const Standing standing = standingOf(folder, named[i]);
-            standing != Standing::Gone && !(named[i].changed && standing == Standing::Same)) {
+            standing != Standing::Gone &&
+            !((named[i].changed || named[i].damaged) && standing == Standing::Same)) {
             copies.push_back(i);
             standings.push_back(standing);
         }
     std::vector<TakenCopy> now = named;
     std::vector<bool> deleted(named.size(), false);
     QStringList changed;
+    QStringList damaged;
+    // Whether an earlier version's copy (taken without the engine's check) is of a sound
+    // database, read through the engine once: its line is marked with what was found. One no key
+    // opens proves nothing, and is neither counted nor deleted.
+    const auto sound = [&](TakenCopy& copy) {
+        const Found found = checkedAsItLies(folder.filePath(copy.name));
+        copy.checked = found == Found::Sound;
+        copy.damaged = found == Found::Damaged;
+        if (copy.damaged)
+            damaged << folder.filePath(copy.name);
+        return copy.checked;
+    };
     if (copies.size() > std::size_t(kBackupsKept)) {
         // More than are kept: the one just taken stays (its bytes were read as it was written,
         // or just now), and the others are read, newest first, and counted only while they hold
         // what the program wrote, until that many are found; the older ones go, each read right
-        // before. One whose bytes changed is neither counted nor deleted: its line says so.
+        // before. One whose bytes changed is neither counted nor deleted: its line says so; nor
+        // is one of a damaged database.
         const QFileInfo keep(taken);
         const bool takenHere = keep.absoluteDir() == database.absoluteDir();
         std::size_t room = kBackupsKept;
@@ -650,6 +727,9 @@ void keepNewestBackups(const QString& databasePath, const QString& taken) {
             else
                 order.push_back(k);
         }
+        // Earlier versions' copies counted so far without the engine's check: they are read
+        // through it only once a copy is to go for them.
+        std::vector<std::size_t> unchecked;
         for (const std::size_t k : order) {
             TakenCopy& copy = now[copies[k]];
             struct stat about {};
@@ -665,16 +745,32 @@ void keepNewestBackups(const QString& databasePath, const QString& taken) {
                     changed << folder.filePath(copy.name);
                 continue;
             }
+            if (copy.damaged)
+                continue;
+            // A copy is to go: those counted without the check count only once found sound,
+            // and one found otherwise gives its place back.
+            if (room == 0) {
+                for (const std::size_t i : unchecked)
+                    room += sound(now[i]) ? 0 : 1;
+                unchecked.clear();
+            }
             if (room > 0) {
                 --room;
+                if (!copy.checked)
+                    unchecked.push_back(copies[k]);
                 continue;
             }
+            // Nor does one go unless found sound: one of a damaged database is the operator's.
+            if (!copy.checked && !sound(copy))
+                continue;
             deleted[copies[k]] =
                 ::unlink(QFile::encodeName(folder.filePath(copy.name)).constData()) == 0;
         }
     }
     if (!changed.isEmpty())
-        tellChangedCopies(changed, folder.absolutePath());
+        tellNotCounted(changed, NotCounted::Changed, folder.absolutePath());
+    if (!damaged.isEmpty())
+        tellNotCounted(damaged, NotCounted::Damaged, folder.absolutePath());
     // The record names what is left: every copy the program took but those it deleted.
     std::vector<TakenCopy> left;
     for (std::size_t i = 0; i < now.size(); ++i)

@@ -41,9 +41,12 @@ QString backupDatabase(const QString& databasePath, const QString& key,
 // before. A copy whose bytes changed is never deleted and no longer counted, and the record keeps
 // it as one the program took, found changed (it is not read again while it stays that file);
 // where its size and time stayed (a failing medium) the operator is told of it once
-// (setOperatorNotice()). The record forgets only the copies deleted here. A file of the
-// operator's that merely bears a copy's name is never touched. Raises nothing: what cannot be
-// deleted stays.
+// (setOperatorNotice()). A copy an earlier version took without the engine's check counts, and
+// goes, only once the engine finds it sound, read as it lies when a copy is to go and never
+// again (its line is marked so); one it finds damaged is never counted nor deleted, its line
+// says so, and the operator is told of it once. The record forgets only the copies deleted here.
+// A file of the operator's that merely bears a copy's name is never touched. Raises nothing: what
+// cannot be deleted stays.
 void keepNewestBackups(const QString& databasePath, const QString& taken);
 
 // The dated copies of that database in the order they were taken, oldest first: every file that
@@ -59,6 +62,12 @@ QStringList takenBackups(const QString& databasePath);
 // read of it) is what it wrote; none otherwise.
 std::optional<FileAccess> takenFrom(const QString& databasePath, const QString& copy,
                                     const QByteArray& digest);
+
+// True when `copy` is a copy the program took, `digest` (SHA-256 of what was read of it) is what
+// it wrote, and the database was damaged already when it was taken: an earlier version took
+// copies without the engine's check, and such a copy is read through the engine now, as it lies
+// (a copy taken after the check is not read).
+bool takenOfDamaged(const QString& databasePath, const QString& copy, const QByteArray& digest);
 
 // The size the program wrote `copy` with, when the record of the copies names it as one the
 // program took (whatever it holds now); none otherwise.
@@ -88,12 +97,11 @@ struct CopyBack {
 // The newest dated copy of the database at `databasePath`, among those older than `before` (all
 // when empty), that may take its place: one the program took whose bytes, read now, are the ones
 // it wrote (its recorded size and SHA-256), of a database found sound (checked when the copy was
-// taken, or, for an earlier version's copy, by the engine now), and that does not hold the
-// database's own bytes (when the database is there: a damaged file restored from a copy is that
-// copy's bytes). Reads the
-// database and the copies it looks at, newest first, only until one serves (a copy whose size is
-// not the one written is not read): for the words about a damaged or missing database, never on
-// an ordinary start.
+// taken, or, for an earlier version's copy, by the engine once pruning read it, or now), and
+// that does not hold the database's own bytes (when the database is there: a damaged file
+// restored from a copy is that copy's bytes). Reads the database and the copies it looks at,
+// newest first, only until one serves (a copy whose size is not the one written is not read):
+// for the words about a damaged or missing database, never on an ordinary start.
 CopyBack copyToGoBackTo(const QString& databasePath, const QString& before = {});
 
 // Copies the file `from` into the new file `to` (readable and writable by its owner only) and

@@ -266,7 +266,7 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
         if (observadorAtualizacao.progress)
             observadorAtualizacao.progress(etapa, feitos, total);
     };
-    observer.restoreCopy = [](const QString& newest, const QString& notAsWritten) {
+    observer.restoreCopy = [](const QString& newest, const QString& mayNotServe) {
         return ui::MsgBox(QStringLiteral("O banco de dados \"%1\" não existe, mas há cópias dele "
                                          "na pasta \"%4\". A mais recente é \"%2\", de %3.\r\n"
                                          "%5Deseja restaurar essa cópia?\r\n(Não: o programa abre "
@@ -277,7 +277,7 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
                                    QFileInfo(newest).lastModified().toString(
                                        QStringLiteral("dd/MM/yyyy HH:mm")),
                                    QDir::toNativeSeparators(QFileInfo(newest).absolutePath()),
-                                   notAsWritten),
+                                   mayNotServe),
                           ui::YesNo | ui::Question, ui::kApplicationTitle) == ui::Yes;
     };
     observer.createAnew = [](const QString& path) {

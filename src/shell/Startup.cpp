@@ -120,27 +120,6 @@ QString freeSpace(const QString& folder) {
                                              : unchanged));
 }
 
-[[noreturn]] void noPermission(const QString& path, bool folder) {
-    unavailable(
-        win::kPermissionDenied,
-        QStringLiteral("O seu usuário não tem permissão para ler %1 \"%2\".\r\nPeça ao dono "
-                       "(ou ao administrador do computador) permissão de leitura e gravação "
-                       "para o seu usuário e abra o programa de novo.")
-            .arg(folder ? QStringLiteral("a pasta de dados") : QStringLiteral("o banco de dados"),
-                 native(path)));
-}
-
-// A folder under the home is the operator's own and is made when missing; one elsewhere lives on a
-// disk that may not be there (an external or network disk not mounted), and a folder made in its
-// place would hide the operator's data once the disk comes back.
-bool mayMakeFolder(const QString& folder) {
-    if (win::Settings::value(win::SettingKey::DataDir).isEmpty())
-        return true;
-    const QString home = QDir::cleanPath(QDir::homePath());
-    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    return path == home || path.startsWith(home + QLatin1Char('/'));
-}
-
 // A file or folder as the operator knows it: its name, and where a link stands at that name (a data
 // folder that is a link) or leads to it (the database's name), the link and what it leads to.
 QString asKnown(const QString& path) {
@@ -155,6 +134,44 @@ QString asKnown(const QString& path) {
     return QStringLiteral("\"%1\"").arg(native(entry.absoluteFilePath()));
 }
 
+// A folder the start needs, as the operator knows it: the data folder, or the folder of the file
+// a link at the database's name leads to, named with that link (`beforeVerb`: followed by a verb,
+// after a comma).
+bool isDataFolder(const QString& folder) {
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(win::dataDir()).absoluteFilePath());
+}
+
+QString folderAsKnown(const QString& folder, bool beforeVerb = false) {
+    if (isDataFolder(folder))
+        return QStringLiteral("pasta de dados %1").arg(asKnown(folder));
+    const QString database = win::replacedFile(QFileInfo(win::databasePath()).absoluteFilePath());
+    return QStringLiteral("pasta \"%1\", onde fica o banco de dados %2%3")
+        .arg(native(QFileInfo(folder).absoluteFilePath()), asKnown(database),
+             beforeVerb ? QStringLiteral(",") : QString());
+}
+
+[[noreturn]] void noPermission(const QString& path, bool folder) {
+    unavailable(
+        win::kPermissionDenied,
+        QStringLiteral("O seu usuário não tem permissão para ler %1.\r\nPeça ao dono (ou ao "
+                       "administrador do computador) permissão de leitura e gravação para o seu "
+                       "usuário e abra o programa de novo.")
+            .arg(folder ? QStringLiteral("a ") + folderAsKnown(path)
+                        : QStringLiteral("o banco de dados \"%1\"").arg(native(path))));
+}
+
+// A folder under the home is the operator's own and is made when missing; one elsewhere lives on a
+// disk that may not be there (an external or network disk not mounted), and a folder made in its
+// place would hide the operator's data once the disk comes back.
+bool mayMakeFolder(const QString& folder) {
+    if (win::Settings::value(win::SettingKey::DataDir).isEmpty())
+        return true;
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return path == home || path.startsWith(home + QLatin1Char('/'));
+}
+
 // The database, its journals or its folder marked immutable or append-only (chattr +i, +a) keep
 // even root from writing them: named with the mark and the line that lifts it, and nothing is
 // touched. A link bears no mark: the file or folder it leads to does.
@@ -163,13 +180,16 @@ void refuseMarked(const QString& path, bool folder) {
     const QString mark = target.isEmpty() ? QString() : win::markAgainstWriting(target, folder);
     if (mark.isEmpty())
         return;
-    unavailable(
-        win::kPermissionDenied,
-        QStringLiteral("%1 %2 %3 e abra o programa de novo. Nada foi alterado.")
-            .arg(folder ? QStringLiteral("A pasta de dados") : QStringLiteral("O banco de dados"),
-                 asKnown(path), mark));
+    unavailable(win::kPermissionDenied,
+                QStringLiteral("%1 %2 e abra o programa de novo. Nada foi alterado.")
+                    .arg(folder ? QStringLiteral("A ") + folderAsKnown(path, true)
+                                : QStringLiteral("O banco de dados ") + asKnown(path),
+                         mark));
 }
 
+// The data folder, or the folder of the file a link at the database's name leads to: the first
+// is made when missing; the second is there (a link to a file in a folder that is not is refused
+// before, as a link to nothing), so that what is not there is the data folder's.
 void requireWritableFolder(const QString& folder) {
     const QFileInfo entry(folder);
     // A link to nothing is a disk not there, whatever the folder; it is never made.
@@ -208,11 +228,13 @@ void requireWritableFolder(const QString& folder) {
     refuseMarked(folder, true);
     if (!accessible(folder, W_OK))
         unavailable(win::kPermissionDenied,
-                    QStringLiteral("A pasta de dados \"%1\" está somente para leitura (read-only): "
-                                   "o programa não pode gravar nela.\r\nPermita a gravação nessa "
-                                   "pasta (ou escolha outra na configuração DATA_DIR) e abra o "
-                                   "programa de novo.")
-                        .arg(native(folder)));
+                    QStringLiteral("A %1 está somente para leitura (read-only): o programa não "
+                                   "pode gravar nela.\r\nPermita a gravação nessa pasta%2 e abra "
+                                   "o programa de novo.")
+                        .arg(folderAsKnown(folder, true),
+                             isDataFolder(folder) ? QStringLiteral(" (ou escolha outra na "
+                                                                   "configuração DATA_DIR)")
+                                                  : QString()));
 }
 
 // The database and its journals, when they exist, must be readable and writable: opened
@@ -433,22 +455,36 @@ QString createFromTemplate(const QString& path) {
                          nothingRestored));
 }
 
-// Copies the dated copy `copy` beside the database for a restore, flushed, and returns the
-// access the database had when the program took that copy (mode, owner, group, extended
-// attributes and ACL, from the record of the copies), when its bytes are the ones the program
-// wrote; none otherwise.
-std::optional<common::FileAccess> copyToRestore(const QString& copy,
-                                                const common::DatabaseReplacement& restored,
-                                                const QString& path) {
+// A dated copy copied beside the database for a restore, as the program knows it.
+struct CopyToRestore {
+    // The access the database had when the program took that copy (mode, owner, group, extended
+    // attributes and ACL, from the record of the copies), when its bytes are the ones the program
+    // wrote; none otherwise.
+    std::optional<common::FileAccess> taken;
+    // Those bytes are of a database damaged already (an earlier version's copy).
+    bool damaged = false;
+};
+
+// Copies the dated copy `copy` beside the database for a restore, flushed.
+CopyToRestore copyToRestore(const QString& copy, const common::DatabaseReplacement& restored,
+                            const QString& path) {
     QByteArray digest;
     if (const int error = common::copyFlushed(copy, restored.path(), &digest))
         restoreFailed(copy, path, error);
-    return common::takenFrom(path, copy, digest);
+    CopyToRestore copied{common::takenFrom(path, copy, digest)};
+    copied.damaged = copied.taken && common::takenOfDamaged(path, copy, digest);
+    return copied;
 }
 
-// Why the program's dated copy `copy` does not hold the bytes it wrote, or that it is not one
-// the program took.
-QString whyNotAsWritten(const QString& copy, const QString& path) {
+// Why the program's dated copy `copy` may not serve: it is of a database damaged already
+// (`damaged`), it does not hold the bytes the program wrote, or it is not one the program took.
+QString whyItMayNotServe(const QString& copy, const QString& path, bool damaged) {
+    if (damaged)
+        return QStringLiteral("essa cópia foi feita pelo programa e continua como ele a gravou, "
+                              "mas de um banco de dados que já estava danificado (uma versão "
+                              "anterior do programa fazia cópias sem conferir o banco de dados "
+                              "antes): ela também está danificada, e partes dela não podem ser "
+                              "lidas.");
     const std::optional<qint64> written = common::recordedSize(path, copy);
     if (!written)
         return QStringLiteral("essa cópia não foi feita pelo programa (ou ele não a registrou, "
@@ -491,16 +527,20 @@ QString copyInstead(const QString& copy, const common::CopyBack& back, const QSt
              common::copiesNamed(QStringList{copy} + common::passedOverCopies(back)));
 }
 
-// The words before the question to restore `copy`, whose bytes are not the ones the program
-// wrote: why, what the restore gives the database's access, and the copy that may serve instead
-// (`back`, from the copies older than it).
-QString notAsWritten(const QString& copy, const QString& path, const common::CopyBack& back) {
-    return QStringLiteral(
-               "Atenção: %1 Se ela for restaurada, o banco de dados ficará só para o seu "
-               "usuário (permissões 0600, sem ACL): as permissões, o grupo e a ACL que "
-               "ele tinha não voltam, pois só uma cópia que o programa fez e que "
-               "continua como ele a gravou os guarda. %2\r\n")
-        .arg(whyNotAsWritten(copy, path),
+// The words before the question to restore `copy`, which may not serve (of a database damaged
+// already, `damaged`, or not the bytes the program wrote): why, what the restore makes of the
+// database, and the copy that may serve instead (`back`, from the copies older than it).
+QString mayNotServe(const QString& copy, const QString& path, const common::CopyBack& back,
+                    bool damaged) {
+    const QString restored =
+        damaged ? QStringLiteral("Se ela for restaurada, o banco de dados ficará danificado como "
+                                 "ela.")
+                : QStringLiteral("Se ela for restaurada, o banco de dados ficará só para o seu "
+                                 "usuário (permissões 0600, sem ACL): as permissões, o grupo e a "
+                                 "ACL que ele tinha não voltam, pois só uma cópia que o programa "
+                                 "fez e que continua como ele a gravou os guarda.");
+    return QStringLiteral("Atenção: %1 %2 %3\r\n")
+        .arg(whyItMayNotServe(copy, path, damaged), restored,
              copyInstead(copy, back, QStringLiteral("responda Não, ")));
 }
 
@@ -551,8 +591,12 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
         return;
     }
     const QString& newest = copies.last();
-    // The way back from the older copies, when the newest is not as the program wrote it.
+    // The way back from the older copies, when the newest may not serve: not as the program wrote
+    // it, or of a database damaged already (`damaged`). Such a copy is offered only with words
+    // that say so and name the copy that may serve instead: the newest may still hold what no
+    // older copy does, and the operator chooses, nothing being deleted or moved.
     std::optional<common::CopyBack> instead;
+    bool damaged = false;
     if (observer.restoreCopy) {
         std::unique_ptr<common::DatabaseReplacement> restored;
         try {
@@ -560,13 +604,14 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
         } catch (const std::exception&) {
             restoreFailed(newest, path, 0, std::current_exception());
         }
-        const std::optional<common::FileAccess> taken = copyToRestore(newest, *restored, path);
-        if (!taken)
+        const CopyToRestore copied = copyToRestore(newest, *restored, path);
+        damaged = copied.damaged;
+        if (!copied.taken || damaged)
             instead = common::copyToGoBackTo(path, newest);
-        if (observer.restoreCopy(newest,
-                                 instead ? notAsWritten(newest, path, *instead) : QString())) {
+        if (observer.restoreCopy(newest, instead ? mayNotServe(newest, path, *instead, damaged)
+                                                 : QString())) {
             try {
-                result.notConfirmed = restoreCopy(newest, *restored, taken, path, result);
+                result.notConfirmed = restoreCopy(newest, *restored, copied.taken, path, result);
             } catch (const std::exception&) {
                 restored.reset();
                 restoreFailed(newest, path, 0, std::current_exception());
@@ -576,8 +621,10 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
         }
     } else if (common::CopyBack back = common::copyToGoBackTo(path); back.copy != newest) {
         // The way back from every copy passes the newest first (unless it went meanwhile).
-        if (!back.passed.empty() && back.passed.front().path == newest)
+        if (!back.passed.empty() && back.passed.front().path == newest) {
+            damaged = back.passed.front().why == common::PassedOver::TakenDamaged;
             back.passed.erase(back.passed.begin());
+        }
         instead = std::move(back);
     }
     const QString there =
@@ -588,9 +635,9 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
             .arg(native(QFileInfo(path).absolutePath()), native(newest));
     if (instead)
         unavailable(win::kFileNotFound,
-                    there +
-                        QStringLiteral("Atenção: %1 %2 Nenhum banco de dados novo foi criado.")
-                            .arg(whyNotAsWritten(newest, path), copyInstead(newest, *instead, {})));
+                    there + QStringLiteral("Atenção: %1 %2 Nenhum banco de dados novo foi criado.")
+                                .arg(whyItMayNotServe(newest, path, damaged),
+                                     copyInstead(newest, *instead, {})));
     unavailable(win::kFileNotFound,
                 there + QStringLiteral("Para voltar a ela, abra o programa de novo e aceite "
                                        "restaurá-la. Nenhum banco de dados novo foi criado."));

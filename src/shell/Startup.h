@@ -55,10 +55,12 @@ struct UpgradeObserver {
     // What is being done, and how many statements of how many are carried (total 0: unknown).
     std::function<void(const QString& what, int done, int total)> progress;
     // The database is missing but dated copies of it lie beside it: true to restore `newest`.
-    // `notAsWritten`: empty for a copy the program took that holds the bytes it wrote; else the
-    // words (ending in a line break) that say it is not, what the restore then gives the
-    // database's access, and which copy may serve instead. Without an answer nothing is restored.
-    std::function<bool(const QString& newest, const QString& notAsWritten)> restoreCopy;
+    // `mayNotServe`: empty for a copy the program took that holds the bytes it wrote, of a sound
+    // database; else the words (ending in a line break) that say it does not (its bytes are not
+    // those, or an earlier version took it of a database damaged already), what the restore then
+    // makes of the database, and which copy may serve instead. Without an answer nothing is
+    // restored.
+    std::function<bool(const QString& newest, const QString& mayNotServe)> restoreCopy;
     // The database is missing, no copy lies beside it, and the key file shows that one was made
     // before (its folder may be on a disk not connected): true to make a new, empty one.
     // Without an answer nothing is made. Not asked when the first database was begun and never put

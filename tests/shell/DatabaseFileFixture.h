@@ -90,6 +90,28 @@ protected:
         return dialogs->allShown();
     }
 
+    // The copies' record as an earlier version wrote it, which took its copies without the
+    // engine's check: no line bears the mark of a copy taken of a sound database. `damaged`, one
+    // of those copies, is first made one of a database damaged already (16 bytes inside it
+    // changed, its size and time kept), its line naming the bytes it holds.
+    void asAnEarlierVersionRecordedThem(const QString& damaged = {}) {
+        if (!damaged.isEmpty())
+            changeKeepingSizeAndTime(damaged);
+        const QString record = QDir(folder.dataDir()).filePath(kCopiesRecord);
+        QList<QByteArray> lines = bytesOf(record).split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            QList<QByteArray> fields = lines[i].split(' ');
+            if (fields.size() < 10)
+                continue; // after the last line
+            ASSERT_EQ(fields.size(), 11) << lines[i].toStdString();
+            if (fields.first() == QFileInfo(damaged).fileName().toUtf8())
+                fields[4] =
+                    QCryptographicHash::hash(bytesOf(damaged), QCryptographicHash::Sha256).toHex();
+            lines[i] = fields.mid(0, 10).join(' ');
+        }
+        writeBytes(record, lines.join('\n'));
+    }
+
     // Every entry of the data folder but the lock of the running start.
     QStringList dataFolder() const {
         QStringList entries = contentsOf(folder.dataDir());

@@ -112,6 +112,7 @@ enum class Marked {
     Database,              // the database itself
     DatabaseBehindALink,   // the file the database's link leads to
     DataFolder,            // the data folder
+    FolderBehindALink,     // the folder of the file the database's link leads to
     RestoreFolder,         // the data folder, where a dated copy waits to be restored
     DatabaseKeyedTheOldWay // a database the start would re-key
 };
@@ -146,6 +147,14 @@ TEST_P(MarkedPlace, IsNamedWithItsChattrLineAndNothingChanges) {
         target = folder.dataDir();
         said = QStringLiteral("A pasta de dados \"%1\" ").arg(native(target));
         break;
+    case Marked::FolderBehindALink: {
+        const QString file = moveDatabaseBehindALink();
+        target = QFileInfo(file).absolutePath();
+        said = QStringLiteral("A pasta \"%1\", onde fica o banco de dados \"%2\" (um atalho para "
+                              "\"%3\"), ")
+                   .arg(native(target), database, native(file));
+        break;
+    }
     case Marked::RestoreFolder:
         copyAndNoDatabase();
         target = folder.dataDir();
@@ -186,6 +195,8 @@ const MarkCase kMarkCases[] = {
     {"AppendOnlyDatabaseBehindALink", Marked::DatabaseBehindALink, FS_APPEND_FL},
     {"ImmutableDataFolder", Marked::DataFolder, FS_IMMUTABLE_FL},
     {"AppendOnlyDataFolder", Marked::DataFolder, FS_APPEND_FL},
+    {"ImmutableFolderBehindALink", Marked::FolderBehindALink, FS_IMMUTABLE_FL},
+    {"AppendOnlyFolderBehindALink", Marked::FolderBehindALink, FS_APPEND_FL},
     {"ImmutableFolderOfACopyToRestore", Marked::RestoreFolder, FS_IMMUTABLE_FL},
     {"ImmutableDatabaseToRekey", Marked::DatabaseKeyedTheOldWay, FS_IMMUTABLE_FL},
     {"AppendOnlyDatabaseToRekey", Marked::DatabaseKeyedTheOldWay, FS_APPEND_FL},

@@ -421,18 +421,7 @@ TEST_F(DatabaseFile, AnEarlierVersionsCopyOfADamagedDatabaseIsNotTheWayBack) {
     const QString earlier = common::backupDatabase(folder.databasePath(), kTestDatabaseKey,
                                                    QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
     // As that version recorded it: its line names the damaged bytes it wrote, and bears no mark.
-    changeKeepingSizeAndTime(earlier);
-    const QString record = QDir(folder.dataDir()).filePath(kCopiesRecord);
-    QList<QByteArray> lines = bytesOf(record).split('\n');
-    for (QByteArray& line : lines) {
-        QList<QByteArray> fields = line.split(' ');
-        if (fields.first() != QFileInfo(earlier).fileName().toUtf8())
-            continue;
-        ASSERT_EQ(fields.size(), 11) << line.toStdString();
-        fields[4] = QCryptographicHash::hash(bytesOf(earlier), QCryptographicHash::Sha256).toHex();
-        line = fields.mid(0, 10).join(' ');
-    }
-    writeBytes(record, lines.join('\n'));
+    asAnEarlierVersionRecordedThem(earlier);
     QByteArray database = bytesOf(folder.databasePath());
     database[200] = char(database[200] ^ 0x5a);
     writeBytes(folder.databasePath(), database);

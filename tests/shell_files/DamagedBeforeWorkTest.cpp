@@ -3,19 +3,10 @@
 // with the way back to the newest copy that serves; no copy of it is taken and none is pruned, so
 // the words keep naming that copy once its first page is damaged too, and following them brings
 // back every row that copy was taken with.
-#include "DatabaseFileFixture.h"
+#include "DatabaseWorkFixture.h"
 
-#include "SubmissionLines.h"
-#include "app/Wiring.h"
 #include "common/DatabaseBackup.h"
-#include "import/ui/FolderLists.h"
-#include "import/ui/frmImportacao.h"
-#include "import/ui/frmImportacaoDir.h"
-#include "platform/ui/Form.h"
 #include "platform/win/Settings.h"
-
-#include <QPushButton>
-#include <QTemporaryDir>
 
 namespace veq::test {
 namespace {
@@ -31,36 +22,11 @@ void PrintTo(const DamagedBefore& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DamagedBeforeWork : public DatabaseFile, public ::testing::WithParamInterface<DamagedBefore> {
+class DamagedBeforeWork : public DatabaseWork, public ::testing::WithParamInterface<DamagedBefore> {
 protected:
-    void TearDown() override {
-        ui::destroyFormInstances();
-        app::removeHooks();
-        DatabaseFile::TearDown();
-    }
-
     // The key the operator's database is keyed with now: the older form for the re-key.
     QString key() const {
         return GetParam().work == Work::Rekey ? win::databaseKeyOldForm() : kTestDatabaseKey;
-    }
-
-    // The names of the statements in the database, in their order.
-    static QStringList statements(db::Database& db) {
-        const db::Recordset rows =
-            db.query(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS ORDER BY NMUNCP, NSEQNC"));
-        QStringList names;
-        for (int row = 0; row < rows.recordCount(); ++row)
-            names << rows.at(row, 0).toString();
-        return names;
-    }
-
-    // 16 bytes flipped at `offset` of the database, as a failing disk leaves them.
-    void damageAt(qsizetype offset) {
-        QByteArray bytes = bytesOf(folder.databasePath());
-        ASSERT_GT(bytes.size(), offset + 16);
-        for (qsizetype i = offset; i < offset + 16; ++i)
-            bytes[i] = char(bytes[i] ^ 0x5a);
-        writeBytes(folder.databasePath(), bytes);
     }
 
     // The words for the damaged database: the way back to `copy`, the newest copy.
@@ -70,41 +36,6 @@ protected:
                               "ela, feche o programa, mova o arquivo \"%1\" para outra pasta e "
                               "abra o programa de novo: ele oferecerá restaurar essa cópia.")
             .arg(native(folder.databasePath()), native(copy));
-    }
-
-    // Importar on the import screen the main screen opens, over a folder with a whole
-    // submission file, as the operator does it.
-    void importAFolder(const QString& refusal) {
-        app::installHooks(*screen);
-        QTemporaryDir files;
-        ASSERT_TRUE(files.isValid());
-        writeBytes(QDir(files.path()).filePath(QStringLiteral("REUNIDO_11222333000181.TXT")),
-                   submissionBytes(submissionHead(123, 45, QStringLiteral("11222333000181"),
-                                                  QStringLiteral("POSTO IMPORTADO"))));
-        dialogs->expectInput(QStringLiteral("Digite a senha:"),
-                             win::Settings::value(win::SettingKey::ImportAccessCode));
-        QTest::mouseDClick(screen->lblImprt, Qt::LeftButton, {}, screen->lblImprt->rect().center());
-        settle();
-        auto& import = ui::instance<import::ui::frmImportacao>();
-        ASSERT_TRUE(import.isLoaded());
-        auto& chooser = ui::instance<import::ui::frmImportacaoDir>();
-        chooser.Load();
-        chooser.Dir1->setPath(files.path());
-        click(chooser.cmdProcr);
-        dialogs->expectMessage(QStringLiteral("Continuar Importação?"), ui::Yes);
-        dialogs->expectMessage(refusal, ui::Ok, ui::OkOnly | ui::Critical);
-        click(import.cmdImprt);
-        EXPECT_TRUE(dialogs->allShown());
-        click(import.cmdFechr);
-    }
-
-    // Ends the running main screen, as the operator closes the program.
-    void closeProgram() {
-        ui::destroyFormInstances();
-        app::removeHooks();
-        common::state().dbform.reset();
-        screen.reset();
-        common::resetState();
     }
 
     // A start that says `words` and opens no database, and leaves the data folder as it was.
@@ -140,7 +71,7 @@ TEST_P(DamagedBeforeWork, IsToldWithTheWayBackAndCostsNoCopy) {
                                  "(100, 6, 'POSTO DEPOIS DAS CÓPIAS', 1)"));
     if (work == Work::Upgrade)
         installNewerTemplate();
-    damageAt(100000);
+    damageAt(folder.databasePath(), 100000);
 
     // The import is refused once the main screen has said the database is damaged; the upgrade
     // and the re-key are refused by the start. The data folder stays as it was: no copy taken,
@@ -150,9 +81,12 @@ TEST_P(DamagedBeforeWork, IsToldWithTheWayBackAndCostsNoCopy) {
         dialogs->expectMessage(damaged(copies.last()), ui::Ok, ui::OkOnly | ui::Critical);
         ASSERT_TRUE(load());
         ASSERT_TRUE(allBoxesShown());
-        importAFolder(QStringLiteral("Não foi possível preparar a importação: %1\n\nO banco de "
-                                     "dados não foi alterado.")
-                          .arg(damaged(copies.last())));
+        importAFolder(45, QStringLiteral("POSTO IMPORTADO"), [&] {
+            dialogs->expectMessage(QStringLiteral("Não foi possível preparar a importação: %1\n\nO "
+                                                  "banco de dados não foi alterado.")
+                                       .arg(damaged(copies.last())),
+                                   ui::Ok, ui::OkOnly | ui::Critical);
+        });
         closeProgram();
         EXPECT_EQ(dataFolder(), before);
     } else {
@@ -160,7 +94,7 @@ TEST_P(DamagedBeforeWork, IsToldWithTheWayBackAndCostsNoCopy) {
     }
 
     // Its first page then damaged too: the words still name the newest copy, which serves.
-    damageAt(200);
+    damageAt(folder.databasePath(), 200);
     expectStartRefused(damaged(copies.last()));
 
     // As the words say: the database goes to another folder, and the start restores that copy.
