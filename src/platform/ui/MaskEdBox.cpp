@@ -175,8 +175,8 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
     const bool bare = !written && !digits.contains(kPrompt);
     // A number of fewer digits than places is whole too when the box holds such numbers (a
     // telephone of 7 or 8 digits in 9 places) and it is given at the box's first place.
-    const bool wholeNumber = fewestDigits_ > 0 && atFirstPlace && bare &&
-                             digits.size() >= fewestDigits_;
+    const bool wholeNumber =
+        fewestDigits_ > 0 && atFirstPlace && bare && digits.size() >= fewestDigits_;
     if (written || digits.size() == qsizetype(placeCount()) || wholeNumber) {
         // A whole value (a CEP, a date, a telephone) is the box's new value.
         at = 0;
@@ -443,10 +443,10 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
     const QString typed = textOfKey(event);
     // A key that types no character though Qt would type its text (Alt with a digit: a button's
     // accelerator) types nothing; Ctrl's are the box's commands.
-    if (const QString text = event->text();
-        !mask_.isEmpty() && typed.isEmpty() && !text.isEmpty() &&
-        text.at(0).category() != QChar::Other_Control &&
-        !(event->modifiers() & Qt::ControlModifier)) {
+    if (const QString text = event->text(); !mask_.isEmpty() && typed.isEmpty() &&
+                                            !text.isEmpty() &&
+                                            text.at(0).category() != QChar::Other_Control &&
+                                            !(event->modifiers() & Qt::ControlModifier)) {
         event->ignore();
         return;
     }

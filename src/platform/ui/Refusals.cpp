@@ -143,9 +143,9 @@ QString notADigitMessage(const QString& character, bool decimalMark, bool whole)
     // A character of the plain keyboard is seen as typed: the plain words do.
     if (codes.isEmpty() || (codes.first() >= 0x20 && codes.first() < 0x7f))
         return whole ? forWholeText(plain) : plain;
-    const QString field = decimalMark
-                              ? QStringLiteral("Este campo aceita apenas números e a vírgula decimal.")
-                              : QStringLiteral("Este campo aceita apenas números.");
+    const QString field =
+        decimalMark ? QStringLiteral("Este campo aceita apenas números e a vírgula decimal.")
+                    : QStringLiteral("Este campo aceita apenas números.");
     if (whole)
         return field + QStringLiteral(" O texto tem o caractere %1 e não foi aceito: digite ou "
                                       "cole só algarismos.")
@@ -592,7 +592,7 @@ EntryAct entryActOf(QWidget* field, QEvent* event) {
         return EntryAct::Ends;
     case QEvent::FocusOut:
         return leavesTheField(field, static_cast<const QFocusEvent*>(event)) ? EntryAct::Leaves
-                                                                              : EntryAct::Keeps;
+                                                                             : EntryAct::Keeps;
     default:
         return EntryAct::Keeps;
     }
@@ -640,16 +640,16 @@ public:
         // field showing what it holds as it is left ("12," as "12,00") is no other entry.
         if (QLineEdit* edit = textBoxOf(field)) {
             entry.text = edit->text();
-            entry.changed = connect(edit, &QLineEdit::textChanged, this,
-                                    [this, field](const QString& text) {
-                                        const auto it = entries_.find(field);
-                                        if (it == entries_.end() || text == it->second.text)
-                                            return;
-                                        if (beingLeft == field)
-                                            it->second.text = text;
-                                        else
-                                            end(field);
-                                    });
+            entry.changed =
+                connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+                    const auto it = entries_.find(field);
+                    if (it == entries_.end() || text == it->second.text)
+                        return;
+                    if (beingLeft == field)
+                        it->second.text = text;
+                    else
+                        end(field);
+                });
         }
         entry.gone = connect(field, &QObject::destroyed, this, [this, field] { end(field); });
         return entry.words;

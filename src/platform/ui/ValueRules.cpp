@@ -135,10 +135,10 @@ struct NumberShape {
         const win::NumberMarks marks = win::NumberMarks::regional();
         for (const uint code : text.toUcs4()) {
             const QChar ch = code < 0x10000 ? QChar(static_cast<char16_t>(code)) : QChar();
-            const bool part = code < 0x10000 &&
-                              ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) ||
-                               ch == marks.decimal || ch == marks.thousand || isSign(ch) ||
-                               (documentNumber && isPunctuation(ch)));
+            const bool part =
+                code < 0x10000 &&
+                ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == marks.decimal ||
+                 ch == marks.thousand || isSign(ch) || (documentNumber && isPunctuation(ch)));
             if (!part) {
                 const char32_t foreign = code;
                 return QString::fromUcs4(&foreign, 1);
