@@ -41,8 +41,15 @@ namespace {
 qint64 typingTime = 0;
 } // namespace
 
+namespace {
+class PauseBeforeEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { pauseTyping(); }
+};
+} // namespace
+
 void driveTypingClock() {
     ui::setTypingClock([] { return typingTime; });
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PauseBeforeEachTest);
 }
 
 void pauseTyping() {

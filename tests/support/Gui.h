@@ -168,7 +168,8 @@ QString refusedKeyWords(const QString& refusal);
 
 // The typing clock (FieldEvents.h typingClock) the tests drive: every test program sets it going
 // (driveTypingClock), and it stands still but when a test lets the operator pause, so that no
-// test depends on the machine's pace.
+// test depends on the machine's pace. Each test begins after a pause, so that no run of keys a
+// test left (the keys typed on after a box closed) reaches the next one, whatever their order.
 void driveTypingClock();
 // The operator pauses before the next key, longer than a run of typing lasts: he waits after a
 // box closed.
