@@ -1,5 +1,6 @@
 #include "common/FieldHelpers.h"
 
+#include "platform/win/Cp1252.h"
 #include "platform/win/NumberReader.h"
 
 namespace veq::common {
@@ -19,7 +20,24 @@ void Digitar_Numero(int& KeyAscii) {
 QString Converter_Maiusculas(const QString& text) {
     if (text.trimmed().isEmpty())
         return text;
-    return text.toUpper();
+    // Character by character: one whose upper case is longer ("ß" is "SS") or one the
+    // declaration cannot carry ("µ" is a Greek capital) stays as typed, so that nothing is cut at
+    // the field's length nor dropped by its rule.
+    QString upper;
+    upper.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
+                ? 2
+                : 1;
+        const QString one = text.mid(i, length);
+        i += length - 1;
+        const QString big = one.toUpper();
+        const QList<uint> codes = big.toUcs4();
+        const bool carried = codes.size() == 1 && win::cp1252::encodeChar(codes.first());
+        upper += carried ? big : one;
+    }
+    return upper;
 }
 
 QString cepIncorrectMessage(const QString& formWords) {

@@ -23,7 +23,9 @@ void Trocar_Apostrofo(int& KeyAscii);
 // Digits, backspace and Enter only.
 void Digitar_Numero(int& KeyAscii);
 
-// The text upper-cased, unless it is blank (then unchanged).
+// The text upper-cased, unless it is blank (then unchanged). A character is upper-cased only
+// where its upper case is one character the declaration carries (Windows-1252); else it stays as
+// typed ("ß", "µ"), so the text keeps its length and every character.
 QString Converter_Maiusculas(const QString& text);
 // The mask of telephones, fax and mobile numbers: eight or nine digits (mobiles have nine); a
 // shorter number is shown in the last places.

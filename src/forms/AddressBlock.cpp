@@ -463,7 +463,7 @@ void AddressBlock::chooseMunicipality(int index) {
 }
 
 void AddressBlock::cmbNMUNCP_Validate(bool& cancel) {
-    const QString upper = cmbNMUNCP->currentText().toUpper();
+    const QString upper = common::Converter_Maiusculas(cmbNMUNCP->currentText());
     if (upper != cmbNMUNCP->currentText())
         setNameText(upper);
     if (takesAnyName())

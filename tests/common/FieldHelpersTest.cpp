@@ -36,6 +36,13 @@ TEST(FieldHelpersTest, UpperCaseLeavesBlankTextAlone) {
         {QStringLiteral("   "), QStringLiteral("   ")},
         {QString(), QString()},
         {QStringLiteral("ação rua"), QStringLiteral("AÇÃO RUA")},
+        // Upper-cased only where the upper case is one character the declaration carries: "ß"
+        // (upper case "SS"), "µ" (a Greek capital), "ŉ", "ǰ" and "ﬁ" stay as typed; "ÿ" has "Ÿ".
+        {QStringLiteral("joß"), QStringLiteral("JOß")},
+        {QStringLiteral("sáµo"), QStringLiteral("SÁµO")},
+        {QStringLiteral("ŉaǰoﬁm"), QStringLiteral("ŉAǰOﬁM")},
+        {QStringLiteral("hÿ"), QStringLiteral("HŸ")},
+        {QStringLiteral("a😀b"), QStringLiteral("A😀B")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Converter_Maiusculas(c.in), c.out) << c.in.toStdString();

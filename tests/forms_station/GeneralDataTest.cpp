@@ -136,6 +136,22 @@ TEST_F(GeneralDataTest, ValidationInItsOrder) {
     EXPECT_TRUE(f.Consistir_Vurez()) << "limits, equal areas and one staff count pass";
 }
 
+// The save tells an hour's refused entry quoting the hour as its box shows it, "06:00".
+TEST_F(GeneralDataTest, AnHoursRefusedEntryIsToldAsTheBoxShowsIt) {
+    auto& f = show<frmVurez>();
+    test::click(f.cmdAlterar);
+    fillValidGeneralData(f);
+    test::focus(f.mskHINICIFUNCM);
+    QTest::keyClick(f.mskHINICIFUNCM, Qt::Key_Home);
+    QTest::keyClick(f.mskHINICIFUNCM, Qt::Key_X);
+    ASSERT_EQ(f.mskHINICIFUNCM->Text(), QStringLiteral("06:00"));
+    ASSERT_FALSE(test::refusalShown().isEmpty());
+    dialogs->expectMessageContaining(QStringLiteral("o campo ficou com \"06:00\""));
+    test::click(f.cmdOk);
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_EQ(f.focusWidget(), f.mskHINICIFUNCM);
+}
+
 // A mark refused over a selection changes nothing: Tab into Construída selects ",5"; "." is
 // refused and so is the "5" typed right after it (the decimals it began), so ",5" stays and is
 // stored as 0,5, never as 5. The same with "," "5" over a whole number.

@@ -96,6 +96,35 @@ TEST_F(ResponsibleTest, IncluirSavesTheResponsiblePerson) {
     EXPECT_EQ(value(t, QStringLiteral("AINFRM")).toString(), QStringLiteral("2026-03-15"));
 }
 
+// The name pasted decomposed (as copied from a PDF) keeps its accents, and a "ß" typed last in the
+// UF stays: stored as the boxes show them once upper-cased.
+TEST_F(ResponsibleTest, TextsAreStoredAsTheBoxesShowThem) {
+    for (const test::Entry how : test::kEveryWholeEntry) {
+        SCOPED_TRACE(test::entryName(how));
+        db().execute(QStringLiteral("DELETE FROM TB_POSTORESPN"));
+        auto& f = open();
+        test::click(f.cmdIncluir);
+        fillResponsible(f);
+        f.txtDRESPN->clear();
+        f.txtIUF->clear();
+        test::enter(f.txtDRESPN,
+                    QStringLiteral("Conceição São João").normalized(QString::NormalizationForm_D),
+                    how);
+        test::enter(f.txtIUF, QStringLiteral("Cß"), test::Entry::Typed);
+        test::leaveTo(f.txtDRESPN);
+        EXPECT_EQ(f.txtDRESPN->text(), QStringLiteral("Conceição São João"));
+        EXPECT_EQ(f.txtIUF->text(), QStringLiteral("Cß"));
+        dialogs->expectMessage(QStringLiteral("Responsável Incluído com Sucesso"));
+        test::click(f.cmdOk);
+        const QString t = QStringLiteral("TB_POSTORESPN");
+        EXPECT_EQ(value(t, QStringLiteral("DRESPN")).toString(),
+                  QStringLiteral("CONCEIÇÃO SÃO JOÃO"));
+        EXPECT_EQ(value(t, QStringLiteral("IUF")).toString(), QStringLiteral("Cß"));
+        EXPECT_TRUE(dialogs->allShown());
+        f.Unload();
+    }
+}
+
 TEST_F(ResponsibleTest, ResponsibleValidationInItsOrder) {
     using F = frmVurezRespnContt;
     struct Case {

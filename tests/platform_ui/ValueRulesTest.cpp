@@ -299,8 +299,10 @@ protected:
 const Case kWholeCases[] = {
     {"TelephoneTakesNineDigits", Kind::Telephone, "", "987654321", "98765-4321", {}},
     {"TelephoneTakesAWrittenNumber", Kind::Telephone, "", "98765-4321", "98765-4321", {}},
+    // A value written with a character the box does not read: named, with the way it is written.
     {"TelephoneRefusesALetterWhole", Kind::Telephone, "", "3333-44O4", "_____-____",
-     ui::forWholeText(ui::kDigitsOnlyMessage)},
+     ui::unreadValueMessage(QStringLiteral("3333-44O4"),
+                            QStringLiteral("o valor inteiro, no formato 00000-0000"))},
     {"TelephoneRefusesTwelveDigits", Kind::Telephone, "", "123456789012", "_____-____",
      ui::tooManyDigitsMessage(9, false)},
     // Its blank places are before the caret: said as a typed digit's refusal is.
@@ -310,7 +312,8 @@ const Case kWholeCases[] = {
     {"CepRefusesTwelveDigits", Kind::Cep, "", "013101001234", "_____-___",
      ui::tooManyDigitsMessage(8, false)},
     {"CepRefusesAForeignMark", Kind::Cep, "", "01.310-100", "_____-___",
-     ui::forWholeText(ui::kDigitsOnlyMessage)},
+     ui::unreadValueMessage(QStringLiteral("01.310-100"),
+                            QStringLiteral("o valor inteiro, no formato 00000-000"))},
     // Several characters given at once are spoken of as several.
     {"DocumentRefusesALetterWhole", Kind::Document5, "", "12a45", "",
      ui::forWholeText(ui::kDigitsOnlyMessage)},
@@ -1314,6 +1317,16 @@ TEST_P(CharacterTest, IsJudgedBeforeTheBoxChanges) {
         EXPECT_EQ(field->displayText(), shown);
         EXPECT_EQ(field->selectedText(), selected);
         EXPECT_EQ(ui::shownRefusal(field), ui::kOnlyBlanksPastedMessage);
+        return;
+    }
+    // An accent typed or committed after its letter makes the accented letter, which a text
+    // holds ("RÚA A").
+    if (kind == BoxKind::Text && !pasted && !overSelection &&
+        c.character == QStringLiteral("\u0301")) {
+        EXPECT_EQ(field->text(),
+                  (shown.left(3) + c.character).normalized(QString::NormalizationForm_C) +
+                      shown.mid(3));
+        EXPECT_EQ(veq::test::refusalShown(), QString());
         return;
     }
     if (kind == BoxKind::Text && c.textHolds) {

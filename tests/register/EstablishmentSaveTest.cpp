@@ -224,6 +224,35 @@ TEST_F(AlterationTest, LongStoredTextsShowFromTheirStart) {
     EXPECT_TRUE(test::showsTextFromStart(f.txtDFANTS));
 }
 
+// The texts are stored as their boxes show them: a name pasted decomposed (as copied from a PDF
+// or a web page) keeps its accents, and a complement as long as its box with a "ß" typed last
+// keeps it, upper-cased where the declaration carries the upper case.
+TEST_F(AlterationTest, TextsAreStoredAsTheBoxesShowThem) {
+    db().execute(QStringLiteral("UPDATE TB_VUREZ SET ALEVNT = '2020-01-01'"));
+    const QString name = QStringLiteral("Ação & Cia. São João Ltda.");
+    for (const test::Entry how : test::kEveryWholeEntry) {
+        SCOPED_TRACE(test::entryName(how));
+        db().execute(QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = 'POSTO VELHO', "
+                                    "DLOGRDCOMPM = NULL"));
+        auto& f = openAlterar();
+        test::emptyField(f.txtDRAZAOSOCIL);
+        test::enter(f.txtDRAZAOSOCIL, name.normalized(QString::NormalizationForm_D), how);
+        test::emptyField(f.txtDLOGRDCOMPM);
+        test::enter(f.txtDLOGRDCOMPM, QStringLiteral("Conceição São Joß"), test::Entry::Typed);
+        test::leaveTo(f.txtDBAIRR);
+        EXPECT_EQ(f.txtDRAZAOSOCIL->text(), QStringLiteral("AÇÃO & CIA. SÃO JOÃO LTDA."));
+        EXPECT_EQ(f.txtDLOGRDCOMPM->text(), QStringLiteral("CONCEIÇÃO SÃO JOß"));
+        dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::Yes);
+        test::click(f.cmkOk);
+        EXPECT_FALSE(f.isLoaded());
+        const db::Recordset e = row(QStringLiteral("EMPRS"), 100, 12);
+        EXPECT_EQ(e[QStringLiteral("DRAZAOSOCIL")].toString(),
+                  QStringLiteral("AÇÃO & CIA. SÃO JOÃO LTDA."));
+        EXPECT_EQ(e[QStringLiteral("DLOGRDCOMPM")].toString(), QStringLiteral("CONCEIÇÃO SÃO JOß"));
+        EXPECT_TRUE(dialogs->allShown());
+    }
+}
+
 // The question comes before anything is written: No keeps the stored rows and the form.
 TEST_F(AlterationTest, ConfirmaAlteracoesIsAskedBeforeWriting) {
     auto& f = openAlterar();

@@ -358,11 +358,12 @@ void clickAtCaret(QLineEdit* field) {
 }
 
 void typeKey(QWidget* field, const QString& character) {
-    if (character.size() == 1 && character.at(0).unicode() < 256) {
+    if (character.size() == 1 && character.at(0).unicode() < 128) {
         QTest::keyClick(field, character.at(0).toLatin1());
         return;
     }
-    // Beyond Latin-1 the key is the character's own code, as a layout that has it sends.
+    // Beyond ASCII the key is the character's own code (its capital's, a letter of Latin-1), as
+    // a layout that has it sends.
     const char32_t code = character.toUcs4().value(0);
     QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(QChar::toUpper(code)), character,
                         Qt::NoModifier);

@@ -199,9 +199,11 @@ bool tellPendingRefusals(QWidget* form) {
             return true;
         forgetPendingRefusal(w);
         QLineEdit* box = textBoxOf(w);
-        // A masked box's digits, without its blank places.
+        // Quoted as the box shows it ("06:00"); a blank masked box holds nothing.
         const auto* masked = qobject_cast<const MaskEdBox*>(w);
-        const QString kept = masked ? masked->ClipText() : box ? box->text() : trackedText(w);
+        const QString kept = masked ? (masked->isBlank() ? QString() : masked->Text())
+                             : box  ? box->text()
+                                    : trackedText(w);
         const QString message =
             aboutField(w) +
             QStringLiteral("o que foi digitado não foi aceito, e o campo ficou com \"%1\". "

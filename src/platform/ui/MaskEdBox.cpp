@@ -33,7 +33,7 @@ bool isPlaceDigit(QChar ch) {
 QString otherDigitIn(const QString& text) {
     for (const char32_t ch : text.toUcs4())
         if (QChar::isNumber(ch) && (ch < U'0' || ch > U'9'))
-            return QString::fromUcs4(&ch, 1);
+            return characterText(ch);
     return {};
 }
 
@@ -144,21 +144,20 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
         tellRefused(this, several ? forWholeText(words) : words);
         return false;
     }
+    if (const QString words = foreignCharacterWords(text, several); !words.isEmpty()) {
+        tellRefused(this, words);
+        return false;
+    }
     QString digits;
     bool literals = false;
     for (const uint code : codes) {
-        const QChar ch = code < 0x10000 ? QChar(static_cast<char16_t>(code)) : QChar();
-        if (code < 0x10000 && isPlaceDigit(ch)) {
+        const QChar ch = QChar(static_cast<char16_t>(code));
+        if (isPlaceDigit(ch))
             digits += ch;
-        } else if (code == kPrompt.unicode()) {
+        else if (code == kPrompt.unicode())
             digits += kPrompt; // an unfilled place, copied from a box as it shows
-        } else if (code >= 0x10000 || ch == QLatin1Char('#') || !mask_.contains(ch)) {
-            const char32_t refused = code;
-            tellRefused(this, notADigitMessage(QString::fromUcs4(&refused, 1), false, several));
-            return false;
-        } else {
+        else
             literals = true;
-        }
     }
     const bool written = literals && !digits.isEmpty() && !digits.contains(kPrompt);
     if (written) {
@@ -200,9 +199,11 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
         while (place < mask_.size() && mask_.at(place) != QLatin1Char('#'))
             ++place;
         if (place >= mask_.size()) {
-            // Said as a typed digit's refusal is: the box full, or no place after the caret.
-            const bool room = digits.size() <= qsizetype(placeCount()) && !isComplete();
-            tellRefused(this, room ? noPlaceAfterCaretMessage(true)
+            // More digits than the box has places, or than a full box takes at its end; else no
+            // place left for them after the caret (a value that fits, given within a full box).
+            const bool fits = digits.size() <= qsizetype(placeCount()) &&
+                              !(isComplete() && mask_.indexOf(QLatin1Char('#'), at) < 0);
+            tellRefused(this, fits ? noPlaceAfterCaretMessage(true)
                                    : tooManyDigitsMessage(placeCount(), false));
             return false;
         }
@@ -217,6 +218,56 @@ bool MaskEdBox::insertWhole(const QString& offered, int at, bool replaceSelectio
     remember(before);
     emit textEdited(QLineEdit::text());
     return true;
+}
+
+// The words refusing a text given at once for a character no place takes, "" when it has none:
+// one that shows nothing or shows apart from its letter (a format character such as U+FEFF, a
+// mark, a space of another width, a control) named by its code; a visible one in a value of
+// digits ("2005-08-07" in a date, "13h30" in a time) a way of writing it the box does not read,
+// with the way it does; else (no digit at all) the character named.
+QString MaskEdBox::foreignCharacterWords(const QString& text, bool several) const {
+    const auto foreign = [this](char32_t code) {
+        if (code >= 0x10000)
+            return true;
+        const QChar ch(static_cast<char16_t>(code));
+        return !isPlaceDigit(ch) && ch != kPrompt &&
+               (ch == QLatin1Char('#') || !mask_.contains(ch));
+    };
+    const auto shows = [](char32_t code) {
+        switch (QChar::category(code)) {
+        case QChar::Separator_Space:
+            return code == U' ';
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+            return false;
+        default:
+            return true;
+        }
+    };
+    std::optional<char32_t> first;
+    bool digit = false;
+    for (const char32_t code : text.toUcs4()) {
+        digit = digit || (code >= U'0' && code <= U'9');
+        if (!foreign(code))
+            continue;
+        if (!shows(code))
+            return notADigitMessage(characterText(code), false, several);
+        if (!first)
+            first = code;
+    }
+    if (!first)
+        return {};
+    if (several && digit)
+        return unreadValueMessage(text, shapeWords());
+    return notADigitMessage(characterText(*first), false, several);
 }
 
 // The index just after the place `count` places on from `from` (its first place counted), or the

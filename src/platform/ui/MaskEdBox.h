@@ -39,13 +39,15 @@
 // number the box takes whole at its first place) are the new value too; fewer bare digits fill
 // the places from the caret (a selection's places, a blank box from its first place), but never
 // from the first place of a box showing a value whose last digits they would leave behind: that
-// is refused with words. It is refused when it holds a character the mask cannot take, is a
-// written value the rule cannot read, or has more digits than places left (said as no place after
-// the caret, or as too many digits for the box). A click into a blank box puts the caret at its
-// first place. A box entered by Tab (or by an accelerator) has its value selected, as a plain box
-// has, so that a number typed then replaces it; Home or a click puts the caret before a place, to
-// type over single digits. Note: setText/Text hide QLineEdit's members of the same name; call
-// them on a MaskEdBox*.
+// is refused with words. It is refused when it holds a character the mask cannot take (one that
+// shows nothing named by its code; a visible one among digits, "2005-08-07" in a date, said as a
+// way of writing the value the box does not read, with the one it does), is a written value the
+// rule cannot read, or has more digits than places left (said as no place after the caret when
+// they would fit the box, else as too many digits for the box). A click into a blank box puts the
+// caret at its first place. A box entered by Tab (or by an accelerator) has its value selected, as
+// a plain box has, so that a number typed then replaces it; Home or a click puts the caret before a
+// place, to type over single digits. Note: setText/Text hide QLineEdit's members of the same name;
+// call them on a MaskEdBox*.
 
 #include <QLineEdit>
 #include <optional>
@@ -137,6 +139,7 @@ private:
     int placeAfter(int from, qsizetype count) const;
     bool digitAfter(const QString& shown, int from) const;
     std::optional<QString> readWritten(const QString& text) const;
+    QString foreignCharacterWords(const QString& text, bool several) const;
     QString shapeWords() const;
     void showPlaces(const QString& shown, int caret);
     bool beginsWithRefusedZero(const QString& shown) const;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/FormScope.h"
 #include "platform/ui/Placement.h"
+#include "platform/ui/TextRules.h"
 #include "platform/win/NumberReader.h"
 
 #include <algorithm>
@@ -70,7 +71,8 @@ QString textOfKey(const QKeyEvent* key) {
     if ((modifiers & Qt::MetaModifier) || modifiers == Qt::ControlModifier ||
         modifiers == Qt::AltModifier)
         return {};
-    return text;
+    // As the box will hold it: composed (TextRules.h composedText).
+    return composedText(text);
 }
 
 bool typesCharacter(const QKeyEvent* key) {

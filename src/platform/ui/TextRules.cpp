@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -45,13 +46,14 @@ class FileTextValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override {
-        bool changed = false;
-        const QString kept = textTheFieldTakes(input, false, &changed);
-        if (changed) {
+        bool dropped = false;
+        const QString kept = textTheFieldTakes(input, false, &dropped);
+        if (kept != input) {
             pos = std::min(static_cast<int>(kept.size()),
                            static_cast<int>(textTheFieldTakes(input.left(pos), false).size()));
             input = kept;
-            tellDroppedCharacters();
+            if (dropped)
+                tellDroppedCharacters();
         }
         return Acceptable;
     }
@@ -85,21 +87,37 @@ protected:
 
 private:
     // A key's text (its control characters are keys, not text: textOfKey leaves them out) or one
-    // character committed: refused, naming the first character the field cannot hold.
+    // character committed: refused, naming the first character the field cannot hold. Judged as
+    // the box would hold it, composed: an accent typed after its letter is the accented letter.
     bool refuses(QWidget* widget, const QString& typed) const {
         if (typed.isEmpty() || isReadOnly())
             return false;
-        const QList<uint> codes = typed.toUcs4();
-        if (codes.size() == 1 && (codes.first() < 0x20 || codes.first() == 0x7F))
+        const QList<uint> typedCodes = typed.toUcs4();
+        if (typedCodes.size() == 1 && (typedCodes.first() < 0x20 || typedCodes.first() == 0x7F))
             return false;
+        const QList<uint> codes = putIn(widget, typed).toUcs4();
         for (const uint code : codes) {
             if (fieldCanHold(code))
                 continue;
-            const char32_t refused = code;
-            tellRefused(widget, refusedCharacterMessage(QString::fromUcs4(&refused, 1)));
+            // Named as given (an accent that makes no letter the field holds), else as composed.
+            const auto given = std::find_if(typedCodes.begin(), typedCodes.end(),
+                                            [](uint c) { return !fieldCanHold(c); });
+            tellRefused(widget, refusedCharacterMessage(
+                                    characterText(given != typedCodes.end() ? *given : code)));
             return true;
         }
         return false;
+    }
+
+    // What the text typed puts into the field, composed with what it composes with there.
+    static QString putIn(const QWidget* widget, const QString& typed) {
+        const QLineEdit* box = textBoxOf(widget);
+        if (!box)
+            return composedText(typed);
+        const bool selection = box->hasSelectedText();
+        const qsizetype start = selection ? box->selectionStart() : box->cursorPosition();
+        const qsizetype end = selection ? box->selectionEnd() : start;
+        return composedEdit(box->text(), start, end, typed).text;
     }
 
     bool isReadOnly() const {
@@ -116,9 +134,9 @@ private:
 void applyMultiLineRule(QPlainTextEdit* edit) {
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
         const QString text = edit->toPlainText();
-        bool changed = false;
-        const QString kept = textTheFieldTakes(text, true, &changed);
-        if (!changed)
+        bool dropped = false;
+        const QString kept = textTheFieldTakes(text, true, &dropped);
+        if (kept == text)
             return;
         const int pos = static_cast<int>(
             textTheFieldTakes(text.left(edit->textCursor().position()), true).size());
@@ -130,7 +148,8 @@ void applyMultiLineRule(QPlainTextEdit* edit) {
         cursor.setPosition(std::min(pos, static_cast<int>(kept.size())));
         edit->setTextCursor(cursor);
         emit edit->textChanged();
-        tellDroppedCharacters();
+        if (dropped)
+            tellDroppedCharacters();
     });
 }
 
@@ -160,12 +179,17 @@ protected:
             if (key->matches(QKeySequence::Paste))
                 return pastes(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
             const QString typed = textOfKey(key);
-            return !typed.isEmpty() && refuses(typed, true);
+            return !typed.isEmpty() && (refuses(typed, true) || typesComposed(typed));
         }
         case QEvent::InputMethod: {
             auto* commit = static_cast<QInputMethodEvent*>(event);
-            if (!commit->commitString().isEmpty() && refuses(commit->commitString(), true))
+            const QString given = commit->commitString();
+            if (given.isEmpty())
+                return false;
+            if (refuses(given, true))
                 commit->setCommitString(QString());
+            else if (const QString composed = composedText(given); composed != given)
+                commit->setCommitString(composed);
             return false;
         }
         case QEvent::Drop: {
@@ -178,11 +202,16 @@ protected:
                 drop->ignore();
                 return true;
             }
-            if (!trimmed)
+            const QString composed = composedText(offered);
+            if (!trimmed && composed == offered)
                 return false;
             field_->setCursorPosition(field_->cursorPositionAt(drop->position().toPoint()));
-            field_->insert(offered);
-            tellTrimmedPaste();
+            if (trimmed) {
+                field_->insert(composed);
+                tellTrimmedPaste();
+            } else {
+                giveWhole(composed);
+            }
             drop->acceptProposedAction();
             return true;
         }
@@ -192,9 +221,18 @@ protected:
             return true;
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            return mouse->button() == Qt::MiddleButton &&
-                   QGuiApplication::clipboard()->supportsSelection() &&
-                   refuses(QGuiApplication::clipboard()->text(QClipboard::Selection), true);
+            if (mouse->button() != Qt::MiddleButton ||
+                !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            const QString given = QGuiApplication::clipboard()->text(QClipboard::Selection);
+            if (refuses(given, true))
+                return true;
+            const QString composed = composedText(given);
+            if (composed == given)
+                return false;
+            field_->setCursorPosition(field_->cursorPositionAt(mouse->position().toPoint()));
+            giveWhole(composed);
+            return true;
         }
         default:
             return false;
@@ -210,10 +248,57 @@ private:
         const QString offered = pastedIntoLine(field_, raw, &trimmed);
         if (holdsNothingOf(offered, trimmed) || refuses(offered, true))
             return true;
-        if (!trimmed)
+        const QString composed = composedText(offered);
+        if (trimmed) {
+            field_->insert(composed);
+            tellTrimmedPaste();
+            return true;
+        }
+        if (composed == offered)
             return false;
-        field_->insert(offered);
-        tellTrimmedPaste();
+        giveWhole(composed);
+        return true;
+    }
+
+    // A decomposed text given at once goes in composed, as one text given at once: through the
+    // field's key handlers, replacing its selection, undone as one edit.
+    void giveWhole(const QString& composed) {
+        separateEdit();
+        QInputMethodEvent commit;
+        commit.setCommitString(composed);
+        QCoreApplication::sendEvent(field_, &commit);
+        separateEdit();
+    }
+
+    // Closes the running edit for Ctrl+Z, as Qt's own paste does: a move of the caret does, and
+    // the caret and selection are put back as they were.
+    void separateEdit() {
+        if (field_->text().isEmpty())
+            return;
+        const int caret = field_->cursorPosition();
+        const int start = field_->selectionStart();
+        const int length = static_cast<int>(field_->selectedText().size());
+        field_->setCursorPosition(caret == 0 ? 1 : 0);
+        if (length == 0)
+            field_->setCursorPosition(caret);
+        else if (caret == start)
+            field_->setSelection(start + length, -length);
+        else
+            field_->setSelection(start, length);
+    }
+
+    // A key whose text composes with what stands beside it (an accent typed after its letter)
+    // puts the composed character in, undone as the key's edit; Qt would put the accent apart, and
+    // in a full box not at all.
+    bool typesComposed(const QString& typed) {
+        const bool selection = field_->hasSelectedText();
+        const qsizetype start = selection ? field_->selectionStart() : field_->cursorPosition();
+        const qsizetype end = selection ? field_->selectionEnd() : start;
+        const ComposedEdit edit = composedEdit(field_->text(), start, end, typed);
+        if (edit.from == start && edit.to == end && edit.text == typed)
+            return false;
+        field_->setSelection(static_cast<int>(edit.from), static_cast<int>(edit.to - edit.from));
+        field_->insert(edit.text);
         return true;
     }
 
@@ -231,8 +316,7 @@ private:
             !textTheFieldTakes(offered, false).isEmpty())
             return false;
         const QList<uint> codes = offered.toUcs4();
-        const char32_t first = codes.first();
-        const QString refusal = refusedCharacterMessage(QString::fromUcs4(&first, 1));
+        const QString refusal = refusedCharacterMessage(characterText(codes.first()));
         tellRefused(field_, codes.size() > 1 ? forWholeText(refusal) : refusal);
         return true;
     }
@@ -344,6 +428,38 @@ QString pastedIntoLine(const QWidget* field, const QString& text, bool* trimmed)
     return taken;
 }
 
+QString characterText(char32_t code) {
+    if (QChar::requiresSurrogates(code))
+        return QString(QChar(QChar::highSurrogate(code))) + QChar(QChar::lowSurrogate(code));
+    return QString(QChar(static_cast<char16_t>(code)));
+}
+
+QString composedText(const QString& text) {
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+ComposedEdit composedEdit(const QString& shown, qsizetype start, qsizetype end,
+                          const QString& given) {
+    start = std::clamp<qsizetype>(start, 0, shown.size());
+    end = std::clamp<qsizetype>(end, start, shown.size());
+    const QString left = shown.left(start);
+    const QString right = shown.mid(end);
+    const QString whole = composedText(left + given + right);
+    // What stays before and after: composing reaches only what stands beside the given text.
+    qsizetype from = 0;
+    while (from < left.size() && from < whole.size() && left.at(from) == whole.at(from))
+        ++from;
+    if (from > 0 && from < whole.size() && whole.at(from).isLowSurrogate())
+        --from;
+    qsizetype kept = 0;
+    while (kept < right.size() && kept < whole.size() - from &&
+           right.at(right.size() - 1 - kept) == whole.at(whole.size() - 1 - kept))
+        ++kept;
+    if (kept > 0 && kept < whole.size() - from && whole.at(whole.size() - kept).isLowSurrogate())
+        --kept;
+    return {from, shown.size() - kept, whole.mid(from, whole.size() - kept - from), whole.size()};
+}
+
 bool fieldCanHold(char32_t c) {
     if (c < 0x20 || c == 0x7F || c == kFieldSeparator.unicode())
         return false;
@@ -354,7 +470,8 @@ bool fieldCanHold(char32_t c) {
     return win::cp1252::encodeChar(c).has_value();
 }
 
-QString textTheFieldTakes(const QString& text, bool multiLine, bool* changed) {
+QString textTheFieldTakes(const QString& given, bool multiLine, bool* changed) {
+    const QString text = composedText(given);
     QString kept;
     kept.reserve(text.size());
     bool dropped = false;
@@ -395,8 +512,11 @@ bool refusedAsTooLong(QLineEdit* field, const QString& offered, bool replacing) 
     const int limit = field->maxLength();
     if (limit >= kNoLengthLimit || offered.isEmpty() || hasValueRule(field))
         return false;
-    const qsizetype kept = field->text().size() - (replacing ? field->selectedText().size() : 0);
-    if (kept + offered.size() <= limit)
+    // Counted as the box will show it: composed.
+    const bool selection = replacing && field->hasSelectedText();
+    const qsizetype start = selection ? field->selectionStart() : field->cursorPosition();
+    const qsizetype end = selection ? field->selectionEnd() : start;
+    if (composedEdit(field->text(), start, end, offered).length <= limit)
         return false;
     tellRefused(field, tooLongMessage(limit));
     return true;

@@ -44,10 +44,33 @@ inline const QString kTrimmedPasteMessage =
     QStringLiteral("Os espaços, tabulações e quebras de linha do início e do fim do texto colado "
                    "foram retirados. Confira o texto.");
 
+// One character as a text, whatever it is (QString::fromUcs4 reads a U+FEFF first as a byte order
+// mark and drops it: the words refusing one would name nothing).
+QString characterText(char32_t code);
+
+// A text as a field holds it: composed (Unicode NFC), a letter and the accents written after
+// it one character, as the box shows them. Text copied from a PDF or a web page often comes
+// decomposed; every rule judges, counts and filters the text composed.
+QString composedText(const QString& text);
+
+// What giving `given` to a box showing `shown`, in place of its characters from `start` to `end`
+// (a selection, or none at a caret), puts in: the characters from `from` to `to` become `text`,
+// the given text composed with what stands beside it that it composes with (an accent typed
+// after its letter); `length` is the box's length after.
+struct ComposedEdit {
+    qsizetype from = 0;
+    qsizetype to = 0;
+    QString text;
+    qsizetype length = 0;
+};
+ComposedEdit composedEdit(const QString& shown, qsizetype start, qsizetype end,
+                          const QString& given);
+
 // Whether a field's text may hold the character (line breaks aside).
 bool fieldCanHold(char32_t c);
-// The text a field of the statement takes of what it is given (what the files can carry);
-// `changed` tells whether anything was dropped or replaced.
+// The text a field of the statement takes of what it is given (what the files can carry),
+// composed; `changed` tells whether anything was dropped or replaced (composing changes no
+// character the box shows).
 QString textTheFieldTakes(const QString& text, bool multiLine, bool* changed = nullptr);
 
 // Tells the operator, once after the running edit, that a text lost characters.

@@ -139,10 +139,8 @@ struct NumberShape {
                 code < 0x10000 &&
                 ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == marks.decimal ||
                  ch == marks.thousand || isSign(ch) || (documentNumber && isPunctuation(ch)));
-            if (!part) {
-                const char32_t foreign = code;
-                return QString::fromUcs4(&foreign, 1);
-            }
+            if (!part)
+                return characterText(code);
         }
         return {};
     }
@@ -267,10 +265,40 @@ protected:
             typing_ = true;
             QTimer::singleShot(0, this, [this] { typing_ = false; });
         }
-        return false;
+        return givesDocumentNumber(event);
     }
 
 private:
+    // A document number given at once with its punctuation ("11.222.333/0001-81") goes in as its
+    // digits, put in as the edit itself: taken out by the rule after Qt's edit, they would make Qt
+    // set the text anew and forget what Ctrl+Z and Desfazer undo.
+    bool givesDocumentNumber(QEvent* event) {
+        if (!shape_.documentNumber || field_->isReadOnly())
+            return false;
+        if (event->type() == QEvent::InputMethod) {
+            auto* commit = static_cast<QInputMethodEvent*>(event);
+            commit->setCommitString(withoutPunctuation(commit->commitString()));
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress ||
+            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+            return false;
+        const QString given = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+        const QString digits = withoutPunctuation(given);
+        if (digits == given || digits.isEmpty())
+            return false;
+        field_->insert(digits);
+        return true;
+    }
+
+    static QString withoutPunctuation(const QString& text) {
+        QString kept;
+        for (const QChar c : text)
+            if (!NumberShape::isPunctuation(c))
+                kept += c;
+        return kept;
+    }
+
     // The words of a refusal of the operator's edit: of several characters given at once, or of
     // one; a character that is no part of a number named.
     QString toldAs(const QString& refusal, const QString& input) const {
@@ -290,7 +318,8 @@ private:
             return false;
         field_->setSelection(selected->first, selected->second);
         dropping_ = true;
-        field_->insert(drop->mimeData()->text());
+        const QString given = drop->mimeData()->text();
+        field_->insert(shape_.documentNumber ? withoutPunctuation(given) : given);
         dropping_ = false;
         drop->acceptProposedAction();
         return true;

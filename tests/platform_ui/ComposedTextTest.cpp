@@ -1,0 +1,338 @@
+#include "Gui.h"
+#include "ScriptedDialogs.h"
+#include "common/FieldHelpers.h"
+#include "common/ui/FieldWidgets.h"
+#include "platform/ui/FieldEvents.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Refusals.h"
+#include "platform/ui/TextRules.h"
+#include "platform/ui/ValueRules.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+// Texts compared as UTF-8, readable in the failure messages.
+#define EXPECT_TEXT(actual, expected) EXPECT_EQ((actual).toStdString(), (expected).toStdString())
+#define ASSERT_TEXT(actual, expected) ASSERT_EQ((actual).toStdString(), (expected).toStdString())
+
+namespace ui = veq::ui;
+using veq::test::enter;
+using veq::test::Entry;
+
+namespace {
+
+// Texts of the statement 17 characters long, as the establishment's Complemento: one upper-cased
+// when left with the apostrophe filter of the forms' texts, one as it is; the boxes of dates,
+// times, telephones and CEPs; a CNPJ; a place to leave to.
+class TextsForm : public ui::Form {
+public:
+    QLineEdit* upper = nullptr;
+    QLineEdit* plain = nullptr;
+    QLineEdit* next = nullptr;
+    ui::MaskEdBox* date = nullptr;
+    ui::MaskEdBox* time = nullptr;
+    ui::MaskEdBox* telephone = nullptr;
+    ui::MaskEdBox* cep = nullptr;
+    QLineEdit* cnpj = nullptr;
+
+protected:
+    void createControls() override {
+        upper = new QLineEdit(this);
+        upper->setMaxLength(17);
+        ui::onKeyPress(upper, &veq::common::Trocar_Apostrofo);
+        ui::onLostFocus(upper, [this] { veq::common::Converter_Maiusculas(upper); });
+        plain = new QLineEdit(this);
+        plain->setMaxLength(17);
+        next = new QLineEdit(this);
+        next->setMaxLength(17);
+        date = veq::common::maskedBox(veq::common::kDateMask, this);
+        time = veq::common::maskedBox(veq::common::kTimeMask, this);
+        telephone = veq::common::telephoneBox(this);
+        cep = veq::common::maskedBox(QStringLiteral("#####-###"), this);
+        cnpj = new QLineEdit(this);
+        ui::applyDocumentNumberRule(cnpj, 14);
+        ui::applyFileTextRule(this);
+        int y = 0;
+        for (QWidget* w : std::initializer_list<QWidget*>{upper, plain, next, date, time, telephone,
+                                                          cep, cnpj}) {
+            w->setGeometry(10, y, 200, 24);
+            y += 30;
+        }
+        setClientSizeTwips(4000, 4400);
+    }
+};
+
+QString decomposed(const QString& text) {
+    return text.normalized(QString::NormalizationForm_D);
+}
+
+// How the text is written: composed (as a keyboard types it), decomposed (a letter, then its
+// accent, as text copied from a PDF or a web page often comes), or half of each.
+enum class Form { Composed, Decomposed, Mixed };
+
+QString written(const QString& text, Form form) {
+    switch (form) {
+    case Form::Composed:
+        return text;
+    case Form::Decomposed:
+        return decomposed(text);
+    case Form::Mixed:
+        return decomposed(text.left(text.size() / 2)) + text.mid(text.size() / 2);
+    }
+    return text;
+}
+
+const char* formName(Form form) {
+    switch (form) {
+    case Form::Composed:
+        return "Composed";
+    case Form::Decomposed:
+        return "Decomposed";
+    case Form::Mixed:
+        return "Mixed";
+    }
+    return "";
+}
+
+struct TextCase {
+    const char* name;
+    const char* text; // composed, as the box shows it
+    bool fits;        // within the field's 17 characters
+};
+
+const TextCase kTexts[] = {
+    {"Under", "São João", true},
+    {"AtTheLength", "Conceição São Joã", true},
+    {"OverTheLength", "Conceição São João", false},
+    {"Marks", "Ação & Cia. nº 5º", true},
+};
+
+class ComposedTextTest : public ::testing::TestWithParam<std::tuple<TextCase, Form, Entry, bool>> {
+protected:
+    void SetUp() override { form.Show(); }
+    void TearDown() override { form.Unload(); }
+    TextsForm form;
+    veq::test::DialogScript dialogs;
+};
+
+// Whichever way a text comes, the field holds it composed, as it shows it: no accent is removed
+// (no "foram retirados" box), the length rule counts what the box shows, and upper-casing keeps
+// every character. A text longer than the field is refused with the words of its length.
+TEST_P(ComposedTextTest, TheFieldHoldsTheTextAsItShowsIt) {
+    const auto& [c, how, entry, upperCased] = GetParam();
+    QLineEdit* field = upperCased ? form.upper : form.plain;
+    const QString text = QString::fromUtf8(c.text);
+    enter(field, written(text, how), entry);
+    const bool typed = entry == Entry::Typed;
+    if (c.fits) {
+        EXPECT_TEXT(field->text(), text);
+        EXPECT_TEXT(veq::test::refusalShown(), QString());
+    } else {
+        // Key by key, the keys fill the field and the one beyond is refused; given at once, the
+        // text is refused whole.
+        EXPECT_TEXT(field->text(), typed ? text.left(17) : QString());
+        EXPECT_TEXT(veq::test::refusalShown(), ui::tooLongMessage(17));
+    }
+    const QString shown = field->text();
+    veq::test::leaveTo(form.next);
+    veq::test::settle();
+    EXPECT_TEXT(field->text(), upperCased ? shown.toUpper() : shown);
+    EXPECT_TRUE(dialogs->allShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWay, ComposedTextTest,
+    ::testing::Combine(::testing::ValuesIn(kTexts),
+                       ::testing::Values(Form::Composed, Form::Decomposed, Form::Mixed),
+                       ::testing::ValuesIn(veq::test::kEveryEntry), ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + formName(std::get<1>(info.param)) +
+               veq::test::entryName(std::get<2>(info.param)) +
+               (std::get<3>(info.param) ? "UpperCased" : "AsTyped");
+    });
+
+// Upper-casing a field as it is left keeps every character: one whose upper case is longer ("ß")
+// or one the declaration cannot carry ("µ" is a Greek capital) stays as typed, last in a full
+// field as in the middle; "ÿ" has "Ÿ". A character the declaration cannot carry at all is refused
+// as it is typed, naming it, and the rest is kept.
+TEST(UpperCasingTest, KeepsEveryCharacterTyped) {
+    struct Case {
+        const char* typed;
+        const char* left;
+        const char* refused; // the character refused as typed, if any
+    };
+    const Case cases[] = {
+        {"Conceição São Joß", "CONCEIÇÃO SÃO JOß", nullptr},
+        {"Conceição São Joµ", "CONCEIÇÃO SÃO JOµ", nullptr},
+        {"Conceição São Joÿ", "CONCEIÇÃO SÃO JOŸ", nullptr},
+        {"Sáµo", "SÁµO", nullptr},
+        {"Joßé", "JOßÉ", nullptr},
+        {"Cß", "Cß", nullptr},
+        {"Conceição São Jﬁ", "CONCEIÇÃO SÃO J", "ﬁ"},
+        {"Joŉo", "JOO", "ŉ"},
+        {"Jǰo", "JO", "ǰ"},
+    };
+    TextsForm form;
+    veq::test::DialogScript dialogs;
+    form.Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        veq::test::pauseTyping();
+        form.upper->clear();
+        enter(form.upper, QString::fromUtf8(c.typed), Entry::Typed);
+        if (c.refused) {
+            EXPECT_TEXT(veq::test::refusalShown(),
+                        ui::refusedCharacterMessage(QString::fromUtf8(c.refused)));
+        }
+        veq::test::leaveTo(form.next);
+        veq::test::settle();
+        EXPECT_TEXT(form.upper->text(), QString::fromUtf8(c.left));
+    }
+    EXPECT_TRUE(dialogs->allShown());
+    form.Unload();
+}
+
+// An accent typed as a key of its own after its letter (a keyboard that sends it apart) makes the
+// accented letter, in a full field too.
+TEST(ComposedKeysTest, AnAccentTypedAfterItsLetterMakesTheAccentedLetter) {
+    TextsForm form;
+    veq::test::DialogScript dialogs;
+    form.Show();
+    enter(form.plain, QStringLiteral("Conceição São Joa"), Entry::Typed);
+    veq::test::typeKey(form.plain, QString(QChar(0x0303)));
+    EXPECT_TEXT(form.plain->text(), QStringLiteral("Conceição São Joã"));
+    EXPECT_TEXT(veq::test::refusalShown(), QString());
+    // The composed letter is undone as the key's edit.
+    QTest::keyClick(form.plain, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TEXT(form.plain->text(), QStringLiteral("Conceição São Joa"));
+    EXPECT_TRUE(dialogs->allShown());
+    form.Unload();
+}
+
+// A decomposed text pasted is undone by Ctrl+Z as one edit, what was typed before it kept.
+TEST(ComposedKeysTest, ADecomposedPasteIsUndoneAsOneEdit) {
+    TextsForm form;
+    veq::test::DialogScript dialogs;
+    form.Show();
+    enter(form.plain, QStringLiteral("Rua "), Entry::Typed);
+    enter(form.plain, decomposed(QStringLiteral("São João")), Entry::Paste);
+    EXPECT_TEXT(form.plain->text(), QStringLiteral("Rua São João"));
+    QTest::keyClick(form.plain, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TEXT(form.plain->text(), QStringLiteral("Rua "));
+    EXPECT_TRUE(dialogs->allShown());
+    form.Unload();
+}
+
+// Each refusal names its real cause.
+struct WrongCauseCase {
+    const char* name;
+    ui::MaskEdBox* TextsForm::*box;
+    const char* before;   // typed first
+    int caret;            // then the caret put before this place (-1: left where it is)
+    const char* given;    // then given at once
+    const char* expected; // what the box shows after
+    QString words;
+};
+
+const QString kDateShape =
+    QStringLiteral("uma data no formato dia/mês/ano, por exemplo 07/08/2005");
+const QString kTimeShape = QStringLiteral("uma hora no formato hh:mm, por exemplo 08:45");
+
+const WrongCauseCase kWrongCauses[] = {
+    // A whole value given at a caret within a full box: there is no room after the caret, not
+    // "too many digits" for a value that fits the box.
+    {"TelephoneFullAtMiddleCaret", &TextsForm::telephone, "987654321", 3, "3456789", "98765-4321",
+     ui::noPlaceAfterCaretMessage(true)},
+    {"CepFullAtMiddleCaret", &TextsForm::cep, "01310100", 4, "2900012", "01310-100",
+     ui::noPlaceAfterCaretMessage(true)},
+    {"TimeFullAtMiddleCaret", &TextsForm::time, "0600", 3, "730", "06:00",
+     ui::noPlaceAfterCaretMessage(true)},
+    // A value written in a way the box does not read: named, with the way it takes.
+    {"DateWrittenByYear", &TextsForm::date, "", -1, "2005-08-07", "__/__/____",
+     ui::unreadValueMessage(QStringLiteral("2005-08-07"), kDateShape)},
+    {"TimeWrittenWithH", &TextsForm::time, "", -1, "13h30", "__:__",
+     ui::unreadValueMessage(QStringLiteral("13h30"), kTimeShape)},
+    // A character that shows nothing inside a number is named.
+    {"InvisibleInTelephone", &TextsForm::telephone, "", -1,
+     "3456\xEF\xBB\xBF"
+     "7890",
+     "_____-____", ui::notADigitMessage(QString(QChar(0xFEFF)), false, true)},
+    {"InvisibleInCep", &TextsForm::cep, "", -1,
+     "29000\xEF\xBB\xBF"
+     "123",
+     "_____-___", ui::notADigitMessage(QString(QChar(0xFEFF)), false, true)},
+};
+
+class WrongCauseTest : public ::testing::TestWithParam<std::tuple<WrongCauseCase, Entry>> {
+protected:
+    void SetUp() override { form.Show(); }
+    void TearDown() override { form.Unload(); }
+    TextsForm form;
+    veq::test::DialogScript dialogs;
+};
+
+TEST_P(WrongCauseTest, TheWordsNameTheRealCause) {
+    const auto& [c, how] = GetParam();
+    ui::MaskEdBox* box = form.*c.box;
+    veq::test::type(box, QString::fromUtf8(c.before));
+    veq::test::pauseTyping();
+    if (c.caret >= 0)
+        veq::test::clickAt(box, c.caret);
+    enter(box, QString::fromUtf8(c.given), how);
+    EXPECT_TEXT(box->displayText(), QString::fromUtf8(c.expected));
+    EXPECT_TEXT(veq::test::refusalShown(), c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWholeWay, WrongCauseTest,
+                         ::testing::Combine(::testing::ValuesIn(kWrongCauses),
+                                            ::testing::Values(Entry::Paste, Entry::ShiftInsert,
+                                                              Entry::MenuPaste, Entry::Drop)),
+                         veq::test::CaseAndEntryName());
+
+// A CNPJ pasted with its marks is taken as its digits and undone like any edit, by Ctrl+Z and by
+// Desfazer of the field's menu.
+TEST(DocumentNumberPasteTest, IsUndoneByCtrlZAndByDesfazer) {
+    TextsForm form;
+    veq::test::DialogScript dialogs;
+    form.Show();
+    for (const bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "Desfazer" : "Ctrl+Z");
+        form.cnpj->clear();
+        enter(form.cnpj, QStringLiteral("11.222.333/0001-81"), Entry::Paste);
+        ASSERT_TEXT(form.cnpj->text(), QStringLiteral("11222333000181"));
+        if (byMenu) {
+            const QPoint inside(form.cnpj->width() / 2, form.cnpj->height() / 2);
+            QContextMenuEvent opening(QContextMenuEvent::Mouse, inside,
+                                      form.cnpj->mapToGlobal(inside));
+            QApplication::sendEvent(form.cnpj, &opening);
+            veq::test::settle();
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QAction* undo = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Undo"))
+                    undo = action;
+            ASSERT_NE(undo, nullptr);
+            ASSERT_TRUE(undo->isEnabled());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(undo).center());
+            veq::test::settle();
+        } else {
+            QTest::keyClick(form.cnpj, Qt::Key_Z, Qt::ControlModifier);
+        }
+        EXPECT_TEXT(form.cnpj->text(), QString());
+    }
+    EXPECT_TRUE(dialogs->allShown());
+    form.Unload();
+}
+
+} // namespace
