@@ -112,7 +112,7 @@ TEST_F(ResponsibleTest, TextsAreStoredAsTheBoxesShowThem) {
                     how);
         test::enter(f.txtIUF, QStringLiteral("Cß"), test::Entry::Typed);
         test::leaveTo(f.txtDRESPN);
-        EXPECT_EQ(f.txtDRESPN->text(), QStringLiteral("Conceição São João"));
+        EXPECT_EQ(f.txtDRESPN->text(), QStringLiteral("CONCEIÇÃO SÃO JOÃO"));
         EXPECT_EQ(f.txtIUF->text(), QStringLiteral("Cß"));
         dialogs->expectMessage(QStringLiteral("Responsável Incluído com Sucesso"));
         test::click(f.cmdOk);

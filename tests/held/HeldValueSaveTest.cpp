@@ -445,9 +445,9 @@ TEST_P(TypedSequenceSave, SavedAtOnceKeepsWhatWasTakenAndSaysWhatWasNot) {
     // shows of its value as it is left ("12," as "12,00").
     QTest::keyClick(field, Qt::Key_Tab);
     settle();
-    // What the field kept, as the save names it: a masked box's digits.
+    // What the field kept, as the save names it: as the box shows it ("3456-7890").
     const auto* masked = qobject_cast<const ui::MaskEdBox*>(field);
-    const QString kept = masked ? masked->ClipText() : field->text();
+    const QString kept = masked ? masked->shownValue() : field->text();
     if (c.pending) {
         EXPECT_NE(QApplication::focusWidget(), field);
         EXPECT_EQ(refusalShown(), words);

@@ -101,7 +101,9 @@ TEST_F(EstablishmentFieldsTest, PastesTheBoxesCannotHoldWholeAreRefusedWhole) {
         {"CEP", [](frmVEQCadast& f) { return f.txtCCEP; }, "013101001234",
          ui::tooManyDigitsMessage(8, false)},
         {"telephone", [](frmVEQCadast& f) { return f.txtntelfnemprs; }, "3333-44O4",
-         ui::forWholeText(ui::kDigitsOnlyMessage)},
+         ui::unreadValueMessage(QStringLiteral("3333-44O4"),
+                                QStringLiteral("um telefone de 7 a 9 algarismos, por exemplo "
+                                               "3456-7890"))},
         {"fax", [](frmVEQCadast& f) { return f.txtNFAX; }, "123456789012",
          ui::tooManyDigitsMessage(9, false)},
         {"flag", [](frmVEQCadast& f) { return f.txtDBANDR; },

@@ -199,11 +199,9 @@ bool tellPendingRefusals(QWidget* form) {
             return true;
         forgetPendingRefusal(w);
         QLineEdit* box = textBoxOf(w);
-        // Quoted as the box shows it ("06:00"); a blank masked box holds nothing.
+        // Quoted as the box shows it ("06:00").
         const auto* masked = qobject_cast<const MaskEdBox*>(w);
-        const QString kept = masked ? (masked->isBlank() ? QString() : masked->Text())
-                             : box  ? box->text()
-                                    : trackedText(w);
+        const QString kept = masked ? masked->shownValue() : box ? box->text() : trackedText(w);
         const QString message =
             aboutField(w) +
             QStringLiteral("o que foi digitado não foi aceito, e o campo ficou com \"%1\". "

@@ -695,6 +695,20 @@ QString MaskEdBox::ClipText() const {
     return digits;
 }
 
+QString MaskEdBox::shownValue() const {
+    if (mask_.isEmpty())
+        return QLineEdit::text();
+    QString shown = displayText();
+    shown.remove(kPrompt);
+    qsizetype first = 0;
+    qsizetype end = shown.size();
+    while (first < end && !isPlaceDigit(shown.at(first)))
+        ++first;
+    while (end > first && !isPlaceDigit(shown.at(end - 1)))
+        --end;
+    return shown.mid(first, end - first);
+}
+
 void MaskEdBox::setText(const QString& text) {
     const QString before = Text();
     {

@@ -66,6 +66,10 @@ public:
 
     QString Text() const;
     QString ClipText() const;
+    // The value as the box shows it, for words that quote it: its digits and the literals between
+    // them, without the blank places and the literals beside them ("06:00", "3456-7890" of a
+    // right-aligned "_3456-7890", "12/05" of "12/05/____"); "" when blank.
+    QString shownValue() const;
     void setText(const QString& text);
     void typeIn(const QString& text);
     // Shows the digits in the last places, the places before them left blank ("_3333-4444" in
