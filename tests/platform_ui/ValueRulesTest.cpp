@@ -1186,6 +1186,8 @@ struct CharacterCase {
 };
 const CharacterCase kCharacters[] = {
     {"ZeroWidthSpace", QStringLiteral("\u200B"), false},
+    // Named too, though a decoder would take it for a byte order mark.
+    {"ZeroWidthNoBreakSpace", QStringLiteral("\uFEFF"), false},
     {"SoftHyphen", QStringLiteral("\u00AD"), false},
     {"LeftToRightMark", QStringLiteral("\u200E"), false},
     {"ZeroWidthNonJoiner", QStringLiteral("\u200C"), false},

@@ -2,7 +2,6 @@
 
 #include "platform/ui/FormScope.h"
 #include "platform/ui/Placement.h"
-#include "platform/ui/TextRules.h"
 #include "platform/win/NumberReader.h"
 
 #include <algorithm>
@@ -71,8 +70,18 @@ QString textOfKey(const QKeyEvent* key) {
     if ((modifiers & Qt::MetaModifier) || modifiers == Qt::ControlModifier ||
         modifiers == Qt::AltModifier)
         return {};
-    // As the box will hold it: composed (TextRules.h composedText).
+    // As the box will hold it: composed.
     return composedText(text);
+}
+
+QString characterText(char32_t code) {
+    if (QChar::requiresSurrogates(code))
+        return QString(QChar(QChar::highSurrogate(code))) + QChar(QChar::lowSurrogate(code));
+    return QString(QChar(static_cast<char16_t>(code)));
+}
+
+QString composedText(const QString& text) {
+    return text.normalized(QString::NormalizationForm_C);
 }
 
 bool typesCharacter(const QKeyEvent* key) {

@@ -121,6 +121,13 @@ inline const QString kTypeAnewWords = QStringLiteral(
 QString textOfKey(const QKeyEvent* key);
 // Whether the key brings a text (textOfKey is not empty).
 bool typesCharacter(const QKeyEvent* key);
+// A text as a field holds it: composed (Unicode NFC), a letter and the accents written after it
+// one character, as the box shows them. Text copied from a PDF or a web page often comes
+// decomposed; every rule judges, counts and filters the text composed.
+QString composedText(const QString& text);
+// One character as a text, whatever it is (QString::fromUcs4 takes a U+FEFF first for a byte
+// order mark and drops it: the words refusing one would name nothing).
+QString characterText(char32_t code);
 
 // Tells the operator why an edit of the field was refused: the words show at once inside the
 // field's form where they cover no other control (beside the field, else the form's free place

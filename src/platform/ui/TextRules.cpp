@@ -428,16 +428,6 @@ QString pastedIntoLine(const QWidget* field, const QString& text, bool* trimmed)
     return taken;
 }
 
-QString characterText(char32_t code) {
-    if (QChar::requiresSurrogates(code))
-        return QString(QChar(QChar::highSurrogate(code))) + QChar(QChar::lowSurrogate(code));
-    return QString(QChar(static_cast<char16_t>(code)));
-}
-
-QString composedText(const QString& text) {
-    return text.normalized(QString::NormalizationForm_C);
-}
-
 ComposedEdit composedEdit(const QString& shown, qsizetype start, qsizetype end,
                           const QString& given) {
     start = std::clamp<qsizetype>(start, 0, shown.size());

@@ -44,19 +44,10 @@ inline const QString kTrimmedPasteMessage =
     QStringLiteral("Os espaços, tabulações e quebras de linha do início e do fim do texto colado "
                    "foram retirados. Confira o texto.");
 
-// One character as a text, whatever it is (QString::fromUcs4 reads a U+FEFF first as a byte order
-// mark and drops it: the words refusing one would name nothing).
-QString characterText(char32_t code);
-
-// A text as a field holds it: composed (Unicode NFC), a letter and the accents written after
-// it one character, as the box shows them. Text copied from a PDF or a web page often comes
-// decomposed; every rule judges, counts and filters the text composed.
-QString composedText(const QString& text);
-
-// What giving `given` to a box showing `shown`, in place of its characters from `start` to `end`
-// (a selection, or none at a caret), puts in: the characters from `from` to `to` become `text`,
-// the given text composed with what stands beside it that it composes with (an accent typed
-// after its letter); `length` is the box's length after.
+// What giving `given` (Refusals.h composedText) to a box showing `shown`, in place of its
+// characters from `start` to `end` (a selection, or none at a caret), puts in: the characters from
+// `from` to `to` become `text`, the given text composed with what stands beside it that it composes
+// with (an accent typed after its letter); `length` is the box's length after.
 struct ComposedEdit {
     qsizetype from = 0;
     qsizetype to = 0;
