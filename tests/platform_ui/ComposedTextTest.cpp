@@ -219,16 +219,27 @@ TEST(ComposedKeysTest, AnAccentTypedAfterItsLetterMakesTheAccentedLetter) {
     form.Unload();
 }
 
-// A decomposed text pasted is undone by Ctrl+Z as one edit, what was typed before it kept.
+// A decomposed text pasted or dropped is undone by Ctrl+Z as one edit, what was typed before it
+// kept; the key typed after it is an edit of its own.
 TEST(ComposedKeysTest, ADecomposedPasteIsUndoneAsOneEdit) {
     TextsForm form;
     veq::test::DialogScript dialogs;
     form.Show();
-    enter(form.plain, QStringLiteral("Rua "), Entry::Typed);
-    enter(form.plain, decomposed(QStringLiteral("São João")), Entry::Paste);
-    EXPECT_TEXT(form.plain->text(), QStringLiteral("Rua São João"));
-    QTest::keyClick(form.plain, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TEXT(form.plain->text(), QStringLiteral("Rua "));
+    for (QLineEdit* field : {form.plain, form.upper}) {
+        for (const Entry how : {Entry::Paste, Entry::MenuPaste, Entry::Drop}) {
+            SCOPED_TRACE(veq::test::entryName(how));
+            veq::test::pauseTyping();
+            field->clear();
+            enter(field, QStringLiteral("Rua "), Entry::Typed);
+            enter(field, decomposed(QStringLiteral("São João")), how);
+            enter(field, QStringLiteral("!"), Entry::Typed);
+            EXPECT_TEXT(field->text(), QStringLiteral("Rua São João!"));
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TEXT(field->text(), QStringLiteral("Rua São João"));
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TEXT(field->text(), QStringLiteral("Rua "));
+        }
+    }
     EXPECT_TRUE(dialogs->allShown());
     form.Unload();
 }
