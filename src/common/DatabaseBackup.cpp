@@ -116,14 +116,17 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
                            "do banco de dados em \"%2\". Libere espaço nesse disco e tente de "
                            "novo.")
                 .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(copyPath)));
+    // The cause the system gave, and the remedy for it: a failing disk is the disk.
+    const bool refused = error == EACCES || error == EPERM || error == EROFS;
     throw win::RunTimeError(
         win::kPathFileAccessError,
-        QStringLiteral("Não foi possível guardar uma cópia do banco de dados em \"%1\": %2. %3")
+        QStringLiteral("Não foi possível guardar uma cópia do banco de dados em \"%1\": %2. %3 e "
+                       "tente de novo.")
             .arg(QDir::toNativeSeparators(copyPath),
-                 why.isEmpty() ? win::systemErrorText(error) : why,
-                 why.isEmpty() ? QStringLiteral("Verifique se há espaço livre e permissão de "
-                                                "escrita nessa pasta.")
-                               : QStringLiteral("Corrija isso e tente de novo.")));
+                 !why.isEmpty() ? why
+                 : refused      ? win::refusedWrite(copyPath, error)
+                                : win::systemErrorText(error),
+                 why.isEmpty() ? win::remedyFor(error) : QStringLiteral("Corrija isso")));
 }
 
 } // namespace

@@ -365,6 +365,8 @@ struct FailingWork {
     bool behindALink; // the database's name is a link to its file
     const char* call;
     int error;
+    const char* armAt = nullptr; // where the count starts: the start (restore) or the re-keyed
+                                 // copy, unless named
 };
 
 class FailingCalls : public Causes, public ::testing::WithParamInterface<FailingWork> {
@@ -406,7 +408,10 @@ TEST_P(FailingCalls, AreToldAsTheirCauseAndLeaveTheFilesWhole) {
         const QByteArray before = bytesOf(w.restore ? copy : file);
         bool failed = false;
         const QString said = startFailing(w.restore ? "Restore" : "Whole", w.call, w.error,
-                                          w.restore ? "Start" : "FreshCopy", n, failed);
+                                          w.armAt     ? w.armAt
+                                          : w.restore ? "Start"
+                                                      : "FreshCopy",
+                                          n, failed);
         if (!failed)
             break;
         ++failures;
@@ -452,6 +457,7 @@ const FailingWork kFailingWork[] = {
     {"RestoreRenameRefused", true, false, "rename", EACCES},
     {"RekeyWriteWithoutRoom", false, false, "write", ENOSPC},
     {"RekeyFlushOnAFailingDisk", false, false, "fsync", EIO},
+    {"RekeyCopyWriteOnAFailingDisk", false, false, "write", EIO, "Backup"},
     {"RekeyRenameRefused", false, false, "rename", EACCES},
     {"RekeyBehindALinkRenameRefused", false, true, "rename", EACCES},
 };
