@@ -469,10 +469,14 @@ bool sameCopies(const std::vector<TakenCopy>& a, const std::vector<TakenCopy>& b
 
 } // namespace
 
-int copyFlushed(const QString& from, const QString& to, QByteArray* digest) {
+int copyFlushed(const QString& from, const QString& to, QByteArray* digest, bool* reading) {
+    bool readingOnly = false;
+    bool& fromFailed = reading ? *reading : readingOnly;
+    fromFailed = true;
     const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0)
         return errno;
+    fromFailed = false;
     const QByteArray target = QFile::encodeName(to);
     const int copy =
         ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -490,6 +494,7 @@ int copyFlushed(const QString& from, const QString& to, QByteArray* digest) {
             continue;
         if (n < 0) {
             error = errno;
+            fromFailed = true;
             break;
         }
         if (n == 0)

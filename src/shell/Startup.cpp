@@ -478,6 +478,35 @@ QString createFromTemplate(const QString& path) {
                          nothingRestored));
 }
 
+// The dated copy `copy` to restore in the place of the missing database at `path` could not be
+// opened or read (`error`): the copy is named, with the cause, never the database's folder.
+[[noreturn]] void copyUnreadable(const QString& copy, const QString& path, int error) {
+    const bool gone = error == ENOENT;
+    const QString cause =
+        error == EACCES || error == EPERM
+            ? QStringLiteral("o seu usuário não tem permissão para ler essa cópia")
+        : gone ? QStringLiteral("essa cópia não está mais na pasta (foi movida ou apagada "
+                                "enquanto o programa abria)")
+        : error == EIO ? QStringLiteral("o disco não permitiu ler essa cópia: %1")
+                             .arg(win::systemErrorText(EIO))
+                       : win::systemErrorText(error);
+    const QString remedy =
+        error == EACCES || error == EPERM
+            ? QStringLiteral("Peça ao administrador do computador que dê ao seu usuário permissão "
+                             "para ler esse arquivo")
+        : gone ? QStringLiteral("Confira a pasta")
+               : win::remedyFor(error);
+    unavailable(error == EACCES || error == EPERM ? win::kPermissionDenied
+                                                  : win::kPathFileAccessError,
+                QStringLiteral("Não foi possível restaurar a cópia \"%1\" como banco de dados "
+                               "%2: %3.\r\n%4 e abra o programa de novo. %5")
+                    .arg(native(copy), asKnown(path), cause, remedy,
+                         gone ? QStringLiteral("Nada foi restaurado, e nenhum banco de dados foi "
+                                               "criado.")
+                              : QStringLiteral("Nada foi restaurado: a cópia continua na pasta, e "
+                                               "nenhum banco de dados foi criado.")));
+}
+
 // A dated copy copied beside the database for a restore, as the program knows it.
 struct CopyToRestore {
     // The access the database had when the program took that copy (mode, owner, group, extended
@@ -492,8 +521,12 @@ struct CopyToRestore {
 CopyToRestore copyToRestore(const QString& copy, const common::DatabaseReplacement& restored,
                             const QString& path) {
     QByteArray digest;
-    if (const int error = common::copyFlushed(copy, restored.path(), &digest))
+    bool reading = false;
+    if (const int error = common::copyFlushed(copy, restored.path(), &digest, &reading)) {
+        if (reading)
+            copyUnreadable(copy, path, error);
         restoreFailed(copy, path, error);
+    }
     CopyToRestore copied{common::takenFrom(path, copy, digest)};
     copied.damaged = copied.taken && common::takenOfDamaged(path, copy, digest);
     return copied;

@@ -220,6 +220,73 @@ INSTANTIATE_TEST_SUITE_P(Each, DiskFailing, ::testing::ValuesIn(kDiskCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------------------------------------
+// The newest copy of a missing database that cannot be read as the restore copies it (strace fails
+// the call on it): the copy is named with the cause, never the data folder's permission to write.
+
+struct CopyCase {
+    const char* name;
+    const char* call;
+    const char* error;
+    const char* says; // {copy}, {database}
+};
+
+class UnreadableCopy : public DatabaseFile, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(UnreadableCopy, IsNamedWithItsCauseAndNothingIsRestored) {
+    const CopyCase& c = GetParam();
+    if (straceProgram().isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    addStatement(100, 1, QStringLiteral("POSTO DA CÓPIA"));
+    const QString copy = common::backupDatabase(folder.databasePath(), kTestDatabaseKey);
+    ASSERT_TRUE(QFile::remove(folder.databasePath()));
+    const QByteArray bytes = bytesOf(copy);
+    QProcess start;
+    start.setProcessChannelMode(QProcess::MergedChannels);
+    startTraced(
+        start,
+        {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+         QStringLiteral("/dev/null"), QStringLiteral("-P"), copy, QStringLiteral("-e"),
+         QStringLiteral("trace=%1").arg(QLatin1String(c.call)), QStringLiteral("-e"),
+         QStringLiteral("inject=%1:error=%2").arg(QLatin1String(c.call), QLatin1String(c.error))},
+        QStringLiteral(VEQ_START_UNTIL_KILLED), {QStringLiteral("Restore")});
+    ASSERT_TRUE(start.waitForFinished(60000));
+    const QString said = QString::fromUtf8(start.readAll()).trimmed();
+    EXPECT_EQ(said.toStdString(),
+              (QStringLiteral("REFUSED ") +
+               QString::fromUtf8(c.says)
+                   .replace(QStringLiteral("{copy}"), native(copy))
+                   .replace(QStringLiteral("{database}"), native(folder.databasePath())))
+                  .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(folder.databasePath()));
+    EXPECT_TRUE(bytesOf(copy) == bytes) << "the copy changed";
+}
+
+const CopyCase kCopyCases[] = {
+    {"TheUserMayNotReadIt", "openat", "EACCES",
+     "Não foi possível restaurar a cópia \"{copy}\" como banco de dados \"{database}\": o seu "
+     "usuário não tem permissão para ler essa cópia.\r\nPeça ao administrador do computador que "
+     "dê ao seu usuário permissão para ler esse arquivo e abra o programa de novo. Nada foi "
+     "restaurado: a cópia continua na pasta, e nenhum banco de dados foi criado."},
+    {"GoneMeanwhile", "openat", "ENOENT",
+     "Não foi possível restaurar a cópia \"{copy}\" como banco de dados \"{database}\": essa "
+     "cópia não está mais na pasta (foi movida ou apagada enquanto o programa abria).\r\nConfira "
+     "a pasta e abra o programa de novo. Nada foi restaurado, e nenhum banco de dados foi "
+     "criado."},
+    {"TheDiskFailsToReadIt", "read", "EIO",
+     "Não foi possível restaurar a cópia \"{copy}\" como banco de dados \"{database}\": o disco "
+     "não permitiu ler essa cópia: erro de leitura ou gravação na unidade (falha do dispositivo "
+     "ou da mídia).\r\nVerifique o disco (ou a unidade) dessa pasta e abra o programa de novo. "
+     "Nada foi restaurado: a cópia continua na pasta, e nenhum banco de dados foi criado."},
+};
+
+void PrintTo(const CopyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, UnreadableCopy, ::testing::ValuesIn(kCopyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------------------------------------
 // A key file others may read, marked immutable: the program may not restrict it, and says why,
 // with the chattr line, never "chmod 600", which the mark refuses.
 TEST_F(DatabaseFile, AnImmutableKeyFileOthersMayReadIsNamedWithItsMark) {
