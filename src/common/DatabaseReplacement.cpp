@@ -69,7 +69,7 @@ int setAside(const EngineFilesLeft& left) {
     return left.any() ? flushFolder(QFileInfo(left.files.first()).absolutePath()) : 0;
 }
 
-QString engineFilesWords(const EngineFilesLeft& left) {
+QString engineFilesWords(const EngineFilesLeft& left, bool done) {
     if (!left.any())
         return {};
     QStringList named;
@@ -88,12 +88,24 @@ QString engineFilesWords(const EngineFilesLeft& left) {
                              "lá: o programa que o usava foi interrompido sem fechá-lo. Se a cópia "
                              "for restaurada, eles serão guardados ao lado, com os nomes %2, sem "
                              "serem apagados nem misturados à cópia.");
+    if (done)
+        words =
+            one ? QStringLiteral("Ao lado do banco de dados ficou o arquivo %1, de um banco de "
+                                 "dados que estava lá: o programa que o usava foi interrompido "
+                                 "sem fechá-lo. Ele foi guardado ao lado, com o nome %2, sem "
+                                 "ser apagado nem misturado ao novo banco de dados.")
+                : QStringLiteral("Ao lado do banco de dados ficaram os arquivos %1, de um banco "
+                                 "de dados que estava lá: o programa que o usava foi "
+                                 "interrompido sem fechá-lo. Eles foram guardados ao lado, com "
+                                 "os nomes %2, sem serem apagados nem misturados ao novo banco "
+                                 "de dados.");
     words = words.arg(named.join(QStringLiteral(" e ")), aside.join(QStringLiteral(" e ")));
     if (!left.changes.isEmpty())
         words += QStringLiteral(" O arquivo \"%1\" não está vazio: ele guarda alterações gravadas "
                                 "no banco de dados que foi tirado da pasta, que não estão nele nem "
-                                "na cópia. Guarde-o com esse banco de dados, pois só ele as tem.")
-                     .arg(native(left.changes));
+                                "%2. Guarde-o com esse banco de dados, pois só ele as tem.")
+                     .arg(native(done ? left.asideAs.first() : left.changes),
+                          done ? QStringLiteral("no novo") : QStringLiteral("na cópia"));
     return words;
 }
 

@@ -46,9 +46,10 @@ EngineFilesLeft engineFilesLeft(const QString& databasePath,
 // flushes the folder: 0, or the system's error number (those not renamed yet stay).
 int setAside(const EngineFilesLeft& left);
 
-// The operator's words for them, before a file takes the database's name: what they are, the
-// names they are kept under, and what a log that is not empty holds.
-QString engineFilesWords(const EngineFilesLeft& left);
+// The operator's words for them, before a copy is restored in the database's place (or, `done`,
+// once they are set aside and a new database made): what they are, the names they are kept
+// under, and what a log that is not empty holds.
+QString engineFilesWords(const EngineFilesLeft& left, bool done = false);
 
 // A new station database built beside the operator's and put in its place only when complete.
 // It is built in a folder of the program's own beside the database's file (a link in the

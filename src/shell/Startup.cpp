@@ -645,7 +645,18 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
                                        "criado.")
                             .arg(native(QFileInfo(path).absolutePath()), native(path),
                                  native(keyFile.filePath())));
-        result.notConfirmed = createFromTemplate(path);
+        // A database made anew never reads the engine's files of the one that went.
+        const common::EngineFilesLeft left = common::engineFilesLeft(path);
+        if (const int error = common::setAside(left))
+            unavailable(win::kPathFileAccessError,
+                        QStringLiteral("Não foi possível criar o banco de dados \"%1\": %2.\r\n%3 "
+                                       "e abra o programa de novo. Nenhum banco de dados foi "
+                                       "criado.")
+                            .arg(native(path), win::refusedWrite(left.files.first(), error),
+                                 win::remedyFor(error)));
+        QStringList words{common::engineFilesWords(left, true), createFromTemplate(path)};
+        words.removeAll(QString());
+        result.notConfirmed = words.join(QStringLiteral("\r\n\r\n"));
         return;
     }
     const QString& newest = copies.last();
