@@ -116,14 +116,17 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
                            "do banco de dados em \"%2\". Libere espaço nesse disco e tente de "
                            "novo.")
                 .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(copyPath)));
+    // The cause the system gave, and the remedy for it: a failing disk is the disk.
+    const bool refused = error == EACCES || error == EPERM || error == EROFS;
     throw win::RunTimeError(
         win::kPathFileAccessError,
-        QStringLiteral("Não foi possível guardar uma cópia do banco de dados em \"%1\": %2. %3")
+        QStringLiteral("Não foi possível guardar uma cópia do banco de dados em \"%1\": %2. %3 e "
+                       "tente de novo.")
             .arg(QDir::toNativeSeparators(copyPath),
-                 why.isEmpty() ? win::systemErrorText(error) : why,
-                 why.isEmpty() ? QStringLiteral("Verifique se há espaço livre e permissão de "
-                                                "escrita nessa pasta.")
-                               : QStringLiteral("Corrija isso e tente de novo.")));
+                 !why.isEmpty() ? why
+                 : refused      ? win::refusedWrite(copyPath, error)
+                                : win::systemErrorText(error),
+                 why.isEmpty() ? win::remedyFor(error) : QStringLiteral("Corrija isso")));
 }
 
 } // namespace
@@ -466,10 +469,14 @@ bool sameCopies(const std::vector<TakenCopy>& a, const std::vector<TakenCopy>& b
 
 } // namespace
 
-int copyFlushed(const QString& from, const QString& to, QByteArray* digest) {
+int copyFlushed(const QString& from, const QString& to, QByteArray* digest, bool* reading) {
+    bool readingOnly = false;
+    bool& fromFailed = reading ? *reading : readingOnly;
+    fromFailed = true;
     const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0)
         return errno;
+    fromFailed = false;
     const QByteArray target = QFile::encodeName(to);
     const int copy =
         ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -487,6 +494,7 @@ int copyFlushed(const QString& from, const QString& to, QByteArray* digest) {
             continue;
         if (n < 0) {
             error = errno;
+            fromFailed = true;
             break;
         }
         if (n == 0)

@@ -106,8 +106,10 @@ CopyBack copyToGoBackTo(const QString& databasePath, const QString& before = {})
 
 // Copies the file `from` into the new file `to` (readable and writable by its owner only) and
 // flushes it to the medium: 0, or the system's error number (what was written of `to` is then
-// removed). `digest`, when given, receives the SHA-256 of the bytes copied.
-int copyFlushed(const QString& from, const QString& to, QByteArray* digest = nullptr);
+// removed). `digest`, when given, receives the SHA-256 of the bytes copied; `reading`, when
+// given, whether the error was the opening or the reading of `from` (else of `to`).
+int copyFlushed(const QString& from, const QString& to, QByteArray* digest = nullptr,
+                bool* reading = nullptr);
 
 // True when the disk of `folder` has no room left for `bytes` more (a little margin besides):
 // a copy that failed there failed for want of room, whatever code the engine gave.

@@ -30,8 +30,9 @@ QString passedOverWords(const CopyBack& back) {
          " têm o mesmo conteúdo que ele"},
         {PassedOver::Changed, " não é mais a que o programa gravou",
          " não são mais as que o programa gravou"},
-        {PassedOver::CutShort, " foi cortada: é menor do que o programa a gravou",
-         " foram cortadas: são menores do que o programa as gravou"},
+        // Not read: only its size is known.
+        {PassedOver::CutShort, " é menor do que o programa a gravou: não é mais a que ele gravou",
+         " são menores do que o programa as gravou: não são mais as que ele gravou"},
         {PassedOver::NotRecorded,
          " não foi feita pelo programa (ou ele não a registrou): ele não sabe o que ela contém",
          " não foram feitas pelo programa (ou ele não as registrou): ele não sabe o que elas "
@@ -76,17 +77,24 @@ QString copiesAdvice(const QString& databasePath) {
                               "uma cópia de segurança sua e abra o programa de novo.")
             .arg(folder, reasons);
     const QString copy = QDir::toNativeSeparators(back.copy);
-    const QString database = QDir::toNativeSeparators(databasePath);
+    const QString database = withItsEngineFiles(databasePath);
     if (reasons.isEmpty())
         return QStringLiteral("A cópia mais recente dele é \"%1\". Para voltar a ela, feche o "
-                              "programa, mova o arquivo \"%2\" para outra pasta e abra o programa "
-                              "de novo: ele oferecerá restaurar essa cópia.")
+                              "programa, mova para outra pasta %2 e abra o programa de novo: ele "
+                              "oferecerá restaurar essa cópia.")
             .arg(copy, database);
     // The start offers the newest copy: the newer ones go aside with the database.
     return QStringLiteral("A cópia mais recente dele que pode servir é \"%1\" (%2). Para voltar a "
-                          "ela, feche o programa, mova o arquivo \"%3\" e %4 para outra pasta e "
-                          "abra o programa de novo: ele oferecerá restaurar essa cópia.")
+                          "ela, feche o programa, mova para outra pasta %3, e %4, e abra o "
+                          "programa de novo: ele oferecerá restaurar essa cópia.")
         .arg(copy, reasons, database, copiesNamed(passedOverCopies(back)));
+}
+
+QString withItsEngineFiles(const QString& databasePath) {
+    const QString database = QDir::toNativeSeparators(databasePath);
+    return QStringLiteral("o arquivo \"%1\" com os arquivos \"%1-wal\" e \"%1-shm\", se estiverem "
+                          "ao lado dele (são parte dele: o programa os grava enquanto o usa)")
+        .arg(database);
 }
 
 QString damagedDatabaseMessage(const QString& databasePath) {
@@ -111,14 +119,52 @@ QString engineFailureText(const db::EngineError& error, const QString& folder) {
         .arg(place);
 }
 
+QString diskFailureText(const QString& databasePath) {
+    return QStringLiteral("o disco da pasta \"%1\" não permitiu ler o banco de dados \"%2\" por "
+                          "inteiro (erro de leitura ou gravação na unidade: falha do dispositivo "
+                          "ou da mídia); a falha é do disco, não do arquivo, que não deve ser "
+                          "trocado por uma cópia")
+        .arg(QDir::toNativeSeparators(QFileInfo(databasePath).absolutePath()),
+             QDir::toNativeSeparators(databasePath));
+}
+
+QString diskFailureMessage(const QString& databasePath) {
+    QString words = diskFailureText(databasePath);
+    words[0] = words[0].toUpper();
+    return words + QStringLiteral(".\r\nVerifique o disco dessa pasta e tente de novo. O banco de "
+                                  "dados não foi alterado.");
+}
+
+namespace {
+
+// The engine's check of the file `db` reads; a read the disk failed raises db::EngineError,
+// explained by diskFailureMessage() for `databasePath`.
+QString faultOf(db::Database& db, const QString& databasePath) {
+    try {
+        return db.integrityFault();
+    } catch (db::EngineError& e) {
+        if (e.refusal() == db::EngineError::Refusal::DiskFailure && e.explanation().isEmpty())
+            e.explained(diskFailureMessage(databasePath));
+        throw;
+    }
+}
+
+} // namespace
+
 std::optional<QString> damageReport(db::Database& db) {
-    if (db.integrityFault().isEmpty())
-        return std::nullopt;
+    try {
+        if (faultOf(db, db.path()).isEmpty())
+            return std::nullopt;
+    } catch (const db::EngineError& e) {
+        if (e.refusal() != db::EngineError::Refusal::DiskFailure)
+            throw;
+        return e.explanation();
+    }
     return damagedDatabaseMessage(db.path());
 }
 
 void requireSound(db::Database& db, const QString& databasePath) {
-    const QString fault = db.integrityFault();
+    const QString fault = faultOf(db, databasePath.isEmpty() ? db.path() : databasePath);
     if (fault.isEmpty())
         return;
     // The engine's own words stay in the description, for support.

@@ -30,6 +30,11 @@ QString passedOverWords(const CopyBack& back);
 // for the start to offer the one that may serve.
 QStringList passedOverCopies(const CopyBack& back);
 
+// The database file as words that send the operator to move it: with the engine's files beside
+// it ("-wal", "-shm"), which go with it wherever it goes (a log left beside a missing database by
+// a program that was killed holds that database's changes, never a restored copy's).
+QString withItsEngineFiles(const QString& databasePath);
+
 // The message for a station database found damaged: the file, and the way back to a copy.
 QString damagedDatabaseMessage(const QString& databasePath);
 
@@ -38,14 +43,22 @@ QString damagedDatabaseMessage(const QString& databasePath);
 // do. The engine's number and its English text stay out of them (they are for support).
 QString engineFailureText(const db::EngineError& error, const QString& folder);
 
+// The words for a station database the disk failed to read (EIO): the disk, never damage, and
+// not to replace the file by a copy; as a cause within a sentence ("não foi possível X: %1"), and
+// as a message of its own with what to do.
+QString diskFailureText(const QString& databasePath);
+QString diskFailureMessage(const QString& databasePath);
+
 // Checks the whole file before work that would build on it (an upgrade) and once a session:
-// none when it is sound, else the message for the operator. Reads every page of the file.
+// none when it is sound, else the message for the operator (damage, or a disk that failed to read
+// it). Reads every page of the file.
 std::optional<QString> damageReport(db::Database& db);
 
 // Raises db::EngineError, refused as damaged and explained by damagedDatabaseMessage() for
 // `databasePath` (the database as the operator names it; `db`'s own file when empty), when the
 // engine's check finds a fault in the file `db` reads: nothing (a dated copy, an import, an
-// upgrade, a re-key) builds on a damaged file. Reads every page of the file.
+// upgrade, a re-key) builds on a damaged file. Reads every page of the file. A read the disk
+// failed raises db::EngineError (Refusal::DiskFailure) explained by diskFailureMessage().
 void requireSound(db::Database& db, const QString& databasePath = {});
 
 } // namespace veq::common

@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace veq::common {
 
@@ -17,7 +21,93 @@ QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+// "VEQ-VUREZ-interrompido-20260416-093000.MDB-wal" for "VEQ-VUREZ.MDB-wal": the database's name
+// with the time, so that it sorts beside it and reads as what it is.
+QString datedName(const QFileInfo& database, const QString& suffix, const QDateTime& now, int n) {
+    return database.dir().filePath(
+        QStringLiteral("%1-interrompido-%2%3.%4%5")
+            .arg(database.completeBaseName(), now.toString(QStringLiteral("yyyyMMdd-HHmmss")),
+                 n > 1 ? QStringLiteral("_%1").arg(n) : QString(), database.suffix(), suffix));
+}
+
+bool entryThere(const QString& path) {
+    struct stat about {};
+    return ::lstat(QFile::encodeName(path).constData(), &about) == 0;
+}
+
 } // namespace
+
+EngineFilesLeft engineFilesLeft(const QString& databasePath, const QDateTime& now) {
+    const QFileInfo database(databaseFile(databasePath));
+    EngineFilesLeft left;
+    if (entryThere(database.filePath()))
+        return left;
+    const QStringList suffixes{QStringLiteral("-wal"), QStringLiteral("-shm")};
+    // One time for both, free for both: they stay a pair under their new names.
+    int n = 1;
+    while (std::any_of(suffixes.begin(), suffixes.end(), [&](const QString& suffix) {
+        return entryThere(datedName(database, suffix, now, n));
+    }))
+        ++n;
+    for (const QString& suffix : suffixes) {
+        const QString file = database.filePath() + suffix;
+        if (!entryThere(file))
+            continue;
+        left.files << file;
+        left.asideAs << datedName(database, suffix, now, n);
+        if (suffix == QLatin1String("-wal") && QFileInfo(file).size() > 0)
+            left.changes = file;
+    }
+    return left;
+}
+
+int setAside(const EngineFilesLeft& left) {
+    for (qsizetype i = left.files.size() - 1; i >= 0; --i)
+        if (::rename(QFile::encodeName(left.files[i]).constData(),
+                     QFile::encodeName(left.asideAs[i]).constData()) != 0)
+            return errno;
+    return left.any() ? flushFolder(QFileInfo(left.files.first()).absolutePath()) : 0;
+}
+
+QString engineFilesWords(const EngineFilesLeft& left, bool done) {
+    if (!left.any())
+        return {};
+    QStringList named;
+    QStringList aside;
+    for (qsizetype i = 0; i < left.files.size(); ++i) {
+        named << QStringLiteral("\"%1\"").arg(native(left.files[i]));
+        aside << QStringLiteral("\"%1\"").arg(native(left.asideAs[i]));
+    }
+    const bool one = named.size() == 1;
+    QString words =
+        one ? QStringLiteral("Ao lado dele ficou o arquivo %1, do banco de dados que estava lá: o "
+                             "programa que o usava foi interrompido sem fechá-lo. Se a cópia for "
+                             "restaurada, ele será guardado ao lado, com o nome %2, sem ser "
+                             "apagado nem misturado à cópia.")
+            : QStringLiteral("Ao lado dele ficaram os arquivos %1, do banco de dados que estava "
+                             "lá: o programa que o usava foi interrompido sem fechá-lo. Se a cópia "
+                             "for restaurada, eles serão guardados ao lado, com os nomes %2, sem "
+                             "serem apagados nem misturados à cópia.");
+    if (done)
+        words =
+            one ? QStringLiteral("Ao lado do banco de dados ficou o arquivo %1, de um banco de "
+                                 "dados que estava lá: o programa que o usava foi interrompido "
+                                 "sem fechá-lo. Ele foi guardado ao lado, com o nome %2, sem "
+                                 "ser apagado nem misturado ao novo banco de dados.")
+                : QStringLiteral("Ao lado do banco de dados ficaram os arquivos %1, de um banco "
+                                 "de dados que estava lá: o programa que o usava foi "
+                                 "interrompido sem fechá-lo. Eles foram guardados ao lado, com "
+                                 "os nomes %2, sem serem apagados nem misturados ao novo banco "
+                                 "de dados.");
+    words = words.arg(named.join(QStringLiteral(" e ")), aside.join(QStringLiteral(" e ")));
+    if (!left.changes.isEmpty())
+        words += QStringLiteral(" O arquivo \"%1\" não está vazio: ele guarda alterações gravadas "
+                                "no banco de dados que foi tirado da pasta, que não estão nele nem "
+                                "%2. Guarde-o com esse banco de dados, pois só ele as tem.")
+                     .arg(native(done ? left.asideAs.first() : left.changes),
+                          done ? QStringLiteral("no novo") : QStringLiteral("na cópia"));
+    return words;
+}
 
 DatabaseReplacement::DatabaseReplacement(const QString& databasePath)
     : databasePath_(databaseFile(databasePath)),

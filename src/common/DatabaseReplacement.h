@@ -2,7 +2,9 @@
 
 #include "platform/win/FileReplacement.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -23,6 +25,31 @@ struct Swapped {
     // to do).
     QString ownership;
 };
+
+// The engine's files a database no longer there left beside its name: its log ("-wal") and the
+// log's index ("-shm"), left by a program that was killed while it had the database open, the
+// database then moved aside. They belong to that file, never to one that takes its name: a log
+// would be read into it. Set aside under dated names beside it, never deleted.
+struct EngineFilesLeft {
+    QStringList files;   // those there, the log first
+    QStringList asideAs; // the dated name each is set aside under, in the same order
+    QString changes;     // the log, when it is not empty: it holds saved changes of the file gone
+    bool any() const { return !files.isEmpty(); }
+};
+
+// The engine's files beside `databasePath` (a link followed) while no file is there; none when the
+// file is there or they are not. `now` dates the names they would be set aside under.
+EngineFilesLeft engineFilesLeft(const QString& databasePath,
+                                const QDateTime& now = QDateTime::currentDateTime());
+
+// Renames them to their dated names, the log last (a log without its index is still whole), and
+// flushes the folder: 0, or the system's error number (those not renamed yet stay).
+int setAside(const EngineFilesLeft& left);
+
+// The operator's words for them, before a copy is restored in the database's place (or, `done`,
+// once they are set aside and a new database made): what they are, the names they are kept
+// under, and what a log that is not empty holds.
+QString engineFilesWords(const EngineFilesLeft& left, bool done = false);
 
 // A new station database built beside the operator's and put in its place only when complete.
 // It is built in a folder of the program's own beside the database's file (a link in the

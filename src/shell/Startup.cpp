@@ -124,9 +124,16 @@ QString freeSpace(const QString& folder) {
 // folder that is a link) or leads to it (the database's name), the link and what it leads to.
 QString asKnown(const QString& path) {
     const QFileInfo entry(path);
-    if (entry.isSymLink())
+    if (entry.isSymLink()) {
+        // Where it leads cannot be resolved behind a folder the user may not enter: then the
+        // link's own target.
+        const QString canonical = entry.canonicalFilePath();
         return QStringLiteral("\"%1\" (um atalho para \"%2\")")
-            .arg(native(entry.absoluteFilePath()), native(entry.canonicalFilePath()));
+            .arg(native(entry.absoluteFilePath()),
+                 native(canonical.isEmpty() || canonical == entry.absoluteFilePath()
+                            ? entry.symLinkTarget()
+                            : canonical));
+    }
     const QFileInfo link(win::databasePath());
     if (link.isSymLink() && win::replacedFile(link.absoluteFilePath()) == entry.absoluteFilePath())
         return QStringLiteral("\"%1\" (um atalho para \"%2\")")
@@ -192,6 +199,22 @@ void refuseMarked(const QString& path, bool folder) {
 // before, as a link to nothing), so that what is not there is the data folder's.
 void requireWritableFolder(const QString& folder) {
     const QFileInfo entry(folder);
+    // A folder above it (or above where its link leads) that the user may not enter hides it:
+    // it is then neither missing nor on a disk not connected.
+    for (const QString& way : {folder, entry.isSymLink() ? entry.symLinkTarget() : QString()}) {
+        const QString closed = way.isEmpty() ? QString() : win::closedFolderAbove(way);
+        if (!closed.isEmpty())
+            unavailable(win::kPermissionDenied,
+                        QStringLiteral("O seu usuário não tem permissão para entrar na pasta "
+                                       "\"%1\", acima da %2.\r\nPeça ao administrador do "
+                                       "computador que dê ao seu usuário permissão para entrar "
+                                       "nessa pasta%3 e abra o programa de novo. Nada foi "
+                                       "alterado.")
+                            .arg(native(closed), folderAsKnown(folder),
+                                 isDataFolder(folder) ? QStringLiteral(" (ou escolha outra pasta "
+                                                                       "na configuração DATA_DIR)")
+                                                      : QString()));
+    }
     // A link to nothing is a disk not there, whatever the folder; it is never made.
     if (entry.isSymLink() && !entry.exists())
         unavailable(
@@ -455,6 +478,35 @@ QString createFromTemplate(const QString& path) {
                          nothingRestored));
 }
 
+// The dated copy `copy` to restore in the place of the missing database at `path` could not be
+// opened or read (`error`): the copy is named, with the cause, never the database's folder.
+[[noreturn]] void copyUnreadable(const QString& copy, const QString& path, int error) {
+    const bool gone = error == ENOENT;
+    const QString cause =
+        error == EACCES || error == EPERM
+            ? QStringLiteral("o seu usuário não tem permissão para ler essa cópia")
+        : gone ? QStringLiteral("essa cópia não está mais na pasta (foi movida ou apagada "
+                                "enquanto o programa abria)")
+        : error == EIO ? QStringLiteral("o disco não permitiu ler essa cópia: %1")
+                             .arg(win::systemErrorText(EIO))
+                       : win::systemErrorText(error);
+    const QString remedy =
+        error == EACCES || error == EPERM
+            ? QStringLiteral("Peça ao administrador do computador que dê ao seu usuário permissão "
+                             "para ler esse arquivo")
+        : gone ? QStringLiteral("Confira a pasta")
+               : win::remedyFor(error);
+    unavailable(error == EACCES || error == EPERM ? win::kPermissionDenied
+                                                  : win::kPathFileAccessError,
+                QStringLiteral("Não foi possível restaurar a cópia \"%1\" como banco de dados "
+                               "%2: %3.\r\n%4 e abra o programa de novo. %5")
+                    .arg(native(copy), asKnown(path), cause, remedy,
+                         gone ? QStringLiteral("Nada foi restaurado, e nenhum banco de dados foi "
+                                               "criado.")
+                              : QStringLiteral("Nada foi restaurado: a cópia continua na pasta, e "
+                                               "nenhum banco de dados foi criado.")));
+}
+
 // A dated copy copied beside the database for a restore, as the program knows it.
 struct CopyToRestore {
     // The access the database had when the program took that copy (mode, owner, group, extended
@@ -469,8 +521,12 @@ struct CopyToRestore {
 CopyToRestore copyToRestore(const QString& copy, const common::DatabaseReplacement& restored,
                             const QString& path) {
     QByteArray digest;
-    if (const int error = common::copyFlushed(copy, restored.path(), &digest))
+    bool reading = false;
+    if (const int error = common::copyFlushed(copy, restored.path(), &digest, &reading)) {
+        if (reading)
+            copyUnreadable(copy, path, error);
         restoreFailed(copy, path, error);
+    }
     CopyToRestore copied{common::takenFrom(path, copy, digest)};
     copied.damaged = copied.taken && common::takenOfDamaged(path, copy, digest);
     return copied;
@@ -502,10 +558,12 @@ QString whyItMayNotServe(const QString& copy, const QString& path, bool damaged)
                    "ele pode não ter os dados que a cópia tinha.")
             .arg(size)
             .arg(*written);
+    // No key opens it: a copy cut short and another's database of another key read alike.
     if (size < *written)
-        return QStringLiteral("essa cópia foi feita pelo programa, mas está cortada: tem %1 "
-                              "bytes, e ele gravou %2 (um disco cheio ou com defeito faz isso, ou "
-                              "alguém a cortou); ela está incompleta e danificada.")
+        return QStringLiteral("essa cópia foi feita pelo programa, mas não é mais a que ele "
+                              "gravou: tem %1 bytes, e ele gravou %2, e ela não abre com a chave "
+                              "deste banco de dados (ou ela foi cortada, ou outro arquivo foi "
+                              "posto com esse nome); ela não pode servir como está.")
             .arg(size)
             .arg(*written);
     return QStringLiteral("essa cópia foi feita pelo programa, mas não é mais a que ele gravou: o "
@@ -587,7 +645,18 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
                                        "criado.")
                             .arg(native(QFileInfo(path).absolutePath()), native(path),
                                  native(keyFile.filePath())));
-        result.notConfirmed = createFromTemplate(path);
+        // A database made anew never reads the engine's files of the one that went.
+        const common::EngineFilesLeft left = common::engineFilesLeft(path);
+        if (const int error = common::setAside(left))
+            unavailable(win::kPathFileAccessError,
+                        QStringLiteral("Não foi possível criar o banco de dados \"%1\": %2.\r\n%3 "
+                                       "e abra o programa de novo. Nenhum banco de dados foi "
+                                       "criado.")
+                            .arg(native(path), win::refusedWrite(left.files.first(), error),
+                                 win::remedyFor(error)));
+        QStringList words{common::engineFilesWords(left, true), createFromTemplate(path)};
+        words.removeAll(QString());
+        result.notConfirmed = words.join(QStringLiteral("\r\n\r\n"));
         return;
     }
     const QString& newest = copies.last();
@@ -608,8 +677,15 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
         damaged = copied.damaged;
         if (!copied.taken || damaged)
             instead = common::copyToGoBackTo(path, newest);
-        if (observer.restoreCopy(newest, instead ? mayNotServe(newest, path, *instead, damaged)
-                                                 : QString())) {
+        // The engine's files of the database that went (the start holds the lock: no program
+        // has them open) are set aside, named, before the copy takes its name.
+        const common::EngineFilesLeft left = common::engineFilesLeft(path);
+        QString before = instead ? mayNotServe(newest, path, *instead, damaged) : QString();
+        if (left.any())
+            before += common::engineFilesWords(left) + QStringLiteral("\r\n");
+        if (observer.restoreCopy(newest, before)) {
+            if (const int error = common::setAside(left))
+                restoreFailed(newest, path, error);
             try {
                 result.notConfirmed = restoreCopy(newest, *restored, copied.taken, path, result);
             } catch (const std::exception&) {
@@ -694,9 +770,17 @@ QString restoredNow(const QString& copy) {
 
 // Nothing is built on a damaged file (an upgrade, a re-key), and no copy of it is taken to cost a
 // copy that serves: the words lead back to one.
+// A disk that fails to read it is told as the disk: the file may be whole.
 void refuseDamaged(db::Database& db) {
-    if (const std::optional<QString> damage = common::damageReport(db))
-        unavailable(db::kDamagedDatabase, *damage);
+    try {
+        common::requireSound(db);
+    } catch (const db::EngineError& e) {
+        if (e.refusal() == db::EngineError::Refusal::Damaged)
+            unavailable(db::kDamagedDatabase, e.explanation());
+        if (e.refusal() == db::EngineError::Refusal::DiskFailure)
+            unavailable(win::kPathFileAccessError, e.explanation());
+        cannotOpen(e, db.path(), {});
+    }
 }
 
 // Once what took the dated copy `taken` ends, however it ends, the copies the program took are
@@ -760,6 +844,11 @@ QString describe(std::exception_ptr error, const QString& path) {
             return QStringLiteral("o banco de dados está em uso por outro programa");
         case Refusal::Damaged:
             return QStringLiteral("o banco de dados está danificado");
+        case Refusal::DiskFailure:
+            // Explained: the engine's check read it (requireSound()); else a read or a write.
+            return e.explanation().isEmpty()
+                       ? common::engineFailureText(e, QFileInfo(path).absolutePath())
+                       : common::diskFailureText(path);
         default:
             return common::engineFailureText(e, QFileInfo(path).absolutePath());
         }
@@ -813,8 +902,15 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
     try {
         return db::Database::open(path, key);
     } catch (const db::EngineError& e) {
-        if (e.refusal() != db::EngineError::Refusal::WrongKey || !opensWith(path, oldKey))
+        if (e.refusal() != db::EngineError::Refusal::WrongKey || oldKey.isEmpty())
             cannotOpen(e, path, key);
+        // Whether the older form opens it; a read the disk failed then is the disk, not the key.
+        try {
+            db::Database::openReadOnly(path, oldKey);
+        } catch (const db::EngineError& older) {
+            cannotOpen(older.refusal() == db::EngineError::Refusal::WrongKey ? e : older, path,
+                       key);
+        }
     }
     try {
         // Read and written as it is: the last connection to close takes the engine's files
@@ -894,29 +990,6 @@ std::optional<int> templateVersion() {
     return db::Database::plainFileUserVersion(win::templateDatabasePath());
 }
 
-// The first folder above `file`, from the root down, the user may not pass through; empty when
-// every one lets the user in (or one is missing). The folders come from the path's own names, one
-// step each, as the system passes through them: the walk ends after as many steps as the path has
-// names, however little of it the user may see (asking a folder for its parent fails, and never
-// moves, where a folder above it is closed).
-QString closedFolderAbove(const QString& file) {
-    const auto closed = [](const QString& folder) {
-        return !accessible(folder, X_OK) && (errno == EACCES || errno == EPERM);
-    };
-    QString folder = QStringLiteral("/");
-    if (closed(folder))
-        return folder;
-    for (const QString& name :
-         QFileInfo(file).absolutePath().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (name == QLatin1String("."))
-            continue;
-        folder = joinFolder(folder, name);
-        if (closed(folder))
-            return folder;
-    }
-    return {};
-}
-
 // Without its template the program can neither make nor upgrade the database, nor tell a newer
 // one: the start is refused before anything is opened or made.
 void requireTemplate() {
@@ -929,7 +1002,7 @@ void requireTemplate() {
         ::close(fd);
     const QString nothingDone = QStringLiteral("Nenhum banco de dados foi criado nem alterado.");
     if (error == EACCES || error == EPERM) {
-        const QString closed = closedFolderAbove(templatePath);
+        const QString closed = win::closedFolderAbove(templatePath);
         unavailable(
             win::kPermissionDenied,
             QStringLiteral("O programa VEQ não pode ler o banco de dados do programa \"%1\", sem "
@@ -1113,7 +1186,24 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
                                         freeSpace(QFileInfo(path).absolutePath()))
                              : describe(std::current_exception(), path);
     }
-    result.db = openKeyed(path, key, observer, result);
+    if (result.how != DatabaseStart::Upgraded) {
+        result.db = openKeyed(path, key, observer, result);
+        return;
+    }
+    try {
+        result.db = db::Database::open(path, key);
+    } catch (const db::EngineError&) {
+        // The file is the upgraded one now: no words may say it is as it was.
+        QString cause = describe(std::current_exception(), path);
+        if (cause.endsWith(QLatin1Char('.')))
+            cause.chop(1);
+        unavailable(win::kPathFileAccessError,
+                    QStringLiteral("O banco de dados %1 foi atualizado para a nova versão do "
+                                   "programa, mas não pôde ser aberto em seguida: %2.\r\nCorrija "
+                                   "isso e abra o programa de novo; ele já está atualizado, e a "
+                                   "cópia \"%3\" guarda o banco de dados anterior.")
+                        .arg(asKnown(path), cause, native(result.backupPath)));
+    }
 }
 
 } // namespace

@@ -58,8 +58,9 @@ struct UpgradeObserver {
     // `mayNotServe`: empty for a copy the program took that holds the bytes it wrote, of a sound
     // database; else the words (ending in a line break) that say it does not (its bytes are not
     // those, or an earlier version took it of a database damaged already), what the restore then
-    // makes of the database, and which copy may serve instead. Without an answer nothing is
-    // restored.
+    // makes of the database, and which copy may serve instead; followed by the words that name
+    // the engine's files the database that went left beside its name, and where the restore sets
+    // them aside. Without an answer nothing is restored.
     std::function<bool(const QString& newest, const QString& mayNotServe)> restoreCopy;
     // The database is missing, no copy lies beside it, and the key file shows that one was made
     // before (its folder may be on a disk not connected): true to make a new, empty one.

@@ -355,9 +355,9 @@ INSTANTIATE_TEST_SUITE_P(Each, InjectedFault, ::testing::ValuesIn(kInjected),
 // ------------------------------------------------------------------------------------------------
 // Each write, flush or rename of a restore or a re-key failed in turn with no room, a failing disk
 // or a refused permission (a library preloaded into the start fails the n-th such call on a file
-// and no other call; the first four, then one at each doubling, up to the last): each failure is
-// told as that cause, naming the file as the operator knows it, with what stayed as it was, or
-// the work is done whole (a call past its end).
+// and no other call; the first four, or more where the case says, then one at each doubling, up
+// to the last): each failure is told as that cause, naming the file as the operator knows it,
+// with what stayed as it was, or the work is done whole (a call past its end).
 
 struct FailingWork {
     const char* name;
@@ -365,6 +365,9 @@ struct FailingWork {
     bool behindALink; // the database's name is a link to its file
     const char* call;
     int error;
+    const char* armAt = nullptr; // where the count starts: the start (restore) or the re-keyed
+                                 // copy, unless named
+    int eachUpTo = 4;            // every call is failed in turn up to this one, then at doublings
 };
 
 class FailingCalls : public Causes, public ::testing::WithParamInterface<FailingWork> {
@@ -387,7 +390,7 @@ protected:
 TEST_P(FailingCalls, AreToldAsTheirCauseAndLeaveTheFilesWhole) {
     const FailingWork& w = GetParam();
     int failures = 0;
-    for (int n = 1; n < 4096; n += n < 4 ? 1 : n) {
+    for (int n = 1; n < 4096; n += n < w.eachUpTo ? 1 : n) {
         SCOPED_TRACE(std::string(w.call) + " " + std::to_string(n));
         for (const QString& place : {folder.dataDir(), QDir(folder.root()).filePath("rede")})
             for (const QString& name :
@@ -406,7 +409,10 @@ TEST_P(FailingCalls, AreToldAsTheirCauseAndLeaveTheFilesWhole) {
         const QByteArray before = bytesOf(w.restore ? copy : file);
         bool failed = false;
         const QString said = startFailing(w.restore ? "Restore" : "Whole", w.call, w.error,
-                                          w.restore ? "Start" : "FreshCopy", n, failed);
+                                          w.armAt     ? w.armAt
+                                          : w.restore ? "Start"
+                                                      : "FreshCopy",
+                                          n, failed);
         if (!failed)
             break;
         ++failures;
@@ -452,6 +458,8 @@ const FailingWork kFailingWork[] = {
     {"RestoreRenameRefused", true, false, "rename", EACCES},
     {"RekeyWriteWithoutRoom", false, false, "write", ENOSPC},
     {"RekeyFlushOnAFailingDisk", false, false, "fsync", EIO},
+    // The dated copy's own writes come after those of the work folder and the record.
+    {"RekeyCopyWriteOnAFailingDisk", false, false, "write", EIO, "Backup", 16},
     {"RekeyRenameRefused", false, false, "rename", EACCES},
     {"RekeyBehindALinkRenameRefused", false, true, "rename", EACCES},
 };

@@ -124,9 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "ela contém mudou depois (um disco com defeito faz isso, ou alguém a alterou), "
                    "e ela pode estar danificada."},
         NotWritten{"CutShortThenPruned", Spoiled::CutShort,
-                   "essa cópia foi feita pelo programa, mas está cortada: tem 8192 bytes, e ele "
-                   "gravou {written} (um disco cheio ou com defeito faz isso, ou alguém a "
-                   "cortou); ela está incompleta e danificada."},
+                   "essa cópia foi feita pelo programa, mas não é mais a que ele gravou: tem "
+                   "8192 bytes, e ele gravou {written}, e ela não abre com a chave deste banco de "
+                   "dados (ou ela foi cortada, ou outro arquivo foi posto com esse nome); ela não "
+                   "pode servir como está."},
         NotWritten{"NeverTheProgramsOwn", Spoiled::Theirs,
                    "essa cópia não foi feita pelo programa (ou ele não a registrou, como as de "
                    "outro computador ou de uma versão anterior): ele não sabe o que ela contém."}),
@@ -174,8 +175,11 @@ TEST_P(DamagedRestoreWords, PointAtTheCopyBeforeItOrSayThereIsNone) {
         c.olderCopy
             ? QStringLiteral("A cópia mais recente dele que pode servir é \"%1\" (a cópia \"%2\" "
                              "tem o mesmo conteúdo que ele). Para voltar a ela, feche o programa, "
-                             "mova o arquivo \"%3\" e a cópia \"%2\" para outra pasta e abra o "
-                             "programa de novo: ele oferecerá restaurar essa cópia.")
+                             "mova para outra pasta o arquivo \"%3\" com os arquivos \"%3-wal\" e "
+                             "\"%3-shm\", se estiverem ao lado dele (são parte dele: o programa os "
+                             "grava enquanto o usa), e "
+                             "a cópia \"%2\", e abra o programa de novo: ele oferecerá restaurar "
+                             "essa cópia.")
                   .arg(native(good), native(restored), native(folder.databasePath()))
             : QStringLiteral(
                   "Nenhuma cópia dele na pasta \"%1\" pode servir (a cópia \"%2\" tem "
@@ -319,11 +323,13 @@ TEST_P(WordsThatLeadBack, NameOnlyACopyFoundAsWrittenAndLeadToIt) {
         damaged[at] = char(damaged[at] ^ 0x5a);
         writeBytes(folder.databasePath(), damaged);
         dialogs->expectMessage(
-            QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais "
-                           "ser lidas.\r\nA cópia mais recente dele que pode servir é \"%2\" (%3). "
-                           "Para voltar a ela, feche o programa, mova o arquivo \"%1\" e %4 para "
-                           "outra pasta e abra o programa de novo: ele oferecerá restaurar essa "
-                           "cópia.")
+            QStringLiteral(
+                "O banco de dados \"%1\" está danificado: partes dele não podem mais "
+                "ser lidas.\r\nA cópia mais recente dele que pode servir é \"%2\" (%3). "
+                "Para voltar a ela, feche o programa, mova para outra pasta o arquivo "
+                "\"%1\" com os arquivos \"%1-wal\" e \"%1-shm\", se estiverem ao lado dele (são "
+                "parte dele: o programa os grava enquanto o usa), e %4, e abra o "
+                "programa de novo: ele oferecerá restaurar essa cópia.")
                 .arg(database, serves, named(c.why), passed),
             ui::Ok, ui::OkOnly | ui::Critical);
     }
@@ -378,8 +384,8 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 {4, 3, 2},
                 kChangedNewest,
-                "a cópia {3} não é mais a que o programa gravou; a cópia {2} foi cortada: é menor "
-                "do que o programa a gravou",
+                "a cópia {3} não é mais a que o programa gravou; a cópia {2} é menor do que o "
+                "programa a gravou: não é mais a que ele gravou",
                 {}},
         WayBack{"ACutCopyThenTwoNewerChangedAndTheFirstPageDamaged",
                 kCutThenTwoChanged,
@@ -387,8 +393,8 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 {4, 3, 2},
                 "",
-                "as cópias {4} e {3} não são mais as que o programa gravou; a cópia {2} foi "
-                "cortada: é menor do que o programa a gravou",
+                "as cópias {4} e {3} não são mais as que o programa gravou; a cópia {2} é menor "
+                "do que o programa a gravou: não é mais a que ele gravou",
                 {}},
         WayBack{"FourFoundChangedByThePruningThenTheNewestAndAPageInsideDamaged",
                 {{Act::Take},
@@ -427,12 +433,14 @@ TEST_F(DatabaseFile, AnEarlierVersionsCopyOfADamagedDatabaseIsNotTheWayBack) {
     writeBytes(folder.databasePath(), database);
 
     dialogs->expectMessage(
-        QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais ser "
-                       "lidas.\r\nA cópia mais recente dele que pode servir é \"%2\" (a cópia "
-                       "\"%3\" foi feita de um banco de dados que já estava danificado e também "
-                       "está danificada). Para voltar a ela, feche o programa, mova o arquivo "
-                       "\"%1\" e a cópia \"%3\" para outra pasta e abra o programa de novo: ele "
-                       "oferecerá restaurar essa cópia.")
+        QStringLiteral(
+            "O banco de dados \"%1\" está danificado: partes dele não podem mais ser "
+            "lidas.\r\nA cópia mais recente dele que pode servir é \"%2\" (a cópia "
+            "\"%3\" foi feita de um banco de dados que já estava danificado e também "
+            "está danificada). Para voltar a ela, feche o programa, mova para outra "
+            "pasta o arquivo \"%1\" com os arquivos \"%1-wal\" e \"%1-shm\", se estiverem ao lado "
+            "dele (são parte dele: o programa os grava enquanto o usa), e a cópia \"%3\", e abra o "
+            "programa de novo: ele oferecerá restaurar essa cópia.")
             .arg(native(folder.databasePath()), native(good), native(earlier)),
         ui::Ok, ui::OkOnly | ui::Critical);
     load();

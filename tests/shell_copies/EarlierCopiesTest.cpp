@@ -75,8 +75,11 @@ TEST_P(DamagedNewestOffered, WithWordsThatSaySoAndTheWayBackRestoresASoundCopy) 
             QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais "
                            "ser lidas.\r\nA cópia mais recente dele que pode servir é \"%2\" (a "
                            "cópia \"%3\" tem o mesmo conteúdo que ele). Para voltar a ela, feche o "
-                           "programa, mova o arquivo \"%1\" e a cópia \"%3\" para outra pasta e "
-                           "abra o programa de novo: ele oferecerá restaurar essa cópia.")
+                           "programa, mova para outra pasta o arquivo \"%1\" com os arquivos "
+                           "\"%1-wal\" e \"%1-shm\", se estiverem ao lado dele (são parte dele: o "
+                           "programa os grava enquanto o usa), e a cópia "
+                           "\"%3\", e abra o programa de novo: ele oferecerá restaurar essa "
+                           "cópia.")
                 .arg(native(folder.databasePath()), native(serves), native(newest)),
             ui::Ok, ui::OkOnly | ui::Critical);
     } else {

@@ -31,10 +31,13 @@ protected:
 
     // The words for the damaged database: the way back to `copy`, the newest copy.
     QString damaged(const QString& copy) const {
-        return QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais "
-                              "ser lidas.\r\nA cópia mais recente dele é \"%2\". Para voltar a "
-                              "ela, feche o programa, mova o arquivo \"%1\" para outra pasta e "
-                              "abra o programa de novo: ele oferecerá restaurar essa cópia.")
+        return QStringLiteral(
+                   "O banco de dados \"%1\" está danificado: partes dele não podem mais "
+                   "ser lidas.\r\nA cópia mais recente dele é \"%2\". Para voltar a "
+                   "ela, feche o programa, mova para outra pasta o arquivo \"%1\" com os arquivos "
+                   "\"%1-wal\" e \"%1-shm\", se estiverem ao lado dele (são parte dele: o programa "
+                   "os grava enquanto o usa) e abra o programa de novo: ele "
+                   "oferecerá restaurar essa cópia.")
             .arg(native(folder.databasePath()), native(copy));
     }
 

@@ -4,11 +4,20 @@
 // into it from outside) and writes what the operator would be told; "Restore" does the same and
 // answers Yes when the start offers to restore a dated copy. With a library that fails file calls
 // preloaded (FailFileCalls.cpp), VEQ_FAIL_ARM_AT names where its count starts: "Start", or a step
-// ("Backup", "FreshCopy", "CarryOver", "Swap").
+// ("Backup", "FreshCopy", "CarryOver", "Swap"). "Held" opens the database as the program does,
+// says "OPEN" and waits to be killed with it open; "HeldWriting" first saves a statement in it
+// (301/7, "POSTO GRAVADO ANTES DA QUEDA"). "Import" begins an import into the database as the
+// import screen does (the check before any file is read, the new database built beside) and says
+// "READY", or "REFUSED" with the words the import screen shows.
 //
-//   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore>
+//   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore|Held|HeldWriting|Import>
+#include "import/BatchImport.h"
+#include "import/SubmissionImport.h"
 #include "platform/db/Database.h"
+#include "platform/win/Settings.h"
 #include "shell/Startup.h"
+
+#include <QFileInfo>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -57,6 +66,33 @@ int runWhole(bool restore) {
     }
 }
 
+// The program killed while it has its database open: what a crash or a power cut leaves.
+int runHeld(bool writing) {
+    const shell::OperatorDatabase opened = shell::openOperatorDatabase();
+    if (writing)
+        opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
+                                          "VALUES (301, 7, 'POSTO GRAVADO ANTES DA QUEDA', 1)"));
+    std::puts("OPEN");
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
+int runImport() {
+    const QString path = win::databasePath();
+    try {
+        auto current = db::Database::open(path, win::databaseKey());
+        import::ImportBatch batch(*current, path, win::databaseKey());
+        std::puts("READY");
+        return 0;
+    } catch (const std::exception& e) {
+        std::printf(
+            "REFUSED %s\n",
+            import::databaseWriteFailure(e, QFileInfo(path).absolutePath()).toUtf8().constData());
+        return 4;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +101,10 @@ int main(int argc, char** argv) {
         return 2;
     if (std::strcmp(argv[1], "Whole") == 0 || std::strcmp(argv[1], "Restore") == 0)
         return runWhole(std::strcmp(argv[1], "Restore") == 0);
+    if (std::strcmp(argv[1], "Import") == 0)
+        return runImport();
+    if (std::strcmp(argv[1], "Held") == 0 || std::strcmp(argv[1], "HeldWriting") == 0)
+        return runHeld(std::strcmp(argv[1], "HeldWriting") == 0);
     int named = -1;
     for (int i = 0; i < 4; ++i)
         if (std::strcmp(argv[1], kStepNames[i]) == 0)

@@ -190,6 +190,10 @@ QString refusedPlace(const CurrentError& e, SaveAction action, Screens screens) 
     case Refusal::WrongKey:
         return QStringLiteral("O banco de dados está danificado. Feche o programa e abra-o de "
                               "novo: ele dirá onde estão as cópias do banco de dados.");
+    case Refusal::DiskFailure:
+        return QStringLiteral("O disco da pasta de dados não permitiu ler ou gravar o banco de "
+                              "dados (falha do dispositivo ou da mídia). Verifique esse disco e "
+                              "tente de novo.");
     case Refusal::Other:
         break;
     }

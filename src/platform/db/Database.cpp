@@ -76,6 +76,8 @@ EngineError::Refusal refusalOfSystemError(int error) {
         return Refusal::NoPermission;
     case EROFS:
         return Refusal::ReadOnly;
+    case EIO:
+        return Refusal::DiskFailure;
     default:
         return Refusal::Other;
     }
@@ -361,7 +363,19 @@ QString Database::integrityFault() {
     // own writing, not of the disk, at the cost of a sort per index.
     try {
         const QString verdict = scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
-        return verdict == QLatin1String("ok") ? QString() : verdict;
+        if (verdict == QLatin1String("ok"))
+            return {};
+        // A page the engine could not get because the read of the file failed ("unable to get
+        // the page. error code=266") is the disk's failure, not the file's: the file may be
+        // whole, and nothing tells it is damaged.
+        static const QRegularExpression failedRead(QStringLiteral("error code=(\\d+)"));
+        if (const QRegularExpressionMatch read = failedRead.match(verdict);
+            read.hasMatch() && (read.captured(1).toInt() & 0xff) == SQLITE_IOERR)
+            throw EngineError(
+                kCannotOpenDatabase,
+                QStringLiteral("The database file '%1' could not be read: %2").arg(path_, verdict))
+                .at({}, {}, EngineError::Refusal::DiskFailure);
+        return verdict;
     } catch (const EngineError& e) {
         if (e.refusal() != EngineError::Refusal::Damaged)
             throw;

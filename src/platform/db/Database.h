@@ -119,7 +119,9 @@ public:
     // may come from another thread.
     void interrupt();
     // The first fault the engine's quick integrity check finds in the file (a page that cannot
-    // be read or decrypted, a damaged tree); empty when it finds none. Reads every page.
+    // be read or decrypted, a damaged tree); empty when it finds none. Reads every page. A read
+    // of the file the system failed (a failing disk) is no fault of the file: it raises
+    // EngineError (Refusal::DiskFailure), as any other refusal but damage does.
     QString integrityFault();
     // The schema version stored in the file (PRAGMA user_version).
     int userVersion();

@@ -40,8 +40,9 @@ public:
     // What the failed statement did.
     enum class Statement { Other, Insert, Update, Delete };
     Statement statement() const { return statement_; }
-    // The kind of refusal, for a message in the operator's words. The last three come from a
-    // file that cannot be read: no permission, a damaged file, a key that does not open it.
+    // The kind of refusal, for a message in the operator's words. The last four come from a
+    // file that cannot be read: no permission, a damaged file, a key that does not open it, a
+    // disk that fails to read or write it (the file itself may be whole).
     enum class Refusal {
         Other,
         MissingValue,
@@ -51,7 +52,8 @@ public:
         Busy,
         NoPermission,
         Damaged,
-        WrongKey
+        WrongKey,
+        DiskFailure
     };
     Refusal refusal() const { return refusal_; }
     EngineError& at(QString table, QString column = {}, Refusal refusal = Refusal::Other) {

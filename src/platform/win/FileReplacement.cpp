@@ -376,6 +376,13 @@ QString refusedWrite(const QString& name, int error) {
             return link + theFile + QLatin1Char(' ') + mark;
         if (const QString mark = markAgainstWriting(folder, true); !mark.isEmpty())
             return link + theFolder + comma + QLatin1Char(' ') + mark;
+        // A folder on the way the user may not enter: that one refuses, not the file's own
+        // (which may not even be there yet).
+        if (const QString closed = error == EACCES ? closedFolderAbove(file) : QString();
+            !closed.isEmpty())
+            return link + QStringLiteral("o seu usuário não tem permissão para entrar na pasta "
+                                         "\"%1\", onde fica esse arquivo")
+                              .arg(native(closed));
         if (error == EACCES)
             return link +
                    QStringLiteral("o seu usuário não tem permissão para gravar n%1").arg(theFolder);

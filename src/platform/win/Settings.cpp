@@ -301,6 +301,17 @@ void requireKeyFileIsFile() {
 [[noreturn]] void unreadableKeyFile(int error) {
     const bool permission = error == EACCES || error == EPERM;
     const QString file = QDir::toNativeSeparators(keyFilePath());
+    // A folder on the way the user may not enter: that folder is the one to open to the user.
+    if (const QString closed = permission ? closedFolderAbove(keyFilePath()) : QString();
+        !closed.isEmpty())
+        throw win::RunTimeError(
+            win::kPermissionDenied,
+            QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo \"%1\": o "
+                           "seu usuário não tem permissão para entrar na pasta \"%2\", onde fica "
+                           "esse arquivo.\r\nPeça ao administrador do computador que dê ao seu "
+                           "usuário permissão para entrar nessa pasta e abra o programa de novo. O "
+                           "banco de dados não foi alterado.")
+                .arg(file, QDir::toNativeSeparators(closed)));
     throw win::RunTimeError(
         permission ? win::kPermissionDenied : win::kPathFileAccessError,
         QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo \"%1\": %2.\r\n"
@@ -350,6 +361,13 @@ QByteArray readKeyFile() {
 // The key file's text: the key's 256 bits in hex; empty when there is no file.
 QString keyFileText() {
     QFile file(keyFilePath());
+    // Missing only when the system says so: one the user may not reach is no missing key.
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(keyFilePath()).constData(), &entry) != 0) {
+        if (errno == EACCES || errno == EPERM)
+            unreadableKeyFile(errno);
+        return {};
+    }
     if (!QFileInfo(file).exists() && !QFileInfo(file).isSymLink())
         return {};
     requireKeyFileIsFile();
@@ -443,7 +461,20 @@ QString secureKeyFile() {
                                      "programa de novo."),
                       file);
     if (fileStat.st_mode & (S_IRWXG | S_IRWXO)) {
-        if (::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR) != 0)
+        // A mark (immutable, append-only) forbids the change even to root: it is named, with the
+        // line that lifts it, and the program restricts the file at the next start.
+        const bool restricted =
+            ::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR) == 0;
+        if (const QString mark = restricted ? QString() : markAgainstWriting(file, false);
+            !mark.isEmpty())
+            refuseKeyFile(QStringLiteral("O arquivo da chave do banco de dados \"%1\" pode ser "
+                                         "lido por outros usuários deste computador, e o programa "
+                                         "não pode restringi-lo: o arquivo ") +
+                              mark +
+                              QStringLiteral(" e abra o programa de novo; ele então deixará o "
+                                             "arquivo só para o seu usuário."),
+                          file);
+        if (!restricted)
             refuseKeyFile(
                 QStringLiteral("O arquivo da chave do banco de dados \"%1\" pode ser lido "
                                "por outros usuários deste computador, e o programa não "

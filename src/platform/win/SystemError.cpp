@@ -1,6 +1,10 @@
 #include "platform/win/SystemError.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
+#include <unistd.h>
 
 namespace veq::win {
 
@@ -72,6 +76,26 @@ QString remedyFor(int error) {
         // A mark (EPERM) or another refusal: the words before say what it is and who lifts it.
         return QStringLiteral("Corrija isso");
     }
+}
+
+QString closedFolderAbove(const QString& path) {
+    const auto closed = [](const QString& folder) {
+        return ::access(QFile::encodeName(folder).constData(), X_OK) != 0 &&
+               (errno == EACCES || errno == EPERM);
+    };
+    QString folder = QStringLiteral("/");
+    if (closed(folder))
+        return folder;
+    for (const QString& name :
+         QFileInfo(path).absolutePath().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (name == QLatin1String("."))
+            continue;
+        folder =
+            folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+        if (closed(folder))
+            return folder;
+    }
+    return {};
 }
 
 } // namespace veq::win

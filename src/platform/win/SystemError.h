@@ -13,4 +13,11 @@ QString systemErrorText(int error);
 // "Verifique o disco dessa pasta", ...).
 QString remedyFor(int error);
 
+// The first folder on the way to `path`, from the root down to the folder that holds it, that the
+// user may not enter (EACCES or EPERM on passing through it); empty when every one lets the user
+// in, or one is missing. A file or folder below such a folder is neither missing nor on a disk not
+// connected: the user may not reach it, and the words name that folder. The walk takes the path's
+// own names, one step each, so that it ends however little of the path the user may see.
+QString closedFolderAbove(const QString& path);
+
 } // namespace veq::win
