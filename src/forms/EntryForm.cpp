@@ -103,13 +103,14 @@ void EntryForm::handOverStatement() const {
 }
 
 void EntryForm::requireStatementStored(db::Database& db, bool deletion) const {
-    requireStatement(db, statement_.key(), deletion);
+    requireStatement(db, statement_, deletion);
 }
 
 void EntryForm::Form_Load() {
     placeCentredAboveMiddle();
     const auto& s = common::state();
-    statement_ = {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, s.RazaoSocialAtual};
+    statement_ =
+        ShownStatement({s.NMUNCPAtual, s.NSEQNCAtual}, s.RazaoSocialAtual, {}, s.AINFRMAtual);
     fillHeader();
     common::runTrapped([this] { loadForm(); });
 }

@@ -70,17 +70,23 @@ void updateShownRow(db::Database& db, const QString& sql, const db::Params& para
     requireShownRow(db.execute(sql, params));
 }
 
-void requireStatement(db::Database& db, const common::StatementKey& key, bool deletion) {
-    if (!db.query(QStringLiteral("SELECT 1 FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
-                  {key.NMUNCP, key.NSEQNC})
-             .isEmpty())
+void requireStatement(db::Database& db, const common::ChosenStatement& statement, bool deletion) {
+    const QString nada = deletion ? QStringLiteral("excluído") : QStringLiteral("gravado");
+    const bool stored =
+        !db.query(QStringLiteral("SELECT 1 FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
+                  {statement.NMUNCP, statement.NSEQNC})
+             .isEmpty();
+    if (stored && statement.naoMudou())
         return;
+    const QString oQueFazer = QStringLiteral(
+        "Feche esta tela e escolha na lista de declarações a declaração a preencher.");
+    if (stored)
+        throw common::SaveRefused(
+            statement.recusa(db, QStringLiteral("nada foi %1").arg(nada), oQueFazer));
     throw common::SaveRefused(
         QStringLiteral("A declaração %1 desta tela não está mais gravada (foi excluída enquanto "
-                       "a tela estava aberta): nada foi %2. Feche esta tela e escolha na lista "
-                       "de declarações a declaração a preencher.")
-            .arg(common::codigoVEQ(key),
-                 deletion ? QStringLiteral("excluído") : QStringLiteral("gravado")));
+                       "a tela estava aberta): nada foi %2. %3")
+            .arg(common::codigoVEQ(statement.key()), nada, oQueFazer));
 }
 
 void requireShownDeletion(int rows) {

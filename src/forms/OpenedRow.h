@@ -12,7 +12,7 @@
 //                                    u"NSEQNC = ? AND IRESDU = ?"_s, {..., chave.value(0)});
 //     }
 
-#include "common/StatementKey.h"
+#include "common/ChosenStatement.h"
 #include "platform/db/Param.h"
 
 #include <QString>
@@ -37,10 +37,12 @@ void requireOneRow(int rows, bool deletion);
 void updateShownRow(db::Database& db, const QString& sql, const db::Params& params);
 void requireShownRow(int rows);
 
-// Refuses (common::SaveRefused) a save or a deletion of a form whose statement is no longer
-// stored (deleted while the form was open): nothing can be written into it, nor found to delete,
-// and a statement that took its code since is another's. Runs first in the save's transaction.
-void requireStatement(db::Database& db, const common::StatementKey& key, bool deletion = false);
+// Refuses (common::SaveRefused) a save or a deletion of a form whose statement is no longer the
+// one stored (deleted while the form was open, or replaced by an import): nothing can be written
+// into it, nor found to delete, and a statement that took its code since is another's. Runs first
+// in the save's transaction.
+void requireStatement(db::Database& db, const common::ChosenStatement& statement,
+                      bool deletion = false);
 
 // Refuses (common::SaveRefused) a deletion of the statement's own row of such a screen that found
 // no row to delete (deleted meanwhile): nothing was deleted, so nothing may be told deleted.

@@ -1,5 +1,6 @@
 #include "print/frmImpressao.h"
 
+#include "common/ChosenStatement.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/StatementRows.h"
@@ -85,6 +86,12 @@ frmImpressao::frmImpressao() {
     resize(px(7080), px(5040));
     ui::fitTitle(this);
     Form_Load();
+
+    // Rows of statements deleted or replaced since the list was read are marked where they are.
+    const auto marcar = [this] { common::markGoneRows(fgrVEQi, 0); };
+    common::StatementStore& store = common::statementStore();
+    connect(&store, &common::StatementStore::declaracaoRemovida, this, marcar);
+    connect(&store, &common::StatementStore::declaracoesSubstituidas, this, marcar);
 }
 
 frmImpressao::~frmImpressao() = default;
@@ -146,6 +153,22 @@ void frmImpressao::Command5_Click() {
 
 void frmImpressao::ImprimePrimeira() {
     const int row = fgrVEQi->currentRow();
+    if (const auto escolhida = common::rowStatement(fgrVEQi, row)) {
+        // The row was read before: its statement may have gone since, its code taken by another.
+        QString recusa;
+        common::runTrapped([&] {
+            recusa = escolhida->recusa(
+                conexao(), QStringLiteral("nada foi impresso"),
+                QStringLiteral("Clique em \"Impressão do Memorial\" na tela principal e escolha "
+                               "de novo o VEQ a ser impresso."));
+        });
+        if (!recusa.isEmpty()) {
+            ui::MsgBox(recusa, ui::OkOnly + ui::Exclamation, kTitulo);
+            return;
+        }
+        ImprimePrimeira(escolhida->key());
+        return;
+    }
     StatementKey key;
     bool ok = false;
     if (const auto carried = common::rowKey(fgrVEQi, row)) {

@@ -1,5 +1,6 @@
 #include "register/StatementDeletion.h"
 
+#include "common/ChosenStatement.h"
 #include "common/ui/Save.h"
 #include "core/TableRegistry.h"
 #include "platform/db/Database.h"
@@ -17,7 +18,11 @@ bool excluirDeclaracao(db::Database& db, const common::StatementKey& key) {
             }))
             break;
     }
-    return save.commit();
+    if (!save.commit())
+        return false;
+    // Every window that holds the statement is told: its code may be taken again.
+    common::statementStore().removido(key);
+    return true;
 }
 
 } // namespace veq::reg

@@ -26,6 +26,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <algorithm>
 #include <utility>
 
 namespace veq::reg {
@@ -58,11 +61,6 @@ QString consultaLista(bool porRazao) {
            (porRazao ? QStringLiteral("DRAZAOSOCIL") : QStringLiteral("CCGC"));
 }
 
-// The list's remembered row, kept when the data-entry lists' rows are reset.
-int& linhaVEQ() {
-    return state().Linhas[common::ChainStep::StatementList];
-}
-
 void naoDisponivel(const QString& funcao) {
     ui::MsgBox(funcao + QStringLiteral(" não está disponível nesta instalação."),
                ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
@@ -73,6 +71,11 @@ void naoDisponivel(const QString& funcao) {
 frmVEQ::frmVEQ() {
     setMdiChild(true);
     setWindowTitle(QStringLiteral("Quadrivel de Empreendimento - [VEQ]"));
+    common::StatementStore& store = common::statementStore();
+    connect(&store, &common::StatementStore::declaracaoRemovida, this, &frmVEQ::declaracaoRemovida);
+    // The import closes the list with every form; what it had chosen is gone.
+    connect(&store, &common::StatementStore::declaracoesSubstituidas, this,
+            [this] { escolhida_ = {}; });
 }
 
 void frmVEQ::createControls() {
@@ -113,6 +116,7 @@ void frmVEQ::createControls() {
     cmdContinuar = button(QStringLiteral("Co&ntinuar"), Frame4, 1320);
 
     connect(fgrVEQ, &ui::FlexGrid::RowColChange, this, &frmVEQ::fgrVEQ_RowColChange);
+    connect(fgrVEQ, &QTableWidget::currentCellChanged, this, &frmVEQ::linhaEscolhida);
     connect(fgrVEQ, &ui::FlexGrid::Click, this, &frmVEQ::fgrVEQ_Click);
     connect(fgrVEQ, &ui::FlexGrid::DblClick, this, &frmVEQ::fgrVEQ_DblClick);
     connect(cmdIncluir, &QPushButton::clicked, this, &frmVEQ::cmdIncluir_Click);
@@ -159,6 +163,7 @@ void frmVEQ::Form_Load() {
 }
 
 void frmVEQ::lerLista(bool porRazao) {
+    const QScopedValueRollback porCodigo(selecionandoPorCodigo_, true);
     dtaVEQ->setDatabase(state().dbVurez.get());
     dtaVEQ->setRecordSource(consultaLista(porRazao));
     dtaVEQ->Refresh();
@@ -195,10 +200,65 @@ std::optional<common::StatementKey> frmVEQ::chaveSelecionada() const {
 }
 
 void frmVEQ::selecionarLinha(int row) {
+    const QScopedValueRollback porCodigo(selecionandoPorCodigo_, true);
     fgrVEQ->setRow(row);
-    if (row > 0)
-        fgrVEQ->setTopRow(row);
     fgrVEQ->setColSel(fgrVEQ->Cols() - 1);
+    escolhida_ = row > 0 ? declaracaoDaLinha(row) : common::ChosenStatement();
+}
+
+common::ChosenStatement frmVEQ::declaracaoDaLinha(int row) const {
+    const auto key = chaveDaLinha(row);
+    if (!key)
+        return {};
+    return {*key, fgrVEQ->TextMatrix(row, 1), fgrVEQ->TextMatrix(row, 2), dataDaLinha(row)};
+}
+
+void frmVEQ::linhaEscolhida() {
+    if (selecionandoPorCodigo_)
+        return;
+    escolhida_ = declaracaoDaLinha(fgrVEQ->Row());
+}
+
+void frmVEQ::declaracaoRemovida(const common::StatementKey& key) {
+    if (escolhida_.key() == key)
+        escolhida_ = {};
+}
+
+void frmVEQ::selecionarEscolhida() {
+    if (!temDeclaracoes()) {
+        selecionarLinha(0);
+        return;
+    }
+    int row = 1;
+    if (escolhida_.naoMudou())
+        for (int r = 1; r < fgrVEQ->Rows(); ++r)
+            if (chaveDaLinha(r) == escolhida_.key()) {
+                row = r;
+                break;
+            }
+    selecionarLinha(row);
+    fgrVEQ->scrollToItem(fgrVEQ->item(row - 1, 0));
+}
+
+void frmVEQ::lerMantendoEscolha() {
+    // The list stays scrolled where the operator left it, unless the chosen row is out of view.
+    const int rolagem = fgrVEQ->verticalScrollBar()->value();
+    lerLista(Option1->value());
+    fgrVEQ_RowColChange();
+    fgrVEQ->verticalScrollBar()->setValue(rolagem);
+    selecionarEscolhida();
+}
+
+std::optional<common::ChosenStatement> frmVEQ::escolhidaConferida(const QString& nadaFeito) {
+    const common::ChosenStatement escolhida = escolhida_;
+    const QString recusa = escolhida.recusa(
+        *state().dbVurez, nadaFeito, QStringLiteral("Escolha de novo na lista o VEQ desejado."));
+    if (recusa.isEmpty() && chaveSelecionada() == escolhida.key())
+        return escolhida;
+    if (!recusa.isEmpty())
+        ui::MsgBox(recusa, ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
+    lerMantendoEscolha();
+    return std::nullopt;
 }
 
 // Header texts and the buttons that need a statement row: with none, only Incluir is left.
@@ -217,35 +277,19 @@ void frmVEQ::fgrVEQ_RowColChange() {
 void frmVEQ::Form_Activate() {
     common::runTrapped([&] {
         // Back in front, the list shows what was stored meanwhile (a record saved, a date
-        // changed), in the order it shows.
+        // changed), in the order it shows, with the statement the operator chose still selected:
+        // coming to the front moves no selection.
         if (!std::exchange(recemLida_, false)) {
-            lerLista(Option1->value());
-            fgrVEQ_RowColChange();
+            lerMantendoEscolha();
+        } else {
+            selecionarEscolhida();
         }
         if (!temDeclaracoes()) {
             for (QPushButton* b : {cmdContinuar, cmdAlterar, cmdExcluir, cmdImprm, cmdExprt})
                 b->setEnabled(false);
             if (cmdIncluir->isEnabled())
                 cmdIncluir->setFocus();
-            selecionarLinha(0);
-            return;
         }
-        if (ChaveSalva.isEmpty()) {
-            if (linhaVEQ() < 1)
-                linhaVEQ() = 1;
-            if (linhaVEQ() > fgrVEQ->Rows() - 1)
-                linhaVEQ() = fgrVEQ->Rows() - 1;
-            selecionarLinha(linhaVEQ());
-            return;
-        }
-        for (int row = 1; row < fgrVEQ->Rows(); ++row) {
-            const auto key = chaveDaLinha(row);
-            if (key && common::codigoVEQ(*key) == ChaveSalva) {
-                selecionarLinha(row);
-                break;
-            }
-        }
-        ChaveSalva.clear();
     });
 }
 
@@ -292,32 +336,28 @@ bool frmVEQ::fecharCadastroAberto() {
 }
 
 void frmVEQ::cmdIncluir_Click() {
-    const int row = fgrVEQ->Row();
     if (!fecharCadastroAberto())
         return;
     ui::BusyCursor busy;
     common::runTrapped([&] {
         ui::instance<frmVEQCadast>().operation = common::Operation::Include;
-        linhaVEQ() = row;
         abrirCadastro();
     });
 }
 
 void frmVEQ::cmdAlterar_Click() {
-    const auto key = chaveSelecionada();
-    if (!key || !fecharCadastroAberto())
+    if (escolhida_.isEmpty() || !fecharCadastroAberto())
         return;
     // A record saved on the way may have changed the list: the statement chosen is found again
     // in what is stored now.
-    mostrarDeclaracao(*key);
-    if (chaveSelecionada() != key)
+    lerMantendoEscolha();
+    if (!escolhidaConferida(QStringLiteral("nenhum cadastro foi aberto")))
         return;
     ui::BusyCursor busy;
     common::runTrapped([&] {
         // Before the selection: it loads the record form, whose load reads the operation.
         ui::instance<frmVEQCadast>().operation = common::Operation::Alter;
         Selecao_VEQ();
-        linhaVEQ() = fgrVEQ->Row();
         state().OrdemRazao = Option1->value();
         abrirCadastro();
     });
@@ -338,16 +378,16 @@ void frmVEQ::abrirCadastro() {
 }
 
 void frmVEQ::cmdContinuar_Click() {
-    const auto key = chaveSelecionada();
-    if (!key)
+    if (escolhida_.isEmpty())
         return;
     if (!forms::nextStep(forms::ChainStep::StatementList)) {
         naoDisponivel(QStringLiteral("O preenchimento dos dados do posto"));
         return;
     }
-    const int row = fgrVEQ->Row();
-    const QDate data = dataDaLinha(row);
-    if (!data.isValid()) {
+    const auto escolhida = escolhidaConferida(QStringLiteral("nenhuma tela foi aberta"));
+    if (!escolhida)
+        return;
+    if (!escolhida->AINFRM.isValid()) {
         // Opening the chain would carry another statement's date into every row written.
         ui::MsgBox(QStringLiteral("Este VEQ não possui a Data de Início das Atividades no Local. "
                                   "Informe-a em Alterar antes de continuar."),
@@ -361,34 +401,33 @@ void frmVEQ::cmdContinuar_Click() {
     ui::BusyCursor busy;
     common::runTrapped([&] {
         common::SharedState& s = state();
-        s.NMUNCPAtual = key->NMUNCP;
-        s.NSEQNCAtual = key->NSEQNC;
-        s.RazaoSocialAtual = fgrVEQ->TextMatrix(row, 1).trimmed();
-        s.AINFRMAtual = data;
-        linhaVEQ() = row;
+        s.NMUNCPAtual = escolhida->NMUNCP;
+        s.NSEQNCAtual = escolhida->NSEQNC;
+        s.RazaoSocialAtual = escolhida->RazaoSocial;
+        s.AINFRMAtual = escolhida->AINFRM;
         forms::enterChain(*this);
     });
 }
 
 void frmVEQ::cmdExcluir_Click() {
-    if (!chaveSelecionada())
+    if (escolhida_.isEmpty())
         return;
-    // Kept before the statement's forms close: coming back in front re-reads the list.
-    int row = fgrVEQ->Row();
     Excluir_Dados();
     if (ExclusaoConfirmada) {
         ui::BusyCursor busy;
         common::runTrapped([&] {
-            dtaVEQ->Refresh();
-            Rotular_Situacao();
+            // The row that held the statement now holds the next one (or the new last one),
+            // which becomes the chosen one.
+            int row = fgrVEQ->Row();
+            lerLista(Option1->value());
             fgrVEQ_RowColChange();
             if (temDeclaracoes()) {
-                if (row > fgrVEQ->Rows() - 1)
-                    row = fgrVEQ->Rows() - 1;
-                if (row < 1)
-                    row = 1;
+                row = std::clamp(row, 1, fgrVEQ->Rows() - 1);
                 selecionarLinha(row);
+                fgrVEQ->setTopRow(row);
             } else {
+                for (QPushButton* b : {cmdContinuar, cmdAlterar, cmdExcluir, cmdImprm, cmdExprt})
+                    b->setEnabled(false);
                 if (cmdIncluir->isEnabled())
                     cmdIncluir->setFocus();
                 selecionarLinha(0);
@@ -400,23 +439,26 @@ void frmVEQ::cmdExcluir_Click() {
 
 void frmVEQ::Excluir_Dados() {
     ExclusaoConfirmada = false;
-    const auto key = chaveSelecionada();
-    if (!key)
+    const auto escolhida = escolhidaConferida(QStringLiteral("nada foi excluído"));
+    if (!escolhida)
         return;
-    if (ui::MsgBox(QStringLiteral("Confirma a Exclusão ?"),
+    // The question names the statement it deletes.
+    if (ui::MsgBox(QStringLiteral("Confirma a Exclusão ?\n\nVEQ ") + escolhida->identificacao(),
                    ui::YesNo + ui::Question + ui::DefaultButton2, QStringLiteral("VEQ")) != ui::Yes)
         return;
     // No form outlives its statement: one left open would write into the statement that takes
     // its code next.
-    if (!fecharTelasDaDeclaracao(*key)) {
+    if (!fecharTelasDaDeclaracao(escolhida->key())) {
         ui::MsgBox(QStringLiteral("O VEQ não foi excluído: uma tela dele com dados digitados e não "
                                   "gravados ficou aberta. Grave ou abandone esses dados e clique "
                                   "em Excluir de novo."),
                    ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
         return;
     }
-    ExclusaoConfirmada = true;
-    excluirDeclaracao(*state().dbVurez, *key);
+    // A form's save on the way (its question answered Sim) went into this very statement.
+    if (!escolhidaConferida(QStringLiteral("nada foi excluído")))
+        return;
+    ExclusaoConfirmada = excluirDeclaracao(*state().dbVurez, escolhida->key());
     ui::restorePointer();
 }
 
@@ -429,8 +471,7 @@ bool frmVEQ::fecharTelasDaDeclaracao(const common::StatementKey& key) {
 }
 
 void frmVEQ::cmdExprt_Click() {
-    const auto key = chaveSelecionada();
-    if (!key)
+    if (escolhida_.isEmpty())
         return;
     const auto& hooks = registerHooks();
     if (!hooks.escolherPastaExportacao || !hooks.exportarDeclaracao) {
@@ -445,26 +486,30 @@ void frmVEQ::cmdExprt_Click() {
                            pasta + QStringLiteral("?"),
                        ui::YesNo, QStringLiteral("Confirmação")) != ui::Yes)
             return;
+        const auto escolhida = escolhidaConferida(QStringLiteral("nada foi exportado"));
+        if (!escolhida)
+            return;
         common::SharedState& s = state();
         s.OrigemLista = 1;
-        hooks.exportarDeclaracao(*key);
+        hooks.exportarDeclaracao(escolhida->key());
         // The export and its dispatch change the statement's status: show it at once.
         if (isLoaded())
-            mostrarDeclaracao(*key);
+            lerMantendoEscolha();
     });
 }
 
+void frmVEQ::escolherDeclaracao(const common::StatementKey& key) {
+    escolhida_ = common::ChosenStatement(key, {});
+}
+
 void frmVEQ::mostrarDeclaracao(const common::StatementKey& key) {
-    lerLista(Option1->value());
-    for (int row = 1; row < fgrVEQ->Rows(); ++row)
-        if (chaveDaLinha(row) == key)
-            selecionarLinha(row);
-    fgrVEQ_RowColChange();
+    escolherDeclaracao(key);
+    if (isLoaded())
+        lerMantendoEscolha();
 }
 
 void frmVEQ::cmdImprm_Click() {
-    const auto key = chaveSelecionada();
-    if (!key)
+    if (escolhida_.isEmpty())
         return;
     const auto& imprimir = registerHooks().imprimirDeclaracao;
     const auto& protocolo = registerHooks().imprimirProtocolo;
@@ -474,10 +519,13 @@ void frmVEQ::cmdImprm_Click() {
     }
     ui::BusyCursor busy;
     common::runTrapped([&] {
-        if (protocolo && protocolo(*key))
+        const auto escolhida = escolhidaConferida(QStringLiteral("nada foi impresso"));
+        if (!escolhida)
+            return;
+        if (protocolo && protocolo(escolhida->key()))
             return;
         state().OrigemLista = 1;
-        imprimir(*key);
+        imprimir(escolhida->key());
     });
 }
 
@@ -491,14 +539,17 @@ void frmVEQ::cmdVoltar_Click() {
     ui::restorePointer();
 }
 
+// A new order keeps the statement chosen, wherever it now sorts.
 void frmVEQ::Option1_Click() {
     ui::BusyCursor busy;
-    common::runSteps({[&] { lerLista(true); }, [&] { fgrVEQ_RowColChange(); }});
+    common::runSteps(
+        {[&] { lerLista(true); }, [&] { fgrVEQ_RowColChange(); }, [&] { selecionarEscolhida(); }});
 }
 
 void frmVEQ::Option2_Click() {
     ui::BusyCursor busy;
-    common::runSteps({[&] { lerLista(false); }, [&] { fgrVEQ_RowColChange(); }});
+    common::runSteps(
+        {[&] { lerLista(false); }, [&] { fgrVEQ_RowColChange(); }, [&] { selecionarEscolhida(); }});
 }
 
 void frmVEQ::Zerar_Estados() {
@@ -509,19 +560,15 @@ void frmVEQ::Zerar_Estados() {
 
 namespace veq::reg {
 
-// The statement of the selected row becomes the current one and its stored establishment fills
-// a freshly loaded record form.
+// The chosen statement's stored establishment fills a freshly loaded record form, which writes
+// that statement whatever the list chooses meanwhile (no statement is made current here).
 void frmVEQ::Selecao_VEQ() {
-    const auto key = chaveSelecionada();
-    if (!key)
+    if (escolhida_.isEmpty())
         return;
+    const common::ChosenStatement escolhida = escolhida_;
+    const common::StatementKey key = escolhida.key();
     common::runTrapped([&] {
         common::SharedState& s = state();
-        const int row = fgrVEQ->Row();
-        s.NMUNCPAtual = key->NMUNCP;
-        s.NSEQNCAtual = key->NSEQNC;
-        s.RazaoSocialAtual = fgrVEQ->TextMatrix(row, 1);
-        s.AINFRMAtual = dataDaLinha(row);
         const db::Recordset rs = s.dbVurez->query(
             QStringLiteral(
                 "SELECT EMPRS.NMUNCP, EMPRS.NSEQNC, EMPRS.DFANTS, EMPRS.DRAZAOSOCIL, "
@@ -533,13 +580,13 @@ void frmVEQ::Selecao_VEQ() {
                 "FROM EMPRS LEFT JOIN TB_VUREZ ON (EMPRS.NSEQNC = TB_VUREZ.NSEQNC) "
                 "AND (EMPRS.NMUNCP = TB_VUREZ.NMUNCP) "
                 "WHERE EMPRS.NMUNCP = ? AND EMPRS.NSEQNC = ?"),
-            {key->NMUNCP, key->NSEQNC});
+            {key.NMUNCP, key.NSEQNC});
         if (rs.isEmpty())
             throw db::EngineError(3021, QStringLiteral("Não há registro corrente."));
 
         auto& f = ui::instance<frmVEQCadast>();
         f.Load();
-        f.abrirDeclaracao(*key, dataDaLinha(row));
+        f.abrirDeclaracao(key, escolhida.AINFRM);
         const auto text = [&](const char* column) { return rs[QLatin1String(column)].toString(); };
         const auto field = [&](const char* column) { return rs[QLatin1String(column)]; };
         f.txtnMuncp->setText(text("NMUNCP"));

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "common/ChosenStatement.h"
 #include "common/StatementKey.h"
+#include "platform/ui/Form.h"
 
 #include <QDate>
 #include <optional>
@@ -28,23 +29,29 @@ class frmVEQ : public ui::Form {
 public:
     frmVEQ();
 
-    // The code of the statement the record form has just created; the next Load selects its
-    // row (then clears it).
-    QString ChaveSalva;
-
-    // Deletes the statement of the selected row after confirmation, once its open forms are
-    // closed (sets ExclusaoConfirmada: false when the operator declined or kept one open).
+    // Deletes the chosen statement after confirmation, once its open forms are closed.
     void Excluir_Dados();
-    // Makes the statement of the selected row the current one and loads it into frmVEQCadast.
+    // Loads the chosen statement, as stored, into frmVEQCadast.
     void Selecao_VEQ();
 
     // The key and the information date of a grid row (carried with the row, never cut out of
     // its shown code); nothing for the header row.
     std::optional<common::StatementKey> chaveDaLinha(int row) const;
-    // Reads the list again and selects the statement's row.
-    void mostrarDeclaracao(const common::StatementKey& key);
     QDate dataDaLinha(int row) const;
 
+    // The statement the operator chose: the one the list keeps selected, whatever window comes
+    // to the front or goes, and the one Alterar, Excluir, Continuar, Exportar and Imprimir act on.
+    // Kept while the list is unloaded for the record or the chain, so that it is chosen again
+    // when the list comes back.
+    const common::ChosenStatement& escolhida() const { return escolhida_; }
+    // Makes the statement the chosen one (the record form's new statement once saved), selected
+    // when the list is next shown.
+    void escolherDeclaracao(const common::StatementKey& key);
+    // The same, and the list, when shown, reads it again and selects it.
+    void mostrarDeclaracao(const common::StatementKey& key);
+
+    // True once Excluir_Dados has deleted the statement (false when the operator declined, kept
+    // one of its forms open, or the deletion failed and was rolled back).
     bool ExclusaoConfirmada = false;
 
     QGroupBox* Frame1 = nullptr;
@@ -88,6 +95,17 @@ private:
     void lerLista(bool porRazao);
     void Rotular_Situacao();
     void selecionarLinha(int row);
+    // The statement a grid row shows, chosen now.
+    common::ChosenStatement declaracaoDaLinha(int row) const;
+    // Reads the list again, keeping the chosen statement selected and in view where the operator
+    // left the list scrolled.
+    void lerMantendoEscolha();
+    // Selects the chosen statement's row (found by its key, while it is still the one chosen),
+    // or the first row when it is no longer listed; the row selected becomes the chosen one.
+    void selecionarEscolhida();
+    // The chosen statement, found again in what is stored: nothing, with the operator told why,
+    // when it went or another establishment now holds its code (`nadaFeito`: what was not done).
+    std::optional<common::ChosenStatement> escolhidaConferida(const QString& nadaFeito);
     void Zerar_Estados();
     // Opens the record form in the operation handed to it (after the list has unloaded itself).
     void abrirCadastro();
@@ -100,6 +118,10 @@ private:
     bool fecharTelasDaDeclaracao(const common::StatementKey& key);
     // The key of the selected row; nothing when no statement row is selected.
     std::optional<common::StatementKey> chaveSelecionada() const;
+    // The operator moved the selection (click, keys): the row's statement becomes the chosen one.
+    void linhaEscolhida();
+    // Told by the statement store: a statement chosen here is no longer stored.
+    void declaracaoRemovida(const common::StatementKey& key);
 
     // Enter went down in the grid: its release there acts. The release of a key pressed elsewhere
     // (the Enter that closed a box over the record form, which then gave way to this list) opens
@@ -107,6 +129,9 @@ private:
     bool enterNaGrade_ = false;
     // The list was read by the load that comes before the first activation.
     bool recemLida_ = false;
+    common::ChosenStatement escolhida_;
+    // The grid's row is being set by the list itself (a read, a reselection), not by the operator.
+    bool selecionandoPorCodigo_ = false;
 };
 
 } // namespace veq::reg

@@ -900,7 +900,7 @@ void frmVEQCadast::cmkOk_Click() {
             gravado = save.commit();
         }
         if (gravado) {
-            ui::instance<frmVEQ>().ChaveSalva = common::codigoVEQ(declaracao_);
+            ui::instance<frmVEQ>().escolherDeclaracao(declaracao_);
         } else {
             declaracao_ = {};
             txtnSeqnc->setText(txtAnterior);

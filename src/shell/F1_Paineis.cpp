@@ -107,10 +107,18 @@ std::optional<db::Recordset> readStatements(db::Database& db, ui::FlexGrid* grid
         return std::nullopt;
     }
     grid->setRowCount(rs.recordCount());
+    // Each row holds the statement as read now, by its key and company name.
     for (int i = 0; i < rs.recordCount(); ++i)
-        common::setRowKey(grid, i, {rs.at(i, 1).toInt(), rs.at(i, 2).toInt()});
+        common::setRowStatement(grid, i,
+                                {{rs.at(i, 1).toInt(), rs.at(i, 2).toInt()},
+                                 rs.at(i, 0).isNull() ? QString() : rs.at(i, 0).toString()});
     return rs;
 }
+
+const QString kEscolherDeNovoExportacao =
+    QStringLiteral("Clique em \"Geração do Disquete\" e escolha de novo o VEQ a exportar.");
+const QString kEscolherDeNovoSugestao =
+    QStringLiteral("Clique em \"Sugestões\" e escolha de novo o VEQ da sugestão.");
 
 // A suggestion cannot be saved blank, nor longer than the program keeps one.
 bool refuseBlank(const QString& text) {
@@ -298,11 +306,22 @@ void F1_TelaPrincipal::lblGerco_Click() {
 
 void F1_TelaPrincipal::Exibir_Painel() {
     common::runTrapped([&] {
-        const auto key = common::rowKey(fgrVEQ, fgrVEQ->currentRow());
-        if (!key)
+        const auto escolhida = common::rowStatement(fgrVEQ, fgrVEQ->currentRow());
+        if (!escolhida)
             return;
-        if (frameTag == kModoDisquete) {
-            chaveExportacao_ = *key;
+        const bool exportacao = frameTag == kModoDisquete;
+        // A row read before its statement was deleted or replaced names what is no longer there.
+        const QString recusa =
+            escolhida->recusa(dbform(),
+                              exportacao ? QStringLiteral("o painel de exportação não foi aberto")
+                                         : QStringLiteral("o painel de sugestões não foi aberto"),
+                              exportacao ? kEscolherDeNovoExportacao : kEscolherDeNovoSugestao);
+        if (!recusa.isEmpty()) {
+            ui::MsgBox(recusa, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+            return;
+        }
+        if (exportacao) {
+            exportacao_ = *escolhida;
             cmdExportar->setEnabled(true);
             Command3->setEnabled(true);
             lblSelecioneVEQ->hide();
@@ -312,10 +331,16 @@ void F1_TelaPrincipal::Exibir_Painel() {
             pBar1->setValue(0);
             return;
         }
+        sugestao_ = *escolhida;
+        mostrarSugestao();
+    });
+}
 
+void F1_TelaPrincipal::mostrarSugestao() {
+    common::runTrapped([&] {
         const db::Recordset rs = dbform().query(
             QStringLiteral("Select SUGESTAO From SUGESTOES Where NMUNCP = ? And NSEQNC = ?"),
-            {key->NMUNCP, key->NSEQNC});
+            {sugestao_.NMUNCP, sugestao_.NSEQNC});
         Frame1->hide();
         PnAviso[0]->show();
         PnAviso[0]->raise();
@@ -339,6 +364,14 @@ void F1_TelaPrincipal::Exibir_Painel() {
         else
             Text1->setFocus();
     });
+}
+
+// Told by the statement store that statements went: the rows of the selection grid that name one
+// are marked; the panels keep what they show (the typed suggestion too) and refuse to act on it.
+void F1_TelaPrincipal::declaracoesMudaram() {
+    if (!fgrVEQ)
+        return;
+    common::markGoneRows(fgrVEQ, frameTag == kModoDisquete ? 0 : 1);
 }
 
 // Export.
@@ -380,7 +413,18 @@ void F1_TelaPrincipal::cmdPasta_Click() {
 }
 
 void F1_TelaPrincipal::cmdExportar_Click() {
-    exportar(chaveExportacao_);
+    bool recusada = false;
+    common::runTrapped([&] {
+        const QString recusa = exportacao_.recusa(
+            dbform(), QStringLiteral("nada foi exportado nem marcado como enviado"),
+            kEscolherDeNovoExportacao);
+        if (recusa.isEmpty())
+            return;
+        recusada = true;
+        ui::MsgBox(recusa, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+    });
+    if (!recusada)
+        exportar(exportacao_.key());
 }
 
 void F1_TelaPrincipal::exportar(const common::StatementKey& key) {
@@ -533,14 +577,24 @@ void F1_TelaPrincipal::lblSugestoes_Click() {
     });
 }
 
+// The statement the panel was opened for, still the one stored; otherwise the operator is told
+// why nothing was done (`nadaFeito`), and what was typed stays in the panel.
+bool F1_TelaPrincipal::sugestaoConferida(const QString& nadaFeito) {
+    const QString recusa = sugestao_.recusa(dbform(), nadaFeito, kEscolherDeNovoSugestao);
+    if (recusa.isEmpty())
+        return true;
+    ui::MsgBox(recusa, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+    return false;
+}
+
 void F1_TelaPrincipal::cmdInsere_Click() {
     common::runTrapped([&] {
-        const auto key = common::rowKey(fgrVEQ, fgrVEQ->currentRow());
-        if (!key)
+        if (!sugestaoConferida(
+                QStringLiteral("a sugestão não foi gravada (o texto digitado continua na tela)")))
             return;
         const QVariant found = dbform().scalar(
             QStringLiteral("Select Count(*) From SUGESTOES Where NMUNCP = ? And NSEQNC = ?"),
-            {key->NMUNCP, key->NSEQNC});
+            {sugestao_.NMUNCP, sugestao_.NSEQNC});
         if (found.toInt() == 0)
             Incluir_Sugestao();
         else
@@ -557,12 +611,11 @@ void F1_TelaPrincipal::Incluir_Sugestao() {
     const QString text = suggestionText();
     if (refuseBlank(text))
         return;
-    const auto key = common::rowKey(fgrVEQ, fgrVEQ->currentRow());
     db::Database& db = dbform();
     const db::Recordset empresa = db.query(
         QStringLiteral("Select NMUNCP, NSEQNC, DRAZAOSOCIL From EMPRS Where NMUNCP = ? And "
                        "NSEQNC = ?"),
-        {key->NMUNCP, key->NSEQNC});
+        {sugestao_.NMUNCP, sugestao_.NSEQNC});
     if (empresa.isEmpty()) {
         ui::MsgBox(QStringLiteral("O VEQ selecionado não foi encontrado: a sugestão não foi "
                                   "cadastrada."),
@@ -586,15 +639,14 @@ void F1_TelaPrincipal::Alterar_Sugestao() {
     const QString text = suggestionText();
     if (refuseBlank(text))
         return;
-    const auto key = common::rowKey(fgrVEQ, fgrVEQ->currentRow());
     const int written = dbform().execute(
         QStringLiteral("Update SUGESTOES Set SUGESTAO = ? Where NMUNCP = ? And NSEQNC = ?"),
-        {text, key->NMUNCP, key->NSEQNC});
+        {text, sugestao_.NMUNCP, sugestao_.NSEQNC});
     if (written != 1) {
         // The row went away since the panel showed it: nothing was changed.
         ui::MsgBox(QStringLiteral("A sugestão deste VEQ não foi encontrada: nada foi alterado."),
                    ui::OkOnly | ui::Critical, ui::kApplicationTitle);
-        Exibir_Painel();
+        mostrarSugestao();
         return;
     }
     Sugestao_Gravada(QStringLiteral("Sua sugestão foi alterada com Sucesso."));
@@ -604,13 +656,12 @@ void F1_TelaPrincipal::Sugestao_Gravada(const QString& message) {
     ui::MsgBox(message, ui::OkOnly | ui::Information, ui::kApplicationTitle);
     Text1->clear();
     SugestaoGravada = 1;
-    Exibir_Painel();
+    mostrarSugestao();
 }
 
 void F1_TelaPrincipal::cmdExcluir_Click() {
     common::runTrapped([&] {
-        const auto key = common::rowKey(fgrVEQ, fgrVEQ->currentRow());
-        if (!key)
+        if (!sugestaoConferida(QStringLiteral("nenhuma sugestão foi excluída")))
             return;
         // The operator's text goes for good: asked first, as every other Excluir is.
         if (ui::MsgBox(QStringLiteral("Deseja Excluir a Sugestão deste VEQ?"),
@@ -618,17 +669,17 @@ void F1_TelaPrincipal::cmdExcluir_Click() {
             return;
         const int deleted = dbform().execute(
             QStringLiteral("Delete From SUGESTOES Where NMUNCP = ? And NSEQNC = ?"),
-            {key->NMUNCP, key->NSEQNC});
+            {sugestao_.NMUNCP, sugestao_.NSEQNC});
         if (deleted != 1) {
             ui::MsgBox(QStringLiteral("Não há sugestão deste VEQ a excluir."),
                        ui::OkOnly | ui::Critical, ui::kApplicationTitle);
-            Exibir_Painel();
+            mostrarSugestao();
             return;
         }
         ui::MsgBox(QStringLiteral("Sua sugestão foi excluída com Sucesso."),
                    ui::OkOnly | ui::Information, ui::kApplicationTitle);
         Text1->clear();
-        Exibir_Painel();
+        mostrarSugestao();
     });
 }
 

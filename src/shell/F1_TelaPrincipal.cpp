@@ -1,5 +1,6 @@
 #include "shell/F1_TelaPrincipal.h"
 
+#include "common/ChosenStatement.h"
 #include "common/DatabaseIntegrity.h"
 #include "common/OwnFiles.h"
 #include "common/SharedState.h"
@@ -51,6 +52,11 @@ F1_TelaPrincipal::F1_TelaPrincipal() {
     // letter on to the screen's own keys; a box on top keeps the keys).
     ui::installFieldGuards();
     createControls();
+    common::StatementStore& store = common::statementStore();
+    connect(&store, &common::StatementStore::declaracaoRemovida, this,
+            &F1_TelaPrincipal::declaracoesMudaram);
+    connect(&store, &common::StatementStore::declaracoesSubstituidas, this,
+            &F1_TelaPrincipal::declaracoesMudaram);
 }
 
 F1_TelaPrincipal::~F1_TelaPrincipal() = default;

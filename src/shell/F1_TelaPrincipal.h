@@ -168,6 +168,11 @@ private:
     void highlight(ClickLabel* label);
     void openManual();
     void Exibir_Painel();
+    // The suggestions panel, for the statement it was opened for.
+    void mostrarSugestao();
+    bool sugestaoConferida(const QString& nadaFeito);
+    // Told by the statement store that statements were deleted or replaced.
+    void declaracoesMudaram();
     QString suggestionText() const;
     void Incluir_Sugestao();
     void Alterar_Sugestao();
@@ -188,8 +193,10 @@ private:
     bool loaded_ = false;
     bool refused_ = false;
     int SugestaoGravada = 0;
-    // The statement confirmed in the selection frame for the export panel.
-    common::StatementKey chaveExportacao_;
+    // The statements confirmed in the selection frame for the export panel and for the
+    // suggestions panel: what each panel acts on, checked again when it acts.
+    common::ChosenStatement exportacao_;
+    common::ChosenStatement sugestao_;
 };
 
 } // namespace veq::shell

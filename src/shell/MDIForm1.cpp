@@ -82,9 +82,10 @@ void MDIForm1::Unload() {
     if (!loaded_ || unloading_)
         return;
     unloading_ = true;
-    // Every child unloads first (its own unload handlers run); one that refuses keeps the frame,
-    // and the others are not asked again.
-    if (ui::unloadMdiChildren(area_))
+    // Every form closes first, one at a time, as its window's close button closes it (its checks,
+    // and the question over a record typed and not saved): the first that stays keeps the frame
+    // open, and the forms after it are left as they are, unasked.
+    if (closeForms())
         area_->closeAllSubWindows();
     if (!area_->subWindowList().isEmpty()) {
         unloading_ = false; // a child refused to close

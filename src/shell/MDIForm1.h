@@ -20,7 +20,8 @@ public:
     // the statement list, as a load of its own does. False when the connection failed.
     bool Load(bool showList = true);
     bool isLoaded() const { return loaded_; }
-    // Closes every child window, then the frame.
+    // Closes every form in the frame (closeForms), then the frame; the frame stays open, with the
+    // forms not yet asked, when one form stays.
     void Unload();
     // Closes every form in the frame, each asking over a record typed and not saved, and leaves
     // the frame open; false at the first form that stays open. True when the frame is not loaded.

@@ -194,7 +194,7 @@ protected:
             click(record.cmdFechar);
             break;
         case Between::ThirdDeleted:
-            dialogs->expectMessage(u"Confirma a Exclusão ?"_s, ui::Yes);
+            dialogs->expectMessageContaining(u"Confirma a Exclusão ?\n\nVEQ "_s, ui::Yes);
             click(listOn(kRowC).cmdExcluir);
             dialogs->verifyDone();
             ASSERT_EQ(stored("SELECT count(*) FROM EMPRS WHERE NSEQNC = 7"), u"0"_s);

@@ -19,7 +19,8 @@ using forms::protection::frmVurezProtcCatdcSubtr;
 using forms::station::frmVurezRespnContt;
 
 // The frame's Sair over two statements typed: A's responsible person and B's establishment
-// record, each question answered Sim, Não or Cancelar; what stays open is then saved by its Ok.
+// record, each question answered Sim, Não or Cancelar (a Cancelar ends Sair, the forms after it
+// unasked); what stays open is then saved by its Ok.
 struct SairAnswers {
     ui::MsgResult form;   // A's responsible person, asked first
     ui::MsgResult record; // B's record
@@ -50,17 +51,22 @@ TEST_P(SairOverTwoStatements, EachSaveWritesItsOwnStatement) {
     typeOver(record.txtDFANTS, u"POSTO B NOVO"_s);
     QTest::keyClick(record.txtDFANTS, Qt::Key_Tab);
 
+    // Cancelar ends Sair there: the record after it is not asked, and stays as typed.
+    const ui::MsgResult recordAnswer = answers.form == ui::Cancel ? ui::Cancel : answers.record;
     dialogs->expectMessage(ui::kLeaveUnsavedQuestion, answers.form);
     if (answers.form == ui::Yes)
         dialogs->expectMessage(u"Responsável Alterado com Sucesso"_s);
-    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, answers.record);
-    if (answers.record == ui::Yes)
+    if (answers.form != ui::Cancel)
+        dialogs->expectMessage(ui::kLeaveUnsavedQuestion, answers.record);
+    if (recordAnswer == ui::Yes)
         dialogs->expectMessage(u"Confirma Alterações?"_s, ui::Yes);
     clickMenuBar(shell::mdiFrame().zMenuSair);
     dialogs->verifyDone();
+    EXPECT_TRUE(shell::mdiFrame().isLoaded() ==
+                (answers.form == ui::Cancel || answers.record == ui::Cancel));
 
     // What was kept open is saved now, by its own Ok.
-    if (answers.record == ui::Cancel) {
+    if (recordAnswer == ui::Cancel) {
         ASSERT_TRUE(record.isLoaded());
         clickTitleBar(&record);
         dialogs->expectMessage(u"Confirma Alterações?"_s, ui::Yes);
@@ -82,7 +88,7 @@ TEST_P(SairOverTwoStatements, EachSaveWritesItsOwnStatement) {
     EXPECT_EQ(stored("SELECT DRESPN FROM TB_POSTORESPN WHERE NSEQNC = 5"),
               answers.form == ui::No ? u"JOÃO DA SILVA"_s : u"MARIA"_s);
     EXPECT_EQ(stored("SELECT DFANTS FROM EMPRS WHERE NSEQNC = 6"),
-              answers.record == ui::No ? u"POSTO TESTE"_s : u"POSTO B NOVO"_s);
+              recordAnswer == ui::No ? u"POSTO TESTE"_s : u"POSTO B NOVO"_s);
     // Nothing else of either statement changed: A's establishment is A's, B's person B's.
     EXPECT_EQ(without(rowsOf(5), u"TB_POSTORESPN"_s), without(restOfA, u"TB_POSTORESPN"_s));
     EXPECT_EQ(without(rowsOf(6), u"EMPRS"_s), without(restOfB, u"EMPRS"_s));

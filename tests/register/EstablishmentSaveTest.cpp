@@ -55,7 +55,7 @@ TEST_F(EstablishmentSaveTest, InsertionCreatesTheStatementAndTheListSelectsIt) {
     test::click(f.cmkOk);
 
     EXPECT_FALSE(f.isLoaded());
-    EXPECT_TRUE(ui::instance<frmVEQ>().ChaveSalva.isEmpty());
+    EXPECT_EQ(ui::instance<frmVEQ>().escolhida().key(), (common::StatementKey{100, 42}));
     const db::Recordset e = row(QStringLiteral("EMPRS"), 100, 42);
     ASSERT_EQ(e.recordCount(), 1);
     EXPECT_EQ(e[QStringLiteral("DRAZAOSOCIL")].toString(), QStringLiteral("POSTO D`OURO"));
@@ -121,7 +121,7 @@ TEST_F(EstablishmentSaveTest, FailedInsertionKeepsTheFormAndWritesNothing) {
     EXPECT_EQ(f.mskALEVNT->Text(), QStringLiteral("01/01/2020"));
     EXPECT_TRUE(f.txtnSeqnc->text().isEmpty());
     EXPECT_EQ(common::state().NSEQNCAtual, 5);
-    EXPECT_TRUE(ui::instance<frmVEQ>().ChaveSalva.isEmpty());
+    EXPECT_TRUE(ui::instance<frmVEQ>().escolhida().isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TB_VUREZ")), 0);
     EXPECT_FALSE(db().inTransaction());
@@ -192,8 +192,10 @@ TEST_F(AlterationTest, StoredStatementIsLoadedIntoTheForm) {
     EXPECT_EQ(f.txtNANPANTRR->text(), QStringLiteral("00123"));
     EXPECT_FALSE(f.picDMUNCP->isEnabled());
     EXPECT_FALSE(f.cmkOk->isEnabled());
-    EXPECT_EQ(common::state().NSEQNCAtual, 12);
-    EXPECT_EQ(common::state().AINFRMAtual, QDate(2002, 3, 5));
+    // The record holds its statement; the current one stays as it was.
+    EXPECT_EQ(f.declaracao(), (common::StatementKey{100, 12}));
+    EXPECT_EQ(common::state().NSEQNCAtual, 0);
+    EXPECT_FALSE(common::state().AINFRMAtual.isValid());
 }
 
 // Long stored texts show from their start when the record opens, and again once the operator

@@ -100,12 +100,13 @@ TEST_F(StatementListTest, FailedDeletionLeavesTheStatementListed) {
     db().execute(QStringLiteral("CREATE TRIGGER falha BEFORE DELETE ON TB_VUREZ "
                                 "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
     auto& l = showList();
-    dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes);
+    dialogs->expectMessageContaining(QStringLiteral("Confirma a Exclusão ?\n\nVEQ "), ui::Yes);
     // The trigger's own text is never shown.
     dialogs->expectMessageContaining(
         QStringLiteral("Não foi possível excluir o registro.\r\nO banco de dados recusou a "
                        "exclusão do registro de "));
     test::click(l.cmdExcluir);
+    EXPECT_FALSE(l.ExclusaoConfirmada);
     EXPECT_EQ(statements(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TB_VUREZ")), 1);
     EXPECT_EQ(column(l, 1), QStringList{QStringLiteral("A")});
@@ -159,14 +160,20 @@ TEST_F(StatementListTest, AShortDateStyleChangedBetweenTwoFillsIsShownByTheSecon
     EXPECT_EQ(column(l, 3), (QStringList{"2002-03-05", "2003-04-06"})); // by CNPJ now
 }
 
-TEST_F(StatementListTest, RemembersItsRowAndClampsItToTheLastStatement) {
+// The list remembers the statement chosen, not a row, across its loads; its load resets the rows
+// the data-entry lists remember.
+TEST_F(StatementListTest, RemembersItsStatementAndResetsTheDataEntryRows) {
     insertStatement(100, 1, QStringLiteral("A"));
     insertStatement(100, 2, QStringLiteral("B"));
-    common::state().Linhas[common::ChainStep::StatementList] = 9;
     common::state().Linhas[common::ChainStep::Bomba] = 3;
     auto& l = showList();
-    EXPECT_EQ(l.fgrVEQ->Row(), 2);
+    EXPECT_EQ(l.fgrVEQ->Row(), 1);
     EXPECT_EQ(common::state().Linhas[common::ChainStep::Bomba], 0);
+    select(l, QStringLiteral("B"));
+    l.Unload();
+    insertStatement(100, 3, QStringLiteral("AA"));
+    auto& again = showList();
+    EXPECT_EQ(again.fgrVEQ->TextMatrix(again.fgrVEQ->Row(), 1), QStringLiteral("B"));
 }
 
 // The key travels with the row: a sequence above 9999 does not fit the shown code's four places,
@@ -187,11 +194,10 @@ TEST_F(StatementListTest, ContinuarAlterarAndExcluirActOnTheRowChosen) {
         test::click(l.cmdContinuar);
         EXPECT_FALSE(l.isLoaded());
         EXPECT_TRUE(ui::instance<FirstChainForm>().isLoaded());
-        // The first form's Voltar comes back to the list, on the same row.
-        const int row = common::state().Linhas[common::ChainStep::StatementList];
+        // The first form's Voltar comes back to the list, on the same statement.
         ASSERT_TRUE(forms::goBack(ui::instance<FirstChainForm>(), forms::ChainStep::RespnContt));
         ASSERT_TRUE(ui::instance<frmVEQ>().isLoaded());
-        EXPECT_EQ(ui::instance<frmVEQ>().fgrVEQ->Row(), row);
+        const int row = ui::instance<frmVEQ>().fgrVEQ->Row();
         EXPECT_EQ(ui::instance<frmVEQ>().fgrVEQ->TextMatrix(row, 1), c.name);
         ui::instance<frmVEQ>().Unload();
         EXPECT_EQ(common::state().NMUNCPAtual, 100);
@@ -216,8 +222,9 @@ TEST_F(StatementListTest, ContinuarAlterarAndExcluirActOnTheRowChosen) {
 
     auto& l = showList();
     select(l, QStringLiteral("DEZ MIL"));
-    dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes,
-                           ui::YesNo + ui::Question + ui::DefaultButton2, QStringLiteral("VEQ"));
+    dialogs->expectMessageContaining(QStringLiteral("Confirma a Exclusão ?\n\nVEQ "), ui::Yes,
+                                     ui::YesNo + ui::Question + ui::DefaultButton2,
+                                     QStringLiteral("VEQ"));
     test::click(l.cmdExcluir);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NSEQNC = 10000")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NSEQNC = 12")), 1);
@@ -287,7 +294,7 @@ TEST_F(StatementListTest, ClosingTheRecordsWindowGoesBackToTheList) {
 TEST_F(StatementListTest, ExcluirAnsweredNoKeepsEverything) {
     insertStatement(100, 1, QStringLiteral("A"));
     auto& l = showList();
-    dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::No);
+    dialogs->expectMessageContaining(QStringLiteral("Confirma a Exclusão ?\n\nVEQ "), ui::No);
     test::click(l.cmdExcluir);
     EXPECT_FALSE(l.ExclusaoConfirmada);
     EXPECT_EQ(statements(), 1);
@@ -300,15 +307,15 @@ TEST_F(StatementListTest, DeletingKeepsThePositionAndTheLastDeletionLeavesOnlyIn
     insertStatement(100, 3, QStringLiteral("C"));
     auto& l = showList();
     l.fgrVEQ->setRow(2);
-    dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes);
+    dialogs->expectMessageContaining(QStringLiteral("Confirma a Exclusão ?\n\nVEQ "), ui::Yes);
     test::click(l.cmdExcluir);
     EXPECT_EQ(l.fgrVEQ->Row(), 2);
     EXPECT_EQ(l.fgrVEQ->TextMatrix(2, 1), QStringLiteral("C"));
-    dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes);
+    dialogs->expectMessageContaining(QStringLiteral("Confirma a Exclusão ?\n\nVEQ "), ui::Yes);
     test::click(l.cmdExcluir);
     EXPECT_EQ(l.fgrVEQ->Row(), 1);
     EXPECT_EQ(l.fgrVEQ->TextMatrix(1, 1), QStringLiteral("A"));
-    dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes);
+    dialogs->expectMessageContaining(QStringLiteral("Confirma a Exclusão ?\n\nVEQ "), ui::Yes);
     test::click(l.cmdExcluir);
     EXPECT_EQ(statements(), 0);
     EXPECT_EQ(buttons(l), QStringLiteral("100000"));

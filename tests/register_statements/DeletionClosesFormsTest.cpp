@@ -87,7 +87,7 @@ protected:
     reg::frmVEQ& deleteGama(const std::function<void()>& thenExpect = {}) {
         auto& list = listByMenu();
         clickRowOf(list, kGama.nmuncp, kGama.nseqnc);
-        dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes);
+        dialogs->expectMessageContaining(QStringLiteral("Confirma a Exclusão ?\n\nVEQ "), ui::Yes);
         if (thenExpect)
             thenExpect();
         click(list.cmdExcluir);

@@ -68,7 +68,8 @@ protected:
         case Between::ExcluirOfAnotherStatement: {
             auto& list = listByMenu();
             clickRowOf(list, kPostoC.nmuncp, kPostoC.nseqnc);
-            dialogs->expectMessage(QStringLiteral("Confirma a Exclusão ?"), ui::Yes);
+            dialogs->expectMessageContaining(QStringLiteral("Confirma a Exclusão ?\n\nVEQ "),
+                                             ui::Yes);
             click(list.cmdExcluir);
             dialogs->verifyDone();
             ASSERT_EQ(stored(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NSEQNC = 7")),

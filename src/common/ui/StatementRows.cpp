@@ -1,5 +1,6 @@
 #include "common/ui/StatementRows.h"
 
+#include <QBrush>
 #include <QTableWidget>
 
 namespace veq::common {
@@ -7,6 +8,7 @@ namespace veq::common {
 namespace {
 constexpr int kNmuncpRole = Qt::UserRole;
 constexpr int kNseqncRole = Qt::UserRole + 1;
+constexpr int kStatementRole = Qt::UserRole + 2;
 } // namespace
 
 void setRowKey(QTableWidget* grid, int row, const StatementKey& key) {
@@ -26,6 +28,32 @@ std::optional<StatementKey> rowKey(const QTableWidget* grid, int row) {
     if (!item || !item->data(kNmuncpRole).isValid() || !item->data(kNseqncRole).isValid())
         return std::nullopt;
     return StatementKey{item->data(kNmuncpRole).toInt(), item->data(kNseqncRole).toInt()};
+}
+
+void setRowStatement(QTableWidget* grid, int row, const ChosenStatement& statement) {
+    setRowKey(grid, row, statement.key());
+    grid->item(row, 0)->setData(kStatementRole, QVariant::fromValue(statement));
+}
+
+std::optional<ChosenStatement> rowStatement(const QTableWidget* grid, int row) {
+    if (!rowKey(grid, row))
+        return std::nullopt;
+    const QVariant value = grid->item(row, 0)->data(kStatementRole);
+    if (!value.canConvert<ChosenStatement>())
+        return std::nullopt;
+    return value.value<ChosenStatement>();
+}
+
+void markGoneRows(QTableWidget* grid, int nameColumn) {
+    static const QString kExcluido = QStringLiteral(" (excluído)");
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const std::optional<ChosenStatement> statement = rowStatement(grid, row);
+        QTableWidgetItem* name = grid->item(row, nameColumn);
+        if (!statement || statement->naoMudou() || !name || name->text().endsWith(kExcluido))
+            continue;
+        name->setText(name->text() + kExcluido);
+        name->setForeground(QBrush(Qt::gray));
+    }
 }
 
 } // namespace veq::common

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ChosenStatement.h"
 #include "common/StatementKey.h"
 
 #include <optional>
@@ -15,5 +16,16 @@ namespace veq::common {
 void setRowKey(QTableWidget* grid, int row, const StatementKey& key);
 // The key of a grid row, or nothing when the row carries none.
 std::optional<StatementKey> rowKey(const QTableWidget* grid, int row);
+
+// The statement a grid row shows, as it was read: its key and what the row shows of it. The row
+// carries its key too (rowKey).
+void setRowStatement(QTableWidget* grid, int row, const ChosenStatement& statement);
+// The statement of a grid row; nothing when the row carries none.
+std::optional<ChosenStatement> rowStatement(const QTableWidget* grid, int row);
+// Marks, in the column that shows the company name, every row whose statement is no longer the one
+// stored (deleted, or replaced by an import, since the grid was read): " (excluído)" after the
+// name, in grey. The row stays, so that nothing moves under the operator; acting on it is refused
+// with words.
+void markGoneRows(QTableWidget* grid, int nameColumn);
 
 } // namespace veq::common

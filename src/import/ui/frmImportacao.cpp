@@ -1,5 +1,6 @@
 #include "import/ui/frmImportacao.h"
 
+#include "common/ChosenStatement.h"
 #include "common/OwnFiles.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
@@ -257,6 +258,8 @@ void frmImportacao::cmdImprt_Click() {
                      Critical, kTitle);
         return;
     }
+    // Every window that holds a statement is told: the statements it chose are gone.
+    common::statementStore().substituidos();
     if (!batch->folderFlushed()) {
         showBatchEnd(QStringLiteral("Os arquivos foram importados e o novo banco de dados já está "
                                     "no lugar de \"%1\", mas o disco não confirmou a gravação da "

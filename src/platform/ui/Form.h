@@ -79,8 +79,8 @@
 // loads the frame when it is not loaded (loading a child loads the frame first, so the frame's
 // load can open the shared connection the child reads). It must return the area at once when the
 // frame is loaded, also while the frame's own load is running (that load may show a child).
-// Without a provider an MDI child shows as a top-level window. The frame's close request calls
-// unloadMdiChildren(area), which unloads every child form (mode FormMdiForm); destroy the frame
+// Without a provider an MDI child shows as a top-level window. The frame's close request closes
+// its forms through closeMdiForms(area, ...), the one loop that closes forms; destroy the frame
 // only after that, since a sub-window deletes the form it still holds.
 //
 // Navigation step of the chain, as the forms write it:

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "common/StatementKey.h"
+
+#include <QDate>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <map>
+#include <utility>
+
+namespace veq::db {
+class Database;
+}
+
+namespace veq::common {
+
+// Tells every window that holds a statement when stored statements go: one deleted whole (the next
+// establishment included may take its code again) or all of them replaced by an import. Each
+// window listens and refreshes, closes or marks itself; a statement chosen before such a change
+// is never taken for the one stored under its key since (ChosenStatement::recusa).
+class StatementStore : public QObject {
+    Q_OBJECT
+public:
+    // The statement stored under `key` was deleted.
+    void removido(const StatementKey& key);
+    // Every statement was replaced.
+    void substituidos();
+
+    // How many times what is stored under `key` has gone since the program started: a statement
+    // is the one chosen only while this is what it was when chosen.
+    quint64 geracao(const StatementKey& key) const;
+    // How many imports replaced every statement since the program started.
+    quint64 substituicoes() const { return substituicoes_; }
+
+signals:
+    void declaracaoRemovida(const veq::common::StatementKey& key);
+    void declaracoesSubstituidas();
+
+private:
+    std::map<std::pair<int, int>, quint64> remocoes_;
+    quint64 substituicoes_ = 0;
+};
+
+// The one store of the program's run.
+StatementStore& statementStore();
+
+// A statement as the operator chose it in a window: its key and what the window showed of it
+// (code, company name, CNPJ and information date, as far as the window shows them). Every window
+// that shows or acts on a statement holds one (the statement list's selection, the main screen's
+// panels and their grid rows, the print list's rows, the frame's forms) and checks it again each
+// time it acts: the act goes on only while the statement stored under the key is still the one
+// chosen, never another establishment that took its code or came in with an import.
+class ChosenStatement {
+public:
+    ChosenStatement() = default;
+    // Chosen now, as shown.
+    ChosenStatement(const StatementKey& key, const QString& razaoSocial, const QString& cnpj = {},
+                    const QDate& ainfrm = {});
+
+    int NMUNCP = 0;
+    int NSEQNC = 0;
+    QDate AINFRM;
+    QString RazaoSocial;
+    QString CNPJ;
+
+    StatementKey key() const { return {NMUNCP, NSEQNC}; }
+    // Nothing chosen (the default).
+    bool isEmpty() const { return !escolhida_; }
+    // The seven-digit code and the company name, as the operator saw them: "1000025 - POSTO GAMA".
+    QString identificacao() const;
+
+    // The same statement, chosen when this one was (two rows of one statement read together).
+    bool isSame(const ChosenStatement& other) const;
+    // Still the statement stored under its key, as far as the run knows: neither deleted nor
+    // replaced by an import since it was chosen (the database is not read).
+    bool naoMudou() const;
+
+    // Why the window may not act on it: empty while the statement stored under its key is the
+    // one chosen. Otherwise the words say what happened to it, that `nadaFeito` ("nada foi
+    // exportado") and what to do (`oQueFazer`).
+    QString recusa(db::Database& db, const QString& nadaFeito, const QString& oQueFazer) const;
+
+private:
+    bool escolhida_ = false;
+    quint64 geracao_ = 0;
+    quint64 substituicoes_ = 0;
+};
+
+} // namespace veq::common
+
+Q_DECLARE_METATYPE(veq::common::ChosenStatement)
