@@ -502,6 +502,17 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::ValuesIn(kEveryUnseenSave)),
     RefusedEntryUnseenName());
 
+// A mark in the street number, the telephone's first 0: a paste, a drop or a middle-click that
+// puts nothing in, then the rest of the number, saved every way.
+INSTANTIATE_TEST_SUITE_P(
+    Establishment, RefusedEntryGivenNothing,
+    ::testing::Combine(
+        ::testing::Values(sequenceNamed(kEstablishmentSequences, "StreetNumberWithDecimals"),
+                          sequenceNamed(kEstablishmentSequences,
+                                        "TelephoneDialledWithItsAreaCode")),
+        ::testing::ValuesIn(kEveryGivingNothing), ::testing::ValuesIn(kEverySaveInSight)),
+    RefusedEntryGivenNothingName());
+
 } // namespace
 
 } // namespace veq::test

@@ -72,6 +72,10 @@ void saveBy(SaveWay way, QWidget* form, QAbstractButton* ok, QMenuBar* menus) {
     case SaveWay::Enter:
         press(ok, QApplication::focusWidget(), Press::Enter);
         break;
+    case SaveWay::KeypadEnter:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        settle();
+        break;
     case SaveWay::CloseButton:
         clickTitleBarButton(form, QStyle::SC_TitleBarCloseButton);
         break;
