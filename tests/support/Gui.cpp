@@ -491,7 +491,8 @@ void giveNothing(QLineEdit* field, GivesNothing how, const QString& refused) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QAction* paste = menu ? ui::pasteActionOf(menu) : nullptr;
         if (!paste || !paste->isEnabled()) {
-            ADD_FAILURE() << "no Colar to click in the menu of " << field->objectName().toStdString();
+            ADD_FAILURE() << "no Colar to click in the menu of "
+                          << field->objectName().toStdString();
             if (menu)
                 menu->close();
             break;
@@ -507,8 +508,7 @@ void giveNothing(QLineEdit* field, GivesNothing how, const QString& refused) {
         QApplication::sendEvent(field, &enterEvent);
         QDragMoveEvent move(elsewhere, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(field, &move);
-        QDropEvent drop(QPointF(elsewhere), Qt::CopyAction, &data, Qt::LeftButton,
-                        Qt::NoModifier);
+        QDropEvent drop(QPointF(elsewhere), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(field, &drop);
         break;
     }

@@ -160,9 +160,9 @@ enum class GivesNothing {
     MiddleClick
 };
 inline constexpr GivesNothing kEveryGivingNothing[] = {
-    GivesNothing::PasteOfNothing,     GivesNothing::ShiftInsertOfNothing,
-    GivesNothing::PasteRefused,       GivesNothing::ShiftInsertRefused,
-    GivesNothing::MenuPasteRefused,   GivesNothing::DropRefused,
+    GivesNothing::PasteOfNothing,   GivesNothing::ShiftInsertOfNothing,
+    GivesNothing::PasteRefused,     GivesNothing::ShiftInsertRefused,
+    GivesNothing::MenuPasteRefused, GivesNothing::DropRefused,
     GivesNothing::MiddleClick};
 const char* givesNothingName(GivesNothing how);
 // Puts on the clipboard what it gives (nothing, or `refused`, a text the field refuses), before

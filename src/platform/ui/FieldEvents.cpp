@@ -478,8 +478,7 @@ public:
         if (refused) {
             refusedLeave = field_;
             leaveRefused(field_);
-        }
-        else if (refusedLeave == field_)
+        } else if (refusedLeave == field_)
             refusedLeave = nullptr;
         return !refused;
     }

@@ -566,16 +566,16 @@ Place placeOf(const QWidget* field) {
 
 // What an event that reaches a field holding a refused entry is to it (RefusalActs below).
 enum class EntryAct {
-    Keeps,  // no act in the field: the entry, its words and its caret stay
-    Ends,   // an act in the field: what is typed next is a new entry
-    Leaves, // the field left for another control of its form: the keys are no longer the
-            // entry's, and what was not taken stays to be told at the save
-    Judged, // a key or the field's menu, which may act on it: judged by what it did, once done
-    Gives,  // a paste, a drop or a middle-click: an act only when it put a text in; one that put
-            // nothing in (nothing to paste, a text refused) leaves the field as it was, its caret
-            // and selection given back where the paste or the drag moved them
+    Keeps,   // no act in the field: the entry, its words and its caret stay
+    Ends,    // an act in the field: what is typed next is a new entry
+    Leaves,  // the field left for another control of its form: the keys are no longer the
+             // entry's, and what was not taken stays to be told at the save
+    Judged,  // a key or the field's menu, which may act on it: judged by what it did, once done
+    Gives,   // a paste, a drop or a middle-click: an act only when it put a text in; one that put
+             // nothing in (nothing to paste, a text refused) leaves the field as it was, its caret
+             // and selection given back where the paste or the drag moved them
     Dragged, // a drag entering the field: where its caret was, for a drop that puts nothing in
-    Brings, // a text typed into the field: the rest of the entry
+    Brings,  // a text typed into the field: the rest of the entry
 };
 
 // The one list of what ends a refused entry (Refusals.h), which the hold on the keys, the entry
@@ -867,8 +867,7 @@ private:
         if (place.selectionStart < 0 || place.selectionLength == 0)
             box->setCursorPosition(place.caret);
         else if (place.caret == place.selectionStart)
-            box->setSelection(place.selectionStart + place.selectionLength,
-                              -place.selectionLength);
+            box->setSelection(place.selectionStart + place.selectionLength, -place.selectionLength);
         else
             box->setSelection(place.selectionStart, place.selectionLength);
     }
@@ -1020,11 +1019,10 @@ void tell(QWidget* field, const QString& message, std::optional<GoOn> keys) {
     const QString held = entries.start(field, message, how);
     // A text given whole and refused while an entry is pending: both are said.
     const QString pending = held.isEmpty() ? entries.wordsOf(field) : QString();
-    RefusalNote::on(field).show(held.isEmpty()
-                                    ? (pending.isEmpty() ? message
-                                                         : message + QLatin1Char(' ') + pending)
-                                    : held,
-                                how != GoOn::Typing);
+    RefusalNote::on(field).show(
+        held.isEmpty() ? (pending.isEmpty() ? message : message + QLatin1Char(' ') + pending)
+                       : held,
+        how != GoOn::Typing);
 }
 
 } // namespace
