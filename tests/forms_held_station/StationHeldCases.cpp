@@ -810,7 +810,9 @@ TEST_P(SelectedOnTab, ARefusedEntryIsToldAtEverySave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ResponsibleTelephone, SelectedOnTab,
-                         ::testing::ValuesIn(kEverySaveInSight),
+                         ::testing::Values(SaveWay::OkClicked, SaveWay::AltO, SaveWay::Enter,
+                                           SaveWay::KeypadEnter, SaveWay::CloseButton,
+                                           SaveWay::Continuar),
                          [](const auto& info) { return std::string(saveWayName(info.param)); });
 
 } // namespace

@@ -421,7 +421,7 @@ struct RefusedEntryBetweenName {
 // behind another is saved there by Sair alone: the other ways bring it in front first (a click on
 // it, or its title bar for the keys), and it is then a form in sight.
 enum class Unseen { Minimised, Behind };
-enum class SaveWay { OkClicked, AltO, Enter, CloseButton, CtrlF4, Sair, KeypadEnter };
+enum class SaveWay { OkClicked, AltO, Enter, CloseButton, CtrlF4, Sair, KeypadEnter, Continuar };
 struct UnseenSave {
     Unseen unseen;
     SaveWay way;

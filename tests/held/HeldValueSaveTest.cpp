@@ -156,6 +156,8 @@ const char* saveWayName(SaveWay how) {
         return "LeftBySair";
     case SaveWay::KeypadEnter:
         return "SavedByKeypadEnter";
+    case SaveWay::Continuar:
+        return "LeftByContinuar";
     }
     return "";
 }
