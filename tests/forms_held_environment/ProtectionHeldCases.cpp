@@ -456,6 +456,33 @@ INSTANTIATE_TEST_SUITE_P(Basin, TypedSequenceSave,
                                             ::testing::ValuesIn(kTypingPaces)),
                          TypedSequenceName());
 
+// The capacity with zeros typed before it, which the field drops as it is left, and a digit too
+// many refused: the field's own rewrite as the save leaves it is no act, and every way of saving
+// tells the refused digit (with a paste of nothing between it and the next one).
+const TypedSequenceCase kBasinRewrittenOnLeaving[] = {
+    {"CapacityWithZerosBeforeItThenADigitTooMany",
+     storeDrainedBasin,
+     {"TB_POSTOBACIA", "QCONTN", 156},
+     openDrainedBasin,
+     []() -> QWidget* { return basin().txtQCONTN; },
+     "SELECT * FROM TB_POSTOBACIA",
+     "QCONTN",
+     TypedSequenceCase::AtStart,
+     QStringLiteral("0000000000000022"),
+     true,
+     true,
+     QStringLiteral("156"),
+     TypedSequenceCase::SelectAll,
+     QString(),
+     QString()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Basin, RefusedEntryGivenNothing,
+                         ::testing::Combine(::testing::ValuesIn(kBasinRewrittenOnLeaving),
+                                            ::testing::Values(GivesNothing::PasteOfNothing),
+                                            ::testing::ValuesIn(kEverySaveInSight)),
+                         RefusedEntryGivenNothingName());
+
 // The lining is stored as its word; "Outros" stores the text typed for it, and a stored text
 // that is none of the words is shown as "Outros" with it.
 const CodedListCase kBasinLists[] = {

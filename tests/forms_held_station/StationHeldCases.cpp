@@ -9,6 +9,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/MaskEdBox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -766,6 +767,53 @@ INSTANTIATE_TEST_SUITE_P(Distributor, TypedSequenceSave,
                          ::testing::Combine(::testing::ValuesIn(kDistributorSequences),
                                             ::testing::ValuesIn(kTypingPaces)),
                          TypedSequenceName());
+
+// The Responsável's telephone entered by Tab, its whole number selected by the program: a "("
+// refused, then a new number typed a key a second, each key refused with it; every way of saving
+// tells the entry once and stores nothing, and never says "Sucesso" over the number not taken.
+// Saved again, the number the field kept.
+class SelectedOnTab : public HeldFixture, public ::testing::WithParamInterface<SaveWay> {};
+
+TEST_P(SelectedOnTab, ARefusedEntryIsToldAtEverySave) {
+    const SaveWay way = GetParam();
+    QMenuBar* menus = frameMenus(frame.get(), area);
+    const StoredRows before = storeAndRead(storeResponsible, {}, kResponsibleRows);
+    const HeldScene scene = openResponsible(*this);
+    changeOther(scene);
+    QLineEdit* field = qobject_cast<QLineEdit*>(people().block->txtNTELFN);
+    ASSERT_NE(field, nullptr);
+    focus(field);
+    QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    ASSERT_EQ(field->selectedText(), field->displayText()) << "the number is not selected";
+    const QString shown = field->displayText();
+
+    typeAtPace(field, QStringLiteral("("), 1000);
+    const QString words = refusalShown();
+    ASSERT_FALSE(words.isEmpty()) << "the \"(\" was not refused";
+    typeAtPace(field, QStringLiteral("11998765432"), 1000);
+    EXPECT_EQ(field->displayText().toStdString(), shown.toStdString());
+
+    if (asksFirst(way))
+        dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+    dialogs->expectMessageContaining(kToldAtTheSave);
+    saveBy(way, ui::formOf(field), scene.ok, menus);
+    dialogs->verifyDone();
+    expectKeptBut(before, read(QString::fromLatin1(kResponsibleRows)), QString());
+
+    saveScene(scene, Press::Mouse);
+    const StoredRows after = read(QString::fromLatin1(kResponsibleRows));
+    expectKeptBut(before, after, QStringLiteral("DRESPN"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ResponsibleTelephone, SelectedOnTab,
+                         ::testing::Values(SaveWay::OkClicked, SaveWay::AltO, SaveWay::Enter,
+                                           SaveWay::KeypadEnter, SaveWay::CloseButton,
+                                           SaveWay::Continuar),
+                         [](const auto& info) { return std::string(saveWayName(info.param)); });
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "HeldFixture.h"
 
+#include "forms/EntryForm.h"
 #include "platform/ui/Form.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStyleOptionTitleBar>
 #include <QTest>
 
@@ -58,7 +60,8 @@ void clickMenuBar(QMenuBar* bar, const QString& caption) {
 }
 
 bool asksFirst(SaveWay way) {
-    return way == SaveWay::CloseButton || way == SaveWay::CtrlF4 || way == SaveWay::Sair;
+    return way == SaveWay::CloseButton || way == SaveWay::CtrlF4 || way == SaveWay::Sair ||
+           way == SaveWay::Continuar;
 }
 
 void saveBy(SaveWay way, QWidget* form, QAbstractButton* ok, QMenuBar* menus) {
@@ -71,6 +74,19 @@ void saveBy(SaveWay way, QWidget* form, QAbstractButton* ok, QMenuBar* menus) {
         break;
     case SaveWay::Enter:
         press(ok, QApplication::focusWidget(), Press::Enter);
+        break;
+    case SaveWay::Continuar: {
+        auto* step = qobject_cast<forms::ChainForm*>(form);
+        if (!step) {
+            ADD_FAILURE() << "the form has no Continuar";
+            break;
+        }
+        press(step->cmdContinuar, QApplication::focusWidget(), Press::Mouse);
+        break;
+    }
+    case SaveWay::KeypadEnter:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        settle();
         break;
     case SaveWay::CloseButton:
         clickTitleBarButton(form, QStyle::SC_TitleBarCloseButton);

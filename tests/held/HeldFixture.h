@@ -421,7 +421,7 @@ struct RefusedEntryBetweenName {
 // behind another is saved there by Sair alone: the other ways bring it in front first (a click on
 // it, or its title bar for the keys), and it is then a form in sight.
 enum class Unseen { Minimised, Behind };
-enum class SaveWay { OkClicked, AltO, Enter, CloseButton, CtrlF4, Sair };
+enum class SaveWay { OkClicked, AltO, Enter, CloseButton, CtrlF4, Sair, KeypadEnter, Continuar };
 struct UnseenSave {
     Unseen unseen;
     SaveWay way;
@@ -462,6 +462,23 @@ void clickMenuBar(QMenuBar* bar, const QString& caption);
 // asks first whether to save (asksFirst), the test answering.
 void saveBy(SaveWay way, QWidget* form, QAbstractButton* ok, QMenuBar* menus);
 bool asksFirst(SaveWay way);
+
+// A refused entry in a number, then what looks like an act in the field but puts nothing in it
+// (Gui.h GivesNothing: a paste of nothing or of a text it refuses, a drop of such a text, a
+// middle-click), then the rest of the number typed: the rest is refused with the entry, and each
+// way of saving (Ok clicked, Alt+O, Enter, keypad Enter, the close button then Sim) tells the
+// entry once and stores nothing; saved again, what the field kept. Never the keys joined.
+class RefusedEntryGivenNothing
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<TypedSequenceCase, GivesNothing, SaveWay>> {};
+inline constexpr SaveWay kEverySaveInSight[] = {SaveWay::OkClicked, SaveWay::AltO, SaveWay::Enter,
+                                                SaveWay::KeypadEnter, SaveWay::CloseButton};
+struct RefusedEntryGivenNothingName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + "Then" +
+               givesNothingName(std::get<1>(info.param)) + saveWayName(std::get<2>(info.param));
+    }
+};
 
 // A drop-down list a name is typed into (a municipality: forms/CodedList.h typedNameList), in a
 // form opened on its stored rows or on a new record typed whole: a name no entry of the list has

@@ -154,6 +154,10 @@ const char* saveWayName(SaveWay how) {
         return "ClosedByCtrlF4";
     case SaveWay::Sair:
         return "LeftBySair";
+    case SaveWay::KeypadEnter:
+        return "SavedByKeypadEnter";
+    case SaveWay::Continuar:
+        return "LeftByContinuar";
     }
     return "";
 }
@@ -856,6 +860,58 @@ TEST_P(RefusedEntryUnseen, EverySaveTellsItOnce) {
     saveScene(scene, Press::Mouse);
     EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
               c.stored.toStdString());
+}
+
+// Not every program of the held-value cases has cases of this kind.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedEntryGivenNothing);
+
+TEST_P(RefusedEntryGivenNothing, TheRestIsRefusedAndEverySaveTellsIt) {
+    const auto& [c, given, way] = GetParam();
+    QMenuBar* menus = frameMenus(frame.get(), area);
+    const StoredRows before = storeAndRead(c.store, c.value, c.rows);
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const HeldScene scene = c.open(*this);
+    readyToGiveNothing(given, QStringLiteral("x"));
+    QLineEdit* field = startSequence(scene, c);
+    ASSERT_NE(field, nullptr);
+    QWidget* form = ui::formOf(field);
+
+    // The keys up to the refused one, then what puts nothing in.
+    qsizetype next = 0;
+    while (next < c.typed.size() && refusalShown().isEmpty()) {
+        const QChar key = c.typed.at(next++);
+        pressKeyAtPace(field, key, 50);
+        releaseKey(field, key);
+    }
+    const QString words = refusalShown();
+    ASSERT_FALSE(words.isEmpty()) << "no key was refused";
+    ASSERT_LT(next, c.typed.size()) << "nothing typed after the refused key";
+    const QString shown = field->displayText();
+    const int caret = field->cursorPosition();
+    giveNothing(field, given, QStringLiteral("x"));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->displayText().toStdString(), shown.toStdString());
+    EXPECT_EQ(field->cursorPosition(), caret);
+    EXPECT_TRUE(wordsSeenBeside(field).ends_with(words.toStdString())) << wordsSeenBeside(field);
+
+    // The rest of the number is refused with it.
+    typeAtPace(field, c.typed.mid(next), 50);
+    EXPECT_EQ(field->displayText().toStdString(), shown.toStdString());
+    EXPECT_EQ(wordsSeenBeside(field), (words + u' ' + ui::kHeldKeysWords).toStdString());
+
+    // Every way of saving tells it once and stores nothing.
+    if (asksFirst(way))
+        dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+    dialogs->expectMessageContaining(kToldAtTheSave);
+    saveBy(way, form, scene.ok, menus);
+    dialogs->verifyDone();
+    expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
+    ASSERT_TRUE(qobject_cast<ui::Form*>(form)->isLoaded());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    // Saved again: what the field kept.
+    saveScene(scene, Press::Mouse);
+    EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
+              c.kept.toStdString());
 }
 
 // How the operator puts the caret before a place, or starts a selection there.

@@ -355,7 +355,9 @@ TEST_P(NumbersTest, AreReadOneWayOrRefusedWithWords) {
     // then it holds at most what was typed before the refused character, nothing after it
     // (shown without its thousands separators once left).
     if (field->hasFocus()) {
-        EXPECT_EQ(veq::test::refusalShown(), c.refusal);
+        // (The words of a refused entry still pending follow the leave's.)
+        EXPECT_TRUE(veq::test::refusalShown().startsWith(c.refusal))
+            << veq::test::refusalShown().toStdString();
         EXPECT_TRUE(given.startsWith(field->text())) << field->text().toStdString();
     } else {
         // (The words may add that the keys typed right after the refused one were not taken.)
@@ -1050,15 +1052,29 @@ const HeldEntryCase kHeldEntries[] = {
 
 // Besides the keys and clicks that act on nothing there (Gui.h Idle): Enter and Esc pressing
 // nothing, Shift and Caps Lock; and the acts in the field.
+// A paste, a drop or a middle-click that puts nothing in (GivesNothing) is no act either.
 struct Between {
-    enum Kind { Enter, Esc, Shift, InTheField, CaretMoved, Deletion, SelectAll, Click } kind;
+    enum Kind {
+        Enter,
+        Esc,
+        Shift,
+        InTheField,
+        NothingGiven,
+        CaretMoved,
+        Deletion,
+        SelectAll,
+        Click
+    } kind;
     veq::test::Idle idle = veq::test::Idle::Arrows;
+    veq::test::GivesNothing given = veq::test::GivesNothing::PasteOfNothing;
 };
 
 std::vector<Between> everyKeyBetween() {
     std::vector<Between> every = {{Between::Enter}, {Between::Esc}, {Between::Shift}};
     for (const veq::test::Idle idle : veq::test::kEveryIdle)
         every.push_back({Between::InTheField, idle});
+    for (const veq::test::GivesNothing given : veq::test::kEveryGivingNothing)
+        every.push_back({Between::NothingGiven, veq::test::Idle::Arrows, given});
     for (const auto act :
          {Between::CaretMoved, Between::Deletion, Between::SelectAll, Between::Click})
         every.push_back({act});
@@ -1075,6 +1091,8 @@ std::string betweenName(const Between& what) {
         return "ShiftAndCapsLock";
     case Between::InTheField:
         return veq::test::idleName(what.idle);
+    case Between::NothingGiven:
+        return veq::test::givesNothingName(what.given);
     case Between::CaretMoved:
         return "TheCaretMoved";
     case Between::Deletion:
@@ -1110,6 +1128,8 @@ protected:
 TEST_P(HeldEntryTest, OnlyAnActInTheFieldEndsIt) {
     const auto& [c, between] = GetParam();
     QLineEdit* field = form.field(c.kind);
+    if (between.kind == Between::NothingGiven)
+        veq::test::readyToGiveNothing(between.given, QStringLiteral("x"));
     veq::test::type(field, QString::fromUtf8(c.before));
     veq::test::typeAtEnd(field, QString::fromUtf8(c.refused));
     const QString words = veq::test::refusalShown();
@@ -1131,6 +1151,9 @@ TEST_P(HeldEntryTest, OnlyAnActInTheFieldEndsIt) {
         break;
     case Between::InTheField:
         veq::test::doIdle(field, between.idle);
+        break;
+    case Between::NothingGiven:
+        veq::test::giveNothing(field, between.given, QStringLiteral("x"));
         break;
     case Between::CaretMoved:
         pressEach(field, {QKeyCombination(caret == 0 && !field->hasSelectedText() ? Qt::Key_End
@@ -1159,7 +1182,8 @@ TEST_P(HeldEntryTest, OnlyAnActInTheFieldEndsIt) {
     EXPECT_EQ(field->displayText(), shown);
     EXPECT_EQ(field->cursorPosition(), caret);
     EXPECT_EQ(field->selectedText(), selected);
-    EXPECT_EQ(ui::shownRefusal(field), words);
+    // A text refused is said to be, before the entry's words.
+    EXPECT_TRUE(ui::shownRefusal(field).endsWith(words)) << ui::shownRefusal(field).toStdString();
     QTest::keyClicks(field, QStringLiteral("5"));
     EXPECT_EQ(field->displayText(), shown);
     EXPECT_EQ(ui::shownRefusal(field), words + u' ' + ui::kHeldKeysWords);

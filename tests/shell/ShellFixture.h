@@ -49,12 +49,27 @@ protected:
         setScreen(1024, 768);
     }
     void TearDown() override {
+        releaseButtonsLeftDown();
         screen.reset();
         shell::destroyMdiFrame();
         shell::hooks() = {};
         shell::setScreenSizeProvider({});
         ui::restorePointer();
         common::resetState();
+    }
+
+    // A box a double-click opened took the pointer before the click's last release came: the
+    // window system still delivers that release to the program, which QTest's events cannot do
+    // while the box blocks the screen. It is delivered here, so that no button stays down into
+    // the next test (where every move would be a drag, and no label would see the pointer leave).
+    void releaseButtonsLeftDown() {
+        const Qt::MouseButtons down = QGuiApplication::mouseButtons();
+        if (down == Qt::NoButton || !screen)
+            return;
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (down & button)
+                QTest::mouseRelease(screen.get(), button, {}, QPoint(1, 1));
+        settle();
     }
 
     static void setScreen(double widthPixels, double heightPixels, double twipsPerPixel = 15) {

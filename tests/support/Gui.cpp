@@ -434,6 +434,92 @@ void enter(QLineEdit* field, const QString& text, Entry how) {
     settle();
 }
 
+const char* givesNothingName(GivesNothing how) {
+    switch (how) {
+    case GivesNothing::PasteOfNothing:
+        return "CtrlVOfNothing";
+    case GivesNothing::ShiftInsertOfNothing:
+        return "ShiftInsertOfNothing";
+    case GivesNothing::PasteRefused:
+        return "CtrlVOfARefusedText";
+    case GivesNothing::ShiftInsertRefused:
+        return "ShiftInsertOfARefusedText";
+    case GivesNothing::MenuPasteRefused:
+        return "ColarOfARefusedText";
+    case GivesNothing::DropRefused:
+        return "DropOfARefusedText";
+    case GivesNothing::MiddleClick:
+        return "MiddleClickOfNothing";
+    }
+    return "";
+}
+
+void readyToGiveNothing(GivesNothing how, const QString& refused) {
+    const bool nothing = how == GivesNothing::PasteOfNothing ||
+                         how == GivesNothing::ShiftInsertOfNothing ||
+                         how == GivesNothing::MiddleClick;
+    QGuiApplication::clipboard()->setText(nothing ? QString() : refused);
+    if (QGuiApplication::clipboard()->supportsSelection())
+        QGuiApplication::clipboard()->setText(QString(), QClipboard::Selection);
+}
+
+void giveNothing(QLineEdit* field, GivesNothing how, const QString& refused) {
+    // Away from the caret: where a drop or a middle-click would put the caret to give its text.
+    const int away = field->cursorPosition() > field->displayText().size() / 2
+                         ? 0
+                         : static_cast<int>(field->displayText().size());
+    const int start = field->selectionStart();
+    const int length = static_cast<int>(field->selectedText().size());
+    const int caret = field->cursorPosition();
+    const QPoint elsewhere = placeOf(field, away);
+    if (length > 0)
+        field->setSelection(caret == start ? start + length : start,
+                            caret == start ? -length : length);
+    switch (how) {
+    case GivesNothing::PasteOfNothing:
+    case GivesNothing::PasteRefused:
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case GivesNothing::ShiftInsertOfNothing:
+    case GivesNothing::ShiftInsertRefused:
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case GivesNothing::MenuPasteRefused: {
+        const QPoint inside(field->width() / 2, field->height() / 2);
+        QContextMenuEvent opening(QContextMenuEvent::Mouse, inside, field->mapToGlobal(inside));
+        QApplication::sendEvent(field, &opening);
+        settle();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* paste = menu ? ui::pasteActionOf(menu) : nullptr;
+        if (!paste || !paste->isEnabled()) {
+            ADD_FAILURE() << "no Colar to click in the menu of "
+                          << field->objectName().toStdString();
+            if (menu)
+                menu->close();
+            break;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+        break;
+    }
+    case GivesNothing::DropRefused: {
+        QMimeData data;
+        data.setText(refused);
+        QDragEnterEvent enterEvent(elsewhere, Qt::CopyAction, &data, Qt::LeftButton,
+                                   Qt::NoModifier);
+        QApplication::sendEvent(field, &enterEvent);
+        QDragMoveEvent move(elsewhere, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &move);
+        QDropEvent drop(QPointF(elsewhere), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        break;
+    }
+    case GivesNothing::MiddleClick:
+        QTest::mouseClick(field, Qt::MiddleButton, {}, elsewhere);
+        break;
+    }
+    settle();
+}
+
 const char* entryName(Entry how) {
     switch (how) {
     case Entry::Typed:

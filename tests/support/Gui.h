@@ -146,6 +146,31 @@ inline constexpr Idle kEveryIdle[] = {Idle::Arrows,
 const char* idleName(Idle what);
 // Does it in the field, which has the focus, and processes events.
 void doIdle(QLineEdit* field, Idle what);
+// What looks like an act in a field but puts nothing in it: Ctrl+V and Shift+Insert with the
+// clipboard empty, or holding a text the field refuses; Colar of the field's menu with such a
+// text; such a text dragged into the field and dropped away from its caret; a middle-click away
+// from the caret with nothing to paste (offscreen there is no selection to paste).
+enum class GivesNothing {
+    PasteOfNothing,
+    ShiftInsertOfNothing,
+    PasteRefused,
+    ShiftInsertRefused,
+    MenuPasteRefused,
+    DropRefused,
+    MiddleClick
+};
+inline constexpr GivesNothing kEveryGivingNothing[] = {
+    GivesNothing::PasteOfNothing,   GivesNothing::ShiftInsertOfNothing,
+    GivesNothing::PasteRefused,     GivesNothing::ShiftInsertRefused,
+    GivesNothing::MenuPasteRefused, GivesNothing::DropRefused,
+    GivesNothing::MiddleClick};
+const char* givesNothingName(GivesNothing how);
+// Puts on the clipboard what it gives (nothing, or `refused`, a text the field refuses), before
+// the refusal: a clipboard changed takes the selection out of a box.
+void readyToGiveNothing(GivesNothing how, const QString& refused);
+// Then does it in the field, which has the focus; processes events.
+void giveNothing(QLineEdit* field, GivesNothing how, const QString& refused);
+
 // Presses each key in the field and lets it go, as the keyboard sends it; processes events.
 void pressEach(QWidget* field, std::initializer_list<QKeyCombination> keys);
 

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -88,7 +89,14 @@ bool typesCharacter(const QKeyEvent* key) {
     return !textOfKey(key).isEmpty();
 }
 
+namespace {
+void settleOperatorsAct(QWidget* field);
+} // namespace
+
 FieldBeingLeft::FieldBeingLeft(QWidget* field) : previous_(beingLeft) {
+    // What the operator's key did is done: what the field's handlers do from here on (a text
+    // re-written, the selection taken off) is the program's, no act of his.
+    settleOperatorsAct(field);
     beingLeft = field;
 }
 
@@ -552,6 +560,13 @@ struct Place {
     bool operator==(const Place&) const = default;
 };
 
+// A field's place before an event of the operator's that may act on it, and whether one that put
+// no text in gives the caret and selection back (a paste, a drop).
+struct Judging {
+    Place before;
+    bool givesPlaceBack = false;
+};
+
 Place placeOf(const QWidget* field) {
     const QLineEdit* box = textBoxOf(field);
     if (!box)
@@ -562,12 +577,16 @@ Place placeOf(const QWidget* field) {
 
 // What an event that reaches a field holding a refused entry is to it (RefusalActs below).
 enum class EntryAct {
-    Keeps,  // no act in the field: the entry, its words and its caret stay
-    Ends,   // an act in the field: what is typed next is a new entry
-    Leaves, // the field left for another control of its form: the keys are no longer the
-            // entry's, and what was not taken stays to be told at the save
-    Judged, // a key or the field's menu, which may act on it: judged by what it did, once done
-    Brings, // a text typed into the field: the rest of the entry
+    Keeps,   // no act in the field: the entry, its words and its caret stay
+    Ends,    // an act in the field: what is typed next is a new entry
+    Leaves,  // the field left for another control of its form: the keys are no longer the
+             // entry's, and what was not taken stays to be told at the save
+    Judged,  // a key or the field's menu, which may act on it: judged by what it did, once done
+    Gives,   // a paste, a drop or a middle-click: an act only when it put a text in; one that put
+             // nothing in (nothing to paste, a text refused) leaves the field as it was, its caret
+             // and selection given back where the paste or the drag moved them
+    Dragged, // a drag entering the field: where its caret was, for a drop that puts nothing in
+    Brings,  // a text typed into the field: the rest of the entry
 };
 
 // The one list of what ends a refused entry (Refusals.h), which the hold on the keys, the entry
@@ -579,28 +598,34 @@ EntryAct entryActOf(QWidget* field, QEvent* event) {
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (typesCharacter(key))
             return EntryAct::Brings;
-        // The acts the words name, a selection of the number and a paste, whatever they change;
-        // any other key by what it did to the text, the caret and the selection.
-        if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Paste))
+        // The act the words name, a selection of the number, whatever it changes; a paste by what
+        // it put in; any other key by what it did to the text, the caret and the selection.
+        if (key->matches(QKeySequence::SelectAll))
             return EntryAct::Ends;
+        if (key->matches(QKeySequence::Paste))
+            return EntryAct::Gives;
         return EntryAct::Judged;
     }
     case QEvent::InputMethod:
         return static_cast<const QInputMethodEvent*>(event)->commitString().isEmpty()
                    ? EntryAct::Keeps
                    : EntryAct::Brings;
-    // A click puts the caret where it falls, the middle button pastes; the right one opens the
-    // menu, which acts only by a choice (Judged as the menu opens), and other buttons do nothing.
+    // A click puts the caret where it falls; the middle button pastes, judged by what it put in;
+    // the right one opens the menu, which acts only by a choice (Judged as the menu opens), and
+    // other buttons do nothing.
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const Qt::MouseButton button = static_cast<const QMouseEvent*>(event)->button();
-        return button == Qt::LeftButton || button == Qt::MiddleButton ? EntryAct::Ends
-                                                                      : EntryAct::Keeps;
+        if (button == Qt::MiddleButton)
+            return EntryAct::Gives;
+        return button == Qt::LeftButton ? EntryAct::Ends : EntryAct::Keeps;
     }
     case QEvent::ContextMenu:
         return EntryAct::Judged;
+    case QEvent::DragEnter:
+        return EntryAct::Dragged;
     case QEvent::Drop:
-        return EntryAct::Ends;
+        return EntryAct::Gives;
     case QEvent::FocusOut:
         return leavesTheField(field, static_cast<const QFocusEvent*>(event)) ? EntryAct::Leaves
                                                                              : EntryAct::Keeps;
@@ -634,9 +659,10 @@ public:
     // is an entry of its own, and the keys after it are judged by themselves (nothing returned).
     // Each field holds its own entry: a refusal in another field or form ends none.
     QString start(QWidget* field, const QString& message, GoOn how) {
-        releaseKeys(field);
         if (how == GoOn::Anew)
             selectTheValue(field);
+        // A text given whole and refused (a paste, a drop) put nothing in: an entry pending stays
+        // as it was, its keys held.
         if (how == GoOn::Typing || !lastTyped_ ||
             (lastTyped_ != field && !field->isAncestorOf(lastTyped_) &&
              !lastTyped_->isAncestorOf(field)))
@@ -687,6 +713,27 @@ public:
             it->second.holdsKeys = false;
     }
 
+    // The field's own check refused its leave and gave it the focus back: it was never left, and
+    // its entry holds the keys as it did before.
+    void leaveRefused(const QObject* field) {
+        const auto it = entries_.find(field);
+        if (it != entries_.end() && std::exchange(it->second.heldAsLeft, false))
+            it->second.holdsKeys = true;
+    }
+
+    // What a key, a paste or a drop of the operator's did to the field is done: judged now.
+    void settleField(const QObject* field) {
+        const auto it = entries_.find(field);
+        if (it != entries_.end())
+            settle(it->second);
+    }
+
+    // The words of the field's entry, empty when none is pending.
+    QString wordsOf(const QObject* field) const {
+        const auto it = entries_.find(field);
+        return it == entries_.end() ? QString() : it->second.words;
+    }
+
     // The words of the field's entry still pending, empty when none is.
     QString pending(const QWidget* field) {
         const auto it = entries_.find(field);
@@ -715,8 +762,12 @@ protected:
             return false;
         QWidget* field = entry->field;
         const EntryAct act = entryActOf(field, event);
-        if (act == EntryAct::Keeps && event->type() != QEvent::FocusOut)
+        if (act == EntryAct::Keeps && event->type() != QEvent::FocusOut) {
+            // The operator coming back into the field: a leave of it before was one that passed.
+            if (event->type() == QEvent::FocusIn && comesBackByTheOperator(event))
+                entry->heldAsLeft = false;
             return false;
+        }
         // What a key or the menu did before this event, judged now that it is done.
         settle(*entry);
         entry = entryOf(watched);
@@ -729,11 +780,32 @@ protected:
             end(field);
             return false;
         case EntryAct::Leaves:
+            entry->heldAsLeft = entry->holdsKeys;
             releaseKeys(field);
             return false;
         case EntryAct::Judged:
-            entry->judging = placeOf(field);
+            entry->judging = Judging{placeOf(field), false};
             return false;
+        case EntryAct::Dragged:
+            entry->beforeDrag = placeOf(field);
+            return false;
+        case EntryAct::Gives: {
+            // Nothing to paste: Qt would take the selection out as it puts the nothing in.
+            if (event->type() == QEvent::KeyPress &&
+                QGuiApplication::clipboard()->text(QClipboard::Clipboard).isEmpty())
+                return true;
+            const Place before = event->type() == QEvent::Drop && entry->beforeDrag
+                                     ? *entry->beforeDrag
+                                     : placeOf(field);
+            entry->beforeDrag.reset();
+            entry->judging = Judging{before, true};
+            // Judged once the paste or the drop is done, before the operator's next act.
+            QTimer::singleShot(0, this, [this, guarded = QPointer<QWidget>(field)] {
+                if (guarded)
+                    settleField(guarded);
+            });
+            return false;
+        }
         case EntryAct::Brings:
             if (!entry->holdsKeys)
                 return false; // a new entry: taken, it ends the one pending
@@ -757,8 +829,13 @@ private:
         bool holdsKeys = false;
         // The text as the refusal left it.
         QString text;
-        // Before a key or the field's menu that may have acted on it, until judged.
-        std::optional<Place> judging;
+        // Before a key, the field's menu, a paste or a drop that may have acted on it, until
+        // judged.
+        std::optional<Judging> judging;
+        // Where the caret was as a drag entered the field.
+        std::optional<Place> beforeDrag;
+        // Whether the keys were held as the field was left (a leave its check may yet refuse).
+        bool heldAsLeft = false;
         QMetaObject::Connection changed;
         QMetaObject::Connection gone;
     };
@@ -777,11 +854,45 @@ private:
         return nullptr;
     }
 
-    // A key or the menu that changed the field's text, caret or selection acted in it.
+    // A key or the menu that changed the field's text, caret or selection acted in it. A paste
+    // or a drop that put no text in acted on nothing: the caret and the selection it moved are
+    // given back.
     void settle(Entry& entry) {
-        const std::optional<Place> before = std::exchange(entry.judging, std::nullopt);
-        if (before && entry.field && placeOf(entry.field) != *before)
-            end(entry.field);
+        const std::optional<Judging> judged = std::exchange(entry.judging, std::nullopt);
+        if (!judged || !entry.field)
+            return;
+        const Place now = placeOf(entry.field);
+        if (now == judged->before)
+            return;
+        if (judged->givesPlaceBack && now.text == judged->before.text) {
+            givePlaceBack(entry.field, judged->before);
+            return;
+        }
+        end(entry.field);
+    }
+
+    static void givePlaceBack(QWidget* field, const Place& place) {
+        QLineEdit* box = textBoxOf(field);
+        if (!box)
+            return;
+        if (place.selectionStart < 0 || place.selectionLength == 0)
+            box->setCursorPosition(place.caret);
+        else if (place.caret == place.selectionStart)
+            box->setSelection(place.selectionStart + place.selectionLength, -place.selectionLength);
+        else
+            box->setSelection(place.selectionStart, place.selectionLength);
+    }
+
+    static bool comesBackByTheOperator(const QEvent* event) {
+        switch (static_cast<const QFocusEvent*>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::MouseFocusReason:
+        case Qt::ShortcutFocusReason:
+            return true;
+        default:
+            return false;
+        }
     }
 
     // Every key is done by its release.
@@ -905,8 +1016,11 @@ void tell(QWidget* field, const QString& message, std::optional<GoOn> keys) {
     QApplication::beep();
     RefusedEntries& entries = RefusedEntries::get();
     if (!keys) {
-        RefusalNote::on(field).show(message);
-        entries.releaseKeys(field);
+        // A leave refused is no leave: an entry still pending stays, its keys held, and its words
+        // are said after the leave's.
+        const QString pending = entries.wordsOf(field);
+        RefusalNote::on(field).show(pending.isEmpty() ? message
+                                                      : message + QLatin1Char(' ') + pending);
         return;
     }
     GoOn how = *keys;
@@ -914,7 +1028,12 @@ void tell(QWidget* field, const QString& message, std::optional<GoOn> keys) {
         how = hasValueRule(field) ? GoOn::AfterActing : GoOn::Typing;
     entries.refusedTheKeyPressed();
     const QString held = entries.start(field, message, how);
-    RefusalNote::on(field).show(held.isEmpty() ? message : held, how != GoOn::Typing);
+    // A text given whole and refused while an entry is pending: both are said.
+    const QString pending = held.isEmpty() ? entries.wordsOf(field) : QString();
+    RefusalNote::on(field).show(
+        held.isEmpty() ? (pending.isEmpty() ? message : message + QLatin1Char(' ') + pending)
+                       : held,
+        how != GoOn::Typing);
 }
 
 } // namespace
@@ -946,6 +1065,20 @@ QString pendingRefusal(const QWidget* field) {
 void forgetPendingRefusal(QWidget* field) {
     RefusedEntries::get().end(field);
 }
+
+void leaveRefused(QWidget* field) {
+    if (qApp)
+        RefusedEntries::get().leaveRefused(field);
+}
+
+namespace {
+
+void settleOperatorsAct(QWidget* field) {
+    if (qApp && field)
+        RefusedEntries::get().settleField(field);
+}
+
+} // namespace
 
 namespace {
 

@@ -92,12 +92,17 @@ enum class GoOn {
 //     (Backspace with nothing before the caret, an arrow at the box's end, an undo with nothing
 //     to undo did nothing), and the acts the words name whatever they do: a selection of the
 //     whole value (Ctrl+A) and a paste;
-//   - a click in the field (the left button puts the caret, the middle one pastes), a text
-//     dropped into it, a choice of its menu that acts on it (Colar, Selecionar tudo...);
+//   - a click in the field with the left button (it puts the caret), a choice of its menu that
+//     acts on it (Colar, Selecionar tudo...);
+//   - a paste (Ctrl+V, Shift+Insert, the middle button) or a drop that puts a text in; one that
+//     puts nothing in (nothing to paste, a text the field refuses) is no act, and the caret and
+//     selection it moved are given back;
 //   - leaving it for another control of its form (a Tab, a click, an accelerator that goes
-//     elsewhere: FormScope.h leavesTheField): the keys typed there next are judged by themselves,
-//     and the save still tells what was not taken;
-//   - an edit that is taken, or the program putting another text in.
+//     elsewhere: FormScope.h leavesTheField) once the leave passes: the keys typed there next are
+//     judged by themselves, and the save still tells what was not taken. A leave the field's own
+//     check refuses, the focus given back (leaveRefused), is none;
+//   - an edit that is taken, or the program putting another text in, but for what the field does
+//     to its text and selection as it is left (FieldBeingLeft).
 // Every other key press or click keeps it, with its words and its caret: a key that types a
 // character (the rest of the number, refused with it), arrows that move nothing, Page Up and
 // Page Down, Enter and Esc that press nothing, F1 to F12, Insert, Ctrl+C, the Menu key, a
@@ -166,8 +171,12 @@ private:
 };
 
 // Tells, as tellRefused does, why the field's leave was refused: that refusal holds nothing, and
-// typing there goes on.
+// typing there goes on; a refused entry still pending stays, its keys held, its words said after.
 void tellLeaveRefused(QWidget* field, const QString& message);
+// The field's own check refused its leave and gave it the focus back (FieldEvents.h Validate, a
+// LostFocus taking the focus back): the field was never left, and its refused entry holds the keys
+// typed there as it did.
+void leaveRefused(QWidget* field);
 // Starts following what is typed, so that a refusal knows whether it refuses a key and holds the
 // keys of its entry. Every field rule calls it when it is set up.
 void watchTyping();
