@@ -155,18 +155,19 @@ void frmImpressao::ImprimePrimeira() {
     const int row = fgrVEQi->currentRow();
     if (const auto escolhida = common::rowStatement(fgrVEQi, row)) {
         // The row was read before: its statement may have gone since, its code taken by another.
-        QString recusa;
+        // Printed only once it is found to be the one chosen (a failed look-up was told).
+        bool conferida = false;
         common::runTrapped([&] {
-            recusa = escolhida->recusa(
+            const QString recusa = escolhida->recusa(
                 conexao(), QStringLiteral("nada foi impresso"),
                 QStringLiteral("Clique em \"Impressão do Memorial\" na tela principal e escolha "
                                "de novo o VEQ a ser impresso."));
+            if (!recusa.isEmpty())
+                ui::MsgBox(recusa, ui::OkOnly + ui::Exclamation, kTitulo);
+            conferida = recusa.isEmpty();
         });
-        if (!recusa.isEmpty()) {
-            ui::MsgBox(recusa, ui::OkOnly + ui::Exclamation, kTitulo);
-            return;
-        }
-        ImprimePrimeira(escolhida->key());
+        if (conferida)
+            ImprimePrimeira(escolhida->key());
         return;
     }
     StatementKey key;

@@ -251,13 +251,21 @@ void frmVEQ::lerMantendoEscolha() {
 
 std::optional<common::ChosenStatement> frmVEQ::escolhidaConferida(const QString& nadaFeito) {
     const common::ChosenStatement escolhida = escolhida_;
-    const QString recusa = escolhida.recusa(
-        *state().dbVurez, nadaFeito, QStringLiteral("Escolha de novo na lista o VEQ desejado."));
+    QString recusa;
+    bool lida = false;
+    // A failed look-up is told by the error routine, and nothing is done.
+    common::runTrapped([&] {
+        recusa = escolhida.recusa(forms::dbVurez(), nadaFeito,
+                                  QStringLiteral("Escolha de novo na lista o VEQ desejado."));
+        lida = true;
+    });
+    if (!lida)
+        return std::nullopt;
     if (recusa.isEmpty() && chaveSelecionada() == escolhida.key())
         return escolhida;
     if (!recusa.isEmpty())
         ui::MsgBox(recusa, ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
-    lerMantendoEscolha();
+    common::runTrapped([&] { lerMantendoEscolha(); });
     return std::nullopt;
 }
 
@@ -350,7 +358,7 @@ void frmVEQ::cmdAlterar_Click() {
         return;
     // A record saved on the way may have changed the list: the statement chosen is found again
     // in what is stored now.
-    lerMantendoEscolha();
+    common::runTrapped([&] { lerMantendoEscolha(); });
     if (!escolhidaConferida(QStringLiteral("nenhum cadastro foi aberto")))
         return;
     ui::BusyCursor busy;
@@ -500,12 +508,6 @@ void frmVEQ::cmdExprt_Click() {
 
 void frmVEQ::escolherDeclaracao(const common::StatementKey& key) {
     escolhida_ = common::ChosenStatement(key, {});
-}
-
-void frmVEQ::mostrarDeclaracao(const common::StatementKey& key) {
-    escolherDeclaracao(key);
-    if (isLoaded())
-        lerMantendoEscolha();
 }
 
 void frmVEQ::cmdImprm_Click() {

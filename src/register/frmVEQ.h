@@ -47,8 +47,6 @@ public:
     // Makes the statement the chosen one (the record form's new statement once saved), selected
     // when the list is next shown.
     void escolherDeclaracao(const common::StatementKey& key);
-    // The same, and the list, when shown, reads it again and selects it.
-    void mostrarDeclaracao(const common::StatementKey& key);
 
     // True once Excluir_Dados has deleted the statement (false when the operator declined, kept
     // one of its forms open, or the deletion failed and was rolled back).

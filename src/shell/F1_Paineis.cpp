@@ -413,17 +413,17 @@ void F1_TelaPrincipal::cmdPasta_Click() {
 }
 
 void F1_TelaPrincipal::cmdExportar_Click() {
-    bool recusada = false;
+    // Exported only once the statement is found to be the one chosen (a failed look-up was told).
+    bool conferida = false;
     common::runTrapped([&] {
         const QString recusa = exportacao_.recusa(
             dbform(), QStringLiteral("nada foi exportado nem marcado como enviado"),
             kEscolherDeNovoExportacao);
-        if (recusa.isEmpty())
-            return;
-        recusada = true;
-        ui::MsgBox(recusa, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+        if (!recusa.isEmpty())
+            ui::MsgBox(recusa, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+        conferida = recusa.isEmpty();
     });
-    if (!recusada)
+    if (conferida)
         exportar(exportacao_.key());
 }
 

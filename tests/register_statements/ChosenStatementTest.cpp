@@ -4,6 +4,7 @@
 
 #include <QMdiArea>
 #include <QMenu>
+#include <QScrollBar>
 
 namespace veq::test {
 namespace {
@@ -14,7 +15,7 @@ const Stored kPostoB{100, 6, "POSTO B", 1310100};
 const Stored kPostoC{100, 7, "POSTO C", 1310100};
 
 // How the operator brings the statement list back to the front over POSTO A's form.
-enum class Back { TitleBar, Arquivo, CtrlTab, WindowMenu, ButtonClicked };
+enum class Back { TitleBar, Arquivo, CtrlTab, WindowMenu, FormClosed, ButtonClicked };
 // What the operator then does in the list.
 enum class Act { Excluir, Alterar, Continuar, Exportar, Imprimir };
 
@@ -34,6 +35,8 @@ const char* backName(Back b) {
         return "CtrlTab";
     case Back::WindowMenu:
         return "WindowMenu";
+    case Back::FormClosed:
+        return "FormClosed";
     case Back::ButtonClicked:
         return "ButtonClickedBehind";
     }
@@ -95,7 +98,7 @@ protected:
                   nameOfC());
     }
 
-    void bringBack(reg::frmVEQ& list, Back how) {
+    void bringBack(reg::frmVEQ& list, ui::Form& formOfA, Back how) {
         switch (how) {
         case Back::TitleBar:
             clickTitleBar(&list);
@@ -119,6 +122,9 @@ protected:
             settle();
             break;
         }
+        case Back::FormClosed:
+            closeForm(&formOfA, Close::CloseButton);
+            break;
         case Back::ButtonClicked:
             break;
         }
@@ -166,7 +172,7 @@ TEST_P(ChosenRowStays, EveryActActsOnTheChosenStatement) {
     }
     clickTitleBar(&formOfA);
     ASSERT_TRUE(formOfA.isActiveForm());
-    bringBack(*list, c.back);
+    bringBack(*list, formOfA, c.back);
     if (c.back != Back::ButtonClicked) {
         ASSERT_TRUE(list->isActiveForm());
         EXPECT_EQ(list->chaveDaLinha(list->fgrVEQ->Row()), keyOfC)
@@ -221,11 +227,37 @@ TEST_P(ChosenRowStays, EveryActActsOnTheChosenStatement) {
     dialogs->answerEveryMessage();
 }
 
+// With more statements than the list shows, the statement chosen far down stays chosen and in
+// view, the list scrolled where the operator left it, when the list comes back to the front.
+class ChosenRowInALongList : public StatementsFixture {};
+
+TEST_F(ChosenRowInALongList, StaysChosenAndInView) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i)
+        names.push_back(QStringLiteral("POSTO %1").arg(i, 2, 10, QLatin1Char('0')).toStdString());
+    for (int i = 0; i < 40; ++i)
+        store({100, 10 + i, names[size_t(i)].c_str(), 1310100});
+    common::state().OrdemRazao = true;
+    auto& formOfFirst = continueInto(100, 10);
+    auto& list = listByMenu();
+    list.fgrVEQ->scrollToBottom();
+    settle();
+    clickRowOf(list, 100, 46);
+    const int scrolled = list.fgrVEQ->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    clickTitleBar(&formOfFirst);
+    clickTitleBar(&list);
+    EXPECT_EQ(list.chaveDaLinha(list.fgrVEQ->Row()), (common::StatementKey{100, 46}));
+    EXPECT_EQ(list.fgrVEQ->verticalScrollBar()->value(), scrolled);
+    const QRect row = list.fgrVEQ->visualItemRect(list.fgrVEQ->item(list.fgrVEQ->Row() - 1, 0));
+    EXPECT_TRUE(list.fgrVEQ->viewport()->rect().contains(row.center()));
+}
+
 std::vector<Case> everyCase() {
     std::vector<Case> cases;
     for (bool renamed : {false, true})
-        for (Back back :
-             {Back::TitleBar, Back::Arquivo, Back::CtrlTab, Back::WindowMenu, Back::ButtonClicked})
+        for (Back back : {Back::TitleBar, Back::Arquivo, Back::CtrlTab, Back::WindowMenu,
+                          Back::FormClosed, Back::ButtonClicked})
             for (Act act :
                  {Act::Excluir, Act::Alterar, Act::Continuar, Act::Exportar, Act::Imprimir})
                 cases.push_back({back, act, renamed});

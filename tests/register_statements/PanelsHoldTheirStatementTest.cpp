@@ -151,6 +151,24 @@ TEST_P(PanelsHoldTheirStatement, TheExportPanelExportsNoOtherEstablishment) {
     EXPECT_EQ(statusOfTheNewcomer(), status);
 }
 
+// The selection grid left open with GAMA's row clicked: the row is marked where it is, and its OK
+// opens no panel for the establishment that now holds the code.
+TEST_P(PanelsHoldTheirStatement, TheSelectionGridOpensNoPanelForAnotherEstablishment) {
+    clickLabel(screen->lblGerco);
+    clickGama(screen->fgrVEQ);
+    meanwhile();
+    EXPECT_EQ(screen->fgrVEQ->TextMatrix(2, 0), QStringLiteral("POSTO GAMA LTDA (excluído)"));
+
+    dialogs->expectMessage(
+        refusal(QStringLiteral("o painel de exportação não foi aberto"),
+                QStringLiteral("Clique em \"Geração do Disquete\" e escolha de novo o VEQ a "
+                               "exportar.")),
+        ui::Ok, ui::OkOnly | ui::Exclamation);
+    click(screen->Command2);
+    dialogs->verifyDone();
+    EXPECT_FALSE(screen->Picture6->isVisible());
+}
+
 TEST_P(PanelsHoldTheirStatement, TheSuggestionIsStoredForNoOtherEstablishment) {
     clickLabel(screen->lblSugestoes);
     clickGama(screen->fgrVEQ);
