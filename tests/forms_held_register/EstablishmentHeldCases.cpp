@@ -430,6 +430,24 @@ const TypedSequenceCase kEstablishmentSequences[] = {
      TypedSequenceCase::Delete,
      QStringLiteral("34567890"),
      QStringLiteral("34567890")},
+    // A telephone of eight digits pasted at its first place, shown in the last places once left,
+    // then a mark refused with the digit after it.
+    {"TelephonePastedThenAMark",
+     storeEstablishment,
+     {"EMPRS", "NTELFN", 30567890},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtntelfnemprs),
+     kEstablishmentRows,
+     "NTELFN",
+     TypedSequenceCase::AtStart,
+     QStringLiteral(",5"),
+     true,
+     true,
+     QStringLiteral("34567891"),
+     TypedSequenceCase::SelectAll,
+     QStringLiteral("34567892"),
+     QStringLiteral("34567892"),
+     QStringLiteral("34567891")},
     // The previous registration, digits kept as text: every zero typed is one of its eight
     // digits, and a digit beyond them is refused with words, never a zero dropped.
     {"PreviousRegistrationOneDigitTooMany",
@@ -510,9 +528,18 @@ INSTANTIATE_TEST_SUITE_P(
     Establishment, RefusedEntryGivenNothing,
     ::testing::Combine(
         ::testing::Values(sequenceNamed(kEstablishmentSequences, "StreetNumberWithDecimals"),
-                          sequenceNamed(kEstablishmentSequences,
-                                        "TelephoneDialledWithItsAreaCode")),
+                          sequenceNamed(kEstablishmentSequences, "TelephoneDialledWithItsAreaCode"),
+                          sequenceNamed(kEstablishmentSequences, "TelephonePastedThenAMark")),
         ::testing::ValuesIn(kEveryGivingNothing), ::testing::ValuesIn(kEverySaveInSight)),
+    RefusedEntryGivenNothingName());
+
+// The pasted telephone with nothing between: the box re-written as the save leaves it is no act
+// of the operator's, and every way of saving tells the mark.
+INSTANTIATE_TEST_SUITE_P(
+    EstablishmentAlone, RefusedEntryGivenNothing,
+    ::testing::Combine(
+        ::testing::Values(sequenceNamed(kEstablishmentSequences, "TelephonePastedThenAMark")),
+        ::testing::Values(GivesNothing::NothingBetween), ::testing::ValuesIn(kEverySaveInSight)),
     RefusedEntryGivenNothingName());
 
 // The latitude's check refuses a value of five digits and gives it the focus back: a mark refused

@@ -214,6 +214,10 @@ HeldScene openEffluent(HeldFixture& f) {
 
 const char* const kEffluentRows = "SELECT * FROM TB_POSTOEFLNTLIQDO";
 
+frmVurezRuidoM& noiseSource();
+void storeNoiseSource(HeldFixture& f);
+HeldScene openNoiseSourceForItsQuantity(HeldFixture& f);
+
 // The quantities shown with two decimals once left ("12," as "12,00"): a second comma refused with
 // the digits after it stays refused as the field is left, and the save tells it once; typed again
 // after selecting the number, the quantity is stored whole.
@@ -248,6 +252,23 @@ const TypedSequenceCase kQuantitySequences[] = {
      TypedSequenceCase::SelectAll,
      QStringLiteral("22,05"),
      QStringLiteral("22.05")},
+    // Zeros typed before the noise sources' quantity, which the field drops as it is left, then a
+    // digit too many refused.
+    {"NoiseSourcesWithZerosBeforeThemThenADigitTooMany",
+     storeNoiseSource,
+     {"TB_POSTORUIDO", "QFONTE", 7},
+     openNoiseSourceForItsQuantity,
+     []() -> QWidget* { return noiseSource().txtQFONTE; },
+     "SELECT * FROM TB_POSTORUIDO",
+     "QFONTE",
+     TypedSequenceCase::AtStart,
+     QStringLiteral("00123456"),
+     true,
+     true,
+     QStringLiteral("12347"),
+     TypedSequenceCase::SelectAll,
+     QStringLiteral("12"),
+     QStringLiteral("12")},
 };
 
 // At the fastest pace and the slowest.
@@ -263,6 +284,17 @@ INSTANTIATE_TEST_SUITE_P(
                                                        "EffluentWithASecondComma")),
                        ::testing::ValuesIn(everyBetween()), ::testing::ValuesIn(kBetweenPaces)),
     RefusedEntryBetweenName());
+
+// The quantity re-written as the save leaves it is no act of the operator's: every way of saving
+// tells the digit refused, with nothing between it and the next and with a paste of nothing.
+INSTANTIATE_TEST_SUITE_P(
+    Quantities, RefusedEntryGivenNothing,
+    ::testing::Combine(
+        ::testing::Values(sequenceNamed(kQuantitySequences,
+                                        "NoiseSourcesWithZerosBeforeThemThenADigitTooMany")),
+        ::testing::Values(GivesNothing::NothingBetween, GivesNothing::PasteOfNothing),
+        ::testing::ValuesIn(kEverySaveInSight)),
+    RefusedEntryGivenNothingName());
 
 const CodedListCase kEffluentLists[] = {
     {"Treatment",
@@ -350,6 +382,13 @@ void storeNoiseSource(HeldFixture& f) {
 HeldScene openNoiseSource(HeldFixture& f) {
     click(f.show<frmVurezRuido>().cmdAlterar);
     return {noiseSource().cmdOk, noiseSource().txtQFONTE, QStringLiteral("3"),
+            QStringLiteral("Alterado com Sucesso")};
+}
+
+// The quantity is the field the sequences are typed in: the end of the work changes beside it.
+HeldScene openNoiseSourceForItsQuantity(HeldFixture& f) {
+    click(f.show<frmVurezRuido>().cmdAlterar);
+    return {noiseSource().cmdOk, noiseSource().mskHTERMNFUNCM, QStringLiteral("1900"),
             QStringLiteral("Alterado com Sucesso")};
 }
 

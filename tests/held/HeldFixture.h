@@ -331,6 +331,8 @@ struct TypedSequenceCase {
     enum Act { None, Delete, SelectAll, Click } act;
     QString then;   // typed after the act, at the same pace
     QString stored; // what the column then holds, as text
+    // Pasted with Ctrl+V where the operator starts, before the keys ("" for none).
+    QString pasted = {};
 };
 inline void PrintTo(const TypedSequenceCase& c, std::ostream* os) {
     *os << c.name;

@@ -414,6 +414,15 @@ QLineEdit* startSequence(const HeldScene& scene, const TypedSequenceCase& c,
         QTest::keyClick(field, Qt::Key_End);
         break;
     }
+    if (!c.pasted.isEmpty()) {
+        // What the test put on the clipboard for later stays there.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString kept = clipboard->text();
+        clipboard->setText(c.pasted);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        settle();
+        clipboard->setText(kept);
+    }
     return field;
 }
 

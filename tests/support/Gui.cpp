@@ -436,6 +436,8 @@ void enter(QLineEdit* field, const QString& text, Entry how) {
 
 const char* givesNothingName(GivesNothing how) {
     switch (how) {
+    case GivesNothing::NothingBetween:
+        return "NothingBetween";
     case GivesNothing::PasteOfNothing:
         return "CtrlVOfNothing";
     case GivesNothing::ShiftInsertOfNothing:
@@ -455,15 +457,17 @@ const char* givesNothingName(GivesNothing how) {
 }
 
 void readyToGiveNothing(GivesNothing how, const QString& refused) {
-    const bool nothing = how == GivesNothing::PasteOfNothing ||
-                         how == GivesNothing::ShiftInsertOfNothing ||
-                         how == GivesNothing::MiddleClick;
+    const bool nothing =
+        how == GivesNothing::NothingBetween || how == GivesNothing::PasteOfNothing ||
+        how == GivesNothing::ShiftInsertOfNothing || how == GivesNothing::MiddleClick;
     QGuiApplication::clipboard()->setText(nothing ? QString() : refused);
     if (QGuiApplication::clipboard()->supportsSelection())
         QGuiApplication::clipboard()->setText(QString(), QClipboard::Selection);
 }
 
 void giveNothing(QLineEdit* field, GivesNothing how, const QString& refused) {
+    if (how == GivesNothing::NothingBetween)
+        return;
     // Away from the caret: where a drop or a middle-click would put the caret to give its text.
     const int away = field->cursorPosition() > field->displayText().size() / 2
                          ? 0
@@ -476,6 +480,8 @@ void giveNothing(QLineEdit* field, GivesNothing how, const QString& refused) {
         field->setSelection(caret == start ? start + length : start,
                             caret == start ? -length : length);
     switch (how) {
+    case GivesNothing::NothingBetween:
+        break;
     case GivesNothing::PasteOfNothing:
     case GivesNothing::PasteRefused:
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);

@@ -149,8 +149,10 @@ void doIdle(QLineEdit* field, Idle what);
 // What looks like an act in a field but puts nothing in it: Ctrl+V and Shift+Insert with the
 // clipboard empty, or holding a text the field refuses; Colar of the field's menu with such a
 // text; such a text dragged into the field and dropped away from its caret; a middle-click away
-// from the caret with nothing to paste (offscreen there is no selection to paste).
+// from the caret with nothing to paste (offscreen there is no selection to paste). NothingBetween:
+// no act at all, to see a sequence's refused entry alone through what comes after it.
 enum class GivesNothing {
+    NothingBetween,
     PasteOfNothing,
     ShiftInsertOfNothing,
     PasteRefused,
