@@ -87,6 +87,13 @@ QString native(const QString& path) {
 
 QString describe(std::exception_ptr error, const QString& path);
 
+// A cause told inside a sentence of ours, which puts its own full stop.
+QString inSentence(QString cause) {
+    if (cause.endsWith(QLatin1Char('.')))
+        cause.chop(1);
+    return cause;
+}
+
 [[noreturn]] void unavailable(int number, const QString& message) {
     throw win::RunTimeError(number, message);
 }
@@ -426,9 +433,7 @@ QString createFromTemplate(const QString& path) {
         removeLeftovers(path);
         if (outOfRoom(e, path, QFileInfo(templatePath).size()))
             diskFull(path, creating, noneMade);
-        QString cause = describe(std::current_exception(), path);
-        if (cause.endsWith(QLatin1Char('.')))
-            cause.chop(1);
+        const QString cause = inSentence(describe(std::current_exception(), path));
         unavailable(
             win::kPathFileAccessError,
             QStringLiteral("Não foi possível criar o banco de dados \"%1\" a partir do "
@@ -465,12 +470,10 @@ QString createFromTemplate(const QString& path) {
                                   .arg(native(copy), asKnown(path));
     if (room)
         diskFull(path, restoring, nothingRestored);
-    QString cause = failure ? describe(failure, path)
-                    : error == EACCES || error == EPERM || error == EROFS
-                        ? win::refusedWrite(win::databasePath(), error)
-                        : win::systemErrorText(error);
-    if (cause.endsWith(QLatin1Char('.')))
-        cause.chop(1);
+    const QString cause = inSentence(failure ? describe(failure, path)
+                                     : error == EACCES || error == EPERM || error == EROFS
+                                         ? win::refusedWrite(win::databasePath(), error)
+                                         : win::systemErrorText(error));
     unavailable(win::kPathFileAccessError,
                 QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
                     .arg(restoring, cause,
@@ -930,9 +933,7 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
         return db::Database::open(path, key);
     } catch (const db::EngineError&) {
         // The file is the re-keyed one now: no words may say it is as it was.
-        QString cause = describe(std::current_exception(), path);
-        if (cause.endsWith(QLatin1Char('.')))
-            cause.chop(1);
+        const QString cause = inSentence(describe(std::current_exception(), path));
         unavailable(win::kPathFileAccessError,
                     QStringLiteral("O banco de dados %1 foi preparado para esta versão do "
                                    "programa, mas não pôde ser aberto em seguida: %2.\r\nCorrija "
@@ -1194,9 +1195,7 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
         result.db = db::Database::open(path, key);
     } catch (const db::EngineError&) {
         // The file is the upgraded one now: no words may say it is as it was.
-        QString cause = describe(std::current_exception(), path);
-        if (cause.endsWith(QLatin1Char('.')))
-            cause.chop(1);
+        const QString cause = inSentence(describe(std::current_exception(), path));
         unavailable(win::kPathFileAccessError,
                     QStringLiteral("O banco de dados %1 foi atualizado para a nova versão do "
                                    "programa, mas não pôde ser aberto em seguida: %2.\r\nCorrija "
