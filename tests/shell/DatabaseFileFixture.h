@@ -82,6 +82,23 @@ protected:
                  caveat);
     }
 
+    // The restore of `copy`, which the program no longer finds as it wrote it (`why`), asked with
+    // its caveat and answered No: the start then closes with the same words.
+    void expectCopyAnsweredNo(const QString& copy, const QString& why) {
+        dialogs->expectMessage(
+            restoreQuestion(copy,
+                            QStringLiteral("Atenção: %1 Se ela for restaurada, o banco de dados "
+                                           "ficará só para o seu usuário (permissões 0600, sem "
+                                           "ACL): as permissões, o grupo e a ACL que ele tinha não "
+                                           "voltam, pois só uma cópia que o programa fez e que "
+                                           "continua como ele a gravou os guarda. Nenhuma outra "
+                                           "cópia dele na pasta pode servir em vez dela.\r\n")
+                                .arg(why)),
+            ui::No, ui::YesNo | ui::Question);
+        dialogs->expectMessageContaining(QStringLiteral("Atenção: ") + why, ui::Ok,
+                                         ui::OkOnly | ui::Critical);
+    }
+
     // True once every box expected was shown, waiting up to 10 s for those the main screen shows
     // once it is drawn (a page inside found damaged, beside the operator).
     bool allBoxesShown() {

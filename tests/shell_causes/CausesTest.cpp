@@ -490,18 +490,7 @@ TEST_F(Causes, AnotherWholeDatabaseUnderTheNewestCopysNameIsCalledSo) {
                        "dados que a cópia tinha.")
             .arg(size)
             .arg(written);
-    dialogs->expectMessage(
-        restoreQuestion(copy,
-                        QStringLiteral("Atenção: %1 Se ela for restaurada, o banco de dados ficará "
-                                       "só para o seu usuário (permissões 0600, sem ACL): as "
-                                       "permissões, o grupo e a ACL que ele tinha não voltam, pois "
-                                       "só uma cópia que o programa fez e que continua como ele a "
-                                       "gravou os guarda. Nenhuma outra cópia dele na pasta pode "
-                                       "servir em vez dela.\r\n")
-                            .arg(why)),
-        ui::No, ui::YesNo | ui::Question);
-    dialogs->expectMessageContaining(QStringLiteral("Atenção: ") + why, ui::Ok,
-                                     ui::OkOnly | ui::Critical);
+    expectCopyAnsweredNo(copy, why);
     ASSERT_TRUE(load());
     EXPECT_TRUE(dialogs->allShown());
     EXPECT_FALSE(common::state().dbform);
