@@ -43,6 +43,10 @@ bool ChosenStatement::naoMudou() const {
     return escolhida_ && statementStore().geracao(key()) == geracao_;
 }
 
+bool ChosenStatement::substituida() const {
+    return escolhida_ && statementStore().substituicoes() != substituicoes_;
+}
+
 QString ChosenStatement::recusa(db::Database& db, const QString& nadaFeito,
                                 const QString& oQueFazer) const {
     if (!escolhida_)
@@ -53,7 +57,7 @@ QString ChosenStatement::recusa(db::Database& db, const QString& nadaFeito,
     if (naoMudou() && !agora.isEmpty())
         return {};
     QString oQue;
-    if (statementStore().substituicoes() != substituicoes_)
+    if (substituida())
         oQue = QStringLiteral("O VEQ %1, escolhido nesta tela, não está mais gravado: uma "
                               "importação substituiu todos os VEQs depois que ele foi escolhido")
                    .arg(identificacao());

@@ -75,6 +75,9 @@ public:
     // Still the statement stored under its key, as far as the run knows: neither deleted nor
     // replaced by an import since it was chosen (the database is not read).
     bool naoMudou() const;
+    // An import replaced every statement since it was chosen (this one with them, whether or not
+    // the import brought it again).
+    bool substituida() const;
 
     // Why the window may not act on it: empty while the statement stored under its key is the
     // one chosen. Otherwise the words say what happened to it, that `nadaFeito` ("nada foi

@@ -349,6 +349,7 @@ void F1_TelaPrincipal::mostrarSugestao() {
         cmdTelaPrincipal->setEnabled(true);
         if (rs.isEmpty()) {
             Text1->clear();
+            sugestaoMostrada_.clear();
             cmdExcluir->setEnabled(false);
             setTabOrder(cmdInsere, Text1);
             Text1->setFocus();
@@ -358,6 +359,7 @@ void F1_TelaPrincipal::mostrarSugestao() {
         setTabOrder(cmdInsere, cmdTelaPrincipal);
         setTabOrder(cmdTelaPrincipal, cmdExcluir);
         Text1->setPlainText(rs.at(0, 0).toString());
+        sugestaoMostrada_ = Text1->toPlainText();
         cmdExcluir->setEnabled(true);
         if (SugestaoGravada == 1)
             cmdTelaPrincipal->setFocus();
@@ -587,7 +589,17 @@ bool F1_TelaPrincipal::sugestaoConferida(const QString& nadaFeito) {
     return false;
 }
 
+bool F1_TelaPrincipal::sugestaoPorGravar() const {
+    return PnAviso[0] && !PnAviso[0]->isHidden() && cmdInsere->isEnabled() &&
+           Text1->toPlainText() != sugestaoMostrada_;
+}
+
 void F1_TelaPrincipal::cmdInsere_Click() {
+    gravarSugestao();
+}
+
+bool F1_TelaPrincipal::gravarSugestao() {
+    bool gravada = false;
     common::runTrapped([&] {
         if (!sugestaoConferida(
                 QStringLiteral("a sugestão não foi gravada (o texto digitado continua na tela)")))
@@ -595,11 +607,9 @@ void F1_TelaPrincipal::cmdInsere_Click() {
         const QVariant found = dbform().scalar(
             QStringLiteral("Select Count(*) From SUGESTOES Where NMUNCP = ? And NSEQNC = ?"),
             {sugestao_.NMUNCP, sugestao_.NSEQNC});
-        if (found.toInt() == 0)
-            Incluir_Sugestao();
-        else
-            Alterar_Sugestao();
+        gravada = found.toInt() == 0 ? Incluir_Sugestao() : Alterar_Sugestao();
     });
+    return gravada;
 }
 
 // The submission file holds a suggestion on one line: its line breaks become blanks.
@@ -607,10 +617,10 @@ QString F1_TelaPrincipal::suggestionText() const {
     return common::suggestionAsStored(Text1->toPlainText());
 }
 
-void F1_TelaPrincipal::Incluir_Sugestao() {
+bool F1_TelaPrincipal::Incluir_Sugestao() {
     const QString text = suggestionText();
     if (refuseBlank(text))
-        return;
+        return false;
     db::Database& db = dbform();
     const db::Recordset empresa = db.query(
         QStringLiteral("Select NMUNCP, NSEQNC, DRAZAOSOCIL From EMPRS Where NMUNCP = ? And "
@@ -620,7 +630,7 @@ void F1_TelaPrincipal::Incluir_Sugestao() {
         ui::MsgBox(QStringLiteral("O VEQ selecionado não foi encontrado: a sugestão não foi "
                                   "cadastrada."),
                    ui::OkOnly | ui::Critical, ui::kApplicationTitle);
-        return;
+        return false;
     }
     const int written = db.execute(
         QStringLiteral("Insert Into SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO, COD) "
@@ -630,15 +640,16 @@ void F1_TelaPrincipal::Incluir_Sugestao() {
     if (written != 1) {
         ui::MsgBox(QStringLiteral("A sugestão não foi cadastrada."), ui::OkOnly | ui::Critical,
                    ui::kApplicationTitle);
-        return;
+        return false;
     }
     Sugestao_Gravada(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."));
+    return true;
 }
 
-void F1_TelaPrincipal::Alterar_Sugestao() {
+bool F1_TelaPrincipal::Alterar_Sugestao() {
     const QString text = suggestionText();
     if (refuseBlank(text))
-        return;
+        return false;
     const int written = dbform().execute(
         QStringLiteral("Update SUGESTOES Set SUGESTAO = ? Where NMUNCP = ? And NSEQNC = ?"),
         {text, sugestao_.NMUNCP, sugestao_.NSEQNC});
@@ -647,9 +658,10 @@ void F1_TelaPrincipal::Alterar_Sugestao() {
         ui::MsgBox(QStringLiteral("A sugestão deste VEQ não foi encontrada: nada foi alterado."),
                    ui::OkOnly | ui::Critical, ui::kApplicationTitle);
         mostrarSugestao();
-        return;
+        return false;
     }
     Sugestao_Gravada(QStringLiteral("Sua sugestão foi alterada com Sucesso."));
+    return true;
 }
 
 void F1_TelaPrincipal::Sugestao_Gravada(const QString& message) {

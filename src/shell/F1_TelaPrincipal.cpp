@@ -10,11 +10,14 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/Form.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
+#include "shell/MDIForm1.h"
 #include "shell/ShellHooks.h"
 #include "shell/UpgradeWindow.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -517,6 +520,14 @@ void F1_TelaPrincipal::openManual() {
 }
 
 void F1_TelaPrincipal::lblSair_Click() {
+    encerrarPrograma();
+}
+
+bool F1_TelaPrincipal::encerrarPrograma() {
+    if (!closeMdiFrame())
+        return false;
+    if (sugestaoPorGravar() && !ui::mayLeaveUnsaved([this] { return gravarSugestao(); }))
+        return false;
     common::runTrapped([&] {
         // The check's read-only connection goes first: the last connection to close folds the
         // log into the database and removes it, which a read-only one cannot do.
@@ -524,6 +535,15 @@ void F1_TelaPrincipal::lblSair_Click() {
         common::state().dbform.reset();
         emit programEnded();
     });
+    return true;
+}
+
+void F1_TelaPrincipal::closeEvent(QCloseEvent* event) {
+    // While a screen of its own holds this one (the import), that screen is closed first.
+    if (!loaded_ || (isEnabled() && encerrarPrograma()))
+        event->accept();
+    else
+        event->ignore();
 }
 
 // Access to the import.

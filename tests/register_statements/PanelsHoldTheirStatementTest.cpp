@@ -122,6 +122,22 @@ protected:
         return what + QStringLiteral(". Por isso ") + notDone + QStringLiteral(". ") + whatToDo;
     }
 
+    // The names a grid read before `meanwhile()` shows in its name column, POSTO B first: a
+    // deletion marks GAMA alone, an import every statement it replaced, whatever it brought in
+    // their place.
+    static QStringList namesShown(const QTableWidget* grid) {
+        QStringList names;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            names << grid->item(row, 0)->text();
+        return names;
+    }
+    QStringList namesMarked() const {
+        if (GetParam() == Meanwhile::Imported)
+            return {QStringLiteral("POSTO B (substituído pela importação)"),
+                    QStringLiteral("POSTO GAMA LTDA (substituído pela importação)")};
+        return {QStringLiteral("POSTO B"), QStringLiteral("POSTO GAMA LTDA (excluído)")};
+    }
+
     QString statusOfTheNewcomer() {
         return stored(QStringLiteral("SELECT CSITU FROM EMPRS WHERE NMUNCP = 100 AND NSEQNC = 25"));
     }
@@ -157,7 +173,7 @@ TEST_P(PanelsHoldTheirStatement, TheSelectionGridOpensNoPanelForAnotherEstablish
     clickLabel(screen->lblGerco);
     clickGama(screen->fgrVEQ);
     meanwhile();
-    EXPECT_EQ(screen->fgrVEQ->TextMatrix(2, 0), QStringLiteral("POSTO GAMA LTDA (excluído)"));
+    EXPECT_EQ(namesShown(screen->fgrVEQ), namesMarked());
 
     dialogs->expectMessage(
         refusal(QStringLiteral("o painel de exportação não foi aberto"),
@@ -194,7 +210,7 @@ TEST_P(PanelsHoldTheirStatement, ThePrintListPrintsNoOtherEstablishment) {
     clickGama(printing.fgrVEQi);
     meanwhile();
     // The row stays where it was, marked.
-    EXPECT_EQ(printing.fgrVEQi->TextMatrix(2, 0), QStringLiteral("POSTO GAMA LTDA (excluído)"));
+    EXPECT_EQ(namesShown(printing.fgrVEQi), namesMarked());
 
     dialogs->expectMessage(
         refusal(QStringLiteral("nada foi impresso"),
