@@ -55,7 +55,8 @@ EngineFilesLeft engineFilesLeft(const QString& databasePath, const QDateTime& no
             continue;
         left.files << file;
         left.asideAs << datedName(database, suffix, now, n);
-        if (suffix == QLatin1String("-wal") && db::Database::logHoldsSavedChanges(database.filePath()))
+        if (suffix == QLatin1String("-wal") &&
+            db::Database::logHoldsSavedChanges(database.filePath()))
             left.changes = file;
     }
     return left;

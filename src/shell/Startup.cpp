@@ -330,8 +330,7 @@ bool opensWith(const QString& path, const QString& key) {
 // do for each, never that the key is wrong.
 [[noreturn]] void wrongKey(const QString& path, const QString& key) {
     const QString copy = common::copyToGoBackTo(path).copy;
-    if (!copy.isEmpty() &&
-        (opensWith(copy, key) || opensWith(copy, win::databaseKeyOldForm())))
+    if (!copy.isEmpty() && (opensWith(copy, key) || opensWith(copy, win::databaseKeyOldForm())))
         unavailable(db::kDamagedDatabase, common::damagedDatabaseMessage(path));
     const bool setting = !win::Settings::value(win::SettingKey::DatabaseKey).isEmpty();
     const QString theKey =
@@ -1051,10 +1050,9 @@ public:
             read_ = work_->filePath(QFileInfo(path).fileName());
             db::Database::copyFileAsItLies(path, read_);
             if (const int error = common::copyFlushed(wal, read_ + QStringLiteral("-wal")))
-                throw win::RunTimeError(error == ENOSPC || error == EDQUOT
-                                            ? win::kDiskFull
-                                            : win::kPathFileAccessError,
-                                        win::systemErrorText(error));
+                throw win::RunTimeError(
+                    error == ENOSPC || error == EDQUOT ? win::kDiskFull : win::kPathFileAccessError,
+                    win::systemErrorText(error));
         } catch (const std::exception& e) {
             // What was copied goes first: the room is measured without it.
             work_.reset();
@@ -1193,9 +1191,9 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
         if (accepted.olderForm || upgradeDue)
             refuseDamaged(*accepted.found, path);
     }
-    std::unique_ptr<db::Database> current = oldKey.isEmpty()
-                                                ? openAccepted(path, key)
-                                                : rekeyAccepted(path, oldKey, key, observer, result);
+    std::unique_ptr<db::Database> current =
+        oldKey.isEmpty() ? openAccepted(path, key)
+                         : rekeyAccepted(path, oldKey, key, observer, result);
     if (!upgradeDue) {
         result.db = std::move(current);
         return;

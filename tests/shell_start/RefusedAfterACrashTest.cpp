@@ -48,10 +48,12 @@ const Refused kRefusals[] = {
     {"DamagedFirstPage", "HeldWriting", damageFirstPage,
      "O banco de dados \"{database}\" está danificado: partes dele não podem mais ser lidas."},
     {"AnotherKeyInTheKeyFile", "HeldWriting", putAnotherKey,
-     "O banco de dados \"{database}\" não pôde ser aberto: a chave do arquivo \"{key}\" não serve para ele. O "
+     "O banco de dados \"{database}\" não pôde ser aberto: a chave do arquivo \"{key}\" não serve "
+     "para ele. O "
      "banco de dados não foi alterado."},
     {"AnotherKeyAfterAKillInsideASave", "HeldSaving", putAnotherKey,
-     "O banco de dados \"{database}\" não pôde ser aberto: a chave do arquivo \"{key}\" não serve para ele. O "
+     "O banco de dados \"{database}\" não pôde ser aberto: a chave do arquivo \"{key}\" não serve "
+     "para ele. O "
      "banco de dados não foi alterado."},
 };
 

@@ -7,9 +7,10 @@
 // ("Backup", "FreshCopy", "CarryOver", "Swap"). "Held" opens the database as the program does,
 // says "OPEN" and waits to be killed with it open; "HeldWriting" first saves a statement in it
 // (301/7, "POSTO GRAVADO ANTES DA QUEDA"); "HeldSaving" is killed inside a save instead: a save of
-// many statements (302/n) begun, whose pages the engine already wrote into the log, never ended. "Import" begins an import into the database as the
-// import screen does (the check before any file is read, the new database built beside) and says
-// "READY", or "REFUSED" with the words the import screen shows.
+// many statements (302/n) begun, whose pages the engine already wrote into the log, never ended.
+// "Import" begins an import into the database as the import screen does (the check before any file
+// is read, the new database built beside) and says "READY", or "REFUSED" with the words the import
+// screen shows.
 //
 //   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore|Held|HeldWriting|HeldSaving|
 //                       Import>

@@ -451,8 +451,8 @@ bool Database::logHoldsSavedChanges(const QString& path) {
         return false;
     const quint32 magic = bigEndianAt(header, 0);
     const quint32 pageSize = bigEndianAt(header, 8);
-    if ((magic & 0xfffffffe) != 0x377f0682 || bigEndianAt(header, 4) != 3007000 ||
-        pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+    if ((magic & 0xfffffffe) != 0x377f0682 || bigEndianAt(header, 4) != 3007000 || pageSize < 512 ||
+        pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
         return false;
     const bool bigEndian = magic & 1;
     quint32 sum[2] = {0, 0};

@@ -86,8 +86,8 @@ QString closedFolderAbove(const QString& path) {
     // Where a link on the way leads, read from the link itself; empty for anything else.
     const auto leadsTo = [](const QString& entry) {
         QByteArray target(4096, '\0');
-        const ssize_t length = ::readlink(QFile::encodeName(entry).constData(), target.data(),
-                                          size_t(target.size()));
+        const ssize_t length =
+            ::readlink(QFile::encodeName(entry).constData(), target.data(), size_t(target.size()));
         return length <= 0 ? QString() : QFile::decodeName(target.left(length));
     };
     // The names still to walk: a link met on the way, the last name among them, gives way to the
