@@ -301,17 +301,30 @@ void requireKeyFileIsFile() {
 [[noreturn]] void unreadableKeyFile(int error) {
     const bool permission = error == EACCES || error == EPERM;
     const QString file = QDir::toNativeSeparators(keyFilePath());
-    // A folder on the way the user may not enter: that folder is the one to open to the user.
-    if (const QString closed = permission ? closedFolderAbove(keyFilePath()) : QString();
-        !closed.isEmpty())
+    // A folder on the way the user may not enter (on the way to where a link leads, for a key
+    // file that is one): that folder is the one to open to the user.
+    const QString closed = permission ? closedFolderAbove(keyFilePath()) : QString();
+    const QString tellClosed =
+        QStringLiteral("\r\nPeça ao administrador do computador que dê ao seu usuário permissão "
+                       "para entrar nessa pasta e abra o programa de novo. O banco de dados não "
+                       "foi alterado.");
+    if (const QFileInfo link(keyFilePath()); !closed.isEmpty() && link.isSymLink())
+        throw win::RunTimeError(
+            win::kPermissionDenied,
+            QStringLiteral("O arquivo da chave do banco de dados \"%1\" é um atalho (link "
+                           "simbólico) para \"%2\", e o seu usuário não tem permissão para "
+                           "entrar na pasta \"%3\", onde ele fica.")
+                    .arg(file, QDir::toNativeSeparators(link.symLinkTarget()),
+                         QDir::toNativeSeparators(closed)) +
+                tellClosed);
+    if (!closed.isEmpty())
         throw win::RunTimeError(
             win::kPermissionDenied,
             QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo \"%1\": o "
                            "seu usuário não tem permissão para entrar na pasta \"%2\", onde fica "
-                           "esse arquivo.\r\nPeça ao administrador do computador que dê ao seu "
-                           "usuário permissão para entrar nessa pasta e abra o programa de novo. O "
-                           "banco de dados não foi alterado.")
-                .arg(file, QDir::toNativeSeparators(closed)));
+                           "esse arquivo.")
+                    .arg(file, QDir::toNativeSeparators(closed)) +
+                tellClosed);
     throw win::RunTimeError(
         permission ? win::kPermissionDenied : win::kPathFileAccessError,
         QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo \"%1\": %2.\r\n"

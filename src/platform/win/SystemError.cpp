@@ -83,17 +83,41 @@ QString closedFolderAbove(const QString& path) {
         return ::access(QFile::encodeName(folder).constData(), X_OK) != 0 &&
                (errno == EACCES || errno == EPERM);
     };
+    // Where a link on the way leads, read from the link itself; empty for anything else.
+    const auto leadsTo = [](const QString& entry) {
+        QByteArray target(4096, '\0');
+        const ssize_t length =
+            ::readlink(QFile::encodeName(entry).constData(), target.data(), size_t(target.size()));
+        return length <= 0 ? QString() : QFile::decodeName(target.left(length));
+    };
+    // The names still to walk: a link met on the way, the last name among them, gives way to the
+    // names of where it leads, so that the walk passes the folders the system passes.
+    QStringList names = QFileInfo(path).absoluteFilePath().split(u'/', Qt::SkipEmptyParts);
     QString folder = QStringLiteral("/");
     if (closed(folder))
         return folder;
-    for (const QString& name :
-         QFileInfo(path).absolutePath().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    for (int links = 0; !names.isEmpty();) {
+        const QString name = names.takeFirst();
         if (name == QLatin1String("."))
             continue;
-        folder =
+        if (name == QLatin1String("..")) {
+            folder = QFileInfo(folder).path();
+            continue;
+        }
+        const QString entry =
             folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-        if (closed(folder))
-            return folder;
+        // As many links as the system follows in one path.
+        if (const QString target = leadsTo(entry); !target.isEmpty() && ++links <= 40) {
+            names = target.split(u'/', Qt::SkipEmptyParts) + names;
+            if (target.startsWith(QLatin1Char('/')))
+                folder = QStringLiteral("/");
+            continue;
+        }
+        if (names.isEmpty())
+            break; // the file or folder itself, not a folder on the way to it
+        if (closed(entry))
+            return entry;
+        folder = entry;
     }
     return {};
 }

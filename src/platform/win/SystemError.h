@@ -17,7 +17,9 @@ QString remedyFor(int error);
 // user may not enter (EACCES or EPERM on passing through it); empty when every one lets the user
 // in, or one is missing. A file or folder below such a folder is neither missing nor on a disk not
 // connected: the user may not reach it, and the words name that folder. The walk takes the path's
-// own names, one step each, so that it ends however little of the path the user may see.
+// own names, one step each, so that it ends however little of the path the user may see; a link
+// on the way (the last name too) is followed, as the system follows it: the folders walked are
+// those of where it leads, not those that hold the link.
 QString closedFolderAbove(const QString& path);
 
 } // namespace veq::win
