@@ -274,8 +274,8 @@ const CopyCase kCopyCases[] = {
      "criado."},
     {"TheDiskFailsToReadIt", "read", "EIO",
      "Não foi possível restaurar a cópia \"{copy}\" como banco de dados \"{database}\": o disco "
-     "não permitiu ler essa cópia: erro de leitura ou gravação na unidade (falha do dispositivo "
-     "ou da mídia).\r\nVerifique o disco (ou a unidade) dessa pasta e abra o programa de novo. "
+     "não permitiu ler essa cópia: erro de leitura na unidade (falha do dispositivo ou da "
+     "mídia).\r\nVerifique o disco (ou a unidade) dessa pasta e abra o programa de novo. "
      "Nada foi restaurado: a cópia continua na pasta, e nenhum banco de dados foi criado."},
 };
 
