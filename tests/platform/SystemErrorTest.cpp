@@ -13,6 +13,16 @@ namespace {
 
 using win::FileAct;
 
+// Each of `says` is in the words, none of `never`.
+void expectWords(const QString& words, const QStringList& says, const QStringList& never) {
+    for (const QString& part : says)
+        EXPECT_TRUE(words.contains(part))
+            << words.toStdString() << "\n  lacks: " << part.toStdString();
+    for (const QString& part : never)
+        EXPECT_FALSE(words.contains(part))
+            << words.toStdString() << "\n  has: " << part.toStdString();
+}
+
 struct SystemCase {
     const char* name;
     int error;
@@ -26,12 +36,7 @@ class SystemWords : public ::testing::TestWithParam<SystemCase> {};
 TEST_P(SystemWords, SayTheActAndTheCause) {
     const SystemCase& c = GetParam();
     const QString words = win::systemErrorText(c.error, c.act);
-    for (const QString& part : c.says)
-        EXPECT_TRUE(words.contains(part))
-            << words.toStdString() << "\n  lacks: " << part.toStdString();
-    for (const QString& part : c.never)
-        EXPECT_FALSE(words.contains(part))
-            << words.toStdString() << "\n  has: " << part.toStdString();
+    expectWords(words, c.says, c.never);
 }
 
 const SystemCase kSystemCases[] = {
@@ -78,12 +83,7 @@ TEST_P(EngineWords, SayWhatTheRefusalMeansAndWhatToDo) {
     const QString words = win::databaseRefusalText(error, c.act, QStringLiteral("/dados/veq")) +
                           QStringLiteral(". ") +
                           win::databaseRemedy(error, c.act, QStringLiteral("tente de novo"));
-    for (const QString& part : c.says)
-        EXPECT_TRUE(words.contains(part))
-            << words.toStdString() << "\n  lacks: " << part.toStdString();
-    for (const QString& part : c.never)
-        EXPECT_FALSE(words.contains(part))
-            << words.toStdString() << "\n  has: " << part.toStdString();
+    expectWords(words, c.says, c.never);
     // The engine's own English text, and its number, stay out.
     EXPECT_FALSE(words.contains(QStringLiteral("disk I/O"))) << words.toStdString();
     EXPECT_FALSE(words.contains(QString::number(c.number))) << words.toStdString();
