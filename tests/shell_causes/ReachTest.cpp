@@ -196,6 +196,8 @@ TEST_P(DiskFailing, IsToldAsTheDiskNeverAsDamage) {
         ++refused;
         EXPECT_FALSE(said.contains(QStringLiteral("danificad"))) << said.toStdString();
         EXPECT_FALSE(said.contains(QStringLiteral("cópia de segurança"))) << said.toStdString();
+        // The file did not vanish: an open the disk fails is the disk too.
+        EXPECT_FALSE(said.contains(QStringLiteral("sumiu"))) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("disco"))) << said.toStdString();
         if (said.contains(QStringLiteral("não foi alterado")))
             EXPECT_TRUE(bytesOf(file) == before) << "the database changed: " << said.toStdString();
