@@ -500,9 +500,18 @@ void frmVEQ::cmdExprt_Click() {
         common::SharedState& s = state();
         s.OrigemLista = 1;
         hooks.exportarDeclaracao(escolhida->key());
-        // The export and its dispatch change the statement's status: show it at once.
-        if (isLoaded())
-            lerMantendoEscolha();
+        // The export and its dispatch change the statement's status: show it at once. The
+        // export has told what it did; a list that cannot be read again says it is the list.
+        try {
+            if (isLoaded())
+                lerMantendoEscolha();
+        } catch (db::EngineError& e) {
+            if (e.explanation().isEmpty())
+                e.explained(QStringLiteral("A exportação terminou (as mensagens anteriores dizem o "
+                                           "que foi feito), mas a lista de VEQs não pôde ser lida "
+                                           "de novo para mostrar a situação de cada um."));
+            throw;
+        }
     });
 }
 

@@ -79,9 +79,11 @@ void F1_TelaPrincipal::afterFirstDrawing() {
         // The whole file is read beside the operator.
         verificacao_ = std::make_unique<IntegrityWatch>(common::state().dbform->path(),
                                                         win::databaseKey());
-        connect(verificacao_.get(), &IntegrityWatch::damaged, this, [](const QString& message) {
+        connect(verificacao_.get(), &IntegrityWatch::unreadable, this, [](const QString& message) {
             ui::MsgBox(message, ui::OkOnly | ui::Critical, ui::kApplicationTitle);
         });
+        connect(verificacao_.get(), &IntegrityWatch::finished, this,
+                &F1_TelaPrincipal::databaseReadWhole);
     }
     createPanels();
 }
@@ -319,12 +321,13 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
         janela.reset();
         // The engine's and the library's own texts are English: the operator gets what they mean.
         const auto* engine = dynamic_cast<const db::EngineError*>(&e);
-        ui::MsgBox(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.\r\nFeche o "
-                                  "programa, verifique a pasta de dados e abra-o de novo.")
-                       .arg(QDir::toNativeSeparators(win::databasePath()),
-                            engine ? common::engineFailureText(*engine, win::dataDir())
-                                   : QStringLiteral("houve um erro inesperado no programa")),
-                   ui::OkOnly | ui::Critical, ui::kApplicationTitle);
+        ui::MsgBox(
+            QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.\r\nFeche o "
+                           "programa, verifique a pasta de dados e abra-o de novo.")
+                .arg(QDir::toNativeSeparators(win::databasePath()),
+                     engine ? common::engineFailureText(*engine, win::FileAct::Open, win::dataDir())
+                            : QStringLiteral("houve um erro inesperado no programa")),
+            ui::OkOnly | ui::Critical, ui::kApplicationTitle);
         return false;
     }
     janela.reset();

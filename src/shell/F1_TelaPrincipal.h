@@ -124,6 +124,9 @@ signals:
     // The program ends (encerrarPrograma).
     void programEnded();
     void unloaded();
+    // The reading of the whole database that follows the first drawing has ended, after its
+    // words (damage, a failing disk), if any, were shown.
+    void databaseReadWhole();
 
 public slots:
     void lblPrenc_Click();

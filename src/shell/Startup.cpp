@@ -306,8 +306,8 @@ QString notConfirmed(const QString& done, const QString& path, int error,
     return QStringLiteral("%1, mas o disco não confirmou a gravação da pasta \"%2\" (%3): se o "
                           "computador for desligado agora, %4\r\nFeche o programa pelo botão Sair "
                           "e verifique o disco dessa pasta antes de lançar dados.")
-        .arg(done, native(QFileInfo(path).absolutePath()), win::systemErrorText(error),
-             ifSwitchedOff);
+        .arg(done, native(QFileInfo(path).absolutePath()),
+             win::systemErrorText(error, win::FileAct::Write), ifSwitchedOff);
 }
 
 // Read as it lies: a connection would leave the engine's log and its index beside a file no later
@@ -405,10 +405,10 @@ QString createFromTemplate(const QString& path) {
     if (const int error = markFirstDatabase(path)) {
         if (error == ENOSPC || error == EDQUOT || error == EFBIG)
             diskFull(path, creating, noneMade);
-        unavailable(
-            win::kPathFileAccessError,
-            QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
-                .arg(creating, win::refusedWrite(path, error), win::remedyFor(error), noneMade));
+        unavailable(win::kPathFileAccessError,
+                    QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
+                        .arg(creating, win::refusedWrite(path, error),
+                             win::remedyFor(error, win::FileAct::Write), noneMade));
     }
     int keyFolderError = 0;
     const QString key = win::makeDatabaseKey(&keyFolderError);
@@ -469,11 +469,12 @@ QString createFromTemplate(const QString& path) {
     const QString cause = inSentence(failure ? describe(failure, path)
                                      : error == EACCES || error == EPERM || error == EROFS
                                          ? win::refusedWrite(win::databasePath(), error)
-                                         : win::systemErrorText(error));
+                                         : win::systemErrorText(error, win::FileAct::Write));
     unavailable(win::kPathFileAccessError,
                 QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
                     .arg(restoring, cause,
-                         failure ? QStringLiteral("Corrija isso") : win::remedyFor(error),
+                         failure ? QStringLiteral("Corrija isso")
+                                 : win::remedyFor(error, win::FileAct::Write),
                          nothingRestored));
 }
 
@@ -487,14 +488,14 @@ QString createFromTemplate(const QString& path) {
         : gone ? QStringLiteral("essa cópia não está mais na pasta (foi movida ou apagada "
                                 "enquanto o programa abria)")
         : error == EIO ? QStringLiteral("o disco não permitiu ler essa cópia: %1")
-                             .arg(win::systemErrorText(EIO))
-                       : win::systemErrorText(error);
+                             .arg(win::systemErrorText(EIO, win::FileAct::Read))
+                       : win::systemErrorText(error, win::FileAct::Read);
     const QString remedy =
         error == EACCES || error == EPERM
             ? QStringLiteral("Peça ao administrador do computador que dê ao seu usuário permissão "
                              "para ler esse arquivo")
         : gone ? QStringLiteral("Confira a pasta")
-               : win::remedyFor(error);
+               : win::remedyFor(error, win::FileAct::Read);
     unavailable(error == EACCES || error == EPERM ? win::kPermissionDenied
                                                   : win::kPathFileAccessError,
                 QStringLiteral("Não foi possível restaurar a cópia \"%1\" como banco de dados "
@@ -652,7 +653,7 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
                                        "e abra o programa de novo. Nenhum banco de dados foi "
                                        "criado.")
                             .arg(native(path), win::refusedWrite(left.files.first(), error),
-                                 win::remedyFor(error)));
+                                 win::remedyFor(error, win::FileAct::Write)));
         QStringList words{common::engineFilesWords(left, true), createFromTemplate(path)};
         words.removeAll(QString());
         result.notConfirmed = words.join(QStringLiteral("\r\n\r\n"));
@@ -799,16 +800,16 @@ private:
 };
 
 // Re-keys a database keyed with the derived form of the key into one keyed with the raw key:
-// a dated copy first, then the re-keyed copy beside it, renamed over it once whole. The words
-// for a folder the disk did not confirm, if so.
+// a dated copy first (`copy`), then the re-keyed copy beside it, renamed over it once whole. The
+// words for a folder the disk did not confirm, if so.
 QString rekey(const QString& path, const QString& oldKey, const QString& key,
-              const UpgradeObserver& observer, OperatorDatabase& result) {
+              const UpgradeObserver& observer, OperatorDatabase& result, QString& copy) {
     const auto step = [&](UpgradeStep s) {
         if (observer.beforeStep)
             observer.beforeStep(s);
     };
     step(UpgradeStep::Backup);
-    const QString copy = common::backupDatabase(path, oldKey);
+    copy = common::backupDatabase(path, oldKey);
     // However the re-key ends, no more copies stay than after one that succeeded.
     const CopiesKept kept(path, copy);
     step(UpgradeStep::FreshCopy);
@@ -832,30 +833,21 @@ QString describe(std::exception_ptr error, const QString& path) {
     try {
         std::rethrow_exception(error);
     } catch (const db::EngineError& e) {
-        // The engine's own text is English: the operator gets what it means.
+        // The engine's own text is English: the operator gets what it means. A disk the engine's
+        // check failed to read (requireSound()) is that check's; a refusal of no kind of its own
+        // that the program explained is told in those words.
         using Refusal = db::EngineError::Refusal;
-        switch (e.refusal()) {
-        case Refusal::DiskFull:
-            return QStringLiteral("não há espaço livre no disco da pasta de dados");
-        case Refusal::ReadOnly:
-        case Refusal::NoPermission:
-            return QStringLiteral("o seu usuário não tem permissão de gravação na pasta de dados");
-        case Refusal::Busy:
-            return QStringLiteral("o banco de dados está em uso por outro programa");
-        case Refusal::Damaged:
-            return QStringLiteral("o banco de dados está danificado");
-        case Refusal::DiskFailure:
-            // Explained: the engine's check read it (requireSound()); else a read or a write.
-            return e.explanation().isEmpty()
-                       ? common::engineFailureText(e, QFileInfo(path).absolutePath())
-                       : common::diskFailureText(path);
-        default:
-            return common::engineFailureText(e, QFileInfo(path).absolutePath());
-        }
+        if (e.refusal() == Refusal::DiskFailure && !e.explanation().isEmpty())
+            return common::diskFailureText(path);
+        if (e.refusal() == Refusal::Other && !e.explanation().isEmpty())
+            return e.explanation();
+        const QString folder = QFileInfo(path).absolutePath();
+        return win::databaseRefusalText(e, win::FileAct::Write, folder) + QStringLiteral(". ") +
+               win::databaseRemedy(e, win::FileAct::Write);
     } catch (const win::RunTimeError& e) {
         return e.description();
     } catch (const std::bad_alloc&) {
-        return win::systemErrorText(ENOMEM);
+        return win::systemErrorText(ENOMEM, win::FileAct::Read);
     } catch (const std::exception&) {
         // Its text is the library's, in English: the operator gets none of it.
         return QStringLiteral("houve um erro inesperado no programa");
@@ -913,8 +905,9 @@ std::unique_ptr<db::Database> openAccepted(const QString& path, const QString& k
 std::unique_ptr<db::Database> rekeyAccepted(const QString& path, const QString& oldKey,
                                             const QString& key, const UpgradeObserver& observer,
                                             OperatorDatabase& result) {
+    QString copy;
     try {
-        result.notConfirmed = rekey(path, oldKey, key, observer, result);
+        result.notConfirmed = rekey(path, oldKey, key, observer, result, copy);
     } catch (const std::exception&) {
         removeLeftovers(path);
         rekeyFailed(std::current_exception(), path);
@@ -928,8 +921,9 @@ std::unique_ptr<db::Database> rekeyAccepted(const QString& path, const QString& 
         unavailable(win::kPathFileAccessError,
                     QStringLiteral("O banco de dados %1 foi preparado para esta versão do "
                                    "programa, mas não pôde ser aberto em seguida: %2.\r\nCorrija "
-                                   "isso e abra o programa de novo; ele já está preparado.")
-                        .arg(asKnown(path), cause));
+                                   "isso e abra o programa de novo; ele já está preparado, e a "
+                                   "cópia \"%3\" guarda o banco de dados como estava antes.")
+                        .arg(asKnown(path), cause, native(copy)));
     }
 }
 
@@ -1049,10 +1043,13 @@ public:
             work_ = workFolderBeside(path);
             read_ = work_->filePath(QFileInfo(path).fileName());
             db::Database::copyFileAsItLies(path, read_);
-            if (const int error = common::copyFlushed(wal, read_ + QStringLiteral("-wal")))
+            bool reading = false;
+            if (const int error = common::copyFlushed(wal, read_ + QStringLiteral("-wal"), nullptr,
+                                                      &reading))
                 throw win::RunTimeError(
                     error == ENOSPC || error == EDQUOT ? win::kDiskFull : win::kPathFileAccessError,
-                    win::systemErrorText(error));
+                    win::systemErrorText(error, reading ? win::FileAct::Read
+                                                        : win::FileAct::Write));
         } catch (const std::exception& e) {
             // What was copied goes first: the room is measured without it.
             work_.reset();
@@ -1133,11 +1130,14 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
         // The statements are read from a copy, so that the operator's file is only ever
         // replaced whole, never changed.
         const QString source = work->filePath(QStringLiteral("origem.MDB"));
-        if (const int error = common::copyFlushed(result.backupPath, source))
-            throw win::RunTimeError(win::kPathFileAccessError,
-                                    QStringLiteral("não foi possível copiar o banco de dados para "
-                                                   "a pasta de trabalho: %1")
-                                        .arg(win::systemErrorText(error)));
+        bool reading = false;
+        if (const int error = common::copyFlushed(result.backupPath, source, nullptr, &reading))
+            throw win::RunTimeError(
+                win::kPathFileAccessError,
+                QStringLiteral("não foi possível copiar o banco de dados para a pasta de trabalho: "
+                               "%1")
+                    .arg(win::systemErrorText(error,
+                                              reading ? win::FileAct::Read : win::FileAct::Write)));
         carryover::CarryOverOptions options;
         options.oldDatabasePath = source;
         options.oldDatabaseKey = key;

@@ -217,6 +217,8 @@ TEST_P(DiskFailing, IsToldAsTheDiskNeverAsDamage) {
         ++refused;
         EXPECT_FALSE(said.contains(QStringLiteral("danificad"))) << said.toStdString();
         EXPECT_FALSE(said.contains(QStringLiteral("cópia de segurança"))) << said.toStdString();
+        // The file did not vanish: an open the disk fails is the disk too.
+        EXPECT_FALSE(said.contains(QStringLiteral("sumiu"))) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("disco"))) << said.toStdString();
         if (said.contains(QStringLiteral("não foi alterado")))
             EXPECT_TRUE(bytesOf(file) == before) << "the database changed: " << said.toStdString();
@@ -295,8 +297,8 @@ const CopyCase kCopyCases[] = {
      "criado."},
     {"TheDiskFailsToReadIt", "read", "EIO",
      "Não foi possível restaurar a cópia \"{copy}\" como banco de dados \"{database}\": o disco "
-     "não permitiu ler essa cópia: erro de leitura ou gravação na unidade (falha do dispositivo "
-     "ou da mídia).\r\nVerifique o disco (ou a unidade) dessa pasta e abra o programa de novo. "
+     "não permitiu ler essa cópia: erro de leitura na unidade (falha do dispositivo ou da "
+     "mídia).\r\nVerifique o disco (ou a unidade) dessa pasta e abra o programa de novo. "
      "Nada foi restaurado: a cópia continua na pasta, e nenhum banco de dados foi criado."},
 };
 

@@ -129,6 +129,24 @@ EngineError::Refusal refusalOf(sqlite3* handle, int code) {
     }
 }
 
+// The call on the file that failed, from the engine's extended result code.
+EngineError::FailedCall failedCallOf(int code) {
+    using Call = EngineError::FailedCall;
+    switch (code) {
+    case SQLITE_IOERR_READ:
+    case SQLITE_IOERR_SHORT_READ:
+        return Call::Read;
+    case SQLITE_IOERR_WRITE:
+    case SQLITE_IOERR_FSYNC:
+    case SQLITE_IOERR_DIR_FSYNC:
+    case SQLITE_IOERR_TRUNCATE:
+    case SQLITE_IOERR_DELETE:
+        return Call::Write;
+    default:
+        return Call::Unknown;
+    }
+}
+
 [[noreturn]] void refuseOpening(sqlite3* handle, int code, const QString& path) {
     const QString why = messageOf(handle);
     EngineError::Refusal refusal = refusalOf(handle, code);
@@ -142,7 +160,8 @@ EngineError::Refusal refusalOf(sqlite3* handle, int code) {
     throw EngineError(refusal == EngineError::Refusal::Damaged ? kDamagedDatabase
                                                                : kCannotOpenDatabase,
                       QStringLiteral("Cannot open the database file '%1': %2").arg(path, why))
-        .at({}, {}, refusal);
+        .at({}, {}, refusal)
+        .failingIn(failedCallOf(code));
 }
 
 sqlite3* openHandle(const QString& path, int flags) {
@@ -522,7 +541,7 @@ void Database::raise(int code, const QString& sql) const {
     using Refusal = EngineError::Refusal;
     const auto placed = [&](EngineError error, Refusal refusal = Refusal::Other) {
         error.at(place.table, {}, refusal);
-        error.naming(place.columns).during(place.statement);
+        error.naming(place.columns).during(place.statement).failingIn(failedCallOf(code));
         return error;
     };
     switch (code) {

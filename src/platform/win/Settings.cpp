@@ -329,9 +329,7 @@ void requireKeyFileIsFile() {
         permission ? win::kPermissionDenied : win::kPathFileAccessError,
         QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo \"%1\": %2.\r\n"
                        "%3 e abra o programa de novo. O banco de dados não foi alterado.")
-            .arg(file,
-                 permission ? QStringLiteral("o seu usuário não tem permissão para lê-lo")
-                            : systemErrorText(error),
+            .arg(file, systemErrorText(error, FileAct::Read),
                  permission
                      ? QStringLiteral("Peça ao administrador do computador que dê ao seu usuário, "
                                       "e só a ele, permissão para ler esse arquivo (chmod 600 "
@@ -341,7 +339,7 @@ void requireKeyFileIsFile() {
                      ? QStringLiteral("Verifique o disco desse arquivo; se ele não puder mais ser "
                                       "lido, coloque no lugar dele a cópia do arquivo da chave que "
                                       "acompanha este banco de dados")
-                     : remedyFor(error)));
+                     : remedyFor(error, FileAct::Read)));
 }
 
 // The key file's bytes (at most 64 KiB: a key file is far smaller), never blocking on a special
@@ -532,7 +530,7 @@ QString makeDatabaseKey(int* folderError) {
             QStringLiteral("Não foi possível gravar a chave do banco de dados no arquivo \"%1\": "
                            "%2.\r\n%3 e abra o programa de novo. Nenhum banco de dados foi criado.")
                 .arg(QDir::toNativeSeparators(keyFilePath()), refusedWrite(keyFilePath(), error),
-                     remedyFor(error)));
+                     remedyFor(error, FileAct::Write)));
     if (folderError)
         *folderError = notConfirmed;
     return databaseKey();
