@@ -263,7 +263,9 @@ const char* textBoxName(TextBox box) {
     return "";
 }
 
-class AccentFirstTest : public ::testing::TestWithParam<std::tuple<AccentCase, Entry, TextBox>> {
+// A case of `Case`, given every way into every box of a text.
+template <class Case>
+class TextBoxTest : public ::testing::TestWithParam<std::tuple<Case, Entry, TextBox>> {
 protected:
     void SetUp() override { form.Show(); }
     void TearDown() override { form.Unload(); }
@@ -287,6 +289,21 @@ protected:
     veq::test::DialogScript dialogs;
 };
 
+template <class Cases> auto everyWayIntoEveryBox(const Cases& cases) {
+    return ::testing::Combine(
+        ::testing::ValuesIn(cases), ::testing::ValuesIn(veq::test::kEveryEntry),
+        ::testing::Values(TextBox::LineWithKeyHandler, TextBox::PlainLine, TextBox::Lines));
+}
+
+struct CaseEntryAndBoxName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) +
+               veq::test::entryName(std::get<1>(info.param)) + textBoxName(std::get<2>(info.param));
+    }
+};
+
+using AccentFirstTest = TextBoxTest<AccentCase>;
+
 TEST_P(AccentFirstTest, ComposesWithItsLetterAndNothingIsCut) {
     const auto& [c, how, which] = GetParam();
     QWidget* field = box(which);
@@ -309,16 +326,8 @@ TEST_P(AccentFirstTest, ComposesWithItsLetterAndNothingIsCut) {
     EXPECT_TRUE(dialogs->allShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWay, AccentFirstTest,
-                         ::testing::Combine(::testing::ValuesIn(kAccents),
-                                            ::testing::ValuesIn(veq::test::kEveryEntry),
-                                            ::testing::Values(TextBox::LineWithKeyHandler,
-                                                              TextBox::PlainLine, TextBox::Lines)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    veq::test::entryName(std::get<1>(info.param)) +
-                                    textBoxName(std::get<2>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryWay, AccentFirstTest, everyWayIntoEveryBox(kAccents),
+                         CaseEntryAndBoxName());
 
 // A lone accent after a letter it makes no character of that the declaration carries ("ẽ") is
 // refused, however it comes, naming the character as the box would show it; the box keeps what
@@ -336,39 +345,21 @@ const LoneAccentCase kLoneAccents[] = {
     {"CedillaOnB", "Ab", "\u0327", "b\u0327"},
 };
 
-class LoneAccentTest : public ::testing::TestWithParam<std::tuple<LoneAccentCase, Entry, TextBox>> {
-protected:
-    void SetUp() override { form.Show(); }
-    void TearDown() override { form.Unload(); }
-    TextsForm form;
-    veq::test::DialogScript dialogs;
-};
+using LoneAccentTest = TextBoxTest<LoneAccentCase>;
 
 TEST_P(LoneAccentTest, IsRefusedNamingTheCharacterItWouldMake) {
     const auto& [c, how, which] = GetParam();
-    QWidget* field = which == TextBox::LineWithKeyHandler ? static_cast<QWidget*>(form.upper)
-                     : which == TextBox::PlainLine        ? static_cast<QWidget*>(form.plain)
-                                                          : static_cast<QWidget*>(form.lines);
+    QWidget* field = box(which);
     const QString before = QString::fromUtf8(c.before);
     enter(field, before, Entry::Typed);
     enter(field, QString::fromUtf8(c.accent), how);
-    const QString held = which == TextBox::Lines ? form.lines->toPlainText()
-                                                 : static_cast<QLineEdit*>(field)->text();
-    EXPECT_TEXT(held, before);
+    EXPECT_TEXT(held(field), before);
     EXPECT_TEXT(veq::test::refusalShown(), ui::refusedCharacterMessage(QString::fromUtf8(c.named)));
     EXPECT_TRUE(dialogs->allShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWay, LoneAccentTest,
-                         ::testing::Combine(::testing::ValuesIn(kLoneAccents),
-                                            ::testing::ValuesIn(veq::test::kEveryEntry),
-                                            ::testing::Values(TextBox::LineWithKeyHandler,
-                                                              TextBox::PlainLine, TextBox::Lines)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    veq::test::entryName(std::get<1>(info.param)) +
-                                    textBoxName(std::get<2>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryWay, LoneAccentTest, everyWayIntoEveryBox(kLoneAccents),
+                         CaseEntryAndBoxName());
 
 // A decomposed text pasted or dropped is undone by Ctrl+Z as one edit, what was typed before it
 // kept; the key typed after it is an edit of its own.
@@ -477,9 +468,21 @@ QAction* menuEntry(const QMenu* menu, const QString& caption) {
     return nullptr;
 }
 
-void choose(QMenu* menu, QAction* action) {
+// Chooses the entry of the field's menu with the mouse; false (the menu closed) when the menu
+// does not offer it.
+bool chooseFromMenu(QLineEdit* field, const QString& caption) {
+    QMenu* menu = openMenu(field);
+    if (!menu)
+        return false;
+    QAction* action = menuEntry(menu, caption);
+    if (!action || !action->isEnabled()) {
+        menu->close();
+        veq::test::settle();
+        return false;
+    }
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     veq::test::settle();
+    return true;
 }
 
 // A CNPJ given with its marks, however it comes, is taken as its digits in one edit, undone like
@@ -495,16 +498,10 @@ TEST(DocumentNumberPasteTest, IsOneEditUndoneByCtrlZAndByDesfazer) {
             form.cnpj->clear();
             enter(form.cnpj, QStringLiteral("11.222.333/0001-81"), how);
             ASSERT_TEXT(form.cnpj->text(), QStringLiteral("11222333000181"));
-            if (byMenu) {
-                QMenu* menu = openMenu(form.cnpj);
-                ASSERT_NE(menu, nullptr);
-                QAction* undo = menuEntry(menu, QLineEdit::tr("&Undo"));
-                ASSERT_NE(undo, nullptr);
-                ASSERT_TRUE(undo->isEnabled());
-                choose(menu, undo);
-            } else {
+            if (byMenu)
+                ASSERT_TRUE(chooseFromMenu(form.cnpj, QLineEdit::tr("&Undo")));
+            else
                 QTest::keyClick(form.cnpj, Qt::Key_Z, Qt::ControlModifier);
-            }
             EXPECT_TEXT(form.cnpj->text(), QString());
         }
     }
@@ -554,12 +551,7 @@ TEST(MaskedBoxMenuTest, OffersDesfazerAndRefazerAsTheBoxCanDoThem) {
     ASSERT_TRUE(seen);
     EXPECT_TRUE(seen->redo);
     // Refazer redoes the edit undone.
-    QMenu* menu = openMenu(form.date);
-    ASSERT_NE(menu, nullptr);
-    QAction* redo = menuEntry(menu, QLineEdit::tr("&Redo"));
-    ASSERT_NE(redo, nullptr);
-    ASSERT_TRUE(redo->isEnabled());
-    choose(menu, redo);
+    ASSERT_TRUE(chooseFromMenu(form.date, QLineEdit::tr("&Redo")));
     EXPECT_TEXT(form.date->Text(), QStringLiteral("07/08/2005"));
     seen = offered();
     ASSERT_TRUE(seen);

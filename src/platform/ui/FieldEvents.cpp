@@ -346,7 +346,8 @@ private:
         QLineEdit* edit = textBoxOf(field_);
         if (keyPress_.empty() || !edit || hasValueRule(field_))
             return false;
-        return giveCommit(edit, event);
+        judgeCommit(edit, event);
+        return false;
     }
 
     // A text dragged in from elsewhere goes in where it is dropped; one moved within the box is
@@ -652,14 +653,7 @@ private:
             if (box->hasSelectedText() || box->cursorPosition() != caret)
                 return;
         }
-        const int start = kept.at(2).toInt();
-        const int length = kept.at(3).toInt();
-        if (length == 0)
-            box->setCursorPosition(caret);
-        else if (caret == start)
-            box->setSelection(start + length, -length);
-        else
-            box->setSelection(start, length);
+        placeCaret(box, caret, kept.at(2).toInt(), kept.at(3).toInt());
     }
 
     // A click on a box of a form that takes no focus by a click (one that only shows a text, or

@@ -63,12 +63,7 @@ void separateEdit(QLineEdit* box) {
     const int start = box->selectionStart();
     const int length = static_cast<int>(box->selectedText().size());
     box->setCursorPosition(caret == 0 ? 1 : 0);
-    if (length == 0)
-        box->setCursorPosition(caret);
-    else if (caret == start)
-        box->setSelection(start + length, -length);
-    else
-        box->setSelection(start, length);
+    placeCaret(box, caret, start, length);
 }
 
 // Validates by keeping what the field may hold: Qt applies the changed text, so typing, paste,
@@ -242,9 +237,71 @@ bool giveLines(QPlainTextEdit* lines, const QString& given, Given how,
     return true;
 }
 
+// Whether a key typing `typed` into the multi-line box composes with what stands beside it there.
+bool composesInLines(const QPlainTextEdit* lines, const QString& typed) {
+    const QTextCursor cursor = lines->textCursor();
+    const ComposedEdit edit = composedEditIn(lines, typed);
+    return edit.from != cursor.selectionStart() || edit.to != cursor.selectionEnd() ||
+           edit.text != typed;
+}
+
+// What a key gives a text box of the statement (a line or a multi-line box) at once: a paste key
+// the clipboard's text, a key whose text composes with what stands beside it the composed
+// character (giveText, giveLines). False for any other key, left to the box.
+bool giveTo(QWidget* box, const QString& text, Given how, std::optional<int> at = std::nullopt) {
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box))
+        return giveLines(lines, text, how, at);
+    auto* line = qobject_cast<QLineEdit*>(box);
+    return line && giveText(line, text, how, at);
+}
+
+bool givesByKey(QWidget* box, const QKeyEvent* key) {
+    if (key->matches(QKeySequence::Paste)) {
+        giveTo(box, QGuiApplication::clipboard()->text(QClipboard::Clipboard), Given::Pasted);
+        return true;
+    }
+    const QString typed = textOfKey(key);
+    auto* lines = qobject_cast<QPlainTextEdit*>(box);
+    auto* line = qobject_cast<QLineEdit*>(box);
+    if (typed.isEmpty() ||
+        !(lines ? composesInLines(lines, typed) : line && composesInBox(line, typed)))
+        return false;
+    giveTo(box, typed, Given::Typed);
+    return true;
+}
+
+// What a drop or the middle button gives a text box of the statement where the pointer is (the
+// place under a point, `placeAt`): a text dragged in from elsewhere, the selection pasted. False
+// for any other event (a text moved within the box is Qt's to move), left to the box.
+bool givesWhereThePointerIs(QWidget* box, QEvent* event,
+                            const std::function<int(const QPoint&)>& placeAt) {
+    if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const auto* source = qobject_cast<const QWidget*>(drop->source());
+        if ((source && (source == box || box->isAncestorOf(source))) || !drop->mimeData() ||
+            !drop->mimeData()->hasText())
+            return false;
+        if (giveTo(box, drop->mimeData()->text(), Given::Pasted,
+                   placeAt(drop->position().toPoint())))
+            drop->acceptProposedAction();
+        else
+            drop->ignore();
+        return true;
+    }
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+        return false;
+    giveTo(box, QGuiApplication::clipboard()->text(QClipboard::Selection), Given::Pasted,
+           placeAt(mouse->position().toPoint()));
+    return true;
+}
+
 // Meets every text given to a multi-line box of the statement (typed, committed, pasted by
-// Ctrl+V, Shift+Insert or Colar, dropped, middle-clicked) through giveLines: Qt would put an
-// accent given first apart from its letter, and a paste in whatever it holds.
+// Ctrl+V, Shift+Insert or Colar, dropped, middle-clicked), composed with what stands beside it
+// there: Qt would put an accent given first apart from its letter, and a paste in whatever it
+// holds.
 class LinesGuard : public QObject {
 public:
     explicit LinesGuard(QPlainTextEdit* lines) : QObject(lines), lines_(lines) {
@@ -258,52 +315,16 @@ protected:
         if (lines_->isReadOnly())
             return false;
         switch (event->type()) {
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Paste)) {
-                giveLines(lines_, QGuiApplication::clipboard()->text(QClipboard::Clipboard),
-                          Given::Pasted);
-                return true;
-            }
-            const QString typed = textOfKey(key);
-            if (typed.isEmpty() || !composes(typed))
-                return false;
-            giveLines(lines_, typed, Given::Typed);
-            return true;
-        }
-        case QEvent::InputMethod: {
-            auto* commit = static_cast<QInputMethodEvent*>(event);
-            if (commit->commitString().isEmpty())
-                return false;
-            giveLines(lines_, commit->commitString(), Given::Committed);
-            if (!commit->preeditString().isEmpty() || !commit->attributes().isEmpty()) {
-                QInputMethodEvent rest(commit->preeditString(), commit->attributes());
-                QCoreApplication::sendEvent(lines_, &rest);
-            }
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (drop->source() == lines_ || drop->source() == lines_->viewport() ||
-                !drop->mimeData() || !drop->mimeData()->hasText())
-                return false;
-            const int at = lines_->cursorForPosition(drop->position().toPoint()).position();
-            if (giveLines(lines_, drop->mimeData()->text(), Given::Pasted, at))
-                drop->acceptProposedAction();
-            else
-                drop->ignore();
-            return true;
-        }
-        case QEvent::MouseButtonRelease: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() != Qt::MiddleButton ||
-                !QGuiApplication::clipboard()->supportsSelection())
-                return false;
-            giveLines(lines_, QGuiApplication::clipboard()->text(QClipboard::Selection),
-                      Given::Pasted,
-                      lines_->cursorForPosition(mouse->position().toPoint()).position());
-            return true;
-        }
+        case QEvent::KeyPress:
+            return givesByKey(lines_, static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod:
+            composeCommit(static_cast<QInputMethodEvent*>(event));
+            return false;
+        case QEvent::Drop:
+        case QEvent::MouseButtonRelease:
+            return givesWhereThePointerIs(lines_, event, [this](const QPoint& point) {
+                return lines_->cursorForPosition(point).position();
+            });
         case QEvent::ContextMenu:
             showMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
@@ -313,11 +334,19 @@ protected:
     }
 
 private:
-    bool composes(const QString& typed) const {
+    // A commit (a character the guard above let in) replaces what it composes with beside the
+    // caret; Qt then applies it with its pre-edit. An input method that replaces text itself is
+    // left to do so.
+    void composeCommit(QInputMethodEvent* commit) const {
+        const QString given = commit->commitString();
+        if (given.isEmpty() || commit->replacementLength() != 0 || commit->replacementStart() != 0)
+            return;
         const QTextCursor cursor = lines_->textCursor();
-        const ComposedEdit edit = composedEditIn(lines_, typed);
-        return edit.from != cursor.selectionStart() || edit.to != cursor.selectionEnd() ||
-               edit.text != typed;
+        const ComposedEdit edit = composedEditIn(lines_, given);
+        commit->setCommitString(
+            edit.text, static_cast<int>(edit.from - cursor.selectionStart()),
+            static_cast<int>(edit.to - edit.from -
+                             (cursor.selectionEnd() - cursor.selectionStart())));
     }
 
     // The box's menu, its Colar pasting as Ctrl+V does.
@@ -387,46 +416,23 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Paste)) {
-                giveText(field_, QGuiApplication::clipboard()->text(QClipboard::Clipboard),
-                         Given::Pasted);
+            if (givesByKey(field_, key))
                 return true;
-            }
             const QString typed = textOfKey(key);
-            if (typed.isEmpty())
-                return false;
-            if (composesInBox(field_, typed)) {
-                giveText(field_, typed, Given::Typed);
-                return true;
-            }
-            return makesWayAndRefusesAsTooLong(typed);
+            return !typed.isEmpty() && makesWayAndRefusesAsTooLong(typed);
         }
         case QEvent::InputMethod:
-            return giveCommit(field_, static_cast<QInputMethodEvent*>(event));
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (drop->source() == field_ || !drop->mimeData() || !drop->mimeData()->hasText())
-                return false;
-            if (giveText(field_, drop->mimeData()->text(), Given::Pasted,
-                         field_->cursorPositionAt(drop->position().toPoint())))
-                drop->acceptProposedAction();
-            else
-                drop->ignore();
-            return true;
-        }
+            judgeCommit(field_, static_cast<QInputMethodEvent*>(event));
+            return false;
+        case QEvent::Drop:
+        case QEvent::MouseButtonRelease:
+            return givesWhereThePointerIs(field_, event, [this](const QPoint& point) {
+                return field_->cursorPositionAt(point);
+            });
         case QEvent::ContextMenu:
             showContextMenuPastingAsKeys(field_,
                                          static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
-        case QEvent::MouseButtonRelease: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() != Qt::MiddleButton ||
-                !QGuiApplication::clipboard()->supportsSelection())
-                return false;
-            giveText(field_, QGuiApplication::clipboard()->text(QClipboard::Selection),
-                     Given::Pasted, field_->cursorPositionAt(mouse->position().toPoint()));
-            return true;
-        }
         default:
             return false;
         }
@@ -649,83 +655,120 @@ bool composesInBox(const QLineEdit* box, const QString& typed) {
     return edit.from != start || edit.to != end || edit.text != typed;
 }
 
-bool giveText(QLineEdit* box, const QString& given, Given how, std::optional<int> at) {
+namespace {
+
+// What a text given to a line box puts in: the box's characters from `from` to `to` (of the text
+// it shows, "" where the form's own text stands) become `text`.
+struct GivenEdit {
+    qsizetype from = 0;
+    qsizetype to = 0;
+    QString text;
+    bool formsOwn = false; // the form's own text gives way
+    bool dropped = false;  // characters the box cannot hold were left out
+    bool trimmed = false;  // blanks were taken off a pasted text's ends
+};
+
+// Judges a text given to a line box (giveText): what it puts in, or nothing when it is refused
+// (the operator told) or puts nothing in.
+std::optional<GivenEdit> judgeGiven(QLineEdit* box, const QString& given, Given how,
+                                    std::optional<int> at) {
     if (box->isReadOnly())
-        return false;
-    bool trimmed = false;
-    const QString offered = how == Given::Pasted ? pastedIntoLine(box, given, &trimmed) : given;
+        return std::nullopt;
+    GivenEdit result;
+    const QString offered =
+        how == Given::Pasted ? pastedIntoLine(box, given, &result.trimmed) : given;
     if (offered.isEmpty()) {
         // Nothing but blanks, taken off its ends: the field and its selection stay as they were.
-        if (trimmed)
+        if (result.trimmed)
             tellRefused(box, kOnlyBlanksPastedMessage);
-        return false;
+        return std::nullopt;
     }
     // Where the form's own text stands, the entry takes its place.
-    const bool formsOwn = showsFormsOwnText(box);
-    const QString shown = formsOwn ? QString() : box->text();
+    result.formsOwn = showsFormsOwnText(box);
+    const QString shown = result.formsOwn ? QString() : box->text();
     qsizetype start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
     qsizetype end = box->hasSelectedText() ? box->selectionEnd() : start;
-    if (formsOwn)
+    if (result.formsOwn)
         start = end = 0;
     else if (at)
         start = end = *at;
     const ComposedEdit edit = composedEdit(shown, start, end, offered);
-    const bool whole = how != Given::Typed && offered.toUcs4().size() > 1;
+    result.from = edit.from;
+    result.to = edit.to;
     // What a line of the statement can hold of it.
-    QString text = edit.text;
-    bool dropped = false;
+    result.text = edit.text;
     if (box->property(kRulesOn).toBool()) {
-        text = textTheFieldTakes(edit.text, false, &dropped);
-        if (text.isEmpty()) {
+        result.text = textTheFieldTakes(edit.text, false, &result.dropped);
+        if (result.text.isEmpty()) {
+            const bool whole = how != Given::Typed && offered.toUcs4().size() > 1;
             tellRefused(box, refusalOfEdit(shown, edit, whole));
-            return false;
+            return std::nullopt;
         }
     }
     if (const KeyHandlers* handlers = KeyHandlers::of(box)) {
-        const std::optional<QString> typed = handlers->filter(text);
+        const std::optional<QString> typed = handlers->filter(result.text);
         if (!typed || typed->isEmpty())
-            return false;
-        text = *typed;
+            return std::nullopt;
+        result.text = *typed;
     }
     // Counted as the box will hold it: composed, trimmed, without what it cannot hold.
     const int limit = box->maxLength();
     if (limit < kNoLengthLimit && !hasValueRule(box) &&
-        edit.length - edit.text.size() + text.size() > limit) {
+        edit.length - edit.text.size() + result.text.size() > limit) {
         tellRefused(box, tooLongMessage(limit));
-        return false;
+        return std::nullopt;
     }
-    if (formsOwn)
+    return result;
+}
+
+void tellWhatWasLeftOut(const GivenEdit& edit) {
+    if (edit.dropped)
+        tellDroppedCharacters();
+    if (edit.trimmed)
+        tellTrimmedPaste();
+}
+
+} // namespace
+
+bool giveText(QLineEdit* box, const QString& given, Given how, std::optional<int> at) {
+    const std::optional<GivenEdit> edit = judgeGiven(box, given, how, at);
+    if (!edit)
+        return false;
+    if (edit->formsOwn)
         showQuietly(box, QString());
     separateEdit(box);
-    if (edit.to > edit.from)
-        box->setSelection(static_cast<int>(edit.from), static_cast<int>(edit.to - edit.from));
+    if (edit->to > edit->from)
+        box->setSelection(static_cast<int>(edit->from), static_cast<int>(edit->to - edit->from));
     else
-        box->setCursorPosition(static_cast<int>(edit.from));
-    box->insert(text);
+        box->setCursorPosition(static_cast<int>(edit->from));
+    box->insert(edit->text);
     separateEdit(box);
-    if (dropped)
-        tellDroppedCharacters();
-    if (trimmed)
-        tellTrimmedPaste();
+    tellWhatWasLeftOut(*edit);
     return true;
 }
 
-bool giveCommit(QLineEdit* box, QInputMethodEvent* event) {
+void judgeCommit(QLineEdit* box, QInputMethodEvent* event) {
     const QString commit = event->commitString();
-    if (commit.isEmpty() || box->isReadOnly())
-        return false;
-    // A commit that replaces text beside the caret (an input method correcting what it typed)
-    // gives its text in place of that text.
-    if (event->replacementLength() > 0 || event->replacementStart() != 0) {
-        const int from = std::max(0, box->cursorPosition() + event->replacementStart());
-        box->setSelection(from, event->replacementLength());
+    // An input method that replaces text beside the caret itself is left to do so.
+    if (commit.isEmpty() || box->isReadOnly() || event->replacementLength() != 0 ||
+        event->replacementStart() != 0)
+        return;
+    const bool selection = box->hasSelectedText();
+    const qsizetype start = selection ? box->selectionStart() : box->cursorPosition();
+    const qsizetype end = selection ? box->selectionEnd() : start;
+    const std::optional<GivenEdit> edit = judgeGiven(box, commit, Given::Committed, std::nullopt);
+    if (!edit) {
+        event->setCommitString(QString());
+        return;
     }
-    giveText(box, commit, Given::Committed);
-    if (!event->preeditString().isEmpty() || !event->attributes().isEmpty()) {
-        QInputMethodEvent rest(event->preeditString(), event->attributes());
-        QCoreApplication::sendEvent(box, &rest);
-    }
-    return true;
+    if (edit->formsOwn)
+        showQuietly(box, QString());
+    // Qt takes the selection out, then replaces what the commit composes with beside the caret.
+    const qsizetype caret = edit->formsOwn ? 0 : start;
+    const qsizetype selected = edit->formsOwn ? 0 : end - start;
+    event->setCommitString(edit->text, static_cast<int>(edit->from - caret),
+                           static_cast<int>(edit->to - edit->from - selected));
+    tellWhatWasLeftOut(*edit);
 }
 
 void giveWayToFirstEntry(QLineEdit* field) {

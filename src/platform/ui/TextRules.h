@@ -72,9 +72,10 @@ void setKeyHandlerFilter(QWidget* field, KeyHandlerFilter filter);
 // Shift+Insert, Colar, the middle button, a drop).
 enum class Given { Typed, Committed, Pasted };
 
-// Gives a text to a line box as one edit of the operator's, the one way every typed, committed,
-// pasted, dropped and middle-clicked text goes into a box of the statement: in place of its
-// selection, or at `at` (a drop, the middle button: where the pointer is) with nothing replaced.
+// Gives a text to a line box as one edit of the operator's, the way every text given at once
+// (pasted, dropped, middle-clicked) and every key that composes with its neighbours goes into a
+// line of the statement: in place of its selection, or at `at` (a drop, the middle button: where
+// the pointer is) with nothing replaced.
 // What the box would hold, the text given with its neighbours (the letter before the caret that an
 // accent given first belongs to), is composed once and judged: a pasted text loses its blanks at
 // both ends in a line of the statement (told); a text of which the field can hold nothing is
@@ -84,9 +85,10 @@ enum class Given { Typed, Committed, Pasted };
 // undone by Ctrl+Z as one edit. Nothing given (an empty paste) changes nothing. True when the text
 // went in.
 bool giveText(QLineEdit* box, const QString& text, Given how, std::optional<int> at = {});
-// An input method's commit given to a line box through giveText (its pre-edit left to Qt); false
-// for an event that commits nothing.
-bool giveCommit(QLineEdit* box, QInputMethodEvent* event);
+// An input method's commit to a line box, judged as giveText judges a text: the event is made to
+// commit what the box takes, in place of what it composes with, or (refused) nothing; Qt then
+// applies it with its pre-edit.
+void judgeCommit(QLineEdit* box, QInputMethodEvent* event);
 // Whether a key typing `typed` into the box composes with what stands beside it there (an accent
 // typed after its letter): giveText puts the composed character in, which Qt would put apart.
 bool composesInBox(const QLineEdit* box, const QString& typed);
