@@ -155,9 +155,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::KeyPress)
             return refuses(widget, textOfKey(static_cast<QKeyEvent*>(event)));
-        }
         if (event->type() == QEvent::InputMethod) {
             auto* commit = static_cast<QInputMethodEvent*>(event);
             if (refuses(widget, commit->commitString()))
@@ -245,9 +244,7 @@ bool composesInLines(const QPlainTextEdit* lines, const QString& typed) {
            edit.text != typed;
 }
 
-// What a key gives a text box of the statement (a line or a multi-line box) at once: a paste key
-// the clipboard's text, a key whose text composes with what stands beside it the composed
-// character (giveText, giveLines). False for any other key, left to the box.
+// Gives a text to a text box of the statement, a line (giveText) or a multi-line box (giveLines).
 bool giveTo(QWidget* box, const QString& text, Given how, std::optional<int> at = std::nullopt) {
     if (auto* lines = qobject_cast<QPlainTextEdit*>(box))
         return giveLines(lines, text, how, at);
@@ -255,6 +252,9 @@ bool giveTo(QWidget* box, const QString& text, Given how, std::optional<int> at 
     return line && giveText(line, text, how, at);
 }
 
+// What a key gives a text box of the statement at once: a paste key the clipboard's text, a key
+// whose text composes with what stands beside it the composed character. False for any other key,
+// left to the box.
 bool givesByKey(QWidget* box, const QKeyEvent* key) {
     if (key->matches(QKeySequence::Paste)) {
         giveTo(box, QGuiApplication::clipboard()->text(QClipboard::Clipboard), Given::Pasted);
