@@ -1345,13 +1345,12 @@ TEST_P(CharacterTest, IsJudgedBeforeTheBoxChanges) {
         EXPECT_EQ(ui::shownRefusal(field), ui::kOnlyBlanksPastedMessage);
         return;
     }
-    // An accent typed or committed after its letter makes the accented letter, which a text
-    // holds ("RÚA A").
-    if (kind == BoxKind::Text && !pasted && !overSelection &&
-        c.character == QStringLiteral("\u0301")) {
-        EXPECT_EQ(field->text(),
-                  (shown.left(3) + c.character).normalized(QString::NormalizationForm_C) +
-                      shown.mid(3));
+    // An accent given after its letter, however it comes, makes the accented letter as the box
+    // shows it: "RUÁ A", which a text holds; over "UA" it stands on the "R" and makes "Ŕ", which a
+    // text cannot hold, named as it shows.
+    const bool accent = c.character == QStringLiteral("\u0301");
+    if (kind == BoxKind::Text && accent && !overSelection) {
+        EXPECT_EQ(field->text(), QStringLiteral("RUÁ A"));
         EXPECT_EQ(veq::test::refusalShown(), QString());
         return;
     }
@@ -1364,7 +1363,8 @@ TEST_P(CharacterTest, IsJudgedBeforeTheBoxChanges) {
     EXPECT_EQ(field->displayText(), shown);
     EXPECT_EQ(field->selectedText(), selected);
     const QString words = ui::shownRefusal(field);
-    EXPECT_TRUE(words.contains(ui::characterNamed(c.character))) << words.toStdString();
+    const QString named = kind == BoxKind::Text && accent ? QStringLiteral("Ŕ") : c.character;
+    EXPECT_TRUE(words.contains(ui::characterNamed(named))) << words.toStdString();
     // Neither an undo nor the redo after it brings back what the refusal kept out.
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);

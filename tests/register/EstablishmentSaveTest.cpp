@@ -3,6 +3,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
+#include "platform/ui/TextRules.h"
 #include "register/frmVEQ.h"
 #include "register/frmVEQCadast.h"
 
@@ -251,6 +252,37 @@ TEST_F(AlterationTest, TextsAreStoredAsTheBoxesShowThem) {
         EXPECT_EQ(e[QStringLiteral("DRAZAOSOCIL")].toString(),
                   QStringLiteral("AÇÃO & CIA. SÃO JOÃO LTDA."));
         EXPECT_EQ(e[QStringLiteral("DLOGRDCOMPM")].toString(), QStringLiteral("CONCEIÇÃO SÃO JOß"));
+        EXPECT_TRUE(dialogs->allShown());
+    }
+}
+
+// An accent given first after its letter in a complement one character short of its box, however
+// it comes (pasted from a PDF with a no-break space after it), composes with its letter: nothing is
+// cut, and the only words are that the blank was taken off a pasted text's end.
+TEST_F(AlterationTest, AnAccentGivenAfterItsLetterIsStoredWithItNothingCut) {
+    db().execute(QStringLiteral("UPDATE TB_VUREZ SET ALEVNT = '2020-01-01'"));
+    for (const test::Entry how : test::kEveryEntry) {
+        SCOPED_TRACE(test::entryName(how));
+        db().execute(QStringLiteral("UPDATE EMPRS SET DLOGRDCOMPM = NULL"));
+        // Typed or committed, there is no blank to take off: it would not fit.
+        const bool pasted = how != test::Entry::Typed && how != test::Entry::InputMethod;
+        auto& f = openAlterar();
+        test::emptyField(f.txtDLOGRDCOMPM);
+        test::enter(f.txtDLOGRDCOMPM, QStringLiteral("Conceição São Ja"), test::Entry::Typed);
+        if (pasted)
+            dialogs->expectMessage(ui::kTrimmedPasteMessage);
+        test::enter(f.txtDLOGRDCOMPM,
+                    QStringLiteral("\u0303o") + (pasted ? QStringLiteral("\u00A0") : QString()),
+                    how);
+        EXPECT_EQ(f.txtDLOGRDCOMPM->text(), QStringLiteral("Conceição São Jão"));
+        EXPECT_EQ(ui::shownRefusal(), QString());
+        test::leaveTo(f.txtDBAIRR);
+        EXPECT_EQ(f.txtDLOGRDCOMPM->text(), QStringLiteral("CONCEIÇÃO SÃO JÃO"));
+        dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::Yes);
+        test::click(f.cmkOk);
+        EXPECT_FALSE(f.isLoaded());
+        EXPECT_EQ(row(QStringLiteral("EMPRS"), 100, 12)[QStringLiteral("DLOGRDCOMPM")].toString(),
+                  QStringLiteral("CONCEIÇÃO SÃO JÃO"));
         EXPECT_TRUE(dialogs->allShown());
     }
 }

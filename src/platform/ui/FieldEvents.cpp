@@ -220,9 +220,12 @@ public:
 
     void addKeyPress(KeyPressHandler handler) {
         watchTyping();
-        if (keyPress_.empty())
+        if (keyPress_.empty()) {
             if (QLineEdit* edit = textBoxOf(field_); edit && edit != field_)
                 edit->installEventFilter(this); // an editable combo's own editor
+            // Every text given to the box at once meets the handlers, whichever guard takes it.
+            setKeyHandlerFilter(field_, [this](const QString& text) { return filtered(text); });
+        }
         keyPress_.push_back(std::move(handler));
     }
     void addValidate(ValidateHandler handler) { validate_.push_back(std::move(handler)); }
@@ -263,18 +266,10 @@ public:
         return typed;
     }
 
+    // A text given at once where the box's selection is (Ctrl+V, Shift+Insert, Colar).
     void pasteFiltered(const QString& text) {
-        QLineEdit* edit = textBoxOf(field_);
-        if (!edit || edit->isReadOnly())
-            return;
-        bool trimmed = false;
-        const QString offered = pastedIntoLine(field_, text, &trimmed);
-        if (const auto typed = filtered(offered);
-            typed && !typed->isEmpty() && !refusedAsTooLong(edit, *typed)) {
-            edit->insert(*typed);
-            if (trimmed)
-                tellTrimmedPaste();
-        }
+        if (QLineEdit* edit = textBoxOf(field_))
+            giveText(edit, text, Given::Pasted);
     }
 
 protected:
@@ -312,14 +307,13 @@ private:
             pasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
             return true;
         }
-        // A character in two halves (beyond the first 65,536), or a key that types several, goes
-        // through the handlers as a text given at once.
-        if (const QString typed = textOfKey(event); typed.size() > 1) {
-            const auto taken = filtered(typed);
-            if (taken == typed)
-                return false;
-            if (QLineEdit* edit = textBoxOf(field_); taken && !taken->isEmpty() && edit)
-                edit->insert(*taken);
+        // A character in two halves (beyond the first 65,536), a key that types several, or one
+        // that composes with what stands beside it (an accent typed after its letter) goes
+        // through the handlers as the text it puts in.
+        const QString typed = textOfKey(event);
+        if (QLineEdit* edit = textBoxOf(field_);
+            edit && !typed.isEmpty() && (typed.size() > 1 || composesInBox(edit, typed))) {
+            giveText(edit, typed, Given::Typed);
             return true;
         }
         const int original = keyAsciiOf(event);
@@ -350,35 +344,24 @@ private:
     // A dead key and a letter, or any input method's commit.
     bool inputMethodEvent(QInputMethodEvent* event) {
         QLineEdit* edit = textBoxOf(field_);
-        if (keyPress_.empty() || injecting || !edit || hasValueRule(field_) ||
-            event->commitString().isEmpty())
+        if (keyPress_.empty() || !edit || hasValueRule(field_))
             return false;
-        const auto typed = filtered(event->commitString());
-        if (typed == event->commitString())
-            return false;
-        QInputMethodEvent replacement(event->preeditString(), event->attributes());
-        replacement.setCommitString(typed.value_or(QString()));
-        injecting = true;
-        QCoreApplication::sendEvent(edit, &replacement);
-        injecting = false;
-        return true;
+        judgeCommit(edit, event);
+        return false;
     }
 
+    // A text dragged in from elsewhere goes in where it is dropped; one moved within the box is
+    // Qt's to move.
     bool dropEvent(QDropEvent* event) {
         QLineEdit* edit = textBoxOf(field_);
         if (keyPress_.empty() || !edit || hasValueRule(field_) || edit->isReadOnly() ||
-            !event->mimeData() || !event->mimeData()->hasText())
+            event->source() == edit || !event->mimeData() || !event->mimeData()->hasText())
             return false;
-        bool trimmed = false;
-        const QString offered = pastedIntoLine(field_, event->mimeData()->text(), &trimmed);
-        if (const auto typed = filtered(offered);
-            typed && !typed->isEmpty() && !refusedAsTooLong(edit, *typed, false)) {
-            edit->setCursorPosition(edit->cursorPositionAt(event->position().toPoint()));
-            edit->insert(*typed);
-            if (trimmed)
-                tellTrimmedPaste();
-        }
-        event->acceptProposedAction();
+        if (giveText(edit, event->mimeData()->text(), Given::Pasted,
+                     edit->cursorPositionAt(event->position().toPoint())))
+            event->acceptProposedAction();
+        else
+            event->ignore();
         return true;
     }
 
@@ -416,8 +399,10 @@ private:
     bool middleButtonPaste(QMouseEvent* event) {
         if (keyPress_.empty() || event->button() != Qt::MiddleButton || hasValueRule(field_))
             return false;
-        if (QGuiApplication::clipboard()->supportsSelection())
-            pasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        QLineEdit* edit = textBoxOf(field_);
+        if (edit && QGuiApplication::clipboard()->supportsSelection())
+            giveText(edit, QGuiApplication::clipboard()->text(QClipboard::Selection), Given::Pasted,
+                     edit->cursorPositionAt(event->position().toPoint()));
         return true;
     }
 
@@ -668,14 +653,7 @@ private:
             if (box->hasSelectedText() || box->cursorPosition() != caret)
                 return;
         }
-        const int start = kept.at(2).toInt();
-        const int length = kept.at(3).toInt();
-        if (length == 0)
-            box->setCursorPosition(caret);
-        else if (caret == start)
-            box->setSelection(start + length, -length);
-        else
-            box->setSelection(start, length);
+        placeCaret(box, caret, kept.at(2).toInt(), kept.at(3).toInt());
     }
 
     // A click on a box of a form that takes no focus by a click (one that only shows a text, or

@@ -272,6 +272,15 @@ QLineEdit* textBoxOf(const QWidget* field) {
     return nullptr;
 }
 
+void placeCaret(QLineEdit* box, int caret, int selectionStart, int selectionLength) {
+    if (selectionLength == 0)
+        box->setCursorPosition(caret);
+    else if (caret == selectionStart)
+        box->setSelection(selectionStart + selectionLength, -selectionLength);
+    else
+        box->setSelection(selectionStart, selectionLength);
+}
+
 bool hasValueRule(const QWidget* field) {
     return field->property(kValueRule).toBool();
 }
@@ -875,12 +884,8 @@ private:
         QLineEdit* box = textBoxOf(field);
         if (!box)
             return;
-        if (place.selectionStart < 0 || place.selectionLength == 0)
-            box->setCursorPosition(place.caret);
-        else if (place.caret == place.selectionStart)
-            box->setSelection(place.selectionStart + place.selectionLength, -place.selectionLength);
-        else
-            box->setSelection(place.selectionStart, place.selectionLength);
+        placeCaret(box, place.caret, place.selectionStart,
+                   place.selectionStart < 0 ? 0 : place.selectionLength);
     }
 
     static bool comesBackByTheOperator(const QEvent* event) {

@@ -209,6 +209,11 @@ QString captionOnScreen(const QWidget* field);
 // for a field that holds no typed text.
 QLineEdit* textBoxOf(const QWidget* field);
 
+// Puts the box's caret at `caret` with `selectionLength` characters from `selectionStart` selected
+// (none: the caret alone), the caret at the end of the selection it stood at: a box's place given
+// back as it was.
+void placeCaret(QLineEdit* box, int caret, int selectionStart, int selectionLength);
+
 // Whether a rule of its own judges the field's characters (a number rule, ValueRules.h, or a
 // mask, MaskEdBox.h): the other guards of a text and the key handlers leave them to it.
 bool hasValueRule(const QWidget* field);
