@@ -6,13 +6,14 @@
 #include "common/StatementKey.h"
 #include "common/SuggestionText.h"
 #include "common/ui/ErrorRoutine.h"
+#include "common/ui/StatementRows.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/TextRules.h"
 #include "shell/ShellHooks.h"
-#include "common/ui/StatementRows.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -249,7 +250,8 @@ void F1_TelaPrincipal::Command3_Click() {
 }
 
 void F1_TelaPrincipal::cmdTelaPrincipal_Click() {
-    PnAviso[0]->hide();
+    if (deixarSugestao())
+        PnAviso[0]->hide();
 }
 
 void F1_TelaPrincipal::Command1_Click() {
@@ -271,6 +273,8 @@ void F1_TelaPrincipal::lblGerco_Click() {
     common::runTrapped([&] {
         dbform(); // nothing opens without a database
         createPanels();
+        if (!deixarSugestao())
+            return;
         auto& st = common::state();
         st.OrigemLista = 0;
         PnAviso[0]->hide();
@@ -494,6 +498,8 @@ void F1_TelaPrincipal::lblAgenc_Click() {
     common::runTrapped([&] {
         db::Database& db = dbform();
         createPanels();
+        if (!deixarSugestao())
+            return;
         const int count = db.scalar(QStringLiteral("SELECT count(NREGNL) From REGNL")).toInt();
         moveTwips(PnAviso[1], kAgenciasLeft, 1680);
         PnAviso[1]->show();
@@ -553,6 +559,9 @@ void F1_TelaPrincipal::lblSugestoes_Click() {
     common::runTrapped([&] {
         dbform(); // nothing opens without a database
         createPanels();
+        // The grid covers the panel and choosing in it fills the panel again.
+        if (!deixarSugestao())
+            return;
         frameTag = kModoSugestoes;
         moveTwips(PnAviso[0], 2160, 1680);
         moveTwips(Frame1, 2160, 1680);
@@ -592,6 +601,17 @@ bool F1_TelaPrincipal::sugestaoConferida(const QString& nadaFeito) {
 bool F1_TelaPrincipal::sugestaoPorGravar() const {
     return PnAviso[0] && !PnAviso[0]->isHidden() && cmdInsere->isEnabled() &&
            Text1->toPlainText() != sugestaoMostrada_;
+}
+
+bool F1_TelaPrincipal::deixarSugestao() {
+    if (!sugestaoPorGravar())
+        return true;
+    if (!ui::mayLeaveUnsaved([this] { return gravarSugestao(); }))
+        return false;
+    // Não: what was typed is given up; the panel, still seen under the selection grid, shows what
+    // is stored.
+    Text1->setPlainText(sugestaoMostrada_);
+    return true;
 }
 
 void F1_TelaPrincipal::cmdInsere_Click() {

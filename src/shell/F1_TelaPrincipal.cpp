@@ -10,7 +10,6 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
-#include "platform/ui/Form.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
 #include "shell/MDIForm1.h"
@@ -529,7 +528,7 @@ void F1_TelaPrincipal::lblSair_Click() {
 bool F1_TelaPrincipal::encerrarPrograma() {
     if (!closeMdiFrame())
         return false;
-    if (sugestaoPorGravar() && !ui::mayLeaveUnsaved([this] { return gravarSugestao(); }))
+    if (!deixarSugestao())
         return false;
     common::runTrapped([&] {
         // The check's read-only connection goes first: the last connection to close folds the
@@ -566,6 +565,8 @@ void F1_TelaPrincipal::lblImprt_DblClick() {
         }
         dbform();
         createPanels();
+        if (!deixarSugestao())
+            return;
         PnAviso[0]->hide();
         PnAviso[1]->hide();
         if (!hooks().showImportScreen) {

@@ -186,6 +186,12 @@ private:
     bool sugestaoPorGravar() const;
     // The panel's OK: true when the suggestion was stored.
     bool gravarSugestao();
+    // Every way the suggestion panel is left (its Tela Principal, another panel or the selection
+    // grid opened over it, the import, the end of the program) asks here first over a suggestion
+    // typed and not saved: true when the panel may go (nothing to ask, Sim and the suggestion
+    // stored, or Não and the typing given up); false, the panel kept with the text, on Cancelar or
+    // a save refused.
+    bool deixarSugestao();
     // Told by the statement store that statements were deleted or replaced.
     void declaracoesMudaram();
     QString suggestionText() const;

@@ -53,16 +53,6 @@ frmVurezRespnContt& responsible() {
     return ui::instance<frmVurezRespnContt>();
 }
 
-// The suggestion panel opened on POSTO A (the selection grid's one row) and confirmed with OK.
-void openSuggestion(shell::F1_TelaPrincipal& screen) {
-    QTest::mouseClick(screen.lblSugestoes, Qt::LeftButton, {},
-                      screen.lblSugestoes->rect().center());
-    settle();
-    clickGrid(screen.fgrVEQ, 1);
-    click(screen.Command2);
-    ASSERT_TRUE(screen.PnAviso[0]->isVisible());
-}
-
 const Typing kTypings[] = {
     {"Responsible",
      [](shell::F1_TelaPrincipal&, const QString& text) {
@@ -86,7 +76,7 @@ const Typing kTypings[] = {
      u"POSTO A NOVO"_s, u"Confirma Alterações?"_s, ui::Yes},
     {"Suggestion",
      [](shell::F1_TelaPrincipal& screen, const QString& text) {
-         openSuggestion(screen);
+         StatementsFixture::openSuggestion(screen);
          type(screen.Text1, text);
      },
      [](const shell::F1_TelaPrincipal& screen) {
@@ -290,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   u"Preenchimento Obrigatório da Razão Social"_s},
                       RefusedCase{"Suggestion",
                                   [](shell::F1_TelaPrincipal& screen) {
-                                      openSuggestion(screen);
+                                      StatementsFixture::openSuggestion(screen);
                                       focus(screen.Text1);
                                       QTest::keyClick(screen.Text1, Qt::Key_A, Qt::ControlModifier);
                                       QTest::keyClick(screen.Text1, Qt::Key_Delete);

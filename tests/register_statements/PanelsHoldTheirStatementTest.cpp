@@ -69,8 +69,10 @@ protected:
     }
 
     // While the panel stays open: GAMA deleted in the frame's list and a new establishment
-    // included there (it takes GAMA's code), or an import that brings another one under it.
-    void meanwhile() {
+    // included there (it takes GAMA's code), or an import that brings another one under it. The
+    // import takes the suggestion panel away: a suggestion typed there (`typedSuggestion`) is
+    // asked over first, and Sim stores it for GAMA, still GAMA then.
+    void meanwhile(bool typedSuggestion = false) {
         if (GetParam() == Meanwhile::DeletedAndCodeTaken) {
             auto& list = listByMenu();
             clickRowOf(list, kGama.nmuncp, kGama.nseqnc);
@@ -87,6 +89,10 @@ protected:
         } else {
             dialogs->expectInput(QStringLiteral("Digite a senha:"),
                                  win::Settings::value(win::SettingKey::ImportAccessCode));
+            if (typedSuggestion) {
+                dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+                dialogs->expectMessage(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."));
+            }
             QTest::mouseDClick(screen->lblImprt, Qt::LeftButton, {},
                                screen->lblImprt->rect().center());
             settle();
@@ -191,7 +197,13 @@ TEST_P(PanelsHoldTheirStatement, TheSuggestionIsStoredForNoOtherEstablishment) {
     click(screen->Command2);
     ASSERT_TRUE(screen->PnAviso[0]->isVisible());
     QTest::keyClicks(screen->Text1, QStringLiteral("BOM SISTEMA"));
-    meanwhile();
+    meanwhile(true);
+    if (GetParam() == Meanwhile::Imported) {
+        // Stored for GAMA before the import, it went with GAMA: nothing is the newcomer's.
+        EXPECT_FALSE(screen->PnAviso[0]->isVisible());
+        EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM SUGESTOES")), QStringLiteral("0"));
+        return;
+    }
 
     dialogs->expectMessage(
         refusal(QStringLiteral("a sugestão não foi gravada (o texto digitado continua na tela)"),

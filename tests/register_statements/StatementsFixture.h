@@ -110,6 +110,17 @@ public:
         return record;
     }
 
+    // The main screen's suggestion panel opened on the statement of the selection grid's first
+    // row, as the operator opens it: the label Sugestões, a click on the row, OK.
+    static void openSuggestion(shell::F1_TelaPrincipal& screen) {
+        QTest::mouseClick(screen.lblSugestoes, Qt::LeftButton, {},
+                          screen.lblSugestoes->rect().center());
+        settle();
+        clickGrid(screen.fgrVEQ, 1);
+        click(screen.Command2);
+        ASSERT_TRUE(screen.PnAviso[0]->isVisible());
+    }
+
     // Types over the field's whole text and leaves it with Tab, as the operator does.
     static void typeOver(QLineEdit* field, const QString& text) {
         select(field, Selection::AllByKeys);
