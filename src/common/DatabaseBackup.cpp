@@ -110,24 +110,27 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
 [[noreturn]] void copyFailed(const QString& copyPath, int error, const QString& why = {},
                              win::FileAct act = win::FileAct::Write) {
     const QString folder = QFileInfo(copyPath).absolutePath();
-    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+    if (win::outOfRoom(error))
         throw win::RunTimeError(
             win::kDiskFull,
             QStringLiteral("Não há espaço livre no disco da pasta \"%1\" para guardar uma cópia "
                            "do banco de dados em \"%2\". Libere espaço nesse disco e tente de "
                            "novo.")
                 .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(copyPath)));
-    // The cause the system gave, and the remedy for it: a failing disk is the disk.
-    const bool refused = error == EACCES || error == EPERM || error == EROFS;
+    // The cause the system gave, and the remedy for it: a failing disk is the disk. The copy is
+    // what a write refused names; a read refused is of the database.
+    const bool writing = act == win::FileAct::Write;
     throw win::RunTimeError(
         win::kPathFileAccessError,
         QStringLiteral("Não foi possível guardar uma cópia do banco de dados em \"%1\": %2. %3 e "
                        "tente de novo.")
             .arg(QDir::toNativeSeparators(copyPath),
                  !why.isEmpty() ? why
-                 : refused      ? win::refusedWrite(copyPath, error)
+                 : writing      ? win::refusedWrite(copyPath, error)
                                 : win::systemErrorText(error, act),
-                 why.isEmpty() ? win::remedyFor(error, act) : QStringLiteral("Corrija isso")));
+                 !why.isEmpty() ? QStringLiteral("Corrija isso")
+                 : writing      ? win::remedyFor(copyPath, error, act)
+                                : win::remedyFor(error, act)));
 }
 
 } // namespace

@@ -110,10 +110,18 @@ QString engineFailureText(const db::EngineError& error, win::FileAct act, const 
            win::databaseRemedy(error, act);
 }
 
+namespace {
+
+// A read of the database the disk failed.
+db::EngineError failedRead() {
+    return db::EngineError(db::kUnexpectedEngineError, {})
+        .at({}, {}, db::EngineError::Refusal::DiskFailure);
+}
+
+} // namespace
+
 QString diskFailureText(const QString& databasePath) {
-    const db::EngineError failed = db::EngineError(db::kUnexpectedEngineError, {})
-                                       .at({}, {}, db::EngineError::Refusal::DiskFailure);
-    return win::databaseRefusalText(failed, win::FileAct::Read,
+    return win::databaseRefusalText(failedRead(), win::FileAct::Read,
                                     QFileInfo(databasePath).absolutePath()) +
            QStringLiteral("; a falha é do disco, não do arquivo \"%1\", que não deve ser trocado "
                           "por uma cópia")
@@ -123,8 +131,9 @@ QString diskFailureText(const QString& databasePath) {
 QString diskFailureMessage(const QString& databasePath) {
     QString words = diskFailureText(databasePath);
     words[0] = words[0].toUpper();
-    return words + QStringLiteral(".\r\nVerifique o disco dessa pasta e tente de novo. O banco de "
-                                  "dados não foi alterado.");
+    return words + QStringLiteral(".\r\n") +
+           win::databaseRemedy(failedRead(), win::FileAct::Read, QStringLiteral("tente de novo")) +
+           QStringLiteral(" O banco de dados não foi alterado.");
 }
 
 namespace {

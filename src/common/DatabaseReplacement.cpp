@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
+#include "platform/win/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,13 +107,10 @@ QString engineFilesWords(const EngineFilesLeft& left, bool done) {
     if (!left.changes.isEmpty())
         words += QStringLiteral(" O arquivo \"%1\" guarda alterações gravadas no banco de dados "
                                 "que foi tirado da pasta, que não estão nele nem %2. Guarde-o com "
-                                "esse banco de dados, pois só ele as tem: elas voltam quando esse "
-                                "arquivo, com o nome \"%3\", estiver na mesma pasta que esse "
-                                "banco de dados, com o nome \"%4\", e ele for aberto.")
+                                "esse banco de dados, pois só ele as tem: elas %3.")
                      .arg(native(done ? left.asideAs.first() : left.changes),
                           done ? QStringLiteral("no novo") : QStringLiteral("na cópia"),
-                          QFileInfo(left.changes).fileName(),
-                          QFileInfo(left.changes.chopped(4)).fileName());
+                          win::savedChangesReturn(left.changes, left.changes.chopped(4)));
     return words;
 }
 

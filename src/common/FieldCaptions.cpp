@@ -53,6 +53,54 @@ const char* const kCaptions[][2] = {
     {"TB_POSTOPREVNVAZMN.NPREVNVAZMN", "Prevenção de Vazamento"},
     {"TB_POSTORESDU.IRESDU", "Tipo de Resíduo"},
     {"TB_POSTORUIDO.IFONTE", "Equipamento"},
+    // The texts the operator types, which the submission file may not be able to carry.
+    {"DRAZAOSOCIL", "Razão Social"},
+    {"DCONTT", "Nome para contato"},
+    {"DLOGRD", "Endereço P/ Correspondência"},
+    {"DLOGRDCOMPM", "Complemento"},
+    {"DBAIRR", "Bairro"},
+    {"DEMAIL", "Correio Eletrônico"},
+    {"DMUNCPDISTRFORNC", "Município"},
+    {"EMPRS.DLOGRD", "Endereço"},
+    {"EMPRS.DFANTS", "Nome Fantasia"},
+    {"TB_VUREZ.DBANDR", "Bandeira"},
+    {"TB_VUREZ.NANP", "REG. ANP Atual"},
+    {"TB_VUREZ.NANPANTRR", "REG. ANP Anterior"},
+    {"TB_POSTORESPN.DRESPN", "Titular da Razão Social"},
+    {"TB_POSTORESPN.DRGORGAO", "Órgão Expedidor"},
+    {"TB_POSTORESPN.IUF", "UF"},
+    {"TB_POSTORESPN.DLOGRD", "Endereço"},
+    {"TB_POSTORESPN.DMUNCPRESPN", "Município"},
+    {"TB_POSTOCONTT.DNOMEROTNR", "Em situações rotineiras: Nome"},
+    {"TB_POSTOCONTT.DCARGOROTNR", "Cargo (em situações rotineiras)"},
+    {"TB_POSTOCONTT.DEMAILROTNR", "Correio Eletrônico (em situações rotineiras)"},
+    {"TB_POSTOCONTT.DNOMEEMERG", "Em situações emergenciais: Nome"},
+    {"TB_POSTOCONTT.DCARGOEMERG", "Cargo (em situações emergenciais)"},
+    {"TB_POSTOCONTT.DEMAILEMERG", "Correio Eletrônico (em situações emergenciais)"},
+    {"TB_POSTOCOMRCSERVC.DCOMRCSERVC", "Comércios e Serviços - Outros"},
+    {"TB_POSTOTANQU.NIDENT", "Identificação"},
+    {"TB_POSTOTANQU.DMATRLOUTRO", "Material - Outros"},
+    {"TB_POSTOTANQU.DPROTC", "Descrição da Proteção"},
+    {"TB_POSTOBOMBA.NIDENT", "Identificação"},
+    {"TB_POSTOCONTRESTQU.DCONTRESTQU", "Sistema de Controle de Estoque - Outros"},
+    {"TB_POSTOVAZMN.DLOCAL", "Outros Equipamentos"},
+    {"TB_POSTOBACIA.IREVST", "Tipo de Revestimento - Outros"},
+    {"TB_POSTOBACIA.DDESTN", "Destino"},
+    {"TB_POSTOMOVMN.DCOMBS", "Produto - Outros"},
+    {"TB_POSTOBALNCHIDRC.DFONTEABAST", "Identificação"},
+    {"TB_POSTOPREVNACIDN.DRAZAOSOCIL", "Empresa"},
+    {"TB_POSTOPREVNACIDN.DCONTT", "Contato"},
+    {"TB_POSTOPREVNACIDN.DCARGO", "Cargo"},
+    {"TB_POSTOGASBOMBA.NIDENT", "Identificação"},
+    {"TB_POSTOGASCOMPR.NIDENT", "Identificação"},
+    {"TB_POSTOMONTRAMBNT.DMONTR", "Tipo de Monitoramento"},
+    {"TB_POSTOPREVNEMISSAR.DFONTEOUTRO", "Descrição da Fonte de Emissão"},
+    {"TB_POSTOPREVNEMISSAR.DDISPSCONTR", "Dispositivo de Controle"},
+    {"TB_POSTORESDU.DRESDU", "Tipo de Resíduo - Outros"},
+    {"TB_POSTORUIDO.DFONTEOUTRO", "Descrição do Equipamento"},
+    {"TB_POSTOENTRG.DNOME", "Nome"},
+    {"TB_POSTOENTRG.DCARGO", "Cargo"},
+    {"SUGESTOES.SUGESTAO", "Sugestão"},
 };
 
 // What the aboveground screens call the same columns, where they differ; "TABLE.COLUMN" entries
@@ -91,7 +139,83 @@ const QHash<QString, QString>& abovegroundCaptions() {
     return all;
 }
 
+// The screens the operator types a table's rows on, by their titles: under the ground (and
+// where the kind of tank makes no difference), then above it when it differs. "TABLE.COLUMN"
+// for the columns a screen of their own shows (a tank's protection).
+const char* const kScreenTitles[][3] = {
+    {"EMPRS", "Quadrivel de Empreendimento", nullptr},
+    {"TB_VUREZ.IESTBL", "Quadrivel de Empreendimento", nullptr},
+    {"TB_VUREZ.DBANDR", "Quadrivel de Empreendimento", nullptr},
+    {"TB_VUREZ.NANP", "Quadrivel de Empreendimento", nullptr},
+    {"TB_VUREZ.NANPANTRR", "Quadrivel de Empreendimento", nullptr},
+    {"TB_VUREZ", "Características Gerais", nullptr},
+    {"TB_POSTOCOMRCSERVC", "Características Gerais", nullptr},
+    {"TB_POSTORESPN", "Cadastro de Responsável e Pessoas para Contato", nullptr},
+    {"TB_POSTOCONTT", "Cadastro de Responsável e Pessoas para Contato", nullptr},
+    {"TB_POSTODISTRFORNC", "Distribuidora e Fornecedoras", nullptr},
+    {"TB_POSTOUSOOCUPCSOLO", "Características da Região Vizinha ao Empreendimento", nullptr},
+    {"TB_POSTOTANQU.SSISTMPROTC", "Proteção Catódica - Subterrâneo", "Proteção Contra a Corrosão"},
+    {"TB_POSTOTANQU.IPROTC", "Proteção Catódica - Subterrâneo", "Proteção Contra a Corrosão"},
+    {"TB_POSTOTANQU.DPROTC", "Proteção Catódica - Subterrâneo", "Proteção Contra a Corrosão"},
+    {"TB_POSTOTANQU.IFREQNMANTN", "Proteção Catódica - Subterrâneo", "Proteção Contra a Corrosão"},
+    {"TB_POSTOTANQU.AMANTNULTMA", "Proteção Catódica - Subterrâneo", "Proteção Contra a Corrosão"},
+    {"TB_POSTOTANQU", "Sistema de Armazenamento de Combustível - Subterrâneo",
+     "Sistema de Armazenamento de Combustíveis - Aéreo"},
+    {"TB_POSTOTANQUCOMPR", "Sistema de Armazenamento de Combustível - Subterrâneo",
+     "Sistema de Armazenamento de Combustíveis - Aéreo"},
+    {"TB_POSTOTANQUPROPR", "Sistema de Armazenamento de Combustível - Subterrâneo",
+     "Sistema de Armazenamento de Combustíveis - Aéreo"},
+    {"TB_POSTOBOMBA", "Bombas - Subterrâneo", "Unidades de Abastecimento - Aéreo"},
+    {"TB_POSTOBOMBATANQU", "Bombas - Subterrâneo", "Unidades de Abastecimento - Aéreo"},
+    {"TB_POSTOBOMBAPROPR", "Bombas - Subterrâneo", "Unidades de Abastecimento - Aéreo"},
+    {"TB_POSTOCONTRESTQU", "Sistema de Armazenamento de Combustível - Subterrâneo",
+     "Sistema de Controle de Estoque para Armazenamento de Combustíveis Aéreo"},
+    {"TB_POSTOVAZMN", "Sistema de Armazenamento de Combustível - Subterrâneo",
+     "Histórico de Vazamento - Aéreo"},
+    {"TB_POSTOMONTRAMBNT", "Monitoramento Ambiental - Subterrâneo",
+     "Monitoramento Ambiental - Aéreo"},
+    {"TB_POSTOBACIA", "Sistema de Armazenamento de Combustível - Aéreo", nullptr},
+    {"TB_POSTOBACIARESRV", "Sistema de Armazenamento de Combustível - Aéreo", nullptr},
+    {"TB_POSTOGASBATRI", "Sistema de Armazenamento de Combustível - Gás Natural Veicular", nullptr},
+    {"TB_POSTOGASBATRIPROPR", "Sistema de Armazenamento de Combustível - Gás Natural Veicular",
+     nullptr},
+    {"TB_POSTOGASCOMPR", "Sistema de Armazenamento de Combustível - Gás Natural Veicular", nullptr},
+    {"TB_POSTOGASCOMPRBATRI", "Sistema de Armazenamento de Combustível - Gás Natural Veicular",
+     nullptr},
+    {"TB_POSTOGASCOMPRPROPR", "Sistema de Armazenamento de Combustível - Gás Natural Veicular",
+     nullptr},
+    {"TB_POSTOGASBOMBA", "Sistema de Armazenamento de Combustível - Gás Natural Veicular", nullptr},
+    {"TB_POSTOGASBOMBABATRI", "Sistema de Armazenamento de Combustível - Gás Natural Veicular",
+     nullptr},
+    {"TB_POSTOGASBOMBAPROPR", "Sistema de Armazenamento de Combustível - Gás Natural Veicular",
+     nullptr},
+    {"TB_POSTOMOVMN", "Movimentação Mensal Média", nullptr},
+    {"TB_POSTOAREAABAST", "Áreas de Serviços", nullptr},
+    {"TB_POSTOAREADESCARGA", "Áreas de Serviços", nullptr},
+    {"TB_POSTOAREALAVAGEM", "Áreas de Serviços", nullptr},
+    {"TB_POSTOAREATROCAOLEO", "Áreas de Serviços", nullptr},
+    {"TB_POSTOBALNCHIDRC", "Informacões Sobre Utilização de Água", nullptr},
+    {"TB_POSTOEFLNTLIQDO", "Fontes de Emissão e Sistemas de Controle", nullptr},
+    {"TB_POSTORESDU", "Fontes de Emissão e Sistemas de Controle", nullptr},
+    {"TB_POSTOPREVNEMISSAR", "Fontes de Emissão e Sistemas de Controle", nullptr},
+    {"TB_POSTORUIDO", "Fontes de Emissão e Sistemas de Controle", nullptr},
+    {"TB_POSTOPREVNACIDN", "Prevenção de Acidentes e Atendimentos Emergenciais", nullptr},
+    {"TB_POSTOENTRG", "Entrega do Quadrivel de Rarevo de Combustíveis", nullptr},
+    {"SUGESTOES", "Sugestões", nullptr},
+};
+
 } // namespace
+
+QString screenTitle(QStringView table, QStringView column, Screens screens) {
+    const QString full = qualified(table, column);
+    const QString name = table.toString().toUpper();
+    for (const QString& key : {full, name})
+        for (const auto& entry : kScreenTitles)
+            if (key == QLatin1String(entry[0]))
+                return QString::fromUtf8(screens == Screens::Aboveground && entry[2] ? entry[2]
+                                                                                     : entry[1]);
+    return {};
+}
 
 QString fieldCaption(QStringView table, QStringView column, Screens screens) {
     const auto& all = captions();

@@ -31,20 +31,17 @@ QString databaseFile(const QString& databasePath,
     struct stat entry {};
     // Behind a folder the user may not enter, the file is neither missing nor on a disk not
     // mounted: that folder is named.
-    if (const QString closed =
-            target != path && ::lstat(QFile::encodeName(target).constData(), &entry) != 0 &&
-                    (errno == EACCES || errno == EPERM)
-                ? win::closedFolderAbove(target)
-                : QString();
-        !closed.isEmpty())
-        throw win::RunTimeError(
-            win::kPermissionDenied,
-            QStringLiteral("O banco de dados \"%1\" é um atalho (link simbólico) para \"%2\", e o "
-                           "seu usuário não tem permissão para entrar na pasta \"%3\", onde ele "
-                           "fica.\r\nPeça ao administrador do computador que dê ao seu usuário "
-                           "permissão para entrar nessa pasta e abra o programa de novo. Nada foi "
-                           "alterado.")
-                .arg(native(path), native(target), native(closed)));
+    if (target != path && ::lstat(QFile::encodeName(target).constData(), &entry) != 0) {
+        const int error = errno;
+        if (win::refusesPermission(error) &&
+            !win::closedFolderAbove(target).isEmpty())
+            throw win::RunTimeError(
+                win::kPermissionDenied,
+                QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.\r\n%3 e abra "
+                               "o programa de novo. Nada foi alterado.")
+                    .arg(native(path), win::refusedRead(path, error),
+                         win::remedyFor(path, error, win::FileAct::Open)));
+    }
     if (refuseLinkToNothing && target != path &&
         ::lstat(QFile::encodeName(target).constData(), &entry) != 0 && refuseLinkToNothing(target))
         throw win::RunTimeError(

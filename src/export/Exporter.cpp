@@ -4,6 +4,7 @@
 #include "common/NumberText.h"
 #include "common/OwnFiles.h"
 #include "common/StatementKey.h"
+#include "core/TableRegistry.h"
 #include "export/ExportTables.h"
 #include "export/Merger.h"
 #include "platform/db/Database.h"
@@ -55,6 +56,13 @@ QString tableFileName(const QString& table, const QString& ccgcExtr) {
     return table + QLatin1Char('_') + ccgcExtr + QStringLiteral(".TXT");
 }
 
+// The rows of a table as the operator calls them ("tanques"), never the table's name.
+QString rowsOf(const QString& table) {
+    const QString rows = core::tableLabel(table).plural;
+    return rows.compare(table, Qt::CaseInsensitive) == 0 ? QStringLiteral("uma tabela do VEQ")
+                                                         : rows;
+}
+
 // What an engine refusal while the run opens (`act`) or reads the database means, in the
 // operator's words (the engine's own text is English and names no cause the operator can act
 // on), and what became of the export: no submission file was written. A page of the database
@@ -81,7 +89,7 @@ QString engineRefusalText(const db::EngineError& e, const QString& databasePath,
     throw ExportFailed(engineRefusalText(
         e, databasePath,
         ofTheFile ? QStringLiteral("Não foi possível exportar o VEQ %1").arg(common::codigoVEQ(key))
-                  : QStringLiteral("Não foi possível ler a tabela %1").arg(table),
+                  : QStringLiteral("Não foi possível ler os dados de %1").arg(rowsOf(table)),
         win::FileAct::Read));
 }
 
@@ -117,7 +125,7 @@ public:
             throw ExportFailed(QStringLiteral("Não foi possível exportar: %1. Corrija isso e "
                                               "exporte novamente.")
                                    .arg(work_->failure()));
-        throw DestinationError(failureOfErrno(work_->error()), folder, work_->failure());
+        throw DestinationError(work_->error(), folder, work_->failure());
     }
 
     const std::shared_ptr<common::WorkFolder>& work() const { return work_; }
@@ -177,13 +185,24 @@ QString exportTable(db::Database& db, const RecordFormat& format, const Statemen
                 hasRows = true;
                 for (size_t i = 0; i < places.size(); ++i)
                     if (places[i] < 0)
-                        throw ExportFailed(QStringLiteral("Não foi possível ler a tabela %1: falta "
-                                                          "a coluna %2.")
-                                               .arg(format.table, format.fields[i].column));
+                        throw ExportFailed(
+                            QStringLiteral("Não foi possível ler os dados de %1: o banco de dados "
+                                           "não tem um dos campos que o arquivo de envio leva "
+                                           "(ele é de outra versão do programa). Nenhum arquivo "
+                                           "foi gravado.")
+                                .arg(rowsOf(format.table)));
                 path = files.open(fileName);
                 buffer.reserve(TableFiles::kChunkBytes + 4096);
             }
-            appendRecord(buffer, format, rows, places, regional, decimalPoint);
+            try {
+                appendRecord(buffer, format, rows, places, regional, decimalPoint);
+            } catch (FieldRefused& refused) {
+                // A row of an equipment above the ground is typed on the screens of its own.
+                if (const int kind = rows.indexOf(QStringLiteral("ITANQU"));
+                    kind >= 0 && rows.value(kind).toString() == QLatin1String("A"))
+                    refused.aboveground();
+                throw;
+            }
             files.write(buffer, false);
         }
     } catch (const db::EngineError& e) {
@@ -198,28 +217,29 @@ QString exportTable(db::Database& db, const RecordFormat& format, const Statemen
 
 } // namespace
 
-QString destinationMessage(DestinationFailure failure, const QString& folder,
-                           const QString& detail) {
+QString destinationMessage(const DestinationError& error, const QString& folder) {
     const QString where = QDir::toNativeSeparators(folder);
-    switch (failure) {
+    // What to do about what the system told, or another folder; without its word, the medium.
+    const QString remedy =
+        error.error() != 0
+            ? win::remedyFor(error.error(), win::FileAct::Write) +
+                  QStringLiteral(" ou escolha outra pasta")
+            : QStringLiteral("Confira a unidade ou escolha outra pasta");
+    switch (error.failure()) {
     case DestinationFailure::NotReady:
         return QStringLiteral("A pasta \"%1\" não está disponível: %2. Conecte a unidade ou "
                               "escolha outra pasta e exporte novamente.")
-            .arg(where, detail);
+            .arg(where, error.detail());
     case DestinationFailure::Full:
-        return QStringLiteral("Espaço insuficiente na unidade da pasta \"%1\". Libere espaço "
-                              "nessa unidade ou escolha outra pasta e exporte novamente.")
-            .arg(where);
+        return QStringLiteral("Espaço insuficiente na unidade da pasta \"%1\". %2 e exporte "
+                              "novamente.")
+            .arg(where, remedy);
     case DestinationFailure::WriteProtected:
-        return QStringLiteral("Não foi possível gravar na pasta \"%1\": %2. Escolha outra pasta "
-                              "ou libere a gravação e exporte novamente.")
-            .arg(where, detail);
     case DestinationFailure::Other:
         break;
     }
-    return QStringLiteral("Não foi possível gravar na pasta \"%1\": %2. Confira a unidade e "
-                          "exporte novamente.")
-        .arg(where, detail);
+    return QStringLiteral("Não foi possível gravar na pasta \"%1\": %2. %3 e exporte novamente.")
+        .arg(where, error.detail(), remedy);
 }
 
 void markExported(const ExportRun& run) {
@@ -294,7 +314,7 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
     } catch (const DestinationError& e) {
         outcome.result = ExportResult::DestinationFailed;
         outcome.destination = e.failure();
-        outcome.message = destinationMessage(e.failure(), folder, e.detail());
+        outcome.message = destinationMessage(e, folder);
         if (e.failure() == DestinationFailure::Full && options.progress)
             options.progress->reset();
     } catch (const FieldRefused& e) {

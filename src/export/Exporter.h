@@ -64,8 +64,7 @@ struct ExportOutcome {
 };
 
 // What the operator is told of a destination failure: the cause, the folder, what to do.
-QString destinationMessage(DestinationFailure failure, const QString& folder,
-                           const QString& detail);
+QString destinationMessage(const DestinationError& error, const QString& folder);
 
 struct ExportOptions {
     QString databasePath;             // empty: the program folder's station database

@@ -16,8 +16,7 @@ namespace veq::exporting {
 namespace {
 
 [[noreturn]] void raiseErrno(int error, const QString& path) {
-    throw DestinationError(failureOfErrno(error), path,
-                           win::systemErrorText(error, win::FileAct::Write));
+    throw DestinationError(error, path, win::systemErrorText(error, win::FileAct::Write));
 }
 
 int openRetrying(const QString& path, int flags, mode_t mode = 0) {
@@ -102,8 +101,7 @@ public:
     QString rename(const QString& from, const QString& to) override {
         const win::Replaced replaced = win::replaceFile(from, to, QStringLiteral("arquivo"));
         if (replaced.error != 0)
-            throw DestinationError(failureOfErrno(replaced.error), to,
-                                   win::refusedWrite(to, replaced.error));
+            throw DestinationError(replaced.error, to, win::refusedWrite(to, replaced.error));
         return replaced.access;
     }
 
@@ -114,6 +112,11 @@ public:
 };
 
 } // namespace
+
+DestinationError::DestinationError(int error, const QString& path, const QString& detail)
+    : DestinationError(failureOfErrno(error), path, detail) {
+    error_ = error;
+}
 
 int DestinationError::errorNumber() const {
     switch (failure_) {

@@ -23,10 +23,14 @@ public:
     DestinationError(DestinationFailure failure, const QString& path, const QString& detail)
         : std::runtime_error(detail.toStdString()), failure_(failure), path_(path),
           detail_(detail) {}
+    // A failure the system told with `error` (errno).
+    DestinationError(int error, const QString& path, const QString& detail);
 
     DestinationFailure failure() const { return failure_; }
     const QString& path() const { return path_; }
     const QString& detail() const { return detail_; }
+    // The system's error number, 0 when the system told none.
+    int error() const { return error_; }
     // The old run-time error number of the failure (71, 61, 70, or 75 for the rest).
     int errorNumber() const;
 
@@ -34,6 +38,7 @@ private:
     DestinationFailure failure_;
     QString path_;
     QString detail_;
+    int error_ = 0;
 };
 
 // The failure an errno value stands for.

@@ -61,10 +61,10 @@ QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushe
         if (!run.work || !run.work->isValid() || run.files.empty() ||
             run.files.front().table != QStringLiteral("EMPRS"))
             throw DestinationError(DestinationFailure::Other, run.folder,
-                                   QStringLiteral("falta o arquivo do estabelecimento (EMPRS) "
-                                                  "entre os arquivos exportados"));
+                                   QStringLiteral("falta o arquivo do estabelecimento entre os "
+                                                  "arquivos exportados"));
         if (linkError != 0)
-            throw DestinationError(failureOfErrno(linkError), run.folder,
+            throw DestinationError(linkError, run.folder,
                                    win::systemErrorText(linkError, win::FileAct::Write));
         QString part;
         try {

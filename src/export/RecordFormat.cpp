@@ -1,5 +1,6 @@
 #include "export/RecordFormat.h"
 
+#include "core/TableRegistry.h"
 #include "platform/win/Cp1252.h"
 #include "platform/db/Database.h"
 
@@ -15,19 +16,32 @@ QString FieldRefused::message() const {
     QString what;
     switch (reason_) {
     case Reason::Separator:
-        what = QStringLiteral("o caractere \"¬\", que separa os campos do arquivo");
+        what = QStringLiteral("o caractere \"¬\", que separa os campos do arquivo de envio");
         break;
     case Reason::LineBreak:
-        what = QStringLiteral("uma quebra de linha");
+        what = QStringLiteral("uma quebra de linha, que o arquivo de envio não pode levar num "
+                              "campo");
         break;
     case Reason::NotInCodePage:
-        what = QStringLiteral("o caractere \"%1\", que o arquivo não pode representar")
+        what = QStringLiteral("o caractere \"%1\", que o arquivo de envio não pode levar")
                    .arg(character_);
         break;
     }
-    return QStringLiteral("O campo %1 da tabela %2 contém %3. Corrija o texto e exporte "
-                          "novamente; nenhum arquivo foi gravado.")
-        .arg(column_, table_, what);
+    // The field as its screen shows it, the rows it belongs to as the operator calls them, and
+    // the screen they are typed on.
+    const QString caption = common::fieldCaption(table_, column_, screens_);
+    const QString field = caption.isEmpty() ? QStringLiteral("Um campo")
+                                            : QStringLiteral("O campo %1").arg(caption);
+    const QString rows = core::tableLabel(table_).plural;
+    const QString ofRows = rows.compare(table_, Qt::CaseInsensitive) == 0
+                               ? QString()
+                               : QStringLiteral(" dos dados de %1").arg(rows);
+    const QString screen = common::screenTitle(table_, column_, screens_);
+    const QString onScreen =
+        screen.isEmpty() ? QString() : QStringLiteral(", na tela \"%1\",").arg(screen);
+    return QStringLiteral("%1%2%3 contém %4. Corrija o texto desse campo e exporte novamente; "
+                          "nenhum arquivo foi gravado.")
+        .arg(field, ofRows, onScreen, what);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FieldCaptions.h"
 #include "export/ValueText.h"
 
 #include <QByteArray>
@@ -43,8 +44,8 @@ struct RecordFormat {
 };
 
 // A text that the file format cannot carry: the separator byte, a line break, or a character
-// outside the code page (whole, one beyond the first 65,536 as its two halves). Names the table
-// and the field for the user.
+// outside the code page (whole, one beyond the first 65,536 as its two halves). The words name
+// the field as its screen shows it, and that screen, never the table's or the column's name.
 class FieldRefused : public std::runtime_error {
 public:
     enum class Reason { Separator, LineBreak, NotInCodePage };
@@ -53,6 +54,11 @@ public:
     const QString& table() const { return table_; }
     const QString& column() const { return column_; }
     Reason reason() const { return reason_; }
+    // The row is of an equipment above the ground, whose screens are their own.
+    FieldRefused& aboveground() {
+        screens_ = common::Screens::Aboveground;
+        return *this;
+    }
     // The message the user is shown.
     QString message() const;
 
@@ -61,6 +67,7 @@ private:
     QString column_;
     Reason reason_;
     QString character_;
+    common::Screens screens_ = common::Screens::Underground;
 };
 
 // Gives the stored value of a column of the current row (by name, without regard to case).

@@ -82,7 +82,7 @@ InstanceLock::Result InstanceLock::take() {
         // through a link and never emptied.
         int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         bool made = fd >= 0;
-        if (!made && (errno == EACCES || errno == EPERM || errno == EROFS) &&
+        if (!made && win::refusesWriting(errno) &&
             ::access(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(), W_OK) != 0)
             return Result::FolderNotWritable;
         if (!made && errno == EEXIST)
@@ -103,7 +103,8 @@ InstanceLock::Result InstanceLock::take() {
             // is another instance's while a process holds it; otherwise it is still nobody's to
             // remove but whoever can open it (on a shared folder it may be another machine's
             // live lock, which this machine's table does not list).
-            if (there && S_ISREG(entry.st_mode) && (error == EACCES || error == EPERM)) {
+            if (there && S_ISREG(entry.st_mode) &&
+                win::refusesPermission(error)) {
                 if (heldByLiveProcess(entry))
                     return Result::HeldByAnother;
                 return refuse(QStringLiteral("%1 (ela pertence a outro usuário ou teve as "

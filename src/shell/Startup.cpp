@@ -343,18 +343,20 @@ bool opensWith(const QString& path, const QString& key) {
                 : QStringLiteral("Se esse arquivo da chave foi trocado ou veio de outro "
                                  "computador, coloque de volta o arquivo da chave que acompanha "
                                  "este banco de dados e abra o programa de novo.");
+    const QString keyAtFault = theKey + QStringLiteral(" não serve para ele");
     if (!copy.isEmpty())
         unavailable(db::kWrongKey,
-                    QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: %2 não serve "
-                                   "para ele. O banco de dados não foi alterado.\r\n%3")
-                        .arg(native(path), theKey, putItBack));
+                    QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: %2. O banco de "
+                                   "dados não foi alterado.\r\n%3")
+                        .arg(native(path), win::wrongKeyText(keyAtFault, true), putItBack));
     unavailable(db::kWrongKey,
-                QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: ou %2 não serve para "
-                               "ele, ou o começo do arquivo está danificado. Sem uma cópia dele "
-                               "que continue como o programa a gravou, não há como saber qual das "
-                               "duas coisas aconteceu. O banco de dados não foi alterado.\r\n%3 "
-                               "Se a chave é a dele, o banco de dados está danificado: %4")
-                    .arg(native(path), theKey, putItBack, common::copiesAdvice(path)));
+                QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: %2. Sem uma cópia "
+                               "dele que continue como o programa a gravou, não há como saber "
+                               "qual das duas coisas aconteceu. O banco de dados não foi "
+                               "alterado.\r\n%3 Se a chave é a dele, o banco de dados está "
+                               "danificado: %4")
+                    .arg(native(path), win::wrongKeyText(keyAtFault, false), putItBack,
+                         common::copiesAdvice(path)));
 }
 
 // The operator's words for an engine's refusal to open or write the database at the start.
@@ -373,19 +375,17 @@ bool opensWith(const QString& path, const QString& key) {
         requireWritableFolder(QFileInfo(path).absolutePath());
         requireWritableFiles(path);
         break;
-    case Refusal::Busy:
-        unavailable(e.number(),
-                    QStringLiteral("O banco de dados \"%1\" está em uso por outro programa.\r\n"
-                                   "Feche o programa que o usa e abra este de novo.")
-                        .arg(native(path)));
     default:
         break;
     }
+    // Another program, the disk, or a refusal of no kind of its own.
     unavailable(e.number(),
-                QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: o disco não permitiu "
-                               "lê-lo ou gravá-lo.\r\nVerifique o disco da pasta de dados e abra "
-                               "o programa de novo. O banco de dados não foi alterado.")
-                    .arg(native(path)));
+                QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: %2.\r\n%3 e abra o "
+                               "programa de novo. O banco de dados não foi alterado.")
+                    .arg(native(path),
+                         win::databaseRefusalText(e, win::FileAct::Open,
+                                                  QFileInfo(path).absolutePath()),
+                         win::databaseRemedy(e, win::FileAct::Open)));
 }
 
 // A copy of `bytes` into the database's folder failed for want of room, whatever code the engine
@@ -403,7 +403,7 @@ QString createFromTemplate(const QString& path) {
     const QString creating = QStringLiteral("criar o banco de dados \"%1\"").arg(native(path));
     const QString noneMade = QStringLiteral("Nenhum banco de dados foi criado.");
     if (const int error = markFirstDatabase(path)) {
-        if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        if (win::outOfRoom(error))
             diskFull(path, creating, noneMade);
         unavailable(win::kPathFileAccessError,
                     QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
@@ -448,14 +448,14 @@ QString createFromTemplate(const QString& path) {
                                 std::exception_ptr failure = nullptr) {
     const QString folder = QFileInfo(path).absolutePath();
     const qint64 bytes = QFileInfo(copy).size();
-    bool room = error == ENOSPC || error == EDQUOT || error == EFBIG;
+    bool room = win::outOfRoom(error);
     if (failure) {
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& e) {
             room = common::failedForWantOfRoom(e, folder, bytes);
         }
-    } else if (!room && error != EIO && error != EACCES && error != EPERM && error != EROFS) {
+    } else if (!win::namesItsCause(error)) {
         // A code that names no cause of its own: the room left tells.
         room = common::lacksRoomFor(folder, bytes);
     }
@@ -467,44 +467,28 @@ QString createFromTemplate(const QString& path) {
     if (room)
         diskFull(path, restoring, nothingRestored);
     const QString cause = inSentence(failure ? describe(failure, path)
-                                     : error == EACCES || error == EPERM || error == EROFS
-                                         ? win::refusedWrite(win::databasePath(), error)
-                                         : win::systemErrorText(error, win::FileAct::Write));
+                                             : win::refusedWrite(win::databasePath(), error));
     unavailable(win::kPathFileAccessError,
                 QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
                     .arg(restoring, cause,
                          failure ? QStringLiteral("Corrija isso")
-                                 : win::remedyFor(error, win::FileAct::Write),
+                                 : win::remedyFor(win::databasePath(), error, win::FileAct::Write),
                          nothingRestored));
 }
 
 // The dated copy `copy` to restore in the place of the missing database at `path` could not be
 // opened or read (`error`): the copy is named, with the cause, never the database's folder.
 [[noreturn]] void copyUnreadable(const QString& copy, const QString& path, int error) {
-    const bool gone = error == ENOENT;
-    const QString cause =
-        error == EACCES || error == EPERM
-            ? QStringLiteral("o seu usuário não tem permissão para ler essa cópia")
-        : gone ? QStringLiteral("essa cópia não está mais na pasta (foi movida ou apagada "
-                                "enquanto o programa abria)")
-        : error == EIO ? QStringLiteral("o disco não permitiu ler essa cópia: %1")
-                             .arg(win::systemErrorText(EIO, win::FileAct::Read))
-                       : win::systemErrorText(error, win::FileAct::Read);
-    const QString remedy =
-        error == EACCES || error == EPERM
-            ? QStringLiteral("Peça ao administrador do computador que dê ao seu usuário permissão "
-                             "para ler esse arquivo")
-        : gone ? QStringLiteral("Confira a pasta")
-               : win::remedyFor(error, win::FileAct::Read);
-    unavailable(error == EACCES || error == EPERM ? win::kPermissionDenied
-                                                  : win::kPathFileAccessError,
+    unavailable(win::runTimeErrorOf(error),
                 QStringLiteral("Não foi possível restaurar a cópia \"%1\" como banco de dados "
                                "%2: %3.\r\n%4 e abra o programa de novo. %5")
-                    .arg(native(copy), asKnown(path), cause, remedy,
-                         gone ? QStringLiteral("Nada foi restaurado, e nenhum banco de dados foi "
-                                               "criado.")
-                              : QStringLiteral("Nada foi restaurado: a cópia continua na pasta, e "
-                                               "nenhum banco de dados foi criado.")));
+                    .arg(native(copy), asKnown(path), win::refusedRead(copy, error),
+                         win::remedyFor(copy, error, win::FileAct::Read),
+                         QFileInfo::exists(copy)
+                             ? QStringLiteral("Nada foi restaurado: a cópia continua na pasta, e "
+                                              "nenhum banco de dados foi criado.")
+                             : QStringLiteral("Nada foi restaurado, e nenhum banco de dados foi "
+                                              "criado.")));
 }
 
 // A dated copy copied beside the database for a restore, as the program knows it.
@@ -987,34 +971,26 @@ void requireTemplate() {
     if (fd >= 0)
         ::close(fd);
     const QString nothingDone = QStringLiteral("Nenhum banco de dados foi criado nem alterado.");
-    if (error == EACCES || error == EPERM) {
-        const QString closed = win::closedFolderAbove(templatePath);
-        unavailable(
-            win::kPermissionDenied,
-            QStringLiteral("O programa VEQ não pode ler o banco de dados do programa \"%1\", sem "
-                           "o qual ele não pode criar, atualizar nem conferir o banco de dados "
-                           "\"%2\": %3\r\nPeça ao administrador do computador que dê ao seu "
-                           "usuário permissão para %4 (ou que instale o programa de novo numa "
-                           "pasta que o seu usuário possa ler) e abra o programa de novo. %5")
-                .arg(native(templatePath), native(win::databasePath()),
-                     closed.isEmpty()
-                         ? QStringLiteral("o seu usuário não tem permissão para ler esse arquivo.")
-                         : QStringLiteral("o seu usuário não tem permissão para entrar na pasta "
-                                          "\"%1\", acima dele.")
-                               .arg(native(closed)),
-                     closed.isEmpty() ? QStringLiteral("ler esse arquivo")
-                                      : QStringLiteral("entrar nessa pasta e ler esse arquivo"),
-                     nothingDone));
-    }
+    if (win::refusesPermission(error))
+        unavailable(win::kPermissionDenied,
+                    QStringLiteral("O programa VEQ não pode ler o banco de dados do programa "
+                                   "\"%1\", sem o qual ele não pode criar, atualizar nem conferir "
+                                   "o banco de dados \"%2\": %3.\r\n%4 (ou que instale o "
+                                   "programa de novo numa pasta que o seu usuário possa ler) e "
+                                   "abra o programa de novo. %5")
+                        .arg(native(templatePath), native(win::databasePath()),
+                             win::refusedRead(templatePath, error),
+                             win::remedyFor(templatePath, error, win::FileAct::Read),
+                             nothingDone));
     unavailable(win::kFileNotFound,
                 QStringLiteral("O programa VEQ não está instalado por inteiro: %1 o banco de dados "
                                "do programa \"%2\", sem o qual ele não pode criar, atualizar nem "
                                "conferir o banco de dados \"%3\".\r\nInstale o programa de novo "
                                "(ou peça ao administrador do computador que o instale) e abra-o "
                                "de novo. %4")
-                    .arg(error == ENOENT || error == ENOTDIR
-                             ? QStringLiteral("falta na pasta do programa")
-                             : QStringLiteral("não é possível ler"),
+                    .arg(QFileInfo::exists(templatePath)
+                             ? QStringLiteral("não é possível ler")
+                             : QStringLiteral("falta na pasta do programa"),
                          native(templatePath), native(win::databasePath()), nothingDone));
 }
 
@@ -1047,7 +1023,7 @@ public:
             if (const int error = common::copyFlushed(wal, read_ + QStringLiteral("-wal"), nullptr,
                                                       &reading))
                 throw win::RunTimeError(
-                    error == ENOSPC || error == EDQUOT ? win::kDiskFull : win::kPathFileAccessError,
+                    win::outOfRoom(error) ? win::kDiskFull : win::kPathFileAccessError,
                     win::systemErrorText(error, reading ? win::FileAct::Read
                                                         : win::FileAct::Write));
         } catch (const std::exception& e) {
@@ -1099,13 +1075,7 @@ AcceptedKey acceptedKey(const DatabaseAsFound& found, const QString& path, const
 QString savedChangesKept(const QString& path) {
     if (!db::Database::logHoldsSavedChanges(path))
         return {};
-    return QStringLiteral("O arquivo \"%1\", ao lado do banco de dados, não foi alterado: ele "
-                          "guarda alterações gravadas que ainda não estão no arquivo \"%2\" (o "
-                          "programa que as gravou foi interrompido sem fechá-lo). Não o apague: "
-                          "guarde-o sempre junto com o banco de dados, na mesma pasta e com esse "
-                          "nome; essas alterações voltam quando o banco de dados for aberto com "
-                          "ele ao lado.")
-        .arg(native(path + QStringLiteral("-wal")), native(path));
+    return win::savedChangesKept(path + QStringLiteral("-wal"), path);
 }
 
 void upgrade(const QString& path, const QString& key, const UpgradeObserver& observer,

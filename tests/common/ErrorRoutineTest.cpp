@@ -219,16 +219,19 @@ TEST_F(TratarErroTest, OtherRefusalsNameTheTableAndTheFieldInPortuguese) {
         EXPECT_TRUE(dialogs->shown().back().details.isEmpty());
     }
 
+    // A refusal of the file is no unforeseen error: the first words say what was not done and
+    // name the cause.
     using Refusal = db::EngineError::Refusal;
     const QString full = QStringLiteral("Unexpected engine error 13: database or disk is full");
-    dialogs->expectMessage(kOther +
-                               QStringLiteral("\r\nNão há espaço livre no disco da pasta \"%1\". "
-                                              "Libere espaço nesse disco e tente de novo.")
-                                   .arg(QDir::toNativeSeparators(win::dataDir())),
+    dialogs->expectMessage(QStringLiteral("Os dados de compartimentos não foram gravados: não há "
+                                          "espaço livre no disco da pasta \"%1\". Libere espaço "
+                                          "nesse disco e tente de novo.")
+                               .arg(QDir::toNativeSeparators(win::dataDir())),
                            ui::Ok, 48, kTitle);
     Tratar_Erro(std::make_exception_ptr(
         db::EngineError(3146, full)
-            .at(QStringLiteral("TB_POSTOTANQUCOMPR"), {}, Refusal::DiskFull)));
+            .at(QStringLiteral("TB_POSTOTANQUCOMPR"), {}, Refusal::DiskFull)
+            .during(db::EngineError::Statement::Insert)));
 }
 
 // A key refused names the field the operator typed, never the statement key that leads it, and

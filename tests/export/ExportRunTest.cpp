@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace veq::exporting;
 using veq::test::recordsOf;
@@ -292,11 +293,19 @@ TEST_F(ExportRun, ATableThatCannotBeReadFailsTheExportAndWritesNothing) {
     f.db().executeScript(QStringLiteral("ALTER TABLE TB_POSTORUIDO RENAME TO TB_POSTORUIDO_X;"));
     const ExportOutcome outcome = run();
     EXPECT_EQ(outcome.result, ExportResult::Failed);
-    EXPECT_TRUE(outcome.message.contains(QStringLiteral("TB_POSTORUIDO")))
+    // The rows as the operator calls them, never the table's name; what the refusal means, in
+    // the operator's words, never the engine's English; and no disk blamed: the engine refused
+    // for a cause of its own.
+    EXPECT_FALSE(outcome.message.contains(QStringLiteral("TB_POSTORUIDO")))
         << outcome.message.toStdString();
-    // What the refusal means, in the operator's words; never the engine's English.
     EXPECT_TRUE(outcome.message.startsWith(
-        QStringLiteral("Não foi possível ler a tabela TB_POSTORUIDO: o banco de dados")))
+        QStringLiteral("Não foi possível ler os dados de fontes de ruído: o banco de dados "
+                       "recusou a leitura dos dados por uma causa própria, não por uma falha do "
+                       "disco. O arquivo de envio não foi gravado. Feche o programa e abra-o de "
+                       "novo, para que ele confira o banco de dados, e exporte o VEQ novamente; "
+                       "se a recusa continuar, comunique-a ao suporte.")))
+        << outcome.message.toStdString();
+    EXPECT_FALSE(outcome.message.contains(QStringLiteral("defeito")))
         << outcome.message.toStdString();
     EXPECT_FALSE(outcome.message.contains(QStringLiteral("no such table")))
         << outcome.message.toStdString();
@@ -342,19 +351,22 @@ TEST(ExportOfADamagedDatabase, ADamagedPageOfTheStatementRefusesItAndLeavesTheFo
 }
 
 TEST_F(ExportRun, ATextTheFileCannotCarryIsRefusedAndNothingIsWritten) {
-    const std::pair<QString, QString> texts[] = {
-        {QStringLiteral("DCARGO"), QStringLiteral("GERENTE ¬ SÓCIO")},
-        {QStringLiteral("DNOME"), QStringLiteral("JOSÉ\r\nDA SILVA")},
-        {QStringLiteral("DCARGO"), QStringLiteral("GERENTE ★")},
+    // The column, its text, and the field as the screen shows it.
+    const std::tuple<QString, QString, QString> texts[] = {
+        {QStringLiteral("DCARGO"), QStringLiteral("GERENTE ¬ SÓCIO"), QStringLiteral("Cargo")},
+        {QStringLiteral("DNOME"), QStringLiteral("JOSÉ\r\nDA SILVA"), QStringLiteral("Nome")},
+        {QStringLiteral("DCARGO"), QStringLiteral("GERENTE ★"), QStringLiteral("Cargo")},
     };
     int seq = 20;
-    for (const auto& [column, text] : texts) {
+    for (const auto& [column, text, caption] : texts) {
         f.insertStatement(100, seq, 1);
         f.insertRow(QStringLiteral("TB_POSTOENTRG"), 100, seq, {{column, text}});
         const ExportOutcome outcome = run({100, seq});
         EXPECT_EQ(outcome.result, ExportResult::Refused);
-        EXPECT_TRUE(outcome.message.contains(QStringLiteral("TB_POSTOENTRG")));
-        EXPECT_TRUE(outcome.message.contains(column)) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("O campo %1 ").arg(caption)))
+            << outcome.message.toStdString();
+        EXPECT_FALSE(outcome.message.contains(QStringLiteral("TB_POSTOENTRG")));
+        EXPECT_FALSE(outcome.message.contains(column)) << outcome.message.toStdString();
         EXPECT_TRUE(f.filesInFolder().isEmpty());
         EXPECT_EQ(f.status(100, seq), 1);
         ++seq;

@@ -279,7 +279,7 @@ void PrintTo(const RefusalCase& c, std::ostream* os) {
 
 class RefusedText : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(RefusedText, NamesTheTableAndTheField) {
+TEST_P(RefusedText, NamesTheFieldAndItsScreenAsTheOperatorKnowsThem) {
     const RefusalCase& c = GetParam();
     RecordFormat f{
         QStringLiteral("TB_POSTOENTRG"),
@@ -291,8 +291,13 @@ TEST_P(RefusedText, NamesTheTableAndTheField) {
         EXPECT_EQ(e.reason(), c.reason) << c.what;
         EXPECT_EQ(e.table(), QStringLiteral("TB_POSTOENTRG"));
         EXPECT_EQ(e.column(), QStringLiteral("DCARGO"));
-        EXPECT_TRUE(e.message().contains(QStringLiteral("DCARGO")));
-        EXPECT_TRUE(e.message().contains(QStringLiteral("TB_POSTOENTRG")));
+        // The caption and the screen's title, never the column's or the table's name.
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("O campo Cargo dos dados de entregas, na tela \"Entrega do Quadrivel "
+                           "de Rarevo de Combustíveis\", contém ")))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("DCARGO")));
+        EXPECT_FALSE(e.message().contains(QStringLiteral("TB_POSTOENTRG")));
         if (!c.named.isEmpty()) {
             EXPECT_TRUE(e.message().contains(u'"' + c.named + u'"')) << e.message().toStdString();
         }

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 using namespace veq;
 using forms::environment::frmVurezEntrg;
@@ -217,24 +219,56 @@ TEST_F(DeliveryTest, ValidationReportsTheFirstFailingCheckInOrder) {
 
 namespace {
 
-// A save whose insert fails keeps the stored row, writes nothing and leaves what was typed.
+// A save the engine refuses keeps the stored row, writes nothing and leaves what was typed. The
+// box's first words name the cause where it is known (another program holding the database);
+// only a refusal of no known cause is called unforeseen, and the engine's own text never shows.
 TEST_F(DeliveryTest, AFailedSaveKeepsTheStoredRowAndTheTypedValues) {
-    addDelivery(-1, 3);
-    db().execute(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON TB_POSTOENTRG "
-                                "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
-    auto& f = open();
-    test::click(f.cmdAlterar);
-    f.txtDNOME->setText(QStringLiteral("OUTRO NOME"));
-    // The trigger's own text is never shown.
-    dialogs->expectMessageContaining(
-        QStringLiteral("Ocorreu um erro não previsto no banco de dados.\r\nO banco de dados "
-                       "recusou a gravação dos dados de "));
-    test::click(f.cmdOk);
-    EXPECT_EQ(stored(), QStringLiteral("JOSE/DIRETOR/123456789/-1/3/2026-03-15"));
-    EXPECT_EQ(f.txtDNOME->text(), QStringLiteral("OUTRO NOME"));
-    EXPECT_TRUE(f.cmdOk->isEnabled());
-    EXPECT_TRUE(f.fra3->isEnabled());
-    EXPECT_FALSE(db().inTransaction());
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<db::Database>()> refuse; // what keeps the save out
+        QString firstLine;
+    } const cases[] = {
+        {"UnforeseenRefusal",
+         [&] {
+             db().execute(QStringLiteral("CREATE TEMP TRIGGER falha BEFORE INSERT ON TB_POSTOENTRG "
+                                         "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
+             return std::unique_ptr<db::Database>();
+         },
+         QStringLiteral("Ocorreu um erro não previsto no banco de dados.")},
+        {"DatabaseInUseByAnotherProgram",
+         [&] {
+             auto other = folder->open();
+             other->begin();
+             return other;
+         },
+         QStringLiteral("Nada foi gravado: o banco de dados está em uso por outro "
+                        "programa. Feche o outro programa que o usa e tente de novo.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("DELETE FROM TB_POSTOENTRG"));
+        addDelivery(-1, 3);
+        auto& f = open();
+        test::click(f.cmdAlterar);
+        test::typeAtEnd(f.txtDNOME, QStringLiteral(" NETO"));
+        const std::unique_ptr<db::Database> holder = c.refuse();
+        dialogs->expectMessageContaining(c.firstLine);
+        test::click(f.cmdOk);
+        ASSERT_FALSE(dialogs->shown().empty());
+        const QString said = dialogs->shown().back().prompt;
+        EXPECT_TRUE(said.startsWith(c.firstLine)) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("falha injetada"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("locked"))) << said.toStdString();
+        if (holder)
+            holder->rollback();
+        EXPECT_EQ(stored(), QStringLiteral("JOSE/DIRETOR/123456789/-1/3/2026-03-15"));
+        EXPECT_EQ(f.txtDNOME->text(), QStringLiteral("JOSE NETO"));
+        EXPECT_TRUE(f.cmdOk->isEnabled());
+        EXPECT_TRUE(f.fra3->isEnabled());
+        EXPECT_FALSE(db().inTransaction());
+        db().execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.falha"));
+        ui::destroyFormInstances();
+    }
 }
 
 } // namespace

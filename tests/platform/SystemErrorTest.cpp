@@ -4,7 +4,10 @@
 // number is left alone.
 #include "platform/win/SystemError.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -123,8 +126,27 @@ const EngineCase kEngineCases[] = {
      Refusal::Other,
      Call::Unknown,
      FileAct::Read,
-     {"não pôde ser aberto", "sumiu da pasta \"/dados/veq\"", "Confira essa pasta e o seu disco"},
+     {"o arquivo do banco de dados sumiu da pasta \"/dados/veq\"",
+      "Confira essa pasta e o seu disco"},
      {}},
+    // Outside an open, the disk may be at fault only where a call on the file failed; a refusal
+    // of the engine's own is never told as a disk that may be failing.
+    {"FileCallFailedOutsideAnOpen",
+     db::kUnexpectedEngineError,
+     Refusal::Other,
+     Call::Other,
+     FileAct::Write,
+     {"não conseguiu ler ou gravar o arquivo na pasta \"/dados/veq\"", "pode estar com defeito",
+      "Verifique o disco dessa pasta e tente de novo."},
+     {}},
+    {"RefusedForACauseOfItsOwn",
+     db::kUnexpectedEngineError,
+     Refusal::Other,
+     Call::Unknown,
+     FileAct::Read,
+     {"recusou a leitura dos dados por uma causa própria, não por uma falha do disco",
+      "Feche o programa e abra-o de novo", "e tente de novo; se a recusa continuar"},
+     {"defeito", "desconectado", "Verifique o disco"}},
     // A key that no longer opens the file is either: never damage alone, never the disk.
     {"KeyNoLongerOpensIt",
      db::kWrongKey,
@@ -150,6 +172,92 @@ const EngineCase kEngineCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(ByActAndRefusal, EngineWords, ::testing::ValuesIn(kEngineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The words for a file the system refused, named as the operator knows it: the file itself, or
+// a link and the file it leads to. (A folder the user may not enter is named where the test runs
+// as a user root is not: tests/shell_causes.)
+struct FileCase {
+    const char* name;
+    bool throughLink; // the name is a link to the file
+    int error;
+    FileAct act;
+    QStringList says; // {file}, {link}, {folder}: the paths
+    QStringList never;
+};
+
+class FileWords : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(FileWords, NameTheFileAndTheCause) {
+    const FileCase& c = GetParam();
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("chave.key"));
+    const QString link = QDir(folder.path()).filePath(QStringLiteral("atalho.key"));
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    ASSERT_TRUE(QFile::link(file, link));
+    const QString name = c.throughLink ? link : file;
+    const QString words = (c.act == FileAct::Write ? win::refusedWrite(name, c.error)
+                                                   : win::refusedRead(name, c.error)) +
+                          QStringLiteral(". ") + win::remedyFor(name, c.error, c.act);
+    const auto placed = [&](QStringList parts) {
+        for (QString& part : parts)
+            part.replace(QStringLiteral("{file}"), QDir::toNativeSeparators(file))
+                .replace(QStringLiteral("{link}"), QDir::toNativeSeparators(link))
+                .replace(QStringLiteral("{folder}"), QDir::toNativeSeparators(folder.path()));
+        return parts;
+    };
+    expectWords(words, placed(c.says), placed(c.never));
+}
+
+const FileCase kFileCases[] = {
+    // A read the user may not make asks for that permission, never to write; through a link,
+    // both the link and the file are named.
+    {"ReadRefused",
+     false,
+     EACCES,
+     FileAct::Read,
+     {"o seu usuário não tem permissão para ler esse arquivo",
+      "Peça ao administrador do computador que dê ao seu usuário permissão para ler esse "
+      "arquivo"},
+     {"gravar", "chmod"}},
+    {"ReadRefusedThroughALink",
+     true,
+     EACCES,
+     FileAct::Read,
+     {"o arquivo \"{link}\" é um atalho (link simbólico) para o arquivo \"{file}\", e o seu "
+      "usuário não tem permissão para lê-lo"},
+     {"gravar"}},
+    {"GoneWhileRead",
+     false,
+     ENOENT,
+     FileAct::Read,
+     {"não está mais na pasta", "Confira essa pasta"},
+     {"disco", "permissão"}},
+    {"ReadFailedByTheDisk",
+     false,
+     EIO,
+     FileAct::Read,
+     {"o disco dessa pasta não permitiu ler esse arquivo", "erro de leitura na unidade",
+      "Verifique o disco"},
+     {"gravação", "sumiu", "danificad"}},
+    {"WriteWithoutRoom",
+     false,
+     ENOSPC,
+     FileAct::Write,
+     {"não há espaço livre na unidade da pasta \"{folder}\"", "Libere espaço nessa unidade"},
+     {"permissão"}},
+    {"WriteRefusedThroughALink",
+     true,
+     EACCES,
+     FileAct::Write,
+     {"o arquivo \"{link}\" é um atalho (link simbólico) para o arquivo \"{file}\"",
+      "permissão para gravar na pasta desse arquivo, \"{folder}\""},
+     {"ler"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(ByFileAndError, FileWords, ::testing::ValuesIn(kFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -141,6 +141,59 @@ TEST_F(Wired, TheListsExportGoesThroughTheMainScreensFolderAndDriver) {
     EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT CSITU FROM EMPRS")).toInt(), 2);
 }
 
+// A text the submission file cannot carry, in a row an older installation left (the forms refuse
+// such a character as it is typed): the list's Exportar names the field as its screen shows it,
+// the rows it belongs to and that screen, never a table's or a column's name; nothing is written
+// and the statement stays as it was.
+TEST_F(Wired, ATextTheFileCannotCarryIsNamedByItsFieldAndScreen) {
+    struct Case {
+        const char* name;
+        const char* row; // the row, as an older installation left it
+        QString says;
+    } const cases[] = {
+        {"Delivery",
+         "INSERT INTO TB_POSTOENTRG (NMUNCP, NSEQNC, AINFRM, DNOME, DCARGO) VALUES (100, 5, "
+         "'2002-03-05', 'JOSE', 'GERENTE 中')",
+         QStringLiteral("O campo Cargo dos dados de entregas, na tela \"Entrega do Quadrivel de "
+                        "Rarevo de Combustíveis\", contém o caractere \"中\", que o arquivo de "
+                        "envio não pode levar. Corrija o texto desse campo e exporte novamente; "
+                        "nenhum arquivo foi gravado.")},
+        {"AbovegroundTank",
+         "INSERT INTO TB_POSTOTANQU (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, NIDENT) VALUES (100, "
+         "5, '2002-03-05', 'A', 1, 'R1¬A')",
+         QStringLiteral("O campo Identificação dos dados de tanques, na tela \"Sistema de "
+                        "Armazenamento de Combustíveis - Aéreo\", contém o caractere \"¬\", que "
+                        "separa os campos do arquivo de envio. Corrija o texto desse campo e "
+                        "exporte novamente; nenhum arquivo foi gravado.")},
+    };
+    addStation(100, 5, QStringLiteral("POSTO A"));
+    shell::hooks().showStatementList();
+    settle();
+    auto& list = ui::instance<reg::frmVEQ>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir target;
+        {
+            auto db = folder.open();
+            db->execute(QString::fromUtf8(c.row));
+        }
+        dialogs->expectFolder(target.path());
+        dialogs->expectMessageContaining(QStringLiteral("Continuar a Exportação"), ui::Yes);
+        dialogs->expectMessage(c.says);
+        QTest::mouseClick(list.cmdExprt, Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(dialogs->allShown());
+        const QString said = dialogs->shown().back().prompt;
+        for (const char* raw : {"TB_", "DCARGO", "NIDENT", "ITANQU"})
+            EXPECT_FALSE(said.contains(QLatin1String(raw))) << said.toStdString();
+        EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                QDir::Hidden),
+                  QStringList());
+        EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT CSITU FROM EMPRS")).toInt(), 1);
+        folder.open()->execute(QStringLiteral("DELETE FROM TB_POSTOENTRG"));
+    }
+}
+
 // The list's export onto a medium that fills up while the submission file is being written: the
 // operator is told what happened and where, and the older submission file, the statement's
 // status and the folder stay as they were.

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         exporting::mergeSubmission(outcome.run);
     } catch (const exporting::DestinationError& e) {
         std::puts(
-            exporting::destinationMessage(e.failure(), folder, e.detail()).toUtf8().constData());
+            exporting::destinationMessage(e, folder).toUtf8().constData());
         return 4;
     }
     exporting::markExported(outcome.run);

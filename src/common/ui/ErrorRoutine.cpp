@@ -133,26 +133,50 @@ QString listed(const QStringList& words) {
            words.constLast();
 }
 
-// The engine could not read or write the database's file (the disk, its room, a permission,
-// another program, damage, a key that no longer opens it): what it means and what to do, for a
-// read (a list or a form reading its rows) or a write.
-QString fileRefusal(const CurrentError& e, SaveAction action) {
+// The refusals of the database's file itself: the disk, its room, a permission, another program,
+// damage, a key that no longer opens it. Their words name that cause from the first one on.
+bool refusesTheFile(db::EngineError::Refusal refusal) {
+    using Refusal = db::EngineError::Refusal;
+    switch (refusal) {
+    case Refusal::DiskFull:
+    case Refusal::ReadOnly:
+    case Refusal::Busy:
+    case Refusal::NoPermission:
+    case Refusal::Damaged:
+    case Refusal::WrongKey:
+    case Refusal::DiskFailure:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The engine could not read or write the database's file: what was not done (`ofTable`: the
+// rows, as the screens speak of them), why, and what to do, for a read (a list or a form reading
+// its rows) or a write.
+QString fileRefusal(const CurrentError& e, SaveAction action, bool saving,
+                    const QString& ofTable) {
     using Statement = db::EngineError::Statement;
-    const bool reading = e.statement == Statement::Other && action == SaveAction::Unknown;
+    const bool reading =
+        !saving && e.statement == Statement::Other && action == SaveAction::Unknown;
     const win::FileAct act = reading ? win::FileAct::Read : win::FileAct::Write;
     db::EngineError error(e.number, e.description, e.source);
     error.at(e.table, {}, e.refusal).failingIn(e.failedCall);
     // The folder of the file itself, where the database's name is a link to it.
     const QString folder = QFileInfo(win::replacedFile(win::databasePath())).absolutePath();
-    QString words = win::databaseRefusalText(error, act, folder);
-    words[0] = words[0].toUpper();
-    return words + QStringLiteral(". ") +
+    const QString notDone = reading ? QStringLiteral("Os dados%1 não puderam ser lidos")
+                            : action == SaveAction::Delete
+                                ? QStringLiteral("O registro%1 não foi excluído")
+                            : ofTable.isEmpty() ? QStringLiteral("Nada foi gravado%1")
+                                                : QStringLiteral("Os dados%1 não foram gravados");
+    return notDone.arg(ofTable) + QStringLiteral(": ") +
+           win::databaseRefusalText(error, act, folder) + QStringLiteral(". ") +
            win::databaseRemedy(error, act, QStringLiteral("tente de novo"));
 }
 
 // What was refused and how to go on, in the operator's words: the table as the screens speak of
 // it (never its name in the database) and the fields the operator typed or chose.
-QString refusedPlace(const CurrentError& e, SaveAction action, Screens screens) {
+QString refusedPlace(const CurrentError& e, SaveAction action, Screens screens, bool saving) {
     using Refusal = db::EngineError::Refusal;
     const QString words = core::tableLabel(e.table).plural;
     const QString table = e.table.isEmpty() || words == e.table ? QString() : words;
@@ -197,15 +221,9 @@ QString refusedPlace(const CurrentError& e, SaveAction action, Screens screens) 
         return QStringLiteral("O valor de um campo%1 não é aceito. Verifique as datas e horas "
                               "informadas.")
             .arg(ofTable);
-    case Refusal::DiskFull:
-    case Refusal::ReadOnly:
-    case Refusal::Busy:
-    case Refusal::NoPermission:
-    case Refusal::Damaged:
-    case Refusal::WrongKey:
-    case Refusal::DiskFailure:
-        return fileRefusal(e, action);
-    case Refusal::Other:
+    default:
+        if (refusesTheFile(e.refusal))
+            return fileRefusal(e, action, saving, ofTable);
         break;
     }
     using Statement = db::EngineError::Statement;
@@ -276,13 +294,15 @@ void Tratar_Erro(std::exception_ptr error, const RefusalWords& words) {
         if (!current.explanation.isEmpty())
             lines << current.explanation;
         const SaveAction action = actionOf(current, words.action);
-        lines << engineMessage(current, action)
-              << refusedPlace(current,
+        // A refusal of the file is no unforeseen error: its first words name its cause.
+        if (!refusesTheFile(current.refusal))
+            lines << engineMessage(current, action);
+        lines << refusedPlace(current,
                               words.action == SaveAction::Unknown &&
                                       current.statement == db::EngineError::Statement::Other
                                   ? SaveAction::Unknown
                                   : action,
-                              words.screens);
+                              words.screens, words.saving);
         // A box like every other of the program: its title, Ok alone and focused, so that Enter
         // closes it; the engine's own text names tables and columns, so it is never shown.
         ui::MsgBox(lines.join(QStringLiteral("\r\n")), ui::OkOnly + ui::Exclamation,

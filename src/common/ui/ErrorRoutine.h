@@ -44,6 +44,9 @@ struct RefusalWords {
     SaveAction action = SaveAction::Unknown;
     // The screens whose captions name the refused field.
     Screens screens = Screens::Underground;
+    // The refusal came within a save (its transaction's start too): a write, whatever the
+    // statement the engine refused.
+    bool saving = false;
 };
 void Tratar_Erro(std::exception_ptr error = std::current_exception(),
                  const RefusalWords& words = {});

@@ -8,6 +8,7 @@ namespace veq::common {
 
 Save::Save(db::Database& db, Marked marked) : db_(db), marked_(marked == Marked::Yes) {
     state().ErroGravacao = false;
+    words_.saving = true;
     try {
         db_.begin();
         began_ = true;

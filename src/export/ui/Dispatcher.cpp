@@ -41,7 +41,7 @@ QString refusalCause(const db::EngineError& e, win::FileAct act, const QString& 
 // that it is still there.
 void showMergeFailure(const ExportRun& run, const DestinationError& error) {
     const QString older = pathInFolder(run.folder, submissionFileName(run.ccgcExtr));
-    QString text = destinationMessage(error.failure(), submissionFolder(run), error.detail());
+    QString text = destinationMessage(error, submissionFolder(run));
     if (QFileInfo::exists(older))
         text += kCrLf + kCrLf +
                 QStringLiteral("O arquivo de envio anterior, \"%1\", foi mantido sem alteração.")

@@ -143,7 +143,8 @@ EngineError::FailedCall failedCallOf(int code) {
     case SQLITE_IOERR_DELETE:
         return Call::Write;
     default:
-        return Call::Unknown;
+        return (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CANTOPEN ? Call::Other
+                                                                                : Call::Unknown;
     }
 }
 
@@ -321,11 +322,14 @@ void Database::copyWithKey(const QString& source, const QString& sourceKey, cons
     } catch (EngineError& e) {
         // The export reports a failed read or write as a plain error, with the engine's words
         // for it: what kept it from the file is found from them and from the files.
-        if (e.refusal() == EngineError::Refusal::Other)
+        if (e.refusal() == EngineError::Refusal::Other) {
             e.at(e.table(), e.column(),
                  e.description().contains(QLatin1String(sqlite3_errstr(SQLITE_FULL)))
                      ? EngineError::Refusal::DiskFull
                      : refusalOfFailedCall(db.handle_));
+            if (e.description().contains(QLatin1String(sqlite3_errstr(SQLITE_IOERR))))
+                e.failingIn(EngineError::FailedCall::Other);
+        }
         throw;
     }
     db.executeScript(QStringLiteral("PRAGMA copia.user_version = %1").arg(version));

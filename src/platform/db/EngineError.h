@@ -57,8 +57,10 @@ public:
     };
     Refusal refusal() const { return refusal_; }
     // What the engine was doing with the file when the system failed it, where the engine said:
-    // a disk that fails to read is told as a read, whatever the statement was for.
-    enum class FailedCall { Unknown, Read, Write };
+    // a disk that fails to read is told as a read, whatever the statement was for. Other: a call
+    // on the file failed that is neither (an open, a lock, a map); Unknown: none did, or none is
+    // known to have (the engine refused for a cause of its own).
+    enum class FailedCall { Unknown, Read, Write, Other };
     FailedCall failedCall() const { return failedCall_; }
     EngineError& failingIn(FailedCall call) {
         failedCall_ = call;

@@ -1,7 +1,6 @@
 #include "platform/win/FileReplacement.h"
 
 #include "platform/win/FolderFlush.h"
-#include "platform/win/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -311,95 +310,7 @@ QString applyOwnership(int fd, const FileOwnership& wanted, const Attributes& at
                : ownershipRefused + QStringLiteral("\r\n\r\n") + attributesRefused;
 }
 
-// The attribute flags (chattr's) of the file or folder at `path`, never through a link; 0 when
-// they cannot be read.
-int attributeFlagsOf(const QString& path) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    int flags = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
-        flags = 0;
-    ::close(fd);
-    return flags;
-}
-
 } // namespace
-
-QString markAgainstWriting(const QString& path, bool folder) {
-    const int flags = attributeFlagsOf(path);
-    const char* words =
-        flags & FS_IMMUTABLE_FL
-            ? (folder
-                   ? "está marcada como imutável (atributo i, de chattr +i): o sistema não deixa "
-                     "criar, substituir nem apagar arquivos nela"
-                   : "está marcado como imutável (atributo i, de chattr +i): o sistema não deixa "
-                     "alterá-lo nem substituí-lo, nem mesmo ao administrador")
-        : flags & FS_APPEND_FL
-            ? (folder
-                   ? "só aceita arquivos novos (atributo a, de chattr +a): o sistema não deixa "
-                     "substituir arquivos nela"
-                   : "só aceita acréscimos no fim (atributo a, de chattr +a): o sistema não deixa "
-                     "substituí-lo")
-            : nullptr;
-    if (!words)
-        return {};
-    return QStringLiteral("%1. Peça ao administrador do computador que retire essa marca (chattr "
-                          "-%2 \"%3\")")
-        .arg(QString::fromUtf8(words), QString(QLatin1Char(flags & FS_IMMUTABLE_FL ? 'i' : 'a')),
-             native(path));
-}
-
-QString refusedWrite(const QString& name, int error) {
-    const QString file = replacedFile(name);
-    const QString folder = QFileInfo(file).absolutePath();
-    const bool linked = file != QFileInfo(name).absoluteFilePath();
-    const QString link =
-        linked ? QStringLiteral(
-                     "o arquivo \"%1\" é um atalho (link simbólico) para o arquivo \"%2\", e ")
-                     .arg(native(name), native(file))
-               : QString();
-    const QString theFile = linked ? QStringLiteral("esse arquivo")
-                                   : QStringLiteral("o arquivo \"%1\"").arg(native(file));
-    const QString theFolder =
-        QStringLiteral("%1 \"%2\"")
-            .arg(linked ? QStringLiteral("a pasta desse arquivo,") : QStringLiteral("a pasta"),
-                 native(folder));
-    const QString comma = linked ? QStringLiteral(",") : QString();
-    switch (error) {
-    case EPERM:
-    case EACCES: {
-        // The file, then its folder: marked immutable or append-only, which not even root
-        // may change until the mark is lifted.
-        if (const QString mark = markAgainstWriting(file, false); !mark.isEmpty())
-            return link + theFile + QLatin1Char(' ') + mark;
-        if (const QString mark = markAgainstWriting(folder, true); !mark.isEmpty())
-            return link + theFolder + comma + QLatin1Char(' ') + mark;
-        // A folder on the way the user may not enter: that one refuses, not the file's own
-        // (which may not even be there yet).
-        if (const QString closed = error == EACCES ? closedFolderAbove(file) : QString();
-            !closed.isEmpty())
-            return link + QStringLiteral("o seu usuário não tem permissão para entrar na pasta "
-                                         "\"%1\", onde fica esse arquivo")
-                              .arg(native(closed));
-        if (error == EACCES)
-            return link +
-                   QStringLiteral("o seu usuário não tem permissão para gravar n%1").arg(theFolder);
-        return link + QStringLiteral("o sistema não permitiu gravar n%1 (falta de permissão)")
-                          .arg(theFolder);
-    }
-    case EROFS:
-        return link + QStringLiteral("%1%2 está numa unidade protegida contra gravação (somente "
-                                     "leitura)")
-                          .arg(theFolder, comma);
-    case ENOSPC:
-        return link + QStringLiteral("não há espaço livre na unidade d%1").arg(theFolder);
-    default:
-        return link + QStringLiteral("%1 não pôde ser gravado: %2")
-                          .arg(theFile, systemErrorText(error, FileAct::Write));
-    }
-}
 
 QString replacedFile(const QString& name, int* error) {
     QString path = QFileInfo(name).absoluteFilePath();

@@ -82,19 +82,6 @@ struct Replaced {
     QString access;
 };
 
-// The mark that keeps every user, root too, from changing the file or folder at `path` (never
-// through a link): immutable or append-only (chattr +i, +a). Words for a sentence that names it
-// ("o arquivo \"X\" %1", "a pasta \"Y\" %1": `folder` tells which), ending with the chattr line
-// that lifts the mark; empty when it bears neither mark.
-QString markAgainstWriting(const QString& path, bool folder);
-
-// The operator's words for a write of the file named `name` that the system refused with the
-// error number `error`, for a sentence that names `name` or its folder ("Não foi possível gravar
-// o arquivo X: %1."): the file or folder that refused and why (a file marked immutable or
-// append-only, a folder so marked or closed to the user, a read-only medium, a full disk). Where
-// `name` is a link, the file it leads to (replacedFile()) and its folder are the ones named.
-QString refusedWrite(const QString& name, int error);
-
 // Replaces `target` by the whole, closed file `staged`, written on the same medium: gives it the
 // access `target` has (or `whenMissing` when there is no `target`; else it keeps its own), writes
 // it through to the medium and renames it over `target`. A link at `target` stays: the file it

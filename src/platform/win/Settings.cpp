@@ -298,48 +298,21 @@ void requireKeyFileIsFile() {
 }
 
 // The key file that cannot be read (`error`): why, and what to do; the database is not touched.
+// A key file that is a link is named with where it leads: a folder the user may not enter on
+// that way is the one to open to the user.
 [[noreturn]] void unreadableKeyFile(int error) {
-    const bool permission = error == EACCES || error == EPERM;
-    const QString file = QDir::toNativeSeparators(keyFilePath());
-    // A folder on the way the user may not enter (on the way to where a link leads, for a key
-    // file that is one): that folder is the one to open to the user.
-    const QString closed = permission ? closedFolderAbove(keyFilePath()) : QString();
-    const QString tellClosed =
-        QStringLiteral("\r\nPeça ao administrador do computador que dê ao seu usuário permissão "
-                       "para entrar nessa pasta e abra o programa de novo. O banco de dados não "
-                       "foi alterado.");
-    if (const QFileInfo link(keyFilePath()); !closed.isEmpty() && link.isSymLink())
-        throw win::RunTimeError(
-            win::kPermissionDenied,
-            QStringLiteral("O arquivo da chave do banco de dados \"%1\" é um atalho (link "
-                           "simbólico) para \"%2\", e o seu usuário não tem permissão para "
-                           "entrar na pasta \"%3\", onde ele fica.")
-                    .arg(file, QDir::toNativeSeparators(link.symLinkTarget()),
-                         QDir::toNativeSeparators(closed)) +
-                tellClosed);
-    if (!closed.isEmpty())
-        throw win::RunTimeError(
-            win::kPermissionDenied,
-            QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo \"%1\": o "
-                           "seu usuário não tem permissão para entrar na pasta \"%2\", onde fica "
-                           "esse arquivo.")
-                    .arg(file, QDir::toNativeSeparators(closed)) +
-                tellClosed);
+    // Beyond a permission, the file itself may be lost: its copy takes its place.
+    const QString orItsCopy =
+        refusesPermission(error)
+            ? QString()
+            : QStringLiteral("; se ele não puder mais ser lido, coloque no lugar dele a cópia do "
+                             "arquivo da chave que acompanha este banco de dados");
     throw win::RunTimeError(
-        permission ? win::kPermissionDenied : win::kPathFileAccessError,
+        runTimeErrorOf(error),
         QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo \"%1\": %2.\r\n"
-                       "%3 e abra o programa de novo. O banco de dados não foi alterado.")
-            .arg(file, systemErrorText(error, FileAct::Read),
-                 permission
-                     ? QStringLiteral("Peça ao administrador do computador que dê ao seu usuário, "
-                                      "e só a ele, permissão para ler esse arquivo (chmod 600 "
-                                      "\"%1\")")
-                           .arg(file)
-                 : error == EIO
-                     ? QStringLiteral("Verifique o disco desse arquivo; se ele não puder mais ser "
-                                      "lido, coloque no lugar dele a cópia do arquivo da chave que "
-                                      "acompanha este banco de dados")
-                     : remedyFor(error, FileAct::Read)));
+                       "%3%4 e abra o programa de novo. O banco de dados não foi alterado.")
+            .arg(QDir::toNativeSeparators(keyFilePath()), refusedRead(keyFilePath(), error),
+                 remedyFor(keyFilePath(), error, FileAct::Read), orItsCopy));
 }
 
 // The key file's bytes (at most 64 KiB: a key file is far smaller), never blocking on a special
@@ -375,7 +348,7 @@ QString keyFileText() {
     // Missing only when the system says so: one the user may not reach is no missing key.
     struct stat entry {};
     if (::lstat(QFile::encodeName(keyFilePath()).constData(), &entry) != 0) {
-        if (errno == EACCES || errno == EPERM)
+        if (refusesPermission(errno))
             unreadableKeyFile(errno);
         return {};
     }
@@ -525,8 +498,7 @@ QString makeDatabaseKey(int* folderError) {
     makeConfigDir();
     if (const int error = writeNewKeyFile(text, notConfirmed))
         throw win::RunTimeError(
-            error == ENOSPC || error == EDQUOT || error == EFBIG ? win::kDiskFull
-                                                                 : win::kPathFileAccessError,
+            outOfRoom(error) ? win::kDiskFull : win::kPathFileAccessError,
             QStringLiteral("Não foi possível gravar a chave do banco de dados no arquivo \"%1\": "
                            "%2.\r\n%3 e abra o programa de novo. Nenhum banco de dados foi criado.")
                 .arg(QDir::toNativeSeparators(keyFilePath()), refusedWrite(keyFilePath(), error),

@@ -1,9 +1,15 @@
 #include "platform/win/SystemError.h"
 
+#include "platform/win/FileReplacement.h"
+#include "platform/win/RunTimeError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace veq::win {
@@ -35,6 +41,24 @@ QString deviceFailure(FileAct act) {
     default:
         return QStringLiteral("erro de leitura ou gravação na unidade");
     }
+}
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// The attribute flags (chattr's) of the file or folder at `path`, never through a link; 0 when
+// they cannot be read.
+int attributeFlagsOf(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        flags = 0;
+    ::close(fd);
+    return flags;
 }
 
 } // namespace
@@ -98,6 +122,28 @@ QString systemErrorText(int error, FileAct act) {
         .arg(error);
 }
 
+bool outOfRoom(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+bool namesItsCause(int error) {
+    return outOfRoom(error) || error == EIO || refusesWriting(error);
+}
+
+bool refusesPermission(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+bool refusesWriting(int error) {
+    return refusesPermission(error) || error == EROFS;
+}
+
+int runTimeErrorOf(int error) {
+    if (outOfRoom(error))
+        return kDiskFull;
+    return refusesPermission(error) ? kPermissionDenied : kPathFileAccessError;
+}
+
 QString remedyFor(int error, FileAct act) {
     switch (error) {
     case ENOSPC:
@@ -107,9 +153,7 @@ QString remedyFor(int error, FileAct act) {
     case EIO:
         return QStringLiteral("Verifique o disco (ou a unidade) dessa pasta");
     case EROFS:
-        return act == FileAct::Write || act == FileAct::Lock
-                   ? QStringLiteral("Libere essa unidade para gravação (ou escolha outra pasta)")
-                   : QStringLiteral("Libere essa unidade para gravação");
+        return QStringLiteral("Libere essa unidade para gravação");
     case ENODEV:
     case ENXIO:
     case ENOMEDIUM:
@@ -117,10 +161,19 @@ QString remedyFor(int error, FileAct act) {
         return QStringLiteral("Conecte essa unidade");
     case EACCES:
         return QStringLiteral("Peça essa permissão ao administrador do computador");
+    case ENOENT:
+        return QStringLiteral("Confira essa pasta");
     default:
         // A mark (EPERM) or another refusal: the words before say what it is and who lifts it.
         return QStringLiteral("Corrija isso");
     }
+}
+
+QString wrongKeyText(const QString& keyAtFault, bool certain) {
+    // The engine refuses a damaged first page as it refuses a key that is not the file's.
+    return certain ? keyAtFault
+                   : QStringLiteral("ou %1, ou o começo do banco de dados está danificado")
+                         .arg(keyAtFault);
 }
 
 QString databaseRefusalText(const db::EngineError& error, FileAct act, const QString& folder) {
@@ -165,21 +218,27 @@ QString databaseRefusalText(const db::EngineError& error, FileAct act, const QSt
         return QStringLiteral("o banco de dados está danificado: partes dele não podem mais ser "
                               "lidas");
     case Refusal::WrongKey:
-        return QStringLiteral("a chave do programa não abre mais o banco de dados: ou o arquivo "
-                              "da chave foi trocado, ou o começo do banco de dados está "
-                              "danificado");
+        return QStringLiteral("o banco de dados não abre mais com a chave do programa: %1")
+            .arg(wrongKeyText(QStringLiteral("o arquivo da chave foi trocado"), false));
     default:
         break;
     }
     if (act == FileAct::Open)
-        return QStringLiteral("o banco de dados não pôde ser aberto: o arquivo sumiu %1 ou o "
-                              "sistema não deixou abri-lo (outro programa pode tê-lo movido ou "
-                              "apagado, ou o disco dessa pasta pode ter sido desconectado)")
+        return QStringLiteral("o arquivo do banco de dados sumiu %1 ou o sistema não deixou "
+                              "abri-lo (outro programa pode tê-lo movido ou apagado, ou o disco "
+                              "dessa pasta pode ter sido desconectado)")
             .arg(thePasta("da"));
-    return QStringLiteral("o banco de dados não conseguiu %1 o arquivo %2 (o disco dessa pasta "
-                          "pode estar com defeito ou ter sido desconectado)")
-        .arg(act == FileAct::Read ? QStringLiteral("ler") : QStringLiteral("ler ou gravar"),
-             thePasta("na"));
+    // Only where a call on the file failed may the disk be the cause; else the engine refused
+    // for a cause of its own, and the file was read and written as it should be.
+    if (error.failedCall() != db::EngineError::FailedCall::Unknown)
+        return QStringLiteral("o banco de dados não conseguiu %1 o arquivo %2 (o disco dessa "
+                              "pasta pode estar com defeito ou ter sido desconectado)")
+            .arg(act == FileAct::Read ? QStringLiteral("ler") : QStringLiteral("ler ou gravar"),
+                 thePasta("na"));
+    return QStringLiteral("o banco de dados recusou %1 por uma causa própria, não por uma falha "
+                          "do disco")
+        .arg(act == FileAct::Read ? QStringLiteral("a leitura dos dados")
+                                  : QStringLiteral("a gravação dos dados"));
 }
 
 QString databaseRemedy(const db::EngineError& error, FileAct act, const QString& next) {
@@ -215,14 +274,169 @@ QString databaseRemedy(const db::EngineError& error, FileAct act, const QString&
                                  "aconteceu e o que fazer");
         break;
     default:
-        remedy = act == FileAct::Open ? QStringLiteral("Confira essa pasta e o seu disco")
-                                      : QStringLiteral("Verifique o disco dessa pasta");
+        if (act == FileAct::Open)
+            remedy = QStringLiteral("Confira essa pasta e o seu disco");
+        else if (error.failedCall() != db::EngineError::FailedCall::Unknown)
+            remedy = QStringLiteral("Verifique o disco dessa pasta");
+        else
+            // The start checks the whole database and tells what it finds.
+            restart = next.isEmpty()
+                          ? QStringLiteral("Feche o programa e abra-o de novo, para que ele "
+                                           "confira o banco de dados; se a recusa continuar, "
+                                           "comunique-a ao suporte")
+                          : QStringLiteral("Feche o programa e abra-o de novo, para que ele "
+                                           "confira o banco de dados, e %1; se a recusa "
+                                           "continuar, comunique-a ao suporte")
+                                .arg(next);
         break;
     }
     if (next.isEmpty())
         return restart.isEmpty() ? remedy : restart;
     return restart.isEmpty() ? remedy + QStringLiteral(" e ") + next + QLatin1Char('.')
                              : restart + QLatin1Char('.');
+}
+
+QString markAgainstWriting(const QString& path, bool folder) {
+    const int flags = attributeFlagsOf(path);
+    const char* words =
+        flags & FS_IMMUTABLE_FL
+            ? (folder
+                   ? "está marcada como imutável (atributo i, de chattr +i): o sistema não deixa "
+                     "criar, substituir nem apagar arquivos nela"
+                   : "está marcado como imutável (atributo i, de chattr +i): o sistema não deixa "
+                     "alterá-lo nem substituí-lo, nem mesmo ao administrador")
+        : flags & FS_APPEND_FL
+            ? (folder
+                   ? "só aceita arquivos novos (atributo a, de chattr +a): o sistema não deixa "
+                     "substituir arquivos nela"
+                   : "só aceita acréscimos no fim (atributo a, de chattr +a): o sistema não deixa "
+                     "substituí-lo")
+            : nullptr;
+    if (!words)
+        return {};
+    return QStringLiteral("%1. Peça ao administrador do computador que retire essa marca (chattr "
+                          "-%2 \"%3\")")
+        .arg(QString::fromUtf8(words), QString(QLatin1Char(flags & FS_IMMUTABLE_FL ? 'i' : 'a')),
+             native(path));
+}
+
+QString refusedWrite(const QString& name, int error) {
+    const QString file = replacedFile(name);
+    const QString folder = QFileInfo(file).absolutePath();
+    const bool linked = file != QFileInfo(name).absoluteFilePath();
+    const QString link =
+        linked ? QStringLiteral(
+                     "o arquivo \"%1\" é um atalho (link simbólico) para o arquivo \"%2\", e ")
+                     .arg(native(name), native(file))
+               : QString();
+    const QString theFile = linked ? QStringLiteral("esse arquivo")
+                                   : QStringLiteral("o arquivo \"%1\"").arg(native(file));
+    const QString theFolder =
+        QStringLiteral("%1 \"%2\"")
+            .arg(linked ? QStringLiteral("a pasta desse arquivo,") : QStringLiteral("a pasta"),
+                 native(folder));
+    const QString comma = linked ? QStringLiteral(",") : QString();
+    switch (error) {
+    case EPERM:
+    case EACCES: {
+        // The file, then its folder: marked immutable or append-only, which not even root
+        // may change until the mark is lifted.
+        if (const QString mark = markAgainstWriting(file, false); !mark.isEmpty())
+            return link + theFile + QLatin1Char(' ') + mark;
+        if (const QString mark = markAgainstWriting(folder, true); !mark.isEmpty())
+            return link + theFolder + comma + QLatin1Char(' ') + mark;
+        // A folder on the way the user may not enter: that one refuses, not the file's own
+        // (which may not even be there yet).
+        if (const QString closed = error == EACCES ? closedFolderAbove(file) : QString();
+            !closed.isEmpty())
+            return link + QStringLiteral("o seu usuário não tem permissão para entrar na pasta "
+                                         "\"%1\", onde fica esse arquivo")
+                              .arg(native(closed));
+        if (error == EACCES)
+            return link +
+                   QStringLiteral("o seu usuário não tem permissão para gravar n%1").arg(theFolder);
+        return link + QStringLiteral("o sistema não permitiu gravar n%1 (falta de permissão)")
+                          .arg(theFolder);
+    }
+    case EROFS:
+        return link + QStringLiteral("%1%2 está numa unidade protegida contra gravação (somente "
+                                     "leitura)")
+                          .arg(theFolder, comma);
+    case ENOSPC:
+        return link + QStringLiteral("não há espaço livre na unidade d%1").arg(theFolder);
+    default:
+        return link + QStringLiteral("%1 não pôde ser gravado: %2")
+                          .arg(theFile, systemErrorText(error, FileAct::Write));
+    }
+}
+
+QString refusedRead(const QString& name, int error) {
+    const QString file = replacedFile(name);
+    const bool linked = file != QFileInfo(name).absoluteFilePath();
+    switch (error) {
+    case EPERM:
+    case EACCES: {
+        // A folder on the way the user may not enter (on the way to where a link leads): that
+        // one refuses, not the file's own mode.
+        const QString closed = closedFolderAbove(name);
+        if (!closed.isEmpty() && linked)
+            return QStringLiteral("o arquivo \"%1\" é um atalho (link simbólico) para \"%2\", e "
+                                  "o seu usuário não tem permissão para entrar na pasta \"%3\", "
+                                  "onde ele fica")
+                .arg(native(QFileInfo(name).absoluteFilePath()), native(file), native(closed));
+        if (!closed.isEmpty())
+            return QStringLiteral("o seu usuário não tem permissão para entrar na pasta \"%1\", "
+                                  "onde fica esse arquivo")
+                .arg(native(closed));
+        if (linked)
+            return QStringLiteral("o arquivo \"%1\" é um atalho (link simbólico) para o arquivo "
+                                  "\"%2\", e o seu usuário não tem permissão para lê-lo")
+                .arg(native(QFileInfo(name).absoluteFilePath()), native(file));
+        return QStringLiteral("o seu usuário não tem permissão para ler esse arquivo");
+    }
+    case ENOENT:
+        return QStringLiteral("esse arquivo não está mais na pasta (foi movido ou apagado "
+                              "enquanto o programa o lia)");
+    case EIO:
+        return QStringLiteral("o disco dessa pasta não permitiu ler esse arquivo (%1)")
+            .arg(systemErrorText(EIO, FileAct::Read));
+    default:
+        return systemErrorText(error, FileAct::Read);
+    }
+}
+
+QString remedyFor(const QString& name, int error, FileAct act) {
+    if (!refusesPermission(error))
+        return remedyFor(error, act);
+    // The words before named the folder the user may not enter, or what the user may not do.
+    if (!closedFolderAbove(name).isEmpty())
+        return QStringLiteral("Peça ao administrador do computador que dê ao seu usuário "
+                              "permissão para entrar nessa pasta");
+    switch (act) {
+    case FileAct::Read:
+        return QStringLiteral("Peça ao administrador do computador que dê ao seu usuário "
+                              "permissão para ler esse arquivo");
+    case FileAct::Open:
+        return QStringLiteral("Peça ao administrador do computador que dê ao seu usuário "
+                              "permissão para abrir esse arquivo");
+    default:
+        return remedyFor(error, act);
+    }
+}
+
+QString savedChangesReturn(const QString& log, const QString& database) {
+    return QStringLiteral("voltam quando o banco de dados for aberto com esse arquivo ao lado, na "
+                          "mesma pasta, com os nomes \"%1\" (esse arquivo) e \"%2\" (o banco "
+                          "de dados)")
+        .arg(QFileInfo(log).fileName(), QFileInfo(database).fileName());
+}
+
+QString savedChangesKept(const QString& log, const QString& database) {
+    return QStringLiteral("O arquivo \"%1\", ao lado do banco de dados, não foi alterado: ele "
+                          "guarda alterações gravadas que ainda não estão no arquivo \"%2\" (o "
+                          "programa que as gravou foi interrompido sem fechá-lo). Não o apague: "
+                          "guarde-o sempre junto com o banco de dados; essas alterações %3.")
+        .arg(native(log), native(database), savedChangesReturn(log, database));
 }
 
 QString closedFolderAbove(const QString& path) {

@@ -19,6 +19,20 @@ enum class FileAct {
 // within a sentence that has named the file or folder: never the system's own English text.
 QString systemErrorText(int error, FileAct act);
 
+// The room on the medium ran out: a full disk, the user's quota, a file grown past what the medium
+// takes.
+bool outOfRoom(int error);
+// The error names a cause of its own (the room, the disk, a permission, a read-only medium); one
+// that does not may be told by what the medium has left.
+bool namesItsCause(int error);
+// The system refused for want of a permission (or for a mark against writing).
+bool refusesPermission(int error);
+// The system refused to write for want of a permission, a mark, or a read-only medium.
+bool refusesWriting(int error);
+// The program's error number for a refusal with `error`: a full disk, a permission, or another
+// refusal to reach a file.
+int runTimeErrorOf(int error);
+
 // What the operator does about a file or folder the system refused with `error` during `act`,
 // once words have named it and why: the start of a sentence the caller ends ("Libere espaço
 // nessa unidade", "Verifique o disco (ou a unidade) dessa pasta", ...).
@@ -30,11 +44,49 @@ QString remedyFor(int error, FileAct act);
 // bare number. A refusal of no kind of its own at an open is a file gone or not let open.
 QString databaseRefusalText(const db::EngineError& error, FileAct act, const QString& folder);
 
+// A key that opens no page of the database, `keyAtFault` saying how the key is at fault ("a chave
+// do arquivo X não serve para ele"): when `certain` (a copy of the database tells the key is not
+// its), that alone; else that or a damaged beginning of the database, which the engine refuses
+// alike. A cause within a sentence that has named the database.
+QString wrongKeyText(const QString& keyAtFault, bool certain);
+
 // What the operator does about that refusal: the remedy, then `next` ("tente de novo", "exporte o
 // VEQ novamente") and a full stop; without `next`, the start of a sentence the caller ends. For
 // damage and a key that no longer opens the file, to open the program again, which tells what to
 // do (`next` is then left out).
 QString databaseRemedy(const db::EngineError& error, FileAct act, const QString& next = {});
+
+// The mark that keeps every user, root too, from changing the file or folder at `path` (never
+// through a link): immutable or append-only (chattr +i, +a). Words for a sentence that names it
+// ("o arquivo \"X\" %1", "a pasta \"Y\" %1": `folder` tells which), ending with the chattr line
+// that lifts the mark; empty when it bears neither mark.
+QString markAgainstWriting(const QString& path, bool folder);
+
+// The operator's words for a write of the file named `name` that the system refused with the
+// error number `error`, for a sentence that names `name` or its folder ("Não foi possível gravar
+// o arquivo X: %1."): the file or folder that refused and why (a file marked immutable or
+// append-only, a folder so marked or closed to the user, a read-only medium, a full disk). Where
+// `name` is a link, the file it leads to (replacedFile()) and its folder are the ones named.
+QString refusedWrite(const QString& name, int error);
+
+// The same for a read (or an open to read) of the file named `name` that the system refused with
+// `error`, for a sentence that has named the file ("Não foi possível ler a chave no arquivo X:
+// %1."): a folder on the way the user may not enter (on the way to where a link leads, the link
+// and where it leads named too), a file the user may not read, a file gone, the disk.
+QString refusedRead(const QString& name, int error);
+
+// What the operator does about a refusal of `act` on the file named `name` (refusedRead(),
+// refusedWrite()): as remedyFor(), but a permission refused names whom to ask for what: to enter
+// the folder the user may not enter, or to read or open the file.
+QString remedyFor(const QString& name, int error, FileAct act);
+
+// How changes saved in the engine's log `log` (saved in the database `database` and not yet in
+// it) come back, for a sentence whose subject they are ("essas alterações %1"): with the two
+// files side by side under those names, and the database opened.
+QString savedChangesReturn(const QString& log, const QString& database);
+// The words for such a log left untouched beside its database: what it holds, to keep it with
+// the database, and how its changes come back.
+QString savedChangesKept(const QString& log, const QString& database);
 
 // The first folder on the way to `path`, from the root down to the folder that holds it, that the
 // user may not enter (EACCES or EPERM on passing through it); empty when every one lets the user
