@@ -77,8 +77,7 @@ TEST_P(UnknownCodesTest, TheRowIsListedWithItsCodeAlteredAndDeleted) {
         db().execute(sql, {kMuncp, kSeqnc, kDate});
 
     forms::ListForm& list = c.list();
-    list.Show();
-    test::settle();
+    showHanded(list);
     ASSERT_EQ(list.fgrList->Rows(), 2) << "the row is listed";
     c.listed(list);
 

@@ -141,6 +141,7 @@ public:
     using FormsFixture::db;
     using FormsFixture::kMuncp;
     using FormsFixture::show;
+    using FormsFixture::showHanded;
 };
 
 class HeldValueSave : public HeldFixture,
