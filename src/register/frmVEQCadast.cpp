@@ -321,12 +321,10 @@ void frmVEQCadast::Form_Load() {
     marcadorMunicipios_.clear();
     // A new establishment has no statement until its Incluir creates one.
     declaracao_ = {};
-    dataDeclaracao_ = {};
 }
 
-void frmVEQCadast::abrirDeclaracao(const common::StatementKey& chave, const QDate& data) {
-    declaracao_ = chave;
-    dataDeclaracao_ = data;
+void frmVEQCadast::abrirDeclaracao(const common::ChosenStatement& declaracao) {
+    declaracao_ = declaracao;
 }
 
 // Nothing here can fail: plain statements, no error trap.
@@ -768,15 +766,14 @@ void frmVEQCadast::Consistir_Dados() {
                      kCritico, mskALEVNT);
 
     DadosConsistidos = true;
-    // A new establishment's statement takes the municipality chosen; the shared current statement
-    // is left to the form that opens one next.
+    // A new establishment's statement takes the municipality chosen.
     if (operation != common::Operation::Alter)
         txtnMuncp->setText(QString::number(municipioEscolhido()));
 }
 
 Estabelecimento frmVEQCadast::lerCampos() const {
     Estabelecimento e;
-    e.chave = declaracao_;
+    e.chave = declaracao_.key();
     e.DFANTS = txtDFANTS->text();
     e.DRAZAOSOCIL = txtDRAZAOSOCIL->text();
     e.DLOGRD = txtDLOGRD->text();
@@ -838,12 +835,14 @@ void frmVEQCadast::Incluir_Empresa() {
     Estabelecimento e = lerCampos();
     e.chave = {inteiro(txtnMuncp->text()), 0};
     const int seq = incluirEmpresa(*state().dbVurez, e);
-    declaracao_ = {e.chave.NMUNCP, seq};
+    // The statement it creates, informed today.
+    declaracao_ =
+        common::ChosenStatement({e.chave.NMUNCP, seq}, e.DRAZAOSOCIL, e.CCGC, QDate::currentDate());
     txtnSeqnc->setText(QString::number(seq));
 }
 
 void frmVEQCadast::Incluir_Vurez() {
-    incluirVurez(*state().dbVurez, lerCampos(), QDate::currentDate());
+    incluirVurez(*state().dbVurez, lerCampos(), declaracao_.AINFRM);
 }
 
 void frmVEQCadast::Alterar_Empresa() {
@@ -851,12 +850,13 @@ void frmVEQCadast::Alterar_Empresa() {
 }
 
 void frmVEQCadast::Alterar_Vurez() {
-    const QDate informacao = dataDeclaracao_.isValid() ? dataDeclaracao_ : QDate::currentDate();
+    const QDate informacao =
+        declaracao_.AINFRM.isValid() ? declaracao_.AINFRM : QDate::currentDate();
     alterarVurez(*state().dbVurez, lerCampos(), informacao);
 }
 
 void frmVEQCadast::Gravar_Situacao() {
-    gravarSituacao(*state().dbVurez, declaracao_);
+    gravarSituacao(*state().dbVurez, declaracao_.key());
 }
 
 // The question comes before anything is written, so that No keeps the stored rows as they are.
@@ -867,6 +867,8 @@ bool frmVEQCadast::Alterar_VEQ() {
         return false;
     common::Save save(*state().dbVurez, common::Marked::Yes);
     save.setAction(common::SaveAction::Alter);
+    // Only into the statement the list handed over: one that went since is refused with words.
+    save.step([&] { forms::requireStatement(*state().dbVurez, declaracao_); });
     save.step([&] { Alterar_Empresa(); });
     save.step([&] { Alterar_Vurez(); });
     save.step([&] { Gravar_Situacao(); });
@@ -900,7 +902,7 @@ void frmVEQCadast::cmkOk_Click() {
             gravado = save.commit();
         }
         if (gravado) {
-            ui::instance<frmVEQ>().escolherDeclaracao(declaracao_);
+            ui::instance<frmVEQ>().escolherDeclaracao(declaracao_.key());
         } else {
             declaracao_ = {};
             txtnSeqnc->setText(txtAnterior);

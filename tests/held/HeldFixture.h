@@ -84,7 +84,7 @@ struct HeldCase {
     const char* name;
     // Writes the rows the form shows.
     void (*store)(HeldFixture&);
-    // Then the held value, written over one of their columns (in the current statement's rows).
+    // Then the held value, written over one of their columns (in the test's statement's rows).
     StoredValue held;
     // Opens the form and begins the alteration.
     HeldScene (*open)(HeldFixture&);
@@ -116,9 +116,9 @@ struct StoredRows {
 
 class HeldFixture : public FormsFixture {
 public:
-    // Writes `value` into the column of the current statement's rows of `table`.
+    // Writes `value` into the column of the test's statement's rows of `table`.
     void set(const QString& table, const QString& column, const QVariant& value);
-    // Runs a statement with the current statement's key as its two first parameters.
+    // Runs a statement with the test's statement's key as its two first parameters.
     void exec(const QString& sql, const QVariantList& more = {});
     StoredRows read(const QString& sql, const db::Params& params = {});
     // A case's rows: written by `store`, `over` written on them where it names a column, then
@@ -141,6 +141,7 @@ public:
     using FormsFixture::db;
     using FormsFixture::kMuncp;
     using FormsFixture::show;
+    using FormsFixture::showHanded;
 };
 
 class HeldValueSave : public HeldFixture,
@@ -172,7 +173,7 @@ struct CodedListCase {
     // the list (a text typed, an option turned, or the entry `typed` of another list).
     HeldScene (*open)(HeldFixture&);
     QComboBox* (*list)();
-    // The column that holds the list's code, in the current statement's rows of `table`.
+    // The column that holds the list's code, in the test's statement's rows of `table`.
     const char* table;
     const char* column;
     // The rows compared before and after a save of the other field, in a fixed order, and the
@@ -593,7 +594,7 @@ struct RefusedKeyName {
 //                              OpenedRowName());
 struct OpenedRowCase {
     const char* name;
-    // Writes one row of `table` in the current statement (the first), with what it needs.
+    // Writes one row of `table` in the test's statement (the first), with what it needs.
     void (*store)(HeldFixture&);
     const char* table;
     // The last column of the row's primary key, and its value in the second row (a copy of the
