@@ -542,82 +542,51 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(GivesNothing::NothingBetween), ::testing::ValuesIn(kEverySaveInSight)),
     RefusedEntryGivenNothingName());
 
-// The latitude's check refuses a value of five digits and gives it the focus back: a mark refused
-// there, then the field left by Tab, Shift+Tab, a click on Ok or on another field, the check's box
-// closed: the field was never left, and the digit typed next is refused with the entry, never
-// joined to it. Typed anew, the latitude is stored.
-enum class LeftHow { ByTab, ByShiftTab, ByAClickOnOk, ByAClickOnAField };
-class LeaveRefusedByItsCheck : public HeldFixture, public ::testing::WithParamInterface<LeftHow> {};
+// The latitude's check refuses a value of five digits, the fax's a number of four, the state
+// registration's a number of zeros: a key refused there, then every leave the check refuses and
+// every way of saving.
+const std::vector<CheckedLeaveCase> kEstablishmentCheckedLeaves = {
+    {"Latitude",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtqLattd),
+     kEstablishmentRows,
+     "QLATTD",
+     QStringLiteral("22453,"),
+     "Preenchimento da Latitude Incorreto",
+     "Preenchimento da Latitude Incorreto",
+     QStringLiteral("224531"),
+     QStringLiteral("224531")},
+    {"Fax",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtNFAX),
+     kEstablishmentRows,
+     "NTELEX",
+     QStringLiteral("3456x"),
+     "Preenchimento Incorreto do FAX",
+     "Preenchimento Incorreto do FAX",
+     QStringLiteral("34567891"),
+     QStringLiteral("34567891")},
+    {"StateRegistration",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtNINSCRESTDL),
+     kEstablishmentRows,
+     "NINSCRESTDL",
+     QStringLiteral("00x"),
+     "Preenchimento Incorreto da Inscrição Estadual",
+     "Preenchimento Incorreto da Inscrição Estadual",
+     QStringLiteral("123"),
+     QStringLiteral("123")},
+};
 
-TEST_P(LeaveRefusedByItsCheck, KeepsTheRefusedEntry) {
-    const StoredRows before = storeAndRead(storeEstablishment, {}, kEstablishmentRows);
-    const HeldScene scene = openEstablishment(*this);
-    changeOther(scene);
-    QLineEdit* field = establishment().txtqLattd;
-    focus(field);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    typeAtPace(field, QStringLiteral("22453,"), 50);
-    const QString words = refusalShown();
-    ASSERT_FALSE(words.isEmpty()) << "the mark was not refused";
-    const QString shown = field->displayText();
-
-    dialogs->expectMessageContaining(QStringLiteral("Preenchimento da Latitude Incorreto"));
-    switch (GetParam()) {
-    case LeftHow::ByTab:
-        QTest::keyClick(field, Qt::Key_Tab);
-        break;
-    case LeftHow::ByShiftTab:
-        QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
-        break;
-    case LeftHow::ByAClickOnOk:
-        QTest::mouseClick(scene.ok, Qt::LeftButton);
-        break;
-    case LeftHow::ByAClickOnAField:
-        QTest::mouseClick(establishment().txtDFANTS, Qt::LeftButton);
-        break;
-    }
-    settle();
-    dialogs->verifyDone();
-    ASSERT_EQ(QApplication::focusWidget(), field);
-    EXPECT_TRUE(refusalShown().contains(words)) << refusalShown().toStdString();
-
-    typeAtPace(field, QStringLiteral("1"), 50);
-    EXPECT_EQ(field->displayText().toStdString(), shown.toStdString());
-    EXPECT_TRUE(refusalShown().endsWith(ui::kHeldKeysWords)) << refusalShown().toStdString();
-    // Ok: the check refuses the five digits again; nothing is stored.
-    dialogs->expectMessageContaining(QStringLiteral("Preenchimento da Latitude Incorreto"));
-    press(scene.ok, QApplication::focusWidget(), Press::Accelerator);
-    dialogs->verifyDone();
-    expectKeptBut(before, read(QString::fromLatin1(kEstablishmentRows)), QStringList{"DFANTS"});
-    EXPECT_EQ(read(QStringLiteral("SELECT QLATTD FROM EMPRS")).values.at(0).at(0).toString(),
-              QStringLiteral("231234"));
-
-    // Typed anew, as the words say: stored.
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    typeAtPace(field, QStringLiteral("224531"), 50);
-    QTest::keyClick(field, Qt::Key_Tab);
-    settle();
-    saveScene(scene, Press::Mouse);
-    EXPECT_EQ(read(QStringLiteral("SELECT QLATTD FROM EMPRS")).values.at(0).at(0).toString(),
-              QStringLiteral("224531"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Latitude, LeaveRefusedByItsCheck,
-                         ::testing::Values(LeftHow::ByTab, LeftHow::ByShiftTab,
-                                           LeftHow::ByAClickOnOk, LeftHow::ByAClickOnAField),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case LeftHow::ByTab:
-                                 return "LeftByTab";
-                             case LeftHow::ByShiftTab:
-                                 return "LeftByShiftTab";
-                             case LeftHow::ByAClickOnOk:
-                                 return "LeftByAClickOnOk";
-                             case LeftHow::ByAClickOnAField:
-                                 return "LeftByAClickOnAField";
-                             }
-                             return "";
-                         });
+INSTANTIATE_TEST_SUITE_P(Establishment, CheckedLeaveSave,
+                         ::testing::ValuesIn(everyLeaveAndSave(kEstablishmentCheckedLeaves)),
+                         CheckedLeaveName());
 
 } // namespace
 

@@ -302,6 +302,27 @@ INSTANTIATE_TEST_SUITE_P(GeneralData, TypedSequenceSave,
                                             ::testing::ValuesIn(kTypingPaces)),
                          TypedSequenceName());
 
+// The staff count, whose total its LostFocus adds up: a total of zero is refused with a box and
+// the focus given back to the administrative staff.
+const std::vector<CheckedLeaveCase> kGeneralDataCheckedLeaves = {
+    {"AdministrativeStaffWithNoOperationalStaff",
+     storeGeneralData,
+     {"TB_VUREZ", "QFUNCNOPERC", 0},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQFUNCNADMNS; },
+     kVurezRows,
+     "QFUNCNADMNS",
+     QStringLiteral("0,"),
+     "Total de Funcionários Não Pode ser Zero",
+     "Total de Funcionários Não Pode ser Zero",
+     QStringLiteral("3"),
+     QStringLiteral("3")},
+};
+
+INSTANTIATE_TEST_SUITE_P(GeneralData, CheckedLeaveSave,
+                         ::testing::ValuesIn(everyLeaveAndSave(kGeneralDataCheckedLeaves)),
+                         CheckedLeaveName());
+
 // The opening and closing times.
 const MaskedBoxCase kGeneralDataMaskedBoxes[] = {
     {"OpeningTime",

@@ -204,7 +204,9 @@ void HeldFixture::changeOther(const HeldScene& scene) {
     if (auto* box = qobject_cast<QLineEdit*>(scene.other)) {
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         type(box, scene.typed);
-        ASSERT_EQ(box->text(), scene.typed);
+        // A masked box by the digits typed ("1900" shown as "19:00").
+        const auto* masked = qobject_cast<const ui::MaskEdBox*>(box);
+        ASSERT_EQ(masked ? masked->ClipText() : box->text(), scene.typed);
     } else if (auto* list = qobject_cast<QComboBox*>(scene.other)) {
         choose(list, scene.typed);
     } else {

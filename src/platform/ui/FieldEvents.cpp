@@ -458,7 +458,6 @@ public:
             }
             if (cancel || !to) {
                 refusedLeave = field_;
-                leaveRefused(field_);
                 return false;
             }
             unchecked_ = false;
@@ -475,10 +474,9 @@ public:
         // SetFocus): a move to a control that checks goes no further, as after a Cancel, so Ok
         // is not pressed; giving up the edit (Cancelar, Fechar) still goes on.
         const bool refused = to && causesValidation(to) && backInField();
-        if (refused) {
+        if (refused)
             refusedLeave = field_;
-            leaveRefused(field_);
-        } else if (refusedLeave == field_)
+        else if (refusedLeave == field_)
             refusedLeave = nullptr;
         return !refused;
     }

@@ -91,9 +91,10 @@ bool typesCharacter(const QKeyEvent* key) {
 
 namespace {
 void settleOperatorsAct(QWidget* field);
+void leaveEnded(const QWidget* field);
 } // namespace
 
-FieldBeingLeft::FieldBeingLeft(QWidget* field) : previous_(beingLeft) {
+FieldBeingLeft::FieldBeingLeft(QWidget* field) : field_(field), previous_(beingLeft) {
     // What the operator's key did is done: what the field's handlers do from here on (a text
     // re-written, the selection taken off) is the program's, no act of his.
     settleOperatorsAct(field);
@@ -102,6 +103,8 @@ FieldBeingLeft::FieldBeingLeft(QWidget* field) : previous_(beingLeft) {
 
 FieldBeingLeft::~FieldBeingLeft() {
     beingLeft = previous_;
+    if (field_ && previous_ != field_)
+        leaveEnded(field_);
 }
 
 QString forWholeText(const QString& refusal) {
@@ -713,11 +716,16 @@ public:
             it->second.holdsKeys = false;
     }
 
-    // The field's own check refused its leave and gave it the focus back: it was never left, and
-    // its entry holds the keys as it did before.
-    void leaveRefused(const QObject* field) {
+    // The field's own handlers, run as it was left, are done. Ending with the focus back in the
+    // field (its check refused the leave, or the control it went to was shut by them and the
+    // focus came back), it was never left: its entry holds the keys as it did before. Else the
+    // leave passed, and the keys held before it are held no more.
+    void leaveEnded(const QWidget* field) {
         const auto it = entries_.find(field);
-        if (it != entries_.end() && std::exchange(it->second.heldAsLeft, false))
+        if (it == entries_.end() || !std::exchange(it->second.heldAsLeft, false))
+            return;
+        const QWidget* focused = field->window()->focusWidget();
+        if (focused && (focused == field || focused == textBoxOf(field)))
             it->second.holdsKeys = true;
     }
 
@@ -763,8 +771,9 @@ protected:
         QWidget* field = entry->field;
         const EntryAct act = entryActOf(field, event);
         if (act == EntryAct::Keeps && event->type() != QEvent::FocusOut) {
-            // The operator coming back into the field: a leave of it before was one that passed.
-            if (event->type() == QEvent::FocusIn && comesBackByTheOperator(event))
+            // The focus coming back into the field otherwise than through its own handlers as it
+            // is left: a leave of it before was one that passed.
+            if (event->type() == QEvent::FocusIn && beingLeft != field)
                 entry->heldAsLeft = false;
             return false;
         }
@@ -780,7 +789,11 @@ protected:
             end(field);
             return false;
         case EntryAct::Leaves:
-            entry->heldAsLeft = entry->holdsKeys;
+            // The field's own handlers move the focus again as it is left (its check takes the
+            // focus back while it runs, then gives it on): those moves are the one leave, whose
+            // end tells whether the field was left (leaveEnded).
+            if (entry->holdsKeys)
+                entry->heldAsLeft = true;
             releaseKeys(field);
             return false;
         case EntryAct::Judged:
@@ -881,18 +894,6 @@ private:
             box->setSelection(place.selectionStart + place.selectionLength, -place.selectionLength);
         else
             box->setSelection(place.selectionStart, place.selectionLength);
-    }
-
-    static bool comesBackByTheOperator(const QEvent* event) {
-        switch (static_cast<const QFocusEvent*>(event)->reason()) {
-        case Qt::TabFocusReason:
-        case Qt::BacktabFocusReason:
-        case Qt::MouseFocusReason:
-        case Qt::ShortcutFocusReason:
-            return true;
-        default:
-            return false;
-        }
     }
 
     // Every key is done by its release.
@@ -1066,16 +1067,16 @@ void forgetPendingRefusal(QWidget* field) {
     RefusedEntries::get().end(field);
 }
 
-void leaveRefused(QWidget* field) {
-    if (qApp)
-        RefusedEntries::get().leaveRefused(field);
-}
-
 namespace {
 
 void settleOperatorsAct(QWidget* field) {
     if (qApp && field)
         RefusedEntries::get().settleField(field);
+}
+
+void leaveEnded(const QWidget* field) {
+    if (qApp)
+        RefusedEntries::get().leaveEnded(field);
 }
 
 } // namespace
