@@ -2,6 +2,8 @@
 #include "HeldFixture.h"
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
 #include "register/frmVEQ.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -495,6 +498,54 @@ const TypedSequenceCase kEstablishmentSequences[] = {
      TypedSequenceCase::None,
      QString(),
      QString()},
+    // The coordinates and the CNPJ, which their own handlers show one way once left and another
+    // as they get the focus: a sign refused before a coordinate, a letter after a CNPJ, the rest
+    // refused with it.
+    {"LatitudeWithASign",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtqLattd),
+     kEstablishmentRows,
+     "QLATTD",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("-224531"),
+     true,
+     true,
+     QStringLiteral("231234"),
+     TypedSequenceCase::SelectAll,
+     QStringLiteral("224532"),
+     QStringLiteral("224532")},
+    {"LongitudeWithASign",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtqLongt),
+     kEstablishmentRows,
+     "QLONGT",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("-463020"),
+     true,
+     true,
+     QStringLiteral("463015"),
+     TypedSequenceCase::SelectAll,
+     QStringLiteral("463021"),
+     QStringLiteral("463021")},
+    {"CnpjThenALetter",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtcCnpj),
+     kEstablishmentRows,
+     "CCGC",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("11444777000161x1"),
+     true,
+     true,
+     QStringLiteral("11444777000161"),
+     TypedSequenceCase::SelectAll,
+     QStringLiteral("11222333000181"),
+     QStringLiteral("11222333000181")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Establishment, TypedSequenceSave,
@@ -541,6 +592,92 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(sequenceNamed(kEstablishmentSequences, "TelephonePastedThenAMark")),
         ::testing::Values(GivesNothing::NothingBetween), ::testing::ValuesIn(kEverySaveInSight)),
     RefusedEntryGivenNothingName());
+
+// The street number given nothing over its whole value.
+const NothingGivenCase kEstablishmentNothingGiven[] = {
+    {"StreetNumber",
+     storeEstablishment,
+     {"EMPRS", "NLOGRD", 2507},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtNLOGRD),
+     kEstablishmentRows,
+     "DFANTS"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Establishment, NothingGivenSave,
+                         ::testing::Combine(::testing::ValuesIn(kEstablishmentNothingGiven),
+                                            ::testing::ValuesIn(kEveryPasteOfNothing)),
+                         NothingGivenName());
+
+// The coordinates and the CNPJ left by Tab and come back to by Shift+Tab, then saved every way.
+INSTANTIATE_TEST_SUITE_P(
+    Establishment, RefusedEntryLeftAndBack,
+    ::testing::Combine(
+        ::testing::Values(sequenceNamed(kEstablishmentSequences, "LatitudeWithASign"),
+                          sequenceNamed(kEstablishmentSequences, "LongitudeWithASign"),
+                          sequenceNamed(kEstablishmentSequences, "CnpjThenALetter")),
+        ::testing::ValuesIn(kEverySaveWay)),
+    RefusedEntryLeftAndBackName());
+
+// A CNPJ whose check digits are wrong, saved again and again: each save refuses it, and the box
+// shows its fourteen digits, with the display mask put on them once when it is left, however
+// many saves it refused. Corrected, the CNPJ is stored.
+class CnpjRefusedBySaves : public HeldFixture, public ::testing::WithParamInterface<SaveWay> {};
+
+TEST_P(CnpjRefusedBySaves, ShowsItsMaskOnce) {
+    const SaveWay way = GetParam();
+    QMenuBar* menus = frameMenus(frame.get(), area);
+    storeAndRead(storeEstablishment, {}, kEstablishmentRows);
+    const HeldScene scene = openEstablishment(*this);
+    QLineEdit* field = establishment().txtcCnpj;
+    focus(field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    typeAtPace(field, QStringLiteral("12345678000194"), 50);
+    QTest::keyClick(field, Qt::Key_Tab);
+    settle();
+    const QString masked = QStringLiteral("12.345.678/0001-94");
+    ASSERT_EQ(field->text().toStdString(), masked.toStdString());
+
+    // The refusal's box is the active window while it shows; the window system gives the keys
+    // back to the frame once it is gone.
+    QWidget box;
+    box.setWindowTitle(QStringLiteral("VEQ"));
+    const auto activate = [](QWidget* window) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        settle();
+    };
+    for (int save = 0; save < 3; ++save) {
+        if (asksFirst(way))
+            dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+        dialogs->expectMessage(QStringLiteral("Preenchimento Incorreto do código de CNPJ"))
+            .whileShown([&] {
+                box.show();
+                activate(&box);
+            });
+        saveBy(way, ui::formOf(field), scene.ok, menus);
+        dialogs->verifyDone();
+        box.hide();
+        activate(field->window());
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        // In the box, the digits as typed or as shown; left, as shown.
+        EXPECT_TRUE(field->text() == masked || field->text() == QStringLiteral("12345678000194"))
+            << field->text().toStdString();
+        QTest::keyClick(field, Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(field->text().toStdString(), masked.toStdString());
+        focus(field);
+    }
+
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    typeAtPace(field, QStringLiteral("11444777000161"), 50);
+    saveScene(scene, Press::Mouse);
+    EXPECT_EQ(read(QStringLiteral("SELECT CCGC FROM EMPRS")).values.at(0).at(0).toString(),
+              QStringLiteral("11444777000161"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Establishment, CnpjRefusedBySaves, ::testing::ValuesIn(kEverySaveWay),
+                         [](const auto& info) { return std::string(saveWayName(info.param)); });
 
 // The latitude's check refuses a value of five digits, the fax's a number of four, the state
 // registration's a number of zeros: a key refused there, then every leave the check refuses and

@@ -228,6 +228,22 @@ INSTANTIATE_TEST_SUITE_P(GeneralData, RefusedKeySave,
                          ::testing::ValuesIn(everySelectionOf(kGeneralDataRefusedKeys)),
                          RefusedKeyName());
 
+// The built area, a decimal, given nothing over its whole value.
+const NothingGivenCase kGeneralDataNothingGiven[] = {
+    {"BuiltArea",
+     storeGeneralData,
+     {"TB_VUREZ", "QAREACONST", 350.25},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQAREACONST; },
+     kVurezRows,
+     "QAREATERRN"},
+};
+
+INSTANTIATE_TEST_SUITE_P(GeneralData, NothingGivenSave,
+                         ::testing::Combine(::testing::ValuesIn(kGeneralDataNothingGiven),
+                                            ::testing::ValuesIn(kEveryPasteOfNothing)),
+                         NothingGivenName());
+
 // Numbers typed as an operator types them, then saved.
 const TypedSequenceCase kGeneralDataSequences[] = {
     // A whole number is its value: the zeros before it are no digits of it.

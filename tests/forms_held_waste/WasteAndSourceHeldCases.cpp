@@ -303,6 +303,22 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::ValuesIn(kEverySaveInSight)),
     RefusedEntryGivenNothingName());
 
+// The waste's quantity given nothing over its whole value.
+const NothingGivenCase kQuantityNothingGiven[] = {
+    {"WasteQuantity",
+     storeWaste,
+     {"TB_POSTORESDU", "QRESDU", 12.5},
+     openWaste,
+     []() -> QWidget* { return waste().txtQRESDU; },
+     kWasteRows,
+     "DRESDU"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Quantities, NothingGivenSave,
+                         ::testing::Combine(::testing::ValuesIn(kQuantityNothingGiven),
+                                            ::testing::ValuesIn(kEveryPasteOfNothing)),
+                         NothingGivenName());
+
 // The quantities' checks refuse a quantity of zero as they are left, with a box, the focus given
 // back: the waste's reformatted first ("0,0" as "0,00"), the noise sources' emptied (the form's
 // own check says what is wrong with a zero or an empty quantity).

@@ -482,6 +482,48 @@ struct RefusedEntryGivenNothingName {
     }
 };
 
+// A number of a form opened on its stored rows, another field changed, its whole value selected
+// and given nothing (GivesNothing: Ctrl+V or Shift+Insert with the clipboard empty, a
+// middle-click with nothing to paste): the field shows its value, still selected, and Ok stores
+// every column as it was but the other field's.
+struct NothingGivenCase {
+    const char* name;
+    void (*store)(HeldFixture&);
+    StoredValue value; // the field's own, written over its column first
+    HeldScene (*open)(HeldFixture&);
+    QWidget* (*field)();
+    const char* rows;
+    const char* changedColumn; // the other field's
+};
+inline void PrintTo(const NothingGivenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+inline constexpr GivesNothing kEveryPasteOfNothing[] = {
+    GivesNothing::PasteOfNothing, GivesNothing::ShiftInsertOfNothing, GivesNothing::MiddleClick};
+class NothingGivenSave
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<NothingGivenCase, GivesNothing>> {};
+struct NothingGivenName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) +
+               givesNothingName(std::get<1>(info.param));
+    }
+};
+
+// A refused entry in a number, the field then left by Tab (a leave that passes) and come back to by
+// Shift+Tab: what the field's own handlers do to its text as it is left and as it gets the focus
+// (a coordinate shown in degrees and back in digits, a CNPJ's mask put on and taken off) is no act
+// of the operator's. The words stay, and each way of saving tells the entry once and stores
+// nothing; saved again, what the field kept.
+class RefusedEntryLeftAndBack
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<TypedSequenceCase, SaveWay>> {};
+struct RefusedEntryLeftAndBackName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
+    }
+};
+
 // A field whose own check refuses what it keeps as it is left, with a box, and gives it the focus
 // back (a leave check, or a LostFocus that takes the focus back): a key refused in the field, then
 // the field left as `LeaveTried` says, which the check refuses; digits typed; then a way of saving.

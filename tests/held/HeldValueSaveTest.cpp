@@ -925,6 +925,41 @@ TEST_P(RefusedEntryGivenNothing, TheRestIsRefusedAndEverySaveTellsIt) {
               c.kept.toStdString());
 }
 
+// Not every program of the held-value cases has cases of this kind.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedEntryLeftAndBack);
+
+TEST_P(RefusedEntryLeftAndBack, EverySaveTellsItOnce) {
+    const auto& [c, way] = GetParam();
+    QMenuBar* menus = frameMenus(frame.get(), area);
+    const StoredRows before = storeAndRead(c.store, c.value, c.rows);
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const HeldScene scene = c.open(*this);
+    QLineEdit* field = typeSequence(scene, c, 50);
+    ASSERT_NE(field, nullptr);
+    const QString words = refusalShown();
+    ASSERT_FALSE(words.isEmpty()) << "no key was refused";
+
+    QTest::keyClick(field, Qt::Key_Tab);
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), field);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(wordsSeenBeside(field), words.toStdString());
+
+    if (asksFirst(way))
+        dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+    dialogs->expectMessageContaining(kToldAtTheSave);
+    saveBy(way, ui::formOf(field), scene.ok, menus);
+    dialogs->verifyDone();
+    expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    // Saved again: what the field kept.
+    saveScene(scene, Press::Mouse);
+    EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
+              c.kept.toStdString());
+}
+
 // How the operator puts the caret before a place, or starts a selection there.
 enum class Where { CaretByKeys, CaretByMouse, SelectionByKeys, SelectionByMouse };
 

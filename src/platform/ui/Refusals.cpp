@@ -40,8 +40,8 @@ const char* const kNoteName = "veqRefusalNote";
 const char* const kRefusalWords = "veqRefusalWords";
 const char* const kInStatusLine = "veqInStatusLine";
 
-// The field whose own handlers run as it is left (FieldBeingLeft).
-QPointer<QWidget> beingLeft;
+// The field whose own handlers re-write it (FieldShowingItsOwn).
+QPointer<QWidget> showingItsOwn;
 
 } // namespace
 
@@ -94,16 +94,25 @@ void settleOperatorsAct(QWidget* field);
 void leaveEnded(const QWidget* field);
 } // namespace
 
-FieldBeingLeft::FieldBeingLeft(QWidget* field) : field_(field), previous_(beingLeft) {
+FieldShowingItsOwn::FieldShowingItsOwn(QWidget* field) : field_(field), previous_(showingItsOwn) {
     // What the operator's key did is done: what the field's handlers do from here on (a text
     // re-written, the selection taken off) is the program's, no act of his.
     settleOperatorsAct(field);
-    beingLeft = field;
+    showingItsOwn = field;
 }
 
+FieldShowingItsOwn::~FieldShowingItsOwn() {
+    showingItsOwn = previous_;
+}
+
+bool FieldShowingItsOwn::outermost() const {
+    return previous_ != field_;
+}
+
+FieldBeingLeft::FieldBeingLeft(QWidget* field) : showing_(field), field_(field) {}
+
 FieldBeingLeft::~FieldBeingLeft() {
-    beingLeft = previous_;
-    if (field_ && previous_ != field_)
+    if (field_ && showing_.outermost())
         leaveEnded(field_);
 }
 
@@ -334,7 +343,7 @@ public:
         if (QLineEdit* edit = textBoxOf(field_); edit && untilCorrected)
             corrected_ = connect(edit, &QLineEdit::textChanged, this,
                                  [this, held = edit->text()](const QString& text) {
-                                     if (text != held && beingLeft != field_)
+                                     if (text != held && showingItsOwn != field_)
                                          hide();
                                  });
     }
@@ -685,7 +694,7 @@ public:
                     const auto it = entries_.find(field);
                     if (it == entries_.end() || text == it->second.text)
                         return;
-                    if (beingLeft == field)
+                    if (showingItsOwn == field)
                         it->second.text = text;
                     else
                         end(field);
@@ -773,7 +782,7 @@ protected:
         if (act == EntryAct::Keeps && event->type() != QEvent::FocusOut) {
             // The focus coming back into the field otherwise than through its own handlers as it
             // is left: a leave of it before was one that passed.
-            if (event->type() == QEvent::FocusIn && beingLeft != field)
+            if (event->type() == QEvent::FocusIn && showingItsOwn != field)
                 entry->heldAsLeft = false;
             return false;
         }

@@ -157,12 +157,28 @@ QString characterText(char32_t code);
 // key, and the keys typed since were not taken. It stays pending, however the field is left,
 // until the list above ends it; the save tells it once (pendingRefusal).
 void tellRefused(QWidget* field, const QString& message, GoOn how = GoOn::AsTheField);
-// While the field's own handlers run as it is left (FieldEvents.h: its leave checks and what it
-// does then, such as showing "12," as "12,00"), a text they put into it is the field showing what
-// it holds, no new entry: a refused entry stays pending, its words shown. The focus moves they
-// make are that one leave; when they end with the focus back in the field (a check refusing the
-// leave, a LostFocus taking the focus back, the control it went to shut by them), the field was
-// never left, and its refused entry holds the keys typed there as it did.
+// While the field's own handlers re-write it as it gets the focus or is left (FieldEvents.h: its
+// GotFocus, its leave checks and LostFocus: a mask taken off or put on, a coordinate shown in
+// degrees and back in digits, "12," shown as "12,00"), a text they put into it is the field showing
+// what it holds, no act of the operator's and no new entry: a refused entry stays pending, its
+// words shown.
+class FieldShowingItsOwn {
+public:
+    explicit FieldShowingItsOwn(QWidget* field);
+    ~FieldShowingItsOwn();
+    FieldShowingItsOwn(const FieldShowingItsOwn&) = delete;
+    FieldShowingItsOwn& operator=(const FieldShowingItsOwn&) = delete;
+    // Whether the field's own handlers were not running already.
+    bool outermost() const;
+
+private:
+    QPointer<QWidget> field_;
+    QPointer<QWidget> previous_;
+};
+// The same while the field is left, whose focus moves are that one leave: when its own handlers
+// end with the focus back in the field (a check refusing the leave, a LostFocus taking the focus
+// back, the control it went to shut by them), the field was never left, and its refused entry
+// holds the keys typed there as it did.
 class FieldBeingLeft {
 public:
     explicit FieldBeingLeft(QWidget* field);
@@ -171,8 +187,8 @@ public:
     FieldBeingLeft& operator=(const FieldBeingLeft&) = delete;
 
 private:
+    FieldShowingItsOwn showing_;
     QPointer<QWidget> field_;
-    QPointer<QWidget> previous_;
 };
 
 // Tells, as tellRefused does, why the field's leave was refused: that refusal holds nothing, and
