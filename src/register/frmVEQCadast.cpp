@@ -18,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/FormScope.h"
 #include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextRules.h"
@@ -661,6 +662,8 @@ void frmVEQCadast::coordenada_Validate(ui::MaskEdBox* field, bool& cancel) {
 
 void frmVEQCadast::falha(const QString& message, int style, QWidget* field) {
     ui::MsgBox(message, style, style == ui::OkOnly ? QString() : kTitulo);
+    // The keys go back to the record's window, whichever the box closed onto.
+    ui::showWindowOf(field);
     field->setFocus();
 }
 

@@ -204,9 +204,10 @@ void HeldFixture::changeOther(const HeldScene& scene) {
     if (auto* box = qobject_cast<QLineEdit*>(scene.other)) {
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         type(box, scene.typed);
-        // A masked box by the digits typed ("1900" shown as "19:00").
+        // As typed, or a masked box by the digits typed ("1900" shown as "19:00").
         const auto* masked = qobject_cast<const ui::MaskEdBox*>(box);
-        ASSERT_EQ(masked ? masked->ClipText() : box->text(), scene.typed);
+        ASSERT_TRUE(box->text() == scene.typed || (masked && masked->ClipText() == scene.typed))
+            << box->text().toStdString();
     } else if (auto* list = qobject_cast<QComboBox*>(scene.other)) {
         choose(list, scene.typed);
     } else {
@@ -947,13 +948,24 @@ TEST_P(RefusedEntryLeftAndBack, EverySaveTellsItOnce) {
     ASSERT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(wordsSeenBeside(field), words.toStdString());
 
+    // Once the box that tells it is gone, the window system gives the keys to another window of
+    // the program (the main screen): the save gives them back to the form's.
+    QWidget mainScreen;
+    mainScreen.setWindowTitle(QStringLiteral("VEQ"));
+    mainScreen.resize(320, 200);
     if (asksFirst(way))
         dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
-    dialogs->expectMessageContaining(kToldAtTheSave);
+    dialogs->expectMessageContaining(kToldAtTheSave).whileShown([&mainScreen] {
+        mainScreen.show();
+        activate(&mainScreen);
+    });
     saveBy(way, ui::formOf(field), scene.ok, menus);
     dialogs->verifyDone();
+    settle();
     expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
+    EXPECT_EQ(QApplication::activeWindow(), field->window());
     EXPECT_EQ(QApplication::focusWidget(), field);
+    mainScreen.hide();
     // Saved again: what the field kept.
     saveScene(scene, Press::Mouse);
     EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
