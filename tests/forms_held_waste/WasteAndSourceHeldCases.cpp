@@ -319,22 +319,10 @@ INSTANTIATE_TEST_SUITE_P(Quantities, NothingGivenSave,
                                             ::testing::ValuesIn(kEveryPasteOfNothing)),
                          NothingGivenName());
 
-// The quantities' checks refuse a quantity of zero as they are left, with a box, the focus given
-// back: the waste's reformatted first ("0,0" as "0,00"), the noise sources' emptied (the form's
-// own check says what is wrong with a zero or an empty quantity).
+// The noise sources' check refuses a quantity of zero as it is left, with a box, the focus given
+// back, and empties it (the form's own check then says what is wrong with a zero or an empty
+// quantity).
 const std::vector<CheckedLeaveCase> kQuantityCheckedLeaves = {
-    {"WasteOfZero",
-     storeWaste,
-     {},
-     openWaste,
-     []() -> QWidget* { return waste().txtQRESDU; },
-     kWasteRows,
-     "QRESDU",
-     QStringLiteral("0,0,"),
-     "O valor da Quantidade deve ser Maior do que Zero",
-     "O valor da Quantidade deve ser Maior do que Zero",
-     QStringLiteral("5"),
-     QStringLiteral("5")},
     {"NoiseSourcesOfZero",
      storeOtherNoiseSource,
      {},

@@ -50,14 +50,6 @@ namespace {
 // Not every program of the held-value cases has cases of this kind.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CheckedLeaveSave);
 
-// The column's value as text.
-QString storedIn(const StoredRows& rows, const char* column) {
-    const qsizetype at = rows.columns.indexOf(QString::fromLatin1(column));
-    if (at < 0 || rows.values.empty())
-        return QStringLiteral("(no such column)");
-    return rows.values[0][static_cast<size_t>(at)].toString();
-}
-
 TEST_P(CheckedLeaveSave, KeepsTheRefusedEntryAndItsKeys) {
     const auto& [c, leave, way] = GetParam();
     QMenuBar* menus = frameMenus(frame.get(), area);
@@ -131,7 +123,7 @@ TEST_P(CheckedLeaveSave, KeepsTheRefusedEntryAndItsKeys) {
     typeAtPace(field, c.corrected, 50);
     EXPECT_EQ(refusalShown().toStdString(), "");
     saveScene(scene, Press::Mouse);
-    EXPECT_EQ(storedIn(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
+    EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
               c.stored.toStdString());
 }
 

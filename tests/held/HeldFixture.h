@@ -113,6 +113,8 @@ struct StoredRows {
     QStringList columns;
     std::vector<std::vector<QVariant>> values;
 };
+// What the column holds in the first row, as text.
+QString storedText(const StoredRows& rows, const char* column);
 
 class HeldFixture : public FormsFixture {
 public:

@@ -252,6 +252,13 @@ bool HeldFixture::expectKeptBut(const StoredRows& before, const StoredRows& afte
     return changedStored;
 }
 
+QString storedText(const StoredRows& rows, const char* column) {
+    const qsizetype at = rows.columns.indexOf(QString::fromLatin1(column));
+    if (at < 0 || rows.values.empty())
+        return QStringLiteral("(no such column)");
+    return rows.values[0][static_cast<size_t>(at)].toString();
+}
+
 namespace {
 
 // Not every program of the held-value cases has cases of this kind.
@@ -437,13 +444,6 @@ QLineEdit* typeSequence(const HeldScene& scene, const TypedSequenceCase& c, qint
     typeAtPace(field, c.typed, pace);
     EXPECT_EQ(refusalShown().isEmpty(), !c.refused) << refusalShown().toStdString();
     return field;
-}
-
-QString storedText(const StoredRows& rows, const char* column) {
-    const qsizetype at = rows.columns.indexOf(QString::fromLatin1(column));
-    if (at < 0 || rows.values.empty())
-        return QStringLiteral("(no such column)");
-    return rows.values[0][static_cast<size_t>(at)].toString();
 }
 
 } // namespace
