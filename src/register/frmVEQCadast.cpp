@@ -18,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/FormScope.h"
 #include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextRules.h"
@@ -470,6 +471,23 @@ void frmVEQCadast::txtcCnpj_GotFocus() {
         txtcCnpj->setText(text);
 }
 
+// Whether the CNPJ's text is already shown with its display mask (the focus may come back to the
+// field without its GotFocus taking the mask off).
+bool frmVEQCadast::cnpjMascarado(const QString& text) const {
+    const QString mask = txtcCnpj->property("Tag").toString();
+    return common::Aplicar_Mascara(common::Retirar_Mascara(text, mask), mask) == text;
+}
+
+// The CNPJ as its display mask shows it, from the field's text with the mask or without (the
+// operator still in the field): the mask is put on once.
+QString frmVEQCadast::cnpjComMascara() const {
+    QString text = txtcCnpj->text();
+    common::Retirar_Espacos(text);
+    if (text.isEmpty() || cnpjMascarado(text))
+        return text;
+    return common::Aplicar_Mascara(text, txtcCnpj->property("Tag").toString());
+}
+
 // The display mask, applied only to a CNPJ that holds something: an empty field stays empty, so
 // that it reads as blank where the CNPJ is optional.
 void frmVEQCadast::mostrarCnpj() {
@@ -478,7 +496,7 @@ void frmVEQCadast::mostrarCnpj() {
     txtcCnpj->setText(text);
     if (text.isEmpty())
         txtcCnpj->setMaxLength(18);
-    else
+    else if (!cnpjMascarado(text))
         common::Aplicar_Mascara(txtcCnpj);
 }
 
@@ -642,6 +660,8 @@ void frmVEQCadast::coordenada_Validate(ui::MaskEdBox* field, bool& cancel) {
 
 void frmVEQCadast::falha(const QString& message, int style, QWidget* field) {
     ui::MsgBox(message, style, style == ui::OkOnly ? QString() : kTitulo);
+    // The keys go back to the record's window, whichever the box closed onto.
+    ui::showWindowOf(field);
     field->setFocus();
 }
 
@@ -713,7 +733,7 @@ void frmVEQCadast::Consistir_Dados() {
     if (cadastroOuLF && numeroInicial(txtcCnpj->text()) == 0)
         return falha(QStringLiteral("Preenchimento Inválido do campo CNPJ"), kCritico, txtcCnpj);
     if (!blank(txtcCnpj)) {
-        CCGCCadast = cnpjCortado(txtcCnpj->text());
+        CCGCCadast = cnpjCortado(cnpjComMascara());
         // A text with anything but fourteen digits never passes the check digits.
         const bool separadores = common::Contar_PontoBarra(CCGCCadast) > 0;
         if (separadores || !somenteDigitos(CCGCCadast) || !common::Consistir_CGCCPF(CCGCCadast)) {

@@ -112,8 +112,12 @@ public:
     QLineEdit* txtnUGRHI = nullptr;
     QLineEdit* txtNBACIA = nullptr;
 
-    // Formats the CNPJ for display (Retirar_Espacos, then Aplicar_Mascara unless it is empty).
+    // Formats the CNPJ for display (Retirar_Espacos, then Aplicar_Mascara unless it is empty or
+    // shown with the mask already).
     void mostrarCnpj();
+    bool cnpjMascarado(const QString& text) const;
+    // The CNPJ as the display mask shows it, whether the field shows the mask or not.
+    QString cnpjComMascara() const;
     // Puts the digits of a stored telephone or fax right-aligned into its masked field.
     static void alinharTelefone(ui::MaskEdBox* field, const QString& digits);
     // Shows a stored CNPJ (its fourteen digits) and holds it (forms/StoredValues.h).
