@@ -107,7 +107,6 @@ TEST_F(EstablishmentSaveTest, InsertionCreatesTheStatementAndTheListSelectsIt) {
 TEST_F(EstablishmentSaveTest, FailedInsertionKeepsTheFormAndWritesNothing) {
     db().execute(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON TB_VUREZ "
                                 "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
-    common::state().NSEQNCAtual = 5;
     auto& f = openIncluir();
     typeEstablishment(f);
     // The trigger's own text is never shown.
@@ -121,7 +120,7 @@ TEST_F(EstablishmentSaveTest, FailedInsertionKeepsTheFormAndWritesNothing) {
     EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(f.mskALEVNT->Text(), QStringLiteral("01/01/2020"));
     EXPECT_TRUE(f.txtnSeqnc->text().isEmpty());
-    EXPECT_EQ(common::state().NSEQNCAtual, 5);
+    EXPECT_TRUE(f.declaracao().isEmpty());
     EXPECT_TRUE(ui::instance<frmVEQ>().escolhida().isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TB_VUREZ")), 0);
@@ -193,10 +192,10 @@ TEST_F(AlterationTest, StoredStatementIsLoadedIntoTheForm) {
     EXPECT_EQ(f.txtNANPANTRR->text(), QStringLiteral("00123"));
     EXPECT_FALSE(f.picDMUNCP->isEnabled());
     EXPECT_FALSE(f.cmkOk->isEnabled());
-    // The record holds its statement; the current one stays as it was.
-    EXPECT_EQ(f.declaracao(), (common::StatementKey{100, 12}));
-    EXPECT_EQ(common::state().NSEQNCAtual, 0);
-    EXPECT_FALSE(common::state().AINFRMAtual.isValid());
+    // The record holds its statement as the list chose it.
+    EXPECT_EQ(f.declaracao().key(), (common::StatementKey{100, 12}));
+    EXPECT_EQ(f.declaracao().CNPJ, QStringLiteral("11222333000181"));
+    EXPECT_EQ(f.declaracao().AINFRM, QDate(2002, 3, 5));
 }
 
 // Long stored texts show from their start when the record opens, and again once the operator

@@ -19,8 +19,6 @@ namespace {
 using import::ui::frmImportacao;
 using import::ui::frmImportacaoDir;
 
-// POSTO GAMA holds the highest code: once deleted, the next establishment included takes it.
-const Stored kGama{100, 25, "POSTO GAMA LTDA", 1310100};
 const Stored kPostoB{100, 24, "POSTO B", 1310100};
 
 // What happens to POSTO GAMA, chosen in a panel of the main screen, while the panel stays open.

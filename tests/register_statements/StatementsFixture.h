@@ -24,6 +24,8 @@ struct Stored {
 };
 
 inline const Stored kPostoA{100, 5, "POSTO A", 1310100};
+// POSTO GAMA holds the highest code: once it is deleted, the next establishment included takes it.
+inline const Stored kGama{100, 25, "POSTO GAMA LTDA", 1310100};
 
 // The main screen with the program's own hooks, and statements whose forms are opened side by side
 // in the frame, as the operator opens them.
