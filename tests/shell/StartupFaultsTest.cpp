@@ -158,7 +158,7 @@ private:
 // key from a damaged beginning.
 QString keyOrDamage() {
     return QStringLiteral("\"%1\" não pôde ser aberto: ou a chave da configuração DATABASE_KEY não "
-                          "serve para ele, ou o começo do arquivo está danificado.")
+                          "serve para ele, ou o começo do banco de dados está danificado.")
         .arg(native(win::databasePath()));
 }
 
@@ -210,7 +210,7 @@ const Fault kFaults[] = {
      },
      [] {
          return QStringLiteral("\"%1\" não pôde ser aberto: ou a chave do arquivo \"%2\" não "
-                               "serve para ele, ou o começo do arquivo está danificado.")
+                               "serve para ele, ou o começo do banco de dados está danificado.")
              .arg(native(win::databasePath()), native(win::keyFilePath()));
      },
      ui::OkOnly | ui::Critical, false},

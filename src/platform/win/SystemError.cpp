@@ -144,7 +144,8 @@ int runTimeErrorOf(int error) {
     return refusesPermission(error) ? kPermissionDenied : kPathFileAccessError;
 }
 
-QString remedyFor(int error, FileAct act) {
+// One remedy serves every act today: the words before have named what was refused.
+QString remedyFor(int error, FileAct /*act*/) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
