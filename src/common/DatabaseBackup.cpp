@@ -113,10 +113,10 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
     if (win::outOfRoom(error))
         throw win::RunTimeError(
             win::kDiskFull,
-            QStringLiteral("Não há espaço livre no disco da pasta \"%1\" para guardar uma cópia "
-                           "do banco de dados em \"%2\". Libere espaço nesse disco e tente de "
+            QStringLiteral("%1 para guardar uma cópia do banco de dados em \"%2\". %3 e tente de "
                            "novo.")
-                .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(copyPath)));
+                .arg(win::asSentence(win::noRoomOnDiskOf(folder)),
+                     QDir::toNativeSeparators(copyPath), win::noRoomRemedy()));
     // The cause the system gave, and the remedy for it: a failing disk is the disk. The copy is
     // what a write refused names; a read refused is of the database.
     const bool writing = act == win::FileAct::Write;
@@ -682,12 +682,11 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
     if (const int error = flushFolder(database.absolutePath()))
         throw win::RunTimeError(
             win::kPathFileAccessError,
-            QStringLiteral("O disco não confirmou a gravação da cópia do banco de dados \"%1\" na "
-                           "pasta \"%2\" (%3): se o computador for desligado agora, ela pode se "
-                           "perder. Verifique o disco dessa pasta e tente de novo.")
-                .arg(QDir::toNativeSeparators(copyPath),
-                     QDir::toNativeSeparators(database.absolutePath()),
-                     win::systemErrorText(error, win::FileAct::Write)));
+            QStringLiteral("%1, onde foi gravada a cópia do banco de dados \"%2\": se o "
+                           "computador for desligado agora, essa cópia pode se perder. Verifique "
+                           "o disco dessa pasta e tente de novo.")
+                .arg(win::asSentence(win::folderNotConfirmed(database.absolutePath(), error)),
+                     QDir::toNativeSeparators(copyPath)));
     return copyPath;
 }
 

@@ -299,7 +299,7 @@ QString ImportBatch::replace() {
         common::keepNewestBackups(databasePath_, copy);
         throw;
     }
-    folderFlushed_ = swapped.folderError == 0;
+    folderError_ = swapped.folderError;
     ownership_ = swapped.ownership;
     common::keepNewestBackups(databasePath_, copy);
     return copy;

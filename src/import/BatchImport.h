@@ -83,13 +83,15 @@ public:
     QString replace();
     // After replace(): false when the folder could not be flushed to the medium, so that the new
     // name may not stand after a crash.
-    bool folderFlushed() const { return folderFlushed_; }
+    bool folderFlushed() const { return folderError_ == 0; }
+    // The system's error when it could not (0 otherwise).
+    int folderError() const { return folderError_; }
     // After replace(): empty, or the operator's words when the system refused the new database
     // the owner or the group of the one it replaced.
     const QString& ownership() const { return ownership_; }
 
 private:
-    bool folderFlushed_ = true;
+    int folderError_ = 0;
     QString ownership_;
     QString databasePath_;
     QString key_;

@@ -236,9 +236,8 @@ bool isDiskFull(const std::exception& error, const QString& folder) {
 }
 
 QString diskFullMessage(const QString& folder) {
-    return QStringLiteral("Não há espaço livre no disco da pasta \"%1\" para montar o novo banco "
-                          "de dados. Libere espaço nesse disco e importe de novo.")
-        .arg(QDir::toNativeSeparators(folder));
+    return QStringLiteral("%1 para montar o novo banco de dados. %2 e importe de novo.")
+        .arg(win::asSentence(win::noRoomOnDiskOf(folder)), win::noRoomRemedy());
 }
 
 QString databaseWriteFailure(const std::exception& error, const QString& folder) {

@@ -115,14 +115,12 @@ QString freeSpace(const QString& folder) {
                            const QString& unchanged = {}) {
     const QString folder = QFileInfo(path).absolutePath();
     unavailable(win::kDiskFull,
-                QStringLiteral("Não há espaço livre no disco da pasta de dados \"%1\" para %2 "
-                               "(livres: %3).\r\nLibere espaço nesse disco e abra o programa de "
-                               "novo. %4")
-                    .arg(native(folder),
+                QStringLiteral("%1 para %2 (livres: %3).\r\n%4 e abra o programa de novo. %5")
+                    .arg(win::asSentence(win::noRoomOnDiskOf(folder, true)),
                          toDo.isEmpty()
                              ? QStringLiteral("abrir o banco de dados \"%1\"").arg(native(path))
                              : toDo,
-                         freeSpace(folder),
+                         freeSpace(folder), win::noRoomRemedy(),
                          unchanged.isEmpty() ? QStringLiteral("O banco de dados não foi alterado.")
                                              : unchanged));
 }
@@ -303,11 +301,9 @@ void removeLeftovers(const QString& path) {
 // off now, and what to do.
 QString notConfirmed(const QString& done, const QString& path, int error,
                      const QString& ifSwitchedOff) {
-    return QStringLiteral("%1, mas o disco não confirmou a gravação da pasta \"%2\" (%3): se o "
-                          "computador for desligado agora, %4\r\nFeche o programa pelo botão Sair "
-                          "e verifique o disco dessa pasta antes de lançar dados.")
-        .arg(done, native(QFileInfo(path).absolutePath()),
-             win::systemErrorText(error, win::FileAct::Write), ifSwitchedOff);
+    return QStringLiteral("%1, mas %2: se o computador for desligado agora, %3\r\nFeche o programa "
+                          "pelo botão Sair e verifique o disco dessa pasta antes de lançar dados.")
+        .arg(done, win::folderNotConfirmed(QFileInfo(path).absolutePath(), error), ifSwitchedOff);
 }
 
 // Read as it lies: a connection would leave the engine's log and its index beside a file no later
@@ -484,11 +480,11 @@ QString createFromTemplate(const QString& path) {
                                "%2: %3.\r\n%4 e abra o programa de novo. %5")
                     .arg(native(copy), asKnown(path), win::refusedRead(copy, error),
                          win::remedyFor(copy, error, win::FileAct::Read),
-                         QFileInfo::exists(copy)
-                             ? QStringLiteral("Nada foi restaurado: a cópia continua na pasta, e "
-                                              "nenhum banco de dados foi criado.")
-                             : QStringLiteral("Nada foi restaurado, e nenhum banco de dados foi "
-                                              "criado.")));
+                         error == ENOENT
+                             ? QStringLiteral("Nada foi restaurado, e nenhum banco de dados foi "
+                                              "criado.")
+                             : QStringLiteral("Nada foi restaurado: a cópia continua na pasta, e "
+                                              "nenhum banco de dados foi criado.")));
 }
 
 // A dated copy copied beside the database for a restore, as the program knows it.
@@ -934,14 +930,14 @@ std::unique_ptr<db::Database> rekeyAccepted(const QString& path, const QString& 
             .arg(native(path + QStringLiteral("-wal")));
     if (outOfRoom(error, path, bytes))
         unavailable(win::kDiskFull,
-                    QStringLiteral("Não há espaço livre no disco da pasta de dados \"%1\" para ler "
-                                   "com segurança a versão do banco de dados \"%2\" (livres: %3; "
-                                   "a cópia precisa de pelo menos %4): %5\r\nLibere espaço nesse "
-                                   "disco e abra o programa de novo. %6")
-                        .arg(native(folder), native(path), freeSpace(folder),
+                    QStringLiteral("%1 para ler com segurança a versão do banco de dados \"%2\" "
+                                   "(livres: %3; a cópia precisa de pelo menos %4): %5\r\n%6 e "
+                                   "abra o programa de novo. %7")
+                        .arg(win::asSentence(win::noRoomOnDiskOf(folder, true)), native(path),
+                             freeSpace(folder),
                              QLocale(QLocale::Portuguese, QLocale::Brazil)
                                  .formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat),
-                             why, unchanged));
+                             why, win::noRoomRemedy(), unchanged));
     const auto* own = dynamic_cast<const win::RunTimeError*>(&error);
     unavailable(win::kPathFileAccessError,
                 QStringLiteral("Não foi possível ler com segurança a versão do banco de dados "
@@ -1179,12 +1175,12 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
         // are measured against the room left.
         const auto* own = dynamic_cast<const win::RunTimeError*>(&e);
         const bool namesFullDisk = own && own->number() == win::kDiskFull;
-        result.failure = !namesFullDisk && outOfRoom(e, path, QFileInfo(path).size())
-                             ? QStringLiteral("não há espaço livre no disco da pasta de dados "
-                                              "\"%1\" (livres: %2). Libere espaço nesse disco.")
-                                   .arg(native(QFileInfo(path).absolutePath()),
-                                        freeSpace(QFileInfo(path).absolutePath()))
-                             : describe(std::current_exception(), path);
+        result.failure =
+            !namesFullDisk && outOfRoom(e, path, QFileInfo(path).size())
+                ? QStringLiteral("%1 (livres: %2). %3.")
+                      .arg(win::noRoomOnDiskOf(QFileInfo(path).absolutePath(), true),
+                           freeSpace(QFileInfo(path).absolutePath()), win::noRoomRemedy())
+                : describe(std::current_exception(), path);
     }
     if (result.how != DatabaseStart::Upgraded) {
         result.db = openAccepted(path, key);

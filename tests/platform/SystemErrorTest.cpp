@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace veq::test {
@@ -226,8 +227,8 @@ const FileCase kFileCases[] = {
      true,
      EACCES,
      FileAct::Read,
-     {"o arquivo \"{link}\" é um atalho (link simbólico) para o arquivo \"{file}\", e o seu "
-      "usuário não tem permissão para lê-lo"},
+     {"esse arquivo é um atalho (link simbólico) para o arquivo \"{file}\", e o seu usuário não "
+      "tem permissão para lê-lo"},
      {"gravar"}},
     {"GoneWhileRead",
      false,
@@ -258,6 +259,55 @@ const FileCase kFileCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(ByFileAndError, FileWords, ::testing::ValuesIn(kFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The owner's other sentences for what the system did or did not do to a folder or a file.
+struct SentenceCase {
+    const char* name;
+    std::function<QString()> words;
+    QStringList says;
+    QStringList never;
+};
+
+class OtherWords : public ::testing::TestWithParam<SentenceCase> {};
+
+TEST_P(OtherWords, NameTheFolderAndTheCause) {
+    const SentenceCase& c = GetParam();
+    expectWords(c.words(), c.says, c.never);
+}
+
+const SentenceCase kSentenceCases[] = {
+    // A folder whose new entry the disk did not confirm: the disk, by its failure in Portuguese.
+    {"FolderNotConfirmedByTheDisk",
+     [] { return win::folderNotConfirmed(QStringLiteral("/dados/veq"), EIO); },
+     {"o disco não confirmou a gravação da pasta \"/dados/veq\" (erro de gravação na unidade"},
+     {"Input/output", "sumiu"}},
+    {"FolderNotConfirmedWithNoCauseTold",
+     [] { return win::folderNotConfirmed(QStringLiteral("/dados/veq"), 0); },
+     {"o disco não confirmou a gravação da pasta \"/dados/veq\""},
+     {"(", "erro"}},
+    // No room: the data folder named as the operator knows it, and what to do.
+    {"NoRoomInTheDataFolder",
+     [] {
+         return win::asSentence(win::noRoomOnDiskOf(QStringLiteral("/dados/veq"), true)) +
+                QStringLiteral(". ") + win::noRoomRemedy();
+     },
+     {"Não há espaço livre no disco da pasta de dados \"/dados/veq\". Libere espaço nesse disco"},
+     {"permissão", "defeito"}},
+    // A log of saved changes left beside its database: kept, with how its changes come back.
+    {"SavedChangesKept",
+     [] {
+         return win::savedChangesKept(QStringLiteral("/dados/veq/VEQ-VUREZ.MDB-wal"),
+                                      QStringLiteral("/dados/veq/VEQ-VUREZ.MDB"));
+     },
+     {"\"/dados/veq/VEQ-VUREZ.MDB-wal\", ao lado do banco de dados, não foi alterado",
+      "Não o apague", "guarde-o sempre junto com o banco de dados",
+      "voltam quando o banco de dados for aberto com esse arquivo ao lado, na mesma pasta, com os "
+      "nomes \"VEQ-VUREZ.MDB-wal\" (esse arquivo) e \"VEQ-VUREZ.MDB\" (o banco de dados)"},
+     {"danificad"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(ByWhatWasDone, OtherWords, ::testing::ValuesIn(kSentenceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

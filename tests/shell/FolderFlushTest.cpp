@@ -95,8 +95,10 @@ const FlushCase kCases[] = {
     {"DatedCopyOfTheUpgrade", [](ShellFixture& t, DialogScript&) { t.installNewerTemplate(); }, 1,
      [] {
          return QStringLiteral("Não foi possível atualizar o banco de dados para a nova versão do "
-                               "programa: O disco não confirmou a gravação da cópia do banco de "
-                               "dados");
+                               "programa: O disco não confirmou a gravação da pasta \"%1\" (erro "
+                               "de gravação na unidade (falha do dispositivo ou da mídia)), onde "
+                               "foi gravada a cópia do banco de dados")
+             .arg(native(win::dataDir()));
      },
      ui::OkOnly | ui::Exclamation, true, true},
     {"Restore",
@@ -131,9 +133,10 @@ const FlushCase kCases[] = {
      1,
      [] {
          return QStringLiteral("Não foi possível preparar o banco de dados \"%1\" para esta "
-                               "versão do programa: O disco não confirmou a gravação da cópia do "
-                               "banco de dados")
-             .arg(database());
+                               "versão do programa: O disco não confirmou a gravação da pasta "
+                               "\"%2\" (erro de gravação na unidade (falha do dispositivo ou da "
+                               "mídia)), onde foi gravada a cópia do banco de dados")
+             .arg(database(), native(win::dataDir()));
      },
      ui::OkOnly | ui::Critical, false, true},
 };

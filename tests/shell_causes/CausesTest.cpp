@@ -249,7 +249,7 @@ struct InjectedCase {
     void (*arrange)(InjectedFault&);
     // strace's arguments (the paths filled in from the installation).
     QStringList (*strace)();
-    // The words, with {database}, {key} and {keyFolder}.
+    // The words, with {database}, {key}, {keyFolder} and {dataFolder}.
     const char* says;
     Then then;
 };
@@ -285,7 +285,8 @@ TEST_P(InjectedFault, IsNamedWithTheFileAndWhatStayed) {
     const QString says = QString::fromUtf8(c.says)
                              .replace(QStringLiteral("{database}"), native(win::databasePath()))
                              .replace(QStringLiteral("{key}"), native(win::keyFilePath()))
-                             .replace(QStringLiteral("{keyFolder}"), native(win::configDir()));
+                             .replace(QStringLiteral("{keyFolder}"), native(win::configDir()))
+                             .replace(QStringLiteral("{dataFolder}"), native(win::dataDir()));
     EXPECT_EQ(said.trimmed().toStdString(), (QStringLiteral("REFUSED ") + says).toStdString());
     expectNoEnglish(said);
     switch (c.then) {
@@ -305,22 +306,25 @@ TEST_P(InjectedFault, IsNamedWithTheFileAndWhatStayed) {
 const InjectedCase kInjected[] = {
     {"DatabaseThatTheDiskFailsToRead", [](InjectedFault&) {},
      [] { return failing(win::databasePath(), "pread64", "EIO"); },
-     "O banco de dados \"{database}\" não pôde ser aberto: o disco não permitiu lê-lo ou "
-     "gravá-lo.\r\nVerifique o disco da pasta de dados e abra o programa de novo. O banco de "
-     "dados não foi alterado.",
+     "O banco de dados \"{database}\" não pôde ser aberto: o disco da pasta \"{dataFolder}\" não "
+     "permitiu abrir o banco de dados (erro de leitura ou gravação na unidade: falha do "
+     "dispositivo ou da mídia).\r\nVerifique o disco dessa pasta e abra o programa de novo. O "
+     "banco de dados não foi alterado.",
      Then::DatabaseUnchanged},
     {"KeyFileTheUserMayNotRead", [](InjectedFault& t) { t.useKeyFile(); },
      [] { return failing(win::keyFilePath(), "openat", "EACCES"); },
      "Não foi possível ler a chave do banco de dados no arquivo \"{key}\": o seu usuário não tem "
-     "permissão para lê-lo.\r\nPeça ao administrador do computador que dê ao seu usuário, e só a "
+     "permissão para ler esse arquivo.\r\nPeça ao administrador do computador que dê ao seu "
+     "usuário, e só a "
      "ele, permissão para ler esse arquivo (chmod 600 \"{key}\") e abra o programa de novo. O "
      "banco de dados não foi alterado.",
      Then::DatabaseUnchanged},
     {"KeyFileTheDiskFailsToRead", [](InjectedFault& t) { t.useKeyFile(); },
      [] { return failing(win::keyFilePath(), "read", "EIO"); },
-     "Não foi possível ler a chave do banco de dados no arquivo \"{key}\": erro de leitura na "
-     "unidade (falha do dispositivo ou da mídia).\r\nVerifique o disco desse arquivo; "
-     "se ele não puder mais ser lido, coloque no lugar dele a cópia do arquivo da chave que "
+     "Não foi possível ler a chave do banco de dados no arquivo \"{key}\": o disco dessa pasta não "
+     "permitiu ler esse arquivo: erro de leitura na unidade (falha do dispositivo ou da "
+     "mídia).\r\nVerifique o disco (ou a unidade) dessa pasta; se esse arquivo não puder mais ser "
+     "lido, coloque no lugar dele a cópia do arquivo da chave que "
      "acompanha este banco de dados e abra o programa de novo. O banco de dados não foi alterado.",
      Then::DatabaseUnchanged},
     {"KeyFileWithoutRoomAtTheFirstStart", [](InjectedFault& t) { t.firstStart(); },

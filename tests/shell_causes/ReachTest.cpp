@@ -135,8 +135,9 @@ const ClosedCase kClosedCases[] = {
      "usuário permissão para entrar nessa pasta (ou escolha outra pasta na configuração DATA_DIR) "
      "e abra o programa de novo. Nada foi alterado."},
     {"DatabaseALinkIntoIt", Behind::DatabaseLink,
-     "O banco de dados \"{database}\" é um atalho (link simbólico) para \"{link}\", e o seu "
-     "usuário não tem permissão para entrar na pasta \"{closed}\", onde ele fica.\r\nPeça ao "
+     "Não foi possível abrir o banco de dados \"{database}\": esse arquivo é um atalho (link "
+     "simbólico) para \"{link}\", e o seu usuário não tem permissão para entrar na pasta "
+     "\"{closed}\", onde ele fica.\r\nPeça ao "
      "administrador do computador que dê ao seu usuário permissão para entrar nessa pasta e abra "
      "o programa de novo. Nada foi alterado."},
     {"KeyFile", Behind::KeyFile,
@@ -145,8 +146,9 @@ const ClosedCase kClosedCases[] = {
      "administrador do computador que dê ao seu usuário permissão para entrar nessa pasta e abra "
      "o programa de novo. O banco de dados não foi alterado."},
     {"KeyFileALinkIntoIt", Behind::KeyFileLink,
-     "O arquivo da chave do banco de dados \"{key}\" é um atalho (link simbólico) para \"{link}\", "
-     "e o seu usuário não tem permissão para entrar na pasta \"{closed}\", onde ele fica.\r\nPeça "
+     "Não foi possível ler a chave do banco de dados no arquivo \"{key}\": esse arquivo é um "
+     "atalho (link simbólico) para \"{link}\", e o seu usuário não tem permissão para entrar na "
+     "pasta \"{closed}\", onde ele fica.\r\nPeça "
      "ao administrador do computador que dê ao seu usuário permissão para entrar nessa pasta e "
      "abra o programa de novo. O banco de dados não foi alterado."},
     {"KeyFileAtTheFirstStart", Behind::KeyFileAtFirstStart,
@@ -287,17 +289,18 @@ TEST_P(UnreadableCopy, IsNamedWithItsCauseAndNothingIsRestored) {
 const CopyCase kCopyCases[] = {
     {"TheUserMayNotReadIt", "openat", "EACCES",
      "Não foi possível restaurar a cópia \"{copy}\" como banco de dados \"{database}\": o seu "
-     "usuário não tem permissão para ler essa cópia.\r\nPeça ao administrador do computador que "
+     "usuário não tem permissão para ler esse arquivo.\r\nPeça ao administrador do computador que "
      "dê ao seu usuário permissão para ler esse arquivo e abra o programa de novo. Nada foi "
      "restaurado: a cópia continua na pasta, e nenhum banco de dados foi criado."},
     {"GoneMeanwhile", "openat", "ENOENT",
-     "Não foi possível restaurar a cópia \"{copy}\" como banco de dados \"{database}\": essa "
-     "cópia não está mais na pasta (foi movida ou apagada enquanto o programa abria).\r\nConfira "
-     "a pasta e abra o programa de novo. Nada foi restaurado, e nenhum banco de dados foi "
+     "Não foi possível restaurar a cópia \"{copy}\" como banco de dados \"{database}\": esse "
+     "arquivo não está mais na pasta (foi movido ou apagado enquanto o programa o lia).\r\nConfira "
+     "essa pasta e abra o programa de novo. Nada foi restaurado, e nenhum banco de dados foi "
      "criado."},
     {"TheDiskFailsToReadIt", "read", "EIO",
      "Não foi possível restaurar a cópia \"{copy}\" como banco de dados \"{database}\": o disco "
-     "não permitiu ler essa cópia: erro de leitura na unidade (falha do dispositivo ou da "
+     "dessa pasta não permitiu ler esse arquivo: erro de leitura na unidade (falha do dispositivo "
+     "ou da "
      "mídia).\r\nVerifique o disco (ou a unidade) dessa pasta e abra o programa de novo. "
      "Nada foi restaurado: a cópia continua na pasta, e nenhum banco de dados foi criado."},
 };

@@ -490,10 +490,10 @@ TEST_F(DatabaseFile, ATemplateClosedToTheUserIsNamedAsSuch) {
     };
     for (const Case& c :
          {Case{"behindAFolder", closed,
-               QStringLiteral("o seu usuário não tem permissão para entrar na pasta \"%1\", acima "
-                              "dele.")
+               QStringLiteral("o seu usuário não tem permissão para entrar na pasta \"%1\", onde "
+                              "fica esse arquivo.")
                    .arg(native(closed)),
-               QStringLiteral("entrar nessa pasta e ler esse arquivo")},
+               QStringLiteral("entrar nessa pasta")},
           Case{"itself", templatePath,
                QStringLiteral("o seu usuário não tem permissão para ler esse arquivo."),
                QStringLiteral("ler esse arquivo")}}) {

@@ -399,8 +399,8 @@ TEST_F(DatabaseStart, AnUpgradeWhoseNewFileVanishedIsToldInWords) {
     };
     dialogs->expectMessageContaining(
         QStringLiteral("Não foi possível atualizar o banco de dados para a nova versão do "
-                       "programa: o banco de dados não pôde ser aberto: o arquivo sumiu da pasta "
-                       "\"%1\" ou o sistema não deixou abri-lo")
+                       "programa: o arquivo do banco de dados sumiu da pasta \"%1\" ou o sistema "
+                       "não deixou abri-lo")
             .arg(QDir::toNativeSeparators(win::dataDir())),
         ui::Ok, ui::OkOnly | ui::Exclamation);
     ASSERT_TRUE(screen->Load());

@@ -40,9 +40,9 @@ TEST_P(ClosedFolderAbove, EndsTheStartWithTheBoxThatNamesIt) {
         QStringLiteral(
             "O programa VEQ não pode ler o banco de dados do programa \"%1\", sem o qual "
             "ele não pode criar, atualizar nem conferir o banco de dados \"%2\": o seu "
-            "usuário não tem permissão para entrar na pasta \"%3\", acima dele.\r\nPeça "
-            "ao administrador do computador que dê ao seu usuário permissão para entrar "
-            "nessa pasta e ler esse arquivo (ou que instale o programa de novo numa "
+            "usuário não tem permissão para entrar na pasta \"%3\", onde fica esse "
+            "arquivo.\r\nPeça ao administrador do computador que dê ao seu usuário permissão "
+            "para entrar nessa pasta (ou que instale o programa de novo numa "
             "pasta que o seu usuário possa ler) e abra o programa de novo. Nenhum banco "
             "de dados foi criado nem alterado.")
             .arg(native(templatePath), native(folder.databasePath()), native(closed)),

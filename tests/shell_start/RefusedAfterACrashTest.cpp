@@ -116,9 +116,10 @@ TEST_P(RefusedAfterACrash, LeavesTheDatabaseItsLogAndItsIndexAsTheyWere) {
             QStringLiteral("\r\nO arquivo \"%1\", ao lado do banco de dados, não foi alterado: ele "
                            "guarda alterações gravadas que ainda não estão no arquivo \"%2\" (o "
                            "programa que as gravou foi interrompido sem fechá-lo). Não o apague: "
-                           "guarde-o sempre junto com o banco de dados, na mesma pasta e com esse "
-                           "nome; essas alterações voltam quando o banco de dados for aberto com "
-                           "ele ao lado.")
+                           "guarde-o sempre junto com o banco de dados; essas alterações voltam "
+                           "quando o banco de dados for aberto com esse arquivo ao lado, na mesma "
+                           "pasta, com os nomes \"VEQ-VUREZ.MDB-wal\" (esse arquivo) e "
+                           "\"VEQ-VUREZ.MDB\" (o banco de dados).")
                 .arg(native(engineFiles[1]), native(database))))
             << refusal.toStdString();
     }

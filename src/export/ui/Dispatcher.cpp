@@ -143,12 +143,11 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
     }
     if (!notFlushed.isEmpty()) {
         veq::ui::restorePointer();
-        MsgBox(QStringLiteral("O novo arquivo de envio \"%1\" já está na pasta, mas o disco não "
-                              "confirmou a gravação da pasta \"%2\" (%3).\r\nNão retire o disco "
-                              "(ou pendrive) sem antes ejetá-lo pelo sistema; se depois o arquivo "
-                              "não estiver lá, exporte o VEQ de novo.")
+        MsgBox(QStringLiteral("O novo arquivo de envio \"%1\" já está na pasta, mas %2.\r\nNão "
+                              "retire o disco (ou pendrive) sem antes ejetá-lo pelo sistema; se "
+                              "depois o arquivo não estiver lá, exporte o VEQ de novo.")
                    .arg(QDir::toNativeSeparators(attachment),
-                        QDir::toNativeSeparators(submissionFolder(run)), notFlushed),
+                        win::folderNotConfirmed(submissionFolder(run), notFlushed)),
                veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
     }
     // Exported only now that the submission file is in place.

@@ -16,6 +16,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
+#include "platform/win/SystemError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -261,16 +262,18 @@ void frmImportacao::cmdImprt_Click() {
     // Every window that holds a statement is told: the statements it chose are gone.
     common::statementStore().substituidos();
     if (!batch->folderFlushed()) {
-        showBatchEnd(QStringLiteral("Os arquivos foram importados e o novo banco de dados já está "
-                                    "no lugar de \"%1\", mas o disco não confirmou a gravação da "
-                                    "pasta \"%2\": se o computador for desligado agora, o banco de "
-                                    "dados pode voltar a ser o anterior. Os dados anteriores à "
-                                    "importação estão guardados em \"%3\".\n\nFeche o programa "
-                                    "pelo botão Sair e verifique o disco; se ao abri-lo de novo os "
-                                    "VEQs importados não estiverem na lista, importe de novo.")
-                         .arg(QDir::toNativeSeparators(win::databasePath()),
-                              QDir::toNativeSeparators(folder), QDir::toNativeSeparators(copy)),
-                     Critical, kTitle);
+        showBatchEnd(
+            QStringLiteral("Os arquivos foram importados e o novo banco de dados já está "
+                           "no lugar de \"%1\", mas %2: se o computador for desligado "
+                           "agora, o banco de dados pode voltar a ser o anterior. Os dados "
+                           "anteriores à importação estão guardados em \"%3\".\n\nFeche "
+                           "o programa pelo botão Sair e verifique o disco; se ao abri-lo "
+                           "de novo os VEQs importados não estiverem na lista, importe de "
+                           "novo.")
+                .arg(QDir::toNativeSeparators(win::databasePath()),
+                     win::folderNotConfirmed(folder, batch->folderError()),
+                     QDir::toNativeSeparators(copy)),
+            Critical, kTitle);
         return;
     }
     const int failed = static_cast<int>(refused_.size());

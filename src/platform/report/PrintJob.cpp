@@ -225,14 +225,12 @@ bool commitWhole(QSaveFile& file) {
 }
 
 // The words for a PDF file that has its name but whose folder the disk did not confirm.
-QString folderNotConfirmed(const QString& path, int error) {
-    return QStringLiteral("O arquivo \"%1\" foi gravado, mas o disco não confirmou a gravação da "
-                          "pasta \"%2\" (%3): se o computador for desligado agora, ele pode se "
-                          "perder. Verifique o disco dessa pasta e imprima de novo se o arquivo "
-                          "não estiver lá.")
+QString pdfNotConfirmed(const QString& path, int error) {
+    return QStringLiteral("O arquivo \"%1\" foi gravado, mas %2: se o computador for desligado "
+                          "agora, ele pode se perder. Verifique o disco dessa pasta e imprima de "
+                          "novo se o arquivo não estiver lá.")
         .arg(QDir::toNativeSeparators(path),
-             QDir::toNativeSeparators(QFileInfo(path).absolutePath()),
-             win::systemErrorText(error, win::FileAct::Write));
+             win::folderNotConfirmed(QFileInfo(path).absolutePath(), error));
 }
 
 } // namespace
@@ -307,7 +305,7 @@ public:
             notice = replaced.access;
         }
         if (const int error = win::flushFolder(QFileInfo(replaced_).absolutePath())) {
-            const QString words = folderNotConfirmed(replaced_, error);
+            const QString words = pdfNotConfirmed(replaced_, error);
             notice = notice.isEmpty() ? words : notice + QStringLiteral("\r\n\r\n") + words;
         }
         return true;

@@ -261,10 +261,9 @@ IniWritten writeIniValues(const QString& path, const IniValues& values, const Pa
     if (const int folderError = flushFolder(QFileInfo(file).absolutePath()))
         written.notice +=
             (written.notice.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) +
-            QStringLiteral("O arquivo \"%1\" foi gravado, mas o disco não confirmou a gravação "
-                           "da pasta dele (%2): se o computador for desligado agora, a alteração "
-                           "pode se perder. Verifique o disco e grave de novo.")
-                .arg(native(file), systemErrorText(folderError, FileAct::Write));
+            QStringLiteral("O arquivo \"%1\" foi gravado, mas %2: se o computador for desligado "
+                           "agora, a alteração pode se perder. Verifique o disco e grave de novo.")
+                .arg(native(file), folderNotConfirmed(QFileInfo(file).absolutePath(), folderError));
     return written;
 }
 

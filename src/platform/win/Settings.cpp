@@ -305,14 +305,21 @@ void requireKeyFileIsFile() {
     const QString orItsCopy =
         refusesPermission(error)
             ? QString()
-            : QStringLiteral("; se ele não puder mais ser lido, coloque no lugar dele a cópia do "
-                             "arquivo da chave que acompanha este banco de dados");
+            : QStringLiteral("; se esse arquivo não puder mais ser lido, coloque no lugar dele a "
+                             "cópia do arquivo da chave que acompanha este banco de dados");
+    // The key file's own mode refuses: it is the user's alone, as the program makes it.
+    const QString remedy =
+        refusesPermission(error) && closedFolderAbove(keyFilePath()).isEmpty()
+            ? QStringLiteral("Peça ao administrador do computador que dê ao seu usuário, e só a "
+                             "ele, permissão para ler esse arquivo (chmod 600 \"%1\")")
+                  .arg(QDir::toNativeSeparators(replacedFile(keyFilePath())))
+            : remedyFor(keyFilePath(), error, FileAct::Read);
     throw win::RunTimeError(
         runTimeErrorOf(error),
         QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo \"%1\": %2.\r\n"
                        "%3%4 e abra o programa de novo. O banco de dados não foi alterado.")
-            .arg(QDir::toNativeSeparators(keyFilePath()), refusedRead(keyFilePath(), error),
-                 remedyFor(keyFilePath(), error, FileAct::Read), orItsCopy));
+            .arg(QDir::toNativeSeparators(keyFilePath()), refusedRead(keyFilePath(), error), remedy,
+                 orItsCopy));
 }
 
 // The key file's bytes (at most 64 KiB: a key file is far smaller), never blocking on a special

@@ -144,6 +144,31 @@ int runTimeErrorOf(int error) {
     return refusesPermission(error) ? kPermissionDenied : kPathFileAccessError;
 }
 
+QString noRoomOnDiskOf(const QString& folder, bool dataFolder) {
+    return QStringLiteral("não há espaço livre no disco da pasta %1\"%2\"")
+        .arg(dataFolder ? QStringLiteral("de dados ") : QString(), native(folder));
+}
+
+QString noRoomRemedy() {
+    return QStringLiteral("Libere espaço nesse disco");
+}
+
+QString folderNotConfirmed(const QString& folder, int error) {
+    return folderNotConfirmed(folder,
+                              error == 0 ? QString() : systemErrorText(error, FileAct::Write));
+}
+
+QString folderNotConfirmed(const QString& folder, const QString& cause) {
+    return QStringLiteral("o disco não confirmou a gravação da pasta \"%1\"%2")
+        .arg(native(folder), cause.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(cause));
+}
+
+QString asSentence(QString words) {
+    if (!words.isEmpty())
+        words[0] = words[0].toUpper();
+    return words;
+}
+
 // One remedy serves every act today: the words before have named what was refused.
 QString remedyFor(int error, FileAct /*act*/) {
     switch (error) {
@@ -205,6 +230,8 @@ QString databaseRefusalText(const db::EngineError& error, FileAct act, const QSt
             .arg(thePasta("da"), theDatabase(failing), deviceFailure(failing));
     }
     case Refusal::DiskFull:
+        if (!folder.isEmpty())
+            return noRoomOnDiskOf(folder);
         return QStringLiteral("não há espaço livre no disco %1").arg(thePasta("da"));
     case Refusal::ReadOnly:
         return QStringLiteral("o banco de dados (ou a pasta dele) está somente para leitura: o "
@@ -255,7 +282,7 @@ QString databaseRemedy(const db::EngineError& error, FileAct act, const QString&
         remedy = QStringLiteral("Verifique o disco dessa pasta");
         break;
     case Refusal::DiskFull:
-        remedy = QStringLiteral("Libere espaço nesse disco");
+        remedy = noRoomRemedy();
         break;
     case Refusal::ReadOnly:
         remedy = QStringLiteral("Permita a gravação no banco de dados e na pasta dele");
@@ -381,25 +408,26 @@ QString refusedRead(const QString& name, int error) {
         // one refuses, not the file's own mode.
         const QString closed = closedFolderAbove(name);
         if (!closed.isEmpty() && linked)
-            return QStringLiteral("o arquivo \"%1\" é um atalho (link simbólico) para \"%2\", e "
-                                  "o seu usuário não tem permissão para entrar na pasta \"%3\", "
-                                  "onde ele fica")
-                .arg(native(QFileInfo(name).absoluteFilePath()), native(file), native(closed));
+            return QStringLiteral("esse arquivo é um atalho (link simbólico) para \"%1\", e o seu "
+                                  "usuário não tem permissão para entrar na pasta \"%2\", onde "
+                                  "ele fica")
+                .arg(native(file), native(closed));
         if (!closed.isEmpty())
             return QStringLiteral("o seu usuário não tem permissão para entrar na pasta \"%1\", "
                                   "onde fica esse arquivo")
                 .arg(native(closed));
         if (linked)
-            return QStringLiteral("o arquivo \"%1\" é um atalho (link simbólico) para o arquivo "
-                                  "\"%2\", e o seu usuário não tem permissão para lê-lo")
-                .arg(native(QFileInfo(name).absoluteFilePath()), native(file));
+            return QStringLiteral(
+                       "esse arquivo é um atalho (link simbólico) para o arquivo \"%1\", "
+                       "e o seu usuário não tem permissão para lê-lo")
+                .arg(native(file));
         return QStringLiteral("o seu usuário não tem permissão para ler esse arquivo");
     }
     case ENOENT:
         return QStringLiteral("esse arquivo não está mais na pasta (foi movido ou apagado "
                               "enquanto o programa o lia)");
     case EIO:
-        return QStringLiteral("o disco dessa pasta não permitiu ler esse arquivo (%1)")
+        return QStringLiteral("o disco dessa pasta não permitiu ler esse arquivo: %1")
             .arg(systemErrorText(EIO, FileAct::Read));
     default:
         return systemErrorText(error, FileAct::Read);

@@ -38,6 +38,21 @@ int runTimeErrorOf(int error);
 // nessa unidade", "Verifique o disco (ou a unidade) dessa pasta", ...).
 QString remedyFor(int error, FileAct act);
 
+// No room left on the disk of the folder `folder` ("da pasta de dados" where `dataFolder`), as a
+// cause within a sentence that may go on with what the room was needed for ("... para criar o
+// banco de dados"); noRoomRemedy() is what the operator does about it.
+QString noRoomOnDiskOf(const QString& folder, bool dataFolder = false);
+QString noRoomRemedy();
+// The disk did not confirm the writing of the folder `folder` (the new name of a file in it) for
+// the system's `error` (0: none told), as a cause within a sentence that has said what was done
+// ("O arquivo X foi gravado, mas %1: se o computador for desligado agora, ...").
+QString folderNotConfirmed(const QString& folder, int error);
+// The same where the cause is already in words (systemErrorText()); empty: none told.
+QString folderNotConfirmed(const QString& folder, const QString& cause);
+// `words` (a cause as the functions above give it) as the start of a sentence: its first letter
+// in capitals.
+QString asSentence(QString words);
+
 // What the database engine's refusal of the station database in `folder` means for `act`, as the
 // cause within a sentence: the disk, the room, a permission, another program, damage or a key
 // that no longer opens it, by the kind the engine gave; never the engine's English text or its
