@@ -30,6 +30,15 @@ constexpr int kStatements = 3000;
 constexpr int kRuns = 25;
 constexpr double kGoalMs = 50;
 
+// Another window of the frame, as the Responsável form stands beside the list.
+class OtherWindow : public ui::Form {
+public:
+    OtherWindow() {
+        setMdiChild(true);
+        setWindowTitle(QStringLiteral("Outra janela"));
+    }
+};
+
 // Every event the step left pending, the zero timers included, has run.
 void settle() {
     for (int i = 0; i < 3; ++i) {
@@ -87,8 +96,9 @@ int main(int argc, char** argv) {
     ui::setMdiAreaProvider([area] { return area; });
 
     // The other window of the frame, and the floor's: the same rows in a plain table.
-    QMdiSubWindow* other = area->addSubWindow(new QWidget);
-    other->show();
+    auto& otherForm = ui::instance<OtherWindow>();
+    otherForm.Show();
+    QMdiSubWindow* other = otherForm.subWindow();
     auto* table = new QTableWidget(kStatements, 5);
     {
         const db::Recordset rows = common::state().dbVurez->query(
