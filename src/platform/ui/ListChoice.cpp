@@ -66,7 +66,7 @@ void ListChoice::forget() {
 QVariantList ListChoice::keyOf(int row) const {
     if (!grid_ || row < 1 || row >= grid_->Rows())
         return {};
-    const QVariantList data = grid_->RowData(row).toList();
+    const QVariantList data = keyOf_ ? keyOf_(row) : grid_->RowData(row).toList();
     return keyLength_ >= 0 ? data.mid(0, keyLength_) : data;
 }
 
@@ -178,7 +178,7 @@ void ListChoice::refill(const std::function<void()>& fill, View view, Otherwise 
         return;
     const int rows = grid_->Rows();
     int chosen = row();
-    if (chosen == 0 && rows > 1)
+    if (chosen == 0 && rows > 1 && otherwise != Otherwise::None)
         chosen = otherwise == Otherwise::SamePlace && place > 0 ? std::min(place, rows - 1) : 1;
     selectRow(chosen);
     // Setting the current row scrolls a shown grid to it: the view goes back as it was.

@@ -19,7 +19,8 @@
 //     QString named = choice->shownText();      // "10/02/2025 - Tanque - 2"
 //
 // A grid's row data may carry more than the key (a date shown beside a statement's code):
-// setKeyLength() says how many of its first values make the key.
+// setKeyLength() says how many of its first values make the key; a grid filled without a data
+// control says where a row's key is with setKeyOf().
 
 #include "platform/ui/FlexGrid.h"
 
@@ -47,6 +48,8 @@ public:
     // What becomes the choice when the chosen item is no longer listed (or none was chosen).
     enum class Otherwise {
         FirstRow,
+        // No row: the operator chooses one (a selection grid that asks for a click).
+        None,
         // The item that now shows in the row where the chosen one was (the next one after a
         // deletion, the last one when it was last).
         SamePlace,
@@ -60,6 +63,8 @@ public:
     FlexGrid* grid() const { return grid_; }
     // How many of the first values of a row's data make its key (all by default).
     void setKeyLength(int values) { keyLength_ = values; }
+    // The key of a data row (1 and above), read otherwise than from its row data.
+    void setKeyOf(std::function<QVariantList(int row)> keyOf) { keyOf_ = std::move(keyOf); }
     // The items chosen among belong to `scope` (a statement, the item of another list): set to
     // another scope, the choice made in the one before is forgotten.
     void setScope(const QVariantList& scope);
@@ -116,6 +121,7 @@ private:
     QVariantList key_;
     QVariantList scope_;
     int keyLength_ = -1;
+    std::function<QVariantList(int row)> keyOf_;
     // The grid's current row is being set by the choice itself, not by the operator.
     bool selecting_ = false;
     // The chosen row is to be shown once the grid is (a load selects before its form shows).
