@@ -171,7 +171,7 @@ void ListForm::loadForm() {
 void ListForm::loadMaintenance(MaintenanceForm& form, common::Mode mode) {
     mode_ = mode;
     form.setMode(mode);
-    handOverStatement();
+    handOverTo(form);
     form.Load();
 }
 

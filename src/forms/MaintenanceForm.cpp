@@ -133,7 +133,7 @@ void MaintenanceForm::keyChangedTo(const QVariantList& key) {
 
 void MaintenanceForm::backToList() {
     ui::BusyCursor busy;
-    handOverStatement();
+    handOverTo(listForm());
     if (Unload())
         listForm().Show();
 }
@@ -143,7 +143,7 @@ void MaintenanceForm::backToList() {
 void MaintenanceForm::Form_ClosedByWindow() {
     common::runTrapped([this] {
         ui::BusyCursor busy;
-        handOverStatement();
+        handOverTo(listForm());
         listForm().Show();
     });
 }

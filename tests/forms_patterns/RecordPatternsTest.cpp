@@ -433,7 +433,7 @@ TEST_F(PatternsTest, TheChosenItemSurvivesContinuarAndVoltar) {
     // The statement list's load makes every list forget its choice.
     forms::ListForm::forgetEveryChoice();
     list.Unload();
-    list.Show();
+    showHanded(list);
     EXPECT_EQ(list.fgrList->Row(), 1);
 }
 

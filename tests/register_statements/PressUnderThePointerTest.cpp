@@ -142,7 +142,7 @@ TEST_P(PressUnderThePointer, ActsOnTheStatementShownWhereItWasPressed) {
         settle();
         auto& record = ui::instance<reg::frmVEQCadast>();
         ASSERT_TRUE(record.isActiveForm());
-        EXPECT_EQ(record.declaracao(), pressed);
+        EXPECT_EQ(record.declaracao().key(), pressed);
         EXPECT_EQ(record.txtDRAZAOSOCIL->text(), name);
         break;
     }
