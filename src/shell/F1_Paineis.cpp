@@ -278,6 +278,8 @@ void F1_TelaPrincipal::lerSelecao(const std::function<void()>& fill) {
                         ui::ListChoice::Otherwise::None);
     if (escolhaVEQ_->row() > 0)
         fgrVEQ_Click();
+    else
+        Command2->setEnabled(false);
 }
 
 void F1_TelaPrincipal::Command2_Click() {
@@ -491,17 +493,27 @@ void F1_TelaPrincipal::lblImprimir_Click() {
         }
         ui::FlexGrid* grid = hooks().showPrintingScreen();
         grid->setCols(3);
-        const std::optional<db::Recordset> rs = readStatements(dbform(), grid, kStatementsByName);
+        std::optional<db::Recordset> rs;
+        const auto fill = [&] {
+            rs = readStatements(dbform(), grid, kStatementsByName);
+            for (int i = 0; rs && i < rs->recordCount(); ++i) {
+                setCell(grid, i, 0, rs->at(i, 0).toString());
+                setCell(grid, i, 1, rs->at(i, 1).toString(), Qt::AlignCenter);
+                setCell(grid, i, 2, rs->at(i, 2).toString(), Qt::AlignCenter);
+            }
+        };
+        // Read again while it shows, the list keeps the statement chosen in it wherever it
+        // now sorts.
+        if (ui::ListChoice* choice = ui::ListChoice::of(grid))
+            choice->refill(fill, ui::ListChoice::View::ChosenInView,
+                           ui::ListChoice::Otherwise::None);
+        else
+            fill();
         if (!rs) {
             // Nothing to choose: an empty print screen left open would sit behind this one,
             // where the box opened, unseen.
             grid->window()->hide();
             return;
-        }
-        for (int i = 0; i < rs->recordCount(); ++i) {
-            setCell(grid, i, 0, rs->at(i, 0).toString());
-            setCell(grid, i, 1, rs->at(i, 1).toString(), Qt::AlignCenter);
-            setCell(grid, i, 2, rs->at(i, 2).toString(), Qt::AlignCenter);
         }
         setHeader(grid, 0, QStringLiteral("Razão Social"), 4500, ui::FlexGrid::LeftCenter);
         setHeader(grid, 1, QStringLiteral("Código"), 835);

@@ -430,9 +430,9 @@ TEST_F(PatternsTest, TheChosenItemSurvivesContinuarAndVoltar) {
     EXPECT_EQ(list.fgrList->TextMatrix(4, 1), QStringLiteral("S4"));
     EXPECT_TRUE(list.fgrList->item(3, 1)->isSelected());
 
-    // The statement list's load makes every list forget its choice.
-    forms::ListForm::forgetEveryChoice();
+    // The statement list's load, with the list closed, makes it forget its choice.
     list.Unload();
+    forms::ListForm::forgetEveryChoice();
     showHanded(list);
     EXPECT_EQ(list.fgrList->Row(), 1);
 }

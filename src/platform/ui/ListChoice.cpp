@@ -3,6 +3,7 @@
 #include "platform/ui/FlexGrid.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
@@ -11,6 +12,8 @@
 namespace veq::ui {
 
 namespace {
+
+const char kFollowedBy[] = "veqListChoice";
 
 // Two keys read apart (one from the grid, one from a saved form) name the same item: a number read
 // as text and as an integer, a date kept as its storage text, are the same value.
@@ -33,11 +36,13 @@ void ListChoice::follow(FlexGrid* grid) {
     if (grid_) {
         disconnect(grid_, nullptr, this, nullptr);
         grid_->removeEventFilter(this);
+        grid_->setProperty(kFollowedBy, QVariant());
     }
     grid_ = grid;
     revealOnShow_ = false;
     if (!grid)
         return;
+    grid->setProperty(kFollowedBy, QVariant::fromValue(QPointer<QObject>(this)));
     // The row the operator makes current, by a click or a key, is his choice; a row set by the
     // choice itself (a read, a reselection) is not. Followed before the form's own handlers of
     // the change (follow() comes first), which then find the choice made.
@@ -46,6 +51,12 @@ void ListChoice::follow(FlexGrid* grid) {
             operatorChose(grid_->Row());
     });
     grid->installEventFilter(this);
+}
+
+ListChoice* ListChoice::of(const FlexGrid* grid) {
+    if (!grid)
+        return nullptr;
+    return qobject_cast<ListChoice*>(grid->property(kFollowedBy).value<QPointer<QObject>>());
 }
 
 void ListChoice::setScope(const QVariantList& scope) {

@@ -61,6 +61,9 @@ public:
     // before the form connects its own handlers of the grid's RowColChange.
     void follow(FlexGrid* grid);
     FlexGrid* grid() const { return grid_; }
+    // The choice that follows `grid`, for a window that fills a grid another window owns (the
+    // main screen fills the print list); none when no choice follows it.
+    static ListChoice* of(const FlexGrid* grid);
     // How many of the first values of a row's data make its key (all by default).
     void setKeyLength(int values) { keyLength_ = values; }
     // The key of a data row (1 and above), read otherwise than from its row data.
