@@ -274,8 +274,7 @@ void F1_TelaPrincipal::fgrVEQ_Click() {
 }
 
 void F1_TelaPrincipal::lerSelecao(const std::function<void()>& fill) {
-    escolhaVEQ_->refill(fill, ui::ListChoice::View::ChosenInView,
-                        ui::ListChoice::Otherwise::None);
+    escolhaVEQ_->refill(fill, ui::ListChoice::View::ChosenInView, ui::ListChoice::Otherwise::None);
     if (escolhaVEQ_->row() > 0)
         fgrVEQ_Click();
     else

@@ -369,8 +369,7 @@ TEST_F(MonitoringTest, AnItemMovedToSortLaterStaysTheOneTheListActsOn) {
         addItem(c.kind, 3, QStringLiteral("T"), 3);
         addItem(c.kind, 3, QStringLiteral("T"), 12);
         auto& list = c.list();
-        list.Show();
-        test::settle();
+        showHanded(list);
         // The list's grid, made anew by each of its loads.
         const auto rows = [&list] { return list.fgrVurezMontrAmbnt; };
         ASSERT_EQ(rows()->Rows(), 3);
