@@ -17,10 +17,7 @@ void resetState() {
     instance() = SharedState();
 }
 
-void SharedState::resetRememberedRows() {
-    for (auto& [grid, row] : Linhas)
-        if (grid.step != ChainStep::StatementList)
-            row = 0;
+void SharedState::resetChainState() {
     QuantComprIncluir = 0;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/ChainStep.h"
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -29,17 +28,6 @@ public:
 
 private:
     std::optional<int> value_;
-};
-
-// A grid of a list screen whose current row is remembered between its showings: the list's step
-// and, for a list with a second grid below the first (compartments, links, reservoirs), which one.
-// Two lists may share one (both corrosion protection lists keep the underground one's).
-struct ListGrid {
-    enum Which { First, Second };
-    ListGrid(ChainStep step, Which grid = First) : step(step), grid(grid) {}
-    ChainStep step;
-    Which grid;
-    auto operator<=>(const ListGrid&) const = default;
 };
 
 // The state every screen shares for the whole run of the program, never saved between runs.
@@ -76,15 +64,12 @@ struct SharedState {
     bool OrdemRazao = false;
 
     // Compartments still to be entered after a tank was saved with more than it has; the
-    // statement list's load clears it with the remembered rows.
+    // statement list's load clears it.
     int QuantComprIncluir = 0;
 
-    // Remembered grid rows of the list screens, by the list's grid (0, or absent: none).
-    std::map<ListGrid, int> Linhas;
-
-    // What the statement list's load does: every remembered row of the data-entry lists and the
-    // compartment counter back to 0; the statement list's own row stays.
-    void resetRememberedRows();
+    // What the statement list's load does here: the compartment counter back to 0. (The items
+    // the data-entry lists had chosen are forgotten by the lists themselves.)
+    void resetChainState();
 };
 
 // The one shared state of the program.

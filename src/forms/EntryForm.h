@@ -17,8 +17,7 @@
 // Frame4 "Operação" holding cmdVoltar and cmdContinuar. Activate runs activateForm(), then
 // enables cmdContinuar and gives it the focus. Continuar and Voltar check no field: over a record
 // typed and not saved they ask first, as closing the form does (Form::mayLeaveEntry: save it,
-// leave it, or stay), then run beforeStep() (a list remembers its row there) and the chain's
-// navigation step.
+// leave it, or stay), then run beforeStep() and the chain's navigation step.
 //
 // A form derives from one of the patterns (SingleRecordForm.h, ListForm.h, MaintenanceForm.h) or
 // from ChainForm directly, and writes only its own part:

@@ -1,6 +1,5 @@
 #include "forms/ListForm.h"
 
-#include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/Save.h"
 #include "forms/MaintenanceForm.h"
@@ -15,10 +14,46 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include <set>
+
 namespace veq::forms {
 
+namespace {
+
+// Every list form of the run, for the statement list's load to reach their choices.
+std::set<ListForm*>& everyList() {
+    static std::set<ListForm*> lists;
+    return lists;
+}
+
+} // namespace
+
 ListForm::ListForm(ChainStep step, const QString& caption, ListDescriptor list)
-    : ChainForm(step, caption), list_(std::move(list)) {}
+    : ChainForm(step, caption), list_(std::move(list)) {
+    choice = makeChoice();
+    everyList().insert(this);
+}
+
+ListForm::~ListForm() {
+    everyList().erase(this);
+}
+
+ui::ListChoice* ListForm::makeChoice() {
+    return new ui::ListChoice(this);
+}
+
+void ListForm::forgetEveryChoice() {
+    // A list open meanwhile keeps the item its rows show chosen.
+    for (ListForm* list : everyList())
+        if (!list->isLoaded())
+            for (ui::ListChoice* c :
+                 list->findChildren<ui::ListChoice*>(Qt::FindDirectChildrenOnly))
+                c->forget();
+}
+
+void ListForm::chooseItem(const QVariantList& key) {
+    choice->choose(key);
+}
 
 void ListForm::createStandardControls() {
     ChainForm::createStandardControls();
@@ -28,6 +63,7 @@ void ListForm::createStandardControls() {
     ui::setGeometryTwips(fgrList, 120, 270, 9630, 5430);
     dtaList = new ui::DataControl(this);
     dtaList->bind(fgrList);
+    choice->follow(fgrList);
     connect(fgrList, &ui::FlexGrid::RowColChange, this, &ListForm::grid_RowColChange);
     connect(fgrList, &ui::FlexGrid::DblClick, this, &ListForm::grid_DblClick);
 
@@ -59,10 +95,6 @@ db::Params ListForm::listParams() const {
     return params;
 }
 
-int& ListForm::rememberedRow() {
-    return common::state().Linhas[list_.rememberedRow];
-}
-
 ItemRef ListForm::deletedItem(const QVariantList& key) const {
     if (list_.itemTable.isEmpty())
         return {};
@@ -72,6 +104,11 @@ ItemRef ListForm::deletedItem(const QVariantList& key) const {
 
 QString ListForm::deleteQuestion() const {
     return QStringLiteral("Excluir o Item selecionado?");
+}
+
+QString ListForm::questionNaming(const QString& question, const ui::ListChoice& which) {
+    const QString item = which.shownText();
+    return item.isEmpty() ? question : question + QStringLiteral("\n\n") + item;
 }
 
 void ListForm::deleteRow(db::Database& db, const QVariantList& key) {
@@ -87,7 +124,7 @@ QVariantList ListForm::keyOf(int row) const {
 }
 
 QVariantList ListForm::currentKey() const {
-    return fgrList ? keyOf(fgrList->Row()) : QVariantList();
+    return choice->row() > 0 ? choice->key() : QVariantList();
 }
 
 void ListForm::layoutGrid() {
@@ -111,7 +148,7 @@ void ListForm::refreshList() {
     for (const ListColumn& c : list_.columns)
         captions << c.title;
     dtaList->setCaptions(captions);
-    dtaList->Refresh();
+    choice->refill([this] { dtaList->Refresh(); }, ui::ListChoice::View::ChosenInView);
     grid_RowColChange();
 }
 
@@ -125,43 +162,10 @@ void ListForm::setButtonsByRows() {
 void ListForm::loadForm() {
     ui::BusyCursor busy;
     fraDescr->setTitle(listCaption());
+    // An item chosen in another statement's list is none of this one's.
+    choice->setScope({statement().NMUNCP, statement().NSEQNC});
     refreshList();
     setButtonsByRows();
-
-    if (mode_.includes() && !guardaChave.isEmpty()) {
-        // A row has just been included; when none matches, the refresh's row stays. An
-        // inclusion given up (Cancelar, Fechar) returns to the remembered row below.
-        if (selectMatchingRow(fgrList, [this](int r) { return keyOf(r) == guardaChave; }))
-            guardaChave.clear();
-        return;
-    }
-    selectRememberedRow(fgrList, rememberedRow(), fgrList->Cols() - 1);
-}
-
-bool ListForm::selectMatchingRow(ui::FlexGrid* grid, const std::function<bool(int row)>& matches) {
-    const int rows = grid->Rows();
-    for (int r = 1; r < rows; ++r) {
-        if (matches(r)) {
-            grid->setRow(r);
-            grid->setTopRow(r);
-            grid->setColSel(grid->Cols() - 1);
-            return true;
-        }
-    }
-    return false;
-}
-
-void ListForm::selectRememberedRow(ui::FlexGrid* grid, int row, int selCol) {
-    const int rows = grid->Rows();
-    if (rows <= 1)
-        row = 0;
-    else if (row <= 0)
-        row = 1;
-    else if (row >= rows)
-        row = rows - 1;
-    grid->setRow(row);
-    if (row > 0)
-        grid->setColSel(selCol);
 }
 
 void ListForm::loadMaintenance(MaintenanceForm& form, common::Mode mode) {
@@ -169,10 +173,6 @@ void ListForm::loadMaintenance(MaintenanceForm& form, common::Mode mode) {
     form.setMode(mode);
     handOverTo(form);
     form.Load();
-}
-
-void ListForm::beforeStep() {
-    rememberedRow() = fgrList->Row();
 }
 
 void ListForm::grid_RowColChange() {
@@ -185,8 +185,8 @@ void ListForm::grid_RowColChange() {
 }
 
 void ListForm::grid_DblClick() {
-    if (fgrList->Row() < 1 || fgrList->TextMatrix(fgrList->Row(), 0).isEmpty() ||
-        lockedRow(fgrList->Row()))
+    if (choice->row() < 1 || fgrList->TextMatrix(choice->row(), 0).isEmpty() ||
+        lockedRow(choice->row()))
         return;
     cmdAlterar->setEnabled(true);
     cmdAlterar_Click();
@@ -201,7 +201,6 @@ void ListForm::cmdIncluir_Click() {
         // A new row takes what the fields show, nothing a row shown before held.
         ui::forgetStoredIn(&form);
         form.prepareInclude();
-        rememberedRow() = fgrList->Row();
         if (Unload())
             form.Show();
     });
@@ -210,7 +209,7 @@ void ListForm::cmdIncluir_Click() {
 void ListForm::cmdAlterar_Click() {
     common::runTrapped([this] {
         const QVariantList key = currentKey();
-        if (key.isEmpty() || lockedRow(fgrList->Row()))
+        if (key.isEmpty() || lockedRow(choice->row()))
             return;
         ui::BusyCursor busy;
         MaintenanceForm& form = maintenanceForm();
@@ -218,7 +217,6 @@ void ListForm::cmdAlterar_Click() {
         form.chave = key;
         ui::forgetStoredIn(&form);
         form.showRecord(key);
-        rememberedRow() = fgrList->Row();
         if (Unload())
             form.Show();
     });
@@ -227,13 +225,16 @@ void ListForm::cmdAlterar_Click() {
 void ListForm::cmdExcluir_Click() {
     common::runTrapped([this] {
         const QVariantList key = currentKey();
-        if (key.isEmpty() || lockedRow(fgrList->Row()))
+        if (key.isEmpty() || lockedRow(choice->row()))
             return;
         const common::Mode modeBefore = mode_;
         if (deleteMode().operation != common::Operation::None)
             mode_ = deleteMode();
-        if (ui::MsgBox(questionWithDependants(deleteQuestion(), deletedItem(key)),
-                       ui::YesNo + ui::Question, QStringLiteral("VEQ")) != ui::Yes)
+        // The question names the item it deletes, and the operator sees its row.
+        choice->bringIntoView();
+        if (ui::MsgBox(
+                questionWithDependants(questionNaming(deleteQuestion(), *choice), deletedItem(key)),
+                ui::YesNo + ui::Question, QStringLiteral("VEQ")) != ui::Yes)
             return;
         ui::BusyCursor busy;
         afterDeletion_.clear();

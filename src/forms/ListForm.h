@@ -5,9 +5,8 @@
 // selected row, and steps along the chain.
 //
 // A list that differs from the others only by data is its descriptor (ListDescriptor): the
-// query, the columns, the key, where its row is remembered, the form its buttons open and the
-// item a row is. Behaviour of its own (a detail panel, locked rows, a deletion that does more) is
-// an override.
+// query, the columns, the key, the form its buttons open and the item a row is. Behaviour of its
+// own (a detail panel, locked rows, a deletion that does more) is an override.
 //
 //     class frmVurezGasBatri : public forms::ListForm {
 //         Q_OBJECT
@@ -18,7 +17,6 @@
 //                                  u"FROM TB_POSTOGASBATRI WHERE NMUNCP = ? AND NSEQNC = ?"_s,
 //                         .keyColumns = {u"KNBATRI"_s},          // row data, not shown
 //                         .columns = {{u"Nº Bateria"_s, 870}, {u"Data da Instalação"_s, 1440}},
-//                         .rememberedRow = forms::ChainStep::GasBatri,
 //                         .maintenanceForm = forms::formOf<frmVurezGasBatriM>,
 //                         .itemTable = u"TB_POSTOGASBATRI"_s}) {} // Excluir: it and what names it
 //     protected:
@@ -35,36 +33,38 @@
 // resize them in createBody() and add a detail panel below the grid (rowChanged()).
 //
 // What the pattern does:
+//   The chosen item  the list acts on the item the operator chose, held by its key (`choice`,
+//             ui::ListChoice): the row he makes current by a click or the keys. It is kept while
+//             the list is unloaded for its maintenance form or another step of the chain, within
+//             the list's statement, and found again by its key wherever a read sorts it; when it
+//             is no longer listed (deleted), the first row is chosen. The statement list's load
+//             makes every list not open forget its choice (forgetEveryChoice()).
 //   Load      hourglass; the query for the form's statement fills the grid; the grid layout
 //             (widths, titles, header centred); Alterar and Excluir only with a data row; the
-//             current row: after an inclusion (mode() includes a record) the row whose key is
-//             guardaChave, scrolled to the top; otherwise the remembered row (none: the header
-//             row; remembered 0: the first data row; beyond the last: the last).
-//   Incluir   the list's mode and the maintenance form's := Include; remembered row :=
-//             current row; the maintenance form is loaded on the list's statement and told
-//             prepareInclude(); the list unloads; the maintenance form shows.
+//             chosen item's row current and in view (an item just included or altered is the
+//             chosen one: its maintenance form chose it, chooseItem()).
+//   Incluir   the list's mode and the maintenance form's := Include; the maintenance form is
+//             loaded on the list's statement and told prepareInclude(); the list unloads; the
+//             maintenance form shows.
 //   Alterar   both modes := Alter; the maintenance form is loaded on the list's statement and
-//             given the selected row's key (showRecord(key)); remembered row saved; list
-//             unloads; form shows.
+//             given the chosen item's key (showRecord(key)); the list unloads; the form shows.
 //             A double click on a data row does the same.
-//   Excluir   mode := deleteMode() when the list has one; deleteQuestion() Yes/No (followed
-//             by what goes with the row's item, deletedItem()); one transaction runs
-//             deleteRow() for the selected row's key (refused with words when the statement is
-//             no longer stored); after the commit the grid is read again and "Excluído com
-//             Sucesso" shown; a failed deletion changes nothing on screen and leaves the mode as
-//             it was.
-//   Continuar/Voltar  remembered row := current row; the chain step.
+//   Excluir   mode := deleteMode() when the list has one; the chosen row brought into view;
+//             deleteQuestion() Yes/No, followed by the item as its row shows it and by what goes
+//             with the row's item (deletedItem()); one transaction runs deleteRow() for the
+//             chosen item's key (refused with words when the statement is no longer stored);
+//             after the commit the grid is read again and "Excluído com Sucesso" shown; a failed
+//             deletion changes nothing on screen and leaves the mode as it was.
+//   Continuar/Voltar  the chain step.
 //   Locked rows  a row that only the system writes (a subtotal or total row) is never offered
 //             for Alterar or Excluir: while it is current both buttons are off, and a double
 //             click on it opens nothing (lockedRow(); no row is locked by default).
-// The remembered row is kept in the shared state under the descriptor's ListGrid (reset when the
-// statement list loads). The mode is the list's own and outlives its unloads: a Load after an
-// inclusion finds the included row also when the operator has stepped on and come back meanwhile.
+// The mode is the list's own and outlives its unloads.
 
 #include "common/Mode.h"
-#include "common/SharedState.h"
 #include "forms/EntryForm.h"
 #include "forms/ItemDeletion.h"
+#include "platform/ui/ListChoice.h"
 
 #include <QList>
 #include <QStringList>
@@ -110,8 +110,6 @@ struct ListDescriptor {
     QStringList keyColumns;
     // Title, width and kind of values of each shown column, in the query's order.
     QList<ListColumn> columns;
-    // Where the current row is kept between two showings of the list.
-    common::ListGrid rememberedRow;
     // The maintenance form of Incluir and Alterar (formOf<F>).
     std::function<MaintenanceForm&()> maintenanceForm;
     // The table a row is stored in, as the table registry knows it; the row's primary key is the
@@ -132,17 +130,23 @@ public:
     QGroupBox* fraDescr = nullptr;
     ui::FlexGrid* fgrList = nullptr;
     ui::DataControl* dtaList = nullptr;
+    // The item of fgrList the list acts on (made with the form: kept across its unloads).
+    ui::ListChoice* choice = nullptr;
     QGroupBox* fraBotoes = nullptr;
     QPushButton* cmdIncluir = nullptr;
     QPushButton* cmdAlterar = nullptr;
     QPushButton* cmdExcluir = nullptr;
 
-    // Key of the row the maintenance form has just included; Load selects it (then clears it).
-    QVariantList guardaChave;
+    // Makes the item of `key` the chosen one: the item its maintenance form has just included,
+    // or whose key an alteration changed. The list's next load selects it.
+    void chooseItem(const QVariantList& key);
+    // Every list of the chain not open forgets the item it had chosen (the statement list's
+    // load).
+    static void forgetEveryChoice();
 
     // The key (RowData) of a grid row; empty for the header row.
     QVariantList keyOf(int row) const;
-    // The key of the current row.
+    // The key of the chosen item; empty when no item is chosen.
     QVariantList currentKey() const;
 
     // The operation the list asked last of its maintenance form (or Excluir's).
@@ -157,13 +161,12 @@ public slots:
 
 protected:
     ListForm(ChainStep step, const QString& caption, ListDescriptor list);
+    ~ListForm() override;
 
     // ---- what each list defines (its descriptor and overrides) ----
     // Values of the query's `?`s; by default the form's statement's NMUNCP and NSEQNC, then the
     // descriptor's moreParams.
     virtual db::Params listParams() const;
-    // The list's remembered row (in the shared state).
-    int& rememberedRow();
     MaintenanceForm& maintenanceForm() { return list_.maintenanceForm(); }
     // The item of the row of `key` (descriptor's itemTable); none without an item table.
     ItemRef deletedItem(const QVariantList& key) const;
@@ -193,20 +196,19 @@ protected:
     // The list's mode becomes `mode`, and the mode of the maintenance form it opens, which loads
     // on the list's statement.
     void loadMaintenance(MaintenanceForm& form, common::Mode mode);
-    // Reads the grid again and lays it out.
+    // Reads the grid again, the chosen item's row current and in view, and lays it out.
     void refreshList();
     void layoutGrid();
     void setButtonsByRows();
-    // The current row of any grid of a list: the first data row `matches` accepts, scrolled to
-    // the top (false when none does); or the remembered row kept within the data rows (none:
-    // the header row), its selection reaching column selCol.
-    static bool selectMatchingRow(ui::FlexGrid* grid, const std::function<bool(int row)>& matches);
-    static void selectRememberedRow(ui::FlexGrid* grid, int row, int selCol);
+    // A choice for another grid of the list (compartments, links, reservoirs), made with the
+    // form (in the constructor) so that it is kept across unloads, and forgotten with the list's.
+    ui::ListChoice* makeChoice();
+    // The deletion's question naming the chosen item of `which` as its row shows it.
+    static QString questionNaming(const QString& question, const ui::ListChoice& which);
 
     void createStandardControls() override;
     void loadForm() override;
     void activateForm() override {}
-    void beforeStep() override;
 
 private:
     const ListDescriptor list_;

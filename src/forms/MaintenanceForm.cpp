@@ -88,6 +88,7 @@ bool MaintenanceForm::save() {
         return false;
     QVariantList newKey;
     afterSave_.clear();
+    changedKey_.clear();
     {
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
@@ -111,9 +112,9 @@ bool MaintenanceForm::save() {
     else
         ui::MsgBox(done + QStringLiteral(".\r\n\r\n") + afterSave_, ui::OkOnly + ui::Exclamation,
                    QStringLiteral("VEQ"));
-    if (inserting)
-        if (auto* list = dynamic_cast<ListForm*>(&listForm()))
-            list->guardaChave = newKey;
+    // The row saved is the list's chosen item, under the key it has now.
+    if (auto* list = dynamic_cast<ListForm*>(&listForm()))
+        list->chooseItem(inserting ? newKey : changedKey_.isEmpty() ? chave : changedKey_);
     backToList();
     return true;
 }
@@ -124,6 +125,10 @@ void MaintenanceForm::tellAfterSave(const QString& words) {
     if (!afterSave_.isEmpty())
         afterSave_ += QStringLiteral("\r\n\r\n");
     afterSave_ += words;
+}
+
+void MaintenanceForm::keyChangedTo(const QVariantList& key) {
+    changedKey_ = key;
 }
 
 void MaintenanceForm::backToList() {

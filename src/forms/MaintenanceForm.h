@@ -33,9 +33,9 @@
 //   Ok         by the mode (including(): insert, else update): validate(); one transaction
 //              runs the statements on the form's statement (refused with words when it is no
 //              longer stored); only after the commit: the success box ("Incluído com
-//              Sucesso" / "Alterado com Sucesso"), the list's guardaChave := the new key
-//              (insert), the form unloads and the list shows again. A failed save keeps the form
-//              open with everything typed.
+//              Sucesso" / "Alterado com Sucesso"), the row saved made the list's chosen item
+//              (by its new key, or by the key an alteration changed it to), the form unloads and
+//              the list shows again. A failed save keeps the form open with everything typed.
 //   Cancelar, Fechar  the form unloads (nothing written) and the list shows again, on the
 //              form's statement.
 //   The window's close button and Ctrl+F4 end the same way, once the form's own checks (and
@@ -112,6 +112,9 @@ protected:
     // column), shown with the success box once committed. Called from insertRecord and
     // updateRecord; a save that fails says nothing of them.
     void tellAfterSave(const QString& words);
+    // An alteration that changes a column of the row's key (a leak's compartment) tells the key
+    // it wrote, from updateRecord: once committed, the list keeps the row chosen under it.
+    void keyChangedTo(const QVariantList& key);
 
     void createStandardControls() override;
     void finishControls() override;
@@ -125,6 +128,7 @@ protected:
 private:
     common::Mode mode_;
     QString afterSave_;
+    QVariantList changedKey_;
 };
 
 } // namespace veq::forms

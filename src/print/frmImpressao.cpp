@@ -10,6 +10,7 @@
 #include "platform/ui/ButtonPress.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ListChoice.h"
 #include "platform/ui/Placement.h"
 #include "platform/win/Settings.h"
 
@@ -83,6 +84,15 @@ frmImpressao::frmImpressao() {
     for (QPushButton* button : {Command6, Command5})
         button->setAutoDefault(true);
 
+    // A row carries its statement's key; the main screen reads the list again while it shows.
+    escolha_ = new ui::ListChoice(this);
+    escolha_->follow(fgrVEQi);
+    escolha_->setKeyOf([this](int row) {
+        const auto key = common::rowKey(fgrVEQi, row - 1);
+        return key ? QVariantList{key->NMUNCP, key->NSEQNC} : QVariantList();
+    });
+    connect(escolha_, &ui::ListChoice::changed, this, &frmImpressao::escolhaMudou);
+
     resize(px(7080), px(5040));
     ui::fitTitle(this);
     Form_Load();
@@ -111,8 +121,19 @@ void frmImpressao::Form_Load() {
     ui::centreOnCaller(this, ui::callerOf(this));
     Label12->show();
     Command6->setEnabled(false);
+    escolha_->forget();
     fgrVEQi->clearContents();
     fgrVEQi->setRowCount(0);
+}
+
+void frmImpressao::escolhaMudou() {
+    if (escolha_->row() > 0) {
+        fgrVEQi_Click();
+        return;
+    }
+    // The statement chosen is no longer listed: the operator chooses again.
+    Command6->setEnabled(false);
+    Label12->show();
 }
 
 ui::FlexGrid* frmImpressao::Show() {

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace veq::ui {
 class FlexGrid;
+class ListChoice;
 }
 
 namespace veq::db {
@@ -91,6 +92,9 @@ protected:
 
 private:
     void Form_Load();
+    // The statement chosen in the list, by its key, across the main screen's re-reads of it.
+    void escolhaMudou();
+    ui::ListChoice* escolha_ = nullptr;
     db::Database& conexao();
     bool lerTipoRelatorio(db::Database& db);
     bool lerDataLevantamento(db::Database& db, bool& continuar);

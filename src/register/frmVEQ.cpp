@@ -6,6 +6,7 @@
 #include "forms/AddressBlock.h"
 #include "forms/Chain.h"
 #include "forms/EntryForm.h"
+#include "forms/ListForm.h"
 #include "forms/StoredValues.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -23,11 +24,11 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
-#include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -61,6 +62,9 @@ QString consultaLista(bool porRazao) {
            (porRazao ? QStringLiteral("DRAZAOSOCIL") : QStringLiteral("CCGC"));
 }
 
+// How long a re-read waits for a mouse button still held down, in milliseconds.
+constexpr int kEsperaDoClique = 20;
+
 void naoDisponivel(const QString& funcao) {
     ui::MsgBox(funcao + QStringLiteral(" não está disponível nesta instalação."),
                ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
@@ -71,11 +75,16 @@ void naoDisponivel(const QString& funcao) {
 frmVEQ::frmVEQ() {
     setMdiChild(true);
     setWindowTitle(QStringLiteral("Quadrivel de Empreendimento - [VEQ]"));
+    // Made here, the choice outlives the list's unloads. A row carries the statement's key, then
+    // its date.
+    escolha_ = new ui::ListChoice(this);
+    escolha_->setKeyLength(2);
+    connect(escolha_, &ui::ListChoice::changed, this, &frmVEQ::linhaEscolhida);
     common::StatementStore& store = common::statementStore();
     connect(&store, &common::StatementStore::declaracaoRemovida, this, &frmVEQ::declaracaoRemovida);
     // The import closes the list with every form; what it had chosen is gone.
     connect(&store, &common::StatementStore::declaracoesSubstituidas, this,
-            [this] { escolhida_ = {}; });
+            &frmVEQ::esquecerEscolhida);
 }
 
 void frmVEQ::createControls() {
@@ -87,6 +96,7 @@ void frmVEQ::createControls() {
     fgrVEQ->installEventFilter(this);
     dtaVEQ = new ui::DataControl(this);
     dtaVEQ->bind(fgrVEQ);
+    escolha_->follow(fgrVEQ);
     dtaVEQ->setKeyColumns({kColMuncp, kColSeqnc, kColData});
     dtaVEQ->setFormatter([](const QString& column, const db::Field& value) {
         if (column.compare(QStringLiteral("ACADST"), Qt::CaseInsensitive) == 0)
@@ -116,7 +126,6 @@ void frmVEQ::createControls() {
     cmdContinuar = button(QStringLiteral("Co&ntinuar"), Frame4, 1320);
 
     connect(fgrVEQ, &ui::FlexGrid::RowColChange, this, &frmVEQ::fgrVEQ_RowColChange);
-    connect(fgrVEQ, &QTableWidget::currentCellChanged, this, &frmVEQ::linhaEscolhida);
     connect(fgrVEQ, &ui::FlexGrid::Click, this, &frmVEQ::fgrVEQ_Click);
     connect(fgrVEQ, &ui::FlexGrid::DblClick, this, &frmVEQ::fgrVEQ_DblClick);
     connect(cmdIncluir, &QPushButton::clicked, this, &frmVEQ::cmdIncluir_Click);
@@ -132,7 +141,7 @@ void frmVEQ::createControls() {
 }
 
 // Load: places the form, fills the list in the remembered order, labels the statuses, sets the
-// buttons and resets the remembered rows of the data-entry lists.
+// buttons, and makes the data-entry lists forget the items they had chosen.
 void frmVEQ::Form_Load() {
     ui::BusyCursor busy;
     common::runSteps({
@@ -153,21 +162,29 @@ void frmVEQ::Form_Load() {
             Option1->setValue(state().OrdemRazao);
             Option2->setValue(!state().OrdemRazao);
         },
-        [&] {
-            lerLista(state().OrdemRazao);
-            recemLida_ = true;
-        },
-        [&] { fgrVEQ_RowColChange(); },
+        [&] { lerLista(state().OrdemRazao, ui::ListChoice::View::ChosenInView); },
         [&] { Zerar_Estados(); },
     });
 }
 
-void frmVEQ::lerLista(bool porRazao) {
-    const QScopedValueRollback porCodigo(selecionandoPorCodigo_, true);
-    dtaVEQ->setDatabase(state().dbVurez.get());
+void frmVEQ::lerLista(bool porRazao, ui::ListChoice::View view,
+                      ui::ListChoice::Otherwise otherwise) {
+    // A statement deleted or replaced since it was chosen is never the one now under its key.
+    if (!escolhida_.naoMudou())
+        esquecerEscolhida();
+    db::Database& db = *state().dbVurez;
+    dtaVEQ->setDatabase(&db);
     dtaVEQ->setRecordSource(consultaLista(porRazao));
-    dtaVEQ->Refresh();
-    Rotular_Situacao();
+    escolha_->refill(
+        [&] {
+            dtaVEQ->Refresh();
+            Rotular_Situacao();
+        },
+        view, otherwise);
+    lida_ = db.changeMark();
+    // As the row shows it now (a name or a date saved meanwhile).
+    escolhida_ = declaracaoDaLinha(escolha_->row());
+    fgrVEQ_RowColChange();
 }
 
 void frmVEQ::Rotular_Situacao() {
@@ -199,13 +216,6 @@ std::optional<common::StatementKey> frmVEQ::chaveSelecionada() const {
     return chaveDaLinha(fgrVEQ->Row());
 }
 
-void frmVEQ::selecionarLinha(int row) {
-    const QScopedValueRollback porCodigo(selecionandoPorCodigo_, true);
-    fgrVEQ->setRow(row);
-    fgrVEQ->setColSel(fgrVEQ->Cols() - 1);
-    escolhida_ = row > 0 ? declaracaoDaLinha(row) : common::ChosenStatement();
-}
-
 common::ChosenStatement frmVEQ::declaracaoDaLinha(int row) const {
     const auto key = chaveDaLinha(row);
     if (!key)
@@ -214,42 +224,25 @@ common::ChosenStatement frmVEQ::declaracaoDaLinha(int row) const {
 }
 
 void frmVEQ::linhaEscolhida() {
-    if (selecionandoPorCodigo_)
-        return;
-    escolhida_ = declaracaoDaLinha(fgrVEQ->Row());
+    escolhida_ = declaracaoDaLinha(escolha_->row());
 }
 
 void frmVEQ::declaracaoRemovida(const common::StatementKey& key) {
     if (escolhida_.key() == key)
-        escolhida_ = {};
+        esquecerEscolhida();
 }
 
-void frmVEQ::selecionarEscolhida() {
-    if (!temDeclaracoes()) {
-        selecionarLinha(0);
-        return;
-    }
-    int row = 1;
-    if (escolhida_.naoMudou())
-        for (int r = 1; r < fgrVEQ->Rows(); ++r)
-            if (chaveDaLinha(r) == escolhida_.key()) {
-                row = r;
-                break;
-            }
-    selecionarLinha(row);
-    fgrVEQ->scrollToItem(fgrVEQ->item(row - 1, 0));
+void frmVEQ::esquecerEscolhida() {
+    escolhida_ = {};
+    escolha_->forget();
 }
 
 void frmVEQ::lerMantendoEscolha() {
-    // The list stays scrolled where the operator left it, unless the chosen row is out of view.
-    const int rolagem = fgrVEQ->verticalScrollBar()->value();
-    lerLista(Option1->value());
-    fgrVEQ_RowColChange();
-    fgrVEQ->verticalScrollBar()->setValue(rolagem);
-    selecionarEscolhida();
+    lerLista(Option1->value(), ui::ListChoice::View::Kept);
 }
 
 std::optional<common::ChosenStatement> frmVEQ::escolhidaConferida(const QString& nadaFeito) {
+    escolha_->bringIntoView();
     const common::ChosenStatement escolhida = escolhida_;
     QString recusa;
     bool lida = false;
@@ -285,19 +278,31 @@ void frmVEQ::fgrVEQ_RowColChange() {
 void frmVEQ::Form_Activate() {
     common::runTrapped([&] {
         // Back in front, the list shows what was stored meanwhile (a record saved, a date
-        // changed), in the order it shows, with the statement the operator chose still selected:
-        // coming to the front moves no selection.
-        if (!std::exchange(recemLida_, false)) {
-            lerMantendoEscolha();
-        } else {
-            selecionarEscolhida();
-        }
+        // changed, an export), with the statement the operator chose still selected. It is read
+        // again only when something stored changed since it was read, and only once whatever
+        // brought it to the front is done: a press on a row that activates the list acts on the
+        // statement that showed there, and the rows shown stay where they were.
+        if (!(lida_ == state().dbVurez->changeMark()))
+            lerDepoisDoClique();
         if (!temDeclaracoes()) {
             for (QPushButton* b : {cmdContinuar, cmdAlterar, cmdExcluir, cmdImprm, cmdExprt})
                 b->setEnabled(false);
             if (cmdIncluir->isEnabled())
                 cmdIncluir->setFocus();
         }
+    });
+}
+
+void frmVEQ::lerDepoisDoClique() {
+    QTimer::singleShot(0, this, [this] {
+        if (!isLoaded())
+            return;
+        // A button still held down is a click under way: it ends on the row it began on.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+            QTimer::singleShot(kEsperaDoClique, this, [this] { lerDepoisDoClique(); });
+            return;
+        }
+        common::runTrapped([&] { lerMantendoEscolha(); });
     });
 }
 
@@ -420,20 +425,10 @@ void frmVEQ::cmdExcluir_Click() {
         common::runTrapped([&] {
             // The row that held the statement now holds the next one (or the new last one),
             // which becomes the chosen one.
-            int row = fgrVEQ->Row();
-            lerLista(Option1->value());
-            fgrVEQ_RowColChange();
-            if (temDeclaracoes()) {
-                row = std::clamp(row, 1, fgrVEQ->Rows() - 1);
-                selecionarLinha(row);
-                fgrVEQ->setTopRow(row);
-            } else {
-                for (QPushButton* b : {cmdContinuar, cmdAlterar, cmdExcluir, cmdImprm, cmdExprt})
-                    b->setEnabled(false);
-                if (cmdIncluir->isEnabled())
-                    cmdIncluir->setFocus();
-                selecionarLinha(0);
-            }
+            lerLista(Option1->value(), ui::ListChoice::View::ChosenInView,
+                     ui::ListChoice::Otherwise::SamePlace);
+            if (!temDeclaracoes() && cmdIncluir->isEnabled())
+                cmdIncluir->setFocus();
         });
     }
     ui::restorePointer();
@@ -475,6 +470,8 @@ bool frmVEQ::fecharTelasDaDeclaracao(const common::StatementKey& key) {
 void frmVEQ::cmdExprt_Click() {
     if (escolhida_.isEmpty())
         return;
+    // Its question is about the statement chosen: its row shows.
+    escolha_->bringIntoView();
     const auto& hooks = registerHooks();
     if (!hooks.escolherPastaExportacao || !hooks.exportarDeclaracao) {
         naoDisponivel(QStringLiteral("A exportação"));
@@ -511,6 +508,7 @@ void frmVEQ::cmdExprt_Click() {
 
 void frmVEQ::escolherDeclaracao(const common::StatementKey& key) {
     escolhida_ = common::ChosenStatement(key, {});
+    escolha_->choose({key.NMUNCP, key.NSEQNC});
 }
 
 void frmVEQ::cmdImprm_Click() {
@@ -544,21 +542,20 @@ void frmVEQ::cmdVoltar_Click() {
     ui::restorePointer();
 }
 
-// A new order keeps the statement chosen, wherever it now sorts.
+// A new order keeps the statement chosen, wherever it now sorts, and shows it.
 void frmVEQ::Option1_Click() {
     ui::BusyCursor busy;
-    common::runSteps(
-        {[&] { lerLista(true); }, [&] { fgrVEQ_RowColChange(); }, [&] { selecionarEscolhida(); }});
+    common::runTrapped([&] { lerLista(true, ui::ListChoice::View::ChosenInView); });
 }
 
 void frmVEQ::Option2_Click() {
     ui::BusyCursor busy;
-    common::runSteps(
-        {[&] { lerLista(false); }, [&] { fgrVEQ_RowColChange(); }, [&] { selecionarEscolhida(); }});
+    common::runTrapped([&] { lerLista(false, ui::ListChoice::View::ChosenInView); });
 }
 
 void frmVEQ::Zerar_Estados() {
-    state().resetRememberedRows();
+    state().resetChainState();
+    forms::ListForm::forgetEveryChoice();
 }
 
 } // namespace veq::reg

@@ -2,7 +2,9 @@
 
 #include "common/ChosenStatement.h"
 #include "common/StatementKey.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ListChoice.h"
 
 #include <QDate>
 #include <optional>
@@ -23,7 +25,8 @@ QString situacaoLabel(const QString& cell);
 
 // The statement list, an MDI child of the frame: one row per establishment whose status is set,
 // from which a statement is included, altered, deleted, exported, printed or continued into the
-// data-entry chain. It is read afresh each time it is shown or comes back to the front.
+// data-entry chain. It is read afresh each time it is shown, and when it comes back to the front
+// after something stored changed.
 class frmVEQ : public ui::Form {
     Q_OBJECT
 public:
@@ -42,8 +45,10 @@ public:
     // The statement the operator chose: the one the list keeps selected, whatever window comes
     // to the front or goes, and the one Alterar, Excluir, Continuar, Exportar and Imprimir act on.
     // Kept while the list is unloaded for the record or the chain, so that it is chosen again
-    // when the list comes back.
+    // when the list comes back. Its row is the one of the list's choice (escolha()).
     const common::ChosenStatement& escolhida() const { return escolhida_; }
+    // Which row of the grid holds the chosen statement, found by its key.
+    const ui::ListChoice& escolha() const { return *escolha_; }
     // Makes the statement the chosen one (the record form's new statement once saved), selected
     // when the list is next shown.
     void escolherDeclaracao(const common::StatementKey& key);
@@ -89,20 +94,22 @@ public slots:
 
 private:
     bool temDeclaracoes() const;
-    // The list query in the given order, the grid re-read, its statuses labelled.
-    void lerLista(bool porRazao);
+    // Reads the list in the given order, its statuses labelled, and selects the chosen statement
+    // again wherever it now sorts (when it is no longer listed, as `otherwise` says); the rows
+    // shown stay where they were, and `view` says whether the chosen row is then shown.
+    void lerLista(bool porRazao, ui::ListChoice::View view,
+                  ui::ListChoice::Otherwise otherwise = ui::ListChoice::Otherwise::FirstRow);
     void Rotular_Situacao();
-    void selecionarLinha(int row);
     // The statement a grid row shows, chosen now.
     common::ChosenStatement declaracaoDaLinha(int row) const;
-    // Reads the list again, keeping the chosen statement selected and in view where the operator
-    // left the list scrolled.
+    // Reads the list again in its order, the view as the operator left it.
     void lerMantendoEscolha();
-    // Selects the chosen statement's row (found by its key, while it is still the one chosen),
-    // or the first row when it is no longer listed; the row selected becomes the chosen one.
-    void selecionarEscolhida();
+    // The same, once whatever brought the list to the front is done (a press on a row, its
+    // release).
+    void lerDepoisDoClique();
     // The chosen statement, found again in what is stored: nothing, with the operator told why,
     // when it went or another establishment now holds its code (`nadaFeito`: what was not done).
+    // Its row is brought into view first: the act that asks shows what it acts on.
     std::optional<common::ChosenStatement> escolhidaConferida(const QString& nadaFeito);
     void Zerar_Estados();
     // Opens the record form in the operation handed to it (after the list has unloaded itself).
@@ -116,20 +123,21 @@ private:
     bool fecharTelasDaDeclaracao(const common::StatementKey& key);
     // The key of the selected row; nothing when no statement row is selected.
     std::optional<common::StatementKey> chaveSelecionada() const;
-    // The operator moved the selection (click, keys): the row's statement becomes the chosen one.
+    // The operator chose another row (a click, the keys): its statement becomes the chosen one.
     void linhaEscolhida();
     // Told by the statement store: a statement chosen here is no longer stored.
     void declaracaoRemovida(const common::StatementKey& key);
+    void esquecerEscolhida();
 
     // Enter went down in the grid: its release there acts. The release of a key pressed elsewhere
     // (the Enter that closed a box over the record form, which then gave way to this list) opens
     // nothing.
     bool enterNaGrade_ = false;
-    // The list was read by the load that comes before the first activation.
-    bool recemLida_ = false;
+    // Which row holds the chosen statement (by its key), and the statement as it was chosen.
+    ui::ListChoice* escolha_ = nullptr;
     common::ChosenStatement escolhida_;
-    // The grid's row is being set by the list itself (a read, a reselection), not by the operator.
-    bool selecionandoPorCodigo_ = false;
+    // What was stored when the list was last read: read again only once that changed.
+    db::Database::ChangeMark lida_;
 };
 
 } // namespace veq::reg

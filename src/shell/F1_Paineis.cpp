@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ListChoice.h"
 #include "platform/ui/TextRules.h"
 #include "shell/ShellHooks.h"
 
@@ -156,6 +157,13 @@ void F1_TelaPrincipal::createSelectionFrame() {
     Command2 = newButton(QStringLiteral("OK"), Frame1, 5820, 2040, 1215, 360);
     Command2->setEnabled(false);
 
+    // A row carries its statement's key in its first cell.
+    escolhaVEQ_ = new ui::ListChoice(this);
+    escolhaVEQ_->follow(fgrVEQ);
+    escolhaVEQ_->setKeyOf([this](int row) {
+        const auto key = common::rowKey(fgrVEQ, row - 1);
+        return key ? QVariantList{key->NMUNCP, key->NSEQNC} : QVariantList();
+    });
     connect(fgrVEQ, &QTableWidget::cellClicked, this, &F1_TelaPrincipal::fgrVEQ_Click);
     connect(fgrVEQ, &QTableWidget::cellDoubleClicked, this, &F1_TelaPrincipal::Command2_Click);
     connect(Command2, &QPushButton::clicked, this, &F1_TelaPrincipal::Command2_Click);
@@ -265,6 +273,14 @@ void F1_TelaPrincipal::fgrVEQ_Click() {
     lblSelecioneVEQ->hide();
 }
 
+void F1_TelaPrincipal::lerSelecao(const std::function<void()>& fill) {
+    escolhaVEQ_->refill(fill, ui::ListChoice::View::ChosenInView, ui::ListChoice::Otherwise::None);
+    if (escolhaVEQ_->row() > 0)
+        fgrVEQ_Click();
+    else
+        Command2->setEnabled(false);
+}
+
 void F1_TelaPrincipal::Command2_Click() {
     Exibir_Painel();
 }
@@ -287,18 +303,20 @@ void F1_TelaPrincipal::lblGerco_Click() {
         moveTwips(Picture6, 2160, 1680);
 
         fgrVEQ->setCols(4);
-        const std::optional<db::Recordset> rs = readStatements(
-            dbform(), fgrVEQ,
-            QStringLiteral("Select DRAZAOSOCIL, NMUNCP, NSEQNC, CSITU From EMPRS Order By "
-                           "DRAZAOSOCIL, NMUNCP, NSEQNC"));
+        std::optional<db::Recordset> rs;
+        lerSelecao([&] {
+            rs = readStatements(dbform(), fgrVEQ,
+                                QStringLiteral("Select DRAZAOSOCIL, NMUNCP, NSEQNC, CSITU From "
+                                               "EMPRS Order By DRAZAOSOCIL, NMUNCP, NSEQNC"));
+            for (int i = 0; rs && i < rs->recordCount(); ++i) {
+                setCell(fgrVEQ, i, 0, rs->at(i, 0).toString(), Qt::AlignLeft | Qt::AlignTop);
+                setCell(fgrVEQ, i, 1, rs->at(i, 1).toString(), Qt::AlignCenter);
+                setCell(fgrVEQ, i, 2, rs->at(i, 2).toString());
+                setCell(fgrVEQ, i, 3, situacao(rs->at(i, 3)));
+            }
+        });
         if (!rs)
             return;
-        for (int i = 0; i < rs->recordCount(); ++i) {
-            setCell(fgrVEQ, i, 0, rs->at(i, 0).toString(), Qt::AlignLeft | Qt::AlignTop);
-            setCell(fgrVEQ, i, 1, rs->at(i, 1).toString(), Qt::AlignCenter);
-            setCell(fgrVEQ, i, 2, rs->at(i, 2).toString());
-            setCell(fgrVEQ, i, 3, situacao(rs->at(i, 3)));
-        }
         setHeader(fgrVEQ, 0, QStringLiteral("Razão Social"), 2500);
         setHeader(fgrVEQ, 1, QStringLiteral("Código"), 835);
         setHeader(fgrVEQ, 2, QStringLiteral("Sequência"), 900);
@@ -474,17 +492,27 @@ void F1_TelaPrincipal::lblImprimir_Click() {
         }
         ui::FlexGrid* grid = hooks().showPrintingScreen();
         grid->setCols(3);
-        const std::optional<db::Recordset> rs = readStatements(dbform(), grid, kStatementsByName);
+        std::optional<db::Recordset> rs;
+        const auto fill = [&] {
+            rs = readStatements(dbform(), grid, kStatementsByName);
+            for (int i = 0; rs && i < rs->recordCount(); ++i) {
+                setCell(grid, i, 0, rs->at(i, 0).toString());
+                setCell(grid, i, 1, rs->at(i, 1).toString(), Qt::AlignCenter);
+                setCell(grid, i, 2, rs->at(i, 2).toString(), Qt::AlignCenter);
+            }
+        };
+        // Read again while it shows, the list keeps the statement chosen in it wherever it
+        // now sorts.
+        if (ui::ListChoice* choice = ui::ListChoice::of(grid))
+            choice->refill(fill, ui::ListChoice::View::ChosenInView,
+                           ui::ListChoice::Otherwise::None);
+        else
+            fill();
         if (!rs) {
             // Nothing to choose: an empty print screen left open would sit behind this one,
             // where the box opened, unseen.
             grid->window()->hide();
             return;
-        }
-        for (int i = 0; i < rs->recordCount(); ++i) {
-            setCell(grid, i, 0, rs->at(i, 0).toString());
-            setCell(grid, i, 1, rs->at(i, 1).toString(), Qt::AlignCenter);
-            setCell(grid, i, 2, rs->at(i, 2).toString(), Qt::AlignCenter);
         }
         setHeader(grid, 0, QStringLiteral("Razão Social"), 4500, ui::FlexGrid::LeftCenter);
         setHeader(grid, 1, QStringLiteral("Código"), 835);
@@ -570,16 +598,19 @@ void F1_TelaPrincipal::lblSugestoes_Click() {
         for (QWidget* w :
              std::initializer_list<QWidget*>{Text1, cmdExcluir, cmdInsere, cmdTelaPrincipal})
             w->setEnabled(false);
-        const std::optional<db::Recordset> rs = readStatements(dbform(), fgrVEQ, kStatementsByName);
+        std::optional<db::Recordset> rs;
+        lerSelecao([&] {
+            rs = readStatements(dbform(), fgrVEQ, kStatementsByName);
+            for (int i = 0; rs && i < rs->recordCount(); ++i) {
+                setCell(fgrVEQ, i, 0, rs->at(i, 1).toString(), Qt::AlignCenter);
+                setCell(fgrVEQ, i, 1, rs->at(i, 0).toString());
+                setCell(fgrVEQ, i, 2, rs->at(i, 2).toString());
+            }
+        });
         if (!rs)
             return;
         Frame1->show();
         Frame1->raise();
-        for (int i = 0; i < rs->recordCount(); ++i) {
-            setCell(fgrVEQ, i, 0, rs->at(i, 1).toString(), Qt::AlignCenter);
-            setCell(fgrVEQ, i, 1, rs->at(i, 0).toString());
-            setCell(fgrVEQ, i, 2, rs->at(i, 2).toString());
-        }
         setHeader(fgrVEQ, 0, QStringLiteral("Código"), 835);
         setHeader(fgrVEQ, 1, QStringLiteral("Razão Social"), 6500);
         setHeader(fgrVEQ, 2, QStringLiteral("Sequência"), 835);

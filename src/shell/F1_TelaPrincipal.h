@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -20,6 +21,7 @@ class QPushButton;
 
 namespace veq::ui {
 class FlexGrid;
+class ListChoice;
 }
 
 namespace veq::db {
@@ -179,6 +181,10 @@ private:
     void highlight(ClickLabel* label);
     void openManual();
     void Exibir_Painel();
+    // Fills the selection grid through `fill`, the statement chosen in it before selected again
+    // wherever it now sorts and in view, and confirmable at once (none chosen: the operator
+    // clicks one).
+    void lerSelecao(const std::function<void()>& fill);
     // The suggestions panel, for the statement it was opened for.
     void mostrarSugestao();
     bool sugestaoConferida(const QString& nadaFeito);
@@ -220,6 +226,8 @@ private:
     // suggestions panel: what each panel acts on, checked again when it acts.
     common::ChosenStatement exportacao_;
     common::ChosenStatement sugestao_;
+    // The statement chosen in the selection grid, by its key, across its re-reads.
+    ui::ListChoice* escolhaVEQ_ = nullptr;
 };
 
 } // namespace veq::shell

@@ -1016,8 +1016,8 @@ public:
             read_ = work_->filePath(QFileInfo(path).fileName());
             db::Database::copyFileAsItLies(path, read_);
             bool reading = false;
-            if (const int error = common::copyFlushed(wal, read_ + QStringLiteral("-wal"), nullptr,
-                                                      &reading))
+            if (const int error =
+                    common::copyFlushed(wal, read_ + QStringLiteral("-wal"), nullptr, &reading))
                 throw win::RunTimeError(
                     win::outOfRoom(error) ? win::kDiskFull : win::kPathFileAccessError,
                     win::systemErrorText(error, reading ? win::FileAct::Read

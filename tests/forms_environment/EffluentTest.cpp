@@ -118,18 +118,21 @@ TEST_F(EffluentTest, ExcluirDeletesTheSelectedTypeOnly) {
     auto& list = show<frmVurezEflntLiqdo>();
     ASSERT_EQ(list.fgrList->Rows(), 3);
     list.fgrList->setRow(1);
-    expectDeletion();
+    expectDeletion(
+        QStringLiteral("Esgoto Doméstico - 1,00 - Caixa de Areia - Rede Pública de Esgoto"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(NMUNCP || IEFLNTLIQDO) FROM "
                                    "TB_POSTOEFLNTLIQDO"))
                   .toString(),
               QStringLiteral("105S,300D"));
     EXPECT_TRUE(list.cmdAlterar->isEnabled());
-    // No: nothing is deleted.
-    dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::No);
+    // No: nothing is deleted. The first row is chosen once the chosen one went.
+    const QString left =
+        QStringLiteral("Efluentes de Serviço - 2,00 - Caixa de Areia - Rede Pública de Esgoto");
+    dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?\n\n") + left, ui::No);
     test::click(list.cmdExcluir);
     EXPECT_EQ(count(QStringLiteral("TB_POSTOEFLNTLIQDO")), 2);
-    expectDeletion();
+    expectDeletion(left);
     test::click(list.cmdExcluir);
     EXPECT_EQ(list.fgrList->Rows(), 1);
     EXPECT_FALSE(list.cmdAlterar->isEnabled());

@@ -29,9 +29,10 @@ protected:
     }
 
     // Expects the delete question answered Yes and the success box.
-    void expectDeletion() {
-        dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::Yes,
-                               ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    // Excluir's question, naming the item as its row shows it, answered Sim.
+    void expectDeletion(const QString& item) {
+        dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?\n\n") + item,
+                               ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
         dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"), ui::Ok,
                                ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
     }

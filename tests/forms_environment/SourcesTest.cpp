@@ -70,7 +70,7 @@ TEST_F(AirEmissionTest, IncluirAlterarExcluir) {
 
     // Delete the second row.
     list.fgrList->setRow(2);
-    expectDeletion();
+    expectDeletion(QStringLiteral("Outros - FILTRO - CHAMINE`"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(rows(), QStringLiteral("C//VALVULA PV/2026-03-15"));
 }
@@ -210,7 +210,8 @@ TEST_F(NoiseTest, IncluirAlterarExcluir) {
     EXPECT_EQ(row(QStringLiteral("N")), QStringLiteral("N//7/06:00/05:00/Substituição de "
                                                        "Equipamento"));
 
-    expectDeletion();
+    expectDeletion(
+        QStringLiteral("Compressor para GNV - 7 - 06:00 - 05:00 - Substituição de Equipamento"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(count(QStringLiteral("TB_POSTORUIDO")), 0);
     EXPECT_FALSE(list.cmdAlterar->isEnabled());

@@ -63,7 +63,7 @@ TEST_F(WasteTest, TheListDecodesTypesUnitsAndDestinations) {
 
     // The waste of the unknown destination can be deleted like any other.
     list.fgrList->setRow(1);
-    expectDeletion();
+    expectDeletion(QStringLiteral("Filtros - 1,00 - kg/ano - A77 - Rerrefino"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(count(QStringLiteral("TB_POSTORESDU")), 2);
     EXPECT_EQ(
@@ -142,11 +142,12 @@ TEST_F(WasteTest, ExcluirDeletesTheTypeOfTheSelectedRow) {
     auto& list = show<frmVurezResdu>();
     ASSERT_EQ(list.fgrList->TextMatrix(2, 0), QStringLiteral("Outros"));
     list.fgrList->setRow(2);
-    expectDeletion();
+    expectDeletion(
+        QStringLiteral("Outros - 3,00 - kg/ano - Tambores em Área Coberta - Coleta Pública"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(IRESDU) FROM TB_POSTORESDU")).toString(),
               QStringLiteral("D"));
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::Resdu], 0);
+    EXPECT_EQ(list.fgrList->Row(), 1) << "the first row chosen once the chosen one went";
     EXPECT_TRUE(list.cmdExcluir->isEnabled());
 }
 

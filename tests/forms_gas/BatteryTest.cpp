@@ -174,7 +174,8 @@ TEST_F(BatteryTest, DeletingABatteryRemovesItsLinksAndOwnerButKeepsTheItems) {
                  {kMuncp, kSeqnc, kDate});
     const QString question = QStringLiteral(
         "Deseja Excluir o Item Selecionado? (Serão Excluídas As Ligações das Bombas e "
-        "Compressores para Esta Bateria de Armazenagem.)\r\n\r\nSerão excluídos também: 1 "
+        "Compressores para Esta Bateria de Armazenagem.)\n\n1 - 10/01/2020 - 4 - Outros - Em Uso"
+        "\r\n\r\nSerão excluídos também: 1 "
         "vazamento de gás, 2 ligações de bateria a compressor, 1 ligação de bateria a unidade "
         "de abastecimento, 1 proprietário de bateria.");
     dialogs->expectMessage(question, ui::No, ui::YesNo + ui::Question, QStringLiteral("VEQ"));

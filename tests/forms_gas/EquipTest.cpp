@@ -112,7 +112,7 @@ TEST_F(EquipTest, NewCompressorTakesTwoOksAndReopensForItsNextLink) {
     EXPECT_EQ(m.cmbDMATRILINHA->currentText(), QString());
     EXPECT_EQ(m.cmbDMATRILINHA->count(), 9) << "each line material once";
     EXPECT_EQ(buttons(m), (Buttons{false, false, true}));
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::GasCompr], 1);
+    EXPECT_EQ(list.currentKey().value(0).toInt(), 3) << "the new compressor is chosen";
 
     test::choose(m.cmbNBATRI, QStringLiteral("2"));
     test::choose(m.cmbDMATRILINHA, QStringLiteral("Cobre"));
@@ -132,7 +132,6 @@ TEST_F(EquipTest, NewCompressorTakesTwoOksAndReopensForItsNextLink) {
     ASSERT_EQ(links->Rows(), 3);
     EXPECT_EQ(links->TextMatrix(links->Row(), 0), QStringLiteral("1")) << "the new link";
     EXPECT_EQ(links->TextMatrix(links->Row(), 1), QStringLiteral("Aço Carbono"));
-    EXPECT_TRUE(list.guardaNBATRI.toString().isEmpty());
 }
 
 TEST_F(EquipTest, DispenserIsAlteredAndItsLinksAndOwnerGoWithIt) {
@@ -198,7 +197,7 @@ TEST_F(EquipTest, DispenserIsAlteredAndItsLinksAndOwnerGoWithIt) {
     list.fgrVurezGasBatri->setRow(1);
     dialogs->expectMessage(
         QStringLiteral("Deseja Excluir o Item Selecionado? (Será Excluída A Ligação Com Esta "
-                       "Bateria.)"),
+                       "Bateria.)\n\n1 - Aço Galvanizado"),
         ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
     test::click(list.cmdExcluir);
@@ -212,7 +211,8 @@ TEST_F(EquipTest, DispenserIsAlteredAndItsLinksAndOwnerGoWithIt) {
     ownerRow(kBombaOwner, QStringLiteral("NBOMBA"), 4);
     dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídos As "
                                           "Ligações das Baterias para Esta Unidade de "
-                                          "Abastecimento.)\r\n\r\nSerão excluídos também: 2 "
+                                          "Abastecimento.)\n\n4 - ID - 6 - 10/01/2020 - "
+                                          "Proprietário - Em Uso\r\n\r\nSerão excluídos também: 2 "
                                           "ligações de bateria a unidade de abastecimento, 1 "
                                           "proprietário de unidade de abastecimento."),
                            ui::Yes);
@@ -339,14 +339,12 @@ TEST_F(EquipTest, ChainLeadsThroughTheThreeListsBothWays) {
     auto& batteries = ui::instance<forms::gas::frmVurezGasBatri>();
     ASSERT_TRUE(batteries.isLoaded());
     EXPECT_FALSE(basins.isLoaded());
-    batteries.fgrVurezGasBatri->setRow(2);
+    test::clickGrid(batteries.fgrVurezGasBatri, 2);
     test::click(batteries.cmdContinuar);
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::GasBatri], 2);
     auto& compressors = ui::instance<frmVurezGasCompr>();
     ASSERT_TRUE(compressors.isLoaded());
-    compressors.fgrVurezGasCompr->setRow(2);
+    test::clickGrid(compressors.fgrVurezGasCompr, 2);
     test::click(compressors.cmdContinuar);
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::GasCompr], 2);
     auto& dispensers = ui::instance<frmVurezGasBomba>();
     ASSERT_TRUE(dispensers.isLoaded());
     test::click(dispensers.cmdContinuar);
@@ -358,7 +356,7 @@ TEST_F(EquipTest, ChainLeadsThroughTheThreeListsBothWays) {
     ASSERT_TRUE(dispensers.isLoaded());
     test::click(dispensers.cmdVoltar);
     ASSERT_TRUE(compressors.isLoaded());
-    EXPECT_EQ(compressors.fgrVurezGasCompr->Row(), 2) << "the remembered row";
+    EXPECT_EQ(compressors.fgrVurezGasCompr->Row(), 2) << "the item chosen";
     test::click(compressors.cmdVoltar);
     ASSERT_TRUE(batteries.isLoaded());
     EXPECT_EQ(batteries.fgrVurezGasBatri->Row(), 2);

@@ -275,7 +275,7 @@ void storeLeakBesidePump(HeldFixture& f) {
 // A second leak that differs from the first by its pump alone.
 const OpenedRowCase kOpenedRows[] = {
     {"UndergroundLeak", storeLeakBesidePump, "TB_POSTOVAZMN", "NBOMBA", 1,
-     common::ChainStep::HistrVazmnSubtr, openUnderground, "DLOCAL"},
+     listOf<frmVurezHistrVazmnSubtr>, openUnderground, "DLOCAL"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Leaks, OpenedRowSave,

@@ -199,12 +199,12 @@ void storeGasoline(HeldFixture& f) {
 }
 
 const OpenedRowCase kOpenedRows[] = {
-    {"MovementSequence", storeGasoline, "TB_POSTOMOVMN", "NSEQNCCOMBS", 2, common::ChainStep::Movmn,
+    {"MovementSequence", storeGasoline, "TB_POSTOMOVMN", "NSEQNCCOMBS", 2, listOf<frmVurezMovmn>,
      openMovementQuantity, "QCOMBS"},
-    {"MovementOutros", storeMovement, "TB_POSTOMOVMN", "NSEQNCCOMBS", 2, common::ChainStep::Movmn,
+    {"MovementOutros", storeMovement, "TB_POSTOMOVMN", "NSEQNCCOMBS", 2, listOf<frmVurezMovmn>,
      openMovement, "DCOMBS"},
     {"WaterSource", storeWater, "TB_POSTOBALNCHIDRC", "NFONTEABASTIDENT", 2,
-     common::ChainStep::ConsmAgua, openWaterForItsUse, "QCONSMCOMRC"},
+     listOf<frmVurezConsmAgua>, openWaterForItsUse, "QCONSMCOMRC"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, OpenedRowSave,

@@ -521,12 +521,11 @@ INSTANTIATE_TEST_SUITE_P(Basins, CodedListKept,
 
 // A second protected tank, monitoring item or basin.
 const OpenedRowCase kOpenedRows[] = {
-    {"Protection", storeProtection, "TB_POSTOTANQU", "NTANQU", 8,
-     common::ChainStep::ProtcCatdcSubtr, openProtection, "DPROTC"},
-    {"Monitoring", storeMonitoring, "TB_POSTOMONTRAMBNT", "NEQUPM", 1,
-     common::ChainStep::MontrAmbnt, openMonitoring, "DMONTR"},
-    {"Basin", storeBasin, "TB_POSTOBACIA", "NBACIA", 6, common::ChainStep::BaciaContn, openBasin,
-     "QCONTN"},
+    {"Protection", storeProtection, "TB_POSTOTANQU", "NTANQU", 8, listOf<frmVurezProtcCatdcSubtr>,
+     openProtection, "DPROTC"},
+    {"Monitoring", storeMonitoring, "TB_POSTOMONTRAMBNT", "NEQUPM", 1, listOf<frmVurezMontrAmbnt>,
+     openMonitoring, "DMONTR"},
+    {"Basin", storeBasin, "TB_POSTOBACIA", "NBACIA", 6, listOf<frmBaciaContn>, openBasin, "QCONTN"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Protection, OpenedRowSave,

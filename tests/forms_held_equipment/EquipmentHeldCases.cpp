@@ -506,13 +506,13 @@ INSTANTIATE_TEST_SUITE_P(Pumps, CodedListKept,
 
 // A second tank, compartment or pump: the key's last column the only difference.
 const OpenedRowCase kOpenedRows[] = {
-    {"Tank", storeTank, "TB_POSTOTANQU", "NTANQU", 2, common::ChainStep::Tanqu, openTank, "NIDENT"},
+    {"Tank", storeTank, "TB_POSTOTANQU", "NTANQU", 2, listOf<frmTanqu>, openTank, "NIDENT"},
     {"Compartment", storeTank, "TB_POSTOTANQUCOMPR", "NCOMPR", 2,
-     common::ListGrid(common::ChainStep::Tanqu, common::ListGrid::Second), openCompartment,
+     [](HeldFixture& f) { return f.show<frmTanqu>().fgrVurezTanquCompar; }, openCompartment,
      "QCAPCD"},
-    {"AbovegroundTank", storeAbovegroundTank, "TB_POSTOTANQU", "NTANQU", 2,
-     common::ChainStep::TanquAereo, openAboveground, "NIDENT"},
-    {"Pump", storePump, "TB_POSTOBOMBA", "NBOMBA", 6, common::ChainStep::Bomba, openPump, "NIDENT"},
+    {"AbovegroundTank", storeAbovegroundTank, "TB_POSTOTANQU", "NTANQU", 2, listOf<frmTanquAereo>,
+     openAboveground, "NIDENT"},
+    {"Pump", storePump, "TB_POSTOBOMBA", "NBOMBA", 6, listOf<frmBomba>, openPump, "NIDENT"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Equipment, OpenedRowSave,

@@ -318,9 +318,9 @@ INSTANTIATE_TEST_SUITE_P(GasCompressors, CodedListKept,
 
 // A second battery or compressor.
 const OpenedRowCase kOpenedRows[] = {
-    {"Battery", storeBattery, "TB_POSTOGASBATRI", "NBATRI", 2, common::ChainStep::GasBatri,
+    {"Battery", storeBattery, "TB_POSTOGASBATRI", "NBATRI", 2, listOf<frmVurezGasBatri>,
      openBattery, "QCILND"},
-    {"Compressor", storeCompressor, "TB_POSTOGASCOMPR", "NCOMPR", 3, common::ChainStep::GasCompr,
+    {"Compressor", storeCompressor, "TB_POSTOGASCOMPR", "NCOMPR", 3, listOf<frmVurezGasCompr>,
      openCompressor, "NIDENT"},
 };
 

@@ -617,8 +617,8 @@ INSTANTIATE_TEST_SUITE_P(Distributor, RefusedKeySave,
 
 // A second distributor.
 const OpenedRowCase kOpenedRows[] = {
-    {"Distributor", storeDistributor, "TB_POSTODISTRFORNC", "NIDENT", 2,
-     common::ChainStep::DistrConsl, openDistributor, "DRAZAOSOCIL"},
+    {"Distributor", storeDistributor, "TB_POSTODISTRFORNC", "NIDENT", 2, listOf<frmVurezDistrConsl>,
+     openDistributor, "DRAZAOSOCIL"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Station, OpenedRowSave,

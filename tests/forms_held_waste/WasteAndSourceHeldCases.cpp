@@ -628,14 +628,14 @@ INSTANTIATE_TEST_SUITE_P(SourceKeys, CodedListKept,
 
 // A second waste, effluent or source, of another kind (a code no entry has is shown as itself).
 const OpenedRowCase kOpenedRows[] = {
-    {"Waste", storeEstopa, "TB_POSTORESDU", "IRESDU", QStringLiteral("T"), common::ChainStep::Resdu,
+    {"Waste", storeEstopa, "TB_POSTORESDU", "IRESDU", QStringLiteral("T"), listOf<frmVurezResdu>,
      openEstopa, "QRESDU"},
     {"Effluent", storeEffluent, "TB_POSTOEFLNTLIQDO", "IEFLNTLIQDO", QStringLiteral("E"),
-     common::ChainStep::EflntLiqdo, openEffluent, "QEFLNTLIQDO"},
+     listOf<frmVurezEflntLiqdo>, openEffluent, "QEFLNTLIQDO"},
     {"AirSource", storeAirSource, "TB_POSTOPREVNEMISSAR", "IFONTE", QStringLiteral("P"),
-     common::ChainStep::PrevnEmissAr, openAirSource, "DDISPSCONTR"},
+     listOf<frmVurezPrevnEmissAr>, openAirSource, "DDISPSCONTR"},
     {"NoiseSource", storeNoiseSource, "TB_POSTORUIDO", "IFONTE", QStringLiteral("B"),
-     common::ChainStep::Ruido, openNoiseSource, "QFONTE"},
+     listOf<frmVurezRuido>, openNoiseSource, "QFONTE"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, OpenedRowSave,

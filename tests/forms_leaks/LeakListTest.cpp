@@ -102,31 +102,38 @@ TEST_F(LeakListTest, RowsShowWordsNamesAndEmptyZeros) {
     }
 }
 
-TEST_F(LeakListTest, ComesBackToTheRowItLeftFrom) {
-    for (int day = 1; day <= 4; ++day)
+TEST_F(LeakListTest, ComesBackToTheEventItLeftFrom) {
+    for (int day = 1; day <= 4; ++day) {
         addLeak({.date = QDate(2025, 3, day), .code = QStringLiteral("O")});
+        addLeak({.kind = QStringLiteral("A"), .date = QDate(2025, 3, day), .code = "O"});
+    }
     auto& list = openList(QStringLiteral("S"));
     EXPECT_EQ(list.fgr1->Row(), 1);
-    list.fgr1->setRow(3);
+    test::clickGrid(list.fgr1, 3);
     test::click(list.cmdContinuar);
     EXPECT_TRUE(ui::isInstanceLoaded<test::StandIn<ChainStep::ProtcCatdcSubtr>>());
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::HistrVazmnSubtr], 3);
+    // An event of another day stored meanwhile sorts before it.
+    addLeak({.date = QDate(2025, 2, 1), .code = QStringLiteral("O")});
     auto& again = openList(QStringLiteral("S"));
-    EXPECT_EQ(again.fgr1->Row(), 3);
-    // The aboveground list keeps its own row.
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::HistrVazmnAereo], 0);
+    EXPECT_EQ(again.fgr1->TextMatrix(again.fgr1->Row(), 0), QStringLiteral("03/03/2025"));
+    // The aboveground list keeps its own choice.
+    auto& aboveground = openList(QStringLiteral("A"));
+    EXPECT_EQ(aboveground.fgr1->TextMatrix(aboveground.fgr1->Row(), 0),
+              QStringLiteral("01/03/2025"));
 }
 
 TEST_F(LeakListTest, ExcluirDeletesTheSelectedEventByItsKey) {
     orphansExpected = true; // events as imported, naming equipment the statement does not hold
     struct Case {
         Leak leak;
+        const char* shown; // the event as its row shows it, before the product and the action
     } cases[] = {
-        {{.code = QStringLiteral("T"), .tank = 0}},
-        {{.code = QStringLiteral("B"), .pump = 0}},
-        {{.code = QStringLiteral("L"), .tank = 2, .compartment = 1, .pump = 3}},
-        {{.code = QStringLiteral("O"), .dlocal = QStringLiteral("Caixa")}},
-        {{.kind = QStringLiteral("A"), .code = QStringLiteral("F"), .pump = 2}},
+        {{.code = QStringLiteral("T"), .tank = 0}, "Tanque - Não Identificado"},
+        {{.code = QStringLiteral("B"), .pump = 0}, "Bomba - Não Identificado"},
+        {{.code = QStringLiteral("L"), .tank = 2, .compartment = 1, .pump = 3},
+         "Linha - 2 - 1 - 3"},
+        {{.code = QStringLiteral("O"), .dlocal = QStringLiteral("Caixa")}, "Outros Equipamentos"},
+        {{.kind = QStringLiteral("A"), .code = QStringLiteral("F"), .pump = 2}, "Filtro - 2"},
     };
     for (const Case& c : cases) {
         db().execute(QStringLiteral("DELETE FROM TB_POSTOVAZMN"));
@@ -136,11 +143,14 @@ TEST_F(LeakListTest, ExcluirDeletesTheSelectedEventByItsKey) {
         addLeak(other);
         auto& list = openList(c.leak.kind);
         ASSERT_EQ(list.fgr1->Rows(), 2);
-        dialogs->expectMessage(QStringLiteral("Deseja excluir o item selecionado?"), ui::No,
-                               ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+        // The question names the event it deletes.
+        const QString question =
+            QStringLiteral("Deseja excluir o item selecionado?\n\n10/02/2025 - ") +
+            QString::fromUtf8(c.shown) + QStringLiteral(" - Gasolina Comum - Reparo - Finalizada");
+        dialogs->expectMessage(question, ui::No, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
         test::click(list.cmdExcluir);
         EXPECT_EQ(leaks(c.leak.kind), 1);
-        dialogs->expectMessage(QStringLiteral("Deseja excluir o item selecionado?"), ui::Yes);
+        dialogs->expectMessage(question, ui::Yes);
         dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"), ui::Ok,
                                ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
         test::click(list.cmdExcluir);

@@ -353,7 +353,6 @@ TEST_F(LeakSaveTest, IncluirStoresTheEventAndTheListSelectsIt) {
         for (int col = 1; col <= 4; ++col)
             cells << list.fgr1->TextMatrix(row, col);
         EXPECT_EQ(cells, c.shown) << what;
-        EXPECT_EQ(list.guardaILOCAL, c.code);
         ui::destroyFormInstances();
     }
 }
@@ -406,7 +405,9 @@ TEST_F(LeakSaveTest, WhatAClosedFieldHeldIsNotStored) {
     }
 }
 
-TEST_F(LeakSaveTest, ClosingAnInclusionUnsavedSelectsTheEventIncludedBefore) {
+// The event included is the one chosen; another chosen after it stays chosen through an inclusion
+// given up.
+TEST_F(LeakSaveTest, ClosingAnInclusionUnsavedComesBackToTheEventChosen) {
     auto& first = include();
     fill(first, QStringLiteral("Bomba"), {{&M::cmbNBOMBA, "1"}, {&M::cmbNCOMBS, kGasolina}});
     test::choose(first.cmbDOBSRV, QStringLiteral("Reparo"));
@@ -416,12 +417,15 @@ TEST_F(LeakSaveTest, ClosingAnInclusionUnsavedSelectsTheEventIncludedBefore) {
     auto& list = ui::instance<frmVurezHistrVazmnSubtr>();
     const int included = list.fgr1->Row();
     EXPECT_EQ(list.fgr1->TextMatrix(included, 1), QStringLiteral("Bomba"));
-    // Another row is current when Incluir is pressed; Fechar comes back to the included event.
-    list.fgr1->setRow(included == 1 ? 2 : 1);
+    // Another event is chosen when Incluir is pressed; Fechar comes back to it.
+    const int other = included == 1 ? 2 : 1;
+    const QString otherPlace = list.fgr1->TextMatrix(other, 1);
+    test::clickGrid(list.fgr1, other);
     test::click(list.cmdIncluir);
     test::click(form(QStringLiteral("S")).cmdFechar);
     ASSERT_TRUE(list.isLoaded());
-    EXPECT_EQ(list.fgr1->Row(), included);
+    EXPECT_EQ(list.fgr1->Row(), other);
+    EXPECT_EQ(list.fgr1->TextMatrix(list.fgr1->Row(), 1), otherPlace);
 }
 
 TEST_F(LeakSaveTest, AlterarChangesOnlyWhatTheLocationLeavesOpen) {
@@ -573,9 +577,12 @@ TEST_F(LeakSaveTest, AnEventOfAnUnknownProductIsListedAlteredAndDeleted) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT NCOMBS FROM TB_POSTOVAZMN")).toInt(), 110);
 
     db().execute(QStringLiteral("UPDATE TB_POSTOVAZMN SET NCOMBS = 555"));
+    list.Unload();
     auto& again = openList(QStringLiteral("S"));
     ASSERT_EQ(again.fgr1->Rows(), 2);
-    dialogs->expectMessage(QStringLiteral("Deseja excluir o item selecionado?"), ui::Yes);
+    dialogs->expectMessage(QStringLiteral("Deseja excluir o item selecionado?\n\n01/03/2025 - "
+                                          "Outros Equipamentos - 555 - Substituição - Finalizada"),
+                           ui::Yes);
     dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
     test::click(again.cmdExcluir);
     EXPECT_EQ(leaks(), 0);

@@ -415,10 +415,14 @@ TEST_F(MovementTest, ExcluirRewritesOrRemovesTheSubtotal) {
     struct Step {
         int ncombs;
         QVariant subtotal; // invalid: no row
-    } steps[] = {{131, 3500.0}, {102, 2000.0}, {101, QVariant()}};
+        const char* shown; // the row, as the question names it
+    } steps[] = {{131, 3500.0, "Gás Natural Veicular - 80 - L"},
+                 {102, 2000.0, "Gasolina Aditivada - 1500 - L"},
+                 {101, QVariant(), "Gasolina Comum - 2000 - L"}};
     for (const Step& s : steps) {
         clickRow(list.fgr1, rowOf(list, s.ncombs));
-        dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+        dialogs->expectMessage(kPergunta + QStringLiteral("\n\n") + QString::fromUtf8(s.shown),
+                               ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
         dialogs->expectMessage(kExcluido, ui::Ok, ui::OkOnly + ui::Information,
                                QStringLiteral("VEQ"));
         test::click(list.cmdExcluir);
@@ -429,16 +433,19 @@ TEST_F(MovementTest, ExcluirRewritesOrRemovesTheSubtotal) {
     EXPECT_EQ(quantity(101, 200, 1).toDouble(), 999);
 }
 
-TEST_F(MovementTest, AnsweringNoDeletesNothingButRemembersTheRow) {
+TEST_F(MovementTest, AnsweringNoDeletesNothingAndKeepsTheItemChosen) {
     addRow(101, 2000);
     addRow(102, 1500);
     addRow(109, 3500);
     auto& list = show<frmVurezMovmn>();
     clickRow(list.fgr1, 2);
-    dialogs->expectMessage(kPergunta, ui::No, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    dialogs->expectMessage(kPergunta + QStringLiteral("\n\nGasolina Aditivada - 1500 - L"), ui::No,
+                           ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(count(QStringLiteral("TB_POSTOMOVMN")), 3);
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::Movmn], 2);
+    list.Unload();
+    show<frmVurezMovmn>();
+    EXPECT_EQ(list.fgr1->TextMatrix(list.fgr1->Row(), 0), QStringLiteral("Gasolina Aditivada"));
 }
 
 TEST_F(MovementTest, RefusedDeletionLeavesRowAndSubtotal) {
@@ -449,7 +456,8 @@ TEST_F(MovementTest, RefusedDeletionLeavesRowAndSubtotal) {
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     auto& list = show<frmVurezMovmn>();
     clickRow(list.fgr1, 2);
-    dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    dialogs->expectMessage(kPergunta + QStringLiteral("\n\nGasolina Aditivada - 500 - L"), ui::Yes,
+                           ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     // A refused deletion is called a deletion, whichever of its statements the engine refused.
     dialogs->expectMessageContaining(QStringLiteral("Não foi possível excluir o registro."));
     test::click(list.cmdExcluir);
@@ -475,8 +483,8 @@ TEST_F(MovementTest, SubtotalRowsAreNeverOfferedForAlterarOrExcluir) {
     addRow(101, 2000);
     addRow(109, 2000);
     addRow(131, 80);
-    common::state().Linhas[common::ChainStep::Movmn] = 2; // the subtotal row
     auto& list = show<frmVurezMovmn>();
+    clickRow(list.fgr1, 2); // the subtotal row
     ASSERT_EQ(list.fgr1->Row(), 2);
     EXPECT_FALSE(list.cmdAlterar->isEnabled());
     EXPECT_FALSE(list.cmdExcluir->isEnabled());
@@ -524,7 +532,6 @@ TEST_F(MovementTest, CancelledInclusionReturnsToTheRememberedRow) {
     auto& list = show<frmVurezMovmn>();
     clickRow(list.fgr1, 2);
     test::click(list.cmdIncluir);
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::Movmn], 2);
     auto& m = ui::instance<frmVurezMovmnM>();
     chooseProduct(m, QStringLiteral("Solvente"));
     test::click(m.cmdCancelar);
@@ -541,7 +548,6 @@ TEST_F(MovementTest, TheChainLeadsInFromTheDispensersAndOnToTheServiceAreas) {
     test::click(list.cmdVoltar);
     EXPECT_FALSE(list.isLoaded());
     ASSERT_TRUE(neighbourShown<forms::ChainStep::GasBomba>());
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::Movmn], 2);
 
     auto& gas = ui::instance<test::StandIn<forms::ChainStep::GasBomba>>();
     test::click(gas.cmdContinuar);
@@ -682,7 +688,8 @@ TEST_F(MovementTest, ASubtotalAlreadyBeyondItsColumnIsCorrectedRowByRow) {
 
     // A deletion is taken, and the words say what is left to correct, row by row.
     clickRow(list.fgr1, rowOf(list, 110));
-    dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    dialogs->expectMessage(kPergunta + QStringLiteral("\n\nÓleo Diesel Comum - 50000000 - L"),
+                           ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     dialogs->expectMessageContaining(
         QStringLiteral("Excluído com Sucesso.\r\n\r\nAtenção. ") + subtotal +
         QStringLiteral("ainda é 150000000, mais de 8 algarismos antes da vírgula, que o subtotal "
@@ -783,7 +790,8 @@ TEST_F(MovementTest, ExcluirOfARowGoneMeanwhileSaysSo) {
     auto& list = show<frmVurezMovmn>();
     clickRow(list.fgr1, rowOf(list, 102));
     db().execute(QStringLiteral("DELETE FROM TB_POSTOMOVMN WHERE NCOMBS = 102"));
-    dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    dialogs->expectMessage(kPergunta + QStringLiteral("\n\nGasolina Aditivada - 2 - L"), ui::Yes,
+                           ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     dialogs->expectMessage(QStringLiteral("O registro selecionado não está mais gravado nesta "
                                           "declaração: nada foi excluído. Saia desta tela e volte "
                                           "a ela para ver os registros gravados."),

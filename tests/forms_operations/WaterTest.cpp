@@ -225,7 +225,8 @@ TEST_F(WaterTest, ATotalAlreadyBeyondItsColumnIsCorrectedSourceBySource) {
     test::click(raised.cmdCancelar);
 
     clickRow(list.fgr1, rowOf(list, QStringLiteral("1P"), 5));
-    dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    dialogs->expectMessage(kPergunta + QStringLiteral("\n\nPoços - FONTE 5 - 30000 - 1 - 30001"),
+                           ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     dialogs->expectMessage(
         QStringLiteral("Excluído com Sucesso.\r\n\r\nAtenção. ") + sanitary +
             QStringLiteral("ainda é 120000, mais de 5 algarismos antes da vírgula, que o total "
@@ -472,15 +473,18 @@ TEST_F(WaterTest, ExcluirRewritesTheTotalAndRemovesItWithTheLastSource) {
         QString code;
         int number;
         QString total;
+        const char* shown; // the row, as the question names it
     } steps[] = {
-        {QStringLiteral("1P"), 1, QStringLiteral("1| |9.0|3.0|2026-03-15")},
+        {QStringLiteral("1P"), 1, QStringLiteral("1| |9.0|3.0|2026-03-15"),
+         "Poços - FONTE 1 - 4 - 6 - 10"},
         // None of the rows left has a sanitary quantity.
-        {QStringLiteral("3R"), 2, QStringLiteral("1| |NULL|3.0|2026-03-15")},
-        {QStringLiteral("2S"), 1, QString()},
+        {QStringLiteral("3R"), 2, QStringLiteral("1| |NULL|3.0|2026-03-15"), "Rede - FONTE 2 - 9"},
+        {QStringLiteral("2S"), 1, QString(), "Superficial - FONTE 1 - 3"},
     };
     for (const Step& s : steps) {
         clickRow(list.fgr1, rowOf(list, s.code, s.number));
-        dialogs->expectMessage(kPergunta, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+        dialogs->expectMessage(kPergunta + QStringLiteral("\n\n") + QString::fromUtf8(s.shown),
+                               ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
         dialogs->expectMessage(kExcluido, ui::Ok, ui::OkOnly + ui::Information,
                                QStringLiteral("VEQ"));
         test::click(list.cmdExcluir);
@@ -493,8 +497,8 @@ TEST_F(WaterTest, ExcluirRewritesTheTotalAndRemovesItWithTheLastSource) {
 TEST_F(WaterTest, TheTotalRowIsNeverOfferedForAlterarOrExcluir) {
     addSource(QStringLiteral("1P"), 1, 4, 6);
     addSource(QStringLiteral("5T"), 1, 4, 6);
-    common::state().Linhas[common::ChainStep::ConsmAgua] = 2;
     auto& list = show<frmVurezConsmAgua>();
+    clickRow(list.fgr1, 2);
     ASSERT_EQ(list.fgr1->Row(), 2);
     EXPECT_EQ(list.fgr1->TextMatrix(2, 0), QStringLiteral("Total (m³/mês)"));
     EXPECT_FALSE(list.cmdAlterar->isEnabled());
@@ -550,7 +554,6 @@ TEST_F(WaterTest, TheChainLeadsInFromTheServiceAreasAndOnToTheEffluents) {
     EXPECT_FALSE(list.isLoaded());
     auto& areas = ui::instance<frmVurezAreaServc>();
     ASSERT_TRUE(areas.isLoaded());
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::ConsmAgua], 2);
 
     test::click(areas.cmdContinuar);
     ASSERT_TRUE(list.isLoaded());

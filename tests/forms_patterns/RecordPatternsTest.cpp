@@ -275,7 +275,6 @@ TEST_F(PatternsTest, IncluirSavesAndTheListSelectsTheNewRow) {
     EXPECT_EQ(service(5), QStringLiteral("NOVO"));
     EXPECT_EQ(list.fgrList->Row(), 3);
     EXPECT_EQ(list.currentKey(), QVariantList{5});
-    EXPECT_TRUE(list.guardaChave.isEmpty());
 }
 
 TEST_F(PatternsTest, AlterarShowsTheRowAndSavesItByItsKey) {
@@ -384,28 +383,29 @@ TEST_F(PatternsTest, FailedMaintenanceSaveKeepsTheFormOpen) {
     EXPECT_TRUE(m.cmdOk->isEnabled());
     EXPECT_EQ(count(QStringLiteral("TB_POSTOCOMRCSERVC")), 0);
     EXPECT_FALSE(db().inTransaction());
-    EXPECT_TRUE(list.guardaChave.isEmpty());
+    EXPECT_TRUE(list.choice->isEmpty()) << "nothing saved, nothing chosen";
 }
 
 TEST_F(PatternsTest, ExcluirDeletesTheSelectedRowOnlyAfterYes) {
     for (int code : {1, 2, 3})
         addService(code, QStringLiteral("S%1").arg(code));
     auto& list = show<test::ToyList>();
-    list.fgrList->setRow(2);
-    dialogs->expectMessage(QStringLiteral("Excluir o Item selecionado?"), ui::No,
-                           ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    test::clickGrid(list.fgrList, 2);
+    // The question names the item as its row shows it.
+    const QString question = QStringLiteral("Excluir o Item selecionado?\n\n2 - S2");
+    dialogs->expectMessage(question, ui::No, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(count(QStringLiteral("TB_POSTOCOMRCSERVC")), 3);
 
     refuseChanges();
-    dialogs->expectMessage(QStringLiteral("Excluir o Item selecionado?"), ui::Yes);
+    dialogs->expectMessage(question, ui::Yes);
     dialogs->expectMessageContaining(kDeletionRefused);
     test::click(list.cmdExcluir);
     EXPECT_EQ(count(QStringLiteral("TB_POSTOCOMRCSERVC")), 3);
     EXPECT_EQ(list.fgrList->Rows(), 4);
     allowChanges();
 
-    dialogs->expectMessage(QStringLiteral("Excluir o Item selecionado?"), ui::Yes);
+    dialogs->expectMessage(question, ui::Yes);
     dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"), ui::Ok,
                            ui::OkOnly + ui::Information);
     test::click(list.cmdExcluir);
@@ -414,22 +414,25 @@ TEST_F(PatternsTest, ExcluirDeletesTheSelectedRowOnlyAfterYes) {
     EXPECT_EQ(list.fgrList->Rows(), 3);
 }
 
-TEST_F(PatternsTest, TheRememberedRowSurvivesContinuarAndVoltar) {
-    for (int code : {1, 2, 3, 4, 5})
+// The item chosen, not its row: one stored meanwhile that sorts before it moves it down a row.
+TEST_F(PatternsTest, TheChosenItemSurvivesContinuarAndVoltar) {
+    for (int code : {2, 3, 4, 5, 6})
         addService(code, QStringLiteral("S%1").arg(code));
     auto& list = show<test::ToyList>();
     EXPECT_EQ(list.fgrList->Row(), 1);
-    list.fgrList->setRow(3);
+    test::clickGrid(list.fgrList, 3);
     test::click(list.cmdContinuar);
     EXPECT_FALSE(list.isLoaded());
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::ConsmAgua], 3);
+    addService(1, QStringLiteral("S1"));
     test::click(ui::instance<test::ToyStep<ChainStep::Vurez>>().cmdVoltar);
     ASSERT_TRUE(list.isLoaded());
-    EXPECT_EQ(list.fgrList->Row(), 3);
-    EXPECT_TRUE(list.fgrList->item(2, 1)->isSelected());
+    EXPECT_EQ(list.fgrList->Row(), 4);
+    EXPECT_EQ(list.fgrList->TextMatrix(4, 1), QStringLiteral("S4"));
+    EXPECT_TRUE(list.fgrList->item(3, 1)->isSelected());
 
-    common::state().resetRememberedRows();
+    // The statement list's load, with the list closed, makes it forget its choice.
     list.Unload();
+    forms::ListForm::forgetEveryChoice();
     showHanded(list);
     EXPECT_EQ(list.fgrList->Row(), 1);
 }

@@ -121,7 +121,6 @@ public:
                                        "NSEQNC = ? ORDER BY 1"),
                .keyColumns = {QStringLiteral("NCOMRCSERVC")},
                .columns = {{QStringLiteral("Código"), 900}, {QStringLiteral("Descrição"), 4000}},
-               .rememberedRow = ChainStep::ConsmAgua,
                .maintenanceForm = forms::formOf<ToyM>}) {}
 
 protected:

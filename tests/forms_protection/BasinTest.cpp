@@ -243,21 +243,24 @@ TEST_F(BasinTest, ExcluirDeletesALinkOrABasinWithItsLinks) {
     ASSERT_EQ(list.fgr2->Rows(), 3) << "the reservoirs of the first basin";
     list.optOperacao[1]->setValue(true);
     list.fgr2->setRow(2);
-    dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::No,
-                           ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    // The question names the reservoir it deletes.
+    const QString reservoir = QStringLiteral("Deseja Excluir o Item Selecionado?\n\n4 - R4");
+    dialogs->expectMessage(reservoir, ui::No, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(links().size(), 3);
 
-    dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::Yes);
+    dialogs->expectMessage(reservoir, ui::Yes);
     dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(links(), (QStringList{QStringLiteral("5/2"), QStringLiteral("8/2")}));
     EXPECT_TRUE(list.optOperacao[1]->value());
 
     list.optOperacao[0]->setValue(true);
-    dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?\r\n\r\nSerão "
-                                          "excluídos também: 1 reservatório de bacia."),
-                           ui::Yes);
+    dialogs->expectMessage(
+        QStringLiteral("Deseja Excluir o Item Selecionado?\n\n5 - 15,5 - Manta - "
+                       "Não\r\n\r\nSerão excluídos também: 1 reservatório de "
+                       "bacia."),
+        ui::Yes);
     dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(basins(), QStringList{QStringLiteral("8/15.5/Concreto/0/~")});

@@ -259,8 +259,10 @@ TEST_F(MonitoringTest, ItemsOfAnUnknownTypeOrAnAbsentPumpAreListedAndDeleted) {
     EXPECT_EQ(list.fgrList->TextMatrix(1, 0), QStringLiteral("4242"));
     EXPECT_FALSE(list.fgrList->TextMatrix(2, 0).isEmpty());
     EXPECT_EQ(list.fgrList->TextMatrix(2, 2), QStringLiteral("7")) << "the absent pump's number";
-    for (int i = 0; i < 2; ++i) {
-        dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::Yes);
+    // The first row is chosen once the chosen one went.
+    for (const QString item : {QStringLiteral("4242"), kSensor + QStringLiteral(" - 7")}) {
+        dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?\n\n") + item,
+                               ui::Yes);
         dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
         test::click(list.cmdExcluir);
     }
@@ -325,23 +327,89 @@ TEST_F(MonitoringTest, ExcluirDeletesOnlyTheSelectedItem) {
     auto& list = show<frmVurezMontrAmbnt>();
     ASSERT_EQ(list.fgrVurezMontrAmbnt->Rows(), 4);
     EXPECT_EQ(list.fgrVurezMontrAmbnt->TextMatrix(3, 1), QStringLiteral("12 - T12"));
-    list.fgrVurezMontrAmbnt->setRow(3);
-    dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::No,
-                           ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    test::clickGrid(list.fgrVurezMontrAmbnt, 3);
+    const QString question = QStringLiteral("Deseja Excluir o Item Selecionado?\n\n") + kSensor +
+                             QStringLiteral(" - 12 - T12");
+    dialogs->expectMessage(question, ui::No, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     test::click(list.cmdExcluir);
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::MontrAmbnt], 3)
-        << "a declined deletion is remembered";
+    // A declined deletion keeps the item chosen.
     list.Unload();
     show<frmVurezMontrAmbnt>();
     EXPECT_EQ(list.fgrVurezMontrAmbnt->Row(), 3);
 
-    dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?"), ui::Yes);
+    dialogs->expectMessage(question, ui::Yes);
     dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(items(QStringLiteral("S")),
               (QStringList{QStringLiteral("1/T/3/"), QStringLiteral("6/P/0/")}));
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::MontrAmbnt], 0);
     EXPECT_EQ(list.fgrVurezMontrAmbnt->Rows(), 3);
+    EXPECT_EQ(list.fgrVurezMontrAmbnt->Row(), 1) << "the first row once the chosen one went";
+}
+
+// Two items of one type, listed by their tanks. The operator moves the first to a tank that sorts
+// after the second's: back at the list it is still the one chosen, and Alterar and Excluir act on
+// it, Excluir's question naming it as the list shows it. Both systems alike.
+TEST_F(MonitoringTest, AnItemMovedToSortLaterStaysTheOneTheListActsOn) {
+    struct Case {
+        QString kind, ident;
+        frmMontrAmbnt& (*list)();
+        frmMontrAmbntM& (*form)();
+    } cases[] = {
+        {QStringLiteral("S"), QStringLiteral("T"),
+         []() -> frmMontrAmbnt& { return ui::instance<frmVurezMontrAmbnt>(); },
+         []() -> frmMontrAmbntM& { return ui::instance<frmVurezMontrAmbntM>(); }},
+        {QStringLiteral("A"), QStringLiteral("R"),
+         []() -> frmMontrAmbnt& { return ui::instance<frmVurezMontrAmbntAereo>(); },
+         []() -> frmMontrAmbntM& { return ui::instance<frmVurezMontrAmbntAereoM>(); }},
+    };
+    addTank(QStringLiteral("A"), 12, QStringLiteral("R12"));
+    addTank(QStringLiteral("A"), 123, QStringLiteral("R123"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        addItem(c.kind, 3, QStringLiteral("T"), 3);
+        addItem(c.kind, 3, QStringLiteral("T"), 12);
+        auto& list = c.list();
+        showHanded(list);
+        // The list's grid, made anew by each of its loads.
+        const auto rows = [&list] { return list.fgrVurezMontrAmbnt; };
+        ASSERT_EQ(rows()->Rows(), 3);
+        test::clickGrid(rows(), 1);
+        test::click(list.cmdAlterar);
+        auto& m = c.form();
+        ASSERT_TRUE(m.isLoaded());
+        test::choose(m.cmbTANQU, QStringLiteral("123-") + c.ident + QStringLiteral("123"));
+        test::leaveTo(m.cmdOk);
+        ASSERT_TRUE(okOnly(m));
+        dialogs->expectMessage(QStringLiteral("Alterado com Sucesso"));
+        test::click(m.cmdOk);
+        dialogs->verifyDone();
+        ASSERT_TRUE(list.isLoaded());
+
+        // It sorts second now, and is still the one chosen.
+        EXPECT_EQ(rows()->TextMatrix(1, 1),
+                  QStringLiteral("12 - ") + c.ident + QStringLiteral("12"));
+        EXPECT_EQ(rows()->Row(), 2);
+        const QString question = QStringLiteral("Deseja Excluir o Item Selecionado?\n\n") +
+                                 kMedicao + QStringLiteral(" - 123 - ") + c.ident +
+                                 QStringLiteral("123");
+        dialogs->expectMessage(question, ui::No, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+        test::click(list.cmdExcluir);
+        dialogs->verifyDone();
+
+        test::click(list.cmdAlterar);
+        ASSERT_TRUE(m.isLoaded());
+        EXPECT_EQ(m.cmbTANQU->currentText(),
+                  QStringLiteral("123-") + c.ident + QStringLiteral("123"));
+        test::click(m.cmdFechar);
+        ASSERT_TRUE(list.isLoaded());
+
+        dialogs->expectMessage(question, ui::Yes);
+        dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
+        test::click(list.cmdExcluir);
+        EXPECT_EQ(items(c.kind), QStringList{QStringLiteral("3/T/12/")})
+            << "the item moved is deleted, the other stays";
+        list.Unload();
+    }
 }
 
 TEST_F(MonitoringTest, TheAbovegroundTwinKeepsToItsOwnSystem) {

@@ -239,12 +239,12 @@ TEST_F(ProtectionTest, ExcluirClearsTheProtectionAndKeepsTheTank) {
     setProtection(QStringLiteral("S"), 12, QStringLiteral("N"));
     auto& list = show<frmVurezProtcCatdcSubtr>();
     list.fgr1->setRow(2);
-    dialogs->expectMessage(QStringLiteral("Deseja excluir o item selecionado?"), ui::No,
-                           ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    const QString question = QStringLiteral("Deseja excluir o item selecionado?\n\n12 - T12 - Não");
+    dialogs->expectMessage(question, ui::No, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(protection(QStringLiteral("S"), 12), QStringLiteral("N|~|~|~|~"));
 
-    dialogs->expectMessage(QStringLiteral("Deseja excluir o item selecionado?"), ui::Yes);
+    dialogs->expectMessage(question, ui::Yes);
     dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(protection(QStringLiteral("S"), 12), QStringLiteral("~|~|~|~|~"));

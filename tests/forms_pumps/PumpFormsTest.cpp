@@ -187,6 +187,7 @@ TEST_F(PumpFormsTest, DeletingAPumpRemovesEveryRowNamingItAndNothingElse) {
     ASSERT_EQ(list.fgrVurezBomba->Rows(), 3);
     dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado? (Serão Excluídas "
                                           "Todas as Ligações da Bomba Para os Compartimentos)"
+                                          "\n\n1 - B - Proprietário"
                                           "\r\n\r\nSerão excluídos também: 1 evento de "
                                           "vazamento, 1 item de monitoramento ambiental, 1 "
                                           "ligação de bomba a compartimento, 1 proprietário de "

@@ -275,8 +275,9 @@ TEST_F(DistributorTest, AlterAndDeleteTouchOnlyTheirOwnRowWhenNamesRepeat) {
     EXPECT_EQ(list.fgrForn->Row(), 2) << "the remembered row";
     list.fgrForn->setRow(1);
     test::settle();
-    dialogs->expectMessage(QStringLiteral("Excluir o Item selecionado?"), ui::Yes,
-                           ui::YesNo + ui::Question, QStringLiteral("VEQ"));
+    dialogs->expectMessage(QStringLiteral("Excluir o Item selecionado?\n\nACME - RUA CINCO,  10 - "
+                                          "AMERICANA"),
+                           ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
     dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
     test::click(list.cmdExcluir);
     EXPECT_EQ(list.mode(), common::deleteOf());

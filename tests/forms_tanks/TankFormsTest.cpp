@@ -549,12 +549,11 @@ TEST_F(TankFormsTest, ChainLeadsFromTheLandUseToThePumpsAndBack) {
     addTank(kS, 1, 1);
     addTank(kS, 2, 1);
     auto& list = show<frmTanqu>();
-    list.fgrVurezTanqu->setRow(2);
+    test::clickGrid(list.fgrVurezTanqu, 2);
     test::click(list.cmdContinuar);
     EXPECT_FALSE(list.isLoaded());
     EXPECT_TRUE((ui::isInstanceLoaded<test::StandIn<ChainStep::Bomba>>()));
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::Tanqu], 2);
-    // Back from the pumps, the list shows the remembered row again.
+    // Back from the pumps, the list shows the tank chosen again.
     test::click(ui::instance<test::StandIn<ChainStep::Bomba>>().cmdVoltar);
     EXPECT_TRUE(list.isLoaded());
     EXPECT_EQ(list.fgrVurezTanqu->Row(), 2);

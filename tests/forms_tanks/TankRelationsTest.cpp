@@ -45,6 +45,8 @@ TEST_F(TankRelationsTest, DeletingATankTakesEveryRowNamingItAfterOneQuestionSayi
     auto& list = show<frmTanqu>();
     ASSERT_EQ(list.fgrVurezTanqu->TextMatrix(1, 0), QStringLiteral("2"));
     dialogs->expectMessage(list.kind().deleteTankQuestion +
+                               QStringLiteral("\n\n2 - TQ2 - 03/02/2001 - Aço Carbono - Parede "
+                                              "Simples - 2 - Em Uso - Outros") +
                                QStringLiteral("\r\n\r\nSerão excluídos também: 1 evento de "
                                               "vazamento, 1 item de monitoramento ambiental, 2 "
                                               "compartimentos, 1 proprietário de tanque, 1 "
@@ -87,6 +89,8 @@ TEST_F(TankRelationsTest, DeletingACompartmentTakesItsLinksAndLeaksAndLeavesTheT
     list.optOperacao[1]->setValue(true);
     list.fgrVurezTanquCompar->setRow(2);
     dialogs->expectMessage(list.kind().deleteCompartmentQuestion +
+                               QStringLiteral("\n\n2 - Descarga Selada à Distância - 15 - "
+                                              "Gasolina Comum") +
                                QStringLiteral("\r\n\r\nSerão excluídos também: 1 evento de "
                                               "vazamento, 1 ligação de bomba a compartimento."),
                            ui::Yes);

@@ -43,6 +43,7 @@ class QMenuBar;
 class QWidget;
 
 namespace veq::ui {
+class FlexGrid;
 class Form;
 class MaskEdBox;
 } // namespace veq::ui
@@ -683,8 +684,7 @@ struct RefusedKeyName {
 // its held cases:
 //
 //     const OpenedRowCase kMyOpenedRows[] = {
-//         {"Tank", storeTank, "TB_POSTOTANQU", "NTANQU", 2, common::ListGrid::Tanqu, openTank,
-//          "NIDENT"},
+//         {"Tank", storeTank, "TB_POSTOTANQU", "NTANQU", 2, listOf<frmTanqu>, openTank, "NIDENT"},
 //     };
 //     INSTANTIATE_TEST_SUITE_P(MyForm, OpenedRowSave,
 //                              ::testing::Combine(::testing::ValuesIn(kMyOpenedRows),
@@ -699,13 +699,17 @@ struct OpenedRowCase {
     // first but for it), listed after the first.
     const char* lastKey;
     QVariant second;
-    // Where the list keeps its current row, which is set to the second row before `open`.
-    common::ListGrid list;
-    // Opens the list's current row and begins the alteration; `other` is the field changed.
+    // Shows the list and gives the grid whose row the operator clicks before `open`.
+    ui::FlexGrid* (*list)(HeldFixture&);
+    // Opens the list's chosen row and begins the alteration; `other` is the field changed.
     HeldScene (*open)(HeldFixture&);
     // The column that field fills.
     const char* changedColumn;
 };
+// The list grid of the list form F, shown.
+template <class F> ui::FlexGrid* listOf(HeldFixture& f) {
+    return f.show<F>().fgrList;
+}
 inline void PrintTo(const OpenedRowCase& c, std::ostream* os) {
     *os << c.name;
 }

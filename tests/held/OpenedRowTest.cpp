@@ -5,6 +5,7 @@
 #include "forms/MaintenanceForm.h"
 #include "platform/db/Param.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/FlexGrid.h"
 
 #include <QAbstractButton>
 
@@ -77,7 +78,8 @@ TEST_P(OpenedRowSave, ChangesTheRowOpenedAndNoOther) {
     const StoredRows secondRow = rowOf(c.second);
     ASSERT_EQ(secondRow.values.size(), 1u);
 
-    common::state().Linhas[c.list] = firstThere ? 2 : 1;
+    // The operator clicks the second row (the only one without the first), then opens it.
+    clickGrid(c.list(*this), firstThere ? 2 : 1);
     const HeldScene scene = c.open(*this);
     ASSERT_TRUE(scene.ok);
     const forms::MaintenanceForm* form = nullptr;

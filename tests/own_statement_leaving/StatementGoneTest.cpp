@@ -87,7 +87,8 @@ const Act kActs[] = {
      "", "TB_POSTOEFLNTLIQDO"},
     {"effluent deleted", kEffluent,
      [](StatementGone& f) -> QAbstractButton* { return effluents(f).cmdExcluir; },
-     "Deseja Excluir o Item Selecionado?", "TB_POSTOEFLNTLIQDO"},
+     "Deseja Excluir o Item Selecionado?\n\nEsgoto Doméstico - 12,00 - Tanque Séptico - Sumidouro",
+     "TB_POSTOEFLNTLIQDO"},
     {"land use altered",
      "INSERT INTO TB_POSTOUSOOCUPCSOLO (NMUNCP, NSEQNC, AINFRM, NUSOOCUPCSOLO) SELECT ?, ?, ?, "
      "value FROM (SELECT 1 AS value UNION SELECT 2 UNION SELECT 3)",
@@ -123,7 +124,7 @@ const Act kActs[] = {
      "INSERT INTO TB_POSTOBACIA (NMUNCP, NSEQNC, AINFRM, NBACIA, QCONTN, IREVST, SDRENG) VALUES "
      "(?, ?, ?, 1, 45.5, 'Manta', 0)",
      [](StatementGone& f) -> QAbstractButton* { return f.shown<frmBaciaContn>().cmdExcluir; },
-     "Deseja Excluir o Item Selecionado?", "TB_POSTOBACIA"},
+     "Deseja Excluir o Item Selecionado?\n\n1 - 45,5 - Manta - Não", "TB_POSTOBACIA"},
     {"unloading area deleted",
      "INSERT INTO TB_POSTOAREADESCARGA (NMUNCP, NSEQNC, AINFRM, SCONCR, SASFLT, SBLOCR) VALUES "
      "(?, ?, ?, -1, 0, 0)",

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace veq::db;
 
@@ -171,6 +172,31 @@ TEST_F(DatabaseTest, TwoConnectionsWorkSideBySide) {
     EXPECT_EQ(second->scalar(QStringLiteral("SELECT T FROM M WHERE K = 1")).toString(), QStringLiteral("a"));
     second->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"), {2, QStringLiteral("b")});
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM M")).toInt(), 2);
+}
+
+// A window reading through one connection learns that what it read changed, by that connection
+// or by another; reads, and a write that changed no row, leave the mark as it was.
+TEST_F(DatabaseTest, TheChangeMarkMovesWithEveryWriteAndOnlyThen) {
+    auto other = Database::open(path(), QStringLiteral("test-key"));
+    Database::ChangeMark seen = db->changeMark();
+    const auto changed = [&] {
+        const Database::ChangeMark now = db->changeMark();
+        return !(std::exchange(seen, now) == now);
+    };
+    db->scalar(QStringLiteral("SELECT count(*) FROM M"));
+    other->scalar(QStringLiteral("SELECT count(*) FROM M"));
+    EXPECT_FALSE(changed()) << "reads";
+    db->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"), {1, QStringLiteral("a")});
+    EXPECT_TRUE(changed()) << "a row written here";
+    other->execute(QStringLiteral("UPDATE M SET T = ? WHERE K = 1"), {QStringLiteral("b")});
+    EXPECT_TRUE(changed()) << "a row written by the other connection";
+    other->begin();
+    other->execute(QStringLiteral("DELETE FROM M"));
+    EXPECT_FALSE(changed()) << "the other's transaction not committed yet";
+    other->commit();
+    EXPECT_TRUE(changed()) << "the other's transaction committed";
+    db->execute(QStringLiteral("UPDATE M SET T = 'c' WHERE K = 9"));
+    EXPECT_FALSE(changed()) << "a write that changed no row";
 }
 
 TEST_F(DatabaseTest, APlainFilesVersionIsReadFromItsHeaderAndAnyOtherFileHasNone) {

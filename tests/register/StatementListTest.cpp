@@ -1,6 +1,8 @@
 #include "RegisterFixture.h"
 #include "forms/Chain.h"
 #include "forms/EntryForm.h"
+#include "forms/pumps/frmBomba.h"
+#include "forms/tanks/frmTanqu.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "register/frmVEQ.h"
@@ -162,15 +164,23 @@ TEST_F(StatementListTest, AShortDateStyleChangedBetweenTwoFillsIsShownByTheSecon
     EXPECT_EQ(column(l, 3), (QStringList{"2002-03-05", "2003-04-06"})); // by CNPJ now
 }
 
-// The list remembers the statement chosen, not a row, across its loads; its load resets the rows
-// the data-entry lists remember.
-TEST_F(StatementListTest, RemembersItsStatementAndResetsTheDataEntryRows) {
+// The list remembers the statement chosen, not a row, across its loads; its load makes the
+// data-entry lists forget the items they had chosen, and the compartments still to be entered.
+TEST_F(StatementListTest, RemembersItsStatementAndResetsTheDataEntryChoices) {
     insertStatement(100, 1, QStringLiteral("A"));
     insertStatement(100, 2, QStringLiteral("B"));
-    common::state().Linhas[common::ChainStep::Bomba] = 3;
+    auto& pumps = ui::instance<forms::pumps::frmBomba>();
+    auto& tanks = ui::instance<forms::tanks::frmTanqu>();
+    pumps.chooseItem({3});
+    tanks.chooseItem({1});
+    tanks.compartmentChoice->choose({2});
+    common::state().QuantComprIncluir = 2;
     auto& l = showList();
     EXPECT_EQ(l.fgrVEQ->Row(), 1);
-    EXPECT_EQ(common::state().Linhas[common::ChainStep::Bomba], 0);
+    EXPECT_TRUE(pumps.choice->isEmpty());
+    EXPECT_TRUE(tanks.choice->isEmpty());
+    EXPECT_TRUE(tanks.compartmentChoice->isEmpty());
+    EXPECT_EQ(common::state().QuantComprIncluir, 0);
     select(l, QStringLiteral("B"));
     l.Unload();
     insertStatement(100, 3, QStringLiteral("AA"));

@@ -235,8 +235,10 @@ TEST_F(ChosenRowInALongList, StaysChosenAndInView) {
     std::vector<std::string> names;
     for (int i = 0; i < 40; ++i)
         names.push_back(QStringLiteral("POSTO %1").arg(i, 2, 10, QLatin1Char('0')).toStdString());
+    std::vector<Stored> statements;
     for (int i = 0; i < 40; ++i)
-        store({100, 10 + i, names[size_t(i)].c_str(), 1310100});
+        statements.push_back({100, 10 + i, names[size_t(i)].c_str(), 1310100});
+    store(statements);
     common::state().OrdemRazao = true;
     auto& formOfFirst = continueInto(100, 10);
     auto& list = listByMenu();

@@ -6,6 +6,7 @@
 #include "import/ui/frmImportacaoDir.h"
 #include "platform/win/Settings.h"
 #include "print/frmImpressao.h"
+#include "register/StatementDeletion.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,6 +230,42 @@ TEST_P(PanelsHoldTheirStatement, ThePrintListPrintsNoOtherEstablishment) {
         ui::Ok, ui::OkOnly + ui::Exclamation);
     click(printing.Command6);
     dialogs->verifyDone();
+    printing.hide();
+}
+
+// The print list left open with GAMA chosen and read again by "Impressão do Memorial": GAMA stays
+// chosen, in its new row once another statement stored meanwhile sorts before it; once GAMA went,
+// nothing is chosen and OK waits for a choice.
+TEST_F(StatementsFixture, ThePrintListReadAgainKeepsTheStatementChosenByItsKey) {
+    store({kPostoB, kGama});
+    clickLabel(screen->lblImprimir);
+    auto& printing = print::frmImpressao::instance();
+    ASSERT_TRUE(printing.isVisible());
+    const auto rowOf = [&](const common::StatementKey& key) {
+        for (int row = 0; row < printing.fgrVEQi->rowCount(); ++row)
+            if (common::rowKey(printing.fgrVEQi, row) == key)
+                return row;
+        return -1;
+    };
+    const common::StatementKey gama{kGama.nmuncp, kGama.nseqnc};
+    chooseRow(printing.fgrVEQi, rowOf(gama));
+    ASSERT_TRUE(printing.Command6->isEnabled());
+
+    store(Stored{100, 30, "AAA POSTO", 1310100});
+    clickLabel(screen->lblImprimir);
+    ASSERT_EQ(printing.fgrVEQi->rowCount(), 3);
+    EXPECT_EQ(printing.fgrVEQi->item(0, 0)->text(), QStringLiteral("AAA POSTO"));
+    EXPECT_EQ(printing.fgrVEQi->currentRow(), rowOf(gama));
+    EXPECT_EQ(printing.fgrVEQi->item(printing.fgrVEQi->currentRow(), 0)->text(),
+              QStringLiteral("POSTO GAMA LTDA"));
+    EXPECT_TRUE(printing.Command6->isEnabled());
+
+    ASSERT_TRUE(reg::excluirDeclaracao(*folder.open(), gama));
+    clickLabel(screen->lblImprimir);
+    ASSERT_EQ(printing.fgrVEQi->rowCount(), 2);
+    EXPECT_EQ(printing.fgrVEQi->currentRow(), -1) << "another statement took GAMA's place";
+    EXPECT_FALSE(printing.Command6->isEnabled());
+    EXPECT_TRUE(printing.Label12->isVisible());
     printing.hide();
 }
 

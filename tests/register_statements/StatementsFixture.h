@@ -33,38 +33,43 @@ class StatementsFixture : public MainScreenFixture {
 protected:
     // The statement's establishment, station row, responsible person and one basin; status 2
     // (exported), so that the status a save writes shows where it went.
-    void store(const Stored& s) {
+    void store(const Stored& s) { store(std::vector<Stored>{s}); }
+    // Several statements, through one connection.
+    void store(const std::vector<Stored>& statements) {
         auto db = folder.open();
-        db->execute(QStringLiteral(
-                        "INSERT INTO EMPRS (NMUNCP, NSEQNC, DFANTS, DRAZAOSOCIL, DLOGRD, NLOGRD, "
-                        "CCEP, NDDD, NTELFN, CCGC, ACADST, CSITU) VALUES (?, ?, NULL, ?, 'RUA B', "
-                        "0, ?, 11, 1234567, 11222333000181, '2002-03-05', 2)"),
-                    {s.nmuncp, s.nseqnc, QString::fromUtf8(s.name), s.cep});
-        db->execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, IESTBL, DBANDR, "
-                                   "ALEVNT) VALUES (?, ?, '2002-03-05', 'R', 'BR', '2020-01-01')"),
-                    {s.nmuncp, s.nseqnc});
-        db->execute(
-            QStringLiteral(
-                "INSERT INTO TB_POSTORESPN (NMUNCP, NSEQNC, AINFRM, DRESPN, DLOGRD, NLOGRD, "
-                "CCEP, NMUNCPRESPN, DMUNCPRESPN, NDDD, NTELFN) VALUES (?, ?, '2002-03-05', "
-                "'ANA', 'RUA DOIS', 10, 13465000, 101, 'AMERICANA', 19, 34567890)"),
-            {s.nmuncp, s.nseqnc});
-        db->execute(QStringLiteral("INSERT INTO TB_POSTOBACIA (NMUNCP, NSEQNC, AINFRM, NBACIA, "
-                                   "QCONTN, IREVST, SDRENG) VALUES (?, ?, '2002-03-05', 1, 45.5, "
-                                   "'Manta', 0)"),
-                    {s.nmuncp, s.nseqnc});
+        for (const Stored& s : statements)
+            storeInto(*db, s);
+    }
+    static void storeInto(db::Database& db, const Stored& s) {
+        db.execute(QStringLiteral(
+                       "INSERT INTO EMPRS (NMUNCP, NSEQNC, DFANTS, DRAZAOSOCIL, DLOGRD, NLOGRD, "
+                       "CCEP, NDDD, NTELFN, CCGC, ACADST, CSITU) VALUES (?, ?, NULL, ?, 'RUA B', "
+                       "0, ?, 11, 1234567, 11222333000181, '2002-03-05', 2)"),
+                   {s.nmuncp, s.nseqnc, QString::fromUtf8(s.name), s.cep});
+        db.execute(QStringLiteral("INSERT INTO TB_VUREZ (NMUNCP, NSEQNC, AINFRM, IESTBL, DBANDR, "
+                                  "ALEVNT) VALUES (?, ?, '2002-03-05', 'R', 'BR', '2020-01-01')"),
+                   {s.nmuncp, s.nseqnc});
+        db.execute(QStringLiteral(
+                       "INSERT INTO TB_POSTORESPN (NMUNCP, NSEQNC, AINFRM, DRESPN, DLOGRD, NLOGRD, "
+                       "CCEP, NMUNCPRESPN, DMUNCPRESPN, NDDD, NTELFN) VALUES (?, ?, '2002-03-05', "
+                       "'ANA', 'RUA DOIS', 10, 13465000, 101, 'AMERICANA', 19, 34567890)"),
+                   {s.nmuncp, s.nseqnc});
+        db.execute(QStringLiteral("INSERT INTO TB_POSTOBACIA (NMUNCP, NSEQNC, AINFRM, NBACIA, "
+                                  "QCONTN, IREVST, SDRENG) VALUES (?, ?, '2002-03-05', 1, 45.5, "
+                                  "'Manta', 0)"),
+                   {s.nmuncp, s.nseqnc});
     }
 
     // Every row of the statement in the tables its forms here write, as text: what a save that
     // went elsewhere must leave as it was.
-    QString rowsOf(int nmuncp, int nseqnc) {
-        auto db = folder.open();
+    QString rowsOf(int nmuncp, int nseqnc) { return rowsOf(*folder.open(), nmuncp, nseqnc); }
+    static QString rowsOf(db::Database& db, int nmuncp, int nseqnc) {
         QStringList all;
         for (const char* table : {"EMPRS", "TB_VUREZ", "TB_POSTORESPN", "TB_POSTOBACIA"}) {
             const db::Recordset rows =
-                db->query(QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?")
-                              .arg(QLatin1String(table)),
-                          {nmuncp, nseqnc});
+                db.query(QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?")
+                             .arg(QLatin1String(table)),
+                         {nmuncp, nseqnc});
             for (int r = 0; r < rows.recordCount(); ++r) {
                 QStringList values;
                 for (int c = 0; c < static_cast<int>(rows.columnNames().size()); ++c)

@@ -475,9 +475,20 @@ TEST_F(Panels, TheConfirmedRowsKeyIsTheStatementExported) {
     EXPECT_EQ(requests[0].pBar1, screen->pBar1);
     EXPECT_FALSE(screen->Picture6->isVisible());
 
-    // The label again: OrigemLista back to 0.
+    // The label again: OrigemLista back to 0, and the statement confirmed still the one chosen,
+    // in its new place once another stored meanwhile sorts before it.
+    addStatement(8, 1, QStringLiteral("POSTO AB"), 1);
     clickLabel(screen->lblGerco);
     EXPECT_EQ(common::state().OrigemLista, 0);
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(cell(grid, 2, 0), QStringLiteral("POSTO B"));
+    EXPECT_TRUE(screen->Command2->isEnabled());
+    QTest::mouseClick(screen->Command2, Qt::LeftButton);
+    QTest::mouseClick(screen->cmdExportar, Qt::LeftButton);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].NMUNCP, 100);
+    EXPECT_EQ(requests[1].NSEQNC, 5);
 }
 
 TEST_F(Panels, ACancelledFolderChoiceKeepsTheFolder) {

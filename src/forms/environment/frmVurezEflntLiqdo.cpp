@@ -36,7 +36,6 @@ frmVurezEflntLiqdo::frmVurezEflntLiqdo()
                                    {QStringLiteral("Quantidade"), 1710},
                                    {QStringLiteral("Sistema de Tratamento"), 3600},
                                    {QStringLiteral("Disposição Final"), 3600}},
-                       .rememberedRow = ChainStep::EflntLiqdo,
                        .maintenanceForm = formOf<frmVurezEflntLiqdoM>,
                        .itemTable = QStringLiteral("TB_POSTOEFLNTLIQDO")}) {}
 

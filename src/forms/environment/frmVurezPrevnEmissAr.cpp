@@ -26,13 +26,7 @@ frmVurezPrevnEmissAr::frmVurezPrevnEmissAr()
            .columns = {{QStringLiteral("Fonte de Emissão"), 2000, ListColumn::FixedWords},
                        {QStringLiteral("Dispositivo de controle"), 4000},
                        {QStringLiteral("Descrição"), 3000}},
-           .rememberedRow = ChainStep::PrevnEmissAr,
            .maintenanceForm = formOf<frmVurezPrevnEmissArM>,
            .itemTable = QStringLiteral("TB_POSTOPREVNEMISSAR")}) {}
-
-void frmVurezPrevnEmissAr::deleteRow(db::Database& db, const QVariantList& key) {
-    ListForm::deleteRow(db, key);
-    rememberedRow() = 0;
-}
 
 } // namespace veq::forms::environment

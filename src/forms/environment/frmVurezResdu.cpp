@@ -40,7 +40,6 @@ frmVurezResdu::frmVurezResdu()
                                    {QStringLiteral("Unidade"), 800, ListColumn::FixedWords},
                                    {QStringLiteral("Armazenamento"), 3600},
                                    {QStringLiteral("Disposição Final"), 3600}},
-                       .rememberedRow = ChainStep::Resdu,
                        .maintenanceForm = formOf<frmVurezResduM>,
                        .itemTable = QStringLiteral("TB_POSTORESDU")}) {}
 
@@ -50,12 +49,6 @@ void frmVurezResdu::createBody() {
             return value.isNull() ? QString() : formatQuantity(value.toDouble());
         return value.toString();
     });
-}
-
-void frmVurezResdu::deleteRow(db::Database& db, const QVariantList& key) {
-    ListForm::deleteRow(db, key);
-    // The remembered row goes back to the first row once a waste is deleted.
-    rememberedRow() = 0;
 }
 
 } // namespace veq::forms::environment

@@ -12,7 +12,6 @@ public:
 
 protected:
     void createBody() override;
-    void deleteRow(db::Database& db, const QVariantList& key) override;
     QString listCaption() const override { return QStringLiteral("Resíduos"); }
 };
 

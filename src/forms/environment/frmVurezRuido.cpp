@@ -30,7 +30,6 @@ frmVurezRuido::frmVurezRuido()
                                    {QStringLiteral("Hora Início de Funcionamento"), 2280},
                                    {QStringLiteral("Hora Término de Funcionamento"), 2430},
                                    {QStringLiteral("Medida de Controle"), 3600}},
-                       .rememberedRow = ChainStep::Ruido,
                        .maintenanceForm = formOf<frmVurezRuidoM>,
                        .itemTable = QStringLiteral("TB_POSTORUIDO")}) {}
 
@@ -44,11 +43,6 @@ void frmVurezRuido::createBody() {
             return value.toString().left(5);
         return value.toString();
     });
-}
-
-void frmVurezRuido::deleteRow(db::Database& db, const QVariantList& key) {
-    ListForm::deleteRow(db, key);
-    rememberedRow() = 0;
 }
 
 } // namespace veq::forms::environment

@@ -330,7 +330,7 @@ void GasEquipForm::includeItem() {
             return;
     }
     GasEquipList& list = equipList();
-    list.guardaChave = {static_cast<qlonglong>(txtNumero->text().toInt())};
+    list.chooseItem({static_cast<qlonglong>(txtNumero->text().toInt())});
     ui::MsgBox(QStringLiteral("Incluído com Sucesso"), ui::OkOnly + ui::Information,
                QStringLiteral("VEQ"));
     if (withLink) {
@@ -362,7 +362,8 @@ void GasEquipForm::includeItem() {
 
 // One transaction runs `write`; once committed, `done` is shown and the list comes back. A failed
 // write leaves the form as it is.
-void GasEquipForm::saveThenList(const std::function<void()>& write, const QString& done) {
+void GasEquipForm::saveThenList(const std::function<void()>& write, const QString& done,
+                                const QVariantList& linkSaved) {
     {
         ui::BusyCursor busy;
         common::Save save(dbVurez(), common::Marked::No);
@@ -374,6 +375,9 @@ void GasEquipForm::saveThenList(const std::function<void()>& write, const QStrin
         if (!save.commit())
             return;
     }
+    // The list shows the link saved chosen.
+    if (!linkSaved.isEmpty())
+        equipList().linkChoice->choose(linkSaved);
     ui::MsgBox(done, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
     backToList();
 }
@@ -391,10 +395,10 @@ void GasEquipForm::alterItem() {
 }
 
 void GasEquipForm::Incluir_Ligacao() {
-    equipList().guardaNBATRI = cmbNBATRI->currentText();
     if (!Consistir_Ligacao() || !materialChosen())
         return;
-    saveThenList([this] { insertLink(dbVurez()); }, QStringLiteral("Incluído com Sucesso"));
+    saveThenList([this] { insertLink(dbVurez()); }, QStringLiteral("Incluído com Sucesso"),
+                 {chosenBattery()});
 }
 
 void GasEquipForm::Alterar_Ligacao() {

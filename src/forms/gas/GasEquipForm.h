@@ -79,7 +79,8 @@ private:
     void Alterar_Equipamento(db::Database& db);
     void insertLink(db::Database& db);
     void includeItem();
-    void saveThenList(const std::function<void()>& write, const QString& done);
+    void saveThenList(const std::function<void()>& write, const QString& done,
+                      const QVariantList& linkSaved = {});
     void alterItem();
     void Incluir_Ligacao();
     void Alterar_Ligacao();

@@ -21,7 +21,7 @@ namespace veq::forms::gas {
 
 namespace {
 
-ListDescriptor equipList(ChainStep step, const GasKind& kind, const EquipListWords& words,
+ListDescriptor equipList(const GasKind& kind, const EquipListWords& words,
                          GasEquipForm& (*equipForm)()) {
     QStringList titles = words.firstColumns;
     titles << QStringLiteral("Data da Última Manutenção") << QStringLiteral("Proprietário")
@@ -37,7 +37,6 @@ ListDescriptor equipList(ChainStep step, const GasKind& kind, const EquipListWor
                               kind.keyColumn, kind.itemTable),
             .keyColumns = {QStringLiteral("KITEM")},
             .columns = columns,
-            .rememberedRow = step,
             .maintenanceForm = [equipForm]() -> MaintenanceForm& { return equipForm(); },
             .itemTable = kind.itemTable};
 }
@@ -46,8 +45,12 @@ ListDescriptor equipList(ChainStep step, const GasKind& kind, const EquipListWor
 
 GasEquipList::GasEquipList(ChainStep step, const GasKind& kind, EquipListWords words,
                            GasEquipForm& (*equipForm)())
-    : ListForm(step, kCaption, equipList(step, kind, words, equipForm)), kind_(kind),
-      words_(std::move(words)), equipForm_(equipForm) {}
+    : ListForm(step, kCaption, equipList(kind, words, equipForm)), kind_(kind),
+      words_(std::move(words)), equipForm_(equipForm) {
+    // A link's row carries its battery, then its material, which an alteration may change.
+    linkChoice = makeChoice();
+    linkChoice->setKeyLength(1);
+}
 
 void GasEquipList::createBody() {
     auto formatter = [](const QString& column, const db::Field& value) {
@@ -63,6 +66,7 @@ void GasEquipList::createBody() {
     ui::setGeometryTwips(fgrVurezGasBatri, 120, 270, 5900, 2130);
     dtaLinks = new ui::DataControl(this);
     dtaLinks->bind(fgrVurezGasBatri);
+    linkChoice->follow(fgrVurezGasBatri);
     layoutLinks();
 
     ui::setGeometryTwips(fraBotoes, 172, 6060, 4800, 1020);
@@ -111,7 +115,9 @@ void GasEquipList::rowChanged() {
                 .arg(kind_.linkTable, kind_.keyColumn),
             {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(key.value(0))});
         dtaLinks->setKeyColumns({QStringLiteral("KNBATRI"), QStringLiteral("KNMATRL")});
-        dtaLinks->Refresh();
+        // A link chosen under another item is none of this one's.
+        linkChoice->setScope(key);
+        linkChoice->refill([this] { dtaLinks->Refresh(); }, ui::ListChoice::View::ChosenInView);
     }
     layoutLinks();
 }
@@ -121,25 +127,10 @@ bool GasEquipList::hasLinks() const {
 }
 
 QVariantList GasEquipList::currentLink() const {
-    const int row = fgrVurezGasBatri->Row();
-    if (row < 1 || row >= fgrVurezGasBatri->Rows())
+    const int row = linkChoice->row();
+    if (row < 1)
         return {};
     return fgrVurezGasBatri->RowData(row).toList();
-}
-
-void GasEquipList::loadForm() {
-    ListForm::loadForm();
-    if (!mode().includes(common::Subject::Link) || guardaNBATRI.toString().isEmpty())
-        return;
-    for (int r = 1; r < fgrVurezGasBatri->Rows(); ++r) {
-        if (fgrVurezGasBatri->TextMatrix(r, 0) == guardaNBATRI.toString()) {
-            fgrVurezGasBatri->setRow(r);
-            fgrVurezGasBatri->setTopRow(r);
-            fgrVurezGasBatri->setColSel(fgrVurezGasBatri->Cols() - 1);
-            guardaNBATRI.clear();
-            return;
-        }
-    }
 }
 
 bool GasEquipList::linkOperation() const {
@@ -210,7 +201,6 @@ void GasEquipList::cmdIncluir_Click() {
             form.chave.clear();
             form.fraBateria->hide();
         }
-        rememberedRow() = fgrList->Row();
         if (Unload())
             form.Show();
     });
@@ -233,7 +223,6 @@ void GasEquipList::cmdAlterar_Click() {
         form.showRecord(key);
         if (onLink)
             form.showLink(link.value(0).toInt(), link.value(1).toInt());
-        rememberedRow() = fgrList->Row();
         if (Unload())
             form.Show();
     });
@@ -241,20 +230,21 @@ void GasEquipList::cmdAlterar_Click() {
 
 void GasEquipList::cmdExcluir_Click() {
     if (!linkOperation()) {
-        rememberedRow() = fgrList->Row();
         ListForm::cmdExcluir_Click();
         if (isLoaded())
             chooseOperation(0);
         return;
     }
     common::runTrapped([this] {
-        rememberedRow() = fgrList->Row();
         const QVariantList key = currentKey();
         const QVariantList link = currentLink();
         if (key.isEmpty() || link.isEmpty())
             return;
-        if (ui::MsgBox(QStringLiteral("Deseja Excluir o Item Selecionado? (Será Excluída A "
-                                      "Ligação Com Esta Bateria.)"),
+        // The question names the link it deletes, and the operator sees its row.
+        linkChoice->bringIntoView();
+        if (ui::MsgBox(questionNaming(QStringLiteral("Deseja Excluir o Item Selecionado? (Será "
+                                                     "Excluída A Ligação Com Esta Bateria.)"),
+                                      *linkChoice),
                        ui::YesNo + ui::Question, QStringLiteral("VEQ")) != ui::Yes)
             return;
         ui::BusyCursor busy;
@@ -274,12 +264,8 @@ void GasEquipList::cmdExcluir_Click() {
         });
         if (!save.commit())
             return;
-        const int row = rememberedRow();
+        // The item of the link deleted stays chosen.
         refreshList();
-        if (row > 0 && row < fgrList->Rows())
-            fgrList->setRow(row);
-        fgrList->setColSel(fgrList->Cols() - 1);
-        grid_RowColChange();
         ui::restorePointer();
         ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::OkOnly + ui::Information,
                    QStringLiteral("VEQ"));

@@ -34,9 +34,9 @@ public:
     ui::FlexGrid* fgrVurezGasBatri = nullptr;
     ui::DataControl* dtaLinks = nullptr;
     ui::OptionButton* optOperacao[2] = {nullptr, nullptr};
-
-    // Battery of the link the maintenance form has just included; Load selects it.
-    QVariant guardaNBATRI;
+    // The link of the chosen item the operator chose, by its battery (kept across unloads: a
+    // link just included is chosen there).
+    ui::ListChoice* linkChoice = nullptr;
 
     // Selects the item (0) or the link (1) operation, as a click on the option does.
     void chooseOperation(int index);
@@ -62,7 +62,6 @@ protected:
     QString deleteQuestion() const override { return words_.itemQuestion; }
     QString listCaption() const override { return words_.listCaption; }
     void rowChanged() override;
-    void loadForm() override;
 
 private:
     void layoutLinks();

@@ -25,7 +25,6 @@ frmVurezGasBatri::frmVurezGasBatri()
                        {QStringLiteral("Data da Última Manutenção"), 2940},
                        {QStringLiteral("Proprietário"), 975, ListColumn::FixedWords},
                        {QStringLiteral("Situação"), 1300, ListColumn::FixedWords}},
-           .rememberedRow = ChainStep::GasBatri,
            .maintenanceForm = formOf<frmVurezGasBatriM>,
            // The links that draw on the battery, its owner row and its leak events go with it; the
            // compressors and dispensers stay.

@@ -12,7 +12,6 @@ public:
     frmVurezGasBomba();
 
     ui::FlexGrid*& fgrVurezGasBomba = fgrList;
-    QVariantList& guardaNBOMBA = guardaChave;
 };
 
 } // namespace veq::forms::gas

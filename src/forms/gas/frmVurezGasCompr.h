@@ -11,7 +11,6 @@ public:
     frmVurezGasCompr();
 
     ui::FlexGrid*& fgrVurezGasCompr = fgrList;
-    QVariantList& guardaNCOMPR = guardaChave;
 };
 
 } // namespace veq::forms::gas

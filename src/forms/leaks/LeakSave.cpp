@@ -30,13 +30,7 @@ int frmVurezHistrVazmnM::productCode() const {
 }
 
 QVariantList frmVurezHistrVazmnM::insertRecord(db::Database& db) {
-    // The list finds the new event by these, whether the insert succeeds or not.
-    frmVurezHistrVazmn& list = leakList();
-    list.guardaAVAZMN = mskAVAZMN->Text();
-    list.guardaILOCAL = CodigoLocal;
-    list.guardaNTANQU = tank();
-    list.guardaNCOMPR = compartment();
-    list.guardaNBOMBA = pump();
+    // The list finds the new event by its key.
     Incluir_Vazamento(db);
     return {db::dateToStorage(leakDate()), CodigoLocal, tank(), compartment(), pump()};
 }
@@ -93,7 +87,11 @@ void frmVurezHistrVazmnM::Alterar_Vazamento(db::Database& db) {
     if (where == QLatin1String("T")) {
         sql = QStringLiteral("UPDATE TB_POSTOVAZMN SET NCOMPR = ?, NCOMBS = ?, DACAO = ?, "
                              "DACAOSITCA = ?");
-        params = {kept(cmbNCOMPR, compartment()), product(), action, situation};
+        const db::Param ncompr = kept(cmbNCOMPR, compartment());
+        params = {ncompr, product(), action, situation};
+        // The compartment is part of the event's key: the list finds the event under the new one.
+        keyChangedTo(
+            {chave.value(0), chave.value(1), chave.value(2), ncompr.integer(), chave.value(4)});
     } else if (where == QLatin1String("O")) {
         sql = QStringLiteral("UPDATE TB_POSTOVAZMN SET NCOMBS = ?, DACAO = ?, DACAOSITCA = ?, "
                              "DLOCAL = ?");

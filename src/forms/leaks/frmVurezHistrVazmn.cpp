@@ -48,7 +48,6 @@ frmVurezHistrVazmn::frmVurezHistrVazmn(const LeakKind& kind, MaintenanceForm& (*
                             {QStringLiteral("Produto Vazado"), 3660},
                             {QStringLiteral("Ação Decorrente"), 3990},
                             {QStringLiteral("Situação da Ação"), 2610, ListColumn::FixedWords}},
-                .rememberedRow = kind.listStep,
                 .maintenanceForm = maintenanceForm,
                 .itemTable = QStringLiteral("TB_POSTOVAZMN")}),
       kind_(kind) {}
@@ -100,50 +99,6 @@ void frmVurezHistrVazmn::rowChanged() {
     setButtonsByRows();
 }
 
-QVariantList frmVurezHistrVazmn::guardaKey() const {
-    const QDate date = QDate::fromString(guardaAVAZMN, kDateFormat);
-    return {db::dateToStorage(date), guardaILOCAL, guardaNTANQU, guardaNCOMPR, guardaNBOMBA};
-}
-
-void frmVurezHistrVazmn::loadForm() {
-    ui::BusyCursor busy;
-    fraDescr->setTitle(listCaption());
-    common::runSteps({
-        [this] { refreshList(); },
-        [this] {
-            setButtonsByRows();
-            const int rows = fgrList->Rows();
-            const int last = fgrList->Cols() - 1;
-            if (!guardaAVAZMN.isEmpty() && mode().includes()) {
-                // The event just included; when it is not listed the row stays where the
-                // refresh left it.
-                const QVariantList wanted = guardaKey();
-                for (int r = 1; r < rows; ++r) {
-                    const QVariantList key = keyOf(r);
-                    bool same = key.size() == wanted.size();
-                    for (int i = 0; same && i < key.size(); ++i)
-                        same = key[i].toString() == wanted[i].toString();
-                    if (same) {
-                        fgrList->setRow(r);
-                        fgrList->setTopRow(r);
-                        fgrList->setColSel(last);
-                        break;
-                    }
-                }
-            } else {
-                int row = rememberedRow();
-                if (rows > 1 && row == 0)
-                    row = 1;
-                // A remembered row past the end (rows deleted meanwhile) falls back on the last.
-                row = std::min(row, rows - 1);
-                fgrList->setRow(row);
-                fgrList->setColSel(last);
-            }
-        },
-        [this] { grid_RowColChange(); },
-    });
-}
-
 void frmVurezHistrVazmn::fgr1_Click() {
     QPushButton* target = fgrList->Rows() > 1 ? cmdAlterar : cmdIncluir;
     target->setEnabled(true);
@@ -159,7 +114,6 @@ void frmVurezHistrVazmn::grid_DblClick() {
 
 void frmVurezHistrVazmn::cmdVoltar_Click() {
     common::runTrapped([this] {
-        beforeStep();
         if (goTo(*this, kind_.stockStep))
             ui::instance<frmVurezContrEstq>().setWindowTitle(kind_.stockCaption);
     });

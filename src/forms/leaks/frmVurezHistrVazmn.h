@@ -22,16 +22,6 @@ public:
     ui::FlexGrid*& fgr1 = fgrList;
     ui::DataControl*& dta1 = dtaList;
 
-    // Key of the last event included since the program started, as the maintenance form's
-    // fields held it: the date dd/mm/yyyy, the location code, and the tank, compartment and
-    // pump numbers (0 for none and for "Não Identificado"). The list selects that event when it
-    // loads after an inclusion. Nothing clears them.
-    QString guardaAVAZMN;
-    QString guardaILOCAL;
-    int guardaNTANQU = 0;
-    int guardaNCOMPR = 0;
-    int guardaNBOMBA = 0;
-
 public slots:
     void fgr1_Click();
     void grid_DblClick() override;
@@ -46,12 +36,8 @@ protected:
     QString deleteQuestion() const override;
     QString listCaption() const override;
     void rowChanged() override;
-    void loadForm() override;
 
 private:
-    // The remembered key as the key values of a grid row.
-    QVariantList guardaKey() const;
-
     const LeakKind& kind_;
 };
 

@@ -28,7 +28,6 @@ frmVurezConsmAgua::frmVurezConsmAgua()
                        {QStringLiteral("Sanitário"), 1080},
                        {QStringLiteral("Comercial"), 1080},
                        {QStringLiteral("Total (m³/mês)"), 1230}},
-           .rememberedRow = ChainStep::ConsmAgua,
            .maintenanceForm = formOf<frmVurezConsmAguaM>,
            .itemTable = QStringLiteral("TB_POSTOBALNCHIDRC")}) {}
 

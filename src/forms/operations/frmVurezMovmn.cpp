@@ -30,7 +30,6 @@ frmVurezMovmn::frmVurezMovmn()
                        {QStringLiteral("Produto - Outros"), 4065},
                        {QStringLiteral("Quantidade"), 1725},
                        {QStringLiteral("Unidade"), 945, ListColumn::FixedWords}},
-           .rememberedRow = ChainStep::Movmn,
            .maintenanceForm = formOf<frmVurezMovmnM>,
            .itemTable = QStringLiteral("TB_POSTOMOVMN")}) {}
 
@@ -51,12 +50,6 @@ bool frmVurezMovmn::lockedRow(int row) const {
 void frmVurezMovmn::deleteRow(db::Database& db, const QVariantList& key) {
     tellAfterDeletion(Gravar_Subtotal(db, statement(), key.value(0).toInt(),
                                       [&] { ListForm::deleteRow(db, key); }));
-}
-
-void frmVurezMovmn::cmdExcluir_Click() {
-    // The row is remembered even when the deletion is then declined.
-    rememberedRow() = fgr1->Row();
-    ListForm::cmdExcluir_Click();
 }
 
 } // namespace veq::forms::operations

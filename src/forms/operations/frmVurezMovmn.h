@@ -12,9 +12,6 @@ class frmVurezMovmn : public LockedRowList {
 public:
     frmVurezMovmn();
 
-public slots:
-    void cmdExcluir_Click() override;
-
 protected:
     void createBody() override;
     void deleteRow(db::Database& db, const QVariantList& key) override;

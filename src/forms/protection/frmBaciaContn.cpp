@@ -20,15 +20,6 @@ namespace veq::forms::protection {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The reservoir grid's remembered row.
-int& reservoirRow() {
-    return common::state().Linhas[{ChainStep::BaciaContn, common::ListGrid::Second}];
-}
-
-} // namespace
-
 frmBaciaContn::frmBaciaContn()
     : ListForm(
           ChainStep::BaciaContn, u"Sistema de Armazenamento de Combustível - Aéreo"_s,
@@ -41,9 +32,10 @@ frmBaciaContn::frmBaciaContn()
                        {u"Tipo de Revestimento"_s, 1920, ListColumn::FixedWords},
                        {u"Sistema de Drenagem"_s, 1725, ListColumn::FixedWords},
                        {u"Destino"_s, 2565}},
-           .rememberedRow = ChainStep::BaciaContn,
            .maintenanceForm = formOf<frmBaciaContnM>,
-           .itemTable = u"TB_POSTOBACIA"_s}) {}
+           .itemTable = u"TB_POSTOBACIA"_s}) {
+    reservoirChoice = makeChoice();
+}
 
 void frmBaciaContn::createBody() {
     ui::setGeometryTwips(fraDescr, 172, 480, 9870, 3000);
@@ -55,6 +47,7 @@ void frmBaciaContn::createBody() {
     fgr2->setCols(1);
     dta2 = new ui::DataControl(this);
     dta2->bind(fgr2);
+    reservoirChoice->follow(fgr2);
     layoutReservoirGrid();
 
     fraOperacao = new QGroupBox(this);
@@ -104,7 +97,9 @@ void frmBaciaContn::rowChanged() {
         {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(basin.value(0))});
     dta2->setKeyColumns({u"NTANQU"_s});
     dta2->setCaptions({u"Nº Reservatório/Identificação"_s});
-    dta2->Refresh();
+    // A reservoir chosen under another basin is none of this one's.
+    reservoirChoice->setScope(basin);
+    reservoirChoice->refill([this] { dta2->Refresh(); }, ui::ListChoice::View::ChosenInView);
     layoutReservoirGrid();
 }
 
@@ -117,13 +112,6 @@ void frmBaciaContn::loadForm() {
         return value.toString();
     });
     ListForm::loadForm();
-    rowChanged();
-    selectRememberedRow(fgr2, reservoirRow(), 0);
-}
-
-void frmBaciaContn::beforeStep() {
-    ListForm::beforeStep();
-    reservoirRow() = fgr2->Row();
 }
 
 void frmBaciaContn::applyOptionRules() {
@@ -182,7 +170,6 @@ void frmBaciaContn::fgr2_DblClick() {
 
 void frmBaciaContn::cmdIncluir_Click() {
     if (!reservoirChosen()) {
-        reservoirRow() = fgr2->Row();
         ListForm::cmdIncluir_Click();
         return;
     }
@@ -196,16 +183,9 @@ void frmBaciaContn::cmdIncluir_Click() {
         loadMaintenance(form, common::includeOf(common::Subject::Reservoir));
         form.chave = basin;
         form.showRecord(basin);
-        rememberedRow() = fgrList->Row();
-        reservoirRow() = fgr2->Row();
         if (Unload())
             form.Show();
     });
-}
-
-void frmBaciaContn::cmdAlterar_Click() {
-    reservoirRow() = fgr2->Row();
-    ListForm::cmdAlterar_Click();
 }
 
 void frmBaciaContn::cmdExcluir_Click() {
@@ -213,12 +193,15 @@ void frmBaciaContn::cmdExcluir_Click() {
         const QVariantList basin = currentKey();
         const bool reservoir = reservoirChosen();
         const QVariantList link =
-            reservoir && fgr2->Row() >= 1 ? fgr2->RowData(fgr2->Row()).toList() : QVariantList();
+            reservoir && reservoirChoice->row() > 0 ? reservoirChoice->key() : QVariantList();
         if (basin.isEmpty() || (reservoir && link.isEmpty()))
             return;
-        const QString question = reservoir
-                                     ? deleteQuestion()
-                                     : questionWithDependants(deleteQuestion(), deletedItem(basin));
+        // The question names the basin, or the reservoir, it deletes; its row shows.
+        ui::ListChoice& deleted = reservoir ? *reservoirChoice : *choice;
+        deleted.bringIntoView();
+        const QString named = questionNaming(deleteQuestion(), deleted);
+        const QString question =
+            reservoir ? named : questionWithDependants(named, deletedItem(basin));
         if (ui::MsgBox(question, ui::YesNo + ui::Question, u"VEQ"_s) != ui::Yes)
             return;
         bool done = false;
@@ -248,7 +231,6 @@ void frmBaciaContn::cmdExcluir_Click() {
             return;
         ui::MsgBox(u"Excluído com Sucesso"_s, ui::OkOnly + ui::Information, u"VEQ"_s);
         refreshList();
-        rowChanged();
         optOperacao[0]->SetFocus();
         optOperacao[1]->SetFocus();
     });

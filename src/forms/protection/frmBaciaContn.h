@@ -26,12 +26,13 @@ public:
     QGroupBox* Frame2 = nullptr;
     ui::FlexGrid* fgr2 = nullptr;
     ui::DataControl* dta2 = nullptr;
+    // The reservoir of the chosen basin the operator chose, by its number.
+    ui::ListChoice* reservoirChoice = nullptr;
     QGroupBox* fraOperacao = nullptr;
     ui::OptionButton* optOperacao[2] = {nullptr, nullptr}; // 0 "Bacia", 1 "Reservatório"
 
 public slots:
     void cmdIncluir_Click() override;
-    void cmdAlterar_Click() override;
     void cmdExcluir_Click() override;
     void grid_DblClick() override;
     void optOperacao_Click(int index);
@@ -45,7 +46,6 @@ protected:
     QString listCaption() const override { return QStringLiteral("Bacia de Contenção"); }
     void rowChanged() override;
     void loadForm() override;
-    void beforeStep() override;
 
 private:
     bool reservoirChosen() const;

@@ -352,7 +352,6 @@ void frmBaciaContnM::nextReservoir() {
 }
 
 void frmBaciaContnM::Alterar_Bacia() {
-    ui::instance<frmBaciaContn>().guardaChave.clear();
     save();
 }
 
@@ -374,6 +373,8 @@ void frmBaciaContnM::Incluir_BaciaResrv() {
         if (!save.commit())
             return;
     }
+    // The list shows the reservoir just included chosen.
+    ui::instance<frmBaciaContn>().reservoirChoice->choose({reservoirNumber()});
     ui::MsgBox(u"Incluído com Sucesso"_s, ui::OkOnly + ui::Information, kVEQ);
     if (!Unload())
         return;

@@ -40,7 +40,6 @@ frmMontrAmbnt::frmMontrAmbnt(const MonitoringKind& kind, MaintenanceForm& (*main
                        {u"Tanque"_s, 1400},
                        {u"Bomba"_s, 1400},
                        {u"Descrição"_s, 3000}},
-           .rememberedRow = kind.step,
            .maintenanceForm = maintenanceForm,
            .itemTable = u"TB_POSTOMONTRAMBNT"_s}),
       kind_(kind) {}
@@ -61,20 +60,6 @@ QString frmMontrAmbnt::listCaption() const {
 
 QString frmMontrAmbnt::deleteQuestion() const {
     return u"Deseja Excluir o Item Selecionado?"_s;
-}
-
-void frmMontrAmbnt::cmdExcluir_Click() {
-    // The row is remembered from the moment Excluir is pressed; a deletion carried out forgets
-    // it, a declined one leaves it for the next showing of the list.
-    const QVariantList key = currentKey();
-    rememberedRow() = fgrList->Row();
-    ListForm::cmdExcluir_Click();
-    if (!isLoaded() || key.isEmpty())
-        return;
-    for (int r = 1; r < fgrList->Rows(); ++r)
-        if (keyOf(r) == key)
-            return;
-    rememberedRow() = 0;
 }
 
 void frmMontrAmbnt::fgrVurezMontrAmbnt_Click() {

@@ -20,7 +20,6 @@ public:
 
 public slots:
     void grid_DblClick() override;
-    void cmdExcluir_Click() override;
     void fgrVurezMontrAmbnt_Click();
 
 protected:
@@ -29,8 +28,6 @@ protected:
     void createBody() override;
     QString deleteQuestion() const override;
     QString listCaption() const override;
-    // Continuar and Voltar keep no row: only a declined deletion is remembered.
-    void beforeStep() override {}
 
 private:
     const MonitoringKind& kind_;

@@ -433,15 +433,17 @@ void frmMontrAmbntM::updateRecord(db::Database& db) {
     const QString equipment = equipmentKind();
     // A changed tank or pump moves the item to the new number; other items keep theirs.
     const bool withNumber = equipment == u"T"_s || equipment == u"B"_s;
+    const db::Param number = withNumber ? kept(equipmentList(equipment), equipmentNumber())
+                                        : db::Param(chave.value(2).toInt());
     updateOpenedRow(db,
                     u"UPDATE TB_POSTOMONTRAMBNT SET IEQUPM = ?, NEQUPM = ?, DMONTR = ? "
                     u"WHERE NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND NMONTR = ? AND IEQUPM = ? "
                     u"AND NEQUPM = ?"_s,
-                    {equipment,
-                     withNumber ? kept(equipmentList(equipment), equipmentNumber())
-                                : db::Param(chave.value(2).toInt()),
-                     kept(txtTIPOMONTR, txtTIPOMONTR->text()), s.NMUNCP, s.NSEQNC, kind_.itanqu,
-                     chave.value(0).toInt(), chave.value(1).toString(), chave.value(2).toInt()});
+                    {equipment, number, kept(txtTIPOMONTR, txtTIPOMONTR->text()), s.NMUNCP,
+                     s.NSEQNC, kind_.itanqu, chave.value(0).toInt(), chave.value(1).toString(),
+                     chave.value(2).toInt()});
+    // The equipment is part of the item's key: the list finds the item under the new one.
+    keyChangedTo({chave.value(0), equipment, number.integer()});
 }
 
 common::OwnMessages frmMontrAmbntM::ownMessages() const {

@@ -27,8 +27,6 @@ frmVurezProtcCatdc::frmVurezProtcCatdc(const ProtectionKind& kind,
                        {u"Tipo de Proteção"_s, kind.widths[2], ListColumn::FixedWords},
                        {u"Frequência"_s, kind.widths[3], ListColumn::FixedWords},
                        {u"Data da Última Manutenção"_s, kind.widths[4]}},
-           // Both lists keep one row.
-           .rememberedRow = ChainStep::ProtcCatdcSubtr,
            .maintenanceForm = maintenanceForm}),
       kind_(kind) {}
 

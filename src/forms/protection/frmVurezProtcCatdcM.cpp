@@ -277,7 +277,7 @@ void frmVurezProtcCatdcM::cmdOk_Click() {
             ui::MsgBox(kind_.alreadyRecorded, ui::OkOnly + ui::Critical, kVEQ);
             snJagravado = true;
             if (list)
-                list->guardaChave = {tankNumber()};
+                list->chooseItem({tankNumber()});
             backToList();
             return;
         }

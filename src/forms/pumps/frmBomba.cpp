@@ -46,10 +46,11 @@ frmBomba::frmBomba(const PumpKind& kind)
                             {QStringLiteral("Filtro"), 1500},
                             {QStringLiteral("Data do Último Laudo de Integridade"), 1800},
                             {QStringLiteral("Proprietário"), 975, ListColumn::FixedWords}},
-                .rememberedRow = kind.step,
                 .maintenanceForm = kind.aereo ? formOf<frmBombaAereoM> : formOf<frmBombaM>,
                 .itemTable = QStringLiteral("TB_POSTOBOMBA")}),
-      kind_(kind) {}
+      kind_(kind) {
+    linkChoice = makeChoice();
+}
 
 void frmBomba::createBody() {
     ui::setGeometryTwips(fraDescr, 172, 480, 9870, 3240);
@@ -61,6 +62,7 @@ void frmBomba::createBody() {
     dtaVurezBombaCompar = new ui::DataControl(this);
     dtaVurezBombaCompar->bind(fgrVurezBombaCompar);
     dtaVurezBombaCompar->setFormatter(cellText);
+    linkChoice->follow(fgrVurezBombaCompar);
     dtaList->setFormatter(cellText);
 }
 
@@ -91,7 +93,8 @@ void frmBomba::rowChanged() {
     dtaVurezBombaCompar->setDatabase(&dbVurez());
     QString sql = QStringLiteral(
         "SELECT l.NTANQU, l.NCOMPR, COALESCE(p.DCOMBS, NULLIF(c.NCOMBS, 0)) AS DCOMBS, "
-        "COALESCE(m.DMATRL, NULLIF(l.NMATRL, 0)) AS DMATRL%1 FROM TB_POSTOBOMBATANQU l "
+        "COALESCE(m.DMATRL, NULLIF(l.NMATRL, 0)) AS DMATRL%1, l.NTANQU AS KNTANQU, "
+        "l.NCOMPR AS KNCOMPR FROM TB_POSTOBOMBATANQU l "
         "LEFT JOIN TB_POSTOTANQUCOMPR c ON c.NMUNCP = l.NMUNCP AND c.NSEQNC = l.NSEQNC AND "
         "c.ITANQU = l.ITANQU AND c.NTANQU = l.NTANQU AND c.NCOMPR = l.NCOMPR "
         "LEFT JOIN DICNRCOMBS p ON p.NCOMBS = c.NCOMBS "
@@ -102,7 +105,11 @@ void frmBomba::rowChanged() {
     dtaVurezBombaCompar->setRecordSource(sql,
                                          {s.NMUNCP, s.NSEQNC, kind_.itanqu, key.value(0).toInt()});
     dtaVurezBombaCompar->setCaptions(captions);
-    dtaVurezBombaCompar->Refresh();
+    dtaVurezBombaCompar->setKeyColumns({QStringLiteral("KNTANQU"), QStringLiteral("KNCOMPR")});
+    // A link chosen under another pump is none of this one's.
+    linkChoice->setScope(key);
+    linkChoice->refill([this] { dtaVurezBombaCompar->Refresh(); },
+                       ui::ListChoice::View::ChosenInView);
     sizeLinkColumns();
 }
 
@@ -115,11 +122,6 @@ void frmBomba::sizeLinkColumns() {
     // Sucção or Pressurizada, read whole.
     if (!kind_.aereo)
         fgrVurezBombaCompar->setWholeValues(4);
-}
-
-void frmBomba::beforeStep() {
-    ListForm::beforeStep();
-    common::state().Linhas[{kind_.step, common::ListGrid::Second}] = fgrVurezBombaCompar->Row();
 }
 
 void registerPumpForms() {

@@ -21,6 +21,8 @@ public:
     QGroupBox* Frame2 = nullptr;
     ui::FlexGrid* fgrVurezBombaCompar = nullptr;
     ui::DataControl* dtaVurezBombaCompar = nullptr;
+    // The link of the chosen pump the operator chose, by its tank and compartment.
+    ui::ListChoice* linkChoice = nullptr;
 
     const PumpKind& kind() const { return kind_; }
 
@@ -31,7 +33,6 @@ protected:
     QString deleteQuestion() const override;
     QString listCaption() const override { return kind_.item; }
     void rowChanged() override;
-    void beforeStep() override;
 
 private:
     // The links' designed column widths, headings centred.

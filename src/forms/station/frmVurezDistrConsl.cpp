@@ -27,7 +27,6 @@ frmVurezDistrConsl::frmVurezDistrConsl()
                         ListColumn::Names},
                        {QStringLiteral("Endereço"), 3675, ListColumn::Names},
                        {QStringLiteral("Município"), 2010}},
-           .rememberedRow = ChainStep::DistrConsl,
            .maintenanceForm = formOf<frmVurezDistr>,
            .itemTable = QStringLiteral("TB_POSTODISTRFORNC")}) {}
 

@@ -90,10 +90,11 @@ frmTanqu::frmTanqu(const TankKind& kind)
                 .moreParams = {kind.itanqu},
                 .keyColumns = {QStringLiteral("CHAVE")},
                 .columns = tankColumns(kind.aereo),
-                .rememberedRow = kind.step,
                 .maintenanceForm = kind.aereo ? formOf<frmTanquAereoM> : formOf<frmTanquM>,
                 .itemTable = QStringLiteral("TB_POSTOTANQU")}),
-      kind_(kind) {}
+      kind_(kind) {
+    compartmentChoice = makeChoice();
+}
 
 void frmTanqu::createBody() {
     ui::setGeometryTwips(fraDescr, 172, 480, 9870, 2940);
@@ -106,6 +107,7 @@ void frmTanqu::createBody() {
     fgrVurezTanquCompar->setCols(4);
     dtaVurezTanquCompar = new ui::DataControl(this);
     dtaVurezTanquCompar->bind(fgrVurezTanquCompar);
+    compartmentChoice->follow(fgrVurezTanquCompar);
     layoutCompartments();
 
     fraOperacao = new QGroupBox(QStringLiteral("Operação"), this);
@@ -143,7 +145,7 @@ int frmTanqu::currentTank() const {
 int frmTanqu::currentCompartment() const {
     if (!compartmentChosen())
         return 0;
-    return fgrVurezTanquCompar->RowData(fgrVurezTanquCompar->Row()).toList().value(0).toInt();
+    return compartmentChoice->key().value(0).toInt();
 }
 
 bool frmTanqu::tankChosen() const {
@@ -151,11 +153,7 @@ bool frmTanqu::tankChosen() const {
 }
 
 bool frmTanqu::compartmentChosen() const {
-    if (!fgrVurezTanquCompar)
-        return false;
-    const int row = fgrVurezTanquCompar->Row();
-    return row >= 1 && row < fgrVurezTanquCompar->Rows() &&
-           !fgrVurezTanquCompar->RowData(row).toList().isEmpty();
+    return fgrVurezTanquCompar && compartmentChoice->row() > 0;
 }
 
 bool frmTanqu::tankWork() const {
@@ -205,42 +203,16 @@ void frmTanqu::refreshCompartments() {
             "ORDER BY c.NCOMPR"),
         {s.NMUNCP, s.NSEQNC, kind_.itanqu, currentTank()});
     dtaVurezTanquCompar->setKeyColumns({QStringLiteral("CHAVE")});
-    dtaVurezTanquCompar->Refresh();
+    // A compartment chosen under another tank is none of this one's.
+    compartmentChoice->setScope({currentTank()});
+    compartmentChoice->refill([this] { dtaVurezTanquCompar->Refresh(); },
+                              ui::ListChoice::View::ChosenInView);
     layoutCompartments();
 }
 
 void frmTanqu::rowChanged() {
     ui::BusyCursor busy;
     refreshCompartments();
-}
-
-void frmTanqu::selectCompartmentRow() {
-    ui::FlexGrid* grid = fgrVurezTanquCompar;
-    if (mode().includes(common::Subject::Compartment) && guardaNCOMPR != 0 &&
-        selectMatchingRow(grid, [&](int r) {
-            return grid->RowData(r).toList().value(0).toInt() == guardaNCOMPR;
-        })) {
-        guardaNCOMPR = 0;
-        return;
-    }
-    selectRememberedRow(grid, common::state().Linhas[{kind_.step, common::ListGrid::Second}],
-                        grid->Cols() - 1);
-}
-
-void frmTanqu::loadForm() {
-    ui::BusyCursor busy;
-    ListForm::loadForm();
-    selectCompartmentRow();
-}
-
-void frmTanqu::rememberRows() {
-    auto& s = common::state();
-    rememberedRow() = fgrList->Row();
-    s.Linhas[{kind_.step, common::ListGrid::Second}] = fgrVurezTanquCompar->Row();
-}
-
-void frmTanqu::beforeStep() {
-    rememberRows();
 }
 
 void frmTanqu::optOperacao_Click() {
@@ -314,7 +286,6 @@ bool frmTanqu::incluir() {
     loadMaintenance(form, common::includeOf());
     form.chave.clear();
     form.prepareInclude();
-    rememberRows();
     if (Unload())
         form.Show();
     return true;
@@ -349,7 +320,6 @@ bool frmTanqu::includeCompartment() {
     form.showTank(ntanqu, false);
     form.clearCompartment();
     form.prepareOperation();
-    rememberRows();
     if (Unload())
         form.Show();
     return true;
@@ -384,7 +354,6 @@ void frmTanqu::alterar() {
         form.showCompartment(ntanqu, ncompr);
     }
     form.prepareOperation();
-    rememberRows();
     if (Unload())
         form.Show();
 }
@@ -394,7 +363,6 @@ void frmTanqu::cmdExcluir_Click() {
 }
 
 void frmTanqu::excluir() {
-    rememberedRow() = fgrList->Row();
     const int ntanqu = currentTank();
     const bool tank = optOperacao[0]->value();
     if (!tankChosen() || (!tank && !optOperacao[1]->value()))
@@ -406,9 +374,13 @@ void frmTanqu::excluir() {
     const ItemRef item = tank ? deletedItem({ntanqu})
                               : ItemRef{QStringLiteral("TB_POSTOTANQUCOMPR"),
                                         {s.NMUNCP, s.NSEQNC, kind_.itanqu, ntanqu, ncompr}};
-    if (ui::MsgBox(questionWithDependants(
-                       tank ? kind_.deleteTankQuestion : kind_.deleteCompartmentQuestion, item),
-                   ui::YesNo + ui::Question, kVEQ) != ui::Yes)
+    // The question names the item it deletes, and the operator sees its row.
+    ui::ListChoice& deleted = tank ? *choice : *compartmentChoice;
+    deleted.bringIntoView();
+    const QString question =
+        questionNaming(tank ? kind_.deleteTankQuestion : kind_.deleteCompartmentQuestion, deleted);
+    if (ui::MsgBox(questionWithDependants(question, item), ui::YesNo + ui::Question, kVEQ) !=
+        ui::Yes)
         return;
 
     ui::BusyCursor busy;
@@ -438,17 +410,8 @@ void frmTanqu::excluir() {
     ui::restorePointer();
     ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::OkOnly + ui::Information, kVEQ);
 
+    // The tank of a compartment deleted stays chosen.
     refreshList();
-    if (!tank) {
-        const int rows = fgrList->Rows();
-        int row = rememberedRow();
-        if (rows > 1) {
-            row = std::clamp(row, 1, rows - 1);
-            fgrList->setRow(row);
-            fgrList->setColSel(fgrList->Cols() - 1);
-            grid_RowColChange();
-        }
-    }
     setButtonsByRows();
     optOperacao[0]->setValue(false);
     optOperacao[0]->setValue(true);

@@ -29,18 +29,18 @@ public:
     QGroupBox* Frame2 = nullptr;
     ui::FlexGrid* fgrVurezTanquCompar = nullptr;
     ui::DataControl* dtaVurezTanquCompar = nullptr;
+    // The compartment of the chosen tank the list acts on, by its number (kept across unloads:
+    // a compartment just included or altered is chosen there).
+    ui::ListChoice* compartmentChoice = nullptr;
     QGroupBox* fraOperacao = nullptr;
     std::array<ui::OptionButton*, 2> optOperacao{};
 
-    // The compartment just included; Load selects it (then clears it).
-    int guardaNCOMPR = 0;
-
     const TankKind& kind() const { return kind_; }
-    // NTANQU of the tank grid's current row and NCOMPR of the compartment grid's; 0 for none.
+    // NTANQU of the chosen tank and NCOMPR of its chosen compartment; 0 for none.
     int currentTank() const;
     int currentCompartment() const;
-    // Whether a row of the list, and of the compartments' list, is current: a number 0 (an older
-    // database's) is a row like any other.
+    // Whether a tank, and a compartment, is chosen: a number 0 (an older database's) is a row
+    // like any other.
     bool tankChosen() const;
     bool compartmentChosen() const;
 
@@ -65,8 +65,6 @@ protected:
     void createBody() override;
     QString listCaption() const override { return kind_.item; }
     void rowChanged() override;
-    void loadForm() override;
-    void beforeStep() override;
 
 private:
     frmTanquM& maintenance();
@@ -75,8 +73,6 @@ private:
     void excluir();
     void refreshCompartments();
     void layoutCompartments();
-    void selectCompartmentRow();
-    void rememberRows();
     bool tankWork() const;
 
     const TankKind& kind_;

@@ -681,7 +681,6 @@ void frmTanquM::cmdOk_Click() {
         if (m.isOn(common::Subject::Record)) {
             saveTank(m.includes());
         } else if (m.includes(common::Subject::Compartment)) {
-            list().guardaNCOMPR = txtNCOMPR->text().toInt();
             Incluir_Compartimento();
         } else if (m.alters(common::Subject::Compartment)) {
             Alterar_Compartimento();
@@ -732,7 +731,7 @@ void frmTanquM::saveTank(bool inserting) {
     ui::MsgBox(inserting ? insertedText() : alteredText(), ui::OkOnly + ui::Information, kVEQ);
     auto& s = common::state();
     if (inserting) {
-        list().guardaChave = key;
+        list().chooseItem(key);
         s.QuantComprIncluir = txtQCOMPRT->text().toInt();
         startCompartmentEntry();
     } else if (compartmentsRaised) {
@@ -780,6 +779,8 @@ void frmTanquM::Incluir_Compartimento() {
              txtQRESPRALTRA->text().toInt(), txtQRESPRDISTCRECPT->text().toInt()},
             ownMessages(), captionScreens(kind_.step)))
         return;
+    // The list shows the compartment just included chosen.
+    list().compartmentChoice->choose({txtNCOMPR->text().toInt()});
     ui::MsgBox(insertedText(), ui::OkOnly + ui::Information, kVEQ);
     if (--common::state().QuantComprIncluir == 0)
         backToList();

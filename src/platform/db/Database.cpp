@@ -718,6 +718,12 @@ QVariant Cursor::value(int column) const { return columnValue(stmt_, column); }
 
 long long Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(handle_); }
 
+Database::ChangeMark Database::changeMark() {
+    // The engine counts the rows this connection changes, and numbers the commits of the others.
+    return {sqlite3_total_changes(handle_),
+            scalar(QStringLiteral("PRAGMA data_version")).toLongLong()};
+}
+
 namespace {
 int refuseCommit(void*) { return 1; }
 } // namespace

@@ -116,6 +116,16 @@ public:
 
     long long lastInsertRowId() const;
 
+    // What is stored, as far as this connection can tell without reading it: another mark after
+    // any row this connection wrote and any commit of another connection (in this program or
+    // another). A window that keeps the mark of its last read knows when to read again.
+    struct ChangeMark {
+        long long own = 0;
+        long long others = 0;
+        bool operator==(const ChangeMark&) const = default;
+    };
+    ChangeMark changeMark();
+
     // Makes every later commit on this connection fail and roll back, as a full disk makes the
     // last write of a commit fail: lets tests show that nothing of a refused commit stays.
     void failCommitsForTesting(bool fail);
