@@ -260,7 +260,7 @@ TEST_F(MonitoringTest, ItemsOfAnUnknownTypeOrAnAbsentPumpAreListedAndDeleted) {
     EXPECT_FALSE(list.fgrList->TextMatrix(2, 0).isEmpty());
     EXPECT_EQ(list.fgrList->TextMatrix(2, 2), QStringLiteral("7")) << "the absent pump's number";
     // The first row is chosen once the chosen one went.
-    for (const QString item : {QStringLiteral("4242"), kSensor + QStringLiteral(" - 7")}) {
+    for (const QString& item : {QStringLiteral("4242"), kSensor + QStringLiteral(" - 7")}) {
         dialogs->expectMessage(QStringLiteral("Deseja Excluir o Item Selecionado?\n\n") + item,
                                ui::Yes);
         dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
