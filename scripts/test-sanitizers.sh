@@ -14,9 +14,18 @@ scripts/install-deps.sh sanitizers
 sanitizers="-fsanitize=address,undefined"
 compiler=g++
 flags="$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer"
+lines_only=-g1
 if command -v clang++ >/dev/null; then
     compiler=clang++
     flags="$flags -fsanitize=fuzzer-no-link"
+    lines_only=-gline-tables-only
+fi
+# Without debug information (DEBUG_INFO=OFF, as CI builds), the line tables alone are kept: a
+# sanitizer's report still names the file and line of every frame, for far less compiling.
+debug_info=ON
+if [ "${DEBUG_INFO:-ON}" = OFF ]; then
+    debug_info=OFF
+    flags="$flags $lines_only"
 fi
 targets=()
 tests='whole|fuzz'
@@ -28,7 +37,7 @@ if [ "${1:-}" = fuzz ]; then
     seeds_program=$PWD/build/fuzz/veq_fuzz_seeds
 fi
 cmake -S . -B build-sanitizers -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" \
+      -DVEQ_DEBUG_INFO="$debug_info" -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" \
       -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
       -DVEQ_FUZZ_SEEDS_PROGRAM="$seeds_program" >/dev/null
 cmake --build build-sanitizers --parallel "${JOBS:-$(nproc)}" "${targets[@]}"
