@@ -9,6 +9,7 @@
 #include "import/SubmissionImport.h"
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
+#include "platform/win/SystemError.h"
 
 #include <QFileInfo>
 
@@ -121,12 +122,17 @@ CarryOverResult carryOver(db::Database& destino, const CarryOverOptions& options
         establishments = old->query(QStringLiteral("SELECT * FROM EMPRS"));
         context.oldTables = tablesOf(*old);
     } catch (const db::EngineError& e) {
+        // Why, in the operator's words: the engine's own text stays in the description.
         throw db::EngineError(e.number(), QStringLiteral("Não foi possível ler o banco de dados "
                                                          "atual para copiar os seus dados (%1). ")
                                                   .arg(e.description()) +
                                               kNotReplaced)
+            .at({}, {}, e.refusal())
+            .failingIn(e.failedCall())
             .explained(QStringLiteral("Não foi possível ler o banco de dados atual para copiar "
-                                      "os seus dados. ") +
+                                      "os seus dados: %1. ")
+                           .arg(win::databaseRefusalText(e, win::FileAct::Read,
+                                                         QFileInfo(oldPath).absolutePath())) +
                        kNotReplaced);
     }
     context.old = old.get();

@@ -43,17 +43,31 @@ bool ChosenStatement::naoMudou() const {
     return escolhida_ && statementStore().geracao(key()) == geracao_;
 }
 
+bool ChosenStatement::substituida() const {
+    return escolhida_ && statementStore().substituicoes() != substituicoes_;
+}
+
 QString ChosenStatement::recusa(db::Database& db, const QString& nadaFeito,
                                 const QString& oQueFazer) const {
     if (!escolhida_)
         return QStringLiteral("Nenhum VEQ foi escolhido: %1. %2").arg(nadaFeito, oQueFazer);
-    const db::Recordset agora =
-        db.query(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
-                 {NMUNCP, NSEQNC});
+    db::Recordset agora;
+    try {
+        agora = db.query(
+            QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
+            {NMUNCP, NSEQNC});
+    } catch (db::EngineError& e) {
+        // Told by the error routine: what was not done comes before why.
+        if (e.explanation().isEmpty())
+            e.explained(QStringLiteral("Não foi possível conferir o VEQ %1 no banco de dados, e "
+                                       "por isso %2.")
+                            .arg(identificacao(), nadaFeito));
+        throw;
+    }
     if (naoMudou() && !agora.isEmpty())
         return {};
     QString oQue;
-    if (statementStore().substituicoes() != substituicoes_)
+    if (substituida())
         oQue = QStringLiteral("O VEQ %1, escolhido nesta tela, não está mais gravado: uma "
                               "importação substituiu todos os VEQs depois que ele foi escolhido")
                    .arg(identificacao());

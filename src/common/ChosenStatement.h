@@ -16,9 +16,11 @@ class Database;
 namespace veq::common {
 
 // Tells every window that holds a statement when stored statements go: one deleted whole (the next
-// establishment included may take its code again) or all of them replaced by an import. Each
-// window listens and refreshes, closes or marks itself; a statement chosen before such a change
-// is never taken for the one stored under its key since (ChosenStatement::recusa).
+// establishment included may take its code again) or all of them replaced by an import. The lists
+// and panels listen and refresh or mark themselves; the data-entry forms and the establishment
+// record are closed first by the window that deletes or imports. Whatever still holds a statement
+// chosen before such a change never takes it for the one stored under its key since: its next act
+// asks here (ChosenStatement::recusa).
 class StatementStore : public QObject {
     Q_OBJECT
 public:
@@ -48,9 +50,10 @@ StatementStore& statementStore();
 // A statement as the operator chose it in a window: its key and what the window showed of it
 // (code, company name, CNPJ and information date, as far as the window shows them). Every window
 // that shows or acts on a statement holds one (the statement list's selection, the main screen's
-// panels and their grid rows, the print list's rows, the frame's forms) and checks it again each
-// time it acts: the act goes on only while the statement stored under the key is still the one
-// chosen, never another establishment that took its code or came in with an import.
+// panels and their grid rows, the print list's rows, the establishment record, the frame's forms,
+// each handed it by the window that opened it) and checks it again each time it acts: the act goes
+// on only while the statement stored under the key is still the one chosen, never another
+// establishment that took its code or came in with an import.
 class ChosenStatement {
 public:
     ChosenStatement() = default;
@@ -75,6 +78,9 @@ public:
     // Still the statement stored under its key, as far as the run knows: neither deleted nor
     // replaced by an import since it was chosen (the database is not read).
     bool naoMudou() const;
+    // An import replaced every statement since it was chosen (this one with them, whether or not
+    // the import brought it again).
+    bool substituida() const;
 
     // Why the window may not act on it: empty while the statement stored under its key is the
     // one chosen. Otherwise the words say what happened to it, that `nadaFeito` ("nada foi

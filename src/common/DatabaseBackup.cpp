@@ -106,8 +106,9 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
 }
 
 // `why`: the failure in the operator's words, where the system's text for `error` alone would
-// not name it (the record of the program's work).
-[[noreturn]] void copyFailed(const QString& copyPath, int error, const QString& why = {}) {
+// not name it (the record of the program's work). `act`: reading the database or writing the copy.
+[[noreturn]] void copyFailed(const QString& copyPath, int error, const QString& why = {},
+                             win::FileAct act = win::FileAct::Write) {
     const QString folder = QFileInfo(copyPath).absolutePath();
     if (error == ENOSPC || error == EDQUOT || error == EFBIG)
         throw win::RunTimeError(
@@ -125,8 +126,8 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
             .arg(QDir::toNativeSeparators(copyPath),
                  !why.isEmpty() ? why
                  : refused      ? win::refusedWrite(copyPath, error)
-                                : win::systemErrorText(error),
-                 why.isEmpty() ? win::remedyFor(error) : QStringLiteral("Corrija isso")));
+                                : win::systemErrorText(error, act),
+                 why.isEmpty() ? win::remedyFor(error, act) : QStringLiteral("Corrija isso")));
 }
 
 } // namespace
@@ -637,8 +638,9 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
         db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         // No copy of a damaged file: it would take a sound copy's place among those kept.
         requireSound(*db, databasePath);
-        if (const int error = copyFlushed(database.filePath(), part, &digest))
-            copyFailed(copyPath, error);
+        bool reading = false;
+        if (const int error = copyFlushed(database.filePath(), part, &digest, &reading))
+            copyFailed(copyPath, error, {}, reading ? win::FileAct::Read : win::FileAct::Write);
         db->rollback();
     }
 
@@ -682,7 +684,7 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
                            "perder. Verifique o disco dessa pasta e tente de novo.")
                 .arg(QDir::toNativeSeparators(copyPath),
                      QDir::toNativeSeparators(database.absolutePath()),
-                     win::systemErrorText(error)));
+                     win::systemErrorText(error, win::FileAct::Write)));
     return copyPath;
 }
 

@@ -103,29 +103,21 @@ QString damagedDatabaseMessage(const QString& databasePath) {
         .arg(QDir::toNativeSeparators(databasePath), copiesAdvice(databasePath));
 }
 
-QString engineFailureText(const db::EngineError& error, const QString& folder) {
+QString engineFailureText(const db::EngineError& error, win::FileAct act, const QString& folder) {
     if (!error.explanation().isEmpty())
         return error.explanation();
-    const QString place = QDir::toNativeSeparators(folder);
-    if (error.number() == db::kCannotOpenDatabase)
-        return QStringLiteral("o banco de dados não pôde ser aberto: o arquivo sumiu da pasta "
-                              "\"%1\" ou o sistema não deixou abri-lo (outro programa pode tê-lo "
-                              "movido ou apagado, ou o disco dessa pasta pode ter sido "
-                              "desconectado). Confira essa pasta e o seu disco")
-            .arg(place);
-    return QStringLiteral("o banco de dados não conseguiu ler ou gravar o arquivo na pasta \"%1\" "
-                          "(o disco dessa pasta pode estar com defeito ou ter sido desconectado). "
-                          "Verifique o disco dessa pasta")
-        .arg(place);
+    return win::databaseRefusalText(error, act, folder) + QStringLiteral(". ") +
+           win::databaseRemedy(error, act);
 }
 
 QString diskFailureText(const QString& databasePath) {
-    return QStringLiteral("o disco da pasta \"%1\" não permitiu ler o banco de dados \"%2\" por "
-                          "inteiro (erro de leitura ou gravação na unidade: falha do dispositivo "
-                          "ou da mídia); a falha é do disco, não do arquivo, que não deve ser "
-                          "trocado por uma cópia")
-        .arg(QDir::toNativeSeparators(QFileInfo(databasePath).absolutePath()),
-             QDir::toNativeSeparators(databasePath));
+    const db::EngineError failed = db::EngineError(db::kUnexpectedEngineError, {})
+                                       .at({}, {}, db::EngineError::Refusal::DiskFailure);
+    return win::databaseRefusalText(failed, win::FileAct::Read,
+                                    QFileInfo(databasePath).absolutePath()) +
+           QStringLiteral("; a falha é do disco, não do arquivo \"%1\", que não deve ser trocado "
+                          "por uma cópia")
+               .arg(QDir::toNativeSeparators(databasePath));
 }
 
 QString diskFailureMessage(const QString& databasePath) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/SystemError.h"
+
 #include <QString>
 #include <optional>
 
@@ -38,10 +40,11 @@ QString withItsEngineFiles(const QString& databasePath);
 // The message for a station database found damaged: the file, and the way back to a copy.
 QString damagedDatabaseMessage(const QString& databasePath);
 
-// The words for an engine's refusal that carries none of its own kind (not a full disk, a
-// permission, a lock or damage), on a database in `folder`: what became of the file and what to
-// do. The engine's number and its English text stay out of them (they are for support).
-QString engineFailureText(const db::EngineError& error, const QString& folder);
+// The words for an engine's refusal during `act` on a database in `folder`: the program's own
+// explanation when it gave one, else what the refusal means and what to do (win::
+// databaseRefusalText(), win::databaseRemedy()), as a cause within a sentence the caller ends. The
+// engine's number and its English text stay out of them (they are for support).
+QString engineFailureText(const db::EngineError& error, win::FileAct act, const QString& folder);
 
 // The words for a station database the disk failed to read (EIO): the disk, never damage, and
 // not to replace the file by a copy; as a cause within a sentence ("não foi possível X: %1"), and

@@ -55,7 +55,8 @@ EngineFilesLeft engineFilesLeft(const QString& databasePath, const QDateTime& no
             continue;
         left.files << file;
         left.asideAs << datedName(database, suffix, now, n);
-        if (suffix == QLatin1String("-wal") && QFileInfo(file).size() > 0)
+        if (suffix == QLatin1String("-wal") &&
+            db::Database::logHoldsSavedChanges(database.filePath()))
             left.changes = file;
     }
     return left;
@@ -100,12 +101,18 @@ QString engineFilesWords(const EngineFilesLeft& left, bool done) {
                                  "os nomes %2, sem serem apagados nem misturados ao novo banco "
                                  "de dados.");
     words = words.arg(named.join(QStringLiteral(" e ")), aside.join(QStringLiteral(" e ")));
+    // The changes come back where the engine reads them: the log under the name it had, beside
+    // the database under its own.
     if (!left.changes.isEmpty())
-        words += QStringLiteral(" O arquivo \"%1\" não está vazio: ele guarda alterações gravadas "
-                                "no banco de dados que foi tirado da pasta, que não estão nele nem "
-                                "%2. Guarde-o com esse banco de dados, pois só ele as tem.")
+        words += QStringLiteral(" O arquivo \"%1\" guarda alterações gravadas no banco de dados "
+                                "que foi tirado da pasta, que não estão nele nem %2. Guarde-o com "
+                                "esse banco de dados, pois só ele as tem: elas voltam quando esse "
+                                "arquivo, com o nome \"%3\", estiver na mesma pasta que esse "
+                                "banco de dados, com o nome \"%4\", e ele for aberto.")
                      .arg(native(done ? left.asideAs.first() : left.changes),
-                          done ? QStringLiteral("no novo") : QStringLiteral("na cópia"));
+                          done ? QStringLiteral("no novo") : QStringLiteral("na cópia"),
+                          QFileInfo(left.changes).fileName(),
+                          QFileInfo(left.changes.chopped(4)).fileName());
     return words;
 }
 

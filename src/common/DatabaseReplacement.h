@@ -33,7 +33,7 @@ struct Swapped {
 struct EngineFilesLeft {
     QStringList files;   // those there, the log first
     QStringList asideAs; // the dated name each is set aside under, in the same order
-    QString changes;     // the log, when it is not empty: it holds saved changes of the file gone
+    QString changes;     // the log, when it holds saved changes of the file gone
     bool any() const { return !files.isEmpty(); }
 };
 

@@ -3,7 +3,6 @@
 #include "common/ChainStep.h"
 #include "platform/db/Database.h"
 
-#include <QDate>
 #include <QString>
 #include <map>
 #include <memory>
@@ -63,12 +62,6 @@ struct SharedState {
     db::Database* ConexaoMarcada = nullptr;
     // Explanatory texts by error number (entry n - 3000, entry 267 for error 2446); ships empty.
     std::map<int, QString> TextoErroDAO;
-
-    // The current statement.
-    int NMUNCPAtual = 0;
-    int NSEQNCAtual = 0;
-    QDate AINFRMAtual;
-    QString RazaoSocialAtual;
 
     // Choices that cross screens. Each screen holds its own mode (a list hands its operation to
     // the form it opens, the statement list hands Incluir or Alterar to the record form); what

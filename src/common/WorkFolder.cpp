@@ -267,7 +267,7 @@ WorkFolder::WorkFolder(const QString& parent, const QString& databasePath)
     struct stat parentAbout {};
     if (::stat(QFile::encodeName(folder).constData(), &parentAbout) != 0) {
         error_ = errno;
-        failure_ = win::systemErrorText(error_);
+        failure_ = win::systemErrorText(error_, win::FileAct::Write);
         return;
     }
     const bool beside = folder == QDir::cleanPath(recordFolderOf(recordPath_));
@@ -299,14 +299,15 @@ WorkFolder::WorkFolder(const QString& parent, const QString& databasePath)
         if (error != EEXIST) {
             error_ = error;
             // A refusal names why: a folder marked immutable is no want of permission.
-            failure_ = error == EPERM || error == EACCES ? win::refusedWrite(candidate, error)
-                                                         : win::systemErrorText(error);
+            failure_ = error == EPERM || error == EACCES
+                           ? win::refusedWrite(candidate, error)
+                           : win::systemErrorText(error, win::FileAct::Write);
             return;
         }
     }
     if (path.isEmpty()) {
         error_ = EEXIST;
-        failure_ = win::systemErrorText(error_);
+        failure_ = win::systemErrorText(error_, win::FileAct::Write);
         return;
     }
     // The token, before anything else goes in: it tells this folder from any other of its name.
@@ -322,7 +323,7 @@ WorkFolder::WorkFolder(const QString& parent, const QString& databasePath)
     }
     if (!written) {
         error_ = error;
-        failure_ = win::systemErrorText(error);
+        failure_ = win::systemErrorText(error, win::FileAct::Write);
         step("unlink");
         ::unlink(tokenPath.constData());
         step("rmdir");

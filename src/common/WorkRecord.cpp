@@ -237,10 +237,7 @@ bool readRegular(int folder, const QByteArray& name, QByteArray& bytes, qint64 l
 
 // Why the record cannot be read, when the system refused it: the record itself, not its folder.
 QString readFailure(int error, bool opening) {
-    if (error == EACCES || error == EPERM)
-        return opening ? QStringLiteral("o usuário não tem permissão para lê-lo")
-                       : QStringLiteral("o usuário não tem permissão para abrir a pasta dele");
-    return win::systemErrorText(error);
+    return win::systemErrorText(error, opening ? win::FileAct::Read : win::FileAct::Open);
 }
 
 // Reads the record (its bytes into `read`, when given); `why` says, for one it cannot read, what
@@ -354,7 +351,7 @@ bool setAside(const QString& record, const QString& why) {
                             "nome (%3).\r\nTire esse arquivo da pasta \"%4\" (mova-o para outro "
                             "lugar) e abra o programa de novo: até lá, o programa não exporta, "
                             "não importa, não imprime em PDF e não atualiza o banco de dados. %5")
-                 .arg(native(record), why, win::systemErrorText(error),
+                 .arg(native(record), why, win::systemErrorText(error, win::FileAct::Write),
                       native(recordFolderOf(record)), kWhatToDo));
     }
     return false;
@@ -393,7 +390,7 @@ int writeWhole(const QString& record, const QByteArray& bytes, bool replace, QSt
     const int fd =
         ::open(staging.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        why = win::systemErrorText(errno);
+        why = win::systemErrorText(errno, win::FileAct::Write);
         return errno;
     }
     // A record replaced is flushed by the one replacement of files (win::replaceFile()), which
@@ -431,12 +428,12 @@ int writeWhole(const QString& record, const QByteArray& bytes, bool replace, QSt
     }
     if (placed != 0) {
         if (replace || error != EEXIST)
-            why = win::systemErrorText(error);
+            why = win::systemErrorText(error, win::FileAct::Write);
         return error;
     }
     step("fsync");
     if (const int flushError = flushRecordFolder(record)) {
-        why = win::systemErrorText(flushError);
+        why = win::systemErrorText(flushError, win::FileAct::Write);
         return flushError;
     }
     return 0;
@@ -480,7 +477,7 @@ int appendToRecord(const QString& record, const QByteArray& lines, QString& why,
             step("close");
             ::close(fd);
             if (!written) {
-                why = win::systemErrorText(error);
+                why = win::systemErrorText(error, win::FileAct::Write);
                 return error;
             }
             return 0;
@@ -519,7 +516,7 @@ int writeOnly(const QString& record, const std::vector<Folder>& folders, QString
     step("unlink");
     if (::unlink(QFile::encodeName(record).constData()) == 0 || errno == ENOENT)
         return 0;
-    why = win::systemErrorText(errno);
+    why = win::systemErrorText(errno, win::FileAct::Write);
     return errno;
 }
 

@@ -55,24 +55,34 @@ QString tableFileName(const QString& table, const QString& ccgcExtr) {
     return table + QLatin1Char('_') + ccgcExtr + QStringLiteral(".TXT");
 }
 
-// A page of the database that the engine could not read back as written (each page carries its
-// own check, so a damaged one never yields rows) ends the run with the operator's message for a
-// damaged database; any other engine error with `otherwise`.
-// What an engine refusal while the run reads means, in the operator's words (the engine's own
-// text is English and names no cause the operator can act on).
-QString engineRefusalText(const db::EngineError& e, const QString& databasePath) {
+// What an engine refusal while the run opens (`act`) or reads the database means, in the
+// operator's words (the engine's own text is English and names no cause the operator can act
+// on), and what became of the export: no submission file was written. A page of the database
+// that the engine could not read back as written (each page carries its own check, so a damaged
+// one never yields rows) is told alone: its words say what happened and what to do. `lead` says
+// what failed ("Não foi possível exportar o VEQ X").
+QString engineRefusalText(const db::EngineError& e, const QString& databasePath,
+                          const QString& lead, win::FileAct act) {
     if (e.refusal() == db::EngineError::Refusal::Damaged)
         return common::damagedDatabaseMessage(databasePath);
-    return common::engineFailureText(e, QFileInfo(databasePath).absolutePath()) + QLatin1Char('.');
+    const QString cause =
+        e.explanation().isEmpty()
+            ? win::databaseRefusalText(e, act, QFileInfo(databasePath).absolutePath())
+            : e.explanation();
+    return QStringLiteral("%1: %2. O arquivo de envio não foi gravado. %3")
+        .arg(lead, cause, win::databaseRemedy(e, act, QStringLiteral("exporte o VEQ novamente")));
 }
 
-// A read the engine refused ends the run with `lead` and what the refusal means (a damaged
-// database is told alone: its words say what happened and what to do).
+// A read the engine refused ends the run. A refusal of the file (the disk, a permission, ...) is
+// the export's; one of no kind of its own names what was read (`table`).
 [[noreturn]] void refuseEngineError(const db::EngineError& e, const QString& databasePath,
-                                    const QString& lead) {
-    if (e.refusal() == db::EngineError::Refusal::Damaged)
-        throw ExportFailed(common::damagedDatabaseMessage(databasePath));
-    throw ExportFailed(lead + QStringLiteral(": ") + engineRefusalText(e, databasePath));
+                                    const StatementKey& key, const QString& table) {
+    const bool ofTheFile = e.refusal() != db::EngineError::Refusal::Other;
+    throw ExportFailed(engineRefusalText(
+        e, databasePath,
+        ofTheFile ? QStringLiteral("Não foi possível exportar o VEQ %1").arg(common::codigoVEQ(key))
+                  : QStringLiteral("Não foi possível ler a tabela %1").arg(table),
+        win::FileAct::Read));
 }
 
 // The CNPJ and the company name of the statement, which name its files and its message.
@@ -83,7 +93,7 @@ void readCompany(db::Database& db, const StatementKey& key, ExportRun& run) {
                                        "NSEQNC = ?"),
                         {key.NMUNCP, key.NSEQNC});
     } catch (const db::EngineError& e) {
-        refuseEngineError(e, db.path(), QStringLiteral("Não foi possível ler a tabela EMPRS"));
+        refuseEngineError(e, db.path(), key, QStringLiteral("EMPRS"));
     }
     if (rows.isEmpty())
         throw ExportFailed(
@@ -177,8 +187,7 @@ QString exportTable(db::Database& db, const RecordFormat& format, const Statemen
             files.write(buffer, false);
         }
     } catch (const db::EngineError& e) {
-        refuseEngineError(e, db.path(),
-                          QStringLiteral("Não foi possível ler a tabela %1").arg(format.table));
+        refuseEngineError(e, db.path(), key, format.table);
     }
     if (hasRows) {
         files.write(buffer, true);
@@ -249,11 +258,12 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
 
         std::unique_ptr<db::Database> db;
         try {
-            db = db::Database::open(databasePath,
-                                    win::databaseKey());
+            db = db::Database::open(databasePath, win::databaseKey());
         } catch (const db::EngineError& e) {
-            refuseEngineError(e, databasePath,
-                              QStringLiteral("Não foi possível abrir o banco de dados"));
+            throw ExportFailed(engineRefusalText(
+                e, databasePath,
+                QStringLiteral("Não foi possível exportar o VEQ %1").arg(common::codigoVEQ(key)),
+                win::FileAct::Open));
         }
         // No pass over the whole file first: every page the run reads is checked as it is read
         // (a damaged one ends the run and leaves the folder as it was), and the start of the
@@ -295,8 +305,10 @@ ExportOutcome exportStatement(const StatementKey& key, const QString& folder,
         outcome.message = e.message();
     } catch (const db::EngineError& e) {
         outcome.result = ExportResult::Failed;
-        outcome.message = QStringLiteral("Não foi possível exportar o VEQ %1: %2")
-                              .arg(common::codigoVEQ(key), engineRefusalText(e, databasePath));
+        outcome.message = engineRefusalText(
+            e, databasePath,
+            QStringLiteral("Não foi possível exportar o VEQ %1").arg(common::codigoVEQ(key)),
+            win::FileAct::Read);
     } catch (const win::RunTimeError& e) {
         // The record of the run's files could not be written: no file was made unrecorded.
         outcome.result = ExportResult::Failed;

@@ -16,7 +16,8 @@ namespace veq::exporting {
 namespace {
 
 [[noreturn]] void raiseErrno(int error, const QString& path) {
-    throw DestinationError(failureOfErrno(error), path, win::systemErrorText(error));
+    throw DestinationError(failureOfErrno(error), path,
+                           win::systemErrorText(error, win::FileAct::Write));
 }
 
 int openRetrying(const QString& path, int flags, mode_t mode = 0) {

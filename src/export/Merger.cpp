@@ -65,7 +65,7 @@ QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushe
                                                   "entre os arquivos exportados"));
         if (linkError != 0)
             throw DestinationError(failureOfErrno(linkError), run.folder,
-                                   win::systemErrorText(linkError));
+                                   win::systemErrorText(linkError, win::FileAct::Write));
         QString part;
         try {
             if (folder == run.folder) {

@@ -7,9 +7,9 @@
 
 namespace veq::exporting {
 
-FieldRefused::FieldRefused(QString table, QString column, Reason reason, QChar character)
+FieldRefused::FieldRefused(QString table, QString column, Reason reason, QString character)
     : std::runtime_error("field cannot be written"), table_(std::move(table)),
-      column_(std::move(column)), reason_(reason), character_(character) {}
+      column_(std::move(column)), reason_(reason), character_(std::move(character)) {}
 
 QString FieldRefused::message() const {
     QString what;
@@ -45,9 +45,9 @@ void appendField(QByteArray& out, const QString& text, const QString& table,
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QChar(0x00AC))
-            throw FieldRefused(table, column, FieldRefused::Reason::Separator, c);
+            throw FieldRefused(table, column, FieldRefused::Reason::Separator, QString(c));
         if (isLineBreak(c))
-            throw FieldRefused(table, column, FieldRefused::Reason::LineBreak, c);
+            throw FieldRefused(table, column, FieldRefused::Reason::LineBreak, QString(c));
         if (bad >= 0)
             continue;
         const std::optional<char> byte =
@@ -57,8 +57,13 @@ void appendField(QByteArray& out, const QString& text, const QString& table,
         else
             bad = i;
     }
-    if (bad >= 0)
-        throw FieldRefused(table, column, FieldRefused::Reason::NotInCodePage, text.at(bad));
+    if (bad >= 0) {
+        // Named whole: a character beyond the first 65,536 is both its halves.
+        const bool pair = text.at(bad).isHighSurrogate() && bad + 1 < text.size() &&
+                          text.at(bad + 1).isLowSurrogate();
+        throw FieldRefused(table, column, FieldRefused::Reason::NotInCodePage,
+                           text.mid(bad, pair ? 2 : 1));
+    }
 }
 
 QString fieldValue(const FieldFormat& field, const QVariant& stored, const Regional& regional,

@@ -43,11 +43,12 @@ struct RecordFormat {
 };
 
 // A text that the file format cannot carry: the separator byte, a line break, or a character
-// outside the code page. Names the table and the field for the user.
+// outside the code page (whole, one beyond the first 65,536 as its two halves). Names the table
+// and the field for the user.
 class FieldRefused : public std::runtime_error {
 public:
     enum class Reason { Separator, LineBreak, NotInCodePage };
-    FieldRefused(QString table, QString column, Reason reason, QChar character);
+    FieldRefused(QString table, QString column, Reason reason, QString character);
 
     const QString& table() const { return table_; }
     const QString& column() const { return column_; }
@@ -59,7 +60,7 @@ private:
     QString table_;
     QString column_;
     Reason reason_;
-    QChar character_;
+    QString character_;
 };
 
 // Gives the stored value of a column of the current row (by name, without regard to case).

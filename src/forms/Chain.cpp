@@ -153,22 +153,34 @@ std::optional<ChainStep> previousStep(ChainStep from) {
     return registeredNeighbour(from, -1);
 }
 
-bool goTo(ui::Form& from, ChainStep target) {
+namespace {
+
+// The navigation step, the target handed `statement`.
+bool openStep(ui::Form& from, const ShownStatement& statement, ChainStep target) {
     ensureRegistered();
     auto found = factories().find(target);
     if (found == factories().end())
         return false;
     ui::BusyCursor busy;
-    // The next form opens on the statement of the form being left.
-    if (const auto* entry = qobject_cast<const EntryForm*>(&from))
-        entry->handOverStatement();
     // The form being left goes first, so that two forms of the chain are never open together
     // and a factory may set up the next form's public members after it.
     if (!from.Unload())
         return false;
-    if (ui::Form* next = found->second())
-        next->Show();
+    ui::Form* next = found->second();
+    if (!next)
+        return true;
+    if (auto* entry = qobject_cast<EntryForm*>(next))
+        entry->receiveStatement(statement);
+    next->Show();
     return true;
+}
+
+} // namespace
+
+bool goTo(ui::Form& from, ChainStep target) {
+    // The next form opens on the statement of the form being left.
+    const auto* entry = qobject_cast<const EntryForm*>(&from);
+    return openStep(from, entry ? entry->statement() : ShownStatement(), target);
 }
 
 bool goForward(ui::Form& from, ChainStep fromStep) {
@@ -181,8 +193,9 @@ bool goBack(ui::Form& from, ChainStep fromStep) {
     return target && goTo(from, *target);
 }
 
-bool enterChain(ui::Form& statementList) {
-    return goForward(statementList, ChainStep::StatementList);
+bool enterChain(ui::Form& statementList, const common::ChosenStatement& statement) {
+    const auto target = nextStep(ChainStep::StatementList);
+    return target && openStep(statementList, statement, *target);
 }
 
 namespace {

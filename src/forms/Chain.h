@@ -29,18 +29,19 @@
 // (registration, operating licence); for the other purposes the land use leads straight to the
 // delivery declaration, and the delivery declaration's Voltar straight back to the land use.
 //
-// The statement list enters the chain with enterChain(*this) in its Continuar, after it has set
-// the current statement; the first form's Voltar shows the statement list again (the step
-// StatementList, which the program registers at start, as the list lies above the forms). The
+// The statement list enters the chain with enterChain(*this, chosen) in its Continuar, which hands
+// the first form the statement chosen; the first form's Voltar shows the statement list again (the
+// step StatementList, which the program registers at start, as the list lies above the forms). The
 // last form's Continuar leaves the chain with leaveChain(), which closes the frame the chain runs
 // in: what that takes is set at start too (setChainExit).
 //
-// The navigation step itself (goTo): hourglass, the statement of the form being left made the
-// current one (the target opens on it), unload the form being left, show the target (its Load
-// runs and re-reads its data), default pointer. Nothing is checked and nothing is
+// The navigation step itself (goTo): hourglass, unload the form being left, hand the target the
+// statement of the form being left (EntryForm::receiveStatement), show the target (its Load runs
+// and re-reads its data on that statement), default pointer. Nothing is checked and nothing is
 // saved: whatever was typed and not saved is dropped with the form.
 
 #include "common/ChainStep.h"
+#include "common/ChosenStatement.h"
 #include "common/FieldCaptions.h"
 #include "platform/ui/Form.h"
 
@@ -83,8 +84,9 @@ std::optional<ChainStep> previousStep(ChainStep from);
 bool goTo(ui::Form& from, ChainStep target);
 bool goForward(ui::Form& from, ChainStep fromStep);
 bool goBack(ui::Form& from, ChainStep fromStep);
-// The statement list's Continuar: shows the first registered form after the statement list.
-bool enterChain(ui::Form& statementList);
+// The statement list's Continuar: shows the first registered form after the statement list,
+// handed the statement chosen.
+bool enterChain(ui::Form& statementList, const common::ChosenStatement& statement);
 
 // What leaveChain() does: closes the frame the forms run in. While none is set, leaving the chain
 // ends with the last form unloaded.

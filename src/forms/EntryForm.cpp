@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace veq::forms {
 
@@ -89,17 +90,14 @@ void EntryForm::widenClient(double twips) {
 }
 
 void EntryForm::fillHeader() {
-    txtVEQ->setText(common::codigoVEQ(statement_.key()));
+    txtVEQ->setText(statement_.isEmpty() ? QString() : common::codigoVEQ(statement_.key()));
     txtRazaoSocil->setText(statement_.RazaoSocial);
     txtAinfrm->setText(shortDateText(statement_.AINFRM));
 }
 
-void EntryForm::handOverStatement() const {
-    auto& s = common::state();
-    s.NMUNCPAtual = statement_.NMUNCP;
-    s.NSEQNCAtual = statement_.NSEQNC;
-    s.AINFRMAtual = statement_.AINFRM;
-    s.RazaoSocialAtual = statement_.RazaoSocial;
+void EntryForm::receiveStatement(const ShownStatement& statement) {
+    if (!isLoaded())
+        handed_ = statement;
 }
 
 void EntryForm::requireStatementStored(db::Database& db, bool deletion) const {
@@ -108,9 +106,8 @@ void EntryForm::requireStatementStored(db::Database& db, bool deletion) const {
 
 void EntryForm::Form_Load() {
     placeCentredAboveMiddle();
-    const auto& s = common::state();
-    statement_ =
-        ShownStatement({s.NMUNCPAtual, s.NSEQNCAtual}, s.RazaoSocialAtual, {}, s.AINFRMAtual);
+    // Taken once: a later Load without an opener's statement shows none and saves nothing.
+    statement_ = std::exchange(handed_, ShownStatement());
     fillHeader();
     common::runTrapped([this] { loadForm(); });
 }

@@ -6,12 +6,12 @@
 // no frame is registered), client area 10215 x 7170 twips, with the read-only header frame
 // fraCbclh (txtVEQ statement code, txtRazaoSocil company name, txtAinfrm information date).
 // Its Load places the form (centred, 650 twips above the vertical centre, never above the top
-// of the screen), takes the current statement as its own and shows it in the header, then runs
-// loadForm(). That statement (statement()) is the one every read and write of the form names,
-// whatever statement the statement list, the establishment record or another form makes current
-// meanwhile: the current statement only tells the next form which statement to open, so a form
-// that opens another (its list, its maintenance form, the chain's next step) hands its own over
-// first (handOverStatement()).
+// of the screen), takes the statement the window that opened it handed it (receiveStatement) as
+// its own and shows it in the header, then runs loadForm(). That statement (statement()) is the
+// one every read and write of the form names, whatever the statement list chooses or another form
+// shows meanwhile: the statement list hands the chain's first form the statement chosen, and a
+// form hands its own to the form it opens (its list, its maintenance form, the chain's next
+// step: handOverTo()). No statement is read from anywhere else.
 //
 // ChainForm: an EntryForm that is a step of the data-entry chain (Chain.h), with the frame
 // Frame4 "Operação" holding cmdVoltar and cmdContinuar. Activate runs activateForm(), then
@@ -87,10 +87,14 @@ public:
 
     // The statement the form shows, reads and writes.
     const ShownStatement& statement() const { return statement_; }
-    // Makes the form's statement the current one, for the form it opens next.
-    void handOverStatement() const;
+    // Hands the form the statement it is to show at its next Load: the window that opens it
+    // passes its own. A form loaded already keeps the statement its rows were read for.
+    void receiveStatement(const ShownStatement& statement);
+    // Hands this form's statement to the form it opens.
+    void handOverTo(EntryForm& next) const { next.receiveStatement(statement_); }
     // Refuses (common::SaveRefused) a save or a deletion of the form when its statement is no
-    // longer stored (deleted while the form was open): the first step of every save.
+    // longer the one stored under its key (deleted, its code taken by another establishment, or
+    // replaced by an import since it was chosen): the first step of every save.
     void requireStatementStored(db::Database& db, bool deletion = false) const;
 
 protected:
@@ -118,6 +122,8 @@ protected:
 private:
     double clientWidth_ = kClientWidth;
     ShownStatement statement_;
+    // Handed by the opener, taken by the next Load.
+    ShownStatement handed_;
 };
 
 class ChainForm : public EntryForm {

@@ -167,7 +167,7 @@ void ListForm::selectRememberedRow(ui::FlexGrid* grid, int row, int selCol) {
 void ListForm::loadMaintenance(MaintenanceForm& form, common::Mode mode) {
     mode_ = mode;
     form.setMode(mode);
-    handOverStatement();
+    handOverTo(form);
     form.Load();
 }
 

@@ -128,7 +128,7 @@ void MaintenanceForm::tellAfterSave(const QString& words) {
 
 void MaintenanceForm::backToList() {
     ui::BusyCursor busy;
-    handOverStatement();
+    handOverTo(listForm());
     if (Unload())
         listForm().Show();
 }
@@ -138,7 +138,7 @@ void MaintenanceForm::backToList() {
 void MaintenanceForm::Form_ClosedByWindow() {
     common::runTrapped([this] {
         ui::BusyCursor busy;
-        handOverStatement();
+        handOverTo(listForm());
         listForm().Show();
     });
 }

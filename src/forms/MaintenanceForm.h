@@ -19,7 +19,7 @@
 //         bool validate() override { return forms::runChecks({...}); }
 //         QVariantList insertRecord(db::Database& db) override;  // INSERT; returns the new key
 //         void updateRecord(db::Database& db) override;          // UPDATE ... WHERE key = chave
-//         ui::Form& listForm() override { return ui::instance<frmVurezResdu>(); }
+//         EntryForm& listForm() override { return ui::instance<frmVurezResdu>(); }
 //     };
 //
 // What the pattern does:
@@ -96,7 +96,7 @@ protected:
     virtual bool validate() = 0;
     virtual QVariantList insertRecord(db::Database& db) = 0;
     virtual void updateRecord(db::Database& db) = 0;
-    virtual ui::Form& listForm() = 0;
+    virtual EntryForm& listForm() = 0;
     virtual QString insertedText() const { return QStringLiteral("Incluído com Sucesso"); }
     virtual QString alteredText() const { return QStringLiteral("Alterado com Sucesso"); }
     // The form's own words for the engine's refusals of its save (its duplicate message for

@@ -72,15 +72,17 @@ void updateShownRow(db::Database& db, const QString& sql, const db::Params& para
 
 void requireStatement(db::Database& db, const common::ChosenStatement& statement, bool deletion) {
     const QString nada = deletion ? QStringLiteral("excluído") : QStringLiteral("gravado");
+    const QString oQueFazer = QStringLiteral(
+        "Feche esta tela e escolha na lista de declarações a declaração a preencher.");
     const bool stored =
+        !statement.isEmpty() &&
         !db.query(QStringLiteral("SELECT 1 FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
                   {statement.NMUNCP, statement.NSEQNC})
              .isEmpty();
     if (stored && statement.naoMudou())
         return;
-    const QString oQueFazer = QStringLiteral(
-        "Feche esta tela e escolha na lista de declarações a declaração a preencher.");
-    if (stored)
+    // A screen opened on no statement writes into none.
+    if (stored || statement.isEmpty())
         throw common::SaveRefused(
             statement.recusa(db, QStringLiteral("nada foi %1").arg(nada), oQueFazer));
     throw common::SaveRefused(

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/FormScope.h"
 
 #include <QWidget>
 
@@ -21,6 +22,9 @@ void leadTo(QWidget* next) {
 
 void fieldError(const QString& message, QWidget* field, int icon) {
     ui::MsgBox(message, ui::OkOnly + icon, QStringLiteral("VEQ"));
+    // The keys go back to the field's window, whichever the box closed onto.
+    if (field)
+        ui::showWindowOf(field);
     focusField(field);
 }
 

@@ -42,7 +42,7 @@ struct Check {
 bool runChecks(std::initializer_list<Check> checks);
 
 // A box titled "VEQ" with the message (critical unless `icon` says otherwise), then the field
-// (when given) is enabled and focused.
+// (when given) is enabled and focused, its window shown and made the active one.
 void fieldError(const QString& message, QWidget* field, int icon = ui::Critical);
 
 // Enables the widget and gives it the focus (its window's focus widget even while the window is

@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
+#include "platform/win/SystemError.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -249,22 +250,12 @@ QString databaseWriteFailure(const std::exception& error, const QString& folder)
     if (isDiskFull(error, folder))
         return diskFullMessage(folder);
     if (const auto* engine = dynamic_cast<const db::EngineError*>(&error)) {
-        switch (engine->refusal()) {
-        case db::EngineError::Refusal::ReadOnly:
-            return QStringLiteral("A pasta \"%1\" não permite gravar o novo banco de dados. "
-                                  "Permita a gravação nessa pasta e importe de novo.")
-                .arg(place);
-        case db::EngineError::Refusal::Busy:
-            return QStringLiteral("O banco de dados está em uso por outro programa. Feche-o e "
-                                  "importe de novo.");
-        default: {
-            if (!engine->explanation().isEmpty())
-                return engine->explanation();
-            QString words = common::engineFailureText(*engine, folder);
-            words[0] = words[0].toUpper();
-            return words + QStringLiteral(" e importe de novo.");
-        }
-        }
+        if (!engine->explanation().isEmpty())
+            return engine->explanation();
+        QString words = win::databaseRefusalText(*engine, win::FileAct::Write, folder);
+        words[0] = words[0].toUpper();
+        return words + QStringLiteral(". ") +
+               win::databaseRemedy(*engine, win::FileAct::Write, QStringLiteral("importe de novo"));
     }
     if (runTime)
         return runTime->description();

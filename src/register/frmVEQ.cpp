@@ -407,14 +407,8 @@ void frmVEQ::cmdContinuar_Click() {
     if (!forms::closeEntryForms())
         return;
     ui::BusyCursor busy;
-    common::runTrapped([&] {
-        common::SharedState& s = state();
-        s.NMUNCPAtual = escolhida->NMUNCP;
-        s.NSEQNCAtual = escolhida->NSEQNC;
-        s.RazaoSocialAtual = escolhida->RazaoSocial;
-        s.AINFRMAtual = escolhida->AINFRM;
-        forms::enterChain(*this);
-    });
+    // The first form is handed the statement as chosen here; it hands it on along the chain.
+    common::runTrapped([&] { forms::enterChain(*this, *escolhida); });
 }
 
 void frmVEQ::cmdExcluir_Click() {
@@ -472,7 +466,7 @@ void frmVEQ::Excluir_Dados() {
 
 bool frmVEQ::fecharTelasDaDeclaracao(const common::StatementKey& key) {
     auto& cadastro = ui::instance<frmVEQCadast>();
-    if (cadastro.isLoaded() && cadastro.declaracao() == key &&
+    if (cadastro.isLoaded() && cadastro.declaracao().key() == key &&
         !cadastro.Unload(ui::UnloadMode::FormControlMenu))
         return false;
     return forms::closeEntryFormsOf(key);
@@ -500,9 +494,18 @@ void frmVEQ::cmdExprt_Click() {
         common::SharedState& s = state();
         s.OrigemLista = 1;
         hooks.exportarDeclaracao(escolhida->key());
-        // The export and its dispatch change the statement's status: show it at once.
-        if (isLoaded())
-            lerMantendoEscolha();
+        // The export and its dispatch change the statement's status: show it at once. The
+        // export has told what it did; a list that cannot be read again says it is the list.
+        try {
+            if (isLoaded())
+                lerMantendoEscolha();
+        } catch (db::EngineError& e) {
+            if (e.explanation().isEmpty())
+                e.explained(QStringLiteral("A exportação terminou (as mensagens anteriores dizem o "
+                                           "que foi feito), mas a lista de VEQs não pôde ser lida "
+                                           "de novo para mostrar a situação de cada um."));
+            throw;
+        }
     });
 }
 
@@ -562,8 +565,8 @@ void frmVEQ::Zerar_Estados() {
 
 namespace veq::reg {
 
-// The chosen statement's stored establishment fills a freshly loaded record form, which writes
-// that statement whatever the list chooses meanwhile (no statement is made current here).
+// The chosen statement's stored establishment fills a freshly loaded record form, which is handed
+// the statement as chosen and writes it, whatever the list chooses meanwhile.
 void frmVEQ::Selecao_VEQ() {
     if (escolhida_.isEmpty())
         return;
@@ -588,7 +591,7 @@ void frmVEQ::Selecao_VEQ() {
 
         auto& f = ui::instance<frmVEQCadast>();
         f.Load();
-        f.abrirDeclaracao(key, escolhida.AINFRM);
+        f.abrirDeclaracao(escolhida);
         const auto text = [&](const char* column) { return rs[QLatin1String(column)].toString(); };
         const auto field = [&](const char* column) { return rs[QLatin1String(column)]; };
         f.txtnMuncp->setText(text("NMUNCP"));

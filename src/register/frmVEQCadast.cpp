@@ -18,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/FormScope.h"
 #include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextRules.h"
@@ -321,12 +322,10 @@ void frmVEQCadast::Form_Load() {
     marcadorMunicipios_.clear();
     // A new establishment has no statement until its Incluir creates one.
     declaracao_ = {};
-    dataDeclaracao_ = {};
 }
 
-void frmVEQCadast::abrirDeclaracao(const common::StatementKey& chave, const QDate& data) {
-    declaracao_ = chave;
-    dataDeclaracao_ = data;
+void frmVEQCadast::abrirDeclaracao(const common::ChosenStatement& declaracao) {
+    declaracao_ = declaracao;
 }
 
 // Nothing here can fail: plain statements, no error trap.
@@ -472,6 +471,23 @@ void frmVEQCadast::txtcCnpj_GotFocus() {
         txtcCnpj->setText(text);
 }
 
+// Whether the CNPJ's text is already shown with its display mask (the focus may come back to the
+// field without its GotFocus taking the mask off).
+bool frmVEQCadast::cnpjMascarado(const QString& text) const {
+    const QString mask = txtcCnpj->property("Tag").toString();
+    return common::Aplicar_Mascara(common::Retirar_Mascara(text, mask), mask) == text;
+}
+
+// The CNPJ as its display mask shows it, from the field's text with the mask or without (the
+// operator still in the field): the mask is put on once.
+QString frmVEQCadast::cnpjComMascara() const {
+    QString text = txtcCnpj->text();
+    common::Retirar_Espacos(text);
+    if (text.isEmpty() || cnpjMascarado(text))
+        return text;
+    return common::Aplicar_Mascara(text, txtcCnpj->property("Tag").toString());
+}
+
 // The display mask, applied only to a CNPJ that holds something: an empty field stays empty, so
 // that it reads as blank where the CNPJ is optional.
 void frmVEQCadast::mostrarCnpj() {
@@ -480,7 +496,7 @@ void frmVEQCadast::mostrarCnpj() {
     txtcCnpj->setText(text);
     if (text.isEmpty())
         txtcCnpj->setMaxLength(18);
-    else
+    else if (!cnpjMascarado(text))
         common::Aplicar_Mascara(txtcCnpj);
 }
 
@@ -644,6 +660,8 @@ void frmVEQCadast::coordenada_Validate(ui::MaskEdBox* field, bool& cancel) {
 
 void frmVEQCadast::falha(const QString& message, int style, QWidget* field) {
     ui::MsgBox(message, style, style == ui::OkOnly ? QString() : kTitulo);
+    // The keys go back to the record's window, whichever the box closed onto.
+    ui::showWindowOf(field);
     field->setFocus();
 }
 
@@ -715,7 +733,7 @@ void frmVEQCadast::Consistir_Dados() {
     if (cadastroOuLF && numeroInicial(txtcCnpj->text()) == 0)
         return falha(QStringLiteral("Preenchimento Inválido do campo CNPJ"), kCritico, txtcCnpj);
     if (!blank(txtcCnpj)) {
-        CCGCCadast = cnpjCortado(txtcCnpj->text());
+        CCGCCadast = cnpjCortado(cnpjComMascara());
         // A text with anything but fourteen digits never passes the check digits.
         const bool separadores = common::Contar_PontoBarra(CCGCCadast) > 0;
         if (separadores || !somenteDigitos(CCGCCadast) || !common::Consistir_CGCCPF(CCGCCadast)) {
@@ -768,15 +786,14 @@ void frmVEQCadast::Consistir_Dados() {
                      kCritico, mskALEVNT);
 
     DadosConsistidos = true;
-    // A new establishment's statement takes the municipality chosen; the shared current statement
-    // is left to the form that opens one next.
+    // A new establishment's statement takes the municipality chosen.
     if (operation != common::Operation::Alter)
         txtnMuncp->setText(QString::number(municipioEscolhido()));
 }
 
 Estabelecimento frmVEQCadast::lerCampos() const {
     Estabelecimento e;
-    e.chave = declaracao_;
+    e.chave = declaracao_.key();
     e.DFANTS = txtDFANTS->text();
     e.DRAZAOSOCIL = txtDRAZAOSOCIL->text();
     e.DLOGRD = txtDLOGRD->text();
@@ -838,12 +855,14 @@ void frmVEQCadast::Incluir_Empresa() {
     Estabelecimento e = lerCampos();
     e.chave = {inteiro(txtnMuncp->text()), 0};
     const int seq = incluirEmpresa(*state().dbVurez, e);
-    declaracao_ = {e.chave.NMUNCP, seq};
+    // The statement it creates, informed today.
+    declaracao_ =
+        common::ChosenStatement({e.chave.NMUNCP, seq}, e.DRAZAOSOCIL, e.CCGC, QDate::currentDate());
     txtnSeqnc->setText(QString::number(seq));
 }
 
 void frmVEQCadast::Incluir_Vurez() {
-    incluirVurez(*state().dbVurez, lerCampos(), QDate::currentDate());
+    incluirVurez(*state().dbVurez, lerCampos(), declaracao_.AINFRM);
 }
 
 void frmVEQCadast::Alterar_Empresa() {
@@ -851,12 +870,13 @@ void frmVEQCadast::Alterar_Empresa() {
 }
 
 void frmVEQCadast::Alterar_Vurez() {
-    const QDate informacao = dataDeclaracao_.isValid() ? dataDeclaracao_ : QDate::currentDate();
+    const QDate informacao =
+        declaracao_.AINFRM.isValid() ? declaracao_.AINFRM : QDate::currentDate();
     alterarVurez(*state().dbVurez, lerCampos(), informacao);
 }
 
 void frmVEQCadast::Gravar_Situacao() {
-    gravarSituacao(*state().dbVurez, declaracao_);
+    gravarSituacao(*state().dbVurez, declaracao_.key());
 }
 
 // The question comes before anything is written, so that No keeps the stored rows as they are.
@@ -867,6 +887,8 @@ bool frmVEQCadast::Alterar_VEQ() {
         return false;
     common::Save save(*state().dbVurez, common::Marked::Yes);
     save.setAction(common::SaveAction::Alter);
+    // Only into the statement the list handed over: one that went since is refused with words.
+    save.step([&] { forms::requireStatement(*state().dbVurez, declaracao_); });
     save.step([&] { Alterar_Empresa(); });
     save.step([&] { Alterar_Vurez(); });
     save.step([&] { Gravar_Situacao(); });
@@ -900,7 +922,7 @@ void frmVEQCadast::cmkOk_Click() {
             gravado = save.commit();
         }
         if (gravado) {
-            ui::instance<frmVEQ>().escolherDeclaracao(declaracao_);
+            ui::instance<frmVEQ>().escolherDeclaracao(declaracao_.key());
         } else {
             declaracao_ = {};
             txtnSeqnc->setText(txtAnterior);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ChosenStatement.h"
 #include "common/Mode.h"
 #include "platform/ui/Form.h"
 #include "register/EstablishmentStore.h"
@@ -64,13 +65,15 @@ public:
     // The establishment as the fields hold it now.
     Estabelecimento lerCampos() const;
 
-    // The statement this record alters, with its information date, as the statement list loads
-    // it into the freshly loaded form (Alterar): every read and write of the record goes to it,
-    // whatever form was active or saved meanwhile.
-    void abrirDeclaracao(const common::StatementKey& chave, const QDate& data);
+    // The statement this record alters, as the statement list chose it, handed to the freshly
+    // loaded form (Alterar): every read and write of the record goes to it, whatever the list
+    // chooses or another form saves meanwhile, and its save is refused once that statement is no
+    // longer the one stored under its key (deleted, its code taken by another establishment, or
+    // replaced by an import).
+    void abrirDeclaracao(const common::ChosenStatement& declaracao);
     // The record's statement: the one it alters, or the one its Incluir has just created; none
-    // ({0, 0}) before.
-    const common::StatementKey& declaracao() const { return declaracao_; }
+    // (empty) before.
+    const common::ChosenStatement& declaracao() const { return declaracao_; }
 
     std::array<ui::OptionButton*, 4> Option1{};
     QGroupBox* Frame17 = nullptr;
@@ -109,8 +112,12 @@ public:
     QLineEdit* txtnUGRHI = nullptr;
     QLineEdit* txtNBACIA = nullptr;
 
-    // Formats the CNPJ for display (Retirar_Espacos, then Aplicar_Mascara unless it is empty).
+    // Formats the CNPJ for display (Retirar_Espacos, then Aplicar_Mascara unless it is empty or
+    // shown with the mask already).
     void mostrarCnpj();
+    bool cnpjMascarado(const QString& text) const;
+    // The CNPJ as the display mask shows it, whether the field shows the mask or not.
+    QString cnpjComMascara() const;
     // Puts the digits of a stored telephone or fax right-aligned into its masked field.
     static void alinharTelefone(ui::MaskEdBox* field, const QString& digits);
     // Shows a stored CNPJ (its fourteen digits) and holds it (forms/StoredValues.h).
@@ -162,8 +169,7 @@ private:
     // The municipality chosen in cmbDMUNCP (0 for none).
     int municipioEscolhido() const;
 
-    common::StatementKey declaracao_;
-    QDate dataDeclaracao_;
+    common::ChosenStatement declaracao_;
     ui::ChangeTracker* tracker_ = nullptr;
     QString marcadorMunicipios_;
     bool gravando_ = false;

@@ -6,13 +6,14 @@
 #include "common/StatementKey.h"
 #include "common/SuggestionText.h"
 #include "common/ui/ErrorRoutine.h"
+#include "common/ui/StatementRows.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/TextRules.h"
 #include "shell/ShellHooks.h"
-#include "common/ui/StatementRows.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -249,7 +250,8 @@ void F1_TelaPrincipal::Command3_Click() {
 }
 
 void F1_TelaPrincipal::cmdTelaPrincipal_Click() {
-    PnAviso[0]->hide();
+    if (deixarSugestao())
+        PnAviso[0]->hide();
 }
 
 void F1_TelaPrincipal::Command1_Click() {
@@ -271,6 +273,8 @@ void F1_TelaPrincipal::lblGerco_Click() {
     common::runTrapped([&] {
         dbform(); // nothing opens without a database
         createPanels();
+        if (!deixarSugestao())
+            return;
         auto& st = common::state();
         st.OrigemLista = 0;
         PnAviso[0]->hide();
@@ -349,6 +353,7 @@ void F1_TelaPrincipal::mostrarSugestao() {
         cmdTelaPrincipal->setEnabled(true);
         if (rs.isEmpty()) {
             Text1->clear();
+            sugestaoMostrada_.clear();
             cmdExcluir->setEnabled(false);
             setTabOrder(cmdInsere, Text1);
             Text1->setFocus();
@@ -358,6 +363,7 @@ void F1_TelaPrincipal::mostrarSugestao() {
         setTabOrder(cmdInsere, cmdTelaPrincipal);
         setTabOrder(cmdTelaPrincipal, cmdExcluir);
         Text1->setPlainText(rs.at(0, 0).toString());
+        sugestaoMostrada_ = Text1->toPlainText();
         cmdExcluir->setEnabled(true);
         if (SugestaoGravada == 1)
             cmdTelaPrincipal->setFocus();
@@ -492,6 +498,8 @@ void F1_TelaPrincipal::lblAgenc_Click() {
     common::runTrapped([&] {
         db::Database& db = dbform();
         createPanels();
+        if (!deixarSugestao())
+            return;
         const int count = db.scalar(QStringLiteral("SELECT count(NREGNL) From REGNL")).toInt();
         moveTwips(PnAviso[1], kAgenciasLeft, 1680);
         PnAviso[1]->show();
@@ -551,6 +559,9 @@ void F1_TelaPrincipal::lblSugestoes_Click() {
     common::runTrapped([&] {
         dbform(); // nothing opens without a database
         createPanels();
+        // The grid covers the panel and choosing in it fills the panel again.
+        if (!deixarSugestao())
+            return;
         frameTag = kModoSugestoes;
         moveTwips(PnAviso[0], 2160, 1680);
         moveTwips(Frame1, 2160, 1680);
@@ -587,7 +598,28 @@ bool F1_TelaPrincipal::sugestaoConferida(const QString& nadaFeito) {
     return false;
 }
 
+bool F1_TelaPrincipal::sugestaoPorGravar() const {
+    return PnAviso[0] && !PnAviso[0]->isHidden() && cmdInsere->isEnabled() &&
+           Text1->toPlainText() != sugestaoMostrada_;
+}
+
+bool F1_TelaPrincipal::deixarSugestao() {
+    if (!sugestaoPorGravar())
+        return true;
+    if (!ui::mayLeaveUnsaved([this] { return gravarSugestao(); }))
+        return false;
+    // Não: what was typed is given up; the panel, still seen under the selection grid, shows what
+    // is stored.
+    Text1->setPlainText(sugestaoMostrada_);
+    return true;
+}
+
 void F1_TelaPrincipal::cmdInsere_Click() {
+    gravarSugestao();
+}
+
+bool F1_TelaPrincipal::gravarSugestao() {
+    bool gravada = false;
     common::runTrapped([&] {
         if (!sugestaoConferida(
                 QStringLiteral("a sugestão não foi gravada (o texto digitado continua na tela)")))
@@ -595,11 +627,9 @@ void F1_TelaPrincipal::cmdInsere_Click() {
         const QVariant found = dbform().scalar(
             QStringLiteral("Select Count(*) From SUGESTOES Where NMUNCP = ? And NSEQNC = ?"),
             {sugestao_.NMUNCP, sugestao_.NSEQNC});
-        if (found.toInt() == 0)
-            Incluir_Sugestao();
-        else
-            Alterar_Sugestao();
+        gravada = found.toInt() == 0 ? Incluir_Sugestao() : Alterar_Sugestao();
     });
+    return gravada;
 }
 
 // The submission file holds a suggestion on one line: its line breaks become blanks.
@@ -607,10 +637,10 @@ QString F1_TelaPrincipal::suggestionText() const {
     return common::suggestionAsStored(Text1->toPlainText());
 }
 
-void F1_TelaPrincipal::Incluir_Sugestao() {
+bool F1_TelaPrincipal::Incluir_Sugestao() {
     const QString text = suggestionText();
     if (refuseBlank(text))
-        return;
+        return false;
     db::Database& db = dbform();
     const db::Recordset empresa = db.query(
         QStringLiteral("Select NMUNCP, NSEQNC, DRAZAOSOCIL From EMPRS Where NMUNCP = ? And "
@@ -620,7 +650,7 @@ void F1_TelaPrincipal::Incluir_Sugestao() {
         ui::MsgBox(QStringLiteral("O VEQ selecionado não foi encontrado: a sugestão não foi "
                                   "cadastrada."),
                    ui::OkOnly | ui::Critical, ui::kApplicationTitle);
-        return;
+        return false;
     }
     const int written = db.execute(
         QStringLiteral("Insert Into SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO, COD) "
@@ -630,15 +660,16 @@ void F1_TelaPrincipal::Incluir_Sugestao() {
     if (written != 1) {
         ui::MsgBox(QStringLiteral("A sugestão não foi cadastrada."), ui::OkOnly | ui::Critical,
                    ui::kApplicationTitle);
-        return;
+        return false;
     }
     Sugestao_Gravada(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."));
+    return true;
 }
 
-void F1_TelaPrincipal::Alterar_Sugestao() {
+bool F1_TelaPrincipal::Alterar_Sugestao() {
     const QString text = suggestionText();
     if (refuseBlank(text))
-        return;
+        return false;
     const int written = dbform().execute(
         QStringLiteral("Update SUGESTOES Set SUGESTAO = ? Where NMUNCP = ? And NSEQNC = ?"),
         {text, sugestao_.NMUNCP, sugestao_.NSEQNC});
@@ -647,9 +678,10 @@ void F1_TelaPrincipal::Alterar_Sugestao() {
         ui::MsgBox(QStringLiteral("A sugestão deste VEQ não foi encontrada: nada foi alterado."),
                    ui::OkOnly | ui::Critical, ui::kApplicationTitle);
         mostrarSugestao();
-        return;
+        return false;
     }
     Sugestao_Gravada(QStringLiteral("Sua sugestão foi alterada com Sucesso."));
+    return true;
 }
 
 void F1_TelaPrincipal::Sugestao_Gravada(const QString& message) {

@@ -12,9 +12,11 @@
 #include "platform/ui/FieldEvents.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
+#include "shell/MDIForm1.h"
 #include "shell/ShellHooks.h"
 #include "shell/UpgradeWindow.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -76,9 +78,11 @@ void F1_TelaPrincipal::afterFirstDrawing() {
         // The whole file is read beside the operator.
         verificacao_ = std::make_unique<IntegrityWatch>(common::state().dbform->path(),
                                                         win::databaseKey());
-        connect(verificacao_.get(), &IntegrityWatch::damaged, this, [](const QString& message) {
+        connect(verificacao_.get(), &IntegrityWatch::unreadable, this, [](const QString& message) {
             ui::MsgBox(message, ui::OkOnly | ui::Critical, ui::kApplicationTitle);
         });
+        connect(verificacao_.get(), &IntegrityWatch::finished, this,
+                &F1_TelaPrincipal::databaseReadWhole);
     }
     createPanels();
 }
@@ -316,12 +320,13 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
         janela.reset();
         // The engine's and the library's own texts are English: the operator gets what they mean.
         const auto* engine = dynamic_cast<const db::EngineError*>(&e);
-        ui::MsgBox(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.\r\nFeche o "
-                                  "programa, verifique a pasta de dados e abra-o de novo.")
-                       .arg(QDir::toNativeSeparators(win::databasePath()),
-                            engine ? common::engineFailureText(*engine, win::dataDir())
-                                   : QStringLiteral("houve um erro inesperado no programa")),
-                   ui::OkOnly | ui::Critical, ui::kApplicationTitle);
+        ui::MsgBox(
+            QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.\r\nFeche o "
+                           "programa, verifique a pasta de dados e abra-o de novo.")
+                .arg(QDir::toNativeSeparators(win::databasePath()),
+                     engine ? common::engineFailureText(*engine, win::FileAct::Open, win::dataDir())
+                            : QStringLiteral("houve um erro inesperado no programa")),
+            ui::OkOnly | ui::Critical, ui::kApplicationTitle);
         return false;
     }
     janela.reset();
@@ -517,6 +522,14 @@ void F1_TelaPrincipal::openManual() {
 }
 
 void F1_TelaPrincipal::lblSair_Click() {
+    encerrarPrograma();
+}
+
+bool F1_TelaPrincipal::encerrarPrograma() {
+    if (!closeMdiFrame())
+        return false;
+    if (!deixarSugestao())
+        return false;
     common::runTrapped([&] {
         // The check's read-only connection goes first: the last connection to close folds the
         // log into the database and removes it, which a read-only one cannot do.
@@ -524,6 +537,15 @@ void F1_TelaPrincipal::lblSair_Click() {
         common::state().dbform.reset();
         emit programEnded();
     });
+    return true;
+}
+
+void F1_TelaPrincipal::closeEvent(QCloseEvent* event) {
+    // While a screen of its own holds this one (the import), that screen is closed first.
+    if (!loaded_ || (isEnabled() && encerrarPrograma()))
+        event->accept();
+    else
+        event->ignore();
 }
 
 // Access to the import.
@@ -543,6 +565,8 @@ void F1_TelaPrincipal::lblImprt_DblClick() {
         }
         dbform();
         createPanels();
+        if (!deixarSugestao())
+            return;
         PnAviso[0]->hide();
         PnAviso[1]->hide();
         if (!hooks().showImportScreen) {

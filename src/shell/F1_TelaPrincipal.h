@@ -62,6 +62,13 @@ public:
     bool frmSelDir();
     QString exportFolder();
 
+    // Every way out of the program (Sair, its letter R, the window's close button) ends it here:
+    // the frame closes first as its own Sair closes it, each form asking over what was typed in
+    // it, then a suggestion typed and not saved is asked over the same way. False, and the program
+    // goes on with what was kept as it was, when the operator keeps a form or the suggestion
+    // (Cancelar) or a save is refused; true once the program ends.
+    bool encerrarPrograma();
+
     // The screen's own events, with the pointer in twips.
     void Form_KeyPress(int keyAscii);
     void Form_MouseDown(int button, int shift, double x, double y);
@@ -114,9 +121,12 @@ public:
     QString frameTag;
 
 signals:
-    // Sair: the program ends.
+    // The program ends (encerrarPrograma).
     void programEnded();
     void unloaded();
+    // The reading of the whole database that follows the first drawing has ended, after its
+    // words (damage, a failing disk), if any, were shown.
+    void databaseReadWhole();
 
 public slots:
     void lblPrenc_Click();
@@ -136,6 +146,7 @@ protected:
     // Coming back to the screen (or the pointer leaving it) clears the highlighted label.
     void changeEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void fgrVEQ_Click();
@@ -171,11 +182,21 @@ private:
     // The suggestions panel, for the statement it was opened for.
     void mostrarSugestao();
     bool sugestaoConferida(const QString& nadaFeito);
+    // The suggestion panel open on a statement, its text not the one it showed.
+    bool sugestaoPorGravar() const;
+    // The panel's OK: true when the suggestion was stored.
+    bool gravarSugestao();
+    // Every way the suggestion panel is left (its Tela Principal, another panel or the selection
+    // grid opened over it, the import, the end of the program) asks here first over a suggestion
+    // typed and not saved: true when the panel may go (nothing to ask, Sim and the suggestion
+    // stored, or Não and the typing given up); false, the panel kept with the text, on Cancelar or
+    // a save refused.
+    bool deixarSugestao();
     // Told by the statement store that statements were deleted or replaced.
     void declaracoesMudaram();
     QString suggestionText() const;
-    void Incluir_Sugestao();
-    void Alterar_Sugestao();
+    bool Incluir_Sugestao();
+    bool Alterar_Sugestao();
     // After a saved suggestion: the box, an empty text, and the panel shown again.
     void Sugestao_Gravada(const QString& message);
     void setExportFolder(const QString& folder);
@@ -193,6 +214,8 @@ private:
     bool loaded_ = false;
     bool refused_ = false;
     int SugestaoGravada = 0;
+    // The text the suggestion panel showed for its statement (stored, or none).
+    QString sugestaoMostrada_;
     // The statements confirmed in the selection frame for the export panel and for the
     // suggestions panel: what each panel acts on, checked again when it acts.
     common::ChosenStatement exportacao_;

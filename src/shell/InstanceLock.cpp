@@ -106,15 +106,15 @@ InstanceLock::Result InstanceLock::take() {
             if (there && S_ISREG(entry.st_mode) && (error == EACCES || error == EPERM)) {
                 if (heldByLiveProcess(entry))
                     return Result::HeldByAnother;
-                return refuse(QStringLiteral("o seu usuário não pode abri-la (%1: ela pertence a "
-                                             "outro usuário ou teve as permissões retiradas)")
-                                  .arg(win::systemErrorText(error)),
+                return refuse(QStringLiteral("%1 (ela pertence a outro usuário ou teve as "
+                                             "permissões retiradas)")
+                                  .arg(win::systemErrorText(error, win::FileAct::Lock)),
                               QStringLiteral("Se nenhum programa VEQ estiver aberto sobre esses "
                                              "dados, neste ou em outro computador, apague esse "
                                              "arquivo (ou peça a quem cuida do computador que o "
                                              "apague)"));
             }
-            return refuse(win::systemErrorText(error),
+            return refuse(win::systemErrorText(error, win::FileAct::Lock),
                           QStringLiteral("Corrija isso (ou peça ajuda a quem cuida do "
                                          "computador)"));
         }

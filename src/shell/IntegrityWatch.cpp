@@ -43,10 +43,14 @@ void IntegrityWatch::run() {
         }
         damage = common::damageReport(*db);
     } catch (const db::EngineError& e) {
-        // The start opened this file a moment ago: a page that no longer reads is damage; an
-        // interrupted reading is not.
-        if (e.refusal() == db::EngineError::Refusal::Damaged)
+        // The start opened this file a moment ago with this key: a page that no longer reads is
+        // damage (the first one too); a disk that fails to read it, at the open as later, is the
+        // disk; an interrupted reading is nothing.
+        using Refusal = db::EngineError::Refusal;
+        if (e.refusal() == Refusal::Damaged || e.refusal() == Refusal::WrongKey)
             damage = common::damagedDatabaseMessage(path_);
+        else if (e.refusal() == Refusal::DiskFailure)
+            damage = common::diskFailureMessage(path_);
     }
     {
         const std::lock_guard lock(mutex_);
@@ -57,7 +61,7 @@ void IntegrityWatch::run() {
         this,
         [this, damage] {
             if (damage)
-                emit damaged(*damage);
+                emit unreadable(*damage);
             emit finished();
         },
         Qt::QueuedConnection);

@@ -12,8 +12,9 @@ class Database;
 namespace veq::shell {
 
 // Reads the whole operator's database once on a thread of its own, right after the main screen
-// shows, so that a damaged page is told before the operator builds work on it, without making
-// the start wait for every page to be read. Ends its reading when destroyed.
+// shows, so that a damaged page, or a disk that fails to read it, is told before the operator
+// builds work on it, without making the start wait for every page to be read. Ends its reading
+// when destroyed.
 class IntegrityWatch : public QObject {
     Q_OBJECT
 public:
@@ -21,8 +22,9 @@ public:
     ~IntegrityWatch() override;
 
 signals:
-    // The file is damaged: the message for the operator. Raised on the object's own thread.
-    void damaged(const QString& message);
+    // The file cannot be read whole (damaged, or its disk failed to read it, from the first read
+    // on): the message for the operator. Raised on the object's own thread.
+    void unreadable(const QString& message);
     void finished();
 
 private:

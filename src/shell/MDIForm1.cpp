@@ -9,6 +9,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,6 +35,19 @@ MDIForm1& mdiFrame() {
 
 void destroyMdiFrame() {
     delete frameInstance().data();
+}
+
+bool closeMdiFrame() {
+    MDIForm1* frame = frameInstance();
+    if (!frame || !frame->isLoaded())
+        return true;
+    // In front, so that the operator sees the forms it asks about: its boxes belong to the window
+    // active when they open, which the window manager raises with them.
+    frame->raise();
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    frame->Unload();
+    return !frame->isLoaded();
 }
 
 MDIForm1::MDIForm1() {

@@ -54,5 +54,8 @@ private:
 MDIForm1& mdiFrame();
 // Deletes the frame (tests, and the program before it ends).
 void destroyMdiFrame();
+// Closes the frame of the run, when there is one, as its own Sair does (each form asking over
+// what was typed in it): true when it closed or there was none, false when a form stayed open.
+bool closeMdiFrame();
 
 } // namespace veq::shell

@@ -306,20 +306,17 @@ QString notConfirmed(const QString& done, const QString& path, int error,
     return QStringLiteral("%1, mas o disco não confirmou a gravação da pasta \"%2\" (%3): se o "
                           "computador for desligado agora, %4\r\nFeche o programa pelo botão Sair "
                           "e verifique o disco dessa pasta antes de lançar dados.")
-        .arg(done, native(QFileInfo(path).absolutePath()), win::systemErrorText(error),
-             ifSwitchedOff);
+        .arg(done, native(QFileInfo(path).absolutePath()),
+             win::systemErrorText(error, win::FileAct::Write), ifSwitchedOff);
 }
 
-// `asItLies`: read without a connection, which would leave the engine's log and its index beside
-// a file no later connection clears (a dated copy).
-bool opensWith(const QString& path, const QString& key, bool asItLies = false) {
+// Read as it lies: a connection would leave the engine's log and its index beside a file no later
+// connection clears (a dated copy).
+bool opensWith(const QString& path, const QString& key) {
     if (key.isEmpty())
         return false;
     try {
-        if (asItLies)
-            db::Database::storedUserVersion(path, key);
-        else
-            db::Database::openReadOnly(path, key);
+        db::Database::openAsItLies(path, key);
         return true;
     } catch (const db::EngineError&) {
         return false;
@@ -333,8 +330,7 @@ bool opensWith(const QString& path, const QString& key, bool asItLies = false) {
 // do for each, never that the key is wrong.
 [[noreturn]] void wrongKey(const QString& path, const QString& key) {
     const QString copy = common::copyToGoBackTo(path).copy;
-    if (!copy.isEmpty() &&
-        (opensWith(copy, key, true) || opensWith(copy, win::databaseKeyOldForm(), true)))
+    if (!copy.isEmpty() && (opensWith(copy, key) || opensWith(copy, win::databaseKeyOldForm())))
         unavailable(db::kDamagedDatabase, common::damagedDatabaseMessage(path));
     const bool setting = !win::Settings::value(win::SettingKey::DatabaseKey).isEmpty();
     const QString theKey =
@@ -409,10 +405,10 @@ QString createFromTemplate(const QString& path) {
     if (const int error = markFirstDatabase(path)) {
         if (error == ENOSPC || error == EDQUOT || error == EFBIG)
             diskFull(path, creating, noneMade);
-        unavailable(
-            win::kPathFileAccessError,
-            QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
-                .arg(creating, win::refusedWrite(path, error), win::remedyFor(error), noneMade));
+        unavailable(win::kPathFileAccessError,
+                    QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
+                        .arg(creating, win::refusedWrite(path, error),
+                             win::remedyFor(error, win::FileAct::Write), noneMade));
     }
     int keyFolderError = 0;
     const QString key = win::makeDatabaseKey(&keyFolderError);
@@ -473,11 +469,12 @@ QString createFromTemplate(const QString& path) {
     const QString cause = inSentence(failure ? describe(failure, path)
                                      : error == EACCES || error == EPERM || error == EROFS
                                          ? win::refusedWrite(win::databasePath(), error)
-                                         : win::systemErrorText(error));
+                                         : win::systemErrorText(error, win::FileAct::Write));
     unavailable(win::kPathFileAccessError,
                 QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
                     .arg(restoring, cause,
-                         failure ? QStringLiteral("Corrija isso") : win::remedyFor(error),
+                         failure ? QStringLiteral("Corrija isso")
+                                 : win::remedyFor(error, win::FileAct::Write),
                          nothingRestored));
 }
 
@@ -491,14 +488,14 @@ QString createFromTemplate(const QString& path) {
         : gone ? QStringLiteral("essa cópia não está mais na pasta (foi movida ou apagada "
                                 "enquanto o programa abria)")
         : error == EIO ? QStringLiteral("o disco não permitiu ler essa cópia: %1")
-                             .arg(win::systemErrorText(EIO))
-                       : win::systemErrorText(error);
+                             .arg(win::systemErrorText(EIO, win::FileAct::Read))
+                       : win::systemErrorText(error, win::FileAct::Read);
     const QString remedy =
         error == EACCES || error == EPERM
             ? QStringLiteral("Peça ao administrador do computador que dê ao seu usuário permissão "
                              "para ler esse arquivo")
         : gone ? QStringLiteral("Confira a pasta")
-               : win::remedyFor(error);
+               : win::remedyFor(error, win::FileAct::Read);
     unavailable(error == EACCES || error == EPERM ? win::kPermissionDenied
                                                   : win::kPathFileAccessError,
                 QStringLiteral("Não foi possível restaurar a cópia \"%1\" como banco de dados "
@@ -552,8 +549,8 @@ QString whyItMayNotServe(const QString& copy, const QString& path, bool damaged)
     const qint64 size = QFileInfo(copy).size();
     // Shorter than written: a database cut short reads as damaged, so one that reads whole, of the
     // key of this one, is another database put under its name.
-    if (size < *written && (opensWith(copy, win::databaseKey(), true) ||
-                            opensWith(copy, win::databaseKeyOldForm(), true)))
+    if (size < *written &&
+        (opensWith(copy, win::databaseKey()) || opensWith(copy, win::databaseKeyOldForm())))
         return QStringLiteral(
                    "essa cópia foi feita pelo programa, mas no lugar dela há agora outro "
                    "banco de dados, inteiro, que não é o que ele gravou (tem %1 bytes, "
@@ -656,7 +653,7 @@ void replaceMissing(const QString& path, const UpgradeObserver& observer,
                                        "e abra o programa de novo. Nenhum banco de dados foi "
                                        "criado.")
                             .arg(native(path), win::refusedWrite(left.files.first(), error),
-                                 win::remedyFor(error)));
+                                 win::remedyFor(error, win::FileAct::Write)));
         QStringList words{common::engineFilesWords(left, true), createFromTemplate(path)};
         words.removeAll(QString());
         result.notConfirmed = words.join(QStringLiteral("\r\n\r\n"));
@@ -773,16 +770,17 @@ QString restoredNow(const QString& copy) {
 
 // Nothing is built on a damaged file (an upgrade, a re-key), and no copy of it is taken to cost a
 // copy that serves: the words lead back to one.
-// A disk that fails to read it is told as the disk: the file may be whole.
-void refuseDamaged(db::Database& db) {
+// A disk that fails to read it is told as the disk: the file may be whole. `db` reads the database
+// at `path`, or a copy of it.
+void refuseDamaged(db::Database& db, const QString& path) {
     try {
-        common::requireSound(db);
+        common::requireSound(db, path);
     } catch (const db::EngineError& e) {
         if (e.refusal() == db::EngineError::Refusal::Damaged)
             unavailable(db::kDamagedDatabase, e.explanation());
         if (e.refusal() == db::EngineError::Refusal::DiskFailure)
             unavailable(win::kPathFileAccessError, e.explanation());
-        cannotOpen(e, db.path(), {});
+        cannotOpen(e, path, {});
     }
 }
 
@@ -802,16 +800,16 @@ private:
 };
 
 // Re-keys a database keyed with the derived form of the key into one keyed with the raw key:
-// a dated copy first, then the re-keyed copy beside it, renamed over it once whole. The words
-// for a folder the disk did not confirm, if so.
+// a dated copy first (`copy`), then the re-keyed copy beside it, renamed over it once whole. The
+// words for a folder the disk did not confirm, if so.
 QString rekey(const QString& path, const QString& oldKey, const QString& key,
-              const UpgradeObserver& observer, OperatorDatabase& result) {
+              const UpgradeObserver& observer, OperatorDatabase& result, QString& copy) {
     const auto step = [&](UpgradeStep s) {
         if (observer.beforeStep)
             observer.beforeStep(s);
     };
     step(UpgradeStep::Backup);
-    const QString copy = common::backupDatabase(path, oldKey);
+    copy = common::backupDatabase(path, oldKey);
     // However the re-key ends, no more copies stay than after one that succeeded.
     const CopiesKept kept(path, copy);
     step(UpgradeStep::FreshCopy);
@@ -835,30 +833,21 @@ QString describe(std::exception_ptr error, const QString& path) {
     try {
         std::rethrow_exception(error);
     } catch (const db::EngineError& e) {
-        // The engine's own text is English: the operator gets what it means.
+        // The engine's own text is English: the operator gets what it means. A disk the engine's
+        // check failed to read (requireSound()) is that check's; a refusal of no kind of its own
+        // that the program explained is told in those words.
         using Refusal = db::EngineError::Refusal;
-        switch (e.refusal()) {
-        case Refusal::DiskFull:
-            return QStringLiteral("não há espaço livre no disco da pasta de dados");
-        case Refusal::ReadOnly:
-        case Refusal::NoPermission:
-            return QStringLiteral("o seu usuário não tem permissão de gravação na pasta de dados");
-        case Refusal::Busy:
-            return QStringLiteral("o banco de dados está em uso por outro programa");
-        case Refusal::Damaged:
-            return QStringLiteral("o banco de dados está danificado");
-        case Refusal::DiskFailure:
-            // Explained: the engine's check read it (requireSound()); else a read or a write.
-            return e.explanation().isEmpty()
-                       ? common::engineFailureText(e, QFileInfo(path).absolutePath())
-                       : common::diskFailureText(path);
-        default:
-            return common::engineFailureText(e, QFileInfo(path).absolutePath());
-        }
+        if (e.refusal() == Refusal::DiskFailure && !e.explanation().isEmpty())
+            return common::diskFailureText(path);
+        if (e.refusal() == Refusal::Other && !e.explanation().isEmpty())
+            return e.explanation();
+        const QString folder = QFileInfo(path).absolutePath();
+        return win::databaseRefusalText(e, win::FileAct::Write, folder) + QStringLiteral(". ") +
+               win::databaseRemedy(e, win::FileAct::Write);
     } catch (const win::RunTimeError& e) {
         return e.description();
     } catch (const std::bad_alloc&) {
-        return win::systemErrorText(ENOMEM);
+        return win::systemErrorText(ENOMEM, win::FileAct::Read);
     } catch (const std::exception&) {
         // Its text is the library's, in English: the operator gets none of it.
         return QStringLiteral("houve um erro inesperado no programa");
@@ -892,38 +881,33 @@ QString describe(std::exception_ptr error, const QString& path) {
                     .arg(toDo, cause));
 }
 
-// Opens the database with its key; one keyed the old way is re-keyed first.
-std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
-                                        const UpgradeObserver& observer, OperatorDatabase& result) {
+// Without a key nothing opens the database: the key file is missing.
+void requireKey(const QString& path, const QString& key) {
     if (key.isEmpty())
         unavailable(win::kPathFileAccessError,
                     QStringLiteral("A chave do banco de dados \"%1\" não foi encontrada: falta o "
                                    "arquivo \"%2\".\r\nRestaure esse arquivo (ou informe a chave "
                                    "na configuração DATABASE_KEY) e abra o programa de novo.")
                         .arg(native(path), native(win::keyFilePath())));
-    const QString oldKey = win::databaseKeyOldForm();
+}
+
+// Opens the database for the program's work, once this start accepted it (or made it).
+std::unique_ptr<db::Database> openAccepted(const QString& path, const QString& key) {
     try {
         return db::Database::open(path, key);
     } catch (const db::EngineError& e) {
-        if (e.refusal() != db::EngineError::Refusal::WrongKey || oldKey.isEmpty())
-            cannotOpen(e, path, key);
-        // Whether the older form opens it; a read the disk failed then is the disk, not the key.
-        try {
-            db::Database::openReadOnly(path, oldKey);
-        } catch (const db::EngineError& older) {
-            cannotOpen(older.refusal() == db::EngineError::Refusal::WrongKey ? e : older, path,
-                       key);
-        }
-    }
-    try {
-        // Read and written as it is: the last connection to close takes the engine's files
-        // beside it away (a connection that may only read it would leave them).
-        refuseDamaged(*db::Database::openAsItIs(path, oldKey));
-    } catch (const db::EngineError& e) {
         cannotOpen(e, path, key);
     }
+}
+
+// Re-keys a database keyed with the older form of the key, once this start accepted it, and opens
+// it with its key.
+std::unique_ptr<db::Database> rekeyAccepted(const QString& path, const QString& oldKey,
+                                            const QString& key, const UpgradeObserver& observer,
+                                            OperatorDatabase& result) {
+    QString copy;
     try {
-        result.notConfirmed = rekey(path, oldKey, key, observer, result);
+        result.notConfirmed = rekey(path, oldKey, key, observer, result, copy);
     } catch (const std::exception&) {
         removeLeftovers(path);
         rekeyFailed(std::current_exception(), path);
@@ -937,8 +921,9 @@ std::unique_ptr<db::Database> openKeyed(const QString& path, const QString& key,
         unavailable(win::kPathFileAccessError,
                     QStringLiteral("O banco de dados %1 foi preparado para esta versão do "
                                    "programa, mas não pôde ser aberto em seguida: %2.\r\nCorrija "
-                                   "isso e abra o programa de novo; ele já está preparado.")
-                        .arg(asKnown(path), cause));
+                                   "isso e abra o programa de novo; ele já está preparado, e a "
+                                   "cópia \"%3\" guarda o banco de dados como estava antes.")
+                        .arg(asKnown(path), cause, native(copy)));
     }
 }
 
@@ -1039,62 +1024,88 @@ int programVersion() {
     return templateVersion().value_or(core::kSchemaVersion);
 }
 
-// The schema version of the database with what its log (`-wal`) holds: the last change of a
-// program that stopped without closing it (a newer version's upgrade, say) may be there alone.
-// Any connection to the file itself may fold the log into it, so both are read through copies in
-// a work folder of the program's own, which go once read (the file through the engine's own file
-// layer, which leaves the locks of a connection this process holds to it as they are). None when
-// no key reads them. When they cannot be copied (no room, say) the start is refused here, in the
-// operator's words: nothing then opens the file, its log or its index (`-shm`).
-std::optional<int> versionThroughLog(const QString& path, const QStringList& keys) {
-    const QString wal = path + QStringLiteral("-wal");
-    const qint64 bytes = QFileInfo(path).size() + QFileInfo(wal).size();
-    std::unique_ptr<common::WorkFolder> work;
-    QString copy;
-    try {
-        work = workFolderBeside(path);
-        copy = work->filePath(QFileInfo(path).fileName());
-        db::Database::copyFileAsItLies(path, copy);
-        if (const int error = common::copyFlushed(wal, copy + QStringLiteral("-wal")))
-            throw win::RunTimeError(error == ENOSPC || error == EDQUOT ? win::kDiskFull
-                                                                       : win::kPathFileAccessError,
-                                    win::systemErrorText(error));
-    } catch (const std::exception& e) {
-        // What was copied goes first: the room is measured without it.
-        work.reset();
-        logNotCopied(path, e, bytes);
-    }
-    for (const QString& tried : keys) {
+// The database as this start finds it, read before the start accepts it without a byte written
+// to it, to its log (`-wal`) or to the log's index (`-shm`): a connection to the file itself folds
+// the log into it and removes both when it closes, whether or not its key opened anything. So the
+// file is read as it lies when its log holds no saved change (the engine would read none of it),
+// and otherwise a copy of both is read, in a work folder of the program's own that goes with this
+// object (the file copied through the engine's own file layer, which leaves the locks of a
+// connection this process holds to it as they are). When they cannot be copied (no room, say)
+// the start is refused here, in the operator's words, and nothing opens the file.
+class DatabaseAsFound {
+public:
+    explicit DatabaseAsFound(const QString& path) : read_(path) {
+        if (!db::Database::logHoldsSavedChanges(path))
+            return;
+        const QString wal = path + QStringLiteral("-wal");
+        const qint64 bytes = QFileInfo(path).size() + QFileInfo(wal).size();
         try {
-            return db::Database::open(copy, tried)->userVersion();
-        } catch (const db::EngineError&) {
-            // Not this key: the next.
+            work_ = workFolderBeside(path);
+            read_ = work_->filePath(QFileInfo(path).fileName());
+            db::Database::copyFileAsItLies(path, read_);
+            bool reading = false;
+            if (const int error = common::copyFlushed(wal, read_ + QStringLiteral("-wal"), nullptr,
+                                                      &reading))
+                throw win::RunTimeError(
+                    error == ENOSPC || error == EDQUOT ? win::kDiskFull : win::kPathFileAccessError,
+                    win::systemErrorText(error, reading ? win::FileAct::Read
+                                                        : win::FileAct::Write));
+        } catch (const std::exception& e) {
+            // What was copied goes first: the room is measured without it.
+            work_.reset();
+            logNotCopied(path, e, bytes);
         }
     }
-    return std::nullopt;
+    DatabaseAsFound(const DatabaseAsFound&) = delete;
+    DatabaseAsFound& operator=(const DatabaseAsFound&) = delete;
+
+    // A connection that reads it with `key`. Raises db::EngineError as db::Database::open() does.
+    std::unique_ptr<db::Database> open(const QString& key) const {
+        return work_ ? db::Database::open(read_, key) : db::Database::openAsItLies(read_, key);
+    }
+
+private:
+    std::unique_ptr<common::WorkFolder> work_;
+    QString read_;
+};
+
+// The key that opens the database as found, with the connection that read it.
+struct AcceptedKey {
+    QString key;
+    bool olderForm = false; // the key file's key in the form versions before the raw key used
+    std::unique_ptr<db::Database> found;
+};
+
+// The start's key, or the key file's older form when only that opens it; otherwise the start is
+// refused in the operator's words (a read the disk failed is the disk, not the key).
+AcceptedKey acceptedKey(const DatabaseAsFound& found, const QString& path, const QString& key) {
+    try {
+        return {key, false, found.open(key)};
+    } catch (const db::EngineError& e) {
+        const QString oldKey = win::databaseKeyOldForm();
+        if (e.refusal() != db::EngineError::Refusal::WrongKey || oldKey.isEmpty())
+            cannotOpen(e, path, key);
+        try {
+            return {oldKey, true, found.open(oldKey)};
+        } catch (const db::EngineError& older) {
+            cannotOpen(older.refusal() == db::EngineError::Refusal::WrongKey ? e : older, path,
+                       key);
+        }
+    }
 }
 
-// A database a newer version of the program made or upgraded is refused before anything opens it
-// for writing, re-keys or copies it: its version is read without a byte written to it or its log.
-void refuseNewer(const QString& path, const QString& key, const QString& restoredFrom) {
-    QStringList keys;
-    for (const QString& tried : {key, win::databaseKeyOldForm()})
-        if (!tried.isEmpty())
-            keys << tried;
-    std::optional<int> version;
-    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
-        version = versionThroughLog(path, keys);
-    for (const QString& tried : keys) {
-        if (version)
-            break;
-        try {
-            version = db::Database::storedUserVersion(path, tried);
-        } catch (const db::EngineError&) {
-            // Not this key, or not readable: the open that follows says why.
-        }
-    }
-    if (version && *version > programVersion())
-        refuseNewerVersion(path, restoredFrom);
+// The words for a log beside the database that holds saved changes, once the start refused the
+// database and left both as they were; empty when there is no such log.
+QString savedChangesKept(const QString& path) {
+    if (!db::Database::logHoldsSavedChanges(path))
+        return {};
+    return QStringLiteral("O arquivo \"%1\", ao lado do banco de dados, não foi alterado: ele "
+                          "guarda alterações gravadas que ainda não estão no arquivo \"%2\" (o "
+                          "programa que as gravou foi interrompido sem fechá-lo). Não o apague: "
+                          "guarde-o sempre junto com o banco de dados, na mesma pasta e com esse "
+                          "nome; essas alterações voltam quando o banco de dados for aberto com "
+                          "ele ao lado.")
+        .arg(native(path + QStringLiteral("-wal")), native(path));
 }
 
 void upgrade(const QString& path, const QString& key, const UpgradeObserver& observer,
@@ -1119,11 +1130,14 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
         // The statements are read from a copy, so that the operator's file is only ever
         // replaced whole, never changed.
         const QString source = work->filePath(QStringLiteral("origem.MDB"));
-        if (const int error = common::copyFlushed(result.backupPath, source))
-            throw win::RunTimeError(win::kPathFileAccessError,
-                                    QStringLiteral("não foi possível copiar o banco de dados para "
-                                                   "a pasta de trabalho: %1")
-                                        .arg(win::systemErrorText(error)));
+        bool reading = false;
+        if (const int error = common::copyFlushed(result.backupPath, source, nullptr, &reading))
+            throw win::RunTimeError(
+                win::kPathFileAccessError,
+                QStringLiteral("não foi possível copiar o banco de dados para a pasta de trabalho: "
+                               "%1")
+                    .arg(win::systemErrorText(error,
+                                              reading ? win::FileAct::Read : win::FileAct::Write)));
         carryover::CarryOverOptions options;
         options.oldDatabasePath = source;
         options.oldDatabaseKey = key;
@@ -1149,26 +1163,41 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
 }
 
 // Opens the database that is there (restored by this start, maybe): refused when a newer version
-// made it, upgraded when the template is newer.
+// made it, upgraded when the template is newer. Until the start accepts it (its key opens it, its
+// version is this program's or older, and it is sound when a re-key or an upgrade is to build on
+// it), it is read as found: a refusal leaves it, its log and the log's index as they were.
 void openExisting(const QString& path, const UpgradeObserver& observer, OperatorDatabase& result) {
     requireContent(path);
-
     const QString key = win::databaseKey();
-    refuseNewer(path, key, result.restoredFrom);
-    // The connection that read the version is the one kept, unless an upgrade replaces the file.
-    std::unique_ptr<db::Database> current = openKeyed(path, key, observer, result);
-    const int stored = current->userVersion();
-    if (stored > programVersion()) {
-        current.reset();
-        refuseNewerVersion(path, result.restoredFrom);
+    requireKey(path, key);
+    QString oldKey;
+    bool upgradeDue = false;
+    {
+        const DatabaseAsFound found(path);
+        const AcceptedKey accepted = acceptedKey(found, path, key);
+        int stored = 0;
+        try {
+            stored = accepted.found->userVersion();
+        } catch (const db::EngineError& e) {
+            cannotOpen(e, path, key);
+        }
+        if (stored > programVersion())
+            refuseNewerVersion(path, result.restoredFrom);
+        const std::optional<int> newest = templateVersion();
+        upgradeDue = newest && *newest > stored;
+        if (accepted.olderForm)
+            oldKey = accepted.key;
+        // Nothing is built on a damaged file: the copies stay as they are.
+        if (accepted.olderForm || upgradeDue)
+            refuseDamaged(*accepted.found, path);
     }
-    const std::optional<int> newest = templateVersion();
-    if (!newest || *newest <= stored) {
+    std::unique_ptr<db::Database> current =
+        oldKey.isEmpty() ? openAccepted(path, key)
+                         : rekeyAccepted(path, oldKey, key, observer, result);
+    if (!upgradeDue) {
         result.db = std::move(current);
         return;
     }
-    // Nothing is carried over from a damaged file: the copies stay as they are.
-    refuseDamaged(*current);
     current.reset();
     try {
         upgrade(path, key, observer, result);
@@ -1188,7 +1217,7 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
                              : describe(std::current_exception(), path);
     }
     if (result.how != DatabaseStart::Upgraded) {
-        result.db = openKeyed(path, key, observer, result);
+        result.db = openAccepted(path, key);
         return;
     }
     try {
@@ -1238,23 +1267,25 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
         replaceMissing(path, observer, result);
         if (result.restoredFrom.isEmpty()) {
             result.how = DatabaseStart::Created;
-            result.db = openKeyed(path, win::databaseKey(), observer, result);
+            result.db = openAccepted(path, win::databaseKey());
             return result;
         }
     }
     try {
         openExisting(path, observer, result);
     } catch (const win::RunTimeError& e) {
+        QString words = e.description();
+        // A log of saved changes the refusal left beside the database is named, with what to do.
+        if (const QString kept = savedChangesKept(path); !kept.isEmpty())
+            words += QStringLiteral("\r\n") + kept;
         // A refusal after this start restored a copy says so: the database is that copy now.
-        if (result.restoredFrom.isEmpty() ||
-            e.description().contains(restoredNow(result.restoredFrom)))
+        if (!result.restoredFrom.isEmpty() && !words.contains(restoredNow(result.restoredFrom)))
+            words += QStringLiteral("\r\nAntes disso, a cópia \"%1\" foi restaurada no lugar do "
+                                    "banco de dados \"%2\"; ela continua na pasta.")
+                         .arg(native(result.restoredFrom), native(path));
+        if (words == e.description())
             throw;
-        throw win::RunTimeError(
-            e.number(),
-            e.description() + QStringLiteral("\r\nAntes disso, a cópia \"%1\" foi restaurada no "
-                                             "lugar do banco de dados \"%2\"; ela continua na "
-                                             "pasta.")
-                                  .arg(native(result.restoredFrom), native(path)));
+        throw win::RunTimeError(e.number(), words);
     }
     return result;
 }

@@ -2,6 +2,9 @@
 #include "CommonFixture.h"
 #include "core/TableRegistry.h"
 #include "platform/win/RunTimeError.h"
+#include "platform/win/Settings.h"
+
+#include <QDir>
 
 using namespace veq;
 using namespace veq::common;
@@ -219,9 +222,9 @@ TEST_F(TratarErroTest, OtherRefusalsNameTheTableAndTheFieldInPortuguese) {
     using Refusal = db::EngineError::Refusal;
     const QString full = QStringLiteral("Unexpected engine error 13: database or disk is full");
     dialogs->expectMessage(kOther +
-                               QStringLiteral("\r\nNão há espaço livre no disco para gravar os "
-                                              "dados de compartimentos. Libere espaço no disco e "
-                                              "tente de novo."),
+                               QStringLiteral("\r\nNão há espaço livre no disco da pasta \"%1\". "
+                                              "Libere espaço nesse disco e tente de novo.")
+                                   .arg(QDir::toNativeSeparators(win::dataDir())),
                            ui::Ok, 48, kTitle);
     Tratar_Erro(std::make_exception_ptr(
         db::EngineError(3146, full)

@@ -589,7 +589,7 @@ TEST_F(OwnFiles, ARecordTheUserCannotReadIsSaidToBeUnreadable) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const QString text = QString::fromUtf8(words);
     EXPECT_TRUE(text.contains(QStringLiteral("não pôde ser lido")) &&
-                text.contains(QStringLiteral("o usuário não tem permissão para lê-lo")))
+                text.contains(QStringLiteral("o seu usuário não tem permissão para lê-lo")))
         << text.toStdString();
 }
 

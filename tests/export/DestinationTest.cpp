@@ -75,7 +75,7 @@ TEST_F(Destination, FailuresGiveTheirMessages) {
         {"folder refusing writes", FailingFileSystem::At::Create, 1, EACCES, kProtected,
          QStringLiteral("não tem permissão")},
         {"failing device", FailingFileSystem::At::Write, 2, EIO, kProtected,
-         QStringLiteral("erro de leitura ou gravação na unidade")},
+         QStringLiteral("erro de gravação na unidade")},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);

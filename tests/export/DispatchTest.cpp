@@ -674,9 +674,11 @@ TEST_F(Dispatch, AStatusThatCannotBeRecordedAfterTheSendIsReportedAndTheMailNotS
     DialogScript script;
     script->expectMessage(question(true), veq::ui::Yes);
     script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
-    script->expectMessageContaining(QStringLiteral("O arquivo foi enviado por e-mail, mas não foi "
-                                                   "possível registrar a situação do VEQ"));
+    script->expectMessageContaining(QStringLiteral("O VEQ foi enviado por e-mail, mas a situação "
+                                                   "dele não foi registrada como enviada: "));
     ReunirArquivos(run, panel);
+    EXPECT_TRUE(script->shown().back().prompt.contains(
+        QStringLiteral("Não é necessário enviá-lo novamente.")));
     EXPECT_EQ(server.messages().size(), 1u);
     EXPECT_EQ(f.status(100, 5), 2);
     EXPECT_EQ(receipt.runs.size(), 1u);
@@ -739,8 +741,8 @@ TEST_F(Dispatch, AFolderTheMediumDoesNotConfirmIsToldAndTheNewFileKept) {
     script->expectMessage(
         QStringLiteral(
             "O novo arquivo de envio \"%1\" já está na pasta, mas o disco não confirmou "
-            "a gravação da pasta \"%2\" (erro de leitura ou gravação na unidade (falha "
-            "do dispositivo ou da mídia)).\r\nNão retire o disco (ou pendrive) sem antes "
+            "a gravação da pasta \"%2\" (erro de gravação na unidade (falha do "
+            "dispositivo ou da mídia)).\r\nNão retire o disco (ou pendrive) sem antes "
             "ejetá-lo pelo sistema; se depois o arquivo não estiver lá, exporte o VEQ de "
             "novo.")
             .arg(QDir::toNativeSeparators(submissionPath()), QDir::toNativeSeparators(f.folder())),

@@ -25,7 +25,7 @@ private:
 
 void FailingFileSystem::fail(const QString& path) const {
     throw exporting::DestinationError(exporting::failureOfErrno(error_), path,
-                                      win::systemErrorText(error_));
+                                      win::systemErrorText(error_, win::FileAct::Write));
 }
 
 std::unique_ptr<exporting::OutputFile> FailingFileSystem::createForOutput(const QString& path) {

@@ -181,7 +181,8 @@ TEST_F(MailSettingsSaving, AFailureAtEachWriteLeavesAllTheOldValuesAndNamesItsCa
             if (saving.said.contains(QStringLiteral("REFUSED"))) {
                 ++refused;
                 EXPECT_EQ(stored(), kOld);
-                EXPECT_TRUE(saving.said.contains(win::systemErrorText(fault.error)))
+                EXPECT_TRUE(
+                    saving.said.contains(win::systemErrorText(fault.error, win::FileAct::Write)))
                     << saving.said.toStdString();
             } else {
                 EXPECT_TRUE(saving.said.contains(QStringLiteral("SAVED")))

@@ -270,6 +270,7 @@ struct RefusalCase {
     const char* what;
     QString text;
     FieldRefused::Reason reason;
+    QString named; // the character the words name, whole, between quotes ("" for none)
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) {
@@ -292,18 +293,22 @@ TEST_P(RefusedText, NamesTheTableAndTheField) {
         EXPECT_EQ(e.column(), QStringLiteral("DCARGO"));
         EXPECT_TRUE(e.message().contains(QStringLiteral("DCARGO")));
         EXPECT_TRUE(e.message().contains(QStringLiteral("TB_POSTOENTRG")));
+        if (!c.named.isEmpty()) {
+            EXPECT_TRUE(e.message().contains(u'"' + c.named + u'"')) << e.message().toStdString();
+        }
     }
 }
 
 const RefusalCase kRefusals[] = {
-    {"the separator byte", QStringLiteral("A¬B"), FieldRefused::Reason::Separator},
-    {"a carriage return", QStringLiteral("A\rB"), FieldRefused::Reason::LineBreak},
-    {"a line feed", QStringLiteral("A\nB"), FieldRefused::Reason::LineBreak},
+    {"the separator byte", QStringLiteral("A¬B"), FieldRefused::Reason::Separator, QString()},
+    {"a carriage return", QStringLiteral("A\rB"), FieldRefused::Reason::LineBreak, QString()},
+    {"a line feed", QStringLiteral("A\nB"), FieldRefused::Reason::LineBreak, QString()},
     {"a character outside the code page", QStringLiteral("GERENTE 中"),
-     FieldRefused::Reason::NotInCodePage},
-    {"a character outside the basic plane", QStringLiteral("OK 😀"),
-     FieldRefused::Reason::NotInCodePage},
-    {"a C1 control", QString(QChar(0x81)), FieldRefused::Reason::NotInCodePage},
+     FieldRefused::Reason::NotInCodePage, QStringLiteral("中")},
+    {"a character outside the basic plane", QStringLiteral("OK 😀 E 中"),
+     FieldRefused::Reason::NotInCodePage, QStringLiteral("😀")},
+    {"a C1 control", QString(QChar(0x81)), FieldRefused::Reason::NotInCodePage,
+     QString(QChar(0x81))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedText, ::testing::ValuesIn(kRefusals),

@@ -78,7 +78,7 @@ public:
 
     // The kind list of the form Alterar opens for the list's current row.
     QComboBox* alteredKind(forms::ListForm& list, QComboBox* (*kindOf)()) {
-        list.Show();
+        showHanded(list);
         test::click(list.cmdAlterar);
         return kindOf();
     }

@@ -173,11 +173,10 @@ void storeStockControl(HeldFixture& f) {
                           "(?, ?, '2026-03-15', 'S', 'R', 'O', 'TELEMETRIA', -1, -1)"));
 }
 
-HeldScene openStockControl(HeldFixture&) {
+HeldScene openStockControl(HeldFixture& f) {
     auto& form = stockControl();
     form.Tipo = QStringLiteral("S");
-    form.Show();
-    settle();
+    f.showHanded(form);
     click(form.cmdAlterar);
     // The description opens as "Outros" is ticked again: untick it, then tick it.
     click(form.Check[3]);

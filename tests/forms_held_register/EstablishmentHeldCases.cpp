@@ -2,6 +2,8 @@
 #include "HeldFixture.h"
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
 #include "register/frmVEQ.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -542,82 +545,183 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(GivesNothing::NothingBetween), ::testing::ValuesIn(kEverySaveInSight)),
     RefusedEntryGivenNothingName());
 
-// The latitude's check refuses a value of five digits and gives it the focus back: a mark refused
-// there, then the field left by Tab, Shift+Tab, a click on Ok or on another field, the check's box
-// closed: the field was never left, and the digit typed next is refused with the entry, never
-// joined to it. Typed anew, the latitude is stored.
-enum class LeftHow { ByTab, ByShiftTab, ByAClickOnOk, ByAClickOnAField };
-class LeaveRefusedByItsCheck : public HeldFixture, public ::testing::WithParamInterface<LeftHow> {};
+// The street number given nothing over its whole value.
+const NothingGivenCase kEstablishmentNothingGiven[] = {
+    {"StreetNumber",
+     storeEstablishment,
+     {"EMPRS", "NLOGRD", 2507},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtNLOGRD),
+     kEstablishmentRows,
+     "DFANTS"},
+};
 
-TEST_P(LeaveRefusedByItsCheck, KeepsTheRefusedEntry) {
-    const StoredRows before = storeAndRead(storeEstablishment, {}, kEstablishmentRows);
+INSTANTIATE_TEST_SUITE_P(Establishment, NothingGivenSave,
+                         ::testing::Combine(::testing::ValuesIn(kEstablishmentNothingGiven),
+                                            ::testing::ValuesIn(kEveryPasteOfNothing)),
+                         NothingGivenName());
+
+// The coordinates and the CNPJ, which their own handlers show one way once left and another as
+// they get the focus: a sign refused before a coordinate, a letter after a CNPJ, the rest refused
+// with it; then the field left by Tab and come back to by Shift+Tab, and saved every way.
+const TypedSequenceCase kEstablishmentShownTwoWays[] = {
+    {"LatitudeWithASign",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtqLattd),
+     kEstablishmentRows,
+     "QLATTD",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("-224531"),
+     true,
+     true,
+     QStringLiteral("231234"),
+     TypedSequenceCase::SelectAll,
+     QStringLiteral("224532"),
+     QStringLiteral("224532")},
+    {"LongitudeWithASign",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtqLongt),
+     kEstablishmentRows,
+     "QLONGT",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("-463020"),
+     true,
+     true,
+     QStringLiteral("463015"),
+     TypedSequenceCase::SelectAll,
+     QStringLiteral("463021"),
+     QStringLiteral("463021")},
+    {"CnpjThenALetter",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtcCnpj),
+     kEstablishmentRows,
+     "CCGC",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("11444777000161x1"),
+     true,
+     true,
+     QStringLiteral("11444777000161"),
+     TypedSequenceCase::SelectAll,
+     QStringLiteral("11222333000181"),
+     QStringLiteral("11222333000181")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Establishment, RefusedEntryLeftAndBack,
+                         ::testing::Combine(::testing::ValuesIn(kEstablishmentShownTwoWays),
+                                            ::testing::ValuesIn(kEverySaveWay)),
+                         RefusedEntryLeftAndBackName());
+
+// A CNPJ whose check digits are wrong, saved again and again: each save refuses it, and the box
+// shows its fourteen digits, with the display mask put on them once when it is left, however
+// many saves it refused. Corrected, the CNPJ is stored.
+class CnpjRefusedBySaves : public HeldFixture, public ::testing::WithParamInterface<SaveWay> {};
+
+TEST_P(CnpjRefusedBySaves, ShowsItsMaskOnce) {
+    const SaveWay way = GetParam();
+    QMenuBar* menus = frameMenus(frame.get(), area);
+    storeAndRead(storeEstablishment, {}, kEstablishmentRows);
     const HeldScene scene = openEstablishment(*this);
-    changeOther(scene);
-    QLineEdit* field = establishment().txtqLattd;
+    QLineEdit* field = establishment().txtcCnpj;
     focus(field);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    typeAtPace(field, QStringLiteral("22453,"), 50);
-    const QString words = refusalShown();
-    ASSERT_FALSE(words.isEmpty()) << "the mark was not refused";
-    const QString shown = field->displayText();
-
-    dialogs->expectMessageContaining(QStringLiteral("Preenchimento da Latitude Incorreto"));
-    switch (GetParam()) {
-    case LeftHow::ByTab:
-        QTest::keyClick(field, Qt::Key_Tab);
-        break;
-    case LeftHow::ByShiftTab:
-        QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
-        break;
-    case LeftHow::ByAClickOnOk:
-        QTest::mouseClick(scene.ok, Qt::LeftButton);
-        break;
-    case LeftHow::ByAClickOnAField:
-        QTest::mouseClick(establishment().txtDFANTS, Qt::LeftButton);
-        break;
-    }
-    settle();
-    dialogs->verifyDone();
-    ASSERT_EQ(QApplication::focusWidget(), field);
-    EXPECT_TRUE(refusalShown().contains(words)) << refusalShown().toStdString();
-
-    typeAtPace(field, QStringLiteral("1"), 50);
-    EXPECT_EQ(field->displayText().toStdString(), shown.toStdString());
-    EXPECT_TRUE(refusalShown().endsWith(ui::kHeldKeysWords)) << refusalShown().toStdString();
-    // Ok: the check refuses the five digits again; nothing is stored.
-    dialogs->expectMessageContaining(QStringLiteral("Preenchimento da Latitude Incorreto"));
-    press(scene.ok, QApplication::focusWidget(), Press::Accelerator);
-    dialogs->verifyDone();
-    expectKeptBut(before, read(QString::fromLatin1(kEstablishmentRows)), QStringList{"DFANTS"});
-    EXPECT_EQ(read(QStringLiteral("SELECT QLATTD FROM EMPRS")).values.at(0).at(0).toString(),
-              QStringLiteral("231234"));
-
-    // Typed anew, as the words say: stored.
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    typeAtPace(field, QStringLiteral("224531"), 50);
+    typeAtPace(field, QStringLiteral("12345678000194"), 50);
     QTest::keyClick(field, Qt::Key_Tab);
     settle();
+    const QString masked = QStringLiteral("12.345.678/0001-94");
+    ASSERT_EQ(field->text().toStdString(), masked.toStdString());
+
+    // The refusal's box is the active window while it shows; the window system gives the keys
+    // back to the frame once it is gone.
+    QWidget box;
+    box.setWindowTitle(QStringLiteral("VEQ"));
+    const auto activate = [](QWidget* window) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        settle();
+    };
+    for (int save = 0; save < 3; ++save) {
+        if (asksFirst(way))
+            dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+        dialogs->expectMessage(QStringLiteral("Preenchimento Incorreto do código de CNPJ"))
+            .whileShown([&] {
+                box.show();
+                activate(&box);
+            });
+        saveBy(way, ui::formOf(field), scene.ok, menus);
+        dialogs->verifyDone();
+        box.hide();
+        activate(field->window());
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        // In the box, the digits as typed or as shown; left, as shown.
+        EXPECT_TRUE(field->text() == masked || field->text() == QStringLiteral("12345678000194"))
+            << field->text().toStdString();
+        QTest::keyClick(field, Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(field->text().toStdString(), masked.toStdString());
+        focus(field);
+    }
+
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    typeAtPace(field, QStringLiteral("11444777000161"), 50);
     saveScene(scene, Press::Mouse);
-    EXPECT_EQ(read(QStringLiteral("SELECT QLATTD FROM EMPRS")).values.at(0).at(0).toString(),
-              QStringLiteral("224531"));
+    EXPECT_EQ(read(QStringLiteral("SELECT CCGC FROM EMPRS")).values.at(0).at(0).toString(),
+              QStringLiteral("11444777000161"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Latitude, LeaveRefusedByItsCheck,
-                         ::testing::Values(LeftHow::ByTab, LeftHow::ByShiftTab,
-                                           LeftHow::ByAClickOnOk, LeftHow::ByAClickOnAField),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case LeftHow::ByTab:
-                                 return "LeftByTab";
-                             case LeftHow::ByShiftTab:
-                                 return "LeftByShiftTab";
-                             case LeftHow::ByAClickOnOk:
-                                 return "LeftByAClickOnOk";
-                             case LeftHow::ByAClickOnAField:
-                                 return "LeftByAClickOnAField";
-                             }
-                             return "";
-                         });
+INSTANTIATE_TEST_SUITE_P(Establishment, CnpjRefusedBySaves, ::testing::ValuesIn(kEverySaveWay),
+                         [](const auto& info) { return std::string(saveWayName(info.param)); });
+
+// The latitude's check refuses a value of five digits, the fax's a number of four, the state
+// registration's a number of zeros: a key refused there, then every leave the check refuses and
+// every way of saving.
+const std::vector<CheckedLeaveCase> kEstablishmentCheckedLeaves = {
+    {"Latitude",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtqLattd),
+     kEstablishmentRows,
+     "QLATTD",
+     QStringLiteral("22453,"),
+     "Preenchimento da Latitude Incorreto",
+     "Preenchimento da Latitude Incorreto",
+     QStringLiteral("224531"),
+     QStringLiteral("224531")},
+    {"Fax",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtNFAX),
+     kEstablishmentRows,
+     "NTELEX",
+     QStringLiteral("3456x"),
+     "Preenchimento Incorreto do FAX",
+     "Preenchimento Incorreto do FAX",
+     QStringLiteral("34567891"),
+     QStringLiteral("34567891")},
+    {"StateRegistration",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtNINSCRESTDL),
+     kEstablishmentRows,
+     "NINSCRESTDL",
+     QStringLiteral("00x"),
+     "Preenchimento Incorreto da Inscrição Estadual",
+     "Preenchimento Incorreto da Inscrição Estadual",
+     QStringLiteral("123"),
+     QStringLiteral("123")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Establishment, CheckedLeaveSave,
+                         ::testing::ValuesIn(everyLeaveAndSave(kEstablishmentCheckedLeaves)),
+                         CheckedLeaveName());
 
 } // namespace
 

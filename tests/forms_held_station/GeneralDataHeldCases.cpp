@@ -228,6 +228,22 @@ INSTANTIATE_TEST_SUITE_P(GeneralData, RefusedKeySave,
                          ::testing::ValuesIn(everySelectionOf(kGeneralDataRefusedKeys)),
                          RefusedKeyName());
 
+// The built area, a decimal, given nothing over its whole value.
+const NothingGivenCase kGeneralDataNothingGiven[] = {
+    {"BuiltArea",
+     storeGeneralData,
+     {"TB_VUREZ", "QAREACONST", 350.25},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQAREACONST; },
+     kVurezRows,
+     "QAREATERRN"},
+};
+
+INSTANTIATE_TEST_SUITE_P(GeneralData, NothingGivenSave,
+                         ::testing::Combine(::testing::ValuesIn(kGeneralDataNothingGiven),
+                                            ::testing::ValuesIn(kEveryPasteOfNothing)),
+                         NothingGivenName());
+
 // Numbers typed as an operator types them, then saved.
 const TypedSequenceCase kGeneralDataSequences[] = {
     // A whole number is its value: the zeros before it are no digits of it.
@@ -301,6 +317,27 @@ INSTANTIATE_TEST_SUITE_P(GeneralData, TypedSequenceSave,
                          ::testing::Combine(::testing::ValuesIn(kGeneralDataSequences),
                                             ::testing::ValuesIn(kTypingPaces)),
                          TypedSequenceName());
+
+// The staff count, whose total its LostFocus adds up: a total of zero is refused with a box and
+// the focus given back to the administrative staff.
+const std::vector<CheckedLeaveCase> kGeneralDataCheckedLeaves = {
+    {"AdministrativeStaffWithNoOperationalStaff",
+     storeGeneralData,
+     {"TB_VUREZ", "QFUNCNOPERC", 0},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQFUNCNADMNS; },
+     kVurezRows,
+     "QFUNCNADMNS",
+     QStringLiteral("0,"),
+     "Total de Funcionários Não Pode ser Zero",
+     "Total de Funcionários Não Pode ser Zero",
+     QStringLiteral("3"),
+     QStringLiteral("3")},
+};
+
+INSTANTIATE_TEST_SUITE_P(GeneralData, CheckedLeaveSave,
+                         ::testing::ValuesIn(everyLeaveAndSave(kGeneralDataCheckedLeaves)),
+                         CheckedLeaveName());
 
 // The opening and closing times.
 const MaskedBoxCase kGeneralDataMaskedBoxes[] = {

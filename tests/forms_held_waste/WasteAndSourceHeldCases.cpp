@@ -8,11 +8,17 @@
 #include "forms/environment/frmVurezResduM.h"
 #include "forms/environment/frmVurezRuido.h"
 #include "forms/environment/frmVurezRuidoM.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Refusals.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 
 namespace veq::test {
 
@@ -216,6 +222,7 @@ const char* const kEffluentRows = "SELECT * FROM TB_POSTOEFLNTLIQDO";
 
 frmVurezRuidoM& noiseSource();
 void storeNoiseSource(HeldFixture& f);
+void storeOtherNoiseSource(HeldFixture& f);
 HeldScene openNoiseSourceForItsQuantity(HeldFixture& f);
 
 // The quantities shown with two decimals once left ("12," as "12,00"): a second comma refused with
@@ -295,6 +302,44 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(GivesNothing::NothingBetween, GivesNothing::PasteOfNothing),
         ::testing::ValuesIn(kEverySaveInSight)),
     RefusedEntryGivenNothingName());
+
+// The waste's quantity given nothing over its whole value.
+const NothingGivenCase kQuantityNothingGiven[] = {
+    {"WasteQuantity",
+     storeWaste,
+     {"TB_POSTORESDU", "QRESDU", 12.5},
+     openWaste,
+     []() -> QWidget* { return waste().txtQRESDU; },
+     kWasteRows,
+     "DRESDU"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Quantities, NothingGivenSave,
+                         ::testing::Combine(::testing::ValuesIn(kQuantityNothingGiven),
+                                            ::testing::ValuesIn(kEveryPasteOfNothing)),
+                         NothingGivenName());
+
+// The noise sources' check refuses a quantity of zero as it is left, with a box, the focus given
+// back, and empties it (the form's own check then says what is wrong with a zero or an empty
+// quantity).
+const std::vector<CheckedLeaveCase> kQuantityCheckedLeaves = {
+    {"NoiseSourcesOfZero",
+     storeOtherNoiseSource,
+     {},
+     openNoiseSourceForItsQuantity,
+     []() -> QWidget* { return noiseSource().txtQFONTE; },
+     "SELECT * FROM TB_POSTORUIDO",
+     "QFONTE",
+     QStringLiteral("0,"),
+     "O valor da Quantidade deve ser Maior do que Zero",
+     "da Quantidade",
+     QStringLiteral("5"),
+     QStringLiteral("5")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Quantities, CheckedLeaveSave,
+                         ::testing::ValuesIn(everyLeaveAndSave(kQuantityCheckedLeaves)),
+                         CheckedLeaveName());
 
 const CodedListCase kEffluentLists[] = {
     {"Treatment",
@@ -379,6 +424,13 @@ void storeNoiseSource(HeldFixture& f) {
                           "(?, ?, '2026-03-15', 'A', NULL, 2, '08:00', '18:00', '0')"));
 }
 
+// "Outros" with its description, the field before the quantity.
+void storeOtherNoiseSource(HeldFixture& f) {
+    f.exec(QStringLiteral("INSERT INTO TB_POSTORUIDO (NMUNCP, NSEQNC, AINFRM, IFONTE, "
+                          "DFONTEOUTRO, QFONTE, HINICIFUNCM, HTERMNFUNCM, DMEDDACONTR) VALUES "
+                          "(?, ?, '2026-03-15', 'O', 'MOTOR', 2, '08:00', '18:00', '0')"));
+}
+
 HeldScene openNoiseSource(HeldFixture& f) {
     click(f.show<frmVurezRuido>().cmdAlterar);
     return {noiseSource().cmdOk, noiseSource().txtQFONTE, QStringLiteral("3"),
@@ -391,6 +443,55 @@ HeldScene openNoiseSourceForItsQuantity(HeldFixture& f) {
     return {noiseSource().cmdOk, noiseSource().mskHTERMNFUNCM, QStringLiteral("1900"),
             QStringLiteral("Alterado com Sucesso")};
 }
+
+// The noise sources' quantity the only field changed: Shift+Tab from it goes to Fechar, which its
+// leave shuts as the record comes to count as changed (Cancelar opens instead), and the focus comes
+// back to it. The field was never left: the digits typed next are refused with its refused entry,
+// and every way of saving says what is wrong with the zero it kept and stores nothing; typed anew,
+// the quantity is stored.
+class QuantityLeftForAButtonItShuts : public HeldFixture,
+                                      public ::testing::WithParamInterface<SaveWay> {};
+
+TEST_P(QuantityLeftForAButtonItShuts, KeepsTheRefusedEntryAndItsKeys) {
+    const SaveWay way = GetParam();
+    QMenuBar* menus = frameMenus(frame.get(), area);
+    const char* const rows = "SELECT * FROM TB_POSTORUIDO";
+    const StoredRows before = storeAndRead(storeNoiseSource, {}, rows);
+    const HeldScene scene = openNoiseSource(*this);
+    QLineEdit* field = noiseSource().txtQFONTE;
+    focus(field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    typeAtPace(field, QStringLiteral("0,"), 50);
+    const QString words = refusalShown();
+    ASSERT_FALSE(words.isEmpty()) << "the comma was not refused";
+    ASSERT_TRUE(noiseSource().cmdFechar->isEnabled());
+
+    QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
+    settle();
+    EXPECT_FALSE(noiseSource().cmdFechar->isEnabled());
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(refusalShown().toStdString(), words.toStdString());
+    typeAtPace(field, QStringLiteral("5"), 50);
+    EXPECT_EQ(field->text().toStdString(), "0");
+    EXPECT_TRUE(refusalShown().endsWith(ui::kHeldKeysWords)) << refusalShown().toStdString();
+
+    if (asksFirst(way))
+        dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+    dialogs->expectMessageContaining(QStringLiteral("Maior do que Zero"));
+    saveBy(way, ui::formOf(field), scene.ok, menus);
+    dialogs->verifyDone();
+    expectKeptBut(before, read(QString::fromLatin1(rows)), QString());
+
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    typeAtPace(field, QStringLiteral("5"), 50);
+    saveScene(scene, Press::Mouse);
+    EXPECT_TRUE(expectKeptBut(before, read(QString::fromLatin1(rows)), QStringLiteral("QFONTE")));
+}
+
+INSTANTIATE_TEST_SUITE_P(NoiseSources, QuantityLeftForAButtonItShuts,
+                         ::testing::ValuesIn(kEverySaveWay),
+                         [](const auto& info) { return std::string(saveWayName(info.param)); });
 
 const HeldCase kSourceCases[] = {
     {"AirDescriptionLongerThanItsBox",

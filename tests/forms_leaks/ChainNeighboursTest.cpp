@@ -46,8 +46,7 @@ TEST_F(ChainNeighboursTest, PumpListToProtectionListAndBack) {
     };
     for (const Case& c : cases) {
         forms::ChainForm& pumps = c.pumps();
-        pumps.Show();
-        test::settle();
+        showHanded(pumps);
         test::click(pumps.cmdContinuar);
         auto& stock = ui::instance<frmVurezContrEstq>();
         ASSERT_TRUE(stock.isLoaded());

@@ -16,11 +16,8 @@ namespace {
 class StockControlTest : public test::LeakFixture {
 protected:
     frmVurezContrEstq& open(const QString& tipo) {
-        auto& form = ui::instance<frmVurezContrEstq>();
-        form.Tipo = tipo;
-        form.Show();
-        test::settle();
-        return form;
+        ui::instance<frmVurezContrEstq>().Tipo = tipo;
+        return show<frmVurezContrEstq>();
     }
     // The stored row of a kind, or an empty record set.
     db::Recordset row(const QString& kind) {

@@ -114,7 +114,7 @@ TEST_F(ChainTest, ContinuarWalksTheChainOneFormAtATimeAndVoltarWalksBack) {
     for (const Case& c : cases) {
         common::state().Objetivo = c.objetivo;
         auto& list = show<test::ToyStep<ChainStep::StatementList>>();
-        ASSERT_TRUE(forms::enterChain(list));
+        ASSERT_TRUE(forms::enterChain(list, chosenStatement));
         test::settle();
         for (size_t i = 0; i < c.walk.size(); ++i) {
             ASSERT_EQ(loaded(), std::vector<ChainStep>{c.walk[i]}) << c.objetivo << " " << i;

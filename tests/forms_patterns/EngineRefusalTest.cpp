@@ -125,8 +125,7 @@ protected:
         for (const QString& sql : c.rows)
             db().execute(sql, {kMuncp, kSeqnc, kDate});
         forms::ListForm& list = c.list();
-        list.Show();
-        test::settle();
+        showHanded(list);
         return list;
     }
     int rows() { return count(GetParam().table); }
@@ -826,8 +825,7 @@ TEST_P(DuplicateKeyTest, TheKeyOfAnotherRowTypedIsRefusedInWordsAndEnterClosesTh
     if (!c.goesOnToTheNext) {
         ui::destroyFormInstances();
         forms::ListForm& list = c.list();
-        list.Show();
-        test::settle();
+        showHanded(list);
         form = include(list);
     }
     ASSERT_NE(form, nullptr) << "Incluir opened no form the second time";

@@ -430,7 +430,7 @@ TEST_F(PatternsTest, TheRememberedRowSurvivesContinuarAndVoltar) {
 
     common::state().resetRememberedRows();
     list.Unload();
-    list.Show();
+    showHanded(list);
     EXPECT_EQ(list.fgrList->Row(), 1);
 }
 

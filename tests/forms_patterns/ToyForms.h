@@ -63,11 +63,11 @@ public:
     QString tipo = QStringLiteral("A");
 
     void showRecord(const QVariantList& key) override {
-        const auto& s = common::state();
+        const forms::ShownStatement& s = statement();
         const db::Recordset row = forms::dbVurez().query(
             QStringLiteral("SELECT NCOMRCSERVC, DCOMRCSERVC FROM TB_POSTOCOMRCSERVC WHERE "
                            "NMUNCP = ? AND NSEQNC = ? AND NCOMRCSERVC = ?"),
-            {s.NMUNCPAtual, s.NSEQNCAtual, key.value(0).toInt()});
+            {s.NMUNCP, s.NSEQNC, key.value(0).toInt()});
         txtN->setText(row.at(0, 0).toString());
         txtD->setText(row.at(0, 1).toString());
     }
@@ -96,20 +96,19 @@ protected:
         });
     }
     QVariantList insertRecord(db::Database& db) override {
-        const auto& s = common::state();
-        db.execute(
-            QStringLiteral("INSERT INTO TB_POSTOCOMRCSERVC (NMUNCP, NSEQNC, AINFRM, "
-                           "NCOMRCSERVC, DCOMRCSERVC) VALUES (?, ?, ?, ?, ?)"),
-            {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, txtN->text().toInt(), txtD->text()});
+        const forms::ShownStatement& s = statement();
+        db.execute(QStringLiteral("INSERT INTO TB_POSTOCOMRCSERVC (NMUNCP, NSEQNC, AINFRM, "
+                                  "NCOMRCSERVC, DCOMRCSERVC) VALUES (?, ?, ?, ?, ?)"),
+                   {s.NMUNCP, s.NSEQNC, s.AINFRM, txtN->text().toInt(), txtD->text()});
         return {txtN->text().toInt()};
     }
     void updateRecord(db::Database& db) override {
-        const auto& s = common::state();
+        const forms::ShownStatement& s = statement();
         db.execute(QStringLiteral("UPDATE TB_POSTOCOMRCSERVC SET DCOMRCSERVC = ? WHERE NMUNCP = ? "
                                   "AND NSEQNC = ? AND NCOMRCSERVC = ?"),
-                   {txtD->text(), s.NMUNCPAtual, s.NSEQNCAtual, chave.value(0).toInt()});
+                   {txtD->text(), s.NMUNCP, s.NSEQNC, chave.value(0).toInt()});
     }
-    ui::Form& listForm() override;
+    forms::EntryForm& listForm() override;
 };
 
 class ToyList : public forms::ListForm {
@@ -128,14 +127,14 @@ public:
 protected:
     void createBody() override {}
     void deleteRow(db::Database& db, const QVariantList& key) override {
-        const auto& s = common::state();
+        const forms::ShownStatement& s = statement();
         db.execute(QStringLiteral("DELETE FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? AND NSEQNC = ? "
                                   "AND NCOMRCSERVC = ?"),
-                   {s.NMUNCPAtual, s.NSEQNCAtual, key.value(0).toInt()});
+                   {s.NMUNCP, s.NSEQNC, key.value(0).toInt()});
     }
 };
 
-inline ui::Form& ToyM::listForm() {
+inline forms::EntryForm& ToyM::listForm() {
     return ui::instance<ToyList>();
 }
 
@@ -159,11 +158,11 @@ protected:
     QList<QWidget*> editingFrames() const override { return {fraDados}; }
     QWidget* firstField() const override { return txtD; }
     void loadRecord() override {
-        const auto& s = common::state();
+        const forms::ShownStatement& s = statement();
         const db::Recordset row = forms::dbVurez().query(
             QStringLiteral("SELECT DCOMRCSERVC FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? AND "
                            "NSEQNC = ? AND NCOMRCSERVC = 1"),
-            {s.NMUNCPAtual, s.NSEQNCAtual});
+            {s.NMUNCP, s.NSEQNC});
         has_ = !row.isEmpty();
         if (has_)
             txtD->setText(row.at(0, 0).toString());
@@ -186,21 +185,21 @@ public:
 
 protected:
     void writeRecord(db::Database& db, Operation op) override {
-        const auto& s = common::state();
+        const forms::ShownStatement& s = statement();
         // Two statements, so that a failure of the second shows the first rolled back.
         db.execute(QStringLiteral("DELETE FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? AND NSEQNC = ? "
                                   "AND NCOMRCSERVC = 1"),
-                   {s.NMUNCPAtual, s.NSEQNCAtual});
+                   {s.NMUNCP, s.NSEQNC});
         db.execute(QStringLiteral("INSERT INTO TB_POSTOCOMRCSERVC (NMUNCP, NSEQNC, AINFRM, "
                                   "NCOMRCSERVC, DCOMRCSERVC) VALUES (?, ?, ?, 1, ?)"),
-                   {s.NMUNCPAtual, s.NSEQNCAtual, s.AINFRMAtual, txtD->text()});
+                   {s.NMUNCP, s.NSEQNC, s.AINFRM, txtD->text()});
         lastOperation = op;
     }
     int deleteRecord(db::Database& db) override {
-        const auto& s = common::state();
+        const forms::ShownStatement& s = statement();
         return db.execute(QStringLiteral("DELETE FROM TB_POSTOCOMRCSERVC WHERE NMUNCP = ? AND "
                                          "NSEQNC = ? AND NCOMRCSERVC = 1"),
-                          {s.NMUNCPAtual, s.NSEQNCAtual});
+                          {s.NMUNCP, s.NSEQNC});
     }
 
 public:

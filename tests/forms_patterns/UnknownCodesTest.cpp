@@ -35,7 +35,7 @@ namespace {
 // list shows the code itself, Alterar opens it and saves it, Excluir deletes it.
 struct UnknownCodeCase {
     const char* what;
-    // Rows of the current statement; each statement's first three values are its NMUNCP, NSEQNC
+    // Rows of the test's statement; each statement's first three values are its NMUNCP, NSEQNC
     // and AINFRM.
     QStringList rows;
     forms::ListForm& (*list)();
@@ -77,8 +77,7 @@ TEST_P(UnknownCodesTest, TheRowIsListedWithItsCodeAlteredAndDeleted) {
         db().execute(sql, {kMuncp, kSeqnc, kDate});
 
     forms::ListForm& list = c.list();
-    list.Show();
-    test::settle();
+    showHanded(list);
     ASSERT_EQ(list.fgrList->Rows(), 2) << "the row is listed";
     c.listed(list);
 

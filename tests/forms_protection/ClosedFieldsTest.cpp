@@ -173,8 +173,7 @@ protected:
     frmVurezContrEstq& newStockControl() {
         auto& f = ui::instance<frmVurezContrEstq>();
         f.Tipo = QStringLiteral("S");
-        f.Show();
-        test::settle();
+        showHanded(f);
         test::click(f.cmdIncluir);
         return f;
     }

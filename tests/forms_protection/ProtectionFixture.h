@@ -1,6 +1,6 @@
 #pragma once
 
-// A current statement with tanks and pumps of both system kinds, as the registers leave them,
+// A statement with tanks and pumps of both system kinds, as the registers leave them,
 // and stand-ins for the neighbouring steps of the chain.
 
 #include "FormsFixture.h"

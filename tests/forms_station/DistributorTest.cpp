@@ -234,7 +234,7 @@ TEST_F(DistributorTest, TheDistributorItselfMayBeAlteredAndASupplierMayBecomeThe
     // With the distributor gone, a supplier may become it.
     db().execute(QStringLiteral("DELETE FROM TB_POSTODISTRFORNC WHERE NIDENT = 1"));
     list.Unload();
-    list.Show();
+    showHanded(list);
     test::click(list.cmdAlterar);
     EXPECT_TRUE(form.JaeDistribuidora.isEmpty());
     EXPECT_TRUE(form.Option1[1]->isChecked());

@@ -19,7 +19,7 @@ protected:
     QVariant vurez(const QString& column) {
         return db().scalar(
             QStringLiteral("SELECT %1 FROM TB_VUREZ WHERE NMUNCP = ? AND NSEQNC = ?").arg(column),
-            {common::state().NMUNCPAtual, common::state().NSEQNCAtual});
+            {chosenStatement.NMUNCP, chosenStatement.NSEQNC});
     }
     QList<int> services() {
         QList<int> codes;

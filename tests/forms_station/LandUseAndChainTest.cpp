@@ -205,7 +205,7 @@ TEST_F(StationChainTest, ContinuarAndVoltarWalkTheFourFormsAndBranchOnThePurpose
     for (const Case& c : cases) {
         common::state().Objetivo = c.objetivo;
         auto& list = show<test::StandIn<ChainStep::StatementList>>();
-        ASSERT_TRUE(forms::enterChain(list));
+        ASSERT_TRUE(forms::enterChain(list, chosenStatement));
         test::settle();
         for (ChainStep step : station) {
             ASSERT_NE(current(), nullptr);

@@ -29,8 +29,8 @@ struct OutrosForm {
     const char* name;
     // Writes the stored rows, "Outros" ticked with a description.
     void (*store)(db::Database&);
-    // Shows the form and presses Alterar.
-    ui::Form& (*open)();
+    // The form, set up to be shown on the statement; the test shows it and presses Alterar.
+    forms::SingleRecordForm& (*form)();
     // The other boxes, as the operator reads them on the screen, and how many they are.
     std::vector<ui::CheckBox*> (*others)();
     int otherBoxes;
@@ -100,14 +100,7 @@ void expectStockAsShown(db::Database& db) {
 }
 
 const OutrosForm kOutrosForms[] = {
-    {"GeneralData", storeGeneralData,
-     []() -> ui::Form& {
-         frmVurez& f = generalData();
-         f.Show();
-         settle();
-         click(f.cmdAlterar);
-         return f;
-     },
+    {"GeneralData", storeGeneralData, []() -> forms::SingleRecordForm& { return generalData(); },
      [] {
          std::vector<ui::CheckBox*> boxes;
          for (int code = 1; code < 17; ++code)
@@ -117,12 +110,9 @@ const OutrosForm kOutrosForms[] = {
      16, [] { return generalData().txtDCOMRCSERVC; }, [] { return generalData().cmdOk; },
      "Dados Alterados com Sucesso.", expectServicesAsShown},
     {"StockControl", storeStockControl,
-     []() -> ui::Form& {
+     []() -> forms::SingleRecordForm& {
          frmVurezContrEstq& f = stockControl();
          f.Tipo = QStringLiteral("S");
-         f.Show();
-         settle();
-         click(f.cmdAlterar);
          return f;
      },
      [] {
@@ -148,7 +138,9 @@ class OutrosBoxClick : public StationFixture,
 TEST_P(OutrosBoxClick, KeepsTheKeysInTheBoxClicked) {
     const auto& [c, place] = GetParam();
     c.store(db());
-    ui::Form& form = c.open();
+    forms::SingleRecordForm& form = c.form();
+    showHanded(form);
+    click(form.cmdAlterar);
     ASSERT_TRUE(form.isLoaded());
     ui::CheckBox* box = c.others().at(static_cast<size_t>(place));
     QLineEdit* description = c.description();

@@ -84,7 +84,7 @@ struct HeldCase {
     const char* name;
     // Writes the rows the form shows.
     void (*store)(HeldFixture&);
-    // Then the held value, written over one of their columns (in the current statement's rows).
+    // Then the held value, written over one of their columns (in the test's statement's rows).
     StoredValue held;
     // Opens the form and begins the alteration.
     HeldScene (*open)(HeldFixture&);
@@ -113,12 +113,14 @@ struct StoredRows {
     QStringList columns;
     std::vector<std::vector<QVariant>> values;
 };
+// What the column holds in the first row, as text.
+QString storedText(const StoredRows& rows, const char* column);
 
 class HeldFixture : public FormsFixture {
 public:
-    // Writes `value` into the column of the current statement's rows of `table`.
+    // Writes `value` into the column of the test's statement's rows of `table`.
     void set(const QString& table, const QString& column, const QVariant& value);
-    // Runs a statement with the current statement's key as its two first parameters.
+    // Runs a statement with the test's statement's key as its two first parameters.
     void exec(const QString& sql, const QVariantList& more = {});
     StoredRows read(const QString& sql, const db::Params& params = {});
     // A case's rows: written by `store`, `over` written on them where it names a column, then
@@ -141,6 +143,7 @@ public:
     using FormsFixture::db;
     using FormsFixture::kMuncp;
     using FormsFixture::show;
+    using FormsFixture::showHanded;
 };
 
 class HeldValueSave : public HeldFixture,
@@ -172,7 +175,7 @@ struct CodedListCase {
     // the list (a text typed, an option turned, or the entry `typed` of another list).
     HeldScene (*open)(HeldFixture&);
     QComboBox* (*list)();
-    // The column that holds the list's code, in the current statement's rows of `table`.
+    // The column that holds the list's code, in the test's statement's rows of `table`.
     const char* table;
     const char* column;
     // The rows compared before and after a save of the other field, in a fixed order, and the
@@ -482,6 +485,102 @@ struct RefusedEntryGivenNothingName {
     }
 };
 
+// A number of a form opened on its stored rows, another field changed, its whole value selected
+// and given nothing (GivesNothing: Ctrl+V or Shift+Insert with the clipboard empty, a
+// middle-click with nothing to paste): the field shows its value, still selected, and Ok stores
+// every column as it was but the other field's.
+struct NothingGivenCase {
+    const char* name;
+    void (*store)(HeldFixture&);
+    StoredValue value; // the field's own, written over its column first
+    HeldScene (*open)(HeldFixture&);
+    QWidget* (*field)();
+    const char* rows;
+    const char* changedColumn; // the other field's
+};
+inline void PrintTo(const NothingGivenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+inline constexpr GivesNothing kEveryPasteOfNothing[] = {
+    GivesNothing::PasteOfNothing, GivesNothing::ShiftInsertOfNothing, GivesNothing::MiddleClick};
+class NothingGivenSave
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<NothingGivenCase, GivesNothing>> {};
+struct NothingGivenName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) +
+               givesNothingName(std::get<1>(info.param));
+    }
+};
+
+// A refused entry in a number, the field then left by Tab (a leave that passes) and come back to by
+// Shift+Tab: what the field's own handlers do to its text as it is left and as it gets the focus
+// (a coordinate shown in degrees and back in digits, a CNPJ's mask put on and taken off) is no act
+// of the operator's. The words stay, and each way of saving tells the entry once and stores
+// nothing; saved again, what the field kept.
+class RefusedEntryLeftAndBack
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<TypedSequenceCase, SaveWay>> {};
+struct RefusedEntryLeftAndBackName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
+    }
+};
+
+// A field whose own check refuses what it keeps as it is left, with a box, and gives it the focus
+// back (a leave check, or a LostFocus that takes the focus back): a key refused in the field, then
+// the field left as `LeaveTried` says, which the check refuses; digits typed; then a way of saving.
+// The field was never left: the focus is back in it with the refusal's words, and the digits are
+// refused with the entry, the held words said, never joined to what the field kept. The save says
+// once what is wrong with what the field kept, stores nothing and leaves the keyboard in the
+// field; typed anew over the whole value, the correction is stored.
+struct CheckedLeaveCase {
+    const char* name;
+    void (*store)(HeldFixture&);
+    StoredValue value; // written over the field's column first (none: as stored)
+    HeldScene (*open)(HeldFixture&);
+    QWidget* (*field)();
+    const char* rows;
+    const char* column; // the field's
+    QString typed;      // typed over the whole value: its last key is refused
+    const char* check;  // the words of the check's box as the field is left
+    const char* saved;  // what a save says of the value the field kept
+    QString corrected;  // then typed over the whole value
+    QString stored;     // what the column then holds, as text
+};
+inline void PrintTo(const CheckedLeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+// How the operator tries to leave the field: Tab, Shift+Tab, a click on another field (the scene's
+// other), on Ok, Ok's accelerator, Enter, the window's close button answered Sim.
+enum class LeaveTried {
+    ByTab,
+    ByShiftTab,
+    ByAClickOnAField,
+    ByAClickOnOk,
+    ByAltO,
+    ByEnter,
+    ByTheCloseButton
+};
+inline constexpr LeaveTried kEveryLeaveTried[] = {
+    LeaveTried::ByTab,           LeaveTried::ByShiftTab, LeaveTried::ByAClickOnAField,
+    LeaveTried::ByAClickOnOk,    LeaveTried::ByAltO,     LeaveTried::ByEnter,
+    LeaveTried::ByTheCloseButton};
+const char* leaveTriedName(LeaveTried how);
+// Each case left every way and saved by Ok, and left by Tab and saved every other way.
+std::vector<std::tuple<CheckedLeaveCase, LeaveTried, SaveWay>>
+everyLeaveAndSave(const std::vector<CheckedLeaveCase>& cases);
+class CheckedLeaveSave
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<CheckedLeaveCase, LeaveTried, SaveWay>> {};
+struct CheckedLeaveName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + "Left" +
+               leaveTriedName(std::get<1>(info.param)) + "Then" +
+               saveWayName(std::get<2>(info.param));
+    }
+};
+
 // A drop-down list a name is typed into (a municipality: forms/CodedList.h typedNameList), in a
 // form opened on its stored rows or on a new record typed whole: a name no entry of the list has
 // typed over the one it shows, the list then left by Tab, by a click on another field, or by a
@@ -593,7 +692,7 @@ struct RefusedKeyName {
 //                              OpenedRowName());
 struct OpenedRowCase {
     const char* name;
-    // Writes one row of `table` in the current statement (the first), with what it needs.
+    // Writes one row of `table` in the test's statement (the first), with what it needs.
     void (*store)(HeldFixture&);
     const char* table;
     // The last column of the row's primary key, and its value in the second row (a copy of the

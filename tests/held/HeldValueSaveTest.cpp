@@ -204,7 +204,10 @@ void HeldFixture::changeOther(const HeldScene& scene) {
     if (auto* box = qobject_cast<QLineEdit*>(scene.other)) {
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         type(box, scene.typed);
-        ASSERT_EQ(box->text(), scene.typed);
+        // As typed, or a masked box by the digits typed ("1900" shown as "19:00").
+        const auto* masked = qobject_cast<const ui::MaskEdBox*>(box);
+        ASSERT_TRUE(box->text() == scene.typed || (masked && masked->ClipText() == scene.typed))
+            << box->text().toStdString();
     } else if (auto* list = qobject_cast<QComboBox*>(scene.other)) {
         choose(list, scene.typed);
     } else {
@@ -247,6 +250,13 @@ bool HeldFixture::expectKeptBut(const StoredRows& before, const StoredRows& afte
         }
     }
     return changedStored;
+}
+
+QString storedText(const StoredRows& rows, const char* column) {
+    const qsizetype at = rows.columns.indexOf(QString::fromLatin1(column));
+    if (at < 0 || rows.values.empty())
+        return QStringLiteral("(no such column)");
+    return rows.values[0][static_cast<size_t>(at)].toString();
 }
 
 namespace {
@@ -434,13 +444,6 @@ QLineEdit* typeSequence(const HeldScene& scene, const TypedSequenceCase& c, qint
     typeAtPace(field, c.typed, pace);
     EXPECT_EQ(refusalShown().isEmpty(), !c.refused) << refusalShown().toStdString();
     return field;
-}
-
-QString storedText(const StoredRows& rows, const char* column) {
-    const qsizetype at = rows.columns.indexOf(QString::fromLatin1(column));
-    if (at < 0 || rows.values.empty())
-        return QStringLiteral("(no such column)");
-    return rows.values[0][static_cast<size_t>(at)].toString();
 }
 
 } // namespace
@@ -917,6 +920,52 @@ TEST_P(RefusedEntryGivenNothing, TheRestIsRefusedAndEverySaveTellsIt) {
     expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
     ASSERT_TRUE(qobject_cast<ui::Form*>(form)->isLoaded());
     EXPECT_EQ(QApplication::focusWidget(), field);
+    // Saved again: what the field kept.
+    saveScene(scene, Press::Mouse);
+    EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
+              c.kept.toStdString());
+}
+
+// Not every program of the held-value cases has cases of this kind.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedEntryLeftAndBack);
+
+TEST_P(RefusedEntryLeftAndBack, EverySaveTellsItOnce) {
+    const auto& [c, way] = GetParam();
+    QMenuBar* menus = frameMenus(frame.get(), area);
+    const StoredRows before = storeAndRead(c.store, c.value, c.rows);
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const HeldScene scene = c.open(*this);
+    QLineEdit* field = typeSequence(scene, c, 50);
+    ASSERT_NE(field, nullptr);
+    const QString words = refusalShown();
+    ASSERT_FALSE(words.isEmpty()) << "no key was refused";
+
+    QTest::keyClick(field, Qt::Key_Tab);
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), field);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(wordsSeenBeside(field), words.toStdString());
+
+    // Once the box that tells it is gone, the window system gives the keys to another window of
+    // the program (the main screen): the save gives them back to the form's.
+    QWidget mainScreen;
+    mainScreen.setWindowTitle(QStringLiteral("VEQ"));
+    mainScreen.resize(320, 200);
+    if (asksFirst(way))
+        dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+    dialogs->expectMessageContaining(kToldAtTheSave).whileShown([&mainScreen] {
+        mainScreen.show();
+        activate(&mainScreen);
+    });
+    saveBy(way, ui::formOf(field), scene.ok, menus);
+    dialogs->verifyDone();
+    settle();
+    expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
+    EXPECT_EQ(QApplication::activeWindow(), field->window());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    mainScreen.hide();
     // Saved again: what the field kept.
     saveScene(scene, Press::Mouse);
     EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),

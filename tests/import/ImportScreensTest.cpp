@@ -472,7 +472,8 @@ TEST_F(ImportScreensTest, ADatabaseHeldByAnotherProgramIsNotReplaced) {
     dialogs->expectMessage(
         QString::fromUtf8("Os arquivos foram lidos, mas o banco de dados não pôde ser "
                           "substituído: O banco de dados está em uso por outro programa. "
-                          "Feche-o e importe de novo.\n\nO banco de dados não foi alterado."),
+                          "Feche o outro programa que o usa e importe de novo.\n\nO banco de dados "
+                          "não foi alterado."),
         ui::Ok, ui::Critical, "VEQ");
     clickImport();
     other->rollback();

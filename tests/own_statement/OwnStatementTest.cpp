@@ -239,7 +239,7 @@ protected:
     }
 };
 
-// A's form changed, another statement made current in one of the program's ways, the operator
+// A's form changed, another statement chosen or opened in one of the program's ways, the operator
 // back at A's form by its title bar: whichever way he saves, A's rows take the change and no row
 // of the other statements changes.
 TEST_P(OwnStatementSave, WritesOnlyTheFormsOwnStatement) {

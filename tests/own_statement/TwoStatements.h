@@ -21,8 +21,7 @@ inline constexpr int kRowC = 3;
 
 // The form F of the program shown on statement A, as the statement list's Continuar leaves it.
 template <class F> F& shownOnA() {
-    ShellFixture::openFrameOnPostoA();
-    return ShellFixture::shown<F>();
+    return ShellFixture::shownOnPostoA<F>();
 }
 
 class TwoStatements : public MainScreenFixture {

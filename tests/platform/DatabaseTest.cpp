@@ -198,6 +198,57 @@ TEST_F(DatabaseTest, APlainFilesVersionIsReadFromItsHeaderAndAnyOtherFileHasNone
     EXPECT_FALSE(QFile::exists(file("none.db")));
 }
 
+// The log a program that stopped without closing the database left beside it: whether it holds a
+// saved change is what the engine itself reads into the database with it, however it was cut.
+TEST_F(DatabaseTest, ALogHoldsSavedChangesWhenTheEngineReadsASaveFromIt) {
+    const auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    db.reset(); // the schema folded into the file
+    QByteArray database;
+    QByteArray log;
+    {
+        // One save, and the files as a program killed then leaves them.
+        auto stopped = Database::open(path(), QStringLiteral("test-key"));
+        stopped->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"),
+                         {1, QStringLiteral("salvo")});
+        database = bytesOf(path());
+        log = bytesOf(path() + QStringLiteral("-wal"));
+    }
+    ASSERT_GT(log.size(), 32);
+    QByteArray changed = log;
+    changed[log.size() - 100] = char(changed[log.size() - 100] ^ 0x5a);
+
+    const struct {
+        const char* name;
+        QByteArray log;
+        bool saved;
+    } cases[] = {{"Whole", log, true},
+                 {"CutInsideItsLastPage", log.chopped(1), false},
+                 {"OneByteOfItsLastPageChanged", changed, false},
+                 {"HeaderAlone", log.left(32), false},
+                 {"Empty", QByteArray(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString left = QDir(dir.path()).filePath(QString::fromLatin1(c.name) + ".db");
+        write(left, database);
+        write(left + QStringLiteral("-wal"), c.log);
+        EXPECT_EQ(Database::logHoldsSavedChanges(left), c.saved);
+        EXPECT_EQ(Database::open(left, QStringLiteral("test-key"))
+                      ->scalar(QStringLiteral("SELECT count(*) FROM M"))
+                      .toInt(),
+                  c.saved ? 1 : 0);
+    }
+    EXPECT_FALSE(
+        Database::logHoldsSavedChanges(QDir(dir.path()).filePath(QStringLiteral("none.db"))));
+}
+
 TEST(BuiltDatabase, OpensWithTheConfiguredKeyOnly) {
     veq::test::TestProgramFolder folder;
     EXPECT_NO_THROW(folder.open());

@@ -15,9 +15,11 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -33,7 +35,7 @@ namespace {
 
 // Texts of the statement 17 characters long, as the establishment's Complemento: one upper-cased
 // when left with the apostrophe filter of the forms' texts, one as it is; the boxes of dates,
-// times, telephones and CEPs; a CNPJ; a place to leave to.
+// times, telephones and CEPs; a CNPJ; a place to leave to; a text of several lines.
 class TextsForm : public ui::Form {
 public:
     QLineEdit* upper = nullptr;
@@ -44,6 +46,7 @@ public:
     ui::MaskEdBox* telephone = nullptr;
     ui::MaskEdBox* cep = nullptr;
     QLineEdit* cnpj = nullptr;
+    QPlainTextEdit* lines = nullptr;
 
 protected:
     void createControls() override {
@@ -61,6 +64,7 @@ protected:
         cep = veq::common::maskedBox(QStringLiteral("#####-###"), this);
         cnpj = new QLineEdit(this);
         ui::applyDocumentNumberRule(cnpj, 14);
+        lines = new QPlainTextEdit(this);
         ui::applyFileTextRule(this);
         int y = 0;
         for (QWidget* w : std::initializer_list<QWidget*>{upper, plain, next, date, time, telephone,
@@ -68,7 +72,8 @@ protected:
             w->setGeometry(10, y, 200, 24);
             y += 30;
         }
-        setClientSizeTwips(4000, 4400);
+        lines->setGeometry(10, y, 200, 60);
+        setClientSizeTwips(4000, 5400);
     }
 };
 
@@ -219,6 +224,143 @@ TEST(ComposedKeysTest, AnAccentTypedAfterItsLetterMakesTheAccentedLetter) {
     form.Unload();
 }
 
+// An accent given first, after the letter it belongs to ("Ja", then U+0303 and "o"), however it
+// comes: the box holds what it shows, the accent composed with its letter once ("Jão"), with no
+// words and nothing cut, in a box with room and in one a character short of its length (where
+// the text given is a character longer than what it adds). A lone accent gives its letter, in a
+// full box too.
+struct AccentCase {
+    const char* name;
+    const char* before; // typed first
+    const char* given;  // then given, accent first
+    const char* shown;  // what the box holds
+};
+
+const AccentCase kAccents[] = {
+    {"TildeWithRoom", "São Ja", "\u0303o", "São Jão"},
+    {"TildeOneShort", "Conceição São Ja", "\u0303o", "Conceição São Jão"},
+    {"AcuteWithRoom", "Cafe", "\u0301s", "Cafés"},
+    {"AcuteOneShort", "Padaria dos Cafe", "\u0301s", "Padaria dos Cafés"},
+    {"CedillaWithRoom", "Esperanc", "\u0327a", "Esperança"},
+    {"CedillaOneShort", "Jardins Esperanc", "\u0327a", "Jardins Esperança"},
+    {"LoneAcute", "Cafe", "\u0301", "Café"},
+    {"LoneTildeInAFullBox", "Conceição São Joa", "\u0303", "Conceição São Joã"},
+};
+
+// The boxes of a text: a line with a key handler (upper-cased when left), a plain line, and a
+// box of several lines.
+enum class TextBox { LineWithKeyHandler, PlainLine, Lines };
+
+const char* textBoxName(TextBox box) {
+    switch (box) {
+    case TextBox::LineWithKeyHandler:
+        return "LineWithKeyHandler";
+    case TextBox::PlainLine:
+        return "PlainLine";
+    case TextBox::Lines:
+        return "Lines";
+    }
+    return "";
+}
+
+// A case of `Case`, given every way into every box of a text.
+template <class Case>
+class TextBoxTest : public ::testing::TestWithParam<std::tuple<Case, Entry, TextBox>> {
+protected:
+    void SetUp() override { form.Show(); }
+    void TearDown() override { form.Unload(); }
+    QWidget* box(TextBox which) const {
+        switch (which) {
+        case TextBox::LineWithKeyHandler:
+            return form.upper;
+        case TextBox::PlainLine:
+            return form.plain;
+        case TextBox::Lines:
+            return form.lines;
+        }
+        return nullptr;
+    }
+    static QString held(const QWidget* field) {
+        if (const auto* lines = qobject_cast<const QPlainTextEdit*>(field))
+            return lines->toPlainText();
+        return static_cast<const QLineEdit*>(field)->text();
+    }
+    TextsForm form;
+    veq::test::DialogScript dialogs;
+};
+
+template <class Cases> auto everyWayIntoEveryBox(const Cases& cases) {
+    return ::testing::Combine(
+        ::testing::ValuesIn(cases), ::testing::ValuesIn(veq::test::kEveryEntry),
+        ::testing::Values(TextBox::LineWithKeyHandler, TextBox::PlainLine, TextBox::Lines));
+}
+
+struct CaseEntryAndBoxName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) +
+               veq::test::entryName(std::get<1>(info.param)) + textBoxName(std::get<2>(info.param));
+    }
+};
+
+using AccentFirstTest = TextBoxTest<AccentCase>;
+
+TEST_P(AccentFirstTest, ComposesWithItsLetterAndNothingIsCut) {
+    const auto& [c, how, which] = GetParam();
+    QWidget* field = box(which);
+    const QString before = QString::fromUtf8(c.before);
+    const QString shown = QString::fromUtf8(c.shown);
+    enter(field, before, Entry::Typed);
+    enter(field, QString::fromUtf8(c.given), how);
+    EXPECT_TEXT(held(field), shown);
+    EXPECT_TEXT(veq::test::refusalShown(), QString());
+    // Given at once, it is one edit: Ctrl+Z gives back what was typed before it.
+    if (how != Entry::Typed) {
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TEXT(held(field), before);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TEXT(held(field), shown);
+    }
+    veq::test::leaveTo(form.next);
+    veq::test::settle();
+    EXPECT_TEXT(held(field), which == TextBox::LineWithKeyHandler ? shown.toUpper() : shown);
+    EXPECT_TRUE(dialogs->allShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, AccentFirstTest, everyWayIntoEveryBox(kAccents),
+                         CaseEntryAndBoxName());
+
+// A lone accent after a letter it makes no character of that the declaration carries ("ẽ") is
+// refused, however it comes, naming the character as the box would show it; the box keeps what
+// it held.
+struct LoneAccentCase {
+    const char* name;
+    const char* before;
+    const char* accent;
+    const char* named; // the character it would make
+};
+
+const LoneAccentCase kLoneAccents[] = {
+    {"TildeOnE", "Se", "\u0303", "ẽ"},
+    {"AcuteOnX", "Fox", "\u0301", "x\u0301"},
+    {"CedillaOnB", "Ab", "\u0327", "b\u0327"},
+};
+
+using LoneAccentTest = TextBoxTest<LoneAccentCase>;
+
+TEST_P(LoneAccentTest, IsRefusedNamingTheCharacterItWouldMake) {
+    const auto& [c, how, which] = GetParam();
+    QWidget* field = box(which);
+    const QString before = QString::fromUtf8(c.before);
+    enter(field, before, Entry::Typed);
+    enter(field, QString::fromUtf8(c.accent), how);
+    EXPECT_TEXT(held(field), before);
+    EXPECT_TEXT(veq::test::refusalShown(), ui::refusedCharacterMessage(QString::fromUtf8(c.named)));
+    EXPECT_TRUE(dialogs->allShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, LoneAccentTest, everyWayIntoEveryBox(kLoneAccents),
+                         CaseEntryAndBoxName());
+
 // A decomposed text pasted or dropped is undone by Ctrl+Z as one edit, what was typed before it
 // kept; the key typed after it is an edit of its own.
 TEST(ComposedKeysTest, ADecomposedPasteIsUndoneAsOneEdit) {
@@ -310,38 +452,110 @@ INSTANTIATE_TEST_SUITE_P(EveryWholeWay, WrongCauseTest,
                                                               Entry::MenuPaste, Entry::Drop)),
                          veq::test::CaseAndEntryName());
 
-// A CNPJ pasted with its marks is taken as its digits and undone like any edit, by Ctrl+Z and by
-// Desfazer of the field's menu.
-TEST(DocumentNumberPasteTest, IsUndoneByCtrlZAndByDesfazer) {
+// The field's own menu, opened by a right-click as the operator does.
+QMenu* openMenu(QLineEdit* field) {
+    const QPoint inside(field->width() / 2, field->height() / 2);
+    QContextMenuEvent opening(QContextMenuEvent::Mouse, inside, field->mapToGlobal(inside));
+    QApplication::sendEvent(field, &opening);
+    veq::test::settle();
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QAction* menuEntry(const QMenu* menu, const QString& caption) {
+    for (QAction* action : menu->actions())
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == caption)
+            return action;
+    return nullptr;
+}
+
+// Chooses the entry of the field's menu with the mouse; false (the menu closed) when the menu
+// does not offer it.
+bool chooseFromMenu(QLineEdit* field, const QString& caption) {
+    QMenu* menu = openMenu(field);
+    if (!menu)
+        return false;
+    QAction* action = menuEntry(menu, caption);
+    if (!action || !action->isEnabled()) {
+        menu->close();
+        veq::test::settle();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    veq::test::settle();
+    return true;
+}
+
+// A CNPJ given with its marks, however it comes, is taken as its digits in one edit, undone like
+// any edit, by Ctrl+Z and by Desfazer of the field's menu.
+TEST(DocumentNumberPasteTest, IsOneEditUndoneByCtrlZAndByDesfazer) {
     TextsForm form;
     veq::test::DialogScript dialogs;
     form.Show();
-    for (const bool byMenu : {false, true}) {
-        SCOPED_TRACE(byMenu ? "Desfazer" : "Ctrl+Z");
-        form.cnpj->clear();
-        enter(form.cnpj, QStringLiteral("11.222.333/0001-81"), Entry::Paste);
-        ASSERT_TEXT(form.cnpj->text(), QStringLiteral("11222333000181"));
-        if (byMenu) {
-            const QPoint inside(form.cnpj->width() / 2, form.cnpj->height() / 2);
-            QContextMenuEvent opening(QContextMenuEvent::Mouse, inside,
-                                      form.cnpj->mapToGlobal(inside));
-            QApplication::sendEvent(form.cnpj, &opening);
-            veq::test::settle();
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            QAction* undo = nullptr;
-            for (QAction* action : menu->actions())
-                if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Undo"))
-                    undo = action;
-            ASSERT_NE(undo, nullptr);
-            ASSERT_TRUE(undo->isEnabled());
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(undo).center());
-            veq::test::settle();
-        } else {
-            QTest::keyClick(form.cnpj, Qt::Key_Z, Qt::ControlModifier);
+    for (const Entry how : {Entry::Paste, Entry::ShiftInsert, Entry::MenuPaste, Entry::Drop}) {
+        for (const bool byMenu : {false, true}) {
+            SCOPED_TRACE(std::string(veq::test::entryName(how)) +
+                         (byMenu ? " then Desfazer" : " then Ctrl+Z"));
+            form.cnpj->clear();
+            enter(form.cnpj, QStringLiteral("11.222.333/0001-81"), how);
+            ASSERT_TEXT(form.cnpj->text(), QStringLiteral("11222333000181"));
+            if (byMenu)
+                ASSERT_TRUE(chooseFromMenu(form.cnpj, QLineEdit::tr("&Undo")));
+            else
+                QTest::keyClick(form.cnpj, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TEXT(form.cnpj->text(), QString());
         }
-        EXPECT_TEXT(form.cnpj->text(), QString());
     }
+    EXPECT_TRUE(dialogs->allShown());
+    form.Unload();
+}
+
+// A masked box's menu offers Desfazer and Refazer as the box can do them (it keeps its own undo
+// of the operator's edits): Refazer while an edit undone can be redone, and it redoes it.
+TEST(MaskedBoxMenuTest, OffersDesfazerAndRefazerAsTheBoxCanDoThem) {
+    TextsForm form;
+    veq::test::DialogScript dialogs;
+    form.Show();
+    form.date->setText(QStringLiteral("01/02/2003"));
+    struct Offered {
+        bool undo;
+        bool redo;
+    };
+    const auto offered = [&form]() -> std::optional<Offered> {
+        QMenu* menu = openMenu(form.date);
+        if (!menu)
+            return std::nullopt;
+        QAction* undo = menuEntry(menu, QLineEdit::tr("&Undo"));
+        QAction* redo = menuEntry(menu, QLineEdit::tr("&Redo"));
+        const Offered seen{undo && undo->isEnabled(), redo && redo->isEnabled()};
+        menu->close();
+        veq::test::settle();
+        return seen;
+    };
+    // The program's value is none of the operator's edits.
+    veq::test::focus(form.date);
+    auto seen = offered();
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(seen->undo);
+    EXPECT_FALSE(seen->redo);
+    QTest::keyClick(form.date, Qt::Key_Home);
+    QTest::keyClicks(form.date, QStringLiteral("07082005"));
+    ASSERT_TEXT(form.date->Text(), QStringLiteral("07/08/2005"));
+    seen = offered();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->undo);
+    EXPECT_FALSE(seen->redo);
+    QTest::keyClick(form.date, Qt::Key_Z, Qt::ControlModifier);
+    const QString undone = form.date->Text();
+    ASSERT_NE(undone, QStringLiteral("07/08/2005"));
+    seen = offered();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->redo);
+    // Refazer redoes the edit undone.
+    ASSERT_TRUE(chooseFromMenu(form.date, QLineEdit::tr("&Redo")));
+    EXPECT_TEXT(form.date->Text(), QStringLiteral("07/08/2005"));
+    seen = offered();
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(seen->redo);
     EXPECT_TRUE(dialogs->allShown());
     form.Unload();
 }

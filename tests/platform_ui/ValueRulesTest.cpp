@@ -1198,6 +1198,68 @@ INSTANTIATE_TEST_SUITE_P(EveryKey, HeldEntryTest,
                                     betweenName(std::get<1>(info.param));
                          });
 
+// A paste that puts nothing in (Ctrl+V or Shift+Insert with the clipboard empty, a middle-click
+// with nothing to paste) over a part of the value selected, in every kind of box: the box keeps
+// its value and the selection, with no refused entry pending as with one.
+struct NothingGivenCase {
+    const char* name;
+    Kind kind;
+    const char* value; // typed first, key by key
+};
+const NothingGivenCase kNothingGiven[] = {
+    {"Digits", Kind::Digits6, "2507"},
+    {"Quantity", Kind::Quantity6And2, "1250,75"},
+    {"WholeQuantity", Kind::WholeQuantity3, "125"},
+    {"KeyHandledDigits", Kind::FilteredDigits, "2507"},
+    {"DocumentNumber", Kind::Document5, "12345"},
+    {"Date", Kind::Date, "07082005"},
+    {"Telephone", Kind::Telephone, "34567890"},
+    {"Text", Kind::Text15, "RUA DAS FLORES"},
+    {"BoxWithoutAMask", Kind::Coordinate6, "224531"},
+};
+const veq::test::GivesNothing kEveryEmptyPaste[] = {veq::test::GivesNothing::PasteOfNothing,
+                                                    veq::test::GivesNothing::ShiftInsertOfNothing,
+                                                    veq::test::GivesNothing::MiddleClick};
+
+class NothingGivenTest
+    : public ::testing::TestWithParam<std::tuple<NothingGivenCase, veq::test::GivesNothing>> {
+protected:
+    void SetUp() override { form.Show(); }
+    void TearDown() override { form.Unload(); }
+    RulesForm form;
+    veq::test::DialogScript dialogs;
+};
+
+TEST_P(NothingGivenTest, LeavesTheValueAndItsSelection) {
+    const auto& [c, given] = GetParam();
+    QLineEdit* field = form.field(c.kind);
+    veq::test::readyToGiveNothing(given, QString());
+    veq::test::type(field, QString::fromUtf8(c.value));
+    const QString shown = field->displayText();
+    // Two places selected from the second, by keys.
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_Right);
+    QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+    const QString selected = field->selectedText();
+    ASSERT_FALSE(selected.isEmpty());
+
+    veq::test::giveNothing(field, given, QString());
+    EXPECT_EQ(field->displayText(), shown);
+    EXPECT_EQ(field->selectedText(), selected);
+    EXPECT_EQ(field->selectionStart(), 1);
+    EXPECT_EQ(veq::test::refusalShown(), QString());
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, NothingGivenTest,
+                         ::testing::Combine(::testing::ValuesIn(kNothingGiven),
+                                            ::testing::ValuesIn(kEveryEmptyPaste)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    veq::test::givesNothingName(std::get<1>(info.param));
+                         });
+
 // A character by its kind, typed (a key bringing it), committed by an input method or pasted, at
 // a caret or over a selection, into a masked box's digit place, a number or a text of the
 // statement: judged before the box changes. Refused, the words name it and the box, its value and
@@ -1345,13 +1407,12 @@ TEST_P(CharacterTest, IsJudgedBeforeTheBoxChanges) {
         EXPECT_EQ(ui::shownRefusal(field), ui::kOnlyBlanksPastedMessage);
         return;
     }
-    // An accent typed or committed after its letter makes the accented letter, which a text
-    // holds ("RÚA A").
-    if (kind == BoxKind::Text && !pasted && !overSelection &&
-        c.character == QStringLiteral("\u0301")) {
-        EXPECT_EQ(field->text(),
-                  (shown.left(3) + c.character).normalized(QString::NormalizationForm_C) +
-                      shown.mid(3));
+    // An accent given after its letter, however it comes, makes the accented letter as the box
+    // shows it: "RUÁ A", which a text holds; over "UA" it stands on the "R" and makes "Ŕ", which a
+    // text cannot hold, named as it shows.
+    const bool accent = c.character == QStringLiteral("\u0301");
+    if (kind == BoxKind::Text && accent && !overSelection) {
+        EXPECT_EQ(field->text(), QStringLiteral("RUÁ A"));
         EXPECT_EQ(veq::test::refusalShown(), QString());
         return;
     }
@@ -1364,7 +1425,8 @@ TEST_P(CharacterTest, IsJudgedBeforeTheBoxChanges) {
     EXPECT_EQ(field->displayText(), shown);
     EXPECT_EQ(field->selectedText(), selected);
     const QString words = ui::shownRefusal(field);
-    EXPECT_TRUE(words.contains(ui::characterNamed(c.character))) << words.toStdString();
+    const QString named = kind == BoxKind::Text && accent ? QStringLiteral("Ŕ") : c.character;
+    EXPECT_TRUE(words.contains(ui::characterNamed(named))) << words.toStdString();
     // Neither an undo nor the redo after it brings back what the refusal kept out.
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);

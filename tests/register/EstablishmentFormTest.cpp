@@ -240,22 +240,14 @@ TEST_F(EstablishmentFormTest, ConsistirDadosStopsAtTheFirstFailingCheckInOrder) 
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS")), 0);
 }
 
-// The new establishment's municipality and CNPJ go to the record's save; the current statement,
-// which a data-entry form of another statement made its own, is left whole to that form.
+// The new establishment's municipality and CNPJ go to the record's save.
 TEST_F(EstablishmentFormTest, PassingValidationHandsOverMunicipalityAndCnpj) {
-    auto& s = common::state();
-    s.NMUNCPAtual = 101;
-    s.NSEQNCAtual = 3;
-    s.RazaoSocialAtual = QStringLiteral("OUTRO");
     auto& f = newForm();
     fillValid(f);
     f.Consistir_Dados();
     EXPECT_TRUE(f.DadosConsistidos);
     EXPECT_EQ(f.txtnMuncp->text(), QStringLiteral("100"));
     EXPECT_EQ(f.CCGCCadast, QStringLiteral("11222333000181"));
-    EXPECT_EQ(s.NMUNCPAtual, 101);
-    EXPECT_EQ(s.NSEQNCAtual, 3);
-    EXPECT_EQ(s.RazaoSocialAtual, QStringLiteral("OUTRO"));
 }
 
 TEST_F(EstablishmentFormTest, PostalCodeOutsideTheAgencyRegionIsRefused) {

@@ -3,6 +3,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
+#include "platform/ui/TextRules.h"
 #include "register/frmVEQ.h"
 #include "register/frmVEQCadast.h"
 
@@ -106,7 +107,6 @@ TEST_F(EstablishmentSaveTest, InsertionCreatesTheStatementAndTheListSelectsIt) {
 TEST_F(EstablishmentSaveTest, FailedInsertionKeepsTheFormAndWritesNothing) {
     db().execute(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON TB_VUREZ "
                                 "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END"));
-    common::state().NSEQNCAtual = 5;
     auto& f = openIncluir();
     typeEstablishment(f);
     // The trigger's own text is never shown.
@@ -120,7 +120,7 @@ TEST_F(EstablishmentSaveTest, FailedInsertionKeepsTheFormAndWritesNothing) {
     EXPECT_EQ(f.txtcCnpj->text(), QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(f.mskALEVNT->Text(), QStringLiteral("01/01/2020"));
     EXPECT_TRUE(f.txtnSeqnc->text().isEmpty());
-    EXPECT_EQ(common::state().NSEQNCAtual, 5);
+    EXPECT_TRUE(f.declaracao().isEmpty());
     EXPECT_TRUE(ui::instance<frmVEQ>().escolhida().isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM EMPRS")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TB_VUREZ")), 0);
@@ -192,10 +192,10 @@ TEST_F(AlterationTest, StoredStatementIsLoadedIntoTheForm) {
     EXPECT_EQ(f.txtNANPANTRR->text(), QStringLiteral("00123"));
     EXPECT_FALSE(f.picDMUNCP->isEnabled());
     EXPECT_FALSE(f.cmkOk->isEnabled());
-    // The record holds its statement; the current one stays as it was.
-    EXPECT_EQ(f.declaracao(), (common::StatementKey{100, 12}));
-    EXPECT_EQ(common::state().NSEQNCAtual, 0);
-    EXPECT_FALSE(common::state().AINFRMAtual.isValid());
+    // The record holds its statement as the list chose it.
+    EXPECT_EQ(f.declaracao().key(), (common::StatementKey{100, 12}));
+    EXPECT_EQ(f.declaracao().CNPJ, QStringLiteral("11222333000181"));
+    EXPECT_EQ(f.declaracao().AINFRM, QDate(2002, 3, 5));
 }
 
 // Long stored texts show from their start when the record opens, and again once the operator
@@ -251,6 +251,37 @@ TEST_F(AlterationTest, TextsAreStoredAsTheBoxesShowThem) {
         EXPECT_EQ(e[QStringLiteral("DRAZAOSOCIL")].toString(),
                   QStringLiteral("AÇÃO & CIA. SÃO JOÃO LTDA."));
         EXPECT_EQ(e[QStringLiteral("DLOGRDCOMPM")].toString(), QStringLiteral("CONCEIÇÃO SÃO JOß"));
+        EXPECT_TRUE(dialogs->allShown());
+    }
+}
+
+// An accent given first after its letter in a complement one character short of its box, however
+// it comes (pasted from a PDF with a no-break space after it), composes with its letter: nothing is
+// cut, and the only words are that the blank was taken off a pasted text's end.
+TEST_F(AlterationTest, AnAccentGivenAfterItsLetterIsStoredWithItNothingCut) {
+    db().execute(QStringLiteral("UPDATE TB_VUREZ SET ALEVNT = '2020-01-01'"));
+    for (const test::Entry how : test::kEveryEntry) {
+        SCOPED_TRACE(test::entryName(how));
+        db().execute(QStringLiteral("UPDATE EMPRS SET DLOGRDCOMPM = NULL"));
+        // Typed or committed, there is no blank to take off: it would not fit.
+        const bool pasted = how != test::Entry::Typed && how != test::Entry::InputMethod;
+        auto& f = openAlterar();
+        test::emptyField(f.txtDLOGRDCOMPM);
+        test::enter(f.txtDLOGRDCOMPM, QStringLiteral("Conceição São Ja"), test::Entry::Typed);
+        if (pasted)
+            dialogs->expectMessage(ui::kTrimmedPasteMessage);
+        test::enter(f.txtDLOGRDCOMPM,
+                    QStringLiteral("\u0303o") + (pasted ? QStringLiteral("\u00A0") : QString()),
+                    how);
+        EXPECT_EQ(f.txtDLOGRDCOMPM->text(), QStringLiteral("Conceição São Jão"));
+        EXPECT_EQ(ui::shownRefusal(), QString());
+        test::leaveTo(f.txtDBAIRR);
+        EXPECT_EQ(f.txtDLOGRDCOMPM->text(), QStringLiteral("CONCEIÇÃO SÃO JÃO"));
+        dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::Yes);
+        test::click(f.cmkOk);
+        EXPECT_FALSE(f.isLoaded());
+        EXPECT_EQ(row(QStringLiteral("EMPRS"), 100, 12)[QStringLiteral("DLOGRDCOMPM")].toString(),
+                  QStringLiteral("CONCEIÇÃO SÃO JÃO"));
         EXPECT_TRUE(dialogs->allShown());
     }
 }

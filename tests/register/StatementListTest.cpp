@@ -1,5 +1,6 @@
 #include "RegisterFixture.h"
 #include "forms/Chain.h"
+#include "forms/EntryForm.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "register/frmVEQ.h"
@@ -19,13 +20,14 @@ using veq::reg::frmVEQCadast;
 namespace {
 
 // Stands for the first form of the data-entry chain.
-class FirstChainForm : public ui::Form {
+class FirstChainForm : public forms::ChainForm {
 public:
-    FirstChainForm() { setMdiChild(true); }
+    FirstChainForm() : ChainForm(forms::ChainStep::RespnContt, QStringLiteral("Primeira")) {}
     int shown = 0;
 
 protected:
-    void Form_Load() override { ++shown; }
+    void createBody() override {}
+    void loadForm() override { ++shown; }
 };
 
 class StatementListTest : public test::RegisterFixture {
@@ -193,17 +195,19 @@ TEST_F(StatementListTest, ContinuarAlterarAndExcluirActOnTheRowChosen) {
         select(l, c.name);
         test::click(l.cmdContinuar);
         EXPECT_FALSE(l.isLoaded());
-        EXPECT_TRUE(ui::instance<FirstChainForm>().isLoaded());
+        const auto& first = ui::instance<FirstChainForm>();
+        EXPECT_TRUE(first.isLoaded());
+        // The first form is handed the statement chosen, and shows it.
+        EXPECT_EQ(first.statement().key(), (common::StatementKey{100, c.nseqnc}));
+        EXPECT_EQ(first.statement().AINFRM, c.date);
+        EXPECT_EQ(first.txtVEQ->text(), common::codigoVEQ({100, c.nseqnc}));
+        EXPECT_EQ(first.txtRazaoSocil->text(), c.name);
         // The first form's Voltar comes back to the list, on the same statement.
         ASSERT_TRUE(forms::goBack(ui::instance<FirstChainForm>(), forms::ChainStep::RespnContt));
         ASSERT_TRUE(ui::instance<frmVEQ>().isLoaded());
         const int row = ui::instance<frmVEQ>().fgrVEQ->Row();
         EXPECT_EQ(ui::instance<frmVEQ>().fgrVEQ->TextMatrix(row, 1), c.name);
         ui::instance<frmVEQ>().Unload();
-        EXPECT_EQ(common::state().NMUNCPAtual, 100);
-        EXPECT_EQ(common::state().NSEQNCAtual, c.nseqnc);
-        EXPECT_EQ(common::state().AINFRMAtual, c.date);
-        EXPECT_EQ(common::state().RazaoSocialAtual, c.name);
 
         auto& again = showList();
         select(again, c.name);
@@ -212,7 +216,7 @@ TEST_F(StatementListTest, ContinuarAlterarAndExcluirActOnTheRowChosen) {
         ASSERT_TRUE(f.isLoaded());
         EXPECT_EQ(f.txtDRAZAOSOCIL->text(), c.name);
         EXPECT_EQ(f.txtnSeqnc->text(), QString::number(c.nseqnc));
-        EXPECT_EQ(common::state().NSEQNCAtual, c.nseqnc);
+        EXPECT_EQ(f.declaracao().key(), (common::StatementKey{100, c.nseqnc}));
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Quadrivel de Empreendimento - Alteração"));
         test::click(f.cmdFechar);
         EXPECT_FALSE(f.isLoaded());
@@ -323,14 +327,12 @@ TEST_F(StatementListTest, DeletingKeepsThePositionAndTheLastDeletionLeavesOnlyIn
 
 TEST_F(StatementListTest, ContinuarRefusesAStatementWithoutDate) {
     insertStatement(100, 1, QStringLiteral("SEM DATA"), 0, QDate());
-    common::state().AINFRMAtual = QDate(1999, 1, 1);
     auto& l = showList();
     dialogs->expectMessageContaining(QStringLiteral("não possui a Data de Início"), ui::Ok,
                                      ui::OkOnly + ui::Critical);
     test::click(l.cmdContinuar);
     EXPECT_FALSE(ui::isInstanceLoaded<FirstChainForm>());
     EXPECT_TRUE(l.isLoaded());
-    EXPECT_EQ(common::state().AINFRMAtual, QDate(1999, 1, 1));
 }
 
 TEST_F(StatementListTest, FunctionsWithoutTheirOwnerSaySoAndDoNothing) {

@@ -206,7 +206,7 @@ TEST_P(ChosenRowStays, EveryActActsOnTheChosenStatement) {
     case Act::Alterar: {
         auto& record = ui::instance<reg::frmVEQCadast>();
         ASSERT_TRUE(record.isActiveForm());
-        EXPECT_EQ(record.declaracao(), keyOfC);
+        EXPECT_EQ(record.declaracao().key(), keyOfC);
         EXPECT_EQ(record.txtDRAZAOSOCIL->text(), nameOfC());
         break;
     }

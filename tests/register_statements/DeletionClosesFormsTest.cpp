@@ -14,18 +14,20 @@ using forms::protection::frmBaciaContn;
 using forms::protection::frmBaciaContnM;
 using forms::station::frmVurezRespnContt;
 
-// POSTO GAMA holds the highest sequence number of all: a new establishment takes its code again
-// once it is deleted.
-const Stored kGama{100, 25, "POSTO GAMA LTDA", 1310100};
 const Stored kPostoB{100, 24, "POSTO B", 1310100};
 
 const QString kNotDeleted =
     QStringLiteral("O VEQ não foi excluído: uma tela dele com dados digitados e não gravados "
                    "ficou aberta. Grave ou abandone esses dados e clique em Excluir de novo.");
 
+// The form F of POSTO GAMA opened beside its responsible person, handed the statement that form
+// holds, as a form of the chain hands it.
+template <class F> F& besideResponsible() {
+    return ShellFixture::shownOn<F>(ui::instance<frmVurezRespnContt>().statement());
+}
+
 // One of POSTO GAMA's forms open when its statement is deleted: how it is opened (POSTO GAMA's
-// responsible person is open first, which makes it the current statement), and what is typed in
-// it ("" for nothing).
+// responsible person is open first), and what is typed in it ("" for nothing).
 struct OpenForm {
     const char* name;
     std::function<ui::Form&()> open;
@@ -35,11 +37,11 @@ struct OpenForm {
 };
 
 const OpenForm kBasinList{"BasinList",
-                          []() -> ui::Form& { return ShellFixture::shown<frmBaciaContn>(); },
+                          []() -> ui::Form& { return besideResponsible<frmBaciaContn>(); },
                           [](ui::Form&) { return static_cast<QLineEdit*>(nullptr); }, "", ""};
 const OpenForm kBasin{"Basin",
                       []() -> ui::Form& {
-                          click(ShellFixture::shown<frmBaciaContn>().cmdAlterar);
+                          click(besideResponsible<frmBaciaContn>().cmdAlterar);
                           return ui::instance<frmBaciaContnM>();
                       },
                       [](ui::Form& f) { return static_cast<frmBaciaContnM&>(f).txtQCONTN; }, "42",
@@ -56,7 +58,7 @@ const OpenForm kResponsible{
 const OpenForm kAccidents{
     "AccidentPrevention",
     []() -> ui::Form& {
-        auto& form = ShellFixture::shown<frmVurezPrevnAcidn>();
+        auto& form = besideResponsible<frmVurezPrevnAcidn>();
         click(form.cmdIncluir);
         return form;
     },
@@ -172,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(GamasForms, DeletionOfAStatementWithAFormOpen,
 // GAMA's forms is left to write into the new statement, which holds only what its record stored.
 TEST_F(DeletionClosesForms, TheCodeTakenAgainReceivesNothingOfTheOldForms) {
     continueInto(kGama.nmuncp, kGama.nseqnc);
-    auto& basins = shown<frmBaciaContn>();
+    auto& basins = besideResponsible<frmBaciaContn>();
     auto& accidents = kAccidents.open();
     typeOver(kAccidents.field(accidents), QStringLiteral("5"));
     auto& list = deleteGama([this] { dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::No); });
@@ -200,7 +202,7 @@ TEST_F(DeletionClosesForms, TheCodeTakenAgainReceivesNothingOfTheOldForms) {
 // as it was typed.
 TEST_F(DeletionClosesForms, AnotherStatementsFormStaysAsTyped) {
     continueInto(kGama.nmuncp, kGama.nseqnc);
-    auto& basins = shown<frmBaciaContn>();
+    auto& basins = besideResponsible<frmBaciaContn>();
     auto& record = alterFromList(kPostoB.nmuncp, kPostoB.nseqnc);
     typeOver(record.txtDFANTS, QStringLiteral("B NOVO"));
     deleteGama();

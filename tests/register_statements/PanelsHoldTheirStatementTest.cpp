@@ -19,8 +19,6 @@ namespace {
 using import::ui::frmImportacao;
 using import::ui::frmImportacaoDir;
 
-// POSTO GAMA holds the highest code: once deleted, the next establishment included takes it.
-const Stored kGama{100, 25, "POSTO GAMA LTDA", 1310100};
 const Stored kPostoB{100, 24, "POSTO B", 1310100};
 
 // What happens to POSTO GAMA, chosen in a panel of the main screen, while the panel stays open.
@@ -69,8 +67,10 @@ protected:
     }
 
     // While the panel stays open: GAMA deleted in the frame's list and a new establishment
-    // included there (it takes GAMA's code), or an import that brings another one under it.
-    void meanwhile() {
+    // included there (it takes GAMA's code), or an import that brings another one under it. The
+    // import takes the suggestion panel away: a suggestion typed there (`typedSuggestion`) is
+    // asked over first, and Sim stores it for GAMA, still GAMA then.
+    void meanwhile(bool typedSuggestion = false) {
         if (GetParam() == Meanwhile::DeletedAndCodeTaken) {
             auto& list = listByMenu();
             clickRowOf(list, kGama.nmuncp, kGama.nseqnc);
@@ -87,6 +87,10 @@ protected:
         } else {
             dialogs->expectInput(QStringLiteral("Digite a senha:"),
                                  win::Settings::value(win::SettingKey::ImportAccessCode));
+            if (typedSuggestion) {
+                dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+                dialogs->expectMessage(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."));
+            }
             QTest::mouseDClick(screen->lblImprt, Qt::LeftButton, {},
                                screen->lblImprt->rect().center());
             settle();
@@ -120,6 +124,22 @@ protected:
                                  "mais gravado: o código 1000025 agora é de outro estabelecimento "
                                  "(POSTO NOVO)");
         return what + QStringLiteral(". Por isso ") + notDone + QStringLiteral(". ") + whatToDo;
+    }
+
+    // The names a grid read before `meanwhile()` shows in its name column, POSTO B first: a
+    // deletion marks GAMA alone, an import every statement it replaced, whatever it brought in
+    // their place.
+    static QStringList namesShown(const QTableWidget* grid) {
+        QStringList names;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            names << grid->item(row, 0)->text();
+        return names;
+    }
+    QStringList namesMarked() const {
+        if (GetParam() == Meanwhile::Imported)
+            return {QStringLiteral("POSTO B (substituído pela importação)"),
+                    QStringLiteral("POSTO GAMA LTDA (substituído pela importação)")};
+        return {QStringLiteral("POSTO B"), QStringLiteral("POSTO GAMA LTDA (excluído)")};
     }
 
     QString statusOfTheNewcomer() {
@@ -157,7 +177,7 @@ TEST_P(PanelsHoldTheirStatement, TheSelectionGridOpensNoPanelForAnotherEstablish
     clickLabel(screen->lblGerco);
     clickGama(screen->fgrVEQ);
     meanwhile();
-    EXPECT_EQ(screen->fgrVEQ->TextMatrix(2, 0), QStringLiteral("POSTO GAMA LTDA (excluído)"));
+    EXPECT_EQ(namesShown(screen->fgrVEQ), namesMarked());
 
     dialogs->expectMessage(
         refusal(QStringLiteral("o painel de exportação não foi aberto"),
@@ -175,7 +195,13 @@ TEST_P(PanelsHoldTheirStatement, TheSuggestionIsStoredForNoOtherEstablishment) {
     click(screen->Command2);
     ASSERT_TRUE(screen->PnAviso[0]->isVisible());
     QTest::keyClicks(screen->Text1, QStringLiteral("BOM SISTEMA"));
-    meanwhile();
+    meanwhile(true);
+    if (GetParam() == Meanwhile::Imported) {
+        // Stored for GAMA before the import, it went with GAMA: nothing is the newcomer's.
+        EXPECT_FALSE(screen->PnAviso[0]->isVisible());
+        EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM SUGESTOES")), QStringLiteral("0"));
+        return;
+    }
 
     dialogs->expectMessage(
         refusal(QStringLiteral("a sugestão não foi gravada (o texto digitado continua na tela)"),
@@ -194,7 +220,7 @@ TEST_P(PanelsHoldTheirStatement, ThePrintListPrintsNoOtherEstablishment) {
     clickGama(printing.fgrVEQi);
     meanwhile();
     // The row stays where it was, marked.
-    EXPECT_EQ(printing.fgrVEQi->TextMatrix(2, 0), QStringLiteral("POSTO GAMA LTDA (excluído)"));
+    EXPECT_EQ(namesShown(printing.fgrVEQi), namesMarked());
 
     dialogs->expectMessage(
         refusal(QStringLiteral("nada foi impresso"),

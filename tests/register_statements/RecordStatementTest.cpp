@@ -110,8 +110,7 @@ protected:
 // status, and nothing of POSTO A's or of any other statement.
 TEST_P(RecordWritesItsOwnStatement, AndNoOther) {
     const Stored b = postoB();
-    // POSTO A's responsible person open (its activation makes POSTO A the current statement),
-    // typed where its Sim is what comes between.
+    // POSTO A's responsible person open, typed where its Sim is what comes between.
     auto& responsible = continueInto(kPostoA.nmuncp, kPostoA.nseqnc);
     if (GetParam().between == Between::OtherFormsLeaveQuestionSave) {
         click(responsible.cmdAlterar);

@@ -24,6 +24,8 @@ struct Stored {
 };
 
 inline const Stored kPostoA{100, 5, "POSTO A", 1310100};
+// POSTO GAMA holds the highest code: once it is deleted, the next establishment included takes it.
+inline const Stored kGama{100, 25, "POSTO GAMA LTDA", 1310100};
 
 // The main screen with the program's own hooks, and statements whose forms are opened side by side
 // in the frame, as the operator opens them.
@@ -108,6 +110,17 @@ public:
         auto& record = ui::instance<reg::frmVEQCadast>();
         EXPECT_TRUE(record.isActiveForm());
         return record;
+    }
+
+    // The main screen's suggestion panel opened on the statement of the selection grid's first
+    // row, as the operator opens it: the label Sugestões, a click on the row, OK.
+    static void openSuggestion(shell::F1_TelaPrincipal& screen) {
+        QTest::mouseClick(screen.lblSugestoes, Qt::LeftButton, {},
+                          screen.lblSugestoes->rect().center());
+        settle();
+        clickGrid(screen.fgrVEQ, 1);
+        click(screen.Command2);
+        ASSERT_TRUE(screen.PnAviso[0]->isVisible());
     }
 
     // Types over the field's whole text and leaves it with Tab, as the operator does.

@@ -249,12 +249,15 @@ INSTANTIATE_TEST_SUITE_P(RestoredOn1024x768, SmallFrame,
                          });
 
 // The form of a step of the chain, reached from the form shown now as Continuar and Voltar go.
-ui::Form* openStep(forms::ChainStep step) {
+// The first form is handed `statement`, as the statement list's Continuar hands it.
+ui::Form* openStep(forms::ChainStep step, const common::ChosenStatement& statement) {
     auto* current = dynamic_cast<forms::ChainForm*>(ui::Form::activeForm());
     if (current && current->chainStep() == step)
         return current;
     if (!current) {
-        ui::instance<forms::station::frmVurezRespnContt>().Show();
+        auto& first = ui::instance<forms::station::frmVurezRespnContt>();
+        first.receiveStatement(statement);
+        first.Show();
         settle();
         current = dynamic_cast<forms::ChainForm*>(ui::Form::activeForm());
         if (!current || current->chainStep() == step)
@@ -353,7 +356,7 @@ TEST_P(LeavingAnEdit, ContinuarAndVoltarAskAndEachAnswerDoesWhatItSays) {
         if (!(c.forward ? forms::nextStep(step) : forms::previousStep(step)) &&
             step != forms::ChainStep::Entrg)
             continue;
-        auto* record = dynamic_cast<forms::SingleRecordForm*>(openStep(step));
+        auto* record = dynamic_cast<forms::SingleRecordForm*>(openStep(step, chosenStatement));
         if (!record)
             continue;
         const std::string name = forms::chainStepName(step).toStdString();

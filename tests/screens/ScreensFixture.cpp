@@ -103,8 +103,7 @@ void ScreensFixture::forEachChainScreen(
                          suffix,
                      *detail);
                 detail->Unload();
-                form->Show();
-                settle();
+                showHanded(*form);
             }
         };
         if (newEntries)

@@ -223,6 +223,11 @@ void leaveEntry(ui::Form& entry, ui::Form& from) {
     if (ui::Form::activeForm() != &from) {
         if (&entry != &from && entry.isLoaded())
             entry.Unload();
+        // Back on the form it was opened from, handed the statement as going back hands it.
+        auto* opened = dynamic_cast<forms::EntryForm*>(&entry);
+        auto* opener = dynamic_cast<forms::EntryForm*>(&from);
+        if (opened && opener)
+            opened->handOverTo(*opener);
         from.Show();
         settle();
     }

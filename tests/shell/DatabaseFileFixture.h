@@ -70,6 +70,21 @@ protected:
         return QString::fromUtf8(start.readAll());
     }
 
+    // The program in a process of its own, killed (SIGKILL) with the database open, as a crash or a
+    // power cut leaves it: `how` as start_until_killed takes it ("Held", "HeldWriting",
+    // "HeldSaving"). False when it never had the database open.
+    static bool killedWithTheDatabaseOpen(const char* how) {
+        QProcess start;
+        start.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QString::fromLatin1(how)});
+        QByteArray said;
+        while (!said.contains("OPEN") && start.waitForReadyRead(60000))
+            said += start.readAllStandardOutput();
+        EXPECT_TRUE(said.contains("OPEN"))
+            << said.toStdString() << start.readAllStandardError().toStdString();
+        start.kill();
+        return start.waitForFinished() && said.contains("OPEN");
+    }
+
     // The start's question for a missing database whose newest copy is `copy`, with the words
     // `caveat` (ending in a line break) before the question itself.
     QString restoreQuestion(const QString& copy, const QString& caveat = {}) const {

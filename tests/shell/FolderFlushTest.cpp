@@ -37,8 +37,8 @@ QString database() {
 
 // What every such box says of the disk.
 QString diskWords() {
-    return QStringLiteral("mas o disco não confirmou a gravação da pasta \"%1\" (erro de leitura "
-                          "ou gravação na unidade (falha do dispositivo ou da mídia)): se o "
+    return QStringLiteral("mas o disco não confirmou a gravação da pasta \"%1\" (erro de gravação "
+                          "na unidade (falha do dispositivo ou da mídia)): se o "
                           "computador for desligado agora, ")
         .arg(native(win::dataDir()));
 }
@@ -61,8 +61,8 @@ const FlushCase kCases[] = {
      [] {
          return QStringLiteral(
                     "O arquivo da chave do banco de dados \"%1\" foi criado, mas o disco "
-                    "não confirmou a gravação da pasta \"%2\" (erro de leitura ou "
-                    "gravação na unidade (falha do dispositivo ou da mídia)): se o "
+                    "não confirmou a gravação da pasta \"%2\" (erro de gravação na "
+                    "unidade (falha do dispositivo ou da mídia)): se o "
                     "computador for desligado agora, ele pode não estar lá quando o "
                     "programa for aberto de novo, e sem ele o banco de dados não abre."
                     "\r\nFeche o programa pelo botão Sair e verifique o disco dessa "

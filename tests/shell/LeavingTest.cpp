@@ -92,11 +92,7 @@ protected:
 };
 
 forms::station::frmVurezDistrConsl& distributors() {
-    ShellFixture::openFrameOnPostoA();
-    auto& list = ui::instance<forms::station::frmVurezDistrConsl>();
-    list.Show();
-    settle();
-    return list;
+    return ShellFixture::shownOnPostoA<forms::station::frmVurezDistrConsl>();
 }
 
 const Typing kTypings[] = {
@@ -118,10 +114,7 @@ const Typing kTypings[] = {
      "SELECT NIDENT, DRAZAOSOCIL, DCONTT FROM TB_POSTODISTRFORNC"},
     {"new accident prevention",
      [] {
-         ShellFixture::openFrameOnPostoA();
-         auto& form = ui::instance<forms::environment::frmVurezPrevnAcidn>();
-         form.Show();
-         settle();
+         auto& form = ShellFixture::shownOnPostoA<forms::environment::frmVurezPrevnAcidn>();
          click(form.cmdIncluir);
          return static_cast<ui::Form*>(&form);
      },
@@ -131,7 +124,7 @@ const Typing kTypings[] = {
      "SELECT * FROM TB_POSTOPREVNACIDN"},
     {"altered establishment",
      [] {
-         ShellFixture::openFrameOnPostoA();
+         ShellFixture::openFrame();
          auto& list = ui::instance<reg::frmVEQ>();
          click(list.cmdAlterar);
          return static_cast<ui::Form*>(&ui::instance<reg::frmVEQCadast>());

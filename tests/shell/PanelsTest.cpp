@@ -1,9 +1,10 @@
 #include "ShellFixture.h"
 
-#include "platform/ui/FlexGrid.h"
-#include "export/Exporter.h"
-#include "platform/ui/TextRules.h"
+#include "common/SuggestionText.h"
 #include "common/ui/StatementRows.h"
+#include "export/Exporter.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextRules.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -253,6 +254,56 @@ TEST_F(Suggestions, APastedSuggestionKeepsOnlyWhatTheFileCarries) {
     QTest::keyClick(screen->Text1, Qt::Key_V, Qt::ControlModifier);
     settle();
     EXPECT_EQ(screen->Text1->toPlainText(), QStringLiteral("AB  C"));
+}
+
+// An accent given first after its letter ("Ja", then U+0303 and "o"), however it comes, composes
+// with it: the suggestion is stored as the panel shows it ("Jão"), with no words, whether the
+// panel has room or holds one character short of what the program keeps, which the text given is
+// a character longer than.
+TEST_F(Suggestions, AnAccentGivenAfterItsLetterIsStoredComposedEveryWay) {
+    addStatement(100, 1, QStringLiteral("POSTO X"));
+    ASSERT_TRUE(load());
+    open(0);
+    struct Case {
+        const char* before;
+        const char* given;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"São Ja", "\u0303o", "São Jão"},
+        {"Cafe", "\u0301s", "Cafés"},
+        {"Esperanc", "\u0327a", "Esperança"},
+    };
+    QString saved = QStringLiteral("Sua sugestão foi cadastrada com Sucesso.");
+    for (const bool oneShort : {false, true}) {
+        for (const Case& c : cases) {
+            const QString shown = QString::fromUtf8(c.shown);
+            // Words and blanks up to one character short of the longest suggestion kept.
+            const qsizetype room = common::kSuggestionMaxLength - shown.size();
+            const QString filler =
+                oneShort ? QStringLiteral("muito bom ").repeated(room / 10 + 1).left(room)
+                         : QString();
+            for (const Entry how : kEveryEntry) {
+                SCOPED_TRACE(std::string(c.shown) + " " + entryName(how) +
+                             (oneShort ? " one short" : " with room"));
+                focus(screen->Text1);
+                QTest::keyClick(screen->Text1, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(screen->Text1, Qt::Key_Delete);
+                if (oneShort)
+                    enter(screen->Text1, filler, Entry::Paste);
+                enter(screen->Text1, QString::fromUtf8(c.before), Entry::Typed);
+                enter(screen->Text1, QString::fromUtf8(c.given), how);
+                ASSERT_EQ(screen->Text1->toPlainText(), filler + shown);
+                EXPECT_EQ(refusalShown(), QString());
+                dialogs->expectMessage(saved);
+                QTest::mouseClick(screen->cmdInsere, Qt::LeftButton);
+                settle();
+                EXPECT_EQ(stored(100, 1).toString(), filler + shown);
+                EXPECT_TRUE(dialogs->allShown());
+                saved = QStringLiteral("Sua sugestão foi alterada com Sucesso.");
+            }
+        }
+    }
 }
 
 TEST_F(Suggestions, WithoutStatementsOnlyTheMessageIsShown) {

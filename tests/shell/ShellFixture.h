@@ -5,8 +5,10 @@
 #include "TestProgramFolder.h"
 #include "WorkLeft.h"
 #include "app/Wiring.h"
+#include "common/ChosenStatement.h"
 #include "common/SharedState.h"
 #include "core/DatabaseBuilder.h"
+#include "forms/EntryForm.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Form.h"
@@ -35,6 +37,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace veq::test {
@@ -180,24 +183,41 @@ public:
                                   "'2020-01-01')"));
     }
 
-    // The form of the program's shown, as its menu or a button shows it.
+    // The form of the program's shown, as its menu or a button shows it. A data-entry form is
+    // opened on a statement (shownOn).
     template <class F> static F& shown() {
+        static_assert(!std::is_base_of_v<forms::EntryForm, F>, "a data-entry form needs shownOn");
         F& form = ui::instance<F>();
         form.Show();
         settle();
         return form;
     }
 
-    // Opens the frame with the statement list (through the hooks, installed) and makes statement
-    // 100/5 "POSTO A" of 5 March 2002 the current one, as the list's Continuar does.
-    static void openFrameOnPostoA() {
+    // The data-entry form F shown handed `statement`, as the window that opens it hands it.
+    template <class F> static F& shownOn(const common::ChosenStatement& statement) {
+        F& form = ui::instance<F>();
+        form.receiveStatement(statement);
+        form.Show();
+        settle();
+        return form;
+    }
+
+    // Statement 100/5 "POSTO A" of 5 March 2002, as the statement list shows it.
+    static common::ChosenStatement postoA() {
+        return common::ChosenStatement({100, 5}, QStringLiteral("POSTO A"),
+                                       QStringLiteral("11222333000181"), QDate(2002, 3, 5));
+    }
+
+    // Opens the frame with the statement list (through the hooks, installed).
+    static void openFrame() {
         shell::hooks().showStatementList();
         settle();
-        auto& s = common::state();
-        s.NMUNCPAtual = 100;
-        s.NSEQNCAtual = 5;
-        s.AINFRMAtual = QDate(2002, 3, 5);
-        s.RazaoSocialAtual = QStringLiteral("POSTO A");
+    }
+
+    // The frame open and the data-entry form F in it on statement A, as the chain hands it.
+    template <class F> static F& shownOnPostoA() {
+        openFrame();
+        return shownOn<F>(postoA());
     }
 
     // A new installation whose template carries a newer schema version.

@@ -589,7 +589,8 @@ TEST_F(StartupFaults, ALockFileTheUserCannotOpenRefusesTheStartAndStays) {
     dialogs->expectMessageContaining(
         QStringLiteral("O programa VEQ não pode ser aberto: ele não pode usar a trava \"%1\", que "
                        "impede que seja aberto duas vezes sobre os mesmos dados, porque o seu "
-                       "usuário não pode abri-la")
+                       "usuário não tem permissão para abrir o arquivo da trava (ela pertence a "
+                       "outro usuário ou teve as permissões retiradas)")
             .arg(native(lock)),
         ui::Ok, ui::OkOnly | ui::Critical, QStringLiteral("VEQ"));
     shell::F1_TelaPrincipal refused;

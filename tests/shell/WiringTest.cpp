@@ -330,14 +330,7 @@ TEST_F(Wired, AltAPressesAlterarOfTheFocusedFormNotTheFramesMenu) {
     ASSERT_TRUE(list.isLoaded());
 
     // A chain list of the statement beside the statement list, in the same frame.
-    auto& s = common::state();
-    s.NMUNCPAtual = 100;
-    s.NSEQNCAtual = 5;
-    s.AINFRMAtual = QDate(2002, 3, 5);
-    s.RazaoSocialAtual = QStringLiteral("POSTO A");
-    auto& distributors = ui::instance<forms::station::frmVurezDistrConsl>();
-    distributors.Show();
-    settle();
+    auto& distributors = shownOn<forms::station::frmVurezDistrConsl>(postoA());
     ASSERT_EQ(distributors.subWindow()->mdiArea(), frame.area());
     ASSERT_TRUE(distributors.cmdAlterar->isEnabled());
     altA(distributors.fgrForn);

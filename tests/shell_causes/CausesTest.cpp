@@ -318,8 +318,8 @@ const InjectedCase kInjected[] = {
      Then::DatabaseUnchanged},
     {"KeyFileTheDiskFailsToRead", [](InjectedFault& t) { t.useKeyFile(); },
      [] { return failing(win::keyFilePath(), "read", "EIO"); },
-     "Não foi possível ler a chave do banco de dados no arquivo \"{key}\": erro de leitura ou "
-     "gravação na unidade (falha do dispositivo ou da mídia).\r\nVerifique o disco desse arquivo; "
+     "Não foi possível ler a chave do banco de dados no arquivo \"{key}\": erro de leitura na "
+     "unidade (falha do dispositivo ou da mídia).\r\nVerifique o disco desse arquivo; "
      "se ele não puder mais ser lido, coloque no lugar dele a cópia do arquivo da chave que "
      "acompanha este banco de dados e abra o programa de novo. O banco de dados não foi alterado.",
      Then::DatabaseUnchanged},
@@ -332,7 +332,7 @@ const InjectedCase kInjected[] = {
     {"KeyFileTheDiskFailsToFlushAtTheFirstStart", [](InjectedFault& t) { t.firstStart(); },
      [] { return failing(keyNew(), "fsync", "EIO"); },
      "Não foi possível gravar a chave do banco de dados no arquivo \"{key}\": o arquivo \"{key}\" "
-     "não pôde ser gravado: erro de leitura ou gravação na unidade (falha do dispositivo ou da "
+     "não pôde ser gravado: erro de gravação na unidade (falha do dispositivo ou da "
      "mídia).\r\nVerifique o disco (ou a unidade) dessa pasta e abra o programa de novo. Nenhum "
      "banco de dados foi criado.",
      Then::NoDatabaseNorKey},
@@ -379,7 +379,7 @@ protected:
             return said.contains(QStringLiteral("espaço livre"));
         case EIO:
             return !said.contains(QStringLiteral("espaço livre")) &&
-                   (said.contains(QStringLiteral("leitura ou gravação")) ||
+                   (said.contains(QStringLiteral("falha do dispositivo ou da mídia")) ||
                     said.contains(QStringLiteral("o disco")));
         default:
             return said.contains(QStringLiteral("permissão"));

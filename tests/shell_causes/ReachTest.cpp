@@ -1,9 +1,10 @@
 // A failure is told by its cause, the same at every operation: a disk that fails to read the
 // database is the disk (never damage, never a copy to put in its place); a folder the user may not
-// enter, above the data folder or the key file, is a permission naming that folder (never a folder
-// or a key that is missing, nor a disk not connected); a key file the program cannot restrict for
-// its mark is named with the mark; a file of another key under the newest copy's name is named for
-// what is known of it.
+// enter, above the data folder or the key file (or above where a link to either leads), is a
+// permission naming that folder (never a folder or a key that is missing, nor a disk not
+// connected, nor the file's own permission), and once it is opened the start goes on; a key file
+// the program cannot restrict for its mark is named with the mark; a file of another key under the
+// newest copy's name is named for what is known of it.
 #include "DatabaseFileFixture.h"
 #include "Frozen.h"
 
@@ -25,6 +26,7 @@ enum class Behind {
     DataFolderLink,      // the data folder a link to a folder below the closed folder
     DatabaseLink,        // the database a link to a file below the closed folder
     KeyFile,             // the key file (there, and the database's) below the closed folder
+    KeyFileLink,         // the key file a link to a file below the closed folder
     KeyFileAtFirstStart, // no key file yet, nor a database: its folder below the closed one
 };
 
@@ -77,6 +79,15 @@ TEST_P(ClosedAbove, IsAPermissionThatNamesTheClosedFolder) {
             db::Database::copyWithKey(TestProgramFolder::keyedDatabasePath(), kTestDatabaseKey,
                                       folder.databasePath(), win::makeDatabaseKey());
         break;
+    case Behind::KeyFileLink:
+        qunsetenv("VEQ_DATABASE_KEY");
+        ASSERT_TRUE(QFile::remove(folder.databasePath()));
+        db::Database::copyWithKey(TestProgramFolder::keyedDatabasePath(), kTestDatabaseKey,
+                                  folder.databasePath(), win::makeDatabaseKey());
+        link = QDir(inside).filePath(QStringLiteral("database.key"));
+        ASSERT_TRUE(QFile::rename(win::keyFilePath(), link));
+        ASSERT_TRUE(QFile::link(link, win::keyFilePath()));
+        break;
     }
     const QString key = win::keyFilePath();
     const QByteArray before = bytesOf(folder.databasePath());
@@ -99,12 +110,17 @@ TEST_P(ClosedAbove, IsAPermissionThatNamesTheClosedFolder) {
     EXPECT_TRUE(dialogs->allShown());
     EXPECT_FALSE(common::state().dbform);
     screen.reset();
+    common::resetState();
     QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(bytesOf(folder.databasePath()) == before) << "the database changed";
     if (c.behind == Behind::KeyFileAtFirstStart) {
         EXPECT_FALSE(QFileInfo::exists(key)) << "a key was made";
         EXPECT_FALSE(QFileInfo::exists(folder.databasePath())) << "a database was made";
     }
+
+    // The folder opened, as the words say: the start goes on.
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(common::state().dbform);
 }
 
 const ClosedCase kClosedCases[] = {
@@ -128,6 +144,11 @@ const ClosedCase kClosedCases[] = {
      "permissão para entrar na pasta \"{closed}\", onde fica esse arquivo.\r\nPeça ao "
      "administrador do computador que dê ao seu usuário permissão para entrar nessa pasta e abra "
      "o programa de novo. O banco de dados não foi alterado."},
+    {"KeyFileALinkIntoIt", Behind::KeyFileLink,
+     "O arquivo da chave do banco de dados \"{key}\" é um atalho (link simbólico) para \"{link}\", "
+     "e o seu usuário não tem permissão para entrar na pasta \"{closed}\", onde ele fica.\r\nPeça "
+     "ao administrador do computador que dê ao seu usuário permissão para entrar nessa pasta e "
+     "abra o programa de novo. O banco de dados não foi alterado."},
     {"KeyFileAtTheFirstStart", Behind::KeyFileAtFirstStart,
      "Não foi possível ler a chave do banco de dados no arquivo \"{key}\": o seu usuário não tem "
      "permissão para entrar na pasta \"{closed}\", onde fica esse arquivo.\r\nPeça ao "
@@ -196,6 +217,8 @@ TEST_P(DiskFailing, IsToldAsTheDiskNeverAsDamage) {
         ++refused;
         EXPECT_FALSE(said.contains(QStringLiteral("danificad"))) << said.toStdString();
         EXPECT_FALSE(said.contains(QStringLiteral("cópia de segurança"))) << said.toStdString();
+        // The file did not vanish: an open the disk fails is the disk too.
+        EXPECT_FALSE(said.contains(QStringLiteral("sumiu"))) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("disco"))) << said.toStdString();
         if (said.contains(QStringLiteral("não foi alterado")))
             EXPECT_TRUE(bytesOf(file) == before) << "the database changed: " << said.toStdString();
@@ -274,8 +297,8 @@ const CopyCase kCopyCases[] = {
      "criado."},
     {"TheDiskFailsToReadIt", "read", "EIO",
      "Não foi possível restaurar a cópia \"{copy}\" como banco de dados \"{database}\": o disco "
-     "não permitiu ler essa cópia: erro de leitura ou gravação na unidade (falha do dispositivo "
-     "ou da mídia).\r\nVerifique o disco (ou a unidade) dessa pasta e abra o programa de novo. "
+     "não permitiu ler essa cópia: erro de leitura na unidade (falha do dispositivo ou da "
+     "mídia).\r\nVerifique o disco (ou a unidade) dessa pasta e abra o programa de novo. "
      "Nada foi restaurado: a cópia continua na pasta, e nenhum banco de dados foi criado."},
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // Fixture for the data-entry forms: a fresh program folder with the built database opened as
-// the shared connection dbVurez, a current statement (its EMPRS and TB_VUREZ rows, as the
-// register creates them), an MDI area standing in for the frame, and scripted dialogs.
+// the shared connection dbVurez, a statement (its EMPRS and TB_VUREZ rows, as the register
+// creates them) that show() hands the form it opens as the statement list does, an MDI area
+// standing in for the frame, and scripted dialogs.
 //
 //     class MyFormTest : public veq::test::FormsFixture {};
 //     TEST_F(MyFormTest, Saves) {
@@ -19,6 +20,7 @@
 #include "common/SharedState.h"
 #include "core/StatementRelations.h"
 #include "forms/Chain.h"
+#include "forms/EntryForm.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Form.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <type_traits>
 
 namespace veq::common {
 // A failed comparison of modes names them in words.
@@ -89,12 +92,10 @@ protected:
                      {nmuncp, nseqnc, kDate});
     }
 
+    // The statement show() hands the forms it opens from now on.
     void setCurrent(int nmuncp, int nseqnc) {
-        auto& s = common::state();
-        s.NMUNCPAtual = nmuncp;
-        s.NSEQNCAtual = nseqnc;
-        s.AINFRMAtual = kDate;
-        s.RazaoSocialAtual = QStringLiteral("POSTO TESTE LTDA");
+        chosenStatement = common::ChosenStatement({nmuncp, nseqnc},
+                                                  QStringLiteral("POSTO TESTE LTDA"), {}, kDate);
     }
 
     db::Database& db() { return *common::state().dbVurez; }
@@ -104,6 +105,15 @@ protected:
 
     template <class F> F& show() {
         F& form = ui::instance<F>();
+        if constexpr (std::is_base_of_v<forms::EntryForm, F>)
+            form.receiveStatement(chosenStatement);
+        form.Show();
+        settle();
+        return form;
+    }
+    // The same for a form at hand.
+    forms::EntryForm& showHanded(forms::EntryForm& form) {
+        form.receiveStatement(chosenStatement);
         form.Show();
         settle();
         return form;
@@ -112,6 +122,8 @@ protected:
     static constexpr int kMuncp = 105;
     static constexpr int kSeqnc = 12;
     inline static const QDate kDate{2026, 3, 15};
+
+    common::ChosenStatement chosenStatement;
 
     // Set by a test that builds rows naming absent items on purpose (imported data).
     bool orphansExpected = false;

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -369,8 +370,12 @@ void typeKey(QWidget* field, const QString& character) {
                         Qt::NoModifier);
 }
 
-void enter(QLineEdit* field, const QString& text, Entry how) {
+void enter(QWidget* field, const QString& text, Entry how) {
     focus(field);
+    // A multi-line box takes the mouse's events (its menu, a drop) in its viewport, and shows its
+    // caret there.
+    auto* lines = qobject_cast<QPlainTextEdit*>(field);
+    QWidget* mouseTarget = lines ? lines->viewport() : field;
     switch (how) {
     case Entry::Typed:
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -400,9 +405,10 @@ void enter(QLineEdit* field, const QString& text, Entry how) {
         break;
     case Entry::MenuPaste: {
         QGuiApplication::clipboard()->setText(text);
-        const QPoint inside(field->width() / 2, field->height() / 2);
-        QContextMenuEvent opening(QContextMenuEvent::Mouse, inside, field->mapToGlobal(inside));
-        QApplication::sendEvent(field, &opening);
+        const QPoint inside(mouseTarget->width() / 2, mouseTarget->height() / 2);
+        QContextMenuEvent opening(QContextMenuEvent::Mouse, inside,
+                                  mouseTarget->mapToGlobal(inside));
+        QApplication::sendEvent(mouseTarget, &opening);
         settle();
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) {
@@ -419,15 +425,16 @@ void enter(QLineEdit* field, const QString& text, Entry how) {
         break;
     }
     case Entry::Drop: {
-        if (!field->acceptDrops())
+        if (!mouseTarget->acceptDrops())
             break;
         QMimeData data;
         data.setText(text);
-        const QPoint end = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        const QPoint end = lines ? lines->cursorRect().center()
+                                 : field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
         QDragEnterEvent enterEvent(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(field, &enterEvent);
+        QApplication::sendEvent(mouseTarget, &enterEvent);
         QDropEvent drop(QPointF(end), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(field, &drop);
+        QApplication::sendEvent(mouseTarget, &drop);
         break;
     }
     }

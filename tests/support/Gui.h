@@ -93,8 +93,9 @@ void typeKey(QWidget* field, const QString& character);
 // a real drag would be when the field takes no drops). AltLetters types the letters with Alt
 // held (what a missed accelerator would type): no way in, since a form takes no such letter.
 enum class Entry { Typed, AltLetters, InputMethod, Paste, ShiftInsert, MenuPaste, Drop };
-// Puts the text into the field (focused first) the way `how` says and processes events.
-void enter(QLineEdit* field, const QString& text, Entry how);
+// Puts the text into the field (focused first; a line box or a multi-line box) the way `how`
+// says and processes events.
+void enter(QWidget* field, const QString& text, Entry how);
 const char* entryName(Entry how);
 inline constexpr Entry kEveryEntry[] = {Entry::Typed,       Entry::InputMethod, Entry::Paste,
                                         Entry::ShiftInsert, Entry::MenuPaste,   Entry::Drop};

@@ -6,11 +6,14 @@
 // preloaded (FailFileCalls.cpp), VEQ_FAIL_ARM_AT names where its count starts: "Start", or a step
 // ("Backup", "FreshCopy", "CarryOver", "Swap"). "Held" opens the database as the program does,
 // says "OPEN" and waits to be killed with it open; "HeldWriting" first saves a statement in it
-// (301/7, "POSTO GRAVADO ANTES DA QUEDA"). "Import" begins an import into the database as the
-// import screen does (the check before any file is read, the new database built beside) and says
-// "READY", or "REFUSED" with the words the import screen shows.
+// (301/7, "POSTO GRAVADO ANTES DA QUEDA"); "HeldSaving" is killed inside a save instead: a save of
+// many statements (302/n) begun, whose pages the engine already wrote into the log, never ended.
+// "Import" begins an import into the database as the import screen does (the check before any file
+// is read, the new database built beside) and says "READY", or "REFUSED" with the words the import
+// screen shows.
 //
-//   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore|Held|HeldWriting|Import>
+//   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore|Held|HeldWriting|HeldSaving|
+//                       Import>
 #include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
 #include "platform/db/Database.h"
@@ -67,11 +70,23 @@ int runWhole(bool restore) {
 }
 
 // The program killed while it has its database open: what a crash or a power cut leaves.
-int runHeld(bool writing) {
+enum class Held { Open, Writing, Saving };
+
+int runHeld(Held held) {
     const shell::OperatorDatabase opened = shell::openOperatorDatabase();
-    if (writing)
+    if (held == Held::Writing)
         opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
                                           "VALUES (301, 7, 'POSTO GRAVADO ANTES DA QUEDA', 1)"));
+    if (held == Held::Saving) {
+        // A small page cache: the save's pages go into the log long before its end.
+        opened.db->executeScript(QStringLiteral("PRAGMA cache_size = 10"));
+        opened.db->begin();
+        for (int n = 1; n <= 2000; ++n)
+            opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "
+                                              "CSITU) VALUES (302, ?, 'POSTO DE UMA GRAVAÇÃO "
+                                              "INTERROMPIDA', 1)"),
+                               {n});
+    }
     std::puts("OPEN");
     std::fflush(stdout);
     for (;;)
@@ -103,8 +118,12 @@ int main(int argc, char** argv) {
         return runWhole(std::strcmp(argv[1], "Restore") == 0);
     if (std::strcmp(argv[1], "Import") == 0)
         return runImport();
-    if (std::strcmp(argv[1], "Held") == 0 || std::strcmp(argv[1], "HeldWriting") == 0)
-        return runHeld(std::strcmp(argv[1], "HeldWriting") == 0);
+    if (std::strcmp(argv[1], "Held") == 0)
+        return runHeld(Held::Open);
+    if (std::strcmp(argv[1], "HeldWriting") == 0)
+        return runHeld(Held::Writing);
+    if (std::strcmp(argv[1], "HeldSaving") == 0)
+        return runHeld(Held::Saving);
     int named = -1;
     for (int i = 0; i < 4; ++i)
         if (std::strcmp(argv[1], kStepNames[i]) == 0)

@@ -32,13 +32,16 @@ const OwnRow kOwnRows[] = {
      "INSERT INTO TB_POSTORESPN (NMUNCP, NSEQNC, AINFRM, DRESPN, DLOGRD, NLOGRD, CCEP, "
      "NMUNCPRESPN, DMUNCPRESPN, NDDD, NTELFN) VALUES (100, 5, '2002-03-05', 'ANA', 'RUA DOIS', "
      "10, 13465000, 101, 'AMERICANA', 19, 34567890)",
-     [] { return &ShellFixture::shown<forms::station::frmVurezRespnContt>(); }, "TB_POSTORESPN",
-     "Deseja excluir o Responsável?", "Responsável Excluído com Sucesso"},
+     [] {
+         return &ShellFixture::shownOn<forms::station::frmVurezRespnContt>(ShellFixture::postoA());
+     },
+     "TB_POSTORESPN", "Deseja excluir o Responsável?", "Responsável Excluído com Sucesso"},
     {"PessoasParaContato",
      "INSERT INTO TB_POSTOCONTT (NMUNCP, NSEQNC, AINFRM, DNOMEROTNR, DCARGOROTNR, NDDDROTNR, "
      "NTELFNROTNR) VALUES (100, 5, '2002-03-05', 'JOAO', 'Gerente', 11, 1234567)",
      [] {
-         auto& form = ShellFixture::shown<forms::station::frmVurezRespnContt>();
+         auto& form =
+             ShellFixture::shownOn<forms::station::frmVurezRespnContt>(ShellFixture::postoA());
          click(form.optOperacao[1]);
          return &form;
      },
@@ -48,18 +51,24 @@ const OwnRow kOwnRows[] = {
      "INSERT INTO TB_POSTOPREVNACIDN (NMUNCP, NSEQNC, AINFRM, AAPRVC, NAUTOVISTR, AAUTOVISTR, "
      "SEQUPEEMERG, SEQUPEEMERGPROPR, SEQUPEEMERGTERCR, SEQUPEEMERGDISTR) VALUES (100, 5, "
      "'2002-03-05', '2020-01-02', 5, '2021-01-02', 0, 0, 0, 0)",
-     [] { return &ShellFixture::shown<forms::environment::frmVurezPrevnAcidn>(); },
+     [] {
+         return &ShellFixture::shownOn<forms::environment::frmVurezPrevnAcidn>(
+             ShellFixture::postoA());
+     },
      "TB_POSTOPREVNACIDN", "Deseja Excluir os Itens?.", ""},
     {"Entrega",
      "INSERT INTO TB_POSTOENTRG (NMUNCP, NSEQNC, AINFRM, DNOME, DCARGO, NRG, IANEXO, NQUANT) "
      "VALUES (100, 5, '2002-03-05', 'JOSE', 'DIRETOR', 123456789, 0, 0)",
-     [] { return &ShellFixture::shown<forms::environment::frmVurezEntrg>(); }, "TB_POSTOENTRG",
-     "Deseja Excluir os Ítens?.", ""},
+     [] {
+         return &ShellFixture::shownOn<forms::environment::frmVurezEntrg>(ShellFixture::postoA());
+     },
+     "TB_POSTOENTRG", "Deseja Excluir os Ítens?.", ""},
     {"AreaDeDescarga",
      "INSERT INTO TB_POSTOAREADESCARGA (NMUNCP, NSEQNC, SCONCR, SASFLT, SBLOCR) VALUES (100, 5, "
      "-1, 0, 0)",
      [] {
-         auto& form = ShellFixture::shown<forms::operations::frmVurezAreaServc>();
+         auto& form =
+             ShellFixture::shownOn<forms::operations::frmVurezAreaServc>(ShellFixture::postoA());
          click(form.optOperacao[3]);
          return &form;
      },
@@ -105,7 +114,7 @@ protected:
 
 TEST_P(DeletedMeanwhile, ExcluirSaysWhatItDid) {
     const Case& c = GetParam();
-    openFrameOnPostoA();
+    openFrame();
     SingleRecordForm* form = c.row.open();
     ASSERT_TRUE(form->cmdExcluir->isEnabled());
     if (c.deletedMeanwhile) {

@@ -55,8 +55,7 @@ using forms::protection::frmBaciaContnM;
 using forms::station::frmVurezRespnContt;
 
 ui::Form* openBasin() {
-    ShellFixture::openFrameOnPostoA();
-    click(ShellFixture::shown<frmBaciaContn>().cmdAlterar);
+    click(ShellFixture::shownOnPostoA<frmBaciaContn>().cmdAlterar);
     return &ui::instance<frmBaciaContnM>();
 }
 
@@ -81,8 +80,7 @@ const Typing kTypings[] = {
      kBasin.leave, kBasin.saved, kBasin.stored, "42.5"},
     {"responsible name",
      [] {
-         ShellFixture::openFrameOnPostoA();
-         auto& form = ShellFixture::shown<frmVurezRespnContt>();
+         auto& form = ShellFixture::shownOnPostoA<frmVurezRespnContt>();
          click(form.cmdAlterar);
          return static_cast<ui::Form*>(&form);
      },
@@ -92,7 +90,7 @@ const Typing kTypings[] = {
      "Responsável Alterado com Sucesso", "SELECT DRESPN FROM TB_POSTORESPN", "MARIA"},
     {"establishment trade name",
      [] {
-         ShellFixture::openFrameOnPostoA();
+         ShellFixture::openFrame();
          click(ui::instance<reg::frmVEQ>().cmdAlterar);
          return static_cast<ui::Form*>(&ui::instance<reg::frmVEQCadast>());
      },

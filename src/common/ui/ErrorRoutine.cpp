@@ -1,12 +1,17 @@
 #include "common/ui/ErrorRoutine.h"
 
 #include "common/FieldCaptions.h"
-#include "platform/win/RunTimeError.h"
 #include "common/SharedState.h"
 #include "core/TableRegistry.h"
 #include "platform/db/EngineError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/win/FileReplacement.h"
+#include "platform/win/RunTimeError.h"
+#include "platform/win/Settings.h"
+#include "platform/win/SystemError.h"
+
+#include <QFileInfo>
 
 #include <new>
 
@@ -24,6 +29,7 @@ struct CurrentError {
     QString explanation;
     db::EngineError::Refusal refusal = db::EngineError::Refusal::Other;
     db::EngineError::Statement statement = db::EngineError::Statement::Other;
+    db::EngineError::FailedCall failedCall = db::EngineError::FailedCall::Unknown;
     // A save the program refused: `description` holds the operator's words, whole.
     bool refusedSave = false;
 };
@@ -47,7 +53,8 @@ CurrentError describe(std::exception_ptr error) {
                    e.columns(),
                    e.explanation(),
                    e.refusal(),
-                   e.statement()};
+                   e.statement(),
+                   e.failedCall()};
     } catch (const win::RunTimeError& e) {
         current = {false, e.number(), e.description(), e.source()};
     } catch (const std::bad_alloc&) {
@@ -126,6 +133,23 @@ QString listed(const QStringList& words) {
            words.constLast();
 }
 
+// The engine could not read or write the database's file (the disk, its room, a permission,
+// another program, damage, a key that no longer opens it): what it means and what to do, for a
+// read (a list or a form reading its rows) or a write.
+QString fileRefusal(const CurrentError& e, SaveAction action) {
+    using Statement = db::EngineError::Statement;
+    const bool reading = e.statement == Statement::Other && action == SaveAction::Unknown;
+    const win::FileAct act = reading ? win::FileAct::Read : win::FileAct::Write;
+    db::EngineError error(e.number, e.description, e.source);
+    error.at(e.table, {}, e.refusal).failingIn(e.failedCall);
+    // The folder of the file itself, where the database's name is a link to it.
+    const QString folder = QFileInfo(win::replacedFile(win::databasePath())).absolutePath();
+    QString words = win::databaseRefusalText(error, act, folder);
+    words[0] = words[0].toUpper();
+    return words + QStringLiteral(". ") +
+           win::databaseRemedy(error, act, QStringLiteral("tente de novo"));
+}
+
 // What was refused and how to go on, in the operator's words: the table as the screens speak of
 // it (never its name in the database) and the fields the operator typed or chose.
 QString refusedPlace(const CurrentError& e, SaveAction action, Screens screens) {
@@ -174,26 +198,13 @@ QString refusedPlace(const CurrentError& e, SaveAction action, Screens screens) 
                               "informadas.")
             .arg(ofTable);
     case Refusal::DiskFull:
-        return QStringLiteral("Não há espaço livre no disco para gravar os dados%1. Libere "
-                              "espaço no disco e tente de novo.")
-            .arg(ofTable);
     case Refusal::ReadOnly:
-        return QStringLiteral("O banco de dados não pode ser gravado (somente leitura). Verifique "
-                              "as permissões do arquivo e tente de novo.");
     case Refusal::Busy:
-        return QStringLiteral("O banco de dados está em uso por outro programa. Feche-o e tente "
-                              "de novo.");
     case Refusal::NoPermission:
-        return QStringLiteral("Sem permissão para ler ou gravar o banco de dados. Verifique as "
-                              "permissões do arquivo e da pasta de dados e tente de novo.");
     case Refusal::Damaged:
     case Refusal::WrongKey:
-        return QStringLiteral("O banco de dados está danificado. Feche o programa e abra-o de "
-                              "novo: ele dirá onde estão as cópias do banco de dados.");
     case Refusal::DiskFailure:
-        return QStringLiteral("O disco da pasta de dados não permitiu ler ou gravar o banco de "
-                              "dados (falha do dispositivo ou da mídia). Verifique esse disco e "
-                              "tente de novo.");
+        return fileRefusal(e, action);
     case Refusal::Other:
         break;
     }

@@ -46,12 +46,14 @@ std::optional<ChosenStatement> rowStatement(const QTableWidget* grid, int row) {
 
 void markGoneRows(QTableWidget* grid, int nameColumn) {
     static const QString kExcluido = QStringLiteral(" (excluído)");
+    static const QString kSubstituido = QStringLiteral(" (substituído pela importação)");
     for (int row = 0; row < grid->rowCount(); ++row) {
         const std::optional<ChosenStatement> statement = rowStatement(grid, row);
         QTableWidgetItem* name = grid->item(row, nameColumn);
-        if (!statement || statement->naoMudou() || !name || name->text().endsWith(kExcluido))
+        if (!statement || statement->naoMudou() || !name || name->text().endsWith(kExcluido) ||
+            name->text().endsWith(kSubstituido))
             continue;
-        name->setText(name->text() + kExcluido);
+        name->setText(name->text() + (statement->substituida() ? kSubstituido : kExcluido));
         name->setForeground(QBrush(Qt::gray));
     }
 }

@@ -23,9 +23,9 @@ void setRowStatement(QTableWidget* grid, int row, const ChosenStatement& stateme
 // The statement of a grid row; nothing when the row carries none.
 std::optional<ChosenStatement> rowStatement(const QTableWidget* grid, int row);
 // Marks, in the column that shows the company name, every row whose statement is no longer the one
-// stored (deleted, or replaced by an import, since the grid was read): " (excluído)" after the
-// name, in grey. The row stays, so that nothing moves under the operator; acting on it is refused
-// with words.
+// stored since the grid was read, after the name and in grey, with what happened to it first:
+// " (excluído)" or " (substituído pela importação)". The row stays, so that nothing moves under
+// the operator; acting on it is refused with words.
 void markGoneRows(QTableWidget* grid, int nameColumn);
 
 } // namespace veq::common

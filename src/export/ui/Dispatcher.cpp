@@ -9,6 +9,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WorkWindow.h"
+#include "platform/win/SystemError.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,6 +29,12 @@ void showDispatchError(int number, const QString& reason = QString()) {
         QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código: ") +
         errorNumberText(number);
     MsgBox(reason.isEmpty() ? code : reason + kCrLf + kCrLf + code, veq::ui::OkOnly);
+}
+
+// What the engine's refusal of the database at `databasePath` during `act` means, in the
+// operator's words, as a cause within a sentence.
+QString refusalCause(const db::EngineError& e, win::FileAct act, const QString& databasePath) {
+    return win::databaseRefusalText(e, act, QFileInfo(databasePath).absolutePath());
 }
 
 // A merge that failed has left the older submission file as it was: the operator is told why and
@@ -87,7 +94,10 @@ void printReceipt(ReceiptPrinter& printer, db::Database& db, const ReceiptRun& r
     } catch (const report::ReportError& e) {
         reason = e.description();
     } catch (const db::EngineError& e) {
-        reason = e.description();
+        reason = refusalCause(e, win::FileAct::Read, db.path());
+        reason[0] = reason[0].toUpper();
+        reason +=
+            QStringLiteral(". ") + win::databaseRemedy(e, win::FileAct::Read) + QLatin1Char('.');
     } catch (const std::exception& e) {
         reason = QString::fromLocal8Bit(e.what());
     }
@@ -146,9 +156,12 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
         markExported(run);
     } catch (const db::EngineError& e) {
         veq::ui::restorePointer();
-        MsgBox(QStringLiteral("O arquivo de envio foi gravado em \"%1\", mas não foi possível "
-                              "marcar o VEQ como exportado: %2. Exporte o VEQ novamente.")
-                   .arg(QDir::toNativeSeparators(attachment), e.description()),
+        MsgBox(QStringLiteral("O arquivo de envio \"%1\" foi gravado, mas o VEQ não foi marcado "
+                              "como exportado: %2. %3")
+                   .arg(QDir::toNativeSeparators(attachment),
+                        refusalCause(e, win::FileAct::Write, run.databasePath),
+                        win::databaseRemedy(e, win::FileAct::Write,
+                                            QStringLiteral("exporte o VEQ novamente"))),
                veq::ui::OkOnly | veq::ui::Critical, veq::ui::kApplicationTitle);
         hidePanel();
         return;
@@ -158,10 +171,20 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
     ProgressBarFollower(panel.pBar1).complete();
     veq::ui::restorePointer();
 
+    // The export is whole whatever follows: words about the e-mail say so first.
+    const QString exported = QStringLiteral("O arquivo de envio \"%1\" foi gravado e o VEQ foi "
+                                            "marcado como exportado, mas ")
+                                 .arg(QDir::toNativeSeparators(attachment));
+    if (!panel.dbform) {
+        MsgBox(exported + QStringLiteral("o e-mail não pode ser preparado: o banco de dados da "
+                                         "tela principal não está aberto. Para enviá-lo por "
+                                         "e-mail, feche o programa, abra-o de novo e exporte o "
+                                         "VEQ novamente."),
+               veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
+        hidePanel();
+        return;
+    }
     try {
-        if (!panel.dbform)
-            throw db::EngineError(db::kCannotOpenDatabase,
-                                  QStringLiteral("The main screen's connection is not open."));
         firstSending = isFirstSending(readStatus(*panel.dbform, run.key));
         if (MsgBox(questionText(firstSending, attachment),
                    veq::ui::YesNo | veq::ui::Question | veq::ui::DefaultButton1,
@@ -169,7 +192,15 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
             return;
         purpose = readPurpose(*panel.dbform);
     } catch (const db::EngineError& e) {
-        showDispatchError(e.number(), e.description());
+        // Nothing was sent: the operator exports again to send it.
+        MsgBox(exported +
+                   QStringLiteral("o que o e-mail precisa não pôde ser lido do banco de dados: "
+                                  "%1. Nada foi enviado. %2")
+                       .arg(refusalCause(e, win::FileAct::Read, panel.dbform->path()),
+                            win::databaseRemedy(e, win::FileAct::Read,
+                                                QStringLiteral("exporte o VEQ novamente para "
+                                                               "enviá-lo por e-mail"))),
+               veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
         hidePanel();
         return;
     }
@@ -217,9 +248,11 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
     try {
         raiseSentStatus(*panel.dbform, run.key, firstSending);
     } catch (const db::EngineError& e) {
-        MsgBox(QStringLiteral("O arquivo foi enviado por e-mail, mas não foi possível registrar a "
-                              "situação do VEQ (%1). Não é necessário enviá-lo novamente.")
-                   .arg(e.description()),
+        MsgBox(QStringLiteral("O VEQ foi enviado por e-mail, mas a situação dele não foi "
+                              "registrada como enviada: %1. Não é necessário enviá-lo "
+                              "novamente. %2.")
+                   .arg(refusalCause(e, win::FileAct::Write, panel.dbform->path()),
+                        win::databaseRemedy(e, win::FileAct::Write)),
                veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
     }
 

@@ -184,7 +184,7 @@ void frmVurezEflntLiqdoM::updateRecord(db::Database& db) {
                      db::Param::fromVariant(chave.value(0))});
 }
 
-ui::Form& frmVurezEflntLiqdoM::listForm() {
+EntryForm& frmVurezEflntLiqdoM::listForm() {
     return ui::instance<frmVurezEflntLiqdo>();
 }
 

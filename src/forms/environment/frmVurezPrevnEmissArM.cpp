@@ -109,7 +109,7 @@ void frmVurezPrevnEmissArM::updateRecord(db::Database& db) {
          db::Param::fromVariant(chave.value(0))});
 }
 
-ui::Form& frmVurezPrevnEmissArM::listForm() {
+EntryForm& frmVurezPrevnEmissArM::listForm() {
     return ui::instance<frmVurezPrevnEmissAr>();
 }
 

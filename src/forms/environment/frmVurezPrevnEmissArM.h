@@ -28,7 +28,7 @@ protected:
     QString takenMessage() const override;
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
-    ui::Form& listForm() override;
+    EntryForm& listForm() override;
 };
 
 } // namespace veq::forms::environment

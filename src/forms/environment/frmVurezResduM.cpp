@@ -213,7 +213,7 @@ void frmVurezResduM::updateRecord(db::Database& db) {
          db::Param::fromVariant(chave.value(0))});
 }
 
-ui::Form& frmVurezResduM::listForm() {
+EntryForm& frmVurezResduM::listForm() {
     return ui::instance<frmVurezResdu>();
 }
 

@@ -253,7 +253,7 @@ void frmVurezRuidoM::updateRecord(db::Database& db) {
                    {kept(txtDFONTE, txtDFONTE->text()), s.NMUNCP, s.NSEQNC, key});
 }
 
-ui::Form& frmVurezRuidoM::listForm() {
+EntryForm& frmVurezRuidoM::listForm() {
     return ui::instance<frmVurezRuido>();
 }
 

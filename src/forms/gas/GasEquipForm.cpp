@@ -290,7 +290,7 @@ common::OwnMessages GasEquipForm::ownMessages() const {
     return {{db::kDuplicateKey, item ? words_.numberTaken : kBatteryTaken}};
 }
 
-ui::Form& GasEquipForm::listForm() {
+EntryForm& GasEquipForm::listForm() {
     return equipList();
 }
 
@@ -335,7 +335,7 @@ void GasEquipForm::includeItem() {
                QStringLiteral("VEQ"));
     if (withLink) {
         // The list selects the new item and opens this form again for its next link.
-        handOverStatement();
+        handOverTo(list);
         list.Show();
         list.chooseOperation(1);
         list.cmdIncluir_Click();

@@ -66,7 +66,7 @@ protected:
     bool validate() override { return Consistir_Equipamento(); }
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
-    ui::Form& listForm() override;
+    EntryForm& listForm() override;
     // The item's number taken, or a battery already linked, by the save under way.
     common::OwnMessages ownMessages() const override;
 

@@ -113,7 +113,7 @@ void frmVurezGasBatriM::updateRecord(db::Database& db) {
     writeOwnerRow(db);
 }
 
-ui::Form& frmVurezGasBatriM::listForm() {
+EntryForm& frmVurezGasBatriM::listForm() {
     return ui::instance<frmVurezGasBatri>();
 }
 

@@ -23,7 +23,7 @@ protected:
     bool validate() override;
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
-    ui::Form& listForm() override;
+    EntryForm& listForm() override;
     common::OwnMessages ownMessages() const override;
 
 private:

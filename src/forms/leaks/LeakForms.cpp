@@ -26,10 +26,6 @@ void registerLeakForms() {
         auto& form = ui::instance<frmVurezContrEstq>();
         form.Tipo = QStringLiteral("A");
         form.setWindowTitle(QStringLiteral("Sistema de Armazenamento de Combustível - Aéreo"));
-        // Above ground the book is the products' movement book.
-        form.Load();
-        if (form.isLoaded())
-            form.Check[4]->setText(frmVurezContrEstq::kLivroLMP);
         return static_cast<ui::Form*>(&form);
     });
     registerChainForm<frmVurezHistrVazmnSubtr>(ChainStep::HistrVazmnSubtr);

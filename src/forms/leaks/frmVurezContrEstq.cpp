@@ -74,7 +74,9 @@ void frmVurezContrEstq::createBody() {
     ui::setGeometryTwips(fra1, 172, 600, 9870, 5580);
     double top = 360;
     for (int index : kScreenOrder) {
-        const QString caption = index == 4 ? kLivroLMC : QString::fromUtf8(kMethods[index].caption);
+        // Above ground the book is the products' movement book.
+        const QString book = kind() == QLatin1String("S") ? kLivroLMC : kLivroLMP;
+        const QString caption = index == 4 ? book : QString::fromUtf8(kMethods[index].caption);
         Check[index] = new ui::CheckBox(caption, fra1);
         ui::setGeometryTwips(Check[index], 360, top, index == 4 ? 4440 : 1800, 315);
         connect(Check[index], &ui::CheckBox::Click, this, [this, index] { Check_Click(index); });

@@ -66,7 +66,7 @@ frmVurezHistrVazmn& frmVurezHistrVazmnAereoM::leakList() {
     return ui::instance<frmVurezHistrVazmnAereo>();
 }
 
-ui::Form& frmVurezHistrVazmnM::listForm() {
+EntryForm& frmVurezHistrVazmnM::listForm() {
     return leakList();
 }
 

@@ -106,7 +106,7 @@ protected:
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
     common::OwnMessages ownMessages() const override;
-    ui::Form& listForm() override;
+    EntryForm& listForm() override;
     void Form_Activate() override;
 
 private:

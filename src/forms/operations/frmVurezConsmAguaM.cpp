@@ -43,7 +43,7 @@ const CodedEntries& waterSources() {
 frmVurezConsmAguaM::frmVurezConsmAguaM()
     : MaintenanceForm(QStringLiteral("Informacões Sobre Utilização de Água")) {}
 
-ui::Form& frmVurezConsmAguaM::listForm() {
+EntryForm& frmVurezConsmAguaM::listForm() {
     return ui::instance<frmVurezConsmAgua>();
 }
 

@@ -47,7 +47,7 @@ protected:
     bool validate() override { return Consistir_Agua(); }
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
-    ui::Form& listForm() override;
+    EntryForm& listForm() override;
 };
 
 } // namespace veq::forms::operations

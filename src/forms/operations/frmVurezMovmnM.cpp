@@ -44,7 +44,7 @@ void discardKey(int& keyAscii) {
 
 frmVurezMovmnM::frmVurezMovmnM() : MaintenanceForm(QStringLiteral("Movimentação Mensal Média")) {}
 
-ui::Form& frmVurezMovmnM::listForm() {
+EntryForm& frmVurezMovmnM::listForm() {
     return ui::instance<frmVurezMovmn>();
 }
 

@@ -41,7 +41,7 @@ protected:
     bool validate() override { return Consistir_Movimentacao(); }
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
-    ui::Form& listForm() override;
+    EntryForm& listForm() override;
     common::OwnMessages ownMessages() const override;
 
 private:

@@ -343,7 +343,7 @@ void frmBaciaContnM::updateRecord(db::Database& db) {
 
 void frmBaciaContnM::nextReservoir() {
     auto& list = ui::instance<frmBaciaContn>();
-    handOverStatement();
+    handOverTo(list);
     list.Show();
     if (!list.isLoaded())
         return;
@@ -395,7 +395,7 @@ void frmBaciaContnM::cmdOk_Click() {
     });
 }
 
-ui::Form& frmBaciaContnM::listForm() {
+EntryForm& frmBaciaContnM::listForm() {
     return ui::instance<frmBaciaContn>();
 }
 

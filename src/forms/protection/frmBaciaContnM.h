@@ -64,7 +64,7 @@ protected:
     bool validate() override { return Consistir_Bacia(); }
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
-    ui::Form& listForm() override;
+    EntryForm& listForm() override;
     // The basin's or the reservoir's number taken, by the save under way.
     common::OwnMessages ownMessages() const override;
 

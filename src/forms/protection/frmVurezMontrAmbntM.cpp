@@ -490,11 +490,11 @@ void frmMontrAmbntM::cmdFechar_Click() {
     common::runTrapped([this] { returnToList(kind_.itanqu == u"S"_s); });
 }
 
-ui::Form& frmVurezMontrAmbntM::listForm() {
+EntryForm& frmVurezMontrAmbntM::listForm() {
     return ui::instance<frmVurezMontrAmbnt>();
 }
 
-ui::Form& frmVurezMontrAmbntAereoM::listForm() {
+EntryForm& frmVurezMontrAmbntAereoM::listForm() {
     return ui::instance<frmVurezMontrAmbntAereo>();
 }
 

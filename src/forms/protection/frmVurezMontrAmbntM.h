@@ -100,7 +100,7 @@ public:
     frmVurezMontrAmbntM() : frmMontrAmbntM(MonitoringKind::subterraneo()) {}
 
 protected:
-    ui::Form& listForm() override;
+    EntryForm& listForm() override;
 };
 
 class frmVurezMontrAmbntAereoM : public frmMontrAmbntM {
@@ -109,7 +109,7 @@ public:
     frmVurezMontrAmbntAereoM() : frmMontrAmbntM(MonitoringKind::aereo()) {}
 
 protected:
-    ui::Form& listForm() override;
+    EntryForm& listForm() override;
 };
 
 } // namespace veq::forms::protection

@@ -286,11 +286,11 @@ void frmVurezProtcCatdcM::cmdOk_Click() {
     });
 }
 
-ui::Form& frmVurezProtcCatdcSubtrM::listForm() {
+EntryForm& frmVurezProtcCatdcSubtrM::listForm() {
     return ui::instance<frmVurezProtcCatdcSubtr>();
 }
 
-ui::Form& frmVurezProtcCatdcAereoM::listForm() {
+EntryForm& frmVurezProtcCatdcAereoM::listForm() {
     return ui::instance<frmVurezProtcCatdcAereo>();
 }
 

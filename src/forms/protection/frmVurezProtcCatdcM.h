@@ -89,7 +89,7 @@ public:
     frmVurezProtcCatdcSubtrM() : frmVurezProtcCatdcM(ProtectionKind::subterraneo()) {}
 
 protected:
-    ui::Form& listForm() override;
+    EntryForm& listForm() override;
 };
 
 class frmVurezProtcCatdcAereoM : public frmVurezProtcCatdcM {
@@ -98,7 +98,7 @@ public:
     frmVurezProtcCatdcAereoM() : frmVurezProtcCatdcM(ProtectionKind::aereo()) {}
 
 protected:
-    ui::Form& listForm() override;
+    EntryForm& listForm() override;
 };
 
 } // namespace veq::forms::protection

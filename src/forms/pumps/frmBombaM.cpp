@@ -48,7 +48,7 @@ QVariantList linkOf(const QListWidgetItem* item) {
 
 frmBombaM::frmBombaM(const PumpKind& kind) : MaintenanceForm(kind.caption), kind_(kind) {}
 
-ui::Form& frmBombaM::listForm() {
+EntryForm& frmBombaM::listForm() {
     if (kind_.aereo)
         return ui::instance<frmBombaAereo>();
     return ui::instance<frmBomba>();

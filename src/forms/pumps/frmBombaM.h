@@ -65,7 +65,7 @@ protected:
     void prepare(bool including) override;
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
-    ui::Form& listForm() override;
+    EntryForm& listForm() override;
     common::OwnMessages ownMessages() const override;
 
 private:

@@ -255,7 +255,7 @@ void frmVurezDistr::updateRecord(db::Database& db) {
         params);
 }
 
-ui::Form& frmVurezDistr::listForm() {
+EntryForm& frmVurezDistr::listForm() {
     return ui::instance<frmVurezDistrConsl>();
 }
 

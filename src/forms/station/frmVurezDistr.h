@@ -50,7 +50,7 @@ protected:
     bool validate() override { return Consistir_Distribuidora(); }
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
-    ui::Form& listForm() override;
+    EntryForm& listForm() override;
     QString alteredText() const override { return QStringLiteral("Alterado com Sucesso."); }
 
 private:

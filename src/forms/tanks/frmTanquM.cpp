@@ -91,7 +91,7 @@ frmTanqu& frmTanquM::list() {
     return ui::instance<frmTanqu>();
 }
 
-ui::Form& frmTanquM::listForm() {
+EntryForm& frmTanquM::listForm() {
     return list();
 }
 
@@ -748,7 +748,7 @@ void frmTanquM::saveTank(bool inserting) {
 
 void frmTanquM::startCompartmentEntry() {
     frmTanqu& l = list();
-    handOverStatement();
+    handOverTo(l);
     l.Show();
     l.optOperacao[1]->setValue(true);
     if (!l.includeCompartment()) {

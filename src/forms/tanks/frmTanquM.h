@@ -103,7 +103,7 @@ protected:
     bool validate() override { return Consistir_Tanque(); }
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
-    ui::Form& listForm() override;
+    EntryForm& listForm() override;
     // The tank's or the compartment's number taken, by the save under way.
     common::OwnMessages ownMessages() const override;
     void loadForm() override;

@@ -129,6 +129,24 @@ EngineError::Refusal refusalOf(sqlite3* handle, int code) {
     }
 }
 
+// The call on the file that failed, from the engine's extended result code.
+EngineError::FailedCall failedCallOf(int code) {
+    using Call = EngineError::FailedCall;
+    switch (code) {
+    case SQLITE_IOERR_READ:
+    case SQLITE_IOERR_SHORT_READ:
+        return Call::Read;
+    case SQLITE_IOERR_WRITE:
+    case SQLITE_IOERR_FSYNC:
+    case SQLITE_IOERR_DIR_FSYNC:
+    case SQLITE_IOERR_TRUNCATE:
+    case SQLITE_IOERR_DELETE:
+        return Call::Write;
+    default:
+        return Call::Unknown;
+    }
+}
+
 [[noreturn]] void refuseOpening(sqlite3* handle, int code, const QString& path) {
     const QString why = messageOf(handle);
     EngineError::Refusal refusal = refusalOf(handle, code);
@@ -142,7 +160,8 @@ EngineError::Refusal refusalOf(sqlite3* handle, int code) {
     throw EngineError(refusal == EngineError::Refusal::Damaged ? kDamagedDatabase
                                                                : kCannotOpenDatabase,
                       QStringLiteral("Cannot open the database file '%1': %2").arg(path, why))
-        .at({}, {}, refusal);
+        .at({}, {}, refusal)
+        .failingIn(failedCallOf(code));
 }
 
 sqlite3* openHandle(const QString& path, int flags) {
@@ -269,6 +288,13 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
 
 std::unique_ptr<Database> Database::openReadOnly(const QString& path, const QString& key) {
     std::unique_ptr<Database> db(new Database(openWithKey(path, key, SQLITE_OPEN_READONLY), path));
+    db->configure(false);
+    return db;
+}
+
+std::unique_ptr<Database> Database::openAsItLies(const QString& path, const QString& key) {
+    std::unique_ptr<Database> db(
+        new Database(openWithKey(path, key, SQLITE_OPEN_READONLY, true), path));
     db->configure(false);
     return db;
 }
@@ -402,13 +428,68 @@ std::optional<int> Database::plainFileUserVersion(const QString& path) {
 }
 
 int Database::storedUserVersion(const QString& path, const QString& key) {
-    Database db(openWithKey(path, key, SQLITE_OPEN_READONLY, true), path);
-    return db.userVersion();
+    return openAsItLies(path, key)->userVersion();
 }
 
 QString Database::integrityFaultAsItLies(const QString& path, const QString& key) {
-    Database db(openWithKey(path, key, SQLITE_OPEN_READONLY, true), path);
-    return db.integrityFault();
+    return openAsItLies(path, key)->integrityFault();
+}
+
+namespace {
+
+// The engine's checksum of the log: pairs of 32-bit words, of the byte order the log's header
+// names, summed into the running pair `sum`.
+void addLogChecksum(const QByteArray& bytes, bool bigEndian, quint32 sum[2]) {
+    const auto word = [&](qsizetype at) {
+        const auto* b = reinterpret_cast<const uchar*>(bytes.constData() + at);
+        return bigEndian ? quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3]
+                         : quint32(b[3]) << 24 | quint32(b[2]) << 16 | quint32(b[1]) << 8 | b[0];
+    };
+    for (qsizetype at = 0; at + 8 <= bytes.size(); at += 8) {
+        sum[0] += word(at) + sum[1];
+        sum[1] += word(at + 4) + sum[0];
+    }
+}
+
+quint32 bigEndianAt(const QByteArray& bytes, qsizetype at) {
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData() + at);
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3];
+}
+
+} // namespace
+
+bool Database::logHoldsSavedChanges(const QString& path) {
+    // The log as the engine reads it when it opens the database: a header (its byte order, page
+    // size, salt and checksum), then frames of a page each, valid while each carries the header's
+    // salt and the running checksum; the frame that ends a save names the database's size after it.
+    QFile log(path + QStringLiteral("-wal"));
+    if (!log.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = log.read(32);
+    if (header.size() < 32)
+        return false;
+    const quint32 magic = bigEndianAt(header, 0);
+    const quint32 pageSize = bigEndianAt(header, 8);
+    if ((magic & 0xfffffffe) != 0x377f0682 || bigEndianAt(header, 4) != 3007000 || pageSize < 512 ||
+        pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return false;
+    const bool bigEndian = magic & 1;
+    quint32 sum[2] = {0, 0};
+    addLogChecksum(header.left(24), bigEndian, sum);
+    if (sum[0] != bigEndianAt(header, 24) || sum[1] != bigEndianAt(header, 28))
+        return false;
+    for (;;) {
+        const QByteArray frame = log.read(24 + qint64(pageSize));
+        if (frame.size() < 24 + qsizetype(pageSize) || bigEndianAt(frame, 0) == 0 ||
+            frame.mid(8, 8) != header.mid(16, 8))
+            return false;
+        addLogChecksum(frame.left(8), bigEndian, sum);
+        addLogChecksum(frame.mid(24), bigEndian, sum);
+        if (sum[0] != bigEndianAt(frame, 16) || sum[1] != bigEndianAt(frame, 20))
+            return false;
+        if (bigEndianAt(frame, 4) != 0)
+            return true;
+    }
 }
 
 void Database::setUserVersion(int version) {
@@ -460,7 +541,7 @@ void Database::raise(int code, const QString& sql) const {
     using Refusal = EngineError::Refusal;
     const auto placed = [&](EngineError error, Refusal refusal = Refusal::Other) {
         error.at(place.table, {}, refusal);
-        error.naming(place.columns).during(place.statement);
+        error.naming(place.columns).during(place.statement).failingIn(failedCallOf(code));
         return error;
     };
     switch (code) {

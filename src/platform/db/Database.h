@@ -70,6 +70,10 @@ public:
     // Opens an existing file for reading only: nothing done on this connection can change the
     // file (its journal mode is left as it is).
     static std::unique_ptr<Database> openReadOnly(const QString& path, const QString& key);
+    // Opens an existing file for reading it as it lies: without the log beside it, without locks,
+    // and without a byte written to it or beside it (not even the engine's log files are made).
+    // Raises EngineError as open() does.
+    static std::unique_ptr<Database> openAsItLies(const QString& path, const QString& key);
     // Opens an existing file for reading and writing in the journal mode it is in (open()
     // switches it to the write-ahead log): a connection that only reads it leaves it byte for
     // byte as it was.
@@ -136,6 +140,12 @@ public:
     // integrityFault() of an existing encrypted file read as it lies, the way storedUserVersion()
     // reads it: nothing is written to it or beside it. Raises EngineError as open() does.
     static QString integrityFaultAsItLies(const QString& path, const QString& key);
+    // Whether the log beside the database at `path` ("-wal"), left by a program that stopped
+    // without closing the database, holds saved changes: at least one save the engine finished
+    // there (a commit), which it reads into the database when it opens it with the log beside it.
+    // A log cut inside a save, or holding only what a save began, holds none; so does a missing,
+    // empty or unreadable one. Reads the log alone, without the key (the engine's own checksums).
+    static bool logHoldsSavedChanges(const QString& path);
     void setUserVersion(int version);
 
 private:

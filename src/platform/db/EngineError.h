@@ -56,6 +56,14 @@ public:
         DiskFailure
     };
     Refusal refusal() const { return refusal_; }
+    // What the engine was doing with the file when the system failed it, where the engine said:
+    // a disk that fails to read is told as a read, whatever the statement was for.
+    enum class FailedCall { Unknown, Read, Write };
+    FailedCall failedCall() const { return failedCall_; }
+    EngineError& failingIn(FailedCall call) {
+        failedCall_ = call;
+        return *this;
+    }
     EngineError& at(QString table, QString column = {}, Refusal refusal = Refusal::Other) {
         table_ = std::move(table);
         column_ = std::move(column);
@@ -90,6 +98,7 @@ private:
     QString explanation_;
     Statement statement_ = Statement::Other;
     Refusal refusal_ = Refusal::Other;
+    FailedCall failedCall_ = FailedCall::Unknown;
 };
 
 } // namespace veq::db

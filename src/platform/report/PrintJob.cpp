@@ -231,7 +231,8 @@ QString folderNotConfirmed(const QString& path, int error) {
                           "perder. Verifique o disco dessa pasta e imprima de novo se o arquivo "
                           "não estiver lá.")
         .arg(QDir::toNativeSeparators(path),
-             QDir::toNativeSeparators(QFileInfo(path).absolutePath()), win::systemErrorText(error));
+             QDir::toNativeSeparators(QFileInfo(path).absolutePath()),
+             win::systemErrorText(error, win::FileAct::Write));
 }
 
 } // namespace
@@ -258,7 +259,7 @@ public:
     bool open() {
         // Links that lead back to themselves: no file can be written, and the link stays.
         if (linkError_ != 0) {
-            why_ = win::systemErrorText(linkError_);
+            why_ = win::systemErrorText(linkError_, win::FileAct::Write);
             return false;
         }
         if (!part_)

@@ -9,7 +9,7 @@
 //     dtaTanqu->setRecordSource(
 //         u"SELECT NTANQU, DPRODT, NMUNCP, NSEQNC FROM TB_POSTOTANQU "
 //         u"WHERE NMUNCP = ? AND NSEQNC = ? ORDER BY NTANQU"_s,
-//         {NMUNCPAtual, NSEQNCAtual});
+//         {statement().NMUNCP, statement().NSEQNC});
 //     dtaTanqu->setCaptions({u"Nº Tanque"_s, u"Produto"_s});
 //     dtaTanqu->setKeyColumns({u"NTANQU"_s});           // carried as row data, not shown
 //     dtaTanqu->Refresh();                               // runs the query, fills the grid

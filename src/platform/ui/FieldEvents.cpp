@@ -220,9 +220,12 @@ public:
 
     void addKeyPress(KeyPressHandler handler) {
         watchTyping();
-        if (keyPress_.empty())
+        if (keyPress_.empty()) {
             if (QLineEdit* edit = textBoxOf(field_); edit && edit != field_)
                 edit->installEventFilter(this); // an editable combo's own editor
+            // Every text given to the box at once meets the handlers, whichever guard takes it.
+            setKeyHandlerFilter(field_, [this](const QString& text) { return filtered(text); });
+        }
         keyPress_.push_back(std::move(handler));
     }
     void addValidate(ValidateHandler handler) { validate_.push_back(std::move(handler)); }
@@ -263,18 +266,10 @@ public:
         return typed;
     }
 
+    // A text given at once where the box's selection is (Ctrl+V, Shift+Insert, Colar).
     void pasteFiltered(const QString& text) {
-        QLineEdit* edit = textBoxOf(field_);
-        if (!edit || edit->isReadOnly())
-            return;
-        bool trimmed = false;
-        const QString offered = pastedIntoLine(field_, text, &trimmed);
-        if (const auto typed = filtered(offered);
-            typed && !typed->isEmpty() && !refusedAsTooLong(edit, *typed)) {
-            edit->insert(*typed);
-            if (trimmed)
-                tellTrimmedPaste();
-        }
+        if (QLineEdit* edit = textBoxOf(field_))
+            giveText(edit, text, Given::Pasted);
     }
 
 protected:
@@ -312,14 +307,13 @@ private:
             pasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
             return true;
         }
-        // A character in two halves (beyond the first 65,536), or a key that types several, goes
-        // through the handlers as a text given at once.
-        if (const QString typed = textOfKey(event); typed.size() > 1) {
-            const auto taken = filtered(typed);
-            if (taken == typed)
-                return false;
-            if (QLineEdit* edit = textBoxOf(field_); taken && !taken->isEmpty() && edit)
-                edit->insert(*taken);
+        // A character in two halves (beyond the first 65,536), a key that types several, or one
+        // that composes with what stands beside it (an accent typed after its letter) goes
+        // through the handlers as the text it puts in.
+        const QString typed = textOfKey(event);
+        if (QLineEdit* edit = textBoxOf(field_);
+            edit && !typed.isEmpty() && (typed.size() > 1 || composesInBox(edit, typed))) {
+            giveText(edit, typed, Given::Typed);
             return true;
         }
         const int original = keyAsciiOf(event);
@@ -350,35 +344,24 @@ private:
     // A dead key and a letter, or any input method's commit.
     bool inputMethodEvent(QInputMethodEvent* event) {
         QLineEdit* edit = textBoxOf(field_);
-        if (keyPress_.empty() || injecting || !edit || hasValueRule(field_) ||
-            event->commitString().isEmpty())
+        if (keyPress_.empty() || !edit || hasValueRule(field_))
             return false;
-        const auto typed = filtered(event->commitString());
-        if (typed == event->commitString())
-            return false;
-        QInputMethodEvent replacement(event->preeditString(), event->attributes());
-        replacement.setCommitString(typed.value_or(QString()));
-        injecting = true;
-        QCoreApplication::sendEvent(edit, &replacement);
-        injecting = false;
-        return true;
+        judgeCommit(edit, event);
+        return false;
     }
 
+    // A text dragged in from elsewhere goes in where it is dropped; one moved within the box is
+    // Qt's to move.
     bool dropEvent(QDropEvent* event) {
         QLineEdit* edit = textBoxOf(field_);
         if (keyPress_.empty() || !edit || hasValueRule(field_) || edit->isReadOnly() ||
-            !event->mimeData() || !event->mimeData()->hasText())
+            event->source() == edit || !event->mimeData() || !event->mimeData()->hasText())
             return false;
-        bool trimmed = false;
-        const QString offered = pastedIntoLine(field_, event->mimeData()->text(), &trimmed);
-        if (const auto typed = filtered(offered);
-            typed && !typed->isEmpty() && !refusedAsTooLong(edit, *typed, false)) {
-            edit->setCursorPosition(edit->cursorPositionAt(event->position().toPoint()));
-            edit->insert(*typed);
-            if (trimmed)
-                tellTrimmedPaste();
-        }
-        event->acceptProposedAction();
+        if (giveText(edit, event->mimeData()->text(), Given::Pasted,
+                     edit->cursorPositionAt(event->position().toPoint())))
+            event->acceptProposedAction();
+        else
+            event->ignore();
         return true;
     }
 
@@ -416,12 +399,15 @@ private:
     bool middleButtonPaste(QMouseEvent* event) {
         if (keyPress_.empty() || event->button() != Qt::MiddleButton || hasValueRule(field_))
             return false;
-        if (QGuiApplication::clipboard()->supportsSelection())
-            pasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        QLineEdit* edit = textBoxOf(field_);
+        if (edit && QGuiApplication::clipboard()->supportsSelection())
+            giveText(edit, QGuiApplication::clipboard()->text(QClipboard::Selection), Given::Pasted,
+                     edit->cursorPositionAt(event->position().toPoint()));
         return true;
     }
 
     bool focusOutEvent(QFocusEvent* event) {
+        keptThrough_ = keepsTheFocus(event->reason());
         if (leaveInProgress || !leavesTheField(field_, event))
             return false;
         const Qt::FocusReason reason = event->reason();
@@ -458,7 +444,6 @@ public:
             }
             if (cancel || !to) {
                 refusedLeave = field_;
-                leaveRefused(field_);
                 return false;
             }
             unchecked_ = false;
@@ -475,10 +460,9 @@ public:
         // SetFocus): a move to a control that checks goes no further, as after a Cancel, so Ok
         // is not pressed; giving up the edit (Cancelar, Fechar) still goes on.
         const bool refused = to && causesValidation(to) && backInField();
-        if (refused) {
+        if (refused)
             refusedLeave = field_;
-            leaveRefused(field_);
-        } else if (refusedLeave == field_)
+        else if (refusedLeave == field_)
             refusedLeave = nullptr;
         return !refused;
     }
@@ -527,6 +511,9 @@ private:
     }
 
     void gotFocus() {
+        // What they do to the field's text (a mask taken off, a value shown for editing) is the
+        // field showing what it holds.
+        const FieldShowingItsOwn showingItsOwn(field_);
         for (const auto& handler : gotFocus_)
             handler();
     }
@@ -536,18 +523,28 @@ private:
         return focused && (focused == field_ || focused == textBoxOf(field_));
     }
 
+    // The window gone inactive, a pop-up or the menu bar opened: the field keeps the focus, which
+    // comes back to it by the same reason.
+    static bool keepsTheFocus(Qt::FocusReason reason) {
+        return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+               reason == Qt::MenuBarFocusReason;
+    }
+
     void focusInEvent(QFocusEvent* event) {
-        if (leaveInProgress)
+        // The focus the field kept coming back is no focus got; but one the program gave it
+        // while its window was inactive (after a box, whose window had the keys) arrives only as
+        // the window is activated again, and is.
+        if (std::exchange(keptThrough_, false) && keepsTheFocus(event->reason()))
             return;
-        const Qt::FocusReason reason = event->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-            reason == Qt::MenuBarFocusReason)
+        if (leaveInProgress)
             return;
         gotFocus();
     }
 
     QWidget* field_;
     bool unchecked_ = false;
+    // The field kept the focus as it went out (keepsTheFocus).
+    bool keptThrough_ = false;
     std::vector<KeyPressHandler> keyPress_;
     std::vector<ValidateHandler> validate_;
     std::vector<FocusHandler> lostFocus_;
@@ -573,7 +570,8 @@ protected:
                 menuBarClicked = nullptr;
             return behindModal(watched) ||
                    typedIntoReadOnly(watched, static_cast<QKeyEvent*>(event)) ||
-                   closesMenuOpenedByMouse(watched, static_cast<QKeyEvent*>(event));
+                   closesMenuOpenedByMouse(watched, static_cast<QKeyEvent*>(event)) ||
+                   pastesNothing(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::InputMethod:
@@ -591,7 +589,9 @@ protected:
             keysOfABox = false;
             menuBarClicked = qobject_cast<QMenuBar*>(watched);
             clickedOnBoxTakingNoFocus(watched, static_cast<QMouseEvent*>(event));
-            return false;
+            return middleClickGives(watched, static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonRelease:
+            return middleClickGiven(watched, static_cast<QMouseEvent*>(event));
         case QEvent::Shortcut:
             if (qobject_cast<QMenuBar*>(watched))
                 menuBarClicked = nullptr;
@@ -611,6 +611,58 @@ protected:
     }
 
 private:
+    // A form's box that a paste may change, or null.
+    static QLineEdit* editableBoxOf(QObject* watched) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QLineEdit* box = widget ? textBoxOf(widget) : nullptr;
+        return box && !box->isReadOnly() && box->isEnabled() && formOf(box) ? box : nullptr;
+    }
+
+    // A paste that puts nothing in changes nothing in a box, with a refused entry pending or
+    // none (Refusals.h): Ctrl+V or Shift+Insert with nothing on the clipboard is left undone, as
+    // Qt would take the selection out as it put the nothing in (a number emptied).
+    static bool pastesNothing(QObject* watched, const QKeyEvent* key) {
+        return key->matches(QKeySequence::Paste) && editableBoxOf(watched) &&
+               QGuiApplication::clipboard()->text(QClipboard::Clipboard).isEmpty();
+    }
+
+    // So is a middle-click with nothing to paste (none where the window system keeps no
+    // selection), whose press Qt would have move the caret where the nothing goes: the press and
+    // its release are left undone. One with a text to paste goes on; the box's rule judges the
+    // text, and a text it refuses gives back the caret and selection the press moved.
+    bool middleClickGives(QObject* watched, const QMouseEvent* event) {
+        QLineEdit* box = event->button() == Qt::MiddleButton ? editableBoxOf(watched) : nullptr;
+        if (!box)
+            return false;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard->supportsSelection() || clipboard->text(QClipboard::Selection).isEmpty()) {
+            middleClickUndone_ = box;
+            return true;
+        }
+        keepPlace(box, event);
+        return false;
+    }
+
+    bool middleClickGiven(QObject* watched, const QMouseEvent* event) {
+        if (event->button() != Qt::MiddleButton)
+            return false;
+        if (middleClickUndone_ && watched == middleClickUndone_) {
+            middleClickUndone_ = nullptr;
+            return true;
+        }
+        if (QLineEdit* box = editableBoxOf(watched))
+            givePlaceBackOnceDone(box);
+        return false;
+    }
+
+    // Once the paste or the drop is done: a box whose text it left as it was gets back the caret
+    // and selection kept before it.
+    static void givePlaceBackOnceDone(QLineEdit* box) {
+        if (box->property(kKeptPlace).toList().isEmpty())
+            return;
+        QTimer::singleShot(0, box, [box] { restorePlace(box); });
+    }
+
     // A menu of the menu bar opened with the mouse and closed with Esc gives the keys back to
     // where they were (the field the operator was in), as a click beside it would: the menu bar
     // keeps none. (Opened from the keyboard, Esc goes back to the menu bar, as the keys came.)
@@ -626,15 +678,17 @@ private:
     // A box's caret and selection stay through what is no act of the operator's in it: the
     // keyboard gone elsewhere and back but for a leave of the box (the form's window minimised
     // and restored, the menu bar, another form: Qt would take the selection off), and a drag
-    // passing over it without a drop (Qt moves the caret where the drop would go). Kept as the box
-    // is left so; given back when the keyboard comes back to it by no act in it (the operator's
-    // Tab, accelerator or click puts the caret where they do), or when the drag leaves it.
-    static void keepPlace(QObject* watched, QEvent* event) {
+    // passing over it without a drop (Qt moves the caret where the drop would go), or a drop or a
+    // middle-click whose text it refused. Kept as the box is left so; given back when the keyboard
+    // comes back to it by no act in it (the operator's Tab, accelerator or click puts the caret
+    // where they do), when the drag leaves it, or once the drop or the paste left its text as it
+    // was.
+    static void keepPlace(QObject* watched, const QEvent* event) {
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (!box || !formOf(box))
             return;
         if (event->type() == QEvent::FocusOut) {
-            const auto* focus = static_cast<QFocusEvent*>(event);
+            const auto* focus = static_cast<const QFocusEvent*>(event);
             const Qt::FocusReason reason = focus->reason();
             // Qt keeps them itself when the window goes inactive or a pop-up opens.
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
@@ -651,31 +705,36 @@ private:
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (!box)
             return;
-        const QVariantList kept = box->property(kKeptPlace).toList();
-        if (kept.isEmpty())
+        // A drop is judged once done: one that put nothing in gives them back then.
+        if (event->type() == QEvent::Drop) {
+            givePlaceBackOnceDone(box);
             return;
+        }
+        const QVariantList kept = box->property(kKeptPlace).toList();
+        if (event->type() == QEvent::FocusIn && !kept.isEmpty()) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // Qt took only the selection off as the keyboard went; a caret or a selection the
+            // program gave the box meanwhile (a save selecting the value it names) stays, and so
+            // does where the operator's Tab, accelerator or click puts it.
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::ShortcutFocusReason || reason == Qt::MouseFocusReason ||
+                box->hasSelectedText() || box->cursorPosition() != kept.at(1).toInt()) {
+                box->setProperty(kKeptPlace, QVariant());
+                return;
+            }
+        }
+        restorePlace(box);
+    }
+
+    // Gives the box back the caret and selection kept, while its text is the one kept; the place
+    // kept is then forgotten.
+    static void restorePlace(QLineEdit* box) {
+        const QVariantList kept = box->property(kKeptPlace).toList();
         box->setProperty(kKeptPlace, QVariant());
-        if (event->type() == QEvent::Drop || box->text() != kept.at(0).toString())
+        if (kept.isEmpty() || box->text() != kept.at(0).toString())
             return;
         const int caret = kept.at(1).toInt();
-        if (event->type() == QEvent::FocusIn) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                reason == Qt::ShortcutFocusReason || reason == Qt::MouseFocusReason)
-                return;
-            // Qt took only the selection off as the keyboard went; a caret or a selection the
-            // program gave the box meanwhile (a save selecting the value it names) stays.
-            if (box->hasSelectedText() || box->cursorPosition() != caret)
-                return;
-        }
-        const int start = kept.at(2).toInt();
-        const int length = kept.at(3).toInt();
-        if (length == 0)
-            box->setCursorPosition(caret);
-        else if (caret == start)
-            box->setSelection(start + length, -length);
-        else
-            box->setSelection(start, length);
+        placeCaret(box, caret, kept.at(2).toInt(), kept.at(3).toInt());
     }
 
     // A click on a box of a form that takes no focus by a click (one that only shows a text, or
@@ -701,6 +760,8 @@ private:
 
     // The menu bar a click opened a menu of, until a key goes to it.
     QPointer<QMenuBar> menuBarClicked;
+    // The box whose middle-click with nothing to paste is left undone, until its release.
+    QPointer<QLineEdit> middleClickUndone_;
 
     static QComboBox* comboOf(QObject* watched) {
         for (QObject* o = watched; o; o = o->parent()) {

@@ -118,8 +118,10 @@ bool recheckEditedFields(QWidget* form);
 // is Qt's: Tab selects the text, a click puts the caret where it was clicked; the keyboard coming
 // back by no act in the box (the form's window restored, another form or the menu bar left) finds
 // its caret and selection as they were, and so does a drag that passed over it without a drop. A
-// menu of the menu bar opened with the mouse and closed with Esc gives the keys back to where they
-// were, not to the menu bar. Every Form installs them.
+// paste, a drop or a middle-click that puts nothing in a form's box (nothing on the clipboard or to
+// paste, a text its rule refuses) changes nothing there: its value, its caret and its selection
+// stay, a number's as a text's. A menu of the menu bar opened with the mouse and closed with Esc
+// gives the keys back to where they were, not to the menu bar. Every Form installs them.
 void installFieldGuards();
 
 // Whether the key being handled belongs to a box that has closed: keys were typed into the box,

@@ -323,19 +323,21 @@ bool Form::Unload(UnloadMode mode) {
     return true;
 }
 
-bool Form::mayLeaveEntry() {
-    if (!holdsUnsavedEntry())
-        return true;
+bool mayLeaveUnsaved(const std::function<bool()>& save) {
     // Enter stays: nothing is saved nor dropped by a key pressed on.
     switch (
         MsgBox(kLeaveUnsavedQuestion, YesNoCancel + Question + DefaultButton3, kApplicationTitle)) {
     case Yes:
-        return saveUnsavedEntry();
+        return save();
     case No:
         return true;
     default:
         return false;
     }
+}
+
+bool Form::mayLeaveEntry() {
+    return !holdsUnsavedEntry() || mayLeaveUnsaved([this] { return saveUnsavedEntry(); });
 }
 
 void Form::detachFromFrame() {

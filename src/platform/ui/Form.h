@@ -118,6 +118,9 @@ enum class UnloadMode {
 // chain leaves it: "Sim" saves it first, "Não" leaves it unsaved, "Cancelar" stays in it.
 inline const QString kLeaveUnsavedQuestion =
     QStringLiteral("Os Dados Digitados Não Foram Gravados. Deseja Gravá-los Antes de Sair?");
+// Asks it over what is typed and not saved (a form's record, a panel's text): true when it may be
+// left, "Sim" and `save` went through, or "Não"; false on "Cancelar" or a save refused.
+bool mayLeaveUnsaved(const std::function<bool()>& save);
 
 class Form : public QWidget, public FormScope {
     Q_OBJECT

@@ -42,6 +42,13 @@ void showWindowOf(QWidget* field) {
     for (QWidget* w = field; w; w = w->parentWidget())
         if ((w->isWindow() || w->windowType() == Qt::SubWindow) && w->isMinimized())
             w->showNormal();
+    // The box that stopped the save may have closed onto another window of the program (the
+    // main screen, which the window system activates in its place): the keys go to the field's.
+    QWidget* window = field->window();
+    if (window->isVisible() && !window->isActiveWindow()) {
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 } // namespace veq::ui

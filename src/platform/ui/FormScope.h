@@ -42,7 +42,9 @@ bool isPartOf(const QWidget* part, const QWidget* whole);
 bool leavesTheField(QWidget* field, const QFocusEvent* event);
 
 // Shows again the windows holding `field` that are minimised (the form's window in the frame, the
-// frame, a window of its own), so that the field a save stopped at, with its words, is in sight.
+// frame, a window of its own), so that the field a save stopped at, with its words, is in sight,
+// and makes its window the active one, raised over the program's others, so that the keys go to
+// it once the box that stopped the save is gone.
 void showWindowOf(QWidget* field);
 
 } // namespace veq::ui

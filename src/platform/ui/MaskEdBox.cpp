@@ -607,8 +607,12 @@ void MaskEdBox::dropEvent(QDropEvent* event) {
 }
 
 void MaskEdBox::contextMenuEvent(QContextMenuEvent* event) {
-    // Recortar and Excluir as Ctrl+X and Delete, judged as those keys are.
-    showContextMenuPastingAsKeys(this, event->globalPos(), MenuEdits::AsKeys);
+    // Recortar and Excluir as Ctrl+X and Delete, judged as those keys are; Desfazer and Refazer
+    // offered by the box's own undo.
+    std::optional<OwnUndo> ownUndo;
+    if (!mask_.isEmpty())
+        ownUndo = OwnUndo{!undone_.empty(), !redone_.empty()};
+    showContextMenuPastingAsKeys(this, event->globalPos(), MenuEdits::AsKeys, ownUndo);
 }
 
 // A drag begins as the mouse moves or rests on a selection; the digits moved out of the box

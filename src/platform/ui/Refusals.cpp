@@ -40,8 +40,8 @@ const char* const kNoteName = "veqRefusalNote";
 const char* const kRefusalWords = "veqRefusalWords";
 const char* const kInStatusLine = "veqInStatusLine";
 
-// The field whose own handlers run as it is left (FieldBeingLeft).
-QPointer<QWidget> beingLeft;
+// The field whose own handlers re-write it (FieldShowingItsOwn).
+QPointer<QWidget> showingItsOwn;
 
 } // namespace
 
@@ -91,17 +91,29 @@ bool typesCharacter(const QKeyEvent* key) {
 
 namespace {
 void settleOperatorsAct(QWidget* field);
+void leaveEnded(const QWidget* field);
 } // namespace
 
-FieldBeingLeft::FieldBeingLeft(QWidget* field) : previous_(beingLeft) {
+FieldShowingItsOwn::FieldShowingItsOwn(QWidget* field) : field_(field), previous_(showingItsOwn) {
     // What the operator's key did is done: what the field's handlers do from here on (a text
     // re-written, the selection taken off) is the program's, no act of his.
     settleOperatorsAct(field);
-    beingLeft = field;
+    showingItsOwn = field;
 }
 
+FieldShowingItsOwn::~FieldShowingItsOwn() {
+    showingItsOwn = previous_;
+}
+
+bool FieldShowingItsOwn::outermost() const {
+    return previous_ != field_;
+}
+
+FieldBeingLeft::FieldBeingLeft(QWidget* field) : showing_(field), field_(field) {}
+
 FieldBeingLeft::~FieldBeingLeft() {
-    beingLeft = previous_;
+    if (field_ && showing_.outermost())
+        leaveEnded(field_);
 }
 
 QString forWholeText(const QString& refusal) {
@@ -272,6 +284,15 @@ QLineEdit* textBoxOf(const QWidget* field) {
     return nullptr;
 }
 
+void placeCaret(QLineEdit* box, int caret, int selectionStart, int selectionLength) {
+    if (selectionLength == 0)
+        box->setCursorPosition(caret);
+    else if (caret == selectionStart)
+        box->setSelection(selectionStart + selectionLength, -selectionLength);
+    else
+        box->setSelection(selectionStart, selectionLength);
+}
+
 bool hasValueRule(const QWidget* field) {
     return field->property(kValueRule).toBool();
 }
@@ -331,7 +352,7 @@ public:
         if (QLineEdit* edit = textBoxOf(field_); edit && untilCorrected)
             corrected_ = connect(edit, &QLineEdit::textChanged, this,
                                  [this, held = edit->text()](const QString& text) {
-                                     if (text != held && beingLeft != field_)
+                                     if (text != held && showingItsOwn != field_)
                                          hide();
                                  });
     }
@@ -682,7 +703,7 @@ public:
                     const auto it = entries_.find(field);
                     if (it == entries_.end() || text == it->second.text)
                         return;
-                    if (beingLeft == field)
+                    if (showingItsOwn == field)
                         it->second.text = text;
                     else
                         end(field);
@@ -713,11 +734,16 @@ public:
             it->second.holdsKeys = false;
     }
 
-    // The field's own check refused its leave and gave it the focus back: it was never left, and
-    // its entry holds the keys as it did before.
-    void leaveRefused(const QObject* field) {
+    // The field's own handlers, run as it was left, are done. Ending with the focus back in the
+    // field (its check refused the leave, or the control it went to was shut by them and the
+    // focus came back), it was never left: its entry holds the keys as it did before. Else the
+    // leave passed, and the keys held before it are held no more.
+    void leaveEnded(const QWidget* field) {
         const auto it = entries_.find(field);
-        if (it != entries_.end() && std::exchange(it->second.heldAsLeft, false))
+        if (it == entries_.end() || !std::exchange(it->second.heldAsLeft, false))
+            return;
+        const QWidget* focused = field->window()->focusWidget();
+        if (focused && (focused == field || focused == textBoxOf(field)))
             it->second.holdsKeys = true;
     }
 
@@ -763,8 +789,9 @@ protected:
         QWidget* field = entry->field;
         const EntryAct act = entryActOf(field, event);
         if (act == EntryAct::Keeps && event->type() != QEvent::FocusOut) {
-            // The operator coming back into the field: a leave of it before was one that passed.
-            if (event->type() == QEvent::FocusIn && comesBackByTheOperator(event))
+            // The focus coming back into the field otherwise than through its own handlers as it
+            // is left: a leave of it before was one that passed.
+            if (event->type() == QEvent::FocusIn && showingItsOwn != field)
                 entry->heldAsLeft = false;
             return false;
         }
@@ -780,7 +807,11 @@ protected:
             end(field);
             return false;
         case EntryAct::Leaves:
-            entry->heldAsLeft = entry->holdsKeys;
+            // The field's own handlers move the focus again as it is left (its check takes the
+            // focus back while it runs, then gives it on): those moves are the one leave, whose
+            // end tells whether the field was left (leaveEnded).
+            if (entry->holdsKeys)
+                entry->heldAsLeft = true;
             releaseKeys(field);
             return false;
         case EntryAct::Judged:
@@ -875,24 +906,8 @@ private:
         QLineEdit* box = textBoxOf(field);
         if (!box)
             return;
-        if (place.selectionStart < 0 || place.selectionLength == 0)
-            box->setCursorPosition(place.caret);
-        else if (place.caret == place.selectionStart)
-            box->setSelection(place.selectionStart + place.selectionLength, -place.selectionLength);
-        else
-            box->setSelection(place.selectionStart, place.selectionLength);
-    }
-
-    static bool comesBackByTheOperator(const QEvent* event) {
-        switch (static_cast<const QFocusEvent*>(event)->reason()) {
-        case Qt::TabFocusReason:
-        case Qt::BacktabFocusReason:
-        case Qt::MouseFocusReason:
-        case Qt::ShortcutFocusReason:
-            return true;
-        default:
-            return false;
-        }
+        placeCaret(box, place.caret, place.selectionStart,
+                   place.selectionStart < 0 ? 0 : place.selectionLength);
     }
 
     // Every key is done by its release.
@@ -1066,16 +1081,16 @@ void forgetPendingRefusal(QWidget* field) {
     RefusedEntries::get().end(field);
 }
 
-void leaveRefused(QWidget* field) {
-    if (qApp)
-        RefusedEntries::get().leaveRefused(field);
-}
-
 namespace {
 
 void settleOperatorsAct(QWidget* field) {
     if (qApp && field)
         RefusedEntries::get().settleField(field);
+}
+
+void leaveEnded(const QWidget* field) {
+    if (qApp)
+        RefusedEntries::get().leaveEnded(field);
 }
 
 } // namespace

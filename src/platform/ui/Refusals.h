@@ -99,8 +99,9 @@ enum class GoOn {
 //     selection it moved are given back;
 //   - leaving it for another control of its form (a Tab, a click, an accelerator that goes
 //     elsewhere: FormScope.h leavesTheField) once the leave passes: the keys typed there next are
-//     judged by themselves, and the save still tells what was not taken. A leave the field's own
-//     check refuses, the focus given back (leaveRefused), is none;
+//     judged by themselves, and the save still tells what was not taken. A leave whose own
+//     handlers end with the focus back in the field (its check refused it, or the control it
+//     went to was shut by them: FieldBeingLeft) is none;
 //   - an edit that is taken, or the program putting another text in, but for what the field does
 //     to its text and selection as it is left (FieldBeingLeft).
 // Every other key press or click keeps it, with its words and its caret: a key that types a
@@ -156,9 +157,28 @@ QString characterText(char32_t code);
 // key, and the keys typed since were not taken. It stays pending, however the field is left,
 // until the list above ends it; the save tells it once (pendingRefusal).
 void tellRefused(QWidget* field, const QString& message, GoOn how = GoOn::AsTheField);
-// While the field's own handlers run as it is left (FieldEvents.h: its leave checks and what it
-// does then, such as showing "12," as "12,00"), a text they put into it is the field showing what
-// it holds, no new entry: a refused entry stays pending, its words shown.
+// While the field's own handlers re-write it as it gets the focus or is left (FieldEvents.h: its
+// GotFocus, its leave checks and LostFocus: a mask taken off or put on, a coordinate shown in
+// degrees and back in digits, "12," shown as "12,00"), a text they put into it is the field showing
+// what it holds, no act of the operator's and no new entry: a refused entry stays pending, its
+// words shown.
+class FieldShowingItsOwn {
+public:
+    explicit FieldShowingItsOwn(QWidget* field);
+    ~FieldShowingItsOwn();
+    FieldShowingItsOwn(const FieldShowingItsOwn&) = delete;
+    FieldShowingItsOwn& operator=(const FieldShowingItsOwn&) = delete;
+    // Whether the field's own handlers were not running already.
+    bool outermost() const;
+
+private:
+    QPointer<QWidget> field_;
+    QPointer<QWidget> previous_;
+};
+// The same while the field is left, whose focus moves are that one leave: when its own handlers
+// end with the focus back in the field (a check refusing the leave, a LostFocus taking the focus
+// back, the control it went to shut by them), the field was never left, and its refused entry
+// holds the keys typed there as it did.
 class FieldBeingLeft {
 public:
     explicit FieldBeingLeft(QWidget* field);
@@ -167,16 +187,13 @@ public:
     FieldBeingLeft& operator=(const FieldBeingLeft&) = delete;
 
 private:
-    QPointer<QWidget> previous_;
+    FieldShowingItsOwn showing_;
+    QPointer<QWidget> field_;
 };
 
 // Tells, as tellRefused does, why the field's leave was refused: that refusal holds nothing, and
 // typing there goes on; a refused entry still pending stays, its keys held, its words said after.
 void tellLeaveRefused(QWidget* field, const QString& message);
-// The field's own check refused its leave and gave it the focus back (FieldEvents.h Validate, a
-// LostFocus taking the focus back): the field was never left, and its refused entry holds the keys
-// typed there as it did.
-void leaveRefused(QWidget* field);
 // Starts following what is typed, so that a refusal knows whether it refuses a key and holds the
 // keys of its entry. Every field rule calls it when it is set up.
 void watchTyping();
@@ -208,6 +225,11 @@ QString captionOnScreen(const QWidget* field);
 // The box a field's text is typed into: the field itself, or an editable list's own box; null
 // for a field that holds no typed text.
 QLineEdit* textBoxOf(const QWidget* field);
+
+// Puts the box's caret at `caret` with `selectionLength` characters from `selectionStart` selected
+// (none: the caret alone), the caret at the end of the selection it stood at: a box's place given
+// back as it was.
+void placeCaret(QLineEdit* box, int caret, int selectionStart, int selectionLength);
 
 // Whether a rule of its own judges the field's characters (a number rule, ValueRules.h, or a
 // mask, MaskEdBox.h): the other guards of a text and the key handlers leave them to it.

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTimer>
 #include <QValidator>
@@ -39,6 +40,31 @@ const char* const kLengthRuleOn = "veqLengthRule";
 // The text the form put in the field for its own sake (giveWayToFirstEntry).
 const char* const kFormsOwnText = "veqFormsOwnText";
 const char* const kOperatorsEdit = "veqOperatorsEdit";
+const char* const kKeyHandlers = "veqKeyHandlers";
+
+// Whether the box shows the text its form put in for its own sake, untouched
+// (giveWayToFirstEntry): the operator's first entry takes its place.
+bool showsFormsOwnText(const QLineEdit* box) {
+    const QVariant formsOwn = box->property(kFormsOwnText);
+    return formsOwn.isValid() && !box->isModified() && box->text() == formsOwn.toString();
+}
+
+void showQuietly(QLineEdit* box, const QString& text) {
+    const QSignalBlocker quiet(box);
+    box->setText(text);
+}
+
+// Closes the running edit for Ctrl+Z, as Qt's own paste does: a move of the caret does, and the
+// caret and selection are put back as they were.
+void separateEdit(QLineEdit* box) {
+    if (box->text().isEmpty())
+        return;
+    const int caret = box->cursorPosition();
+    const int start = box->selectionStart();
+    const int length = static_cast<int>(box->selectedText().size());
+    box->setCursorPosition(caret == 0 ? 1 : 0);
+    placeCaret(box, caret, start, length);
+}
 
 // Validates by keeping what the field may hold: Qt applies the changed text, so typing, paste,
 // drop and setText all pass through it.
@@ -59,9 +85,63 @@ public:
     }
 };
 
-// A character typed (or committed alone by an input method) that the field cannot hold is
-// refused with words, the field and its selection as they were: dropped after the edit, it would
-// have erased the selection it was typed over. A text given at once loses such characters, told.
+// The character the operator would see at `index` of `text` (composed), for the words refusing
+// it: an accent that makes no character with its letter, with its letter ("X́"); one with no
+// letter before it, and any other character, alone (named by its code where it shows nothing).
+QString characterSeenAt(const QString& text, qsizetype index) {
+    const char32_t code = text.at(index).isHighSurrogate() && index + 1 < text.size()
+                              ? QChar::surrogateToUcs4(text.at(index), text.at(index + 1))
+                              : text.at(index).unicode();
+    const auto category = QChar::category(code);
+    if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining &&
+        category != QChar::Mark_Enclosing)
+        return characterText(code);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(index);
+    const qsizetype start = finder.isAtBoundary() ? index : finder.toPreviousBoundary();
+    finder.setPosition(index);
+    const qsizetype end = finder.toNextBoundary();
+    if (start < 0 || end <= start)
+        return characterText(code);
+    const QString seen = text.mid(start, end - start);
+    // The letter (or digit, or sign) the accent stands on; a blank or a control is none.
+    if (QChar::isLetterOrNumber(seen.toUcs4().first()) || QChar::isPunct(seen.toUcs4().first()) ||
+        QChar::isSymbol(seen.toUcs4().first()))
+        return seen;
+    return characterText(code);
+}
+
+// The words refusing what an edit would put in, where the field can hold none of it: the first
+// character it cannot hold, as the box would show it with its neighbours.
+QString refusalOfEdit(const QString& shown, const ComposedEdit& edit, bool whole) {
+    const QString after = shown.left(edit.from) + edit.text + shown.mid(edit.to);
+    qsizetype bad = edit.from;
+    for (qsizetype i = edit.from; i < edit.from + edit.text.size(); ++i) {
+        const QChar ch = after.at(i);
+        char32_t code = ch.unicode();
+        if (ch.isHighSurrogate() && i + 1 < after.size() && after.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(ch, after.at(i + 1));
+        if (!fieldCanHold(code)) {
+            bad = i;
+            break;
+        }
+        if (QChar::requiresSurrogates(code))
+            ++i;
+    }
+    const QString refusal = refusedCharacterMessage(characterSeenAt(after, bad));
+    return whole ? forWholeText(refusal) : refusal;
+}
+
+// Where a key's text goes in a multi-line box, composed with what stands beside it there.
+ComposedEdit composedEditIn(const QPlainTextEdit* edit, const QString& typed) {
+    const QTextCursor cursor = edit->textCursor();
+    return composedEdit(edit->toPlainText(), cursor.selectionStart(), cursor.selectionEnd(), typed);
+}
+
+// A character typed (or committed by an input method) that the field cannot hold is refused with
+// words, the field and its selection as they were: dropped after the edit, it would have erased
+// the selection it was typed over. Judged as the box would hold it, composed: an accent typed
+// after its letter is the accented letter. A text given at once loses such characters, told.
 class TypedCharacterGuard : public QObject {
 public:
     explicit TypedCharacterGuard(QWidget* field) : QObject(field), field_(field) {
@@ -86,38 +166,32 @@ protected:
     }
 
 private:
-    // A key's text (its control characters are keys, not text: textOfKey leaves them out) or one
-    // character committed: refused, naming the first character the field cannot hold. Judged as
-    // the box would hold it, composed: an accent typed after its letter is the accented letter.
+    // A key's text (its control characters are keys, not text: textOfKey leaves them out) or a
+    // commit: refused, naming the first character the field cannot hold.
     bool refuses(QWidget* widget, const QString& typed) const {
         if (typed.isEmpty() || isReadOnly())
             return false;
         const QList<uint> typedCodes = typed.toUcs4();
         if (typedCodes.size() == 1 && (typedCodes.first() < 0x20 || typedCodes.first() == 0x7F))
             return false;
-        const QList<uint> codes = putIn(widget, typed).toUcs4();
-        for (const uint code : codes) {
-            if (fieldCanHold(code))
-                continue;
-            // Named as given (an accent that makes no letter the field holds), else as composed.
-            const auto given = std::find_if(typedCodes.begin(), typedCodes.end(),
-                                            [](uint c) { return !fieldCanHold(c); });
-            tellRefused(widget, refusedCharacterMessage(
-                                    characterText(given != typedCodes.end() ? *given : code)));
-            return true;
+        QString shown;
+        ComposedEdit edit;
+        if (const QLineEdit* box = textBoxOf(widget)) {
+            const bool selection = box->hasSelectedText();
+            const qsizetype start = selection ? box->selectionStart() : box->cursorPosition();
+            shown = box->text();
+            edit = composedEdit(shown, start, selection ? box->selectionEnd() : start, typed);
+        } else if (const auto* lines = qobject_cast<const QPlainTextEdit*>(field_)) {
+            shown = lines->toPlainText();
+            edit = composedEditIn(lines, typed);
+        } else {
+            edit = composedEdit(shown, 0, 0, typed);
         }
-        return false;
-    }
-
-    // What the text typed puts into the field, composed with what it composes with there.
-    static QString putIn(const QWidget* widget, const QString& typed) {
-        const QLineEdit* box = textBoxOf(widget);
-        if (!box)
-            return composedText(typed);
-        const bool selection = box->hasSelectedText();
-        const qsizetype start = selection ? box->selectionStart() : box->cursorPosition();
-        const qsizetype end = selection ? box->selectionEnd() : start;
-        return composedEdit(box->text(), start, end, typed).text;
+        const QList<uint> codes = edit.text.toUcs4();
+        if (std::all_of(codes.begin(), codes.end(), [](uint c) { return fieldCanHold(c); }))
+            return false;
+        tellRefused(widget, refusalOfEdit(shown, edit, typedCodes.size() > 1));
+        return true;
     }
 
     bool isReadOnly() const {
@@ -129,6 +203,170 @@ private:
     }
 
     QWidget* field_;
+};
+
+// Gives a text to a multi-line box of the statement as one edit, as giveText does to a line box:
+// in place of its selection or at `at`, composed once with what stands beside it there, judged
+// whole (its line breaks kept): refused naming the character when the box can hold none of it,
+// else what it cannot hold left out, told. Undone by Ctrl+Z as one edit. True when it went in.
+bool giveLines(QPlainTextEdit* lines, const QString& given, Given how,
+               std::optional<int> at = std::nullopt) {
+    if (lines->isReadOnly() || given.isEmpty())
+        return false;
+    const QString shown = lines->toPlainText();
+    QTextCursor cursor = lines->textCursor();
+    const qsizetype start = at ? *at : cursor.selectionStart();
+    const qsizetype end = at ? *at : cursor.selectionEnd();
+    const ComposedEdit edit = composedEdit(shown, start, end, given);
+    bool dropped = false;
+    const QString text = textTheFieldTakes(edit.text, true, &dropped);
+    if (text.isEmpty()) {
+        tellRefused(lines,
+                    refusalOfEdit(shown, edit, how != Given::Typed && given.toUcs4().size() > 1));
+        return false;
+    }
+    cursor.beginEditBlock();
+    cursor.setPosition(static_cast<int>(edit.from));
+    cursor.setPosition(static_cast<int>(edit.to), QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    lines->setTextCursor(cursor);
+    if (dropped)
+        tellDroppedCharacters();
+    return true;
+}
+
+// Whether a key typing `typed` into the multi-line box composes with what stands beside it there.
+bool composesInLines(const QPlainTextEdit* lines, const QString& typed) {
+    const QTextCursor cursor = lines->textCursor();
+    const ComposedEdit edit = composedEditIn(lines, typed);
+    return edit.from != cursor.selectionStart() || edit.to != cursor.selectionEnd() ||
+           edit.text != typed;
+}
+
+// Gives a text to a text box of the statement, a line (giveText) or a multi-line box (giveLines).
+bool giveTo(QWidget* box, const QString& text, Given how, std::optional<int> at = std::nullopt) {
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box))
+        return giveLines(lines, text, how, at);
+    auto* line = qobject_cast<QLineEdit*>(box);
+    return line && giveText(line, text, how, at);
+}
+
+// What a key gives a text box of the statement at once: a paste key the clipboard's text, a key
+// whose text composes with what stands beside it the composed character. False for any other key,
+// left to the box.
+bool givesByKey(QWidget* box, const QKeyEvent* key) {
+    if (key->matches(QKeySequence::Paste)) {
+        giveTo(box, QGuiApplication::clipboard()->text(QClipboard::Clipboard), Given::Pasted);
+        return true;
+    }
+    const QString typed = textOfKey(key);
+    auto* lines = qobject_cast<QPlainTextEdit*>(box);
+    auto* line = qobject_cast<QLineEdit*>(box);
+    if (typed.isEmpty() ||
+        !(lines ? composesInLines(lines, typed) : line && composesInBox(line, typed)))
+        return false;
+    giveTo(box, typed, Given::Typed);
+    return true;
+}
+
+// What a drop or the middle button gives a text box of the statement where the pointer is (the
+// place under a point, `placeAt`): a text dragged in from elsewhere, the selection pasted. False
+// for any other event (a text moved within the box is Qt's to move), left to the box.
+bool givesWhereThePointerIs(QWidget* box, QEvent* event,
+                            const std::function<int(const QPoint&)>& placeAt) {
+    if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const auto* source = qobject_cast<const QWidget*>(drop->source());
+        if ((source && (source == box || box->isAncestorOf(source))) || !drop->mimeData() ||
+            !drop->mimeData()->hasText())
+            return false;
+        if (giveTo(box, drop->mimeData()->text(), Given::Pasted,
+                   placeAt(drop->position().toPoint())))
+            drop->acceptProposedAction();
+        else
+            drop->ignore();
+        return true;
+    }
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+        return false;
+    giveTo(box, QGuiApplication::clipboard()->text(QClipboard::Selection), Given::Pasted,
+           placeAt(mouse->position().toPoint()));
+    return true;
+}
+
+// Meets every text given to a multi-line box of the statement (typed, committed, pasted by
+// Ctrl+V, Shift+Insert or Colar, dropped, middle-clicked), composed with what stands beside it
+// there: Qt would put an accent given first apart from its letter, and a paste in whatever it
+// holds.
+class LinesGuard : public QObject {
+public:
+    explicit LinesGuard(QPlainTextEdit* lines) : QObject(lines), lines_(lines) {
+        lines->installEventFilter(this);
+        // The mouse's events (drops, clicks, the menu) reach the box's viewport.
+        lines->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (lines_->isReadOnly())
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return givesByKey(lines_, static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod:
+            composeCommit(static_cast<QInputMethodEvent*>(event));
+            return false;
+        case QEvent::Drop:
+        case QEvent::MouseButtonRelease:
+            return givesWhereThePointerIs(lines_, event, [this](const QPoint& point) {
+                return lines_->cursorForPosition(point).position();
+            });
+        case QEvent::ContextMenu:
+            showMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // A commit (a character the guard above let in) replaces what it composes with beside the
+    // caret; Qt then applies it with its pre-edit. An input method that replaces text itself is
+    // left to do so.
+    void composeCommit(QInputMethodEvent* commit) const {
+        const QString given = commit->commitString();
+        if (given.isEmpty() || commit->replacementLength() != 0 || commit->replacementStart() != 0)
+            return;
+        const QTextCursor cursor = lines_->textCursor();
+        const ComposedEdit edit = composedEditIn(lines_, given);
+        commit->setCommitString(
+            edit.text, static_cast<int>(edit.from - cursor.selectionStart()),
+            static_cast<int>(edit.to - edit.from -
+                             (cursor.selectionEnd() - cursor.selectionStart())));
+    }
+
+    // The box's menu, its Colar pasting as Ctrl+V does.
+    void showMenu(const QPoint& globalPos) {
+        QMenu* menu =
+            lines_->createStandardContextMenu(lines_->viewport()->mapFromGlobal(globalPos));
+        if (QAction* paste = pasteActionOf(menu)) {
+            QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(
+                paste, &QAction::triggered, lines_, [target = QPointer<QPlainTextEdit>(lines_)] {
+                    if (target)
+                        giveLines(target, QGuiApplication::clipboard()->text(QClipboard::Clipboard),
+                                  Given::Pasted);
+                });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(globalPos);
+    }
+
+    QPlainTextEdit* lines_;
 };
 
 void applyMultiLineRule(QPlainTextEdit* edit) {
@@ -153,7 +391,9 @@ void applyMultiLineRule(QPlainTextEdit* edit) {
     });
 }
 
-// Refuses what would run a plain text field past its maximum length (see applyLengthRule).
+// Meets every text given to a plain text field of a limited length, or to a line of the
+// statement: typed keys that would run it past its length are refused, and every text given at
+// once, a key that composes with its neighbours among them, goes in through giveText.
 class LengthGuard : public QObject {
 public:
     explicit LengthGuard(QLineEdit* field) : QObject(field), field_(field) {
@@ -176,171 +416,57 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Paste))
-                return pastes(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
-            const QString typed = textOfKey(key);
-            return !typed.isEmpty() && (refuses(typed, true) || typesComposed(typed));
-        }
-        case QEvent::InputMethod: {
-            auto* commit = static_cast<QInputMethodEvent*>(event);
-            const QString given = commit->commitString();
-            if (given.isEmpty())
-                return false;
-            if (refuses(given, true))
-                commit->setCommitString(QString());
-            else if (const QString composed = composedText(given); composed != given)
-                commit->setCommitString(composed);
-            return false;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (drop->source() == field_ || !drop->mimeData() || !drop->mimeData()->hasText())
-                return false;
-            bool trimmed = false;
-            const QString offered = pastedIntoLine(field_, drop->mimeData()->text(), &trimmed);
-            if (holdsNothingOf(offered, trimmed) || refuses(offered, false)) {
-                drop->ignore();
+            if (givesByKey(field_, key))
                 return true;
-            }
-            const QString composed = composedText(offered);
-            if (!trimmed && composed == offered)
-                return false;
-            field_->setCursorPosition(field_->cursorPositionAt(drop->position().toPoint()));
-            if (trimmed) {
-                field_->insert(composed);
-                tellTrimmedPaste();
-            } else {
-                giveWhole(composed);
-            }
-            drop->acceptProposedAction();
-            return true;
+            const QString typed = textOfKey(key);
+            return !typed.isEmpty() && makesWayAndRefusesAsTooLong(typed);
         }
+        case QEvent::InputMethod:
+            judgeCommit(field_, static_cast<QInputMethodEvent*>(event));
+            return false;
+        case QEvent::Drop:
+        case QEvent::MouseButtonRelease:
+            return givesWhereThePointerIs(field_, event, [this](const QPoint& point) {
+                return field_->cursorPositionAt(point);
+            });
         case QEvent::ContextMenu:
             showContextMenuPastingAsKeys(field_,
                                          static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
-        case QEvent::MouseButtonRelease: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() != Qt::MiddleButton ||
-                !QGuiApplication::clipboard()->supportsSelection())
-                return false;
-            const QString given = QGuiApplication::clipboard()->text(QClipboard::Selection);
-            if (refuses(given, true))
-                return true;
-            const QString composed = composedText(given);
-            if (composed == given)
-                return false;
-            field_->setCursorPosition(field_->cursorPositionAt(mouse->position().toPoint()));
-            giveWhole(composed);
-            return true;
-        }
         default:
             return false;
         }
     }
 
 private:
-    // A paste into the field: refused whole when it would run past the field's length; taken
-    // without its blanks at both ends where the field keeps none (the operator told). False
-    // leaves the paste to Qt.
-    bool pastes(const QString& raw) {
-        bool trimmed = false;
-        const QString offered = pastedIntoLine(field_, raw, &trimmed);
-        if (holdsNothingOf(offered, trimmed) || refuses(offered, true))
-            return true;
-        const QString composed = composedText(offered);
-        if (trimmed) {
-            field_->insert(composed);
-            tellTrimmedPaste();
-            return true;
-        }
-        if (composed == offered)
+    // A key typed where the form's own text stands takes its place (it comes back when the key is
+    // refused); one that would run the field past its length is refused.
+    bool makesWayAndRefusesAsTooLong(const QString& typed) const {
+        if (!showsFormsOwnText(field_))
+            return refusedAsTooLong(field_, typed);
+        const QString formsOwn = field_->text();
+        showQuietly(field_, QString());
+        if (!refusedAsTooLong(field_, typed, false))
             return false;
-        giveWhole(composed);
+        showQuietly(field_, formsOwn);
         return true;
-    }
-
-    // A decomposed text given at once goes in composed, as one text given at once: through the
-    // field's key handlers, replacing its selection, undone as one edit.
-    void giveWhole(const QString& composed) {
-        separateEdit();
-        QInputMethodEvent commit;
-        commit.setCommitString(composed);
-        QCoreApplication::sendEvent(field_, &commit);
-        separateEdit();
-    }
-
-    // Closes the running edit for Ctrl+Z, as Qt's own paste does: a move of the caret does, and
-    // the caret and selection are put back as they were.
-    void separateEdit() {
-        if (field_->text().isEmpty())
-            return;
-        const int caret = field_->cursorPosition();
-        const int start = field_->selectionStart();
-        const int length = static_cast<int>(field_->selectedText().size());
-        field_->setCursorPosition(caret == 0 ? 1 : 0);
-        if (length == 0)
-            field_->setCursorPosition(caret);
-        else if (caret == start)
-            field_->setSelection(start + length, -length);
-        else
-            field_->setSelection(start, length);
-    }
-
-    // A key whose text composes with what stands beside it (an accent typed after its letter)
-    // puts the composed character in, undone as the key's edit; Qt would put the accent apart, and
-    // in a full box not at all.
-    bool typesComposed(const QString& typed) {
-        const bool selection = field_->hasSelectedText();
-        const qsizetype start = selection ? field_->selectionStart() : field_->cursorPosition();
-        const qsizetype end = selection ? field_->selectionEnd() : start;
-        const ComposedEdit edit = composedEdit(field_->text(), start, end, typed);
-        if (edit.from == start && edit.to == end && edit.text == typed)
-            return false;
-        field_->setSelection(static_cast<int>(edit.from), static_cast<int>(edit.to - edit.from));
-        field_->insert(edit.text);
-        return true;
-    }
-
-    // A text given to a field of the statement of which the field can hold nothing (a zero-width
-    // space pasted alone) is refused as the key typing it is, naming it: taken, it would put
-    // nothing in and erase the selection it was given over. (Of a text it can hold part of, what
-    // it cannot hold is left out, told.)
-    bool holdsNothingOf(const QString& offered, bool trimmed) const {
-        // Nothing but blanks, taken off its ends: the field and its selection stay as they were.
-        if (offered.isEmpty() && trimmed) {
-            tellRefused(field_, kOnlyBlanksPastedMessage);
-            return true;
-        }
-        if (offered.isEmpty() || !field_->property(kRulesOn).toBool() ||
-            !textTheFieldTakes(offered, false).isEmpty())
-            return false;
-        const QList<uint> codes = offered.toUcs4();
-        const QString refusal = refusedCharacterMessage(characterText(codes.first()));
-        tellRefused(field_, codes.size() > 1 ? forWholeText(refusal) : refusal);
-        return true;
-    }
-
-    // Also makes way for the entry judged: the form's own text goes first (and comes back when
-    // the entry is refused).
-    bool refuses(const QString& offered, bool replacing) const {
-        const QVariant formsOwn = field_->property(kFormsOwnText);
-        if (!formsOwn.isValid() || field_->isModified() || field_->text() != formsOwn.toString())
-            return refusedAsTooLong(field_, offered, replacing);
-        showQuietly(QString());
-        if (!refusedAsTooLong(field_, offered, false))
-            return false;
-        showQuietly(formsOwn.toString());
-        return true;
-    }
-
-    void showQuietly(const QString& text) const {
-        const QSignalBlocker quiet(field_);
-        field_->setText(text);
     }
 
     QLineEdit* field_;
     QComboBox* list_ = nullptr;
+};
+
+// The key handlers of a field, kept by its box for giveText.
+class KeyHandlers : public QObject {
+public:
+    KeyHandlers(QObject* box, KeyHandlerFilter filter) : QObject(box), filter(std::move(filter)) {
+        setObjectName(QLatin1String(kKeyHandlers));
+    }
+    static const KeyHandlers* of(const QObject* box) {
+        return box->findChild<KeyHandlers*>(QLatin1String(kKeyHandlers),
+                                            Qt::FindDirectChildrenOnly);
+    }
+    KeyHandlerFilter filter;
 };
 
 const char* const kFileTextRuleOn = "veqFileTextRule";
@@ -364,6 +490,7 @@ void applyTo(QWidget* widget) {
         new TypedCharacterGuard(edit);
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
         applyMultiLineRule(text);
+        new LinesGuard(text);
         new TypedCharacterGuard(text);
     } else {
         return;
@@ -512,6 +639,138 @@ bool refusedAsTooLong(QLineEdit* field, const QString& offered, bool replacing) 
     return true;
 }
 
+void setKeyHandlerFilter(QWidget* field, KeyHandlerFilter filter) {
+    QLineEdit* box = textBoxOf(field);
+    if (!box)
+        return;
+    delete KeyHandlers::of(box);
+    new KeyHandlers(box, std::move(filter));
+}
+
+bool composesInBox(const QLineEdit* box, const QString& typed) {
+    const bool selection = box->hasSelectedText();
+    const qsizetype start = selection ? box->selectionStart() : box->cursorPosition();
+    const qsizetype end = selection ? box->selectionEnd() : start;
+    const ComposedEdit edit = composedEdit(box->text(), start, end, typed);
+    return edit.from != start || edit.to != end || edit.text != typed;
+}
+
+namespace {
+
+// What a text given to a line box puts in: the box's characters from `from` to `to` (of the text
+// it shows, "" where the form's own text stands) become `text`.
+struct GivenEdit {
+    qsizetype from = 0;
+    qsizetype to = 0;
+    QString text;
+    bool formsOwn = false; // the form's own text gives way
+    bool dropped = false;  // characters the box cannot hold were left out
+    bool trimmed = false;  // blanks were taken off a pasted text's ends
+};
+
+// Judges a text given to a line box (giveText): what it puts in, or nothing when it is refused
+// (the operator told) or puts nothing in.
+std::optional<GivenEdit> judgeGiven(QLineEdit* box, const QString& given, Given how,
+                                    std::optional<int> at) {
+    if (box->isReadOnly())
+        return std::nullopt;
+    GivenEdit result;
+    const QString offered =
+        how == Given::Pasted ? pastedIntoLine(box, given, &result.trimmed) : given;
+    if (offered.isEmpty()) {
+        // Nothing but blanks, taken off its ends: the field and its selection stay as they were.
+        if (result.trimmed)
+            tellRefused(box, kOnlyBlanksPastedMessage);
+        return std::nullopt;
+    }
+    // Where the form's own text stands, the entry takes its place.
+    result.formsOwn = showsFormsOwnText(box);
+    const QString shown = result.formsOwn ? QString() : box->text();
+    qsizetype start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    qsizetype end = box->hasSelectedText() ? box->selectionEnd() : start;
+    if (result.formsOwn)
+        start = end = 0;
+    else if (at)
+        start = end = *at;
+    const ComposedEdit edit = composedEdit(shown, start, end, offered);
+    result.from = edit.from;
+    result.to = edit.to;
+    // What a line of the statement can hold of it.
+    result.text = edit.text;
+    if (box->property(kRulesOn).toBool()) {
+        result.text = textTheFieldTakes(edit.text, false, &result.dropped);
+        if (result.text.isEmpty()) {
+            const bool whole = how != Given::Typed && offered.toUcs4().size() > 1;
+            tellRefused(box, refusalOfEdit(shown, edit, whole));
+            return std::nullopt;
+        }
+    }
+    if (const KeyHandlers* handlers = KeyHandlers::of(box)) {
+        const std::optional<QString> typed = handlers->filter(result.text);
+        if (!typed || typed->isEmpty())
+            return std::nullopt;
+        result.text = *typed;
+    }
+    // Counted as the box will hold it: composed, trimmed, without what it cannot hold.
+    const int limit = box->maxLength();
+    if (limit < kNoLengthLimit && !hasValueRule(box) &&
+        edit.length - edit.text.size() + result.text.size() > limit) {
+        tellRefused(box, tooLongMessage(limit));
+        return std::nullopt;
+    }
+    return result;
+}
+
+void tellWhatWasLeftOut(const GivenEdit& edit) {
+    if (edit.dropped)
+        tellDroppedCharacters();
+    if (edit.trimmed)
+        tellTrimmedPaste();
+}
+
+} // namespace
+
+bool giveText(QLineEdit* box, const QString& given, Given how, std::optional<int> at) {
+    const std::optional<GivenEdit> edit = judgeGiven(box, given, how, at);
+    if (!edit)
+        return false;
+    if (edit->formsOwn)
+        showQuietly(box, QString());
+    separateEdit(box);
+    if (edit->to > edit->from)
+        box->setSelection(static_cast<int>(edit->from), static_cast<int>(edit->to - edit->from));
+    else
+        box->setCursorPosition(static_cast<int>(edit->from));
+    box->insert(edit->text);
+    separateEdit(box);
+    tellWhatWasLeftOut(*edit);
+    return true;
+}
+
+void judgeCommit(QLineEdit* box, QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    // An input method that replaces text beside the caret itself is left to do so.
+    if (commit.isEmpty() || box->isReadOnly() || event->replacementLength() != 0 ||
+        event->replacementStart() != 0)
+        return;
+    const bool selection = box->hasSelectedText();
+    const qsizetype start = selection ? box->selectionStart() : box->cursorPosition();
+    const qsizetype end = selection ? box->selectionEnd() : start;
+    const std::optional<GivenEdit> edit = judgeGiven(box, commit, Given::Committed, std::nullopt);
+    if (!edit) {
+        event->setCommitString(QString());
+        return;
+    }
+    if (edit->formsOwn)
+        showQuietly(box, QString());
+    // Qt takes the selection out, then replaces what the commit composes with beside the caret.
+    const qsizetype caret = edit->formsOwn ? 0 : start;
+    const qsizetype selected = edit->formsOwn ? 0 : end - start;
+    event->setCommitString(edit->text, static_cast<int>(edit->from - caret),
+                           static_cast<int>(edit->to - edit->from - selected));
+    tellWhatWasLeftOut(*edit);
+}
+
 void giveWayToFirstEntry(QLineEdit* field) {
     field->setProperty(kFormsOwnText, field->text());
 }
@@ -524,7 +783,8 @@ void applyLengthRule(QLineEdit* field) {
     new LengthGuard(field);
 }
 
-void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos, MenuEdits edits) {
+void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos, MenuEdits edits,
+                                  std::optional<OwnUndo> ownUndo) {
     QMenu* menu = field->createStandardContextMenu();
     // Desfazer and Refazer as their keys do (a masked box undoes only the operator's edits).
     std::vector<std::pair<QString, QKeySequence>> asKeys{
@@ -540,6 +800,10 @@ void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos, Men
         for (QAction* action : menu->actions()) {
             if (action->text().section(QLatin1Char('\t'), 0, 0) != caption)
                 continue;
+            const bool undo = caption == QLineEdit::tr("&Undo");
+            if (ownUndo && (undo || caption == QLineEdit::tr("&Redo")))
+                action->setEnabled(!field->isReadOnly() &&
+                                   (undo ? ownUndo->canUndo : ownUndo->canRedo));
             QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
             QObject::connect(
                 action, &QAction::triggered, field, [target = QPointer<QLineEdit>(field), key] {
@@ -571,10 +835,12 @@ QAction* pasteActionOf(const QMenu* menu) {
     // Named only by later Qt versions; its caption (translated as the menu shows it) otherwise.
     if (auto* named = menu->findChild<QAction*>(QStringLiteral("edit-paste")))
         return named;
-    const QString caption = QLineEdit::tr("&Paste");
+    // A line box's menu, or a multi-line box's.
+    const QStringList captions{QLineEdit::tr("&Paste"),
+                               QCoreApplication::translate("QWidgetTextControl", "&Paste")};
     const auto actions = menu->actions();
     for (QAction* action : actions)
-        if (action->text().section(QLatin1Char('\t'), 0, 0) == caption)
+        if (captions.contains(action->text().section(QLatin1Char('\t'), 0, 0)))
             return action;
     return nullptr;
 }

@@ -22,7 +22,11 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QAction;
+class QInputMethodEvent;
 class QLineEdit;
 class QMenu;
 class QPoint;
@@ -56,6 +60,38 @@ struct ComposedEdit {
 };
 ComposedEdit composedEdit(const QString& shown, qsizetype start, qsizetype end,
                           const QString& given);
+
+// What the key handlers of a field (FieldEvents.h onKeyPress) make of a text given to it: the
+// characters as they would be typed, or nothing when a handler refuses one (the operator told).
+using KeyHandlerFilter = std::function<std::optional<QString>(const QString&)>;
+// Every text given to the field's box (giveText) then passes the handlers, whichever guard of the
+// box meets it first.
+void setKeyHandlerFilter(QWidget* field, KeyHandlerFilter filter);
+
+// How a text reaches a line box: a key typed, an input method's commit, or given at once (Ctrl+V,
+// Shift+Insert, Colar, the middle button, a drop).
+enum class Given { Typed, Committed, Pasted };
+
+// Gives a text to a line box as one edit of the operator's, the way every text given at once
+// (pasted, dropped, middle-clicked) and every key that composes with its neighbours goes into a
+// line of the statement: in place of its selection, or at `at` (a drop, the middle button: where
+// the pointer is) with nothing replaced.
+// What the box would hold, the text given with its neighbours (the letter before the caret that an
+// accent given first belongs to), is composed once and judged: a pasted text loses its blanks at
+// both ends in a line of the statement (told); a text of which the field can hold nothing is
+// refused naming the character as it would show (an accent with its letter, "ẽ"), one of which it
+// can hold part loses the rest (told); the key handlers judge what is left; a text that would run
+// the box past its maximum length is refused whole, counted as the box would hold it. Taken, it is
+// undone by Ctrl+Z as one edit. Nothing given (an empty paste) changes nothing. True when the text
+// went in.
+bool giveText(QLineEdit* box, const QString& text, Given how, std::optional<int> at = {});
+// An input method's commit to a line box, judged as giveText judges a text: the event is made to
+// commit what the box takes, in place of what it composes with, or (refused) nothing; Qt then
+// applies it with its pre-edit.
+void judgeCommit(QLineEdit* box, QInputMethodEvent* event);
+// Whether a key typing `typed` into the box composes with what stands beside it there (an accent
+// typed after its letter): giveText puts the composed character in, which Qt would put apart.
+bool composesInBox(const QLineEdit* box, const QString& typed);
 
 // Whether a field's text may hold the character (line breaks aside).
 bool fieldCanHold(char32_t c);
@@ -98,9 +134,16 @@ inline constexpr int kNoLengthLimit = 32767;
 // every way of pasting meets the same rule and the same words; Desfazer and Refazer are Ctrl+Z
 // and Ctrl+Y. With MenuEdits::AsKeys, Recortar and Excluir are Ctrl+X and Delete too (a masked
 // box judges every edit as the key that makes it).
+// A box that keeps its own undo (a masked box) says what Desfazer and Refazer have to do, which
+// the menu shows them enabled by.
 enum class MenuEdits { AsQtDoes, AsKeys };
+struct OwnUndo {
+    bool canUndo = false;
+    bool canRedo = false;
+};
 void showContextMenuPastingAsKeys(QLineEdit* field, const QPoint& globalPos,
-                                  MenuEdits edits = MenuEdits::AsQtDoes);
+                                  MenuEdits edits = MenuEdits::AsQtDoes,
+                                  std::optional<OwnUndo> ownUndo = std::nullopt);
 // The Colar ("&Paste") entry of a text field's standard context menu, or null.
 QAction* pasteActionOf(const QMenu* menu);
 // Whether the field's context menu is pasting into it now (showContextMenuPastingAsKeys): the

@@ -280,14 +280,31 @@ private:
             commit->setCommitString(withoutPunctuation(commit->commitString()));
             return false;
         }
-        if (event->type() != QEvent::KeyPress ||
-            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+        // Pasted where the selection is; dropped or middle-clicked where the pointer is.
+        QString given;
+        std::optional<QPoint> at;
+        auto* drop = event->type() == QEvent::Drop ? static_cast<QDropEvent*>(event) : nullptr;
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            given = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+        } else if (drop && drop->source() != field_ && drop->mimeData() &&
+                   drop->mimeData()->hasText()) {
+            given = drop->mimeData()->text();
+            at = drop->position().toPoint();
+        } else if (isMiddleButtonPaste(event)) {
+            given = QGuiApplication::clipboard()->text(QClipboard::Selection);
+            at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        } else {
             return false;
-        const QString given = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+        }
         const QString digits = withoutPunctuation(given);
         if (digits == given || digits.isEmpty())
             return false;
+        if (at)
+            field_->setCursorPosition(field_->cursorPositionAt(*at));
         field_->insert(digits);
+        if (drop)
+            drop->acceptProposedAction();
         return true;
     }
 

@@ -396,8 +396,8 @@ QString refusedWrite(const QString& name, int error) {
     case ENOSPC:
         return link + QStringLiteral("não há espaço livre na unidade d%1").arg(theFolder);
     default:
-        return link +
-               QStringLiteral("%1 não pôde ser gravado: %2").arg(theFile, systemErrorText(error));
+        return link + QStringLiteral("%1 não pôde ser gravado: %2")
+                          .arg(theFile, systemErrorText(error, FileAct::Write));
     }
 }
 

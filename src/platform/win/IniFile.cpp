@@ -175,7 +175,7 @@ bool readKeys(const QString& path, QMap<QString, QVariant>& keys, QString& why) 
     if (::stat(name.constData(), &about) != 0) {
         if (errno == ENOENT)
             return true; // none yet
-        why = systemErrorText(errno);
+        why = systemErrorText(errno, FileAct::Open);
         return false;
     }
     if (S_ISDIR(about.st_mode)) {
@@ -184,9 +184,7 @@ bool readKeys(const QString& path, QMap<QString, QVariant>& keys, QString& why) 
     }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        why = errno == EACCES || errno == EPERM
-                  ? QStringLiteral("o usuário não tem permissão para lê-lo")
-                  : systemErrorText(errno);
+        why = systemErrorText(errno, FileAct::Read);
         return false;
     }
     ::close(fd);
@@ -219,7 +217,7 @@ IniWritten writeIniValues(const QString& path, const IniValues& values, const Pa
     int linkError = 0;
     const QString file = replacedFile(path, &linkError);
     if (linkError != 0) {
-        written.failure = systemErrorText(linkError);
+        written.failure = systemErrorText(linkError, FileAct::Write);
         return written;
     }
     QMap<QString, QVariant> keys;
@@ -266,7 +264,7 @@ IniWritten writeIniValues(const QString& path, const IniValues& values, const Pa
             QStringLiteral("O arquivo \"%1\" foi gravado, mas o disco não confirmou a gravação "
                            "da pasta dele (%2): se o computador for desligado agora, a alteração "
                            "pode se perder. Verifique o disco e grave de novo.")
-                .arg(native(file), systemErrorText(folderError));
+                .arg(native(file), systemErrorText(folderError, FileAct::Write));
     return written;
 }
 

@@ -301,24 +301,35 @@ void requireKeyFileIsFile() {
 [[noreturn]] void unreadableKeyFile(int error) {
     const bool permission = error == EACCES || error == EPERM;
     const QString file = QDir::toNativeSeparators(keyFilePath());
-    // A folder on the way the user may not enter: that folder is the one to open to the user.
-    if (const QString closed = permission ? closedFolderAbove(keyFilePath()) : QString();
-        !closed.isEmpty())
+    // A folder on the way the user may not enter (on the way to where a link leads, for a key
+    // file that is one): that folder is the one to open to the user.
+    const QString closed = permission ? closedFolderAbove(keyFilePath()) : QString();
+    const QString tellClosed =
+        QStringLiteral("\r\nPeça ao administrador do computador que dê ao seu usuário permissão "
+                       "para entrar nessa pasta e abra o programa de novo. O banco de dados não "
+                       "foi alterado.");
+    if (const QFileInfo link(keyFilePath()); !closed.isEmpty() && link.isSymLink())
+        throw win::RunTimeError(
+            win::kPermissionDenied,
+            QStringLiteral("O arquivo da chave do banco de dados \"%1\" é um atalho (link "
+                           "simbólico) para \"%2\", e o seu usuário não tem permissão para "
+                           "entrar na pasta \"%3\", onde ele fica.")
+                    .arg(file, QDir::toNativeSeparators(link.symLinkTarget()),
+                         QDir::toNativeSeparators(closed)) +
+                tellClosed);
+    if (!closed.isEmpty())
         throw win::RunTimeError(
             win::kPermissionDenied,
             QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo \"%1\": o "
                            "seu usuário não tem permissão para entrar na pasta \"%2\", onde fica "
-                           "esse arquivo.\r\nPeça ao administrador do computador que dê ao seu "
-                           "usuário permissão para entrar nessa pasta e abra o programa de novo. O "
-                           "banco de dados não foi alterado.")
-                .arg(file, QDir::toNativeSeparators(closed)));
+                           "esse arquivo.")
+                    .arg(file, QDir::toNativeSeparators(closed)) +
+                tellClosed);
     throw win::RunTimeError(
         permission ? win::kPermissionDenied : win::kPathFileAccessError,
         QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo \"%1\": %2.\r\n"
                        "%3 e abra o programa de novo. O banco de dados não foi alterado.")
-            .arg(file,
-                 permission ? QStringLiteral("o seu usuário não tem permissão para lê-lo")
-                            : systemErrorText(error),
+            .arg(file, systemErrorText(error, FileAct::Read),
                  permission
                      ? QStringLiteral("Peça ao administrador do computador que dê ao seu usuário, "
                                       "e só a ele, permissão para ler esse arquivo (chmod 600 "
@@ -328,7 +339,7 @@ void requireKeyFileIsFile() {
                      ? QStringLiteral("Verifique o disco desse arquivo; se ele não puder mais ser "
                                       "lido, coloque no lugar dele a cópia do arquivo da chave que "
                                       "acompanha este banco de dados")
-                     : remedyFor(error)));
+                     : remedyFor(error, FileAct::Read)));
 }
 
 // The key file's bytes (at most 64 KiB: a key file is far smaller), never blocking on a special
@@ -519,7 +530,7 @@ QString makeDatabaseKey(int* folderError) {
             QStringLiteral("Não foi possível gravar a chave do banco de dados no arquivo \"%1\": "
                            "%2.\r\n%3 e abra o programa de novo. Nenhum banco de dados foi criado.")
                 .arg(QDir::toNativeSeparators(keyFilePath()), refusedWrite(keyFilePath(), error),
-                     remedyFor(error)));
+                     remedyFor(error, FileAct::Write)));
     if (folderError)
         *folderError = notConfirmed;
     return databaseKey();
