@@ -26,19 +26,26 @@ for entry in entries:
     if source.startswith(directory + os.sep) or source in files:
         continue
     words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    # The build's own precompiled header is g++'s, which clang cannot read: clang makes its own.
     flags, skip = [], False
-    for word in words[1:]:
+    for i, word in enumerate(words[1:], 1):
         if skip:
             skip = False
-        elif word == "-o":
+        elif word == "-o" or (word == "-include" and words[i + 1].endswith("cmake_pch.hxx")):
             skip = True
-        elif word not in ("-c", source):
+        elif word not in ("-c", "-Winvalid-pch", source):
             flags.append(word)
     files[source] = (flags, directory)
 
-# A precompiled header must be read with the definitions and language options it was made with.
+# A precompiled header must be read with the definitions and language options it was made with;
+# the definitions a program gives its own sources (the paths of what its tests run, a library's
+# export mark) are left out of it, so that one header serves every test program.
+def own(flag):
+    return flag.startswith("-DVEQ_") or flag.endswith("_EXPORTS")
+
 def options(flags):
-    return tuple(f for f in flags if f.startswith(("-D", "-U", "-f", "-std", "-O")))
+    return tuple(f for f in flags
+                 if f.startswith(("-D", "-U", "-f", "-std", "-O")) and not own(f))
 
 groups = collections.defaultdict(list)
 for source, (flags, _) in files.items():
@@ -63,7 +70,8 @@ def precompile(index, key):
     with open(header, "w") as out:
         out.writelines(f"#include <{h}>\n" for h in headers)
     flags, directory = files[groups[key][0]]
-    code, _ = run([clang, *flags, "-x", "c++-header", header, "-o", header + ".pch"], directory)
+    code, _ = run([clang, *(f for f in flags if not own(f)), "-x", "c++-header", header, "-o",
+                   header + ".pch"], directory)
     # Without it the group's files are checked whole.
     return key, header + ".pch" if code == 0 else None
 

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace veq::exporting;
@@ -534,32 +535,30 @@ TEST_F(Dispatch, WithoutAUserNoPasswordIsAskedAndNoLoginSent) {
     EXPECT_EQ(f.status(100, 5), 3);
 }
 
-// Clicks the Cancelar of the sending window once it has been shown for `after` milliseconds;
-// `clicked` starts when the click is made.
-void clickCancelarAfter(int after, QElapsedTimer* clicked) {
-    auto* shownFor = new QElapsedTimer;
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [=] {
+// Clicks the Cancelar of the sending window once the server has fallen silent, however long the
+// machine took to get there; `clicked` starts when the click is made. The watch ends with the
+// timer returned.
+std::unique_ptr<QTimer> clickCancelarOnceStalled(const SmtpTestServer& server,
+                                                 QElapsedTimer* clicked) {
+    auto poll = std::make_unique<QTimer>();
+    QObject::connect(poll.get(), &QTimer::timeout, [poll = poll.get(), clicked, &server] {
+        if (server.stalls() == 0)
+            return;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() != veq::ui::kWorkWindowName || !w->isVisible())
                 continue;
-            if (!shownFor->isValid())
-                shownFor->start();
-            if (shownFor->elapsed() < after)
-                return;
             for (QPushButton* b : w->findChildren<QPushButton*>()) {
                 if (b->text() == QStringLiteral("Cancelar")) {
                     clicked->start();
                     QTest::mouseClick(b, Qt::LeftButton);
                     poll->stop();
-                    poll->deleteLater();
-                    delete shownFor;
                     return;
                 }
             }
         }
     });
     poll->start(20);
+    return poll;
 }
 
 TEST_F(Dispatch, CancelarEndsASendingStalledByTheServerWithinASecond) {
@@ -573,7 +572,7 @@ TEST_F(Dispatch, CancelarEndsASendingStalledByTheServerWithinASecond) {
     DialogScript script;
     script->expectMessage(question(true), veq::ui::Yes);
     script->expectInput(kPasswordPrompt, QStringLiteral("S3nha-Secreta!"));
-    clickCancelarAfter(500, &sinceCancelar);
+    const auto watch = clickCancelarOnceStalled(stalledServer, &sinceCancelar);
     ReunirArquivos(run, panel); // no box after Cancelar
     ASSERT_TRUE(sinceCancelar.isValid()) << "the sending window was never shown";
     EXPECT_LT(sinceCancelar.elapsed(), 1000);

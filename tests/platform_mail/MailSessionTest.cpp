@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -256,7 +257,8 @@ TEST_P(MailCancel, ACancelledSendEndsAtOnceWhereverTheServerStalls) {
         error = session.send(message(), &cancellation);
         ended = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.stalls() == 1; }, 60000))
+        << "the send never reached the server's silence";
     EXPECT_FALSE(ended) << "the server should still be holding the dialogue";
     QElapsedTimer sinceCancel;
     sinceCancel.start();

@@ -167,6 +167,11 @@ int SmtpTestServer::connections() const {
     return connections_;
 }
 
+int SmtpTestServer::stalls() const {
+    std::lock_guard lock(mutex_);
+    return stalls_;
+}
+
 QList<QByteArray> SmtpTestServer::authAttempts() const {
     std::lock_guard lock(mutex_);
     return authAttempts_;
@@ -213,8 +218,15 @@ void SmtpTestServer::serve(int client) {
     };
     if (b.tls == Tls::Implicit && !secure())
         return;
+    const auto stall = [&] {
+        {
+            std::lock_guard lock(mutex_);
+            ++stalls_;
+        }
+        channel.stall();
+    };
     if (b.stallOn == "CONNECT")
-        return channel.stall();
+        return stall();
     channel.reply("220 localhost SMTP test server\r\n");
     bool offerStartTls = b.tls == Tls::StartTls;
     bool authenticated = b.mechanisms.isEmpty() || !b.requireAuth;
@@ -231,7 +243,7 @@ void SmtpTestServer::serve(int client) {
         if (!b.dropOn.isEmpty() && command == b.dropOn)
             return;
         if (!b.stallOn.isEmpty() && command == b.stallOn)
-            return channel.stall();
+            return stall();
         if (command == "EHLO") {
             QByteArray text = "250-localhost\r\n";
             if (offerStartTls)

@@ -56,6 +56,9 @@ public:
     QList<QByteArray> commands() const;
     // TLS handshakes that completed.
     int secureConnections() const;
+    // Connections that stopped answering as `Behaviour::stallOn` asks: a test waits for one before
+    // it cancels, so that the cancel meets the silence, however slowly the client got there.
+    int stalls() const;
 
     // A loopback port on which nothing listens.
     static quint16 closedPort();
@@ -74,6 +77,7 @@ private:
     QList<QByteArray> commands_;
     int connections_ = 0;
     int secureConnections_ = 0;
+    int stalls_ = 0;
     void* tlsContext_ = nullptr; // SSL_CTX*
     std::thread thread_;
 };

@@ -114,12 +114,10 @@ protected:
                                          ui::OkOnly | ui::Critical);
     }
 
-    // True once every box expected was shown, waiting up to 10 s for those the main screen shows
-    // once it is drawn (a page inside found damaged, beside the operator).
+    // True once every box expected was shown, waiting for those the main screen shows once it is
+    // drawn (a page inside found damaged, beside the operator); a minute bounds a box never shown.
     bool allBoxesShown() {
-        for (int waited = 0; waited < 200 && !dialogs->allShown(); ++waited)
-            QTest::qWait(50);
-        return dialogs->allShown();
+        return QTest::qWaitFor([this] { return dialogs->allShown(); }, 60000);
     }
 
     // The copies' record as an earlier version wrote it, which took its copies without the

@@ -371,9 +371,7 @@ TEST_P(StartFault, IsNamedAndTheOperatorsFilesStayAsTheyWere) {
     ASSERT_TRUE(load());
     EXPECT_EQ(bool(common::state().dbform), fault.opens);
     // The whole file is read once the main screen shows, beside the operator.
-    for (int waited = 0; waited < 200 && !dialogs->allShown(); ++waited)
-        QTest::qWait(50);
-    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return dialogs->allShown(); }, 60000));
     screen.reset();
     common::resetState();
     EXPECT_EQ(operatorFiles().join(QLatin1Char('\n')).toStdString(),

@@ -100,8 +100,10 @@ TEST_P(CopyNotAsWritten, IsRestoredOnlyAfterWordsThatSaySo) {
                          .replace(QStringLiteral("{written}"), QString::number(written)),
                      native(good), native(newest))),
         ui::Yes, ui::YesNo | ui::Question);
-    // Restored, a copy cut short is a damaged database: the words lead back to the good copy.
-    if (GetParam().spoiled == Spoiled::CutShort)
+    // Restored, a copy cut short or changed is a damaged database (the changed one is found so by
+    // the reading of the whole file once the main screen shows): the words lead back to the good
+    // copy.
+    if (GetParam().spoiled != Spoiled::Theirs)
         dialogs->expectMessageContaining(
             QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais "
                            "ser lidas.\r\nA cópia mais recente dele que pode servir é \"%2\" (a "
