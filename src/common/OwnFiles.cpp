@@ -33,8 +33,7 @@ QString databaseFile(const QString& databasePath,
     // mounted: that folder is named.
     if (target != path && ::lstat(QFile::encodeName(target).constData(), &entry) != 0) {
         const int error = errno;
-        if (win::refusesPermission(error) &&
-            !win::closedFolderAbove(target).isEmpty())
+        if (win::refusesPermission(error) && !win::closedFolderAbove(target).isEmpty())
             throw win::RunTimeError(
                 win::kPermissionDenied,
                 QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.\r\n%3 e abra "

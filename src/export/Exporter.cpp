@@ -220,11 +220,10 @@ QString exportTable(db::Database& db, const RecordFormat& format, const Statemen
 QString destinationMessage(const DestinationError& error, const QString& folder) {
     const QString where = QDir::toNativeSeparators(folder);
     // What to do about what the system told, or another folder; without its word, the medium.
-    const QString remedy =
-        error.error() != 0
-            ? win::remedyFor(error.error(), win::FileAct::Write) +
-                  QStringLiteral(" ou escolha outra pasta")
-            : QStringLiteral("Confira a unidade ou escolha outra pasta");
+    const QString remedy = error.error() != 0
+                               ? win::remedyFor(error.error(), win::FileAct::Write) +
+                                     QStringLiteral(" ou escolha outra pasta")
+                               : QStringLiteral("Confira a unidade ou escolha outra pasta");
     switch (error.failure()) {
     case DestinationFailure::NotReady:
         return QStringLiteral("A pasta \"%1\" não está disponível: %2. Conecte a unidade ou "

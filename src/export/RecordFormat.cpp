@@ -1,8 +1,8 @@
 #include "export/RecordFormat.h"
 
 #include "core/TableRegistry.h"
-#include "platform/win/Cp1252.h"
 #include "platform/db/Database.h"
+#include "platform/win/Cp1252.h"
 
 #include <charconv>
 
@@ -30,8 +30,8 @@ QString FieldRefused::message() const {
     // The field as its screen shows it, the rows it belongs to as the operator calls them, and
     // the screen they are typed on.
     const QString caption = common::fieldCaption(table_, column_, screens_);
-    const QString field = caption.isEmpty() ? QStringLiteral("Um campo")
-                                            : QStringLiteral("O campo %1").arg(caption);
+    const QString field =
+        caption.isEmpty() ? QStringLiteral("Um campo") : QStringLiteral("O campo %1").arg(caption);
     const QString rows = core::tableLabel(table_).plural;
     const QString ofRows = rows.compare(table_, Qt::CaseInsensitive) == 0
                                ? QString()

@@ -103,8 +103,7 @@ InstanceLock::Result InstanceLock::take() {
             // is another instance's while a process holds it; otherwise it is still nobody's to
             // remove but whoever can open it (on a shared folder it may be another machine's
             // live lock, which this machine's table does not list).
-            if (there && S_ISREG(entry.st_mode) &&
-                win::refusesPermission(error)) {
+            if (there && S_ISREG(entry.st_mode) && win::refusesPermission(error)) {
                 if (heldByLiveProcess(entry))
                     return Result::HeldByAnother;
                 return refuse(QStringLiteral("%1 (ela pertence a outro usuário ou teve as "

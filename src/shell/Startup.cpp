@@ -375,13 +375,13 @@ bool opensWith(const QString& path, const QString& key) {
         break;
     }
     // Another program, the disk, or a refusal of no kind of its own.
-    unavailable(e.number(),
-                QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: %2.\r\n%3 e abra o "
-                               "programa de novo. O banco de dados não foi alterado.")
-                    .arg(native(path),
-                         win::databaseRefusalText(e, win::FileAct::Open,
-                                                  QFileInfo(path).absolutePath()),
-                         win::databaseRemedy(e, win::FileAct::Open)));
+    unavailable(
+        e.number(),
+        QStringLiteral("O banco de dados \"%1\" não pôde ser aberto: %2.\r\n%3 e abra o "
+                       "programa de novo. O banco de dados não foi alterado.")
+            .arg(native(path),
+                 win::databaseRefusalText(e, win::FileAct::Open, QFileInfo(path).absolutePath()),
+                 win::databaseRemedy(e, win::FileAct::Open)));
 }
 
 // A copy of `bytes` into the database's folder failed for want of room, whatever code the engine
@@ -976,8 +976,7 @@ void requireTemplate() {
                                    "abra o programa de novo. %5")
                         .arg(native(templatePath), native(win::databasePath()),
                              win::refusedRead(templatePath, error),
-                             win::remedyFor(templatePath, error, win::FileAct::Read),
-                             nothingDone));
+                             win::remedyFor(templatePath, error, win::FileAct::Read), nothingDone));
     unavailable(win::kFileNotFound,
                 QStringLiteral("O programa VEQ não está instalado por inteiro: %1 o banco de dados "
                                "do programa \"%2\", sem o qual ele não pode criar, atualizar nem "
@@ -1018,10 +1017,10 @@ public:
             bool reading = false;
             if (const int error =
                     common::copyFlushed(wal, read_ + QStringLiteral("-wal"), nullptr, &reading))
-                throw win::RunTimeError(
-                    win::outOfRoom(error) ? win::kDiskFull : win::kPathFileAccessError,
-                    win::systemErrorText(error, reading ? win::FileAct::Read
-                                                        : win::FileAct::Write));
+                throw win::RunTimeError(win::outOfRoom(error) ? win::kDiskFull
+                                                              : win::kPathFileAccessError,
+                                        win::systemErrorText(error, reading ? win::FileAct::Read
+                                                                            : win::FileAct::Write));
         } catch (const std::exception& e) {
             // What was copied goes first: the room is measured without it.
             work_.reset();

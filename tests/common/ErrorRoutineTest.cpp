@@ -228,10 +228,10 @@ TEST_F(TratarErroTest, OtherRefusalsNameTheTableAndTheFieldInPortuguese) {
                                           "nesse disco e tente de novo.")
                                .arg(QDir::toNativeSeparators(win::dataDir())),
                            ui::Ok, 48, kTitle);
-    Tratar_Erro(std::make_exception_ptr(
-        db::EngineError(3146, full)
-            .at(QStringLiteral("TB_POSTOTANQUCOMPR"), {}, Refusal::DiskFull)
-            .during(db::EngineError::Statement::Insert)));
+    Tratar_Erro(
+        std::make_exception_ptr(db::EngineError(3146, full)
+                                    .at(QStringLiteral("TB_POSTOTANQUCOMPR"), {}, Refusal::DiskFull)
+                                    .during(db::EngineError::Statement::Insert)));
 }
 
 // A key refused names the field the operator typed, never the statement key that leads it, and

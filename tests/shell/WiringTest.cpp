@@ -186,9 +186,9 @@ TEST_F(Wired, ATextTheFileCannotCarryIsNamedByItsFieldAndScreen) {
         const QString said = dialogs->shown().back().prompt;
         for (const char* raw : {"TB_", "DCARGO", "NIDENT", "ITANQU"})
             EXPECT_FALSE(said.contains(QLatin1String(raw))) << said.toStdString();
-        EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                QDir::Hidden),
-                  QStringList());
+        EXPECT_EQ(
+            QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
         EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT CSITU FROM EMPRS")).toInt(), 1);
         folder.open()->execute(QStringLiteral("DELETE FROM TB_POSTOENTRG"));
     }

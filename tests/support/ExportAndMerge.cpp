@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
     try {
         exporting::mergeSubmission(outcome.run);
     } catch (const exporting::DestinationError& e) {
-        std::puts(
-            exporting::destinationMessage(e, folder).toUtf8().constData());
+        std::puts(exporting::destinationMessage(e, folder).toUtf8().constData());
         return 4;
     }
     exporting::markExported(outcome.run);

@@ -154,8 +154,7 @@ bool refusesTheFile(db::EngineError::Refusal refusal) {
 // The engine could not read or write the database's file: what was not done (`ofTable`: the
 // rows, as the screens speak of them), why, and what to do, for a read (a list or a form reading
 // its rows) or a write.
-QString fileRefusal(const CurrentError& e, SaveAction action, bool saving,
-                    const QString& ofTable) {
+QString fileRefusal(const CurrentError& e, SaveAction action, bool saving, const QString& ofTable) {
     using Statement = db::EngineError::Statement;
     const bool reading =
         !saving && e.statement == Statement::Other && action == SaveAction::Unknown;

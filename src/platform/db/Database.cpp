@@ -144,7 +144,7 @@ EngineError::FailedCall failedCallOf(int code) {
         return Call::Write;
     default:
         return (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CANTOPEN ? Call::Other
-                                                                                : Call::Unknown;
+                                                                                 : Call::Unknown;
     }
 }
 
