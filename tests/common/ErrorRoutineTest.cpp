@@ -126,8 +126,9 @@ TEST_F(TratarErroTest, DecisionTableWithAndWithoutAMarkedTransaction) {
 
             Tratar_Erro(errorOf(c));
 
-            if (c.kind == Kind::Engine)
+            if (c.kind == Kind::Engine) {
                 EXPECT_TRUE(dialogs->shown().back().details.isEmpty());
+            }
             EXPECT_TRUE(state().ErroGravacao);
             EXPECT_EQ(state().ContinuarAposErro, c.resumes);
             EXPECT_FALSE(ui::hourglassShown());

@@ -269,8 +269,9 @@ TEST_F(LinkedFile, TheProgramWritesIntoTheFileTheLinkLeadsToAndTheLinkStays) {
             EXPECT_EQ(QString::fromLocal8Bit(held, int(std::max<ssize_t>(size, 0))), text);
             EXPECT_TRUE(bytesOf(file).contains(replaced.written))
                 << bytesOf(file).left(200).toStdString();
-            if (given)
+            if (given) {
                 EXPECT_EQ(accessSeen(file), *given);
+            }
             EXPECT_EQ(entriesOf(QFileInfo(name).absolutePath()), linkFolder);
             QStringList made = fileFolder;
             if (!kind.fileThere)

@@ -141,10 +141,12 @@ TEST(SettingsFile, SettingsThatCannotBeWrittenLeaveTheFileAsItWas) {
         EXPECT_FALSE(written.ok());
         EXPECT_TRUE(written.failure.contains(QString::fromUtf8(failure.words)))
             << written.failure.toStdString();
-        if (failure.place == Place::File)
+        if (failure.place == Place::File) {
             EXPECT_EQ(bytesOf(Settings::iniPath()), failure.file);
-        if (failure.place == Place::LinkToItself)
+        }
+        if (failure.place == Place::LinkToItself) {
             EXPECT_TRUE(QFileInfo(Settings::iniPath()).isSymLink());
+        }
         EXPECT_EQ(entriesBeside(Settings::iniPath()), beside);
     }
 }

@@ -513,9 +513,10 @@ TEST_F(LaidOutStatementTest, ARecordLongerThanAPageRepeatsItsHeadingOnTheNextPag
     // captions on the same page.
     for (const QStringList& page : pages) {
         const qsizetype at = page.indexOf(QStringLiteral("Tanque nº 3"));
-        if (at >= 0)
+        if (at >= 0) {
             EXPECT_GT(page.indexOf(QStringLiteral("Compart."), at), at)
                 << page.join(u'|').toStdString();
+        }
     }
 }
 

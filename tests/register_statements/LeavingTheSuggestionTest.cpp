@@ -153,8 +153,9 @@ TEST_P(AskedOverTheSuggestion, CancelarKeepsThePanelThenTheAnswerDecides) {
     const QString now = answer == ui::Yes ? typed : kStored;
     EXPECT_EQ(storedSuggestion(), now);
     // Where the panel still shows (under the grid), it shows what is stored.
-    if (screen->PnAviso[0]->isVisible())
+    if (screen->PnAviso[0]->isVisible()) {
         EXPECT_EQ(screen->Text1->toPlainText(), now);
+    }
 
     comeBack(way);
     openSuggestion(*screen);

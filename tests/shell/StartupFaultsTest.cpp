@@ -125,9 +125,10 @@ public:
         qputenv("VEQ_DATA_DIR", mountPoint.toLocal8Bit());
         EXPECT_TRUE(QFile::copy(source, database()));
         for (const char* journal : {"-wal", "-shm"})
-            if (QFileInfo::exists(source + QLatin1String(journal)))
+            if (QFileInfo::exists(source + QLatin1String(journal))) {
                 EXPECT_TRUE(QFile::copy(source + QLatin1String(journal),
                                         database() + QLatin1String(journal)));
+            }
         QFile filler(QDir(mountPoint).filePath(QStringLiteral("outros-arquivos")));
         EXPECT_TRUE(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');

@@ -222,8 +222,9 @@ TEST_P(DiskFailing, IsToldAsTheDiskNeverAsDamage) {
         // The file did not vanish: an open the disk fails is the disk too.
         EXPECT_FALSE(said.contains(QStringLiteral("sumiu"))) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("disco"))) << said.toStdString();
-        if (said.contains(QStringLiteral("não foi alterado")))
+        if (said.contains(QStringLiteral("não foi alterado"))) {
             EXPECT_TRUE(bytesOf(file) == before) << "the database changed: " << said.toStdString();
+        }
         if (HasFailure())
             return;
     }

@@ -206,8 +206,9 @@ TEST_P(TypedBetween, ComingBackTheChangeIsStillUnsaved) {
     settle();
     QPushButton* ok = t.ok(form);
     EXPECT_TRUE(ok->isEnabled()) << "Ok";
-    if (QPushButton* leave = t.leave(form))
+    if (QPushButton* leave = t.leave(form)) {
         EXPECT_FALSE(leave->isEnabled()) << leave->text().toStdString();
+    }
 
     // The window's close asks first; Cancelar keeps what was typed.
     dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Cancel);
